@@ -46,8 +46,8 @@ uint32_t clockNow() {
 
 template <typename Result, typename Target>
 Result withScene(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
-                 Target&& target) {
-  return callSceneEntry(form, workspace, view, none, std::forward<Target>(target));
+                 Target&& target, const char* where = __builtin_FUNCTION()) {
+  return callSceneEntry(form, workspace, view, none, std::forward<Target>(target), where);
 }
 
 int32_t countList(const fold::StateSnapshot* first) {

@@ -13,9 +13,7 @@
 // one and clears it for the next drag.
 #include <cstdint>
 
-namespace render {
-struct BendTool;
-}  // namespace render
+#include "view3d/tools/bend_editing.h"
 
 namespace engine {
 

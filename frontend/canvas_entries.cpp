@@ -268,6 +268,9 @@ bool engineViewShowsPartFrames(const EngineView* view) {
 void engineSetViewShowsPartFrames(EngineView* view, bool on) {
   if (view == nullptr) return;
   view->display1.showPartFrames = on ? 1 : 0;
+  // The frame mode the part frames are drawn with follows the switch: the
+  // frames and their tabs show while it is on.
+  view->display1.partFrameStyle = on ? 1 : 0;
   if (on) view->display1.partFrameMode = 1;
 }
 

@@ -90,8 +90,9 @@ void enginePlotHintBox(EngineContext* workspace, EngineView* view, const DeviceA
 int32_t engineGetPartDetach(EngineContext* workspace);
 void engineSetPartDetach(EngineContext* workspace, int32_t on);
 int32_t engineGetPartUndoMode(EngineContext* workspace);
-// The view's part-frames switch (true without a view); switching it on also
-// turns the frame mode on.
+// The view's part-frames switch (true without a view); the frame mode of the
+// part frames follows it (frames and tabs drawn while it is on), and
+// switching it on turns the part-frame pass on.
 bool engineViewShowsPartFrames(const EngineView* view);
 void engineSetViewShowsPartFrames(EngineView* view, bool on);
 

@@ -6,6 +6,7 @@
 #include "fold/history/design_configurations.h"
 #include "fold/model/scene3d.h"
 #include "frontend/command_runner.h"
+#include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
 
 namespace engine {
@@ -18,14 +19,19 @@ constexpr GuardedEntry kGotoConfigurationEntry{"engineGotoDesConfiguration", 0,
 std::vector<std::string> engineListDesignConfigurations(EngineContext* workspace,
                                                         const fold::SceneDesign* design, bool storedOnly) {
   if (workspace == nullptr || design == nullptr || fold::sceneOf(workspace) == nullptr) return {};
-  return fold::getDesignConfigurationNames(workspace, design, storedOnly);
+  EngineLockGuard lock(engineLock());
+  return runFoldGuarded(std::vector<std::string>{},
+                        [&] { return fold::getDesignConfigurationNames(workspace, design, storedOnly); });
 }
 
 bool engineConfigurationHasState(EngineContext* workspace, const fold::SceneDesign* design,
                                  const std::string& name) {
   if (workspace == nullptr || design == nullptr || fold::sceneOf(workspace) == nullptr) return false;
-  const fold::NamedConfiguration* found = fold::findDesignConfiguration(workspace, design, name);
-  return found != nullptr && found->snapshot != nullptr;
+  EngineLockGuard lock(engineLock());
+  return runFoldGuarded(false, [&] {
+    const fold::NamedConfiguration* found = fold::findDesignConfiguration(workspace, design, name);
+    return found != nullptr && found->snapshot != nullptr;
+  });
 }
 
 bool engineGotoDesConfiguration(EngineContext* workspace, EngineView* view, fold::SceneDesign* design,

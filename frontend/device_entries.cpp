@@ -295,6 +295,7 @@ int enginePlotToDevice(EngineContext* workspace, EngineView* view, DeviceArea* a
   surface->dashOriginY = area->surfaceOriginY;
   measureTwoBlankWidth();
   PictureGlobalsScope globals;
+  plotGlobals().windowPlot = plotKind == kPlotKindView ? 1 : 0;
   PlotWindowScope window(view);
   clearCommandState(engineGlobals());  // no option of an earlier command applies to a repaint
   setPlotWindowFromView(view, area, clip);

@@ -60,6 +60,7 @@
 #include "fold/scene/scene_lights.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
+#include "frontend/entry_forms.h"
 #include "frontend/mate_tool_entries.h"
 #include "pal/display.h"
 #include "pal/message_box.h"
@@ -96,11 +97,26 @@ extern "C" void onInterrupt(int) {
   workspaceGlobals().interruptRequested = 1;
 }
 
+// The two operations of the 3D engine that the engine core calls from its
+// own commands and pictures (a plot of a scene, a picture of a view): they
+// run under the fold fault's guard here, so that a fault never unwinds
+// through the core; the core sees the status ("NICODW") and no picture.
+void sceneViewFit(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, float margin) {
+  runFoldGuardedVoid([&] { render::fitViewToScene(workspace, view, width, height, margin); }, true);
+}
+
+ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
+                        int32_t kind) {
+  return runFoldGuarded(
+      static_cast<ImageItem*>(nullptr),
+      [&] { return render::renderScenePictureEntry(workspace, view, width, height, kind); }, true);
+}
+
 // The fit of a 3D view to its scene is the renderer's camera fit, added to
 // the fold library's table.
 void installViewFitOperation() {
   SceneOperations operations = installedSceneOperations();
-  operations.zoomViewToFit = &render::fitViewToScene;
+  operations.zoomViewToFit = &sceneViewFit;
   installSceneOperations(operations);
 }
 
@@ -134,6 +150,9 @@ void initEngine() {
   initInkPrimaries();
   buildOptionGroupSets();
   resetReaderGlobals();
+  // From here on a design whose item numbers do not climb is read with them
+  // renumbered and no deferred status (before the start it is reported).
+  itemStreamGlobals().engineStarted = true;
   installStatementServices();
   installGeometryCommandHandlers();
   installDrawingImport();
@@ -147,7 +166,7 @@ void initEngine() {
   fold::installFoldSceneOperations();
   installSnapTabServices();
   installViewFitOperation();
-  installScenePictureRenderer(&render::renderScenePictureEntry);
+  installScenePictureRenderer(&scenePicture);
   fold::installSceneLightReader(&render::readFoldLights);
   render::installSceneEdgesService();
   resetUndoPools();

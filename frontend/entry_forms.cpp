@@ -1,10 +1,17 @@
 #include "frontend/entry_forms.h"
 
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
 #include "engine/layers/parts_table.h"
 #include "fold/model/scene3d.h"
+#include "frontend/command_runner.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -29,6 +36,22 @@ EntryFrame::~EntryFrame() {
   if (form_.context == EntryContext::kStack) popCurrentContext();
   if (form_.takesErrorCode) takeEngineErrorCode();
   unlockEngine(lock_);
+}
+
+void reportEntryFoldFault(const fold::FoldFault& fault, const char* where,
+                          bool callerTakesStatus) {
+  engineStatus().statusCode.set(status::NICODW);
+  if (!callerTakesStatus) takeEngineErrorCode();
+  static std::mutex lock;
+  static std::string last;
+  char text[256];
+  std::snprintf(text, sizeof text, "3D fault %s (%X) in %s", fault.label(), static_cast<unsigned>(fault.code()),
+                where ? where : "");
+  const std::string line = text;
+  std::lock_guard<std::mutex> hold(lock);
+  if (line == last) return;
+  last = line;
+  std::clog << "Zoreza: " << line << std::endl;
 }
 
 int partNumberOfOrdinal(EngineContext* workspace, int ordinal) {

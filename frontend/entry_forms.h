@@ -24,12 +24,24 @@
 // take of a recursive mutex and keeps them safe against the workers by
 // themselves.
 //
+// The frame is also the boundary of the fold engine's fault
+// (fold/model/fold_check.h) for every entry that runs in it: a FoldFault
+// leaving the target becomes the entry's status, "NICODW" ("Corrupted
+// workspace") in the last-error buffer, and one line of the application log
+// naming the entry and the step that failed; the entry answers its failure
+// value (a scene entry's `none`, else the result type's zero) and closes its
+// frame as on any other path. Entries that reach the 3D engine outside a
+// frame run their call through runFoldGuarded for the same answer. The
+// thirteen risky entries keep their own guard (frontend/exception_log.h).
+//
 // Besides the frame: the adapters entries use to convert their arguments and
 // results (truth values, angles, part ordinals, a status as a truth value).
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "engine/base/engine_lock.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 struct Scene3D;
@@ -81,37 +93,91 @@ class EntryFrame {
   fold::Scene3D* scene_ = nullptr;
 };
 
-// Runs the target inside the form's frame and returns what it returns.
+// The fold engine's fault met by the entry `where` (the name of the
+// function that called the guard, which the guards take by default): "NICODW"
+// becomes the status (moved into the last-error buffer unless the caller
+// takes it: the entry's frame on its way out, or the engine core that called
+// a guarded operation of the 3D engine) and the application log gets the line
+// "Zoreza: 3D fault <label> (E0000001) in <entry>"; the same fault of the
+// same entry again is not logged twice in a row.
+void reportEntryFoldFault(const fold::FoldFault& fault, const char* where,
+                          bool callerTakesStatus);
+
+// Runs call() and answers what it answers; on the fold engine's fault,
+// reports it (above) and answers `none`.
+template <typename Result, typename Call>
+Result runFoldGuarded(Result none, Call&& call, bool callerTakesStatus = false,
+                      const char* where = __builtin_FUNCTION()) {
+  try {
+    return std::forward<Call>(call)();
+  } catch (const fold::FoldFault& fault) {
+    reportEntryFoldFault(fault, where, callerTakesStatus);
+    return none;
+  }
+}
+
+// The same for a call without a result.
+template <typename Call>
+void runFoldGuardedVoid(Call&& call, bool callerTakesStatus = false,
+                        const char* where = __builtin_FUNCTION()) {
+  (void)runFoldGuarded(
+      0,
+      [&] {
+        std::forward<Call>(call)();
+        return 0;
+      },
+      callerTakesStatus, where);
+}
+
+// The target run in a frame already made: what it returns, or the result
+// type's zero after the fold engine's fault.
 template <typename Target>
-decltype(auto) callEntry(const EntryForm& form, EngineContext* workspace, EngineView* view, Target&& target) {
+auto runFramedTarget(const EntryForm& form, Target&& target, const char* where) {
+  using Result = std::invoke_result_t<Target>;
+  if constexpr (std::is_void_v<Result>) {
+    runFoldGuardedVoid(std::forward<Target>(target), form.takesErrorCode, where);
+  } else {
+    return runFoldGuarded(Result{}, std::forward<Target>(target), form.takesErrorCode, where);
+  }
+}
+
+// Runs the target inside the form's frame and returns what it returns (the
+// result type's zero after the fold engine's fault).
+template <typename Target>
+auto callEntry(const EntryForm& form, EngineContext* workspace, EngineView* view, Target&& target,
+               const char* where = __builtin_FUNCTION()) {
   EntryFrame frame(form, workspace, view);
-  return std::forward<Target>(target)();
+  return runFramedTarget(form, std::forward<Target>(target), where);
 }
 
 // The locked form with no output object, the form of most field entries.
 template <typename Target>
-decltype(auto) callLockedEntry(EngineContext* workspace, Target&& target) {
-  return callEntry(kLocked, workspace, nullptr, std::forward<Target>(target));
+auto callLockedEntry(EngineContext* workspace, Target&& target,
+                     const char* where = __builtin_FUNCTION()) {
+  return callEntry(kLocked, workspace, nullptr, std::forward<Target>(target), where);
 }
 
 // As callEntry for the keep-flag entries: restore false leaves the pair
 // current after the call.
 template <typename Target>
-decltype(auto) callEntryKeeping(const EntryForm& form, EngineContext* workspace, EngineView* view, bool restore,
-                                Target&& target) {
+auto callEntryKeeping(const EntryForm& form, EngineContext* workspace, EngineView* view, bool restore,
+                      Target&& target, const char* where = __builtin_FUNCTION()) {
   EntryFrame frame(form, workspace, view, restore);
-  return std::forward<Target>(target)();
+  return runFramedTarget(form, std::forward<Target>(target), where);
 }
 
 // For targets that need the 3D scene: without one the answer is `none` and
 // the target is not called; the context is put back on both paths. The
-// target is given the scene.
+// target is given the scene; `none` is also the answer after the fold
+// engine's fault.
 template <typename Result, typename Target>
 Result callSceneEntry(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
-                      Target&& target) {
+                      Target&& target, const char* where = __builtin_FUNCTION()) {
   EntryFrame frame(form, workspace, view);
   if (!frame.scene()) return none;
-  return std::forward<Target>(target)(frame.scene());
+  fold::Scene3D* scene = frame.scene();
+  return runFoldGuarded(
+      none, [&]() -> Result { return std::forward<Target>(target)(scene); }, form.takesErrorCode, where);
 }
 
 // ---- adapters ----

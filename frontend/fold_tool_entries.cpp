@@ -37,6 +37,16 @@ class PickCamera {
 
 }  // namespace
 
+// The two scales mirror each other about a right angle: flat is 0 on the
+// tools' scale and 180 between the faces, on either side of the fold.
+float foldToolDegrees(float facesDegrees) {
+  return facesDegrees >= 0.0f ? 180.0f - facesDegrees : -180.0f - facesDegrees;
+}
+
+float facesDegreesOfToolAngle(float toolDegrees) {
+  return toolDegrees >= 0.0f ? 180.0f - toolDegrees : -180.0f - toolDegrees;
+}
+
 bool engineIsFoldSelectionEmpty(EngineContext* workspace) {
   return callSceneEntry(kPickForm, workspace, nullptr, true,
                         [](fold::Scene3D* scene) { return fold::selectedFoldCount(*scene) == 0; });
@@ -62,7 +72,10 @@ int32_t engineSelectFoldsAcross(EngineContext* workspace, EngineView* view, int3
 
 float engineGetSelectedFoldAngle(EngineContext* workspace) {
   return callSceneEntry(kPickForm, workspace, nullptr, 0.0f,
-                        [](fold::Scene3D* scene) { return render::selectedFoldAngle(*scene); });
+                        [](fold::Scene3D* scene) {
+                          if (fold::selectedFoldCount(*scene) == 0) return 0.0f;
+                          return foldToolDegrees(render::selectedFoldAngle(*scene));
+                        });
 }
 
 int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
@@ -74,7 +87,7 @@ int32_t enginePickFoldAngle(EngineContext* workspace, EngineView* view, int32_t 
       const PickCamera pickCamera(view, camera);
       return render::foldAngleAt(workspace, view, x, y, tolerance, &found);
     });
-  if (angle != nullptr) *angle = answer != 0 ? found : 0.0f;
+  if (angle != nullptr) *angle = answer != 0 ? foldToolDegrees(found) : 0.0f;
   return answer;
 }
 

@@ -6,7 +6,11 @@
 // with every crease of the design of the same line-type class), the angle
 // of the selection in degrees, and the end of a slider drag.
 //
-// Angles cross in degrees. The picks measure window positions with the
+// Angles cross in degrees on the tools' scale: 0 is flat, 90 a right
+// angle, +-180 folded onto the neighbour, the sign the side the fold turns
+// to (-0.00001 stands for flat on the other side). The fold engine counts
+// the angle between the two faces (180 degrees, pi, flat): the entries
+// turn one into the other. The picks measure window positions with the
 // view's camera, or with the camera given (a close-up window's own camera,
 // its positions in that window's pixels). Each entry takes the engine lock and makes the
 // workspace and view current for the call; without a 3D scene an entry
@@ -18,6 +22,11 @@ namespace engine {
 struct Camera;
 struct EngineContext;
 struct EngineView;
+
+// The tools' angle of a fold whose faces stand `facesDegrees` apart, and
+// the angle between the faces of a fold at the tools' `toolDegrees`.
+[[nodiscard]] float foldToolDegrees(float facesDegrees);
+[[nodiscard]] float facesDegreesOfToolAngle(float toolDegrees);
 
 // Whether the scene's fold selection is empty (true without a scene).
 [[nodiscard]] bool engineIsFoldSelectionEmpty(EngineContext* workspace);

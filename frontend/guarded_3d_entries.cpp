@@ -14,12 +14,16 @@
 #include "engine/context/workspace_services.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
+#include "fold/faces/design_base_face.h"
 #include "fold/hardware/hardware_save.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
+#include "fold/solver/placement_passes.h"
 #include "fold/state/design_loading.h"
 #include "frontend/command_runner.h"
+#include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
+#include "frontend/scene_entries.h"
 #include "frontend/view_entries.h"
 #include "platform/status_codes.h"
 #include "view3d/camera/camera_fitting.h"
@@ -117,6 +121,21 @@ fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design,
       });
 }
 
+int32_t enginePlaceAddedDesigns(EngineContext* workspace, fold::SceneDesign* added, bool allowDefaultBase) {
+  if (!workspace || !added) return 0;
+  fold::Face* restored = nullptr;
+  const int32_t groups = engineReadFoldGroups(workspace, &restored);
+  return callEntry(kContext, workspace, nullptr, [&] {
+    if (groups > 0 || (groups == 0 && allowDefaultBase)) {
+      fold::Face* base = restored ? restored : added->baseFace ? added->baseFace : added->faces;
+      if (base) fold::setBaseFace(workspace, added, base, fold::kRerootAfterLoad);
+    }
+    for (fold::SceneDesign* design = added; design; design = design->nextDesign)
+      if (design->baseFace) fold::refreshDesignPlacement(workspace, design);
+    return int32_t{added->baseFace ? 1 : 2};
+  });
+}
+
 void idestroydoc(EngineContext* workspace) {
   if (!workspace) return;
   EngineLockGuard lock(engineLock());
@@ -196,12 +215,13 @@ void isavefoldvars(EngineContext* workspace, EngineView* view, bool picture) {
 
 fold::SceneSaveRecord* engineBeginSceneSave(EngineContext* workspace) {
   EngineLockGuard lock(engineLock());
-  return fold::beginSceneSave(workspace);
+  return runFoldGuarded(static_cast<fold::SceneSaveRecord*>(nullptr),
+                        [&] { return fold::beginSceneSave(workspace); });
 }
 
 void engineEndSceneSave(EngineContext* workspace, fold::SceneSaveRecord* record) {
   EngineLockGuard lock(engineLock());
-  fold::endSceneSave(workspace, record);
+  runFoldGuardedVoid([&] { fold::endSceneSave(workspace, record); });
 }
 
 void iscaleToFit3D2(EngineContext* workspace, EngineView* view, DeviceArea* area, float zoom) {

@@ -55,6 +55,15 @@ int32_t imateall(EngineContext* workspace, EngineView* view);
 fold::SceneDesign* iaddunfolded(EngineContext* workspace, EngineContext* design, EngineView* view,
                                 int32_t* resultCode);
 
+// The designs iaddunfolded added (`added` and those after it) set up as
+// they stand: their saved fold state restored (engineReadFoldGroups), and
+// when one was found, or with allowDefaultBase, the restored base face, else
+// the design's own or its first face, made the base face; then every added
+// design with a base face placed at its folds' angles. 1 when `added` has a
+// base face afterwards, 2 when it has none, 0 when the fold engine's fault
+// stopped it (status "NICODW", see frontend/entry_forms.h).
+int32_t enginePlaceAddedDesigns(EngineContext* workspace, fold::SceneDesign* added, bool allowDefaultBase);
+
 // Under the engine lock with the workspace current: empties it (its open
 // count lowered by one) and releases its data.
 void idestroydoc(EngineContext* workspace);

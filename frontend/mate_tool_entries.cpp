@@ -3,6 +3,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "fold/mating/design_snap_candidates.h"
+#include "fold/mating/panel_mate.h"
 #include "fold/mating/snap_alternatives.h"
 #include "fold/mating/snap_candidate_pick.h"
 #include "fold/mating/snap_screen.h"
@@ -69,6 +70,10 @@ int32_t engineSnapTabSlot(EngineContext* workspace, EngineView* view, void* draw
                                testOnly != 0 ? fold::kSnapMove : fold::kSnapClick, tolerance, x, y, redraw,
                                tooManyParallel, flat2D != 0 ? 1 : 0);
   });
+}
+
+int32_t enginePanelMatePrompt(int32_t code) {
+  return fold::panelMatePromptString(code);
 }
 
 int32_t engineStepSnapAlignment(EngineContext* workspace, int32_t step) {

@@ -23,6 +23,10 @@ struct EngineView;
 int32_t engineSnapTabSlot(EngineContext* workspace, EngineView* view, void* drawState, LinkedDesignList* list,
                           int32_t testOnly, float tolerance, int32_t x, int32_t y, uint8_t* redraw,
                           uint8_t* tooManyParallel, int32_t flat2D);
+// The string of the resource library the panel-mate tool shows for the
+// answer code of its click.
+int32_t enginePanelMatePrompt(int32_t code);
+
 // Steps the shown fit to the next (+1) or previous (-1) alignment: 1 when
 // it switched, 0 without a snap under way or with fewer than two.
 int32_t engineStepSnapAlignment(EngineContext* workspace, int32_t step);

@@ -67,6 +67,7 @@ PictureGlobalsScope::PictureGlobalsScope() : saved_(plotGlobals()) {
   g.tileOption = 0;
   g.lockedDraw = 0;
   g.penColourLocked = 0;
+  g.windowPlot = 0;
 }
 
 PictureGlobalsScope::~PictureGlobalsScope() { plotGlobals() = saved_; }

@@ -36,6 +36,7 @@
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
 #include "frontend/exception_log.h"
+#include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
 #include "render/meshes/recalculated_normals.h"
 #include "view3d/picking/panel_mate_pick.h"
@@ -54,8 +55,9 @@ Result refused(const EntryForm& form, EngineContext* workspace, EngineView* view
 
 // A query of the scene under the form; `none` without a scene.
 template <typename Result, typename Target>
-Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target) {
-  return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target));
+Result query(const EntryForm& form, EngineContext* workspace, Result none, Target&& target,
+             const char* where = __builtin_FUNCTION()) {
+  return callSceneEntry(form, workspace, nullptr, none, std::forward<Target>(target), where);
 }
 
 // The guard of the fold-angle entry.
@@ -276,7 +278,9 @@ int32_t applySceneStep(EngineContext* workspace, Scene3D* scene, int32_t type) {
 
 // The fold solver's answer (0 nothing to fold, 1 folded, 2 a group without
 // solution); a fold fault inside the solve answers 2.
-int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degrees, int32_t kind) {
+int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float toolDegrees, int32_t kind) {
+  // The fold engine takes the angle between the faces.
+  const float degrees = facesDegreesOfToolAngle(toolDegrees);
   return callSceneEntry(kContextErrorCode, w, v, 0, [&](Scene3D* scene) {
     // A preview (kind 1) opens the undo step its drag records into and
     // leaves it open; the view's drag state then keeps the next previews
@@ -317,10 +321,11 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float degree
         },
         [] { return fold::kSolveFailed; });
     fold::freeFoldSolveWork(&work);
-    // A preview that folded marks the view's drag under way; the final
+    // A preview marks the view's drag under way, also one the solver could
+    // not follow (the step it opened stays the drag's one step); the final
     // change ends it with its undo step.
     if (v) {
-      if (kind == kFoldPreview && result == fold::kSolveDone) v->foldDragState = 1;
+      if (kind == kFoldPreview && result != fold::kSolveNothing) v->foldDragState = 1;
       if (kind == kFoldFinal) v->foldDragState = 0;
       v->foldDragFlag = 0;
     }

@@ -82,7 +82,8 @@ int32_t engineHighlightFoldAt(EngineContext* workspace, EngineView* view, int32_
 int32_t enginePickFoldsInBox(EngineContext* workspace, EngineView* view, int32_t x1, int32_t y1, int32_t x2,
                              int32_t y2);
 int32_t engineFoldAngleAtPoint(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float* degrees);
-// Folds every selected fold to the angle (degrees) through the fold solver,
+// Folds every selected fold to the angle (degrees on the fold tools' scale,
+// 0 flat: frontend/fold_tool_entries.h) through the fold solver,
 // kind its mode: 0 nothing to fold, 1 folded, 2 a fold group without
 // solution (also when a fold fault stopped the solve; the selection stays).
 // Kind 1 is a live preview: the first preview after engineEndFoldDrag opens
@@ -92,7 +93,7 @@ int32_t engineFoldAngleAtPoint(EngineContext* workspace, EngineView* view, int32
 // unless a preview did). Other kinds record nothing.
 inline constexpr int32_t kFoldPreview = 1;
 inline constexpr int32_t kFoldFinal = 2;
-int32_t engineSetSelectedFoldAngle(EngineContext* workspace, EngineView* view, float degrees, int32_t kind);
+int32_t engineSetSelectedFoldAngle(EngineContext* workspace, EngineView* view, float toolDegrees, int32_t kind);
 int32_t engineFoldSelectionInfo(EngineContext* workspace, float* angle, float* low, float* high);
 int32_t engineChangeOneFold(EngineContext* workspace, EngineView* view, int32_t mode, int32_t kind, int32_t x,
                             int32_t y);

@@ -11,6 +11,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/extents/camera_view.h"
+#include "fold/extents/scene_extents.h"
+#include "fold/model/display_release.h"
 #include "fold/model/scene3d.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
@@ -43,11 +45,15 @@ bool readNumber(EngineContext* workspace, const std::string& name, float& value)
 // Runs a camera entry: the target gets the scene and the view's 3D
 // settings with its camera; without a scene or view the answer is `none`.
 template <typename Result, typename Target>
-Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none, Target&& target) {
-  return callSceneEntry(form, workspace, view, none, [&](Scene3D* scene) -> Result {
-    if (!view) return none;
-    return target(scene, view->view3d);
-  });
+Result withCamera(const EntryForm& form, EngineContext* workspace, EngineView* view, Result none,
+                  Target&& target, const char* where = __builtin_FUNCTION()) {
+  return callSceneEntry(
+      form, workspace, view, none,
+      [&](Scene3D* scene) -> Result {
+        if (!view) return none;
+        return target(scene, view->view3d);
+      },
+      where);
 }
 
 // The height of the view's window in pixels: its display height, or its
@@ -262,8 +268,8 @@ bool engineRestoreViewSettings(EngineContext* workspace, EngineContext* source, 
   });
 }
 
-void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
-  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
+bool engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
+  return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
     settings.perspectiveAmount = kStartPerspectiveAmount;
     if (scene->designs)
@@ -275,7 +281,7 @@ void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
     render::zoomViewToFit(workspace, view, width, height, render::kFitDesigns, render::kStandardFitMargin);
     render::saveCameraAngles(workspace, view);
     settings.zoom.dragStartX = -1;
-    return 0;
+    return true;
   });
 }
 
@@ -348,9 +354,12 @@ bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, View3DD
 void engineSet3DViewSettings(EngineContext* workspace, EngineView* view, const View3DDisplayRecord& record,
                              int32_t savedMode) {
   withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
-    if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics ||
-        scene->cpinkMode != record.pinkCreases)
+    // The faces' display data are made for the board's thickness and its
+    // print: a change of either makes them anew at the next draw.
+    if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics) {
       scene->displayDataValid = false;
+      fold::freeSceneDisplayData(workspace, true);
+    }
     scene->wireMode = record.displayMode;
     if (savedMode) scene->displayMode = record.displayMode;
     scene->thickMode = record.boardThickness;
@@ -573,6 +582,8 @@ void engineSetShowRuler(EngineContext* w, int32_t on) { writeSceneField(w, &Scen
 int32_t engineGetBoundingBox(EngineContext* w) { return readSceneField(w, &Scene3D::boundingBoxOn); }
 void engineSetBoundingBox(EngineContext* w, int32_t on) {
   writeSceneField(w, &Scene3D::boundingBoxOn, static_cast<int16_t>(on));
+  // Switched on, the box is made when the scene has none yet.
+  if (on != 0) (void)callSceneEntry(kLocked, w, nullptr, 0, [&](Scene3D*) { return fold::ensureSceneBox(w); });
 }
 int32_t engineGetShowMates(EngineContext* w) { return readSceneField(w, &Scene3D::showMates); }
 void engineSetShowMates(EngineContext* w, int32_t on) { writeSceneField(w, &Scene3D::showMates, static_cast<int16_t>(on)); }

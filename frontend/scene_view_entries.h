@@ -112,8 +112,10 @@ void engineSetViewPerspective(EngineContext* workspace, EngineView* view, int32_
 // the workspace's own fold variables, perspective 0.5 by the view's switch,
 // the pixel size, the camera fitted to the scene with the standard margin
 // (view3d/camera/camera_fitting.h; pending until the picture size is known
-// when drawing), the saved angles, no drag (-1).
-void engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
+// when drawing), the saved angles, no drag (-1). True when the view was set
+// up; false without a scene or view, and when the scene could not be shown
+// (the fold engine's fault: "NICODW" in the last-error buffer).
+bool engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t width, int32_t height);
 // Fits the view's camera to the scene for its window (the saved angles put
 // back, the standard margin); false without designs.
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view);
@@ -212,8 +214,8 @@ int32_t engineGetShowConstrainedAreas(EngineContext* workspace);
 void engineSetShowConstrainedAreas(EngineContext* workspace, int32_t on);
 int32_t engineGetShowRuler(EngineContext* workspace);
 void engineSetShowRuler(EngineContext* workspace, int32_t on);
-// The scene's bounding-box switch ("BBOX") and its show-mate-areas switch
-// ("SMATES").
+// The scene's bounding-box switch ("BBOX"; switched on, the scene's box is
+// made when it has none) and its show-mate-areas switch ("SMATES").
 int32_t engineGetBoundingBox(EngineContext* workspace);
 void engineSetBoundingBox(EngineContext* workspace, int32_t on);
 int32_t engineGetShowMates(EngineContext* workspace);

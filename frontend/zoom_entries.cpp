@@ -71,9 +71,11 @@ bool engineZoomViewByFactor(EngineContext* workspace, EngineView* view, DeviceAr
   return true;
 }
 
-bool engineZoomViewToPixelRect(EngineContext* workspace, EngineView* /*view*/, DeviceArea* area, int x1, int y1,
+bool engineZoomViewToPixelRect(EngineContext* workspace, EngineView* view, DeviceArea* area, int x1, int y1,
                                int x2, int y2) {
-  if (!area || !zoomActsOnViewTransform(workspace) || !invertible(*area)) return false;
+  // A folded scene is zoomed by its camera.
+  if (!zoomActsOnViewTransform(workspace)) return engineZoomToScreenBox(workspace, view, area, x1, y1, x2, y2);
+  if (!area || !invertible(*area)) return false;
   if (x1 == x2 && y1 == y2) return false;  // a click, not a rectangle: nothing to fill the window with
   const auto plotOf = [area](int x, int y) {
     return Point2D{static_cast<float>(x) * kPlotUnitsPerPixel,
@@ -120,8 +122,13 @@ bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int window
   });
 }
 
-bool engineSet3DZoomBox(EngineContext* workspace, int /*on*/, int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/) {
-  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D*) { return false; });
+bool engineSet3DZoomBox(EngineContext* workspace, int on, int x1, int y1, int x2, int y2) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
+    scene->rubberBandOn = on != 0 ? 1 : 0;
+    scene->rubberBand = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                         static_cast<float>(y2)};
+    return true;
+  });
 }
 
 void discardSceneRenderCache(EngineContext* /*workspace*/) {

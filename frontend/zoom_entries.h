@@ -32,8 +32,9 @@ bool zoomActsOnViewTransform(const EngineContext* workspace);
 bool engineZoomViewByFactor(EngineContext* workspace, EngineView* view, DeviceArea* area, float factor);
 
 // Fits the view to the rectangle between two window pixels (y counted from
-// the top of the window, as the mouse gives it). A rectangle without extent
-// on both axes changes nothing. False when nothing was fitted.
+// the top of the window, as the mouse gives it); a folded 3D scene's camera
+// is zoomed to it (engineZoomToScreenBox). A rectangle without extent on
+// both axes changes nothing. False when nothing was fitted.
 bool engineZoomViewToPixelRect(EngineContext* workspace, EngineView* view, DeviceArea* area, int x1, int y1, int x2,
                                int y2);
 
@@ -56,7 +57,8 @@ bool engine3DViewPan(EngineContext* workspace, EngineView* view, int windowHeigh
 // point (with recentre the target is drawn faster towards it when zooming
 // in); false without a drag started or a window height.
 bool engine3DViewDragZoom(EngineContext* workspace, EngineView* view, int windowHeight, int recentre, int y);
-// Shows (on) or hides (0) the renderer's zoom rectangle between two pixels.
+// Shows (on) or hides (0) the renderer's zoom rectangle between two pixels
+// of the view's window (the scene's rubber band); false without a scene.
 bool engineSet3DZoomBox(EngineContext* workspace, int on, int x1, int y1, int x2, int y2);
 // Frees the cached render data of the workspace's 3D scene.
 void discardSceneRenderCache(EngineContext* workspace);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <unicode/unistr.h>
 
 #include <cstdlib>
@@ -103,6 +104,17 @@ std::string nativePath(std::string_view text) {
   if (!drive) return s;
   char letter = static_cast<char>(s[0] | 0x20);
   return driveRoot() + "/" + letter + "/" + withinDrive(s.substr(2));
+}
+
+char currentDriveLetter() {
+  char buffer[4096];
+  const std::string root = driveRoot() + "/";
+  if (!::getcwd(buffer, sizeof buffer)) return 'c';
+  const std::string here = std::string(buffer) + "/";
+  if (here.size() < root.size() + 2 || here.compare(0, root.size(), root) != 0) return 'c';
+  const char letter = here[root.size()];
+  const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+  return isLetter && here[root.size() + 1] == '/' ? static_cast<char>(letter | 0x20) : 'c';
 }
 
 std::string resolveNativePath(std::string_view text) {

@@ -26,6 +26,11 @@ void setDriveRoot(std::string root);
 // The native form of an engine path, without touching the file system.
 std::string nativePath(std::string_view text);
 
+// The current drive, as Windows keeps one per process: the letter (lower
+// case) of the drive folder the current folder lies in, 'c' when it lies
+// outside the drive root.
+char currentDriveLetter();
+
 // The native form with every element that does not exist exactly replaced by
 // the first (in byte order) entry of its folder that matches it without regard
 // to case. Elements that match nothing are kept as given, so the result also

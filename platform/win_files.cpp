@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pal/file_api.h"
+#include "pal/native_path.h"
 #include "pal/win_error.h"
 #include "platform/os_file.h"
 #include "platform/search_path.h"
@@ -70,6 +71,12 @@ bool matchesWildcard(const std::string& subject, const std::string& pattern) {
 std::string toBackslashes(std::string text) {
   std::replace(text.begin(), text.end(), '/', '\\');
   return text;
+}
+
+std::string onCurrentDrive(std::string_view name) {
+  std::string out(name);
+  if (!name.empty() && name[0] == '\\') out.insert(0, std::string{pal::currentDriveLetter(), ':'});
+  return out;
 }
 
 bool isHttpUrl(const std::string& text) {

@@ -18,6 +18,12 @@ bool wildcardMatch(const char16_t* pattern, const char16_t* subject);
 
 // A copy of text with every '/' turned into '\'.
 std::string toBackslashes(std::string text);
+// An engine name rooted without a drive letter ("\Ovra\x", "\..\..\tmp"),
+// which Windows reads as a place on the current drive, with that drive's
+// letter and a colon put in front, so that it stays under the drive root as
+// every engine path with a drive letter does; any other name as it is
+// (native paths, which begin with "/", too).
+std::string onCurrentDrive(std::string_view name);
 // Begins "http://" or "https://", without regard to case.
 bool isHttpUrl(const std::string& text);
 // Not empty and begins with "@".

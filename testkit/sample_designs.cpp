@@ -78,11 +78,13 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
 
 namespace {
 
-// One panel's outline as the lines (and the arc) of its OUTSIDE section.
-void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 2>>& corners) {
+// One panel's outline as the lines (and the arc) of its OUTSIDE section,
+// numbered from firstNumber (hundredths).
+void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 2>>& corners,
+                 int firstNumber = 100) {
   d.open("FACE" + std::to_string(face), 10 * face);
   d.open("OUTSIDE", 100);
-  d.number(100);
+  d.number(firstNumber);
   d.items().shortAttr(kLineTypeRecord, kCutLineType);
   d.items().moveTo(corners.front()[0], corners.front()[1]);
   for (std::size_t k = 1; k < corners.size(); ++k) d.items().lineTo(corners[k][0], corners[k][1]);
@@ -93,14 +95,17 @@ void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 
 
 }  // namespace
 
-std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more, const std::string& units) {
+namespace {
+
+std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std::string& units,
+                                       int firstOutlineNumber, float cornerY = 120.0f) {
   constexpr float kRightAngle = 1.5707964f;
   DesignWriter d("CARTON");
   d.open("FOLDED", 200);
   d.close();
   d.open("UNFOLDED", 300, {0, 200, 0, 120});
   d.open("D1", 10, {0, 200, 0, 120});
-  faceSection(d, 1, {{0, 40}, {60, 40}, {60, 120}, {0, 120}});
+  faceSection(d, 1, {{0, 40}, {60, 40}, {60, 120}, {0, cornerY}}, firstOutlineNumber);
   // The flap panel: up the crease at 100, back along the tuck notch (an arc
   // through (80, 100)) and down the crease at 60.
   d.open("FACE2", 20);
@@ -155,6 +160,21 @@ std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more,
   sections.push_back(sceneSection(scene).spec());
   for (SectionSpec& section : more) sections.push_back(std::move(section));
   return writeWorkspace(std::move(sections), kCurrentKind, static_cast<std::int16_t>(scene.version));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more, const std::string& units) {
+  return foldedCarton(std::move(more), units, 100);
+}
+
+std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY) {
+  return foldedCarton({}, "M", 100, cornerY);
+}
+
+std::vector<std::uint8_t> writeFoldedCartonWithoutFaceOutline() {
+  // 0x7F64: the high byte of 100 (0x0064) turned to 0x7F.
+  return foldedCarton({}, "M", 0x7F64);
 }
 
 namespace {

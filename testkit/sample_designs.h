@@ -33,6 +33,14 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
 // units are given. Further sections of the 3D part (a mate stream) follow
 // the scene when given.
 std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more = {}, const std::string& units = "M");
+// The sample folded carton as one damaged byte leaves it: the first item
+// number of face 1's outline is 326.12 (0x7F64 in place of 0x0064), past the
+// highest item number, so the reader drops the outline's lines and face 1
+// has no outline: its display cannot be made (the fold fault "faceout").
+std::vector<std::uint8_t> writeFoldedCartonWithoutFaceOutline();
+// The sample folded carton with face 1's corner (0, 120) moved to
+// (0, cornerY): a long thin face, such as a damaged corner makes.
+std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY);
 
 // A canvas of two designs laid out on a sheet: the tuck-end carton as part 1
 // and a tray blank as part 2, each in its own part section ("P1", "P2") of

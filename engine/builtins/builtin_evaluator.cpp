@@ -30,41 +30,60 @@ std::array<BuiltinFunction, kBuiltinCodeCount>& members() {
 
 float& top(EngineGlobals& g, int below = 0) { return numberSlot(g, below); }
 
+// The operators on numbers: the result of a and b (b unused for one);
+// false, with the result a, where the language refuses the operation.
+bool numberOperation(int code, float a, float b, float& result) {
+  result = a;
+  switch (code) {
+    case kOpAdd: result = a + b; break;
+    case kOpSub: result = a - b; break;
+    case kOpMul: result = a * b; break;
+    case kOpDiv:
+      // The quotient may not exceed 10^10 in magnitude; b = 0 included.
+      if (std::fabs(static_cast<double>(a)) >= std::fabs(static_cast<double>(b)) * 1e10) return false;
+      result = a / b;
+      break;
+    case kOpOr: if (a != 0.0f || b != 0.0f) result = 1.0f; break;
+    case kOpAnd: if (b == 0.0f) result = 0.0f; break;  // a stays when both are true
+    case kOpEq: result = std::fabs(static_cast<double>(a - b)) < kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpNe: result = std::fabs(static_cast<double>(a - b)) >= kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpLt: result = a < b - kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpLe: result = a <= b + kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpGt: result = a > b + kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpGe: result = a >= b - kCompareTolerance ? 1.0f : 0.0f; break;
+    case kOpUsub: result = -a; break;
+    case kOpNot: result = a == 0.0f ? 1.0f : 0.0f; break;
+    default: break;  // UADD: the number as it is
+  }
+  return true;
+}
+
+int numberOperatorArity(int code) {
+  switch (code) {
+    case kOpAdd: case kOpSub: case kOpMul: case kOpDiv: case kOpOr: case kOpAnd:
+    case kOpEq: case kOpNe: case kOpLt: case kOpLe: case kOpGt: case kOpGe:
+      return 2;
+    case kOpUsub: case kOpNot: case kOpUadd:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 // Two-number operators: b is popped, the result goes into a's slot.
 void binary(EngineGlobals& g, int code) {
   if (!haveArguments(g, 2, 0)) return;
   const float b = top(g);
   float& a = top(g, 1);
   --g.parsed.numberCount;
-  switch (code) {
-    case kOpAdd: a = a + b; break;
-    case kOpSub: a = a - b; break;
-    case kOpMul: a = a * b; break;
-    case kOpDiv:
-      // The quotient may not exceed 10^10 in magnitude; b = 0 included.
-      if (std::fabs(static_cast<double>(a)) >= std::fabs(static_cast<double>(b)) * 1e10) {
-        g.statusCode.set(status::UIDIVZ);
-      } else {
-        a = a / b;
-      }
-      break;
-    case kOpOr: if (a != 0.0f || b != 0.0f) a = 1.0f; break;
-    case kOpAnd: if (b == 0.0f) a = 0.0f; break;  // a stays when both are true
-    case kOpEq: a = std::fabs(static_cast<double>(a - b)) < kCompareTolerance ? 1.0f : 0.0f; break;
-    case kOpNe: a = std::fabs(static_cast<double>(a - b)) >= kCompareTolerance ? 1.0f : 0.0f; break;
-    case kOpLt: a = a < b - kCompareTolerance ? 1.0f : 0.0f; break;
-    case kOpLe: a = a <= b + kCompareTolerance ? 1.0f : 0.0f; break;
-    case kOpGt: a = a > b + kCompareTolerance ? 1.0f : 0.0f; break;
-    case kOpGe: a = a >= b - kCompareTolerance ? 1.0f : 0.0f; break;
-    default: break;
-  }
+  if (numberOperatorArity(code) != 2) return;
+  if (!numberOperation(code, a, b, a)) g.statusCode.set(status::UIDIVZ);
 }
 
 void unary(EngineGlobals& g, int code) {
   if (!haveArguments(g, 1, 0)) return;
   float& a = top(g);
-  if (code == kOpUsub) a = -a;
-  if (code == kOpNot) a = a == 0.0f ? 1.0f : 0.0f;
+  (void)numberOperation(code, a, 0.0f, a);
 }
 
 // The two top texts lie back to back: joining only moves a boundary.
@@ -243,7 +262,11 @@ void installBuiltinEvaluator() {
   installBoardLegendFunctions();
   installCanvasJobFunctions();
   installStyleAndNameFunctions();
-  icodeServices().evalBuiltinFunction = &evalBuiltinFunction;
+  IcodeServices& services = icodeServices();
+  services.evalBuiltinFunction = &evalBuiltinFunction;
+  services.numberOperatorArity = &numberOperatorArity;
+  services.numberOperator = &numberOperation;
+  services.numberOperatorOwner = &evalBuiltinFunction;
 }
 
 }  // namespace engine

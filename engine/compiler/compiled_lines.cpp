@@ -215,6 +215,8 @@ const std::vector<uint8_t>* recallCompiledText(IcodeCompiler& c, std::string_vie
   return &line->code;
 }
 
+bool compilesPlainly(IcodeCompiler& c, int kind) { return plainState(c, engineGlobals(), kind, 0); }
+
 void LineCompilation::begin() {
   if (!kept_) return;
   EngineGlobals& g = engineGlobals();

@@ -64,4 +64,8 @@ class LineCompilation {
 // line itself). Null, with nothing changed, when it is not that line.
 const std::vector<uint8_t>* recallCompiledText(IcodeCompiler& c, std::string_view text, int kind);
 
+// Whether the compiler stands in the plain state in which the code of a text
+// of the kind depends on the text alone (and on the number settings).
+bool compilesPlainly(IcodeCompiler& c, int kind);
+
 }  // namespace engine

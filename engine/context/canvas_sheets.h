@@ -28,6 +28,14 @@ struct CanvasSheet {
   uint8_t frameFlags = 0;
 };
 
+// The extra vertical distance kept between an item of the lower line type
+// and one of the upper line type when layout profiles are brought together.
+struct LineTypeClearance {
+  int16_t lower = 0;
+  int16_t upper = 0;
+  float distance = 0.0f;
+};
+
 // The sheets of a canvas, first sheet first, and whether their outlines are
 // shown.
 struct CanvasSheetList {

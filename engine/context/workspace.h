@@ -193,6 +193,9 @@ struct EngineContext {
   WorkspaceMarks markState;  // point marks and whether the view plotted it
   ItemTreeNode* root = nullptr;  // the section tree holding the items
   std::shared_ptr<CostingTables> costingTables;  // made by the canvas costing; null until then
+  // The clearance table of the canvas layouts' nesting between line types;
+  // empty: no extra distance.
+  std::vector<LineTypeClearance> lineTypeClearances;
   std::vector<uint8_t> scratch;  // a working block freed at release
   // Overlay-lock flags, one per overlay 0..250.
   std::array<uint8_t, kOverlaySlots> overlayLocks{};

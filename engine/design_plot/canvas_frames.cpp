@@ -40,6 +40,11 @@ constexpr float kLabelHeight = 0.45f;
 constexpr int32_t kNamePen = 4;
 constexpr int32_t kCountPen = 5;
 
+// The length of a screen millimetre in the running plot's units: the frames'
+// sizes are given for the screen surface (millimetres, 0.29 a pixel); a
+// view's window drawn as a picture counts in pixels.
+float screenUnit() { return plotGlobals().plotDevice >= kPlotDeviceJpeg ? 1.0f / kPixel : 1.0f; }
+
 int red(pal::COLORREF c) { return static_cast<int>(c & 0xFF); }
 int green(pal::COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 int blue(pal::COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
@@ -98,7 +103,7 @@ void drawPartLabel(FrameDrawing& d, pal::COLORREF colour, int part, const Boundi
   name.resize(static_cast<size_t>(length));
   const float nameWidth = textWidth(d.workspace, name, fitted);
   float x = 0.5f * (tab.xmin + tab.xmax) - 0.5f * nameWidth;
-  const float y = tab.ymin + 0.5f * (tab.ymax - kTabBand - tab.ymin - fitted);
+  const float y = tab.ymin + 0.5f * (tab.ymax - kTabBand * screenUnit() - tab.ymin - fitted);
   std::string count;
   const int32_t copies = getPartCopyCount(d.workspace, part);
   if (copies > 1) {
@@ -121,7 +126,7 @@ void drawPartLabel(FrameDrawing& d, pal::COLORREF colour, int part, const Boundi
 
 void drawPartFill(FrameDrawing& d, int part) {
   BoundingBox frame, tab;
-  if (!partFrameBoxes(d.workspace, part, d.placement, &frame, &tab) || !overlaps(frame, d.clipBox)) return;
+  if (!partFrameBoxes(d.workspace, part, d.placement, &frame, &tab, screenUnit()) || !overlaps(frame, d.clipBox)) return;
   pal::COLORREF colour;
   if (d.picked(part)) colour = contrastWithBackground(kPickedFill);
   else if (part == d.current) colour = screenBackground();
@@ -132,7 +137,7 @@ void drawPartFill(FrameDrawing& d, int part) {
 
 void drawPartFrame(FrameDrawing& d, int part, bool framesOn) {
   BoundingBox frame, tab;
-  if (!partFrameBoxes(d.workspace, part, d.placement, &frame, &tab) || !overlaps(frame, d.clipBox)) return;
+  if (!partFrameBoxes(d.workspace, part, d.placement, &frame, &tab, screenUnit()) || !overlaps(frame, d.clipBox)) return;
   const PartColours colours = partColours(d.workspace, part, d.options);
   if (part == d.selected) {
     drawBoxOutline(d.surface, d.view, frame, kWidePen, colours.frame);
@@ -146,13 +151,13 @@ void drawPartFrame(FrameDrawing& d, int part, bool framesOn) {
 
 void drawPartTab(FrameDrawing& d, int part, bool framesOn) {
   BoundingBox frame, tab;
-  if (!framesOn || !partFrameBoxes(d.workspace, part, d.placement, &frame, &tab)) return;
+  if (!framesOn || !partFrameBoxes(d.workspace, part, d.placement, &frame, &tab, screenUnit())) return;
   if (!overlaps(tab, d.clipBox) || tab.xmax <= tab.xmin || tab.ymax <= tab.ymin) return;
   const PartColours colours = partColours(d.workspace, part, d.options);
   drawBoxOutline(d.surface, d.view, tab, kWidePen, colours.sheet);
   fillPlotBox(d.surface, d.view, tab, colours.sheet);
   BoundingBox lowered = tab;
-  lowered.ymax -= kTabBand;
+  lowered.ymax -= kTabBand * screenUnit();
   drawBoxOutline(d.surface, d.view, lowered, kWidePen, colours.frame);
   fillPlotBox(d.surface, d.view, lowered, colours.frame);
   drawPartLabel(d, contrastWithBackground(d.options.thirdColour), part, tab);
@@ -205,7 +210,7 @@ PartColours partColours(EngineContext* workspace, int part, const PartsDisplayOp
 }
 
 bool partFrameBoxes(EngineContext* workspace, int part, const Transform2D& placement, BoundingBox* frame,
-                    BoundingBox* tab) {
+                    BoundingBox* tab, float unit) {
   *frame = emptyBox();
   *tab = emptyBox();
   if (!workspace || isPartDeleted(workspace, part)) return false;
@@ -213,10 +218,10 @@ bool partFrameBoxes(EngineContext* workspace, int part, const Transform2D& place
   if (boxIsVoid(box)) return false;
   BoundingBox placed;
   transformBox(placement, box, &placed);
-  growBox(placed, kFrameGrowth, frame);
-  atLeast(frame->xmin, frame->xmax, kSmallestFrame);
-  atLeast(frame->ymin, frame->ymax, kSmallestFrame);
-  *tab = BoundingBox{frame->xmin, frame->xmax, frame->ymax, frame->ymax + kTabHeight};
+  growBox(placed, kFrameGrowth * unit, frame);
+  atLeast(frame->xmin, frame->xmax, kSmallestFrame * unit);
+  atLeast(frame->ymin, frame->ymax, kSmallestFrame * unit);
+  *tab = BoundingBox{frame->xmin, frame->xmax, frame->ymax, frame->ymax + kTabHeight * unit};
   return true;
 }
 
@@ -247,15 +252,16 @@ void drawCornerMarks(CScreenPlot& surface, const EngineView* view, const Boundin
     s.end = b;
     drawSegmentOnSurface(surface, view, s, 1);
   };
-  const float up = std::min(box.ymax, box.ymin + kCornerLeg);
-  const float right = std::min(box.xmax, box.xmin + kCornerLeg);
-  const float left = std::max(box.xmin, box.xmax - kCornerLeg);
+  const float reach = kCornerLeg * screenUnit();
+  const float up = std::min(box.ymax, box.ymin + reach);
+  const float right = std::min(box.xmax, box.xmin + reach);
+  const float left = std::max(box.xmin, box.xmax - reach);
   leg({box.xmin, up}, {box.xmin, box.ymin});
   leg({box.xmin, box.ymin}, {right, box.ymin});
   leg({left, box.ymin}, {box.xmax, box.ymin});
   leg({box.xmax, box.ymin}, {box.xmax, up});
   if (topToo) {
-    const float down = std::max(box.ymin, box.ymax - kCornerLeg);
+    const float down = std::max(box.ymin, box.ymax - reach);
     leg({box.xmin, down}, {box.xmin, box.ymax});
     leg({box.xmin, box.ymax}, {right, box.ymax});
     leg({left, box.ymax}, {box.xmax, box.ymax});

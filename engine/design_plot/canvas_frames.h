@@ -40,10 +40,11 @@ PartColours partColours(EngineContext* workspace, int part, const PartsDisplayOp
 
 // The part's frame box: its box through the placement, grown by 5 screen
 // pixels and to at least 30 pixels each way; and its tab box: the frame's
-// width, from the frame's top edge up 5.8. False (both empty) for a part that
-// is deleted or has no items.
+// width, from the frame's top edge up 5.8. The sizes are screen millimetres
+// times `unit` (the length of one in the placement's units). False (both
+// empty) for a part that is deleted or has no items.
 bool partFrameBoxes(EngineContext* workspace, int part, const Transform2D& placement, BoundingBox* frame,
-                    BoundingBox* tab);
+                    BoundingBox* tab, float unit = 1.0f);
 
 // A rectangle (plot millimetres) in a wide pen of `width` pixels.
 void drawBoxOutline(CScreenPlot& surface, const EngineView* view, const BoundingBox& box, int width,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstring>
 
 #include "engine/base/engine_status.h"
@@ -63,8 +64,13 @@ bool fillGroupsDrawn(const PlotContext* plot) {
   return plot->mode == kDeviceModeDriver && driverDrawsTexts(plot->driver.get()) != 0;
 }
 
+// Device names are read without regard to case ("plot prtman" prints).
 bool printerDevice(const PlotContext* plot) {
-  return plot->mode == kDeviceModeDriver && std::strncmp(plot->name.data(), "PRTMAN", 6) == 0;
+  if (plot->mode != kDeviceModeDriver) return false;
+  const std::string_view stem = "PRTMAN";
+  for (size_t i = 0; i < stem.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(plot->name[i])) != stem[i]) return false;
+  return true;
 }
 
 StyleSet* plotStylesOf(const DisplaySettings* settings) {
@@ -222,7 +228,8 @@ void drawMarksPass(EngineContext* workspace, EngineView* view, PlotContext* plot
 // which the parts' own overlays are drawn.
 bool canvasRootCase(const EngineContext* workspace, const EngineView* view, const ItemPlotRequest& r) {
   const PlotGlobals& g = plotGlobals();
-  return workspace && view && workspace->mode == 1 && g.plotDevice == kPlotDeviceScreen && !r.secondPass &&
+  const bool screen = g.plotDevice == kPlotDeviceScreen || g.windowPlot;
+  return workspace && view && workspace->mode == 1 && screen && !r.secondPass &&
          !g.lockedDraw && r.cursor && r.cursor->section && r.cursor->section == workspace->root;
 }
 

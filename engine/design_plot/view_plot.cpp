@@ -255,7 +255,7 @@ void plotExtentsBox(const SectionCursor& cursor, const ItemFilter* filter, bool 
     found = windowOf(filter->windows);
   } else if (walkItems) {
     ItemWalk* walk = nullptr;
-    startItemWalk(cursor, nullptr, 0.005f, filter, false, identityTransform(), true, &walk);
+    startItemWalk(cursor, nullptr, 0.005f, filter, true, identityTransform(), true, &walk);
     while (walk) {
       Item* item = nextWalkItem(&walk);
       if (!item) break;

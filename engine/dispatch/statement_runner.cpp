@@ -77,6 +77,16 @@ void runCompiled(EngineGlobals& g, const std::vector<uint8_t>& code) {
   g.interpreter.scratch = saved;
 }
 
+// Hands the code of a text compiled at a statement's start to whoever asked
+// for it (the statement input, translating the statement).
+void captureCode(const std::vector<uint8_t>* code) {
+  std::vector<uint8_t>*& capture = compiledCodeCapture();
+  if (capture == nullptr) return;
+  if (code != nullptr) *capture = *code;
+  else capture->clear();
+  capture = nullptr;
+}
+
 bool isMacroDelimiter(char c) {
   return std::strchr(" ;,=><+-*/'\"():", c) != nullptr && c != '\0';
 }
@@ -141,6 +151,7 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
   bool computed = false;
   const std::vector<uint8_t>* code = compileLineCode(icodeCompiler(), kind, lateEvaluation, computed);
   const bool compiled = code != nullptr;
+  captureCode(code);
   if (kind != kCommandTextKind && !computed) stop = 0;
   if (compiled && g.interpreter.systemVariables.pendingSystemVariableCount > 0) {
     // System variables are defined by the programs that QNVAREXE runs, never
@@ -160,6 +171,7 @@ void compileAndRunText(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t&
 
 void compileAndRunText(EngineGlobals& g, std::string_view text, int kind) {
   const std::vector<uint8_t>* code = compileTextCode(icodeCompiler(), text, kind);
+  captureCode(code);
   if (code == nullptr) return;
   runCompiled(g, *code);
 }
@@ -259,9 +271,12 @@ void returnFromProgram(EngineGlobals& g) {
 }
 
 void installStatementServices() {
-  icodeServices().compileAndRunText = &compileAndRunText;
-  icodeServices().compileAndRunLine = &compileAndRunText;
-  icodeServices().expandCommandMacros = &expandCommandMacros;
+  IcodeServices& services = icodeServices();
+  services.compileAndRunText = &compileAndRunText;
+  services.compileAndRunLine = &compileAndRunText;
+  services.translatedText = &compileAndRunText;
+  services.translatedLine = &compileAndRunText;
+  services.expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
   installBuiltinExpressionServices();
   installLibraryFunctions();

@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -89,16 +90,6 @@ int alternateLineType(EngineContext* workspace, int16_t lineType) {
   if (!workspace || lineType < 41 || lineType > 79) return -1;
   const LineTypeEntry* entry = findLineType(workspace, lineType);
   return entry && entry->kind == LineTypeKind::TackBridge ? entry->baseType : -1;
-}
-
-// A nearly straight arc piece: radius below the point tolerance, or a
-// sagitta below the tolerance that grows slowly with the radius (half
-// circles and more of some length always stay arcs).
-bool nearlyStraight(const SegmentGeom& s) {
-  if (s.radius < kTol) return true;
-  const float sagitta = s.length * s.length / (8.0f * s.radius);
-  if (sagitta >= s.radius * 5e-6f + kTol) return false;
-  return !(std::fabs(s.sweep) >= kHalfTurn && s.length >= kTol);
 }
 
 LineItem* lineItemFrom(const SegmentGeom& s, int16_t pointage, int16_t lineType, uint8_t marker) {
@@ -282,10 +273,7 @@ void bezierToArcs(EngineContext* workspace, float tolerance, bool bridges, int16
         setLineBridges(&layout, line);
       }
     }
-    if (s.radius >= 0.0f && nearlyStraight(s)) {
-      line->geometry.radius = -1.0f;
-      line->geometry.length = pointDistance(s.start, s.end);
-    }
+    flattenArcItem(line);  // a nearly straight piece becomes a line
     appendWithTail(line, &head, &tail);
   }
   *out = head;

@@ -142,6 +142,13 @@ void startReading(FileLayer& fl, DesignReader& r, std::int32_t tableStart, std::
   s.sectionCount = 0;
   s.depth = 0;
   r.nextSectionStart = 0;
+  if (tableEnd > tableStart) {
+    // A table that runs past the file's end is damaged even where no record
+    // lies past it: the page of its last byte must be in the file.
+    std::int16_t slot = 0;
+    fetchPage(fl, s.file.code, (tableEnd - 1) / kPageSize, slot);
+    if (!fl.status.isBlank()) return;
+  }
   if (r.tableRecords > 0) {
     SectionRecordFields first;
     if (!readSectionRecord(fl, s.file.code, tableStart, 1, first)) return;

@@ -11,7 +11,8 @@
 // Status words: "ZZSTOP" the user interrupted the reading; "SECERR" sections nested deeper than 54 levels; "USNNOT" a
 // section path the table does not hold; "NICODW" a design whose stream does
 // not open with its top section, or whose table holds a section that no
-// record of the stream starts.
+// record of the stream starts; "UIFEOF" a table that runs past the file's
+// end.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -271,6 +271,11 @@ IcodeServices& icodeServices() {
   return services;
 }
 
+std::vector<uint8_t>*& compiledCodeCapture() {
+  static std::vector<uint8_t>* capture = nullptr;
+  return capture;
+}
+
 void programOfRun(const IcodeRun& r, int& fileCode, int32_t& tablePosition) {
   fileCode = r.fileCode;
   tablePosition = r.tablePosition;

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/files/file_layer.h"
 #include "engine/session/engine_globals.h"
@@ -98,7 +99,24 @@ struct IcodeServices {
   void (*evalBuiltinFunction)(EngineGlobals& g, int functionCode) = nullptr;
   // Asked at every jump; may set the stop request (the user's interrupt).
   void (*pollInterrupt)() = nullptr;
+  // The number operators of evalBuiltinFunction, for code that evaluates
+  // numbers without the stacks: how many numbers an operator's function code
+  // takes (0 when it is no number operator), and its result on them (b
+  // unused for one); false where evalBuiltinFunction refuses the operation.
+  // They hold only while evalBuiltinFunction is numberOperatorOwner.
+  int (*numberOperatorArity)(int function) = nullptr;
+  bool (*numberOperator)(int function, float a, float b, float& result) = nullptr;
+  void (*numberOperatorOwner)(EngineGlobals& g, int functionCode) = nullptr;
+  // The compiling services whose work statements translated from their code
+  // stand for (the statement runner's own): a translation runs only while
+  // these are the ones installed.
+  void (*translatedText)(EngineGlobals& g, std::string_view text, int kind) = nullptr;
+  void (*translatedLine)(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) = nullptr;
 };
 IcodeServices& icodeServices();
+
+// While set, the next text compileAndRunText compiles or recalls has its code
+// copied here, and the pointer is cleared.
+std::vector<uint8_t>*& compiledCodeCapture();
 
 }  // namespace engine

@@ -32,6 +32,7 @@ struct IndexedStatement {
   CommandCode commandCode = kNoCommand;
   bool statusSet = false;  // the lookup left a status (a command word not known)
   platform::StatusWord status;
+  TranslationSlot translation;
 };
 
 // A joined line (a line and the continuation lines after it) taken at a
@@ -122,7 +123,7 @@ bool splitStatements(IndexedLine& entry) {
     s.wordLength = p.wordLength;
     s.argumentStart = p.argumentStart;
     s.parsePosition = p.parsePosition;
-    entry.statements.push_back(s);
+    entry.statements.push_back(std::move(s));
   }
   status = saved;
   return clean;
@@ -244,7 +245,90 @@ int32_t skipTarget(StatementIndex& index, const std::vector<std::string>& lines,
   return at;
 }
 
+// The first statement that is not empty from statement n of the line on,
+// going on to the lines after it.
+StatementPlace settledPlace(ProgramText& t, int32_t line, size_t n) {
+  StatementIndex& index = *t.index;
+  while (line < static_cast<int32_t>(t.lines.size())) {
+    const IndexedLine& entry = indexedLine(index, t.lines, line);
+    if (!entry.clean) return {};
+    for (; n < entry.statements.size(); ++n) {
+      if (entry.statements[n].wordLength > 0) return {line, static_cast<int16_t>(n)};
+    }
+    line = firstFilledLine(t.lines, entry.next);
+    n = 0;
+  }
+  return {};
+}
+
+const IndexedStatement* statementOf(const ProgramText& t, StatementPlace p) {
+  if (!holdsIndex(t) || p.line < 0 || static_cast<size_t>(p.line) >= t.index->entryOf.size()) return nullptr;
+  const IndexedLine* entry = t.index->entryOf[static_cast<size_t>(p.line)];
+  if (entry == nullptr || !entry->clean || static_cast<size_t>(p.statement) >= entry->statements.size()) return nullptr;
+  return &entry->statements[static_cast<size_t>(p.statement)];
+}
+
 }  // namespace
+
+StatementPlace readerPlace(const ProgramText& t) {
+  if (t.indexedLine < 0 || !holdsIndex(t)) return {};
+  const IndexedLine* entry = t.index->entryOf[static_cast<size_t>(t.indexedLine)];
+  if (entry == nullptr || !entry->clean || entry->text.size() != t.current.size()) return {};
+  for (size_t n = 0; n < entry->statements.size(); ++n) {
+    const IndexedStatement& s = entry->statements[n];
+    if (s.after == t.rawPosition && s.start == t.statementStart) return {t.indexedLine, static_cast<int16_t>(n)};
+  }
+  return {};
+}
+
+StatementPlace nextReaderPlace(ProgramText& t) {
+  if (!holdsIndex(t) && !t.lines.empty()) (void)indexOf(t);
+  if (!holdsIndex(t)) return {};
+  if (atLineEnd(t)) return settledPlace(t, firstFilledLine(t.lines, t.linesRead), 0);
+  if (t.indexedLine < 0) return {};
+  const IndexedLine& entry = indexedLine(*t.index, t.lines, t.indexedLine);
+  if (!entry.clean || entry.text.size() != t.current.size()) return {};
+  int16_t before = 0;
+  for (size_t n = 0; n < entry.statements.size(); ++n) {
+    if (before == t.rawPosition) return settledPlace(t, t.indexedLine, n);
+    before = entry.statements[n].after;
+  }
+  return {};
+}
+
+StatementPlace placeAfter(ProgramText& t, StatementPlace p) {
+  if (statementOf(t, p) == nullptr) return {};
+  return settledPlace(t, p.line, static_cast<size_t>(p.statement) + 1);
+}
+
+StatementPlace firstPlace(ProgramText& t) {
+  if (!holdsIndex(t) && !t.lines.empty()) (void)indexOf(t);
+  if (!holdsIndex(t)) return {};
+  return settledPlace(t, firstFilledLine(t.lines, 0), 0);
+}
+
+bool statementWord(ProgramText& t, StatementPlace p, CommandCode& code, std::string_view& argument) {
+  const IndexedStatement* s = statementOf(t, p);
+  if (s == nullptr || s->statusSet || s->wordLength <= 0 || s->lineLength > s->count) return false;
+  const std::string& text = t.index->entryOf[static_cast<size_t>(p.line)]->text;
+  code = s->commandCode;
+  argument = {};
+  if (s->argumentStart > 0 && s->argumentStart <= s->lineLength) {
+    argument = std::string_view(text).substr(static_cast<size_t>(s->start - 1 + s->argumentStart - 1),
+                                             static_cast<size_t>(s->lineLength - s->argumentStart + 1));
+  }
+  return true;
+}
+
+TranslationSlot* translationSlot(ProgramText& t, StatementPlace p) {
+  const IndexedStatement* s = statementOf(t, p);
+  return s != nullptr ? const_cast<TranslationSlot*>(&s->translation) : nullptr;
+}
+
+void takeStatementAt(EngineGlobals& g, ProgramText& t, StatementPlace p) {
+  if (statementOf(t, p) == nullptr) return;
+  applyStatement(g, t, p.line, *t.index->entryOf[static_cast<size_t>(p.line)], static_cast<size_t>(p.statement), true);
+}
 
 void takeTextStatement(EngineGlobals& g, ParserState& p, ProgramText& t) {
   t.indexedLine = -1;

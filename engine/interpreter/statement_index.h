@@ -23,8 +23,10 @@
 // built as the lines are read, under the engine lock.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/interpreter/translated_statements.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -44,6 +46,26 @@ void readTextStatement(EngineGlobals& g, ProgramText& t);
 // is the last line passed). False, with nothing done, when the reader stands
 // inside a line or the next line is not plain.
 bool skipPlainLines(EngineGlobals& g, ProgramText& t);
+
+// Places in the index, for running statements from their translations
+// (translated_statements.h). Each answers no place where the index does not
+// lead (a line not held as it stands, the end of the program).
+//
+// The statement the reader took last, when it came from the index.
+StatementPlace readerPlace(const ProgramText& t);
+// The statement the reader takes next.
+StatementPlace nextReaderPlace(ProgramText& t);
+// The statement read after the one at `p` (empty statements passed).
+StatementPlace placeAfter(ProgramText& t, StatementPlace p);
+// The first statement of the program.
+StatementPlace firstPlace(ProgramText& t);
+// The command code and argument text (as argumentText gives it) of the
+// statement; false when its command word did not read (a status).
+bool statementWord(ProgramText& t, StatementPlace p, CommandCode& code, std::string_view& argument);
+// The translation kept for the statement; null without a place.
+TranslationSlot* translationSlot(ProgramText& t, StatementPlace p);
+// Leaves what reading the statement at `p` leaves (the reader after it).
+void takeStatementAt(EngineGlobals& g, ProgramText& t, StatementPlace p);
 
 // The index of `from` becomes that of `to`, whose lines are a copy of its
 // lines.

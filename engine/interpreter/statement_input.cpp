@@ -5,9 +5,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/compiler/compiled_lines.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
@@ -17,13 +20,16 @@
 #include "engine/interpreter/menu_forms.h"
 #include "engine/session/menu_buttons.h"
 #include "engine/session/menu_focus.h"
+#include "engine/session/display_settings.h"
 #include "engine/session/text_screen.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/interpreter/statement_index.h"
+#include "engine/interpreter/translated_statements.h"
 #include "engine/parser/statement.h"
 #include "engine/parser/word_checks.h"
 #include "engine/session/text_screen.h"
 #include "engine/undo/undo_replay.h"
+#include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -533,6 +539,243 @@ void commandStatement(EngineGlobals& g) {
   if (!stop) g.interpreter.currentOpcode = kOpcodeEnded;
 }
 
+// --- statements run from their translations ------------------------------------
+
+// Whether statements may run from their translations now: nothing traces
+// them, no macro or file context changes what they read, the compiler would
+// compile them as it did, and the file is executing.
+bool translationsHold(EngineGlobals& g) {
+  const InterpreterState& in = g.interpreter;
+  const IcodeServices& services = icodeServices();
+  return services.compileAndRunText != nullptr && services.compileAndRunText == services.translatedText &&
+         services.compileAndRunLine != nullptr && services.compileAndRunLine == services.translatedLine &&
+         !in.trace.traceCommands && !variableGlobals().assignmentTrace && in.macroList.empty() &&
+         in.fileContextName.empty() && in.systemVariables.pendingSystemVariableCount == 0 && g.statusCode.isBlank() &&
+         skipState(g) == kExecute && compilesPlainly(icodeCompiler(), expr::kLogical);
+}
+
+// A statement run as before so that its translation can be made from what it
+// compiled and left.
+struct Capture {
+  TranslationSlot* slot = nullptr;
+  StatementPlace place;
+  int16_t entryScan = 0;
+  platform::StatusWord entryStatus;
+  std::vector<uint8_t> code;
+};
+
+bool beginCapture(EngineGlobals& g, ProgramText* t, Capture& c, bool compiles) {
+  if (t == nullptr) return false;
+  c.place = readerPlace(*t);
+  c.slot = translationSlot(*t, c.place);
+  if (c.slot == nullptr || c.slot->state != TranslationSlot::kUntried || !translationsHold(g)) return false;
+  c.entryScan = g.scanPosition;
+  c.entryStatus = g.statusCode;
+  if (compiles) compiledCodeCapture() = &c.code;
+  return true;
+}
+
+// After the statement ran: its translation when it ran whole and compiled to
+// code a translation holds.
+void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind kind) {
+  compiledCodeCapture() = nullptr;
+  if (!g.statusCode.isBlank()) return;
+  auto form = std::make_unique<TranslatedStatement>();
+  form->kind = kind;
+  form->compiles = kind != TranslatedKind::kLabel;
+  bool made = true;
+  switch (kind) {
+    case TranslatedKind::kSet:
+      // A line that stops on a command for the dispatcher is never translated.
+      made = g.interpreter.currentOpcode == kOpcodeEnded && translateNumberCode(c.code, true, form->code);
+      form->commandText = g.parsed.commandText;
+      break;
+    case TranslatedKind::kIf:
+      made = translateNumberCode(c.code, false, form->code);
+      break;
+    case TranslatedKind::kGoto: {
+      // A jump back to a label of constant number; a jump ahead is tried
+      // again when it runs again.
+      if (skipState(g) != kRereadToLabel) return;
+      int label = 0;
+      made = translateNumberCode(c.code, false, form->code) && form->code.steps.size() == 1 &&
+             form->code.steps[0].op == NumberStep::kConstant && labelOfJumpValue(form->code.steps[0].value, label);
+      form->label = static_cast<int16_t>(label);
+      break;
+    }
+    case TranslatedKind::kLabel:
+      made = constantLabel(argumentText(g), form->label);
+      break;
+  }
+  if (!made) {
+    c.slot->state = TranslationSlot::kRefused;
+    return;
+  }
+  const EngineDisplaySettings& settings = engineDisplaySettings();
+  form->fractionSeparator = settings.fractionSeparator;
+  form->twentiethsMode = settings.twentiethsMode;
+  form->entryScan = c.entryScan;
+  form->entryStatus = c.entryStatus;
+  takeSnapshot(g, 0, form->after);
+  form->next = placeAfter(t, c.place);
+  form->nextSlot = translationSlot(t, form->next);
+  c.slot->form = std::move(form);
+  c.slot->state = TranslationSlot::kMade;
+}
+
+// The way back to the label at `line`, read again as the reader reads it up
+// to a label behind: known when every statement from the program's start up
+// to it is a command (passed) or a LABel of constant number (defined again).
+bool planJumpBack(ProgramText& t, TranslatedStatement& s, int16_t line) {
+  s.rereadLine = line;
+  s.rereadKnown = false;
+  s.rereadLabels.clear();
+  for (StatementPlace p = firstPlace(t); p.valid(); p = placeAfter(t, p)) {
+    CommandCode code = kNoCommand;
+    std::string_view argument;
+    if (!statementWord(t, p, code, argument)) return false;
+    if (code != kCmdLabel) {
+      if (isBlockStatement(code)) return false;
+      continue;
+    }
+    int16_t label = 0;
+    if (!constantLabel(argument, label)) return false;
+    s.rereadLabels.emplace_back(label, static_cast<int16_t>(p.line + 1));
+    if (label == s.label && p.line + 1 == line) {
+      s.rereadKnown = true;
+      s.rereadLabel = p;
+      s.resume = placeAfter(t, p);
+      s.resumeSlot = translationSlot(t, s.resume);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A GOTo back to a label defined before: the jump gotoStatement makes and the
+// reading again up to the label, done at once. False, with nothing done,
+// when it is not known so. The user's interrupt is asked for as the jump
+// asks for it; `scopeKept` tells that the variables' tables and scope are
+// still those of the run (what answers the interrupt may change them).
+bool jumpBack(EngineGlobals& g, ProgramText& t, TranslatedStatement& s, const CellScope& scope, bool& scopeKept) {
+  const LevelRecord& level = runningLevel(g);
+  if (level.callType >= kCallAction) return false;
+  ControlStack& k = control(g);
+  int found = 0;
+  for (int i = level.labelBase + 1; i <= k.labelCount; ++i) {
+    if (k.labels[static_cast<size_t>(i)] == s.label) {
+      found = i;
+      break;
+    }
+  }
+  if (found == 0) return false;
+  const int16_t line = k.labelLines[static_cast<size_t>(found)];
+  if (s.rereadLine != line) (void)planJumpBack(t, s, line);
+  if (!s.rereadKnown) return false;
+  if (level.labelBase + static_cast<int>(s.rereadLabels.size()) > kMaxLabels) return false;
+  if (scope.services->pollInterrupt) {
+    scope.services->pollInterrupt();
+    const VariableGlobals& v = variableGlobals();
+    scopeKept = variableTableChanges() == scope.changes && v.currentFrame == scope.frame &&
+                v.lowestNewLocalFrame == scope.lowestNew && currentWorkspace() != nullptr &&
+                &currentWorkspace()->variables.store == scope.store;
+  }
+  if (workspaceGlobals().interruptRequested) return false;  // the statement runs as before and stops
+  g.parsed.numberCount = 0;
+  k.labelSearchLabel = s.label;
+  k.controlLevelCount = level.controlBase;
+  k.labelCount = level.labelBase;
+  k.errorCodeCount = level.errorCodeBase;
+  k.labelSearchLine = line;
+  for (const auto& [label, at] : s.rereadLabels) {
+    ++k.labelCount;
+    k.labels[static_cast<size_t>(k.labelCount)] = label;
+    k.labelLines[static_cast<size_t>(k.labelCount)] = at;
+  }
+  skipState(g) = kExecute;
+  return true;
+}
+
+// Runs the statements ahead from their translations while they run so, and
+// leaves the reader, the parser record and the level as reading and running
+// them would have left them.
+void runTranslatedStatements(EngineGlobals& g, ProgramText& t) {
+  if (!translationsHold(g)) return;
+  EngineContext* ws = currentWorkspace();
+  if (ws == nullptr) return;
+  const StatementPlace first = nextReaderPlace(t);
+  TranslationSlot* slot = translationSlot(t, first);
+  if (slot == nullptr || slot->state != TranslationSlot::kMade) return;
+  const CellScope scope = beginCellScope(ws->variables.store);
+  const EngineDisplaySettings& settings = engineDisplaySettings();
+  ControlStack& k = control(g);
+  StatementPlace last;
+  const TranslatedStatement* lastCompiled = nullptr;
+  const TranslatedStatement* lastSet = nullptr;
+  bool endsCompiled = false;
+  const int16_t entryScan = g.scanPosition;
+  const platform::StatusWord entryStatus = g.statusCode;
+  for (StatementPlace at = first; slot != nullptr && slot->state == TranslationSlot::kMade;) {
+    TranslatedStatement& s = *slot->form;
+    if (s.compiles && (s.entryRun != scope.run || s.entryAfter != lastCompiled)) {
+      // Compiled again, it would start from the record the compiling
+      // statement before it left.
+      const int16_t scan = lastCompiled != nullptr ? lastCompiled->after.scanPosition : entryScan;
+      const platform::StatusWord& status = lastCompiled != nullptr ? lastCompiled->after.status : entryStatus;
+      if (s.entryScan != scan || !(s.entryStatus == status) || s.fractionSeparator != settings.fractionSeparator ||
+          s.twentiethsMode != settings.twentiethsMode) {
+        break;
+      }
+      s.entryRun = scope.run;
+      s.entryAfter = lastCompiled;
+    }
+    StatementPlace taken = at;
+    StatementPlace next = s.next;
+    TranslationSlot* nextSlot = s.nextSlot;
+    float value = 0.0f;
+    if (s.kind == TranslatedKind::kSet) {
+      if (!runNumberCode(g, scope, s.code, value)) break;
+      lastSet = &s;
+    } else if (s.kind == TranslatedKind::kIf) {
+      if (k.controlLevelCount >= kMaxControlLevels || !runNumberCode(g, scope, s.code, value)) break;
+      g.commandCode = kCmdIf;
+      g.interpreter.calls.errorLine = static_cast<int16_t>(at.line + 1);
+      (void)pushBlock(g);
+      if (value == 0.0f) skipState(g) = kSkipToElse;
+    } else if (s.kind == TranslatedKind::kLabel) {
+      if (k.labelCount >= kMaxLabels) break;
+      ++k.labelCount;
+      k.labels[static_cast<size_t>(k.labelCount)] = s.label;
+      k.labelLines[static_cast<size_t>(k.labelCount)] = static_cast<int16_t>(at.line + 1);
+    } else {
+      bool scopeKept = true;
+      if (!jumpBack(g, t, s, scope, scopeKept)) break;
+      taken = s.rereadLabel;
+      next = s.resume;
+      nextSlot = s.resumeSlot;
+      if (!scopeKept) nextSlot = nullptr;  // the next run finds the cells again
+    }
+    last = taken;
+    endsCompiled = s.compiles && s.kind != TranslatedKind::kGoto;
+    if (s.compiles) lastCompiled = &s;
+    at = next;
+    slot = nextSlot;
+    if (skipState(g) != kExecute) break;
+  }
+  if (!last.valid()) return;
+  takeStatementAt(g, t, last);
+  if (endsCompiled) {
+    replaySnapshot(g, lastCompiled->after);
+  } else if (lastCompiled != nullptr) {
+    g.scanPosition = lastCompiled->after.scanPosition;
+    g.statusCode = lastCompiled->after.status;
+  }
+  if (lastSet != nullptr) g.parsed.commandText = lastSet->commandText;
+  LevelRecord& running = runningLevel(g);
+  running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
+  g.interpreter.currentOpcode = kOpcodeEnded;
+}
+
 }  // namespace
 
 bool isBlockStatement(CommandCode code) {
@@ -578,6 +821,7 @@ void nextStatement(EngineGlobals& g, bool& ready) {
   const uint8_t channel = level > 0 ? runningLevel(g).fileCode : 0;
   while (true) {
     ProgramText* reading = level > 0 ? programTextOfCode(g, channel) : nullptr;
+    if (reading != nullptr && skipState(g) == kExecute) runTranslatedStatements(g, *reading);
     if (reading == nullptr) {
       readNextStatement(g, channel);
     } else {
@@ -609,14 +853,24 @@ void nextStatement(EngineGlobals& g, bool& ready) {
       const bool skipping = skipState(g) != kExecute;
       if (!skipping && isTraced(g)) traceStatement(g);
       if (level == 0) return (void)g.statusCode.set(status::UMCINP);
-      if (g.commandCode == kCmdLabel) {
+      const CommandCode code = g.commandCode;
+      Capture capture;
+      const bool translating = (code == kCmdLabel || code == kCmdGoto || code == kCmdIf) &&
+                               beginCapture(g, reading, capture, code != kCmdLabel);
+      if (code == kCmdLabel) {
         labelStatement(g);
-      } else if (g.commandCode == kCmdGoto) {
+      } else if (code == kCmdGoto) {
         gotoStatement(g);
-      } else if (g.commandCode == kCmdReturn) {
+      } else if (code == kCmdReturn) {
         if (skipState(g) == kExecute) return endLevel(g, ready);
       } else {
         blockStatement(g, ready);
+      }
+      if (translating) {
+        finishCapture(g, *reading, capture,
+                      code == kCmdLabel  ? TranslatedKind::kLabel
+                      : code == kCmdGoto ? TranslatedKind::kGoto
+                                         : TranslatedKind::kIf);
       }
       // The statement that ends the skipping is traced once it is known.
       if (skipping && skipState(g) == kExecute && g.statusCode.isBlank() && isTraced(g)) traceStatement(g);
@@ -625,7 +879,10 @@ void nextStatement(EngineGlobals& g, bool& ready) {
     }
     if (skipState(g) != kExecute) continue;
     if (level > 0 && isTraced(g)) traceStatement(g);
+    Capture capture;
+    const bool translating = beginCapture(g, reading, capture, true);
     commandStatement(g);
+    if (translating) finishCapture(g, *reading, capture, TranslatedKind::kSet);
     if (!g.statusCode.isBlank()) return;
     if (g.interpreter.currentOpcode != kOpcodeEnded) return;  // a command to dispatch
     if (level == 0) return;

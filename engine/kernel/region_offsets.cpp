@@ -11,11 +11,17 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/cp_channels.h"
+#include "engine/kernel/cp_settings.h"
+#include "engine/kernel/cp_slot_shapes.h"
+#include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
@@ -28,6 +34,12 @@ constexpr float kPieceMinimum = 0.005f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kThinShare = 0.005f;
 constexpr float kTangentDot = 0.995f;
+// Counter-plate mode: the line type of the straight items that fill the gaps
+// of an offset chain, the gap below which the ends of a run close it, and
+// the loop search that finds the cycles of an offset chain.
+constexpr int16_t kCpGapLineType = 14;
+constexpr float kCloseGap = 0.79375f;
+constexpr int kCpLoopMode = 3;
 
 LineItem* lineOf(Item* item) { return item && item->kind == ItemKind::Line ? static_cast<LineItem*>(item) : nullptr; }
 const LineItem* lineOf(const Item* item) {
@@ -94,8 +106,10 @@ Item* makeJoin(RegionOffsetState& state, const LineItem* w, Point2D nPrev, Point
   LineItem* k = copyLine(w);
   k->bridgeMode = 0;
   setLineBridgesPlain(nullptr, k);
-  state.joinLineType = k->typeCode;
-  k->typeCode = kJoinPieceLineType;
+  if (!state.cpMode) {
+    state.joinLineType = k->typeCode;
+    k->typeCode = kJoinPieceLineType;
+  }
   if (!state.mitre) {
     SegmentGeom& g = k->geometry;
     g.start = p;
@@ -104,6 +118,7 @@ Item* makeJoin(RegionOffsetState& state, const LineItem* w, Point2D nPrev, Point
     g.radius = abs;
     g.sweep = theta;
     g.length = std::fabs(theta) * abs;
+    if (state.cpMode) cpFitJoin(state.loop.front(), *k);
     return k;
   }
   const float h = theta / 2.0f;
@@ -224,10 +239,12 @@ void removeTurnBacks(Item** x) {
   }
 }
 
-void markSourceSide(Item* list) {
+// Counter-plate mode marks the source side with line type 82 and pen 0:
+// it stays in the outline.
+void markSourceSide(Item* list, bool cpMode) {
   for (Item* i = list; i; i = i->next) {
-    i->typeCode = 0;
-    i->pen = kSourceSidePen;
+    i->typeCode = cpMode ? kSetAsideLineType : 0;
+    i->pen = cpMode ? 0 : kSourceSidePen;
     if (LineItem* line = lineOf(i)) line->marker = 0;
   }
 }
@@ -278,6 +295,11 @@ void offsetLoop(RegionOffsetState& state) {
     p = loop.back();
     nPrev = normalAt(p, p->geometry.end);
     at = moved(p->geometry.end, nPrev, d);
+    if (state.cpMode) {
+      CpToolPoint start;
+      cpToolPoint(f, *p, p->geometry.length, &start);
+      at = start.toolPoint;
+    }
     state.previous = loop.size() - 1;
     state.hasPrevious = true;
   } else {
@@ -289,17 +311,27 @@ void offsetLoop(RegionOffsetState& state) {
   state.pending = nullptr;
   state.pendingTail = nullptr;
   bool noPiece = false;
+  bool previousStep = false;
+  state.forcedBreaks = 0;
+  const bool closedInItself = pointsCoincide(f->geometry.start, loop.back()->geometry.end);
   for (size_t i = 0; i < loop.size(); ++i) {
-    const LineItem* w = loop[i];
+    LineItem* w = loop[i];
     state.current = i;
     const Point2D nW = normalAt(w, w->geometry.start);
     const float z = crossProduct(nPrev, nW);
     const float dot = dotProduct(nPrev, nW);
     const float t = z * d;
-    bool brk = noPiece || pointsCoincide(w->geometry.start, loop[state.runFirst]->geometry.start);
+    bool brk = noPiece || previousStep || pointsCoincide(w->geometry.start, loop[state.runFirst]->geometry.start);
     bool join = false;
     bool turnBackTest = true;
-    if (t < -kTol) {
+    bool forced = false;
+    if (state.cpMode && !brk && state.forcedBreaks == 0 && closedInItself && p && w->geometry.length > 15.0f &&
+        p->geometry.length > 15.0f && (w->geometry.radius > 0.0f || p->geometry.radius > 0.0f) &&
+        std::fabs(t) < 0.05f * std::fabs(d)) {
+      ++state.forcedBreaks;
+      forced = true;
+    }
+    if (t < -kTol || forced) {
       brk = true;
     } else if (t > kTol) {
       join = true;
@@ -307,7 +339,7 @@ void offsetLoop(RegionOffsetState& state) {
       join = dot < -0.5f;
       if (!join) {
         turnBackTest = false;
-        if (p && p->geometry.radius > 0.0f && w->geometry.radius > 0.0f &&
+        if (!state.cpMode && p && p->geometry.radius > 0.0f && w->geometry.radius > 0.0f &&
             (p->geometry.sweep > 0.0f) != (w->geometry.sweep > 0.0f)) {
           brk = true;
         }
@@ -323,13 +355,17 @@ void offsetLoop(RegionOffsetState& state) {
     }
     Point2D s;
     Point2D e;
-    LineItem* piece = offsetElement(*w, d, false, kPieceMinimum, &s, &e);
-    if (!piece || brk) closeOffsetBand(state);
+    Item* piece = nullptr;
+    bool step = false;
+    if (state.cpMode) cpOffsetItem(f, *w, &step, &piece, &s, &e);
+    else piece = offsetElement(*w, d, false, kPieceMinimum, &s, &e);
+    if (!piece || step || brk) closeOffsetBand(state);
     if (join && !pointsCoincide(at, s)) appendPending(state, makeJoin(state, w, nPrev, nW, dot, z, at, s));
     if (piece) appendPending(state, piece);
     at = e;
     nPrev = normalAt(w, w->geometry.end);
     noPiece = piece == nullptr;
+    previousStep = step;
     p = w;
     state.previous = i;
     state.hasPrevious = true;
@@ -348,12 +384,54 @@ void closeOffsetBand(RegionOffsetState& state) {
   const size_t first = state.runFirst;
   const size_t last = state.hasPrevious && state.previous >= first ? state.previous : first;
   state.runFirst = state.current;
-  const bool closedRun =
-      pointsCoincide(state.loop[first]->geometry.start, state.loop[last]->geometry.end) && state.hasPrevious;
+  const Point2D runStart = state.loop[first]->geometry.start;
+  const Point2D runEnd = state.loop[last]->geometry.end;
+  bool closedRun = pointsCoincide(runStart, runEnd) && state.hasPrevious;
+  bool byArea = false;
+  if (state.cpMode) {
+    fillListGaps(kCpGapLineType, q);
+    closedRun = closedRun && pointsCoincide(listStart(q), listEnd(q));
+    const float offset = cpSettings().offset;
+    const float gap = pointDistance(runStart, runEnd);
+    const float length = itemListLength(q);
+    if (!closedRun && gap < offset && length > 4.0f * pointDistance(listStart(q), listEnd(q)) && countItems(q) > 2) {
+      // A run whose ends nearly meet: the loops its offset chain makes
+      // stand for it when they hold enough of it.
+      Item* copy = copyItemList(q);
+      LoopSearch search;
+      (void)findLoops(kCpLoopMode, kTol, &copy, &search);
+      freeItemList(&search.gapLines);
+      Item* found = nullptr;
+      for (Loop* loop = search.loops; loop; loop = loop->next) {
+        releaseItemTree(&loop->tree);
+        Item* items = loop->items;
+        loop->items = nullptr;
+        appendAll(items, &found);
+      }
+      freeLoopList(&search.loops);
+      if (found && itemListLength(found) > 0.4f * length) {
+        freeItemList(&q);
+        q = found;
+        closedRun = true;
+        byArea = true;
+      } else {
+        closedRun = (!found && gap < kCloseGap) || (gap < 0.1f * length && gap < offset);
+        freeItemList(&found);
+      }
+    }
+  }
   Item* band = nullptr;
   if (closedRun) {
     closeChain(&q);
-    if (state.distance <= 0.0f) reverseItemList(&q);
+    if (byArea ? itemListSignedArea(q) < 0.0 : state.distance <= 0.0f) reverseItemList(&q);
+    if (state.cpMode) {
+      for (Item* i = q; i; i = i->next) {
+        if (i->typeCode == kCreaseEndToolType) continue;
+        i->typeCode = kPeripheryToolType;
+        i->pen = kFreePen;
+        if (LineItem* line = lineOf(i)) line->marker = 0;
+      }
+    }
     band = q;
   } else {
     Item* x = nullptr;
@@ -362,22 +440,174 @@ void closeOffsetBand(RegionOffsetState& state) {
     removeTurnBacks(&x);
     if (state.distance > 0.0f) reverseItemList(&x);
     else reverseItemList(&q);
-    markSourceSide(x);
+    markSourceSide(x, state.cpMode != 0);
     LineItem* c1 = straightCopy(lineOf(x), listEnd(x), listStart(q));
     LineItem* c2 = straightCopy(c1, listEnd(q), listStart(x));
+    bool crossed = false;
+    if (state.cpMode) {
+      const CpSettings& cp = cpSettings();
+      for (LineItem* c : {c1, c2}) {
+        c->typeCode = cp.connectorLineType;
+        if (c->geometry.length > cp.minimumOffset) bowConnector(c->geometry);
+      }
+      Point2D h[2];
+      const int count = intersectSegments(c1->geometry, c2->geometry, h[0], h[1]);
+      for (int k = 0; k < count && k < 2; ++k) {
+        const Point2D at = h[k];
+        if (!pointsCoincide(at, c1->geometry.start) && !pointsCoincide(at, c1->geometry.end) &&
+            !pointsCoincide(at, c2->geometry.start) && !pointsCoincide(at, c2->geometry.end))
+          crossed = true;
+      }
+    }
     band = x;
     appendItem(&band, c1);
     appendItemChain(q, &band);
     appendItem(&band, c2);
+    if (crossed) freeItemList(&band);
   }
   int16_t count = 0;
   removeTinyLines(&band, &count);
   if (band) state.bands.push_back(band);
 }
 
+namespace {
+
+// Offsets every loop into the state's bands and frees the loops.
+void offsetLoops(RegionOffsetState& state, Loop** loops) {
+  for (Loop* loop = *loops; loop; loop = loop->next) {
+    state.loop.clear();
+    for (Item* i = loop->items; i; i = i->next) {
+      if (LineItem* line = lineOf(i)) state.loop.push_back(line);
+    }
+    offsetLoop(state);
+  }
+  releaseLoopTreesAndItems(loops);
+}
+
+// Hands the item list of every loop of the regions' union to take, in order.
+template <typename Take>
+void takeUnitedLoops(std::vector<Item*> regions, Take&& take) {
+  if (regions.empty()) return;
+  UniteRegionsOptions options;
+  options.penInside = true;
+  Loop* united = nullptr;
+  (void)uniteRegions(std::move(regions), options, &united);
+  for (Loop* loop = united; loop; loop = loop->next) {
+    releaseItemTree(&loop->tree);
+    Item* items = loop->items;
+    loop->items = nullptr;
+    take(items);
+  }
+  freeLoopList(&united);
+}
+
+// The counter-plate frame: tool paths inside the loops at the CP distance.
+void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item** result) {
+  CpSettings& cp = cpSettings();
+  Item* source = copyItemList(design);
+  mergeContinuingItemsFlag(source, kTol, 1);
+  bool retyped = false;
+  const Item* typed = nullptr;
+  for (Item* i = source; i; i = i->next) {
+    if (i->typeCode != 0) {
+      typed = i;
+      continue;
+    }
+    if (!typed) continue;
+    i->typeCode = typed->typeCode;
+    i->pen = typed->pen;
+    if (LineItem* line = lineOf(i)) line->marker = lineOf(typed) ? lineOf(typed)->marker : 0;
+    retyped = true;
+  }
+  if (retyped) mergeContinuingItemsFlag(source, kTol, 1);
+  Item* channelItems = nullptr;
+  buildChannelOutlines(&source, &channelItems);
+  RegionOffsetState state;
+  state.distance = -cp.offset;
+  state.cpMode = 1;
+  state.mitre = mitre;
+  state.closed = closed;
+  Loop* loops = nullptr;
+  if (source) chainsToLoops(closed != 0, true, &source, &loops);
+  freeItemList(&source);
+  Loop** tail = &loops;
+  while (*tail) tail = &(*tail)->next;
+  for (const Item* extra = cp.extraItems; extra; extra = extra->next) {
+    const LineItem* line = lineOf(extra);
+    if (!line || extra->typeCode == 0) continue;
+    Loop* loop = newLoop();
+    LineItem* there = copyLine(line);
+    LineItem* back = copyLine(line);
+    reverseLineItem(*back);
+    there->next = back;
+    loop->items = there;
+    *tail = loop;
+    tail = &loop->next;
+  }
+  offsetLoops(state, &loops);
+  takeUnitedLoops(std::move(state.bands), [&](Item* items) {
+    int16_t count = 0;
+    removeTinyLines(&items, &count);
+    // Until the region finishing is built, a region bounded by the design
+    // itself (its set-aside source stretches) is no tool path.
+    bool onDesign = false;
+    for (const Item* i = items; i && !onDesign; i = i->next) onDesign = i->typeCode == kSetAsideLineType;
+    if (onDesign) freeItemList(&items);
+    for (Item* i = items; i; i = i->next) {
+      if (i->typeCode == kCreaseEndToolType) continue;
+      i->typeCode = kPeripheryToolType;
+      i->pen = kFreePen;
+      if (LineItem* line = lineOf(i)) line->marker = 0;
+    }
+    appendAll(items, result);
+  });
+  // The slot shapes of the slot items, each between its neighbours in the
+  // list.
+  Item* pieces = nullptr;
+  Item* extras = nullptr;
+  const Item* before = nullptr;
+  for (const Item* slot = cp.slotItems; slot; before = slot, slot = slot->next) {
+    slotShapeForItem(before, *slot, slot->next, cp.skipChannelOutlines != 0, true, &pieces, &extras);
+  }
+  freeItemList(&cp.slotItems);
+  appendAll(pieces, result);
+  appendAll(extras, result);
+  cpJoinHeldRuns(result);
+  freeChannelRecords(&cp.channels);
+  freeItemList(&channelItems);
+}
+
+}  // namespace
+
+Item* channelOutlineUnion() {
+  const CpSettings& cp = cpSettings();
+  if (cp.skipChannelOutlines || !cp.channels) return nullptr;
+  std::vector<Item*> outlines;
+  for (const ChannelRecord* r = cp.channels; r; r = r->next) {
+    if (!r->rounded) continue;
+    Item* outline = copyItemList(r->rounded);
+    if (r->item && isWithGrainLine(cp, *r->item) == 1) {
+      Item* shrunk = nullptr;
+      offsetByRegions(-0.03f, 0, 0, 1, outline, &shrunk);
+      freeItemList(&outline);
+      outline = shrunk;
+      // Counterclockwise again, as the union takes its regions.
+      if (outline && itemListSignedArea(outline) < 0.0) reverseItemList(&outline);
+    }
+    if (outline) outlines.push_back(outline);
+  }
+  Item* v = nullptr;
+  takeUnitedLoops(std::move(outlines), [&](Item* items) { appendAll(items, &v); });
+  return v;
+}
+
 void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t closed, const Item* source, Item** result) {
   *result = nullptr;
-  if (cpMode || !source) return;
+  if (!source) return;
+  if (cpMode) {
+    offsetByRegionsCp(mitre, closed, source, result);
+    return;
+  }
   RegionOffsetState state;
   state.distance = distance;
   state.mitre = mitre;
@@ -386,27 +616,11 @@ void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t clos
   Loop* loops = nullptr;
   chainsToLoops(closed != 0, false, &copy, &loops);
   freeItemList(&copy);
-  for (Loop* loop = loops; loop; loop = loop->next) {
-    state.loop.clear();
-    for (Item* i = loop->items; i; i = i->next) {
-      if (LineItem* line = lineOf(i)) state.loop.push_back(line);
-    }
-    offsetLoop(state);
-  }
-  releaseLoopTreesAndItems(&loops);
-  if (state.bands.empty()) return;
-  UniteRegionsOptions options;
-  options.penInside = true;
-  Loop* united = nullptr;
-  (void)uniteRegions(std::move(state.bands), options, &united);
-  for (Loop* loop = united; loop; loop = loop->next) {
-    releaseItemTree(&loop->tree);
-    Item* items = loop->items;
-    loop->items = nullptr;
+  offsetLoops(state, &loops);
+  takeUnitedLoops(std::move(state.bands), [&](Item* items) {
     reverseItemList(&items);
     appendAll(items, result);
-  }
-  freeLoopList(&united);
+  });
   if (!*result) return;
   int16_t count = 0;
   removeTinyLines(result, &count);

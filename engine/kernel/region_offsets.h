@@ -33,6 +33,7 @@ inline constexpr int16_t kSourceSidePen = 32767;
 // Work record of one offsetByRegions call.
 struct RegionOffsetState {
   float distance = 0.0f;
+  uint8_t cpMode = 0;
   uint8_t mitre = 0;
   uint8_t closed = 1;
   std::vector<LineItem*> loop;  // the items of the loop being offset
@@ -44,12 +45,23 @@ struct RegionOffsetState {
   Item* pendingTail = nullptr;  // its last item
   std::vector<Item*> bands;     // the closed bands made so far
   int16_t joinLineType = 0;     // line type of the item at the last join
+  int forcedBreaks = 0;         // counter-plate mode: forced breaks in this loop
 };
 
 // Sets the result to the offset outline of the closed source list (several
-// loops one after another; null when nothing remains). The counter-plate
-// mode is not part of this edition: with cpMode set the result stays null.
+// loops one after another; null when nothing remains). With cpMode set the
+// counter-plate mode lays tool paths inside the loops at the distance of the
+// CP settings instead (cp_settings.h; the distance argument is not used):
+// periphery paths of line type 103 that keep clear of the channel outlines.
+// Nothing writes the CP settings in this edition, so the tool paths are the
+// design's loops themselves.
 void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t closed, const Item* source, Item** result);
+
+// Counter-plate mode: the outline of the union of the channels' rounded
+// outlines (with-grain channels shrunk by 0.03 first), null when the CP
+// settings leave the channel outlines out or there are none. The result
+// belongs to the caller.
+Item* channelOutlineUnion();
 
 // Turns the pending chain of the current run (run first .. previous) into a
 // closed band, empties the chain and starts the next run at the current

@@ -29,6 +29,12 @@ bool readNumber(EngineContext* ctx, const std::string& name, float& value) {
 
 int rounded(float value) { return static_cast<int>(std::lround(value)); }
 
+// A stored number as a whole number, truncated; `outside` for one beyond
+// the range of an int (or not a number), as a damaged file may hold.
+int wholeNumber(float value, int outside) {
+  return value > -2147483520.0f && value < 2147483520.0f ? static_cast<int>(value) : outside;
+}
+
 bool inSlots(int n) { return n >= 1 && n <= kMaxPartNumber; }
 
 // Writes a part variable; when the store refuses because the part's groups
@@ -160,7 +166,7 @@ int getPartType(EngineContext* ctx, int n) {
   if (!ctx || n < 1) return 0;
   if (n <= kMaxPartNumber && ctx->parts[size_t(n)].typeCache >= 0) return ctx->parts[size_t(n)].typeCache;
   float type = 0.0f;
-  return readNumber(ctx, partVariable(n, "TYPE"), type) ? static_cast<int>(type) : kPartTypeOrdinary;
+  return readNumber(ctx, partVariable(n, "TYPE"), type) ? wholeNumber(type, kPartTypeOrdinary) : kPartTypeOrdinary;
 }
 
 int getPartTypeByLiveIndex(EngineContext* ctx, int k) { return getPartType(ctx, partNumberOfLiveIndex(ctx, k)); }
@@ -266,7 +272,7 @@ bool setPartName(EngineContext* ctx, int n, const std::string& text) {
 
 int getPartV3D(EngineContext* ctx, int n) {
   float value = 0.0f;
-  return readNumber(ctx, partVariable(n, "V3D"), value) ? static_cast<int>(value) : 0;
+  return readNumber(ctx, partVariable(n, "V3D"), value) ? wholeNumber(value, 0) : 0;
 }
 
 bool getPartHardwareDescription(EngineContext* ctx, int n, std::string& text) {

@@ -62,6 +62,9 @@ struct PlotGlobals {
   int16_t lockedColourNumber = 0;
   // Set while a device plot of a kind other than the normal view runs.
   uint8_t plotInProgress = 0;
+  // Set while a view's window is drawn: it runs in picture units (as a
+  // picture), yet the canvas's part frames belong on it as on the screen.
+  uint8_t windowPlot = 0;
   // The view the front end is drawing as a ghost (with its ghost plot-style
   // table), or null: its groups draw in the ghost pen, without colours or
   // clips. Not owned.

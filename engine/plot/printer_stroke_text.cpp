@@ -15,7 +15,8 @@ void drawPrinterStrokeText(CPlotDriver& driver, PlotDriverState& state, std::str
   for (size_t i = 0; i < text.size(); ++i) {
     strokeCharacter(static_cast<unsigned char>(text[i]), static_cast<int>(i + 1), position, d, u, list);
     while (list) {
-      driver.PlotVector(&state, list->geom, pen, status);
+      // Strokes of a text are drawn solid, whatever the dash of its pen.
+      driver.PlotVector(&state, list->geom, pen - pen % 10, status);
       freeStrokeNode(list);
     }
   }

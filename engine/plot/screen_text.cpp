@@ -147,9 +147,11 @@ void setSurfaceTextFont(CScreenPlot& s, const SurfaceTextFont& record, std::stri
   s.font = lf;
 }
 
+const char* plainScreenFace() { return pal::fonts::kDefaultFace; }
+
 pal::HFONT createScreenTextFont(int kind, int size, bool italic) {
   pal::LOGFONTW lf{};
-  setFace(lf, platform::utf8ToWide(pal::fonts::kDefaultFace));
+  setFace(lf, platform::utf8ToWide(plainScreenFace()));
   const bool image = plotGlobals().plotDevice >= kPlotDeviceJpeg;
   int height = size;
   if ((kind == 0 || kind == 4) && size <= 11) height = image ? std::max(size, 1) : kind == 4 ? std::max(size, 8) : 11;

@@ -35,6 +35,15 @@ struct SurfaceTextView {
   int32_t textPen = -1;
 };
 
+// A text turned by no more than this (radians) stands upright: without a
+// TrueType font it is drawn in the plain screen font, a turned one in the
+// built-in stroke font.
+inline constexpr float kUprightTextAngle = 0.00001f;
+
+// The face of the plain screen font (an upright text without a TrueType
+// font shows in it; the printer prints such a text in it too).
+const char* plainScreenFace();
+
 // The character set of the system's ANSI code page: 128 for 932, 177 for
 // 1255, 178 for 1256, else 1.
 int textCharacterSet(unsigned codePage);

@@ -78,16 +78,22 @@ void openFillState(PlotContext* plot, int state, float fillNumber) {
 // TrueType face gets that face chosen for it first; other texts use the
 // surface's plain screen font (rotated ones would need the stroke font).
 // The printer driver takes the text's face (empty: the stroke font), its
-// TrueType style, width ratio and spacing as parameters before the text.
+// TrueType style, width ratio and spacing as parameters before the text. An
+// upright text without a TrueType font prints in the plain screen font, the
+// face the screen shows it in; a turned one is stroked, as on the screen.
 void sendPrinterTextFont(PlotContext* plot, const FontMetrics* font, const TextItem& text) {
   std::string face;
+  int style = 0;
   if (font && font->isTrueType) {
     std::string styleCode;
     fontStyleAndFace(font, face, styleCode);
+    style = font->trueTypeStyle;
+  } else if (std::fabs(text.placement.angle) <= kUprightTextAngle) {
+    face = plainScreenFace();
   }
   PlotDriverHandle& driver = *plot->driver;
   setDriverTextParameter(driver, 1020, face);
-  setDriverIntParameter(&driver, 1020, font ? font->trueTypeStyle : 0);
+  setDriverIntParameter(&driver, 1020, style);
   setDriverFloatParameter(driver, 1020, text.widthScale > 0.0f ? text.widthScale : 1.0f);
   setDriverFloatParameter(driver, 1021, text.expand);
 }

@@ -273,7 +273,7 @@ void drawTextOnSurface(CScreenPlot& surface, EngineView* view, std::string_view 
                        float angle, float slant, int32_t pen) {
   SurfaceTextView* textView = view ? &view->surfaceText : nullptr;
   const bool trueTypeChosen = textView && textView->textFontFlag != 0;
-  const bool rotated = std::fabs(angle) > 0.00001f;
+  const bool rotated = std::fabs(angle) > kUprightTextAngle;
   if (!trueTypeChosen && rotated) {
     drawStrokeTextOnSurface(surface, view, text, position, size, angle, slant, pen);
     return;

@@ -14,6 +14,7 @@
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
+#include "platform/win_files.h"
 
 namespace engine {
 namespace {
@@ -48,7 +49,8 @@ platform::FileUnit* openNamedFileUnit(EngineGlobals& g, const std::string& name,
     return nullptr;
   }
   platform::StatusWord status;
-  if (platform::setFileUnitName(name, *unit, status) == 0)
+  // A program's name rooted without a drive stays under the drive root.
+  if (platform::setFileUnitName(platform::onCurrentDrive(name), *unit, status) == 0)
     platform::openFileUnit(read, !read, false, append, *unit, status);
   if (!takeStatus(g, status)) platform::deleteFileUnit(unit);
   return unit;

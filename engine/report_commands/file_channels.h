@@ -64,9 +64,11 @@ void closeChannel(EngineGlobals& g, int channel);
 // Closes every channel and the listing redirection (engine stop, BYE).
 void closeAllChannels(EngineGlobals& g);
 
-// A new file unit named exactly as given (a plain name is looked up along
-// the search path when reading) and opened for reading or for writing, the
-// file replaced or appended to; null, with the status set, when it cannot be.
+// A new file unit named as given (a plain name is looked up along the
+// search path when reading; a name rooted without a drive letter is on the
+// current drive, under the drive root, as a name with one is) and opened
+// for reading or for writing, the file replaced or appended to; null, with
+// the status set, when it cannot be.
 // The caller owns the unit.
 [[nodiscard]] platform::FileUnit* openNamedFileUnit(EngineGlobals& g, const std::string& name, bool read,
                                                     bool append);

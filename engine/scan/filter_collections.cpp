@@ -178,4 +178,23 @@ int countViewItemsOfKind(EngineContext* workspace, const EngineView* view, int32
   return count;
 }
 
+Item* collectItemListElements(const ItemListEntry* list) {
+  if (!list || !list->cursor.section) return nullptr;
+  ItemScan* scan = nullptr;
+  const Transform2D t = list->cursor.hasTransform ? list->cursor.transform : identityTransform();
+  startItemScan(list->cursor, nullptr, list, false, t, 2, &scan);
+  Item* head = nullptr;
+  Item* tail = nullptr;
+  while (scan) {
+    Item* item = nullptr;
+    nextScanItem(&scan, &item);
+    if (!item) break;
+    item->next = nullptr;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
+    else appendWithTail(item, &head, &tail);
+  }
+  if (scan) endItemScan(&scan);
+  return head;
+}
+
 }  // namespace engine

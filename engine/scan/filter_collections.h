@@ -43,6 +43,10 @@ platform::StatusWord collectItemsByCriteria(const SectionCursor& cursor,
 // class 798 are not entered; below a part section with a margin code 11..19
 // nested sections are neither entered as parts nor skipped.
 Item* collectLayeredItemCopies(const SectionCursor& cursor);
+// Copies of the elements of the item list (every entry's ranges in its
+// section, in outer coordinates), SECTION and END brackets left out; null
+// for an empty list. The caller frees the list.
+Item* collectItemListElements(const ItemListEntry* list);
 // True when the LINE and BEZIER items of the type code that a walk of the
 // section finds are as many as those a scan over the item list finds, and
 // there are some. Without an item list both cover the numbers 1.00..251.00

@@ -7,8 +7,12 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/drawing/bezier_arcs.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_anchors.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/scan/item_scan.h"
@@ -301,6 +305,81 @@ bool isItemInListEntries(const ItemListEntry* list, const SectionCursor& cursor,
       if (n >= range->first && n <= range->last) return true;
   }
   return false;
+}
+
+Point2D sectionAnchorPoint(const SectionCursor& cursor, int code) {
+  if (!cursor.section) return Point2D{};
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  BoundingBox box;
+  bool found = false;
+  ItemWalk* walk = nullptr;
+  startItemWalk(cursor, nullptr, kTol, nullptr, false, t, true, &walk);
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    if (const SectionItem* section = asSection(item); section && !found && section->typeCode == kClassImageFrame) {
+      box = section->box;
+      found = true;
+    }
+    freeItem(&item);
+    if (found) break;
+  }
+  if (walk) endItemWalk(&walk);
+  if (!found) transformBox(t, cursor.section->box, &box);
+  SectionItem frame;
+  frame.kind = ItemKind::Section;
+  frame.box = box;
+  return itemAnchorPoint(frame, code);
+}
+
+Item* collectConnectedChain(Point2D start, const SectionCursor& cursor) {
+  Item* pool = collectLinesAndBeziers(cursor);
+  Item* chain = nullptr;
+  Item* tail = nullptr;
+  Point2D end = start;
+  for (;;) {
+    Item* found = nullptr;
+    bool reversed = false;
+    for (Item* item = pool; item && !found; item = item->next) {
+      if (pointsCoincide(curveItemStart(*item), end)) {
+        found = item;
+      } else if (pointsCoincide(curveItemEnd(*item), end)) {
+        found = item;
+        reversed = true;
+      }
+    }
+    if (!found) break;
+    unlinkItem(found, &pool);
+    if (reversed) reverseItem(*found);
+    end = curveItemEnd(*found);
+    appendWithTail(found, &chain, &tail);
+  }
+  if (pool) {
+    freeItemList(&pool);
+    freeItemList(&chain);
+  }
+  return chain;
+}
+
+Item* collectChainAndEnds(Point2D start, const SectionCursor& cursor, Item** atFirst, Item** atLast) {
+  *atFirst = nullptr;
+  *atLast = nullptr;
+  Item* chain = collectConnectedChain(start, cursor);
+  if (!chain) return nullptr;
+  const Point2D first = curveItemStart(*chain);
+  Item* last = chain;
+  while (last->next) last = last->next;
+  const Point2D lastEnd = curveItemEnd(*last);
+  Item* items = collectLinesAndBeziers(cursor);
+  Item* tailFirst = nullptr;
+  Item* tailLast = nullptr;
+  for (const Item* item = items; item; item = item->next) {
+    const Point2D a = curveItemStart(*item);
+    const Point2D b = curveItemEnd(*item);
+    if (pointsCoincide(a, first) || pointsCoincide(b, first)) appendWithTail(copyItem(item), atFirst, &tailFirst);
+    if (pointsCoincide(a, lastEnd) || pointsCoincide(b, lastEnd)) appendWithTail(copyItem(item), atLast, &tailLast);
+  }
+  freeItemList(&items);
+  return chain;
 }
 
 }  // namespace engine

@@ -67,4 +67,20 @@ bool findNextSectionOfClass(SectionClassSearch* search, SectionCursor* out);
 // workspace's active part set.
 bool lineTypeInActiveParts(EngineContext* workspace, int16_t lineType);
 
+// The anchor point of the code (engine/geometry/item_anchors.h) on the frame
+// of the cursor's section: the box of the first section of class 992 (an
+// image frame) a walk of it meets, else the section's own box, in the
+// cursor's outer coordinates.
+Point2D sectionAnchorPoint(const SectionCursor& cursor, int code);
+
+// The lines and Beziers of the section (copies in outer coordinates) linked
+// end to start from the point: an item starting at the chain's end follows
+// as it is, one ending there reversed, until none continues. Null, with
+// nothing kept, when items of the section are left over.
+Item* collectConnectedChain(Point2D start, const SectionCursor& cursor);
+// collectConnectedChain; then copies of the section's lines and Beziers with
+// an end on the chain's first point go to *atFirst and those with an end on
+// its last point to *atLast (the caller frees the three lists).
+Item* collectChainAndEnds(Point2D start, const SectionCursor& cursor, Item** atFirst, Item** atLast);
+
 }  // namespace engine

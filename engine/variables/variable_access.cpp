@@ -208,6 +208,13 @@ void getNumberVariablePath(VariableWorkspace* ws, const VariableName& name, floa
   if (const VariableCell* cell = findCell(ws, name)) value = cell->number;
 }
 
+bool numberReadRedirected(VariableWorkspace* ws, const VariableName& name) {
+  if (!ws || !gNumberResolver) return false;
+  int found = 0;
+  float resolved = 0.0f;
+  return gNumberResolver(ws, name, found, resolved) == 1;
+}
+
 void getNumberVariableDirect(VariableWorkspace* ws, const VariableName& name, float& value) {
   value = 0.0f;
   if (ws) {

@@ -59,6 +59,9 @@ const VariableCell* lookupVariableByText(VariableWorkspace* ws, std::string_view
 // --- parsed-name operations ---------------------------------------------------
 
 void getNumberVariablePath(VariableWorkspace* ws, const VariableName& name, float& value);
+// Whether getNumberVariablePath takes the name's value from the built-in
+// variables rather than from the tables.
+bool numberReadRedirected(VariableWorkspace* ws, const VariableName& name);
 // Without built-in redirections; any status is cleared.
 void getNumberVariableDirect(VariableWorkspace* ws, const VariableName& name, float& value);
 // The text cut to capacity characters (no terminator) and its length, or length 0.

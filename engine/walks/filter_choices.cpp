@@ -526,6 +526,9 @@ RangeNode* layerRanges(EngineContext* workspace, const LayerTable& table, bool i
     ItemTreeNode* section = workspace ? findLayerSection(workspace, i) : nullptr;
     const int16_t number = section ? section->firstNumber : int16_t(100);
     appendToRangeChain(&chain, newCategoryRange(kCatItems, number, number));
+    if (i == 0)
+      for (const auto& [low, high] : looseRootRanges(workspace))
+        appendToRangeChain(&chain, newCategoryRange(kCatItems, low, high));
   }
   // Nothing shown selects nothing, as the stored layer table does: without
   // an item part the filter would select everything.

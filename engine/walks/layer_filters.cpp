@@ -110,6 +110,22 @@ void fillLayerTableForView(EngineContext* workspace, const EngineView* view, Lay
   fillLayerTable(workspace, view ? &view->filter : nullptr, table);
 }
 
+std::vector<std::pair<int16_t, int16_t>> looseRootRanges(EngineContext* workspace) {
+  constexpr int16_t kFirstLayerNumber = 100;
+  std::vector<std::pair<int16_t, int16_t>> ranges;
+  bool open = false;
+  forEachEntry(workspace ? workspace->root : nullptr, [&](const SectionEntry& entry) {
+    if (entry.section || entry.number() < kFirstLayerNumber) {
+      open = false;
+      return;
+    }
+    if (open) ranges.back().second = entry.number();
+    else ranges.emplace_back(entry.number(), entry.number());
+    open = true;
+  });
+  return ranges;
+}
+
 void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilter* filter, bool includeMain) {
   setLayerCount(workspace, table.count);
   if (!filter) return;
@@ -122,6 +138,8 @@ void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilt
     ItemTreeNode* section = findLayerSection(workspace, i);
     const int16_t number = section ? section->firstNumber : int16_t(100);
     append(number, number);
+    if (i == 0)
+      for (const auto& [low, high] : looseRootRanges(workspace)) append(low, high);
   }
   // Nothing shown selects nothing (no category would select everything).
   if (!first) append(0, 0);

@@ -3,6 +3,8 @@
 // filters and walks of a view use it: which layers are shown, their item
 // numbers in a filter, their ranges in a walk.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/layers/layer_table.h"
 
@@ -31,6 +33,11 @@ void fillLayerTableForView(EngineContext* workspace, const EngineView* view, Lay
 // shown layers (their section numbers, 1.00 for a missing one), preceded by
 // 0.10..0.20 with includeMain.
 void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilter* filter, bool includeMain);
+// Items directly in the root from 1.00 on that are no sections lie outside
+// every layer (designs of other programs hold them so); they show with the
+// main design, layer 0. Each run of them between the root's sections is one
+// range (first and last number), in order.
+std::vector<std::pair<int16_t, int16_t>> looseRootRanges(EngineContext* workspace);
 // The walk's range table gets one number per shown layer 0..count (classes
 // 11 and 13 only with includeAll); a layer without section ends the list.
 void shownLayerRanges(EngineContext* workspace, const LayerTable& table, bool includeAll, ItemWalk* walk);

@@ -173,7 +173,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50904, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50928, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->status = source->status;
@@ -185,6 +185,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->serial = source->serial;
   cloneParts(*source, destination);
   cloneSheetList(source->sheetList, &destination->sheetList);
+  destination->lineTypeClearances = source->lineTypeClearances;
   destination->highlightedRubber = source->highlightedRubber;
   destination->textUnit = source->textUnit;
   destination->mode = source->mode;

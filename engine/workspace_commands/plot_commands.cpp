@@ -719,8 +719,10 @@ void writeScenePlotImage(PlotRecord& record, EngineContext* workspace, EngineVie
   }
   // A camera never placed is fitted to the scene first, as a 2D plot fits
   // its design.
-  if (view->view3d.camera.distance <= 0.0f)
+  if (view->view3d.camera.distance <= 0.0f) {
     zoomViewToFit(workspace, view, request.width, request.height, kUnplacedSceneFitMargin);
+    if (!engineStatus().statusCode.isBlank()) return;  // a scene that cannot be fitted is not drawn
+  }
   if (saveViewImage(workspace, view, request, nullptr, nullptr) == 0 && engineStatus().statusCode.isBlank())
     engineStatus().statusCode.set(status::UIFWRT);
 }

@@ -42,6 +42,8 @@ constexpr float kSnapGap = 0.01f;
 constexpr int32_t kMaxCount16 = 32767;
 // Arc pieces turn through at most this angle when an arc is drawn.
 constexpr float kArcStep = 0.0872665f;  // 5 degrees
+// More pieces than the 16-bit point count of a face takes.
+constexpr int kMostArcPieces = 32768;
 
 const engine::LineItem* lineOf(const engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
@@ -67,7 +69,12 @@ OutlinePoints outlinePoints(const engine::Item* outline) {
     if (!line) continue;
     const engine::SegmentGeom& g = line->geometry;
     int pieces = 1;
-    if (g.radius > 0.0f) pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(g.sweep) / kArcStep)));
+    if (g.radius > 0.0f) {
+      // A sweep past any turn (or not a number) from a damaged arc gives more
+      // pieces than a face can hold, and the count check below stops there.
+      const float steps = std::ceil(std::fabs(g.sweep) / kArcStep);
+      pieces = steps < float(kMostArcPieces) ? std::max(1, static_cast<int>(steps)) : kMostArcPieces;
+    }
     for (int k = 0; k < pieces; ++k) {
       engine::Point2D p = g.start;
       if (k > 0) engine::pointAtDistanceOnSegment(g, g.length * static_cast<float>(k) / pieces, p);

@@ -23,6 +23,8 @@
 // display services (fold/model/display_services.h).
 #include <cstdint>
 
+#include "fold/model/scene_design.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine

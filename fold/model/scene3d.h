@@ -352,15 +352,18 @@ struct Scene3D : engine::Scene3DCore {
   int16_t highlightSelection = 0;            // the selected designs are shown highlighted
   // The selection boxes: the tools' selection mode (1, 3 and 5 while
   // selected designs move), whether a group's or the selection's box is
-  // taken in the frame of its largest design, an extra box drawn with them
-  // (when extraBoxOn is set), and the two switches that together keep the
-  // selection's box away.
+  // taken in the frame of its largest design, and the two switches that
+  // together keep the selection's box away. The scene's bounding box
+  // (sceneBox) is drawn with them while boundingBoxOn is set.
   int16_t selectionMode = 0;
   int16_t groupFrameOption = 0;
-  int16_t extraBoxOn = 0;
-  engine::Box3D extraBox;
   std::array<int16_t, 2> selectionBoxSwitches{};
   int16_t boundingBoxOn = 0;                 // "BBOX"
+  // The rubber band of the zoom and selection rectangles dragged on the
+  // screen (window pixels x1, y1, x2, y2): 2 draws an ellipse, any other
+  // non-zero value a rectangle, 0 none.
+  int16_t rubberBandOn = 0;
+  std::array<float, 4> rubberBand{};
   int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
   engine::Point2D designOffset;              // the shift of the last design loaded from far away

@@ -4,7 +4,6 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 #include "pal/gl/gl_capabilities.h"
@@ -161,18 +160,6 @@ void freeBuffer(GLenum target, GLName buffer, const char* operation) {
   glBufferData(target, 0, nullptr, GL_STATIC_DRAW);
   glBindBuffer(target, 0);
   glDeleteBuffers(1, &buffer);
-}
-
-// Whether the driver read at start is one of Mesa's software rasterizers.
-// Asked once the driver's texts are known.
-bool softwareRasterizer() {
-  static std::atomic<int> software{-1};
-  if (software.load() < 0) {
-    const std::string renderer = glRendererText();
-    if (renderer.empty()) return false;
-    software.store(renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos);
-  }
-  return software.load() == 1;
 }
 
 // Texture upload of a level with the internal format; the OpenGL status
@@ -376,10 +363,7 @@ GLStatus setTexture(GLName texture) {
 
 void setTextureFilter(int filterMode, float anisotropy) {
   // Not a number counts as the lowest.
-  float clamped = anisotropy >= 1.0f ? std::min(anisotropy, 8.0f) : 1.0f;
-  // Mesa's software rasterizers sample anisotropically on a slow path that
-  // takes ten times the time of a textured face: there it stays off.
-  if (softwareRasterizer()) clamped = 1.0f;
+  const float clamped = anisotropy >= 1.0f ? std::min(anisotropy, driverAnisotropyLimit()) : 1.0f;
   if (GLEW_EXT_texture_filter_anisotropic) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, clamped);
   const GLint filter = filterMode == 1 ? GL_NEAREST : GL_LINEAR;
   // A texture with smaller levels blends between them where it is drawn

@@ -83,10 +83,10 @@ GLName makeRGBTexture(const std::uint8_t* pixels, std::uint32_t height, std::uin
 GLName makeAlphaTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32_t width, bool* outOfMemory);
 // Texturing on with the texture bound, modulating the colour.
 GLStatus setTexture(GLName texture);
-// On the bound texture: the anisotropy clamped to 1..8 (1 on Mesa's
-// software rasterizers, which draw it slowly), and nearest
-// filtering for mode 1, linear for any other (made smaller: linear between
-// the levels, where the texture has smaller ones).
+// On the bound texture: the anisotropy clamped to 1 .. the driver's bound
+// (driverAnisotropyLimit: 8, or 1 where the driver's anisotropic filter has
+// no bound), and nearest filtering for mode 1, linear for any other (made
+// smaller: linear between the levels, where the texture has smaller ones).
 void setTextureFilter(int filterMode, float anisotropy);
 // Shrinks level 0 to an empty image, then deletes the name.
 void freeTexture(GLName texture);

@@ -4,6 +4,7 @@
 #include <GL/glew.h>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 
 #include "pal/gl/gl_contexts.h"
@@ -120,5 +121,26 @@ bool isBasicOpenGL() { return basicOpenGL; }
 std::string glVersionText() { return glewReady ? facts.version : std::string(); }
 
 std::string glRendererText() { return glewReady ? facts.renderer : std::string(); }
+
+float boundedAnisotropy(const std::string& version, const std::string& renderer) {
+  constexpr float kHighest = 8.0f;
+  if (renderer.find("llvmpipe") == std::string::npos) return kHighest;
+  const size_t mesa = version.find("Mesa ");
+  if (mesa == std::string::npos) return 1.0f;
+  int major = 0, minor = 0;
+  if (std::sscanf(version.c_str() + mesa + 5, "%d.%d", &major, &minor) != 2) return 1.0f;
+  return major > 25 || (major == 25 && minor >= 1) ? kHighest : 1.0f;
+}
+
+float driverAnisotropyLimit() {
+  if (glewReady) return boundedAnisotropy(facts.version, facts.renderer);
+  static std::once_flag read;
+  static float limit = 8.0f;
+  if (glGetString(GL_RENDERER) == nullptr) return limit;  // no current context yet
+  std::call_once(read, [] {
+    limit = boundedAnisotropy(textOf(glGetString(GL_VERSION)), textOf(glGetString(GL_RENDERER)));
+  });
+  return limit;
+}
 
 }  // namespace pal

@@ -65,4 +65,15 @@ bool isBasicOpenGL();
 std::string glVersionText();
 std::string glRendererText();
 
+// The highest texture anisotropy a driver of these texts filters in a time
+// bounded by the pixels drawn: 8, or 1 for Mesa's software rasterizer
+// (llvmpipe) before Mesa 25.1, whose anisotropic filter visits every texel
+// of a pixel's footprint without limit, so that one thin face seen at a
+// grazing angle, or a texture repeated along a long edge, can take seconds
+// a frame.
+float boundedAnisotropy(const std::string& version, const std::string& renderer);
+// The same for the driver in use: its texts as read at start, else those of
+// the current context (read once).
+float driverAnisotropyLimit();
+
 }  // namespace pal

@@ -141,6 +141,9 @@ BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return FALSE;
   QFont font = fontOf(selection().font);
   font.setStyleStrategy(QFont::NoAntialias);
+  // Aliased glyphs keep the outline's own shapes: the faces' hinting programs
+  // pull some of them (the zeros of Liberation Sans) into each other.
+  font.setHintingPreference(QFont::PreferNoHinting);
   // Text is drawn in the text colour whatever the line mix mode: the mix
   // mode (R2_XORPEN of feedback pens among them) applies to pens only.
   QPainter painter;

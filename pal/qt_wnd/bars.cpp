@@ -1,6 +1,7 @@
 #include "pal/qt_wnd/bars.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QPointer>
 #include <QStyle>
@@ -66,10 +67,19 @@ std::string firstLine(const std::string& s) { return s.substr(0, s.find('\n')); 
 constexpr UINT kIdleMessage = 57345;
 
 // The Qt widget kinds of the bars, forwarding their window's messages.
-class ToolBarWidget : public NativeForwarding<QToolBar> {
+// A bar that is closed (by its entry in the frame's bar menu, or a pane's
+// close button) is hidden, as a pane's close hides it: the bar and its
+// window stay.
+template <class Base>
+class BarWidget : public NativeForwarding<Base> {
  public:
-  using NativeForwarding<QToolBar>::NativeForwarding;
+  using NativeForwarding<Base>::NativeForwarding;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override { e->accept(); }
 };
+
+using ToolBarWidget = BarWidget<QToolBar>;
 
 // The pictures of commands: every toolbar resource that was loaded (or
 // whose pictures joined the shared collection) gives each of its commands
@@ -335,6 +345,8 @@ void CMFCToolBar::GetItemRect(int nIndex, RECT* lpRect) const {
   *lpRect = RECT{};
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
+  // A bar whose buttons changed lays them out before it is asked where they are.
+  if (bar->layout() != nullptr) bar->layout()->activate();
   // Separators have actions of their own, so the index is the action's.
   QWidget* button = bar->widgetForAction(bar->actions().at(nIndex));
   if (button == nullptr) return;
@@ -363,6 +375,12 @@ void CMFCToolBar::pressButton(int nIndex) {
   std::shared_ptr<CMFCToolBarButton> object =
       nIndex >= 0 && static_cast<size_t>(nIndex) < buttons_.size() ? buttons_[static_cast<size_t>(nIndex)].object : nullptr;
   if (object) (void)object->OnClick(this, TRUE);
+}
+
+void CMFCToolBar::ShowButtonReleased(int nIndex) {
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
+  if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(nIndex)))) button->setDown(false);
 }
 
 void CMFCToolBar::releaseButton(int nIndex) {
@@ -715,7 +733,7 @@ class PaneClient : public QWidget {
 
 void CDockablePane::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)parent;
-  auto* dock = new NativeForwarding<QDockWidget>(this, QString::fromStdString(cs.lpszName));
+  auto* dock = new BarWidget<QDockWidget>(this, QString::fromStdString(cs.lpszName));
   auto* client = new PaneClient(dock, cs.cx > 0 && cs.cy > 0 ? QSize(cs.cx, cs.cy) : QSize());
   client->setMinimumSize(1, 1);  // the pane's children are placed by hand: no layout to ask
   dock->setWidget(client);

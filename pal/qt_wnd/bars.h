@@ -185,6 +185,9 @@ class CMFCToolBar : public CPane {
   // command of a plain button, and of an object that answers FALSE.
   void pressButton(int nIndex);
   void releaseButton(int nIndex);
+  // A pressed button whose release another window takes (it captured the
+  // mouse) shows released again.
+  void ShowButtonReleased(int nIndex);
   virtual void AdjustLayout();
   void AdjustSizeImmediate(BOOL bRecalcLayout = TRUE);
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);

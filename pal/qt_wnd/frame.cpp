@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDockWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QHelpEvent>
 #include <QPainter>
@@ -45,6 +46,23 @@ class ClientArea : public QWidget {
 
  private:
   CFrameWnd* frame_;
+};
+
+// A frame's own window. Its menu of panes and toolbars (the right click on a
+// bar) lists the named ones only: a pane without a name (the drop-down
+// toolbars, which show from their buttons) has no entry.
+class FrameWindow : public Forwarding<QMainWindow> {
+ public:
+  using Forwarding<QMainWindow>::Forwarding;
+
+ protected:
+  QMenu* createPopupMenu() override {
+    QMenu* menu = Forwarding<QMainWindow>::createPopupMenu();
+    if (menu == nullptr) return nullptr;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->text().trimmed().isEmpty()) menu->removeAction(action);
+    return menu;
+  }
 };
 
 class ClientAreaForwarder : public ClientArea, public ForwarderBase {
@@ -226,7 +244,7 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 void CFrameWnd::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)cs;
   (void)parent;
-  auto* main = new Forwarding<QMainWindow>(this);
+  auto* main = new FrameWindow(this);
   auto* client = new ClientAreaForwarder(this, main);
   main->setCentralWidget(client);
   m_impl->widget = main;
@@ -467,9 +485,11 @@ void CFrameWnd::OnClose() {
   DestroyWindow();
 }
 
+// An MDI child that goes hands the activation on first (its view is told
+// that it loses it); then the frame has no active view.
 void CFrameWnd::OnDestroy() {
-  m_pViewActive = nullptr;
   Default();
+  m_pViewActive = nullptr;
 }
 
 void CFrameWnd::OnSysCommand(UINT, LPARAM) { Default(); }
@@ -481,7 +501,7 @@ void CFrameWnd::PostNcDestroy() { delete this; }
 void CMDIFrameWnd::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   (void)cs;
   (void)parent;
-  auto* main = new Forwarding<QMainWindow>(this);
+  auto* main = new FrameWindow(this);
   auto* area = new QMdiArea(main);
   main->setCentralWidget(area);
   m_impl->widget = main;
@@ -587,11 +607,20 @@ void CMDIFrameWnd::childGone(CMDIChildWnd* child) {
     candidates = childFramesOf(area, QMdiArea::ActivationHistoryOrder);
     std::reverse(candidates.begin(), candidates.end());
   }
+  CMDIChildWnd* next = nullptr;
   for (CMDIChildWnd* other : candidates) {
     if (other != child && !other->impl()->destroying) {
-      childActivated(other);
-      return;
+      next = other;
+      break;
     }
+  }
+  // The going child loses the activation while its views are still there
+  // (they keep what they save on deactivation, such as the toolbar layout).
+  child->SendMessage(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->m_hWnd),
+                     reinterpret_cast<LPARAM>(next != nullptr ? next->m_hWnd : nullptr));
+  if (next != nullptr && IsWindow(next->m_hWnd) && !next->impl()->destroying) {
+    childActivated(next);
+    return;
   }
   OnUpdateFrameMenu(nullptr);
   OnUpdateFrameTitle(TRUE);

@@ -16,6 +16,7 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QRegion>
 #include <memory>
 
 #include "pal/qt_gdi/raster_dc.h"
@@ -59,6 +60,9 @@ struct WndImpl {
   int pendingFrameY = 0;
   int pendingFrameWidth = 0;
   int pendingFrameHeight = 0;
+  // A top-level window's frame position asked for before the window system
+  // had framed it: the frame goes there again once it is known.
+  bool pendingFrameMove = false;
   // A top-level window's last frame rectangle while it was neither
   // maximised nor minimised: its restored place.
   QRect normalFrame;
@@ -76,6 +80,9 @@ struct WndImpl {
   std::unique_ptr<RasterDc> retained;
   bool showRetained = false;
   bool repaintPending = false;
+  // The part of the client area invalidated since the last paint (the
+  // window system's update region): UpdateWindow paints it alone.
+  QRegion invalid;
   // The paint context while the window paints (frames drawn elsewhere go
   // on it), else null.
   Dc* paintDc = nullptr;

@@ -36,11 +36,25 @@ CPaintDC::~CPaintDC() {
   QPainter painter(w);
   painter.drawImage(0, 0, image());
   // What was painted is what the window shows: the client device context
-  // draws on it from here.
+  // draws on it from here. A paint of part of the window puts that part
+  // into the picture the window keeps.
   WndImpl* impl = wnd_->impl();
-  if (!impl->retained) impl->retained = std::make_unique<RasterDc>(1, 1);
-  impl->retained->image() = image();
-  impl->showRetained = false;
+  const QRect painted(m_ps.rcPaint.left, m_ps.rcPaint.top, m_ps.rcPaint.right - m_ps.rcPaint.left,
+                      m_ps.rcPaint.bottom - m_ps.rcPaint.top);
+  RasterDc* kept = impl->retained.get();
+  if (kept != nullptr && kept->image().size() == image().size() && !painted.contains(image().rect())) {
+    QPainter merge(&kept->image());
+    merge.setCompositionMode(QPainter::CompositionMode_Source);
+    merge.drawImage(painted.topLeft(), image(), painted);
+    // What the client device context drew beside the painted part is shown
+    // by the next paint.
+    if (impl->showRetained) w->update();
+  } else {
+    if (!kept) impl->retained = std::make_unique<RasterDc>(1, 1);
+    impl->retained->image() = image();
+    impl->showRetained = false;
+  }
+  impl->invalid = QRegion();
   impl->repaintPending = false;
 }
 

@@ -634,17 +634,22 @@ std::string CWnd::shownWindowText() const { return m_impl ? m_impl->text : std::
 
 // A top-level window's frame goes to the position; its size stays (and a
 // size still waiting for the frame waits on).
-static void moveFrameTo(WndImpl& impl, QWidget& w, int x, int y) {
+static void moveFrameTo(CWnd& wnd, WndImpl& impl, QWidget& w, int x, int y) {
   w.move(x, y);
   impl.pendingFrameX = x;
   impl.pendingFrameY = y;
+  // Before the window system frames the window it places the inside there:
+  // the frame is moved there once it is known.
+  const bool frameKnown = w.frameGeometry().size() != w.geometry().size();
+  impl.pendingFrameMove = !frameKnown;
+  if (!frameKnown) watchForFrame(&wnd);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags) {
   QWidget* w = m_impl ? m_impl->container() : nullptr;
   if (w == nullptr) return FALSE;
   if (w->isWindow() && (nFlags & SWP_NOSIZE) && !(nFlags & SWP_NOMOVE)) {
-    moveFrameTo(*m_impl, *w, x, y);
+    moveFrameTo(*this, *m_impl, *w, x, y);
   } else if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
     CRect rect;
     GetWindowRect(&rect);
@@ -732,7 +737,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   GetWindowRect(&rect);
   const int x = area.left + (area.Width() - rect.Width()) / 2;
   const int y = area.top + (area.Height() - rect.Height()) / 2;
-  moveFrameTo(*m_impl, *w, std::max<int>(x, 0), std::max<int>(y, 0));
+  moveFrameTo(*this, *m_impl, *w, std::max<int>(x, 0), std::max<int>(y, 0));
 }
 
 // ---- dialog items ----
@@ -869,8 +874,11 @@ std::string CWnd::GetToolTipText() const {
 // ---- painting ----
 
 void CWnd::Invalidate(BOOL) {
-  if (m_impl) m_impl->repaintPending = true;
-  if (m_impl && m_impl->widget) m_impl->widget->update();
+  if (!m_impl) return;
+  m_impl->repaintPending = true;
+  if (!m_impl->widget) return;
+  m_impl->invalid = QRegion(m_impl->widget->rect());
+  m_impl->widget->update();
 }
 
 CDC* CWnd::GetClientDc() {
@@ -892,14 +900,21 @@ void CWnd::InvalidateRect(const RECT* r, BOOL) {
   if (!m_impl || !m_impl->widget) return;
   m_impl->repaintPending = true;
   if (r == nullptr) {
+    m_impl->invalid = QRegion(m_impl->widget->rect());
     m_impl->widget->update();
   } else {
-    m_impl->widget->update(QRect(r->left, r->top, r->right - r->left, r->bottom - r->top));
+    const QRect area(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    m_impl->invalid += area;
+    m_impl->widget->update(area);
   }
 }
 
 void CWnd::UpdateWindow() {
-  if (m_impl && m_impl->widget && m_impl->widget->isVisible()) m_impl->widget->repaint();
+  if (!m_impl || !m_impl->widget || !m_impl->widget->isVisible()) return;
+  // Paints what was invalidated; with nothing invalidated the window shows
+  // its picture again.
+  if (m_impl->invalid.isEmpty()) m_impl->widget->repaint();
+  else m_impl->widget->repaint(m_impl->invalid);
 }
 
 BOOL CWnd::RedrawWindow(const RECT* lpRectUpdate, void*, UINT flags) {
@@ -1136,11 +1151,25 @@ int CWnd::GetScrollPos(int nBar) const {
 }
 
 void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT*, const RECT*) {
-  if (!m_impl || !m_impl->widget) return;
-  // The client area's picture moves; the scroll bars and children stay.
+  if (!m_impl || !m_impl->widget || (xAmount == 0 && yAmount == 0)) return;
+  // The client area's picture moves; the scroll bars and children stay. The
+  // window's own copy of its picture moves with it, and the strips it
+  // uncovers (with what was invalid, moved along) wait for a paint.
   CRect client;
   GetClientRect(&client);
-  m_impl->widget->scroll(xAmount, yAmount, QRect(0, 0, client.Width(), client.Height()));
+  const QRect area(0, 0, client.Width(), client.Height());
+  if (RasterDc* picture = m_impl->retained.get();
+      picture != nullptr && picture->image().width() == area.width() && picture->image().height() == area.height()) {
+    const QImage before = picture->image().copy();
+    QPainter painter(&picture->image());
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(xAmount, yAmount, before);
+  }
+  m_impl->invalid.translate(xAmount, yAmount);
+  m_impl->invalid &= QRegion(area);
+  m_impl->invalid += QRegion(area) - QRegion(area.translated(xAmount, yAmount));
+  m_impl->repaintPending = true;
+  m_impl->widget->scroll(xAmount, yAmount, area);
 }
 
 bool CWnd::hasPendingPaint() const { return false; }
@@ -1170,11 +1199,17 @@ void applyPendingFrame(CWnd* wnd, QWidget* w) {
   WndImpl* impl = wnd->impl();
   if (impl == nullptr || !w->isWindow()) return;
   if (w->isVisible() && !w->isMaximized() && !w->isMinimized()) impl->normalFrame = w->frameGeometry();
-  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) return;
+  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0 && !impl->pendingFrameMove) return;
   const QRect frame = w->frameGeometry();
   const QRect inside = w->geometry();
   const int extraWidth = frame.width() - inside.width(), extraHeight = frame.height() - inside.height();
   if (extraWidth == 0 && extraHeight == 0) return;
+  if (impl->pendingFrameMove) {
+    impl->pendingFrameMove = false;
+    if (!w->isMaximized() && !w->isMinimized() && impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0)
+      w->move(impl->pendingFrameX, impl->pendingFrameY);
+  }
+  if (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) return;
   const int width = impl->pendingFrameWidth, height = impl->pendingFrameHeight;
   impl->pendingFrameWidth = impl->pendingFrameHeight = 0;
   if (w->isMaximized() || w->isMinimized()) return;
@@ -1199,7 +1234,8 @@ void watchForFrame(CWnd* wnd) {
     WndImpl* impl = owner ? owner->impl() : nullptr;
     QWidget* widget = impl ? impl->container() : nullptr;
     if (widget != nullptr) applyPendingFrame(owner, widget);
-    if (widget == nullptr || (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0) || ++*tries >= 40) {
+    if (widget == nullptr || (impl->pendingFrameWidth == 0 && impl->pendingFrameHeight == 0 && !impl->pendingFrameMove) ||
+        ++*tries >= 40) {
       timer->stop();
       timer->deleteLater();
     }

@@ -15,6 +15,7 @@
 #include "fold/extents/scene_extents.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
@@ -34,9 +35,11 @@
 #include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/queued_lines.h"
+#include "render/lines/selection_boxes.h"
 #include "render/offscreen/off_screen.h"
 #include "render/pictures/side_pictures.h"
 #include "render/release/display_data_release.h"
+#include "render/state/draw_lines.h"
 #include "render/state/render_state.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/texture_sizes.h"
@@ -49,6 +52,10 @@ namespace render {
 namespace {
 
 constexpr float kSmallestFieldOfView = 0.005f;
+// The rubber band: its line width in pixels, and the mode that draws it as
+// an ellipse.
+constexpr float kRubberBandPixels = 0.5f;
+constexpr std::int16_t kEllipseRubberBand = 2;
 constexpr float kDefaultFieldOfView = 0.5235988f;
 // The hidden device context of a picture is at most this large a side; a
 // larger picture is drawn in tiles.
@@ -241,6 +248,9 @@ struct PassPlan {
   bool closeUp = false;
   bool renewed = false;
   bool dragRedraw = false;
+  // The render type the passes draw for: the window's own for a view's
+  // picture.
+  int drawTarget = kRenderOnScreen;
   int shadowKind = kShadowNone;
   bool withEdges = false;
   bool background = false;
@@ -288,8 +298,8 @@ void drawPass(RenderState& state, engine::EngineContext* workspace, engine::Engi
   if (plan.shadowable && plan.wireMode > 1 && plan.withEdges && window && window->edgesBitmap)
     passes.drawFaceEdges(state, view, *window, camera, width, height);
   passes.drawDimensions(state, workspace, view, camera, plan.renderType);
-  passes.drawExtras(state, workspace, scene, plan.wireMode, plan.withEdges, plan.shadowable, plan.dragRedraw,
-                    plan.closeUp, scene.animationPlaying != 0);
+  passes.drawExtras(state, workspace, view, camera, window, plan.drawTarget, plan.wireMode, plan.withEdges,
+                    plan.shadowable, plan.dragRedraw, plan.closeUp, scene.animationPlaying != 0);
   // The light handles belong to a view window's picture only.
   if (window && !plan.closeUp && scene.edgesBitmapRequest == 0 && scene.showLightMarkers != 0)
     drawLightMarkers(scene, camera);
@@ -464,9 +474,45 @@ ScenePasses& defaultScenePasses() {
       render::drawDimensions(state, workspace, view, camera, renderType);
       flushDrawLines(state, *scene, view);
     }
+    void drawExtras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                    const engine::Camera& camera, WndData* window, int renderType, int wireMode, bool withEdges,
+                    bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) override {
+      draw3dextras(state, workspace, view, camera, window, renderType, wireMode, withEdges, shadowable, dragRedraw,
+                   closeUp, animationPlaying);
+    }
   };
   static ProgramPasses passes;
   return passes;
+}
+
+void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                  const engine::Camera& camera, WndData* /*window*/, int renderType, int /*wireMode*/,
+                  bool withEdges, bool shadowable, bool /*dragRedraw*/, bool /*closeUp*/, bool animationPlaying) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !shadowable) return;
+  const bool onScreen = !isBitmapType(renderType);
+  pal::setMatrixMode(false);
+  pal::loadIdentity();
+  state.drawLineCount = 0;
+  if ((onScreen || withEdges) && !animationPlaying) (void)drawSelectionBoxes(state, workspace, camera, true);
+  if (scene->foldSelection || scene->cpinkMode != 0) {
+    if (onScreen) {
+      for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
+        for (const fold::FoldSelectionEntry* e = g; e; e = e->nextMember)
+          drawFoldLine(state, camera, 0.0f, e->design ? e->design : g->design, e->fold, kSelectedFoldColour,
+                       kBoxInFront);
+    }
+    drawCreasesPink(state, workspace, view, camera, onScreen);
+  }
+  // The overlays of the screen: none while a bitmap drag runs, nor in the
+  // full redraw that ends one.
+  if (state.dragMode == kDragFullRedraw) {
+    state.dragMode = kDragNone;
+  } else if (state.dragMode != kDragRunning && scene->rubberBandOn != 0) {
+    drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
+                   kRubberBandPixels);
+  }
+  if (state.drawLineCount > 0) flushDrawLines(state, *scene, view);
 }
 
 namespace {
@@ -510,6 +556,7 @@ WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView
   held.window.width = width;
   held.window.height = height;
   held.window.qdrawedges = 1;
+  held.window.viewPicture = true;
   return &held.window;
 }
 
@@ -761,6 +808,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   plan.renewed = renewing;
   plan.shadowKind = shadowKind;
   plan.withEdges = withEdges;
+  plan.drawTarget = bitmap && window && window->viewPicture ? kRenderOnScreen : renderType;
 
   state.contextTransparency = static_cast<std::uint32_t>(drawCamera.transparencyMode);
   state.contextTextured =
@@ -798,7 +846,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   const std::uint8_t outOfMemory = scene.renderOutOfMemory;
   if (!plan.wireOnly) {
     if (!state.selectTexture) state.selectTexture = makeSelectTexture(scene);
-    makeDisplayLists(state, workspace, scene, &drawCamera, renderType);
+    makeDisplayLists(state, workspace, scene, &drawCamera, plan.drawTarget);
   }
   if (scene.renderOutOfMemory != outOfMemory && retry == 0) {
     releaseRenderContext(state, workspace);

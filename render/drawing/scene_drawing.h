@@ -65,10 +65,13 @@ inline constexpr int kShadowStrong = 2;
 class ScenePasses {
  public:
   virtual ~ScenePasses() = default;
-  // The extras over the designs (axes, dimensions, tools, highlights).
-  virtual void drawExtras(RenderState& /*state*/, engine::EngineContext* /*workspace*/, fold::Scene3D& /*scene*/,
-                          int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/, bool /*dragRedraw*/,
-                          bool /*closeUp*/, bool /*animationPlaying*/) {}
+  // The extras over the designs (selection boxes, selected folds and
+  // creases, tools, highlights). renderType is kRenderOnScreen for a draw of
+  // a view's window, also one drawn as its picture.
+  virtual void drawExtras(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                          engine::EngineView* /*view*/, const engine::Camera& /*camera*/, WndData* /*window*/,
+                          int /*renderType*/, int /*wireMode*/, bool /*withEdges*/, bool /*shadowable*/,
+                          bool /*dragRedraw*/, bool /*closeUp*/, bool /*animationPlaying*/) {}
   // The scene's 3D dimensions for the render type (kRenderOnScreen or a
   // picture), drawn after the designs.
   virtual void drawDimensions(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
@@ -100,11 +103,27 @@ class ScenePasses {
   virtual void drawDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData* /*window*/) {}
 };
 
-// The passes the program draws with: the floor shadow (render/state/
+// The passes the program draws with: the floor shadow (render/drawing/
 // floor_shadow.h), the edges picture (render/drawing/edges_bitmap.h) and its
 // lines (render/drawing/face_edges.h), the 3D dimensions (render/lines/
-// dimensions_3d.h); the others do nothing yet.
+// dimensions_3d.h) and the extras (draw3dextras); the others do nothing yet.
 ScenePasses& defaultScenePasses();
+
+// The extras drawn over the designs of a draw that may have them (no
+// edges-picture request, a shadow setting not below 0: shadowable): the
+// selection boxes (render/lines/selection_boxes.h) of a window's draw or a
+// picture with edges, unless an animation plays; the folds of the scene's
+// fold selection in the selection colour, in front of everything, in a
+// window's draw, and the creases while the scene shows them
+// (render/drawing/face_edges.h), the selected ones among them in a picture;
+// the scene's rubber band unless a bitmap drag runs or ends (a full redraw
+// is due: the drag mode goes back to none); then the queued lines are
+// drawn.
+void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                  const engine::Camera& camera, WndData* window, int renderType, int wireMode, bool withEdges,
+                  bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying);
+// The colour of the selected folds (0x00BBGGRR).
+inline constexpr std::uint32_t kSelectedFoldColour = 0xFF00FF;
 
 // Draws the scene (see above). renderType kRenderOnScreen draws into the
 // window (window and its device context given) and swaps its buffers;

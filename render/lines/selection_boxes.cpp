@@ -147,8 +147,8 @@ bool drawSelectionBoxes(RenderState& state, engine::EngineContext* workspace, co
       drawn = true;
     }
 
-  if (scene->extraBoxOn && !isEmpty(scene->extraBox)) {
-    drawMeasuredBox(state, camera, scene->extraBox, nullptr, false, kExtraBoxColour);
+  if (scene->boundingBoxOn && !isEmpty(scene->sceneBox)) {
+    drawMeasuredBox(state, camera, scene->sceneBox, nullptr, false, kExtraBoxColour);
     drawn = true;
   }
 

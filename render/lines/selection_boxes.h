@@ -36,8 +36,8 @@ void drawMeasuredBox(RenderState& state, const engine::Camera& camera, const eng
                      const engine::Frame3D* frame, bool labels, std::uint32_t colour);
 
 // The colours of the selection boxes (0x00BBGGRR): orange for the designs'
-// and groups' boxes and the guide segments, dark red for the scene's extra
-// box.
+// and groups' boxes and the guide segments, dark red for the scene's
+// bounding box.
 inline constexpr std::uint32_t kDesignBoxColour = 0x007FFF;
 inline constexpr std::uint32_t kExtraBoxColour = 0x9F;
 
@@ -50,7 +50,8 @@ inline constexpr std::uint32_t kExtraBoxColour = 0x9F;
 //   selection mode is 3, not one whose first design has an edge-display
 //   value) round its run of designs, in the frame of the run's largest
 //   design with the group-frame option;
-// - the extra box when it is on, in kExtraBoxColour;
+// - the scene's bounding box (Scene3D::sceneBox) while its switch ("BBOX")
+//   is on, in kExtraBoxColour;
 // - with groups and the selection mode 0, 2 or 4, the box round the design
 //   selection (designSelectionBox) in kSelectionBoxColour;
 // - with groups, the scene's marked segments as thin orange lines with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "engine/context/camera.h"
 #include "render/state/render_state.h"
@@ -10,6 +11,12 @@
 namespace render {
 
 namespace {
+
+// The rubber band lies this share of the camera's distance in front of
+// the eye.
+constexpr float kRubberBandDepth = 0.45f;
+constexpr float kTwoPi = 6.2831853f;
+constexpr int kMostEllipsePoints = 100;
 
 // Room for one more entry: the array grows to 2 x capacity + 60 when full.
 bool makeRoom(RenderState& state) {
@@ -80,6 +87,39 @@ void addDrawLine1(RenderState& state, const float start[3], const float end[3], 
   line.height = height > 0.0f ? height : kSmallestLineSize;
   line.colour = colour;
   line.kind = kind;
+}
+
+void drawRubberBand(RenderState& state, const engine::Camera& camera, const float corners[4], bool ellipse,
+                    float pixels) {
+  if (camera.pictureHeight <= 0 || camera.pictureWidth <= 0) return;
+  const float x1 = std::min(corners[0], corners[2]), x2 = std::max(corners[0], corners[2]);
+  const float y1 = corners[1], y2 = corners[3];
+  const float depth = kRubberBandDepth * camera.distance;
+  const float size = pixelSize(camera, camera.perspectiveOn ? depth : camera.distance);
+  const float halfWidth = static_cast<float>(camera.pictureWidth) / 2.0f;
+  const float halfHeight = static_cast<float>(camera.pictureHeight) / 2.0f;
+  // A window pixel as a point of the plane at the depth, in the scene.
+  const auto place = [&](float x, float y) {
+    const engine::Point3D inView{(x - halfWidth) * size, depth, (halfHeight - y) * size};
+    engine::Point3D world;
+    engine::inverseTransformPoint3D(inView, camera.viewFrame, &world);
+    return world;
+  };
+  std::vector<engine::Point3D> outline;
+  if (!ellipse) {
+    outline = {place(x1, y1), place(x1, y2), place(x2, y2), place(x2, y1)};
+  } else {
+    const float a = std::fabs(y2 - y1) / 2.0f, b = (x2 - x1) / 2.0f;
+    const int n = std::min(static_cast<int>(std::sqrt((a + b) / 2.0f) * kTwoPi + 0.6f), kMostEllipsePoints);
+    const float cx = (x1 + x2) / 2.0f, cy = (y1 + y2) / 2.0f;
+    for (int i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) * kTwoPi / static_cast<float>(n);
+      outline.push_back(place(cx + b * std::cos(t), cy + a * std::sin(t)));
+    }
+  }
+  for (size_t i = 0; i < outline.size(); ++i)
+    (void)addScreenLine(state, camera, outline[i], outline[(i + 1) % outline.size()], pixels, kRubberBandColour,
+                        kBoxInFront);
 }
 
 engine::Point3D lineSideVector(const engine::Point3D& direction) {

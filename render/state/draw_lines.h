@@ -82,4 +82,15 @@ void addPointMarker(RenderState& state, const engine::Camera& camera, float x, f
 void addPointMarkerAt(RenderState& state, const engine::Camera& camera, const engine::Point3D& point,
                       std::uint32_t colour);
 
+// The colour of the rubber band (0x00BBGGRR).
+inline constexpr std::uint32_t kRubberBandColour = 0x006400;
+// Queues a window rectangle, or with `ellipse` the ellipse inside it
+// (radii half its height and half its width, at most 100 points), as lines
+// `pixels` wide drawn in front of everything in kRubberBandColour: its
+// corners (window pixels x1, y1, x2, y2 of the camera's picture) are placed
+// 0.45 x the camera's distance in front of the eye, so that the lines stay
+// on the screen whatever the scene does.
+void drawRubberBand(RenderState& state, const engine::Camera& camera, const float corners[4], bool ellipse,
+                    float pixels);
+
 }  // namespace render

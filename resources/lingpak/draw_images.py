@@ -2,12 +2,14 @@
 """Draws the pictures of the English resource tree (en/bitmap, en/png,
 en/icon, en/cursor) and the program's own icon (../program/icon) as small
 RGBA PNG files. Run it again after changing a
-toolbar's buttons: each numbered toolbar's strip holds one 24 x 24 face per
-button, in button order."""
+toolbar's buttons: each numbered toolbar's strip holds one picture per
+button, in button order, the command's own drawing (command_pictures.py)."""
 import os
 import re
 import struct
 import zlib
+
+from command_pictures import EXTRA_PICTURES, draw_command, draw_extra
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TREE = os.path.join(HERE, "en")
@@ -199,9 +201,13 @@ def main():
     for sub in ("bitmap", "png", "icon", "cursor"):
         os.makedirs(os.path.join(TREE, sub), exist_ok=True)
     for bar, (w, h, buttons) in toolbars().items():
-        cv = Canvas(w * len(buttons), h)
+        extra = EXTRA_PICTURES.get(bar, [])
+        cv = Canvas(w * (len(buttons) + len(extra)), h)
         for i, cmd in enumerate(buttons):
-            face(cv, i * w, 0, w, cmd)
+            if not draw_command(cv, i * w, 0, w, h, cmd):
+                face(cv, i * w, 0, w, cmd)
+        for i, picture in enumerate(extra):
+            draw_extra(cv, (len(buttons) + i) * w, 0, w, h, picture)
         write_png(os.path.join(TREE, "bitmap", f"{bar}.png"), cv.w, cv.h, cv.px)
     for name, n in (("IDB_IC_CCE2", 2), ("IDB_IC_CCE3", 3)):
         cv = Canvas(16, 16)

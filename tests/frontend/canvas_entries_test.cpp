@@ -143,6 +143,7 @@ TEST_F(CanvasEntriesTest, PlotHintBoxesGrowByPixelsAndTheLabelBand) {
   EXPECT_NEAR(box.ymax, 5.85f, 1e-4);
   engineSetViewShowsPartFrames(view.get(), true);
   EXPECT_EQ(view->display1.partFrameMode, 1);
+  EXPECT_EQ(view->display1.partFrameStyle, 1);  // the frames and tabs are drawn
   box = BoundingBox{0, 1, 0, 1};
   enginePlotHintBox(&workspace, view.get(), &area, &box);
   EXPECT_NEAR(box.ymax, 5.85f + 5.8f, 1e-4);  // the label band above
@@ -151,6 +152,7 @@ TEST_F(CanvasEntriesTest, PlotHintBoxesGrowByPixelsAndTheLabelBand) {
   area.m11 = area.m22 = 2.0f;
   box = BoundingBox{0, 10, 0, 10};
   engineSetViewShowsPartFrames(view.get(), false);
+  EXPECT_EQ(view->display1.partFrameStyle, 0);
   enginePlotHintBox(&workspace, view.get(), &area, &box);
   EXPECT_NEAR(box.xmin, -0.725f - 0.5f, 1e-4);
   // Other workspaces keep the box.

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene3d.h"
+#include "frontend/command_runner.h"
 
 namespace engine {
 namespace {
@@ -84,6 +87,46 @@ TEST_F(EntryFormsTest, TheLockIsReleasedAndTheDefaultContextRestoredWhenAnExcept
   EXPECT_THROW(callEntry(kContextStack, &workspace, view.get(), throwing), std::runtime_error);
   EXPECT_TRUE(lockIsFree());
   EXPECT_EQ(currentWorkspace(), &outer);
+}
+
+// The fold engine's fault ends in the frame: the entry answers its failure
+// value, "NICODW" is in the last-error buffer (taken by the frame for the
+// error-code forms), the frame closes as on any path, and the application
+// log names the step and the entry once for a fault met twice in a row.
+TEST_F(EntryFormsTest, TheFoldFaultBecomesTheEntrysStatusAndOneLogLine) {
+  std::ostringstream log;
+  std::streambuf* const saved = std::clog.rdbuf(log.rdbuf());
+  const auto faulting = [] {
+    fold::foldCheck(true, "faceout");
+    return 7;
+  };
+  EXPECT_EQ(callEntry(kContext, &workspace, view.get(), faulting), 0);
+  EXPECT_EQ(lastError(), "NICODW");
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  EXPECT_TRUE(lockIsFree());
+  clearEngineLastError();
+  EXPECT_EQ(callEntry(kContextErrorCode, &workspace, view.get(), faulting), 0);
+  EXPECT_EQ(lastError(), "NICODW");
+  EXPECT_TRUE(engineGlobals().statusCode.isBlank());
+
+  fold::newScene3D(&workspace.scene3d);
+  setCurrentContext(&outer, nullptr);
+  EXPECT_EQ(callSceneEntry(kContextStack, &workspace, view.get(), -1,
+                           [](fold::Scene3D*) -> int { throw fold::FoldFault("splittr1"); }),
+            -1);
+  EXPECT_EQ(currentWorkspace(), &outer);
+  EXPECT_EQ(currentContextDepth(), 0);
+  freeScene3D(&workspace.scene3d);
+  // Other exceptions are not the fold engine's: they pass on.
+  EXPECT_THROW(callEntry(kLocked, nullptr, nullptr, [] { throw std::runtime_error("x"); }),
+               std::runtime_error);
+  EXPECT_TRUE(lockIsFree());
+  std::clog.rdbuf(saved);
+
+  EXPECT_EQ(log.str(),
+            "Zoreza: 3D fault faceout (E0000001) in TestBody\n"
+            "Zoreza: 3D fault splittr1 (E0000001) in TestBody\n");
 }
 
 TEST_F(EntryFormsTest, ASceneEntryWithoutASceneAnswersNoneAndLeavesTheDefaultContext) {

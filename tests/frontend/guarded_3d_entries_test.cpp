@@ -12,6 +12,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
 #include "engine/context/scene3d.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -34,6 +35,10 @@ std::string status() {
 class Guarded3DEntries : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Without the fold engine, whatever an earlier test of the program
+    // installed when it started the engine.
+    installed = installedSceneOperations();
+    installSceneOperations(SceneOperations{});
     engineStatus().statusCode.clear();
     clearEngineLastError();
     constructWorkspace(&workspace);
@@ -46,7 +51,9 @@ class Guarded3DEntries : public ::testing::Test {
     engineStatus().statusCode.clear();
     view.reset();
     releaseWorkspace(&workspace);
+    installSceneOperations(installed);
   }
+  SceneOperations installed;
   EngineContext workspace;
   EngineViewPtr view;
 };

@@ -56,6 +56,14 @@ class SceneEntries : public DrawingFixture {
     fold::appendSceneDesign(&workspace, design);
     return design;
   }
+  // The fold, alone, is the scene's fold selection.
+  fold::FoldSelectionEntry* selectOnly(fold::SceneDesign* design, fold::Fold* fold) {
+    fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
+    selected->design = design;
+    selected->fold = fold;
+    scene().foldSelection = selected;
+    return selected;
+  }
   static fold::Face* addFace(fold::SceneDesign* design, int16_t mark) {
     fold::Face** slot = &design->faces;
     while (*slot) slot = &(*slot)->nextFace;
@@ -140,10 +148,7 @@ TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) 
   group->folds[0] = first;
   group->folds[1] = second;
   design->foldGroups = group;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = first;
-  scene().foldSelection = selected;
+  fold::FoldSelectionEntry* selected = selectOnly(design, first);
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), 1);
   EXPECT_FLOAT_EQ(second->angle, 90.0f * 0.01745329f);
 
@@ -151,6 +156,38 @@ TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) 
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 2);
   EXPECT_EQ(scene().foldSelection, selected);
   EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+// The tools' scale (0 flat, 90 a right angle, +-180 folded onto the
+// neighbour) turns into the angle between the faces (pi flat) and reads
+// back the same; a reversed fold turns the other way; "-0" lies flat on the
+// other side.
+TEST_F(SceneEntries, TheToolsAngleIsTheTurnAwayFromFlat) {
+  fold::SceneDesign* design = addDesign();
+  fold::Fold* crease = fold::newFold();
+  crease->design = design;
+  crease->angle = fold::kFlatFoldAngle;
+  design->folds = crease;
+  design->foldOrder = crease;
+  fold::FoldSelectionEntry* selected = selectOnly(design, crease);
+  constexpr float kPi = 3.14159265f;
+  const struct {
+    float tool;
+    bool reversed;
+    float radians;
+  } cases[] = {{0.0f, false, kPi},         {90.0f, false, kPi / 2},        {180.0f, false, 0.0f},
+               {-90.0f, false, -kPi / 2},  {-0.00001f, false, -kPi},       {30.0f, false, 5 * kPi / 6},
+               {90.0f, true, -kPi / 2},    {0.0f, true, -kPi}};
+  for (const auto& c : cases) {
+    crease->reversed = c.reversed ? 1 : 0;
+    EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), c.tool, kFoldFinal), 1) << c.tool;
+    EXPECT_NEAR(crease->angle, c.radians, 2e-5f) << c.tool << " " << c.reversed;
+    EXPECT_NEAR(engineGetSelectedFoldAngle(&workspace), c.tool, 1e-3f) << c.tool << " " << c.reversed;
+  }
+  // Without a selection the tools read 0.
+  scene().foldSelection = nullptr;
+  EXPECT_EQ(engineGetSelectedFoldAngle(&workspace), 0.0f);
+  scene().foldSelection = selected;
 }
 
 // A fold drag: its first preview opens one undo step, which keeps the
@@ -171,10 +208,7 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   group->folds[0] = first;
   group->folds[1] = second;
   design->foldGroups = group;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = first;
-  scene().foldSelection = selected;
+  (void)selectOnly(design, first);
   auto steps = [&] {
     int n = 0;
     for (const fold::StateSnapshot* s = scene().undoSteps; s; s = s->next) ++n;
@@ -197,17 +231,29 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 60.0f, kFoldFinal), 1);
   EXPECT_EQ(steps(), 1);
   EXPECT_FLOAT_EQ(recorded(), fold::kFlatFoldAngle);
-  EXPECT_FLOAT_EQ(first->angle, 60.0f * kDegree);
+  // 60 degrees folded: the faces stand 120 degrees apart.
+  EXPECT_FLOAT_EQ(first->angle, 120.0f * kDegree);
   EXPECT_EQ(view->foldDragState, 0);
   EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
 
   // The next drag is a step of its own.
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 20.0f, kFoldPreview), 1);
   EXPECT_EQ(steps(), 2);
-  EXPECT_NEAR(recorded(), 60.0f * kDegree, 1e-5f);
+  EXPECT_NEAR(recorded(), 120.0f * kDegree, 1e-5f);
   engineEndFoldDrag(&workspace, view.get());
   EXPECT_EQ(view->foldDragState, 0);
   EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
+
+  // A preview the solver cannot follow (a broken group: the guard answers)
+  // still marks the drag, so that the next preview opens no second step.
+  group->folds[1] = nullptr;
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 50.0f, kFoldPreview), 2);
+  EXPECT_EQ(view->foldDragState, 1);
+  EXPECT_EQ(steps(), 3);
+  EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 55.0f, kFoldPreview), 2);
+  EXPECT_EQ(steps(), 3);
+  engineEndFoldDrag(&workspace, view.get());
+  group->folds[1] = second;
 
   // A drag under way records nothing into a step opened beside it (the
   // fold alone, with no group for the solver to record).
@@ -215,9 +261,9 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   view->foldDragState = 1;
   (void)fold::beginUndoStep(&scene(), fold::kUndoRecording);
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 40.0f, kFoldPreview), 1);
-  EXPECT_EQ(steps(), 3);
+  EXPECT_EQ(steps(), 4);
   EXPECT_FLOAT_EQ(recorded(), -1.0f);
-  EXPECT_FLOAT_EQ(first->angle, 40.0f * kDegree);
+  EXPECT_FLOAT_EQ(first->angle, 140.0f * kDegree);
   design->foldGroups = group;
 }
 
@@ -263,10 +309,7 @@ TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
   group->folds[0] = first;
   group->folds[1] = second;
   design->foldGroups = group;
-  fold::FoldSelectionEntry* selected = fold::newSelectionEntry();
-  selected->design = design;
-  selected->fold = first;
-  scene().foldSelection = selected;
+  (void)selectOnly(design, first);
   constexpr float kDegree = 0.01745329f;
 
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), 1);
@@ -278,14 +321,15 @@ TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 1);
   ASSERT_EQ(Seen::calls.size(), 1u);
   EXPECT_EQ(Seen::calls[0].first, design);
-  EXPECT_FLOAT_EQ(Seen::calls[0].second, 45.0f);
-  EXPECT_FLOAT_EQ(first->angle, 45.0f * kDegree);
+  // The closures, like the solver, take the angle between the faces.
+  EXPECT_FLOAT_EQ(Seen::calls[0].second, 135.0f);
+  EXPECT_FLOAT_EQ(first->angle, 135.0f * kDegree);
   EXPECT_FLOAT_EQ(second->angle, 90.0f * kDegree);  // not solved
 
   Seen::answer = 0;
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 30.0f, 0), 1);
   EXPECT_EQ(Seen::calls.size(), 2u);
-  EXPECT_FLOAT_EQ(second->angle, 30.0f * kDegree);
+  EXPECT_FLOAT_EQ(second->angle, 150.0f * kDegree);
 }
 
 TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {

@@ -38,6 +38,11 @@ CASES = [
     ("render/scene_draw.cpp", '#include "fold/fold_model.h"', False),
     ("frontend/scene_entries.cpp", '#include "render/scene_draw.h"', False),
     ("defaults/defaults_tree.cpp", '#include "frontend/app_entries.h"', False),
+    ("ui/documents/three_d_doc.cpp", '#include "fold/solver/placement_passes.h"', True),  # 3D: through frontend/
+    ("ui/views/bend_panel_tool.h", '#include "view3d/tools/bend_editing.h"', True),
+    ("ui/views/three_d_view.cpp", '#include "render/drawing/scene_drawing.h"', True),
+    ("defaults/defaults_tree.cpp", '#include "fold/fold_model.h"', True),
+    ("ui/views/three_d_view.cpp", '#include "frontend/scene_view_entries.h"', False),
     ("ui/app/qn_app.cpp", '#include "tests/ui/app/fixture.h"', True),    # product code never includes tests
     ("ui/app/qn_app.cpp", "#include <QImage>", True),                     # Qt, GL, X11, POSIX: pal only
     ("ui/app/qn_app.cpp", "#include <sys/stat.h>", True),

@@ -27,6 +27,7 @@
 #include "pal/registry.h"
 #include "pal/win_error.h"
 #include "ui/controls/appearance_dlg.h"
+#include "ui/controls/drop_down_toolbar.h"
 #include "ui/controls/toolbar_appearance.h"
 #include "ui/controls/toolbar_registry.h"
 
@@ -61,6 +62,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWndEx)
   ON_COMMAND_RANGE(227, 227, &CMainFrame::OnGrainCommand)
   ON_COMMAND_RANGE(279, 280, &CMainFrame::OnSideCommand)
   ON_COMMAND(1007, &CMainFrame::OnLayersCommand)
+  ON_COMMAND_RANGE(7873, 7874, &CMainFrame::OnDropDownChoices)
+  ON_UPDATE_COMMAND_UI_RANGE(7873, 7874, &CMainFrame::OnUpdateDropDownChoices)
   ON_COMMAND(2410, &CMainFrame::OnPrintItemsCommand)
   ON_COMMAND_RANGE(2411, 2412, &CMainFrame::OnUnitsCommand)
   // Commands of the full product that do nothing in this edition: they show
@@ -979,6 +982,11 @@ void CMainFrame::ShowToolbar(UINT id, int show) {
 
 void CMainFrame::SaveStageToolbarLayout(const std::string& layoutName, bool backup) {
   if (!toolbars_) return;
+  // A frame whose toolbars are already gone (the window is being destroyed)
+  // has no layout to keep: the kept one stays.
+  bool anyBar = false;
+  for (const auto& [id, bar] : toolbars_->ToolBars()) anyBar = anyBar || bar->GetSafeHwnd() != nullptr;
+  if (!anyBar) return;
   PositionDialogBar(true);
   pal::HKEY key = nullptr;
   if (pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), pal::KEY_ALL_ACCESS, &key) !=
@@ -1001,6 +1009,20 @@ void CMainFrame::RestoreStageToolbarLayout(const std::string& layoutName, DWORD 
   pal::HKEY key = nullptr;
   if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, layoutKeyPath(layoutName, backup), 0, pal::KEY_READ, &key) !=
       pal::ERROR_SUCCESS) {
+    toolbars_->ResetToolBarsForKind(kind);
+    PositionDialogBar(false);
+    return;
+  }
+  // A kept layout that names none of the toolbars is no layout: the kind's
+  // toolbars take their defaults.
+  bool named = false;
+  for (const auto& [id, bar] : toolbars_->ToolBars()) {
+    DWORD value = 0, size = sizeof value, type = 0;
+    named = named || pal::RegQueryValueEx(key, platform::utf8ToWide(std::to_string(id).c_str()), &type,
+                                          reinterpret_cast<BYTE*>(&value), &size) == pal::ERROR_SUCCESS;
+  }
+  if (!named) {
+    (void)pal::RegCloseKey(key);
     toolbars_->ResetToolBarsForKind(kind);
     PositionDialogBar(false);
     return;
@@ -1044,6 +1066,21 @@ void CMainFrame::OnSideCommand(UINT) {
 void CMainFrame::OnLayersCommand() {
   if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowLayersDialog();
 }
+
+void CMainFrame::OnDropDownChoices(UINT id) {
+  if (!toolbars_) return;
+  for (UINT barId : {25401u, 25435u}) {
+    CTrevalnixToolBar* bar = toolbars_->FindToolBar(barId);
+    if (bar == nullptr || bar->GetSafeHwnd() == nullptr || !bar->IsVisible()) continue;
+    const int index = bar->CommandToIndex(id);
+    if (auto* button = dynamic_cast<CTrevalnixDropDownToolbarButton*>(index >= 0 ? bar->GetButton(index) : nullptr)) {
+      button->ShowChoices();
+      return;
+    }
+  }
+}
+
+void CMainFrame::OnUpdateDropDownChoices(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 void CMainFrame::OnPrintItemsCommand() {
   if (CStageBar* bar = GetActiveStageBar()) (void)bar->ShowPrintItemsDialog();

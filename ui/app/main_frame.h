@@ -352,6 +352,11 @@ class CMainFrame : public CMDIFrameWndEx, public COuterFrame, public CToolbarMai
   void OnGrainCommand(UINT id);
   void OnSideCommand(UINT id);
   void OnLayersCommand();
+  // The drop-down buttons' own commands (7873, 7874: "shows the choices of
+  // this button"): the shown toolbar that has the button drops its choices
+  // down.
+  void OnDropDownChoices(UINT id);
+  void OnUpdateDropDownChoices(CCmdUI* pCmdUI);
   void OnPrintItemsCommand();
   void OnUnitsCommand(UINT id);
   // The trace item reads string 22963 while the engine traces, else 22962.

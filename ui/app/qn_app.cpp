@@ -37,6 +37,7 @@
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/about_dlg.h"
 #include "ui/app/save_param_set_dlg.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/usage_tracking.h"
@@ -46,6 +47,7 @@
 IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
 
 BEGIN_MESSAGE_MAP(CQNApp, CWinAppEx)
+ON_COMMAND(57664, &CQNApp::OnAppAbout)
 ON_COMMAND(57600, &CQNApp::OnInertCommand)
 ON_COMMAND(26049, &CQNApp::OnInertCommand)
 ON_COMMAND(26061, &CQNApp::OnInertCommand)
@@ -55,6 +57,13 @@ ON_UPDATE_COMMAND_UI(11940, &CQNApp::OnUpdateNothing)
 END_MESSAGE_MAP()
 
 CWnd* CQNApp::GetMainFrame() { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
+
+void CQNApp::OnAppAbout() {
+  constexpr UINT kAboutCommand = 57664;
+  CAboutDlg about(m_pMainWnd);
+  (void)about.DoModal();
+  TrackEvent("Help", {{"ec_s@HelpType", "About Ovra Trevalnix"}, {"ec_s@DiagType", GetToolName(kAboutCommand)}});
+}
 
 BOOL CQNApp::PreTranslateMessage(MSG* pMsg) {
   if (pMsg == nullptr) return FALSE;

@@ -170,6 +170,8 @@ class CQNApp : public CWinAppEx, public CCadApp {
 
  protected:
   CCadView* LiveView(CCadView* view) override;
+  // Help > About (57664): the about box, then the usage event of the help.
+  void OnAppAbout();
   // Commands this edition does not offer at application level (new
   // document, units and format, calculator, dashboard, 11940-11955): they
   // are handled and nothing happens.

@@ -1,5 +1,7 @@
 #include "ui/app/usage_tracking.h"
 
+#include "ui/app/ui_helpers.h"
+
 namespace {
 bool g_running = false;
 int g_events = 0;
@@ -21,6 +23,12 @@ void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs
 }
 
 int TrackedEventCount() { return g_events; }
+
+std::string GetToolName(int commandId) {
+  const std::string text = LoadResourceString(static_cast<UINT>(commandId));
+  const size_t end = text.find('\n');
+  return end == std::string::npos ? text : text.substr(end + 1);
+}
 
 void TrackApplicationVersion(const std::string& version) { TrackEvent("Version", {{"ec_s@Version", version}}); }
 

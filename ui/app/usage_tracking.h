@@ -37,5 +37,8 @@ void TrackFeatureStart(CCadView* view, const std::string& featureType, int comma
 // machine's configuration, which is collected only while the services run.
 void TrackApplicationVersion(const std::string& version);
 void TrackSystemConfiguration();
+// The command's name: the tooltip of its string (after the prompt's line
+// end), the whole string when it has none.
+std::string GetToolName(int commandId);
 // The number of events recorded since start (0 while tracking is off).
 int TrackedEventCount();

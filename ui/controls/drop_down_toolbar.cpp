@@ -8,6 +8,8 @@ END_MESSAGE_MAP()
 IMPLEMENT_DYNCREATE(CTrevalnixMFCDropDownFrame, CMFCDropDownFrame)
 BEGIN_MESSAGE_MAP(CTrevalnixMFCDropDownFrame, CMFCDropDownFrame)
   ON_WM_CREATE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -59,31 +61,47 @@ BOOL CTrevalnixDropDownToolbarButton::OnClick(CWnd* pWnd, BOOL bDelay) {
   m_uiTimer = 0;
   PendingButton() = nullptr;
 
-  if (m_pPopupMenu != nullptr) {
+  if (m_pPopupMenu != nullptr)
     closeFrame();
-  } else {
-    CWnd* showFrom = pWnd != nullptr ? pWnd : m_pWndParent;
-    if (m_pToolBar != nullptr && showFrom != nullptr) {
-      const CRect rect = Rect();
-      CMFCToolBar* bar = parentToolBar(*this);
-      CPoint at = bar == nullptr || bar->IsHorizontal() ? CPoint(rect.left - 1, rect.bottom) : CPoint(rect.right + 1, rect.top);
-      if (m_pWndParent != nullptr) m_pWndParent->ClientToScreen(&at);
-      auto* frame = new CTrevalnixMFCDropDownFrame;
-      frame->m_pParentBtn = this;
-      m_pPopupMenu = frame;
-      if (!frame->Create(showFrom, at.x, at.y, m_pToolBar)) {
-        // A frame whose window failed is no frame: nothing stays open.
-        if (m_pPopupMenu == frame) m_pPopupMenu = nullptr;
-        frame->m_pParentBtn = nullptr;
-        if (!IsWindow(frame->m_hWnd)) delete frame;
-      }
-    }
-  }
+  else
+    openFrame(pWnd);
   if (m_pWndParent != nullptr) {
     const CRect rect = Rect();
     m_pWndParent->InvalidateRect(&rect, TRUE);
   }
   return FALSE;
+}
+
+void CTrevalnixDropDownToolbarButton::openFrame(CWnd* pWnd) {
+  CWnd* showFrom = pWnd != nullptr ? pWnd : m_pWndParent;
+  if (m_pToolBar == nullptr || showFrom == nullptr) return;
+  const CRect rect = Rect();
+  CMFCToolBar* bar = parentToolBar(*this);
+  CPoint at = bar == nullptr || bar->IsHorizontal() ? CPoint(rect.left - 1, rect.bottom) : CPoint(rect.right + 1, rect.top);
+  if (m_pWndParent != nullptr) m_pWndParent->ClientToScreen(&at);
+  auto* frame = new CTrevalnixMFCDropDownFrame;
+  frame->m_pParentBtn = this;
+  m_pPopupMenu = frame;
+  if (!frame->Create(showFrom, at.x, at.y, m_pToolBar)) {
+    // A frame whose window failed is no frame: nothing stays open.
+    if (m_pPopupMenu == frame) m_pPopupMenu = nullptr;
+    frame->m_pParentBtn = nullptr;
+    if (!IsWindow(frame->m_hWnd)) delete frame;
+    return;
+  }
+  // The frame has the mouse now: the button's own release never comes.
+  if (bar != nullptr)
+    for (int i = 0; i < bar->GetCount(); ++i)
+      if (bar->GetButton(i) == this) bar->ShowButtonReleased(i);
+}
+
+void CTrevalnixDropDownToolbarButton::ShowChoices() {
+  if (m_pPopupMenu == nullptr) openFrame(nullptr);
+}
+
+void CTrevalnixDropDownToolbarButton::CloseChoices() {
+  closeFrame();
+  (void)ReleaseCapture();
 }
 
 void DropDownShowTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {
@@ -122,4 +140,49 @@ int CTrevalnixMFCDropDownFrame::OnCreate(CREATESTRUCT*) {
   (void)ReleaseCapture();
   (void)SetCapture();
   return 0;
+}
+
+int CTrevalnixMFCDropDownFrame::ButtonAt(CPoint point) {
+  for (int i = 0; i < m_wndToolBar.GetCount(); ++i) {
+    const UINT id = m_wndToolBar.GetItemID(i);
+    if (id == 0 || id == ID_SEPARATOR) continue;
+    CRect place;
+    m_wndToolBar.GetItemRect(i, &place);
+    if (place.PtInRect(point)) return i;
+  }
+  return -1;
+}
+
+void CTrevalnixMFCDropDownFrame::close() {
+  if (auto* opener = dynamic_cast<CTrevalnixDropDownToolbarButton*>(m_pParentBtn)) {
+    opener->CloseChoices();  // the frame goes with it
+  } else {
+    (void)ReleaseCapture();
+    DestroyWindow();
+  }
+}
+
+void CTrevalnixMFCDropDownFrame::OnLButtonDown(UINT, CPoint point) {
+  // The frame has the mouse: a press outside it closes it.
+  CRect client;
+  GetClientRect(&client);
+  if (!client.PtInRect(point)) close();
+}
+
+void CTrevalnixMFCDropDownFrame::OnLButtonUp(UINT, CPoint point) {
+  // A release on one of the buttons runs its command; a release outside
+  // the frame (the opener's press held until it dropped down) closes it.
+  const int button = ButtonAt(point);
+  CRect client;
+  GetClientRect(&client);
+  if (button < 0) {
+    if (!client.PtInRect(point)) close();
+    return;
+  }
+  const UINT id = m_wndToolBar.GetItemID(button);
+  if (m_wndToolBar.GetButtonStyle(button) & TBBS_DISABLED) return;
+  CWnd* target = m_pWndOriginToolbar != nullptr ? m_pWndOriginToolbar->GetOwner() : nullptr;
+  if (target == nullptr) target = AfxGetMainWnd();
+  close();
+  if (target != nullptr) target->PostMessage(WM_COMMAND, id, 0);
 }

@@ -45,8 +45,18 @@ class CTrevalnixDropDownToolbarButton : public CMFCDropDownToolbarButton {
   // The button whose show-delay timer is running, or none.
   static CTrevalnixDropDownToolbarButton*& PendingButton();
 
+  // The button's command (a quick click): the toolbar drops down and stays
+  // until a command in it is chosen or the user presses outside it.
+  void ShowChoices();
+  bool ChoicesShown() const { return m_pPopupMenu != nullptr; }
+  // The frame closes and gives the mouse back.
+  void CloseChoices();
+
  private:
   void closeFrame();
+  // Opens the frame from the window (the parent when none) at the button's
+  // corner.
+  void openFrame(CWnd* pWnd);
 };
 
 // The timer procedure of the show delay: the pending button's OnClick with
@@ -55,14 +65,25 @@ void DropDownShowTimerProc(HWND hWnd, UINT message, UINT_PTR id, DWORD time);
 
 // The frame of a dropped-down toolbar: a toolbar at right angles to the
 // opener's toolbar (vertical under a horizontal one), without a gripper,
-// loaded from the drop-down toolbar's resource; it captures the mouse.
+// loaded from the drop-down toolbar's resource; it captures the mouse, so
+// it takes the presses and releases itself: a release on one of its buttons
+// closes it and sends the command to the origin toolbar's owner (the main
+// frame without one), a press outside it or a release outside it closes it.
 class CTrevalnixMFCDropDownFrame : public CMFCDropDownFrame {
   DECLARE_DYNCREATE(CTrevalnixMFCDropDownFrame)
  public:
   // The control id of the frame's toolbar (the first toolbar id + 39).
   static constexpr UINT kToolBarId = AFX_IDW_TOOLBAR + 39;
+  // The index of the frame toolbar's button at the point (frame client
+  // coordinates), -1 when none.
+  int ButtonAt(CPoint point);
 
  protected:
   int OnCreate(CREATESTRUCT* cs);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+
+ private:
+  void close();
   DECLARE_MESSAGE_MAP()
 };

@@ -33,6 +33,16 @@ constexpr UINT kMainAccelerators = 12678;
 bool isMetric(double unitFactor) { return unitFactor - 1.0 <= 0.005; }
 }  // namespace
 
+bool CStageBar::ButtonCornerOnScreen(UINT command, POINT* corner) {
+  const int button = GetSafeHwnd() != nullptr ? CommandToIndex(command) : -1;
+  if (button < 0 || corner == nullptr) return false;
+  CRect place;
+  GetItemRect(button, &place);
+  *corner = POINT{place.left, place.bottom};
+  ClientToScreen(corner);
+  return true;
+}
+
 int CStageBar::FindEither(UINT first, UINT second) const {
   const int index = CommandToIndex(first);
   return index >= 0 ? index : CommandToIndex(second);

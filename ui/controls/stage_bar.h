@@ -102,6 +102,9 @@ class CStageBar : public CTrevalnixToolBar {
   // Puts `to` in place of whichever of the pair the bar shows; false when
   // the bar has neither or already shows `to`.
   bool ShowCommand(UINT first, UINT second, UINT to);
+  // The bottom-left corner on the screen of the button of that command (the
+  // place the layers dialogs open at); false when the bar has no such button.
+  bool ButtonCornerOnScreen(UINT command, POINT* corner);
 
  private:
   CStageBarView* view_ = nullptr;

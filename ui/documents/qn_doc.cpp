@@ -193,6 +193,10 @@ void CQNDoc::SetModifiedFlag(BOOL bModified) { CDocument::SetModifiedFlag(bModif
 BOOL CQNDoc::OnNewDocument() { return FALSE; }
 BOOL CQNDoc::OnSaveDocument(const char*) { return FALSE; }
 
+void CQNDoc::OnFileSave() {
+  (void)AppMessageBox(engine::engineLastErrorMessage("UICSYS"), MB_OK | MB_ICONINFORMATION);
+}
+
 void CQNDoc::SetPathName(const char* lpszPathName, BOOL bAddToMRU) {
   std::string path = lpszPathName ? lpszPathName : "";
   const bool web = startsWithWebScheme(path);

@@ -199,7 +199,9 @@ class CQNDoc : public CDocument {
   friend std::string DocumentSourceKind(CQNDoc* document);
 
   DECLARE_MESSAGE_MAP()
-  void OnFileSave() {}
+  // Save, Save As and Save a Copy As: this edition writes no native file,
+  // and says so (the engine's text of "UICSYS").
+  void OnFileSave();
   void OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
  private:

@@ -10,9 +10,6 @@
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
-#include "fold/faces/design_base_face.h"
-#include "fold/model/scene_design.h"
-#include "fold/solver/placement_passes.h"
 #include "frontend/filter_choice_entries.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/layer_entries.h"
@@ -30,6 +27,7 @@
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/file_dialog.h"
+#include "ui/documents/file_types.h"
 #include "ui/documents/linked_design_docs.h"
 
 namespace documents {
@@ -244,18 +242,11 @@ int C3DDoc::AddDesignFromDocument(engine::EngineContext* source, engine::EngineV
   int result = kNoDesignAdded;
   if (added != nullptr && engine::engineStatus().statusCode.isBlank()) {
     result = kDesignAdded;
-    // The saved fold state of the new designs comes back first; its base
-    // face, else the design's own or its first face, is then set.
-    fold::Face* restored = nullptr;
-    const int32_t groups = engine::engineReadFoldGroups(&workspace, &restored);
-    if (groups > 0 || (groups == 0 && allowDefaultBase)) {
-      fold::Face* base = restored ? restored : added->baseFace ? added->baseFace : added->faces;
-      if (base != nullptr) fold::setBaseFace(&workspace, added, base, fold::kRerootAfterLoad);
-    }
-    // The new designs stand at their folds' angles.
-    for (fold::SceneDesign* design = added; design; design = design->nextDesign)
-      if (design->baseFace != nullptr) fold::refreshDesignPlacement(&workspace, design);
-    if (allowDefaultBase && added->baseFace == nullptr) result = kDesignAddedBaseFailed;
+    // The saved fold state of the new designs comes back, their base faces
+    // are set and they stand at their folds' angles.
+    const int32_t placed = engine::enginePlaceAddedDesigns(&workspace, added, allowDefaultBase);
+    if (placed == 0) ShowEngineError(std::string(), true);
+    if (allowDefaultBase && placed != 1) result = kDesignAddedBaseFailed;
     UpdateAllViews(nullptr);
   }
   if (filtered) selectThroughLayers(source, sourcePlot, original);
@@ -283,6 +274,15 @@ C3DDoc::ScenePartsRefresher& scenePartsRefresher() {
   static C3DDoc::ScenePartsRefresher refresher = nullptr;
   return refresher;
 }
+
+// The name whose extension is the given one but for the case of its letters
+// with that extension as given; any other name as it is.
+std::string withTypeExtension(std::string name, const std::string& extension) {
+  if (extension.empty() || name.size() <= extension.size()) return name;
+  const size_t at = name.size() - extension.size();
+  if (platform::compareNoCase(name.c_str() + at, extension.c_str()) == 0) name.replace(at, extension.size(), extension);
+  return name;
+}
 }  // namespace
 
 void C3DDoc::SetScenePartsRefresher(ScenePartsRefresher refresher) { scenePartsRefresher() = refresher; }
@@ -302,7 +302,9 @@ void C3DDoc::OnFileSaveCopyAs() {
   prompt.title = "Save Copy As";
   prompt.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
   prompt.codes = {kSaveCopyFileType};
-  prompt.fileName = GetDisplayName(2);
+  // The name's own extension in the letters of the type's, so that the
+  // prompt takes it for the type's and does not add it a second time.
+  prompt.fileName = withTypeExtension(GetDisplayName(2), loadString(GetFileTypeStringId(kSaveCopyFileType, false)));
   if (PromptForFileName(prompt)) (void)SaveCopy(prompt.path);
 }
 

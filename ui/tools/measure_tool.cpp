@@ -180,7 +180,9 @@ void CMeasureToolControls::OnDeleteMeasurements() {
 }
 
 void CMeasureToolControls::OnExitTool() {
-  if (tool) tool->SetExitFlag();
+  if (!tool) return;
+  tool->SetExitFlag();
+  if (CWnd* window = view ? view->GetView() : nullptr) (void)window->PostMessage(kToolFinishedMessage, 0, 0);
 }
 
 BOOL CMeasureToolControls::OnCommand(WPARAM wParam, LPARAM lParam) {

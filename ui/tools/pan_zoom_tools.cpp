@@ -439,8 +439,14 @@ void CPanZoomTool::DragZoom(CCadView* view, CPoint point, int recentre) {
   RedrawCompletely(view);
 }
 
+void CPanZoomTool::OnViewPaint(CGWnd* window, CDC* dc) {
+  painting_ = true;
+  CDragTool::OnViewPaint(window, dc);
+  painting_ = false;
+}
+
 void CPanZoomTool::DrawToolFeedback(CDC* /*dc*/) {
-  if (state == kPanning) PanStep();
+  if (state == kPanning && !painting_) PanStep();
 }
 
 void CPanZoomTool::PanStep() {
@@ -532,7 +538,7 @@ CZoomRect::~CZoomRect() {
 void CZoomRect::End() {
   if (viewBase_ && viewBase_->Is3DView()) {
     if (!dragView_) dragView_ = viewBase_;
-    (void)engine::engineSet3DZoomBox(dragView_->GetWorkspace(), 0, 0, 0, 0, 0);
+    hideZoomBox(dragView_);
     RedrawCompletely(dragView_);
   } else {
     EraseFeedback();
@@ -550,6 +556,11 @@ void CZoomRect::Refresh() {
   UpdateStatusText();
 }
 
+void CZoomRect::hideZoomBox(CCadView* view) {
+  (void)engine::engineSet3DZoomBox(view->GetWorkspace(), 0, 0, 0, 0, 0);
+  boxShown_ = false;
+}
+
 void CZoomRect::ClearToolFlag() {
   if (viewBase_ && !viewBase_->Is3DView()) CTool::ClearToolFlag();
 }
@@ -557,7 +568,7 @@ void CZoomRect::ClearToolFlag() {
 void CZoomRect::SetView(CCadView* view) {
   if (view && view->Is3DView() && pressView && pressView != view) {
     if (!dragView_) dragView_ = viewBase_;
-    (void)engine::engineSet3DZoomBox(view->GetWorkspace(), 0, 0, 0, 0, 0);
+    hideZoomBox(view);
     RedrawCompletely(dragView_);
     const CPoint moved = MapBetweenViews(pressView, view, CPoint(pressPoint.x, pressPoint.y));
     pressPoint = POINT{moved.x, moved.y};
@@ -631,7 +642,14 @@ void CZoomRect::DrawToolFeedback(CDC* dc) {
   if (FromCentre()) a = POINT{2 * a.x - b.x, 2 * a.y - b.y};
   engine::EngineContext* workspace = drawing->GetWorkspace();
   if (drawing->Is3DView() && engine::workspace3DMode(workspace) != 2) {
-    if (engine::engineSet3DZoomBox(workspace, 1, a.x, a.y, b.x, b.y)) {
+    const bool moved = !boxShown_ || a.x != boxCorners_[0].x || a.y != boxCorners_[0].y ||
+                       b.x != boxCorners_[1].x || b.y != boxCorners_[1].y;
+    if (!moved) {
+      subclassFeedback_ = 1;
+    } else if (engine::engineSet3DZoomBox(workspace, 1, a.x, a.y, b.x, b.y)) {
+      boxShown_ = true;
+      boxCorners_[0] = a;
+      boxCorners_[1] = b;
       RedrawCompletely(drawing);
       subclassFeedback_ = 1;
     }
@@ -652,7 +670,7 @@ void CZoomRect::ApplyZoom(CPoint point, CCadView* view, UINT /*flags*/) {
   engine::EngineView* output = view->GetPlotContext();
   engine::DeviceArea* area = view->GetDrawState();
   if (viewBase_->GetView() && viewBase_->Is3DView()) {
-    (void)engine::engineSet3DZoomBox(workspace, 0, 0, 0, 0, 0);
+    hideZoomBox(view);
     const POINT from = centre ? POINT{2 * pressPoint.x - point.x, 2 * pressPoint.y - point.y} : pressPoint;
     (void)engine::engineZoomViewToPixelRect(workspace, output, area, from.x, from.y, point.x, point.y);
     if (point.x == pressPoint.x && point.y == pressPoint.y)

@@ -115,6 +115,10 @@ class CPanZoomTool : public CDragTool {
   void UpdateStatusText() override;
   void ShowControls(int show) override;
 
+  // The drag feedback put back over a freshly painted window: a pan step
+  // moves the view itself, so a paint does none (it would repaint from
+  // inside the paint).
+  void OnViewPaint(CGWnd* window, CDC* dc) override;
   void DrawToolFeedback(CDC* dc) override;
   int PrepareDrag() override;
   void AfterFeedback() override {}
@@ -159,6 +163,7 @@ class CPanZoomTool : public CDragTool {
 
   CCoord currentPixel_;
   int cursorId_ = 0;
+  bool painting_ = false;
 };
 
 // The zoom rectangle: press a corner, drag, release the other corner; the
@@ -208,7 +213,13 @@ class CZoomRect : public CDragTool {
   // The view and point a move or release continues with: a close-up window
   // under the point takes over, with the point in its coordinates.
   CCadView* MapToCloseUp(CCadView* view, CPoint& point);
+  // Switches the 3D zoom box of the view's scene off.
+  void hideZoomBox(CCadView* view);
   int cursorId_ = 0;
+  // The 3D zoom box as last shown: its view is drawn again only when it
+  // moves (the paint that draws it asks for the feedback again).
+  bool boxShown_ = false;
+  POINT boxCorners_[2] = {{0, 0}, {0, 0}};
 };
 
 // The centre-point zoom: the first point is the centre of the rectangle and

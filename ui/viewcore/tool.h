@@ -24,6 +24,11 @@ inline constexpr int kNullToolId = 25569;
 inline constexpr int kRestartToolId = 25670;
 inline constexpr int kZoomRectToolId = 25521;
 
+// Posted to a view by a tool that finished outside the view's input (a
+// button of its control pane): the view's tool manager then drops it and
+// resumes the tool below, once the pane's own command is over.
+inline constexpr UINT kToolFinishedMessage = WM_USER + 152;
+
 class CTool : public CObject {
  public:
   CTool() = default;

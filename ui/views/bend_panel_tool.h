@@ -14,7 +14,7 @@
 // the slider's range.
 #include <string>
 
-#include "view3d/tools/bend_editing.h"
+#include "frontend/bend_tool_entries.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/fold_angle_tools.h"
 

@@ -6,6 +6,7 @@
 
 #include "frontend/canvas_entries.h"
 #include "frontend/part_entries.h"
+#include "pal/resources/resource_chain.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/qn_doc.h"
@@ -216,6 +217,7 @@ void CBoardInfoSheet::SetBoard(engine::BoardInfoRecord* record, int /*store*/) {
   for (CBoardPropertyPage* page : pages_) page->SetRecord(record);
   GetActivePage()->LoadBoard(record);
   GetActivePage()->UpdateDependentControls();
+  RefreshWindows();
 }
 
 void CBoardInfoSheet::SetUnitScale(double scale) {
@@ -225,6 +227,7 @@ void CBoardInfoSheet::SetUnitScale(double scale) {
 void CBoardInfoSheet::SetEditable(int editable) {
   editable_ = editable;
   GetActivePage()->EnableControls(editable != 0);
+  RefreshWindows();
 }
 
 void CBoardInfoSheet::SetActivePage(int index) {
@@ -233,6 +236,125 @@ void CBoardInfoSheet::SetActivePage(int index) {
   CBoardPropertyPage* page = GetActivePage();
   page->EnableControls(editable_ != 0);
   page->LoadBoard(record_);
+  RefreshWindows();
+}
+
+bool CBoardInfoSheet::CreateWindows(CWnd* host, UINT tabsId) {
+  if (host == nullptr || host->GetSafeHwnd() == nullptr || tabs_ != nullptr) return false;
+  auto tabs = std::make_unique<CTabCtrl>();
+  if (!tabs->Create(WS_CHILD | WS_TABSTOP, CRect(0, 0, 10, 10), host, tabsId)) return false;
+  tabs_ = std::move(tabs);
+  for (CBoardPropertyPage* page : {static_cast<CBoardPropertyPage*>(&calliper_),
+                                   static_cast<CBoardPropertyPage*>(&costs_),
+                                   static_cast<CBoardPropertyPage*>(&test_),
+                                   static_cast<CBoardPropertyPage*>(&papers_)}) {
+    auto window = std::make_unique<CBoardPageWnd>(*page, *this);
+    if (!window->Create(page->TemplateId(), host)) continue;
+    window->ShowWindow(SW_HIDE);
+    // A page loads its record as its window is made.
+    page->EnableControls(editable_ != 0);
+    page->LoadBoard(record_);
+    windows_[page] = std::move(window);
+  }
+  RefreshWindows();
+  return true;
+}
+
+CBoardPageWnd* CBoardInfoSheet::PageWindow(const CBoardPropertyPage* page) const {
+  const auto it = windows_.find(page);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+void CBoardInfoSheet::PlaceWindows(const CRect& rect) {
+  if (tabs_ == nullptr) return;
+  tabs_->MoveWindow(rect, TRUE);
+  placePages();
+}
+
+void CBoardInfoSheet::placePages() {
+  CRect area;
+  tabs_->GetClientRect(&area);
+  tabs_->AdjustRect(FALSE, &area);
+  // The tabs' area in the host's client coordinates.
+  CRect place;
+  tabs_->GetWindowRect(&place);
+  POINT corner{place.left, place.top};
+  if (CWnd* host = tabs_->GetParent()) host->ScreenToClient(&corner);
+  area.OffsetRect(corner.x, corner.y);
+  for (auto& [page, window] : windows_) window->MoveWindow(area, TRUE);
+}
+
+void CBoardInfoSheet::ShowWindows(bool shown) {
+  shown_ = shown;
+  if (tabs_ == nullptr) return;
+  tabs_->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  RefreshWindows();
+}
+
+void CBoardInfoSheet::OnTabChanged() {
+  if (tabs_ == nullptr) return;
+  SetActivePage(tabs_->GetCurSel());
+}
+
+void CBoardInfoSheet::RefreshWindows() {
+  if (tabs_ == nullptr) return;
+  // The tabs name the pages in the sheet, from their templates' titles.
+  if (tabs_->GetItemCount() != static_cast<int>(pages_.size())) {
+    (void)tabs_->DeleteAllItems();
+    for (size_t i = 0; i < pages_.size(); ++i) {
+      const pal::res::DialogTemplate* page = pal::res::findDialog(pages_[i]->TemplateId());
+      (void)tabs_->InsertItem(static_cast<int>(i), page != nullptr ? page->caption : std::to_string(i + 1));
+    }
+  }
+  if (tabs_->GetCurSel() != active_) (void)tabs_->SetCurSel(active_);
+  const CBoardPropertyPage* active = GetActivePage();
+  for (auto& [page, window] : windows_) {
+    const bool shown = shown_ && page == active;
+    if (shown) window->ShowPage();
+    window->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+  }
+}
+
+void CBoardPageWnd::ShowPage() {
+  showing_ = true;
+  for (const auto& [id, text] : page_.Texts()) SetDlgItemText(static_cast<int>(id), text);
+  // Every control follows the page's enabled state; hidden ones stay hidden.
+  for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+    const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
+    child->ShowWindow(page_.IsShown(id) ? SW_SHOW : SW_HIDE);
+    child->EnableWindow(page_.IsEnabled() ? TRUE : FALSE);
+  }
+  if (auto* papers = dynamic_cast<CBoardPapersPage*>(&page_)) {
+    if (CWnd* button = GetDlgItem(7126)) {
+      button->ShowWindow(papers->PapersButtonUsable() ? SW_SHOW : SW_HIDE);
+      button->EnableWindow(papers->PapersButtonUsable() ? TRUE : FALSE);
+    }
+  }
+  showing_ = false;
+}
+
+BOOL CBoardPageWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (code == BN_CLICKED && id == 7126) {
+    if (auto* papers = dynamic_cast<CBoardPapersPage*>(&page_)) papers->OnPapersButton();
+    return TRUE;
+  }
+  if (code == EN_KILLFOCUS && !showing_) {
+    std::string text;
+    (void)GetDlgItemText(static_cast<int>(id), text);
+    auto* test = dynamic_cast<CBoardTestPage*>(&page_);
+    if (test != nullptr && id == 1853) {
+      test->OnTestCodeKillFocus(text);
+    } else if (test != nullptr && (id == 1855 || id == 1857)) {
+      // The board's code and grade commit nothing.
+    } else if (text != page_.Text(id) && page_.Texts().count(id) != 0) {
+      page_.OnValueCommitted(id, std::atof(text.c_str()));
+    }
+    ShowPage();
+    return TRUE;
+  }
+  return CDialog::OnCommand(wParam, lParam);
 }
 
 // ---- papers and texture dialogs ----
@@ -286,6 +408,8 @@ IMPLEMENT_DYNAMIC(CBoardInfo, CResizeBaseDlg)
 
 BEGIN_MESSAGE_MAP(CBoardInfo, CResizeBaseDlg)
   ON_COMMAND(CBoardInfo::kTextureButton, &CBoardInfo::OnTexture)
+  ON_WM_SIZE()
+  ON_NOTIFY(TCN_SELCHANGE, CBoardInfo::kSheetTabs, &CBoardInfo::OnSheetTabChanged)
 END_MESSAGE_MAP()
 
 CBoardInfo::CBoardInfo(documents::CQNDoc* document, int canvas, CWnd* parent)
@@ -306,6 +430,7 @@ BOOL CBoardInfo::OnInitDialog() {
   m_caption = GetWindowText();
   sheet_ = std::make_unique<CBoardInfoSheet>("Board info", &board_, 0, true, false);
   sheet_->SetUnitScale(unitScale());
+  (void)sheet_->CreateWindows(this, kSheetTabs);
 
   // The caption names the canvas or its current part.
   if (workspace_ != nullptr && engine::engineCanvasKind(workspace_) != 0) {
@@ -333,6 +458,7 @@ BOOL CBoardInfo::OnInitDialog() {
   ResetLayout();
   AddAnchors();
   (void)ApplySavedPlacement();
+  PlaceSheet();
   return TRUE;
 }
 
@@ -358,6 +484,9 @@ void CBoardInfo::ArrangeColumns() {
   const CRect description = rectOf(2779);
   const CRect parameters = rectOf(2973);
   const CRect tree = rectOf(2974);
+  // Without the canvas column the dialog is narrower by the columns between
+  // the parameters and the board.
+  const int narrower = canvas_ ? 0 : rectOf(2975).left - rectOf(6072).left;
   for (UINT id : {2973u, 2974u, 2381u, 6072u, 1695u, 7623u})
     if (CWnd* item = GetDlgItem(id)) item->ShowWindow(SW_HIDE);
   // The board group and its tree take the place of the parameters.
@@ -369,14 +498,48 @@ void CBoardInfo::ArrangeColumns() {
   place(2780, CRect(right + 10, tree.top, right + 10 + edit.Width(), tree.top + edit.Height()), true);
   const CRect texture = rectOf(7071);
   place(7071, CRect(right + 10, texture.top, right + 10 + texture.Width(), texture.bottom), true);
+  // The sheet below the description box, shown.
+  if (sheet_ != nullptr) {
+    const CRect box = rectOf(2779);
+    sheet_->PlaceWindows(CRect(right + 5, box.bottom + 15, right + 5 + description.Width() + 80, texture.top - 45));
+    sheet_->ShowWindows(true);
+  }
   if (CWnd* properties = GetDlgItem(2976)) properties->ShowWindow(SW_HIDE);
   CRect window;
   GetWindowRect(&window);
-  CRect client;
-  GetClientRect(&client);
-  const int frame = window.Width() - client.Width();
-  SetWindowPos(nullptr, 0, 0, description.right + 100 + 15 + frame, window.Height(),
+  SetWindowPos(nullptr, 0, 0, description.right - narrower + 15, window.Height(),
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CBoardInfo::PlaceSheet() {
+  CWnd* box = GetDlgItem(2779);
+  CWnd* texture = GetDlgItem(kTextureButton);
+  // Once the columns are arranged (the sheet shown) the sheet follows the
+  // box from the first size the dialog takes, before the dialog itself shows.
+  if (sheet_ == nullptr || box == nullptr || texture == nullptr || !sheet_->WindowsShown()) return;
+  const auto rectOf = [this](CWnd* item) {
+    CRect rect;
+    item->GetWindowRect(&rect);
+    POINT a{rect.left, rect.top};
+    POINT b{rect.right, rect.bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    return CRect(a.x, a.y, b.x, b.y);
+  };
+  const CRect description = rectOf(box);
+  const int top = description.bottom + 15;
+  sheet_->PlaceWindows(CRect(description.left + 2, top, description.left + 2 + description.Width(),
+                             std::max<int>(top, rectOf(texture).top - 30)));
+}
+
+void CBoardInfo::OnSize(UINT type, int cx, int cy) {
+  CResizeBaseDlg::OnSize(type, cx, cy);
+  PlaceSheet();
+}
+
+void CBoardInfo::OnSheetTabChanged(NMHDR*, LRESULT* result) {
+  if (sheet_ != nullptr) sheet_->OnTabChanged();
+  if (result != nullptr) *result = 0;
 }
 
 void CBoardInfo::AddAnchors() {

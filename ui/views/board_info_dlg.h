@@ -53,6 +53,7 @@ class CBoardPropertyPage {
 
   void SetRecord(engine::BoardInfoRecord* record) { record_ = record; }
   const std::string& Text(UINT id) const;
+  const std::map<UINT, std::string>& Texts() const { return texts_; }
   bool IsShown(UINT id) const { return hidden_.count(id) == 0; }
   bool IsEnabled() const { return enabled_; }
   bool IsModified() const { return modified_; }
@@ -128,6 +129,25 @@ class CBoardPapersPage : public CBoardPropertyPage {
   bool papersButton_ = true;
 };
 
+class CBoardInfoSheet;
+
+// A page's window in the board dialog, made from the page's template: it
+// shows the page's texts; an edit that loses the focus with a changed value
+// commits it to the page, and button 7126 opens the papers.
+class CBoardPageWnd : public CDialog {
+ public:
+  CBoardPageWnd(CBoardPropertyPage& page, CBoardInfoSheet& sheet) : CDialog(page.TemplateId()), page_(page), sheet_(sheet) {}
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The controls take the page's texts, shown states and enabled state.
+  void ShowPage();
+  CBoardPropertyPage& Page() const { return page_; }
+
+ private:
+  CBoardPropertyPage& page_;
+  CBoardInfoSheet& sheet_;
+  bool showing_ = false;
+};
+
 // The sheet of pages over one record (not owned).
 class CBoardInfoSheet {
  public:
@@ -148,7 +168,26 @@ class CBoardInfoSheet {
   const std::string& Caption() const { return caption_; }
   bool HasPapersPage() const;
 
+  // The sheet's window in the host dialog: tabs (control `tabsId`) with the
+  // titles of the pages' templates and a window for every page, each page
+  // loading the record as its window is made; hidden until shown.
+  bool CreateWindows(CWnd* host, UINT tabsId);
+  bool HasWindows() const { return tabs_ != nullptr; }
+  // The tabs take the rectangle (host client coordinates), the pages the
+  // area below them.
+  void PlaceWindows(const CRect& rect);
+  void ShowWindows(bool shown);
+  bool WindowsShown() const { return shown_; }
+  // The tab the user chose: that page becomes active.
+  void OnTabChanged();
+  // The tabs follow the pages in the sheet; the active page's window shows
+  // its page, the others are hidden.
+  void RefreshWindows();
+  CBoardPageWnd* PageWindow(const CBoardPropertyPage* page) const;
+  CTabCtrl* Tabs() const { return tabs_.get(); }
+
  private:
+  void placePages();
   std::string caption_;
   engine::BoardInfoRecord* record_;
   CBoardCalPage calliper_;
@@ -159,6 +198,9 @@ class CBoardInfoSheet {
   int active_ = 0;
   int editable_ = 1;
   bool papersAllowed_;
+  std::unique_ptr<CTabCtrl> tabs_;
+  std::map<const CBoardPropertyPage*, std::unique_ptr<CBoardPageWnd>> windows_;
+  bool shown_ = false;
 };
 
 // The papers (liners, mediums, flutes) of a record, read-only.
@@ -198,6 +240,7 @@ class CBoardInfo : public CResizeBaseDlg {
  public:
   static constexpr UINT IDD = 28319;
   static constexpr UINT kTextureButton = 7071;
+  static constexpr UINT kSheetTabs = 0x3020;
   CBoardInfo(documents::CQNDoc* document, int canvas, CWnd* parent = nullptr);
   ~CBoardInfo() override;
   void SetView(CQNView* view) { view_ = view; }
@@ -211,6 +254,9 @@ class CBoardInfo : public CResizeBaseDlg {
   // its tree take the place of the parameters, the description and texture
   // button stand beside them.
   void ArrangeColumns();
+  // The sheet below the description box, as wide as it, down to 30 pixels
+  // above the Texture button; only while both are shown.
+  void PlaceSheet();
 
   // What the dialog shows.
   std::string m_description;  // edit 2780
@@ -222,6 +268,8 @@ class CBoardInfo : public CResizeBaseDlg {
 
  private:
   DECLARE_MESSAGE_MAP()
+  void OnSize(UINT type, int cx, int cy);
+  void OnSheetTabChanged(NMHDR* header, LRESULT* result);
   double unitScale() const;
   documents::CQNDoc* document_;
   engine::EngineContext* workspace_ = nullptr;

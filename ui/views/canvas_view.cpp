@@ -121,7 +121,7 @@ bool CCanvasView::PrepareDisplay() {
   if (view == nullptr) return prepared;
   defaults::CStartupDefaultPlottingStyle style(nullptr);
   const bool styleLoaded = defaults::LoadStartupPlottingStyle(style);
-  engine::engineSetViewShowsPartFrames(view, !styleLoaded || defaults::BoolAt(style, defaults::kPsPartFrames));
+  engine::engineSetViewShowsPartFrames(view, !styleLoaded || style.Switch(defaults::kPsPartFrames));
   defaults::CCanvasLayoutOptions layout(nullptr, defaults::WText());
   const bool layoutLoaded = layout.Load(defaults::kOriginSharedThenUser, 0) == defaults::kLoadDone;
   view->display1.partFrameLabel =

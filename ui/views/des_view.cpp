@@ -327,13 +327,24 @@ bool CDesView::PrepareDisplay() {
     if (CMessageHandler* handler = GetMessageHandler(0))
       handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, this);
   }
-  const PlottingStyleSettings style = PlottingStyleFromDefaults(group);
-  // The view opens on the workspace with the display state the design was
-  // saved with.
-  if (!engine::engineOpenViewOnWorkspace(workspace, view, style.layersDisplayed)) {
+  defaults::CDimensionFormatDefaults format(nullptr);
+  if (!defaults::LoadDimensionFormatDefaults(format)) {
+    if (CMessageHandler* handler = GetMessageHandler(0))
+      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, this);
+  }
+  if (!PrepareDesignDisplay(workspace, view, PlottingStyleFromDefaults(group), format)) {
     ShowEngineError("", true);
     return false;
   }
+  prepared_ = true;
+  return true;
+}
+
+bool PrepareDesignDisplay(engine::EngineContext* workspace, engine::EngineView* view,
+                          const PlottingStyleSettings& style, const defaults::CDimensionFormatDefaults& format) {
+  // The view opens on the workspace with the display state the design was
+  // saved with.
+  if (!engine::engineOpenViewOnWorkspace(workspace, view, style.layersDisplayed)) return false;
   if (style.layersDisplayed == 1) {
     workspace->currentLayer = 0;
     (void)engine::engineSetNumberVariable(workspace, "CUROL", 0.0f);
@@ -342,11 +353,6 @@ bool CDesView::PrepareDisplay() {
   }
   (void)engine::engineSetViewPlotStyle(workspace, view, style.name);
   // The view's own dimension format, and the engine-wide consistency switch.
-  defaults::CDimensionFormatDefaults format(nullptr);
-  if (!defaults::LoadDimensionFormatDefaults(format)) {
-    if (CMessageHandler* handler = GetMessageHandler(0))
-      handler->ShowMessage(platform::wstringToUtf8(defaults::lastDefaultsErrorText()), 0, this);
-  }
   engine::DimFormatOverride record;
   const bool overrideOn = defaults::GetDimensionFormatRecord(format, record);
   engine::engineSetDimensionFormatOverride(view, overrideOn ? 1 : 0, record);
@@ -354,7 +360,6 @@ bool CDesView::PrepareDisplay() {
   (void)engine::engineSetDisplayOptions(workspace, view, DisplaySwitchesFor(style, ScreenPaletteColours()));
   if (style.nickStyle) view->displaySwitches.nickStyleName = style.nickStyleName;
   ReapplyDisplayFilter(workspace, view);
-  prepared_ = true;
   return true;
 }
 

@@ -26,6 +26,7 @@ class CToolMgr;
 namespace defaults {
 class CDefaultContainer;
 class CStartupDefaultPlottingStyle;
+class CDimensionFormatDefaults;
 }
 
 namespace views {
@@ -78,6 +79,15 @@ engine::ViewDisplaySwitches DisplaySwitchesFor(const PlottingStyleSettings& styl
 
 // The settings a loaded (or built-in) "Plotting Style" group holds.
 PlottingStyleSettings PlottingStyleFromDefaults(const defaults::CStartupDefaultPlottingStyle& group);
+
+// A design's display as a design view shows it: the view opened on the
+// workspace with the layers the style shows (and the display state the
+// design was saved with), its plotting style, the dimension format of the
+// group, the style's display switches and the display filter of its shown
+// layers. False when the engine cannot open the view (its error is in the
+// last-error buffer); nothing else is done then.
+bool PrepareDesignDisplay(engine::EngineContext* workspace, engine::EngineView* view,
+                          const PlottingStyleSettings& style, const defaults::CDimensionFormatDefaults& format);
 
 // ---- the display commands ----
 

@@ -524,13 +524,9 @@ void CLayersDialog::SizeListForRows(int rows) {
 
 void CLayersDialog::PlaceUnderStageBar() {
   CStageBar* bar = stageBarOf(view_);
-  if (bar == nullptr || bar->GetSafeHwnd() == nullptr || GetSafeHwnd() == nullptr) return;
-  if (bar->CommandToIndex(kStageLayersButton) < 0) return;
-  CRect barRect;
-  bar->GetWindowRect(&barRect);
-  CRect own;
-  GetWindowRect(&own);
-  MoveWindow(barRect.left, barRect.bottom, own.Width(), own.Height());
+  POINT corner{};
+  if (bar == nullptr || GetSafeHwnd() == nullptr || !bar->ButtonCornerOnScreen(kStageLayersButton, &corner)) return;
+  SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void CLayersDialog::FillLayerList() {

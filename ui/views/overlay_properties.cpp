@@ -180,8 +180,13 @@ IMPLEMENT_DYNAMIC(CPropertiesOvlDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CPropertiesOvlDlg, CDialog)
   ON_COMMAND(CPropertiesOvlDlg::kLayersButton, &CPropertiesOvlDlg::OnLayersButton)
-  ON_COMMAND(CPropertiesOvlDlg::kShowDeletedCheck, &CPropertiesOvlDlg::OnShowDeleted)
+  ON_COMMAND(CPropertiesOvlDlg::kShowDeletedCheck, &CPropertiesOvlDlg::OnShowDeletedClicked)
   ON_COMMAND(CPropertiesOvlDlg::kHiddenButton, &CPropertiesOvlDlg::OnHiddenButton)
+  ON_LBN_SELCHANGE(CPropertiesOvlDlg::kListId, &CPropertiesOvlDlg::OnListBoxSelChange)
+  ON_EN_CHANGE(CPropertiesOvlDlg::kNameEdit, &CPropertiesOvlDlg::OnNameEditChange)
+  ON_EN_KILLFOCUS(CPropertiesOvlDlg::kNameEdit, &CPropertiesOvlDlg::OnNameEditKillFocus)
+  ON_CBN_SELCHANGE(CPropertiesOvlDlg::kClassCombo, &CPropertiesOvlDlg::OnClassComboChange)
+  ON_NOTIFY(UDN_DELTAPOS, CPropertiesOvlDlg::kSpinId, &CPropertiesOvlDlg::OnSpin)
 END_MESSAGE_MAP()
 
 int32_t& CPropertiesOvlDlg::ShowDeletedSetting() {
@@ -205,25 +210,102 @@ BOOL CPropertiesOvlDlg::OnInitDialog() {
   MapDialogRect(&dialogUnits);
   listRect = dialogUnits;
   (void)m_list.Create(listRect, this, kListId);
-  (void)m_list.CreateSpin(RECT{listRect.right + 1, listRect.top, listRect.right + 13, listRect.bottom}, this, kSpinId,
-                          false);
+  const RECT spinRect{listRect.right + 1, listRect.top, listRect.right + 13, listRect.bottom};
+  (void)m_list.CreateSpin(spinRect, this, kSpinId, false);
+  if (GetSafeHwnd() != nullptr) (void)m_spin.Create(m_list.SpinStyle(), spinRect, this, kSpinId);
   FillLayerList();
   m_classChoices.clear();
   for (int layerClass : kOfferedClasses) m_classChoices.emplace_back(LayerClassText(layerClass), layerClass);
+  if (auto* classes = dynamic_cast<CComboBox*>(GetDlgItem(kClassCombo))) {
+    classes->ResetContent();
+    for (const auto& [text, code] : m_classChoices) (void)classes->AddString(text);
+  }
   m_list.SyncSpin();
   disableEdits();
   UpdateControls();
-  // Under the stage bar's layers button when the frame has one.
+  ShowState();
+  // Under the stage bar's layers button when the frame has one; the
+  // dialog keeps its size.
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   CStageBar* bar = frame != nullptr && view_ != nullptr ? frame->GetActiveStageBar() : nullptr;
-  if (bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->CommandToIndex(1007) >= 0 && GetSafeHwnd() != nullptr) {
-    CRect barRect;
-    bar->GetWindowRect(&barRect);
-    CRect own;
-    GetWindowRect(&own);
-    MoveWindow(barRect.left, barRect.bottom, own.Width(), own.Height());
-  }
+  POINT corner{};
+  if (bar != nullptr && GetSafeHwnd() != nullptr && bar->ButtonCornerOnScreen(1007, &corner))
+    SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   return TRUE;
+}
+
+void CPropertiesOvlDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  if (GetDlgItem(kNameEdit) != nullptr) {
+    DDX_Text(pDX, kNameEdit, m_name);
+    DDV_MaxChars(pDX, m_name, static_cast<int>(kMaxNameLength));
+  }
+  if (GetDlgItem(kClassCombo) != nullptr) DDX_CBString(pDX, kClassCombo, m_classText);
+  if (GetDlgItem(kShowDeletedCheck) != nullptr) {
+    int shown = m_showDeleted;
+    DDX_Check(pDX, kShowDeletedCheck, shown);
+    m_showDeleted = shown;
+  }
+}
+
+void CPropertiesOvlDlg::ShowState() {
+  if (GetSafeHwnd() == nullptr) return;
+  showing_ = true;
+  if (auto* rows = dynamic_cast<CListBox*>(GetDlgItem(kListId))) {
+    rows->ResetContent();
+    for (int i = 0; i < m_list.GetCount(); ++i) (void)rows->AddString(m_list.GetText(i));
+    (void)rows->SetCurSel(m_list.GetCurSel());
+  }
+  if (CWnd* name = GetDlgItem(kNameEdit)) name->EnableWindow(m_nameEnabled ? TRUE : FALSE);
+  if (CWnd* classes = GetDlgItem(kClassCombo)) classes->EnableWindow(m_classEnabled ? TRUE : FALSE);
+  if (m_spin.GetSafeHwnd() != nullptr) {
+    m_spin.SetRange(m_list.SpinLower(), m_list.SpinUpper());
+    (void)m_spin.SetPos(m_list.SpinPos());
+  }
+  (void)UpdateData(FALSE);
+  showing_ = false;
+}
+
+void CPropertiesOvlDlg::OnListBoxSelChange() {
+  auto* rows = dynamic_cast<CListBox*>(GetDlgItem(kListId));
+  if (showing_ || rows == nullptr) return;
+  m_list.SetCurSel(rows->GetCurSel());
+  OnSelChangeList();
+  ShowState();
+}
+
+void CPropertiesOvlDlg::OnNameEditChange() {
+  if (showing_) return;
+  (void)UpdateData(TRUE);
+  OnNameChange();
+  ShowState();
+}
+
+void CPropertiesOvlDlg::OnNameEditKillFocus() {
+  if (showing_) return;
+  (void)UpdateData(TRUE);
+  OnNameKillFocus();
+  ShowState();
+}
+
+void CPropertiesOvlDlg::OnClassComboChange() {
+  auto* classes = dynamic_cast<CComboBox*>(GetDlgItem(kClassCombo));
+  if (showing_ || classes == nullptr) return;
+  OnClassSelChange(classes->GetCurSel());
+  ShowState();
+}
+
+void CPropertiesOvlDlg::OnSpin(NMHDR* header, LRESULT* result) {
+  // The order box moves the row and sets the spin where the row is.
+  OnSpinDelta(reinterpret_cast<NMUPDOWN*>(header)->iDelta);
+  ShowState();
+  if (result != nullptr) *result = 1;
+}
+
+void CPropertiesOvlDlg::OnShowDeletedClicked() {
+  (void)UpdateData(TRUE);
+  OnShowDeleted();
+  ShowState();
 }
 
 void CPropertiesOvlDlg::FillLayerList() {

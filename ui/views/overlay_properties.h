@@ -124,6 +124,9 @@ class CPropertiesOvlDlg : public CDialog {
   void UpdateControls();
   // The closing step run by OK, Cancel and the Layers button.
   void FinishEditing();
+  // The rows, the selection, the name and class and their enabled states
+  // shown in the dialog's controls (nothing for controls that do not exist).
+  void ShowState();
 
   // The controls.
   std::string m_name;        // edit 1696, at most 131 characters
@@ -141,9 +144,21 @@ class CPropertiesOvlDlg : public CDialog {
   // The show-deleted value the next opening starts from (this run only).
   static int32_t& ShowDeletedSetting();
 
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
  private:
   DECLARE_MESSAGE_MAP()
   void OnHiddenButton() {}
+  // What the user does with the controls, handed to the notifications above.
+  void OnListBoxSelChange();
+  void OnNameEditChange();
+  void OnNameEditKillFocus();
+  void OnClassComboChange();
+  void OnSpin(NMHDR* header, LRESULT* result);
+  void OnShowDeletedClicked();
+  bool showing_ = false;  // while the controls are written, their notifications are ignored
+  CSpinButtonCtrl m_spin;
   void disableEdits();
   // Selects the row of the layer (the first row when it is not listed).
   void selectLayerRow(int layer);

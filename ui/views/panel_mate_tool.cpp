@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "fold/mating/panel_mate.h"
 #include "frontend/mate_tool_entries.h"
 #include "frontend/scene_entries.h"
 #include "ui/app/ui_helpers.h"
@@ -62,7 +61,7 @@ void redrawMateView(CCadView* view) {
 }  // namespace
 
 UINT PanelMatePromptId(int code) {
-  return static_cast<UINT>(fold::panelMatePromptString(code));
+  return static_cast<UINT>(engine::enginePanelMatePrompt(code));
 }
 
 UINT PanelMateCursorId(int code) {

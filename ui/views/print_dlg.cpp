@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "frontend/command_runner.h"
 #include "frontend/plot_option_entries.h"
 #include "frontend/scene_entries.h"
 #include "engine/plot/printer_driver.h"
@@ -702,7 +703,18 @@ void CPrintDlg::Run(CQNView* view) {
   engine::EngineContext* workspace = view != nullptr ? view->GetWorkspace() : nullptr;
   const bool folded = workspace != nullptr && workspace->mode == kFoldedMode;
   // A folded model prints as the flat drawing of its ":FOLDED" section.
-  if (folded) (void)engine::enginePrepareFoldedPlot(workspace, view->GetPlotContext(), 0, 0.0f, 0.0f, "", nullptr, nullptr);
+  // When that drawing cannot be made the dialog stops with the engine's
+  // message: it would print a white page.
+  if (folded) engine::clearEngineLastError();
+  if (folded &&
+      engine::enginePrepareFoldedPlot(workspace, view->GetPlotContext(), 0, 0.0f, 0.0f, "", nullptr, nullptr) == 0 &&
+      engine::engineLastErrorCode()[0] != ' ' && engine::engineLastErrorCode()[0] != '\0') {
+    // Named by the print command's short text ("Print").
+    const std::string command = LoadResourceString(kPrintCommand);
+    ShowEngineError(command.substr(command.rfind('\n') + 1), true);
+    restoreSection();
+    return;
+  }
   ResetForView();
   DoModal();
   if (folded) engine::engineClearFoldedPlot(workspace, view->GetPlotContext());

@@ -13,6 +13,7 @@
 #include "frontend/device_entries.h"
 #include "frontend/display_entries.h"
 #include "frontend/document_entries.h"
+#include "frontend/guarded_3d_entries.h"
 #include "frontend/view_copy_entries.h"
 #include "frontend/view_entries.h"
 #include "frontend/view_setup.h"
@@ -207,6 +208,7 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_WM_RBUTTONUP()
   ON_WM_MOVE()
   ON_MESSAGE(kViewQueryMessage, &CQNView::OnViewQuery)
+  ON_MESSAGE(kToolFinishedMessage, &CQNView::OnToolFinished)
   ON_WM_MOUSEWHEEL()
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
@@ -475,14 +477,22 @@ void CQNView::OnInitialUpdate() {
         // A second window starts as the first one shows the design: its
         // display settings and its zoom (the display is prepared first, so
         // that the copied switches are the ones that stay).
+        // The zoom is the part of the design the first one shows, put into
+        // this window's own size: the same picture in a window of the same
+        // size, whatever size this one had when it was made.
         engine::engineCopyViewSettings(sourceView_->GetPlotContext(), plotContext_.get());
-        const engine::DeviceArea& from = *sourceView_->InputArea();
-        deviceArea_.m11 = from.m11;
-        deviceArea_.m12 = from.m12;
-        deviceArea_.m21 = from.m21;
-        deviceArea_.m22 = from.m22;
-        deviceArea_.tx = from.tx;
-        deviceArea_.ty = from.ty;
+        engine::BoundingBox shown;
+        if (sourceView_->GetVisibleArea(shown) && deviceArea_.width > 0 && deviceArea_.height > 0) {
+          fitBoxToWindow(shown);
+        } else {
+          const engine::DeviceArea& from = *sourceView_->InputArea();
+          deviceArea_.m11 = from.m11;
+          deviceArea_.m12 = from.m12;
+          deviceArea_.m21 = from.m21;
+          deviceArea_.m22 = from.m22;
+          deviceArea_.tx = from.tx;
+          deviceArea_.ty = from.ty;
+        }
       } else {
         // Without extents the previous transform stays.
         (void)engine::engineZoomToExtents(workspace, plotContext_.get(), &deviceArea_, 0.0f);
@@ -612,9 +622,20 @@ void CQNView::FitToWindow(int border) {
 void CQNView::ZoomToFit() {
   CTool* tool = GetCurrentTool(0);
   if (tool) tool->Suspend(1);
-  FitToWindow(0);
+  if (Is3DView())
+    FitSceneToWindow(kTightSceneFitMargin);
+  else
+    FitToWindow(0);
   ClearItems(2);
   if (tool) tool->Suspend(0);
+}
+
+void CQNView::FitSceneToWindow(float margin) {
+  ClearPendingFlag();
+  engine::iscaleToFit3D2(GetWorkspace(), plotContext_.get(), GetDrawState(), margin);
+  (void)DiscardRenderCaches();
+  RefreshCloseUps();
+  InvalidateAll(TRUE);
 }
 
 void CQNView::ScaleAboutCentre(double factor) {
@@ -653,15 +674,18 @@ void CQNView::OnSize(UINT nType, int cx, int cy) {
   if (nType == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
   engine::BoundingBox extents;
   if (GetDesignExtents(extents)) {
-    engine::BoundingBox keep = extents;
     engine::BoundingBox window;
     // When the design reaches beyond the window on any side, the window's
-    // own area is what stays in view.
-    if (GetVisibleArea(window) && (window.xmin > extents.xmin || window.ymin > extents.ymin ||
-                                   window.xmax < extents.xmax || window.ymax < extents.ymax))
-      keep = window;
+    // own area is what stays in view (filling the new size, so that it does
+    // not shrink by the margin at each resize); a design wholly in view is
+    // fitted into the new size.
+    const bool partly = GetVisibleArea(window) && (window.xmin > extents.xmin || window.ymin > extents.ymin ||
+                                                   window.xmax < extents.xmax || window.ymax < extents.ymax);
     SetWindowSize(cx, cy);
-    fitBoxToWindow(keep);
+    if (partly)
+      fitBoxToWindow(window);
+    else
+      engine::fitViewToBox(GetWorkspace(), &deviceArea_, extents.xmin, extents.xmax, extents.ymin, extents.ymax);
   } else {
     SetWindowSize(cx, cy);
     engine::fitScaleForView(&deviceArea_);
@@ -692,6 +716,10 @@ void CQNView::SelectTool(int commandId, int flag) {
   if (!toolMgr_) return;
   toolMgr_->SetView(this);
   toolMgr_->SelectTool(commandId, flag);
+  // A one-shot tool has done its work on starting: the tool under it is the
+  // current tool again (its menu entry has the check mark).
+  if (CTool* ran = toolMgr_->GetCurrentTool(); ran != nullptr && ran->IsFinished())
+    (void)toolMgr_->ResumeAfterFinished();
   LogCurrentTool();
   CTool* tool = toolMgr_->GetCurrentTool();
   if (!tool) return;

@@ -132,6 +132,8 @@ int SetViewValue(CCadApp& app, int id, float value);
 
 // The view's own commands.
 inline constexpr int kZoomToFitCommand = 27791;
+// The margin (percent) of Zoom to Fit in a 3D view.
+inline constexpr float kTightSceneFitMargin = 0.2f;
 inline constexpr int kFitWithBorderCommand = 27750;
 inline constexpr int kZoomOutCommand = 27792;
 inline constexpr int kRefreshCommand = 27790;
@@ -235,7 +237,12 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // Fits the design into the window, with the close-up margin when the
   // border flag is set (the transform stays without extents).
   void FitToWindow(int border);
-  // Fits the whole design into the window (command 27791 for a 2D view).
+  // A 3D view's scene fitted to the window with the margin (percent of the
+  // scene's size on each side): the camera is aimed and set back, the
+  // cached pictures go and the window and its close-ups are drawn again.
+  void FitSceneToWindow(float margin);
+  // Fits the whole design into the window (command 27791); a 3D view fits
+  // its scene with kTightSceneFitMargin.
   void ZoomToFit();
   // Zooms out about the window centre by the stored RectScale.
   void ZoomOut();
@@ -313,6 +320,13 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   // The normals of the selected solid models made again (3D views); other
   // views do nothing.
   virtual void RecalculateNormals() {}
+  // How many cameras the view's camera history keeps and whether the
+  // current camera is one of them (a 3D view's previous and next view);
+  // none in other views.
+  virtual void CameraHistoryState(int* count, bool* holdsCamera) {
+    *count = 0;
+    *holdsCamera = false;
+  }
   // The print command calls it first.
   virtual void BeforePrint() {}
   virtual int CanPaste() { return 0; }
@@ -543,6 +557,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnMove(int, int) {}
   // Message 27074 (0x69C2): answered with 0.
   LRESULT OnViewQuery(WPARAM, LPARAM) { return 0; }
+  // A tool finished by its pane: the tool below takes over.
+  LRESULT OnToolFinished(WPARAM, LPARAM) {
+    (void)GetCurrentTool(1);
+    return 0;
+  }
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);

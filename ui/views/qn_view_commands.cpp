@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "defaults/startup_closeup_defaults.h"
 #include "frontend/app_entries.h"
 #include "frontend/display_entries.h"
 #include "frontend/document_entries.h"
@@ -95,7 +96,10 @@ int CQNView::WorkspaceMode() const {
 void CQNView::FitWithBorder() {
   CTool* tool = GetCurrentTool(0);
   if (tool) tool->Suspend(1);
-  FitToWindow(1);
+  if (Is3DView())
+    FitSceneToWindow(defaults::LoadScaleToFitBorder());
+  else
+    FitToWindow(1);
   ClearItems(2);
   if (tool) tool->Suspend(0);
 }

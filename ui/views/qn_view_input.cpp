@@ -200,6 +200,7 @@ ToolUpdateState toolUpdateStateOf(CQNView& view) {
     state.foldQuery = engine::engineFoldSelectionKind(workspace, &state.foldKind, &state.foldFirstCount,
                                                       &state.foldSecondCount, nullptr, nullptr);
     state.animationFrames = engine::engineGetAnimationFrameCount(workspace);
+    view.CameraHistoryState(&state.viewStackCount, &state.cameraInStack);
   }
   return state;
 }

@@ -5,12 +5,8 @@
 #include <vector>
 
 #include "engine/context/workspace.h"
-#include "fold/designs/scene_entries.h"
-#include "fold/model/bend_selection.h"
-#include "fold/model/fold.h"
-#include "fold/model/scene3d.h"
-#include "fold/model/scene_design.h"
 #include "frontend/configuration_entries.h"
+#include "frontend/scene_list_entries.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/three_d_view.h"
 
@@ -42,43 +38,21 @@ bool tearable(const fold::SceneDesign* design) {
   return engine::engineDesignTearPieceCount(design) != 0;
 }
 
-const fold::SceneDesign* familyOf(const fold::SceneDesign* design) {
-  return fold::sceneSourceDesign(design);
-}
-
-// The selected designs: one top entry per design.
-std::vector<fold::SceneDesign*> selectedDesigns(const fold::Scene3D* scene) {
-  std::vector<fold::SceneDesign*> out;
-  for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e != nullptr; e = e->nextGroup)
-    out.push_back(e->design);
-  return out;
-}
-
-// The fold selection: one group per design, the design its first entry's.
-std::vector<fold::SceneDesign*> foldSelectionDesigns(const fold::Scene3D* scene) {
-  std::vector<fold::SceneDesign*> out;
-  for (const fold::FoldSelectionEntry* e = scene->foldSelection; e != nullptr; e = e->nextGroup)
-    out.push_back(e->design);
-  return out;
-}
-
-// The selected faces: the bend-panel selection's faces.
-std::vector<fold::SceneDesign*> faceSelectionDesigns(const fold::Scene3D* scene) {
-  std::vector<fold::SceneDesign*> out;
-  for (const fold::BendSelectionEntry* e = scene->bendSelection; e != nullptr; e = e->next)
-    if (e->face != nullptr) out.push_back(e->design);
-  return out;
-}
-
 }  // namespace
 
 int GetConfigurationTarget(C3DView* view, fold::SceneDesign** design) {
   *design = nullptr;
   engine::EngineContext* workspace = view != nullptr ? view->GetWorkspace() : nullptr;
-  const fold::Scene3D* scene = workspace != nullptr ? fold::sceneOf(workspace) : nullptr;
-  if (scene == nullptr) return kConfigurationNoTarget;
+  if (!engine::engineHasScene(workspace)) return kConfigurationNoTarget;
+  using engine::SceneSelection;
+  const auto familyOf = [workspace](const fold::SceneDesign* d) {
+    return engine::engineSceneSourceDesign(workspace, d);
+  };
+  const auto selection = [workspace](SceneSelection which) {
+    return engine::engineSelectionDesigns(workspace, which);
+  };
 
-  if (const std::vector<fold::SceneDesign*> entries = selectedDesigns(scene); !entries.empty()) {
+  if (const std::vector<fold::SceneDesign*> entries = selection(SceneSelection::kDesigns); !entries.empty()) {
     fold::SceneDesign* first = entries.front();
     if (entries.size() == 1) {
       if (engine::engineDesignTearPieceCount(first) > 0) return kConfigurationTearable;
@@ -94,7 +68,7 @@ int GetConfigurationTarget(C3DView* view, fold::SceneDesign** design) {
     return kConfigurationOneFamily;
   }
 
-  if (const std::vector<fold::SceneDesign*> entries = foldSelectionDesigns(scene); !entries.empty()) {
+  if (const std::vector<fold::SceneDesign*> entries = selection(SceneSelection::kFolds); !entries.empty()) {
     fold::SceneDesign* first = entries.front();
     if (tearable(first)) return kConfigurationTearable;
     if (entries.size() == 1) {
@@ -108,7 +82,7 @@ int GetConfigurationTarget(C3DView* view, fold::SceneDesign** design) {
     return kConfigurationOneFamily;
   }
 
-  if (const std::vector<fold::SceneDesign*> entries = faceSelectionDesigns(scene); !entries.empty()) {
+  if (const std::vector<fold::SceneDesign*> entries = selection(SceneSelection::kBendFaces); !entries.empty()) {
     fold::SceneDesign* first = entries.front();
     if (tearable(first)) return kConfigurationTearable;
     if (entries.size() == 1) {

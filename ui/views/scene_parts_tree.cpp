@@ -6,14 +6,8 @@
 #include <utility>
 
 #include "engine/context/workspace.h"
-#include "fold/model/scene_design.h"
-#include "fold/model/scene_designs.h"
-#include "fold/model/scene_lists.h"
-#include "fold/scene/design_selection.h"
-#include "fold/model/scene3d.h"
-#include "fold/designs/scene_clearing.h"
-#include "fold/designs/scene_entries.h"
 #include "frontend/scene_entries.h"
+#include "frontend/scene_list_entries.h"
 #include "pal/gdi/dc.h"
 #include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/system_colors.h"
@@ -188,7 +182,7 @@ void C3DScenePartsTreeCtrl::FillTree(C3DView* view) {
   if (view == nullptr) return;
   documents::CQNDoc* doc = view->GetQNDocument();
   engine::EngineContext* workspace = view->GetWorkspace();
-  if (doc == nullptr || fold::sceneOf(workspace) == nullptr) return;
+  if (doc == nullptr || !engine::engineHasScene(workspace)) return;
   view_ = view;
   positionMap_.clear();
   clickedItem_ = nullptr;
@@ -204,22 +198,22 @@ void C3DScenePartsTreeCtrl::FillTree(C3DView* view) {
   SetItemBold(root, TRUE);
   positionMap_[0] = root;
 
-  const std::vector<fold::DesignGroup*> groups = fold::listSceneDesignGroups(workspace);
+  const std::vector<fold::DesignGroup*> groups = engine::engineSceneDesignGroups(workspace);
   groupItems_.clear();
   pieceMap_.clear();
   listable_.clear();
-  const int n = fold::countSceneDesigns(workspace->scene3d);
+  const int n = engine::engineSceneDesignCount(workspace);
   for (int p = 1; p <= n; ++p)
-    if (fold::isSceneDesignListed(workspace, p)) listable_.insert(p);
+    if (engine::engineSceneDesignListed(workspace, p)) listable_.insert(p);
 
   int nameless = 0;
   int groupCounter = 0;
   std::vector<const fold::SolidModel*> models;
   const std::string groupText = LoadResourceString(kGroupName);
   for (fold::DesignGroup* innermost : groups) {
-    if (fold::groupContainsOtherGroup(workspace, innermost)) continue;
+    if (engine::engineGroupHoldsOtherGroup(workspace, innermost)) continue;
     std::vector<fold::DesignGroup*> chain{innermost};
-    for (fold::DesignGroup* parent = nullptr; fold::findParentGroup(workspace, chain.front(), &parent);) {
+    for (fold::DesignGroup* parent = nullptr; engine::engineParentDesignGroup(workspace, chain.front(), &parent);) {
       if (std::find(chain.begin(), chain.end(), parent) != chain.end()) break;
       chain.insert(chain.begin(), parent);
     }
@@ -267,7 +261,7 @@ void C3DScenePartsTreeCtrl::insertSceneEntry(HTREEITEM parent, int position, int
   engine::EngineContext* workspace = view_->GetWorkspace();
   fold::SceneEntryInfo info;
   std::vector<int> positions;
-  fold::describeSceneEntry(workspace, position, models, group, designPass, &info, &positions, listable_);
+  engine::engineDescribeSceneEntry(workspace, position, models, group, designPass, &info, &positions, listable_);
   if (info.count == 0) return;
   std::string name;
   if (info.name.empty()) {
@@ -293,7 +287,7 @@ void C3DScenePartsTreeCtrl::insertSceneEntry(HTREEITEM parent, int position, int
 HTREEITEM C3DScenePartsTreeCtrl::insertInstanceItems(HTREEITEM parent, int first, int total, bool selected) {
   C3DSceneTreeItemData* parentData = DataOf(parent);
   engine::EngineContext* workspace = view_ != nullptr ? view_->GetWorkspace() : nullptr;
-  const int n = workspace != nullptr ? fold::countSceneDesigns(workspace->scene3d) : 0;
+  const int n = engine::engineSceneDesignCount(workspace);
   if (parentData == nullptr || parentData->position < 1 || parentData->position > n) return nullptr;
   const std::string title = GetPathTitle(parentData->path);
   const int childKind = parentData->kind == kSceneItemModel || parentData->kind == kSceneItemHardware
@@ -322,7 +316,7 @@ HTREEITEM C3DScenePartsTreeCtrl::insertInstanceItems(HTREEITEM parent, int first
     auto data = std::make_unique<C3DSceneTreeItemData>();
     data->kind = childKind;
     data->position = q;
-    const fold::SceneDesign* design = fold::getSceneDesignAt(workspace, q);
+    const fold::SceneDesign* design = engine::engineSceneDesignAt(workspace, q);
     data->hidden = design != nullptr ? design->state[fold::kStateHidden] : 0;
     data->path = parentData->path;
     char label[512];
@@ -537,7 +531,7 @@ void C3DScenePartsTreeCtrl::markMoreItemSelected(HTREEITEM item, int) {
     auto* group = dynamic_cast<C3DSceneGroupItemData*>(DataOf(GetParentItem(GetParentItem(item))));
     if (group == nullptr) return;
     const int f = more->shown + group->position;
-    if (f < group->last && fold::areSceneDesignsSelected(workspace, f, group->last))
+    if (f < group->last && engine::engineSceneDesignsSelected(workspace, f, group->last))
       SetItemSelected(item, TRUE);
     return;
   }
@@ -545,7 +539,7 @@ void C3DScenePartsTreeCtrl::markMoreItemSelected(HTREEITEM item, int) {
   bool all = parent != nullptr && more->shown < more->total;
   for (int i = more->shown; all && i < more->total; ++i) {
     const int p = i < static_cast<int>(parent->positions.size()) ? parent->positions[i] : 0;
-    all = p > 0 && fold::areSceneDesignsSelected(workspace, p, p);
+    all = p > 0 && engine::engineSceneDesignsSelected(workspace, p, p);
   }
   if (all) SetItemSelected(item, TRUE);
 }
@@ -553,7 +547,7 @@ void C3DScenePartsTreeCtrl::markMoreItemSelected(HTREEITEM item, int) {
 void C3DScenePartsTreeCtrl::SyncSelectionFromScene(int position) {
   if (!ready_ || view_ == nullptr) return;
   engine::EngineContext* workspace = view_->GetWorkspace();
-  if (fold::sceneOf(workspace) == nullptr) return;
+  if (!engine::engineHasScene(workspace)) return;
   ready_ = false;
   ClearSelection(true);
   HTREEITEM root = GetRootItem();
@@ -563,7 +557,7 @@ void C3DScenePartsTreeCtrl::SyncSelectionFromScene(int position) {
   currentPosition_ = 0;
   bool any = false;
   int p = 1;
-  for (const fold::SceneDesign* d = workspace->scene3d->designs; d; d = d->nextDesign, ++p) {
+  for (const fold::SceneDesign* d = engine::engineSceneDesignAt(workspace, 1); d; d = d->nextDesign, ++p) {
     const int16_t mark = d->state[fold::kStateSelection];
     if (mark == fold::kMarkNotSelected) continue;
     any = true;
@@ -610,7 +604,7 @@ void C3DScenePartsTreeCtrl::applySelectionToScene(HTREEITEM item) {
         p = group != nullptr ? i + group->position : 0;
       else if (parent != nullptr && i < static_cast<int>(parent->positions.size()))
         p = parent->positions[i];
-      if (p >= 1) fold::selectSceneDesign(workspace, output, p, select, false);
+      if (p >= 1) engine::engineSelectListedDesign(workspace, output, p, select, false);
     }
     return;
   }
@@ -618,7 +612,7 @@ void C3DScenePartsTreeCtrl::applySelectionToScene(HTREEITEM item) {
   const bool instances =
       data->hasInstances &&
       (data->kind == kSceneItemDesign || data->kind == kSceneItemModel || data->kind == kSceneItemHardware);
-  fold::selectSceneDesign(workspace, output, data->position, select, instances);
+  engine::engineSelectListedDesign(workspace, output, data->position, select, instances);
 }
 
 void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
@@ -697,8 +691,7 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
     engine::EngineContext* workspace = view_->GetWorkspace();
     int tool = view_->GetCurrentToolId();
     if (!keys) {
-      fold::clearFoldSelection(workspace);
-      fold::setDesignSelection(workspace, nullptr);
+      engine::engineClearSceneSelections(workspace);
       engine::engineClearHardwareSelection(workspace);
       if (tool != kSelectDesignsTool && !IsDesignTool(tool)) view_->SelectTool(kSelectDesignsTool, 1);
     }

@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "ui/views/render_quality_dlg.h"
 #include "engine/geometry/item_list.h"
+#include "frontend/command_runner.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_pick_entries.h"
 #include "frontend/scene_view_entries.h"
@@ -240,7 +241,13 @@ void C3DView::OnInitialUpdate() {
   engine::EngineContext* workspace = GetWorkspace();
   if (!first || !IsInitialised() || !workspace || !workspace->root) return;
   const engine::DeviceArea* area = InputArea();
-  engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
+  engine::clearEngineLastError();
+  if (!engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height) &&
+      engine::engineLastErrorCode()[0] != ' ') {
+    // A scene the 3D engine cannot show: the user is told, the window stays.
+    ShowEngineError(std::string(), true);
+    return;
+  }
   (void)ApplyViewModeDefaults(false);
   // A saved view without its distance cannot be shown: the fit stands.
   if (!(camera().distance > 0.0f)) engine::engineInitSceneView(workspace, GetPlotContext(), area->width, area->height);
@@ -415,6 +422,11 @@ void C3DView::PushCameraToHistory() { history_.Push(camera(), camera().backgroun
 
 void C3DView::EnsureCameraInHistory() { history_.Ensure(camera(), camera().backgroundColour); }
 
+void C3DView::CameraHistoryState(int* count, bool* holdsCamera) {
+  *count = history_.Count();
+  *holdsCamera = history_.Find(camera()) >= 0;
+}
+
 void C3DView::showHistoryEntry(int index, bool whole) {
   const CameraHistoryEntry& entry = history_.At(index);
   engine::Camera& now = camera();
@@ -480,6 +492,7 @@ void C3DView::showNewCamera() {
 void C3DView::beginCameraDrag(CameraDrag kind, CPoint point) {
   if (!engine::engineBegin3DViewDrag(GetWorkspace(), GetPlotContext(), point.x, point.y)) return;
   cameraDrag_ = kind;
+  dragKept_ = false;
   SetFinalPictureFlag(0);
   TakeCapture();
 }
@@ -542,6 +555,10 @@ void C3DView::OnMouseMove(UINT nFlags, CPoint point) {
   if (cameraDrag_ == CameraDrag::Turn && !pressMoved_) {
     if (std::abs(point.x - pressPoint_.x) <= kClickSlack && std::abs(point.y - pressPoint_.y) <= kClickSlack) return;
     pressMoved_ = true;
+  }
+  if (!dragKept_) {
+    PushCameraToHistory();
+    dragKept_ = true;
   }
   if (cameraDrag_ == CameraDrag::Turn) {
     moved = engine::engineRotateSceneView(workspace, view, windowHeight(), (nFlags & kCtrlKey) != 0 ? 1 : 0, 0,

@@ -356,6 +356,9 @@ class C3DView : public CQNView, public CRenderQualityHover {
   // ---- camera history ----
   void PushCameraToHistory();
   void EnsureCameraInHistory();
+  // The common tools' way to push (the pan and zoom tools).
+  void RecordCameraHistory() override { PushCameraToHistory(); }
+  void CameraHistoryState(int* count, bool* holdsCamera) override;
   int FindCameraInHistory(const engine::Camera& camera) const { return history_.Find(camera); }
   int CountHistoryEntries() const { return history_.Count(); }
   // Show the previous (next) kept camera: back takes its distance, angles,
@@ -424,6 +427,9 @@ class C3DView : public CQNView, public CRenderQualityHover {
   CameraDrag cameraDrag_ = CameraDrag::None;
   CPoint pressPoint_{0, 0};  // where the left button went down
   bool pressMoved_ = false;  // the pointer left the click slack since
+  // The camera drag has moved the camera: the camera it started from is
+  // kept in the history (once a drag), so that Previous View goes back.
+  bool dragKept_ = false;
   DWORD qualityHoverStart_ = 0;
   std::unique_ptr<C3DSliderDlg> qualityPopup_;
   std::map<std::pair<int, int>, int> sceneExpandState_;

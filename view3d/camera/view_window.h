@@ -40,6 +40,10 @@ struct WndData {
   // The size in pixels of the picture the edges were found in.
   std::int32_t edgesWidth = 0;
   std::int32_t edgesHeight = 0;
+  // The picture painted into a 3D view's window (pictureWindowState): drawn
+  // off screen, it is the window's own draw all the same, with the view's
+  // transparency and the marks of its selection.
+  bool viewPicture = false;
 };
 
 }  // namespace render

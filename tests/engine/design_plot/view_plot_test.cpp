@@ -272,6 +272,17 @@ TEST_F(ViewPlot, PlotExtentsComeFromTheItemsOrTheStoredBox) {
   expectBox(box, -80, 180, -80, 180);  // the stored box of the section
 }
 
+// The item numbers the filter selects in the section (a view's shown
+// layers) bound the extents as they bound the plot: an item outside them is
+// neither drawn nor counted.
+TEST_F(ViewPlot, PlotExtentsTakeOnlyTheItemsTheFiltersItemNumbersSelect) {
+  appendToRangeChain(&filter.categories, newCategoryRange(kCatItems, 200, 200));
+  BoundingBox box{};
+  plotExtentsBox(t.workspace.currentSection, &filter, true, identityTransform(), &box);
+  expectBox(box, 10, 90, 90, 90);
+  EXPECT_EQ(plotViewContents(view.get(), plot.get(), request(false)), 3);  // SECTION, END and the one line
+}
+
 }  // namespace
 }  // namespace engine
 

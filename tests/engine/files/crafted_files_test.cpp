@@ -132,6 +132,57 @@ TEST_F(RestoreTest, AStreamEndingBeforeItStartsIsRefused) {
   EXPECT_EQ(workspace.root, nullptr);
 }
 
+// A section table that runs past the file's end is damaged, also when the
+// bytes past the end could hold no whole record (the table's records are the
+// same either way): the page of its last byte lies beyond the file, which
+// reads as "UIFEOF", as for every other table.
+TEST_F(RestoreTest, ASectionTableRunningPastTheFilesEndIsRefused) {
+  DesignWriter d("T");
+  d.open("A", 100).number(100);
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  d.close();
+  // The table last in the file, less than a record before the end of the
+  // last page, as a run of padding (section 13, unread) before it puts it.
+  std::int32_t tableEnd = 0;
+  const auto build = [&](int padding, bool pastTheEnd) {
+    std::vector<testkit::SectionSpec> sections = d.sections();
+    const testkit::SectionSpec table = sections.at(1);
+    sections.erase(sections.begin() + 1);
+    sections.push_back(testkit::variableRecordsSection({}));
+    sections.push_back(testkit::byteSection(13, std::vector<std::uint8_t>(static_cast<size_t>(padding), 0)));
+    sections.push_back(table);
+    testkit::ContainerSpec spec;
+    spec.designs.push_back({"", sections, {}});
+    spec.patch = [&](testkit::IcodeWriter& w) {
+      const std::int32_t design = get32(w, testkit::kPageSize + 14 + 6);
+      for (std::int32_t at = design; w.get8(at) != 0 || w.get8(at + 1) != 0; at += 10) {
+        if (w.get8(at + 1) != 12) continue;
+        tableEnd = get32(w, at + 6);
+        if (pastTheEnd) w.put32(at + 6, (tableEnd / testkit::kPageSize + 1) * testkit::kPageSize + 1);
+      }
+    };
+    return testkit::writeContainer(spec);
+  };
+  int padding = 0;
+  while (padding < 2 * testkit::kPageSize) {
+    (void)build(padding, false);
+    const std::int32_t left = testkit::kPageSize - tableEnd % testkit::kPageSize;
+    if (left > 0 && left < 35) break;
+    ++padding;
+  }
+  ASSERT_LT(padding, 2 * testkit::kPageSize);
+  const std::vector<std::uint8_t> whole = build(padding, false);
+  ASSERT_EQ(static_cast<std::int32_t>(whole.size()), (tableEnd / testkit::kPageSize) * testkit::kPageSize);
+  EXPECT_EQ(restore(whole), "");
+  EXPECT_EQ(tree(), (Lines{"0 S T 0", "1 S A 100", "2 L 100 0,0>1,0"}));
+
+  engine::releaseWorkspace(&workspace);
+  engine::constructWorkspace(&workspace);
+  fl.status.clear();
+  EXPECT_EQ(restore(build(padding, true)), "UIFEOF");
+  EXPECT_EQ(workspace.root, nullptr);
+}
+
 // A FIFO (or a device) is no design file: the page reads would wait for a
 // writer for ever. It is refused as a file that cannot be opened.
 TEST_F(RestoreTest, AFileThatIsNotARegularFileIsRefused) {

@@ -565,5 +565,83 @@ TEST_F(ProgramTest, LoopsRunWhatTheirLinesSayOnEveryPass) {
   EXPECT_FLOAT_EQ(number("S"), 3 * kDistinct);
 }
 
+// Loops whose statements run from their translations after their first pass
+// end as the statements say, whatever mix of translated and other statements
+// they hold, and fail where and as the statements fail.
+TEST_F(ProgramTest, TranslatedLoopsEndAsTheirStatementsSay) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string status;
+    std::vector<std::pair<std::string, float>> values;
+  };
+  float tenths = 0.0f;
+  for (int k = 0; k < 1000; ++k) tenths = tenths + 10.0f / 100.0f;
+  const std::vector<Case> cases = {
+      // The sum of 1..100.
+      {{"SET I=0; SET S=0", "LABEL 1", "SET I=I+1", "SET S=S+I", "IF I<100", "GOTO 1", "ENDIF"}, "",
+       {{"I", 100}, {"S", 5050}}},
+      // Single-precision sums, one addition at a time.
+      {{"SET X=0; SET I=0", "LABEL 2", "SET X=X+0.1", "SET I=I+1", "IF I<1000", "GOTO 2", "ENDIF"}, "",
+       {{"X", tenths}, {"I", 1000}}},
+      // A false IF skips to its ELSE on some passes; jumps from both parts.
+      {{"SET I=0; SET T=0; SET E=0; SET O=0", "LABEL 3", "SET I=I+1", "IF T=0", "SET T=1", "SET E=E+1", "ELSE",
+        "SET T=0", "SET O=O+1", "ENDIF", "IF I<9", "GOTO 3", "ENDIF"},
+       "",
+       {{"I", 9}, {"E", 5}, {"O", 4}}},
+      // Two labels of one number: the jump goes back to the first.
+      {{"SET I=0; SET J=0", "LABEL 4", "SET I=I+1", "LABEL 4", "SET J=J+1", "IF J<5", "GOTO 4", "ENDIF"}, "",
+       {{"I", 5}, {"J", 5}}},
+      // A division the language refuses, on the third pass.
+      {{"SET I=0; SET Q=0", "LABEL 5", "SET I=I+1", "SET Q=1/(3-I)", "GOTO 5"}, "UIDIVZ", {{"I", 3}, {"Q", 1}}},
+      // ... and caught by a TRY around the loop.
+      {{"SET I=0; SET C=0", "TRY UIDIVZ", "LABEL 6", "SET I=I+1", "SET Q=1/(4-I)", "GOTO 6", "RECOVER",
+        "SET C=I", "ENDTRY"},
+       "",
+       {{"I", 4}, {"C", 4}}},
+      // A variable read before it exists stops the loop on its first pass.
+      {{"SET I=0", "LABEL 7", "SET I=I+1", "IF I<3", "SET U=NEW+1", "GOTO 7", "ENDIF"}, "UIVUND", {{"I", 1}}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = file("case" + std::to_string(++n) + ".cmd", c.lines);
+    EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines[1];
+    for (const auto& [name, value] : c.values) EXPECT_FLOAT_EQ(number(name), value) << c.lines[1] << " " << name;
+    EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
+    g.statusCode.clear();
+  }
+}
+
+// Variables deleted while a loop runs (at its fifth jump): a translated
+// statement that reads one no longer finds it, and one whose variable moved to
+// another cell reads and writes it there.
+int jumps = 0;
+const char* deletedAtFifthJump = nullptr;
+EngineContext* loopWorkspace = nullptr;
+
+TEST_F(ProgramTest, TranslatedStatementsFollowTheVariablesTheyUse) {
+  loopWorkspace = ws.get();
+  const auto previous = icodeServices().pollInterrupt;
+  icodeServices().pollInterrupt = [] {
+    if (++jumps == 5) {
+      EXPECT_EQ(deleteVariable(&loopWorkspace->variables.store, deletedAtFifthJump), 1);
+    }
+  };
+  const std::vector<std::string> lines{"SET A=1; SET B=2; SET C=0; SET I=0", "LABEL 1", "SET I=I+1",
+                                       "SET C=C+B", "IF I<10", "GOTO 1", "ENDIF"};
+  jumps = 0;
+  deletedAtFifthJump = "A";  // B and C may move into the cells freed before them
+  EXPECT_EQ(run("EXE '" + file("moved.cmd", lines) + "'"), "");
+  EXPECT_FLOAT_EQ(number("I"), 10);
+  EXPECT_FLOAT_EQ(number("C"), 20);
+  EXPECT_FLOAT_EQ(number("B"), 2);
+
+  jumps = 0;
+  deletedAtFifthJump = "B";
+  EXPECT_EQ(run("EXE '" + file("deleted.cmd", lines) + "'"), "UIVUND");
+  EXPECT_FLOAT_EQ(number("I"), 6);
+  EXPECT_FLOAT_EQ(number("C"), 10);
+  icodeServices().pollInterrupt = previous;
+}
+
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"

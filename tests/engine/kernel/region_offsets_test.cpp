@@ -103,8 +103,7 @@ TEST(RegionOffsets, JoinPiecesTakeNeighbourTypes) {
 }
 
 // Shrunk beyond half its width nothing is left; a circle of radius 1 shrunk
-// by 1.2 gives no piece at all. With the counter-plate mode (not part of this
-// edition) the result stays empty too.
+// by 1.2 gives no piece at all.
 TEST(RegionOffsets, NothingLeft) {
   const ItemListPtr square(polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
   EXPECT_EQ(offset(-1.2f, 0, square.get()), nullptr);
@@ -112,9 +111,6 @@ TEST(RegionOffsets, NothingLeft) {
   appendItem(&circle, arc({0, 0}, 1, kPi, kPi));
   const ItemListPtr owned(circle);
   EXPECT_EQ(offset(-1.2f, 0, circle), nullptr);
-  Item* result = nullptr;
-  offsetByRegions(1.0f, 1, 0, 1, square.get(), &result);
-  EXPECT_EQ(result, nullptr);
 }
 
 // Items that continue each other get no join (P meets S): the slot grown by

@@ -201,6 +201,30 @@ TEST(LayerTable, FillAndStoreTheTable) {
   EXPECT_EQ(untouched.count, 9);
 }
 
+// Items directly in the root (outside every layer, as designs of other
+// programs hold them) show with the main design: a range per run of them
+// between the layer sections. The base items 0.10 to 0.20 stay with the
+// include-main switch.
+TEST(LayerTable, ItemsOutsideTheLayersShowWithTheMainDesign) {
+  Layers ws;
+  for (int16_t number : {int16_t(15), int16_t(300), int16_t(400), int16_t(600)}) {
+    auto* text = newItemOf<TextItem>();
+    text->number = number;
+    ws.add(text);
+  }
+  EXPECT_EQ(looseRootRanges(&ws.workspace), (std::vector<std::pair<int16_t, int16_t>>{{300, 400}, {600, 600}}));
+  ItemFilterPtr view = newItemFilter();
+  LayerTable table;
+  table.count = 2;
+  table.shown[0] = 1;
+  storeLayerTable(&ws.workspace, table, view.get(), false);
+  EXPECT_EQ(rangesOf(*view, kCatItems), (Ranges{{100, 100}, {300, 400}, {600, 600}}));
+  table.shown[0] = 0;
+  table.shown[1] = 1;
+  storeLayerTable(&ws.workspace, table, view.get(), false);
+  EXPECT_EQ(rangesOf(*view, kCatItems), (Ranges{{500, 500}}));
+}
+
 TEST(LayerTable, ClassFlagsAndFilters) {
   ItemFilterPtr f = newItemFilter();
   uint8_t flags[25] = {};

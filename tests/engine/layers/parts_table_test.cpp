@@ -83,9 +83,12 @@ TEST(PartsTable, TypesAndCopyCounts) {
   EXPECT_FALSE(isVariableDefined(ws.variables(), "STDR.P3.NCOPY$"));
   EXPECT_FALSE(setPartType(&ws.workspace, 0, 1));
 
-  // An undefined type reads as an ordinary part; a stored one truncates.
+  // An undefined type reads as an ordinary part; a stored one truncates;
+  // one beyond any whole number (a damaged file's) reads as ordinary.
   ws.setNumber("STDR.P5.TYPE", 6.7f);
   EXPECT_EQ(getPartType(&ws.workspace, 5), 6);
+  ws.setNumber("STDR.P5.TYPE", 2.77e26f);
+  EXPECT_EQ(getPartType(&ws.workspace, 5), kPartTypeOrdinary);
 }
 
 TEST(PartsTable, ReadOnlyAndOverlayLocks) {

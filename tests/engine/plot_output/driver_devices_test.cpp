@@ -135,7 +135,8 @@ TEST_F(DriverDevices, PrinterTextWithoutAFaceGoesOutAsStrokeVectors) {
   drawPrinterStrokeText(*recorder, state, "AB", Point2D{0.0f, 0.0f}, 10.0f, 0.0f, 0.0f, 31, status);
   ASSERT_FALSE(recorder->vectors.empty());
   EXPECT_TRUE(status.isBlank());
-  for (int32_t pen : recorder->pens) EXPECT_EQ(pen, 31);
+  // The strokes are solid, whatever the dash of the text's pen.
+  for (int32_t pen : recorder->pens) EXPECT_EQ(pen, 30);
   // The second character lies one pitch further along the baseline.
   float right = 0.0f;
   for (const SegmentGeom& s : recorder->vectors) right = std::max({right, s.start.x, s.end.x});

@@ -12,6 +12,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/geometry/segments.h"
+#include "engine/plot/screen_text.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/tool_passes.h"
@@ -103,14 +104,25 @@ TEST_F(StyledItems, PrinterPlotsTakeWidthAndTextFontAsDriverParameters) {
   text->expand = 0.25f;
   packStdString("AB", &text->text);
   drawStyledItem(nullptr, nullptr, plot.get(), ClipRecord{}, false, nullptr, text, nullptr, 0, nullptr);
-  // Without a font the face is empty: the driver draws the stroke font.
+  // Without a TrueType font an upright text takes the face of the plain
+  // screen font, which the screen shows it in.
   ASSERT_EQ(driver->textsSet.size(), 1u);
-  EXPECT_EQ(driver->textsSet[0], std::make_pair(1020, std::string()));
+  EXPECT_EQ(driver->textsSet[0], std::make_pair(1020, std::string(plainScreenFace())));
   EXPECT_NE(std::find(driver->floatsSet.begin(), driver->floatsSet.end(), std::make_pair(1020, 1.5)),
             driver->floatsSet.end());
   EXPECT_NE(std::find(driver->floatsSet.begin(), driver->floatsSet.end(), std::make_pair(1021, 0.25)),
             driver->floatsSet.end());
   EXPECT_EQ(driver->texts, std::vector<std::string>{"AB"});
+
+  // A turned one gets no face: the driver strokes it in the stroke font.
+  auto* turned = newItemOf<TextItem>();
+  turned->typeCode = 20;
+  turned->placement.size = 5.0f;
+  turned->placement.angle = 0.5f;
+  packStdString("CD", &turned->text);
+  drawStyledItem(nullptr, nullptr, plot.get(), ClipRecord{}, false, nullptr, turned, nullptr, 0, nullptr);
+  ASSERT_EQ(driver->textsSet.size(), 2u);
+  EXPECT_EQ(driver->textsSet[1], std::make_pair(1020, std::string()));
 }
 
 // With the tool table active on a driver plot, connected lines of a

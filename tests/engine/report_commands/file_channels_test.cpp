@@ -1,6 +1,7 @@
 // The interpreter's file channels: OPEn, PUT, GET, CLOse and the listing
 // redirection, through files in a scratch folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,8 +9,9 @@
 
 #include "engine/command_params/param_report.h"
 #include "engine/variables/variable_access.h"
-#include "report_fixture.h"
+#include "pal/native_path.h"
 #include "platform/status_codes.h"
+#include "report_fixture.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -78,6 +80,31 @@ TEST_F(FileChannels, NamesAreTakenLiterallyWithoutShellOrExpansion) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// A name rooted without a drive letter is on the current drive, as Windows
+// reads it, and stays under the drive root as "C:\..\.." does: its ".."
+// stops at the drive's root.
+TEST_F(FileChannels, ARootedNameWithoutADriveStaysUnderTheDriveRoot) {
+  const std::string savedRoot = pal::driveRoot();
+  pal::setDriveRoot(path("drives"));
+  std::filesystem::create_directories(folder / "drives" / "c" / "tmp");
+  const std::string leaf = "zoreza-channel-" + std::to_string(::getpid()) + ".txt";
+  ASSERT_EQ(run("OPEn OUTput " + quoted("\\..\\..\\tmp\\" + leaf)), "");
+  EXPECT_EQ(run("PUT 'kept'"), "");
+  ASSERT_EQ(run("CLOse OUTput"), "");
+  EXPECT_EQ(testkit::readWholeFile(path("drives/c/tmp/" + leaf)), "kept\r\n");
+  EXPECT_FALSE(std::filesystem::exists("/tmp/" + leaf));
+  // Read back by the same name without the climb; a native path is used as
+  // it is.
+  ASSERT_EQ(run("OPEn GET " + quoted("\\tmp\\" + leaf)), "");
+  EXPECT_EQ(get(), "");
+  EXPECT_EQ(channelLine(), "kept");
+  EXPECT_EQ(run("CLOse GET"), "");
+  ASSERT_EQ(run("OPEn OUTput " + quoted(path("native.txt"))), "");
+  ASSERT_EQ(run("CLOse OUTput"), "");
+  EXPECT_TRUE(std::filesystem::exists(folder / "native.txt"));
+  pal::setDriveRoot(savedRoot);
 }
 
 TEST_F(FileChannels, AppendAddsToAnExistingFileAndOutputRefusesToReplaceIt) {

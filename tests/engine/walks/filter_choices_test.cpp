@@ -353,6 +353,10 @@ TEST(FilterBuild, ARoundTripKeepsTheFilter) {
   EXPECT_EQ(testkit::categoryOrder(*filter), (std::vector<int>{8, 36}));
   EXPECT_EQ(rangesOf(*filter, 36), (RangePairs{{2, 2}}));
   EXPECT_EQ(rangesOf(*filter, 8), (RangePairs{{100, 100}}));
+  // An item outside the layers, directly in the root, shows with the main design.
+  d.add(typedLine(400, 1));
+  buildFilterFromChoices(&d.table, *r.choices, *r.state, filter.get(), false);
+  EXPECT_EQ(rangesOf(*filter, 8), (RangePairs{{100, 100}, {400, 400}}));
 }
 
 }  // namespace

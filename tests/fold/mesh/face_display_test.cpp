@@ -293,7 +293,17 @@ TEST(FaceDisplayNode, OutlinesThatCannotBeDrawnRaiseTheFault) {
     engine::Item* outline;
     const char* label;
   };
-  for (Case c : {Case{polygon(many), "makerefn"}, Case{polygon({{0, 0}, {1, 0}}), "faceout"}}) {
+  // An arc whose sweep a damaged file made 7e32 (or not a number) would be
+  // cut into more pieces than any count holds.
+  const auto damagedArc = [](float sweep) {
+    engine::Item* outline = rectangle(0, 0, 10, 10);
+    engine::SegmentGeom& g = static_cast<engine::LineItem*>(outline)->geometry;
+    g.radius = 5.0f;
+    g.sweep = sweep;
+    return outline;
+  };
+  for (Case c : {Case{polygon(many), "makerefn"}, Case{polygon({{0, 0}, {1, 0}}), "faceout"},
+                 Case{damagedArc(7.09e32f), "makerefn"}, Case{damagedArc(std::nanf("")), "makerefn"}}) {
     Model model({c.outline});
     SceneList scene({model.design});
     try {

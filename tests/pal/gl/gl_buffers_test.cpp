@@ -2,7 +2,7 @@
 // interleaved arrays, textures and their filters.
 #include "pal/gl/gl_buffers.h"
 
-#include <string>
+#include <algorithm>
 
 #include "gl_fixture.h"
 #include "pal/gl/gl_capabilities.h"
@@ -148,9 +148,6 @@ TEST_F(GlBuffers, FiltersAndAnisotropyAreClamped) {
     GLint filter;
     float used;
   } cases[] = {{1, 0.0f, GL_NEAREST, 1.0f}, {2, 16.0f, GL_LINEAR, 8.0f}, {0, 4.0f, GL_LINEAR, 4.0f}};
-  // Mesa's software rasterizers keep anisotropic filtering off.
-  const std::string renderer = glRendererText();
-  const bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
   for (const auto& c : cases) {
     setTextureFilter(c.mode, c.anisotropy);
     // The RGB texture has smaller levels: linear between them when drawn smaller.
@@ -163,7 +160,7 @@ TEST_F(GlBuffers, FiltersAndAnisotropyAreClamped) {
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
     EXPECT_EQ(minFilter, minFilterUsed) << c.mode;
     EXPECT_EQ(magFilter, c.filter) << c.mode;
-    EXPECT_EQ(anisotropy, software ? 1.0f : c.used) << c.anisotropy;
+    EXPECT_EQ(anisotropy, std::min(c.used, driverAnisotropyLimit())) << c.anisotropy;
   }
   // An alpha texture has none: plain linear.
   const std::vector<std::uint8_t> alpha(4, 9);

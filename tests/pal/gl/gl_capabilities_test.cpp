@@ -51,6 +51,26 @@ int basicOpenGLAnswers() {
   return failed;
 }
 
+// Mesa's software rasterizer filters anisotropically without a bound on
+// the texels a pixel takes before 25.1: there the renderer keeps to 1.
+TEST(GlCapabilities, AnisotropyIsBoundedWhereTheDriversFilterIsNot) {
+  const struct {
+    const char* version;
+    const char* renderer;
+    float bound;
+  } cases[] = {
+      {"4.5 (Compatibility Profile) Mesa 22.3.6", "llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f},
+      {"4.5 (Compatibility Profile) Mesa 24.2.8", "llvmpipe (LLVM 19.1.0, 256 bits)", 1.0f},
+      {"4.5 (Compatibility Profile) Mesa 25.1.0", "llvmpipe (LLVM 19.1.0, 256 bits)", 8.0f},
+      {"4.5 (Compatibility Profile) Mesa 26.0.1", "llvmpipe (LLVM 20.1.0, 256 bits)", 8.0f},
+      {"4.6 Mesa 23.0.4", "AMD Radeon RX 6600 (radeonsi, navi23)", 8.0f},
+      {"2.1", "llvmpipe", 1.0f},
+      {"", "", 8.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(boundedAnisotropy(c.version, c.renderer), c.bound) << c.version << c.renderer;
+}
+
 TEST(GlCapabilities, NothingIsKnownBeforeTheProbe) { EXPECT_IN_FRESH_PROCESS(probeFreeAnswers()); }
 
 TEST(GlCapabilities, BasicOpenGLKeepsToVersionOneOne) {

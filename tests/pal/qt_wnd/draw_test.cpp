@@ -5,7 +5,12 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "pal/qt_gdi/raster_dc.h"
 #include "test_classes.h"
 
 namespace wnd_test {
@@ -44,6 +49,42 @@ int BoxView::prepared = 0;
 IMPLEMENT_DYNCREATE(BoxView, CView)
 
 using Draw = Fixture;
+
+// The columns of the picture that hold ink, as runs: "0" twice side by side
+// is two runs as wide as the one of a single "0", with paper between them
+// (the screen's aliased glyphs keep their own shapes and places).
+std::vector<std::pair<int, int>> inkRuns(const char16_t* text, int count) {
+  LOGFONTW font{};
+  font.lfHeight = -13;
+  font.lfWeight = 400;
+  const std::u16string face = u"Liberation Sans";
+  std::copy(face.begin(), face.end(), font.lfFaceName.begin());
+  HFONT handle = CreateFontIndirectW(&font);
+  pal::RasterDc dc(80, 24, 0xFFFFFF);
+  (void)dc.SelectObject(handle);
+  dc.SetTextColor(0x000000);
+  (void)dc.TextOutW(2, 2, text, count);
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < 80; ++x) {
+    bool ink = false;
+    for (int y = 0; y < 24 && !ink; ++y) ink = dc.GetPixel(x, y) != 0xFFFFFF;
+    if (!ink) continue;
+    if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+    else runs.emplace_back(x, x);
+  }
+  DeleteObject(handle);
+  return runs;
+}
+
+TEST_F(Draw, AliasedDigitsKeepTheirShapesSideBySide) {
+  const auto one = inkRuns(u"0", 1);
+  const auto two = inkRuns(u"00", 2);
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(two.size(), 2u) << "the zeros run into each other";
+  const int width = one[0].second - one[0].first;
+  EXPECT_EQ(two[0].second - two[0].first, width);
+  EXPECT_EQ(two[1].second - two[1].first, width);
+}
 
 TEST_F(Draw, AViewsOnDrawReachesTheScreenThroughARasterDeviceContext) {
   auto* boxes = new CMultiDocTemplate(301, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
@@ -94,6 +135,29 @@ TEST_F(Draw, DrawingOnTheClientContextShowsOnWhatThePaintLeftUntilTheNextPaint) 
   shot = widget->grab().toImage();
   EXPECT_EQ(shot.pixelColor(55, 55), QColor(255, 255, 255));
   EXPECT_EQ(shot.pixelColor(20, 20), QColor(255, 0, 0));
+}
+
+// Scrolling moves the window's picture; the paint that follows draws only
+// the strip it uncovered and leaves the moved picture as it is.
+TEST_F(Draw, AScrolledWindowPaintsOnlyTheStripItUncovered) {
+  auto* boxes = new CMultiDocTemplate(303, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
+  app->AddDocTemplate(boxes);
+  CDocument* doc = boxes->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CView* view = doc->views().at(0);
+  view->GetParentFrame()->MoveWindow(0, 0, 200, 200);
+  pal_test::pump();
+  view->Invalidate(TRUE);
+  view->UpdateWindow();
+  view->ScrollWindow(20, 0);
+  view->UpdateWindow();
+  const QImage picture = static_cast<RasterDc*>(view->GetClientDc())->image();
+  // The square moved from 10..30 to 30..50; the new strip 0..20 shows the
+  // square where the paint drew it (10..30), cut at the strip's edge.
+  EXPECT_EQ(picture.pixelColor(40, 20), QColor(255, 0, 0)) << "the moved picture";
+  EXPECT_EQ(picture.pixelColor(15, 20), QColor(255, 0, 0)) << "the strip painted";
+  EXPECT_EQ(picture.pixelColor(25, 20), QColor(255, 255, 255)) << "only the strip painted";
+  EXPECT_EQ(picture.pixelColor(55, 20), QColor(255, 255, 255));
 }
 
 }  // namespace

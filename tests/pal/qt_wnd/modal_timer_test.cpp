@@ -162,7 +162,9 @@ TEST_F(Timers, PostedMessagesRunInOrderAndThoseForDestroyedWindowsAreDropped) {
   EXPECT_FALSE(IsWindow(view));
   EXPECT_FALSE(PostMessage(view, WM_COMMAND, ID_VIEW_ONLY, 0));
   pal_test::pump();
-  EXPECT_EQ(log(), (std::vector<std::string>{"frame:command", "frame:user 1,2"}));
+  // The going child was told it lost the activation as it went; of the
+  // posted messages only the frame's run.
+  EXPECT_EQ(log(), (std::vector<std::string>{"child:deactivate", "view:inactive", "frame:command", "frame:user 1,2"}));
   EXPECT_EQ(postedMessageCount(), 0u);
 }
 

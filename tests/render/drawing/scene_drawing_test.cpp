@@ -561,8 +561,8 @@ TEST_F(FoldedCarton, TwoWindowsShowTheCartonAndTheFirstKeepsTheContext) {
 TEST_F(FoldedCarton, ALargePictureIsDrawnInSixTiles) {
   struct Counting : ScenePasses {
     int passes = 0;
-    void drawExtras(RenderState&, engine::EngineContext*, fold::Scene3D&, int, bool, bool, bool, bool,
-                    bool) override {
+    void drawExtras(RenderState&, engine::EngineContext*, engine::EngineView*, const engine::Camera&, WndData*,
+                    int, int, bool, bool, bool, bool, bool) override {
       ++passes;
     }
   } counting;
@@ -592,8 +592,8 @@ TEST_F(FoldedCarton, NothingIsDrawnWhileDrawingIsSuspended) {
 TEST_F(FoldedCarton, ThePassesAreReachedOnceATile) {
   struct Counting : ScenePasses {
     int extras = 0, shadows = 0, shadowMade = 0;
-    void drawExtras(RenderState&, engine::EngineContext*, fold::Scene3D&, int, bool, bool, bool, bool,
-                    bool) override {
+    void drawExtras(RenderState&, engine::EngineContext*, engine::EngineView*, const engine::Camera&, WndData*,
+                    int, int, bool, bool, bool, bool, bool) override {
       ++extras;
     }
     bool makeSceneShadow(RenderState&, engine::EngineContext*) override { return ++shadowMade, false; }

@@ -162,12 +162,18 @@ TEST_F(SelectionBox, EachBoxIsQueuedOnlyWhenItsSwitchesSaySo) {
          d.edgeDisplayValue = 1;
        },
        true, 0, 0},
-      {"extra box",
+      {"bounding box",
        [](fold::Scene3D& s, fold::SceneDesign&) {
-         s.extraBoxOn = 1;
-         s.extraBox = engine::Box3D{{0, 0, 0}, {1, 1, 1}};
+         s.boundingBoxOn = 1;
+         s.sceneBox = engine::Box3D{{0, 0, 0}, {1, 1, 1}};
        },
        false, 24, kExtraBoxColour},
+      {"bounding box switched on without a box",
+       [](fold::Scene3D& s, fold::SceneDesign&) {
+         s.boundingBoxOn = 1;
+         s.sceneBox = engine::Box3D{};
+       },
+       false, 0, 0},
       {"selection", [](fold::Scene3D& s, fold::SceneDesign&) { s.selectionMode = 4; }, true, 24,
        kSelectionBoxColour},
       {"selection while designs move", [](fold::Scene3D& s, fold::SceneDesign&) { s.selectionMode = 1; },
@@ -205,7 +211,8 @@ TEST_F(SelectionBox, EachBoxIsQueuedOnlyWhenItsSwitchesSaySo) {
     fold::freeDesignGroupList(&scene->designGroups);
     fold::freeSceneSegments(&scene->segments);
     scene->selectionMode = 0;
-    scene->extraBoxOn = 0;
+    scene->boundingBoxOn = 0;
+    scene->sceneBox = engine::Box3D{};
     scene->selectionBoxSwitches = {};
     design->displayFlag = 0;
     design->displaySwitches = {};

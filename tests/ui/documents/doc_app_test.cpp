@@ -79,7 +79,7 @@ TEST_F(DocAppTest, FileOpenPromptsForSeveralFilesAndOpensEachInOrder) {
   EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{
                                     {"All Files (*.*)", "*.*"},
                                     {"Trevan 3D (*.X3Q)", "*.X3Q"},
-                                    {"Trevan Design(*.XRQ)", "*.XRQ"},
+                                    {"Trevan Design (*.XRQ)", "*.XRQ"},
                                     {"Trevan canvas design (*.XCQ)", "*.XCQ"}}));
   EXPECT_EQ(prompts[0].filterIndex, 1u);
   // The application's dialog adds the overwrite question to every prompt.
@@ -125,7 +125,7 @@ TEST_F(DocAppTest, OpenReadOnlyOffersTheTemplatesAndAllFiles) {
   // The templates in order (3D, design, canvas), then all files.
   EXPECT_EQ(prompts[0].entries, (std::vector<std::pair<std::string, std::string>>{
                                     {"Trevan 3D (*.X3Q)", "*.X3Q"},
-                                    {"Trevan Design(*.XRQ)", "*.XRQ"},
+                                    {"Trevan Design (*.XRQ)", "*.XRQ"},
                                     {"Trevan canvas design (*.XCQ)", "*.XCQ"},
                                     {"All Files (*.*)", "*.*"}}));
   EXPECT_EQ(prompts[0].flags, 0x1206u);

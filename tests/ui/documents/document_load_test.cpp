@@ -283,7 +283,10 @@ TEST_F(DocumentLoadTest, AMissingFileShowsTheOpenFailureInAMessageBox) {
   EXPECT_EQ(script.pending(), 0u);
 }
 
-TEST_F(DocumentLoadTest, NewDocumentsAndSavesAreRefusedAndTheSaveCommandsAreInert) {
+TEST_F(DocumentLoadTest, NewDocumentsAndSavesAreRefusedAndTheSaveCommandsSaySo) {
+  // Each save command says that this edition writes no file.
+  pal_test::ModalScript script;
+  for (int i = 0; i < 3; ++i) script.expectMessageBox("not available in this edition", IDOK);
   CDesDoc doc;
   EXPECT_FALSE(doc.OnNewDocument());
   EXPECT_FALSE(doc.OnSaveDocument((folder / "OUT.XRQ").string().c_str()));
@@ -291,6 +294,7 @@ TEST_F(DocumentLoadTest, NewDocumentsAndSavesAreRefusedAndTheSaveCommandsAreIner
   for (UINT id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_COPY_AS}) {
     EXPECT_TRUE(doc.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
   }
+  EXPECT_EQ(script.pending(), 0u);
   CCmdUI update;
   update.m_nID = ID_FILE_SAVE_COPY_AS;
   EXPECT_TRUE(update.DoUpdate(&doc, TRUE));

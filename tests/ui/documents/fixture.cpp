@@ -39,7 +39,7 @@ void setStrings() {
   StringTable strings;
   strings[112] = "Ovra Trevalnix";
   strings[12680] = "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document";
-  strings[12678] = "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document";
+  strings[12678] = "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document";
   strings[152] = "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document";
   strings[21607] = "*.XRQ;*.XCQ;*.DXF";
   strings[24853] = "*.STL;*.WRL";

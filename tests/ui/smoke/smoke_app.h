@@ -1,22 +1,21 @@
 #pragma once
 // The application the smoke tests start: the program's own application class
-// with the document templates of the program (design documents shown in the
-// design view, canvases in the canvas view, inside the document child frame).
-#include "ui/app/qn_app.h"
+// with its documents' open path and file commands, and the document
+// templates of the program (design documents shown in the design view,
+// canvases in the canvas view, 3D scenes in the 3D view, inside the document
+// child frame).
 #include "ui/controls/child_frame.h"
-#include "ui/documents/document_open.h"
 #include "ui/documents/canvas_doc.h"
+#include "ui/documents/doc_app.h"
+#include "ui/documents/document_open.h"
+#include "ui/documents/three_d_doc.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
+#include "ui/views/three_d_view.h"
 
 namespace smoke {
 
-class SmokeApp : public CQNApp {
- public:
-  CDocument* OpenDocumentFile(const char* lpszFileName) override {
-    return lpszFileName == nullptr ? nullptr : documents::OpenDocument(*this, lpszFileName);
-  }
-};
+using SmokeApp = documents::CDocApp;
 
 inline void registerTemplates(CQNApp& app) {
   documents::TemplateClasses classes;
@@ -24,6 +23,8 @@ inline void registerTemplates(CQNApp& app) {
   classes.designView = RUNTIME_CLASS(views::CDesView);
   classes.canvasDoc = RUNTIME_CLASS(documents::CCanvasDoc);
   classes.canvasView = RUNTIME_CLASS(views::CCanvasView);
+  classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
+  classes.view3D = RUNTIME_CLASS(views::C3DView);
   documents::RegisterDocumentTemplates(app, classes);
 }
 

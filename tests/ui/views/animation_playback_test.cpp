@@ -372,10 +372,8 @@ TEST_F(AnimationPlaybackTest, UnrecordedChangesAreAskedAboutFirst) {
   view->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
   pal_test::pump();
   EXPECT_EQ(script.pending(), 0u);
-  CTool* cancelled = view->ToolManager3D().GetCurrentTool();
-  ASSERT_NE(cancelled, nullptr);
-  EXPECT_EQ(cancelled->IsFinished(), 1);
-  view->ToolManager3D().ResumeAfterFinished();
+  // The tool that finished on starting hands back at once.
+  ASSERT_NE(view->ToolManager3D().GetCurrentTool(), nullptr);
   EXPECT_NE(view->ToolManager3D().GetCurrentToolId(), views::k3DPlaybackAnimationToolId);
   EXPECT_NE(scene().pendingFrame, nullptr);  // nothing was recorded
 

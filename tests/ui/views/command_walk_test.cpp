@@ -184,9 +184,10 @@ TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
   ASSERT_EQ(menu.size(), 62u);
   const std::set<UINT> enabled = walk(menu);
   // Whether enabled now or not, each entry has a handler that acts, and a
-  // tool entry is one that the 3D tool manager makes; the About box and the
-  // animation player, which the view does not have yet, show disabled.
-  const std::set<UINT> notYet{57664, 25801};
+  // tool entry is one that the 3D tool manager makes; the animation player,
+  // which the view does not have yet, shows disabled (the About box is the
+  // application's, open from every view).
+  const std::set<UINT> notYet{25801};
   views::C3DToolMgr tools(view);
   for (const auto& [id, where] : menu) {
     if (notYet.count(id)) {

@@ -73,7 +73,7 @@ struct InfoDialogsTest : pal_test::App {
     setString(26126, " ");
     for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
-    setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
+    setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     for (const auto& [id, text] : std::vector<std::pair<UINT, std::string>>{
              {22179, "sq in"}, {22180, "sq cm"}, {19363, "Line types"}, {19364, "Line types of the print item"},
              {23559, "Weight (g/m2)"}, {23560, "Cost per 1000 m2"}, {23561, "Cost per 1000 kg"},

@@ -8,12 +8,14 @@
 // preview's page commands, and the dialog's exchange with its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/session/engine_globals.h"
 #include "engine/workspace_commands/plot_commands.h"
+#include "pal/fonts/system_fonts.h"
 #include "pal/printing.h"
 #include "pal/win_error.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -129,7 +132,7 @@ struct PrintOutputTest : pal_test::App {
     setString(26126, " ");
     for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
-    setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
+    setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(22790, "Windows driver");
     setString(22057, "The default printer was not found.");
     engine::clearCommandHandlers();
@@ -216,35 +219,28 @@ void expectHalfSizeCarton(const Page& page) {
   EXPECT_NEAR(rows[0], top, 2.0 * kPixelsPerMm);
 }
 
-TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChosen) {
-  if (!onPath("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
-  CQNView* view = openCarton();
-  ASSERT_NE(view, nullptr);
-  const fs::path pdf = folder / "CARTON.PDF";
+// File > Print of the view into the PDF file: the print dialog is set up by
+// `adjust` and printed to a file with OK; the file dialog's proposals and
+// the texts of the boxes shown are kept.
+struct FilePrint {
   std::vector<std::string> proposals;
   std::vector<std::string> boxes;
+};
+FilePrint printToFile(CQNView* view, const fs::path& pdf, const std::function<void(CPrintDlg&)>& adjust) {
+  FilePrint print;
   pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
     if (request.kind == pal::ModalKind::FileDialog) {
-      proposals.push_back(request.fileDialog->fileName);
+      print.proposals.push_back(request.fileDialog->fileName);
       request.fileDialog->paths = {pdf.string()};
       return IDOK;
     }
     if (request.kind == pal::ModalKind::MessageBox) {
-      boxes.push_back(request.text);
+      print.boxes.push_back(request.text);
       return IDOK;
     }
     if (request.kind == pal::ModalKind::Dialog && request.templateId == CPrintDlg::IDD) {
       auto& dialog = dynamic_cast<CPrintDlg&>(*request.dialog);
-      // The printer's A4 with half a millimetre where its form has no margin.
-      EXPECT_EQ(dialog.m_paperSize.x, 210.0f);
-      EXPECT_EQ(dialog.m_paperSize.y, 297.0f);
-      EXPECT_EQ(dialog.m_marginLeft, 0.5f);
-      EXPECT_TRUE(dialog.IsFitToPage());
-      // Half size typed into the scale edit, printed into a file.
-      dialog.SetScale(0.5);
-      dialog.OnValueEntered(CPrintDlg::kScaleEdit, 0);
-      EXPECT_TRUE(dialog.IsCustomScale());
-      EXPECT_EQ(dialog.m_sheetCount, 1);
+      adjust(dialog);
       dialog.m_printToFile = 1;
       dialog.CheckDlgButton(CPrintDlg::kPrintToFileCheck, BST_CHECKED);
       dialog.OnOK();
@@ -255,16 +251,62 @@ TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChos
   });
   view->SendMessage(WM_COMMAND, views::kPrintCommand, 0);
   pal::setModalHandler(previous);
+  return print;
+}
 
-  EXPECT_TRUE(boxes.empty()) << boxes.front();
-  ASSERT_EQ(proposals.size(), 1u);
-  EXPECT_EQ(proposals[0], "CARTON.PDF");  // the title in upper case as a PDF document
+// What a poppler tool prints about the PDF file.
+std::string popplerOutput(const std::string& tool, const fs::path& pdf) {
+  const fs::path out = pdf.parent_path() / (tool + ".txt");
+  const std::string command = tool + " '" + pdf.string() + "' " + (tool == "pdftotext" ? "'" + out.string() + "'" : "> '" + out.string() + "'");
+  return std::system(command.c_str()) == 0 ? fileBytes(out) : std::string();
+}
+
+TEST_F(PrintOutputTest, FilePrintOfTheCartonToAPdfFileGivesItsPageAtTheScaleChosen) {
+  if (!onPath("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed (Debian package poppler-utils)";
+  CQNView* view = openCarton();
+  ASSERT_NE(view, nullptr);
+  const fs::path pdf = folder / "CARTON.PDF";
+  const FilePrint print = printToFile(view, pdf, [](CPrintDlg& dialog) {
+    // The printer's A4 with half a millimetre where its form has no margin.
+    EXPECT_EQ(dialog.m_paperSize.x, 210.0f);
+    EXPECT_EQ(dialog.m_paperSize.y, 297.0f);
+    EXPECT_EQ(dialog.m_marginLeft, 0.5f);
+    EXPECT_TRUE(dialog.IsFitToPage());
+    // Half size typed into the scale edit, printed into a file.
+    dialog.SetScale(0.5);
+    dialog.OnValueEntered(CPrintDlg::kScaleEdit, 0);
+    EXPECT_TRUE(dialog.IsCustomScale());
+    EXPECT_EQ(dialog.m_sheetCount, 1);
+  });
+
+  EXPECT_TRUE(print.boxes.empty()) << print.boxes.front();
+  ASSERT_EQ(print.proposals.size(), 1u);
+  EXPECT_EQ(print.proposals[0], "CARTON.PDF");  // the title in upper case as a PDF document
   EXPECT_TRUE(printers->jobs().empty());  // kept in the file
   EXPECT_EQ(engine::enginePreviewMode(), 0);
   ASSERT_EQ(fileBytes(pdf).rfind("%PDF", 0), 0u);
   Page page;
   ASSERT_TRUE(renderPage(pdf, page));
   expectHalfSizeCarton(page);
+}
+
+// Every text of the carton is on the printed page, and in the face the
+// screen shows it in: upright texts in the built-in stroke font print as
+// text in the screen's device font, not as strokes.
+TEST_F(PrintOutputTest, ThePrintedCartonHoldsItsTextsInTheScreensFace) {
+  if (!onPath("pdftotext") || !onPath("pdffonts")) GTEST_SKIP() << "poppler-utils is not installed";
+  CQNView* view = openCarton();
+  ASSERT_NE(view, nullptr);
+  const fs::path pdf = folder / "CARTON.PDF";
+  const FilePrint print = printToFile(view, pdf, [](CPrintDlg&) {});
+  EXPECT_TRUE(print.boxes.empty()) << print.boxes.front();
+  const std::string text = popplerOutput("pdftotext", pdf);
+  EXPECT_NE(text.find("Tuck-end carton 60 x 40 x 120"), std::string::npos) << text;
+  EXPECT_NE(text.find("Front"), std::string::npos) << text;
+  const std::string fonts = popplerOutput("pdffonts", pdf);
+  std::string face = pal::fonts::kDefaultFace;
+  face.erase(std::remove(face.begin(), face.end(), ' '), face.end());
+  EXPECT_NE(fonts.find(face), std::string::npos) << fonts;
 }
 
 // A machine whose spooler has no printer (or cannot be asked, as where no

@@ -15,6 +15,7 @@
 #include "engine/context/scene_pictures.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "fold/model/scene_designs.h"
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"

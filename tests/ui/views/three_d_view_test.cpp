@@ -1459,7 +1459,7 @@ int undoStepCount(const fold::Scene3D* scene) {
 }
 
 // The fold-all tool picks one crease of the carton and takes every crease
-// of its class; a typed 180 lays them all flat in one undo step, and Undo
+// of its class; a typed 0 lays them all flat in one undo step, and Undo
 // brings the folded angles back.
 TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
@@ -1494,11 +1494,11 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   const std::vector<float> before = foldAngles(design);
   const std::vector<float> framesBefore = faceRotations(design);
   const int stepsBefore = undoStepCount(scene);
-  // 180 typed into the slider's value box in the tool bar, and Enter.
+  // 0 (flat) typed into the slider's value box in the tool bar, and Enter.
   views::CSliderCombobox* box = tool->Slider().GetValueBox();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->IsWindowEnabled());
-  box->SetWindowText("180");
+  box->SetWindowText("0");
   (void)pal::inputKeyTo(box, VK_RETURN, true);
   (void)pal::inputKeyTo(box, VK_RETURN, false);
   EXPECT_EQ(undoStepCount(scene), stepsBefore + 1);
@@ -1524,10 +1524,10 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-5f) << i;
 }
 
-// A double-click on a crease already at 90 degrees lays it flat (the
-// angle read back in degrees is never exactly 90), and the next one folds
-// it back to 90.
-TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesLaysItFlat) {
+// A double-click on a crease already at 90 degrees folds it on to 180, the
+// panel over onto its neighbour (the angle read back in degrees is never
+// exactly 90), and the next one folds it back to 90.
+TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesFoldsItRightOver) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
   fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
@@ -1554,7 +1554,7 @@ TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesLaysItFlat) {
   tool->OnLButtonDblClk(view, 0, at);
   tool->OnLButtonUp(view, 0, at);
   ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
-  EXPECT_NEAR(crease->angle, 3.14159265f, 1e-5f);
+  EXPECT_NEAR(crease->angle, 0.0f, 2e-5f);
   tool->OnLButtonDblClk(view, 0, at);
   EXPECT_NEAR(crease->angle, 1.5707964f, 1e-5f);
 }
@@ -1596,7 +1596,7 @@ TEST_F(ThreeDViewTest, TheSameAsButtonCopiesTheAngleOfTheClickedCrease) {
   ASSERT_TRUE(clickSelects(creases[0]));
   // The source crease at 45 degrees, then another crease selected.
   tool->Slider().ApplyBoxValue(45.0f);
-  ASSERT_NEAR(source->angle, 45.0f * 0.01745329f, 1e-4f);
+  ASSERT_NEAR(source->angle, 135.0f * 0.01745329f, 1e-4f);
   fold::Fold* target = nullptr;
   for (size_t i = 1; i < creases.size() && target == nullptr; ++i)
     if (clickSelects(creases[i])) target = creases[i].first;
@@ -1682,7 +1682,8 @@ TEST_F(ThreeDViewTest, AThumbDragAndItsSettledValueShareOneUndoStep) {
   tool.Slider().CommitPosition(130);
   EXPECT_EQ(undoStepCount(scene), steps + 1);
   EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
-  EXPECT_NEAR(crease->angle, 130.0f * 0.01745329f, 1e-4f);
+  // Folded 130 degrees: the faces stand 50 degrees apart.
+  EXPECT_NEAR(crease->angle, 50.0f * 0.01745329f, 1e-4f);
   tool.Slider().CommitPosition(140);
   EXPECT_EQ(undoStepCount(scene), steps + 2);
 }

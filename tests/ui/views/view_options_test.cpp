@@ -3,6 +3,7 @@
 // controls consistent, and what OK, Apply and Cancel write back. Also the
 // scene list command, which shows and hides the main frame's parts bar, Save
 // Copy, and the perspective tool with its slider.
+#include <cctype>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -441,6 +442,7 @@ TEST_F(ViewOptionsTest, SaveCopyAsksForAThreeDWorkspaceAndLeavesTheFileAsItIs) {
   EXPECT_EQ(names[0], "CARTON.X3Q");
   EXPECT_EQ(dynamic_cast<documents::CQNDoc*>(view->GetDocument())->GetDisplayName(0), "CARTON.X3Q");
   ASSERT_EQ(filters[0].size(), 1u);
+  EXPECT_EQ(filters[0][0].first, "Workspace");
   EXPECT_EQ(filters[0][0].second, "*.X3Q");
   // Nothing is written, the copy as little as the document's own file.
   EXPECT_FALSE(std::filesystem::exists(copy));
@@ -448,6 +450,23 @@ TEST_F(ViewOptionsTest, SaveCopyAsksForAThreeDWorkspaceAndLeavesTheFileAsItIs) {
   EXPECT_EQ(std::filesystem::file_size(path), size);
   EXPECT_FALSE(view->GetDocument()->IsModified());
   EXPECT_EQ(view->GetDocument()->GetPathName(), path);
+
+  // A scene whose file name is in small letters is proposed with the
+  // scene's extension once too.
+  CDocument* small = documents::OpenDocument(*app, write("carton.x3q", testkit::writeSampleFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(small, nullptr);
+  names.clear();
+  previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind == pal::ModalKind::FileDialog) names.push_back(request.fileDialog->fileName);
+    return IDCANCEL;
+  });
+  EXPECT_TRUE(small->OnCmdMsg(ID_FILE_SAVE_COPY_AS, CN_COMMAND, nullptr, nullptr));
+  pal::setModalHandler(previous);
+  ASSERT_EQ(names.size(), 1u);
+  std::string proposed = names[0];
+  for (char& c : proposed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(proposed, "CARTON.X3Q") << names[0];
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ struct ViewTest : pal_test::App {
     for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
-    setString(12678, "\nDesign\nDesign\nTrevan Design(*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
+    setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(152, "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document");
     engine::clearCommandHandlers();
     engine::installStatementServices();
@@ -215,14 +215,17 @@ TEST_F(ViewTest, AResizeFitsAWhollyVisibleDesignAndKeepsAZoomedPortion) {
   engine::BoundingBox extents;
   ASSERT_TRUE(view->GetDesignExtents(extents));
 
-  // Wholly visible: the design fills the new size on its long side (100 x 50
-  // in 300 x 200 pixels: 3 pixels a unit), centred.
+  // Wholly visible: the design is fitted into the new size on its long side
+  // (100 x 50 in 300 x 200 pixels), less the fit's border of 4 pixels and 1
+  // plot unit each side, centred (the fit's centre is a pixel left of the
+  // middle).
   view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
-  EXPECT_NEAR(view->DesignLengthToDevice(100.0f), 300.0f, 0.01f);
+  const float fitted = ((300 - 8) * 0.29f - 2.0f) / 0.29f;
+  EXPECT_NEAR(view->DesignLengthToDevice(100.0f), fitted, 0.01f);
   const CCoord low = view->DesignToDevice(CCoord(extents.xmin, extents.ymin));
   const CCoord high = view->DesignToDevice(CCoord(extents.xmax, extents.ymax));
-  EXPECT_NEAR(low.x, 0.0f, 0.01f);
-  EXPECT_NEAR(high.x, 300.0f, 0.01f);
+  EXPECT_NEAR(high.x - low.x, fitted, 0.01f);
+  EXPECT_NEAR((low.x + high.x) / 2, 149.0f, 0.01f);
   EXPECT_NEAR((low.y + high.y) / 2, 100.0f, 0.01f);
 
   // Zoomed in: only a portion is visible, and a resize keeps it in view.

@@ -19,6 +19,7 @@ import subprocess
 import sys
 
 import numpy as np
+from outline_distance import outline_distance
 from shapely.geometry import JOIN_STYLE, LineString, Polygon
 from shapely.validation import make_valid
 
@@ -65,15 +66,6 @@ def runs_of(items):
         if len(run) > 2 and math.dist(run[0], run[-1]) <= 1e-4:
             run[-1] = run[0]
     return runs
-
-
-def one_way(a, b, step=0.01):
-    n = max(int(a.length / step), 8)
-    return max(b.distance(a.interpolate(a.length * i / n)) for i in range(n + 1))
-
-
-def outline_distance(a, b):
-    return max(one_way(a, b), one_way(b, a))
 
 
 def allowance(d, style):

@@ -15,6 +15,7 @@ import subprocess
 import sys
 
 import numpy as np
+from outline_distance import outline_distance
 from shapely.geometry import JOIN_STYLE, Polygon
 
 ARC_SAMPLES = 2001
@@ -45,16 +46,6 @@ def sample_run(fields):
     while len(points) > 3 and math.dist(points[-1], points[0]) <= 1e-4:
         points.pop()
     return points
-
-
-def one_way(a, b, step=0.01):
-    """Largest distance from a point of ring a to ring b."""
-    n = max(int(a.length / step), 8)
-    return max(b.distance(a.interpolate(a.length * i / n)) for i in range(n))
-
-
-def outline_distance(a, b):
-    return max(one_way(a, b), one_way(b, a))
 
 
 def main():

@@ -1,0 +1,95 @@
+// The vertical clearance between the outlines of two sections.
+#include "engine/design_geometry/section_clearance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "tests/engine/sections/tree_fixture.h"
+
+namespace engine {
+namespace {
+
+LineItem* line(Point2D p, Point2D q, int16_t type = 1) {
+  LineItem* l = makeLine(p, q);
+  l->typeCode = type;
+  return l;
+}
+
+// The counterclockwise half circle above the centre.
+LineItem* hump(Point2D centre, float r) {
+  LineItem* a = newItemOf<LineItem>();
+  a->typeCode = 1;
+  a->geometry.centre = centre;
+  a->geometry.radius = r;
+  a->geometry.start = {centre.x + r, centre.y};
+  a->geometry.end = {centre.x - r, centre.y};
+  a->geometry.sweep = kHalfTurn;
+  a->geometry.length = kHalfTurn * r;
+  return a;
+}
+
+struct Profiles : testing::TreeWorkspace {
+  ItemTreeNode* lower = addSection("LOWER", 100);
+  ItemTreeNode* upper = addSection("UPPER", 200);
+  void put(ItemTreeNode* section, Item* item) {
+    item->number = int16_t(100 * (1 + countEntriesBetween(section, 0, 30000)));
+    add(item, section);
+  }
+};
+
+TEST(SectionClearance, GapsByCase) {
+  const struct {
+    const char* name;
+    Item* (*lower)();
+    Item* (*upper)();
+    bool allowance;
+    float gap;
+    float x;
+    float parallel;
+  } cases[] = {
+      {"parallel lines", [] { return (Item*)line({0, 0}, {10, 0}); }, [] { return (Item*)line({0, 5}, {10, 5}); },
+       false, 5.0f, 0.0f, 1.0f},
+      {"with the allowance", [] { return (Item*)line({0, 0}, {10, 0}); },
+       [] { return (Item*)line({0, 5}, {10, 5}); }, true, 5.0f - 25.4f, 0.0f, 1.0f},
+      {"a hump under a line", [] { return (Item*)hump({5, 0}, 3); }, [] { return (Item*)line({0, 5}, {10, 5}); },
+       false, 2.0f, 5.0f, 1.0f},
+      {"a leftward line", [] { return (Item*)line({10, 0}, {0, 2}); }, [] { return (Item*)line({0, 5}, {10, 5}); },
+       false, 3.0f, 0.0f, 0.0f},
+      {"no overlap in x", [] { return (Item*)line({0, 0}, {10, 0}); },
+       [] { return (Item*)line({20, 5}, {30, 7}); }, false, 5.0f, -1.0f, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Profiles p;
+    p.put(p.lower, c.lower());
+    p.put(p.upper, c.upper());
+    float x = -1.0f;
+    float second = -1.0f;
+    EXPECT_NEAR(sectionClearance(&p.workspace, p.lower, p.upper, c.allowance, &x, &second), c.gap, 1e-3f);
+    EXPECT_NEAR(x, c.x, 1e-3f);
+    EXPECT_EQ(second, c.parallel);
+  }
+}
+
+TEST(SectionClearance, ClearanceTableBetweenLineTypes) {
+  Profiles p;
+  p.workspace.lineTypeClearances.push_back(LineTypeClearance{1, 2, 1.0f});
+  p.put(p.lower, line({0, 0}, {10, 10}, 1));
+  p.put(p.upper, line({0, 5}, {10, 15}, 2));
+  float x = 0;
+  // Parallel lines of slope 1: the table's distance counts sqrt(2) times.
+  EXPECT_NEAR(sectionClearanceX(&p.workspace, p.lower, p.upper, false, &x), 5.0f - std::sqrt(2.0f), 1e-4f);
+  // Types the table does not hold keep the plain gap.
+  Item* lower = line({0, 0}, {10, 0}, 3);
+  Item* upper = line({0, 5}, {10, 5}, 2);
+  EXPECT_NEAR(listClearance(&p.workspace, lower, upper, false, &x, nullptr), 5.0f, 1e-5f);
+  freeItemList(&lower);
+  freeItemList(&upper);
+}
+
+}  // namespace
+}  // namespace engine
