@@ -542,6 +542,20 @@ struct PictureWindow {
 
 }  // namespace
 
+// The faces a kept picture context's display data was made for: when
+// they moved since (a fold, an undo, a switch), the display data is made
+// again; its textures stay.
+namespace {
+struct KeptPictureFaces {
+  const RenderState* state = nullptr;
+  double key = 0.0;
+};
+KeptPictureFaces& keptPictureFaces() {
+  static KeptPictureFaces kept;
+  return kept;
+}
+}  // namespace
+
 WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView* view, std::int32_t width,
                             std::int32_t height) {
   if (!workspace || !workspace->scene3d || !view) return nullptr;
@@ -839,6 +853,14 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     passes.drawDragPicture(state, workspace, window);
     restoreKeptContext(state, draw);
     return nullptr;
+  }
+  if (draw.ownHiddenDC && !draw.kept) {
+    KeptPictureFaces& kept = keptPictureFaces();
+    const double key = facesKey(scene);
+    if (state.contextWorkspace == workspace && (kept.state != &state || kept.key != key))
+      freeDesignsDisplayData(state, workspace, false);
+    kept.state = &state;
+    kept.key = key;
   }
   state.contextWorkspace = workspace;
   applyPendingTextureLevel(state, workspace, view);
