@@ -85,7 +85,8 @@ void freeFaceTessellation(FaceTessellation** slot) {
 void freeFaceDisplayNode(FaceDisplayNode** slot) {
   FaceDisplayNode* node = slot ? *slot : nullptr;
   if (!node) return;
-  if (node->displayList || node->edgeData)
+  const bool textured = node->textures[0] || node->textures[1] || node->textures[2];
+  if (node->displayList || node->edgeData || textured)
     if (auto release = displayReleaseServices().releaseFaceNodeRecords) release(node);
   freeBuffer(&node->vertices);
   freeBuffer(&node->normals);

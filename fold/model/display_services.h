@@ -34,7 +34,8 @@ struct SolidModel;
 struct TextureSet;
 
 struct DisplayReleaseServices {
-  // The node's display list and edge data; their fields are cleared.
+  // The node's display list, textures and edge data; their fields are
+  // cleared.
   void (*releaseFaceNodeRecords)(FaceDisplayNode* node) = nullptr;
   // The node's carton buffers; the field is cleared.
   void (*releaseDesignNodeBuffers)(DesignDisplayNode* node) = nullptr;

@@ -162,12 +162,50 @@ void freeBuffer(GLenum target, GLName buffer, const char* operation) {
   glDeleteBuffers(1, &buffer);
 }
 
-// Texture upload with the internal format; the OpenGL status after it.
+// Texture upload of a level with the internal format; the OpenGL status
+// after it.
 GLStatus uploadTexture(GLint internalFormat, GLenum format, const std::uint8_t* pixels, std::uint32_t width,
-                       std::uint32_t height) {
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, format,
-               GL_UNSIGNED_BYTE, pixels);
+                       std::uint32_t height, GLint level = 0) {
+  glTexImage2D(GL_TEXTURE_2D, level, internalFormat, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0,
+               format, GL_UNSIGNED_BYTE, pixels);
   return getGLStatus();
+}
+
+// The smaller levels of the bound RGB texture down to 1 x 1, each pixel the
+// rounded mean of the 2 x 2 above it (a side of 1 stays 1). Made here rather
+// than by the driver, which takes many times as long in software. When
+// memory runs short the levels made so far are the texture's.
+void uploadSmallerLevels(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> levels[2];
+  const std::uint8_t* above = pixels;
+  GLint level = 0;
+  while (width > 1 || height > 1) {
+    const std::uint32_t w = std::max(1u, width / 2), h = std::max(1u, height / 2);
+    std::vector<std::uint8_t>& below = levels[level % 2];
+    try {
+      below.resize(std::size_t{w} * h * 3);
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+    for (std::uint32_t y = 0; y < h; ++y) {
+      const std::uint8_t* row0 = above + std::size_t{std::min(2 * y, height - 1)} * width * 3;
+      const std::uint8_t* row1 = above + std::size_t{std::min(2 * y + 1, height - 1)} * width * 3;
+      std::uint8_t* out = below.data() + std::size_t{y} * w * 3;
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const std::size_t x0 = std::size_t{std::min(2 * x, width - 1)} * 3;
+        const std::size_t x1 = std::size_t{std::min(2 * x + 1, width - 1)} * 3;
+        for (std::size_t c = 0; c < 3; ++c)
+          out[x * 3 + c] =
+              static_cast<std::uint8_t>((row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+      }
+    }
+    if (uploadTexture(GL_RGB8, GL_RGB, below.data(), w, h, level + 1) != 0) break;
+    ++level;
+    above = below.data();
+    width = w;
+    height = h;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
 }
 
 // The steps both texture makers share; rgb chooses the RGB uploads.
@@ -190,8 +228,10 @@ GLName makeTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GLStatus status = GL_STATUS_INVALID_ENUM;
   if (!rgb) status = uploadTexture(GL_ALPHA, GL_ALPHA, pixels, width, height);
-  if (rgb && getGLVersion() >= 13) status = uploadTexture(GL_COMPRESSED_RGB, GL_RGB, pixels, width, height);
-  if (rgb && status == GL_STATUS_INVALID_ENUM) status = uploadTexture(GL_RGB, GL_RGB, pixels, width, height);
+  // Eight bits a channel: the software rasterizer samples these directly,
+  // where a compressed store is decoded at every fetch.
+  if (rgb) status = uploadTexture(GL_RGB8, GL_RGB, pixels, width, height);
+  if (rgb && status == 0) uploadSmallerLevels(pixels, width, height);
   if (status != 0) {
     if (status == GL_STATUS_OUT_OF_MEMORY) *oom = true;
     reportGLStatus(status, GLPlace{__FILE__, operation, __LINE__});
@@ -326,7 +366,12 @@ void setTextureFilter(int filterMode, float anisotropy) {
   const float clamped = anisotropy >= 1.0f ? std::min(anisotropy, driverAnisotropyLimit()) : 1.0f;
   if (GLEW_EXT_texture_filter_anisotropic) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, clamped);
   const GLint filter = filterMode == 1 ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  // A texture with smaller levels blends between them where it is drawn
+  // smaller: smooth as the anisotropic filter, and as fast as plain.
+  GLint smaller = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &smaller);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  filter == GL_LINEAR && smaller > 0 ? GL_LINEAR_MIPMAP_LINEAR : filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
 

@@ -74,9 +74,10 @@ std::vector<float> makeInterleavedArrayTextCoord(const float* positions, const f
                                                  const float* textureCoordinates, std::uint32_t count, bool flip,
                                                  bool* outOfMemory);
 
-// --- textures: 2D, level 0, no mipmaps; filters are set when used ---
+// --- textures: 2D; filters are set when used ---
 // Rows of width x 3 bytes (red, green, blue), tightly packed; stored
-// compressed from OpenGL 1.3 on where the driver takes it.
+// uncompressed, eight bits a channel (GL_RGB8), with its smaller levels
+// down to 1 x 1, each the rounded 2 x 2 mean of the one above.
 GLName makeRGBTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32_t width, bool* outOfMemory);
 // One byte a pixel.
 GLName makeAlphaTexture(const std::uint8_t* pixels, std::uint32_t height, std::uint32_t width, bool* outOfMemory);
@@ -84,7 +85,8 @@ GLName makeAlphaTexture(const std::uint8_t* pixels, std::uint32_t height, std::u
 GLStatus setTexture(GLName texture);
 // On the bound texture: the anisotropy clamped to 1 .. the driver's bound
 // (driverAnisotropyLimit: 8, or 1 where the driver's anisotropic filter has
-// no bound), and nearest filtering for mode 1, linear for any other.
+// no bound), and nearest filtering for mode 1, linear for any other (made
+// smaller: linear between the levels, where the texture has smaller ones).
 void setTextureFilter(int filterMode, float anisotropy);
 // Shrinks level 0 to an empty image, then deletes the name.
 void freeTexture(GLName texture);

@@ -158,12 +158,53 @@ struct DrawContext {
   bool ownHiddenDC = false;
 };
 
+// Whether the render state's context is the one kept for pictures: made on
+// the hidden device context, which it keeps from picture to picture.
+bool keepsPictureContext(const RenderState& state) {
+  return state.glContext && !state.contextWindow && state.invisibleDC && state.windowDC == state.invisibleDC;
+}
+
+// The kept picture context goes with its scene's data and its hidden
+// device context.
+void dropPictureContext(RenderState& state) {
+  releaseContextOf(state);
+  if (state.glContext) releaseRenderContext(state, nullptr);
+}
+
+// The hidden device context of a picture draw, width x height: the kept
+// picture context's own when it has that size, else one of that size in
+// the kept context's pixel format, which takes its place. Without a kept
+// picture context a new one. False when none can be made.
+bool makeHiddenDC(RenderState& state, std::int32_t width, std::int32_t height) {
+  if (keepsPictureContext(state)) {
+    if (state.invisibleWidth == width && state.invisibleHeight == height) return true;
+    pal::HDC resized = pal::createHiddenGLDC(width, height);
+    if (resized && pal::SetPixelFormat(resized, pal::GetPixelFormat(state.invisibleDC), nullptr)) {
+      (void)pal::setContext(nullptr, nullptr);
+      (void)pal::deleteGLDC(state.invisibleDC);
+      state.invisibleDC = state.windowDC = resized;
+      state.invisibleWidth = width;
+      state.invisibleHeight = height;
+      return true;
+    }
+    if (resized) (void)pal::deleteGLDC(resized);
+    dropPictureContext(state);
+  }
+  (void)destroyInvisibleWindow(state);
+  state.invisibleWidth = width;
+  state.invisibleHeight = height;
+  state.invisibleDC = pal::createHiddenGLDC(width, height);
+  state.invisibleWindow = nullptr;
+  return state.invisibleDC != nullptr;
+}
+
 // Makes the draw's context current: the render state's where it was made on
 // this device context, else a temporary one sharing its objects, else a new
-// one that becomes the render state's. False when none can be made current.
+// one that becomes the render state's (a picture's then keeps its hidden
+// device context). False when none can be made current.
 bool makeDrawContext(RenderState& state, DrawContext& draw, bool onScreen, pal::HWND window, int samples) {
   int format = 0;
-  if (state.glContext && (onScreen ? window != state.contextWindow : true)) {
+  if (state.glContext && (onScreen ? window != state.contextWindow : !keepsPictureContext(state) || !draw.ownHiddenDC)) {
     draw.kept = state.glContext;
     pal::HGLRC temporary = pal::initWindowContext(draw.dc, nullptr, samples, &format);
     if (!temporary) {
@@ -179,6 +220,9 @@ bool makeDrawContext(RenderState& state, DrawContext& draw, bool onScreen, pal::
       state.pixelFormat = format;
       state.windowDC = draw.dc;
       state.contextWindow = window;
+    } else if (draw.ownHiddenDC) {
+      state.windowDC = draw.dc;
+      state.contextWindow = nullptr;
     }
   }
   if (!pal::initOpenGLFP()) return false;
@@ -498,6 +542,20 @@ struct PictureWindow {
 
 }  // namespace
 
+// The faces a kept picture context's display data was made for: when
+// they moved since (a fold, an undo, a switch), the display data is made
+// again; its textures stay.
+namespace {
+struct KeptPictureFaces {
+  const RenderState* state = nullptr;
+  double key = 0.0;
+};
+KeptPictureFaces& keptPictureFaces() {
+  static KeptPictureFaces kept;
+  return kept;
+}
+}  // namespace
+
 WndData* pictureWindowState(engine::EngineContext* workspace, engine::EngineView* view, std::int32_t width,
                             std::int32_t height) {
   if (!workspace || !workspace->scene3d || !view) return nullptr;
@@ -775,11 +833,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   DrawContext draw;
   if (bitmap) {
     if (!dc) {
-      state.invisibleWidth = std::min(width, kHiddenSide);
-      state.invisibleHeight = std::min(height, kHiddenSide);
-      state.invisibleDC = pal::createHiddenGLDC(state.invisibleWidth, state.invisibleHeight);
-      if (!state.invisibleDC) return nullptr;
-      state.invisibleWindow = nullptr;
+      if (!makeHiddenDC(state, std::min(width, kHiddenSide), std::min(height, kHiddenSide))) return nullptr;
       draw.ownHiddenDC = true;
       draw.dc = state.invisibleDC;
     } else {
@@ -791,6 +845,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   const int samples = pal::getMultisampleSupport() ? 1 : scene.smoothEdges;
   if (!makeDrawContext(state, draw, !bitmap, window ? window->window : nullptr, samples)) {
     restoreKeptContext(state, draw);
+    if (keepsPictureContext(state)) dropPictureContext(state);
     if (draw.ownHiddenDC) (void)destroyInvisibleWindow(state);
     return nullptr;
   }
@@ -798,6 +853,14 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     passes.drawDragPicture(state, workspace, window);
     restoreKeptContext(state, draw);
     return nullptr;
+  }
+  if (draw.ownHiddenDC && !draw.kept) {
+    KeptPictureFaces& kept = keptPictureFaces();
+    const double key = facesKey(scene);
+    if (state.contextWorkspace == workspace && (kept.state != &state || kept.key != key))
+      freeDesignsDisplayData(state, workspace, false);
+    kept.state = &state;
+    kept.key = key;
   }
   state.contextWorkspace = workspace;
   applyPendingTextureLevel(state, workspace, view);
@@ -831,18 +894,23 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     if (bitmap) pal::finishGL();
   }
 
+  // A picture's own context stays with its hidden device context, its
+  // textures and buffers for the next picture, not current, so that any
+  // thread can draw it; one made on the caller's device context goes.
+  const bool keep = bitmap && !draw.kept && draw.ownHiddenDC;
   if (bitmap) {
-    if (!draw.kept) {
+    if (!draw.kept && !keep) {
       releaseRenderContext(state, workspace);
       state.contextWorkspace = nullptr;
     }
     deleteGLFramebuffer(state);
     deleteGLPbuffer(state);
+    if (keep) (void)pal::setContext(nullptr, nullptr);
   } else {
     (void)pal::SwapBuffers(draw.dc);
   }
   restoreKeptContext(state, draw);
-  if (draw.ownHiddenDC) (void)destroyInvisibleWindow(state);
+  if (draw.ownHiddenDC && !keepsPictureContext(state)) (void)destroyInvisibleWindow(state);
   if (!image && bitmap && draw.ownHiddenDC && retry == 0)
     return draw3dScene1(state, workspace, view, camera, window, renderType, dc, width, height, withEdges, shadowKind,
                         1, passes);

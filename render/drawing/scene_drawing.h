@@ -9,8 +9,11 @@
 // makes it and makes it current, builds what the designs are drawn from,
 // builds and sorts the draw entries, chooses the depth range and runs the
 // passes, once on screen or once a tile off screen, reading each tile into
-// the picture. A picture draw makes a hidden device context for the call
-// and destroys it before it returns.
+// the picture. A picture draw on no device context of the caller's draws
+// on a hidden device context that it keeps with the context it made there,
+// so that the next picture finds its textures and buffers; it moves to one
+// of the picture's size when the size changes, and both go when the context
+// is released (a new scene, workspace or set-up).
 //
 // What the passes beside the designs add (the extras over the designs, the
 // edges picture, the floor shadow, bitmap drags, the view's settings) is
@@ -20,8 +23,9 @@
 // modes 2 to 4 with edges, when the window given holds one.
 //
 // Ownership: the returned image is the caller's. The render state keeps the
-// context and its settings between calls; the hidden device context, the
-// off-screen buffers and the draw entries live for one call.
+// context and its settings between calls (a picture's with its hidden
+// device context, not current); the off-screen buffers and the draw entries
+// live for one call.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"

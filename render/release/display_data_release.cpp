@@ -342,6 +342,11 @@ void releaseRenderContext(RenderState& state, engine::EngineContext* owner) {
     state.glContext = nullptr;
     state.contextWindow = nullptr;
   }
+  // A picture context's hidden device context goes with it.
+  if (state.windowDC && state.windowDC == state.invisibleDC) {
+    (void)destroyInvisibleWindow(state);
+    state.windowDC = nullptr;
+  }
 }
 
 }  // namespace render

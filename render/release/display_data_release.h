@@ -114,7 +114,7 @@ void freeSceneDisplayData(RenderState& state, fold::Scene3D& scene);
 
 // Everything that lives in the render context (background pixels and
 // texture, the owner's scene data, the framebuffer and pbuffer), then the
-// context itself.
+// context itself, and a picture context's hidden device context.
 void releaseRenderContext(RenderState& state, engine::EngineContext* owner);
 
 }  // namespace render

@@ -39,6 +39,7 @@ namespace {
 
 void releaseFaceNodeRecords(fold::FaceDisplayNode* node) {
   RenderState& state = *getRenderState();
+  for (Texture*& texture : node->textures) freeTexture(state, &texture);
   if (node->displayList) {
     makeRenderContextCurrent(state);
     if (renderContextIsCurrent()) pal::deleteList(node->displayList);

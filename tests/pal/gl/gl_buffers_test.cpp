@@ -115,6 +115,9 @@ TEST_F(GlBuffers, TexturesAreMadeAtTheirSizeAndUnbound) {
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
   EXPECT_EQ(width, 5);
   EXPECT_EQ(height, 3);
+  GLint compressed = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_COMPRESSED, &compressed);
+  EXPECT_EQ(compressed, GL_FALSE) << "stored as it is sampled, eight bits a channel";
   GLint mode = 0;
   glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
   EXPECT_EQ(mode, GL_MODULATE);
@@ -147,16 +150,60 @@ TEST_F(GlBuffers, FiltersAndAnisotropyAreClamped) {
   } cases[] = {{1, 0.0f, GL_NEAREST, 1.0f}, {2, 16.0f, GL_LINEAR, 8.0f}, {0, 4.0f, GL_LINEAR, 4.0f}};
   for (const auto& c : cases) {
     setTextureFilter(c.mode, c.anisotropy);
+    // The RGB texture has smaller levels: linear between them when drawn smaller.
+    const GLint minFilterUsed = c.filter == GL_LINEAR ? GL_LINEAR_MIPMAP_LINEAR : c.filter;
     GLint minFilter = 0;
     GLint magFilter = 0;
     GLfloat anisotropy = 0;
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
-    EXPECT_EQ(minFilter, c.filter) << c.mode;
+    EXPECT_EQ(minFilter, minFilterUsed) << c.mode;
     EXPECT_EQ(magFilter, c.filter) << c.mode;
     EXPECT_EQ(anisotropy, std::min(c.used, driverAnisotropyLimit())) << c.anisotropy;
   }
+  // An alpha texture has none: plain linear.
+  const std::vector<std::uint8_t> alpha(4, 9);
+  const GLName alphaTexture = makeAlphaTexture(alpha.data(), 2, 2, &outOfMemory);
+  glBindTexture(GL_TEXTURE_2D, alphaTexture);
+  setTextureFilter(2, 1.0f);
+  GLint minFilter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+  EXPECT_EQ(minFilter, GL_LINEAR);
+  freeTexture(texture);
+  freeTexture(alphaTexture);
+}
+
+// The smaller levels of a 5 x 3 RGB texture, by hand: 2 x 1 from the 2 x 2
+// blocks at columns 0-1 and 2-3 of rows 0-1 (rounded means), then 1 x 1
+// from those two; the odd column and row are left out as the halving drops
+// them.
+TEST_F(GlBuffers, RGBTexturesCarryTheirSmallerLevels) {
+  std::vector<std::uint8_t> rgb(5 * 3 * 3, 0);
+  const std::uint8_t reds[3][5] = {{0, 10, 20, 30, 200}, {40, 51, 60, 70, 200}, {200, 200, 200, 200, 200}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) rgb[(y * 5 + x) * 3] = reds[y][x], rgb[(y * 5 + x) * 3 + 2] = 255;
+  bool outOfMemory = false;
+  const GLName texture = makeRGBTexture(rgb.data(), 3, 5, &outOfMemory);
+  ASSERT_NE(texture, 0u);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint width = 0, height = 0, maxLevel = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_HEIGHT, &height);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 1);
+  EXPECT_EQ(maxLevel, 2);
+  std::uint8_t level1[2 * 3] = {}, level2[3] = {};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 1, GL_RGB, GL_UNSIGNED_BYTE, level1);
+  glGetTexImage(GL_TEXTURE_2D, 2, GL_RGB, GL_UNSIGNED_BYTE, level2);
+  // (0 + 10 + 40 + 51 + 2) / 4 = 25, (20 + 30 + 60 + 70 + 2) / 4 = 45, (25 + 45 + 25 + 45 + 2) / 4 = 35.
+  EXPECT_EQ(level1[0], 25);
+  EXPECT_EQ(level1[3], 45);
+  EXPECT_EQ(level1[2], 255);
+  EXPECT_EQ(level2[0], 35);
+  EXPECT_EQ(level2[1], 0);
   freeTexture(texture);
 }
 

@@ -106,6 +106,7 @@ class FoldedCarton : public ::testing::Test {
   }
 
   void TearDown() override {
+    releaseContextOf(state);
     if (design) fold::releaseFoundOutlines(design);
     engine::freeScene3D(&ws.scene3d);
     engine::releaseWorkspace(&ws);
@@ -273,9 +274,42 @@ TEST_F(FoldedCarton, ThePictureCoversWhatTheProjectedFacesCover) {
   ASSERT_GT(either, 500) << "the carton covers a good part of the picture";
   EXPECT_GE(double(both) / either, 0.95) << both << " of " << either;
   engine::freeImageItemAndData(image);
-  EXPECT_EQ(state.invisibleDC, nullptr) << "the hidden device context does not outlive the call";
-  EXPECT_EQ(state.glContext, nullptr);
   EXPECT_EQ(state.drawing.load(), 0u);
+}
+
+// A picture's context stays with its hidden device context for the next
+// picture, not current; it draws the same picture with what it kept, moves
+// to a hidden device context of a new size, and goes with its scene's data.
+TEST_F(FoldedCarton, PicturesKeepTheirContextAndItsObjects) {
+  engine::ImageItem* first = render();
+  ASSERT_NE(first, nullptr);
+  const pal::HGLRC context = state.glContext;
+  ASSERT_NE(context, nullptr);
+  EXPECT_NE(state.invisibleDC, nullptr);
+  EXPECT_EQ(state.windowDC, state.invisibleDC);
+  EXPECT_EQ(state.contextWorkspace, &ws);
+  EXPECT_EQ(pal::wglGetCurrentContext(), nullptr) << "left for any thread to draw";
+  const std::uint32_t selectName = state.selectTexture ? state.selectTexture->name : 0;
+  engine::ImageItem* second = render();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(state.glContext, context);
+  EXPECT_EQ(state.selectTexture ? state.selectTexture->name : 0, selectName) << "not made again";
+  EXPECT_EQ(pixelsOf(first), pixelsOf(second));
+  engine::freeImageItemAndData(first);
+  engine::freeImageItemAndData(second);
+
+  engine::ImageItem* wider = draw3dScene(state, &ws, &view, nullptr, kRenderBitmap, nullptr, kWidth + 40, kHeight,
+                                         false);
+  ASSERT_NE(wider, nullptr);
+  EXPECT_EQ(state.glContext, context);
+  EXPECT_EQ(state.invisibleWidth, kWidth + 40);
+  EXPECT_EQ(state.windowDC, state.invisibleDC);
+  engine::freeImageItemAndData(wider);
+
+  releaseContextOf(state);
+  EXPECT_EQ(state.glContext, nullptr);
+  EXPECT_EQ(state.invisibleDC, nullptr);
+  EXPECT_EQ(state.windowDC, nullptr);
 }
 
 TEST_F(FoldedCarton, AFlatUnlitPictureIsTheSameFromRunToRun) {
@@ -938,6 +972,7 @@ TEST(SceneBackground, ThePictureIsDrawnScaledToTheHeightAndCentred) {
   EXPECT_EQ(at(4, 16), 0xFF0000u) << "the camera's colour beside it";
   EXPECT_EQ(at(60, 16), 0xFF0000u);
   engine::freeImageItemAndData(image);
+  releaseContextOf(state);  // the kept picture context goes with its scene
   engine::freeScene3D(&ws.scene3d);
   engine::releaseWorkspace(&ws);
   releaseRenderStateBuffers(state);
@@ -1044,6 +1079,7 @@ TEST(SceneBackground, AnUntexturedBackgroundIsDrawnAsTheSamePixels) {
   EXPECT_EQ(at(44, 28), 0x00FFFFu) << "the bottom right quarter";
   EXPECT_EQ(at(8, 16), 0x404040u) << "the camera's colour beside it";
   EXPECT_EQ(state.backgroundPixels, nullptr) << "the pixels go with the render context";
+  releaseContextOf(state);  // the kept picture context goes with its scene
   engine::freeScene3D(&ws.scene3d);
   engine::releaseWorkspace(&ws);
   releaseRenderStateBuffers(state);
