@@ -17,8 +17,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # Highest count of hand frees each folder may hold.
 LIMITS = {
-    "fold": 728,
-    "render": 23,
+    "fold": 718,
+    "render": 21,
 }
 
 CALL = re.compile(r"\bfree(?:ItemList|Item)\s*\(")
