@@ -306,10 +306,10 @@ engine::Loop* chainsToLoopCopies(const engine::Chain* chains) {
 
 engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
   if (!flat || !*flat) return nullptr;
-  engine::Item* copy = engine::copyItemList(*flat);
+  engine::ItemListPtr copy = engine::copyItemListPtr(*flat);
   engine::LoopSearch search;
-  engine::findLoops(7, kCoincide, &copy, &search);
-  engine::freeItemList(&copy);
+  engine::findLoops(7, kCoincide, copy.head(), &search);
+  copy.reset();
   engine::freeItemList(&search.gapLines);
   engine::Loop* outer[2] = {nullptr, nullptr};
   int count = 0;
