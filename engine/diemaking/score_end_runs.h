@@ -3,12 +3,14 @@
 // them: the stage (score_end_stage) builds and pairs the runs, the bridges
 // (score_end_bridges) join them.
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/diemaking/tool_path_stages.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -24,7 +26,7 @@ struct CreaseEnd {
 
 // One place where creases end on a cut: the tool-3 pieces along the cut.
 struct ScoreEndRun {
-  Item* pieces = nullptr;
+  ItemListPtr pieces;
   Point2D first, last;
   CreaseEnd a, b;
   const LineItem* cutLine = nullptr;
@@ -35,6 +37,7 @@ struct ScoreEndRun {
   int partner = -1;     // index of the partner in its run list
   bool paired = false;  // the run has (or had) a partner
 };
+static_assert(!std::is_copy_constructible_v<ScoreEndRun> && std::is_nothrow_move_constructible_v<ScoreEndRun>);
 
 // The line items among the leaves of an item tree.
 void lineLeavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out);
