@@ -150,9 +150,9 @@ EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face,
     }
     mergeCutRun(cuts);
     EdgeFoldRun run;
-    run.foldRun = folds;
-    run.cutRun = cuts;
-    out.runs.push_back(run);
+    run.foldRun.reset(folds);
+    run.cutRun.reset(cuts);
+    out.runs.push_back(std::move(run));
     folds = foldTail = cuts = cutTail = nullptr;
   };
   const engine::Item* previous = nullptr;
@@ -191,7 +191,7 @@ EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face,
 void freeEdgeFoldDivision(EdgeFoldDivision* division) {
   for (EdgeFoldRun& run : division->runs)
     for (engine::Item** list :
-         {&run.foldRun, &run.cutRun, &run.stripSide, &run.innerSide, &run.startProfile, &run.endProfile})
+         {run.foldRun.head(), run.cutRun.head(), run.stripSide.head(), run.innerSide.head(), run.startProfile.head(), run.endProfile.head()})
       engine::freeItemList(list);
   division->runs.clear();
   engine::freeItemList(&division->cutElements);
@@ -206,7 +206,7 @@ void cutStrayCreases(engine::Item* outline, const std::vector<EdgeFoldRun>& runs
     engine::itemMidpoint(*e, middle);
     const bool onRun = std::any_of(runs.begin(), runs.end(), [&](const EdgeFoldRun& run) {
       if (!run.foldRun) return false;
-      const float d = engine::distanceToList(middle, run.foldRun);
+      const float d = engine::distanceToList(middle, run.foldRun.get());
       return d < kStrayReach && d < kStrayShare * length;
     });
     if (!onRun) e->typeCode = kCut;

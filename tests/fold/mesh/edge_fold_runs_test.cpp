@@ -72,8 +72,8 @@ TEST(EdgeFoldRuns, CutsAloneAreOneOutlineAndCutsBeforeTheFirstFoldEndTheLastRun)
   EdgeFoldDivision one = divideEdgeFoldRuns(
       f.design, f.face, chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 2, 1, 1}), {});
   ASSERT_EQ(one.runs.size(), 1u);
-  EXPECT_EQ(typesOf(one.runs[0].foldRun), (std::vector<int16_t>{2}));
-  ASSERT_EQ(typesOf(one.runs[0].cutRun).size(), 3u);
+  EXPECT_EQ(typesOf(one.runs[0].foldRun.get()), (std::vector<int16_t>{2}));
+  ASSERT_EQ(typesOf(one.runs[0].cutRun.get()).size(), 3u);
   const engine::Item* last = one.runs[0].cutRun->next->next;
   EXPECT_EQ(engine::itemStartPointValue(last).x, 0.0f);
   EXPECT_EQ(engine::lineEndPointValue(last).x, 10.0f);
@@ -184,9 +184,8 @@ TEST(EdgeFoldRuns, TheSixHundredAndFirstRunRaisesTheFault) {
 }
 
 TEST(EdgeFoldRuns, StrayCreasesFarFromEveryFoldRunBecomeCuts) {
-  EdgeFoldRun run;
-  run.foldRun = line({0, 0}, {10, 0}, 2);
-  const std::vector<EdgeFoldRun> runs = {run};
+  std::vector<EdgeFoldRun> runs(1);
+  runs[0].foldRun.reset(line({0, 0}, {10, 0}, 2));
   // On the run; 0.09 off, but short (0.3 x 0.25 is less than 0.09); far off;
   // too short to count; a perforation far off; a glue line far off.
   engine::Item* outline = nullptr;
@@ -199,7 +198,6 @@ TEST(EdgeFoldRuns, StrayCreasesFarFromEveryFoldRunBecomeCuts) {
   cutStrayCreases(outline, runs);
   EXPECT_EQ(typesOf(outline), (std::vector<int16_t>{2, 1, 1, 2, 1, 103}));
   engine::freeItemList(&outline);
-  engine::freeItemList(&run.foldRun);
 }
 
 TEST(EdgeFoldRuns, GapsInAPieceCloseOntoTheFoldOrTheLongerElement) {
