@@ -131,9 +131,11 @@ bool isCutLikeEdge(int16_t t, const EdgeFoldClasses& classes) {
   return t == kInternalLine && classes.internalLines;
 }
 
-EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::Item* outline,
+EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::ItemListPtr&& taken,
                                     const EdgeFoldClasses& classes) {
   EdgeFoldDivision out;
+  // Its elements are moved one by one into the runs below.
+  engine::Item* outline = taken.release();
   startAtLongestCrease(&outline);
   const std::vector<engine::Point2D> foldEnds = foldLineEnds(design, face);
   engine::Item *folds = nullptr, *foldTail = nullptr;

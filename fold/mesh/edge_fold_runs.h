@@ -91,8 +91,8 @@ struct EdgeFoldDivision {
   engine::Item* cutElements = nullptr;  // without runs: the whole outline, merged
 };
 
-// Divides a copy of the outline (the list passes into the division).
-EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::Item* outline,
+// Divides a copy of the outline; the list passes into the division.
+EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::ItemListPtr&& taken,
                                     const EdgeFoldClasses& classes);
 
 // Frees every list of every run, and the cut elements; the division is

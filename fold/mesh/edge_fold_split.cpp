@@ -379,7 +379,7 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
   bool thin = double(caliper) * 1.5 * double(perimeter) > area;
 
   RunsHeld held;
-  EdgeFoldDivision division = divideEdgeFoldRuns(design, face, engine::copyItemList(*outline), classes);
+  EdgeFoldDivision division = divideEdgeFoldRuns(design, face, engine::copyItemListPtr(*outline), classes);
   held.runs = std::move(division.runs);
   bool allFold = false;
   if (held.runs.empty()) {
