@@ -185,7 +185,7 @@ int32_t addConFourMate(engine::EngineContext* workspace, const engine::Point2D* 
       engine::freeItemList(&overlap);
     }
     if (!glueToMate) {
-      glueToMate = newGlueMate(carriedOverlap.get(), carriedAnchor);
+      glueToMate = newGlueMate(carriedOverlap.release(), carriedAnchor);
       glueToMate->boundFold = glue.glueToFold;
     } else {
       carriedOverlap.reset();

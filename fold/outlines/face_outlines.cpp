@@ -181,7 +181,7 @@ int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* desi
       copy.reset();
       continue;
     }
-    renumberFaceOutline(workspace, face, copy.get());
+    renumberFaceOutline(workspace, face, copy.release());
     syncFaceToCopies(workspace, design, face);
     total += detours;
   }

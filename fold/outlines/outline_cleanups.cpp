@@ -603,7 +603,7 @@ bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design
       copy.reset();
       return false;
     }
-    renumberFaceOutline(workspace, face, copy.get());
+    renumberFaceOutline(workspace, face, copy.release());
   }
   // The copies' faces share the outline.
   repointCopyOutlines(workspace, design, face, oldOutline);

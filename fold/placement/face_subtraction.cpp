@@ -175,7 +175,7 @@ bool subtractSmallerFace(const Face* smaller, Face* larger) {
   }
   engine::reverseItemList(&b);
   engine::appendItemChain(b, a.head());
-  engine::Chain* chains = engine::collectSectionChains(nullptr, a.get(), engine::kChainAll, 0.0f, kChainGap);
+  engine::Chain* chains = engine::collectSectionChains(nullptr, a.release(), engine::kChainAll, 0.0f, kChainGap);
   bool changed = false;
   if (chains && !chains->next) {
     Point2D start, end;
