@@ -119,6 +119,13 @@ std::vector<Item*> chainsOf(Item* pieces) {
     appendWithTail(piece, &current, &tail);
   }
   if (current) chains.push_back(current);
+  // A closed outline cut once round its start: its last chain runs on
+  // into its first.
+  if (chains.size() > 1 && pointsCoincide(geo(lastOf(chains.back())).end, geo(chains.front()).start)) {
+    appendItemChain(chains.front(), &chains.back());
+    chains.front() = chains.back();
+    chains.pop_back();
+  }
   return chains;
 }
 
@@ -206,7 +213,7 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
   const CpSettings& cp = cpSettings();
   if (!*loop) return;
   if (cp.skipChannelOutlines) {
-    setListLineType(*loop, kFreePen, kPeripheryToolType, true);
+    cpSetListType(*loop, kFreePen, kPeripheryToolType);
     return;
   }
   // A copy with the small gaps at the edges of its crease-end runs closed.
@@ -227,6 +234,7 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
     }
   }
   std::vector<Item*> chains = chainsOf(piecesBy(copy, inside, copyItemList(v)));
+
   freeItemList(&copy);
   std::vector<Item*> items = itemsOf(*loop);
   std::vector<Item*> out;
@@ -412,12 +420,15 @@ void cpTrimRegionLoop(const Item* designCopy, const CreaseEndPath* paths, Item**
         j2 = along(pe, u, -sd);
       }
     } else {
+      // The joints lie on the region's side of the path, to its left as
+      // the tool paths lie to the left of the design (the right-hand
+      // normal would put them outside the design).
       Point2D n1;
       Point2D n2;
       segmentNormalAt(geo(copy), ps, n1);
       segmentNormalAt(geo(lastOf(copy)), pe, n2);
-      j1 = along(ps, n1, sd);
-      j2 = along(pe, n2, sd);
+      j1 = along(ps, n1, -sd);
+      j2 = along(pe, n2, -sd);
     }
     // The neighbours of the copy meet it at the joints.
     size_t before = from;
@@ -593,7 +604,7 @@ void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems
   for (size_t i = firstGap + 1; i <= lastGap; ++i) freeItem(&pieces[i]);
   for (size_t i = lastGap + 1; i < pieces.size(); ++i) fresh.push_back(pieces[i]);
   Item* replacement = relink(fresh);
-  setListLineType(replacement, kFreePen, kPeripheryToolType, true);
+  cpSetListType(replacement, kFreePen, kPeripheryToolType);
   std::vector<Item*> out;
   for (size_t i = 0; i < from; ++i) out.push_back(items[i]);
   for (Item* i = replacement; i;) {

@@ -294,8 +294,7 @@ void smoothRun(const ItemTreeNode* t1, const ItemTreeNode* tu, Item** run, bool 
     }
   }
   if (!*run) return;
-  setListLineType(*run, kFreePen, kPeripheryToolType, true);
-  for (Item* i = *run; i; i = i->next) i->pen = kFreePen;
+  cpSetListType(*run, kFreePen, kPeripheryToolType);
   if (lastChanged) {
     bool again = false;
     smoothZigZags(tu, 0.0f, 0.1f * w, run, &again);

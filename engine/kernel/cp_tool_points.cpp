@@ -237,6 +237,17 @@ float cpTreeDistance(const ItemTreeNode* tree, Point2D p, float reach, const Ite
   return distance;
 }
 
+void cpSetListType(Item* list, int16_t pen, int16_t lineType) {
+  for (Item* i = list; i; i = i->next) {
+    i->typeCode = lineType;
+    i->pen = pen;
+    if (LineItem* line = asLine(i)) {
+      line->marker = 0;
+      setLineBridges(nullptr, line);
+    }
+  }
+}
+
 Item* piecesBy(const Item* outline, bool inside, Item* list) {
   if (!list) return nullptr;
   if (!outline) {

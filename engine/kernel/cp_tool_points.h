@@ -70,6 +70,10 @@ LineItem* cpStraightCopy(const Item* from, Point2D a, Point2D b);
 // reach (1e10 when none lies that near), with that item when asked.
 float cpTreeDistance(const ItemTreeNode* tree, Point2D p, float reach, const Item** item = nullptr);
 
+// Every item of the list gets the line type and the pen, its flag byte
+// cleared and a plain bridge layout.
+void cpSetListType(Item* list, int16_t pen, int16_t lineType);
+
 // The region outline's part of a list: the pieces of the list (consumed) on
 // the wanted side of the closed outline.
 Item* piecesBy(const Item* outline, bool inside, Item* list);

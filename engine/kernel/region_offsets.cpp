@@ -573,7 +573,7 @@ CreaseEndPath* creaseEndPathsOf(const Loop* loops, const ItemTreeNode* t1, const
     while (*tail) tail = &(*tail)->next;
   }
   for (CreaseEndPath* path = paths; path; path = path->next) {
-    setListLineType(path->items, kHeldAtMinimumPen, kCreaseEndToolType, true);
+    cpSetListType(path->items, kHeldAtMinimumPen, kCreaseEndToolType);
     for (Item** link = &path->items; *link;) {
       const LineItem* line = lineOf(*link);
       if (line && line->geometry.radius > 0.0f && line->geometry.radius < 0.2f) {
@@ -640,8 +640,14 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
     Item* u = nullptr;
     for (const Loop* loop = loops; loop; loop = loop->next) appendAll(copyItemList(loop->items), &u);
     for (Loop* insert = cp.insertLoops; insert; insert = insert->next) {
-      setListLineType(insert->items, 0, kInsertLoopLineType, true);
+      cpSetListType(insert->items, 0, kInsertLoopLineType);
       appendAll(copyItemList(insert->items), &u);
+      // The finishing and the smoothing search the insert loops by tree.
+      releaseItemTree(&insert->tree);
+      if (insert->items) {
+        buildItemTree(&insert->items, 0, &insert->tree);
+        collectItemNodes(insert->tree, &insert->items);
+      }
     }
     frame.u = copyWithTree(u, &frame.tu);
     freeItemList(&u);
@@ -701,7 +707,11 @@ Item* channelOutlineUnion() {
     if (outline) outlines.push_back(outline);
   }
   Item* v = nullptr;
-  takeUnitedLoops(std::move(outlines), [&](Item* items) { appendAll(items, &v); });
+  // Each loop counterclockwise round its channels, as the region loops run.
+  takeUnitedLoops(std::move(outlines), [&](Item* items) {
+    reverseItemList(&items);
+    appendAll(items, &v);
+  });
   return v;
 }
 
