@@ -40,14 +40,7 @@ LineItem* typed(Point2D a, Point2D b, int16_t type) {
   return line;
 }
 
-void dump(const char* what, const Item* list) {
-  std::printf("%s\n", what);
-  for (const Item* i = list; i; i = i->next) {
-    const SegmentGeom& g = geom(i);
-    std::printf("  t%d p%d (%.3f,%.3f)-(%.3f,%.3f) r%.3f s%.3f l%.3f\n", i->typeCode, i->pen, g.start.x, g.start.y,
-                g.end.x, g.end.y, g.radius, g.sweep, g.length);
-  }
-}
+constexpr float kTol = 0.005f;
 
 void fill(CpSettings& cp) {
   cp.offset = 3.0f;
@@ -92,15 +85,92 @@ Item* design(CpSettings& cp) {
   return d;
 }
 
-TEST_F(CpRegions, Explore) {
+bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
+
+bool within(const Item* i, float x0, float y0, float x1, float y1) {
+  const SegmentGeom& g = geom(i);
+  for (Point2D p : {g.start, g.end})
+    if (p.x < x0 - kTol || p.x > x1 + kTol || p.y < y0 - kTol || p.y > y1 + kTol) return false;
+  return true;
+}
+
+// The small design end to end: the crease-end path where the loop runs
+// through the channel (102, pen 3, the end-path offset inside the edge),
+// the slot shape round the slot line (103, pen 4) with its end crosses
+// (102, pen 4) pulled out by the end-path offset, the periphery loop 3
+// inside (103, pen 4) with the channel outline's end (the channel's type)
+// filling its crease-end run. The region along the design itself and the
+// one round the insert piece (no channel inside) are dropped.
+TEST_F(CpRegions, SmallDesignToolPaths) {
   fill(cp);
   const ItemListPtr source(design(cp));
   Item* result = nullptr;
   offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
   const ItemListPtr owned(result);
-  dump("result", result);
+  int creaseEnds = 0;
+  int slotCrosses = 0;
+  int slotShape = 0;
+  int periphery = 0;
+  int fills = 0;
+  for (const Item* i = result; i; i = i->next) {
+    const SegmentGeom& g = geom(i);
+    if (i->typeCode == kCreaseEndToolType && i->pen == kHeldAtMinimumPen) {
+      ++creaseEnds;
+      EXPECT_TRUE(near(g.start, 0.3f, 30.8f) && near(g.end, 0.3f, 29.2f));
+    } else if (i->typeCode == kCreaseEndToolType && i->pen == kFreePen) {
+      ++slotCrosses;
+      EXPECT_TRUE((near(g.start, 64.7f, 15.8f) && near(g.end, 64.7f, 14.2f)) ||
+                  (near(g.start, 85.3f, 14.2f) && near(g.end, 85.3f, 15.8f)));
+    } else if (i->typeCode == kPeripheryToolType && i->pen == kFreePen) {
+      if (within(i, 64.0f, 12.0f, 86.0f, 18.0f)) {
+        ++slotShape;
+      } else {
+        ++periphery;
+        EXPECT_TRUE(within(i, 1.3f, 3.0f, 97.0f, 57.0f)) << g.start.x << "," << g.start.y;
+      }
+    } else if (i->typeCode == 2) {
+      ++fills;
+      EXPECT_TRUE(within(i, -0.77f, 29.2f, 1.3f, 30.8f)) << g.start.x << "," << g.start.y;
+    } else {
+      ADD_FAILURE() << "line type " << i->typeCode << " pen " << i->pen;
+    }
+    EXPECT_FALSE(within(i, 39.0f, 4.0f, 51.0f, 6.0f)) << "the insert piece's region";
+  }
+  EXPECT_EQ(creaseEnds, 1);
+  EXPECT_EQ(slotCrosses, 2);
+  EXPECT_EQ(slotShape, 8);
+  EXPECT_GE(periphery, 8);
+  EXPECT_GE(fills, 2);
+  // The periphery's straight sides lie 3 inside the rectangle.
+  int sides = 0;
+  for (const Item* i = result; i; i = i->next) {
+    const SegmentGeom& g = geom(i);
+    if (i->typeCode != kPeripheryToolType || g.radius > 0.0f || g.length < 40.0f) continue;
+    EXPECT_TRUE(std::fabs(g.start.y - 3) < kTol || std::fabs(g.start.y - 57) < kTol || std::fabs(g.start.x - 97) < kTol);
+    ++sides;
+  }
+  EXPECT_EQ(sides, 3);
+  EXPECT_EQ(cp.channels, nullptr);
+  EXPECT_EQ(cp.insertLoops, nullptr);
+  EXPECT_EQ(cp.slotItems, nullptr);
 }
 
+// Skipping the channel outlines: no fill, the crease-end run's periphery
+// stays typed 103, the slot ends are square.
+TEST_F(CpRegions, SkipChannelOutlines) {
+  fill(cp);
+  cp.skipChannelOutlines = 1;
+  const ItemListPtr source(design(cp));
+  Item* result = nullptr;
+  offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
+  const ItemListPtr owned(result);
+  ASSERT_NE(result, nullptr);
+  for (const Item* i = result; i; i = i->next) {
+    EXPECT_NE(i->typeCode, 2);
+    EXPECT_TRUE(i->typeCode == kPeripheryToolType || i->typeCode == kCreaseEndToolType) << i->typeCode;
+    EXPECT_EQ(i->pen, kFreePen);
+  }
+}
 }  // namespace
 }  // namespace cp_regions_test
 }  // namespace engine
