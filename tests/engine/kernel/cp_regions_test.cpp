@@ -3,13 +3,19 @@
 // result, with settings filled in by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/cp_channels.h"
+#include "engine/kernel/cp_insert_loops.h"
+#include "engine/kernel/cp_regions.h"
 #include "engine/kernel/cp_settings.h"
+#include "engine/kernel/cp_smoothing.h"
+#include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/region_offsets.h"
 
 namespace engine {
@@ -169,6 +175,207 @@ TEST_F(CpRegions, SkipChannelOutlines) {
     EXPECT_NE(i->typeCode, 2);
     EXPECT_TRUE(i->typeCode == kPeripheryToolType || i->typeCode == kCreaseEndToolType) << i->typeCode;
     EXPECT_EQ(i->pen, kFreePen);
+  }
+}
+
+// Where nearly consecutive items meet: a gap below 0.1 reach at its middle,
+// none above 1.4 reach, a crossing within reach at the crossing.
+TEST_F(CpRegions, MeetingPoints) {
+  struct Case {
+    Point2D x0, x1, y0, y1;
+    float reach;
+    bool met;
+    Point2D at;
+  } cases[] = {
+      {{0, 0}, {10, 0}, {10.05f, 0}, {20, 0}, 1.0f, true, {10.025f, 0}},
+      {{0, 0}, {10, 0}, {12, 0}, {20, 0}, 1.0f, false, {}},
+      {{0, 0}, {10, 0}, {9, -1}, {9, 5}, 2.0f, true, {9, 0}},
+  };
+  for (const Case& c : cases) {
+    const ItemPtr x(makeLine(c.x0, c.x1));
+    const ItemPtr y(makeLine(c.y0, c.y1));
+    const MeetingPoint m = meetingPoint(*asLine(x.get()), *asLine(y.get()), c.reach);
+    EXPECT_EQ(m.met, c.met) << c.y0.x;
+    if (c.met) EXPECT_TRUE(near(m.point, c.at.x, c.at.y)) << m.point.x << "," << m.point.y;
+  }
+}
+
+// A short step between two long items is taken out where they meet; with
+// every setting 0 the reach is 0 and nothing is taken out.
+TEST_F(CpRegions, ZigZagsMeet) {
+  for (float w : {0.0f, 1.0f}) {
+    cp.offset = w;
+    Item* run = makeLine({0, 0}, {10, 0});
+    appendItem(&run, makeLine({10, 0}, {10, 0.1f}));
+    appendItem(&run, makeLine({10, 0.1f}, {20, 0.1f}));
+    bool changed = false;
+    smoothZigZags(nullptr, w, 0.1f * w, &run, &changed);
+    const ItemListPtr owned(run);
+    EXPECT_EQ(changed, w > 0.0f);
+    ASSERT_EQ(countItems(run), w > 0.0f ? 2 : 3);
+    if (w > 0.0f) {
+      EXPECT_TRUE(near(geom(run).end, 10, 0.05f));
+      EXPECT_TRUE(near(geom(run->next).start, 10, 0.05f));
+    }
+  }
+}
+
+// The chord meets the item before it only where the crossing lies in its
+// first half; otherwise nothing moves.
+TEST_F(CpRegions, MeetChord) {
+  cp.channelWidth = 1.0f;
+  for (float x : {2.0f, 8.0f}) {
+    const ItemPtr a(makeLine({x, -5}, {x, -1}));
+    const ItemPtr b(makeLine({x, -1}, {0, 0}));
+    const ItemPtr c(makeLine({0, 0}, {10, 0}));
+    cpMeetChord(1, *asLine(a.get()), *asLine(b.get()), *asLine(c.get()));
+    if (x < 5.0f) {
+      EXPECT_TRUE(near(geom(b.get()).end, x, 0));
+      EXPECT_TRUE(near(geom(c.get()).start, x, 0));
+    } else {
+      EXPECT_TRUE(near(geom(b.get()).end, 0, 0));
+      EXPECT_TRUE(near(geom(c.get()).start, 0, 0));
+    }
+  }
+}
+
+// A chord past a circle goes round it on its right: tangent lines from the
+// chord's ends and an arc of the circle's radius between the tangent points.
+TEST_F(CpRegions, DetourAroundACircle) {
+  Item* chord = makeLine({0, 0}, {20, 0});
+  Item* circles = makeCircle({10, 1}, 4.0f, 1);
+  detourAroundCircles(&chord, &circles);
+  const ItemListPtr owned(chord);
+  const ItemListPtr ownedCircles(circles);
+  ASSERT_EQ(countItems(chord), 3);
+  const std::vector<const Item*> p = {chord, chord->next, chord->next->next};
+  EXPECT_TRUE(near(geom(p[0]).start, 0, 0));
+  EXPECT_TRUE(near(geom(p[2]).end, 20, 0));
+  EXPECT_NEAR(geom(p[1]).radius, 2.0f, kTol);
+  for (Point2D t : {geom(p[0]).end, geom(p[2]).start}) {
+    // On the circle, the tangent line square to the radius there, below the
+    // chord's direction of travel.
+    EXPECT_NEAR(std::hypot(t.x - 10, t.y - 1), 2.0f, kTol);
+    EXPECT_LT(t.y, 1.0f);
+  }
+  const Point2D t1 = geom(p[0]).end;
+  EXPECT_NEAR(t1.x * (t1.x - 10) + t1.y * (t1.y - 1), 0.0f, 0.01f);
+  const Point2D t2 = geom(p[2]).start;
+  EXPECT_NEAR((t2.x - 20) * (t2.x - 10) + t2.y * (t2.y - 1), 0.0f, 0.01f);
+  EXPECT_TRUE(near(geom(p[1]).start, t1.x, t1.y) && near(geom(p[1]).end, t2.x, t2.y));
+}
+
+// Collinear items join the first one's group, reversed to run its way and
+// sorted along it; equal starts keep their order, items off the line stay.
+TEST_F(CpRegions, CollinearGroups) {
+  Item* list = makeLine({0, 0}, {10, 0});
+  LineItem* a = makeLine({2, 0}, {3, 0});
+  a->typeCode = 1;
+  LineItem* b = makeLine({2, 0}, {4, 0});
+  b->typeCode = 2;
+  appendItem(&list, makeLine({6, 0.05f}, {5, 0.05f}));
+  appendItem(&list, a);
+  appendItem(&list, makeLine({0, 5}, {1, 5}));
+  appendItem(&list, b);
+  Item* group = nullptr;
+  sortCollinearItems(&list, 0.1f, &group);
+  const ItemListPtr ownedList(list);
+  const ItemListPtr ownedGroup(group);
+  ASSERT_EQ(countItems(group), 4);
+  ASSERT_EQ(countItems(list), 1);
+  EXPECT_TRUE(near(geom(list).start, 0, 5));
+  const std::vector<const Item*> g = {group, group->next, group->next->next, group->next->next->next};
+  EXPECT_TRUE(near(geom(g[0]).start, 0, 0));
+  EXPECT_EQ(g[1]->typeCode, 1);
+  EXPECT_EQ(g[2]->typeCode, 2);
+  EXPECT_TRUE(near(geom(g[3]).start, 5, 0.05f) && near(geom(g[3]).end, 6, 0.05f));
+}
+
+// The double items of the design: one between two channel items joins them
+// and becomes a slot line (105 with the grain while shorter than the slot
+// length limit, else a slot item of width share 255); one with only one end
+// on a channel stays; without channel items nothing changes.
+TEST_F(CpRegions, DoubleItemsBecomeSlots) {
+  struct Case {
+    float limit;
+    bool channels;
+    Point2D a, b;
+    int withGrain, slots, sourceLeft;
+  } cases[] = {
+      {12.0f, true, {5, 0}, {15, 0}, 1, 0, 0},
+      {5.0f, true, {5, 0}, {15, 0}, 0, 1, 0},
+      {12.0f, true, {5, 0}, {5, 8}, 0, 0, 2},
+      {12.0f, false, {5, 0}, {15, 0}, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    resetCpSettings();
+    cp.slotLengthLimit = c.limit;
+    cp.grainTolerance = 0.1f;
+    if (c.channels) {
+      cp.scratch = typed({0, 0}, {10, 0}, 2);
+      appendItem(&cp.scratch, typed({10, 0}, {20, 0}, 2));
+    }
+    Item* source = typed(c.a, c.b, 2);
+    appendItem(&source, typed(c.b, c.a, 2));
+    Item* channels = nullptr;
+    collectChannelItems(&source, &channels);
+    const ItemListPtr ownedSource(source);
+    const ItemListPtr ownedChannels(channels);
+    EXPECT_EQ(countItems(cp.withGrainSlots), c.withGrain) << c.limit << c.b.y;
+    EXPECT_EQ(countItems(cp.slotItems), c.slots) << c.limit << c.b.y;
+    EXPECT_EQ(countItems(source), c.sourceLeft) << c.limit << c.b.y;
+    if (c.withGrain) {
+      EXPECT_EQ(cp.withGrainSlots->typeCode, 105);
+      // The two channel items became one, the second taken out.
+      const Item* joined = channels;
+      EXPECT_TRUE(near(geom(joined).end, 20, 0));
+      EXPECT_EQ(joined->next->typeCode, kTakenOutLineType);
+    }
+    if (c.slots) EXPECT_EQ(asLine(cp.slotItems)->marker, 255);
+  }
+}
+
+// Skipping the channel outlines, the fill only retypes the loop as a
+// periphery path.
+TEST_F(CpRegions, FillWithoutChannelOutlines) {
+  cp.skipChannelOutlines = 1;
+  Item* loop = polygon({{0, 0}, {4, 0}, {4, 3}}, kCreaseEndToolType);
+  asLine(loop)->marker = 9;
+  Item* removed = nullptr;
+  cpFillGapRuns(nullptr, &loop, false, &removed);
+  const ItemListPtr owned(loop);
+  EXPECT_EQ(removed, nullptr);
+  ASSERT_EQ(countItems(loop), 3);
+  for (const Item* i = loop; i; i = i->next) {
+    EXPECT_EQ(i->typeCode, kPeripheryToolType);
+    EXPECT_EQ(i->pen, kFreePen);
+    EXPECT_EQ(asLine(i)->marker, 0);
+  }
+}
+
+// The refinement of tool points ends for a sample step of 0 (nothing to
+// refine) and for a tiny one (no two points nearer than 0.005).
+TEST_F(CpRegions, RefinementIsBounded) {
+  const ItemPtr line(makeLine({0, 0}, {10, 0}));
+  for (float step : {0.0f, 1e-6f, 2.0f}) {
+    cp.sampleStep = step;
+    CpToolPoint* first = newCpToolPoint();
+    CpToolPoint* last = newCpToolPoint();
+    cpToolPoint(line.get(), *asLine(line.get()), 0.0f, first);
+    cpToolPoint(line.get(), *asLine(line.get()), 10.0f, last);
+    first->next = last;
+    cpRefineSamples(first);
+    int count = 0;
+    float least = 1e9f;
+    for (const CpToolPoint* r = first; r; r = r->next) {
+      ++count;
+      if (r->next) least = std::min(least, r->next->along - r->along);
+    }
+    freeCpToolPoints(&first);
+    if (step == 0.0f) EXPECT_EQ(count, 2);
+    if (step == 2.0f) EXPECT_EQ(count, 9);  // 10 halved until 1.25 apart
+    EXPECT_GE(least, 0.005f / 2.0f) << step;
+    EXPECT_LE(count, 4097) << step;
   }
 }
 }  // namespace
