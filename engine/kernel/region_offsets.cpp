@@ -739,7 +739,9 @@ void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t clos
   int16_t count = 0;
   removeTinyLines(result, &count);
   if (!*result) return;
-  if (state.joinLineType > 0) retypeJoinPieces(*result, state.joinLineType);
+  // Join pieces always give up their mark: with the last join's item of
+  // line type 0 they take 0 where no tangent neighbour gives them a type.
+  retypeJoinPieces(*result, state.joinLineType);
   mergeContinuingItemsFlag(*result, kTol, 1);
 }
 
