@@ -17,6 +17,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/cp_insert_loops.h"
+#include "engine/kernel/cp_items.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/fill_clip.h"
@@ -28,13 +29,14 @@
 
 namespace engine {
 
+using namespace cp_items;
+
 namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kFar = 1e10f;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kWideSweep = 4.712389f;
 // A joint turning back by a half turn (within these bounds) is a turn-back.
 constexpr float kHalfTurnLow = 3.1365926f;
 constexpr float kHalfTurnHigh = 3.1465929f;
@@ -42,11 +44,9 @@ constexpr float kHalfTurnHigh = 3.1465929f;
 constexpr float kLongestItem = 10000.0f;
 constexpr float kFarthestCoordinate = 100000.0f;
 
-SegmentGeom& geo(Item* i) { return asLine(i)->geometry; }
-const SegmentGeom& geo(const Item* i) { return asLine(i)->geometry; }
-float len(const Item* i) { return geo(i).length; }
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
-Point2D polar(float angle) { return Point2D{float(std::cos(double(angle))), float(std::sin(double(angle)))}; }
+Point2D polar(float angle) {
+  return Point2D{float(std::cos(double(angle))), float(std::sin(double(angle)))};
+}
 
 float raisedAbove(float x, float floor) {
   while (x <= floor) x += kTwoPi;
@@ -60,11 +60,11 @@ float direction(const Item* i) {
   return angle;
 }
 
-float startAngle(const Item* i) { return segmentStartTangentAngle(geo(i)); }
-float endAngle(const Item* i) { return segmentEndTangentAngle(geo(i)); }
-
-void straightenWide(SegmentGeom& s) {
-  if (s.radius > 0.0f && std::fabs(s.sweep) > kWideSweep) s = straightSegment(s.start, s.end);
+float startAngle(const Item* i) {
+  return segmentStartTangentAngle(geo(i));
+}
+float endAngle(const Item* i) {
+  return segmentEndTangentAngle(geo(i));
 }
 
 void project(Point2D q, const SegmentGeom& s, Point2D* foot, float* at, float* offset) {
@@ -80,11 +80,6 @@ float distanceFromFoot(Point2D q, const SegmentGeom& s) {
   project(q, s, &foot, &at, &offset);
   if (at >= -kTol && at <= s.length + kTol) return std::fabs(offset);
   return std::min(pointDistance(q, s.start), pointDistance(q, s.end));
-}
-
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
 }
 
 CreaseEndPath*& pathFreeList() {
@@ -246,8 +241,10 @@ void markPathEnds(CreaseEndPath& e, const Item* channels, float r) {
           const float bh = raisedAbove(b, h);
           const float ch = raisedAbove(cc, h);
           const bool straightOn = std::fabs(h - bh) <= kTol || std::fabs(h - (bh - kTwoPi)) <= kTol;
-          if (pass == 0) held = straightOn ? ch > h + kPi - kTol : ch > bh;
-          else held = straightOn ? ch < h + kPi + kTol : (h + kTol < ch && ch < bh - kTol);
+          if (pass == 0)
+            held = straightOn ? ch > h + kPi - kTol : ch > bh;
+          else
+            held = straightOn ? ch < h + kPi + kTol : (h + kTol < ch && ch < bh - kTol);
         }
       }
       if (held) {
@@ -273,7 +270,8 @@ void clipPathAtChannels(Item** path, const Item* channels, float g, Item** hits,
     if (!(distanceFromFoot(end, geo(c)) < reach)) continue;
     Item* copy = copyItem(c);
     copy->next = nullptr;
-    if (distanceFromFoot(geo(c).start, geo(hit)) > distanceFromFoot(geo(c).end, geo(hit))) reverseCurveItem(*copy);
+    if (distanceFromFoot(geo(c).start, geo(hit)) > distanceFromFoot(geo(c).end, geo(hit)))
+      reverseCurveItem(*copy);
     prependItem(hits, copy);
   }
 }
@@ -322,7 +320,8 @@ void shapePathEnd(CreaseEndPath& e, int side) {
   const float quarter = side == 0 ? kPi / 2.0f : -kPi / 2.0f;
   const Point2D p0 = geo(e.items).start;
   const Point2D q = polar(startAngle(e.items) + quarter);
-  while (e.items && e.items->typeCode != kPathCutMark && e.items->typeCode != kTurnBackAtCut) deleteFirstItem(&e.items);
+  while (e.items && e.items->typeCode != kPathCutMark && e.items->typeCode != kTurnBackAtCut)
+    deleteFirstItem(&e.items);
   Item* u = e.items;
   if (!u) return;
   const bool atCut = u->typeCode == kPathCutMark;
@@ -615,7 +614,8 @@ void creaseEndPaths(const ItemTreeNode* t1, const ItemTreeNode* tc, const Item* 
           const Point2D ahead = along(geo(last).end, polar(endAngle(last)), s);
           joins = cpTreeDistance(t1, ahead, s) > s / 2.0f;
         }
-        if (joins && b >= kTol) appendItem(&current->items, cpStraightCopy(last, geo(last).end, geo(run).start));
+        if (joins && b >= kTol)
+          appendItem(&current->items, cpStraightCopy(last, geo(last).end, geo(run).start));
       }
     }
     if (joins) {

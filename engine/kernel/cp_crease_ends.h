@@ -22,7 +22,7 @@ inline constexpr int16_t kPathDropFront = 20;  // items no channel holds, at the
 inline constexpr int16_t kPathDropBack = 21;   // and at the back
 inline constexpr int16_t kTurnBackAtCut = 50;  // the two items of a marked turn-back
 inline constexpr int16_t kTurnBackItem = 60;
-inline constexpr int16_t kPathEndMark = 30;    // end marks of shapePathStart
+inline constexpr int16_t kPathEndMark = 30;  // end marks of shapePathStart
 inline constexpr int16_t kPathEndStart = 31;
 
 // One crease-end path (its own free list).

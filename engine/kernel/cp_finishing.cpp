@@ -14,6 +14,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/cp_crease_ends.h"
 #include "engine/kernel/cp_insert_loops.h"
+#include "engine/kernel/cp_items.h"
 #include "engine/kernel/cp_regions.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_slot_shapes.h"
@@ -31,39 +32,16 @@
 
 namespace engine {
 
+using namespace cp_items;
+
 namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;
 constexpr int16_t kInsertCutLineType = 19;
 
-SegmentGeom& geo(Item* i) { return asLine(i)->geometry; }
-const SegmentGeom& geo(const Item* i) { return asLine(i)->geometry; }
-float len(const Item* i) { return geo(i).length; }
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
-Point2D leftOf(Point2D v) { return Point2D{-v.y, v.x}; }
-
-Point2D pointOn(const SegmentGeom& s, float d) {
-  Point2D p;
-  pointAtDistanceOnSegment(s, d, p);
-  return p;
-}
-
-std::vector<Item*> itemsOf(Item* list) {
-  std::vector<Item*> out;
-  for (Item* i = list; i; i = i->next) out.push_back(i);
-  return out;
-}
-
-Item* relink(const std::vector<Item*>& items) {
-  Item* head = nullptr;
-  Item* tail = nullptr;
-  for (Item* i : items) {
-    if (!i) continue;
-    i->next = nullptr;
-    appendWithTail(i, &head, &tail);
-  }
-  return head;
+Point2D leftOf(Point2D v) {
+  return Point2D{-v.y, v.x};
 }
 
 void retypeFree(Item* list) {
@@ -139,7 +117,8 @@ bool chordFits(const Item* c, bool reversed, const SegmentGeom& chord) {
 // The replacement of one wandering run; the items of the run are items
 // [o, d] of the list. Answers the insert loop the cut-off part reached into
 // (its chord in *chordOut), whose clearance the caller cuts in.
-Loop* cutBackRun(const Item* c, bool reversed, std::vector<Item*>& items, size_t o, size_t d, Item** chordOut) {
+Loop* cutBackRun(const Item* c, bool reversed, std::vector<Item*>& items, size_t o, size_t d,
+                 Item** chordOut) {
   const CpSettings& cp = cpSettings();
   const float w = cp.offset;
   *chordOut = nullptr;
@@ -405,7 +384,8 @@ void cutBackPeriphery(const ItemTreeNode* t1, const Item* channelItems, Item** l
         continue;
       }
       size_t last = i;
-      while (last + 1 < items.size() && items[last + 1] && items[last + 1]->typeCode == kPeripheryToolType) ++last;
+      while (last + 1 < items.size() && items[last + 1] && items[last + 1]->typeCode == kPeripheryToolType)
+        ++last;
       Item* chord = nullptr;
       Loop* cut = cutBackRun(c, reversed, items, i, last, &chord);
       if (cut) cuts.emplace_back(cut, chord);
@@ -495,7 +475,8 @@ void cutCornerAfterCreaseEnd(const Item* design, int side, Item** list) {
     bool setOut = false;
     if (t > kTol) {
       bulge = true;
-      const Point2D to = along(along(xs, tk, len(x)), side == 0 ? leftOf(tk) : Point2D{tk.y, -tk.x}, 0.35f * len(x));
+      const Point2D to =
+          along(along(xs, tk, len(x)), side == 0 ? leftOf(tk) : Point2D{tk.y, -tk.x}, 0.35f * len(x));
       lx.geometry = straightSegment(xs, to);
       LineItem& lg = *asLine(g);
       lg.geometry.start = to;
@@ -595,9 +576,12 @@ void cpFinishRegions(CpFrame& frame, Loop** regions, Loop** outer, Loop** inner)
     float s102 = 0.0f;
     float s82 = 0.0f;
     for (const Item* i = *list; i; i = i->next) {
-      if (i->typeCode == kPeripheryToolType) s103 += len(i);
-      else if (i->typeCode == kCreaseEndToolType) s102 += len(i);
-      else if (i->typeCode == kSetAsideLineType) s82 += len(i);
+      if (i->typeCode == kPeripheryToolType)
+        s103 += len(i);
+      else if (i->typeCode == kCreaseEndToolType)
+        s102 += len(i);
+      else if (i->typeCode == kSetAsideLineType)
+        s82 += len(i);
     }
     if (!(s102 + s103 > 2.0f * cp.toolRadius + 5.0f * s82)) freeItemList(list);
     bool isOuter = false;
@@ -629,7 +613,8 @@ void cpFinishRegions(CpFrame& frame, Loop** regions, Loop** outer, Loop** inner)
         Item* p = lastCut ? lastCut->next : nullptr;
         if (f && p) {
           LineItem* k = cpStraightCopy(p, geo(p).start, geo(f).start);
-          cpOffsetInsertLoop(frame.t1, frame.channelItems, *k, *insert, f, p, list, std::fabs(frame.distance));
+          cpOffsetInsertLoop(frame.t1, frame.channelItems, *k, *insert, f, p, list,
+                             std::fabs(frame.distance));
           Item* kk = k;
           freeItem(&kk);
         }

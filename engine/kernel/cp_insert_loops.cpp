@@ -16,6 +16,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/cp_items.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_slot_shapes.h"
 #include "engine/kernel/cp_tool_points.h"
@@ -29,17 +30,13 @@
 
 namespace engine {
 
+using namespace cp_items;
+
 namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kFar = 1e10f;
 constexpr int16_t kChordLineType = 80;
-
-SegmentGeom& geo(Item* i) { return asLine(i)->geometry; }
-const SegmentGeom& geo(const Item* i) { return asLine(i)->geometry; }
-float len(const Item* i) { return geo(i).length; }
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
-
 Point2D unitBetween(Point2D a, Point2D b) {
   Point2D u;
   float d = 0.0f;
@@ -55,23 +52,6 @@ Point2D normalised(Point2D v) {
 void project(Point2D q, const SegmentGeom& s, float* at, float* offset) {
   Point2D foot;
   projectPointOnSegment(q, s, foot, *at, *offset);
-}
-
-std::vector<Item*> itemsOf(Item* list) {
-  std::vector<Item*> out;
-  for (Item* i = list; i; i = i->next) out.push_back(i);
-  return out;
-}
-
-Item* relink(const std::vector<Item*>& items) {
-  Item* head = nullptr;
-  Item* tail = nullptr;
-  for (Item* i : items) {
-    if (!i) continue;
-    i->next = nullptr;
-    appendWithTail(i, &head, &tail);
-  }
-  return head;
 }
 
 // The nearest design item that the loop item runs along (both its ends
@@ -113,7 +93,8 @@ float itemsWithin(const Item& a, const Item& b) {
   for (const auto& [from, to] : {std::pair<const Item*, const Item*>{&a, &b}, {&b, &a}}) {
     Point2D m;
     itemMidpoint(*from, m);
-    d = std::min({d, distanceToItem(geo(from).start, *to), distanceToItem(geo(from).end, *to), distanceToItem(m, *to)});
+    d = std::min({d, distanceToItem(geo(from).start, *to), distanceToItem(geo(from).end, *to),
+                  distanceToItem(m, *to)});
   }
   return d;
 }
@@ -164,7 +145,8 @@ void sortCollinearItems(Item** list, float tolerance, Item** group) {
   *group = relink(members);
 }
 
-void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree, bool extended, Item* x, Item* loop) {
+void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree, bool extended, Item* x,
+                       Item* loop) {
   const CpSettings& cp = cpSettings();
   LineItem& lx = *asLine(x);
   const Point2D p = lx.geometry.end;
@@ -336,9 +318,12 @@ void collectInsertLoops(const ItemTreeNode* designTree, Item** loop) {
     const int16_t lastType = collected.back()->typeCode;
     bool decision = false;
     if (lastType > 3) {
-      if (cp.insertExtensionMode == 0) decision = true;
-      else if (cp.insertExtensionMode == 1) decision = false;
-      else decision = nearest && nearestDistance < cp.insertExtensionLimit;
+      if (cp.insertExtensionMode == 0)
+        decision = true;
+      else if (cp.insertExtensionMode == 1)
+        decision = false;
+      else
+        decision = nearest && nearestDistance < cp.insertExtensionLimit;
     }
     const bool extend = decision || collected.size() > 1;
     if (extend) {
@@ -395,8 +380,8 @@ void collectInsertLoops(const ItemTreeNode* designTree, Item** loop) {
   }
 }
 
-void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot, float e, float f, float c, float h,
-                   Item* item, bool* changed) {
+void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot, float e, float f, float c,
+                   float h, Item* item, bool* changed) {
   const CpSettings& cp = cpSettings();
   const SegmentGeom& ng = slot.geometry;
   std::vector<Item*> items = itemsOf(region);
@@ -410,8 +395,10 @@ void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot,
   };
   size_t first = size_t(at - items.begin());
   size_t last = first;
-  while (first > 0 && items[first - 1]->typeCode == kPeripheryToolType && holds(geo(items[first - 1]).end)) --first;
-  while (last + 1 < items.size() && items[last + 1]->typeCode == kPeripheryToolType && holds(geo(items[last + 1]).start))
+  while (first > 0 && items[first - 1]->typeCode == kPeripheryToolType && holds(geo(items[first - 1]).end))
+    --first;
+  while (last + 1 < items.size() && items[last + 1]->typeCode == kPeripheryToolType &&
+         holds(geo(items[last + 1]).start))
     ++last;
   if (first == last) return;
   float least = kFar;
@@ -466,7 +453,8 @@ void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot,
   if (least < kFar && cp.slotDepthScale > 0.0f) {
     const float m = std::max(cp.toolRadius, least - cp.slotLimit);
     const float width = cp.slotDepthScale * float(slot.marker) / 255.0f;
-    if (width > m) slot.marker = uint8_t(std::clamp(std::floor(m * 255.0f / cp.slotDepthScale + 0.1f), 0.0f, 255.0f));
+    if (width > m)
+      slot.marker = uint8_t(std::clamp(std::floor(m * 255.0f / cp.slotDepthScale + 0.1f), 0.0f, 255.0f));
   }
 }
 
@@ -478,8 +466,8 @@ void cpCheckRegionAgainstTree(const ItemTreeNode* designTree, Item** region, boo
     const float wn = slot.marker * cp.slotDepthScale / 255.0f;
     Item* shape = nullptr;
     Item* extras = nullptr;
-    slotShapeSide(Point2D{0.0f, 0.0f}, Point2D{slot.geometry.length, 0.0f}, wn, cp.slotAngle, true, false, &shape,
-                  &extras);
+    slotShapeSide(Point2D{0.0f, 0.0f}, Point2D{slot.geometry.length, 0.0f}, wn, cp.slotAngle, true, false,
+                  &shape, &extras);
     float xmin = 0.0f;
     float xmax = slot.geometry.length;
     for (const Item* s = shape; s; s = s->next) {
@@ -537,7 +525,8 @@ void cpCheckRegionAgainstTree(const ItemTreeNode* designTree, Item** region, boo
       }
     }
     for (int side = 0; side < 2; ++side)
-      if (nearest[side] && distance[side] < c) cpPushOutline(designTree, *region, slot, e, f, c, h, nearest[side], changed);
+      if (nearest[side] && distance[side] < c)
+        cpPushOutline(designTree, *region, slot, e, f, c, h, nearest[side], changed);
   }
 }
 

@@ -19,7 +19,8 @@ struct Loop;
 void collectInsertLoops(const ItemTreeNode* designTree, Item** loop);
 // Stretches the insert loop at the end point of the end item x (inside the
 // stretch region).
-void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree, bool extended, Item* x, Item* loop);
+void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree, bool extended, Item* x,
+                       Item* loop);
 // Densifies the periphery pieces of the region near the slot items and
 // pushes them clear; changed reports that the loop was changed.
 void cpCheckRegionAgainstTree(const ItemTreeNode* designTree, Item** region, bool* changed);
@@ -27,8 +28,8 @@ void cpCheckRegionAgainstTree(const ItemTreeNode* designTree, Item** region, boo
 // slot item (never nearer to it); [e, f] is the slot's extent along it, c
 // the clearance searched, h the piece length. The slot's width share may
 // shrink to the room found.
-void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot, float e, float f, float c, float h,
-                   Item* item, bool* changed);
+void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot, float e, float f, float c,
+                   float h, Item* item, bool* changed);
 // Moves the first item of the list and the items along its line (both ends
 // within the tolerance) into the group, oriented and sorted along it.
 void sortCollinearItems(Item** list, float tolerance, Item** group);

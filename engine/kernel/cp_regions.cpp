@@ -19,6 +19,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/cp_crease_ends.h"
+#include "engine/kernel/cp_items.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_slot_shapes.h"
 #include "engine/kernel/cp_smoothing.h"
@@ -36,27 +37,13 @@
 
 namespace engine {
 
+using namespace cp_items;
+
 namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kFar = 1e10f;
-constexpr float kWideSweep = 4.712389f;
 constexpr int16_t kShapeLineType = 14;
-
-SegmentGeom& geo(Item* i) { return asLine(i)->geometry; }
-const SegmentGeom& geo(const Item* i) { return asLine(i)->geometry; }
-float len(const Item* i) { return geo(i).length; }
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
-
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
-void straightenWide(SegmentGeom& s) {
-  if (s.radius > 0.0f && std::fabs(s.sweep) > kWideSweep) s = straightSegment(s.start, s.end);
-}
-
 
 void setStart(LineItem& line, Point2D p) {
   line.geometry.start = p;
@@ -65,23 +52,6 @@ void setStart(LineItem& line, Point2D p) {
 void setEnd(LineItem& line, Point2D p) {
   line.geometry.end = p;
   normaliseLineSegment(line);
-}
-
-std::vector<Item*> itemsOf(Item* list) {
-  std::vector<Item*> out;
-  for (Item* i = list; i; i = i->next) out.push_back(i);
-  return out;
-}
-
-Item* relink(const std::vector<Item*>& items) {
-  Item* head = nullptr;
-  Item* tail = nullptr;
-  for (Item* i : items) {
-    if (!i) continue;
-    i->next = nullptr;
-    appendWithTail(i, &head, &tail);
-  }
-  return head;
 }
 
 void freeLoopRecord(Loop** loop) {
@@ -474,8 +444,8 @@ void cpTrimRegionLoop(const Item* designCopy, const CreaseEndPath* paths, Item**
   reverseItemList(loop);
 }
 
-void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems, const LineItem& k, Loop& insert,
-                        Item* f, Item* p, Item** loop, float distance) {
+void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems, const LineItem& k,
+                        Loop& insert, Item* f, Item* p, Item** loop, float distance) {
   (void)distance;
   const CpSettings& cp = cpSettings();
   const float r = cp.toolRadius;

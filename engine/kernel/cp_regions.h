@@ -58,8 +58,8 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed);
 void cpTrimRegionLoop(const Item* designCopy, const CreaseEndPath* paths, Item** loop);
 // Cuts the insert loop's clearance into the region loop between F and P (k
 // the straight item from P's start to F's start).
-void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems, const LineItem& k, Loop& insert,
-                        Item* f, Item* p, Item** loop, float distance);
+void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems, const LineItem& k,
+                        Loop& insert, Item* f, Item* p, Item** loop, float distance);
 // Moves two item ends to the crossing of a and c: mode 1 with c the chord,
 // b before it and a before b; other modes with a the chord, b after it and
 // c after b.

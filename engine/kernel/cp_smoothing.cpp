@@ -18,6 +18,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/cp_items.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/list_building.h"
@@ -29,41 +30,30 @@
 
 namespace engine {
 
+using namespace cp_items;
+
 namespace {
 
 constexpr float kTol = 0.005f;
 constexpr float kFar = 1e10f;
 constexpr float kPi = 3.14159265f;
-constexpr float kWideSweep = 4.712389f;
 
-SegmentGeom& geo(Item* i) { return asLine(i)->geometry; }
-const SegmentGeom& geo(const Item* i) { return asLine(i)->geometry; }
-float len(const Item* i) { return geo(i).length; }
-bool isArc(const SegmentGeom& s) { return s.radius > 0.0f; }
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
-
-Point2D pointOn(const SegmentGeom& s, float d) {
-  Point2D p;
-  pointAtDistanceOnSegment(s, d, p);
-  return p;
+bool isArc(const SegmentGeom& s) {
+  return s.radius > 0.0f;
 }
-
 Point2D midOf(const Item* i) {
   Point2D m;
   itemMidpoint(*i, m);
   return m;
 }
 
-Point2D startTangent(const SegmentGeom& s) { return segmentTangentAt(s, 0.0f); }
+Point2D startTangent(const SegmentGeom& s) {
+  return segmentTangentAt(s, 0.0f);
+}
 Point2D endTangent(const SegmentGeom& s) {
   Point2D t;
   segmentEndTangent(s, t);
   return t;
-}
-
-// An arc that sweeps more than three quarter turns becomes straight.
-void straightenWide(SegmentGeom& s) {
-  if (isArc(s) && std::fabs(s.sweep) > kWideSweep) s = straightSegment(s.start, s.end);
 }
 
 float perpendicularOffset(Point2D q, const SegmentGeom& s) {
@@ -87,12 +77,9 @@ void removeTiny(Item** list) {
   removeTinyLines(list, &count);
 }
 
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
+int countOf(const Item* list) {
+  return countItems(list);
 }
-
-int countOf(const Item* list) { return countItems(list); }
 
 // Whether the segment crosses an item of the tree.
 bool crossesTree(const ItemTreeNode* tree, const SegmentGeom& s) {
@@ -238,7 +225,8 @@ void filletPass(const ItemTreeNode* t1, Item** run, bool closed, float tolerance
     if (!(std::fabs(cross) > tolerance) || !pointsCoincide(lf.geometry.end, lg.geometry.start)) continue;
     LineItem* piece = filletPiece(t1, lf, lg, cross, dotProduct(tf, tg));
     if (!piece) continue;
-    if (isArc(piece->geometry) && (piece->geometry.length < kTol || std::fabs(piece->geometry.sweep) >= kPi)) {
+    if (isArc(piece->geometry) &&
+        (piece->geometry.length < kTol || std::fabs(piece->geometry.sweep) >= kPi)) {
       Item* dropped = piece;
       freeItem(&dropped);
       continue;
@@ -313,7 +301,9 @@ void smoothRun(const ItemTreeNode* t1, const ItemTreeNode* tu, Item** run, bool 
 }
 
 // The distance from the point to the item.
-float distanceTo(Point2D p, const Item* item) { return distanceToItem(p, *item); }
+float distanceTo(Point2D p, const Item* item) {
+  return distanceToItem(p, *item);
+}
 
 }  // namespace
 
@@ -321,8 +311,9 @@ void cpSplitLongArcs(float limit, Item* list) {
   const float least = 0.2f * cpSettings().offset;
   for (Item* i = list; i;) {
     LineItem* line = asLine(i);
-    if (line && i->typeCode != kCreaseEndToolType && isArc(line->geometry) && std::fabs(line->geometry.sweep) > limit &&
-        line->geometry.length > least && line->geometry.length > 2.0f * kTol) {
+    if (line && i->typeCode != kCreaseEndToolType && isArc(line->geometry) &&
+        std::fabs(line->geometry.sweep) > limit && line->geometry.length > least &&
+        line->geometry.length > 2.0f * kTol) {
       Point2D m;
       itemMidpoint(*i, m);
       splitItemAtPoint(*line, m);
@@ -335,7 +326,8 @@ void cpSplitLongArcs(float limit, Item* list) {
 void splitLongPeriphery(float limit, Item* list) {
   for (Item* i = list; i;) {
     LineItem* line = asLine(i);
-    if (line && i->typeCode == kPeripheryToolType && line->geometry.length > limit && line->geometry.length > 2.0f * kTol) {
+    if (line && i->typeCode == kPeripheryToolType && line->geometry.length > limit &&
+        line->geometry.length > 2.0f * kTol) {
       Point2D m;
       itemMidpoint(*i, m);
       splitItemAtPoint(*line, m);
@@ -386,7 +378,8 @@ MeetingPoint meetingPoint(const LineItem& x, const LineItem& y, float reach) {
         if (ok && isArc(xg) && isArc(yg) && (xg.sweep > 0.0f) == (yg.sweep > 0.0f))
           ok = dot >= 0.85f * dotProduct(endTangent(xg), startTangent(yg)) - 0.15f;
       }
-      if (ok && std::fabs(perpendicularOffset(hit, xg)) <= kTol && std::fabs(perpendicularOffset(hit, yg)) <= kTol) {
+      if (ok && std::fabs(perpendicularOffset(hit, xg)) <= kTol &&
+          std::fabs(perpendicularOffset(hit, yg)) <= kTol) {
         out.met = true;
         out.point = hit;
         return out;
@@ -417,7 +410,9 @@ void smoothZigZags(const ItemTreeNode* tree, float a, float b, Item** run, bool*
     const float knee = w - 0.7f * cl;
     return d < knee ? (d + 0.7f * cl) * a / w : (0.5f + 0.3f * (d - knee) / w) * a;
   };
-  auto toDesign = [&](Point2D p, const Item** item = nullptr) { return cpTreeDistance(tree, p, 2.0f * w, item); };
+  auto toDesign = [&](Point2D p, const Item** item = nullptr) {
+    return cpTreeDistance(tree, p, 2.0f * w, item);
+  };
   Item* x = *run;
   while (x && x->next) {
     Item* y = x->next;
@@ -507,8 +502,10 @@ void smoothZigZags(const ItemTreeNode* tree, float a, float b, Item** run, bool*
       lx.geometry = candidate;
       lx.geometry.start = old.start;
       lx.geometry.end = formerEnd;
-      if (isArc(lx.geometry)) refitArc(lx.geometry);
-      else lx.geometry = straightSegment(old.start, formerEnd);
+      if (isArc(lx.geometry))
+        refitArc(lx.geometry);
+      else
+        lx.geometry = straightSegment(old.start, formerEnd);
       meet = formerEnd;
     } else {
       lx.geometry.end = meet;
@@ -585,7 +582,8 @@ void straightenRunStart(const ItemTreeNode* tree, Item** run) {
     bool firstFits = haveFirst;
     for (Item* before = *run; before != h; before = before->next) {
       for (Point2D q : {midOf(before), geo(before).end}) {
-        if (tangentFits && std::fabs(perpendicularOffset(q, tangent)) > std::min(0.04f * c, r)) tangentFits = false;
+        if (tangentFits && std::fabs(perpendicularOffset(q, tangent)) > std::min(0.04f * c, r))
+          tangentFits = false;
         if (firstFits && std::fabs(perpendicularOffset(q, first)) > m) firstFits = false;
       }
     }
