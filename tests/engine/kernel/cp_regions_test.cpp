@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/cp_channels.h"
+#include "engine/kernel/cp_crease_ends.h"
 #include "engine/kernel/cp_insert_loops.h"
 #include "engine/kernel/cp_regions.h"
 #include "engine/kernel/cp_settings.h"
@@ -29,6 +30,10 @@ struct CpRegions : ::testing::Test {
 };
 
 const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
+const SegmentGeom& lastGeom(const Item* list) {
+  while (list->next) list = list->next;
+  return geom(list);
+}
 
 Item* polygon(const std::vector<Point2D>& p, int16_t type = 1) {
   Item* list = nullptr;
@@ -376,6 +381,46 @@ TEST_F(CpRegions, RefinementIsBounded) {
     if (step == 2.0f) EXPECT_EQ(count, 9);  // 10 halved until 1.25 apart
     EXPECT_GE(least, 0.005f / 2.0f) << step;
     EXPECT_LE(count, 4097) << step;
+  }
+}
+
+// A path is cut where a channel item's end comes within the reach of it
+// (the piece before the cut marked 0); with a reach of 0 only an end lying
+// on the path cuts it.
+TEST_F(CpRegions, PathTrimmedAtChannelEnds) {
+  for (float g : {1.0f, 0.0f}) {
+    Item* path = makeLine({0, 0}, {10, 0});
+    appendItem(&path, makeLine({10, 0}, {20, 0}));
+    const ItemListPtr channels(makeLine({6, 0.5f}, {6, 5}));
+    bool found = false;
+    Item* hit = nullptr;
+    trimPathAtChannel(&path, channels.get(), g, &found, &hit);
+    const ItemListPtr owned(path);
+    EXPECT_EQ(found, g > 0.0f);
+    if (!found) {
+      EXPECT_EQ(countItems(path), 2);
+      continue;
+    }
+    ASSERT_EQ(hit, path);
+    EXPECT_EQ(hit->typeCode, kPathCutMark);
+    EXPECT_TRUE(near(geom(hit).end, 6, 0));
+    EXPECT_EQ(countItems(path), 3);
+  }
+}
+
+// A crease-end path moves the end-path offset to its left; with an offset of
+// 0 it stays.
+TEST_F(CpRegions, CreaseEndPathOffset) {
+  for (float po : {0.0f, 0.5f}) {
+    cp.endPathOffset = po;
+    CreaseEndPath* e = newCreaseEndPath();
+    e->items = makeLine({0, 0}, {10, 0});
+    offsetCreaseEndPath(*e);
+    ASSERT_NE(e->items, nullptr);
+    EXPECT_TRUE(near(geom(e->items).start, 0, po)) << po;
+    EXPECT_TRUE(near(lastGeom(e->items).end, 10, po)) << po;
+    freeCreaseEndPaths(&e);
+    EXPECT_EQ(e, nullptr);
   }
 }
 }  // namespace
