@@ -176,6 +176,9 @@ void collectChannelItems(Item** source, Item** channelItems) {
   CpSettings& cp = cpSettings();
   *channelItems = nullptr;
   freeItemList(&cp.slotItems);
+  // The slot lines of the last run are read by no step; they do not pile up.
+  freeItemList(&cp.withGrainSlots);
+  freeItemList(&cp.crossGrainSlots);
   // The channel items given beforehand, cut where the design crosses them.
   Item* copy = copyItemList(*source);
   ItemTreeNode* tree = nullptr;

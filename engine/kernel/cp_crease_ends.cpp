@@ -53,6 +53,9 @@ float raisedAbove(float x, float floor) {
   return x;
 }
 
+// The angle halfway between two directions, on the side of the smaller turn.
+float bisector(float a, float b) { return a + normalizeAngle(double(b) - a) / 2.0f; }
+
 float direction(const Item* i) {
   float length = 0.0f;
   float angle = 0.0f;
@@ -328,8 +331,7 @@ void shapePathEnd(CreaseEndPath& e, int side) {
   float h = endAngle(u) + quarter;
   float o = w2;
   if (atCut && u->next) {
-    const float other = startAngle(u->next) + quarter;
-    h = raisedAbove(other, h - kPi) > h ? h + (raisedAbove(other, h - kPi) - h) / 2.0f : h;
+    h = bisector(h, startAngle(u->next) + quarter);
     const float c = std::cos(h - (endAngle(u) + quarter));
     o = std::fabs(c) > 1e-3f ? w2 / c : w2;
   }
@@ -354,21 +356,20 @@ void shapePathEnd(CreaseEndPath& e, int side) {
         lastMoved = it;
         break;
       }
-      float bisector = endAngle(it) + quarter;
+      const float own = endAngle(it) + quarter;
+      float across = own;
       float shift = w2;
       if (it->next) {
-        const float next = raisedAbove(startAngle(it->next) + quarter, bisector - kPi);
-        const float half = (next - bisector) / 2.0f;
-        bisector += half;
-        const float c = std::cos(half);
+        across = bisector(own, startAngle(it->next) + quarter);
+        const float c = std::cos(across - own);
         shift = std::fabs(c) > 1e-3f ? w2 / c : w2;
       }
       li.geometry.start = start;
-      li.geometry.end = along(li.geometry.end, polar(bisector), shift);
+      li.geometry.end = along(li.geometry.end, polar(across), shift);
       normaliseLineSegment(li);
       straightenWide(li.geometry);
       previousShift = shift;
-      previousBisector = bisector;
+      previousBisector = across;
       lastMoved = it;
     }
   }
