@@ -423,6 +423,32 @@ TEST_F(CpRegions, CreaseEndPathOffset) {
     EXPECT_EQ(e, nullptr);
   }
 }
+
+// A window in the design gets its own periphery loop 3 round it, which lies
+// inside the outer one and stays a loop of its own.
+TEST_F(CpRegions, WindowKeepsItsOwnLoop) {
+  fill(cp);
+  Item* d = design(cp);
+  appendItemChain(polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), &d);
+  const ItemListPtr source(d);
+  Item* result = nullptr;
+  offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
+  const ItemListPtr owned(result);
+  int round = 0;
+  for (const Item* i = result; i; i = i->next) {
+    if (i->typeCode != kPeripheryToolType || !within(i, 36.9f, 31.9f, 63.1f, 53.1f)) continue;
+    ++round;
+    // Outside the window, 3 from it but where the smoothing bends it a
+    // little nearer.
+    const SegmentGeom& g = geom(i);
+    for (Point2D p : {g.start, g.end}) {
+      const float dx = std::max({40.0f - p.x, 0.0f, p.x - 60.0f});
+      const float dy = std::max({35.0f - p.y, 0.0f, p.y - 50.0f});
+      EXPECT_NEAR(std::hypot(dx, dy), 3.0f - 0.05f, 0.06f) << p.x << "," << p.y;
+    }
+  }
+  EXPECT_GE(round, 4);
+}
 }  // namespace
 }  // namespace cp_regions_test
 }  // namespace engine
