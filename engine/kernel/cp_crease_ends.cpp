@@ -382,12 +382,8 @@ void shapePathEnd(CreaseEndPath& e, int side) {
 }
 
 void shapePathStart(CreaseEndPath& e, bool flag) {
-  Item* before = nullptr;
   Item* x = e.items;
-  while (x && x->typeCode != kPathEndMark) {
-    before = x;
-    x = x->next;
-  }
+  while (x && x->typeCode != kPathEndMark) x = x->next;
   if (!x || !x->next) return;
   Point2D b = geo(x).start;
   if (flag) {
@@ -405,7 +401,6 @@ void shapePathStart(CreaseEndPath& e, bool flag) {
       }
     }
   }
-  (void)before;
   const float h = pointDistance(geo(x).start, geo(x).end) / 2.0f;
   const Point2D m = midPoint(geo(x).start, geo(x).end);
   float f = 0.0f;
@@ -510,14 +505,9 @@ void cpFarthestPoint(Item* from, const SegmentGeom& segment, float angle, Point2
 
 void cpFitPathToHits(CreaseEndPath& e, const Item* hits, float g, float r, int side) {
   if (!hits || !e.items) return;
-  Item* before = nullptr;
   Item* cur = e.items;
-  while (cur && cur->typeCode != kPathCutMark) {
-    before = cur;
-    cur = cur->next;
-  }
+  while (cur && cur->typeCode != kPathCutMark) cur = cur->next;
   if (!cur) return;
-  (void)before;
   const Point2D end = geo(cur).end;
   const float h = normalizeAngle(len(cur) > 0.0f || !cur->next ? endAngle(cur) : startAngle(cur->next));
   const Item* chosen = hits;

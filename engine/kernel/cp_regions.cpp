@@ -446,7 +446,7 @@ void cpTrimRegionLoop(const Item* designCopy, const CreaseEndPath* paths, Item**
 
 void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems, const LineItem& k,
                         Loop& insert, Item* f, Item* p, Item** loop, float distance) {
-  (void)distance;
+  (void)distance;  // the clearance follows from the channels and the design, not the call's distance
   const CpSettings& cp = cpSettings();
   const float r = cp.toolRadius;
   const float w = cp.channelWidth;

@@ -111,10 +111,9 @@ int main() {
   slot->marker = 255;
   cp.slotItems = slot;
   Item* region = polygon({{-5, 1}, {25, 1}, {25, 10}, {-5, 10}}, kPeripheryToolType);
-  Item* before = nullptr;
   bool changed = false;
   cpCheckRegionAgainstTree(nullptr, &region, &changed);
-  // The same run split alike but not pushed, for the distances before.
+  // The run as it was, for the distances before.
   std::printf("P");
   print(slot);
   std::printf(" |");
@@ -124,7 +123,6 @@ int main() {
   printList(region);
   std::printf(" | %d\n", changed ? 1 : 0);
   freeItemList(&plain);
-  freeItemList(&before);
   freeItemList(&region);
   resetCpSettings();
   return 0;
