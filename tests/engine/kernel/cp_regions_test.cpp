@@ -449,6 +449,52 @@ TEST_F(CpRegions, WindowKeepsItsOwnLoop) {
   }
   EXPECT_GE(round, 4);
 }
+
+// Settings that reach the less used steps (a circle to keep clear of, end
+// marks, the insert extension modes, no end-path offset, a window with a
+// channel through it) give finite tool paths of the CP line types only.
+TEST_F(CpRegions, SettingVariantsStaySound) {
+  struct Variant {
+    const char* name;
+    void (*apply)(CpSettings&, Item**);
+  } variants[] = {
+      {"circle", [](CpSettings& c, Item**) { c.circles = makeCircle({50, 55}, 6.0f, 1); }},
+      {"end marks", [](CpSettings& c, Item**) { c.markPathEnds = 1; }},
+      {"extension 0", [](CpSettings& c, Item**) { c.insertExtensionMode = 0; }},
+      {"extension 2", [](CpSettings& c, Item**) {
+         c.insertExtensionMode = 2;
+         c.insertExtensionLimit = 10.0f;
+       }},
+      {"no end offset", [](CpSettings& c, Item**) { c.endPathOffset = 0.0f; }},
+      {"window channel", [](CpSettings& c, Item** d) {
+         appendItemChain(polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), d);
+         appendItem(&c.scratch, typed({30, 42}, {50, 42}, 2));
+       }},
+      {"bulges", [](CpSettings& c, Item**) {
+         c.bulgeLimit = 5.0f;
+         c.offset = 6.0f;
+       }},
+  };
+  for (const Variant& v : variants) {
+    resetCpSettings();
+    fill(cp);
+    Item* d = design(cp);
+    v.apply(cp, &d);
+    const ItemListPtr source(d);
+    Item* result = nullptr;
+    offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
+    const ItemListPtr owned(result);
+    EXPECT_NE(result, nullptr) << v.name;
+    for (const Item* i = result; i; i = i->next) {
+      const SegmentGeom& g = geom(i);
+      for (float x : {g.start.x, g.start.y, g.end.x, g.end.y, g.length, g.sweep})
+        ASSERT_TRUE(std::isfinite(x)) << v.name;
+      EXPECT_TRUE(within(i, -2.0f, -2.0f, 102.0f, 62.0f)) << v.name << " " << g.start.x << "," << g.start.y;
+      EXPECT_TRUE(i->typeCode == kPeripheryToolType || i->typeCode == kCreaseEndToolType || i->typeCode == 2)
+          << v.name << " line type " << i->typeCode;
+    }
+  }
+}
 }  // namespace
 }  // namespace cp_regions_test
 }  // namespace engine
