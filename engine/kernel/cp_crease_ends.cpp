@@ -33,10 +33,6 @@ using namespace cp_items;
 
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kFar = 1e10f;
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
 // A joint turning back by a half turn (within these bounds) is a turn-back.
 constexpr float kHalfTurnLow = 3.1365926f;
 constexpr float kHalfTurnHigh = 3.1465929f;

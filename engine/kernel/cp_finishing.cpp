@@ -36,8 +36,6 @@ using namespace cp_items;
 
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kPi = 3.14159265f;
 constexpr int16_t kInsertCutLineType = 19;
 
 Point2D leftOf(Point2D v) {

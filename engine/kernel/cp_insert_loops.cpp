@@ -34,8 +34,6 @@ using namespace cp_items;
 
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kFar = 1e10f;
 constexpr int16_t kChordLineType = 80;
 Point2D unitBetween(Point2D a, Point2D b) {
   Point2D u;

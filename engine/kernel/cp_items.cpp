@@ -11,6 +11,13 @@ namespace {
 constexpr float kWideSweep = 4.712389f;
 }  // namespace
 
+OnSegment projectOn(Point2D q, const SegmentGeom& s) {
+  Point2D foot;
+  OnSegment out;
+  projectPointOnSegment(q, s, foot, out.along, out.offset);
+  return out;
+}
+
 Point2D pointOn(const SegmentGeom& s, float d) {
   Point2D p;
   pointAtDistanceOnSegment(s, d, p);

@@ -9,6 +9,19 @@
 
 namespace engine::cp_items {
 
+inline constexpr float kTol = 0.005f;  // points coincide within it
+inline constexpr float kFar = 1e10f;   // no distance found
+inline constexpr float kPi = 3.14159265f;
+inline constexpr float kTwoPi = 6.2831853f;
+
+// Where a point falls on a segment: its distance along it and its signed
+// offset (positive to the left of a line).
+struct OnSegment {
+  float along = 0.0f;
+  float offset = 0.0f;
+};
+OnSegment projectOn(Point2D q, const SegmentGeom& s);
+
 inline SegmentGeom& geo(Item* i) {
   return asLine(i)->geometry;
 }

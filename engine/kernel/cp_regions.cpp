@@ -41,8 +41,6 @@ using namespace cp_items;
 
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kFar = 1e10f;
 constexpr int16_t kShapeLineType = 14;
 
 void setStart(LineItem& line, Point2D p) {

@@ -34,10 +34,6 @@ using namespace cp_items;
 
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kFar = 1e10f;
-constexpr float kPi = 3.14159265f;
-
 bool isArc(const SegmentGeom& s) {
   return s.radius > 0.0f;
 }
@@ -57,19 +53,10 @@ Point2D endTangent(const SegmentGeom& s) {
 }
 
 float perpendicularOffset(Point2D q, const SegmentGeom& s) {
-  Point2D foot;
-  float at = 0.0f;
-  float offset = 0.0f;
-  projectPointOnSegment(q, s, foot, at, offset);
-  return offset;
+  return projectOn(q, s).offset;
 }
-
 float alongOf(Point2D q, const SegmentGeom& s) {
-  Point2D foot;
-  float at = 0.0f;
-  float offset = 0.0f;
-  projectPointOnSegment(q, s, foot, at, offset);
-  return at;
+  return projectOn(q, s).along;
 }
 
 void removeTiny(Item** list) {

@@ -1,6 +1,8 @@
 // The counter-plate mode end to end and its finishing steps: crease-end
 // paths, insert loops, slot clearance, smoothing, region finishing and the
 // result, with settings filled in by the tests.
+#include "engine/kernel/cp_regions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +10,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "cp_fixture.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/cp_channels.h"
 #include "engine/kernel/cp_crease_ends.h"
 #include "engine/kernel/cp_insert_loops.h"
-#include "engine/kernel/cp_regions.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_smoothing.h"
 #include "engine/kernel/cp_tool_points.h"
@@ -29,74 +31,29 @@ struct CpRegions : ::testing::Test {
   CpSettings& cp = cpSettings();
 };
 
-const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
+const SegmentGeom& geom(const Item* item) {
+  return asLine(item)->geometry;
+}
 const SegmentGeom& lastGeom(const Item* list) {
   while (list->next) list = list->next;
   return geom(list);
 }
 
-Item* polygon(const std::vector<Point2D>& p, int16_t type = 1) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) {
-    LineItem* line = makeLine(p[i], p[(i + 1) % p.size()]);
-    line->typeCode = type;
-    appendItem(&list, line);
-  }
-  return list;
-}
-
-LineItem* typed(Point2D a, Point2D b, int16_t type) {
-  LineItem* line = makeLine(a, b);
-  line->typeCode = type;
-  return line;
-}
-
 constexpr float kTol = 0.005f;
 
+using cp_fixture::polygon;
+using cp_fixture::typed;
+
 void fill(CpSettings& cp) {
-  cp.offset = 3.0f;
-  cp.channelWidth = 1.5f;
-  cp.bulgeLimit = 1.0f;
-  cp.endSpacing = 1.0f;
-  cp.clearance = 1.0f;
-  cp.toolRadius = 0.8f;
-  cp.scaleA = 1.0f;
-  cp.scaleB = 1.0f;
-  cp.creaseEndDistance = 3.0f;
-  cp.spliceDistance = 1.0f;
-  cp.endPathOffset = 0.3f;
-  cp.endShift = 0.2f;
-  cp.endWidth = 1.0f;
-  cp.endLength = 1.0f;
-  cp.slotAngle = 0.5f;
-  cp.slotDepthScale = 2.0f;
-  cp.slotLimit = 0.5f;
-  cp.grainTolerance = 0.1f;
-  cp.slotLengthLimit = 5.0f;
-  cp.sampleStep = 2.0f;
-  cp.channelEndFactor = 1.0f;
-  cp.channelLengthFactor = 0.3f;
-  cp.scaleC = 1.0f;
-  cp.minimumOffset = 0.5f;
-  cp.connectorLineType = kPeripheryToolType;
-  cp.circleMargin = 0.2f;
+  cp_fixture::fillSettings(cp);
 }
-
-// The design: a rectangle with a crease channel from its left side, a slot
-// drawn as a line and its reverse along a second channel, and an insert
-// piece drawn the same way away from the channels.
 Item* design(CpSettings& cp) {
-  Item* d = polygon({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
-  appendItem(&d, typed({65, 15}, {85, 15}, 2));
-  appendItem(&d, typed({85, 15}, {65, 15}, 2));
-  appendItem(&d, typed({40, 5}, {50, 5}, 5));
-  appendItem(&d, typed({50, 5}, {40, 5}, 5));
-  cp.scratch = typed({0, 30}, {50, 30}, 2);
-  appendItem(&cp.scratch, typed({60, 15}, {90, 15}, 2));
-  return d;
+  return cp_fixture::sampleDesign(cp);
 }
 
-bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
+bool near(Point2D p, float x, float y) {
+  return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol;
+}
 
 bool within(const Item* i, float x0, float y0, float x1, float y1) {
   const SegmentGeom& g = geom(i);
@@ -157,7 +114,8 @@ TEST_F(CpRegions, SmallDesignToolPaths) {
   for (const Item* i = result; i; i = i->next) {
     const SegmentGeom& g = geom(i);
     if (i->typeCode != kPeripheryToolType || g.radius > 0.0f || g.length < 40.0f) continue;
-    EXPECT_TRUE(std::fabs(g.start.y - 3) < kTol || std::fabs(g.start.y - 57) < kTol || std::fabs(g.start.x - 97) < kTol);
+    EXPECT_TRUE(std::fabs(g.start.y - 3) < kTol || std::fabs(g.start.y - 57) < kTol ||
+                std::fabs(g.start.x - 97) < kTol);
     ++sides;
   }
   EXPECT_EQ(sides, 3);
@@ -201,7 +159,9 @@ TEST_F(CpRegions, MeetingPoints) {
     const ItemPtr y(makeLine(c.y0, c.y1));
     const MeetingPoint m = meetingPoint(*asLine(x.get()), *asLine(y.get()), c.reach);
     EXPECT_EQ(m.met, c.met) << c.y0.x;
-    if (c.met) EXPECT_TRUE(near(m.point, c.at.x, c.at.y)) << m.point.x << "," << m.point.y;
+    if (c.met) {
+      EXPECT_TRUE(near(m.point, c.at.x, c.at.y)) << m.point.x << "," << m.point.y;
+    }
   }
 }
 
@@ -336,7 +296,9 @@ TEST_F(CpRegions, DoubleItemsBecomeSlots) {
       EXPECT_TRUE(near(geom(joined).end, 20, 0));
       EXPECT_EQ(joined->next->typeCode, kTakenOutLineType);
     }
-    if (c.slots) EXPECT_EQ(asLine(cp.slotItems)->marker, 255);
+    if (c.slots) {
+      EXPECT_EQ(asLine(cp.slotItems)->marker, 255);
+    }
   }
 }
 
@@ -377,8 +339,12 @@ TEST_F(CpRegions, RefinementIsBounded) {
       if (r->next) least = std::min(least, r->next->along - r->along);
     }
     freeCpToolPoints(&first);
-    if (step == 0.0f) EXPECT_EQ(count, 2);
-    if (step == 2.0f) EXPECT_EQ(count, 9);  // 10 halved until 1.25 apart
+    if (step == 0.0f) {
+      EXPECT_EQ(count, 2);
+    }
+    if (step == 2.0f) {
+      EXPECT_EQ(count, 9);  // 10 halved until 1.25 apart
+    }
     EXPECT_GE(least, 0.005f / 2.0f) << step;
     EXPECT_LE(count, 4097) << step;
   }
@@ -458,19 +424,25 @@ TEST_F(CpRegions, SettingVariantsStaySound) {
     const char* name;
     void (*apply)(CpSettings&, Item**);
   } variants[] = {
-      {"circle", [](CpSettings& c, Item**) { c.circles = makeCircle({50, 55}, 6.0f, 1); }},
+      {"circle",
+       [](CpSettings& c, Item**) {
+         c.circles = makeCircle({50, 55}, 6.0f, 1);
+       }},
       {"end marks", [](CpSettings& c, Item**) { c.markPathEnds = 1; }},
       {"extension 0", [](CpSettings& c, Item**) { c.insertExtensionMode = 0; }},
-      {"extension 2", [](CpSettings& c, Item**) {
+      {"extension 2",
+       [](CpSettings& c, Item**) {
          c.insertExtensionMode = 2;
          c.insertExtensionLimit = 10.0f;
        }},
       {"no end offset", [](CpSettings& c, Item**) { c.endPathOffset = 0.0f; }},
-      {"window channel", [](CpSettings& c, Item** d) {
+      {"window channel",
+       [](CpSettings& c, Item** d) {
          appendItemChain(polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), d);
          appendItem(&c.scratch, typed({30, 42}, {50, 42}, 2));
        }},
-      {"bulges", [](CpSettings& c, Item**) {
+      {"bulges",
+       [](CpSettings& c, Item**) {
          c.bulgeLimit = 5.0f;
          c.offset = 6.0f;
        }},

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../cp_fixture.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -21,17 +22,8 @@ namespace {
 
 using namespace engine;
 
-LineItem* typed(Point2D a, Point2D b, int16_t type) {
-  LineItem* line = makeLine(a, b);
-  line->typeCode = type;
-  return line;
-}
-
-Item* polygon(const std::vector<Point2D>& p, int16_t type) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) appendItem(&list, typed(p[i], p[(i + 1) % p.size()], type));
-  return list;
-}
+using cp_fixture::polygon;
+using cp_fixture::typed;
 
 void print(const Item* item) {
   const SegmentGeom& g = asLine(item)->geometry;
@@ -52,37 +44,8 @@ void printList(const Item* list) {
 int main() {
   CpSettings& cp = cpSettings();
   resetCpSettings();
-  cp.offset = 3.0f;
-  cp.channelWidth = 1.5f;
-  cp.bulgeLimit = 1.0f;
-  cp.endSpacing = 1.0f;
-  cp.clearance = 1.0f;
-  cp.toolRadius = 0.8f;
-  cp.scaleA = cp.scaleB = cp.scaleC = 1.0f;
-  cp.creaseEndDistance = 3.0f;
-  cp.spliceDistance = 1.0f;
-  cp.endPathOffset = 0.3f;
-  cp.endShift = 0.2f;
-  cp.endWidth = 1.0f;
-  cp.endLength = 1.0f;
-  cp.slotAngle = 0.5f;
-  cp.slotDepthScale = 2.0f;
-  cp.slotLimit = 0.5f;
-  cp.grainTolerance = 0.1f;
-  cp.slotLengthLimit = 5.0f;
-  cp.sampleStep = 2.0f;
-  cp.channelEndFactor = 1.0f;
-  cp.channelLengthFactor = 0.3f;
-  cp.minimumOffset = 0.5f;
-  cp.connectorLineType = kPeripheryToolType;
-  cp.circleMargin = 0.2f;
-  Item* design = polygon({{0, 0}, {100, 0}, {100, 60}, {0, 60}}, 1);
-  appendItem(&design, typed({65, 15}, {85, 15}, 2));
-  appendItem(&design, typed({85, 15}, {65, 15}, 2));
-  appendItem(&design, typed({40, 5}, {50, 5}, 5));
-  appendItem(&design, typed({50, 5}, {40, 5}, 5));
-  cp.scratch = typed({0, 30}, {50, 30}, 2);
-  appendItem(&cp.scratch, typed({60, 15}, {90, 15}, 2));
+  cp_fixture::fillSettings(cp);
+  Item* design = cp_fixture::sampleDesign(cp);
   Item* channels = copyItemList(cp.scratch);
   std::printf("S %.6f |", cp.toolRadius);
   printList(design);
