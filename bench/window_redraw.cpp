@@ -29,6 +29,7 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -69,7 +70,23 @@ const std::string& grandDesign() {
   return path;
 }
 
-std::string segmentsPath(const std::string& design) { return design + ".segments"; }
+// The benchmark's own process, whose forked processes share its files.
+const pid_t kBenchProcess = getpid();
+
+// The segments of a design lie in a file of their own under /tmp, removed
+// when the benchmark's process ends.
+std::string segmentsPath(const std::string& design) {
+  static std::vector<std::string> written;
+  static struct Remover {
+    ~Remover() {
+      for (const std::string& p : written) std::remove(p.c_str());
+    }
+  } remover;
+  const std::string name = design.substr(design.rfind('/') + 1);
+  const std::string path = "/tmp/zoreza-bench-segments-" + std::to_string(kBenchProcess) + "-" + name;
+  if (std::find(written.begin(), written.end(), path) == written.end()) written.push_back(path);
+  return path;
+}
 
 // Pumps the framework's and Qt's queues until the watched widget has painted
 // since `paints` was taken and a round leaves nothing to run.
@@ -102,6 +119,7 @@ void settle(int since) {
 // The segments of a design in outer coordinates, written as plain records by
 // a process of their own (the engine started there and nowhere else).
 bool writeSegments(const std::string& design) {
+  const std::string path = segmentsPath(design);
   const pid_t child = fork();
   if (child < 0) return false;
   if (child > 0) {
@@ -129,7 +147,7 @@ bool writeSegments(const std::string& design) {
     }
     engine::freeItem(&item);
   }
-  std::ofstream out(segmentsPath(design), std::ios::binary);
+  std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(segments.data()),
             static_cast<std::streamsize>(segments.size() * sizeof(Segment)));
   _exit(out ? 0 : 1);
