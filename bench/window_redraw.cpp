@@ -362,6 +362,7 @@ void runNotches(benchmark::State& state, QWidget* widget) {
       return;
     }
   }
+  state.counters["paints"] = paintWatch().paints;
   state.counters["width"] = widget->width();
   state.counters["height"] = widget->height();
 }
