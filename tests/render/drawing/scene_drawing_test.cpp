@@ -33,6 +33,7 @@
 #include "fold/faces/face_finding.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -621,6 +622,52 @@ TEST_F(FoldedCarton, TheMoveManipulatorShowsTheRulerAlongItsAxis) {
   ASSERT_NE(scene->rulerBuffers, nullptr);
   EXPECT_EQ(scene->rulerBuffers->length, 304.8f);
   EXPECT_EQ(scene->rulerBuffers->inch, 1);
+
+  releaseContextOf(state);
+  TestWindows::frames.clear();
+  (void)pal::getGLWindowDC(window);
+  pal::setGLWindowHost(pal::GLWindowHost{});
+}
+
+// The face under the pointer (the scene's hover list) is drawn over the
+// model in translucent red: only pixels of the faces' projection change, each
+// toward red; an empty list draws the picture as before.
+TEST_F(FoldedCarton, TheHoveredFaceIsTintedRed) {
+  const pal::HWND window = reinterpret_cast<pal::HWND>(std::uintptr_t{0x3004});
+  TestWindows::frames = {{window, {}}};
+  pal::setGLWindowHost(pal::GLWindowHost{&TestWindows::clientSize, &TestWindows::present});
+  WndData w;
+  w.window = window;
+  w.dc = pal::getGLWindowDC(window);
+  ASSERT_NE(w.dc, nullptr);
+  w.width = kWidth;
+  w.height = kHeight;
+  auto draw = [&] {
+    (void)draw3dScene(state, &ws, &view, &w, kRenderOnScreen, w.dc, kWidth, kHeight, true);
+    return TestWindows::frames[window];
+  };
+  const std::vector<std::uint8_t> plain = draw();
+  scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, design, design->faces);
+  scene->hoverCurrent = scene->hovers;
+  const std::vector<std::uint8_t> hovered = draw();
+  ASSERT_EQ(hovered.size(), plain.size());
+  const std::vector<bool> faces = projectedCover();
+  int changed = 0, outside = 0, notRedder = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    const std::uint8_t* a = &plain[std::size_t(i) * 3];
+    const std::uint8_t* b = &hovered[std::size_t(i) * 3];
+    if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+    ++changed;
+    outside += !faces[std::size_t(i)];
+    notRedder += !(int(b[0]) - int(b[1]) > int(a[0]) - int(a[1]));
+  }
+  EXPECT_GT(changed, 100);
+  EXPECT_LE(outside, changed / 20) << "the tint stays on the faces";
+  EXPECT_LE(notRedder, changed / 20);
+  ASSERT_NE(scene->hovers->mesh, nullptr);
+  fold::freeHighlightEntries(&scene->hovers);
+  scene->hoverCurrent = scene->hoverLast = nullptr;
+  EXPECT_EQ(draw(), plain);
 
   releaseContextOf(state);
   TestWindows::frames.clear();
