@@ -33,7 +33,13 @@ struct PartsDisplayOptions {
   uint8_t currentPartMarks = 1;  // corner marks of the current part with fill mode 0
 };
 
+// The linked-picture pixel budget between 3D face renders; while the budget
+// is above 0 a placed picture may be read again from its linked file at full
+// resolution.
+inline constexpr int32_t kLinkedPicturePixelBudget = 15000000;
+
 struct PlotGlobals {
+  int32_t linkedPicturePixelBudget = kLinkedPicturePixelBudget;
   // The kind of device the running plot draws on; positive for a plotter,
   // which draws unfilled arrowhead sides in one direction.
   int32_t plotTargetKind = 0;
