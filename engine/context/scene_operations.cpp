@@ -1,6 +1,8 @@
 #include "engine/context/scene_operations.h"
 
+#include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -40,7 +42,10 @@ int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate) {
 }
 
 int32_t mateAllDesigns(EngineContext* workspace, EngineView* view) {
-  if (installed().mateAllDesigns) return installed().mateAllDesigns(workspace, view);
+  if (installed().mateAllDesigns) {
+    EngineLockGuard lock(engineLock());
+    return installed().mateAllDesigns(workspace, view);
+  }
   refuse();
   return kMateFailed;
 }
@@ -57,7 +62,8 @@ void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture) {
 }
 
 fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge) {
-  if (installed().restoreFoldedDesigns) return installed().restoreFoldedDesigns(target, source, merge);
+  if (installed().restoreFoldedDesigns)
+    return installed().restoreFoldedDesigns(target, source, merge, currentView(), engineStatus());
   refuse();
   return nullptr;
 }

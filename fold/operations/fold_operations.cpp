@@ -83,16 +83,16 @@ void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fix
 
 void installFoldSceneOperations() {
   engine::SceneOperations operations;
-  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
-                                       bool merge) {
+  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source, bool merge,
+                                       engine::EngineView* view, engine::EngineStatus& status) {
     // A workspace restoring its own file's folded state restores its scene.
-    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target));
-    return restoreFoldedDesigns(target, source, merge, engine::currentView());
+    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target), view, status);
+    return restoreFoldedDesigns(target, source, merge, view, status);
   };
   operations.saveFoldedState = &saveFoldedState;
-  // Mate all runs under the engine lock; no scene answers the mate failure.
+  // Mate all runs under the engine lock (taken by the seam); no scene
+  // answers the mate failure.
   operations.mateAllDesigns = [](engine::EngineContext* workspace, engine::EngineView*) {
-    engine::EngineLockGuard lock(engine::engineLock());
     return sceneOf(workspace) ? mateAll(workspace) : engine::kMateFailed;
   };
   // The base face of the design at that place in the scene (from 1), the
