@@ -80,7 +80,7 @@ class IncludeRules(unittest.TestCase):
             os.makedirs(os.path.dirname(full))
             with open(full, "w", encoding="utf-8") as f:
                 f.write("// fixture\n" + line + "\n")
-            return check_includes.Checker(root).check()
+            return check_includes.Checker(root, accessor_allowed={}).check()
 
     def test_every_rule_on_its_own_tree(self):
         for path, line, refused in CASES:
