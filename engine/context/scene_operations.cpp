@@ -3,23 +3,25 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "platform/status_codes.h"
 
 namespace engine {
 
 namespace {
 
-SceneOperations& installed() {
-  static SceneOperations operations;
-  return operations;
-}
+const SceneOperations& installed() { return engineServices().scene; }
 
 // Nothing of the 3D engine runs without the fold library.
 void refuse() { engineStatus().statusCode.set(status::UICSYS); }
 
 }  // namespace
 
-void installSceneOperations(const SceneOperations& operations) { installed() = operations; }
+void installSceneOperations(const SceneOperations& operations) {
+  EngineServices services = engineServices();
+  services.scene = operations;
+  installEngineServices(services);
+}
 
 const SceneOperations& installedSceneOperations() { return installed(); }
 

@@ -2,9 +2,9 @@
 // The 3D seam: the operations of the fold model, the fold solver, the mate
 // operations and the 3D renderer that the guarded 3D entry points of the
 // front end call. The engine core declares them and never includes the 3D
-// libraries; the fold library installs its table at start-up
-// (installSceneOperations). Each operation takes the workspace (its 3D scene)
-// and the view it works on.
+// libraries; the start-up routine puts the fold library's table into the
+// engine's services (engine/context/engine_services.h). Each operation takes
+// the workspace (its 3D scene) and the view it works on.
 //
 // Until a table is installed, and for every operation a table leaves null,
 // the built-in operations answer: they do no work, leave "UICSYS" in the
@@ -56,10 +56,11 @@ struct SceneOperations {
                         float margin) = nullptr;
 };
 
-// Installs the table; its null members keep the built-in answers. Installing
-// an empty table (SceneOperations{}) puts every built-in answer back.
+// Replaces the table in the engine's services, for tests that stand in for
+// the fold library; its null members keep the built-in answers, an empty
+// table (SceneOperations{}) puts every built-in answer back.
 void installSceneOperations(const SceneOperations& operations);
-// The table as installed, for adding a member to it.
+// The table as installed.
 const SceneOperations& installedSceneOperations();
 
 // The operations as installed (the built-in answers in brackets).
