@@ -2,6 +2,7 @@
 #include "fold/state/workspace_open.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -74,12 +75,15 @@ bool isManufacturingFilePath(std::string_view path) {
 
 EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, void* /*loadContext*/) {
   if (!path) return nullptr;
-  WorkspaceOwner owner{new EngineContext()};
-  EngineContext* workspace = owner.workspace;
-  engine::constructWorkspace(workspace);
+  auto* workspace = new EngineContext();
   // The new workspace and the view are the current ones while the file is
-  // read; the caller's come back after, also when a fold fault unwinds.
+  // read, and once it has a scene that scene too; the caller's come back
+  // after, also when a fold fault unwinds, and a workspace that is not
+  // handed out is released before, while it is still the current one.
   engine::CurrentContextScope registers(workspace, view);
+  std::optional<engine::CurrentContextScope> sceneRegisters;
+  WorkspaceOwner owner{workspace};
+  engine::constructWorkspace(workspace);
   // The open keeps its own status: a failure is the null answer.
   engine::EngineStatus status;
 
@@ -95,8 +99,7 @@ EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, voi
   const bool has3DPart = workspace->sceneLists && !workspace->sceneLists->designs.empty();
   if (has3DPart || (sceneFile && blank)) {
     newScene3D(&workspace->scene3d);
-    // Its scene is the current fold state while it is restored.
-    engine::CurrentContextScope sceneRegisters(workspace, view);
+    sceneRegisters.emplace(workspace, view);
     (void)restoreFoldedScene(workspace, sceneOf(workspace), view, status);
   }
   if (status.statusCode.isBlank()) {
