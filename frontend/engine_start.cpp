@@ -126,6 +126,7 @@ EngineServices buildEngineServices() {
   services.drawingImport = &importDrawing;
   services.sizeRestored = &restoreDerivedSizes;
   services.foldLineExtender = &fold::extendPanelFoldLines;
+  addOverlapCheckServices(services);
   return services;
 }
 
@@ -181,7 +182,6 @@ void initEngine() {
   installStrokeGlyphLoader();
   installNumberTextEvaluation();
   installDimensionExplosion();
-  installOverlapCheckHooks();
   registerPrinterDriver();
   installFileNotFoundReporter(&showFileNotFound);
   initPlotOrderBuffer();

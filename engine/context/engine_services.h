@@ -41,6 +41,16 @@ using SizeRestoredHook = void (*)(EngineContext* workspace, bool dimension);
 // (copies of the tree's fold lines) to meet the tree's lines across gaps up
 // to fixGap, by at most extension.
 using FoldLineExtender = void (*)(ItemTreeNode* tree, float extension, float fixGap, Item** folds);
+// The overlap and crossing check of an item tree with itself, which the loop
+// finder's area modes run before tracing (engine/kernel/loops.h); without one
+// the modes trace the items as they are.
+using SelfOverlapCheck = void (*)(ItemTreeNode* tree, float tolerance);
+// The items a counter layout's outline is searched in
+// (engine/design_geometry/design_outline.h): copies of all its items gathered
+// into a tree of their own and checked for overlaps with one another (the
+// caller frees the tree; null when there are none). Without one the
+// layout's own items are searched.
+using OutlineSelectionBuilder = ItemTreeNode* (*)(EngineContext* workspace);
 
 struct EngineServices {
   // The fold library's operations behind the 3D seam, with the renderer's
@@ -60,6 +70,10 @@ struct EngineServices {
   // The fold library's fitting of fold lines across gaps; without it the
   // panel finder joins the gaps.
   FoldLineExtender foldLineExtender = nullptr;
+  // The overlap check's self-check of item trees and its selection of a
+  // counter layout's items (engine/design_geometry/overlap_check.h).
+  SelfOverlapCheck selfOverlapCheck = nullptr;
+  OutlineSelectionBuilder outlineSelection = nullptr;
 };
 
 // Replaces the engine's services with the record; EngineServices{} puts
