@@ -80,7 +80,8 @@ bool trimArc(SegmentGeom& a, Point2D p, bool atStart, Point2D* blendEnd) {
 
 }  // namespace
 
-void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arcOut, platform::StatusWord& status) {
+void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arcOut,
+                 platform::StatusWord& status) {
   if (!status.isBlank()) return;
   if (l1In.length < kFilletMinimum || l2In.length < kFilletMinimum) return fail(status);
   const Point2D p = l1In.end;
@@ -179,7 +180,8 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
   arcOut = blend;
 }
 
-void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcOut, platform::StatusWord& status) {
+void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcOut,
+                platform::StatusWord& status) {
   if (!status.isBlank()) return;
   if (a1In.radius < kFilletMinimum || a2In.radius < kFilletMinimum || a1In.length < kFilletMinimum ||
       a2In.length < kFilletMinimum || pointDistance(a1In.centre, a2In.centre) < kFilletMinimum)
@@ -237,7 +239,8 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   arcOut = blend;
 }
 
-bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc, platform::StatusWord& status) {
+bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
+                    platform::StatusWord& status) {
   const bool line1 = isStraight(s1);
   const bool line2 = isStraight(s2);
   if (line1 && line2) {

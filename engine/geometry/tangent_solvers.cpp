@@ -550,8 +550,8 @@ int circleTangentToTwoForUi(const ConstructionElement& e1, const ConstructionEle
   return 1;
 }
 
-void singleTangentCode(int, const ConstructionElement&, const ConstructionElement&, const ConstructionElement&,
-                       platform::StatusWord& status) {
+void singleTangentCode(int, const ConstructionElement&, const ConstructionElement&,
+                       const ConstructionElement&, platform::StatusWord& status) {
   status.set(::status::UICCOD);
 }
 

@@ -264,7 +264,8 @@ int32_t nameOfLineNear(engine::EngineContext* workspace, const engine::Transform
                   [&](const engine::Item& item, const engine::SectionCursor& cursor) {
                     float d = distanceTo(point, item);
                     int16_t lineClass = 0;
-                    if (getCreaseClass(workspace, nullptr, &item, &lineClass, nullptr) == 1) d += kFoldLinePenalty;
+                    if (getCreaseClass(workspace, nullptr, &item, &lineClass, nullptr) == 1)
+                      d += kFoldLinePenalty;
                     const engine::LineTypeEntry* entry = ownLineType(workspace, item.typeCode);
                     if (entry && entry->kind == engine::LineTypeKind::TearTape) d += kTearTapePenalty;
                     if (d >= best) return;

@@ -235,8 +235,8 @@ engine::ItemTreeNode* resolveItemKey(engine::EngineContext* workspace, std::stri
   float value = 0.0f;
   if (std::sscanf(number.c_str(), "%f", &value) != 1) return nullptr;
   engine::EngineStatus ignored;
-  engine::ItemTreeNode* section =
-      engine::withStatus(ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
+  engine::ItemTreeNode* section = engine::withStatus(
+      ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
   if (!section) return nullptr;
   return engine::findItemByNumber(section, static_cast<int16_t>(int(value * 100.0f + 0.1f)));
 }
@@ -265,7 +265,8 @@ bool keyedItem(engine::EngineContext* workspace, std::string_view key, engine::I
   float value = 0.0f;
   if (std::sscanf(digits.c_str(), "%f", &value) != 1) return false;
   engine::EngineStatus ignored;
-  *section = engine::withStatus(ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
+  *section = engine::withStatus(
+      ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
   if (!*section) return false;
   *number = static_cast<int16_t>(int(value * 100.0f + 0.1f));
   engine::ItemTreeNode* node = engine::findItemByNumber(*section, *number);
@@ -307,7 +308,8 @@ int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_v
   if (mode == 1) return kFoldKindNotToggled;
   engine::ItemListEntry* list = nullptr;
   engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] { return engine::parseItemListText(workspace, listText, &list, false, true); });
+  engine::withStatus(ignored,
+                     [&] { return engine::parseItemListText(workspace, listText, &list, false, true); });
   engine::SectionCursor cursor;
   engine::setSectionCursor(workspace, section, &cursor);
   const bool member = engine::isItemInListEntries(list, cursor, number);

@@ -82,8 +82,8 @@ void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fix
 
 engine::SceneOperations foldSceneOperations() {
   engine::SceneOperations operations;
-  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source, bool merge,
-                                       engine::EngineView* view, engine::EngineStatus& status) {
+  operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
+                                       bool merge, engine::EngineView* view, engine::EngineStatus& status) {
     // A workspace restoring its own file's folded state restores its scene.
     if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target), view, status);
     return restoreFoldedDesigns(target, source, merge, view, status);

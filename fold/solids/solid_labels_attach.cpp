@@ -194,7 +194,8 @@ void attachSolidLabels(engine::EngineContext* sceneWorkspace, engine::EngineCont
       cursor.workspace = sceneWorkspace;
       cursor.section = l->section;
       engine::EngineStatus ignored;
-      engine::withStatus(ignored, [&] { engine::mergeTypeTables(designWorkspace, kLabelTypeMergeMode, cursor); });
+      engine::withStatus(ignored,
+                         [&] { engine::mergeTypeTables(designWorkspace, kLabelTypeMergeMode, cursor); });
     }
   }
   mergeOverlappingLabels(sceneWorkspace, model);

@@ -1097,7 +1097,8 @@ SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, 
   // A scene that has been drawn is copied, and keeps its own designs.
   const Scene3D* drawn = source != target ? sceneOf(source) : nullptr;
   if (drawn && drawn->sceneDrawn > 0 && drawn->designs)
-    first = engine::withStatus(status, [&] { return copySceneDesigns(target, source, countSceneDesigns(scene), false); });
+    first = engine::withStatus(
+        status, [&] { return copySceneDesigns(target, source, countSceneDesigns(scene), false); });
   else
     loadFoldedState(target, source, merge, kFoldGroupName, &first, status);
   // New designs stand beside those the scene had.

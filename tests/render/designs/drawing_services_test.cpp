@@ -228,7 +228,8 @@ TEST(WireframeColour, AnItemThatWouldVanishSwapsToBlackOrWhite) {
   view.view3d.camera.backgroundColour = 0x123456;
   const std::uint32_t own = wireframeItemColour(&view, line, engine::applicationStyleSelection().set);
   view.view3d.camera.backgroundColour = own;
-  EXPECT_EQ(wireframeItemColour(&view, line, engine::applicationStyleSelection().set), own == 0xFFFFFFu ? 0u : 0xFFFFFFu);
+  EXPECT_EQ(wireframeItemColour(&view, line, engine::applicationStyleSelection().set),
+            own == 0xFFFFFFu ? 0u : 0xFFFFFFu);
   EXPECT_EQ(wireframeItemColour(nullptr, line, engine::applicationStyleSelection().set), own);
   engine::freeItemList(&line);
 }
