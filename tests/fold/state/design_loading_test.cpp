@@ -1037,11 +1037,11 @@ TEST_F(DesignLoading, AnotherWorkspacesDesignsMergeAsOneUndoStep) {
   engine::freeItemList(&result.problemItems);
   setPendingDesigns(nullptr);
 
-  EXPECT_EQ(addUnfoldedDesign(&scene, &blank, view.get()), nullptr);
+  EXPECT_EQ(addUnfoldedDesign(&scene, &blank, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(countSceneDesigns(scene3d()), 0);
   EXPECT_EQ(undoStepCount(scene3d()), 0);
 
-  SceneDesign* added = addUnfoldedDesign(&scene, &other, view.get());
+  SceneDesign* added = addUnfoldedDesign(&scene, &other, view.get(), engine::engineStatus());
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(scene3d()->designs, added);
   EXPECT_EQ(countSceneDesigns(scene3d()), 1);

@@ -59,7 +59,7 @@ class SceneMerge : public ::testing::Test {
     view.reset(engine::newEngineView());
     engine::initEngineView(view.get());
     newScene3D(&first.scene3d);
-    ASSERT_NE(restoreFoldedDesigns(&first, &first, false, view.get()), nullptr);
+    ASSERT_NE(restoreFoldedDesigns(&first, &first, false, view.get(), engine::engineStatus()), nullptr);
   }
   void TearDown() override {
     view.reset();
@@ -97,7 +97,7 @@ class SceneMerge : public ::testing::Test {
 TEST_F(SceneMerge, ASecondWorkspacesCartonStandsBesideTheFirst) {
   view->view3d.camera.azimuth = 1.5707964f;
   const Box3D before = boxOf(scene()->designs);
-  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus());
   ASSERT_NE(added, nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   ASSERT_EQ(countSceneDesigns(scene()), 2);
@@ -135,7 +135,7 @@ TEST_F(SceneMerge, MovedSectionsTakeTheTargetsLineTypes) {
   line->number = 29000;
   line->typeCode = 42;
   engine::insertItemInSection(&second, line, flat, nullptr);
-  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   engine::Item* moved = engine::findItem(childNamed(childNamed(first.root, "UNFOLDED"), "D2"), 29000);
   ASSERT_EQ(moved, line);
@@ -146,10 +146,10 @@ TEST_F(SceneMerge, MovedSectionsTakeTheTargetsLineTypes) {
 // with their sections, folded as they were; the second scene is left empty.
 TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
   newScene3D(&second.scene3d);
-  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get(), engine::engineStatus());
   ASSERT_NE(moved, nullptr);
   const engine::Frame3D frame = getNthFace(moved->faces, 1)->frame;
-  EXPECT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  EXPECT_EQ(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), moved);
   EXPECT_EQ(sceneOf(&second)->designs, nullptr);
   ASSERT_EQ(countSceneDesigns(scene()), 2);
   EXPECT_EQ(moved->section, childNamed(childNamed(first.root, "UNFOLDED"), "D2"));
@@ -166,10 +166,10 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
 TEST_F(SceneMerge, MergedDesignsAreNumberedAfterTheScenesOwn) {
   scene()->designs->groupNumber = 2;
   newScene3D(&second.scene3d);
-  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get(), engine::engineStatus());
   ASSERT_NE(moved, nullptr);
   moved->groupNumber = 1;
-  ASSERT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  ASSERT_EQ(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), moved);
   EXPECT_EQ(moved->groupNumber, 3);
   EXPECT_EQ(moved->masterDesign, moved);
   EXPECT_EQ(moved->masterNumber, 2);
@@ -188,7 +188,7 @@ TEST_F(SceneMerge, MergedDesignsAreNumberedAfterTheScenesOwn) {
 // copy of that, as far apart, with their own sections.
 TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   newScene3D(&second.scene3d);
-  SceneDesign* carton = restoreFoldedDesigns(&second, &second, false, view.get());
+  SceneDesign* carton = restoreFoldedDesigns(&second, &second, false, view.get(), engine::engineStatus());
   ASSERT_NE(carton, nullptr);
   SceneDesign* beside = copySceneDesign(&second, carton, 0);
   ASSERT_NE(beside, nullptr);
@@ -205,7 +205,7 @@ TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   sceneOf(&second)->sceneDrawn = 1;
   const int faces = countFaces(carton);
 
-  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus());
   ASSERT_NE(added, nullptr);
   ASSERT_EQ(countSceneDesigns(scene()), 3);
   EXPECT_EQ(sceneDesignAt(scene(), 2), added);
@@ -255,7 +255,7 @@ TEST_F(SceneMerge, CopyingAnEmptySceneChangesNothing) {
 // record is freed once.
 TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
   SceneDesign* original = scene()->designs;
-  SceneDesign* twin = restoreFoldedDesigns(&first, &second, true, view.get());
+  SceneDesign* twin = restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus());
   ASSERT_NE(twin, nullptr);
   ASSERT_TRUE(designsMatch(&first, original, twin));
   engine::Loop* hole = engine::newLoop();
@@ -278,7 +278,7 @@ TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
 }
 
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
-  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), nullptr);
   SceneDesign* a = scene()->designs;
   SceneDesign* b = a->nextDesign;
   const float width = b->section->box.xmax;

@@ -56,7 +56,8 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   fold::newScene3D(&workspace.scene3d);
-  ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get()), nullptr);
+  ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()),
+            nullptr);
   // A parallel camera looking down at 30 degrees onto the carton's middle.
   engine::Box3D box;
   fold::getSceneExtents(&workspace, fold::sceneOf(&workspace)->designs, nullptr, true, true, nullptr, &box);
