@@ -81,6 +81,18 @@ struct PlotGlobals {
 // defined with the block (engine/session/engine_globals.cpp), which stands
 // above this folder.
 PlotGlobals& plotGlobals();
+
+// Sets the linked-picture pixel budget for the life of one face render and
+// puts the standing budget back when the render ends, also while a fault
+// unwinds through it.
+class LinkedPictureBudgetScope {
+ public:
+  explicit LinkedPictureBudgetScope(int32_t budget) { plotGlobals().linkedPicturePixelBudget = budget; }
+  ~LinkedPictureBudgetScope() { plotGlobals().linkedPicturePixelBudget = kLinkedPicturePixelBudget; }
+  LinkedPictureBudgetScope(const LinkedPictureBudgetScope&) = delete;
+  LinkedPictureBudgetScope& operator=(const LinkedPictureBudgetScope&) = delete;
+};
+
 // Set while a device plot keeps its segments back in the nearest-first plot
 // buffer for a pen-friendly order. Defined with the view plot (engine/design_plot),
 // which sets and clears it; the plot output reads it.

@@ -251,7 +251,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   else fold::designFacesBox(master, &outline);
   // Carton pictures may take twice the quality's side from level 2.
   const int sizeClass = face ? drawTarget : kOnScreenView;
-  engine::plotGlobals().linkedPicturePixelBudget = quality >= 2 ? kRenderPixelBudget : 0;
+  const engine::LinkedPictureBudgetScope pictureBudget(quality >= 2 ? kRenderPixelBudget : 0);
 
   for (int side = 0; side < 2; ++side) {
     if (status[side] == kPrintNothing || (!face && *slots[side])) continue;
@@ -343,7 +343,6 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   }
   putBackBoardImages(workspace, &board);
   root->box = rootBox;
-  engine::plotGlobals().linkedPicturePixelBudget = engine::kLinkedPicturePixelBudget;
   return *slots[0];
 }
 
