@@ -1,4 +1,5 @@
 #include "engine/base/bridge_codes.h"
+#include "engine/base/tolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 }  // namespace
 
 BridgeSet* setLineBridgesPlain(const BridgeLayout* layout, Item* line) {
@@ -151,7 +152,7 @@ void applyEndBridgeCode(LineItem& line, BridgeLayout& l) {
 }
 
 std::int16_t autoBridgeCount(float length, bool arc) {
-  const double x = static_cast<double>(length) + 0.005;
+  const double x = static_cast<double>(length) + kPointToleranceD;
   if (arc) return x < 60.0 ? 0 : 1;
   if (x < 20.0) return 0;
   if (x < 80.0) return 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/layers/part_stamps.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int16_t kBevelType = 268;
 constexpr int16_t kSecondBevelType = 270;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
 
 bool blank(const EngineGlobals& g) { return g.statusCode.isBlank(); }
 

@@ -17,6 +17,7 @@
 #include "engine/base/bridge_settings.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/drawing_defaults.h"
@@ -152,7 +153,7 @@ struct EngineContext {
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
   int16_t status = 0;
-  float tolerance = 0.005f;
+  float tolerance = kPointTolerance;
   float unitFactor = 1.0f;  // lengths are shown divided by it
   SectionCursor currentSection;  // the section commands work in
   SectionCursor savedCursor{};   // cleared only

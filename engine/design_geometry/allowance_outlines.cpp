@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -43,12 +44,12 @@
 namespace engine {
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
-constexpr float kCheckTolerance = 0.005f;
-constexpr float kContactTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
+constexpr float kCheckTolerance = kPointTolerance;
+constexpr float kContactTolerance = kPointTolerance;
 constexpr float kCandidateTolerance = 0.01f;
 constexpr float kOutlineTolerance = 0.02f;
-constexpr float kBoxMargin = 0.005f;
+constexpr float kBoxMargin = kPointTolerance;
 const float kCosThreeDegrees = std::cos(kBendChainCornerAngle);
 
 // ------------------------------------------------------------- helpers

@@ -1,4 +1,5 @@
 #include "engine/design_geometry/design_outline.h"
+#include "engine/base/tolerances.h"
 #include "engine/kernel/list_building.h"
 
 #include <algorithm>
@@ -39,21 +40,21 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
-constexpr float kShortestPiece = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
+constexpr float kShortestPiece = kPointTolerance;
 constexpr float kRetryGaps[] = {0.127f, 1.5875f};
-constexpr float kLastResortGap = 0.005f;
+constexpr float kLastResortGap = kPointTolerance;
 constexpr float kBoxLimit = 1e10f;
 constexpr float kGapItemTolerance = 1.5875f;
 constexpr int kCounterLayoutMode = 6;
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr float kChainRepairGaps[] = {0.015f, 0.05f, 0.2f, 0.8f, 2.0f};
 // The second pass does not try gaps this small again.
 constexpr float kSecondPassSmallest = 0.0127f;
 // The candidates' own overlap check: its tolerance, and the gaps after whose
 // attempts it runs when nothing is found yet (with an extra tolerance; the
 // default ladder checks after 1.5875 alone).
-constexpr float kCandidateCheckTolerance = 0.005f;
+constexpr float kCandidateCheckTolerance = kPointTolerance;
 constexpr float kCheckAfterGaps[] = {0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f};
 constexpr float kDefaultCheckAfterGap = 1.5875f;
 
@@ -321,7 +322,7 @@ BoundingBox pathListBox(const Item* list) {
 }
 
 std::vector<float> outlineGapLadder(float gapTolerance) {
-  if (gapTolerance <= 0.005f) return {0.127f, 1.5875f, 0.79375f, 0.0127f, 0.02f};
+  if (gapTolerance <= kPointTolerance) return {0.127f, 1.5875f, 0.79375f, 0.0127f, 0.02f};
   const std::vector<float> base = {0.0127f, 0.02f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f};
   std::vector<float> ladder;
   bool placed = false;
@@ -372,7 +373,7 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
     } release{&filter};
     const FollowGapKeeper keeper;
     const std::vector<float> ladder = outlineGapLadder(gapTolerance);
-    const bool defaultLadder = gapTolerance <= 0.005f;
+    const bool defaultLadder = gapTolerance <= kPointTolerance;
     OutlineSearch search(
         workspace, candidatesOf(workspace, collectDesignPaths(workspace, selection.root(), limit, &filter, t)), minimumArea);
     runLadder(search, ladder, defaultLadder, 0.0f, &checked);

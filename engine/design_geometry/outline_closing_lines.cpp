@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -35,7 +36,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kLoopClearance = 0.02f;
 constexpr int16_t kNoBaseType = 32767;  // an entry without a base type
 constexpr const char* kClosingGenTypes = "1..9,13,15,16,223..224,251..256,261,267..270";

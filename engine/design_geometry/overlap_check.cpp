@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
@@ -48,7 +49,7 @@ void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, const Item* ite
   splitSectionItem(workspace, leafSection(leaf), item->number, mode, q, r);
 }
 
-constexpr float kPointTol = 0.005f;
+constexpr float kPointTol = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 bool pointsCoincide(Point2D p, Point2D q) {

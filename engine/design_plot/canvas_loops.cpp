@@ -10,6 +10,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
@@ -39,8 +40,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
-constexpr float kCacheMargin = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
+constexpr float kCacheMargin = kPointTolerance;
 constexpr float kSearchMargin = 0.02f;
 constexpr int kMaxWindowGrowth = 3;
 constexpr int16_t kOffsetLineType = 19;

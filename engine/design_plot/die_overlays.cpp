@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
@@ -216,7 +217,7 @@ int counterDepthShades(EngineContext* workspace, std::vector<float>& depths) {
   const float low = *lo, high = *hi;
   float e = 0.4f * h;
   if (e <= high - low) e = std::min(h, high - low);
-  const float m = std::max(0.005f, e);
+  const float m = std::max(kPointTolerance, e);
   for (float& v : depths) v = (v - (high + low) / 2) * 0.75f / m + 0.5f;
   return static_cast<int>(depths.size());
 }

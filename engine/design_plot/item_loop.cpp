@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/plot_output/device_pens.h"
@@ -27,7 +28,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = kPointTolerance;
 constexpr float kRunawayExtent = 1e8f;
 constexpr int32_t kSimplifiedPen = 7;
 constexpr int32_t kGhostPen = 8;

@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -31,7 +32,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr int16_t kClearanceLineType = 14;
 constexpr int32_t kTemporaryDimensionPen = 4;
 constexpr int32_t kGridNumberPen = 1;
@@ -115,7 +116,7 @@ std::vector<SegmentGeom> holeLines(EngineContext* workspace, ItemTreeNode* secti
 // Marker shapes of rule paths, in device units, x along the path.
 constexpr Point2D kStartMarker[4] = {{0, 0}, {3, -3}, {11, 0}, {3, 3}};
 constexpr Point2D kEndMarker[4] = {{-7, 0}, {-7, -3}, {0, 0}, {-7, 3}};
-constexpr float kShortestRule = 0.005f;
+constexpr float kShortestRule = kPointTolerance;
 
 // A device unit in plot coordinates: a screen pixel is 0.29 mm; raster
 // pictures plot in pixels.

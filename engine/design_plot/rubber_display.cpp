@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
@@ -33,7 +34,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr int16_t kSeparatorLineType = 99;
 constexpr int16_t kConnectorLineType = 221;
 constexpr int32_t kSheetPen = 1;

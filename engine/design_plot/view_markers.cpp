@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/canvas_frames.h"
 #include "engine/design_plot/plot_overlays.h"
@@ -27,7 +28,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kTinyArcRadius = 0.025f;
 constexpr float kFarFromOrigin = 10000.0f;
 constexpr float kFineScale = 10.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
@@ -28,7 +29,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kShortestPiece = 0.0127f;
 constexpr float kFullCircle = 6.2831755f;
 constexpr int kWindowOption = 291;

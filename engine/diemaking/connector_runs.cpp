@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/layout_blank_outlines.h"
 #include "engine/diemaking/waste_records.h"
@@ -29,7 +30,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kCrossingTolerance = 0.0125f;
 constexpr float kNearSheetReach = 3.0f;
 constexpr float kWideJoin = 0.6f;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/tool_sorting.h"
@@ -73,7 +74,7 @@ void offsetContour(float distance, Item** contour) {
   bool vanished = areaAfter * areaBefore <= 0.0 || std::fabs(areaAfter) < 1e-6;
   if (!vanished && areaBefore * -distance > 0.0) {
     // Moved inwards: what is left must lie inside the source, shrunk.
-    const float g = 0.9f * std::fabs(distance) - 0.005f;
+    const float g = 0.9f * std::fabs(distance) - kPointTolerance;
     BoundingBox after;
     itemListBox(*contour, &after);
     vanished = after.xmax > before.xmax - g || after.xmin < before.xmin + g || after.ymax > before.ymax - g ||
@@ -165,7 +166,7 @@ void hatchFillRegion(ScanFilterNode* stage, FillState& s) {
     for (size_t j = 0; j + 1 < xs.size(); j += 2) {
       const float x0 = std::max(xs[j], box.xmin);
       const float x1 = std::min(xs[j + 1], box.xmax);
-      if (x1 - x0 <= 0.005f) continue;
+      if (x1 - x0 <= kPointTolerance) continue;
       LineItem* line = linePieceOf(model, straightSegment({x0, y}, {x1, y}));
       appendItem(&pieces, line);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -33,7 +34,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/connector_runs.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kSliverShare = 0.01f;
 constexpr int16_t kStrippingRuleType = 93;
 constexpr int32_t kManufacturingWorkspace = 3;

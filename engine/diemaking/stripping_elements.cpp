@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
@@ -28,9 +29,9 @@
 namespace engine {
 namespace {
 
-constexpr float kBoardPointTolerance = 0.005f;
+constexpr float kBoardPointTolerance = kPointTolerance;
 constexpr float kRuleChainTolerance = 0.12f;
-constexpr float kSlotOverlapTolerance = 0.005f;
+constexpr float kSlotOverlapTolerance = kPointTolerance;
 constexpr float kPusherSlot = 0.3556f;
 constexpr float kPointWidth = 0.3556f;        // rule thickness per point of pointage
 constexpr float kPointageThinRule = 0.5334f;  // pointage 255 (1.5 points)

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr float kLoopGap = 0.0254f;
 constexpr int kBoardLoopMode = 8;
 constexpr float kFrameReach = 8.0f;
-constexpr float kBoxMargin = 0.005f;
-constexpr float kChainTolerance = 0.005f;
+constexpr float kBoxMargin = kPointTolerance;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr int kLastUngroupedNumber = 29499;  // 294.99
 constexpr int kFirstHoldingNumber = 15000;   // 150.00
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
@@ -28,7 +29,7 @@ namespace {
 constexpr int kMaxDepth = 29;
 constexpr float kOutlineThickness = 0.1f;
 constexpr float kLineSlot = 0.1f;
-constexpr float kBoardPointTolerance = 0.005f;
+constexpr float kBoardPointTolerance = kPointTolerance;
 constexpr float kHoleSizeFactor = 1.5f;
 
 struct Board {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kSame = 0.005f;
+constexpr float kSame = kPointTolerance;
 
 bool near(float a, float b) { return std::fabs(a - b) <= kSame; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int kFontMapSize = 272;
 constexpr int kFirstUserCode = 40;
 constexpr int kUserCodeLimit = 80;  // codes and font numbers stop below it
-constexpr float kSame = 0.005f;
+constexpr float kSame = kPointTolerance;
 
 // The moved items, as a tree or as a list: what merging reads and renumbers.
 struct MergeTarget {

@@ -1,4 +1,5 @@
 #include "engine/geometry/view_tolerance.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
@@ -9,7 +10,7 @@ float gViewTolerance = 1.0f;
 float viewTolerance() { return gViewTolerance; }
 
 void setViewToleranceFromScale(float worldPerScreenUnit) {
-  gViewTolerance = 0.005f * worldPerScreenUnit;
+  gViewTolerance = kPointTolerance * worldPerScreenUnit;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -200,8 +201,8 @@ Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, i
   const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
   const float tw = target.xmax - target.xmin, th = target.ymax - target.ymin;
   float s = std::numeric_limits<float>::max();
-  if (bw >= 0.005f) s = std::min(s, tw / bw);
-  if (bh >= 0.005f) s = std::min(s, th / bh);
+  if (bw >= kPointTolerance) s = std::min(s, tw / bw);
+  if (bh >= kPointTolerance) s = std::min(s, th / bh);
   if (s == std::numeric_limits<float>::max()) s = 1.0f;
   Transform2D t{0.0f, 0.0f, s, 0.0f, 0.0f, s};
   t.ox = 0.5f * (target.xmin + target.xmax) - s * 0.5f * (box.xmin + box.xmax);

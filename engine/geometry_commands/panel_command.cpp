@@ -7,6 +7,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -58,7 +59,7 @@ bool allStraight(const Item* loop) {
 Item* fallbackInset(const Item* loop) {
   const float length = listLength(loop);
   float a = length > 0.0f ? float(std::fabs(listSignedArea(loop))) / length : 0.0f;
-  for (int k = 0; k < 5 && a > 0.005f; ++k, a *= 0.6f)
+  for (int k = 0; k < 5 && a > kPointTolerance; ++k, a *= 0.6f)
     if (Item* inset = offsetOutlineCopy(loop, -a)) return inset;
   return nullptr;
 }

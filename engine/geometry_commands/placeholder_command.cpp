@@ -9,6 +9,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -41,7 +42,7 @@
 namespace engine {
 namespace {
 
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 constexpr float kChordTolerance = 0.01f;
 constexpr int kMostChordsPerArc = 16;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
@@ -242,7 +243,7 @@ Item* rectangleCentreRegion(float w, float h, const Item* outline) {
   if (!region) return nullptr;
   Item* kept = nullptr;
   for (Item* loop : splitClosedRuns(region)) {
-    if (std::fabs(listSignedArea(loop)) > 0.005 * double(listLength(loop))) {
+    if (std::fabs(listSignedArea(loop)) > kPointToleranceD * double(listLength(loop))) {
       mergeAndCloseList(&loop, kNear, 0);
       appendItemChain(loop, &kept);
     } else {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/layers/part_stamps.h"
@@ -47,9 +48,9 @@ constexpr int16_t kGroupClass = 1000;
 constexpr int16_t kKeepWrapperLevel = 10;
 constexpr int16_t kPathClass = 991;
 constexpr float kNoneValue = 1e10f;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
 constexpr float kLargestLength = 1000000.0f;
-constexpr float kAxisTolerance = 0.005f;
+constexpr float kAxisTolerance = kPointTolerance;
 constexpr float kPerpendicular = 0.99999f;
 constexpr int16_t kFontClass = 1000;
 constexpr int16_t kSizedClass = 911;

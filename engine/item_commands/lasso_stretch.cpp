@@ -5,6 +5,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/segments.h"
@@ -21,7 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointLength = 0.005f;
+constexpr float kPointLength = kPointTolerance;
 constexpr int kKeepArcShape = 2;
 constexpr float kSquareDot = 0.01f;
 constexpr int kFollowPasses = 8;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -261,7 +262,7 @@ void convertPastedFoldAngles(EngineContext* workspace, int folds, ItemTreeNode* 
   SectionCursor start;
   setSectionCursor(workspace, pasted, &start);
   ItemWalk* walk = nullptr;
-  startItemWalk(start, nullptr, 0.005f, &filter, false, identityTransform(), false, &walk);
+  startItemWalk(start, nullptr, kPointTolerance, &filter, false, identityTransform(), false, &walk);
   int count = 0, base = 0;
   float leftmost = 0.0f;
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {

@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -320,7 +321,7 @@ int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view) {
   SectionCursor root;
   setSectionCursor(workspace, workspace->root, &root);
   ItemWalk* walk = nullptr;
-  startItemWalk(root, nullptr, 0.005f, &classes, false, identityTransform(), true, &walk);
+  startItemWalk(root, nullptr, kPointTolerance, &classes, false, identityTransform(), true, &walk);
   if (walk) setWalkWindow(group->box, walk);
   std::vector<bool> insideOld;  // per open section
   const bool named = !earlierPath.empty();

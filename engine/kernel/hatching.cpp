@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -23,7 +24,7 @@ namespace engine {
 namespace {
 
 constexpr float kSmallestSpacing = 0.015f;
-constexpr float kRepeatSpacing = 0.005f;
+constexpr float kRepeatSpacing = kPointTolerance;
 constexpr float kCutTolerance = 0.02f;
 constexpr int kNarrowLimit = 15000;
 constexpr int kWideLimit = 30000;

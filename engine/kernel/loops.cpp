@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -2349,7 +2350,7 @@ void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open,
   }
   if (anyLeft) {
     out->openFlag = 1;
-    if ((mode == 5 || mode == 6) && 0.02 * loopLength + 0.005 > leftover) out->openFlag = 0;
+    if ((mode == 5 || mode == 6) && 0.02 * loopLength + kPointToleranceD > leftover) out->openFlag = 0;
   }
   out->outerArea += static_cast<float>(outerArea);
   out->netArea += static_cast<float>(holeArea);
@@ -2536,7 +2537,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     std::vector<Item*> closed, open;
     for (const Run& run : runs) {
       Item* list = runItems(graph, run.edges);
-      if (run.closed && itemListLength(list) <= 0.005f) {
+      if (run.closed && itemListLength(list) <= kPointTolerance) {
         freeItemList(&list);
         continue;
       }

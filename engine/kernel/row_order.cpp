@@ -1,4 +1,5 @@
 #include "engine/kernel/row_order.h"
+#include "engine/base/tolerances.h"
 
 #include <utility>
 #include <vector>
@@ -7,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 
 BoundingBox boxOf(const Item* item) {
   if (const SectionItem* section = asSection(item)) return section->box;

@@ -8,6 +8,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/curves.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr int16_t kTypeMark = 30000;
 // Collinear items sharing less than this only meet end to end.
 constexpr float kMinStretch = 0.001f;

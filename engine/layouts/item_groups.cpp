@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -34,7 +35,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointLength = 0.005f;
+constexpr float kPointLength = kPointTolerance;
 constexpr float kTouchTolerance = 0.1f;
 constexpr float kLooseMergeTolerance = 3.0f;
 constexpr float kCloseOutlineMargin = 0.02f;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -116,7 +117,7 @@ bool outlinesCross(const Item* a, const Item* b) {
       const LineItem* second = asLine(q);
       if (!second) continue;
       Point2D hits[2];
-      if (intersectSegmentsBounded(first->geometry, second->geometry, 0.005f, hits) > 0) return true;
+      if (intersectSegmentsBounded(first->geometry, second->geometry, kPointTolerance, hits) > 0) return true;
     }
   }
   return false;

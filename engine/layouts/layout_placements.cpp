@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
@@ -380,7 +381,7 @@ bool layoutBox(EngineContext* workspace, int part, float& width, float& height, 
   SectionCursor cursor;
   setSectionCursor(workspace, layout, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), true, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, &filter, false, identityTransform(), true, &walk);
   BoundingBox found;
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     item->next = nullptr;

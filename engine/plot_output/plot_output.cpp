@@ -9,6 +9,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segment_parts.h"
@@ -28,7 +29,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTiny = 0.005f;
+constexpr float kTiny = kPointTolerance;
 constexpr double kPi = 3.14159265358979323846;
 
 Point2D applyTransform(const Transform2D& t, Point2D p) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
@@ -17,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr double kTolerance = 0.005;
+constexpr double kTolerance = kPointToleranceD;
 
 struct Vec {
   double x = 0.0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -95,7 +96,7 @@ int32_t toolPassCount(const ToolTable& table, int16_t lineType, float& depth) {
   if (!isToolLineType(lineType)) return 1;
   const ToolEntry& tool = table.entries[size_t(lineType - kFirstToolLineType)];
   if (tool.depthMode == 1 || tool.depthMode == 2) depth = tool.depth;
-  if (tool.kind >= 1 && tool.kind <= 5 && tool.passDepth > 0.005f)
+  if (tool.kind >= 1 && tool.kind <= 5 && tool.passDepth > kPointTolerance)
     return static_cast<int32_t>(depth / tool.passDepth + 0.99f);
   return 1;
 }

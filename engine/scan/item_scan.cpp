@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -30,7 +31,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kScanTolerance = 0.005f;
+constexpr float kScanTolerance = kPointTolerance;
 
 bool criteriaRemain(const ItemScan* scan) {
   return scan->criteriaRange != nullptr;
@@ -496,7 +497,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out,
       continue;
     }
     const bool tinyText = specialLevel >= 0 && dropsTinyTexts(mode) && asText(item) &&
-                          asText(item)->placement.size < 0.005f;
+                          asText(item)->placement.size < kPointTolerance;
     if (!c.w || !keepsItem(mode, item->kind, specialLevel >= 0) || tinyText) {
       freeItem(&item);
       continue;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -20,7 +21,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kArcPieceTolerance = 0.025f;
 constexpr int32_t kPartWorkspaceMode = 5;
 constexpr const char* kPartClasses = "0..2,1000..";

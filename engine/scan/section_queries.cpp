@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
@@ -22,7 +23,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kLongSegment = 0.022f;
 constexpr int16_t kFirstTopNumber = 100;
 constexpr int16_t kLastTopNumber = 25100;

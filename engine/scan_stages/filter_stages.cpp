@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
@@ -41,7 +42,6 @@ constexpr int16_t kStretch = -4;
 constexpr int16_t kMaskOutlines = -5;
 constexpr int16_t kMasks = -6;
 
-constexpr float kPointTolerance = 0.005f;
 
 // The mask stage's stack of MASK and SECTION copies, most recent last.
 struct MaskStack {

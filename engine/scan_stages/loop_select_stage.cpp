@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
@@ -314,7 +315,7 @@ void startLoopSelectStage(EngineContext* workspace, ScanFilterNode* stage) {
     Item* tail = nullptr;
     collectPathItemCopies(workspace->root, &items, &tail);
     LoopSearch search;
-    findLoops(7, 0.005f, &items, &search);
+    findLoops(7, kPointTolerance, &items, &search);
     freeItemList(&search.gapLines);
     s->loops = search.loops;
     for (const Loop* loop = s->loops; loop; loop = loop->next) appendItemChain(copyItemList(loop->items), &s->region);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_ranges.h"
 #include "engine/filters/filter_services.h"
@@ -185,7 +186,7 @@ bool walkSectionPasses(ItemWalk* walk, ItemTreeNode* node) {
           return false;
         if (!(walk->fills && record->marginMode > 9)) {
           if (!(walk->strokes && record->marginMode % 10 > 0)) return false;
-          if (walk->hasMargins && filter && !inRanges(filter, 33, record->margin, 0.005f)) return false;
+          if (walk->hasMargins && filter && !inRanges(filter, 33, record->margin, kPointTolerance)) return false;
         }
         walk->levelMarks[inside] |= kClassMark;
       }

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -32,7 +33,7 @@ namespace {
 
 inline constexpr int kRestoreCommand = 310;  // REStore
 inline constexpr float kInchFactor = 25.4f;
-inline constexpr float kTolerance = 0.005f;
+inline constexpr float kTolerance = kPointTolerance;
 inline constexpr int16_t kFoldedItemNumber = 200;            // 2.00
 inline constexpr uint16_t kLastUnconvertedVersion = 10012;   // stripping line types before the current ones
 inline constexpr int kLineTypeCheckReported = 9;
