@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/files/design_restore.h"
@@ -29,7 +30,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kImageSectionClass = 992;
 constexpr int16_t kBackgroundMarginMode = 10;
 // The built-in font's characters are open centre lines, not closed outlines:
