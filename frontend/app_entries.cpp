@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/engine_lock.h"
+#include "engine/base/tolerances.h"
 #include "frontend/command_runner.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -67,7 +68,7 @@ void engineSetNumberFormat(float unitFactor, int decimals, char format) {
   EngineLockGuard lock(engineLock());
   // Within 0.005 of 1.0 the metric format, any other factor the inch format.
   NumberFormatDefault& target =
-      std::fabs(unitFactor - 1.0f) <= 0.005f ? engineDefaults().metricFormat : engineDefaults().inchFormat;
+      std::fabs(unitFactor - 1.0f) <= kPointTolerance ? engineDefaults().metricFormat : engineDefaults().inchFormat;
   target.letter = format;
   target.decimals = static_cast<int16_t>(decimals);
 }

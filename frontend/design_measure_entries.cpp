@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "frontend/layer_table_entries.h"
@@ -36,7 +37,7 @@ void forEachItem(EngineContext* workspace, Visit visit) {
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   while (walk != nullptr) {
     Item* item = nextWalkItem(&walk);
     if (item == nullptr) break;

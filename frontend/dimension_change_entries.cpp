@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -80,7 +81,7 @@ std::string engineViewItemReferences(EngineContext* workspace, EngineView* view,
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, filter.get(), true, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, filter.get(), true, identityTransform(), false, &walk);
   while (walk != nullptr) {
     Item* item = nextWalkItem(&walk);
     if (item == nullptr) break;

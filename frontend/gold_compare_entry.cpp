@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kExact = 0.005f;
+constexpr float kExact = kPointTolerance;
 constexpr float kNoMatch = 1e10f;
 constexpr float kParallel = 0.95f;
 constexpr int16_t kFirstLayerNumber = 99;

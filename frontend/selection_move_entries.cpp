@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -91,7 +92,7 @@ const Item* resizableEntry(const Item* selection) {
 std::string number(float designValue, float unitFactor) {
   char text[48];
   std::snprintf(text, sizeof text, "%.4f", designValue / (unitFactor > 0.0f ? unitFactor : 1.0f));
-  const bool inch = std::fabs(unitFactor - 25.4f) <= 0.005f;
+  const bool inch = std::fabs(unitFactor - 25.4f) <= kPointTolerance;
   return std::string(text) + (inch ? "*#I" : "*#M");
 }
 

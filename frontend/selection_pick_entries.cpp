@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -21,7 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kEndTolerance = 0.005f;
+constexpr float kEndTolerance = kPointTolerance;
 constexpr int kArcSamples = 24;
 constexpr int kBezierSamples = 24;
 constexpr int kCircleSamples = 32;

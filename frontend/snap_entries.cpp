@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/hint_record.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -152,7 +153,7 @@ void walkWorkspaceItems(EngineContext* workspace, Visit&& visit) {
   SectionCursor start;
   setSectionCursor(workspace, workspace->root, &start);
   ItemWalk* walk = nullptr;
-  startItemWalk(start, nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  startItemWalk(start, nullptr, kPointTolerance, nullptr, false, identityTransform(), true, &walk);
   while (walk) {
     Item* item = nextWalkItem(&walk);
     if (!item) break;
