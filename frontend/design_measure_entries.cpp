@@ -10,6 +10,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/polygons.h"
 #include "frontend/layer_table_entries.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/transform.h"
@@ -89,15 +90,7 @@ struct Loop {
 };
 
 bool pointInLoop(const Point2D& p, const Loop& loop) {
-  bool inside = false;
-  const auto& v = loop.outline;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    if ((v[i].y > p.y) != (v[j].y > p.y) &&
-        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
-      inside = !inside;
-    }
-  }
-  return inside;
+  return pointInPolygon(loop.outline, p);
 }
 
 std::vector<Loop> findLoops(std::vector<Piece>& pieces) {

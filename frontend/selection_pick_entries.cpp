@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/polygons.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "frontend/hint_entries.h"
@@ -191,13 +192,7 @@ Area areaOf(const AreaPick& pick) {
 }
 
 bool inside(const Area& area, Point2D p) {
-  bool in = false;
-  const size_t n = area.corners.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Point2D a = area.corners[i], b = area.corners[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
+  return pointInPolygon(area.corners, p);
 }
 
 float orientation(Point2D a, Point2D b, Point2D c) {

@@ -14,6 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/polygons.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
@@ -444,13 +445,7 @@ std::vector<Cycle> traceCycles(Graph& g) {
 }
 
 bool insidePolygon(const std::vector<Point2D>& polygon, Point2D p) {
-  bool inside = false;
-  if (polygon.size() < 3) return false;
-  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const Point2D a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
+  return engine::pointInPolygon(polygon, p);
 }
 
 // Connected components of the edges (union-find), numbered per cycle.

@@ -13,6 +13,7 @@
 #include "engine/dimensions/text_fit.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/polygons.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/text_outlines.h"
 #include "engine/kernel/tree_intersections.h"
@@ -73,12 +74,7 @@ std::vector<Point2D> outlinePolygon(const Item* outline) {
 }
 
 bool inside(const std::vector<Point2D>& polygon, Point2D p) {
-  bool in = false;
-  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const Point2D a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
+  return engine::pointInPolygon(polygon, p);
 }
 
 // A flat arc that follows the outline: it sweeps less than a radian and its

@@ -7,18 +7,14 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-LineItem* line(Point2D a, Point2D b, int16_t type = 1) {
-  LineItem* l = makeLine(a, b);
-  l->typeCode = type;
-  l->pointage = 0;
-  return l;
-}
+using testkit::line;
 
 LineItem* arc(Point2D c, float r, float a, float sweep) {
   LineItem* item = line({0, 0}, {0, 0});
