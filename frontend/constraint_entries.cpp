@@ -13,10 +13,10 @@
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
-#include "frontend/entry_forms.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 

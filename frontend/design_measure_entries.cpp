@@ -10,14 +10,14 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "engine/geometry/polygons.h"
-#include "frontend/layer_table_entries.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/polygons.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "frontend/layer_table_entries.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/layouts/design_extents.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/layer_filters.h"
 

@@ -8,8 +8,8 @@
 #include "engine/context/current_context.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_layout.h"
-#include "frontend/entry_forms.h"
 #include "engine/geometry/item_list.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 

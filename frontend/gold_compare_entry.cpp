@@ -7,14 +7,14 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
-#include "frontend/load_entry.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "engine/workspace/workspace_load.h"
+#include "frontend/command_runner.h"
+#include "frontend/load_entry.h"
 
 namespace engine {
 

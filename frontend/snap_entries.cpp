@@ -17,14 +17,14 @@
 #include "engine/context/hint_record.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/entry_forms.h"
-#include "frontend/evaluation_entries.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
 #include "fold/model/scene3d.h"
+#include "frontend/entry_forms.h"
+#include "frontend/evaluation_entries.h"
 
 namespace engine {
 

@@ -15,9 +15,9 @@
 #include "engine/geometry/fit_scale.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/plot/plot_context.h"
 
 namespace engine {
 

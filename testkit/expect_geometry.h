@@ -23,18 +23,22 @@ inline constexpr float kComputedTolerance = 1e-4f;
 inline constexpr float kChainedTolerance = 1e-3f;
 
 inline ::testing::AssertionResult pointsNear(engine::Point2D got, engine::Point2D want, float tolerance) {
-  if (std::fabs(double(got.x) - double(want.x)) <= tolerance && std::fabs(double(got.y) - double(want.y)) <= tolerance)
+  if (std::fabs(double(got.x) - double(want.x)) <= tolerance &&
+      std::fabs(double(got.y) - double(want.y)) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ") is not within " << tolerance << " of ("
-                                       << want.x << ", " << want.y << ")";
+  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ") is not within " << tolerance
+                                       << " of (" << want.x << ", " << want.y << ")";
 }
 
-inline ::testing::AssertionResult pointsNear(const engine::Point3D& got, const engine::Point3D& want, float tolerance) {
-  if (std::fabs(double(got.x) - double(want.x)) <= tolerance && std::fabs(double(got.y) - double(want.y)) <= tolerance &&
+inline ::testing::AssertionResult pointsNear(const engine::Point3D& got, const engine::Point3D& want,
+                                             float tolerance) {
+  if (std::fabs(double(got.x) - double(want.x)) <= tolerance &&
+      std::fabs(double(got.y) - double(want.y)) <= tolerance &&
       std::fabs(double(got.z) - double(want.z)) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not within "
-                                       << tolerance << " of (" << want.x << ", " << want.y << ", " << want.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << got.x << ", " << got.y << ", " << got.z << ") is not within " << tolerance << " of ("
+         << want.x << ", " << want.y << ", " << want.z << ")";
 }
 
 inline void expectNear(engine::Point2D got, engine::Point2D want, float tolerance = engine::kPointTolerance,

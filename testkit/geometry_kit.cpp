@@ -44,9 +44,13 @@ Item* joined(const std::vector<Point2D>& points, bool closed, int16_t type) {
 
 }  // namespace
 
-Item* polygon(const std::vector<Point2D>& points, int16_t type) { return joined(points, true, type); }
+Item* polygon(const std::vector<Point2D>& points, int16_t type) {
+  return joined(points, true, type);
+}
 
-Item* path(const std::vector<Point2D>& points, int16_t type) { return joined(points, false, type); }
+Item* path(const std::vector<Point2D>& points, int16_t type) {
+  return joined(points, false, type);
+}
 
 Item* square(float x, float y, float side, bool clockwise, int16_t type) {
   std::vector<Point2D> p = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
@@ -70,7 +74,8 @@ std::string outlineProblem(const Item* list, float tolerance) {
     }
     const auto* l = static_cast<const LineItem*>(item);
     const engine::SegmentGeom& g = l->geometry;
-    if (engine::pointDistance(g.start, g.end) < tolerance && !(g.radius > 0.0f && std::fabs(g.sweep) > 1.0f)) {
+    if (engine::pointDistance(g.start, g.end) < tolerance &&
+        !(g.radius > 0.0f && std::fabs(g.sweep) > 1.0f)) {
       out << "item " << index << " is shorter than the tolerance";
       return out.str();
     }
@@ -80,8 +85,8 @@ std::string outlineProblem(const Item* list, float tolerance) {
       return out.str();
     }
     if (previous != nullptr && !near(previous->geometry.end, g.start)) {
-      out << "item " << index << " starts at (" << g.start.x << ", " << g.start.y << ") but item " << index - 1
-          << " ends at (" << previous->geometry.end.x << ", " << previous->geometry.end.y << ")";
+      out << "item " << index << " starts at (" << g.start.x << ", " << g.start.y << ") but item "
+          << index - 1 << " ends at (" << previous->geometry.end.x << ", " << previous->geometry.end.y << ")";
       return out.str();
     }
     if (first == nullptr) first = l;

@@ -1,8 +1,9 @@
 #include "engine/base/bridge_codes.h"
-#include "engine/base/tolerances.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/base/tolerances.h"
 
 namespace engine {
 

@@ -1,10 +1,11 @@
 #include "engine/base/bridge_layout.h"
-#include "engine/base/tolerances.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/base/tolerances.h"
 
 namespace engine {
 

@@ -13,43 +13,99 @@
 
 namespace engine {
 
-constexpr Point2D operator+(Point2D a, Point2D b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Point2D operator-(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Point2D operator-(Point2D v) { return {-v.x, -v.y}; }
-constexpr Point2D operator*(Point2D v, float k) { return {v.x * k, v.y * k}; }
-constexpr Point2D operator*(float k, Point2D v) { return {k * v.x, k * v.y}; }
-constexpr Point2D operator/(Point2D v, float k) { return {v.x / k, v.y / k}; }
-constexpr Point2D& operator+=(Point2D& a, Point2D b) { return a = a + b; }
-constexpr Point2D& operator-=(Point2D& a, Point2D b) { return a = a - b; }
-constexpr Point2D& operator*=(Point2D& v, float k) { return v = v * k; }
+constexpr Point2D operator+(Point2D a, Point2D b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Point2D operator-(Point2D a, Point2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Point2D operator-(Point2D v) {
+  return {-v.x, -v.y};
+}
+constexpr Point2D operator*(Point2D v, float k) {
+  return {v.x * k, v.y * k};
+}
+constexpr Point2D operator*(float k, Point2D v) {
+  return {k * v.x, k * v.y};
+}
+constexpr Point2D operator/(Point2D v, float k) {
+  return {v.x / k, v.y / k};
+}
+constexpr Point2D& operator+=(Point2D& a, Point2D b) {
+  return a = a + b;
+}
+constexpr Point2D& operator-=(Point2D& a, Point2D b) {
+  return a = a - b;
+}
+constexpr Point2D& operator*=(Point2D& v, float k) {
+  return v = v * k;
+}
 
-constexpr float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+constexpr float dot(Point2D a, Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
 // Positive when b lies counterclockwise of a.
-constexpr float cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
-constexpr float lengthSquared(Point2D v) { return v.x * v.x + v.y * v.y; }
-inline float length(Point2D v) { return std::sqrt(lengthSquared(v)); }
+constexpr float cross(Point2D a, Point2D b) {
+  return a.x * b.y - a.y * b.x;
+}
+constexpr float lengthSquared(Point2D v) {
+  return v.x * v.x + v.y * v.y;
+}
+inline float length(Point2D v) {
+  return std::sqrt(lengthSquared(v));
+}
 // The left normal: v turned a quarter turn counterclockwise.
-constexpr Point2D perpendicular(Point2D v) { return {-v.y, v.x}; }
+constexpr Point2D perpendicular(Point2D v) {
+  return {-v.y, v.x};
+}
 // a + (b - a) * t: a at 0, b at 1.
-constexpr Point2D lerp(Point2D a, Point2D b, float t) { return a + (b - a) * t; }
+constexpr Point2D lerp(Point2D a, Point2D b, float t) {
+  return a + (b - a) * t;
+}
 
-constexpr Point3D operator+(Point3D a, Point3D b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-constexpr Point3D operator-(Point3D a, Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-constexpr Point3D operator-(Point3D v) { return {-v.x, -v.y, -v.z}; }
-constexpr Point3D operator*(Point3D v, float k) { return {v.x * k, v.y * k, v.z * k}; }
-constexpr Point3D operator*(float k, Point3D v) { return {k * v.x, k * v.y, k * v.z}; }
-constexpr Point3D operator/(Point3D v, float k) { return {v.x / k, v.y / k, v.z / k}; }
-constexpr Point3D& operator+=(Point3D& a, Point3D b) { return a = a + b; }
-constexpr Point3D& operator-=(Point3D& a, Point3D b) { return a = a - b; }
-constexpr Point3D& operator*=(Point3D& v, float k) { return v = v * k; }
+constexpr Point3D operator+(Point3D a, Point3D b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Point3D operator-(Point3D a, Point3D b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Point3D operator-(Point3D v) {
+  return {-v.x, -v.y, -v.z};
+}
+constexpr Point3D operator*(Point3D v, float k) {
+  return {v.x * k, v.y * k, v.z * k};
+}
+constexpr Point3D operator*(float k, Point3D v) {
+  return {k * v.x, k * v.y, k * v.z};
+}
+constexpr Point3D operator/(Point3D v, float k) {
+  return {v.x / k, v.y / k, v.z / k};
+}
+constexpr Point3D& operator+=(Point3D& a, Point3D b) {
+  return a = a + b;
+}
+constexpr Point3D& operator-=(Point3D& a, Point3D b) {
+  return a = a - b;
+}
+constexpr Point3D& operator*=(Point3D& v, float k) {
+  return v = v * k;
+}
 
-constexpr float dot(Point3D a, Point3D b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr float dot(Point3D a, Point3D b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Point3D cross(Point3D a, Point3D b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-constexpr float lengthSquared(Point3D v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-inline float length(Point3D v) { return std::sqrt(lengthSquared(v)); }
-constexpr Point3D lerp(Point3D a, Point3D b, float t) { return a + (b - a) * t; }
+constexpr float lengthSquared(Point3D v) {
+  return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+inline float length(Point3D v) {
+  return std::sqrt(lengthSquared(v));
+}
+constexpr Point3D lerp(Point3D a, Point3D b, float t) {
+  return a + (b - a) * t;
+}
 
 // v / |v| when |v| exceeds limit, else v unchanged.
 inline Point2D normalized(Point2D v, float limit) {
@@ -62,8 +118,12 @@ inline Point3D normalized(Point3D v, float limit) {
 }
 
 // The plane's points carried into 3D at z = 0 and back (z dropped).
-constexpr Point3D lift(Point2D p) { return {p.x, p.y, 0.0f}; }
-constexpr Point2D flatten(Point3D p) { return {p.x, p.y}; }
+constexpr Point3D lift(Point2D p) {
+  return {p.x, p.y, 0.0f};
+}
+constexpr Point2D flatten(Point3D p) {
+  return {p.x, p.y};
+}
 
 static_assert(sizeof(Point2D) == 2 * sizeof(float), "a 2D point is stored as two floats");
 static_assert(sizeof(Point3D) == 3 * sizeof(float), "a 3D point is stored as three floats");

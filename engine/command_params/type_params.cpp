@@ -10,10 +10,10 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/colour_merge.h"
 #include "engine/drawing/colour_table.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
-#include "engine/drawing/colour_merge.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
 

@@ -12,8 +12,8 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/screen_output.h"
-#include "engine/plot_output/view_marks.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/plot_output/view_marks.h"
 
 namespace engine {
 

@@ -17,11 +17,11 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/item_output.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {

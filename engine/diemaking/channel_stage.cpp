@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/diemaking/tool_path_stages.h"
+#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/diemaking/tool_path_stages.h"
-#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/sections/boxes.h"
 
 namespace engine {

@@ -11,6 +11,8 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
+#include "engine/diemaking/tool_path_stages.h"
+#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/item_list.h"
@@ -18,10 +20,8 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/diemaking/tool_path_stages.h"
-#include "engine/diemaking/tool_path_stages_internal.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {

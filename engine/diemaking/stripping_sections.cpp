@@ -9,13 +9,13 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_conversion.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
-#include "engine/diemaking/stripping_conversion.h"
 
 namespace engine {
 

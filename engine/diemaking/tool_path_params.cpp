@@ -8,9 +8,9 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
-#include "engine/geometry/item_list.h"
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/diemaking/tool_path_stages_internal.h"
+#include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 

@@ -1,6 +1,3 @@
-#include "engine/base/tolerances.h"
-#include "engine/base/vectors.h"
-#include "engine/plot/plot_globals.h"
 #include "engine/dimensions/annotation_explode.h"
 
 #include <algorithm>
@@ -9,12 +6,15 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/dimensions/plot_substitution.h"
 #include "engine/dimensions/text_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {

@@ -348,7 +348,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
   Point2D u2 = unitFrom(vertex, dim.points[1], r);
   // A stub of an extension line collapses onto its arc end.
   for (int i = 0; i < 2; ++i)
-    if (pointDistance(dim.points[i], dim.points[i + 2]) < 0.5f * size + kPointTolerance) dim.points[i + 2] = dim.points[i];
+    if (pointDistance(dim.points[i], dim.points[i + 2]) < 0.5f * size + kPointTolerance)
+      dim.points[i + 2] = dim.points[i];
   if (position || extend) r = pointDistance(vertex, reference);
   if (r < margin) {
     if (rebuilding(workspace)) {
@@ -390,7 +391,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
     clearStatus(engineStatus());
     float h = arrow / r;
     if (normalizeAngle(double(t2) - t1) < 0.0f) h = -h;
-    const bool nearFirst = pointDistance(anchor, dim.points[0]) < pointDistance(anchor, dim.points[1]) + kPointTolerance;
+    const bool nearFirst =
+        pointDistance(anchor, dim.points[0]) < pointDistance(anchor, dim.points[1]) + kPointTolerance;
     if (nearFirst) h = -h;
     const float at = (nearFirst ? t1 : t2) + h;
     Point2D placed;
@@ -631,8 +633,10 @@ Point2D leaderTextPosition(const DimensionItem& dim, Point2D anchor, float c) {
     Point2D v;
     float l = 0.0f;
     unitVectorBetween(dim.points[2], p1, v, l);
-    if (std::fabs(v.y) > kPointTolerance) side = v.y > 0.0f ? 1.0f : -1.0f;
-    else if (std::fabs(v.x) > kPointTolerance) side = -1.0f;
+    if (std::fabs(v.y) > kPointTolerance)
+      side = v.y > 0.0f ? 1.0f : -1.0f;
+    else if (std::fabs(v.x) > kPointTolerance)
+      side = -1.0f;
   }
   const bool beyond = std::fabs(anchor.x - m.x) <= kPointTolerance ? anchor.y >= m.y : anchor.x >= m.x;
   const float arrow = dimensionArrowLength(dim);
@@ -743,7 +747,9 @@ bool layoutDimensionWith(EngineContext* workspace, DimensionItem& dim, int mode,
   } else if (dim.kind == ItemKind::Distance || dim.kind == ItemKind::Angle) {
     const float arrow = dimensionArrowLength(dim);
     const float margin = 1.6f * dimensionArrowUnit(dim);
-    const auto outside = [&](float x) { return x > -(arrow + kPointTolerance) && x < -(margin - kPointTolerance); };
+    const auto outside = [&](float x) {
+      return x > -(arrow + kPointTolerance) && x < -(margin - kPointTolerance);
+    };
     centreText = outside(dim.offsets[0]) && outside(dim.offsets[1]);
   }
   applyUnitOptions(workspace, o, scale, dim);

@@ -1,19 +1,19 @@
 #include "engine/dimensions/dimension_text.h"
-#include "engine/base/tolerances.h"
-#include "engine/plot/charset.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/session/builtin_names.h"
 #include "engine/dimensions/extension_gap.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/geometry/points.h"
+#include "engine/plot/charset.h"
+#include "engine/session/builtin_names.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/number_format.h"
 #include "platform/status_codes.h"

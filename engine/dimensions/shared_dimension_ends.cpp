@@ -27,8 +27,8 @@ struct EndBox {
 EndBox endBox(const DimensionItem& d) {
   const Point2D a = d.points[0];
   const Point2D b = d.points[1];
-  return {std::fmin(a.x, b.x) - kPointTolerance, std::fmax(a.x, b.x) + kPointTolerance, std::fmin(a.y, b.y) - kPointTolerance,
-          std::fmax(a.y, b.y) + kPointTolerance};
+  return {std::fmin(a.x, b.x) - kPointTolerance, std::fmax(a.x, b.x) + kPointTolerance,
+          std::fmin(a.y, b.y) - kPointTolerance, std::fmax(a.y, b.y) + kPointTolerance};
 }
 
 bool overlap(const EndBox& a, const EndBox& b, float margin) {

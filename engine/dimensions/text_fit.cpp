@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/workspace_reading.h"
-#include "engine/base/engine_status.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/drawing/font_table.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/session/engine_defaults.h"
 #include "pal/fonts/system_fonts.h"
 
@@ -78,8 +78,9 @@ float insidePiece(const Chord& c, const Item* area, Point2D& middle) {
   bool bestHoldsMiddle = false;
   for (size_t i = 0; i + 1 <= ts.size(); ++i) {
     const bool last = i + 1 == ts.size();
-    const bool inside = !last && ts[i + 1] - ts[i] > 1e-9 &&
-                        classifyPointInOutlines(along(c, (ts[i] + ts[i + 1]) / 2.0), area, kPointTolerance) <= 1;
+    const bool inside =
+        !last && ts[i + 1] - ts[i] > 1e-9 &&
+        classifyPointInOutlines(along(c, (ts[i] + ts[i + 1]) / 2.0), area, kPointTolerance) <= 1;
     if (inside && runFrom < 0.0) runFrom = ts[i];
     if ((!inside || last) && runFrom >= 0.0) {
       const double runTo = ts[i];

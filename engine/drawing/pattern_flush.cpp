@@ -77,8 +77,9 @@ PatternLands chainLands(const LineTypeEntry& entry, float scale, float chainLeng
     if (S >= P) S -= P;
     E = A;
   } else if (landEnd == 0 && cut + gap > 0.0) {
-    const double n = Ls >= 0.0 ? std::trunc(((L - 2.0 * A) / s - cut + kPointToleranceD) / (cut + gap)) + 1.0
-                               : std::trunc(((L + 2.0 * raised) / s - cut + kPointToleranceD) / (cut + gap)) + 2.0;
+    const double n = Ls >= 0.0
+                         ? std::trunc(((L - 2.0 * A) / s - cut + kPointToleranceD) / (cut + gap)) + 1.0
+                         : std::trunc(((L + 2.0 * raised) / s - cut + kPointToleranceD) / (cut + gap)) + 2.0;
     S = (L - n * s * (cut + gap) + G) / 2.0;
     if (Ls > 0.0 && S < Ls - kPointToleranceD) S += P / 2.0;
     E = S >= G ? S - G : 0.0;

@@ -116,7 +116,8 @@ int patternToolOf(const LineTypeEntry& e) {
   } else if (patternedKind(e.kind)) {
     tool = table.patterned;
   }
-  if (tool == 10 && e.kind == LineTypeKind::CutAndGap && e.valueA > table.cutLimit + kPointTolerance) tool = 9;
+  if (tool == 10 && e.kind == LineTypeKind::CutAndGap && e.valueA > table.cutLimit + kPointTolerance)
+    tool = 9;
   return tool;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/drawing/type_compare.h"
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "engine/base/tolerances.h"

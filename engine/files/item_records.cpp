@@ -244,8 +244,8 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
   image->scaleValue = r.f[14];
   if (r.n[5] == 0) {
     Transform2D& t = image->placement;
-    if (std::fabs(t.a) < kPointTolerance && std::fabs(t.b) < kPointTolerance && std::fabs(t.c) < kPointTolerance &&
-        std::fabs(t.d) < kPointTolerance) {
+    if (std::fabs(t.a) < kPointTolerance && std::fabs(t.b) < kPointTolerance &&
+        std::fabs(t.c) < kPointTolerance && std::fabs(t.d) < kPointTolerance) {
       t.a = 1.0f;
       t.d = 1.0f;
     }

@@ -46,7 +46,8 @@ void bezierEndAngles(const BezierItem& z, float& startAngle, float& endAngle) {
 }
 
 bool realHolds(const RangeNode* r, float value) {
-  return double(r->lowReal) - kPointToleranceD <= double(value) && double(value) <= double(r->highReal) + kPointToleranceD;
+  return double(r->lowReal) - kPointToleranceD <= double(value) &&
+         double(value) <= double(r->highReal) + kPointToleranceD;
 }
 
 bool isUserLineType(int16_t type) {
@@ -89,8 +90,8 @@ bool categoryHolds(EngineContext* workspace, const RangeNode* first, const ItemA
           if (inInt(e->baseType)) return true;
           // Types that cut like a plain knife also count as generic type 1.
           const bool narrowWaveOrZigzag =
-              (e->kind == LineTypeKind::Wave || e->kind == LineTypeKind::Zigzag) && e->width < kPointTolerance &&
-              e->valueEFlag == 0;
+              (e->kind == LineTypeKind::Wave || e->kind == LineTypeKind::Zigzag) &&
+              e->width < kPointTolerance && e->valueEFlag == 0;
           const bool perforation = e->kind == LineTypeKind::SlantedPerf || e->kind == LineTypeKind::Scallop;
           if ((narrowWaveOrZigzag || perforation) && inInt(1)) return true;
         }

@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = kPointTolerance;           // points coincide, boxes overlap, pieces are short
+constexpr float kTol = kPointTolerance;  // points coincide, boxes overlap, pieces are short
 constexpr float kTransversal = 0.02f;    // end tangents this far from parallel cross once
 constexpr float kNearlyParallel = 0.15f; // below this at all four ends: the tangent solver
 constexpr float kRootsApart = 0.02f;     // two crossings this far apart are searched apart
@@ -24,7 +24,9 @@ constexpr int kTangentSteps = 5;
 constexpr int kMaxDepth = 40;            // halvings of one piece pair (guards against NaN input)
 
 bool coincide(Point2D p, Point2D q) { return pointsCoincide(p, q); }
-Point2D leftNormalOf(Point2D t) { return {-t.y, t.x}; }
+Point2D leftNormalOf(Point2D t) {
+  return {-t.y, t.x};
+}
 
 // Moves t (within [lo, hi]) to the foot of the point on the curve.
 float projectParam(const CurveForm& f, float t, Point2D point, float lo, float hi) {

@@ -17,8 +17,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kShort = kPointTolerance;          // an item this short is absorbed
-constexpr float kWidthMatch = kPointTolerance;     // bridge and nick widths that count as equal
+constexpr float kShort = kPointTolerance;       // an item this short is absorbed
+constexpr float kWidthMatch = kPointTolerance;  // bridge and nick widths that count as equal
 constexpr float kModeFiveLength = 0.5f;   // mode 5 merges only items up to this long
 constexpr float kJointDot = 0.3f;         // the joint tangents must point the same way
 constexpr float kJointCross = 0.1f;       // ...and, in the strict modes, along each other

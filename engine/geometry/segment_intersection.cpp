@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kShort = kPointTolerance;       // operands and radii below this are points
+constexpr float kShort = kPointTolerance;  // operands and radii below this are points
 constexpr float kParallel = 1e-5f;     // sine of the angle of parallel lines
 constexpr float kTangent = 0.0025f;    // half chords up to this touch
 constexpr float kSnapOffset = 0.0025f; // an end this close to the other segment lies on it

@@ -1,7 +1,8 @@
 #include "engine/geometry/tangent_constructions.h"
-#include "engine/base/vectors.h"
 
 #include <cmath>
+
+#include "engine/base/vectors.h"
 
 namespace engine {
 

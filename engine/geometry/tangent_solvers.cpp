@@ -18,8 +18,12 @@ constexpr float kTwoPi = 6.28318531f;
 using Kind = ConstructionElementKind;
 
 // The length by hypot, which keeps the tangent constructions' rounding.
-float hypotLength(Point2D a) { return std::hypot(a.x, a.y); }
-float dist(Point2D a, Point2D b) { return hypotLength(a - b); }
+float hypotLength(Point2D a) {
+  return std::hypot(a.x, a.y);
+}
+float dist(Point2D a, Point2D b) {
+  return hypotLength(a - b);
+}
 Point2D unit(Point2D a) {
   const float l = hypotLength(a);
   return l > 0.0f ? (a * (1.0f / l)) : Point2D{};
@@ -29,7 +33,9 @@ float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 bool isLine(const ConstructionElement& e) { return e.kind == Kind::Line; }
 bool isCircle(const ConstructionElement& e) { return e.kind == Kind::Circle; }
 bool isPoint(const ConstructionElement& e) { return e.kind == Kind::Point; }
-Point2D direction(const SegmentGeom& s) { return unit(s.end - s.start); }
+Point2D direction(const SegmentGeom& s) {
+  return unit(s.end - s.start);
+}
 // The point of a point element, the centre of a circle.
 Point2D centreOf(const ConstructionElement& e) { return isPoint(e) ? e.point : e.segment.centre; }
 float radiusOf(const ConstructionElement& e) { return isCircle(e) ? e.segment.radius : 0.0f; }

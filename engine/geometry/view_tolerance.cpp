@@ -1,4 +1,5 @@
 #include "engine/geometry/view_tolerance.h"
+
 #include "engine/base/tolerances.h"
 
 namespace engine {

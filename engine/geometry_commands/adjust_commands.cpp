@@ -20,8 +20,8 @@
 #include "engine/kernel/list_split.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
-#include "engine/undo/undo_records.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
 
 namespace engine {

@@ -12,21 +12,21 @@
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/design_geometry/outline_trace.h"
+#include "engine/drawing/line_types.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
-#include "engine/filters/built_filters.h"
-#include "engine/drawing/line_types.h"
 #include "engine/kernel/class_offsets.h"
-#include "engine/layers/parts_table.h"
-#include "engine/plot/line_type_entry.h"
-#include "engine/sections/section_tree.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
+#include "engine/layers/parts_table.h"
 #include "engine/layouts/design_extents.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
 
@@ -289,7 +289,8 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
   trees.clear();
 
   Item* bled = nullptr;
-  if (!isDegenerateOutline(outline) && std::fabs(r.bleed) > kPointTolerance) bled = bleedOffset(outline, r.bleed);
+  if (!isDegenerateOutline(outline) && std::fabs(r.bleed) > kPointTolerance)
+    bled = bleedOffset(outline, r.bleed);
   if (bled) {
     freeItemList(&outline);
   } else {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,15 +24,15 @@
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/kernel/list_building.h"
-#include "engine/scan/section_copies.h"
-#include "engine/sections/transform_items.h"
 #include "engine/kernel/loops.h"
 #include "engine/plot/text_measure.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/section_copies.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/change_notices.h"

@@ -20,10 +20,10 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/tree_build.h"
-#include "engine/walks/item_walk.h"
 #include "engine/session/engine_globals.h"
-#include "engine/variables/variable_access.h"
 #include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
 
 namespace engine {

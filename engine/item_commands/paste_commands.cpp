@@ -15,6 +15,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/hardware_copies.h"
@@ -33,12 +34,11 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
-#include "engine/filters/built_filters.h"
-#include "engine/walks/item_walk.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
 
 namespace engine {

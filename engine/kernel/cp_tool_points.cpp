@@ -29,7 +29,9 @@ constexpr float kReachShare = 2.5f;    // tool radii looked back and ahead
 constexpr int kMaxRefineDepth = 24;
 constexpr float kJoinRadiusFloor = 0.1f;
 
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
+Point2D along(Point2D p, Point2D v, float t) {
+  return Point2D{p.x + v.x * t, p.y + v.y * t};
+}
 
 Point2D pointOn(const SegmentGeom& s, float d) {
   Point2D p;

@@ -5,22 +5,22 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/boxes.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_matching.h"
 #include "engine/kernel/loop_queries.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/sections/numbering.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/base/bridge_layout.h"
 
 namespace engine {
 

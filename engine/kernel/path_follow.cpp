@@ -17,8 +17,8 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 
 namespace engine {

@@ -14,11 +14,11 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
-#include "engine/kernel/loops.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 

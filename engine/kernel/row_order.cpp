@@ -1,8 +1,9 @@
 #include "engine/kernel/row_order.h"
-#include "engine/base/tolerances.h"
 
 #include <utility>
 #include <vector>
+
+#include "engine/base/tolerances.h"
 
 namespace engine {
 

@@ -14,14 +14,14 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/font_derive.h"
+#include "engine/kernel/unequal_scale.h"
 #include "engine/plot/charset.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/stroke_font.h"
 #include "engine/plot/truetype_fonts.h"
 #include "engine/plot/truetype_glyphs.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/kernel/font_derive.h"
-#include "engine/kernel/unequal_scale.h"
 
 namespace engine {
 

@@ -403,7 +403,8 @@ int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool 
   if (!container) return 0;
   const LayoutClearance clearance = layoutPartsClearance(workspace, box, includeHidden);
   const float x = clearance.shift;
-  const bool move = clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
+  const bool move =
+      clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
   if (!move) return 1;
   for (int part : clearance.parts) {
     translateSection(findPartSectionIn(workspace, container, part), x, 0.0f);

@@ -11,10 +11,10 @@
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/view_marks.h"
-#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 

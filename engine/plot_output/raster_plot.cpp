@@ -10,9 +10,9 @@
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
 #include "engine/images/raster_image.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 

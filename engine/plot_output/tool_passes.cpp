@@ -10,8 +10,8 @@
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/item_output.h"
-#include "engine/walks/item_walk.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/walks/item_walk.h"
 
 namespace engine {
 

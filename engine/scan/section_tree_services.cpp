@@ -14,14 +14,14 @@
 #include "engine/kernel/loops.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
-#include "engine/sections/numbering.h"
-#include "platform/status_codes.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {

@@ -30,7 +30,9 @@ bool boxesEqualWithin(const BoundingBox& a, const BoundingBox& b, float toleranc
   return near(a.xmin, b.xmin) && near(a.xmax, b.xmax) && near(a.ymin, b.ymin) && near(a.ymax, b.ymax);
 }
 
-bool boxesEqual(const BoundingBox& a, const BoundingBox& b) { return boxesEqualWithin(a, b, kPointTolerance); }
+bool boxesEqual(const BoundingBox& a, const BoundingBox& b) {
+  return boxesEqualWithin(a, b, kPointTolerance);
+}
 
 bool boxesOverlap(const BoundingBox& a, const BoundingBox& b) {
   return a.xmax > b.xmin && b.xmax > a.xmin && a.ymax > b.ymin && b.ymax > a.ymin;

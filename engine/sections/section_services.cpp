@@ -1,9 +1,9 @@
 #include "engine/sections/section_services.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <vector>
 

@@ -314,7 +314,8 @@ int mergeRepeatedEdits(EngineContext* workspace) {
             }
           } else if (parseMoveAmounts(record->commandText, start, &amounts) &&
                      (amounts.xPosition >= 0) == run.hasBy &&
-                     (amounts.byAnglePosition < 0 || std::fabs(amounts.angle - run.firstAmounts.angle) <= kPointTolerance)) {
+                     (amounts.byAnglePosition < 0 ||
+                      std::fabs(amounts.angle - run.firstAmounts.angle) <= kPointTolerance)) {
             run.sums.x += amounts.x;
             run.sums.y += amounts.y;
             run.sums.length += amounts.length;

@@ -140,7 +140,8 @@ void collectPath(const CollectState& s, ItemWalk* walk, Item* item, FilterChoice
   if (const LineItem* line = asLine(item)) pointage = line->pointage;
   else if (item->kind == ItemKind::Bezier) pointage = static_cast<const BezierItem*>(item)->pointage;
   if (bendKind == 0 && want(s, kWantPointages)) insertSorted(choices->pointages, choices->pointageCount, pointage);
-  if (bendKind != 0 && want(s, kWantBendValues)) insertSortedFloat(choices->bendValues, bendValue, kPointTolerance);
+  if (bendKind != 0 && want(s, kWantBendValues))
+    insertSortedFloat(choices->bendValues, bendValue, kPointTolerance);
   if (want(s, kWantSubtypes))
     insertSorted(choices->subtypes, choices->subtypeCount, static_cast<int16_t>(item->subtype));
   if (item->kind != ItemKind::Line) return;

@@ -1,8 +1,8 @@
 #include "engine/walks/layer_filters.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

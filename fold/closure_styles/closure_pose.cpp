@@ -262,7 +262,8 @@ void anglesFromPoints(engine::EngineContext* workspace, SceneDesign* design, Clo
     const float glue = D(H[5], G[3], lerpPoint(H[2], G[0], 0.5f), lerpPoint(H[7], G[6], 0.5f));
     setAngle(workspace, design, g1[9], glue);
     setAngle(workspace, design, g2[14], glue);
-    setAngle(workspace, design, g1[10], D(G[5], H[3], lerpPoint(G[2], H[0], 0.5f), lerpPoint(H[6], G[7], 0.5f)));
+    setAngle(workspace, design, g1[10],
+             D(G[5], H[3], lerpPoint(G[2], H[0], 0.5f), lerpPoint(H[6], G[7], 0.5f)));
   }
   const float side1 = D(G[3], G[6], H[5], G[4]);
   setAngle(workspace, design, g1[7], side1);

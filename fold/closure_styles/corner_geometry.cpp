@@ -110,7 +110,8 @@ void cornerPointFromFolds(FoldCorner* corner) {
       if (record.count < 1) continue;
       const engine::Point2D p = record.hitA1;
       auto same = std::find_if(kept.begin(), kept.end(), [&](const Weighted& k) {
-        return std::fabs(k.point.x - p.x) < engine::kPointTolerance && std::fabs(k.point.y - p.y) < engine::kPointTolerance;
+        return std::fabs(k.point.x - p.x) < engine::kPointTolerance &&
+               std::fabs(k.point.y - p.y) < engine::kPointTolerance;
       });
       if (same != kept.end())
         same->weight += w;
@@ -207,7 +208,8 @@ void collectCrossings(const engine::Item* items, const engine::Item* item,
   const auto& line = static_cast<const engine::LineItem*>(item)->geometry;
   const auto addUnique = [points](engine::Point2D p) {
     for (const engine::Point2D& q : *points)
-      if (std::fabs(q.x - p.x) < engine::kPointTolerance && std::fabs(q.y - p.y) < engine::kPointTolerance) return;
+      if (std::fabs(q.x - p.x) < engine::kPointTolerance && std::fabs(q.y - p.y) < engine::kPointTolerance)
+        return;
     points->push_back(p);
   };
   for (const engine::Item* other = items; other; other = other->next) {

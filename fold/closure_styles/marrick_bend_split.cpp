@@ -47,7 +47,8 @@ float hingeLength(const engine::Item* list) {
   for (const engine::Item* it = list; it; it = it->next)
     if (it->kind == engine::ItemKind::Line) {
       const auto* line = static_cast<const engine::LineItem*>(it);
-      if (std::fabs(line->geometry.start.y) < engine::kPointTolerance && std::fabs(line->geometry.end.y) < engine::kPointTolerance)
+      if (std::fabs(line->geometry.start.y) < engine::kPointTolerance &&
+          std::fabs(line->geometry.end.y) < engine::kPointTolerance)
         length += engine::pointDistance(line->geometry.start, line->geometry.end);
     }
   return length;

@@ -174,7 +174,8 @@ bool checkMarrickClosure(SceneDesign* design, ClosureData* data,
   if (!edgeAngleNear(panelB, g, m, &s)) return false;
   if (s < kSlantLow || s > kSlantHigh || l < kSquareMin || l > kHalfPi) return false;
 
-  const float u = std::fabs(l - kHalfPi) <= engine::kPointToleranceD ? 0.0f : float((L3 + 20.0f) / (2.0 * std::tan(l)));
+  const float u =
+      std::fabs(l - kHalfPi) <= engine::kPointToleranceD ? 0.0f : float((L3 + 20.0f) / (2.0 * std::tan(l)));
   const float k = float(L3 / (2.0 * std::tan(s)));
   if (heightOf(panelA) > L3) return false;
 

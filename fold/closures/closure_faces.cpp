@@ -120,7 +120,8 @@ Mate* findCopyClosureMate(engine::EngineContext* workspace, const SceneDesign* d
     // The face of the copy under the point.
     Face* under = nullptr;
     for (Face* f = d->faces; f && !under; f = f->nextFace)
-      if (f->outline && engine::classifyPointInList(point, f->outline, engine::kPointTolerance) <= 1) under = f;
+      if (f->outline && engine::classifyPointInList(point, f->outline, engine::kPointTolerance) <= 1)
+        under = f;
     if (!under) continue;
     Mate* found = nullptr;
     for (Mate* m : {analysis->baseMates[0], analysis->baseMates[1], analysis->flapMates[0], analysis->flapMates[2],

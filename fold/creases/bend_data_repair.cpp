@@ -95,8 +95,10 @@ void repairBendVectors(Fold* fold) {
     float distance = 0.0f;
     engine::unitVectorBetween(p[0].position, p[n - 1].position, chord, distance);
     for (int32_t i = 0; i < n; ++i) {
-      if (lengthSquared((p[i].ribFirst)) < kDegenerate) p[i].ribFirst = awayFrom(chord, p[0].ribSecond);
-      else if (lengthSquared((p[i].ribSecond)) < kDegenerate) p[i].ribSecond = awayFrom(chord, p[0].ribFirst);
+      if (lengthSquared((p[i].ribFirst)) < kDegenerate)
+        p[i].ribFirst = awayFrom(chord, p[0].ribSecond);
+      else if (lengthSquared((p[i].ribSecond)) < kDegenerate)
+        p[i].ribSecond = awayFrom(chord, p[0].ribFirst);
     }
   }
 }

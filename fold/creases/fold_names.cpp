@@ -1,7 +1,7 @@
 #include "fold/creases/fold_names.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/engine_status.h"

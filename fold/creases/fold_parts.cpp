@@ -1,8 +1,8 @@
 #include "fold/creases/fold_parts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/tolerances.h"

@@ -308,7 +308,9 @@ Point2D foldTangentNear(const Fold* fold, Point2D p) {
   return fold->direction;
 }
 
-float chordLength(const Fold* fold) { return length((fold->end - fold->start)); }
+float chordLength(const Fold* fold) {
+  return length((fold->end - fold->start));
+}
 
 }  // namespace
 
@@ -389,7 +391,8 @@ bool bridgePieces(const Item* a, const Item* b, SegmentGeom* bridge) {
     const float offset = h * std::tan((angle1 + angle2) / 4.0f);
     const float sweep = -(angle1 + angle2);
     SegmentGeom arc = engine::segmentWithSweep(p, q, sweep);
-    if (std::fabs(offset) < 0.015f || std::fabs(offset) < engine::kPointTolerance * arc.length) arc = straight;
+    if (std::fabs(offset) < 0.015f || std::fabs(offset) < engine::kPointTolerance * arc.length)
+      arc = straight;
     *bridge = arc;
     return true;
   }
@@ -403,7 +406,8 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
   const Fold* last = folds[count - 1];
   Point2D direction = unit(last->middle - first->middle);
   if (count == 1) direction = first->direction;
-  const float extent = length((last->middle - first->middle)) + 0.5f * chordLength(first) + 0.5f * chordLength(last);
+  const float extent =
+      length((last->middle - first->middle)) + 0.5f * chordLength(first) + 0.5f * chordLength(last);
   const Point2D centre = (first->middle + last->middle) * 0.5f;
   const float minCos = count == 1 ? 0.66f : 0.85f;
   const float low = count == 1 ? -0.5f : 0.3f;

@@ -261,7 +261,8 @@ void splitAtCrossings(std::vector<Edge>& edges) {
     LineItem* item = edges[i].item;
     std::vector<std::pair<float, Point2D>> at;
     for (Point2D p : cuts[i]) {
-      if (length((p - itemStart(item))) <= kJoinTolerance || length((p - itemEnd(item))) <= kJoinTolerance) continue;
+      if (length((p - itemStart(item))) <= kJoinTolerance || length((p - itemEnd(item))) <= kJoinTolerance)
+        continue;
       Point2D foot;
       float along = 0.0f, distance = 0.0f;
       engine::nearestPointOnPath(*item, p, foot, along, distance);

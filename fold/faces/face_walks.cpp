@@ -227,7 +227,7 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
       haveFirst = true;
     }
     Point2D direction = engine::pointDistance(current, walkPoint) < kTolerance ? unit(record->end - walkPoint)
-                                                              : unit(walkPoint - current);
+                                                                               : unit(walkPoint - current);
     Fold* ahead = nullptr;
     for (int attempt = 0; attempt < 2 && !ahead; ++attempt) {
       if (attempt == 1) direction = unit(record->end - walkPoint);

@@ -167,7 +167,8 @@ bool facesMatch(const SceneDesign& design, const Face* a, const Face* b) {
 bool shareAnEnd(const Fold& f, const Fold& g) {
   for (engine::Point2D p : {f.start, f.end})
     for (engine::Point2D q : {g.start, g.end})
-      if (std::fabs(p.x - q.x) <= engine::kPointTolerance && std::fabs(p.y - q.y) <= engine::kPointTolerance) return true;
+      if (std::fabs(p.x - q.x) <= engine::kPointTolerance && std::fabs(p.y - q.y) <= engine::kPointTolerance)
+        return true;
   return false;
 }
 

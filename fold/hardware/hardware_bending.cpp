@@ -1,7 +1,7 @@
 #include "fold/hardware/hardware_bending.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -204,7 +204,8 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
     }
   }
   const float g = distanceAlongPath(bent, fit->intPoint3) - 0.03f * total;
-  const float endZone = fit->twistProjLength > engine::kPointTolerance ? (total - fit->twistProjLength) / 2.0f : total / 4.0f;
+  const float endZone =
+      fit->twistProjLength > engine::kPointTolerance ? (total - fit->twistProjLength) / 2.0f : total / 4.0f;
 
   // m: a quarter turn about z, (x, y, z) to (-y, x, z).
   Frame3D m;
@@ -265,7 +266,8 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
       float along = distanceAlongPath(unbent, t, &nearest);
       const float offNearest = std::hypot(t.x - nearest.x, t.y - nearest.y);
       enum { Before, On, After } place = On;
-      if (single && ((along < nearZone && offNearest > 1.8f * fit->handleWidth) || along < engine::kPointTolerance))
+      if (single &&
+          ((along < nearZone && offNearest > 1.8f * fit->handleWidth) || along < engine::kPointTolerance))
         place = Before;
       else if (along < engine::kPointTolerance)
         place = Before;

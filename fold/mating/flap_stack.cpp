@@ -318,7 +318,8 @@ bool nodeWithinPlane(const Face* face, const Point3D& point, const Point3D& norm
 }
 
 bool faceInside(const Face* face, const engine::Point2D& p) {
-  if (face->outlineSection) return engine::classifyPointInSectionTol(p, face->outlineSection, engine::kPointTolerance) == 1;
+  if (face->outlineSection)
+    return engine::classifyPointInSectionTol(p, face->outlineSection, engine::kPointTolerance) == 1;
   return face->outline && engine::classifyPointInList(p, face->outline, engine::kPointTolerance) == 1;
 }
 

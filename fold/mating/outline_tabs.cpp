@@ -136,8 +136,9 @@ bool findNotch(const std::vector<const LineItem*>& w, size_t b, float m, float l
       return false;
     const float width = distance(base.end, s.start);
     const float depth = ta;
-    const bool deep =
-        width + engine::kPointTolerance <= 6.5f ? depth > width + engine::kPointTolerance : depth > std::max(width / 2.0f - engine::kPointTolerance, 6.5f);
+    const bool deep = width + engine::kPointTolerance <= 6.5f
+                          ? depth > width + engine::kPointTolerance
+                          : depth > std::max(width / 2.0f - engine::kPointTolerance, 6.5f);
     if (!deep) return false;
     const Point2D along{(mouth.x - bottom.x) / middle.length, (mouth.y - bottom.y) / middle.length};
     Point2D normal{-along.y, along.x};
@@ -176,7 +177,9 @@ namespace {
 
 // The last loop whose items run from one of the points to the other.
 const engine::Loop* tabLoopBetweenEnds(const engine::Loop* loops, Point2D p, Point2D q) {
-  const auto same = [](Point2D a, Point2D b) { return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance; };
+  const auto same = [](Point2D a, Point2D b) {
+    return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance;
+  };
   const engine::Loop* found = nullptr;
   for (const engine::Loop* loop = loops; loop; loop = loop->next) {
     Point2D start, end, s, e;
@@ -215,7 +218,9 @@ bool classifyFoldBetweenPoints(const SceneDesign* design, const Item* list, bool
       Point2D nearest;
       engine::pointAtDistanceOnSegment(line->geometry, std::clamp(along, 0.0f, line->geometry.length),
                                        nearest);
-      if (std::fabs(nearest.x - point.x) < engine::kPointTolerance && std::fabs(nearest.y - point.y) < engine::kPointTolerance) return true;
+      if (std::fabs(nearest.x - point.x) < engine::kPointTolerance &&
+          std::fabs(nearest.y - point.y) < engine::kPointTolerance)
+        return true;
     }
     return false;
   };
@@ -392,8 +397,9 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       for (size_t i = 0; i < t.size(); ++i) {
         const SegmentGeom& g = t[i]->geometry;
         if (!engine::isStraight(g) || g.length <= 0.995f || g.length >= tab.depth - 0.995f) continue;
-        const bool matches = (i > 0 && std::fabs(t[i - 1]->geometry.length - g.length) <= engine::kPointTolerance) ||
-                             (i + 1 < t.size() && std::fabs(t[i + 1]->geometry.length - g.length) <= engine::kPointTolerance);
+        const bool matches =
+            (i > 0 && std::fabs(t[i - 1]->geometry.length - g.length) <= engine::kPointTolerance) ||
+            (i + 1 < t.size() && std::fabs(t[i + 1]->geometry.length - g.length) <= engine::kPointTolerance);
         if (!matches) continue;
         const float off = std::fabs(((g.start + g.end) / 2.0f).x - tab.width / 2.0f);
         if (off < best) {
@@ -437,7 +443,8 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       const Point2D v{c.position.x - a.position.x, c.position.y - a.position.y};
       const float into = dot(v, Point2D{a.direction.y, -a.direction.x});
       const float across = std::fabs(dot(v, a.direction));
-      if (into > engine::kPointTolerance && into < a.depth - engine::kPointTolerance && across <= (a.width - c.width) / 2.0f + engine::kPointTolerance)
+      if (into > engine::kPointTolerance && into < a.depth - engine::kPointTolerance &&
+          across <= (a.width - c.width) / 2.0f + engine::kPointTolerance)
         a.depth = into;
     }
 }

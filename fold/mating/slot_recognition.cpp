@@ -118,8 +118,10 @@ bool slotIsFoldTypeElement(const Item& e) {
 }
 
 bool slotBoxWithin(const engine::BoundingBox& inner, const engine::BoundingBox& outer) {
-  return inner.xmin >= outer.xmin - engine::kPointTolerance && inner.xmax <= outer.xmax + engine::kPointTolerance &&
-         inner.ymin >= outer.ymin - engine::kPointTolerance && inner.ymax <= outer.ymax + engine::kPointTolerance;
+  return inner.xmin >= outer.xmin - engine::kPointTolerance &&
+         inner.xmax <= outer.xmax + engine::kPointTolerance &&
+         inner.ymin >= outer.ymin - engine::kPointTolerance &&
+         inner.ymax <= outer.ymax + engine::kPointTolerance;
 }
 
 bool slotPointInBoxStrict(Point2D p, const engine::BoundingBox& box) {
@@ -158,7 +160,9 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
   (void)direction;
   (void)width;
   float caliper = design != nullptr ? design->caliper : 0.0f;
-  auto inRange = [caliper](float t) { return 0.8f * caliper + engine::kPointTolerance < t && t < 4.0f * caliper + 10.0f; };
+  auto inRange = [caliper](float t) {
+    return 0.8f * caliper + engine::kPointTolerance < t && t < 4.0f * caliper + 10.0f;
+  };
   int32_t base = inRange(*depth) ? 1 : 0;
   if (design == nullptr) return base;
   Point2D foldMid;

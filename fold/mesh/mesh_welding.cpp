@@ -110,7 +110,9 @@ float boxWidth(const Face* face) {
 bool onBridgeLines(const Face* face, Point2D p) {
   for (const engine::Item* item = face->outline; item; item = item->next) {
     const int16_t type = engine::itemLineType(item);
-    if ((type == kBridgeFold || type == kBridgeSide) && engine::distanceToItem(p, *item) < engine::kPointTolerance) return true;
+    if ((type == kBridgeFold || type == kBridgeSide) &&
+        engine::distanceToItem(p, *item) < engine::kPointTolerance)
+      return true;
   }
   return false;
 }

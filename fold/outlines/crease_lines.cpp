@@ -177,7 +177,8 @@ engine::Item* collectCreaseElements(engine::EngineContext* workspace, const engi
 bool isElementOnChains(const engine::Chain* chains, const engine::Item* element) {
   engine::BoundingBox box;
   engine::itemBox(element, &box);
-  box = {box.xmin - engine::kPointTolerance, box.xmax + engine::kPointTolerance, box.ymin - engine::kPointTolerance, box.ymax + engine::kPointTolerance};
+  box = {box.xmin - engine::kPointTolerance, box.xmax + engine::kPointTolerance,
+         box.ymin - engine::kPointTolerance, box.ymax + engine::kPointTolerance};
   engine::Point2D middle;
   engine::itemMidpoint(*element, middle);
   for (const engine::Chain* chain = chains; chain; chain = chain->next) {
@@ -204,8 +205,8 @@ int32_t findCreaseChains(engine::EngineContext* workspace, const engine::Section
     elements.reset(collectCreaseElements(workspace, section, filter, nullptr, &otherKinds));
   }
   engine::setListTypeAndPointage(elements.get(), 1, 0);
-  engine::Chain* found =
-      engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, engine::kPointTolerance);
+  engine::Chain* found = engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching,
+                                                      0.0f, engine::kPointTolerance);
   int32_t result = found ? 1 : 0;
   for (const engine::Item* test = tests.get(); result && test; test = test->next)
     if (!isElementOnChains(found, test)) result = 0;

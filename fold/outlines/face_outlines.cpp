@@ -110,8 +110,8 @@ bool tangentNear(const Item* list, Point2D p, Point2D* tangent, float* distance)
 
 // Boxes that overlap or touch (within the point tolerance) meet.
 bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
-  return a.xmax + engine::kPointTolerance >= b.xmin && b.xmax + engine::kPointTolerance >= a.xmin && a.ymax + engine::kPointTolerance >= b.ymin &&
-         b.ymax + engine::kPointTolerance >= a.ymin;
+  return a.xmax + engine::kPointTolerance >= b.xmin && b.xmax + engine::kPointTolerance >= a.xmin &&
+         a.ymax + engine::kPointTolerance >= b.ymin && b.ymax + engine::kPointTolerance >= a.ymin;
 }
 
 float sideOf(Point2D p, Point2D a, Point2D b) {
@@ -266,7 +266,8 @@ Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D en
   Point2D own;
   if (!engine::interiorPointOfList(face->outline, &own)) return nullptr;
   const float ownSide = sideOf(own, start, end);
-  const engine::BoundingBox segmentBox{std::fmin(start.x, end.x) - engine::kPointTolerance, std::fmax(start.x, end.x) + engine::kPointTolerance,
+  const engine::BoundingBox segmentBox{std::fmin(start.x, end.x) - engine::kPointTolerance,
+                                       std::fmax(start.x, end.x) + engine::kPointTolerance,
                                        std::fmin(start.y, end.y) - engine::kPointTolerance,
                                        std::fmax(start.y, end.y) + engine::kPointTolerance};
   for (Face* other = design->faces; other; other = other->nextFace) {

@@ -221,7 +221,8 @@ bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const Item* it
   Item* alone = engine::copyItem(item);
   engine::itemListBox(alone, &box);
   engine::freeItem(&alone);
-  box = {box.xmin - engine::kPointTolerance, box.xmax + engine::kPointTolerance, box.ymin - engine::kPointTolerance, box.ymax + engine::kPointTolerance};
+  box = {box.xmin - engine::kPointTolerance, box.xmax + engine::kPointTolerance,
+         box.ymin - engine::kPointTolerance, box.ymax + engine::kPointTolerance};
   const Point2D start = engine::curveItemStart(*item);
   const Point2D end = engine::curveItemEnd(*item);
   bool reversed = false;
@@ -264,8 +265,9 @@ bool isSameFaceOutline(const Face* face, const Item* list, const engine::Boundin
 bool segmentInsideRegion(const FaceRegionSet& set, const FaceRegion& region, Point2D a, Point2D b) {
   if (set.count == 1) return true;
   const Point2D middle{0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
-  const int16_t at =
-      region.tree ? engine::classifyPointInSectionTol(middle, region.tree, engine::kPointTolerance) : int16_t(3);
+  const int16_t at = region.tree
+                         ? engine::classifyPointInSectionTol(middle, region.tree, engine::kPointTolerance)
+                         : int16_t(3);
   if (at == 0 || at == 1) return true;
   for (int32_t i = 0; i < set.count; ++i) {
     const FaceRegion& other = set.regions[i];

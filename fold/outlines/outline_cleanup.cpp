@@ -225,9 +225,10 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   const float length = p->geometry.length;
   const Point2D u{(p->geometry.end.x - p->geometry.start.x) / length,
                   (p->geometry.end.y - p->geometry.start.y) / length};
-  engine::LineItem* gap =
-      engine::makeLine({p->geometry.end.x - engine::kPointTolerance * u.x, p->geometry.end.y - engine::kPointTolerance * u.y},
-                       {r->geometry.start.x + engine::kPointTolerance * u.x, r->geometry.start.y + engine::kPointTolerance * u.y});
+  engine::LineItem* gap = engine::makeLine(
+      {p->geometry.end.x - engine::kPointTolerance * u.x, p->geometry.end.y - engine::kPointTolerance * u.y},
+      {r->geometry.start.x + engine::kPointTolerance * u.x,
+       r->geometry.start.y + engine::kPointTolerance * u.y});
   const GapFinding finding = examineGap(section, *gap);
   const bool blocked = finding.blocked || listBlocksGap(*list, p, r, *gap);
   const Point2D middle = engine::midPoint(p->geometry.end, r->geometry.start);

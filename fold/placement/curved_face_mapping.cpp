@@ -113,11 +113,12 @@ int32_t chooseEntry(const FaceCurveData& curve, Point2D p, int32_t* seamPartner)
   int32_t boundary = -1;
   for (int32_t i = 0; i < n; ++i) {
     const CurveEntry& e = curve.entries[i];
-    if (p.x < e.box.xmin - engine::kPointTolerance || p.x > e.box.xmax + engine::kPointTolerance || p.y < e.box.ymin - engine::kPointTolerance ||
-        p.y > e.box.ymax + engine::kPointTolerance)
+    if (p.x < e.box.xmin - engine::kPointTolerance || p.x > e.box.xmax + engine::kPointTolerance ||
+        p.y < e.box.ymin - engine::kPointTolerance || p.y > e.box.ymax + engine::kPointTolerance)
       continue;
-    const int16_t where = e.outlineTree ? engine::classifyPointInSectionTol(p, e.outlineTree, engine::kPointTolerance)
-                                        : engine::classifyPointInList(p, e.outline, engine::kPointTolerance);
+    const int16_t where = e.outlineTree
+                              ? engine::classifyPointInSectionTol(p, e.outlineTree, engine::kPointTolerance)
+                              : engine::classifyPointInList(p, e.outline, engine::kPointTolerance);
     if (where == 1) return i;
     if (where != 0) continue;
     if (boundary < 0)
@@ -164,8 +165,8 @@ void bracketRibs(const CurveEntry& entry, Point2D p, int32_t* h, int32_t* i) {
     *i = first ? 1 : last - 1;
     return;
   }
-  int32_t k =
-      static_cast<int32_t>(std::fabs(w0) * static_cast<float>(count) / std::max(engine::kPointTolerance, std::fabs(wl - w0)));
+  int32_t k = static_cast<int32_t>(std::fabs(w0) * static_cast<float>(count) /
+                                   std::max(engine::kPointTolerance, std::fabs(wl - w0)));
   k = std::min(std::max(k, 0), last);
   float wk = sideOfRib(entry.ribs[k], p).offset;
   // The side changes towards the last rib when this rib and the last lie on

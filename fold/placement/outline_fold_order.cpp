@@ -184,7 +184,9 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     Point2D p, q;
     engine::itemListEndPoints(e.items, &p, &q);
     if (engine::pointsCoincide(p, q)) continue;  // a closed fold parts no stretch off
-    if (engine::distanceToList(p, *outline) > engine::kPointTolerance || engine::distanceToList(q, *outline) > engine::kPointTolerance) continue;
+    if (engine::distanceToList(p, *outline) > engine::kPointTolerance ||
+        engine::distanceToList(q, *outline) > engine::kPointTolerance)
+      continue;
     // a runs from p to q along the outline, b from q back to p.
     engine::splitListAtNearestPoint(p, outline);
     Item* a = *outline;

@@ -203,7 +203,8 @@ void addVote(std::vector<Vote>* table, int32_t design, int32_t weight) {
 
 bool pieceHolds(const Face* piece, engine::Point2D p) {
   if (piece->outline && engine::distanceToList(p, piece->outline) < kNearPiece) return true;
-  return piece->outlineSection && engine::classifyPointInSectionTol(p, piece->outlineSection, engine::kPointTolerance) == kInsideOutline;
+  return piece->outlineSection && engine::classifyPointInSectionTol(
+                                      p, piece->outlineSection, engine::kPointTolerance) == kInsideOutline;
 }
 
 }  // namespace

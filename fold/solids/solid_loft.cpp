@@ -22,7 +22,6 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-
 // Every straight line of the list longer than the step cut into equal
 // pieces (count = length / step + 1), in place.
 void splitLongLines(float step, Item** list) {

@@ -358,7 +358,8 @@ bool crossesVertexGroup(const SceneDesign* design, const Item* region) {
   for (const FoldGroup* group = design->foldGroups; group; group = group->next) {
     if (group->kind != 5) continue;
     for (const Fold* fold : group->folds)
-      if (fold && engine::classifyPointInList(fold->middle, region, engine::kPointTolerance) <= 1) return true;
+      if (fold && engine::classifyPointInList(fold->middle, region, engine::kPointTolerance) <= 1)
+        return true;
   }
   return false;
 }

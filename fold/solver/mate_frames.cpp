@@ -236,8 +236,8 @@ void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate) {
   const bool closed = isClosedList(mate->items);
   std::vector<Item*> chains;
   if (closed) {
-    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items), 2, 0.0f,
-                                                         engine::kPointTolerance);
+    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items), 2,
+                                                         0.0f, engine::kPointTolerance);
          c;) {
       engine::Chain* next = c->next;
       chains.push_back(c->items);

@@ -183,7 +183,9 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
       const double t = footParameter(end, a, b);
       const Point2D foot = pointAt(a, b, t);
       if (lengthInDouble(foot - end) > 0.01) continue;
-      if (lengthInDouble(foot - a) <= engine::kPointToleranceD || lengthInDouble(foot - b) <= engine::kPointToleranceD) continue;
+      if (lengthInDouble(foot - a) <= engine::kPointToleranceD ||
+          lengthInDouble(foot - b) <= engine::kPointToleranceD)
+        continue;
       touching = foot;
       engine::refreshItemEntry(placed.section, cut->number);
       break;

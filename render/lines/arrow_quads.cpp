@@ -1,7 +1,8 @@
 #include "render/lines/arrow_quads.h"
-#include "engine/base/tolerances.h"
 
 #include <cmath>
+
+#include "engine/base/tolerances.h"
 
 namespace render {
 

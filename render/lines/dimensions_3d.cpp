@@ -317,8 +317,7 @@ void addPrism(TriangleList* out, const std::vector<engine::Point3D>& polygon, co
     engine::Point3D edge = unitFromTo(polygon[i], polygon[j]);
     engine::Point3D wall = cross(edge, side);
     (void)engine::normalize3D(&wall);
-    const engine::Point3D mid =
-        (polygon[i] + 0.5f * (polygon[j] - polygon[i]));
+    const engine::Point3D mid = (polygon[i] + 0.5f * (polygon[j] - polygon[i]));
     const engine::Point3D out2{mid.x - centre.x, mid.y - centre.y, mid.z - centre.z};
     if (engine::dotProduct3D(wall, out2) < 0.0f) wall = -wall;
     out->quad(bottom[i], bottom[j], top[j], top[i], wall);

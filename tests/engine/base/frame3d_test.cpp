@@ -1,11 +1,12 @@
 // Frames and vectors of the folded model: composition order, inversion, the
 // fold convention of the axis rotation and re-orthonormalising.
 #include "engine/base/frame3d.h"
-#include "testkit/expect_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -57,7 +58,8 @@ TEST(Frame3D, AxisRotationFollowsTheFoldConvention) {
   makeAxisRotation({1, 0, 0}, 0.0f, &f);
   Point3D p;
   transformPoint3D({2, 1, 0}, f, &p);
-  testkit::expectNear(p, engine::Point3D{2, -1, 0}, testkit::kRoundingTolerance);  // a half turn: on the axis stays, off it mirrored
+  testkit::expectNear(p, engine::Point3D{2, -1, 0},
+                      testkit::kRoundingTolerance);  // a half turn: on the axis stays, off it mirrored
   testkit::expectNear(f.translation, engine::Point3D{0, 0, 0}, testkit::kRoundingTolerance);
   for (Point3D axis : {Point3D{0, 1, 0}, Point3D{0, -1, 0}, Point3D{0.6f, 0, 0.8f}}) {
     makeAxisRotation(axis, 0.7f, &f);

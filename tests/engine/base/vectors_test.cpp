@@ -32,7 +32,7 @@ TEST(Vectors, PlaneOperatorsAndProducts) {
   };
   for (const Case& c : cases) expectNear(c.got, c.want, 0.0f, c.what);
   EXPECT_EQ(engine::dot(a, b), 5.0f);
-  EXPECT_EQ(engine::cross(a, b), 10.0f);   // b lies counterclockwise of a
+  EXPECT_EQ(engine::cross(a, b), 10.0f);  // b lies counterclockwise of a
   EXPECT_EQ(engine::cross(b, a), -10.0f);
   EXPECT_EQ(engine::lengthSquared(a), 25.0f);
   EXPECT_EQ(engine::length(a), 5.0f);

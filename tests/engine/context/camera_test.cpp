@@ -2,11 +2,12 @@
 // (the frame is checked against numpy's rotations by
 // numpy/camera_check.py).
 #include "engine/context/camera.h"
-#include "testkit/expect_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -73,13 +74,15 @@ TEST(Camera, TheViewFrameTakesTheEyeToTheOriginAndRollTurnsOnlyTheFrame) {
   transformPoint3D(camera.eye, camera.viewFrame, &viewed);
   testkit::expectNear(viewed, engine::Point3D{0, 0, 0}, testkit::kComputedTolerance);
   transformPoint3D(camera.target, camera.viewFrame, &target);
-  testkit::expectNear(target, engine::Point3D{0, 12, 0}, testkit::kChainedTolerance);  // straight ahead along view y
+  testkit::expectNear(target, engine::Point3D{0, 12, 0},
+                      testkit::kChainedTolerance);  // straight ahead along view y
   camera.roll = 0.6f;
   updateCameraEye(&camera);
   updateCameraMatrix(&camera);
   testkit::expectNear(camera.eye, engine::Point3D{eye.x, eye.y, eye.z}, 0);  // the roll does not move the eye
   transformPoint3D(camera.target, camera.viewFrame, &target);
-  testkit::expectNear(target, engine::Point3D{0, 12, 0}, testkit::kChainedTolerance);  // nor the line of sight
+  testkit::expectNear(target, engine::Point3D{0, 12, 0},
+                      testkit::kChainedTolerance);  // nor the line of sight
   Point3D up;
   transformVector3D({0, 0, 1}, camera.viewFrame, &up);
   EXPECT_GT(std::fabs(up.x), 0.1f);  // the picture turned

@@ -89,10 +89,13 @@ TEST(MeasureMarks, MeasuredBoxesInDesignUnitsAndInches) {
     ASSERT_GT(g, 0.0f);
     const Point2D u = c.vertical ? Point2D{0, 1} : Point2D{1, 0};
     testkit::expectNear(asLine(items[0])->geometry.start, c.from, testkit::kComputedTolerance);
-    testkit::expectNear(asLine(items[0])->geometry.end, {c.at.x - u.x * g, c.at.y - u.y * g}, testkit::kComputedTolerance);
-    testkit::expectNear(asLine(items[1])->geometry.start, {c.at.x + u.x * g, c.at.y + u.y * g}, testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[0])->geometry.end, {c.at.x - u.x * g, c.at.y - u.y * g},
+                        testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[1])->geometry.start, {c.at.x + u.x * g, c.at.y + u.y * g},
+                        testkit::kComputedTolerance);
     testkit::expectNear(asLine(items[1])->geometry.end, c.to, testkit::kComputedTolerance);
-    testkit::expectNear(asLine(items[2])->geometry.end, c.from, testkit::kComputedTolerance);  // a head at each end
+    testkit::expectNear(asLine(items[2])->geometry.end, c.from,
+                        testkit::kComputedTolerance);  // a head at each end
     testkit::expectNear(asLine(items[5])->geometry.end, c.to, testkit::kComputedTolerance);
   }
 }

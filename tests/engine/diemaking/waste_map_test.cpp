@@ -1,6 +1,8 @@
 // The piece map of a sheet: the sheet piece with its blanks joined in by
 // bridges, pieces split along knives and merged across bridges, conflict
 // chains and the display colours.
+#include "engine/diemaking/waste_map.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/diemaking/connector_runs.h"
-#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"

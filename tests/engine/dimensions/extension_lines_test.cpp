@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "engine/geometry/points.h"
-
 #include "engine/base/engine_status.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/extension_gap.h"
+#include "engine/geometry/points.h"
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -71,7 +70,8 @@ TEST_F(ExtensionLines, MeasuredPointOnALineAlongTheExtension) {
   add({0.0f, 30.0f}, {0.0f, 10.0f});
   Point2D q{0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 0.0f);
-  testkit::expectNear(q, {0.0f, 20.0f - 0.8125f}, testkit::kComputedTolerance);  // the keep-out distance, 0.325 of the size
+  testkit::expectNear(q, {0.0f, 20.0f - 0.8125f},
+                      testkit::kComputedTolerance);  // the keep-out distance, 0.325 of the size
   q = {0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 3, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 0.0f);
   testkit::expectNear(q, {0.0f, 15.0f}, testkit::kComputedTolerance);  // mode 3 leaves it

@@ -17,11 +17,14 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-void release(Item* list) { engine::freeItemList(&list); }
+void release(Item* list) {
+  engine::freeItemList(&list);
+}
 
 std::vector<Point2D> startsOf(const Item* list) {
   std::vector<Point2D> out;
-  for (const Item* i = list; i != nullptr; i = i->next) out.push_back(static_cast<const LineItem*>(i)->geometry.start);
+  for (const Item* i = list; i != nullptr; i = i->next)
+    out.push_back(static_cast<const LineItem*>(i)->geometry.start);
   return out;
 }
 

@@ -1,10 +1,11 @@
 // Anchor points of item frames on the 3 by 3 grid.
 #include "engine/geometry/item_anchors.h"
-#include "testkit/expect_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {

@@ -150,7 +150,8 @@ TEST(ItemMeasures, BezierSamplesAndArrowArcs) {
   Point2D points[5];
   sampleBezierPoints(curve, 4, points);
   testkit::expectNear(points[0], {0, 0}, 0);
-  testkit::expectNear(points[2], {2, 3}, testkit::kRoundingTolerance);  // the middle of this curve, by the Bernstein form
+  testkit::expectNear(points[2], {2, 3},
+                      testkit::kRoundingTolerance);  // the middle of this curve, by the Bernstein form
   testkit::expectNear(points[4], {4, 0}, 0);
   sampleBezierPoints(curve, 0, points);
   testkit::expectNear(points[0], {4, 0}, 0);

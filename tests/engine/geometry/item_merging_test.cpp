@@ -1,3 +1,5 @@
+#include "engine/geometry/item_merging.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/geometry_kit.h"
 

@@ -18,8 +18,8 @@ TEST(Polygons, PointInPolygonByTheEvenOddRule) {
     bool inside;
   };
   const Case cases[] = {
-      {{1, 1}, true},     {{3, 1}, true},    {{1, 3}, true},    {{3, 3}, false},  // in the notch
-      {{5, 1}, false},    {{-1, 1}, false},  {{1, 5}, false},   {{1, -1}, false},
+      {{1, 1}, true},    {{3, 1}, true},   {{1, 3}, true},  {{3, 3}, false},  // in the notch
+      {{5, 1}, false},   {{-1, 1}, false}, {{1, 5}, false}, {{1, -1}, false},
       {{1, 2}, true},     // level with a vertex: the edge above counts once
       {{0.5f, 0}, true},  // on the lower edge, which is level and so never crossed
   };

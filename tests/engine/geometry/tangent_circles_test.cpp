@@ -52,18 +52,22 @@ TEST(TangentCircles, CrossingLinesKeepTheFirstSideAcrossTheBisector) {
   Point2D centre;
   // Picks near the corner: the first call gives the small circle and keeps
   // the side of the large one.
-  EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, {4, 2}, &centre, true), 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, {4, 2}, &centre, true), 2.0f,
+              testkit::kComputedTolerance);
   testkit::expectNear(centre, {2, 2}, testkit::kChainedTolerance);
   EXPECT_EQ(tangentSideState().side, 1);
   for (const Point2D cursor : {Point2D{2, 4}, Point2D{4, 2}}) {
-    EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, cursor, &centre, false), 10.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, cursor, &centre, false), 10.0f,
+                testkit::kChainedTolerance);
     testkit::expectNear(centre, {10, 10}, testkit::kChainedTolerance);
     EXPECT_EQ(tangentSideState().side, 1);
   }
   // Picks beyond the large circle's touching points keep the small one.
-  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {4, 2}, &centre, true), 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {4, 2}, &centre, true), 2.0f,
+              testkit::kComputedTolerance);
   EXPECT_EQ(tangentSideState().side, -1);
-  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {2, 4}, &centre, false), 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {2, 4}, &centre, false), 2.0f,
+              testkit::kComputedTolerance);
   testkit::expectNear(centre, {2, 2}, testkit::kChainedTolerance);
 }
 
@@ -93,7 +97,8 @@ TEST(TangentCircles, LineAndArcTouchFromOutsideAndInside) {
     EXPECT_EQ(std::abs(tangentSideState().side), c.inside ? 2 : 1);
     // The same circle when the arc is given first.
     Point2D again;
-    EXPECT_NEAR(tangentCircleBetween(arc, c.pickArc, line, {3, 0}, cursor, &again, true), r, testkit::kComputedTolerance);
+    EXPECT_NEAR(tangentCircleBetween(arc, c.pickArc, line, {3, 0}, cursor, &again, true), r,
+                testkit::kComputedTolerance);
     testkit::expectNear(again, centre, testkit::kChainedTolerance);
   }
 }
@@ -154,10 +159,12 @@ TEST(TangentConstructions, PointsAndRadii) {
   state = TangentArcState{};
 
   testkit::expectNear(touchPointToward({0, 0}, 15, {10, 0}), {15, 0}, testkit::kChainedTolerance);
-  testkit::expectNear(touchPointToward({0, 0}, 3, {10, 0}), tangentTouchPoint({10, 0}, {0, 0}, 3), testkit::kChainedTolerance);
+  testkit::expectNear(touchPointToward({0, 0}, 3, {10, 0}), tangentTouchPoint({10, 0}, {0, 0}, 3),
+                      testkit::kChainedTolerance);
   float distance = -15;
   float angle = 0;
-  EXPECT_NEAR(angleFromOffsetPoint({0, 0}, distance, {10, 0}, &angle), kHalfTurn, testkit::kRoundingTolerance);
+  EXPECT_NEAR(angleFromOffsetPoint({0, 0}, distance, {10, 0}, &angle), kHalfTurn,
+              testkit::kRoundingTolerance);
   EXPECT_EQ(distance, 15.0f);
   EXPECT_NEAR(directionAngle({0, 0}, {0, -1}), 3.0f * kQuarterTurn, testkit::kRoundingTolerance);
 }
@@ -171,7 +178,8 @@ TEST(TangentConstructions, FilletNearAPointAndTheFirstCrossing) {
 
   SegmentIntersection record;
   int count = 0;
-  testkit::expectNear(firstIntersection(record, straightSegment({1, -5}, {1, -4}), a, &count), {1, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(firstIntersection(record, straightSegment({1, -5}, {1, -4}), a, &count), {1, 0},
+                      testkit::kChainedTolerance);
   EXPECT_EQ(count, 1);
   firstIntersection(record, a, straightSegment({0, 3}, {10, 3}), &count);
   EXPECT_EQ(count, 0);

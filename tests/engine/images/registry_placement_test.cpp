@@ -162,7 +162,8 @@ TEST_F(Registry, MappingIsPerspectiveCorrect) {
   testkit::expectNear(engine::imageUvToPoint(frame, 0.5f, 0.0f), {6.25f, 8.75f}, testkit::kChainedTolerance);
 
   image->corners = {engine::Point2D{0, 0}, {10, 0}, {2, 5}, {12, 5}};  // a parallelogram
-  testkit::expectNear(engine::imageUvToPoint(engine::prepareImageMapping(*image), 0.5f, 0.5f), {6, 2.5f}, testkit::kChainedTolerance);
+  testkit::expectNear(engine::imageUvToPoint(engine::prepareImageMapping(*image), 0.5f, 0.5f), {6, 2.5f},
+                      testkit::kChainedTolerance);
 }
 
 TEST_F(Registry, CroppingKeepsTheRectangleAsANewEntry) {

@@ -39,7 +39,8 @@ TEST_F(Feedback, MoveAndTurnLeaveTheCopiesAloneAtTheirOwnPoint) {
   drag.kind = kDragMove;
   drag.referencePoint = {5, 5};
   Item* out = at({5, 5});
-  testkit::expectNear(asLine(out)->geometry.start, {1, 0}, engine::kPointTolerance, "move onto the reference");
+  testkit::expectNear(asLine(out)->geometry.start, {1, 0}, engine::kPointTolerance,
+                      "move onto the reference");
   freeItemList(&out);
   out = at({8, 9});
   testkit::expectNear(asLine(out)->geometry.end, {5, 4}, engine::kPointTolerance, "moved by (3, 4)");
@@ -82,7 +83,8 @@ TEST_F(Feedback, StretchScaleAndMirrors) {
   freeItemList(&out);
   drag.count = 0;  // placed at the cursor
   out = at({10, 2});
-  testkit::expectNear(asLine(out)->geometry.start, {10 - (1 - 10), 2 + 2}, engine::kPointTolerance, "mirror in x at the cursor");
+  testkit::expectNear(asLine(out)->geometry.start, {10 - (1 - 10), 2 + 2}, engine::kPointTolerance,
+                      "mirror in x at the cursor");
   freeItemList(&out);
 
   drag.kind = kDragMirrorBoth;
@@ -127,7 +129,8 @@ TEST(DragOutlines, RubberRectangleRoundsOnlyWhereTheRadiusFits) {
     EXPECT_EQ(lines[i]->number, static_cast<int16_t>((i + 1) * 100));
     EXPECT_EQ(lines[i]->typeCode, 1);
   }
-  testkit::expectNear(lines[0]->geometry.end, {0, 20}, engine::kPointTolerance, "up to the second corner's y");
+  testkit::expectNear(lines[0]->geometry.end, {0, 20}, engine::kPointTolerance,
+                      "up to the second corner's y");
   testkit::expectNear(lines[1]->geometry.end, {8, 20}, engine::kPointTolerance, "across");
   testkit::expectNear(lines[3]->geometry.end, {0, 0}, engine::kPointTolerance, "home");
   freeItemList(&plain);

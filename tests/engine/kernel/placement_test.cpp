@@ -34,7 +34,8 @@ TEST(Placement, BoxesOnTheGridAndFittingScales) {
   EXPECT_FLOAT_EQ(fitScaleIntoBox(wide, square, 0, 0), 1.0f);
   EXPECT_NEAR(fitScaleIntoBox(wide, square, kQuarterTurn, 0), 1.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(fitScaleIntoBox(wide, square, 0, 2), 0.6f, testkit::kRoundingTolerance);
-  EXPECT_NEAR(fitScaleIntoBox(wide, BoundingBox{0, 4, 1, 1}, 0, 0), 5.0f, testkit::kRoundingTolerance);  // a flat box counts as 0.005 high
+  EXPECT_NEAR(fitScaleIntoBox(wide, BoundingBox{0, 4, 1, 1}, 0, 0), 5.0f,
+              testkit::kRoundingTolerance);  // a flat box counts as 0.005 high
 }
 
 TEST(Placement, PointsBesidePaths) {
@@ -49,8 +50,10 @@ TEST(Placement, PointsBesidePaths) {
   arc.length = 10 * kQuarterTurn;
   testkit::expectNear(pointBesidePath({0, 1}, 0, arc), {9, 0}, testkit::kComputedTolerance);
   ItemPtr up(makeLine({10, 0}, {10, 5}));
-  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 9.998f, line, up.get()), {8.998f, 0}, testkit::kComputedTolerance);
-  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 9.998f, line, nullptr), {9.998f, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 9.998f, line, up.get()), {8.998f, 0},
+                      testkit::kComputedTolerance);
+  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 9.998f, line, nullptr), {9.998f, 1},
+                      testkit::kComputedTolerance);
   testkit::expectNear(pointBesidePathAtJoint({0, 1}, 5, line, up.get()), {5, 1}, testkit::kComputedTolerance);
 
   TextPlacement text;

@@ -42,7 +42,8 @@ std::string describe(const std::vector<const SegmentGeom*>& s) {
 
 // Every item starts where the one before it ends.
 void expectConnected(const std::vector<const SegmentGeom*>& s) {
-  for (size_t i = 1; i < s.size(); ++i) testkit::expectNear(s[i]->start, {s[i - 1]->end.x, s[i - 1]->end.y}, kTol);
+  for (size_t i = 1; i < s.size(); ++i)
+    testkit::expectNear(s[i]->start, {s[i - 1]->end.x, s[i - 1]->end.y}, kTol);
 }
 
 // Two lines back to back: the parallel offsets never meet. Sharp corners
@@ -92,7 +93,8 @@ TEST(RunOffsets, ShallowTurnsMitreSteepOnesRound) {
     const auto s = segments(run);
     ASSERT_EQ(s.size(), c.items) << c.turn << " " << int(c.sharp);
     expectConnected(s);
-    if (c.items == 2) testkit::expectNear(s[0]->end, {10 + std::tan(c.turn / 2), -1}, kTol);
+    if (c.items == 2)
+      testkit::expectNear(s[0]->end, {10 + std::tan(c.turn / 2), -1}, kTol);
     else EXPECT_NEAR(s[1]->radius, 1.0f, kTol);
   }
 }

@@ -111,7 +111,8 @@ TEST(SolveClosureGroup, PointsOfEachKind) {
     solveClosureGroup(*m.closure, 0, &points);
     for (int i = 0; i < 8; ++i) {
       SCOPED_TRACE(i);
-      testkit::expectNear(points[size_t(i)], engine::Point3D{c.expected[i][0], c.expected[i][1], c.expected[i][2]}, 2e-3f);
+      testkit::expectNear(points[size_t(i)],
+                          engine::Point3D{c.expected[i][0], c.expected[i][1], c.expected[i][2]}, 2e-3f);
     }
   }
 }
@@ -139,7 +140,8 @@ TEST(SolveClosureGroup, UnfoldedGroupLiesFlatAndKindThreeMirrorsKindTwo) {
   solveClosureGroup(*three.closure, 1, &b);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    testkit::expectNear(b[size_t(i)], engine::Point3D{a[size_t(i)].x, -a[size_t(i)].y, a[size_t(i)].z}, testkit::kRoundingTolerance);
+    testkit::expectNear(b[size_t(i)], engine::Point3D{a[size_t(i)].x, -a[size_t(i)].y, a[size_t(i)].z},
+                        testkit::kRoundingTolerance);
   }
   EXPECT_GT(std::fabs(a[4].y), 1.0f);
 }
@@ -174,7 +176,8 @@ TEST(UpdateClosurePose, SecondGroupTurnedAcrossTheDepthAndAnglesReadBack) {
     EXPECT_EQ(m.closure->poseComputed, 1);
     const float sign = kind == 3 ? -1.0f : 1.0f;
     // Group 2's points: (-x, -y + depth) of the group solved alone.
-    testkit::expectNear(m.closure->posePoints[8 + 1], engine::Point3D{0, sign * (43.164385f + 30.0f), 141.675363f}, 2e-3f);
+    testkit::expectNear(m.closure->posePoints[8 + 1],
+                        engine::Point3D{0, sign * (43.164385f + 30.0f), 141.675363f}, 2e-3f);
     testkit::expectNear(m.closure->posePoints[8 + 7], engine::Point3D{40, sign * 30.0f, 0}, 2e-3f);
     if (kind == 2) {
       // numpy values of the angles that follow from the points.
@@ -283,8 +286,10 @@ TEST(AlignBendRowDirections, RowsPointAtEachOtherAcrossTheSharedFace) {
     alignBendRowDirections(&first, &second);
     // The first fold's shared side is its second; the second fold's its first.
     for (int i = 0; i < 3; ++i) {
-      testkit::expectNear(first.bendData->ends[0].points[i].rib3DSecond, engine::Point3D{0, 0, 1}, testkit::kRoundingTolerance);
-      testkit::expectNear(second.bendData->ends[0].points[i].rib3DFirst, engine::Point3D{0, 0, -1}, testkit::kRoundingTolerance);
+      testkit::expectNear(first.bendData->ends[0].points[i].rib3DSecond, engine::Point3D{0, 0, 1},
+                          testkit::kRoundingTolerance);
+      testkit::expectNear(second.bendData->ends[0].points[i].rib3DFirst, engine::Point3D{0, 0, -1},
+                          testkit::kRoundingTolerance);
       testkit::expectNear(first.bendData->ends[0].points[i].rib3DFirst, engine::Point3D{0, 0, 0}, 0.0f);
     }
     EXPECT_FLOAT_EQ(shared.frame.translation.x, 0.0f);  // the shared face's frame reset
@@ -332,7 +337,8 @@ TEST(PlaceClosureFold, AngleFromTheMiddleOfItsPointsAndTheFarFaceTurned) {
     Point3D p{};
     engine::transformPoint2DTo3D({5, 3}, m.faces[1].frame, &p);
     const float turn = -c.angle - kPi;
-    testkit::expectNear(p, engine::Point3D{5, 3 * std::cos(turn), 3 * std::sin(turn)}, testkit::kComputedTolerance);
+    testkit::expectNear(p, engine::Point3D{5, 3 * std::cos(turn), 3 * std::sin(turn)},
+                        testkit::kComputedTolerance);
   }
   // The solve link takes its angle but leaves its face.
   ClosureFixture m(1);
@@ -406,7 +412,8 @@ TEST(SolveClosureCorner, FarCornerOfAUnitSquare) {
   ClosureCornerSolution up;
   solveClosureCorner(0.7853982f, 0.7853982f, &up);
   testkit::expectNear(up.diagonal, engine::Point3D{0, 0, std::sqrt(2.0f)}, testkit::kRoundingTolerance);
-  EXPECT_NEAR(up.diagonalAngle, -kHalfPi, testkit::kRoundingTolerance);  // numpy: the two halves of the square meet square
+  EXPECT_NEAR(up.diagonalAngle, -kHalfPi,
+              testkit::kRoundingTolerance);  // numpy: the two halves of the square meet square
   EXPECT_NEAR(up.cornerAngle1, kHalfPi, testkit::kRoundingTolerance);
 }
 
@@ -492,8 +499,10 @@ TEST(PlaceClosureCornerBends, CornerPointsFromTheAnchorAlongTheSolution) {
   testkit::expectNear(c.points[3], engine::Point3D{10, 2, 10}, testkit::kRoundingTolerance);
   // Fold A of corner 1 turns at 3 pi / 4 and its row runs against that:
   // its first point goes to the diagonal point, its last to the anchor.
-  testkit::expectNear(diagonal.bendData->ends[0].points[0].position3D, engine::Point3D{12, 2, 10}, testkit::kRoundingTolerance);
-  testkit::expectNear(diagonal.bendData->ends[0].points[1].position3D, engine::Point3D{10, 0, 10}, testkit::kRoundingTolerance);
+  testkit::expectNear(diagonal.bendData->ends[0].points[0].position3D, engine::Point3D{12, 2, 10},
+                      testkit::kRoundingTolerance);
+  testkit::expectNear(diagonal.bendData->ends[0].points[1].position3D, engine::Point3D{10, 0, 10},
+                      testkit::kRoundingTolerance);
   freeBendData(&diagonal.bendData);
 }
 
@@ -559,9 +568,12 @@ TEST(ClosurePlacementFrame, AcrossTheTwoGroupsAxes) {
       continue;
     }
     const float sign = c.kind == 3 ? -1.0f : 1.0f;
-    testkit::expectNear({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]}, engine::Point3D{sign, 0, 0}, 1e-6f);
-    testkit::expectNear({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]}, engine::Point3D{c.y[0], c.y[1], c.y[2]}, 1e-6f);
-    testkit::expectNear({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]}, engine::Point3D{0, 0, 1}, 1e-6f);
+    testkit::expectNear({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]},
+                        engine::Point3D{sign, 0, 0}, 1e-6f);
+    testkit::expectNear({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]},
+                        engine::Point3D{c.y[0], c.y[1], c.y[2]}, 1e-6f);
+    testkit::expectNear({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]},
+                        engine::Point3D{0, 0, 1}, 1e-6f);
     testkit::expectNear(frame.translation, engine::Point3D{5, 0, 2}, 1e-6f);  // the middle of the first axis
   }
 }
@@ -589,12 +601,17 @@ TEST(ClosurePlacementFrame, KindOneFollowsItsLastFold) {
   m.folds[0][2].farFace = &m.faces[2];
   engine::Frame3D frame;
   closurePlacementFrame(nullptr, &m.design, m.closure, &frame);
-  testkit::expectNear({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]}, engine::Point3D{1, 0, 0}, 1e-6f);
-  testkit::expectNear({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]}, engine::Point3D{0, 0, 1}, 1e-6f);
-  testkit::expectNear({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]}, engine::Point3D{0, -1, 0}, 1e-6f);
+  testkit::expectNear({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]},
+                      engine::Point3D{1, 0, 0}, 1e-6f);
+  testkit::expectNear({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]},
+                      engine::Point3D{0, 0, 1}, 1e-6f);
+  testkit::expectNear({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]},
+                      engine::Point3D{0, -1, 0}, 1e-6f);
   testkit::expectNear(frame.translation, engine::Point3D{0, 0, 5}, 1e-6f);
   placeClosureFolds(nullptr, &m.design, m.closure);
-  testkit::expectNear({m.faces[2].frame.rotation[1][0], m.faces[2].frame.rotation[1][1], m.faces[2].frame.rotation[1][2]}, engine::Point3D{0, 0, 1}, 1e-6f);
+  testkit::expectNear(
+      {m.faces[2].frame.rotation[1][0], m.faces[2].frame.rotation[1][1], m.faces[2].frame.rotation[1][2]},
+      engine::Point3D{0, 0, 1}, 1e-6f);
   EXPECT_FLOAT_EQ(m.faces[2].frame.translation.z, 5.0f);
   EXPECT_FLOAT_EQ(last.angle, kHalfPi);  // angles kept without angleFromPoints
   // Without a last fold the closure stands as it is.

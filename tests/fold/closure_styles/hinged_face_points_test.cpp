@@ -92,7 +92,8 @@ TEST_F(HingedFace, AFoldedHingeTwistsTheFaceTowardsTheFlatNeighbour) {
   EXPECT_NEAR(std::fabs(corner.z), 10.0f, testkit::kComputedTolerance);
   // Half-way along the far edge: half-way between the far ends of L and K.
   const engine::Point3D mid = map(5, 10);
-  testkit::expectNear(mid, engine::Point3D{(0 + corner.x) / 2, (10 + corner.y) / 2, corner.z / 2}, testkit::kComputedTolerance);
+  testkit::expectNear(mid, engine::Point3D{(0 + corner.x) / 2, (10 + corner.y) / 2, corner.z / 2},
+                      testkit::kComputedTolerance);
 }
 
 // Refusals, and the closing gable top that keeps every point flat.

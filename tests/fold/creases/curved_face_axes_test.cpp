@@ -135,7 +135,8 @@ TEST(CurvedFaceAxes, MeetingFoldsMakeAConeAboutTheirApex) {
   testkit::expectNear(a.apex3D, engine::Point3D{0, 20, 0}, testkit::kRoundingTolerance);
   testkit::expectNear(a.bendNormal, engine::Point3D{1, 0, 0}, testkit::kRoundingTolerance);
   testkit::expectNear(a.acrossDirection, engine::Point3D{0, 0, 1}, testkit::kRoundingTolerance);
-  testkit::expectNear(a.coneAxisDirection, engine::Point3D{-0.9590926f, -0.2830927f, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.coneAxisDirection, engine::Point3D{-0.9590926f, -0.2830927f, 0},
+                      testkit::kRoundingTolerance);
   testkit::expectNear(a.axisUnit, engine::Point3D{0.2830927f, -0.9590926f, 0}, testkit::kRoundingTolerance);
 }
 
@@ -158,7 +159,8 @@ TEST(CurvedFaceAxes, UpdateBendsTheWayTheFirstFoldSays) {
   f.axis().active = 1;
   first->bendData->nearFace = f.face;
   updateCurvedFaceFrame(nullptr, f.face);
-  testkit::expectNear(f.axis().bendNormal, engine::Point3D{1, 0, 0}, testkit::kRoundingTolerance);  // (0, 1, 0) x first normal
+  testkit::expectNear(f.axis().bendNormal, engine::Point3D{1, 0, 0},
+                      testkit::kRoundingTolerance);  // (0, 1, 0) x first normal
   EXPECT_NEAR(f.axis().radius, 0.0f, 1e-6f);  // one fold, no outline: no span
 
   first->bendData->nearFace = nullptr;  // the far side bends by the second normal

@@ -71,7 +71,9 @@ TEST_F(FoldProfiles, OpenBendArcAndTopRow) {
   testkit::expectNear(p.points[11], {0.169080f, -0.009916f}, kTol, "P11");
   testkit::expectNear(p.points[0], {-0.840873f, 0.541824f}, kTol, "Q");
   // P1..P4 on the segment Q -> P5 at 0.24 .. 0.86.
-  testkit::expectNear(p.points[2], {-0.840873f + 0.48f * (-1.5f + 0.840873f), 0.541824f + 0.48f * (1.0f - 0.541824f)}, kTol, "P2");
+  testkit::expectNear(p.points[2],
+                      {-0.840873f + 0.48f * (-1.5f + 0.840873f), 0.541824f + 0.48f * (1.0f - 0.541824f)},
+                      kTol, "P2");
   EXPECT_NEAR(p.normals[0].x, -std::cos(0.5f), kNormalTol);
   EXPECT_NEAR(p.normals[0].y, std::sin(0.5f), kNormalTol);
   expectFlatEnds(p, 2.0f);

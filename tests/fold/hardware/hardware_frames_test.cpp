@@ -1,8 +1,6 @@
 // Hardware against a face: the side of the face's outline its meshes touch
 // and the frame it takes when placed on the face, checked against frames
 // worked out by hand.
-#include "fold/hardware/hardware_targets.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/hardware_targets.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
@@ -141,7 +140,8 @@ TEST_F(HardwareFrames, APlacedFrameFacesItsTarget) {
     engine::Frame3D frame;
     makeHardwareFrame(c.direction, &point, c.target, face, faceFrame(), 2.0f, {1, 2, 3}, c.useDirection,
                       c.reverse, &normal, &frame);
-    testkit::expectNear(point, engine::Point3D{10 - 25, 20 + 50, 5}, testkit::kRoundingTolerance);  // the outline section's middle on the face
+    testkit::expectNear(point, engine::Point3D{10 - 25, 20 + 50, 5},
+                        testkit::kRoundingTolerance);  // the outline section's middle on the face
     const auto row = [&](int r) {
       return Point3D{frame.rotation[r][0], frame.rotation[r][1], frame.rotation[r][2]};
     };
@@ -149,7 +149,8 @@ TEST_F(HardwareFrames, APlacedFrameFacesItsTarget) {
     testkit::expectNear(row(1), engine::Point3D{c.y.x, c.y.y, c.y.z}, testkit::kRoundingTolerance);
     testkit::expectNear(row(2), engine::Point3D{c.z.x, c.z.y, c.z.z}, testkit::kRoundingTolerance);
     testkit::expectNear(normal, engine::Point3D{c.z.x, c.z.y, c.z.z}, testkit::kRoundingTolerance);
-    testkit::expectNear(frame.translation, engine::Point3D{c.origin.x, c.origin.y, c.origin.z}, testkit::kRoundingTolerance);
+    testkit::expectNear(frame.translation, engine::Point3D{c.origin.x, c.origin.y, c.origin.z},
+                        testkit::kRoundingTolerance);
   }
   // Without a face the point given stays and decides the z axis.
   Point3D point{0, 0, 100}, normal;

@@ -271,7 +271,8 @@ TEST(EdgeTies, AFoldsLineStopsShortOfItsFirstLoop) {
     }
     sq.tie();
     EXPECT_EQ(sq.entry(0).foldIndex, withLoop ? 1 : 0);
-    testkit::expectNear(sq.entry(0).foldPoint, {withLoop ? 10.0f : 9.5f, withLoop ? 0.2f : 0.0f}, testkit::kRoundingTolerance, "foot");
+    testkit::expectNear(sq.entry(0).foldPoint, {withLoop ? 10.0f : 9.5f, withLoop ? 0.2f : 0.0f},
+                        testkit::kRoundingTolerance, "foot");
   }
 }
 

@@ -158,7 +158,9 @@ TEST_F(MeshWelding, BackVerticesWeldOnlyOnAThickBoardShownThick) {
     buildWeldGroups(design);
     weldFaceVertices(ws(), design);
     testkit::expectNear(world(faceAt(2), 0), {1.05f, 1, 0}, testkit::kRoundingTolerance);
-    testkit::expectNear(world(faceAt(2), 0, true), c.backWelded ? Point3D{1.05f, 1, -1} : Point3D{1.1f, 1, -1}, testkit::kRoundingTolerance);
+    testkit::expectNear(world(faceAt(2), 0, true),
+                        c.backWelded ? Point3D{1.05f, 1, -1} : Point3D{1.1f, 1, -1},
+                        testkit::kRoundingTolerance);
   }
 }
 

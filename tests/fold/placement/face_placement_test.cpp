@@ -149,7 +149,8 @@ TEST_F(Placement, ASubFoldAfterItsMainFoldPlacesTheMainFoldsFaces) {
   Fold* member = fold(other, untouched, {0.5f, 1}, {1, 1}, 1.0f);
   member->groupRole = 4;
   placeFaceAcrossFold(nullptr, design, member, false);
-  testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 1, -1}, testkit::kRoundingTolerance);  // the main fold's line and angle, from the base
+  testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 1, -1},
+                      testkit::kRoundingTolerance);  // the main fold's line and angle, from the base
   testkit::expectNear(placed(untouched, 0, 0), {0, 0, 0}, testkit::kRoundingTolerance);
   // Before its main fold in the fold order, it places its own faces.
   design->foldOrder = member;
@@ -214,7 +215,8 @@ TEST_F(Placement, ClosureHingesAndCurvedPlacementModesAreLeftToTheirOwners) {
     Hooks::mode = c.mode;
     flap->frame = Frame3D{};
     placeFaceAcrossFold(nullptr, design, f, false);
-    testkit::expectNear(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0}, testkit::kRoundingTolerance);
+    testkit::expectNear(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0},
+                        testkit::kRoundingTolerance);
   }
   installSolverClosureHooks({});
 }
@@ -307,7 +309,8 @@ TEST(BendFacePoints, RollOverEachPartsRadius) {
   testkit::expectNear(n, {0, 1, 0}, testkit::kRoundingTolerance);
   // Half way round the part: an eighth turn.
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 1}, &p, &n));
-  testkit::expectNear(p, {0.5f, r * std::sin(0.7853982f), r * (1 - std::cos(0.7853982f))}, testkit::kRoundingTolerance);
+  testkit::expectNear(p, {0.5f, r * std::sin(0.7853982f), r * (1 - std::cos(0.7853982f))},
+                      testkit::kRoundingTolerance);
   // Beyond the part the face runs on straight, standing up.
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 3}, &p, &n));
   testkit::expectNear(p, {0.5f, r, r + 1}, testkit::kRoundingTolerance);

@@ -390,7 +390,8 @@ TEST_F(FoldThickness, CurvedSeamVerticesMeetHalfWayWithOneNormal) {
                           0.5f * (nearBack1.z + farBack1.z)};
       testkit::expectNear(world(near, 1, true), back1, testkit::kRoundingTolerance);
       testkit::expectNear(world(far, 1, true), back1, testkit::kRoundingTolerance);
-      testkit::expectNear(normal(near, 1, true), {-shared.x, -shared.y, -shared.z}, testkit::kRoundingTolerance);
+      testkit::expectNear(normal(near, 1, true), {-shared.x, -shared.y, -shared.z},
+                          testkit::kRoundingTolerance);
     } else {
       testkit::expectNear(world(near, 1, true), nearBack1, 0.0f);
       testkit::expectNear(world(far, 1, true), farBack1, 0.0f);

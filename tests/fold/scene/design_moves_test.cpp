@@ -65,7 +65,8 @@ TEST(DesignMoves, ASolidDesignMovesByItsOwnFrameOnly) {
   const Frame3D before = design->frame;
   Face* face = testing::appendNewFace(&design->faces);
   transformDesign3D(kMove, design.get());
-  testkit::expectNear(through(kProbe, design->frame), through(kProbe, before, kMove), testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, design->frame), through(kProbe, before, kMove),
+                      testkit::kComputedTolerance);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(engine::frameValue(face->frame, i), engine::frameValue(Frame3D{}, i));
   design->solidModel = nullptr;
@@ -89,9 +90,12 @@ TEST(DesignMoves, AFoldedDesignMovesItsFacesAndFoldsButNotADegenerateFold) {
   const Frame3D designPlace = design->frame;
 
   transformDesign3D(kMove, design.get());
-  testkit::expectNear(through(kProbe, face->frame), through(kProbe, facePlace, kMove), testkit::kComputedTolerance);
-  testkit::expectNear(through(kProbe, fold->axisFrame), through(kProbe, foldPlace, kMove), testkit::kComputedTolerance);
-  testkit::expectNear(through(kProbe, mate->axisFrame), through(kProbe, matePlace, kMove), testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, face->frame), through(kProbe, facePlace, kMove),
+                      testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, fold->axisFrame), through(kProbe, foldPlace, kMove),
+                      testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, mate->axisFrame), through(kProbe, matePlace, kMove),
+                      testkit::kComputedTolerance);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(engine::frameValue(flat->axisFrame, i), 0.0f) << i;
     EXPECT_EQ(engine::frameValue(design->frame, i), engine::frameValue(designPlace, i)) << i;
@@ -155,7 +159,8 @@ TEST_F(SceneMoves, OnlyTheMarkedDesignsMove) {
   SceneDesign* kept = add(0);
   SceneDesign* moved = add(2);
   transformSelectedDesigns3D(workspace.get(), kMove);
-  testkit::expectNear(through(kProbe, moved->faces->frame), through(kProbe, kMove), testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, moved->faces->frame), through(kProbe, kMove),
+                      testkit::kComputedTolerance);
   testkit::expectNear(through(kProbe, kept->faces->frame), kProbe, 0);
   transformSelectedDesigns3D(nullptr, kMove);
 }
@@ -201,8 +206,10 @@ TEST_F(SceneMoves, StoredPlacementsOfTheDesignTakeTheMoveFirst) {
   premultiplyAnimationFrames3D(workspace.get(), kMove, second);
   for (const auto* frames : {&scene->restored->animations[0].first, &scene->restored->animations[0].second}) {
     const engine::StateSnapshotRecord& f = frames->front();
-    testkit::expectNear(through(kProbe, f.placements[0].frame), through(kProbe, kMove, placed), testkit::kComputedTolerance);
-    testkit::expectNear(through(kProbe, f.placements[1].frame), through(kProbe, placed), 0);  // design 1 stays
+    testkit::expectNear(through(kProbe, f.placements[0].frame), through(kProbe, kMove, placed),
+                        testkit::kComputedTolerance);
+    testkit::expectNear(through(kProbe, f.placements[1].frame), through(kProbe, placed),
+                        0);  // design 1 stays
   }
 }
 

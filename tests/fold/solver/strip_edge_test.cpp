@@ -75,8 +75,10 @@ TEST_F(StripEdgeTest, TheFarEdgeLiesWhereTheStripLeavesTheOutline) {
     EXPECT_EQ(chord.marker, -1);
     EXPECT_NEAR(chord.length, 2.0f, testkit::kRoundingTolerance);
     testkit::expectNear(chord.start, {0, 0}, engine::kPointTolerance);
-    testkit::expectNear(edge.start, {c.direction.x * c.extent, c.direction.y * c.extent}, engine::kPointTolerance);
-    testkit::expectNear(edge.end, {2.0f + c.direction.x * c.extent, c.direction.y * c.extent}, engine::kPointTolerance);
+    testkit::expectNear(edge.start, {c.direction.x * c.extent, c.direction.y * c.extent},
+                        engine::kPointTolerance);
+    testkit::expectNear(edge.end, {2.0f + c.direction.x * c.extent, c.direction.y * c.extent},
+                        engine::kPointTolerance);
     engine::freeItemList(&entry.outline);
   }
 }

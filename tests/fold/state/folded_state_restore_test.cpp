@@ -125,10 +125,14 @@ void expectFoldedTube(const SceneDesign* design) {
   const float up = flapTop.z;
   EXPECT_NEAR(up, 40, 0.005);
   testkit::expectNear(flapTop, engine::Point3D{100, 40, up}, engine::kPointTolerance, "flap panel");
-  testkit::expectNear(toWorld(f2, 100, 120), engine::Point3D{100, 120, 0}, engine::kPointTolerance, "flap panel on its crease");
-  testkit::expectNear(toWorld(f1, 60, 120), engine::Point3D{100, 120, up}, engine::kPointTolerance, "side panel on its crease");
-  testkit::expectNear(toWorld(f1, 0, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance, "side panel's free edge");
-  testkit::expectNear(toWorld(f4, 200, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance, "back panel's free edge");
+  testkit::expectNear(toWorld(f2, 100, 120), engine::Point3D{100, 120, 0}, engine::kPointTolerance,
+                      "flap panel on its crease");
+  testkit::expectNear(toWorld(f1, 60, 120), engine::Point3D{100, 120, up}, engine::kPointTolerance,
+                      "side panel on its crease");
+  testkit::expectNear(toWorld(f1, 0, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance,
+                      "side panel's free edge");
+  testkit::expectNear(toWorld(f4, 200, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance,
+                      "back panel's free edge");
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
     EXPECT_NEAR(fold->angle, kRightAngle, 1e-5);
     EXPECT_NE(fold->broken, 1);
@@ -221,8 +225,10 @@ TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
   ASSERT_NE(bolt->solidModel, nullptr);
   ASSERT_NE(plate->solidModel, nullptr);
   EXPECT_STREQ(bolt->solidModel->modelFile, "Bolt");
-  testkit::expectNear(bolt->modelFrame.translation, engine::Point3D{0, 0, 0}, engine::kPointTolerance, "wild translation");
-  testkit::expectNear(plate->modelFrame.translation, engine::Point3D{2, 2, 3}, engine::kPointTolerance, "model frame");
+  testkit::expectNear(bolt->modelFrame.translation, engine::Point3D{0, 0, 0}, engine::kPointTolerance,
+                      "wild translation");
+  testkit::expectNear(plate->modelFrame.translation, engine::Point3D{2, 2, 3}, engine::kPointTolerance,
+                      "model frame");
   EXPECT_EQ(plate->section, childNamed(scene()->sceneSection, "D3"));
   EXPECT_EQ(childNamed(scene()->sceneSection, "D4"), nullptr);
 
@@ -639,7 +645,8 @@ TEST_F(FoldedStateRestore, DesignsLeadingACopyGroupArePlacedAgain) {
     if (c.refreshed)
       testkit::expectNear(edge, engine::Point3D{200, 40, 0}, engine::kPointTolerance, "back panel laid flat");
     else
-      testkit::expectNear(edge, engine::Point3D{160, 40, 40}, engine::kPointTolerance, "back panel still standing");
+      testkit::expectNear(edge, engine::Point3D{160, 40, 40}, engine::kPointTolerance,
+                          "back panel still standing");
   }
 }
 
@@ -702,8 +709,10 @@ TEST_F(FoldedStateRestore, FileDimensionsAreMeasuredAndNumbered) {
   EXPECT_EQ(d->next->number, 2);
   EXPECT_NEAR(d->length, 50 / 25.4, 1e-5);
   EXPECT_NEAR(d->next->length, 0.5, 1e-5);
-  testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance, "extension end");
-  testkit::expectNear(d->measuredPoints[0], engine::Point3D{10, 20, 30}, engine::kPointTolerance, "measured start");
+  testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance,
+                      "extension end");
+  testkit::expectNear(d->measuredPoints[0], engine::Point3D{10, 20, 30}, engine::kPointTolerance,
+                      "measured start");
   testkit::expectNear(d->textAnchor, engine::Point3D{7, 8, 9}, engine::kPointTolerance, "text anchor");
   EXPECT_EQ(d->hasTextAnchor, 1);
   EXPECT_EQ(d->next->hasTextAnchor, 0);
@@ -734,7 +743,8 @@ TEST_F(FoldedStateRestore, FoldsWithoutASharedEdgeOrAFaceAreBroken) {
   EXPECT_EQ(order[2]->broken, 1);
   EXPECT_EQ(order[2]->farFace, nullptr);
   // Face 1 is reached by no fold: it keeps its identity frame.
-  testkit::expectNear(toWorld(getNthFace(design->faces, 1), 0, 40), engine::Point3D{0, 40, 0}, engine::kPointTolerance, "unplaced face");
+  testkit::expectNear(toWorld(getNthFace(design->faces, 1), 0, 40), engine::Point3D{0, 40, 0},
+                      engine::kPointTolerance, "unplaced face");
 }
 
 // The older variable form: "FOLD.NBASES" designs in "FOLD.BS<n>." groups.
@@ -863,9 +873,12 @@ TEST_F(VariableForm, OlderDimensionsAndTheDimensionStyleAreRead) {
   ASSERT_NE(d->next, nullptr);
   ASSERT_EQ(d->next->next, nullptr);
   EXPECT_EQ(d->twoLine, 1);
-  testkit::expectNear(d->extensionEnds[0], engine::Point3D{1, 2, 3}, engine::kPointTolerance, "extension start");
-  testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance, "extension end");
-  testkit::expectNear(d->measuredPoints[1], engine::Point3D{13, 24, 30}, engine::kPointTolerance, "measured end");
+  testkit::expectNear(d->extensionEnds[0], engine::Point3D{1, 2, 3}, engine::kPointTolerance,
+                      "extension start");
+  testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance,
+                      "extension end");
+  testkit::expectNear(d->measuredPoints[1], engine::Point3D{13, 24, 30}, engine::kPointTolerance,
+                      "measured end");
   EXPECT_NEAR(d->length, 5 / 25.4, 1e-5);  // 3, 4, 0 apart
   EXPECT_FLOAT_EQ(d->divisionFactor, 2);
   EXPECT_FLOAT_EQ(d->textSize, 3.5f);
@@ -1215,7 +1228,8 @@ TEST_F(FoldedStateRestore, AnimationFramesOfTheFileNameTheRestoredDesigns) {
   EXPECT_EQ(first->placements->next, nullptr);
   EXPECT_EQ(first->placements->baseFaceNumber, 3);
   EXPECT_EQ(first->placements->hidden, 1);
-  testkit::expectNear(first->placements->frame.translation, engine::Point3D{1, 2, 3}, engine::kPointTolerance, "placement");
+  testkit::expectNear(first->placements->frame.translation, engine::Point3D{1, 2, 3}, engine::kPointTolerance,
+                      "placement");
   ASSERT_NE(frames->played, nullptr);
   EXPECT_EQ(frames->played->frameTime, 3);
   EXPECT_EQ(frames->played->foldStates, nullptr);

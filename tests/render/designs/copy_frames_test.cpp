@@ -146,10 +146,12 @@ TEST(OffsetTowardEye, TheBoardThicknessOverTheEyeDistanceAndTheFractionMoveThePo
   testkit::expectNear(offsetTowardEye(camera, 0, nullptr, {1, 2, 0}), {1, 2, 0}, testkit::kRoundingTolerance);
   design.caliper = 1;
   // v = (0, 0, 10): d = 1.2 / 10 + 0.1.
-  testkit::expectNear(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 2.2f}, testkit::kRoundingTolerance);
+  testkit::expectNear(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 2.2f},
+                      testkit::kRoundingTolerance);
   // Without perspective v is eye - target = (0, 0, 5): d = 1.2 / 5 + 0.1.
   camera.perspectiveOn = 0;
-  testkit::expectNear(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 1.7f}, testkit::kRoundingTolerance);
+  testkit::expectNear(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 1.7f},
+                      testkit::kRoundingTolerance);
 }
 
 class FacePoints : public ::testing::Test {
