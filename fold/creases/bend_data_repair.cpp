@@ -35,7 +35,7 @@ void copy3DRibs(BendPoint* to, const BendPoint& from) {
 // The direction of the end point replaced by its neighbour's when it is
 // degenerate or disagrees with it.
 void mendEndDirection(Point2D* direction, Point2D neighbour) {
-  if (lengthSquared((*direction)) < kDegenerate || engine::dotProduct(*direction, neighbour) < kAgreeing)
+  if (lengthSquared(*direction) < kDegenerate || engine::dotProduct(*direction, neighbour) < kAgreeing)
     *direction = neighbour;
 }
 
@@ -95,9 +95,9 @@ void repairBendVectors(Fold* fold) {
     float distance = 0.0f;
     engine::unitVectorBetween(p[0].position, p[n - 1].position, chord, distance);
     for (int32_t i = 0; i < n; ++i) {
-      if (lengthSquared((p[i].ribFirst)) < kDegenerate)
+      if (lengthSquared(p[i].ribFirst) < kDegenerate)
         p[i].ribFirst = awayFrom(chord, p[0].ribSecond);
-      else if (lengthSquared((p[i].ribSecond)) < kDegenerate)
+      else if (lengthSquared(p[i].ribSecond) < kDegenerate)
         p[i].ribSecond = awayFrom(chord, p[0].ribFirst);
     }
   }

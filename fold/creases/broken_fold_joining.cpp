@@ -237,7 +237,7 @@ std::vector<Fold*> foldsOf(SceneDesign* design) {
 }
 
 float chord(const Fold* f) {
-  return length((f->end - f->start));
+  return length(f->end - f->start);
 }
 
 // The shorter of two neighbouring folds takes no part in the grouping.
@@ -293,7 +293,7 @@ int numberGroups(const SceneDesign* design, const std::vector<Fold*>& folds) {
 }
 
 bool endsNear(Point2D p, const Fold* f) {
-  return length((f->start - p)) <= kEndsMeet || length((f->end - p)) <= kEndsMeet;
+  return length(f->start - p) <= kEndsMeet || length(f->end - p) <= kEndsMeet;
 }
 
 // Some later fold of the list ends by both ends of a member.

@@ -309,7 +309,7 @@ Point2D foldTangentNear(const Fold* fold, Point2D p) {
 }
 
 float chordLength(const Fold* fold) {
-  return length((fold->end - fold->start));
+  return length(fold->end - fold->start);
 }
 
 }  // namespace
@@ -376,7 +376,7 @@ bool bridgePieces(const Item* a, const Item* b, SegmentGeom* bridge) {
   const Point2D ta = engine::segmentTangentAt(endA->geometry, endA->geometry.length);
   const Point2D tb = engine::segmentTangentAt(startB->geometry, 0.0f);
   const SegmentGeom straight = engine::segmentWithSweep(p, q, 0.0f);
-  const float gap = length((q - p));
+  const float gap = length(q - p);
   if (gap < 0.1f) {
     *bridge = straight;
     return dot(ta, tb) > 0.95f;
@@ -407,7 +407,7 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
   Point2D direction = unit(last->middle - first->middle);
   if (count == 1) direction = first->direction;
   const float extent =
-      length((last->middle - first->middle)) + 0.5f * chordLength(first) + 0.5f * chordLength(last);
+      length(last->middle - first->middle) + 0.5f * chordLength(first) + 0.5f * chordLength(last);
   const Point2D centre = (first->middle + last->middle) * 0.5f;
   const float minCos = count == 1 ? 0.66f : 0.85f;
   const float low = count == 1 ? -0.5f : 0.3f;

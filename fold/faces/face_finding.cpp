@@ -181,7 +181,7 @@ void fileUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
 Item* curvedStraightCreases(const SceneDesign* design) {
   Item* refused = nullptr;
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
-    const float span = length((fold->end - fold->start));
+    const float span = length(fold->end - fold->start);
     const bool deviates = listLength(fold->lineItems) > span + kCreaseDeviation;
     for (const Item* item = fold->lineItems; item; item = item->next) {
       if (item->typeCode != kStraightCreaseType) continue;
@@ -322,7 +322,7 @@ int vertexAt(Graph& g, std::unordered_map<int64_t, std::vector<int>>& cells, Poi
       auto found = cells.find(cellKey(cx + dx, cy + dy));
       if (found == cells.end()) continue;
       for (int v : found->second) {
-        if (length((g.vertices[v] - p)) <= kJoinTolerance) return v;
+        if (length(g.vertices[v] - p) <= kJoinTolerance) return v;
       }
     }
   }

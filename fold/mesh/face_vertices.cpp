@@ -216,14 +216,14 @@ void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNo
     Point3D behindShift{0.0f, 0.0f, 0.0f};
     for (const MitreEdge& m : mitres) {
       if (engine::distanceToList(t->points[i], m.line) > kOnFold) continue;
-      front = front + 1.0f * m.front;
-      behindShift = behindShift + 1.0f * m.back;
+      front = front + m.front;
+      behindShift = behindShift + m.back;
     }
     put(node->vertices, i, front);
     put(node->normals, i, normal);
     box.grow(front);
     if (back) {
-      const Point3D behind = (p + -backOffset * normal) + 1.0f * behindShift;
+      const Point3D behind = (p + -backOffset * normal) + behindShift;
       put(node->vertices, n + i, behind);
       put(node->normals, n + i, {-normal.x, -normal.y, -normal.z});
       box.grow(behind);

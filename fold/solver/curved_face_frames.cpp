@@ -44,7 +44,7 @@ Point2D unit2D(Point2D a) {
   return l > 1e-7f ? Point2D{a.x / l, a.y / l} : a;
 }
 void normalizeAbove(Point3D* v, float limit) {
-  const float l = length((*v));
+  const float l = length(*v);
   if (l > limit) *v = {v->x / l, v->y / l, v->z / l};
 }
 Point3D unitCross(const Point3D& a, const Point3D& b) {

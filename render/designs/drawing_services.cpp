@@ -148,8 +148,8 @@ bool faceMarkerGeometry(const ToolMarker& m, engine::Point3D* world, engine::Poi
     at = m.anchor3D;
     if (m.kind > 3) {
       const engine::Point3D shift = m.anchor3D - anchor;
-      side1 = side1 + 1.0f * shift;
-      side2 = side2 + 1.0f * shift;
+      side1 = side1 + shift;
+      side2 = side2 + shift;
     }
   }
   engine::Point3D along = side2 - side1;

@@ -370,7 +370,7 @@ void makeTextBuffer(RenderState& state, engine::EngineContext* workspace, fold::
     if (engine::normalize3D(&normal) <= 0.0f) continue;
     const engine::Point3D a{p.x, 0.0f, p.y}, b{q.x, 0.0f, q.y};
     const engine::Point3D lift{0.0f, -thickness, 0.0f};
-    sides.quad(a, b, b + 1.0f * lift, a + 1.0f * lift, normal);
+    sides.quad(a, b, b + lift, a + lift, normal);
   }
   std::vector<float> positions(3 * kTextFillVertices), normals(3 * kTextFillVertices);
   std::uint32_t faces = 0;
