@@ -59,15 +59,19 @@ def run_on(files, allow=""):
             os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
             with open(os.path.join(root, checker.ALLOW_FILE), "w", encoding="utf-8") as f:
                 f.write(allow)
-        saved = sys.argv
-        sys.argv = ["check-geometry-vocabulary", root]
-        out = io.StringIO()
-        try:
-            with redirect_stdout(out):
-                code = checker.main()
-        finally:
-            sys.argv = saved
-        return code, out.getvalue()
+        return run_checker([root])
+
+
+def run_checker(arguments):
+    saved = sys.argv
+    sys.argv = ["check-geometry-vocabulary"] + arguments
+    out = io.StringIO()
+    try:
+        with redirect_stdout(out):
+            code = checker.main()
+    finally:
+        sys.argv = saved
+    return code, out.getvalue()
 
 
 class GeometryVocabulary(unittest.TestCase):
@@ -89,15 +93,8 @@ class GeometryVocabulary(unittest.TestCase):
     def test_the_tree_keeps_to_it(self):
         code, out = run_on([])
         self.assertEqual(code, 0, out)
-        saved = sys.argv
-        sys.argv = ["check-geometry-vocabulary"]
-        buffer = io.StringIO()
-        try:
-            with redirect_stdout(buffer):
-                code = checker.main()
-        finally:
-            sys.argv = saved
-        self.assertEqual(code, 0, buffer.getvalue())
+        code, out = run_checker([])
+        self.assertEqual(code, 0, out)
 
 
 if __name__ == "__main__":

@@ -15,19 +15,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
+using testkit::arc;
 using testkit::line;
-
-LineItem* arc(Point2D c, float r, float a, float sweep) {
-  LineItem* item = line({0, 0}, {0, 0});
-  SegmentGeom& g = item->geometry;
-  g.centre = c;
-  g.radius = r;
-  g.start = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-  g.end = {c.x + r * std::cos(a + sweep), c.y + r * std::sin(a + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return item;
-}
 
 ItemListPtr listOf(std::vector<Item*> items) {
   Item* head = nullptr;
