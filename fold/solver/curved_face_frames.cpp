@@ -189,7 +189,7 @@ float distanceToSegment(Point2D p, Point2D a, Point2D b) {
   const float l2 = d.x * d.x + d.y * d.y;
   float t = l2 > 0.0f ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0.0f;
   t = std::clamp(t, 0.0f, 1.0f);
-  return length2D(p - ({a.x + t * d.x, a.y + t * d.y}));
+  return length2D(p - Point2D{a.x + t * d.x, a.y + t * d.y});
 }
 
 int16_t pointKindOnFolds(Point2D p, Fold* const* folds, int32_t count) {
