@@ -117,8 +117,8 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   projectToScreen(*camera, frame, P, &sp.x, &sp.y);
   projectToScreen(*camera, frame, Q, &sq.x, &sq.y);
   projectToScreen(*camera, frame, P2, &s2.x, &s2.y);
-  const float c1 = cross(({sq.x - s0.x, sq.y - s0.y}), ({sp.x - s0.x, sp.y - s0.y}));
-  const float c2 = cross(({sq.x - sp.x, sq.y - sp.y}), ({s2.x - sp.x, s2.y - sp.y}));
+  const float c1 = engine::cross(Point2D{sq.x - s0.x, sq.y - s0.y}, Point2D{sp.x - s0.x, sp.y - s0.y});
+  const float c2 = engine::cross(Point2D{sq.x - sp.x, sq.y - sp.y}, Point2D{s2.x - sp.x, s2.y - sp.y});
   if ((c1 < 0.0f) == (c2 < 0.0f)) return;
   Point3D side;
   engine::crossProduct3D(unit(P2 - P0), unit(Q - P), &side);

@@ -178,9 +178,9 @@ TEST_F(IntersectionConstructions, CircleNormalFacesTheLine) {
   Point2D n;
   float r = 0.0f;
   circleNormalTowardsLine(arc, straightSegment({-5, 6}, {5, 6}), n, r);
-  testkit::expectNear({n.x * r, n.y * r}, {0, 2}, testkit::kChainedTolerance);
+  testkit::expectNear(Point2D{n.x * r, n.y * r}, {0, 2}, testkit::kChainedTolerance);
   circleNormalTowardsLine(arc, straightSegment({5, -6}, {-5, -6}), n, r);
-  testkit::expectNear({n.x * r, n.y * r}, {0, -2}, testkit::kChainedTolerance);
+  testkit::expectNear(Point2D{n.x * r, n.y * r}, {0, -2}, testkit::kChainedTolerance);
 }
 
 // (0, 0)-(4, 0) and (5, 1)-(5, 5) meet where their extensions cross, at (5, 0).

@@ -132,8 +132,8 @@ TEST(SplitFaceAtTLine, CutsTheFarFaceOneInsideItsFarEdge) {
     EXPECT_EQ(t->farFace, chained ? m.faces[1] : m.faces[0]);
     EXPECT_EQ(t->lineItems->typeCode, 206);
     const Point2D a = engine::pathStart(*t->lineItems), b = engine::pathEnd(*t->lineItems);
-    testkit::expectNear({std::min(a.x, b.x), a.y}, {0, 49}, engine::kPointTolerance);
-    testkit::expectNear({std::max(a.x, b.x), b.y}, {100, 49}, engine::kPointTolerance);
+    testkit::expectNear(engine::Point2D{std::min(a.x, b.x), a.y}, {0, 49}, engine::kPointTolerance);
+    testkit::expectNear(engine::Point2D{std::max(a.x, b.x), b.y}, {100, 49}, engine::kPointTolerance);
     EXPECT_FLOAT_EQ(t->angle, kFlatFoldAngle);
     ASSERT_NE(t->name, nullptr);
     EXPECT_STREQ(t->name, "T(D1,1.00)");
