@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -21,6 +22,10 @@
 
 namespace engine {
 namespace {
+
+// Records that own item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<StripPiece> && !std::is_copy_assignable_v<StripPiece>);
+static_assert(!std::is_copy_constructible_v<PieceEdge> && !std::is_copy_assignable_v<PieceEdge>);
 
 Item* polyline(std::initializer_list<Point2D> points) {
   Item* list = nullptr;
