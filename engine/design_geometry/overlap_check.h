@@ -18,18 +18,20 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/cursor.h"
 
 namespace engine {
 
 struct EngineContext;
+struct EngineServices;
 struct Item;
 struct ItemTreeNode;
 
 // Engine-wide settings of the current check and its answer.
 struct OverlapSettings {
-  float tolerance = 0.005f;  // tau
+  float tolerance = kPointTolerance;  // tau
   float margin = 0.01f;      // tau + 0.005
   bool collect = true;
   int testMode = 0;  // 0 overlap and crossing, 1 the overlap-or-cross pair test
@@ -108,9 +110,10 @@ void checkListOverlaps(float tolerance, Item** list);
 // counter layout works on them.
 inline constexpr float kCollectedItemsTolerance = 0.05f;
 ItemTreeNode* collectCheckedItems(EngineContext* workspace);
-// Installs checkTreeAgainstItself as the loop finder's self-overlap check and
-// collectCheckedItems as the outline search's selection of a counter layout.
-void installOverlapCheckHooks();
+// Puts checkTreeAgainstItself into the services as the loop finder's
+// self-overlap check and collectCheckedItems as the outline search's
+// selection of a counter layout.
+void addOverlapCheckServices(EngineServices& services);
 
 // Runs one check described by the record: the answer in the two flags of
 // overlapSettings(), the places in the record, the verdict on the text

@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 constexpr int16_t kOutlineLineType = 20;
 constexpr int32_t kConnectedListKind = 20;
 
@@ -310,14 +311,11 @@ Item* rubberRectangle(Point2D c, Point2D o, float radius) {
   SegmentGeom arcs[4];
   bool rounded[4] = {false, false, false, false};
   if (round) {
-    EngineStatus& status = engineStatus();
-    const platform::StatusWord saved = status.statusCode;
     for (int i = 0; i < 4; ++i) {
-      status.statusCode.clear();
-      filletLines(radius, sides[i], sides[(i + 1) % 4], arcs[i]);
-      rounded[i] = status.statusCode.isBlank();
+      platform::StatusWord status;
+      filletLines(radius, sides[i], sides[(i + 1) % 4], arcs[i], status);
+      rounded[i] = status.isBlank();
     }
-    status.statusCode = saved;
   }
   Item* list = nullptr;
   for (int i = 0; i < 4; ++i) {

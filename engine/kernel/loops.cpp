@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
+#include "engine/context/engine_services.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -20,11 +22,11 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 
@@ -2349,7 +2351,7 @@ void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open,
   }
   if (anyLeft) {
     out->openFlag = 1;
-    if ((mode == 5 || mode == 6) && 0.02 * loopLength + 0.005 > leftover) out->openFlag = 0;
+    if ((mode == 5 || mode == 6) && 0.02 * loopLength + kPointToleranceD > leftover) out->openFlag = 0;
   }
   out->outerArea += static_cast<float>(outerArea);
   out->netArea += static_cast<float>(holeArea);
@@ -2392,10 +2394,7 @@ void nestAndMergeLoops(Loop** head, int16_t* counter) {
 
 namespace {
 
-SelfOverlapCheck& selfOverlapCheck() {
-  static SelfOverlapCheck check = nullptr;
-  return check;
-}
+SelfOverlapCheck selfOverlapCheck() { return engineServices().selfOverlapCheck; }
 
 // The items (line type 1 by now) checked against one another through an
 // item tree; what the check leaves comes back in tree order.
@@ -2424,8 +2423,6 @@ void checkAreaItemOverlaps(std::vector<Item*>& usable) {
 }
 
 }  // namespace
-
-void installSelfOverlapCheck(SelfOverlapCheck check) { selfOverlapCheck() = check; }
 
 bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance) {
   SelfOverlapCheck check = selfOverlapCheck();
@@ -2536,7 +2533,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     std::vector<Item*> closed, open;
     for (const Run& run : runs) {
       Item* list = runItems(graph, run.edges);
-      if (run.closed && itemListLength(list) <= 0.005f) {
+      if (run.closed && itemListLength(list) <= kPointTolerance) {
         freeItemList(&list);
         continue;
       }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/context/engine_services.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -29,7 +31,9 @@ bool boxesEqualWithin(const BoundingBox& a, const BoundingBox& b, float toleranc
   return near(a.xmin, b.xmin) && near(a.xmax, b.xmax) && near(a.ymin, b.ymin) && near(a.ymax, b.ymax);
 }
 
-bool boxesEqual(const BoundingBox& a, const BoundingBox& b) { return boxesEqualWithin(a, b, 0.005f); }
+bool boxesEqual(const BoundingBox& a, const BoundingBox& b) {
+  return boxesEqualWithin(a, b, kPointTolerance);
+}
 
 bool boxesOverlap(const BoundingBox& a, const BoundingBox& b) {
   return a.xmax > b.xmin && b.xmax > a.xmin && a.ymax > b.ymin && b.ymax > a.ymin;
@@ -292,15 +296,6 @@ void dimensionBox(const DimensionItem& dim, BoundingBox* out) {
   }
 }
 
-namespace {
-TextMeasureHook& textMeasureHook() {
-  static TextMeasureHook hook = nullptr;
-  return hook;
-}
-}  // namespace
-
-void setTextMeasureHook(TextMeasureHook hook) { textMeasureHook() = hook; }
-
 void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBox* out) {
   if (!item) return;
   switch (item->kind) {
@@ -311,10 +306,10 @@ void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBo
     case ItemKind::Section: *out = asSection(item)->box; return;
     case ItemKind::Text: {
       const TextItem* text = asText(item);
-      if (workspace && textMeasureHook()) {
-        // A copy that shares the strings: the hook only reads them.
+      if (const TextMeasureHook measure = engineServices().textMeasure; workspace && measure) {
+        // A copy that shares the strings: the measure only reads them.
         TextItem measured = *text;
-        textMeasureHook()(workspace, measured);
+        measure(workspace, measured);
         textItemBox(measured.placement, measured.justification, full, out);
         return;
       }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -27,7 +28,7 @@ constexpr int kOptionExtGap = 102;
 constexpr int kOptionExtLen = 103;
 constexpr int kOptionSWidth = 250;
 
-constexpr float kSizeTolerance = 0.005f;
+constexpr float kSizeTolerance = kPointTolerance;
 constexpr int16_t kFirstPartSectionNumber = 15000;
 constexpr int16_t kDimensionSectionNumber = 50;
 
@@ -94,12 +95,6 @@ bool setDimensionPair(EngineGlobals& g, int option, float unit, float d, float c
   return true;
 }
 
-void sizeRestored(EngineContext* workspace, bool dimension) {
-  if (dimension)
-    refreshDimensionSize(workspace);
-  else
-    (void)refreshTextSize(workspace);
-}
 
 ItemTreeNode* namedSubSection(EngineContext* workspace, ItemTreeNode* section, const std::string& path) {
   if (!section) return nullptr;
@@ -233,12 +228,18 @@ void pasteInitCommand(const CommandCall& call) {
   }
 }
 
+void restoreDerivedSizes(EngineContext* workspace, bool dimension) {
+  if (dimension)
+    refreshDimensionSize(workspace);
+  else
+    (void)refreshTextSize(workspace);
+}
+
 void installDrawingSizeCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("ASIZE")), &asizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("TSIZE")), &tsizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DSIZE")), &dsizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PASTEINIT")), &pasteInitCommand);
-  installSizeRestoredHook(&sizeRestored);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -59,8 +60,8 @@ int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
 }
 
 void defineKept(EngineContext* workspace, const char* name) {
-  if (engine::defineVariable(&workspace->variables.store, name) == 0)
-    engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] { return engine::defineVariable(&workspace->variables.store, name); });
 }
 
 int16_t outlineStateOf(const Item* outline) {
@@ -261,7 +262,7 @@ constexpr int16_t kBackgroundClass = 999;
 constexpr int16_t kBackgroundMarginMode = 10;
 constexpr int16_t kBackgroundLineType = 14;
 constexpr int16_t kKeptLineType = 99;
-constexpr float kContinuingTolerance = 0.005f;
+constexpr float kContinuingTolerance = engine::kPointTolerance;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -343,10 +344,8 @@ int openHardwareWorkspace(const char* fileName, EngineContext** out, Point3D* po
   *out = nullptr;
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
-  // The caller's scene stays the current one while the file is read.
-  engine::Scene3DCore* current = engine::currentFoldState();
+  // The open puts the caller's registers back after the file is read.
   EngineContext* workspace = openWorkspaceFile(view.get(), fileName);
-  engine::setCurrentFoldState(current);
   if (!workspace) return kHardwareNotOpened;
   if (!workspace->scene3d) {
     releaseOpened(workspace);
@@ -423,7 +422,7 @@ void placeHardwareOnPart(EngineContext* workspace, int partIndex) {
   first->nextDesign = next;
   first->frame = kept;
   analysis->extentValues = {box.min.x, box.max.x, box.min.y, box.max.y};
-  if (analysis->depth < 0.005f) analysis->depth = box.max.z - box.min.z;
+  if (analysis->depth < engine::kPointTolerance) analysis->depth = box.max.z - box.min.z;
   engine::BoundingBox grip{box.min.x, box.max.x, box.min.y, box.max.y};
   if (analysis->presetGripBox.ymax > 0.0f && !boxIsVoid(analysis->presetGripBox))
     grip = analysis->presetGripBox;

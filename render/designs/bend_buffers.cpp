@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_node.h"
@@ -13,6 +14,7 @@
 #include "fold/model/scene_design.h"
 #include "pal/gl/gl_buffers.h"
 #include "render/designs/edge_pass.h"
+#include "render/designs/highlight_buffers.h"
 #include "render/lights/materials.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
@@ -21,7 +23,7 @@ namespace render {
 
 namespace {
 
-constexpr float kNoWidth = 0.005f;
+constexpr float kNoWidth = engine::kPointTolerance;
 constexpr int16_t kFirstZones = 1;  // zones 0 and 1
 constexpr int16_t kSecondZone = 2;
 constexpr int16_t kThirdZone = 4;
@@ -77,14 +79,7 @@ void makeBendVertexBuffer(RenderState& /*state*/, fold::Scene3D& scene, fold::Be
       const int32_t v = t.indices[first + k];
       chosen = zoneChosen(bendZone(face, t.points[v % t.pointsPerLayer]), entry->regions);
     }
-    std::vector<pal::TriangleRecord>& to = chosen ? bend : plain;
-    for (int32_t l = 0; l + 2 < count; ++l) {
-      pal::TriangleRecord r;
-      r.vertices[0] = std::uint32_t(t.indices[first]);
-      r.vertices[1] = std::uint32_t(t.indices[first + l + 1]);
-      r.vertices[2] = std::uint32_t(t.indices[first + l + 2]);
-      to.push_back(r);
-    }
+    appendPrimitiveFan(t, p, chosen ? &bend : &plain);
   }
 
   BendBuffers* buffers = new BendBuffers();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -27,6 +28,7 @@
 #include "render/designs/copy_frames.h"
 #include "render/designs/designs_pass.h"
 #include "render/designs/face_display_lists.h"
+#include "render/designs/highlight_buffers.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
@@ -34,6 +36,7 @@
 #include "render/drawing/render_states.h"
 #include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
+#include "render/lines/manipulator.h"
 #include "render/lines/queued_lines.h"
 #include "render/lines/selection_boxes.h"
 #include "render/offscreen/off_screen.h"
@@ -51,7 +54,7 @@ namespace render {
 
 namespace {
 
-constexpr float kSmallestFieldOfView = 0.005f;
+constexpr float kSmallestFieldOfView = engine::kPointTolerance;
 // The rubber band: its line width in pixels, and the mode that draws it as
 // an ellipse.
 constexpr float kRubberBandPixels = 0.5f;
@@ -504,6 +507,8 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     }
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
+  if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
+  if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
   // full redraw that ends one.
   if (state.dragMode == kDragFullRedraw) {
@@ -666,7 +671,7 @@ bool edgesBitmapNeedsRemaking(const WndData* window, const engine::Camera& camer
   if (!window->edgesBitmap) return true;
   return std::fabs(camera.azimuth - window->edgesAzimuth) > 1e-5f ||
          std::fabs(camera.elevation - window->edgesElevation) > 1e-5f ||
-         std::fabs(camera.distance - window->edgesDistance) > 0.005f ||
+         std::fabs(camera.distance - window->edgesDistance) > engine::kPointTolerance ||
          std::fabs(camera.fieldOfView - window->edgesFieldOfView) > 1e-5f ||
          camera.perspectiveOn != window->edgesPerspective;
 }
