@@ -25,6 +25,7 @@
 #include "engine/kernel/path_follow.h"
 #include "engine/kernel/path_queries.h"
 #include "engine/sections/boxes.h"
+#include "engine/session/engine_globals.h"
 
 namespace engine {
 namespace {
@@ -85,6 +86,34 @@ void releaseCandidates() {
   }
   tracer.bestDistance = 1e11f;
   tracer.candidateCount = 0;
+}
+
+// A new nearest crossing: the candidates at the old nearest go, those met
+// inside a connector circle stay.
+void dropNearestCandidates() {
+  for (PathCandidate** link = &tracer.candidates; *link;) {
+    PathCandidate* c = *link;
+    if (c->insideConnector) {
+      link = &c->link;
+      continue;
+    }
+    *link = c->link;
+    c->link = tracer.freeCandidates;
+    tracer.freeCandidates = c;
+    --tracer.candidateCount;
+  }
+}
+
+// The direction the trace runs in, kept in the state and in the globals.
+void setTraceDirection(Point2D direction) {
+  tracer.currentDirection = direction;
+  tracer.currentAngle = angleOf(direction);
+  engineGlobals().followAngle = tracer.currentAngle;
+}
+
+void setTraceAngle(float angle) {
+  tracer.currentAngle = angle;
+  engineGlobals().followAngle = angle;
 }
 
 void appendTraced(Item* item) {
@@ -167,7 +196,8 @@ float findJunctions(const Item& current, float r) {
   collector.connector = current.kind == ItemKind::Line && current.typeCode == kConnectorArcType;
   for (const ProbeHit& hit : crossings.hits)
     collectCandidate(PathCrossing{hit.item, hit.alongProbe, hit.point, hit.itemPoint, hit.alongItem}, collector);
-  return tracer.candidates ? tracer.bestDistance : 1e11f;
+  const PathCandidate* junction = junctionCandidate();
+  return junction ? junction->along : 1e11f;
 }
 
 // The connector circle round the current item's start, from where it first
@@ -446,8 +476,7 @@ Item* startPathAtPoint(Point2D& start, Point2D& current, float direction, float 
   const bool together = pointsCoincide(start, current);
   start = foot;
   if (together) current = foot;
-  tracer.currentDirection = tangentOf(segmentOf(*first), 0.0f);
-  tracer.currentAngle = angleOf(tracer.currentDirection);
+  setTraceDirection(tangentOf(segmentOf(*first), 0.0f));
   return first;
 }
 
@@ -461,21 +490,35 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
   if (!collector.construction && (a < collector.currentLength - kTol || collector.closesOnItself) &&
       onSameCarrier(segmentOf(*crossing.item), collector.current))
     return;
+  const bool construction = crossing.item->kind == ItemKind::Con;
+  const SegmentGeom itemSegment = segmentOf(*crossing.item);
+  // Mode 3 never runs back along an item: one met at its very end leads
+  // nowhere.
+  if (tracer.mode == kNoReverse && !construction && !isFullCircleSegment(itemSegment, kTol) &&
+      crossing.parameter >= itemSegment.length - kTol)
+    return;
   // Round the connector circle back to the item it left: the last resort.
   if (collector.connector && tracer.connectorHit &&
       pointDistance(crossing.point, tracer.connectorHitPoint) <= tracer.junctionDistance &&
       onHitItemOrLater(crossing.point))
     a += collector.currentLength;
-  if (a < tracer.bestDistance - kTol) {
-    releaseCandidates();
-    tracer.bestDistance = a;
-  } else if (a > tracer.bestDistance + kTol) {
-    return;
+  // An item met inside the connector circle leads out of the knot of
+  // junctions the connector walks round: it is kept whatever lies nearer.
+  const bool inside = collector.connector && !isStraight(collector.current) &&
+                      pointDistance(crossing.itemPoint, collector.current.centre) < collector.current.radius - kTol;
+  if (!inside) {
+    if (a < tracer.bestDistance - kTol) {
+      dropNearestCandidates();
+      tracer.bestDistance = a;
+    } else if (a > tracer.bestDistance + kTol) {
+      return;
+    }
   }
   PathCandidate* c = takeCandidate();
   c->item = crossing.item;
-  c->construction = crossing.item->kind == ItemKind::Con ? 1 : 0;
-  c->segment = segmentOf(*crossing.item);
+  c->construction = construction ? 1 : 0;
+  c->insideConnector = inside ? 1 : 0;
+  c->segment = itemSegment;
   if (const LineItem* line = asLine(crossing.item)) {
     LineItem flat;
     flat.kind = ItemKind::Line;
@@ -488,6 +531,9 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
     c->bridges = line->bridges;
   } else {
     constructionLook(c->lineType, c->pen);
+    c->flag = 0;
+    const EngineContext* ws = tracer.workspace;
+    c->secondFlag = ws && ws->currentSection.hasTransform ? int16_t(32767) : int16_t(0);
   }
   c->along = a;
   c->point = crossing.point;
@@ -498,6 +544,12 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
   *link = c;
   ++tracer.candidateCount;
   if (crossing.item->number != tracer.startItemNumber || tracer.startItemNumber == 0) ++collector.count;
+}
+
+const PathCandidate* junctionCandidate() {
+  for (const PathCandidate* c = tracer.candidates; c; c = c->link)
+    if (!c->insideConnector) return c;
+  return tracer.candidates;
 }
 
 void keepBestCandidate(int directionFlag, CandidateChoice& choice) {
@@ -592,8 +644,7 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
       line->typeCode = kBridgedReachType;
     }
   }
-  tracer.currentDirection = tangentOf(segmentOf(*next), 0.0f);
-  tracer.currentAngle = angleOf(tracer.currentDirection);
+  setTraceDirection(tangentOf(segmentOf(*next), 0.0f));
   return next;
 }
 
@@ -607,7 +658,7 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
       ((distance < tracer.junctionDistance && !construction && tracer.turnSide != 2) ||
        current->typeCode == kBridgedReachType)) {
     if (LineItem* circle = connectorCircle(*current)) {
-      endItemAt(current, tracer.candidates->point);
+      endItemAt(current, junctionCandidate()->point);
       appendTraced(current);
       current = circle;
       connector = true;
@@ -627,7 +678,7 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
     releaseCandidates();
     return false;
   }
-  const Point2D junction = tracer.candidates->point;
+  const Point2D junction = junctionCandidate()->point;
   const SegmentGeom beforeGeometry = segmentOf(*current);
   next = chooseAtJunction(gap, current, tracer.candidates, junction, distance, target, connector);
   releaseCandidates();
@@ -745,7 +796,7 @@ void finishPath(float gap) {
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
                  int turnSide, int mode, float gap, bool startFromBarePoint) {
   beginPathTrace(cursor, filter, turnSide, mode, gap);
-  tracer.currentAngle = normalizeAngle(angle);
+  setTraceAngle(normalizeAngle(angle));
   tracer.target = end;
   if (mode == 4) end = start;
   if (mode == 1) {
@@ -754,7 +805,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
       return nullptr;
     }
     end = start;
-    tracer.currentAngle = turnSide ? -kPi / 2.0f : kPi / 2.0f;
+    setTraceAngle(turnSide ? -kPi / 2.0f : kPi / 2.0f);
   }
   const Point2D remembered = start;
   Item* current = startPathAtPoint(start, end, tracer.currentAngle, gap);
@@ -766,7 +817,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     const bool together = pointsCoincide(start, end);
     start = moved;
     if (together) end = moved;
-    tracer.currentAngle = normalizeAngle(double(direction + 1) * kPi / 2.0);
+    setTraceAngle(normalizeAngle(double(direction + 1) * kPi / 2.0));
     current = startPathAtPoint(start, end, tracer.currentAngle, gap);
   }
   if (!current) {

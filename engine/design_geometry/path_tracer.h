@@ -55,6 +55,7 @@ struct PathCandidate {
   int16_t flag = 0;
   int16_t secondFlag = 0;
   BridgeSet* bridges = nullptr;  // the candidate's, not held
+  uint8_t insideConnector = 0;   // met inside the connector circle: kept beside the nearest
   PathCandidate* link = nullptr;
 };
 
@@ -157,9 +158,21 @@ struct CandidateCollector {
 // end with an item on its own line or circle (the way on along it; on a
 // full circle anywhere: round it again); one nearer than the best by more than 0.005
 // replaces them, one within 0.005 joins them. On a connector arc a crossing
-// back on the item the connector left (or a later traced item), near where
-// it left it, counts at its distance plus the connector's length.
+// whose item point lies inside the circle (nearer its centre than the
+// radius - 0.005) is added whatever its distance and stays when nearer ones
+// come; a crossing back on the item the connector left (or a later traced
+// item), near where it left it, counts at its distance plus the connector's
+// length. In mode 3 a crossing at the very end of a line or arc (within
+// 0.005) is passed: that item could only be taken backwards. A construction
+// item is recorded with the workspace's construction line type and pen,
+// flag 0, and 32767 as second flag while the workspace's current section is
+// placed through a transform.
 void collectCandidate(const PathCrossing& crossing, CandidateCollector& collector);
+
+// The candidate whose crossing is the junction: the first at the nearest
+// distance (the first of all when only candidates inside a connector circle
+// were met). Null without candidates.
+const PathCandidate* junctionCandidate();
 
 // Tidies the traced list: at each connector (line type above 32763) with a
 // successor, the connectors after it go; the items on either side meet at
