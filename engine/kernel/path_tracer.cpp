@@ -1,5 +1,5 @@
 // The path tracer by steps (see path_tracer.h).
-#include "engine/design_geometry/path_tracer.h"
+#include "engine/kernel/path_tracer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/design_geometry/probe_crossings.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -16,14 +15,15 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segment_parts.h"
-#include "engine/geometry/segments.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/path_follow.h"
 #include "engine/kernel/path_queries.h"
+#include "engine/kernel/probe_crossings.h"
 #include "engine/sections/boxes.h"
 #include "engine/session/engine_globals.h"
 
@@ -327,7 +327,8 @@ bool reachesEnd(const Item& item, Point2D end, float gap, float& along) {
   return along > kTol;
 }
 
-void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap) {
+void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap,
+                 PathItemWalk walk) {
   freeItemList(&tracer.traced);
   tracer.tail = nullptr;
   releaseCandidates();
@@ -342,7 +343,7 @@ void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turn
   tracer.connectorHit = nullptr;
   tracer.startItemNumber = 0;
   tracer.reached.clear();
-  setPathCandidateSource(cursor, filter);
+  setPathCandidateSource(cursor, filter, walk);
 }
 
 // The items reached through gap bridges take their own line types back.
@@ -411,8 +412,9 @@ bool anyItemWithin(Point2D p, float d) {
 
 PathTracerState& pathTracerState() { return tracer; }
 
-void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap) {
-  resetTracer(cursor, filter, turnSide, mode, gap);
+void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap,
+                    PathItemWalk walk) {
+  resetTracer(cursor, filter, turnSide, mode, gap, walk);
 }
 
 void endPathTrace() {
@@ -654,9 +656,12 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
   bool connector = current->kind == ItemKind::Line && current->typeCode == kConnectorArcType;
   float distance = findJunctions(*current, connector ? gap / 2.0f : gap);
   const bool construction = current->kind == ItemKind::Con;
-  if (!connector && tracer.candidates &&
-      ((distance < tracer.junctionDistance && !construction && tracer.turnSide != 2) ||
-       current->typeCode == kBridgedReachType)) {
+  // Junctions close to the start of the item are walked round on a
+  // connector circle; an item reached through a gap bridge gets one with any
+  // turn side. A circle round the start of an item whose nearest junction
+  // lies far along it would only lead back over the item.
+  if (!connector && tracer.candidates && distance < tracer.junctionDistance &&
+      ((!construction && tracer.turnSide != 2) || current->typeCode == kBridgedReachType)) {
     if (LineItem* circle = connectorCircle(*current)) {
       endItemAt(current, junctionCandidate()->point);
       appendTraced(current);
@@ -697,6 +702,9 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
 
 void finishPath(float gap) {
   const float reach = 0.2f * gap + kTol;
+  // The items reached through gap bridges are items of the path again, not
+  // connectors.
+  restoreReachedTypes();
   Item* previous = nullptr;
   for (Item** link = &tracer.traced; *link;) {
     Item* item = *link;
@@ -767,7 +775,6 @@ void finishPath(float gap) {
   }
   // Connectors left take the look of the item before them (of the item
   // after at the head of the list); pieces too short to keep go.
-  restoreReachedTypes();
   const LineItem* model = nullptr;
   for (Item** link = &tracer.traced; *link;) {
     Item* item = *link;
@@ -794,8 +801,8 @@ void finishPath(float gap) {
 }
 
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap, bool startFromBarePoint) {
-  beginPathTrace(cursor, filter, turnSide, mode, gap);
+                 int turnSide, int mode, float gap, bool startFromBarePoint, PathItemWalk walk) {
+  beginPathTrace(cursor, filter, turnSide, mode, gap, walk);
   setTraceAngle(normalizeAngle(angle));
   tracer.target = end;
   if (mode == 4) end = start;
@@ -825,8 +832,21 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     return nullptr;
   }
   bool complete = false;
+  // Modes 2 and 3 end where the path comes back onto its first item: on
+  // its line or circle, at the point it started from (mode 3: it would
+  // repeat from there).
+  const Point2D firstPoint = start;
+  const SegmentGeom firstCarrier = segmentOf(*current);
   for (int step = 0; step < kMostSteps && current; ++step) {
     float along = 0.0f;
+    if ((mode == kStopAtEnd || mode == kNoReverse) && step > 0 && current->kind == ItemKind::Line &&
+        onSameCarrier(segmentOf(*current), firstCarrier) && reachesEnd(*current, firstPoint, gap, along)) {
+      if (along < asLine(current)->geometry.length - kTol) endItemAt(current, firstPoint);
+      appendTraced(current);
+      current = nullptr;
+      complete = true;
+      break;
+    }
     if (mode != kStopAtEnd && reachesEnd(*current, end, gap, along)) {
       LineItem* line = asLine(current);
       if (along < line->geometry.length - kTol) endItemAt(current, end);

@@ -30,6 +30,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/context/cursor.h"
+#include "engine/kernel/probe_crossings.h"
 
 namespace engine {
 
@@ -87,8 +88,10 @@ PathTracerState& pathTracerState();
 
 // A trace over the cursor's section with the filter begins: the state is
 // set afresh (an earlier traced list freed) and the nearby-item cache taken
-// from the section. endPathTrace frees what the state still holds.
-void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap);
+// from the section through the walk (none: the section's own items, for a
+// trace without a filter). endPathTrace frees what the state still holds.
+void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap,
+                    PathItemWalk walk = nullptr);
 void endPathTrace();
 
 // The first item of the path: the items within 0.005 of the start point
@@ -185,7 +188,8 @@ const PathCandidate* junctionCandidate();
 void finishPath(float gap);
 
 // The path tracer: the trace by steps over the cursor's section with the
-// filter (null: every item), in the cursor's outer coordinates: mode 0 from the start point to the end point, 1 the outline around
+// filter (null: every item; a filter needs the walk of a stored section,
+// beginPathTrace), in the cursor's outer coordinates: mode 0 from the start point to the end point, 1 the outline around
 // the start point (a probe to the right finds where it starts), 2 until the
 // path comes back onto its first item or ends, 3 to the end point or until
 // the path repeats or ends, 4 a closed path from the start point back to it.
@@ -195,6 +199,6 @@ void finishPath(float gap);
 // trace began and ended. Null when no path is found; the list is the
 // caller's.
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap, bool startFromBarePoint = false);
+                 int turnSide, int mode, float gap, bool startFromBarePoint = false, PathItemWalk walk = nullptr);
 
 }  // namespace engine

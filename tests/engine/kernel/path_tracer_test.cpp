@@ -1,6 +1,6 @@
 // The steps of the path tracer: the start item, the junctions collected and
 // the choice made there, the connectors tidied away, and whole traces.
-#include "engine/design_geometry/path_tracer.h"
+#include "engine/kernel/path_tracer.h"
 
 #include <gtest/gtest.h>
 
@@ -356,6 +356,68 @@ TEST_F(Tracer, AnOutlineUnderTheCursorsPlacement) {
   ASSERT_NE(path.items, nullptr);
   EXPECT_FLOAT_EQ(from.x, 110.0f);
   EXPECT_NEAR(itemListSignedArea(path.items), 100.0, 1e-3);
+}
+
+// Round a 40 square whose sides stop 0.02 short of the corner at the
+// origin: a gap of 0.05 keeps the bridge (0.028 long; the corner lies 0.02
+// from both ends, beyond 0.2 x 0.05 + 0.005), a gap of 0.1 meets the sides at
+// the corner. The side reached through the bridge is traced once.
+TEST_F(Tracer, AGapIsBridgedOrClosedAtTheCornerAndNothingIsTracedTwice) {
+  d.line({0.02f, 0}, {40, 0});
+  d.line({40, 0}, {40, 40});
+  d.line({40, 40}, {0, 40});
+  d.line({0, 40}, {0, 0.02f});
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  struct Case {
+    float gap;
+    const char* path;
+  } cases[] = {
+      {0.05f,
+       "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.020) "
+       "(0.000,0.020)-(0.020,0.000) (0.020,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)"},
+      {0.1f,
+       "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.000) "
+       "(0.000,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    Point2D start{40, 20}, end{};
+    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, c.gap)};
+    EXPECT_EQ(describeList(path.items), c.path);
+    for (const Item* i = path.items; i; i = i->next) EXPECT_LT(i->typeCode, kGapConnectorType);
+  }
+}
+
+// A construction line anchored far off closes three sides of a square: it
+// counts wherever it passes, not only near its anchor.
+TEST_F(Tracer, AConstructionLineAnchoredFarOffClosesTheSquare) {
+  d.line({40, 0}, {40, 40});
+  d.line({40, 40}, {0, 40});
+  d.line({0, 40}, {0, 0});
+  ConItem* con = newItemOf<ConItem>();
+  con->point = {-30, 0};
+  con->vector = {1, 0};
+  (void)d.TreeWorkspace::add(con);
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  Point2D start{40, 20}, end{};
+  Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, 0.005f)};
+  ASSERT_NE(path.items, nullptr);
+  EXPECT_NEAR(itemListSignedArea(path.items), 1600.0, 1e-2);
+}
+
+// Modes 2 and 3 round a square from the middle of a side end where they
+// come back to that point on the first side, not a side further on.
+TEST_F(Tracer, ModesTwoAndThreeEndWhereTheyStarted) {
+  d.square(0, 0, 40, 40);
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    Point2D start{40, 20}, end{100, 100};
+    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, mode, 0.005f)};
+    EXPECT_EQ(describeList(path.items),
+              "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.000) "
+              "(0.000,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)");
+  }
 }
 
 }  // namespace
