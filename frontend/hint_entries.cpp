@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/owned_record.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
@@ -27,7 +28,7 @@ void addBox(HintRecord* hint, const BoundingBox& box) {
 void engineInitHintData(HintRecord* hint) {
   if (!hint) return;
   engineFreeItemList(&hint->items);
-  *hint = HintRecord{};
+  engine::resetRecord(hint);
 }
 
 void engineClearHintData(HintRecord* hint) {

@@ -12,6 +12,10 @@ namespace engine {
 struct Item;
 
 struct HintRecord {
+  HintRecord() = default;
+  HintRecord(const HintRecord&) = delete;
+  HintRecord& operator=(const HintRecord&) = delete;
+
   uint8_t fullRedraw = 0;
   uint8_t ownerOnly = 0;          // plot the items only in the owner view (also the plot mode)
   std::vector<BoundingBox> boxes; // design-space boxes to invalidate

@@ -420,7 +420,9 @@ bool collectPartElements(EngineContext* workspace, int part, float gapTolerance,
   return false;
 }
 
-Item* boxToItemList(const BoundingBox& box) { return boxToItemList(box, 1); }
+ItemListPtr boxToItemList(const BoundingBox& box) {
+  return boxToItemList(box, 1);
+}
 
 void ensurePartOutline(EngineContext* workspace, int part, bool boxFallback) {
   PartEntry* slot = slotOf(workspace, part);
@@ -432,7 +434,7 @@ void ensurePartOutline(EngineContext* workspace, int part, bool boxFallback) {
   if (!outline && boxFallback) {
     const BoundingBox box = partBox(workspace, part);
     engineStatus().statusCode.clear();
-    if (!boxIsVoid(box) && box.xmax - box.xmin <= kBoxLimit) outline = boxToItemList(box);
+    if (!boxIsVoid(box) && box.xmax - box.xmin <= kBoxLimit) outline = boxToItemList(box).release();
   }
   slot->outline = outline;
   slot->outlineBox = outline ? listBox(outline) : BoundingBox{};

@@ -20,6 +20,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -92,6 +93,6 @@ BoundingBox pathListBox(const Item* list);
 
 // Four lines of line type 1 round the box, counterclockwise from its lower
 // left corner.
-Item* boxToItemList(const BoundingBox& box);
+ItemListPtr boxToItemList(const BoundingBox& box);
 
 }  // namespace engine

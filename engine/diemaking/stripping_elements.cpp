@@ -216,7 +216,7 @@ Item* elementOutline(EngineContext* workspace, const Item* items, float minimumT
     return nullptr;
   }
   if (boxIsVoid(box)) return nullptr;
-  Item* rectangle = boxToItemList(box);
+  Item* rectangle = boxToItemList(box).release();
   setListType(rectangle, kPusherClearanceType);
   return rectangle;
 }

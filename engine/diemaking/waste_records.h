@@ -42,6 +42,10 @@ inline constexpr int16_t kBridgeLineType = 99;
 inline constexpr int16_t kConstructionLineType = 14;
 
 struct StripPiece {
+  StripPiece() = default;
+  StripPiece(const StripPiece&) = delete;
+  StripPiece& operator=(const StripPiece&) = delete;
+
   uint32_t kind = 0;
   uint8_t stripped = 0;  // the kind was fixed from outside evidence
   int32_t ruleState = 0;
@@ -55,6 +59,10 @@ struct StripPiece {
 };
 
 struct PieceEdge {
+  PieceEdge() = default;
+  PieceEdge(const PieceEdge&) = delete;
+  PieceEdge& operator=(const PieceEdge&) = delete;
+
   int32_t kind = 0;
   Item* items = nullptr;
   BoundingBox box;

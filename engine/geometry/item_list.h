@@ -3,6 +3,7 @@
 // linked through next, and owns its items. Operations that change a list take
 // the address of its head. "Lines" here are LINE and BEZIER items. A flat list
 // can carry nesting: a SECTION item opens a level, the matching END closes it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -41,11 +42,46 @@ Item* copyItemsOfType(int16_t typeCode, const Item* list);
 
 // --- freeing ---
 void freeItemList(Item** list);
-// Owning handle of a whole list: freeItemList when it goes.
-struct ItemListDeleter {
-  void operator()(Item* list) const { freeItemList(&list); }
+// Owning handle of a whole list: move-only, it frees the list when it goes,
+// also while an exception (the fold fault) unwinds. Routines that make a list
+// return one; routines that take a list over take it by rvalue. head() is the
+// address of the held head for the routines that edit a list in place.
+class ItemListPtr {
+ public:
+  ItemListPtr() = default;
+  ItemListPtr(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): an empty list
+  explicit ItemListPtr(Item* list) : head_(list) {}
+  ItemListPtr(ItemListPtr&& other) noexcept : head_(other.release()) {}
+  ItemListPtr& operator=(ItemListPtr&& other) noexcept {
+    reset(other.release());
+    return *this;
+  }
+  ItemListPtr(const ItemListPtr&) = delete;
+  ItemListPtr& operator=(const ItemListPtr&) = delete;
+  ~ItemListPtr() { freeItemList(&head_); }
+
+  Item* get() const { return head_; }
+  Item& operator*() const { return *head_; }
+  Item* operator->() const { return head_; }
+  explicit operator bool() const { return head_ != nullptr; }
+  Item** head() { return &head_; }
+  // The list is the caller's from here on.
+  Item* release() {
+    Item* list = head_;
+    head_ = nullptr;
+    return list;
+  }
+  // Holds the list given (or none) and frees the one held before.
+  void reset(Item* list = nullptr) {
+    Item* old = head_;
+    head_ = list;
+    if (old != list) freeItemList(&old);
+  }
+  friend bool operator==(const ItemListPtr& held, std::nullptr_t) { return held.head_ == nullptr; }
+
+ private:
+  Item* head_ = nullptr;
 };
-using ItemListPtr = std::unique_ptr<Item, ItemListDeleter>;
 // Unlinks and frees an element of the list; *element becomes null.
 void deleteItem(Item** list, Item** element);
 void deleteFirstItem(Item** list);

@@ -143,9 +143,8 @@ void redrawPanelWindow(EngineContext* workspace, ItemTreeNode* panel, const Boun
   ItemTreeNode* window = findChildSectionByName(panel, "WSIZE");
   if (!window) return;
   emptySection(window);
-  Item* outline = boxToItemList(box, visible ? kVisibleWindowType : kHiddenWindowType);
-  insertNumberedItems(workspace, &outline, window, 30000);
-  freeItemList(&outline);
+  ItemListPtr outline = boxToItemList(box, visible ? kVisibleWindowType : kHiddenWindowType);
+  insertNumberedItems(workspace, outline.head(), window, 30000);
   if (sectionIsEmpty(findChildSectionByName(panel, "GEOM")) && visible) {
     const float w = box.xmax - box.xmin;
     const Point2D centre{0.5f * (box.xmin + box.xmax), 0.5f * (box.ymin + box.ymax)};

@@ -94,7 +94,7 @@ void collectItem(EngineContext* workspace, const std::string& path, const Item* 
   const std::string reference = referenceOf(path, item->number);
   forEachFoldVariable(workspace, [&](int design, const std::string& name, const std::string& text) {
     if (out.entries.size() >= kMaxFoldReferences || referencePart(text) != reference) return;
-    out.entries.push_back(FoldReference{copyItem(item), name, reference});
+    out.entries.push_back(FoldReference{ItemPtr(copyItem(item)), name, reference});
     if (out.lowestDesign == 0 || design < out.lowestDesign) out.lowestDesign = design;
   });
 }
@@ -135,10 +135,6 @@ void nearestBelow(ItemTreeNode* section, Point2D target, float& best, ItemTreeNo
 }
 
 }  // namespace
-
-FoldReferences::~FoldReferences() {
-  for (FoldReference& entry : entries) freeItem(&entry.copy);
-}
 
 void collectFoldReferences(EngineContext* workspace, const std::string& path,
                            const std::vector<std::pair<int16_t, int16_t>>& ranges, FoldReferences& out) {

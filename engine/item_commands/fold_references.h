@@ -23,7 +23,7 @@ inline constexpr size_t kMaxFoldReferences = 400;
 
 // One fold variable that named a moved item.
 struct FoldReference {
-  Item* copy = nullptr;   // a copy of the item (owned)
+  ItemPtr copy;           // a copy of the item
   std::string name;       // the variable's name
   std::string reference;  // its reference text before the move, without tail
 };
@@ -32,7 +32,6 @@ struct FoldReferences {
   FoldReferences() = default;
   FoldReferences(const FoldReferences&) = delete;
   FoldReferences& operator=(const FoldReferences&) = delete;
-  ~FoldReferences();
   std::vector<FoldReference> entries;
   int lowestDesign = 0;  // the smallest design whose variables named an item
 };

@@ -31,6 +31,10 @@ struct GraphNode {
 };
 
 struct GraphEdge {
+  GraphEdge() = default;
+  GraphEdge(const GraphEdge&) = delete;
+  GraphEdge& operator=(const GraphEdge&) = delete;
+
   GraphEdge* other = nullptr;  // the other half of the pair
   Item* items = nullptr;       // the path (first half only), owned
   GraphEdge* next = nullptr;   // next half of the graph's edge list

@@ -163,21 +163,21 @@ LineItem* fullCircle(const LineItem& tmpl, Point2D centre, float radius) {
 
 }  // namespace
 
-Item* makeRectangle(float a, float b, float c, float d) {
-  return closedFour({a, b}, {c, b}, {c, d}, {a, d}, 14);
+ItemListPtr makeRectangle(float a, float b, float c, float d) {
+  return ItemListPtr(closedFour({a, b}, {c, b}, {c, d}, {a, d}, 14));
 }
 
-Item* boxToItemList(const BoundingBox& box, int16_t lineType) {
-  return closedFour({box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax},
-                    lineType);
+ItemListPtr boxToItemList(const BoundingBox& box, int16_t lineType) {
+  return ItemListPtr(closedFour({box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax},
+                                {box.xmin, box.ymax}, lineType));
 }
 
-Item* makeRectangleTyped(Point2D p, Point2D q, int16_t lineType) {
-  return closedFour(p, {q.x, p.y}, q, {p.x, q.y}, lineType);
+ItemListPtr makeRectangleTyped(Point2D p, Point2D q, int16_t lineType) {
+  return ItemListPtr(closedFour(p, {q.x, p.y}, q, {p.x, q.y}, lineType));
 }
 
 ItemTreeNode* boxToItemTree(const BoundingBox& box) {
-  Item* list = boxToItemList(box, 14);
+  Item* list = boxToItemList(box, 14).release();
   ItemTreeNode* tree = nullptr;
   buildItemTree(&list, 0, &tree);
   return tree;

@@ -13,6 +13,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -21,12 +22,12 @@ struct ItemTreeNode;
 
 // Closed list of four straight items of line type 14: (a,b) to (c,b), to
 // (c,d), to (a,d), back to (a,b).
-Item* makeRectangle(float a, float b, float c, float d);
+ItemListPtr makeRectangle(float a, float b, float c, float d);
 // Four straight items of the line type (pen, flags and number 0, no bridges)
 // round the box, counterclockwise from its lower left corner.
-Item* boxToItemList(const BoundingBox& box, int16_t lineType);
+ItemListPtr boxToItemList(const BoundingBox& box, int16_t lineType);
 // P to (Q.x, P.y), to Q, to (P.x, Q.y), back to P, of the line type.
-Item* makeRectangleTyped(Point2D p, Point2D q, int16_t lineType);
+ItemListPtr makeRectangleTyped(Point2D p, Point2D q, int16_t lineType);
 // An item tree over boxToItemList(box, 14).
 ItemTreeNode* boxToItemTree(const BoundingBox& box);
 

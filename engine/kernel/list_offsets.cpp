@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/owned_record.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
@@ -330,7 +331,7 @@ RunRecord* takeRunRecord() {
   RunRecord* record = freeRuns;
   if (record) {
     freeRuns = record->link;
-    *record = RunRecord{};
+    resetRecord(record);
   } else {
     record = new RunRecord{};
   }
@@ -340,7 +341,7 @@ RunRecord* takeRunRecord() {
 void returnRunRecord(RunRecord* record) {
   if (!record) return;
   freeItemList(&record->items);
-  *record = RunRecord{};
+  resetRecord(record);
   record->link = freeRuns;
   freeRuns = record;
 }

@@ -37,6 +37,10 @@ Item* offsetItemList(EngineContext* workspace, const Item* list, float d, bool k
 
 // One run of a list while offsetOpenList works.
 struct RunRecord {
+  RunRecord() = default;
+  RunRecord(const RunRecord&) = delete;
+  RunRecord& operator=(const RunRecord&) = delete;
+
   Item* items = nullptr;     // the run's items, owned until handed on
   BoundingBox box;           // box of the offset items (the crossing pre-test)
   uint8_t closed = 0;        // the run's end meets its start

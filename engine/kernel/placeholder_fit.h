@@ -11,6 +11,10 @@ namespace engine {
 // One placeholder being placed: the wanted and default sizes, how it is
 // anchored and fitted, what was found, and its rectangle.
 struct PlaceholderRecord {
+  PlaceholderRecord() = default;
+  PlaceholderRecord(const PlaceholderRecord&) = delete;
+  PlaceholderRecord& operator=(const PlaceholderRecord&) = delete;
+
   float wantedWidth = 0.0f;
   float wantedHeight = 0.0f;
   float defaultWidth = 10.0f;

@@ -16,6 +16,10 @@ struct ItemTreeNode;
 namespace fold {
 
 struct FoldLineRecord {
+  FoldLineRecord() = default;
+  FoldLineRecord(const FoldLineRecord&) = delete;
+  FoldLineRecord& operator=(const FoldLineRecord&) = delete;
+
   engine::ItemTreeNode* tree = nullptr;  // rebuilt from the items on a splice
   engine::Item* items = nullptr;         // owned
 };

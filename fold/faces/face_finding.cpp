@@ -107,27 +107,20 @@ Point2D pointOnSegment(const SegmentGeom& g, float d) {
 // a fold of each chain that counts, named after its recorded crease. Folds
 // without an order number are numbered in list order.
 void buildSectionFolds(const FaceFindRequest& request) {
-  Item* items = nullptr;
+  engine::ItemListPtr items;
   Item* tail = nullptr;
   walkDesignSection(request.section, [&](const engine::SectionEntry& entry, int) {
     const Item* item = entry.item;
     if (!item || (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier)) return;
     Item* copy = engine::copyItem(item);
     copy->next = nullptr;
-    engine::appendWithTail(copy, &items, &tail);
+    engine::appendWithTail(copy, items.head(), &tail);
   });
   static const std::vector<RecordedCrease> kNoCreases;
   int32_t found = 0;
-  Fold* folds = nullptr;
-  try {
-    folds = buildFoldsFromCreases(request.workspace, items, request.creases ? *request.creases : kNoCreases,
-                                  request.design, &found, typesOf(request), request.section,
-                                  request.references);
-  } catch (...) {
-    engine::freeItemList(&items);
-    throw;
-  }
-  engine::freeItemList(&items);
+  Fold* folds =
+      buildFoldsFromCreases(request.workspace, items.get(), request.creases ? *request.creases : kNoCreases,
+                            request.design, &found, typesOf(request), request.section, request.references);
   int16_t order = 0;
   for (Fold* fold = folds; fold; fold = fold->nextFold) {
     fold->design = request.design;

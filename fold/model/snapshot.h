@@ -226,6 +226,10 @@ struct JoinGroupEntry {
 
 // A join of one design group to the fold model of another.
 struct JoinEntry {
+  JoinEntry() = default;
+  JoinEntry(const JoinEntry&) = delete;
+  JoinEntry& operator=(const JoinEntry&) = delete;
+
   JoinGroupEntry* firstGroup = nullptr;     // owned array: the joined-to group, design A first
   JoinGroupEntry* secondGroup = nullptr;    // owned array: the joined group, design B first
   engine::ItemTreeNode* section = nullptr;  // owned: B's section content while the join holds

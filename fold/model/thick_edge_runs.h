@@ -13,6 +13,10 @@ struct Item;
 namespace fold {
 
 struct EdgePiece {
+  EdgePiece() = default;
+  EdgePiece(const EdgePiece&) = delete;
+  EdgePiece& operator=(const EdgePiece&) = delete;
+
   engine::Item* elements = nullptr;        // the run of the outline
   engine::Item* extendedOffset = nullptr;  // the run offset to the far side, extended to the corners
   engine::Item* endCap = nullptr;          // closes the end of the piece

@@ -464,9 +464,8 @@ void rebuildSolidModel(EngineContext* sceneWorkspace, SolidModel* model, SceneDe
       Item* outline = nullptr;
       if (engine::ItemTreeNode* clip = engine::findSectionNode(label->section, kClipNumber))
         engine::collectItemNodes(clip, &outline);
-      engine::Item* copy = engine::copyItemList(outline);
-      engine::ImageItem* image = steps.makeLabelImage(sceneWorkspace, owner, label, copy, 0);
-      engine::freeItemList(&copy);
+      const engine::ItemListPtr copy(engine::copyItemList(outline));
+      engine::ImageItem* image = steps.makeLabelImage(sceneWorkspace, owner, label, copy.get(), 0);
       if (image) {
         Item* old = engine::detachItem(label->section, kLabelImageNumber);
         engine::freeItem(&old);

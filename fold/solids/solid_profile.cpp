@@ -53,7 +53,7 @@ Item* labelBoxOutline(engine::EngineContext*, const SolidLabel* label) {
   BoundingBox box;
   engine::itemListBox(copies, &box);
   engine::freeItemList(&copies);
-  return engine::boxToItemList(box, 14);
+  return engine::boxToItemList(box, 14).release();
 }
 
 SolidLabelOutlineSource gLabelOutlineSource = labelBoxOutline;

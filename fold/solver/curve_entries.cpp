@@ -172,7 +172,7 @@ struct FaceBuild {
   Face* face;
   FaceBendPairing* pairing;
   FaceCurveData* curve;
-  Item* outline;  // the working copy of the face outline
+  engine::ItemListPtr outline;  // the working copy of the face outline
   int32_t count = 0;
   engine::BoundingBox faceBox;
 };
@@ -248,8 +248,8 @@ void snapOntoOutline(const Item* outline, Point2D* point) {
 void snappedChord(const FaceBuild* b, const Fold* fold, const BendEnd* end, Point2D* a, Point2D* c) {
   chordOf(end, a, c);
   if (!subFold(fold, b->face)) return;
-  snapOntoOutline(b->outline, a);
-  snapOntoOutline(b->outline, c);
+  snapOntoOutline(b->outline.get(), a);
+  snapOntoOutline(b->outline.get(), c);
 }
 
 // The strip between the fold's bend end and the partner's, or the band
@@ -281,7 +281,7 @@ Item* stripOutline(FaceBuild* b, const FaceFoldEntry& me, const BendEnd* mine, c
   }
   Item* strip = polygon(points);
   if (tied(b->design, me.fold) || (other && tied(b->design, other->fold))) return strip;
-  Item* cut = largest(combine(b->outline, strip, 0));
+  Item* cut = largest(combine(b->outline.get(), strip, 0));
   engine::freeItemList(&strip);
   return cut;
 }
@@ -459,7 +459,7 @@ bool bendAlongSubFold(const FaceBendPairing& p) {
 // entry of its own.
 void placeLeftoverPieces(FaceBuild* b) {
   Loop* pieces = engine::newLoop();
-  pieces->items = engine::copyItemList(b->outline);
+  pieces->items = engine::copyItemList(b->outline.get());
   for (int32_t i = 0; i < b->count; ++i) {
     const CurveEntry& e = b->curve->entries[size_t(i)];
     Loop* next = nullptr;
@@ -563,8 +563,7 @@ void takeWorkingOutline(FaceBuild* b) {
   if (!b->outline || !isOwnMaster(b->design)) return;
   Face* face = b->face;
   const Item* old = face->outline;
-  Item* outline = b->outline;
-  b->outline = nullptr;
+  Item* outline = b->outline.release();
   if (face->outlineSection) {
     // Its section holds it: the copies' faces on that section follow.
     renumberFaceOutline(b->workspace, face, outline);
@@ -587,9 +586,9 @@ void buildCurveRecord(FaceBuild* b) {
   }
   closePartnerLinks(&p);
   absorbShortFoldPieces(b->workspace, b->design, b->face);
-  b->outline = engine::copyItemList(b->face->outline);
-  engine::findNearEndPoints(b->design->caliper, false, &b->outline);
-  engine::itemListBox(b->outline, &b->faceBox);
+  b->outline.reset(engine::copyItemList(b->face->outline));
+  engine::findNearEndPoints(b->design->caliper, false, b->outline.head());
+  engine::itemListBox(b->outline.get(), &b->faceBox);
 
   makeStripEntries(b);
   if (failed(b->workspace)) return;
@@ -680,14 +679,8 @@ uint8_t buildFaceCurveEntries(engine::EngineContext* workspace, SceneDesign* des
       face->curveData = newFaceCurve();
       face->curveData->singleEntry = pairing.ringPairs ? 1 : 0;
       FaceBuild build{workspace, design, face, &pairing, face->curveData, nullptr, 0, engine::BoundingBox{}};
-      try {
-        buildCurveRecord(&build);
-      } catch (...) {
-        engine::freeItemList(&build.outline);
-        throw;
-      }
+      buildCurveRecord(&build);
       face->curveData->entryCount = build.count;
-      engine::freeItemList(&build.outline);
     }
   }
   return changed > 0 ? 1 : 0;

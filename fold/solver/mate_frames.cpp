@@ -202,17 +202,15 @@ void splitAtStep(Item** list, float step) {
 
 // The side of a band: the chain offset by the distance (the chain itself
 // when the offset fails or vanishes), split at the step and tessellated.
-Item* bandSide(const Item* chain, float distance, float step, bool reversed) {
-  Item* side = engine::copyItemList(chain);
-  if (distance != 0.0f && (engine::offsetOpenList(distance, engine::kOffsetSharpCorners, 0, &side) !=
+engine::ItemListPtr bandSide(const Item* chain, float distance, float step, bool reversed) {
+  engine::ItemListPtr side(engine::copyItemList(chain));
+  if (distance != 0.0f && (engine::offsetOpenList(distance, engine::kOffsetSharpCorners, 0, side.head()) !=
                                engine::kOffsetDone ||
-                           !side)) {
-    engine::freeItemList(&side);
-    side = engine::copyItemList(chain);
-  }
-  splitAtStep(&side, step);
-  tessellateArcsTol(&side, 0.0f, 0.5f);
-  if (reversed) engine::reverseItemList(&side);
+                           !side))
+    side.reset(engine::copyItemList(chain));
+  splitAtStep(side.head(), step);
+  tessellateArcsTol(side.head(), 0.0f, 0.5f);
+  if (reversed) engine::reverseItemList(side.head());
   return side;
 }
 
@@ -258,22 +256,18 @@ void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate) {
     const float step = std::max(3.0f, longest / 12.0f);
     if (closed) {
       for (const Item* c : chains) {
-        Item* first = bandSide(c, mate->width / 2.0f, step, false);
-        Item* second = bandSide(c, -mate->width / 2.0f, step, true);
-        addStripBand(first, second, &mesh);
-        engine::freeItemList(&first);
-        engine::freeItemList(&second);
+        const engine::ItemListPtr first = bandSide(c, mate->width / 2.0f, step, false);
+        const engine::ItemListPtr second = bandSide(c, -mate->width / 2.0f, step, true);
+        addStripBand(first.get(), second.get(), &mesh);
       }
     } else {
       std::vector<Item*> byLength = chains;
       std::stable_sort(byLength.begin(), byLength.end(), [](const Item* a, const Item* b) {
         return engine::itemListLength(a) > engine::itemListLength(b);
       });
-      Item* first = bandSide(byLength[0], 0.0f, step, false);
-      Item* second = engine::copyItemList(byLength[1]);
-      addStripBand(first, second, &mesh);
-      engine::freeItemList(&first);
-      engine::freeItemList(&second);
+      const engine::ItemListPtr first = bandSide(byLength[0], 0.0f, step, false);
+      const engine::ItemListPtr second(engine::copyItemList(byLength[1]));
+      addStripBand(first.get(), second.get(), &mesh);
     }
   }
   for (Item*& c : chains) engine::freeItemList(&c);

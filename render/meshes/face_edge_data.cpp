@@ -77,13 +77,15 @@ Point2D tangentAt(const Item& item, Point2D p) {
 }
 
 float distanceToRegion(const EdgeRegion& region, Point2D p, const Item** nearest = nullptr, Point2D* foot = nullptr) {
-  return engine::nearestPointOnList(region.outline, p, foot, nullptr, nearest);
+  return engine::nearestPointOnList(region.outline.get(), p, foot, nullptr, nearest);
 }
 
 void buildTree(EdgeRegion& region) {
-  if (region.tree) engine::freeItemTree(&region.tree);
-  Item* copy = engine::copyItemList(region.outline);
-  if (copy) engine::buildItemTree(&copy, 0, &region.tree);
+  region.tree.reset();
+  Item* copy = engine::copyItemList(region.outline.get());
+  engine::ItemTreeNode* tree = nullptr;
+  if (copy) engine::buildItemTree(&copy, 0, &tree);
+  region.tree.reset(tree);
 }
 
 // The region nearest to p among those whose box meets the query box (all
@@ -114,7 +116,7 @@ std::vector<const EdgeRegion*> pointersTo(const std::vector<EdgeRegion>& regions
 // and strictly inside the edge's length less 0.005 at either end.
 bool runsAlong(const EdgeRegion& region, const Item& edge, float reach) {
   const float length = lengthOf(edge);
-  for (const Item* item = region.outline; item; item = item->next) {
+  for (const Item* item = region.outline.get(); item; item = item->next) {
     Point2D foot;
     float along = 0.0f;
     float distance = 0.0f;
@@ -173,12 +175,11 @@ bool halfwayPoint(const Item* list, Point2D* out) {
 void placeExtraRegions(FaceEdgeData& data) {
   const std::vector<const EdgeRegion*> mains = pointersTo(data.mainRegions);
   for (EdgeRegion& extra : data.extraRegions) {
-    engine::mergeContinuingItems(&extra.outline);
+    engine::mergeContinuingItems(extra.outline.head());
     buildTree(extra);
-    Item* marked = engine::copyItemsOfType(kExtraLineType, extra.outline);
+    const engine::ItemListPtr marked(engine::copyItemsOfType(kExtraLineType, extra.outline.get()));
     Point2D half;
-    const bool found = marked && halfwayPoint(marked, &half);
-    engine::freeItemList(&marked);
+    const bool found = marked && halfwayPoint(marked.get(), &half);
     if (!found) {
       extra.index = 0;
       continue;
@@ -211,7 +212,7 @@ void assignTriangles(FaceEdgeData& data, const fold::FaceTessellation& t) {
     for (const EdgeRegion* region : all) {
       const BoundingBox box = regionBox(*region);
       if (!overlaps(box, pointBox(centroid, 0.0f))) continue;
-      if (engine::classifyPointInSectionTol(centroid, region->tree, kTolerance) <= 1) inside = region;
+      if (engine::classifyPointInSectionTol(centroid, region->tree.get(), kTolerance) <= 1) inside = region;
     }
     if (!inside) inside = nearestRegion(all, centroid, nullptr, nullptr);
     data.regionPerTriangle[i] = inside ? inside->index : 0;
@@ -314,7 +315,7 @@ bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline) 
     return false;
   }
   data->mainRegions.push_back(EdgeRegion{});
-  data->mainRegions.back().outline = lineCopy();
+  data->mainRegions.back().outline.reset(lineCopy());
   data->outline = edges;
   node->edgeData = data;
   return true;
@@ -348,12 +349,6 @@ void freeFaceEdgeData(RenderState& state, FaceEdgeData** slot) {
   if (!data) return;
   for (VertexBufferPair& piece : data->pieces) freeVertexBufferPair(state, &piece);
   freeVertexBufferPair(state, &data->vertices);
-  for (std::vector<EdgeRegion>* list : {&data->mainRegions, &data->extraRegions}) {
-    for (EdgeRegion& region : *list) {
-      engine::freeItemTree(&region.tree);
-      engine::freeItemList(&region.outline);
-    }
-  }
   engine::freeItemList(&data->outline);
   delete[] data->regionPerTriangle;
   delete data;

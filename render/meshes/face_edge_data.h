@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
 #include "render/buffers/vertex_buffers.h"
 
 namespace engine {
@@ -46,8 +48,8 @@ inline constexpr std::uint8_t kRegionChange = 2;
 inline constexpr std::uint8_t kJumpEdge = 3;
 
 struct EdgeRegion {
-  engine::Item* outline = nullptr;     // owned
-  engine::ItemTreeNode* tree = nullptr;  // owned; built from a copy of the outline
+  engine::ItemListPtr outline;
+  engine::ItemTreePtr tree;  // built from a copy of the outline
   std::int16_t index = 0;
 };
 

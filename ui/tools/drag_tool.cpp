@@ -11,6 +11,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
+#include "frontend/hint_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
@@ -530,7 +531,7 @@ void CDragTool::MarkReferencedWord(engine::EngineContext* workspace, engine::Eng
   engine::HintRecord* record = hint->GetData();
   const engine::LineItem* line = engine::asLine(item.get());
   if (line && line->geometry.radius <= 0.0f) {
-    *record = engine::HintRecord{};
+    engine::engineInitHintData(record);
     record->fullRedraw = 1;
   } else if (!record->fullRedraw) {
     engine::engineAddReferencedItem(workspace, output, item.get(), record);

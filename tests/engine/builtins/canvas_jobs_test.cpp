@@ -51,8 +51,8 @@ struct Canvas : testing::TreeWorkspace {
     set(part(6, "SHEETW"), 400);
     text(part(2, "NAME$"), "LID");
     text(part(4, "LNAME$"), "JOB A");
-    workspace.parts[1].outline = boxToItemList(BoundingBox{0, 10, 0, 20}, 1);
-    workspace.parts[2].outline = boxToItemList(BoundingBox{0, 30, 0, 10}, 1);
+    workspace.parts[1].outline = boxToItemList(BoundingBox{0, 10, 0, 20}, 1).release();
+    workspace.parts[2].outline = boxToItemList(BoundingBox{0, 30, 0, 10}, 1).release();
 
     ItemTreeNode* p4 = addSection("P4", 100, container);
     ItemTreeNode* edge = addSection("EDGE", 100, p4);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/context/current_context.h"
+#include "engine/context/hint_record.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
@@ -10,6 +13,9 @@
 
 namespace engine {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<HintRecord> && !std::is_copy_assignable_v<HintRecord>);
 
 TEST(EngineView, ResetAndStartValues) {
   EngineView* view = newEngineView();  // constructed: reset state

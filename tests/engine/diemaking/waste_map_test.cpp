@@ -1,14 +1,16 @@
 // The piece map of a sheet: the sheet piece with its blanks joined in by
 // bridges, pieces split along knives and merged across bridges, conflict
 // chains and the display colours.
+#include "engine/diemaking/waste_map.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/diemaking/connector_runs.h"
-#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -19,6 +21,10 @@
 
 namespace engine {
 namespace {
+
+// Records that own item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<StripPiece> && !std::is_copy_assignable_v<StripPiece>);
+static_assert(!std::is_copy_constructible_v<PieceEdge> && !std::is_copy_assignable_v<PieceEdge>);
 
 Item* polyline(std::initializer_list<Point2D> points) {
   Item* list = nullptr;

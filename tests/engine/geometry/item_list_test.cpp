@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -288,6 +291,46 @@ TEST(ItemList, CopyItemList) {
   EXPECT_NE(copy, list);
   freeItemList(&list);
   freeItemList(&copy);
+}
+
+// The owning list handle moves, never copies, and a move cannot throw (so
+// vectors of handles move them when they grow).
+static_assert(!std::is_copy_constructible_v<ItemListPtr> && !std::is_copy_assignable_v<ItemListPtr>);
+static_assert(std::is_nothrow_move_constructible_v<ItemListPtr> &&
+              std::is_nothrow_move_assignable_v<ItemListPtr>);
+
+// Moves, releases, resets and edits through head(); what the handle holds at
+// the end, and what is dropped on the way, is freed by the handle (the leak
+// check sees any list left behind), also when a throw unwinds through it.
+TEST(ItemList, OwningHandleHandsOnAndFreesWhatItHolds) {
+  ItemListPtr held(makeList("LL"));
+  appendItem(held.head(), makeList("T"));
+  EXPECT_EQ(countItems(held.get()), 3);
+  EXPECT_EQ(held->number, 100);
+
+  ItemListPtr moved(std::move(held));
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(countItems(moved.get()), 3);
+
+  moved.reset(makeList("L"));  // the three items go
+  EXPECT_EQ(countItems(moved.get()), 1);
+  moved.reset(moved.get());  // holding the same list again keeps it
+  EXPECT_EQ(countItems(moved.get()), 1);
+
+  Item* taken = moved.release();
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(countItems(taken), 1);
+  moved = ItemListPtr(taken);
+
+  std::vector<ItemListPtr> lists;
+  for (int i = 0; i < 20; ++i) lists.emplace_back(makeList("LS"));
+  EXPECT_EQ(countItems(lists.front().get()), 2);
+
+  const auto unwinds = [] {
+    ItemListPtr during(makeList("LLL"));
+    throw std::runtime_error("fault");
+  };
+  EXPECT_THROW(unwinds(), std::runtime_error);
 }
 
 }  // namespace

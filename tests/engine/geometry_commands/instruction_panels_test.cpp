@@ -40,7 +40,7 @@ class InstructionPanelTest : public DrawingFixture {
       const std::string name = "ASM" + std::to_string(k + 1);
       ItemTreeNode* panel = section(holder, name.c_str(), static_cast<int16_t>((k + 1) * 100), kInstructionPanelClass);
       BoundingBox box{k * 110.0f, k * 110.0f + 100.0f, 0.0f, 80.0f};
-      section(panel, "WSIZE1", 100, 0, boxToItemList(box, kVisibleWindowType));
+      section(panel, "WSIZE1", 100, 0, boxToItemList(box, kVisibleWindowType).release());
       section(panel, "GEOM4", 200, 0);
     }
   }
@@ -120,8 +120,10 @@ TEST_F(InstructionPanelTest, PanelMoveCentresTheDrawingInALargerWindow) {
     const std::string name = "ASM" + std::to_string(k + 1);
     ItemTreeNode* panel = section(holder, name.c_str(), static_cast<int16_t>((k + 1) * 100), kInstructionPanelClass);
     const BoundingBox w = windows[k];
-    section(panel, "BORDER", 100, 0, boxToItemList({w.xmin - 5, w.xmax + 5, w.ymin - 5, w.ymax + 5}, 1));
-    section(panel, ("WSIZE" + std::to_string(k + 1)).c_str(), 200, 0, boxToItemList(w, kVisibleWindowType));
+    section(panel, "BORDER", 100, 0,
+            boxToItemList({w.xmin - 5, w.xmax + 5, w.ymin - 5, w.ymax + 5}, 1).release());
+    section(panel, ("WSIZE" + std::to_string(k + 1)).c_str(), 200, 0,
+            boxToItemList(w, kVisibleWindowType).release());
     Item* drawing = nullptr;
     if (k == 0) {
       LineItem* l = newItemOf<LineItem>();
@@ -178,7 +180,7 @@ TEST_F(InstructionPanelTest, PanelMoveIntoAWindowCopiesThePanelNumberedOneOn) {
 }
 
 TEST_F(InstructionPanelTest, FillPanelFillsTheRegionRoundThePoint) {
-  Item* square = boxToItemList(BoundingBox{0, 40, 0, 30}, 1);
+  Item* square = boxToItemList(BoundingBox{0, 40, 0, 30}, 1).release();
   int16_t n = 100;
   for (Item* at = square; at; at = at->next, n = static_cast<int16_t>(n + 100)) at->number = n;
   while (square) {

@@ -6,13 +6,18 @@
 
 #include <cmath>
 #include <fstream>
+#include <type_traits>
 
 #include "engine/command_params/param_report.h"
+#include "engine/item_commands/fold_references.h"
 #include "item_fixture.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<FoldReference> && !std::is_copy_assignable_v<FoldReference>);
 
 using CopyTest = ItemCommandTest;
 

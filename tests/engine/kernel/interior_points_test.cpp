@@ -29,7 +29,7 @@ ItemTreeNode* treeOf(Item* list) {
 }
 
 TEST(InteriorPoints, ListClassesTakeTheFirstDecisiveTest) {
-  ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10));
+  ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10).release());
   struct Case {
     const char* name;
     Item* list;
@@ -62,7 +62,7 @@ TEST(InteriorPoints, CShapeWithItsCentreOutsideGetsAPointInside) {
   EXPECT_EQ(classifyPointInSectionTol(p, c, 0.005f), 1);
   freeItemTree(&c);
   // Off-centre: scanned from 0.7 of the box, moving left.
-  ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10));
+  ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10).release());
   EXPECT_EQ(interiorPoint(square, 1, &p), kInteriorScanDone);
   EXPECT_NEAR(p.x, 4.2f, 1e-4);  // 7 + 0.7 x ((0 - 7) + (10 - 7))
   EXPECT_NEAR(p.y, 5, 1e-4);     // the middle of the crossings at 0 and 10
@@ -70,7 +70,7 @@ TEST(InteriorPoints, CShapeWithItsCentreOutsideGetsAPointInside) {
 }
 
 TEST(InteriorPoints, PointsOfListsReportTheirClearance) {
-  Item* square = makeRectangle(0, 0, 10, 10);
+  Item* square = makeRectangle(0, 0, 10, 10).release();
   Point2D p;
   float distance = 0;
   EXPECT_TRUE(interiorPointOfList(square, &p, &distance));
@@ -81,7 +81,7 @@ TEST(InteriorPoints, PointsOfListsReportTheirClearance) {
 
   // A strip 0.03 high: the first point lies 0.015 from it, so the turned
   // strip is scanned; the point still lies inside.
-  Item* strip = makeRectangle(0, 0, 10, 0.03f);
+  Item* strip = makeRectangle(0, 0, 10, 0.03f).release();
   EXPECT_TRUE(interiorPointOfList(strip, &p, &distance));
   EXPECT_NEAR(distance, 0.015f, 1e-4);
   EXPECT_GT(p.y, 0);
@@ -94,7 +94,8 @@ TEST(InteriorPoints, FullCrossingTableKeepsItsLowestEntries) {
   // 30 stacked strips: a vertical scan meets 60 crossings, more than the
   // table holds; the result still comes from the two lowest.
   Item* strips = nullptr;
-  for (int i = 0; i < 30; ++i) appendItemChain(makeRectangle(0, 2.0f * i, 10, 2.0f * i + 1), &strips);
+  for (int i = 0; i < 30; ++i)
+    appendItemChain(makeRectangle(0, 2.0f * i, 10, 2.0f * i + 1).release(), &strips);
   ItemTreeNode* tree = treeOf(strips);
   Point2D p;
   EXPECT_EQ(interiorPoint(tree, 0, &p), kInteriorScanTableFull);
@@ -141,14 +142,14 @@ TEST(InteriorPoints, SegmentToleranceAndBandTest) {
 
 TEST(LoopLists, ResetAndNestingOrder) {
   Loop* a = newLoop();
-  a->items = makeRectangle(0, 0, 5, 5);
+  a->items = makeRectangle(0, 0, 5, 5).release();
   a->items->typeCode = 99;
   a->items->next->pen = 7;
   Loop* b = newLoop();
-  b->items = makeRectangle(10, 0, 20, 5);
+  b->items = makeRectangle(10, 0, 20, 5).release();
   a->next = b;
   Loop* c = newLoop();
-  c->items = makeRectangle(12, 0, 20, 2);  // same right edge as b
+  c->items = makeRectangle(12, 0, 20, 2).release();  // same right edge as b
   b->next = c;
   resetLoopItems(a);
   EXPECT_EQ(a->items->typeCode, 99);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -13,6 +14,9 @@
 
 namespace engine {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<GraphEdge> && !std::is_copy_assignable_v<GraphEdge>);
 
 ItemTreeNode* sectionOf(Item* list) {
   ItemTreeNode* tree = nullptr;

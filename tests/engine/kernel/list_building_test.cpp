@@ -20,7 +20,7 @@ const SegmentGeom& geom(const Item* item) {
 }
 
 TEST(ListBuilding, BoxListRunsCounterclockwiseFromTheLowerLeft) {
-  Item* list = boxToItemList(BoundingBox{0, 10, 0, 5}, 7);
+  Item* list = boxToItemList(BoundingBox{0, 10, 0, 5}, 7).release();
   const float expected[4][5] = {{0, 0, 10, 0, 10}, {10, 0, 10, 5, 5}, {10, 5, 0, 5, 10}, {0, 5, 0, 0, 5}};
   const Item* item = list;
   for (const auto& e : expected) {
@@ -38,7 +38,7 @@ TEST(ListBuilding, BoxListRunsCounterclockwiseFromTheLowerLeft) {
   freeItemList(&list);
 
   // Corners given the other way round still give positive lengths.
-  list = makeRectangleTyped({10, 5}, {0, 0}, 2);
+  list = makeRectangleTyped({10, 5}, {0, 0}, 2).release();
   for (const Item* i = list; i; i = i->next) EXPECT_GT(geom(i).length, 0.0f);
   freeItemList(&list);
 }
@@ -155,7 +155,7 @@ TEST(ListBuilding, CheckedBacktracksMarkLongEnoughRuns) {
 }
 
 TEST(ListBuilding, TreeBoxUnderATransformSkipsConstructionItems) {
-  Item* list = makeRectangle(0, 0, 4, 2);
+  Item* list = makeRectangle(0, 0, 4, 2).release();
   ConItem* con = newItemOf<ConItem>();
   con->point = {100, 100};
   con->vector = {1, 0};

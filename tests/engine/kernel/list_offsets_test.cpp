@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/drawing/bevel_lines.h"
@@ -17,6 +18,9 @@
 
 namespace engine {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<RunRecord> && !std::is_copy_assignable_v<RunRecord>);
 
 constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;

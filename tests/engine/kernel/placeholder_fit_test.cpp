@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -14,6 +15,10 @@
 
 namespace engine {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<PlaceholderRecord> &&
+              !std::is_copy_assignable_v<PlaceholderRecord>);
 
 constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;

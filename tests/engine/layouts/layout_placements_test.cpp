@@ -61,7 +61,7 @@ struct Layout : TreeWorkspace {
     return section;
   }
   // Part 1's cached outline: a counterclockwise 10 x 20 rectangle from (5, 0).
-  void cacheOutline() { workspace.parts[1].outline = boxToItemList(BoundingBox{5, 15, 0, 20}); }
+  void cacheOutline() { workspace.parts[1].outline = boxToItemList(BoundingBox{5, 15, 0, 20}).release(); }
 };
 
 TEST(LayoutPlacements, WithoutACachedOutlineTheStoredBoxIsListed) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -15,6 +16,9 @@
 
 namespace fold {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<FoldLineRecord> && !std::is_copy_assignable_v<FoldLineRecord>);
 
 using engine::Point2D;
 

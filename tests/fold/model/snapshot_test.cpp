@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -21,6 +23,9 @@
 
 namespace fold {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<JoinEntry> && !std::is_copy_assignable_v<JoinEntry>);
 
 using testing::lines;
 using testing::text;

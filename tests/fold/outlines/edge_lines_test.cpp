@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -15,6 +16,9 @@
 
 namespace fold {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<EdgePiece> && !std::is_copy_assignable_v<EdgePiece>);
 
 using engine::Item;
 using engine::Point2D;

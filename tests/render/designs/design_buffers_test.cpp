@@ -76,7 +76,7 @@ class DesignBuffers : public pal_gl_test::GLTest {
     FaceEdgeData& data = *node->edgeData;
     for (engine::Item* outline : {square(0, 0, 10, 10), square(10, 0, 20, 10)}) {
       data.mainRegions.push_back(EdgeRegion{});
-      data.mainRegions.back().outline = outline;
+      data.mainRegions.back().outline.reset(outline);
     }
     data.outline = nullptr;
     const engine::Point2D ring[6] = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};

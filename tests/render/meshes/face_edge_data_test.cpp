@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -17,6 +18,9 @@
 
 namespace render {
 namespace {
+
+// A record that owns item lists cannot be copied: a copy would free them twice.
+static_assert(!std::is_copy_constructible_v<EdgeRegion> && !std::is_copy_assignable_v<EdgeRegion>);
 
 struct Seg {
   float x1, y1, x2, y2;
@@ -63,7 +67,7 @@ class FaceEdgeDataTest : public ::testing::Test {
   FaceEdgeData& data() { return *node->edgeData; }
   void addRegion(std::vector<EdgeRegion>& to, engine::Item* outline) {
     to.push_back(EdgeRegion{});
-    to.back().outline = outline;
+    to.back().outline.reset(outline);
   }
   // The six points of the two squares and two triangles in each.
   void twoSquareTriangles() {
@@ -204,7 +208,7 @@ TEST_F(FaceEdgeDataTest, ExtraRegionsTakeTheMainRegionThatHoldsTheirMarkedItems)
   EXPECT_EQ(data().extraRegions[0].index, 1);
   EXPECT_EQ(data().extraRegions[1].index, 0);
   // The two continuing pieces became one line.
-  EXPECT_EQ(engine::countItems(data().extraRegions[0].outline), 2);
+  EXPECT_EQ(engine::countItems(data().extraRegions[0].outline.get()), 2);
 }
 
 TEST_F(FaceEdgeDataTest, EdgeDataIsMadeOnceAndNotWithoutARecord) {
