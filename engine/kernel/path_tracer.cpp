@@ -354,33 +354,6 @@ void restoreReachedTypes() {
   tracer.reached.clear();
 }
 
-// A path that began inside an item does not end with that item's other
-// half: the last piece, continuing into the first on the same line or circle,
-// becomes part of it.
-void foldStartIntoEnd(Item** list) {
-  Item* first = *list;
-  if (!first || !first->next) return;
-  Item* last = nullptr;
-  lastItem(first, &last);
-  LineItem* a = asLine(first);
-  LineItem* b = asLine(last);
-  if (!a || !b || std::fabs(a->geometry.radius - b->geometry.radius) > kTol) return;
-  if (!pointsCoincide(b->geometry.end, a->geometry.start)) return;
-  const SegmentGeom& ga = a->geometry;
-  const SegmentGeom& gb = b->geometry;
-  if (isStraight(ga) != isStraight(gb)) return;
-  if (isStraight(ga)) {
-    const Point2D u = tangentOf(ga, 0.0f), v = tangentOf(gb, 0.0f);
-    if (std::fabs(crossProduct(u, v)) > 1e-4f || dotProduct(u, v) <= 0.0f) return;
-    a->geometry = straightSegment(gb.start, ga.end);
-  } else {
-    if (!pointsCoincide(ga.centre, gb.centre) || (ga.sweep > 0) != (gb.sweep > 0)) return;
-    if (std::fabs(ga.sweep) + std::fabs(gb.sweep) >= kTwoPi - 1e-4f) return;
-    a->geometry = segmentWithSweep(gb.start, ga.end, ga.sweep + gb.sweep);
-  }
-  deleteLastItem(list);
-}
-
 // Whether two segments lie on one line or one circle.
 bool onSameCarrier(const SegmentGeom& a, const SegmentGeom& b) {
   if (isStraight(a) != isStraight(b)) return false;
@@ -904,7 +877,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
       return nullptr;
     }
     end = pathEnd(*last);
-    if (mode == 1) foldStartIntoEnd(&traced);
+    if (mode == 1) foldStartingItem(&traced);
   }
   return traced;
 }
