@@ -176,9 +176,9 @@ bool setUp(const CommandCall& call, CopyRun& run) {
   if (has(g, "OFFset")) {
     run.offset = true;
     if (!getLengthParam(g, optionKeywordNumber("OFFset"), unitScale, run.offsetDistance)) return false;
-    // The corner-keeping offset ("SN", "CP") and the merging of the offset
-    // path ("LOOp") are not part of this edition: refused, not approximated.
-    if (has(g, "SN") || has(g, "CP") || has(g, "LOOp")) {
+    // The merging of the offset path ("LOOp") is not part of this edition:
+    // refused, not approximated.
+    if (has(g, "LOOp")) {
       g.statusCode.set(status::UICSYS);
       return false;
     }
@@ -328,6 +328,7 @@ void collect(EngineGlobals& g, CopyRun& run) {
     offset->distance = run.offsetDistance;
     offset->extend = has(g, "EXTend") ? 1 : 0;
     offset->flatOnly = run.kind == RunKind::Transform ? 1 : 0;
+    offset->regionMode = has(g, "CP") ? 2 : has(g, "SN") ? 1 : 0;
   }
   if (scan && hasProcessStages(process) && !startScanFilters(process)) endItemScan(&scan);
   if (!hasProcessStages(process)) releaseToFreeList(&process);

@@ -7,15 +7,19 @@
 #include "engine/base/bounding_box.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/element_offsets.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_items.h"
+#include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/cp_insert_loops.h"
 #include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/list_building.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -49,10 +53,213 @@ void treeOver(Item** list, ItemTreeNode** tree) {
 
 }  // namespace
 
+namespace {
+
+constexpr float kOnChannel = 0.01f;
+constexpr float kLongestSlot = 25.405f;
+constexpr float kCollinear = 0.1f;
+constexpr int16_t kCutLineType = 1;
+constexpr int16_t kWithGrainSlotType = 105;
+constexpr int16_t kCrossGrainSlotType = 106;
+
+const SegmentGeom& geo(const Item* i) { return asLine(i)->geometry; }
+
+void projectOn(Point2D q, const SegmentGeom& s, float* at, float* offset) {
+  Point2D foot;
+  projectPointOnSegment(q, s, foot, *at, *offset);
+}
+
+// Whether the point lies on the channel item (within 0.01 across it and
+// along it).
+bool liesOn(Point2D q, const SegmentGeom& s) {
+  float at = 0.0f;
+  float offset = 0.0f;
+  projectOn(q, s, &at, &offset);
+  return std::fabs(offset) < kOnChannel && at >= -kOnChannel && at <= s.length + kOnChannel;
+}
+
+// About the least distance between two items.
+float between(const SegmentGeom& a, const SegmentGeom& b) {
+  Point2D hits[2];
+  if (intersectSegmentsBounded(a, b, kPointTolerance, hits) != 0) return 0.0f;
+  LineItem la;
+  la.kind = ItemKind::Line;
+  la.geometry = a;
+  LineItem lb;
+  lb.kind = ItemKind::Line;
+  lb.geometry = b;
+  return std::min({distanceToItem(a.start, lb), distanceToItem(a.end, lb), distanceToItem(b.start, la),
+                   distanceToItem(b.end, la)});
+}
+
+bool isDoubleItem(const Item* g, const Item* l) {
+  const LineItem* lg = asLine(g);
+  const LineItem* ll = asLine(l);
+  if (!lg || !ll) return false;
+  const SegmentGeom& a = lg->geometry;
+  const SegmentGeom& b = ll->geometry;
+  if (!pointsCoincide(b.start, a.end) || !pointsCoincide(b.end, a.start) || pointsCoincide(a.start, a.end)) return false;
+  return pointsCoincide(pointAt(a, a.length / 2.0f), pointAt(b, a.length / 2.0f));
+}
+
+// Whether another source item crosses the double item near it.
+bool crossedInSource(const Item* source, const Item* g, const Item* l, float tolerance) {
+  for (const Item* other = source; other; other = other->next) {
+    if (other == g || other == l || !asLine(other) || other->typeCode == kTakenOutLineType) continue;
+    Point2D hits[2];
+    if (intersectSegmentsBounded(geo(g), geo(other), tolerance, hits) > 0) {
+      // Meeting the double item at its ends does not count.
+      if (!pointsCoincide(hits[0], geo(g).start) && !pointsCoincide(hits[0], geo(g).end)) return true;
+    }
+  }
+  return false;
+}
+
+// Joins the channel item t onto u (t runs on along u afterwards).
+void joinChannelItems(LineItem& u, LineItem& t) {
+  float atStart = 0.0f;
+  float atEnd = 0.0f;
+  float offset = 0.0f;
+  projectOn(t.geometry.start, u.geometry, &atStart, &offset);
+  projectOn(t.geometry.end, u.geometry, &atEnd, &offset);
+  if (atStart < 0.0f) {
+    reverseSegment(u.geometry);
+    if (atEnd > atStart) reverseSegment(t.geometry);
+  } else if (atStart > atEnd) {
+    reverseSegment(t.geometry);
+  }
+  moveSegmentEnd(kMoveEnd, t.geometry.end, u.geometry);
+  t.typeCode = kTakenOutLineType;
+}
+
+// The long cut pairs of the cut list: collinear cut items bridged across
+// short clear gaps, each chain one item and its reverse.
+Item* longCutPairs(Item** cuts, const Item* source, const Item* channels) {
+  const float offset = cpSettings().offset;
+  Item* pairs = nullptr;
+  while (*cuts) {
+    Item* group = nullptr;
+    sortCollinearItems(cuts, kCollinear, &group);
+    while (group) {
+      Item* first = group;
+      Item* last = group;
+      while (last->next) {
+        const SegmentGeom gap = straightSegment(geo(last).end, geo(last->next).start);
+        bool clear = gap.length <= offset;
+        for (const Item* i = source; i && clear; i = i->next)
+          if (asLine(i) && i->typeCode != kTakenOutLineType && between(geo(i), gap) < kCollinear) clear = false;
+        for (const Item* i = channels; i && clear; i = i->next)
+          if (asLine(i) && between(geo(i), gap) < kCollinear) clear = false;
+        if (!clear) break;
+        last = last->next;
+      }
+      group = last->next;
+      last->next = nullptr;
+      LineItem& line = *asLine(first);
+      moveSegmentEnd(kMoveEnd, geo(last).end, line.geometry);
+      Item* rest = first->next;
+      first->next = nullptr;
+      freeItemList(&rest);
+      Item* back = copyItem(first);
+      back->next = nullptr;
+      reverseCurveItem(*back);
+      appendItem(&pairs, first);
+      appendItem(&pairs, back);
+    }
+  }
+  return pairs;
+}
+
+}  // namespace
+
 void collectChannelItems(Item** source, Item** channelItems) {
   CpSettings& cp = cpSettings();
-  *channelItems = cp.scratch;
-  cp.scratch = nullptr;
+  *channelItems = nullptr;
+  freeItemList(&cp.slotItems);
+  // The slot lines of the last run are read by no step; they do not pile up.
+  freeItemList(&cp.withGrainSlots);
+  freeItemList(&cp.crossGrainSlots);
+  // The channel items given beforehand, cut where the design crosses them.
+  Item* copy = copyItemList(*source);
+  ItemTreeNode* tree = nullptr;
+  treeOver(&copy, &tree);
+  while (cp.scratch) {
+    Item* item = cp.scratch;
+    cp.scratch = item->next;
+    item->next = nullptr;
+    LineItem* line = asLine(item);
+    if (!line || !(line->geometry.length > kPointTolerance)) {
+      freeItem(&item);
+      continue;
+    }
+    if (tree) splitChannelItemAtCrossings(tree, *line);
+    appendItemChain(item, channelItems);
+  }
+  releaseItemTree(&tree);
+  freeItemList(&copy);
+  // The double items of the source: slot lines, cuts and extra items.
+  Item* cuts = nullptr;
+  const float crossing = 0.25f * cp.clearance;
+  for (Item* g = *source; g;) {
+    Item* l = g->next;
+    if (!l || !isDoubleItem(g, l) || !*channelItems || crossedInSource(*source, g, l, crossing)) {
+      g = l;
+      continue;
+    }
+    LineItem* u = nullptr;
+    LineItem* t = nullptr;
+    for (Item* c = *channelItems; c; c = c->next) {
+      LineItem* channel = asLine(c);
+      if (!channel || c->typeCode == kTakenOutLineType) continue;
+      if (liesOn(geo(g).start, channel->geometry)) u = channel;
+      if (liesOn(geo(g).end, channel->geometry)) t = channel;
+    }
+    const float length = geo(g).length;
+    bool taken = false;
+    if (u && t && length < kLongestSlot) {
+      float at = 0.0f;
+      float offset = 0.0f;
+      projectOn(pointAt(geo(g), length / 2.0f), u->geometry, &at, &offset);
+      bool fits = std::fabs(offset) < kOnChannel;
+      if (fits && t != u) {
+        float a1 = 0.0f;
+        float o1 = 0.0f;
+        float a2 = 0.0f;
+        float o2 = 0.0f;
+        projectOn(t->geometry.start, u->geometry, &a1, &o1);
+        projectOn(t->geometry.end, u->geometry, &a2, &o2);
+        fits = std::fabs(o1) < kOnChannel && std::fabs(o2) < kOnChannel;
+        if (fits) joinChannelItems(*u, *t);
+      }
+      if (fits) {
+        Item* slot = copyItem(g);
+        slot->next = nullptr;
+        if (length < cp.slotLengthLimit + kPointTolerance) {
+          const bool withGrain = isWithGrainLine(cp, *slot) == 1;
+          slot->typeCode = withGrain ? kWithGrainSlotType : kCrossGrainSlotType;
+          appendItem(withGrain ? &cp.withGrainSlots : &cp.crossGrainSlots, slot);
+        } else {
+          asLine(slot)->marker = 255;
+          appendItem(&cp.slotItems, slot);
+        }
+        taken = true;
+      }
+    } else if (!u && !t) {
+      Item* kept = copyItem(g);
+      kept->next = nullptr;
+      if (g->typeCode == kCutLineType) appendItem(&cuts, kept);
+      else prependItem(&cp.extraItems, kept);
+      taken = true;
+    }
+    if (!taken) {
+      g = l;
+      continue;
+    }
+    g->typeCode = kTakenOutLineType;
+    l->typeCode = kTakenOutLineType;
+    g = l->next;
+  }
+  Item* pairs = longCutPairs(&cuts, *source, *channelItems);
   Item** link = source;
   while (*link) {
     Item* item = *link;
@@ -63,6 +270,15 @@ void collectChannelItems(Item** source, Item** channelItems) {
     } else {
       link = &item->next;
     }
+  }
+  if (pairs) appendItemChain(pairs, source);
+  // The slot items in collinear groups.
+  Item* slots = cp.slotItems;
+  cp.slotItems = nullptr;
+  while (slots) {
+    Item* group = nullptr;
+    sortCollinearItems(&slots, kCollinear, &group);
+    appendItemChain(group, &cp.slotItems);
   }
 }
 

@@ -13,10 +13,12 @@ namespace engine {
 struct ItemTreeNode;
 
 // The channel items of the CP settings: the items given beforehand (the
-// scratch list) move into the out list (null when there are none), and
-// the items of line type 99 leave the source. The sorting of the design's
-// double items into slot lines, cut pairs and extra items is not part of
-// this edition; the source's double items are left as they are.
+// scratch list, emptied) move into the out list, cut where the source
+// crosses them. The source's double items (an item followed by its own
+// reverse) between two channel items become slot lines (the settings'
+// with-grain, cross-grain or slot-item lists); those away from channels
+// become long cut pairs (cut items) or extra items of the settings; the
+// items they leave (line type 99) are freed.
 void collectChannelItems(Item** source, Item** channelItems);
 
 // Builds the chain of channel records in the CP settings from the channel

@@ -104,6 +104,9 @@ struct CpSettings {
   ItemTreeNode* designTree = nullptr;  // a further tree the smoothing keeps clear of
   float circleMargin = 0.0f;
   Item* extraItems = nullptr;  // added to the design copy
+  // Insert loops round the extra items of periphery stretches: Loop
+  // records whose mark is the extension flag and whose order the done flag
+  // (cp_insert_loops.h).
   Loop* insertLoops = nullptr;
   Item* withGrainSlots = nullptr;
   Item* crossGrainSlots = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/loop_queries.h"
+#include "engine/kernel/path_queries.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 
@@ -51,14 +52,7 @@ float alongSegment(const SegmentGeom& s, Point2D p, Point2D* foot = nullptr) {
   return at;
 }
 
-// A straight copy of the item's header from a to b.
-LineItem* straightCopy(const Item* from, Point2D a, Point2D b) {
-  LineItem* out = from && from->kind == ItemKind::Line ? asLine(copyItem(from)) : makeLine(a, b);
-  out->next = nullptr;
-  setLineBridges(nullptr, out);
-  out->geometry = straightSegment(a, b);
-  return out;
-}
+LineItem* straightCopy(const Item* from, Point2D a, Point2D b) { return cpStraightCopy(from, a, b); }
 
 Point2D unitBetween(Point2D a, Point2D b) {
   Point2D u;
@@ -225,6 +219,34 @@ void refine(CpToolPoint* s, CpToolPoint* t, int depth) {
 }
 
 }  // namespace
+
+LineItem* cpStraightCopy(const Item* from, Point2D a, Point2D b) {
+  LineItem* out = from && from->kind == ItemKind::Line ? asLine(copyItem(from)) : makeLine(a, b);
+  out->next = nullptr;
+  setLineBridges(nullptr, out);
+  out->geometry = straightSegment(a, b);
+  return out;
+}
+
+float cpTreeDistance(const ItemTreeNode* tree, Point2D p, float reach, const Item** item) {
+  float distance = kFar;
+  Point2D nearest;
+  const Item* found = tree ? nearestItemToPoint(tree, p, reach, distance, nearest) : nullptr;
+  if (!found) distance = kFar;
+  if (item) *item = found;
+  return distance;
+}
+
+void cpSetListType(Item* list, int16_t pen, int16_t lineType) {
+  for (Item* i = list; i; i = i->next) {
+    i->typeCode = lineType;
+    i->pen = pen;
+    if (LineItem* line = asLine(i)) {
+      line->marker = 0;
+      setLineBridges(nullptr, line);
+    }
+  }
+}
 
 Item* piecesBy(const Item* outline, bool inside, Item* list) {
   if (!list) return nullptr;

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct ItemTreeNode;
+
 // Contact codes of a probe against a channel's outline.
 inline constexpr int32_t kProbeFree = 0;
 inline constexpr int32_t kProbeSide = 1;
@@ -60,6 +62,17 @@ void fillListGaps(int16_t lineType, Item* list);
 // middle item and the end of its last item; the first items of such runs
 // become periphery paths (line type 103, pen 4).
 void cpJoinHeldRuns(Item** list);
+
+// A straight copy of the item (its bridges plain) from a to b; a new line
+// when the item is none or no line.
+LineItem* cpStraightCopy(const Item* from, Point2D a, Point2D b);
+// The distance from the point to the nearest item of the tree within the
+// reach (1e10 when none lies that near), with that item when asked.
+float cpTreeDistance(const ItemTreeNode* tree, Point2D p, float reach, const Item** item = nullptr);
+
+// Every item of the list gets the line type and the pen, its flag byte
+// cleared and a plain bridge layout.
+void cpSetListType(Item* list, int16_t pen, int16_t lineType);
 
 // The region outline's part of a list: the pieces of the list (consumed) on
 // the wanted side of the closed outline.

@@ -16,15 +16,20 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/base/engine_status.h"
 #include "engine/kernel/cp_channels.h"
+#include "engine/kernel/cp_crease_ends.h"
+#include "engine/kernel/cp_regions.h"
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_slot_shapes.h"
 #include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 
 namespace engine {
 namespace {
@@ -501,11 +506,46 @@ void takeUnitedLoops(std::vector<Item*> regions, Take&& take) {
   freeLoopList(&united);
 }
 
-// The counter-plate frame: tool paths inside the loops at the CP distance.
-void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item** result) {
-  CpSettings& cp = cpSettings();
-  Item* source = copyItemList(design);
-  mergeContinuingItemsFlag(source, kTol, 1);
+// A list of copies of the items with the item tree over it.
+Item* copyWithTree(const Item* items, ItemTreeNode** tree) {
+  Item* copy = copyItemList(items);
+  *tree = nullptr;
+  if (copy) {
+    buildItemTree(&copy, 0, tree);
+    collectItemNodes(*tree, &copy);
+  }
+  return copy;
+}
+
+// The source in the order of its loops: the loops found with their gaps
+// closed up to 0.79375 are stored under a tree over it and the items taken
+// back in tree order.
+void threadInLoopOrder(Item** source) {
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(source, 0, &tree);
+  if (!tree) return;
+  LoopSearch search;
+  bool found = false;
+  (void)findAndStoreLoops(2, kCloseGap, tree, &search, &found);
+  freeItemList(&search.gapLines);
+  freeLoopList(&search.loops);
+  Item* ordered = nullptr;
+  collectItemNodes(tree, &ordered);
+  Item* lines = nullptr;
+  Item* tail = nullptr;
+  for (const Item* i = ordered; i; i = i->next) {
+    if (!lineOf(i)) continue;
+    Item* copy = copyItem(i);
+    copy->next = nullptr;
+    appendWithTail(copy, &lines, &tail);
+  }
+  freeItemTree(&tree);
+  *source = lines;
+}
+
+// Every item of line type 0 takes the line type, pen and flag byte of the
+// nearest item before it with a line type.
+void completeLineTypes(Item* source) {
   bool retyped = false;
   const Item* typed = nullptr;
   for (Item* i = source; i; i = i->next) {
@@ -520,6 +560,43 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
     retyped = true;
   }
   if (retyped) mergeContinuingItemsFlag(source, kTol, 1);
+}
+
+// The crease-end paths of every loop, typed 102 with pen 3, without tiny
+// arcs and with their gaps filled.
+CreaseEndPath* creaseEndPathsOf(const Loop* loops, const ItemTreeNode* t1, const ItemTreeNode* tc) {
+  CreaseEndPath* paths = nullptr;
+  CreaseEndPath** tail = &paths;
+  for (const Loop* loop = loops; loop; loop = loop->next) {
+    creaseEndPaths(t1, tc, loop->items, tail);
+    engineStatus().statusCode.clear();
+    while (*tail) tail = &(*tail)->next;
+  }
+  for (CreaseEndPath* path = paths; path; path = path->next) {
+    cpSetListType(path->items, kHeldAtMinimumPen, kCreaseEndToolType);
+    for (Item** link = &path->items; *link;) {
+      const LineItem* line = lineOf(*link);
+      if (line && line->geometry.radius > 0.0f && line->geometry.radius < 0.2f) {
+        Item* gone = *link;
+        *link = gone->next;
+        gone->next = nullptr;
+        freeItem(&gone);
+      } else {
+        link = &(*link)->next;
+      }
+    }
+    if (path->items) fillListGaps(path->items->typeCode, path->items);
+  }
+  return paths;
+}
+
+// The counter-plate frame: tool paths inside the loops at the CP distance.
+void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item** result) {
+  CpSettings& cp = cpSettings();
+  Item* source = copyItemList(design);
+  mergeContinuingItemsFlag(source, kTol, 1);
+  threadInLoopOrder(&source);
+  completeLineTypes(source);
   Item* channelItems = nullptr;
   buildChannelOutlines(&source, &channelItems);
   RegionOffsetState state;
@@ -527,12 +604,24 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
   state.cpMode = 1;
   state.mitre = mitre;
   state.closed = closed;
+  // The design copy with the extra items, and the trees the steps search.
+  CpFrame frame;
+  frame.distance = state.distance;
+  frame.channelItems = channelItems;
+  Item* u0 = copyItemList(source);
+  appendAll(copyItemList(cp.extraItems), &u0);
+  frame.designCopy = copyWithTree(u0, &frame.t1);
+  freeItemList(&u0);
+  ItemTreeNode* tc = nullptr;
+  Item* channelCopy = copyWithTree(channelItems, &tc);
   Loop* loops = nullptr;
   if (source) chainsToLoops(closed != 0, true, &source, &loops);
   freeItemList(&source);
+  for (Loop* loop = loops; loop; loop = loop->next) releaseItemTree(&loop->tree);
+  frame.paths = creaseEndPathsOf(loops, frame.t1, tc);
   Loop** tail = &loops;
   while (*tail) tail = &(*tail)->next;
-  for (const Item* extra = cp.extraItems; extra; extra = extra->next) {
+  for (Item* extra = cp.extraItems; extra; extra = extra->next) {
     const LineItem* line = lineOf(extra);
     if (!line || extra->typeCode == 0) continue;
     Loop* loop = newLoop();
@@ -544,36 +633,57 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
     *tail = loop;
     tail = &loop->next;
   }
+  deleteLinesOfType(0, &cp.extraItems);
+  // The design with the loops, when the insert loops or slot shapes need it.
+  frame.tu = frame.t1;
+  if (cp.insertLoops || cp.slotItems) {
+    Item* u = nullptr;
+    for (const Loop* loop = loops; loop; loop = loop->next) appendAll(copyItemList(loop->items), &u);
+    for (Loop* insert = cp.insertLoops; insert; insert = insert->next) {
+      cpSetListType(insert->items, 0, kInsertLoopLineType);
+      appendAll(copyItemList(insert->items), &u);
+      // The finishing and the smoothing search the insert loops by tree.
+      releaseItemTree(&insert->tree);
+      if (insert->items) {
+        buildItemTree(&insert->items, 0, &insert->tree);
+        collectItemNodes(insert->tree, &insert->items);
+      }
+    }
+    frame.u = copyWithTree(u, &frame.tu);
+    freeItemList(&u);
+    frame.uLast = lastOf(frame.u);
+  }
   offsetLoops(state, &loops);
+  Item* v = channelOutlineUnion();
+  Loop* regions = nullptr;
+  Loop** regionTail = &regions;
   takeUnitedLoops(std::move(state.bands), [&](Item* items) {
     int16_t count = 0;
     removeTinyLines(&items, &count);
-    // Until the region finishing is built, a region bounded by the design
-    // itself (its set-aside source stretches) is no tool path.
-    bool onDesign = false;
-    for (const Item* i = items; i && !onDesign; i = i->next) onDesign = i->typeCode == kSetAsideLineType;
-    if (onDesign) freeItemList(&items);
-    for (Item* i = items; i; i = i->next) {
-      if (i->typeCode == kCreaseEndToolType) continue;
-      i->typeCode = kPeripheryToolType;
-      i->pen = kFreePen;
-      if (LineItem* line = lineOf(i)) line->marker = 0;
-    }
-    appendAll(items, result);
+    if (!items) return;
+    Loop* region = newLoop();
+    region->items = items;
+    *regionTail = region;
+    regionTail = &region->next;
   });
-  // The slot shapes of the slot items, each between its neighbours in the
-  // list.
-  Item* pieces = nullptr;
-  Item* extras = nullptr;
-  const Item* before = nullptr;
-  for (const Item* slot = cp.slotItems; slot; before = slot, slot = slot->next) {
-    slotShapeForItem(before, *slot, slot->next, cp.skipChannelOutlines != 0, true, &pieces, &extras);
-  }
-  freeItemList(&cp.slotItems);
-  appendAll(pieces, result);
-  appendAll(extras, result);
+  Loop* outer = nullptr;
+  Loop* inner = nullptr;
+  cpFinishRegions(frame, &regions, &outer, &inner);
+  freeCreaseEndPaths(&frame.paths);
+  cpAssembleResult(channelItems, frame.t1, frame.tu, v, &inner, &outer, result);
   cpJoinHeldRuns(result);
   freeChannelRecords(&cp.channels);
+  freeItemList(&v);
+  for (Loop* insert = cp.insertLoops; insert; insert = insert->next) releaseItemTree(&insert->tree);
+  freeLoopList(&cp.insertLoops);
+  if (frame.u) {
+    releaseItemTree(&frame.tu);
+    freeItemList(&frame.u);
+  }
+  releaseItemTree(&frame.t1);
+  freeItemList(&frame.designCopy);
+  releaseItemTree(&tc);
+  freeItemList(&channelCopy);
   freeItemList(&channelItems);
 }
 
@@ -597,7 +707,11 @@ Item* channelOutlineUnion() {
     if (outline) outlines.push_back(outline);
   }
   Item* v = nullptr;
-  takeUnitedLoops(std::move(outlines), [&](Item* items) { appendAll(items, &v); });
+  // Each loop counterclockwise round its channels, as the region loops run.
+  takeUnitedLoops(std::move(outlines), [&](Item* items) {
+    reverseItemList(&items);
+    appendAll(items, &v);
+  });
   return v;
 }
 
@@ -625,7 +739,9 @@ void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t clos
   int16_t count = 0;
   removeTinyLines(result, &count);
   if (!*result) return;
-  if (state.joinLineType > 0) retypeJoinPieces(*result, state.joinLineType);
+  // Join pieces always give up their mark: with the last join's item of
+  // line type 0 they take 0 where no tangent neighbour gives them a type.
+  retypeJoinPieces(*result, state.joinLineType);
   mergeContinuingItemsFlag(*result, kTol, 1);
 }
 

@@ -52,9 +52,11 @@ struct RegionOffsetState {
 // loops one after another; null when nothing remains). With cpMode set the
 // counter-plate mode lays tool paths inside the loops at the distance of the
 // CP settings instead (cp_settings.h; the distance argument is not used):
-// periphery paths of line type 103 that keep clear of the channel outlines.
-// Nothing writes the CP settings in this edition, so the tool paths are the
-// design's loops themselves.
+// periphery paths of line type 103 that keep clear of the channel outlines,
+// crease-end paths of line type 102 at the channels' ends and the slot
+// shapes; the finished regions are kept only round a channel item. Nothing
+// writes the CP settings in this edition: with every setting 0 there are no
+// channels, so the result is empty.
 void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t closed, const Item* source, Item** result);
 
 // Counter-plate mode: the outline of the union of the channels' rounded

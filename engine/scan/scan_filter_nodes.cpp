@@ -67,6 +67,7 @@ void newScanFilterNode(ScanFilterNode** out) {
   node->pullFlag = 1;
   node->extend = 0;
   node->flatOnly = 0;
+  node->regionMode = 0;
   node->fixedGiven = node->windowGiven = 0;
   node->fixedPoint = {};
   node->window = {};

@@ -32,6 +32,9 @@ struct ScanFilterNode {
   uint8_t pullFlag = 1;            // a running stage takes its input from the node behind it
   uint8_t extend = 0;              // an offset node: the path's open ends are extended ("EXTend")
   uint8_t flatOnly = 0;            // an offset node: a nested section fails ("UILDAT")
+  // An offset node: 0 the path offset, 1 offset by regions ("SN"), 2 the
+  // counter-plate mode of offsetting by regions ("CP").
+  uint8_t regionMode = 0;
   // An automatic-dimension node: the dimension-line position the command
   // gave ("EXTend") and the box of its window; positions outside the box
   // are not dimensioned.

@@ -23,6 +23,7 @@
 #include "engine/diemaking/resequence_stage.h"
 #include "engine/diemaking/tack_stage.h"
 #include "engine/diemaking/tool_path_stages.h"
+#include "engine/kernel/region_offsets.h"
 #include "engine/kernel/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
@@ -211,7 +212,17 @@ void offsetFilterItem(ScanFilterNode* stage, const Item* item) {
   }
   Item* path = state->lines;
   state->lines = nullptr;
-  if (std::fabs(stage->distance) > kPointTolerance && offsetPath(stage->distance, stage->extend == 0, &path)) return;
+  if (stage->regionMode != 0) {
+    // "SN" and "CP": the closed outlines offset by regions (a positive
+    // distance to the right of travel), "EXTend" giving mitred corners.
+    Item* regions = nullptr;
+    offsetByRegions(stage->distance, stage->regionMode == 2 ? 1 : 0, stage->extend, 1, path, &regions);
+    freeItemList(&path);
+    path = regions;
+    if (!path) return;
+  } else if (std::fabs(stage->distance) > kPointTolerance && offsetPath(stage->distance, stage->extend == 0, &path)) {
+    return;
+  }
   std::array<char, kSectionNameLength> blank;
   blank.fill(' ');
   appendSectionItem(stage, blank);

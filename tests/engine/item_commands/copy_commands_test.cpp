@@ -170,6 +170,41 @@ TEST_F(CopyTest, KerfOffsetsAConnectedOutlineAsOnePath) {
   EXPECT_EQ(run("KERF 10 BY 0.5"), "UILDAT");
 }
 
+// "SN" offsets the closed outline by regions (positive to the right of
+// travel: the counterclockwise square grows by 1 with round corners); "CP"
+// runs the counter-plate mode, which with every setting 0 finds no channel
+// and lays no tool path, so nothing is copied.
+TEST_F(CopyTest, OffsetByRegionsAndCounterPlate) {
+  testkit::DesignWriter d("TOP");
+  d.number(100);
+  d.items().moveTo(0, 0).lineTo(10, 0).lineTo(10, 10).lineTo(0, 10).lineTo(0, 0);
+  load(d, 2000, 100);
+  ASSERT_EQ(run("COPY 1..4 OFFSET 1 SN"), "");
+  int sides = 0;
+  int corners = 0;
+  for (int n : numbers(top())) {
+    const LineItem* line = lineAt(top(), n);
+    if (!line) continue;
+    const SegmentGeom& g = line->geometry;
+    if (g.radius > 0.0f) {
+      EXPECT_NEAR(g.radius, 1.0f, 1e-3);
+      ++corners;
+    } else if (std::fabs(g.length - 10.0f) < 1e-3 &&
+               (std::fabs(g.start.y + 1) < 1e-3 || std::fabs(g.start.y - 11) < 1e-3 ||
+                std::fabs(g.start.x + 1) < 1e-3 || std::fabs(g.start.x - 11) < 1e-3)) {
+      ++sides;
+    }
+  }
+  EXPECT_EQ(sides, 4);
+  EXPECT_EQ(corners, 4);
+  for (const char* command : {"COPY 1..4 OFFSET 1 CP", "DUPLICATE 1..4 OFFSET 1 CP"}) {
+    load(d, 2000, 100);
+    const size_t before = numbers(top()).size();
+    EXPECT_EQ(run(command), "") << command;
+    EXPECT_EQ(numbers(top()).size(), before) << command;
+  }
+}
+
 TEST_F(CopyTest, FileCopiesFromAnotherDesign) {
   testkit::DesignWriter other("OTHER");
   other.number(100);

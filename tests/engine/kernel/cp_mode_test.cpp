@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -74,24 +75,29 @@ bool closedChain(const Item* list) {
   return !all.empty();
 }
 
-// With every setting 0 the tool paths are the design's loops themselves,
-// typed as periphery paths; no channel, slot or loop of extra items appears.
-TEST_F(CpMode, ZeroSettingsGiveThePlainLoops) {
+// With every setting 0 there are no channel items, so no region keeps a
+// channel inside it: the result is empty, without error, and the source
+// stays the caller's and untouched.
+TEST_F(CpMode, ZeroSettingsGiveNoToolPaths) {
   const ItemListPtr square(polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
+  engineStatus().statusCode.clear();
   Item* result = nullptr;
   offsetByRegions(2.0f, 1, 0, 1, square.get(), &result);
   const ItemListPtr owned(result);
-  ASSERT_EQ(countItems(result), 4);
-  EXPECT_NEAR(itemListLength(result), 14.0f, kTol);
-  EXPECT_NEAR(std::fabs(signedArea(result)), 12.0f, 0.01f);
-  for (const Item* i : items(result)) {
-    EXPECT_EQ(i->typeCode, kPeripheryToolType);
-    EXPECT_EQ(i->pen, kFreePen);
-  }
+  EXPECT_EQ(result, nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(cp.channels, nullptr);
-  // The source stays the caller's and untouched.
   EXPECT_EQ(countItems(square.get()), 4);
   EXPECT_EQ(square->typeCode, 1);
+}
+
+// A short channel item in the middle keeps the region whose tool paths the
+// tests look at; it lies far from every outline.
+void channelInside(CpSettings& cp, Point2D a, Point2D b) {
+  cp.toolRadius = 0.1f;
+  cp.channelWidth = 0.2f;
+  cp.scratch = makeLine(a, b);
+  cp.scratch->typeCode = 2;
 }
 
 // A slot of two lines and two half circles 30 long (the forced break of a
@@ -116,6 +122,7 @@ TEST_F(CpMode, SlotOutlineWithArcs) {
   const ItemListPtr source(slot);
   for (float offset : {0.0f, 1.0f}) {
     cp.offset = offset;
+    channelInside(cp, {14, 2}, {16, 2});
     Item* result = nullptr;
     offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
     const ItemListPtr owned(result);
@@ -124,6 +131,7 @@ TEST_F(CpMode, SlotOutlineWithArcs) {
         << offset;
     for (const Item* i : items(result)) {
       const SegmentGeom& g = geom(i);
+      EXPECT_EQ(i->typeCode, kPeripheryToolType);
       for (Point2D p : {g.start, g.end}) {
         const float x = std::clamp(p.x, 0.0f, 30.0f);
         EXPECT_NEAR(std::hypot(p.x - x, p.y - 2), 2 - offset, kTol) << offset << ": " << p.x << "," << p.y;
@@ -132,16 +140,20 @@ TEST_F(CpMode, SlotOutlineWithArcs) {
   }
 }
 
-// An inward CP distance of 1 lays the periphery path on the square 1 inside.
+// An inward CP distance of 1 lays the periphery path on the square 1 inside,
+// its corners filleted with the largest radius allowed, 1.5 times the
+// offset: 32 - 8 x 1.5 of straight sides and four quarter circles.
 TEST_F(CpMode, PeripheryPathInsideTheLoop) {
   cp.offset = 1.0f;
+  channelInside(cp, {5, 5}, {5.5f, 5});
   const ItemListPtr square(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
   Item* result = nullptr;
   offsetByRegions(0.0f, 1, 0, 1, square.get(), &result);
   const ItemListPtr owned(result);
   float inner = 0.0f;
+  int arcs = 0;
   for (const Item* i : items(result)) {
-    if (i->typeCode != kPeripheryToolType) continue;
+    ASSERT_EQ(i->typeCode, kPeripheryToolType);
     const SegmentGeom& g = geom(i);
     for (Point2D p : {g.start, g.end}) {
       EXPECT_TRUE(std::fabs(p.x - 1) < kTol || std::fabs(p.x - 9) < kTol || std::fabs(p.y - 1) < kTol ||
@@ -149,13 +161,19 @@ TEST_F(CpMode, PeripheryPathInsideTheLoop) {
           << p.x << "," << p.y;
       EXPECT_TRUE(p.x > 1 - kTol && p.x < 9 + kTol && p.y > 1 - kTol && p.y < 9 + kTol) << p.x << "," << p.y;
     }
+    if (g.radius > 0.0f) {
+      ++arcs;
+      EXPECT_NEAR(g.radius, 1.5f, kTol);
+    }
     inner += g.length;
   }
-  EXPECT_NEAR(inner, 32.0f, 0.01f);
+  EXPECT_EQ(arcs, 4);
+  EXPECT_NEAR(inner, 32.0f - 12.0f + 3.0f * kPi, 0.01f);
 }
 
-// An extra item with a line type becomes a closed loop of two items, which
-// gets its own tool path; one of line type 0 is dropped.
+// An extra item with a line type becomes a closed loop of two items; one of
+// line type 0 is dropped from the extra items. The loop's tool path lies in
+// no outer region, so it is not kept either.
 TEST_F(CpMode, ExtraItemsBecomeTwoItemLoops) {
   cp.offset = 0.5f;
   LineItem* kept = makeLine({20, 0}, {25, 0});
@@ -164,22 +182,15 @@ TEST_F(CpMode, ExtraItemsBecomeTwoItemLoops) {
   dropped->typeCode = 0;
   cp.extraItems = kept;
   kept->next = dropped;
+  channelInside(cp, {2, 1.5f}, {2.2f, 1.5f});
   const ItemListPtr square(polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
   Item* result = nullptr;
   offsetByRegions(0.0f, 1, 0, 1, square.get(), &result);
   const ItemListPtr owned(result);
-  int atFive = 0;
-  int onExtra = 0;
-  int sides = 0;
-  for (const Item* i : items(result)) {
-    if (geom(i).start.y > 4) ++atFive;
-    if (geom(i).start.x > 19) ++onExtra;
-    if (near(geom(i).start, 20, 0.5f) && near(geom(i).end, 25, 0.5f)) ++sides;
-    if (near(geom(i).start, 25, -0.5f) && near(geom(i).end, 20, -0.5f)) ++sides;
-  }
-  EXPECT_EQ(atFive, 0);
-  EXPECT_GE(onExtra, 1);
-  EXPECT_EQ(sides, 2);
+  ASSERT_NE(result, nullptr);
+  for (const Item* i : items(result)) EXPECT_LT(geom(i).start.x, 4.0f + kTol);
+  ASSERT_EQ(countItems(cp.extraItems), 1);
+  EXPECT_EQ(cp.extraItems->typeCode, 2);
 }
 
 bool finite(const Item* list) {

@@ -90,15 +90,19 @@ TEST(RegionOffsets, SharpTurnGetsABevel) {
 
 // Join pieces take the line type of a tangent neighbour (of two equally
 // long ones, the one after); none keeps the join mark.
+// Join pieces lose their mark, also when the item at the last join has
+// line type 0 (the corners of an untyped square then are 0 too).
 TEST(RegionOffsets, JoinPiecesTakeNeighbourTypes) {
-  const ItemListPtr source(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {2, 3, 4, 5}));
-  const ItemListPtr result(offset(1.0f, 0, source.get()));
-  ASSERT_NE(result, nullptr);
-  for (const Item* at = result.get(); at; at = at->next) {
-    EXPECT_NE(at->typeCode, kJoinPieceLineType);
-    if (geom(at).radius <= 0) continue;
-    const Item* after = at->next ? at->next : result.get();
-    EXPECT_EQ(at->typeCode, after->typeCode);
+  for (const std::vector<int16_t>& types : {std::vector<int16_t>{2, 3, 4, 5}, std::vector<int16_t>{0, 0, 0, 0}}) {
+    const ItemListPtr source(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, types));
+    const ItemListPtr result(offset(1.0f, 0, source.get()));
+    ASSERT_NE(result, nullptr);
+    for (const Item* at = result.get(); at; at = at->next) {
+      EXPECT_NE(at->typeCode, kJoinPieceLineType);
+      if (geom(at).radius <= 0) continue;
+      const Item* after = at->next ? at->next : result.get();
+      EXPECT_EQ(at->typeCode, after->typeCode);
+    }
   }
 }
 
