@@ -4,6 +4,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/engine_services.h"
+#include "engine/images/image_registry.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, 
 }
 
 void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture) {
-  if (installed().saveFoldedState) return installed().saveFoldedState(workspace, view, picture);
+  if (installed().saveFoldedState) return installed().saveFoldedState(workspace, view, picture, storedJpegQuality());
   refuse();
 }
 

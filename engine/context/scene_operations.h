@@ -40,7 +40,8 @@ struct SceneOperations {
   int32_t (*setBaseFace)(EngineContext* workspace, EngineView* view, int32_t design, int32_t face) = nullptr;
   // The scene-level fold variables of the workspace brought up to date with
   // its scene; with picture set also the picture of the folded view.
-  void (*saveFoldedState)(EngineContext* workspace, EngineView* view, bool picture) = nullptr;
+  // Its picture is stored as JPEG of the given quality.
+  void (*saveFoldedState)(EngineContext* workspace, EngineView* view, bool picture, int jpegQuality) = nullptr;
   // The folded designs of the source (its file's 3D part, its older fold
   // variables or its scene) restored into the target's scene, seen from the
   // view and reporting into the status; the first restored design, null

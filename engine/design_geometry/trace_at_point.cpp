@@ -11,7 +11,7 @@
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/outline_trace.h"
 #include "engine/design_geometry/overlap_check.h"
-#include "engine/design_geometry/path_tracer.h"
+#include "engine/design_geometry/walked_items.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -21,6 +21,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_building.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/kernel/path_tracer.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -94,7 +95,7 @@ Item* traceInTree(EngineContext* workspace, ItemTreeNode* section, Point2D& star
   auto& status = engineStatus().statusCode;
   status.clear();
   Point2D end = start;
-  Item* path = followPath(cursor, filter, start, kTraceUp, end, 0, 0, gap, true);
+  Item* path = followPath(cursor, filter, start, kTraceUp, end, 0, 0, gap, true, &walkedTraceItems);
   if (!status.isBlank()) {
     freeItemList(&path);
     status.clear();

@@ -2,8 +2,11 @@
 #include "engine/design_geometry/walked_items.h"
 
 #include "engine/base/tolerances.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/transform2d.h"
+#include "engine/context/cursor.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/walks/item_walk.h"
@@ -53,6 +56,21 @@ void shortenConnector(EngineContext* workspace, ItemTreeNode* section, Item& con
   c->geometry.start = s;
   c->geometry.end = e;
   normaliseSegment(c->geometry);
+}
+
+Item* walkedTraceItems(const SectionCursor& cursor, const ItemFilter* filter) {
+  ItemWalk* walk = nullptr;
+  const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
+  startItemWalk(cursor, nullptr, 0.005f, filter, false, t, true, &walk);
+  engineStatus().statusCode.clear();
+  Item* items = nullptr;
+  Item* tail = nullptr;
+  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+    item->next = nullptr;
+    appendWithTail(item, &items, &tail);
+  }
+  if (walk) endItemWalk(&walk);
+  return items;
 }
 
 Item* nextCurveWalkItem(ItemWalk** walk) {

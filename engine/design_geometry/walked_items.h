@@ -1,6 +1,6 @@
 #pragma once
-// Item services over item walks: the next usable curve of a copying walk,
-// and a connector shortened between the section items it joins.
+// Item services over item walks: the items a path trace takes from a
+// section, the next usable curve of a copying walk, and a connector shortened between the section items it joins.
 //
 // Engine thread only.
 #include "engine/base/item.h"
@@ -8,8 +8,15 @@
 namespace engine {
 
 struct EngineContext;
+struct ItemFilter;
 struct ItemTreeNode;
 struct ItemWalk;
+struct SectionCursor;
+
+// Copies of every item of the cursor's section that passes the filter (null:
+// all), walked in copy mode in the cursor's outer coordinates: the walk of
+// the path tracer over a stored section. The list is the caller's.
+Item* walkedTraceItems(const SectionCursor& cursor, const ItemFilter* filter);
 
 // Advances a walk in copy mode to its next line, arc or Bezier longer than
 // 0.005; the copies passed over are freed. Null at the end.

@@ -10,7 +10,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/design_geometry/path_tracer.h"
+#include "engine/design_geometry/walked_items.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -25,6 +25,7 @@
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loops.h"
+#include "engine/kernel/path_tracer.h"
 #include "engine/sections/numbering.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
@@ -194,11 +195,12 @@ void followCommand(const CommandCall& call) {
   Point2D from = start;
   if (targets.empty()) {
     Point2D end = start;
-    path = followPath(cursor, filter, from, direction, end, turn, 2, gap);
+    path = followPath(cursor, filter, from, direction, end, turn, 2, gap, false, &walkedTraceItems);
   } else {
     for (size_t k = 0; k < targets.size(); ++k) {
       Point2D end = targets[k];
-      Item* piece = followPath(cursor, filter, from, direction, end, turn, about ? 1 : 0, gap);
+      Item* piece = followPath(cursor, filter, from, direction, end, turn, about ? 1 : 0, gap, false,
+                                 &walkedTraceItems);
       if (!piece) {
         freeItemList(&path);
         break;
@@ -305,7 +307,7 @@ void multiFollowCommand(const CommandCall& call) {
         Point2D from = at;
         Point2D end = target;
         engineDisplaySettings().tolerance = gap;
-        piece = followPath(cursor, &commandItemFilter(), from, angle, end, turn, 0, gap);
+        piece = followPath(cursor, &commandItemFilter(), from, angle, end, turn, 0, gap, false, &walkedTraceItems);
         if (piece) break;
       }
       if (!piece) {

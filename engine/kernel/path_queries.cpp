@@ -73,21 +73,6 @@ bool joinedPieces(const SegmentGeom& before, const SegmentGeom& after, SegmentGe
   return true;
 }
 
-// The start and end of the trace lay inside one item: its two pieces, the
-// last and the first of the list, become one again.
-void foldStartingItem(Item** list) {
-  Item* first = *list;
-  if (!first || !first->next) return;
-  Item* last = nullptr;
-  lastItem(first, &last);
-  LineItem* a = asLine(first);
-  LineItem* b = asLine(last);
-  SegmentGeom joined;
-  if (!a || !b || !joinedPieces(b->geometry, a->geometry, joined)) return;
-  a->geometry = joined;
-  deleteLastItem(list);
-}
-
 Item* traceAroundPoint(const ItemTreeNode* tree, Point2D& start, Point2D& end, int turnSide, float gap) {
   bool found = false;
   Point2D hit;
@@ -117,6 +102,19 @@ Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
 }
 
 }  // namespace
+
+void foldStartingItem(Item** list) {
+  Item* first = *list;
+  if (!first || !first->next) return;
+  Item* last = nullptr;
+  lastItem(first, &last);
+  LineItem* a = asLine(first);
+  LineItem* b = asLine(last);
+  SegmentGeom joined;
+  if (!a || !b || !joinedPieces(b->geometry, a->geometry, joined)) return;
+  a->geometry = joined;
+  deleteLastItem(list);
+}
 
 Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap) {
   Point2D end = start;

@@ -97,6 +97,11 @@ Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Po
 // point lay inside an item, its two pieces are joined again.
 Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap);
 
+// A trace that began inside an item: when the last piece of the list goes on
+// into the first on the same line or circle, the same way round, the two
+// become the first piece again.
+void foldStartingItem(Item** list);
+
 // The path from p towards q (the direction from p to q, or the angle when
 // they coincide), with the gap 0.001, else 0.01.
 Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle);

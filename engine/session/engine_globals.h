@@ -79,6 +79,9 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The length below which wide arcs are not split: splitWideArcs splits
   // only arcs longer than a fifth of it.
   float splitLength = 0.0f;
+  // The direction (radians) the last path trace ran in, written by the path
+  // tracer as it goes.
+  float followAngle = 0.0f;
   EngineOptionSwitches options;
   PickUpReference pickUp;
   // The costing context of a canvas formula (engine/layouts/costing_tables.h):

@@ -110,7 +110,7 @@ void overlayOutlinePicture(EngineContext* workspace, engine::EngineView* view, e
 
 }  // namespace
 
-void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool picture) {
+void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool picture, int jpegQuality) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
   numberSceneFolds(workspace);
@@ -130,12 +130,12 @@ void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool pi
   // Within a store, bent hardware goes into the file as it stands.
   restoreHardwareMeshes(workspace);
   if (!picture) return;
-  makeFoldedView(workspace, view);
+  makeFoldedView(workspace, view, jpegQuality);
   releaseSceneImages(workspace);
   if (scene->temporaryWireMode) {
     scene->temporaryWireMode = 0;
     scene->wireMode = 0;
-    makeFoldedView(workspace, view);
+    makeFoldedView(workspace, view, jpegQuality);
     releaseSceneImages(workspace);
   }
 }
@@ -162,7 +162,7 @@ void fitPictureToWindow(float w, float h, int a, int b, int* width, int* height)
   }
 }
 
-void makeFoldedView(EngineContext* workspace, engine::EngineView* view) {
+void makeFoldedView(EngineContext* workspace, engine::EngineView* view, int jpegQuality) {
   if (!workspace->root) return;
   ItemTreeNode* folded = childNamed(workspace->root, "FOLDED");
   if (folded) engine::clearItemNode(folded);
@@ -207,7 +207,7 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view) {
   if (scene) scene->imageDetail = detail;
   if (!image) return;
   image->number = kPictureNumber;
-  (void)recodeImageAsJpeg(image);  // a picture held as PNG is stored as JPEG
+  (void)recodeImageAsJpeg(image, jpegQuality);  // a picture held as PNG is stored as JPEG
   engine::addItemToSection(image, folded, nullptr);
 }
 

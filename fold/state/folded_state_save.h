@@ -39,8 +39,9 @@ inline constexpr float kFoldFormat = 4.0f;
 inline constexpr int kFoldedViewWidth = 500;
 inline constexpr int kFoldedViewHeight = 800;
 
-void saveFoldedState(engine::EngineContext* workspace, engine::EngineView* view, bool picture);
-void makeFoldedView(engine::EngineContext* workspace, engine::EngineView* view);
+// The folded picture is stored as JPEG of jpegQuality (0-100).
+void saveFoldedState(engine::EngineContext* workspace, engine::EngineView* view, bool picture, int jpegQuality);
+void makeFoldedView(engine::EngineContext* workspace, engine::EngineView* view, int jpegQuality);
 
 // The picture size for a window showing something w x h: the sides scaled
 // so that they add up to about 2a (W0 = w 2a / (w + h), H0 = h 2a / (w + h),

@@ -30,6 +30,8 @@
 namespace fold {
 namespace {
 
+constexpr int kQuality = 80;  // JPEG quality of stored pictures
+
 using engine::EngineContext;
 using engine::ItemTreeNode;
 
@@ -86,7 +88,7 @@ TEST_F(FoldedStateSave, WritesTheSceneVariablesAndDropsTheOlderForm) {
   (void)engine::defineVariable(store, "ANIM.");
   scene()->dimensionStyle.format = 'F';
   for (int pass = 0; pass < 2; ++pass) {  // saving twice leaves the same variables
-    saveFoldedState(&workspace, nullptr, false);
+    saveFoldedState(&workspace, nullptr, false, kQuality);
     EXPECT_EQ(number("FOLD.NBASES"), 3.0f) << pass;
     EXPECT_EQ(number("FOLD.FORMAT"), 4.0f) << pass;
     EXPECT_FALSE(defined("FOLD.BS2.")) << pass;
@@ -111,12 +113,12 @@ TEST_F(FoldedStateSave, WritesTheViewSettingsOfTheGivenView) {
   camera.distance = 250.0f;
   camera.azimuth = 0.5235988f;     // 30 degrees
   camera.elevation = -0.7853982f;  // -45 degrees
-  saveFoldedState(&workspace, view.get(), false);
+  saveFoldedState(&workspace, view.get(), false, kQuality);
   EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
   EXPECT_NEAR(number("FOLD.VELEV"), -45.0f, 1e-3);
   EXPECT_FLOAT_EQ(number("FOLD.PDIST"), 250.0f);
   camera.azimuth = 0.0f;
-  saveFoldedState(&workspace, nullptr, false);
+  saveFoldedState(&workspace, nullptr, false, kQuality);
   EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
 }
 
@@ -124,7 +126,7 @@ TEST_F(FoldedStateSave, WritesTheViewSettingsOfTheGivenView) {
 // designs bound to them.
 TEST_F(FoldedStateSave, DesignSectionsAreNumberedInTensAgain) {
   addDesigns(3);
-  saveFoldedState(&workspace, nullptr, false);
+  saveFoldedState(&workspace, nullptr, false, kQuality);
   int k = 1;
   for (SceneDesign* d = scene()->designs; d; d = d->nextDesign, ++k) {
     ItemTreeNode* section = childNamed(unfolded, ("D" + std::to_string(k)).c_str());
@@ -191,7 +193,7 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   face->printImage = engine::newRasterImage(2, 2, 24, 72, 2);
   scene()->wireMode = 2;
   scene()->imageDetail = 3;
-  saveFoldedState(&workspace, view.get(), true);
+  saveFoldedState(&workspace, view.get(), true, kQuality);
   engine::installScenePictureRenderer(nullptr);
 
   ASSERT_EQ(overlayCall().calls, 2);
@@ -215,7 +217,7 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
     ++overlayCall().calls;
     return engine::newRasterImage(width, height, 24, 72, 2);
   });
-  makeFoldedView(&workspace, view.get());
+  makeFoldedView(&workspace, view.get(), kQuality);
   engine::installScenePictureRenderer(nullptr);
   EXPECT_EQ(overlayCall().calls, 1);
 }
@@ -227,7 +229,7 @@ TEST_F(FoldedStateSave, TheFoldedPictureKeepsFoldedBeforeUnfolded) {
   engine::unlinkItemNode(unfolded);
   engine::defineSection(folded, "FOLDED", 300, workspace.root);
   engine::defineSection(unfolded, "UNFOLDED", 200, workspace.root);
-  makeFoldedView(&workspace, nullptr);
+  makeFoldedView(&workspace, nullptr, kQuality);
   EXPECT_EQ(childNamed(workspace.root, "FOLDED")->firstNumber, 200);
   EXPECT_EQ(childNamed(workspace.root, "UNFOLDED")->firstNumber, 300);
   EXPECT_TRUE(engine::isNodeEmpty(childNamed(workspace.root, "FOLDED")));
@@ -273,7 +275,7 @@ TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScen
   engine::initEngineView(view.get());
   view->view3d.camera.distance = 50.0f;
   view->view3d.camera.backgroundColour = 0x00FF00;
-  makeFoldedView(&workspace, view.get());
+  makeFoldedView(&workspace, view.get(), kQuality);
   installDisplayReleaseServices(saved);
   engine::installScenePictureRenderer(nullptr);
 

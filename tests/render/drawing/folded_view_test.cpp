@@ -72,7 +72,7 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   engine::updateCameraEye(&camera);
   engine::updateCameraMatrix(&camera);
 
-  fold::saveFoldedState(&workspace, view.get(), true);
+  fold::saveFoldedState(&workspace, view.get(), true, 80);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   engine::ItemTreeNode* folded = fold::childNamed(workspace.root, "FOLDED");
   ASSERT_NE(folded, nullptr);

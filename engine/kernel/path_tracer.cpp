@@ -1,5 +1,5 @@
 // The path tracer by steps (see path_tracer.h).
-#include "engine/design_geometry/path_tracer.h"
+#include "engine/kernel/path_tracer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,6 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
-#include "engine/design_geometry/probe_crossings.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -18,6 +17,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
@@ -25,7 +25,9 @@
 #include "engine/kernel/loops.h"
 #include "engine/kernel/path_follow.h"
 #include "engine/kernel/path_queries.h"
+#include "engine/kernel/probe_crossings.h"
 #include "engine/sections/boxes.h"
+#include "engine/session/engine_globals.h"
 
 namespace engine {
 namespace {
@@ -86,6 +88,34 @@ void releaseCandidates() {
   }
   tracer.bestDistance = 1e11f;
   tracer.candidateCount = 0;
+}
+
+// A new nearest crossing: the candidates at the old nearest go, those met
+// inside a connector circle stay.
+void dropNearestCandidates() {
+  for (PathCandidate** link = &tracer.candidates; *link;) {
+    PathCandidate* c = *link;
+    if (c->insideConnector) {
+      link = &c->link;
+      continue;
+    }
+    *link = c->link;
+    c->link = tracer.freeCandidates;
+    tracer.freeCandidates = c;
+    --tracer.candidateCount;
+  }
+}
+
+// The direction the trace runs in, kept in the state and in the globals.
+void setTraceDirection(Point2D direction) {
+  tracer.currentDirection = direction;
+  tracer.currentAngle = angleOf(direction);
+  engineGlobals().followAngle = tracer.currentAngle;
+}
+
+void setTraceAngle(float angle) {
+  tracer.currentAngle = angle;
+  engineGlobals().followAngle = angle;
 }
 
 void appendTraced(Item* item) {
@@ -168,7 +198,8 @@ float findJunctions(const Item& current, float r) {
   collector.connector = current.kind == ItemKind::Line && current.typeCode == kConnectorArcType;
   for (const ProbeHit& hit : crossings.hits)
     collectCandidate(PathCrossing{hit.item, hit.alongProbe, hit.point, hit.itemPoint, hit.alongItem}, collector);
-  return tracer.candidates ? tracer.bestDistance : 1e11f;
+  const PathCandidate* junction = junctionCandidate();
+  return junction ? junction->along : 1e11f;
 }
 
 // The connector circle round the current item's start, from where it first
@@ -298,7 +329,8 @@ bool reachesEnd(const Item& item, Point2D end, float gap, float& along) {
   return along > kTol;
 }
 
-void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap) {
+void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap,
+                 PathItemWalk walk) {
   freeItemList(&tracer.traced);
   tracer.tail = nullptr;
   releaseCandidates();
@@ -313,7 +345,7 @@ void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turn
   tracer.connectorHit = nullptr;
   tracer.startItemNumber = 0;
   tracer.reached.clear();
-  setPathCandidateSource(cursor, filter);
+  setPathCandidateSource(cursor, filter, walk);
 }
 
 // The items reached through gap bridges take their own line types back.
@@ -322,33 +354,6 @@ void restoreReachedTypes() {
     for (Item* i = tracer.traced; i; i = i->next)
       if (i == item && item->typeCode == kBridgedReachType) item->typeCode = type;
   tracer.reached.clear();
-}
-
-// A path that began inside an item does not end with that item's other
-// half: the last piece, continuing into the first on the same line or circle,
-// becomes part of it.
-void foldStartIntoEnd(Item** list) {
-  Item* first = *list;
-  if (!first || !first->next) return;
-  Item* last = nullptr;
-  lastItem(first, &last);
-  LineItem* a = asLine(first);
-  LineItem* b = asLine(last);
-  if (!a || !b || std::fabs(a->geometry.radius - b->geometry.radius) > kTol) return;
-  if (!pointsCoincide(b->geometry.end, a->geometry.start)) return;
-  const SegmentGeom& ga = a->geometry;
-  const SegmentGeom& gb = b->geometry;
-  if (isStraight(ga) != isStraight(gb)) return;
-  if (isStraight(ga)) {
-    const Point2D u = tangentOf(ga, 0.0f), v = tangentOf(gb, 0.0f);
-    if (std::fabs(crossProduct(u, v)) > 1e-4f || dotProduct(u, v) <= 0.0f) return;
-    a->geometry = straightSegment(gb.start, ga.end);
-  } else {
-    if (!pointsCoincide(ga.centre, gb.centre) || (ga.sweep > 0) != (gb.sweep > 0)) return;
-    if (std::fabs(ga.sweep) + std::fabs(gb.sweep) >= kTwoPi - 1e-4f) return;
-    a->geometry = segmentWithSweep(gb.start, ga.end, ga.sweep + gb.sweep);
-  }
-  deleteLastItem(list);
 }
 
 // Whether two segments lie on one line or one circle.
@@ -382,8 +387,9 @@ bool anyItemWithin(Point2D p, float d) {
 
 PathTracerState& pathTracerState() { return tracer; }
 
-void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap) {
-  resetTracer(cursor, filter, turnSide, mode, gap);
+void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap,
+                    PathItemWalk walk) {
+  resetTracer(cursor, filter, turnSide, mode, gap, walk);
 }
 
 void endPathTrace() {
@@ -447,8 +453,7 @@ Item* startPathAtPoint(Point2D& start, Point2D& current, float direction, float 
   const bool together = pointsCoincide(start, current);
   start = foot;
   if (together) current = foot;
-  tracer.currentDirection = tangentOf(segmentOf(*first), 0.0f);
-  tracer.currentAngle = angleOf(tracer.currentDirection);
+  setTraceDirection(tangentOf(segmentOf(*first), 0.0f));
   return first;
 }
 
@@ -462,21 +467,35 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
   if (!collector.construction && (a < collector.currentLength - kTol || collector.closesOnItself) &&
       onSameCarrier(segmentOf(*crossing.item), collector.current))
     return;
+  const bool construction = crossing.item->kind == ItemKind::Con;
+  const SegmentGeom itemSegment = segmentOf(*crossing.item);
+  // Mode 3 never runs back along an item: one met at its very end leads
+  // nowhere.
+  if (tracer.mode == kNoReverse && !construction && !isFullCircleSegment(itemSegment, kTol) &&
+      crossing.parameter >= itemSegment.length - kTol)
+    return;
   // Round the connector circle back to the item it left: the last resort.
   if (collector.connector && tracer.connectorHit &&
       pointDistance(crossing.point, tracer.connectorHitPoint) <= tracer.junctionDistance &&
       onHitItemOrLater(crossing.point))
     a += collector.currentLength;
-  if (a < tracer.bestDistance - kTol) {
-    releaseCandidates();
-    tracer.bestDistance = a;
-  } else if (a > tracer.bestDistance + kTol) {
-    return;
+  // An item met inside the connector circle leads out of the knot of
+  // junctions the connector walks round: it is kept whatever lies nearer.
+  const bool inside = collector.connector && !isStraight(collector.current) &&
+                      pointDistance(crossing.itemPoint, collector.current.centre) < collector.current.radius - kTol;
+  if (!inside) {
+    if (a < tracer.bestDistance - kTol) {
+      dropNearestCandidates();
+      tracer.bestDistance = a;
+    } else if (a > tracer.bestDistance + kTol) {
+      return;
+    }
   }
   PathCandidate* c = takeCandidate();
   c->item = crossing.item;
-  c->construction = crossing.item->kind == ItemKind::Con ? 1 : 0;
-  c->segment = segmentOf(*crossing.item);
+  c->construction = construction ? 1 : 0;
+  c->insideConnector = inside ? 1 : 0;
+  c->segment = itemSegment;
   if (const LineItem* line = asLine(crossing.item)) {
     LineItem flat;
     flat.kind = ItemKind::Line;
@@ -489,6 +508,9 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
     c->bridges = line->bridges;
   } else {
     constructionLook(c->lineType, c->pen);
+    c->flag = 0;
+    const EngineContext* ws = tracer.workspace;
+    c->secondFlag = ws && ws->currentSection.hasTransform ? int16_t(32767) : int16_t(0);
   }
   c->along = a;
   c->point = crossing.point;
@@ -499,6 +521,12 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
   *link = c;
   ++tracer.candidateCount;
   if (crossing.item->number != tracer.startItemNumber || tracer.startItemNumber == 0) ++collector.count;
+}
+
+const PathCandidate* junctionCandidate() {
+  for (const PathCandidate* c = tracer.candidates; c; c = c->link)
+    if (!c->insideConnector) return c;
+  return tracer.candidates;
 }
 
 void keepBestCandidate(int directionFlag, CandidateChoice& choice) {
@@ -593,8 +621,7 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
       line->typeCode = kBridgedReachType;
     }
   }
-  tracer.currentDirection = tangentOf(segmentOf(*next), 0.0f);
-  tracer.currentAngle = angleOf(tracer.currentDirection);
+  setTraceDirection(tangentOf(segmentOf(*next), 0.0f));
   return next;
 }
 
@@ -604,11 +631,14 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
   bool connector = current->kind == ItemKind::Line && current->typeCode == kConnectorArcType;
   float distance = findJunctions(*current, connector ? gap / 2.0f : gap);
   const bool construction = current->kind == ItemKind::Con;
-  if (!connector && tracer.candidates &&
-      ((distance < tracer.junctionDistance && !construction && tracer.turnSide != 2) ||
-       current->typeCode == kBridgedReachType)) {
+  // Junctions close to the start of the item are walked round on a
+  // connector circle; an item reached through a gap bridge gets one with any
+  // turn side. A circle round the start of an item whose nearest junction
+  // lies far along it would only lead back over the item.
+  if (!connector && tracer.candidates && distance < tracer.junctionDistance &&
+      ((!construction && tracer.turnSide != 2) || current->typeCode == kBridgedReachType)) {
     if (LineItem* circle = connectorCircle(*current)) {
-      endItemAt(current, tracer.candidates->point);
+      endItemAt(current, junctionCandidate()->point);
       appendTraced(current);
       current = circle;
       connector = true;
@@ -628,7 +658,7 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
     releaseCandidates();
     return false;
   }
-  const Point2D junction = tracer.candidates->point;
+  const Point2D junction = junctionCandidate()->point;
   const SegmentGeom beforeGeometry = segmentOf(*current);
   next = chooseAtJunction(gap, current, tracer.candidates, junction, distance, target, connector);
   releaseCandidates();
@@ -647,6 +677,9 @@ bool advancePath(float gap, Item*& current, Item*& next, Point2D target, bool& c
 
 void finishPath(float gap) {
   const float reach = 0.2f * gap + kTol;
+  // The items reached through gap bridges are items of the path again, not
+  // connectors.
+  restoreReachedTypes();
   Item* previous = nullptr;
   for (Item** link = &tracer.traced; *link;) {
     Item* item = *link;
@@ -717,7 +750,6 @@ void finishPath(float gap) {
   }
   // Connectors left take the look of the item before them (of the item
   // after at the head of the list); pieces too short to keep go.
-  restoreReachedTypes();
   const LineItem* model = nullptr;
   for (Item** link = &tracer.traced; *link;) {
     Item* item = *link;
@@ -744,9 +776,9 @@ void finishPath(float gap) {
 }
 
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap, bool startFromBarePoint) {
-  beginPathTrace(cursor, filter, turnSide, mode, gap);
-  tracer.currentAngle = normalizeAngle(angle);
+                 int turnSide, int mode, float gap, bool startFromBarePoint, PathItemWalk walk) {
+  beginPathTrace(cursor, filter, turnSide, mode, gap, walk);
+  setTraceAngle(normalizeAngle(angle));
   tracer.target = end;
   if (mode == 4) end = start;
   if (mode == 1) {
@@ -755,7 +787,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
       return nullptr;
     }
     end = start;
-    tracer.currentAngle = turnSide ? -kPi / 2.0f : kPi / 2.0f;
+    setTraceAngle(turnSide ? -kPi / 2.0f : kPi / 2.0f);
   }
   const Point2D remembered = start;
   Item* current = startPathAtPoint(start, end, tracer.currentAngle, gap);
@@ -767,7 +799,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     const bool together = pointsCoincide(start, end);
     start = moved;
     if (together) end = moved;
-    tracer.currentAngle = normalizeAngle(double(direction + 1) * kPi / 2.0);
+    setTraceAngle(normalizeAngle(double(direction + 1) * kPi / 2.0));
     current = startPathAtPoint(start, end, tracer.currentAngle, gap);
   }
   if (!current) {
@@ -775,8 +807,21 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     return nullptr;
   }
   bool complete = false;
+  // Modes 2 and 3 end where the path comes back onto its first item: on
+  // its line or circle, at the point it started from (mode 3: it would
+  // repeat from there).
+  const Point2D firstPoint = start;
+  const SegmentGeom firstCarrier = segmentOf(*current);
   for (int step = 0; step < kMostSteps && current; ++step) {
     float along = 0.0f;
+    if ((mode == kStopAtEnd || mode == kNoReverse) && step > 0 && current->kind == ItemKind::Line &&
+        onSameCarrier(segmentOf(*current), firstCarrier) && reachesEnd(*current, firstPoint, gap, along)) {
+      if (along < asLine(current)->geometry.length - kTol) endItemAt(current, firstPoint);
+      appendTraced(current);
+      current = nullptr;
+      complete = true;
+      break;
+    }
     if (mode != kStopAtEnd && reachesEnd(*current, end, gap, along)) {
       LineItem* line = asLine(current);
       if (along < line->geometry.length - kTol) endItemAt(current, end);
@@ -834,7 +879,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
       return nullptr;
     }
     end = pathEnd(*last);
-    if (mode == 1) foldStartIntoEnd(&traced);
+    if (mode == 1) foldStartingItem(&traced);
   }
   return traced;
 }

@@ -30,6 +30,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/context/cursor.h"
+#include "engine/kernel/probe_crossings.h"
 
 namespace engine {
 
@@ -55,6 +56,7 @@ struct PathCandidate {
   int16_t flag = 0;
   int16_t secondFlag = 0;
   BridgeSet* bridges = nullptr;  // the candidate's, not held
+  uint8_t insideConnector = 0;   // met inside the connector circle: kept beside the nearest
   PathCandidate* link = nullptr;
 };
 
@@ -86,8 +88,10 @@ PathTracerState& pathTracerState();
 
 // A trace over the cursor's section with the filter begins: the state is
 // set afresh (an earlier traced list freed) and the nearby-item cache taken
-// from the section. endPathTrace frees what the state still holds.
-void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap);
+// from the section through the walk (none: the section's own items, for a
+// trace without a filter). endPathTrace frees what the state still holds.
+void beginPathTrace(const SectionCursor& cursor, const ItemFilter* filter, int turnSide, int mode, float gap,
+                    PathItemWalk walk = nullptr);
 void endPathTrace();
 
 // The first item of the path: the items within 0.005 of the start point
@@ -157,9 +161,21 @@ struct CandidateCollector {
 // end with an item on its own line or circle (the way on along it; on a
 // full circle anywhere: round it again); one nearer than the best by more than 0.005
 // replaces them, one within 0.005 joins them. On a connector arc a crossing
-// back on the item the connector left (or a later traced item), near where
-// it left it, counts at its distance plus the connector's length.
+// whose item point lies inside the circle (nearer its centre than the
+// radius - 0.005) is added whatever its distance and stays when nearer ones
+// come; a crossing back on the item the connector left (or a later traced
+// item), near where it left it, counts at its distance plus the connector's
+// length. In mode 3 a crossing at the very end of a line or arc (within
+// 0.005) is passed: that item could only be taken backwards. A construction
+// item is recorded with the workspace's construction line type and pen,
+// flag 0, and 32767 as second flag while the workspace's current section is
+// placed through a transform.
 void collectCandidate(const PathCrossing& crossing, CandidateCollector& collector);
+
+// The candidate whose crossing is the junction: the first at the nearest
+// distance (the first of all when only candidates inside a connector circle
+// were met). Null without candidates.
+const PathCandidate* junctionCandidate();
 
 // Tidies the traced list: at each connector (line type above 32763) with a
 // successor, the connectors after it go; the items on either side meet at
@@ -172,7 +188,8 @@ void collectCandidate(const PathCrossing& crossing, CandidateCollector& collecto
 void finishPath(float gap);
 
 // The path tracer: the trace by steps over the cursor's section with the
-// filter (null: every item), in the cursor's outer coordinates: mode 0 from the start point to the end point, 1 the outline around
+// filter (null: every item; a filter needs the walk of a stored section,
+// beginPathTrace), in the cursor's outer coordinates: mode 0 from the start point to the end point, 1 the outline around
 // the start point (a probe to the right finds where it starts), 2 until the
 // path comes back onto its first item or ends, 3 to the end point or until
 // the path repeats or ends, 4 a closed path from the start point back to it.
@@ -182,6 +199,6 @@ void finishPath(float gap);
 // trace began and ended. Null when no path is found; the list is the
 // caller's.
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
-                 int turnSide, int mode, float gap, bool startFromBarePoint = false);
+                 int turnSide, int mode, float gap, bool startFromBarePoint = false, PathItemWalk walk = nullptr);
 
 }  // namespace engine

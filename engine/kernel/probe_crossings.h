@@ -30,11 +30,19 @@ struct ProbeIntersection {
   bool unboundedB = false;
 };
 
+// Copies of the items of the cursor's section that pass the filter, in the
+// cursor's outer coordinates, as a list that becomes the caller's: the walk
+// through which the cache takes a stored section's items.
+using PathItemWalk = Item* (*)(const SectionCursor& cursor, const ItemFilter* filter);
+
 // The items near the last probe: copies of the follower's section's lines
-// and arcs longer than 0.005 and construction items (numbered 0), and the
-// arc pieces of its Beziers (numbered by their curve, 1, 2, ... in walk
-// order), inside the cache window. The cache owns its copies: it cannot be
-// copied or moved.
+// and arcs longer than 0.005 and construction items, and the arc pieces of
+// its Beziers (numbered by their curve, 1, 2, ... in walk order), inside the
+// cache window. Taken through the walk, lines, arcs and construction items
+// are numbered 0; without a walk they are copies of the items below the
+// section (external sections not entered, the cursor's transform applied,
+// no filter) that keep their numbers. The cache owns its copies: it cannot
+// be copied or moved.
 struct PathCandidateCache {
   PathCandidateCache() = default;
   PathCandidateCache(const PathCandidateCache&) = delete;
@@ -44,12 +52,14 @@ struct PathCandidateCache {
   BoundingBox window;  // empty: nothing cached
   SectionCursor cursor;
   const ItemFilter* filter = nullptr;
+  PathItemWalk walk = nullptr;
   int16_t bezierGroup = 0;     // the last group number given
   int16_t followedBezier = 0;  // the group being followed, 0 for none
 };
 PathCandidateCache& pathCandidateCache();
-// Sets the section and filter the cache is taken from and empties it.
-void setPathCandidateSource(const SectionCursor& cursor, const ItemFilter* filter);
+// Sets the section, filter and walk the cache is taken from and empties it.
+// A filter needs a walk: without one nothing passes it.
+void setPathCandidateSource(const SectionCursor& cursor, const ItemFilter* filter, PathItemWalk walk);
 // Frees the cached items and empties the window.
 void releasePathCandidates();
 

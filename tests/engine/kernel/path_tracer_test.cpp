@@ -1,6 +1,6 @@
 // The steps of the path tracer: the start item, the junctions collected and
 // the choice made there, the connectors tidied away, and whole traces.
-#include "engine/design_geometry/path_tracer.h"
+#include "engine/kernel/path_tracer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/session/engine_globals.h"
 #include "tests/engine/design_geometry/drawing_fixture.h"
 
 namespace engine {
@@ -177,6 +178,80 @@ TEST_F(Tracer, CollectKeepsTheNearestCrossings) {
   EXPECT_EQ(kept(), "20.00");
 }
 
+// On a connector circle an item met inside the circle is kept beside the
+// nearest crossings, however far along, and stays when a nearer one comes;
+// in mode 3 an item met at its very end is passed over; a construction item
+// is recorded with flag 0 and, while the workspace's current section is
+// placed through a transform, 32767 as second flag.
+TEST_F(Tracer, CollectRulesOfConnectorsModeThreeAndConstructionItems) {
+  auto kept = [] {
+    std::string out;
+    for (const PathCandidate* c = pathTracerState().candidates; c; c = c->link)
+      out += (out.empty() ? "" : " ") + std::to_string(c->along).substr(0, 5);
+    return out;
+  };
+  Owned item{makeLine({0, 0}, {1, 0})};
+  const float r = 1.4f * 0.127f;
+  begin(0, 0);
+  CandidateCollector connector;
+  connector.connector = true;
+  circleSegment(&connector.current, {0, 0}, r);
+  connector.currentLength = connector.current.length;
+  auto meet = [&](float along, Point2D itemPoint) {
+    PathCrossing crossing;
+    crossing.item = item.items;
+    crossing.along = along;
+    crossing.point = {r, 0};
+    crossing.itemPoint = itemPoint;
+    collectCandidate(crossing, connector);
+  };
+  meet(0.05f, {r, 0});
+  meet(0.3f, {r - 0.05f, 0});   // inside the circle
+  meet(0.4f, {r - 0.004f, 0});  // on it, within 0.005: an ordinary crossing
+  EXPECT_EQ(kept(), "0.050 0.300");
+  meet(0.02f, {r, 0});
+  EXPECT_EQ(kept(), "0.300 0.020");
+  EXPECT_FLOAT_EQ(junctionCandidate()->along, 0.02f);
+
+  // Mode 3: the line (0,0)-(1,0) met at its end is passed over, at its
+  // start kept.
+  CandidateCollector plain;
+  plain.currentLength = 20.0f;
+  for (int mode : {0, 3}) {
+    SCOPED_TRACE(mode);
+    begin(0, mode);
+    PathCrossing crossing;
+    crossing.item = item.items;
+    crossing.along = 5.0f;
+    crossing.parameter = 0.998f;
+    collectCandidate(crossing, plain);
+    EXPECT_EQ(kept(), mode == 3 ? "" : "5.000");
+    crossing.parameter = 0.0f;
+    crossing.along = 6.0f;
+    collectCandidate(crossing, plain);
+    EXPECT_EQ(kept(), mode == 3 ? "6.000" : "5.000");
+  }
+
+  ConItem* con = newItemOf<ConItem>();
+  con->point = {0, 0};
+  con->vector = {1, 0};
+  Owned construction{con};
+  for (const uint8_t placed : {0, 1}) {
+    SCOPED_TRACE(placed);
+    d.workspace.currentSection.hasTransform = placed;
+    begin(0, 0);
+    PathCrossing crossing;
+    crossing.item = con;
+    crossing.along = 5.0f;
+    collectCandidate(crossing, plain);
+    ASSERT_NE(pathTracerState().candidates, nullptr);
+    EXPECT_EQ(pathTracerState().candidates->construction, 1);
+    EXPECT_EQ(pathTracerState().candidates->flag, 0);
+    EXPECT_EQ(pathTracerState().candidates->secondFlag, placed ? 32767 : 0);
+  }
+  d.workspace.currentSection.hasTransform = 0;
+}
+
 // The connectors a trace put in go where the items on either side meet
 // near their ends, or where the item after lies along the connector;
 // otherwise they stay as straight lines typed like the item before. A last
@@ -253,6 +328,21 @@ TEST_F(Tracer, WholeTracesOfEachMode) {
   Owned spur{followPath(cursor, nullptr, start, kPi, end, 1, 3, 0.127f)};
   EXPECT_EQ(describeList(spur.items), "(20.000,10.000)-(10.000,10.000) (10.000,10.000)-(10.000,15.000)");
   EXPECT_NEAR(end.y, 15.0, 0.005);
+  // The direction of the last piece, up the spur, is left in the globals.
+  EXPECT_NEAR(engineGlobals().followAngle, kPi / 2, 1e-5);
+}
+
+// In mode 3 a line that ends on the path, which could only be taken
+// backwards, does not stop it: the path runs on round the corner to its end
+// point.
+TEST_F(Tracer, ModeThreeRunsPastALineEndingOnThePath) {
+  d.line({0, 0}, {20, 0});
+  d.line({20, 0}, {20, 10});
+  d.line({5, 5}, {5, 0});
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  Point2D start{0, 0}, end{20, 10};
+  Owned path{followPath(cursor, nullptr, start, 0.0f, end, 0, 3, 0.127f)};
+  EXPECT_EQ(describeList(path.items), "(0.000,0.000)-(20.000,0.000) (20.000,0.000)-(20.000,10.000)");
 }
 
 // Under a placement the trace runs in the cursor's outer coordinates.
@@ -266,6 +356,68 @@ TEST_F(Tracer, AnOutlineUnderTheCursorsPlacement) {
   ASSERT_NE(path.items, nullptr);
   EXPECT_FLOAT_EQ(from.x, 110.0f);
   EXPECT_NEAR(itemListSignedArea(path.items), 100.0, 1e-3);
+}
+
+// Round a 40 square whose sides stop 0.02 short of the corner at the
+// origin: a gap of 0.05 keeps the bridge (0.028 long; the corner lies 0.02
+// from both ends, beyond 0.2 x 0.05 + 0.005), a gap of 0.1 meets the sides at
+// the corner. The side reached through the bridge is traced once.
+TEST_F(Tracer, AGapIsBridgedOrClosedAtTheCornerAndNothingIsTracedTwice) {
+  d.line({0.02f, 0}, {40, 0});
+  d.line({40, 0}, {40, 40});
+  d.line({40, 40}, {0, 40});
+  d.line({0, 40}, {0, 0.02f});
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  struct Case {
+    float gap;
+    const char* path;
+  } cases[] = {
+      {0.05f,
+       "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.020) "
+       "(0.000,0.020)-(0.020,0.000) (0.020,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)"},
+      {0.1f,
+       "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.000) "
+       "(0.000,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    Point2D start{40, 20}, end{};
+    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, c.gap)};
+    EXPECT_EQ(describeList(path.items), c.path);
+    for (const Item* i = path.items; i; i = i->next) EXPECT_LT(i->typeCode, kGapConnectorType);
+  }
+}
+
+// A construction line anchored far off closes three sides of a square: it
+// counts wherever it passes, not only near its anchor.
+TEST_F(Tracer, AConstructionLineAnchoredFarOffClosesTheSquare) {
+  d.line({40, 0}, {40, 40});
+  d.line({40, 40}, {0, 40});
+  d.line({0, 40}, {0, 0});
+  ConItem* con = newItemOf<ConItem>();
+  con->point = {-30, 0};
+  con->vector = {1, 0};
+  (void)d.TreeWorkspace::add(con);
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  Point2D start{40, 20}, end{};
+  Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, 0.005f)};
+  ASSERT_NE(path.items, nullptr);
+  EXPECT_NEAR(itemListSignedArea(path.items), 1600.0, 1e-2);
+}
+
+// Modes 2 and 3 round a square from the middle of a side end where they
+// come back to that point on the first side, not a side further on.
+TEST_F(Tracer, ModesTwoAndThreeEndWhereTheyStarted) {
+  d.square(0, 0, 40, 40);
+  setSectionCursor(&d.workspace, d.root(), &cursor);
+  for (int mode : {2, 3}) {
+    SCOPED_TRACE(mode);
+    Point2D start{40, 20}, end{100, 100};
+    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, mode, 0.005f)};
+    EXPECT_EQ(describeList(path.items),
+              "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.000) "
+              "(0.000,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)");
+  }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Probe intersections for path following: identical and touching segments,
 // overlaps, construction probes, the candidate cache and its window.
-#include "engine/design_geometry/probe_crossings.h"
+#include "engine/kernel/probe_crossings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/design_geometry/walked_items.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -128,9 +129,16 @@ TEST(ProbeCrossings, AConstructionProbeReachesBeyondItsOwnPiece) {
   EXPECT_NEAR(w.hitA[0].x, 500.0f, 1e-3);
 }
 
+// Taken through the stored section's walk or straight from the section's
+// items, the cache holds the same lines; only the walked copies lose their
+// numbers.
 TEST(ProbeCrossings, TheCacheIsKeptWhileTheProbeStaysInsideItsWindow) {
+  for (const PathItemWalk walk : {PathItemWalk{&walkedTraceItems}, PathItemWalk{}}) {
+  SCOPED_TRACE(walk ? "walked" : "the section's own");
   testing::TreeWorkspace d;
-  d.add(makeLine({0, 0}, {0, 10}));
+  LineItem* first = makeLine({0, 0}, {0, 10});
+  first->number = 100;
+  d.add(first);
   LineItem* near = makeLine({3, -1}, {3, 1});
   near->number = 200;
   d.add(near);
@@ -139,12 +147,14 @@ TEST(ProbeCrossings, TheCacheIsKeptWhileTheProbeStaysInsideItsWindow) {
   d.add(tiny);
   SectionCursor cursor;
   setSectionCursor(&d.workspace, d.root(), &cursor);
-  setPathCandidateSource(cursor, nullptr);
+  setPathCandidateSource(cursor, nullptr, walk);
   Line probe({-1, 0}, {5, 0});
   const BoundingBox box = loadPathCandidates(*probe.item, 0.1f);
   const Item* cached = pathCandidateCache().items;
   EXPECT_EQ(countItems(cached), 2);  // the short line is left out
-  for (const Item* i = cached; i; i = i->next) EXPECT_EQ(i->number, 0);
+  int numbers = 0;
+  for (const Item* i = cached; i; i = i->next) numbers += i->number;
+  EXPECT_EQ(numbers, walk ? 0 : 300);
   ProbeCrossings crossings = rayPathCrossings(*probe.item, box, 0.005f);
   ASSERT_EQ(crossings.hits.size(), 2u);
   EXPECT_NEAR(crossings.bestDistance, 1.0f, 1e-4);  // the line at x = 0
@@ -157,6 +167,7 @@ TEST(ProbeCrossings, TheCacheIsKeptWhileTheProbeStaysInsideItsWindow) {
   loadPathCandidates(*outside.item, 0.1f);
   EXPECT_EQ(pathCandidateCache().items, nullptr);  // rebuilt: nothing there
   releasePathCandidates();
+  }
 }
 
 }  // namespace

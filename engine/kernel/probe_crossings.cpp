@@ -1,4 +1,4 @@
-#include "engine/design_geometry/probe_crossings.h"
+#include "engine/kernel/probe_crossings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,8 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
-#include "engine/walks/item_walk.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
 
 namespace engine {
 namespace {
@@ -145,18 +146,54 @@ void clampHits(ProbeIntersection& w) {
 
 bool itemBoxMeets(const Item* item, const BoundingBox& window) {
   BoundingBox box;
-  itemBoxOf(nullptr, item, false, &box);
+  if (const ConItem* con = asCon(item)) {
+    SegmentGeom g;
+    conToSegment(*con, &g);
+    if (con->form == 0) {
+      // A construction line runs on without end: it meets the window when
+      // it passes within the window's half diagonal of its centre.
+      const Point2D centre{(window.xmin + window.xmax) / 2, (window.ymin + window.ymax) / 2};
+      const float half = 0.5f * std::hypot(window.xmax - window.xmin, window.ymax - window.ymin);
+      Point2D foot;
+      float along = 0.0f, offset = 0.0f;
+      projectPointOnSegment(centre, g, foot, along, offset);
+      return std::fabs(offset) <= half;
+    }
+    segmentBox(g, &box);
+  } else {
+    itemBoxOf(nullptr, item, false, &box);
+  }
   return !(box.xmax < window.xmin || box.xmin > window.xmax || box.ymax < window.ymin || box.ymin > window.ymax);
+}
+
+// The source's items: through its walk, else copies of the items below the
+// section in the cursor's outer coordinates (a filter needs a walk).
+Item* walkedItems() {
+  if (cache.walk) {
+    return cache.walk(cache.cursor, cache.filter);
+  }
+  if (cache.filter) return nullptr;
+  Item* items = nullptr;
+  Item* tail = nullptr;
+  forEachItemBelow(cache.cursor.section, [&](const Item* item) {
+    if (item->kind != ItemKind::Line && item->kind != ItemKind::Con && item->kind != ItemKind::Bezier) return;
+    Item* copy = copyItem(item);
+    copy->next = nullptr;
+    if (cache.cursor.hasTransform) transformItem(cache.cursor.transform, copy);
+    appendWithTail(copy, &items, &tail);
+  });
+  return items;
 }
 
 }  // namespace
 
 PathCandidateCache& pathCandidateCache() { return cache; }
 
-void setPathCandidateSource(const SectionCursor& cursor, const ItemFilter* filter) {
+void setPathCandidateSource(const SectionCursor& cursor, const ItemFilter* filter, PathItemWalk walk) {
   releasePathCandidates();
   cache.cursor = cursor;
   cache.filter = filter;
+  cache.walk = walk;
   cache.bezierGroup = 0;
   cache.followedBezier = 0;
 }
@@ -188,18 +225,16 @@ BoundingBox loadPathCandidates(const Item& probe, float margin) {
     cache.window = window;
   }
   if (!cache.cursor.section) return grown;
-  ItemWalk* walk = nullptr;
-  const Transform2D t = cache.cursor.hasTransform ? cache.cursor.transform : identityTransform();
-  startItemWalk(cache.cursor, nullptr, kTol, cache.filter, false, t, true, &walk);
-  engineStatus().statusCode.clear();
-  while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
+  Item* walked = walkedItems();
+  while (Item* item = walked) {
+    walked = item->next;
     item->next = nullptr;
     const bool inside = construction || itemBoxMeets(item, window);
     if (inside && item->kind == ItemKind::Line && asLine(item)->geometry.length > kTol) {
-      item->number = 0;
+      if (cache.walk) item->number = 0;
       prependItem(&cache.items, item);
     } else if (inside && item->kind == ItemKind::Con) {
-      item->number = 0;
+      if (cache.walk) item->number = 0;
       prependItem(&cache.items, item);
     } else if (inside && item->kind == ItemKind::Bezier) {
       const int16_t group = ++cache.bezierGroup;
@@ -212,7 +247,6 @@ BoundingBox loadPathCandidates(const Item& probe, float margin) {
       freeItem(&item);
     }
   }
-  if (walk) endItemWalk(&walk);
   return grown;
 }
 
