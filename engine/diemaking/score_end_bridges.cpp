@@ -720,7 +720,7 @@ void closeRunGap(ScoreEndState& s, const ScoreEndRun& run) {
     g.length = kPi * g.radius;
     normaliseSegment(g);
   }
-  LineItem* link = linePieceOf(*asLine(run.pieces), g);
+  LineItem* link = linePieceOf(*asLine(run.pieces.get()), g);
   link->next = nullptr;
   setToolPath(link, 4);
   appendItem(&s.tool4, link);

@@ -3,6 +3,7 @@
 // them: the stage (score_end_stage) builds and pairs the runs, the bridges
 // (score_end_bridges) join them.
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -10,6 +11,7 @@
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
 #include "engine/diemaking/tool_path_stages.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -25,7 +27,7 @@ struct CreaseEnd {
 
 // One place where creases end on a cut: the tool-3 pieces along the cut.
 struct ScoreEndRun {
-  Item* pieces = nullptr;
+  ItemListPtr pieces;
   Point2D first, last;
   CreaseEnd a, b;
   const LineItem* cutLine = nullptr;
@@ -36,6 +38,7 @@ struct ScoreEndRun {
   int partner = -1;     // index of the partner in its run list
   bool paired = false;  // the run has (or had) a partner
 };
+static_assert(!std::is_copy_constructible_v<ScoreEndRun> && std::is_nothrow_move_constructible_v<ScoreEndRun>);
 
 // The line items among the leaves of an item tree.
 void lineLeavesOf(const ItemTreeNode* node, std::vector<const LineItem*>& out);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -56,9 +57,9 @@ void project(const SegmentGeom& g, Point2D p, float& along, float& offset) {
 
 void refreshEnds(ScoreEndRun& r) {
   if (!r.pieces) return;
-  r.first = asLine(r.pieces)->geometry.start;
+  r.first = asLine(r.pieces.get())->geometry.start;
   Item* tail = nullptr;
-  lastItem(r.pieces, &tail);
+  lastItem(r.pieces.get(), &tail);
   r.last = asLine(tail)->geometry.end;
 }
 
@@ -66,9 +67,9 @@ void refreshEnds(ScoreEndRun& r) {
 
 // The creases that end on the run's pieces; false when none does.
 bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool perimeterMode, ScoreEndRun& run) {
-  mergeContinuingItems(&run.pieces);
+  mergeContinuingItems(run.pieces.head());
   // Long arcs are split at their middles.
-  for (Item* i = run.pieces; i; i = i->next) {
+  for (Item* i = run.pieces.get(); i; i = i->next) {
     LineItem* line = asLine(i);
     if (!line || isStraight(line->geometry) || line->geometry.radius <= 0.1f ||
         std::fabs(line->geometry.sweep) <= 0.785398f)
@@ -81,7 +82,7 @@ bool findRunCreases(const std::vector<const LineItem*>& creases, float g, bool p
     i = second;
   }
   std::vector<const LineItem*> pieces;
-  for (Item* i = run.pieces; i; i = i->next)
+  for (Item* i = run.pieces.get(); i; i = i->next)
     if (const LineItem* l = asLine(i)) pieces.push_back(l);
   if (pieces.empty()) return false;
   bool found = false;
@@ -150,7 +151,7 @@ void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMo
   unitVectorBetween(p, run.a.other, d, length);
   const bool longCrease = length > w;
   // Pieces passing close to the crease end are split at its foot.
-  for (Item* i = run.pieces; i; i = i->next) {
+  for (Item* i = run.pieces.get(); i; i = i->next) {
     LineItem* line = asLine(i);
     float along = 0.0f, offset = 0.0f;
     project(line->geometry, p, along, offset);
@@ -168,7 +169,7 @@ void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMo
     const Point2D across{-d.y, d.x};
     float reach[2] = {0.0f, 0.0f};
     Point2D farPoint[2] = {p, p};
-    for (Item* i = run.pieces; i;) {
+    for (Item* i = run.pieces.get(); i;) {
       Item* following = i->next;
       LineItem* line = asLine(i);
       const Point2D ends[2] = {line->geometry.start, line->geometry.end};
@@ -185,7 +186,7 @@ void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMo
       }
       if (behind) {
         Item* gone = i;
-        unlinkItem(gone, &run.pieces);
+        unlinkItem(gone, run.pieces.head());
         freeItem(&gone);
       }
       i = following;
@@ -193,10 +194,10 @@ void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMo
     for (int k = 0; k < 2; ++k) {
       if (reach[k] >= 0.8f * w || !run.pieces) continue;
       const Point2D to = addPoints(p, scaleVector(k == 0 ? w : -w, across));
-      LineItem* extension = straightPieceOf(*asLine(run.pieces), farPoint[k], to);
+      LineItem* extension = straightPieceOf(*asLine(run.pieces.get()), farPoint[k], to);
       if (extension->geometry.length > kTol) {
-        if (k == 0) prependItem(&run.pieces, extension);
-        else appendItem(&run.pieces, extension);
+        if (k == 0) prependItem(run.pieces.head(), extension);
+        else appendItem(run.pieces.head(), extension);
       } else {
         Item* gone = extension;
         freeItem(&gone);
@@ -212,7 +213,7 @@ void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMo
     }
     auto* piece = newItemOf<LineItem>();
     piece->geometry = straightSegment(addPoints(centre, scaleVector(w, across)), addPoints(centre, scaleVector(-w, across)));
-    run.pieces = piece;
+    run.pieces.reset(piece);
   }
 }
 
@@ -230,8 +231,8 @@ float angleToCrease(const SegmentGeom& g, const CreaseEnd& ce) {
 // The perimeter run's ends cut where its crease ends project onto them.
 void trimPerimeterRun(const ScoreEndState& s, ScoreEndRun& run) {
   auto cutAt = [&](bool first) {
-    Item* target = run.pieces;
-    if (!first) lastItem(run.pieces, &target);
+    Item* target = run.pieces.get();
+    if (!first) lastItem(run.pieces.get(), &target);
     LineItem* line = asLine(target);
     if (!line) return false;
     float along = 0.0f, offset = 0.0f;
@@ -244,12 +245,12 @@ void trimPerimeterRun(const ScoreEndState& s, ScoreEndRun& run) {
   const bool firstSplit = cutAt(true);
   const bool lastSplit = cutAt(false);
   Item* tail = nullptr;
-  lastItem(run.pieces, &tail);
+  lastItem(run.pieces.get(), &tail);
   // A run whose ends both leave their creases at more than 80 degrees is
   // narrowed: its first and last pieces, made straight, moved to the left by
   // half the channel width less 0.635 and joined directly.
-  if (firstSplit && lastSplit && tail != run.pieces) {
-    LineItem* head = asLine(run.pieces);
+  if (firstSplit && lastSplit && tail != run.pieces.get()) {
+    LineItem* head = asLine(run.pieces.get());
     LineItem* last = asLine(tail);
     const SegmentGeom g1 = straightSegment(head->geometry.start, head->geometry.end);
     const SegmentGeom g2 = straightSegment(last->geometry.start, last->geometry.end);
@@ -263,8 +264,7 @@ void trimPerimeterRun(const ScoreEndState& s, ScoreEndRun& run) {
         LineItem* n1 = asLine(narrowed);
         LineItem* n2 = asLine(narrowed->next);
         n1->geometry = straightSegment(n1->geometry.start, n2->geometry.start);
-        freeItemList(&run.pieces);
-        run.pieces = narrowed;
+        run.pieces.reset(narrowed);
         tail = narrowed->next;
       }
     }
@@ -272,7 +272,7 @@ void trimPerimeterRun(const ScoreEndState& s, ScoreEndRun& run) {
   // An end turning sharply off its crease, at the crease, is pulled back
   // along the run by half the channel width.
   for (bool first : {true, false}) {
-    LineItem* line = asLine(first ? run.pieces : tail);
+    LineItem* line = asLine(first ? run.pieces.get() : tail);
     if (!line || !isStraight(line->geometry)) continue;
     const CreaseEnd& ce = first ? run.a : run.b;
     const Point2D end = first ? line->geometry.start : line->geometry.end;
@@ -284,7 +284,7 @@ void trimPerimeterRun(const ScoreEndState& s, ScoreEndRun& run) {
       else line->geometry = segmentPiece(line->geometry, 0.0f, line->geometry.length - pull);
     }
   }
-  mergeContinuingItems(&run.pieces);
+  mergeContinuingItems(run.pieces.head());
 }
 
 std::vector<ScoreEndRun> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode, const Item* cutList) {
@@ -318,28 +318,25 @@ std::vector<ScoreEndRun> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode,
       ScoreEndRun& r = runs.back();
       const float gap = pointDistance(r.last, line->geometry.start);
       if (gap < g) {
-        if (gap > kTol) appendItem(&r.pieces, straightPieceOf(*line, r.last, line->geometry.start));
-        appendItem(&r.pieces, piece);
+        if (gap > kTol) appendItem(r.pieces.head(), straightPieceOf(*line, r.last, line->geometry.start));
+        appendItem(r.pieces.head(), piece);
         r.last = line->geometry.end;
         continue;
       }
     }
     ScoreEndRun fresh;
-    fresh.pieces = piece;
+    fresh.pieces.reset(piece);
     fresh.first = line->geometry.start;
     fresh.last = line->geometry.end;
-    runs.push_back(fresh);
+    runs.push_back(std::move(fresh));
   }
   std::vector<ScoreEndRun> kept;
   for (ScoreEndRun& r : runs) {
-    const int examined = countItems(r.pieces);
-    if (!findRunCreases(creases, g, perimeterMode, r)) {
-      freeItemList(&r.pieces);
-      continue;
-    }
+    const int examined = countItems(r.pieces.get());
+    if (!findRunCreases(creases, g, perimeterMode, r)) continue;
     for (const Item* c = cutList; c; c = c->next) {
       const LineItem* cut = asLine(c);
-      const LineItem* piece = asLine(r.pieces);
+      const LineItem* piece = asLine(r.pieces.get());
       if (!cut || !piece) continue;
       float a0 = 0, o0 = 0, a1 = 0, o1 = 0;
       project(cut->geometry, piece->geometry.start, a0, o0);
@@ -350,7 +347,7 @@ std::vector<ScoreEndRun> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode,
       }
     }
     r.partner = examined;  // remembered for the shaping below
-    kept.push_back(r);
+    kept.push_back(std::move(r));
   }
   if (perimeterMode && kept.size() > 1)
     for (size_t i = 0; i < kept.size(); ++i) {
@@ -364,8 +361,8 @@ std::vector<ScoreEndRun> buildScoreEndRuns(ScoreEndState& s, bool perimeterMode,
     const int examined = r.partner;
     r.partner = -1;
     if (r.singleCrease) shapeRunAtCrease(s, r, perimeterMode, examined);
-    setToolPath(r.pieces, 3);
-    mergeContinuingItems(&r.pieces);
+    setToolPath(r.pieces.get(), 3);
+    mergeContinuingItems(r.pieces.head());
     if (perimeterMode) trimPerimeterRun(s, r);
     refreshEnds(r);
   }
@@ -482,11 +479,11 @@ void joinPairsToPerimeter(std::vector<ScoreEndRun>& inner, std::vector<ScoreEndR
     const Point2D toPartner{partner.first.x - run.first.x, partner.first.y - run.first.y};
     const Point2D toPerimeter{perimeter[k].first.x - run.first.x, perimeter[k].first.y - run.first.y};
     const size_t at = crossProduct(toPartner, toPerimeter) >= 0.0f ? k + 1 : k;
-    ScoreEndRun first = run, second = partner;
-    first.partner = second.partner = -1;
     // The pieces now belong to the perimeter list.
-    run.pieces = partner.pieces = nullptr;
-    perimeter.insert(perimeter.begin() + static_cast<std::ptrdiff_t>(at), {first, second});
+    ScoreEndRun first = std::move(run), second = std::move(partner);
+    first.partner = second.partner = -1;
+    const auto place = perimeter.begin() + static_cast<std::ptrdiff_t>(at);
+    perimeter.insert(perimeter.insert(place, std::move(first)) + 1, std::move(second));
     moved[i] = moved[size_t(j)] = true;
   }
   // The runs that stay, their partner links renumbered.
@@ -495,7 +492,7 @@ void joinPairsToPerimeter(std::vector<ScoreEndRun>& inner, std::vector<ScoreEndR
   for (size_t i = 0; i < inner.size(); ++i)
     if (!moved[i]) {
       index[i] = static_cast<int>(kept.size());
-      kept.push_back(inner[i]);
+      kept.push_back(std::move(inner[i]));
     }
   for (ScoreEndRun& r : kept)
     if (r.partner >= 0) r.partner = index[size_t(r.partner)];
@@ -508,16 +505,13 @@ void emitRunPaths(ScanFilterNode* stage, std::vector<ScoreEndRun>& runs) {
       writeWarning("Internal error - QCHOPCUTS = NIL!");
       continue;
     }
-    Item* copy = copyItemList(r.pieces);
-    appendChainToList(stage, r.pieces);
-    r.pieces = copy;
+    ItemListPtr copy = copyItemListPtr(r.pieces.get());
+    appendChainToList(stage, r.pieces.release());
+    r.pieces = std::move(copy);
   }
 }
 
-void freeRuns(std::vector<ScoreEndRun>& runs) {
-  for (ScoreEndRun& r : runs) freeItemList(&r.pieces);
-  runs.clear();
-}
+void freeRuns(std::vector<ScoreEndRun>& runs) { runs.clear(); }
 
 void produceOutput(ScanFilterNode* stage, ScoreEndState& s) {
   auto& status = engineStatus().statusCode;

@@ -166,6 +166,10 @@ Item* copyItemList(const Item* list) {
   return head;
 }
 
+ItemListPtr copyItemListPtr(const Item* list) {
+  return ItemListPtr(copyItemList(list));
+}
+
 Item* copyItemsOfType(int16_t typeCode, const Item* list) {
   Item* head = nullptr;
   Item* tail = nullptr;

@@ -82,6 +82,8 @@ class ItemListPtr {
  private:
   Item* head_ = nullptr;
 };
+// copyItemList held by its handle.
+ItemListPtr copyItemListPtr(const Item* list);
 // Unlinks and frees an element of the list; *element becomes null.
 void deleteItem(Item** list, Item** element);
 void deleteFirstItem(Item** list);

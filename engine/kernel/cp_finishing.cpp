@@ -94,7 +94,7 @@ bool chordFits(const Item* c, bool reversed, const SegmentGeom& chord) {
   const CpSettings& cp = cpSettings();
   const float length = chord.length;
   LineItem* probe = makeLine(chord.start, chord.end);
-  Item* pieces = piecesBy(c, reversed, probe);
+  Item* pieces = piecesBy(c, reversed, ItemListPtr(probe)).release();
   float total = 0.0f;
   bool loose = false;
   for (const Item* p = pieces; p; p = p->next) {
@@ -104,7 +104,7 @@ bool chordFits(const Item* c, bool reversed, const SegmentGeom& chord) {
   freeItemList(&pieces);
   if (total > length / 2.0f || loose) return false;
   for (const ChannelRecord* r = cp.channels; r; r = r->next) {
-    Item* outside = piecesBy(r->rounded, false, makeLine(chord.start, chord.end));
+    Item* outside = piecesBy(r->rounded, false, ItemListPtr(makeLine(chord.start, chord.end))).release();
     const float free = itemListLength(outside);
     freeItemList(&outside);
     if (r->rounded && !(free > length - kTol)) return false;
@@ -223,7 +223,7 @@ Loop* cutBackRun(const Item* c, bool reversed, std::vector<Item*>& items, size_t
       cut = insert;
       continue;
     }
-    Item* inside = piecesBy(k, true, copyItemList(insert->items));
+    Item* inside = piecesBy(k, true, copyItemListPtr(insert->items)).release();
     if (inside) cut = insert;
     freeItemList(&inside);
   }
@@ -249,7 +249,7 @@ Loop* cutBackRun(const Item* c, bool reversed, std::vector<Item*>& items, size_t
       arcThroughThreePoints(line.geometry.start, along(mk, nk, -q), line.geometry.end, arc);
       Item* probe = cpStraightCopy(&line, arc.start, arc.end);
       asLine(probe)->geometry = arc;
-      Item* inside = piecesBy(k, true, probe);
+      Item* inside = piecesBy(k, true, ItemListPtr(probe)).release();
       const float within = itemListLength(inside);
       freeItemList(&inside);
       if (arc.length - 0.1f * cp.channelWidth <= within) {
@@ -452,7 +452,7 @@ void cutCornerAfterCreaseEnd(const Item* design, int side, Item** list) {
     if (!a) a = x->next;
     Item* g = m && !closeAfterM ? m : a;
     // 2. How much of the chord to g's end lies outside the design.
-    Item* outside = piecesBy(design, false, makeLine(xs, geo(g).end));
+    Item* outside = piecesBy(design, false, ItemListPtr(makeLine(xs, geo(g).end))).release();
     const float t = itemListLength(outside);
     freeItemList(&outside);
     // 3. x runs straight to g's start.

@@ -176,7 +176,7 @@ void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree
     }
   }
   if (!(f > kTol)) return;
-  Item* kept = piecesBy(stretchRegion, true, makeLine(p, along(p, d, f)));
+  Item* kept = piecesBy(stretchRegion, true, ItemListPtr(makeLine(p, along(p, d, f)))).release();
   float g = kept ? len(kept) : 0.0f;
   freeItemList(&kept);
   if (!near) g *= 0.4f;
@@ -231,7 +231,7 @@ void collectInsertLoops(const ItemTreeNode* designTree, Item** loop) {
     }
     std::vector<Item*> collected;
     for (Item* extra = cp.extraItems; extra; extra = extra->next) {
-      Item* inside = piecesBy(region, true, copyItem(extra));
+      Item* inside = piecesBy(region, true, ItemListPtr(copyItem(extra))).release();
       if (inside) {
         Item* copy = copyItem(extra);
         copy->next = nullptr;

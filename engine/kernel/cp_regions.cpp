@@ -201,7 +201,7 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
       }
     }
   }
-  std::vector<Item*> chains = chainsOf(piecesBy(copy, inside, copyItemList(v)));
+  std::vector<Item*> chains = chainsOf(piecesBy(copy, inside, copyItemListPtr(v)).release());
 
   freeItemList(&copy);
   std::vector<Item*> items = itemsOf(*loop);
@@ -519,7 +519,7 @@ void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems
   }
   Item* stretch = nullptr;
   for (size_t i = from; i <= to; ++i) appendItem(&stretch, copyItem(items[i]));
-  std::vector<Item*> pieces = itemsOf(piecesBy(s, false, stretch));
+  std::vector<Item*> pieces = itemsOf(piecesBy(s, false, ItemListPtr(stretch)).release());
   size_t firstGap = pieces.size();
   size_t lastGap = pieces.size();
   for (size_t i = 0; i + 1 < pieces.size(); ++i) {
@@ -610,7 +610,7 @@ void cpAssembleResult(const Item* channelItems, const ItemTreeNode* t1, const It
       const float length = itemListLength(s->items);
       for (Loop* o = *outer; o; o = o->next) {
         if (o->mark == 1 || !o->items) continue;
-        Item* kept = piecesBy(o->items, true, copyItemList(s->items));
+        Item* kept = piecesBy(o->items, true, copyItemListPtr(s->items)).release();
         const float keptLength = itemListLength(kept);
         freeItemList(&kept);
         if (!(keptLength > 0.0f)) continue;
@@ -675,7 +675,7 @@ void cpAssembleResult(const Item* channelItems, const ItemTreeNode* t1, const It
     releaseItemTree(&o->tree);
     bool keep = o->mark != 1;
     if (keep && o->mark == 0) {
-      Item* inside = o->items ? piecesBy(o->items, true, copyItemList(channelItems)) : nullptr;
+      Item* inside = o->items ? piecesBy(o->items, true, copyItemListPtr(channelItems)).release() : nullptr;
       keep = inside != nullptr;
       freeItemList(&inside);
     }

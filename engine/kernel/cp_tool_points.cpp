@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/vectors.h"
@@ -132,9 +133,8 @@ void holdBack(const Item* loopFirst, const LineItem& source, Point2D p, Point2D 
       value = 0.0f;
     } else {
       float h = 0.0f;
-      Item* outside = piecesBy(c->rounded, false, straightCopy(&source, p, q0));
-      if (outside && pointsCoincide(curveItemStart(*outside), p)) h = itemLength(outside);
-      freeItemList(&outside);
+      const ItemListPtr outside = piecesBy(c->rounded, false, ItemListPtr(straightCopy(&source, p, q0)));
+      if (outside && pointsCoincide(curveItemStart(*outside), p)) h = itemLength(outside.get());
       float f = h - e;
       const float hh = pointDistance(hit, tc < cg.length / 2.0f ? cg.start : cg.end);
       if (f <= 0.0f && code < kProbeEnd && h < o / 2.0f) {
@@ -250,14 +250,11 @@ void cpSetListType(Item* list, int16_t pen, int16_t lineType) {
   }
 }
 
-Item* piecesBy(const Item* outline, bool inside, Item* list) {
-  if (!list) return nullptr;
-  if (!outline) {
-    if (inside) freeItemList(&list);
-    return list;
-  }
-  splitListByRegionSection(outline, inside, false, 0, false, kPointTolerance, &list);
-  return list;
+ItemListPtr piecesBy(const Item* outline, bool inside, ItemListPtr&& list) {
+  ItemListPtr pieces(std::move(list));
+  if (!pieces || !outline) return inside ? nullptr : std::move(pieces);
+  splitListByRegionSection(outline, inside, false, 0, false, kPointTolerance, pieces.head());
+  return pieces;
 }
 
 int isWithGrainLine(const CpSettings& cp, const Item& item) {
@@ -329,10 +326,7 @@ void cpChannelReach(const Item* loopFirst, const LineItem& sourceIn, const LineI
     }
     if (!source) return;
   }
-  Item* outside = piecesBy(outline, false, straightCopy(&probe, p0, pe));
-  const bool leaves = outside != nullptr;
-  freeItemList(&outside);
-  if (!leaves) return;
+  if (!piecesBy(outline, false, ItemListPtr(straightCopy(&probe, p0, pe)))) return;
   const SegmentGeom& cg = channel.geometry;
   Point2D nearest;
   float a = 0.0f;
@@ -488,9 +482,7 @@ void cpFitJoin(const Item* loopFirst, LineItem& k) {
     for (const ChannelRecord* r = cp.channels; r; r = r->next) {
       const LineItem* channel = asLine(r->item);
       if (!channel) continue;
-      Item* kept = piecesBy(r->pointed, false, copyItem(&k));
-      const float left = itemListLength(kept);
-      freeItemList(&kept);
+      const float left = itemListLength(piecesBy(r->pointed, false, ItemListPtr(copyItem(&k))).get());
       if (left < g.length - kPointTolerance) t = std::min(t, distanceToItem(c, *channel));
     }
     if (t < kFar) u = std::min(u, std::max(0.0f, (t - cp.toolRadius) * cp.scaleA));

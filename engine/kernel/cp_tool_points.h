@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/cp_settings.h"
 
 namespace engine {
@@ -76,6 +77,6 @@ void cpSetListType(Item* list, int16_t pen, int16_t lineType);
 
 // The region outline's part of a list: the pieces of the list (consumed) on
 // the wanted side of the closed outline.
-Item* piecesBy(const Item* outline, bool inside, Item* list);
+ItemListPtr piecesBy(const Item* outline, bool inside, ItemListPtr&& list);
 
 }  // namespace engine

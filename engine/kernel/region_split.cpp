@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/tolerances.h"
@@ -295,29 +296,25 @@ void splitListByRegionSection(const Item* region, bool wantInside, bool marking,
   *list = kept;
 }
 
-Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list) {
-  Item* copies = copyItemList(region);
+ItemListPtr splitListByLoopRegions(const Item* region, bool wantInside, ItemListPtr&& list) {
+  ItemListPtr copies = copyItemListPtr(region);
   Loop* loops = nullptr;
-  chainsToLoops(true, true, &copies, &loops);
+  chainsToLoops(true, true, copies.head(), &loops);
   // Each outer loop with the holes that lie inside it forms one region.
   std::vector<Loop*> outers, holes;
   for (Loop* loop = loops; loop; loop = loop->next) (loop->kind == kLoopHole ? holes : outers).push_back(loop);
-  Item* target = *list;
-  *list = nullptr;
-  Item* output = nullptr;
+  ItemListPtr target(std::move(list));
+  ItemListPtr output;
   for (size_t k = 0; k < outers.size() && target; ++k) {
-    Item* area = copyItemList(outers[k]->items);
+    ItemListPtr area = copyItemListPtr(outers[k]->items);
     for (Loop* hole : holes) {
-      if (loopInsideLoop(*hole, *outers[k])) appendItemChain(copyItemList(hole->items), &area);
+      if (loopInsideLoop(*hole, *outers[k])) appendItemChain(copyItemList(hole->items), area.head());
     }
     const bool last = k + 1 == outers.size();
-    Item* piece = last ? target : copyItemList(target);
-    if (last) target = nullptr;
-    splitListByRegionSection(area, wantInside, false, 0, false, 0.02f, &piece);
-    freeItemList(&area);
-    appendItemChain(piece, &output);
+    ItemListPtr piece = last ? std::move(target) : copyItemListPtr(target.get());
+    splitListByRegionSection(area.get(), wantInside, false, 0, false, 0.02f, piece.head());
+    appendItemChain(piece.release(), output.head());
   }
-  freeItemList(&target);
   freeLoopList(&loops);
   return output;
 }

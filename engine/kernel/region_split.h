@@ -13,6 +13,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ void splitListByRegionSection(const Item* region, bool wantInside, bool marking,
 
 // Cuts the list (consumed) by each outer loop of the region (with its holes)
 // in turn and returns the kept pieces of all of them (filtering mode).
-Item* splitListByLoopRegions(const Item* region, bool wantInside, Item** list);
+ItemListPtr splitListByLoopRegions(const Item* region, bool wantInside, ItemListPtr&& list);
 
 struct ItemTreeNode;
 struct Loop;

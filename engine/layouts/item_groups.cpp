@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
@@ -80,7 +81,7 @@ bool isPointLike(const Item& item) { return isPathKind(item.kind) && itemLength(
 // The items of a group section (its sub-sections' items) in number order.
 template <typename Visit>
 void forEachGroupItem(const ItemGroup& group, Visit&& visit) {
-  if (group.section) forEachItemBelow(group.section, visit);
+  if (group.section) forEachItemBelow(group.section.get(), visit);
 }
 
 const Item* firstItemBelow(const ItemTreeNode* section) {
@@ -165,12 +166,7 @@ bool isGroupEmpty(const ItemGroup& group) {
 }
 
 void freeItemGroup(ItemGroup* group) {
-  if (!group) return;
-  if (group->section) freeItemTree(&group->section);
-  freeItemList(&group->dimensionItems);
-  freeItemList(&group->attachedItems);
-  freeItemList(&group->imageItems);
-  *group = ItemGroup{};
+  if (group) *group = ItemGroup{};
 }
 
 void freeItemGroups(ItemGroups* groups) {
@@ -189,10 +185,10 @@ void fileItemInGroupSection(ItemGroup* group, Item* item) {
   if (!group || !item) return;
   if (group->subSectionCount == 0 || group->itemsInSubSection >= kItemsPerGroupSubSection) {
     ++group->subSectionCount;
-    if (!group->section) group->section = newNamedSectionNode("S");
+    if (!group->section) group->section.reset(newNamedSectionNode("S"));
     const std::string name = subSectionName(group->subSectionCount);
     const auto number = static_cast<int16_t>(group->subSectionCount & 0xFFFF);
-    group->currentSubSection = defineSection(newNamedSectionNode(name.c_str()), name.c_str(), number, group->section);
+    group->currentSubSection = defineSection(newNamedSectionNode(name.c_str()), name.c_str(), number, group->section.get());
     group->itemsInSubSection = 0;
   }
   ++group->itemsInSubSection;
@@ -205,10 +201,10 @@ void fileItemInGroupSection(ItemGroup* group, Item* item) {
 void refreshGroupBox(ItemGroup* group) {
   if (!group) return;
   BoundingBox reach = sectionBoxOf(*group);
-  unionBox(boxOfList(group->attachedItems), &reach);
+  unionBox(boxOfList(group->attachedItems.get()), &reach);
   BoundingBox outline = reach;
-  unionBox(boxOfList(group->dimensionItems), &outline);
-  unionBox(boxOfList(group->imageItems), &outline);
+  unionBox(boxOfList(group->dimensionItems.get()), &outline);
+  unionBox(boxOfList(group->imageItems.get()), &outline);
   group->reachBox = reach;
   group->outlineBox = outline;
 }
@@ -234,7 +230,7 @@ bool lineTouchesGroup(EngineContext* workspace, const Item& item, const ItemGrou
   BoundingBox window;
   growBox(box, tolerance, &window);
   bool touching = false;
-  forEachItemMeeting(group.section, window, [&](const Item* other) {
+  forEachItemMeeting(group.section.get(), window, [&](const Item* other) {
     if (touching) return;
     if (itemLength(other) < kPointLength) {
       Point2D s, e;
@@ -263,8 +259,8 @@ void mergeGroup(EngineContext* workspace, ItemGroup* source, ItemGroup* target) 
     Item* items = nullptr;
     for (ItemGroup* g : {target, source})
       forEachGroupItem(*g, [&](const Item* item) { appendItem(&items, copyItem(item)); });
-    if (target->section) freeItemTree(&target->section);
-    if (source->section) freeItemTree(&source->section);
+    target->section.reset();
+    source->section.reset();
     target->currentSubSection = nullptr;
     target->subSectionCount = target->itemsInSubSection = target->totalItems = 0;
     while (items) {
@@ -274,24 +270,24 @@ void mergeGroup(EngineContext* workspace, ItemGroup* source, ItemGroup* target) 
     }
   } else if (source->section) {
     std::vector<int16_t> numbers;
-    forEachSectionEntry(source->section, [&](ItemTreeNode* s) { numbers.push_back(s->firstNumber); });
-    if (!numbers.empty() && !target->section) target->section = newNamedSectionNode("S");
+    forEachSectionEntry(source->section.get(), [&](ItemTreeNode* s) { numbers.push_back(s->firstNumber); });
+    if (!numbers.empty() && !target->section) target->section.reset(newNamedSectionNode("S"));
     for (int16_t number : numbers) {
-      ItemTreeNode* node = detachSectionNode(source->section, number);
+      ItemTreeNode* node = detachSectionNode(source->section.get(), number);
       if (!node) continue;
       ++target->subSectionCount;
       setSectionName(node, subSectionName(target->subSectionCount));
       renumberDetachedEntry(node, static_cast<int16_t>(target->subSectionCount & 0xFFFF));
-      insertItemNode(node, target->section);
-      if (node->record) node->record->parentSection = target->section;
+      insertItemNode(node, target->section.get());
+      if (node->record) node->record->parentSection = target->section.get();
       target->currentSubSection = node;
     }
     if (!numbers.empty()) target->itemsInSubSection = source->itemsInSubSection;
     target->totalItems += source->totalItems;
   }
-  appendList(&target->dimensionItems, &source->dimensionItems);
-  appendList(&target->attachedItems, &source->attachedItems);
-  appendList(&target->imageItems, &source->imageItems);
+  appendList(target->dimensionItems.head(), source->dimensionItems.head());
+  appendList(target->attachedItems.head(), source->attachedItems.head());
+  appendList(target->imageItems.head(), source->imageItems.head());
   if (target->code >= 1 && target->code <= 999) target->code = source->code;
   refreshGroupBox(target);
   freeItemGroup(source);
@@ -346,11 +342,11 @@ bool groupsOverlap(EngineContext* workspace, const ItemGroup& a, const ItemGroup
   const bool aProbes = width(ba) + height(ba) <= width(bb) + height(bb);
   const ItemGroup& probe = aProbes ? a : b;
   const ItemGroup& other = aProbes ? b : a;
-  const Item* first = firstItemBelow(probe.section);
+  const Item* first = firstItemBelow(probe.section.get());
   if (!first) return false;
   Point2D start;
   itemStartPoint(first, &start);
-  return pointInsideSection(workspace, start, other.section) != 0;
+  return pointInsideSection(workspace, start, other.section.get()) != 0;
 }
 
 float groupExtent(ItemGroups* groups) {
@@ -423,7 +419,7 @@ int findGroupTouchingPoint(EngineContext* workspace, const ItemGroups& groups, P
     const ItemGroup& group = groups[g];
     if (!group.section || !boxesOverlapMargin(group.section->box, probeBox, r)) continue;
     bool hit = false;
-    forEachItemMeeting(group.section, window, [&](const Item* item) {
+    forEachItemMeeting(group.section.get(), window, [&](const Item* item) {
       if (pointProbe) {
         const float d = distanceToItem(p, *item);
         if (d < r && d < best) {
@@ -492,7 +488,7 @@ void attachDimensionsToGroups(EngineContext* workspace, ItemGroups* groups, Item
         if (pass == 0 && a >= 0 && b >= 0 && a != b) mergeInto(workspace, groups, size_t(target), size_t(std::max(a, b)));
         if (target >= 0) {
           unlinkItem(item, loose);
-          appendItem(&(*groups)[size_t(target)].dimensionItems, item);
+          appendItem((*groups)[size_t(target)].dimensionItems.head(), item);
         }
       }
       item = next;
@@ -528,7 +524,7 @@ void attachLooseItemsByDistance(EngineContext* workspace, ItemGroups* groups, It
           if (!boxesOverlapMargin(group.reachBox, box, t)) continue;
           bool fits = false;
           if (pass == 0) {
-            fits = pointInsideSection(workspace, centre, group.section) != 0;
+            fits = pointInsideSection(workspace, centre, group.section.get()) != 0;
           } else {
             const Point2D c[4] = {{grown.xmin, grown.ymin}, {grown.xmax, grown.ymin}, {grown.xmax, grown.ymax},
                                   {grown.xmin, grown.ymax}};
@@ -539,7 +535,7 @@ void attachLooseItemsByDistance(EngineContext* workspace, ItemGroups* groups, It
               Item* own = side;
               freeItem(&own);
             }
-            for (const Item* a = group.attachedItems; a && !fits; a = a->next)
+            for (const Item* a = group.attachedItems.get(); a && !fits; a = a->next)
               fits = boxesOverlap(grown, boxOfItem(*a));
           }
           if (!fits) continue;
@@ -680,8 +676,8 @@ void groupLooseList(EngineContext* workspace, Item** list, int kind, ItemGroups*
     *list = item->next;
     item->next = nullptr;
     ItemGroup& group = appendItemGroup(&fresh);
-    if (kind == 1) group.attachedItems = item;
-    else group.imageItems = item;
+    if (kind == 1) group.attachedItems.reset(item);
+    else group.imageItems.reset(item);
     refreshGroupBox(&group);
   }
   if (fresh.size() > 1) mergeNearGroups(workspace, true, &fresh);
@@ -721,7 +717,7 @@ void groupLooseList(EngineContext* workspace, Item** list, int kind, ItemGroups*
   }
   for (ItemGroup& group : fresh) {
     ItemGroup& moved = appendItemGroup(groups);
-    moved = group;
+    moved = std::move(group);
     group = ItemGroup{};
   }
 }
@@ -758,16 +754,16 @@ int findUnitOfItem(EngineContext* workspace, const ItemGroups& groups, const Ite
     bool holds = false;
     if (isPathKind(item.kind)) {
       if (group.section && boxesMeet(group.section->box, grown)) {
-        forEachItemMeeting(group.section, grown, [&](const Item* other) {
+        forEachItemMeeting(group.section.get(), grown, [&](const Item* other) {
           if (!holds && other->kind == item.kind) holds = sameElementPath(item, *other);
         });
       }
     } else if (item.kind == ItemKind::Text || item.kind == ItemKind::Arrow) {
-      holds = listHolds(group.attachedItems);
+      holds = listHolds(group.attachedItems.get());
     } else if (isDimensionKind(item.kind)) {
-      holds = listHolds(group.dimensionItems);
+      holds = listHolds(group.dimensionItems.get());
     } else if (item.kind == ItemKind::Image) {
-      holds = listHolds(group.imageItems);
+      holds = listHolds(group.imageItems.get());
     }
     if (holds) return int(g);
   }
@@ -869,9 +865,9 @@ ItemGroups groupLooseItems(EngineContext* workspace, ItemTreeNode* section, bool
     collectFrom(inner, sub.section, false);
     if (groups.size() == before) appendItemGroup(&groups);
     ItemGroup& last = groups.back();
-    appendList(&last.dimensionItems, &own.dimensions);
-    appendList(&last.attachedItems, &own.textsAndArrows);
-    appendList(&last.imageItems, &own.images);
+    appendList(last.dimensionItems.head(), &own.dimensions);
+    appendList(last.attachedItems.head(), &own.textsAndArrows);
+    appendList(last.imageItems.head(), &own.images);
     appendList(&loose.points, &own.points);
     last.code = sub.sectionClass;
     refreshGroupBox(&last);
@@ -1028,8 +1024,8 @@ void analyseRepeatedGroups(EngineContext* workspace, ItemTreeNode* section, bool
     for (size_t g = 1; g < groups.size(); ++g) {
       const BoundingBox box = sectionBoxOf(groups[g]);
       if (std::fabs(width(box) - width(first)) > 0.01f || std::fabs(height(box) - height(first)) > 0.01f) continue;
-      if (sameShapeAfterShift(workspace, groups[g].section, groups[0].section) &&
-          sameShapeAfterShift(workspace, groups[0].section, groups[g].section)) {
+      if (sameShapeAfterShift(workspace, groups[g].section.get(), groups[0].section.get()) &&
+          sameShapeAfterShift(workspace, groups[0].section.get(), groups[g].section.get())) {
         period = g;
         break;
       }

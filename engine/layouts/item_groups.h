@@ -4,8 +4,9 @@
 // to 2000 items) with the dimensions, texts, arrows and images that belong
 // to it, and the steps that build, merge and measure them.
 //
-// A group array owns its groups: their section trees and item lists are
-// freed with freeItemGroups (or freeItemGroup for one). The items filed into
+// A group array owns its groups: a group holds its section tree and item
+// lists by handle, freed when it goes or with freeItemGroups (freeItemGroup
+// for one); groups move, they are not copied. The items filed into
 // a group are copies; the sections they came from are not changed.
 //
 // Order of the grouping (groupLooseItems): collect the groups of a section
@@ -16,10 +17,13 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_tree.h"
 
 namespace engine {
 
@@ -32,18 +36,20 @@ inline constexpr int kGroupArrayStep = 100;
 inline constexpr int32_t kItemsPerGroupSubSection = 2000;
 
 struct ItemGroup {
-  ItemTreeNode* section = nullptr;            // "S"; owned; null until an item is filed
+  ItemTreePtr section;                        // "S"; null until an item is filed
   ItemTreeNode* currentSubSection = nullptr;  // the "S<k>" that receives filed items
   int32_t subSectionCount = 0;
   int32_t itemsInSubSection = 0;
   int32_t totalItems = 0;
   int32_t code = 0;                  // class of the classed sub-section it came from, else 0
-  Item* dimensionItems = nullptr;    // owned lists
-  Item* attachedItems = nullptr;     // texts and arrows
-  Item* imageItems = nullptr;
+  ItemListPtr dimensionItems;
+  ItemListPtr attachedItems;  // texts and arrows
+  ItemListPtr imageItems;
   BoundingBox reachBox;    // the section's box with the attached items
   BoundingBox outlineBox;  // reachBox with the dimensions and images
 };
+
+static_assert(!std::is_copy_constructible_v<ItemGroup> && std::is_nothrow_move_constructible_v<ItemGroup>);
 
 using ItemGroups = std::vector<ItemGroup>;
 

@@ -99,11 +99,11 @@ Item* symbolTicks(const Item* symbol) {
 const Item* loadedSymbol(EngineContext* workspace, BridgeMarkEntry& entry) {
   if (!entry.symbolLoaded) {
     entry.symbolLoaded = true;
-    if (symbolLoader && !entry.symbolName.empty()) entry.symbol = symbolLoader(workspace, entry.symbolName);
-    for (Item* item = entry.symbol; item; item = item->next)
+    if (symbolLoader && !entry.symbolName.empty()) entry.symbol.reset(symbolLoader(workspace, entry.symbolName));
+    for (Item* item = entry.symbol.get(); item; item = item->next)
       if (item->typeCode != kKeptLineType) item->typeCode = kMarkLineType;
   }
-  return entry.symbol;
+  return entry.symbol.get();
 }
 
 std::string widthText(EngineContext* workspace, float width) {
@@ -184,17 +184,6 @@ void buildMark(EngineContext* workspace, BridgeMarkEntry& entry, int kind, float
 }
 
 }  // namespace
-
-BridgeMarkTable::~BridgeMarkTable() {
-  for (BridgeMarkEntry& entry : entries) {
-    while (entry.symbol) {
-      Item* next = entry.symbol->next;
-      entry.symbol->next = nullptr;
-      freeItem(&entry.symbol);
-      entry.symbol = next;
-    }
-  }
-}
 
 void setBridgeMarkSymbolLoader(BridgeMarkSymbolLoader loader) { symbolLoader = loader; }
 

@@ -19,10 +19,12 @@
 // of length v (v = size base + width x size per width), 7 a line along the
 // line over the bridge. A symbol that cannot be loaded gives a tick.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -39,17 +41,16 @@ struct BridgeMarkEntry {
   float sizeBase = 0.0f;      // kinds 5 and 6
   float sizePerWidth = 0.0f;  // kinds 5 and 6
   std::string symbolName;
-  // The loaded symbol (owned; freed with the table), and whether loading
-  // was tried.
-  Item* symbol = nullptr;
+  // The loaded symbol, and whether loading was tried.
+  ItemListPtr symbol;
   bool symbolLoaded = false;
 };
+static_assert(!std::is_copy_constructible_v<BridgeMarkEntry> && std::is_nothrow_move_constructible_v<BridgeMarkEntry>);
 
 struct BridgeMarkTable {
   BridgeMarkTable() = default;
   BridgeMarkTable(const BridgeMarkTable&) = delete;
   BridgeMarkTable& operator=(const BridgeMarkTable&) = delete;
-  ~BridgeMarkTable();
   std::vector<BridgeMarkEntry> entries;
 };
 

@@ -175,8 +175,8 @@ int32_t addConFourMate(engine::EngineContext* workspace, const engine::Point2D* 
     if (inset == 0.0f) inset = defaultInset(flap->outline);
     engine::Item* overlap = glueOverlap(flap, glueTo, t, inset);
     if (!overlap) return 1;
-    engine::Item* carriedOverlap = engine::copyItemList(overlap);
-    engine::transformItemList(t, carriedOverlap);
+    engine::ItemListPtr carriedOverlap = engine::copyItemListPtr(overlap);
+    engine::transformItemList(t, carriedOverlap.get());
     const engine::Point2D anchor = overlapAnchor(overlap);
     const engine::Point2D carriedAnchor = carried(t, anchor);
     if (!flapMate) {
@@ -185,10 +185,10 @@ int32_t addConFourMate(engine::EngineContext* workspace, const engine::Point2D* 
       engine::freeItemList(&overlap);
     }
     if (!glueToMate) {
-      glueToMate = newGlueMate(carriedOverlap, carriedAnchor);
+      glueToMate = newGlueMate(carriedOverlap.release(), carriedAnchor);
       glueToMate->boundFold = glue.glueToFold;
     } else {
-      engine::freeItemList(&carriedOverlap);
+      carriedOverlap.reset();
     }
   }
 

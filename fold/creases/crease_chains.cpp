@@ -209,14 +209,14 @@ int listLeavesRegion(const Item* list, engine::ItemTreeNode* region, bool closed
     to = keyed[widest].second;
   }
   // The copy of `other` between the two points, in its own order.
-  Item* copy = engine::copyItemList(other);
+  engine::ItemListPtr copy = engine::copyItemListPtr(other);
   Point2D near{};
   float alongFrom = 0.0f, alongTo = 0.0f;
-  nearestPointAlongList(copy, from, &near, &alongFrom);
-  nearestPointAlongList(copy, to, &near, &alongTo);
+  nearestPointAlongList(copy.get(), from, &near, &alongFrom);
+  nearestPointAlongList(copy.get(), to, &near, &alongTo);
   if (alongFrom > alongTo) std::swap(from, to);
-  Item* tail = engine::splitListAtPoint(from, &copy);
-  engine::freeItemList(&copy);
+  Item* tail = engine::splitListAtPoint(from, copy.head());
+  copy.reset();
   Item* rest = engine::splitListAtPoint(to, &tail);
   engine::freeItemList(&rest);
   int leaves = 0;

@@ -210,8 +210,8 @@ void fitCreaseChainsInFace(const SceneDesign* design, const Item* outline, bool 
   if (!design || !outline || !chains) return;
   trimChainsAtJunctions(design, chains);
   if (!*chains) return;
-  Item* inset = engine::copyItemList(outline);
-  engine::offsetClosedList(kInsideOffset, 0, &inset);
+  engine::ItemListPtr inset = engine::copyItemListPtr(outline);
+  engine::offsetClosedList(kInsideOffset, 0, inset.head());
   const bool positive = engine::itemListSignedArea(outline) > 0.0;
   for (Chain* c = *chains; c;) {
     Chain* next = c->next;
@@ -219,14 +219,13 @@ void fitCreaseChainsInFace(const SceneDesign* design, const Item* outline, bool 
       engine::splitListByRegionSection(outline, true, false, 0, false, kTolerance, &c->items);
       engine::refreshChainBox(c);
     }
-    if (inset && c->items) trimChainToOutlineBand(design, inset, c);
+    if (inset && c->items) trimChainToOutlineBand(design, inset.get(), c);
     if (!c->items || engine::itemListLength(c->items) < kTolerance) {
       engine::unlinkChainFrom(c, chains);
       engine::freeChainList(c);
     }
     c = next;
   }
-  engine::freeItemList(&inset);
 }
 
 }  // namespace fold

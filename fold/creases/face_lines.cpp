@@ -55,13 +55,13 @@ float distance(engine::Point2D a, engine::Point2D b) {
 // The loops of a copy of the list with gaps up to `gap` closed (outer
 // loops counterclockwise, holes clockwise).
 engine::Loop* findFaceLoops(const engine::Item* outline, float gap) {
-  engine::Item* work = engine::copyItemList(outline);
-  engine::deleteLinesOfType(kConstructionLineType, &work);
-  closeListGaps(work, gap);  // what stays open the loop finder may still bridge
+  engine::ItemListPtr work = engine::copyItemListPtr(outline);
+  engine::deleteLinesOfType(kConstructionLineType, work.head());
+  closeListGaps(work.get(), gap);  // what stays open the loop finder may still bridge
   engine::LoopSearch search;
-  engine::findLoops(kFaceLoopMode, kPointTolerance, &work, &search);
+  engine::findLoops(kFaceLoopMode, kPointTolerance, work.head(), &search);
   engine::freeItemList(&search.gapLines);
-  engine::freeItemList(&work);
+  work.reset();
   return search.loops;
 }
 

@@ -103,14 +103,13 @@ void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, F
 
   // The region of both faces: the first part out, the second back.
   if (partA && partB) {
-    Item* region = engine::copyItemList(partA);
+    engine::ItemListPtr region = engine::copyItemListPtr(partA);
     Item* back = engine::copyItemList(partB);
     engine::reverseItemList(&back);
-    engine::appendItemChain(back, &region);
+    engine::appendItemChain(back, region.head());
     *path = engine::copyItemList(fold->lineItems);
     engine::ItemListPtr chord(engine::makeLine(oldStart, oldEnd));
-    trimPathBetweenOutlinePoints(region, *chord, path);
-    engine::freeItemList(&region);
+    trimPathBetweenOutlinePoints(region.get(), *chord, path);
   }
   if (*path) {
     Point2D pathStart{}, pathEnd{};

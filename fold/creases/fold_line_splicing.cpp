@@ -110,8 +110,8 @@ void spliceChainIntoFoldLine(engine::EngineContext* workspace, Chain** chains, F
     line->items = spliced;
     if (line->tree) {
       engine::clearItemNode(line->tree);
-      Item* copy = engine::copyItemList(spliced);
-      if (!engine::insertNumberedItems(workspace, &copy, line->tree, kNumberLimit)) engine::freeItemList(&copy);
+      engine::ItemListPtr copy = engine::copyItemListPtr(spliced);
+      if (!engine::insertNumberedItems(workspace, copy.head(), line->tree, kNumberLimit)) copy.reset();
     }
     engine::unlinkChain(chain, chains);
     engine::freeChain(&chain);

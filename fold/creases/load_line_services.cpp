@@ -90,17 +90,17 @@ Item* plainOpenOffset(float x, const Item* list) {
 // A copy without items shorter than the limit, its ends trimmed as
 // offsetOpenWithFallback tells, offset by x.
 Item* reducedOpenOffset(float x, float limit, const Item* list) {
-  Item* copy = engine::copyItemList(list);
-  removeShortItems(limit, &copy);
-  const float endLimit = std::min(std::fabs(x) / 2.0f, kFirstRemoval * engine::itemListLength(copy));
-  if (copy && copy->next && engine::itemLength(copy) < endLimit) engine::deleteFirstItem(&copy);
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  removeShortItems(limit, copy.head());
+  const float endLimit = std::min(std::fabs(x) / 2.0f, kFirstRemoval * engine::itemListLength(copy.get()));
+  if (copy && copy->next && engine::itemLength(copy.get()) < endLimit) engine::deleteFirstItem(copy.head());
   if (copy && copy->next) {
     Item* last = nullptr;
-    engine::lastItem(copy, &last);
-    if (engine::itemLength(last) < endLimit) engine::deleteLastItem(&copy);
+    engine::lastItem(copy.get(), &last);
+    if (engine::itemLength(last) < endLimit) engine::deleteLastItem(copy.head());
   }
-  Item* out = copy ? plainOpenOffset(x, copy) : nullptr;
-  engine::freeItemList(&copy);
+  Item* out = copy ? plainOpenOffset(x, copy.get()) : nullptr;
+  copy.reset();
   return out;
 }
 

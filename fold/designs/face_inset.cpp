@@ -246,8 +246,8 @@ void insetFaceOutline(engine::EngineContext* workspace, SceneDesign* design, flo
     w = engine::copyItemList(*outline);
   }
   startAtLongestCrease(&w);
-  Item* s = engine::copyItemList(w);
-  const double sArea = engine::itemListSignedArea(s);
+  engine::ItemListPtr s = engine::copyItemListPtr(w);
+  const double sArea = engine::itemListSignedArea(s.get());
   Item* result = nullptr;
   float x = distance;
   for (int pass = 0; pass < kInsetPasses; ++pass) {
@@ -263,10 +263,10 @@ void insetFaceOutline(engine::EngineContext* workspace, SceneDesign* design, flo
     }
     if (!failed) break;
     engine::freeItemList(&result);
-    w = engine::copyItemList(s);
+    w = engine::copyItemList(s.get());
     x *= kShrink;
     if (x < kSmallestDistance) {
-      result = engine::copyItemList(s);
+      result = engine::copyItemList(s.get());
       break;
     }
   }
@@ -276,9 +276,9 @@ void insetFaceOutline(engine::EngineContext* workspace, SceneDesign* design, flo
     *outline = result;
     splitAtSelfCrossings(outline);
   } else {
-    *outline = engine::copyItemList(s);
+    *outline = engine::copyItemList(s.get());
   }
-  engine::freeItemList(&s);
+  s.reset();
   restoreHoles(holes, outline);
   for (Item*& hole : holes) engine::freeItemList(&hole);
   if (reference && !keepsReference(*outline, *reference)) engine::freeItemList(outline);
@@ -323,13 +323,13 @@ bool hasCurves(const Item* outline) {
 
 // The face's outline section holds line pieces of its curves instead.
 void tessellateFaceOutline(engine::EngineContext* workspace, Face* face) {
-  Item* pieces = engine::copyItemList(face->outline);
+  engine::ItemListPtr pieces = engine::copyItemListPtr(face->outline);
   face->outline = nullptr;
   engine::clearItemNode(face->outlineSection);
-  engine::straightenBeziersInList(&pieces);
-  tessellateArcs(&pieces);
-  if (!engine::insertNumberedItems(workspace, &pieces, face->outlineSection, kFaceItemBound))
-    engine::freeItemList(&pieces);
+  engine::straightenBeziersInList(pieces.head());
+  tessellateArcs(pieces.head());
+  if (!engine::insertNumberedItems(workspace, pieces.head(), face->outlineSection, kFaceItemBound))
+    pieces.reset();
   engine::storeSectionLoops(kLoopStoreGap, face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
 }

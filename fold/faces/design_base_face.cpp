@@ -818,12 +818,12 @@ void tessellateCurvedOutlines(engine::EngineContext* workspace, SceneDesign* des
   int32_t k = 1;
   for (Face* face = design->faces; face; face = face->nextFace, ++k) {
     if (!face->outlineSection || !hasArc(face->outline)) continue;
-    Item* pieces = engine::copyItemList(face->outline);
-    tessellateArcsTol(&pieces, 0.0f, kRelativeChord);
+    engine::ItemListPtr pieces = engine::copyItemListPtr(face->outline);
+    tessellateArcsTol(pieces.head(), 0.0f, kRelativeChord);
     face->outline = nullptr;
     engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, &pieces, face->outlineSection, kFaceItemBound))
-      engine::freeItemList(&pieces);
+    if (!engine::insertNumberedItems(workspace, pieces.head(), face->outlineSection, kFaceItemBound))
+      pieces.reset();
     engine::collectItemNodes(face->outlineSection, &face->outline);
     for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
       if (d == design || d->masterDesign != design) continue;

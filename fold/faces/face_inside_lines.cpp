@@ -358,38 +358,38 @@ Item* slotOpening(const SceneDesign* design, const Item* region, Item** part, It
   Point2D ps{}, pe{}, qs{}, qe{};
   engine::itemListEndPoints(*part, &ps, &pe);
   engine::itemListEndPoints(*partner, &qs, &qe);
-  Item* loop = engine::copyItemList(*partner);
-  engine::appendItem(&loop, connector(qe, ps));
-  engine::appendItemChain(engine::copyItemList(*part), &loop);
-  engine::appendItem(&loop, connector(pe, qs));
-  engine::dropZeroLengthLines(&loop);
-  if (engine::itemListSignedArea(loop) < 0.0) {
-    engine::reverseItemChain(&loop);
+  engine::ItemListPtr loop = engine::copyItemListPtr(*partner);
+  engine::appendItem(loop.head(), connector(qe, ps));
+  engine::appendItemChain(engine::copyItemList(*part), loop.head());
+  engine::appendItem(loop.head(), connector(pe, qs));
+  engine::dropZeroLengthLines(loop.head());
+  if (engine::itemListSignedArea(loop.get()) < 0.0) {
+    engine::reverseItemChain(loop.head());
     engine::reverseItemChain(part);
     engine::reverseItemChain(partner);
   }
   Point2D inner;
-  if (!engine::interiorPointOfList(loop, &inner) ||
+  if (!engine::interiorPointOfList(loop.get(), &inner) ||
       engine::classifyPointInList(inner, region, kTolerance) != 1) {
-    engine::freeItemList(&loop);
+    loop.reset();
     return nullptr;
   }
   const float h = bendWidth(design, kCrease);
   Item* offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner);
   engine::reverseItemChain(&offset);
-  engine::splitListByRegionSection(loop, true, false, 0, false, kTolerance, &offset);
+  engine::splitListByRegionSection(loop.get(), true, false, 0, false, kTolerance, &offset);
   Item* opening = nullptr;
   if (offset && engine::itemListLength(offset) > engine::itemListLength(*partner) / 2.0f) {
     Point2D os{}, oe{};
     engine::itemListEndPoints(offset, &os, &oe);
-    opening = sublistBetweenPoints(loop, oe, os);
+    opening = sublistBetweenPoints(loop.get(), oe, os);
     engine::setListType(offset, kConnector);
     for (Item* i = offset; i; i = i->next) i->subtype = 0;
     engine::appendItemChain(offset, &opening);
     offset = nullptr;
   }
   engine::freeItemList(&offset);
-  engine::freeItemList(&loop);
+  loop.reset();
   return opening;
 }
 

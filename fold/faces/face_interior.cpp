@@ -161,10 +161,10 @@ void makeClockwise(Item** list) {
 // chains its holes, in place of *holes. The list is consumed.
 Item* retraceOutline(engine::EngineContext* workspace, Item* list, const engine::BoundingBox& oldBox,
                      Loop** holes) {
-  Item* trace = engine::copyItemList(list);
+  engine::ItemListPtr trace = engine::copyItemListPtr(list);
   const Point2D from{oldBox.xmin - 1.0f, 0.5f * (oldBox.ymin + oldBox.ymax)};
-  Item* path = engine::followPathWithGapLadder(workspace, &trace, from);
-  engine::freeItemList(&trace);
+  Item* path = engine::followPathWithGapLadder(workspace, trace.head(), from);
+  trace.reset();
   if (path) {
     engine::freeItemList(&list);
     return path;
@@ -341,9 +341,8 @@ void storeInsideLines(engine::EngineContext* workspace, SceneDesign* design, Fac
   engine::freeItemList(&face->insideItems);
   if (section) {
     engine::clearItemNode(section);
-    Item* stored = engine::copyItemList(lines);
-    if (stored && !engine::insertNumberedItems(workspace, &stored, section, kItemNumberBound))
-      engine::freeItemList(&stored);
+    engine::ItemListPtr stored = engine::copyItemListPtr(lines);
+    if (stored) engine::insertNumberedItems(workspace, stored.head(), section, kItemNumberBound);
   }
   face->insideItems = lines;
   if (!section) return;
@@ -363,10 +362,9 @@ float chainLength(const engine::Chain* c) {
 int countChainCost(const engine::Chain* chains, float step, bool tessellate) {
   int cost = 0;
   for (const engine::Chain* c = chains; c; c = c->next) {
-    Item* copy = engine::copyItemList(c->items);
-    if (tessellate) tessellateArcsTol(&copy, step, 0.5f);
-    cost += engine::countItems(copy) * 6 + 18;
-    engine::freeItemList(&copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(c->items);
+    if (tessellate) tessellateArcsTol(copy.head(), step, 0.5f);
+    cost += engine::countItems(copy.get()) * 6 + 18;
   }
   return cost;
 }
@@ -409,9 +407,9 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   // Slits: the way in of each is kept as an inside line.
   Item* slits = nullptr;
   {
-    Item* copy = engine::copyItemList(face->outline);
-    removeListSpurs(&copy, &slits);
-    engine::freeItemList(&copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+    removeListSpurs(copy.head(), &slits);
+    copy.reset();
     engine::deleteLinesOfType(kConstruction, &slits);
   }
 

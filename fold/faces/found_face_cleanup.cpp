@@ -222,13 +222,13 @@ bool removeThinFaces(SceneDesign* design) {
   std::vector<Face*> thin;
   for (Face* face = design->faces; face && int(thin.size()) < kThinFaceLimit; face = face->nextFace) {
     if (!(0.5 * engine::itemListLength(face->outline) > engine::itemListSignedArea(face->outline))) continue;
-    Item* copy = engine::copyItemList(face->outline);
-    const int before = itemCount(copy);
-    Item* cut = cutBendLineSlits(&copy);
-    const bool removed = itemCount(copy) != before;
-    const bool stillThin = !removed || 0.5 * engine::itemListLength(copy) > engine::itemListSignedArea(copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+    const int before = itemCount(copy.get());
+    Item* cut = cutBendLineSlits(copy.head());
+    const bool removed = itemCount(copy.get()) != before;
+    const bool stillThin = !removed || 0.5 * engine::itemListLength(copy.get()) > engine::itemListSignedArea(copy.get());
     engine::freeItemList(&cut);
-    engine::freeItemList(&copy);
+    copy.reset();
     if (stillThin) thin.push_back(face);
   }
   if (thin.empty()) return false;

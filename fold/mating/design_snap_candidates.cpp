@@ -255,10 +255,10 @@ int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room,
   if (!design || !face || room <= 0 || design->state[15] > 0) return 0;
   int32_t written = 0;
   for (const engine::Loop* hole = face->holes; hole && written < room; hole = hole->next) {
-    Item* copy = engine::copyItemList(hole->items);
+    engine::ItemListPtr copy = engine::copyItemListPtr(hole->items);
     Point2D centre, direction;
     float width = 0.0f, depth = 0.0f, width2 = 0.0f;
-    if (recogniseSlot(design, &copy, &centre, &direction, &width, &depth, &width2) != kNoSlot) {
+    if (recogniseSlot(design, copy.head(), &centre, &direction, &width, &depth, &width2) != kNoSlot) {
       SnapCandidate& c = table[written++];
       c = SnapCandidate{};
       c.design = design;
@@ -276,7 +276,6 @@ int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room,
         c.holePiece = piece->curveCount;
       }
     }
-    engine::freeItemList(&copy);
   }
   Item* w = faceWorkingOutline(design, face);
   tidyShortElements(&w, 0.03f, 35.0f);
@@ -316,10 +315,10 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
         std::fabs(dot(c.direction, hinge->direction)) <= 0.999f)
       return;
   }
-  Item* merged = engine::copyItemList(outline);
-  engine::mergeContinuingItems(merged, engine::kPointTolerance, 0);
-  const std::vector<SegmentGeom> ring = segmentsOf(merged);
-  engine::freeItemList(&merged);
+  engine::ItemListPtr merged = engine::copyItemListPtr(outline);
+  engine::mergeContinuingItems(merged.get(), engine::kPointTolerance, 0);
+  const std::vector<SegmentGeom> ring = segmentsOf(merged.get());
+  merged.reset();
   if (ring.empty()) return;
   // Which way the outline runs along the fold: the free outline runs on
   // from the fold's far end round the flap back to its near end.

@@ -105,11 +105,11 @@ float flapDepth(const SceneDesign* design, const Face* face) {
     if (!atFace(fold, face)) continue;
     const engine::Point2D d = fold->direction;
     const engine::Transform2D turn{0.0f, 0.0f, d.x, -d.y, d.y, d.x};
-    engine::Item* turned = engine::copyItemList(face->outline);
-    engine::transformItemList(turn, turned);
+    engine::ItemListPtr turned = engine::copyItemListPtr(face->outline);
+    engine::transformItemList(turn, turned.get());
     engine::BoundingBox box;
-    engine::itemListBox(turned, &box);
-    engine::freeItemList(&turned);
+    engine::itemListBox(turned.get(), &box);
+    turned.reset();
     if (!engine::isBoxEmpty(box)) depth = std::max(depth, box.ymax - box.ymin);
   }
   return depth;

@@ -132,9 +132,11 @@ bool isCutLikeEdge(int16_t t, const EdgeFoldClasses& classes) {
   return t == kInternalLine && classes.internalLines;
 }
 
-EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::Item* outline,
+EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::ItemListPtr&& taken,
                                     const EdgeFoldClasses& classes) {
   EdgeFoldDivision out;
+  // Its elements are moved one by one into the runs below.
+  engine::Item* outline = taken.release();
   startAtLongestCrease(&outline);
   const std::vector<engine::Point2D> foldEnds = foldLineEnds(design, face);
   engine::Item *folds = nullptr, *foldTail = nullptr;
@@ -151,9 +153,9 @@ EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face,
     }
     mergeCutRun(cuts);
     EdgeFoldRun run;
-    run.foldRun = folds;
-    run.cutRun = cuts;
-    out.runs.push_back(run);
+    run.foldRun.reset(folds);
+    run.cutRun.reset(cuts);
+    out.runs.push_back(std::move(run));
     folds = foldTail = cuts = cutTail = nullptr;
   };
   const engine::Item* previous = nullptr;
@@ -192,7 +194,7 @@ EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face,
 void freeEdgeFoldDivision(EdgeFoldDivision* division) {
   for (EdgeFoldRun& run : division->runs)
     for (engine::Item** list :
-         {&run.foldRun, &run.cutRun, &run.stripSide, &run.innerSide, &run.startProfile, &run.endProfile})
+         {run.foldRun.head(), run.cutRun.head(), run.stripSide.head(), run.innerSide.head(), run.startProfile.head(), run.endProfile.head()})
       engine::freeItemList(list);
   division->runs.clear();
   engine::freeItemList(&division->cutElements);
@@ -207,7 +209,7 @@ void cutStrayCreases(engine::Item* outline, const std::vector<EdgeFoldRun>& runs
     engine::itemMidpoint(*e, middle);
     const bool onRun = std::any_of(runs.begin(), runs.end(), [&](const EdgeFoldRun& run) {
       if (!run.foldRun) return false;
-      const float d = engine::distanceToList(middle, run.foldRun);
+      const float d = engine::distanceToList(middle, run.foldRun.get());
       return d < kStrayReach && d < kStrayShare * length;
     });
     if (!onRun) e->typeCode = kCut;

@@ -40,10 +40,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace fold {
 
@@ -55,12 +57,12 @@ inline constexpr int kMostEdgeFoldRuns = 600;
 // One edge fold of a face outline while its display is split; the first
 // two lists are filled by the division, the rest by the strip steps.
 struct EdgeFoldRun {
-  engine::Item* foldRun = nullptr;       // the fold elements, in outline order
-  engine::Item* cutRun = nullptr;        // the cut elements after them
-  engine::Item* stripSide = nullptr;     // the fold run offset by the strip width
-  engine::Item* innerSide = nullptr;     // the strip's long side opposite the fold run
-  engine::Item* startProfile = nullptr;  // across the strip at its start
-  engine::Item* endProfile = nullptr;    // across the strip at its end
+  engine::ItemListPtr foldRun;       // the fold elements, in outline order
+  engine::ItemListPtr cutRun;        // the cut elements after them
+  engine::ItemListPtr stripSide;     // the fold run offset by the strip width
+  engine::ItemListPtr innerSide;     // the strip's long side opposite the fold run
+  engine::ItemListPtr startProfile;  // across the strip at its start
+  engine::ItemListPtr endProfile;    // across the strip at its end
   uint64_t crushLink = 0;                // nonzero: made from a cut run by the edge-crush split
   // End of the strip side, start of the next run's strip side, end of the
   // fold run, start of the next run's fold run.
@@ -71,6 +73,7 @@ struct EdgeFoldRun {
   std::array<int32_t, 2> work{};
   int16_t workShort = 0;
 };
+static_assert(!std::is_copy_constructible_v<EdgeFoldRun> && std::is_nothrow_move_constructible_v<EdgeFoldRun>);
 
 // What decides the classes of a face's elements.
 struct EdgeFoldClasses {
@@ -88,8 +91,8 @@ struct EdgeFoldDivision {
   engine::Item* cutElements = nullptr;  // without runs: the whole outline, merged
 };
 
-// Divides a copy of the outline (the list passes into the division).
-EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::Item* outline,
+// Divides a copy of the outline; the list passes into the division.
+EdgeFoldDivision divideEdgeFoldRuns(const SceneDesign* design, const Face* face, engine::ItemListPtr&& taken,
                                     const EdgeFoldClasses& classes);
 
 // Frees every list of every run, and the cut elements; the division is

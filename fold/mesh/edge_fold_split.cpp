@@ -100,7 +100,7 @@ bool onItem(engine::Point2D p, const engine::Item* e) {
 // Whether the two strips meet at a mitred corner (no cut run between).
 bool mitred(const EdgeFoldRun& run, const EdgeFoldRun& next) {
   return &run != &next && !run.cutRun && run.innerSide && next.innerSide &&
-         coincide(listEnd(run.innerSide), engine::itemStartPointValue(next.innerSide));
+         coincide(listEnd(run.innerSide.get()), engine::itemStartPointValue(next.innerSide.get()));
 }
 
 // Each fold element's start after the first splits the nearest straight
@@ -112,7 +112,7 @@ void carryFoldVertices(const EdgeFoldRun& run) {
     const engine::Point2D p = engine::itemStartPointValue(e);
     engine::Point2D foot;
     float along = 0.0f;
-    auto* nearest = const_cast<engine::Item*>(engine::nearestLineItemInList(run.innerSide, p, &foot, &along));
+    auto* nearest = const_cast<engine::Item*>(engine::nearestLineItemInList(run.innerSide.get(), p, &foot, &along));
     engine::LineItem* line = lineOf(nearest);
     if (!line || line->geometry.radius >= 0.0f) continue;
     const float fromStart = std::hypot(foot.x - line->geometry.start.x, foot.y - line->geometry.start.y);
@@ -126,13 +126,13 @@ void carryFoldVertices(const EdgeFoldRun& run) {
 // that the two meet exactly.
 void matchClosingProfiles(EdgeFoldRun& run) {
   if (!run.startProfile || !run.endProfile) return;
-  if (!coincide(engine::itemStartPointValue(run.startProfile), listEnd(run.endProfile)) ||
-      !coincide(listEnd(run.startProfile), engine::itemStartPointValue(run.endProfile)) ||
-      engine::countItems(run.startProfile) != engine::countItems(run.endProfile))
+  if (!coincide(engine::itemStartPointValue(run.startProfile.get()), listEnd(run.endProfile.get())) ||
+      !coincide(listEnd(run.startProfile.get()), engine::itemStartPointValue(run.endProfile.get())) ||
+      engine::countItems(run.startProfile.get()) != engine::countItems(run.endProfile.get()))
     return;
-  engine::Item* reversed = reversedCopy(run.startProfile);
+  engine::Item* reversed = reversedCopy(run.startProfile.get());
   const engine::Item* from = reversed;
-  for (engine::Item* e = run.endProfile; e && from; e = e->next, from = from->next) {
+  for (engine::Item* e = run.endProfile.get(); e && from; e = e->next, from = from->next) {
     engine::LineItem* line = lineOf(e);
     if (line && line->geometry.radius < 0.0f)
       engine::segmentFromPoints(engine::itemStartPointValue(from), engine::lineEndPointValue(from),
@@ -211,24 +211,24 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   if (index >= runs.size()) return nullptr;
   const EdgeFoldRun& run = runs[index];
   if (!run.foldRun || !run.innerSide || !run.startProfile || !run.endProfile) return nullptr;
-  const int folds = engine::countItems(run.foldRun);
-  const int sides = engine::countItems(run.innerSide);
+  const int folds = engine::countItems(run.foldRun.get());
+  const int sides = engine::countItems(run.innerSide.get());
   if (folds < 2 || folds != sides) {
-    engine::Item* ring = engine::copyItemList(run.foldRun);
-    engine::appendItemChain(reversedCopy(run.endProfile), &ring);
-    engine::appendItemChain(reversedCopy(run.innerSide), &ring);
-    engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+    engine::Item* ring = engine::copyItemList(run.foldRun.get());
+    engine::appendItemChain(reversedCopy(run.endProfile.get()), &ring);
+    engine::appendItemChain(reversedCopy(run.innerSide.get()), &ring);
+    engine::appendItemChain(reversedCopy(run.startProfile.get()), &ring);
     return makeStripChain(ring);
   }
   // One strip part per fold element, across from its piece of the inner
   // side, cut between them at the profile's stations.
   engine::Chain* parts = nullptr;
-  const engine::Item* fold = run.foldRun;
-  const engine::Item* inner = run.innerSide;
+  const engine::Item* fold = run.foldRun.get();
+  const engine::Item* inner = run.innerSide.get();
   for (int j = 0; j < folds; ++j, fold = fold->next, inner = inner->next) {
     engine::Item* ring = copyOne(fold);
     if (j == folds - 1) {
-      engine::appendItemChain(reversedCopy(run.endProfile), &ring);
+      engine::appendItemChain(reversedCopy(run.endProfile.get()), &ring);
     } else {
       engine::Item* across = nullptr;
       appendLine(&across, engine::lineEndPointValue(inner), engine::lineEndPointValue(fold));
@@ -240,7 +240,7 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
     engine::reverseItemChain(&side);
     engine::appendItemChain(side, &ring);
     if (j == 0) {
-      engine::appendItemChain(reversedCopy(run.startProfile), &ring);
+      engine::appendItemChain(reversedCopy(run.startProfile.get()), &ring);
     } else {
       engine::Item* across = nullptr;
       appendLine(&across, engine::itemStartPointValue(fold), engine::itemStartPointValue(inner));
@@ -258,24 +258,24 @@ engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
   const size_t n = runs.size();
   // A fold run round the whole face leaves the inside of its strip.
   if (n == 1 && runs[0].foldRun && runs[0].innerSide && !runs[0].cutRun &&
-      coincide(engine::itemStartPointValue(runs[0].foldRun), listEnd(runs[0].foldRun)))
-    return engine::copyItemList(runs[0].innerSide);
+      coincide(engine::itemStartPointValue(runs[0].foldRun.get()), listEnd(runs[0].foldRun.get())))
+    return engine::copyItemList(runs[0].innerSide.get());
   for (size_t i = 0; i < n; ++i) {
     const EdgeFoldRun& run = runs[i];
     const EdgeFoldRun& next = runs[(i + 1) % n];
     if (!run.innerSide) continue;
-    engine::appendItemChain(engine::copyItemList(run.innerSide), &flat);
+    engine::appendItemChain(engine::copyItemList(run.innerSide.get()), &flat);
     if (mitred(run, next)) continue;
-    engine::Item* cut = engine::copyItemList(run.cutRun);
-    const engine::Point2D innerEnd = listEnd(run.innerSide);
+    engine::Item* cut = engine::copyItemList(run.cutRun.get());
+    const engine::Point2D innerEnd = listEnd(run.innerSide.get());
     if (cut && onItem(innerEnd, cut)) {
       trimFront(&cut, innerEnd);
     } else if (run.endProfile) {
-      engine::appendItemChain(engine::copyItemList(run.endProfile), &flat);
+      engine::appendItemChain(engine::copyItemList(run.endProfile.get()), &flat);
     }
     bool enterThroughProfile = true;
     if (next.innerSide) {
-      const engine::Point2D nextStart = engine::itemStartPointValue(next.innerSide);
+      const engine::Point2D nextStart = engine::itemStartPointValue(next.innerSide.get());
       engine::Item* last = lastOf(cut);
       if (last && onItem(nextStart, last)) {
         trimBack(&cut, nextStart);
@@ -284,7 +284,7 @@ engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
     }
     engine::appendItemChain(cut, &flat);
     if (enterThroughProfile && next.startProfile)
-      engine::appendItemChain(engine::copyItemList(next.startProfile), &flat);
+      engine::appendItemChain(engine::copyItemList(next.startProfile.get()), &flat);
   }
   engine::dropZeroLengthLines(&flat);
   if (flat) closeChainGaps(flat);
@@ -307,10 +307,10 @@ engine::Loop* chainsToLoopCopies(const engine::Chain* chains) {
 
 engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
   if (!flat || !*flat) return nullptr;
-  engine::Item* copy = engine::copyItemList(*flat);
+  engine::ItemListPtr copy = engine::copyItemListPtr(*flat);
   engine::LoopSearch search;
-  engine::findLoops(7, kCoincide, &copy, &search);
-  engine::freeItemList(&copy);
+  engine::findLoops(7, kCoincide, copy.head(), &search);
+  copy.reset();
   engine::freeItemList(&search.gapLines);
   engine::Loop* outer[2] = {nullptr, nullptr};
   int count = 0;
@@ -380,7 +380,7 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
   bool thin = double(caliper) * 1.5 * double(perimeter) > area;
 
   RunsHeld held;
-  EdgeFoldDivision division = divideEdgeFoldRuns(design, face, engine::copyItemList(*outline), classes);
+  EdgeFoldDivision division = divideEdgeFoldRuns(design, face, engine::copyItemListPtr(*outline), classes);
   held.runs = std::move(division.runs);
   bool allFold = false;
   if (held.runs.empty()) {
@@ -388,8 +388,8 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     const bool loneCopy = design && design->state[kStateCopyIndex] > 0 && countFaces(design) == 1;
     if ((crushes || loneCopy) && !modeOff) {
       EdgeFoldRun whole;
-      whole.foldRun = division.cutElements;
-      held.runs.push_back(whole);
+      whole.foldRun.reset(division.cutElements);
+      held.runs.push_back(std::move(whole));
       allFold = true;
     } else {
       return makeSingleChain(division.cutElements);
@@ -431,10 +431,10 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     if (dropUnbuildableEdgeFolds(design, held.runs) > 0) {
       if (held.runs.empty()) return makeSingleChain(engine::copyItemList(*outline));
       for (EdgeFoldRun& run : held.runs) {
-        engine::freeItemList(&run.stripSide);
-        engine::freeItemList(&run.innerSide);
-        engine::freeItemList(&run.startProfile);
-        engine::freeItemList(&run.endProfile);
+        run.stripSide.reset();
+        run.innerSide.reset();
+        run.startProfile.reset();
+        run.endProfile.reset();
       }
       setEdgeFoldParameters(workspace, design, held.runs, classes, &lastWidth, &largestWidth);
       joinAll();
@@ -451,8 +451,8 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     if (!run.foldRun || !run.innerSide) continue;
     if (run.foldRun->typeCode == 1 || run.foldRun->typeCode == 261) {
       const float reach = getFoldStripWidth(design, 1);
-      snapEdgeFoldEnds(run.foldRun, run.innerSide, reach, kSnapMargin);
-      snapEdgeFoldEnds(run.innerSide, run.foldRun, reach, kSnapMargin);
+      snapEdgeFoldEnds(run.foldRun.get(), run.innerSide.get(), reach, kSnapMargin);
+      snapEdgeFoldEnds(run.innerSide.get(), run.foldRun.get(), reach, kSnapMargin);
     } else {
       carryFoldVertices(run);
     }

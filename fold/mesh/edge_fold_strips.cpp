@@ -114,12 +114,9 @@ void removeRun(std::vector<EdgeFoldRun>& runs, size_t i) {
     return;
   }
   EdgeFoldRun& before = runs[(i + runs.size() - 1) % runs.size()];
-  engine::setListType(run.foldRun, kCut);
-  engine::appendItemChain(run.foldRun, &before.cutRun);
-  engine::appendItemChain(run.cutRun, &before.cutRun);
-  run.foldRun = nullptr;
-  run.cutRun = nullptr;
-  freeEdgeFoldRunLists(run);
+  engine::setListType(run.foldRun.get(), kCut);
+  engine::appendItemChain(run.foldRun.release(), before.cutRun.head());
+  engine::appendItemChain(run.cutRun.release(), before.cutRun.head());
   runs.erase(runs.begin() + std::ptrdiff_t(i));
 }
 
@@ -191,10 +188,10 @@ void setStripWidth(EdgeFoldRun& run, float width) {
 }
 
 void buildSides(EdgeFoldRun& run) {
-  engine::freeItemList(&run.stripSide);
-  engine::freeItemList(&run.innerSide);
-  run.stripSide = innerOffset(run.foldRun, run.profile[5]);
-  if (run.stripSide) run.innerSide = engine::copyItemList(run.stripSide);
+  run.stripSide.reset();
+  run.innerSide.reset();
+  run.stripSide.reset(innerOffset(run.foldRun.get(), run.profile[5]));
+  if (run.stripSide) run.innerSide.reset(engine::copyItemList(run.stripSide.get()));
 }
 
 // The crossing of the lines through two straight elements; false when
@@ -217,12 +214,9 @@ bool liesOn(engine::Point2D p, const engine::Item* e) {
 }  // namespace
 
 void freeEdgeFoldRunLists(EdgeFoldRun& run) {
-  engine::freeItemList(&run.foldRun);
-  engine::freeItemList(&run.cutRun);
-  engine::freeItemList(&run.stripSide);
-  engine::freeItemList(&run.innerSide);
-  engine::freeItemList(&run.startProfile);
-  engine::freeItemList(&run.endProfile);
+  for (engine::ItemListPtr* list :
+       {&run.foldRun, &run.cutRun, &run.stripSide, &run.innerSide, &run.startProfile, &run.endProfile})
+    list->reset();
 }
 
 void mergeShortEdgeFolds(const SceneDesign* design, float caliper, float shortestFoldLength,
@@ -234,13 +228,13 @@ void mergeShortEdgeFolds(const SceneDesign* design, float caliper, float shortes
     for (size_t i = runs.size(); i-- > 0;) {
       EdgeFoldRun& run = runs[i];
       if (!run.foldRun) continue;
-      const float length = engine::itemListLength(run.foldRun);
+      const float length = engine::itemListLength(run.foldRun.get());
       if (runType(run) == kBend && run.foldRun->pen != kStripLayer && caliper < 4.0f &&
           length >= 0.3f * caliper && length <= 3.0f * caliper) {
-        for (engine::Item* e = run.foldRun; e; e = e->next) e->pen = kStripLayer;
+        for (engine::Item* e = run.foldRun.get(); e; e = e->next) e->pen = kStripLayer;
         continue;
       }
-      if (length < least || (length < 3.0f && nearestFoldDistance(design, listMiddle(run.foldRun)) > 0.1f)) {
+      if (length < least || (length < 3.0f && nearestFoldDistance(design, listMiddle(run.foldRun.get())) > 0.1f)) {
         found = i;
         break;
       }
@@ -256,11 +250,11 @@ void setEdgeFoldParameters(engine::EngineContext* workspace, const SceneDesign* 
   float largest = 0.0f, last = 0.0f;
   for (EdgeFoldRun& run : runs) {
     if (!run.foldRun) continue;
-    mergeShortBends(run.foldRun);
+    mergeShortBends(run.foldRun.get());
     const int16_t type = runType(run);
     EdgeOffsets offsets{};
     if (run.crushLink || isCutLikeEdge(type, classes) ||
-        !foldEdgeOffsets(workspace, design, type, nearestFoldToPoint(design, listMiddle(run.foldRun)),
+        !foldEdgeOffsets(workspace, design, type, nearestFoldToPoint(design, listMiddle(run.foldRun.get())),
                          &offsets) ||
         !(offsets[5] > kCoincide)) {
       setStripWidth(run, getFoldStripWidth(design, type));
@@ -282,15 +276,15 @@ void joinEdgeFoldCorners(float width, int mode, EdgeFoldRun& run, EdgeFoldRun& n
   (void)mode;
   (void)outline;
   if (!run.foldRun || !next.foldRun) return;
-  if (run.stripSide) run.corners[0] = listEnd(run.stripSide);
-  if (next.stripSide) next.corners[1] = listStart(next.stripSide);
-  run.corners[2] = listEnd(run.foldRun);
-  run.corners[3] = listStart(next.foldRun);
+  if (run.stripSide) run.corners[0] = listEnd(run.stripSide.get());
+  if (next.stripSide) next.corners[1] = listStart(next.stripSide.get());
+  run.corners[2] = listEnd(run.foldRun.get());
+  run.corners[3] = listStart(next.foldRun.get());
   if (!run.innerSide || !next.innerSide) return;
-  engine::Item* innerEnd = lastOf(run.innerSide);
-  engine::Item* nextStart = next.innerSide;
-  const engine::Point2D foldEnd = listEnd(run.foldRun);
-  const engine::Point2D nextFoldStart = listStart(next.foldRun);
+  engine::Item* innerEnd = lastOf(run.innerSide.get());
+  engine::Item* nextStart = next.innerSide.get();
+  const engine::Point2D foldEnd = listEnd(run.foldRun.get());
+  const engine::Point2D nextFoldStart = listStart(next.foldRun.get());
 
   if (&run != &next && !run.cutRun && coincide(foldEnd, nextFoldStart)) {
     // Two strips meet at a fold corner: mitred where their inner sides
@@ -304,20 +298,20 @@ void joinEdgeFoldCorners(float width, int mode, EdgeFoldRun& run, EdgeFoldRun& n
     }
     setEnds(a, a->geometry.start, meet);
     setEnds(b, meet, b->geometry.end);
-    engine::freeItemList(&run.endProfile);
-    engine::freeItemList(&next.startProfile);
-    run.endProfile = joiningLine(meet, foldEnd, kCut, kProfileLayer);
-    next.startProfile = joiningLine(nextFoldStart, meet, kCut, kProfileLayer);
+    run.endProfile.reset();
+    next.startProfile.reset();
+    run.endProfile.reset(joiningLine(meet, foldEnd, kCut, kProfileLayer));
+    next.startProfile.reset(joiningLine(nextFoldStart, meet, kCut, kProfileLayer));
     return;
   }
 
   // A cut run lies between the strips (or the strip is the face's only
   // one): each end is carried to the cut it meets beside the fold.
-  engine::Item* cutFirst = run.cutRun;
-  engine::Item* cutLast = lastOf(run.cutRun);
+  engine::Item* cutFirst = run.cutRun.get();
+  engine::Item* cutLast = lastOf(run.cutRun.get());
   if (!run.endProfile) {
     engine::LineItem* a = straightLine(innerEnd);
-    engine::Point2D meet = a ? a->geometry.end : listEnd(run.innerSide);
+    engine::Point2D meet = a ? a->geometry.end : listEnd(run.innerSide.get());
     engine::Point2D hit;
     if (a && cutFirst && coincide(engine::itemStartPointValue(cutFirst), foldEnd) &&
         crossing(a, cutFirst, &hit) && liesOn(hit, cutFirst) &&
@@ -325,18 +319,18 @@ void joinEdgeFoldCorners(float width, int mode, EdgeFoldRun& run, EdgeFoldRun& n
       meet = hit;
       setEnds(a, a->geometry.start, meet);
     }
-    run.endProfile = joiningLine(meet, foldEnd, kCut, kProfileLayer);
+    run.endProfile.reset(joiningLine(meet, foldEnd, kCut, kProfileLayer));
   }
   if (!next.startProfile) {
     engine::LineItem* b = straightLine(nextStart);
-    engine::Point2D meet = b ? b->geometry.start : listStart(next.innerSide);
+    engine::Point2D meet = b ? b->geometry.start : listStart(next.innerSide.get());
     engine::Point2D hit;
     if (b && cutLast && coincide(engine::lineEndPointValue(cutLast), nextFoldStart) &&
         crossing(b, cutLast, &hit) && liesOn(hit, cutLast) && distance(hit, b->geometry.end) > kCoincide) {
       meet = hit;
       setEnds(b, meet, b->geometry.end);
     }
-    next.startProfile = joiningLine(nextFoldStart, meet, kCut, kProfileLayer);
+    next.startProfile.reset(joiningLine(nextFoldStart, meet, kCut, kProfileLayer));
   }
 }
 
@@ -344,12 +338,12 @@ void closeStripEnds(std::vector<EdgeFoldRun>& runs) {
   for (EdgeFoldRun& run : runs) {
     if (!run.foldRun || !run.innerSide) continue;
     if (!run.startProfile) {
-      run.startProfile = joiningLine(listStart(run.foldRun), listStart(run.innerSide), kCut, kProfileLayer);
-      fitFoldProfile(run.profile, kProfileFromStart, nullptr, &run.startProfile);
+      run.startProfile.reset(joiningLine(listStart(run.foldRun.get()), listStart(run.innerSide.get()), kCut, kProfileLayer));
+      fitFoldProfile(run.profile, kProfileFromStart, nullptr, run.startProfile.head());
     }
     if (!run.endProfile) {
-      run.endProfile = joiningLine(listEnd(run.innerSide), listEnd(run.foldRun), kCut, kProfileLayer);
-      fitFoldProfile(run.profile, kProfileFromEnd, nullptr, &run.endProfile);
+      run.endProfile.reset(joiningLine(listEnd(run.innerSide.get()), listEnd(run.foldRun.get()), kCut, kProfileLayer));
+      fitFoldProfile(run.profile, kProfileFromEnd, nullptr, run.endProfile.head());
     }
   }
 }
@@ -367,12 +361,12 @@ int dropUnbuildableEdgeFolds(const SceneDesign* design, std::vector<EdgeFoldRun>
         found = i;
         break;
       }
-      const float length = engine::itemListLength(run.innerSide);
+      const float length = engine::itemListLength(run.innerSide.get());
       if (n < 2 || length >= shortSide) continue;
       const EdgeFoldRun& before = runs[(i + n - 1) % n];
       const EdgeFoldRun& after = runs[(i + 1) % n];
-      const float beforeLength = before.innerSide ? engine::itemListLength(before.innerSide) : 0.0f;
-      const float afterLength = after.innerSide ? engine::itemListLength(after.innerSide) : 0.0f;
+      const float beforeLength = before.innerSide ? engine::itemListLength(before.innerSide.get()) : 0.0f;
+      const float afterLength = after.innerSide ? engine::itemListLength(after.innerSide.get()) : 0.0f;
       if (beforeLength > length || afterLength > length) found = i;
     }
     if (found == n) return removed;
@@ -385,12 +379,12 @@ int matchTwoEdgeFolds(std::vector<EdgeFoldRun>& runs) {
   if (runs.size() != 2 || !runs[0].foldRun || !runs[1].foldRun) return 1;
   EdgeFoldRun& a = runs[0];
   EdgeFoldRun& b = runs[1];
-  const float across = engine::distanceToList(listMiddle(a.foldRun), b.foldRun);
+  const float across = engine::distanceToList(listMiddle(a.foldRun.get()), b.foldRun.get());
   const float widths = a.profile[5] + b.profile[5];
   if (widths <= across || !(widths > 0.0f)) return 1;
   engine::Point2D ta{1, 0}, tb{1, 0};
-  engine::pointAndTangentOnList(nullptr, a.foldRun, engine::itemListLength(a.foldRun) / 2, &ta);
-  engine::pointAndTangentOnList(nullptr, b.foldRun, engine::itemListLength(b.foldRun) / 2, &tb);
+  engine::pointAndTangentOnList(nullptr, a.foldRun.get(), engine::itemListLength(a.foldRun.get()) / 2, &ta);
+  engine::pointAndTangentOnList(nullptr, b.foldRun.get(), engine::itemListLength(b.foldRun.get()) / 2, &tb);
   float factor = across / widths;
   if (std::fabs(ta.x * tb.x + ta.y * tb.y) < 0.998f) factor *= 0.75f;
   for (EdgeFoldRun* run : {&a, &b}) {
@@ -403,10 +397,10 @@ int matchTwoEdgeFolds(std::vector<EdgeFoldRun>& runs) {
 void shrinkSingleEdgeFold(EdgeFoldRun& run, float width) {
   if (!run.foldRun || !run.cutRun) return;
   float reach = 0.0f;
-  for (const engine::Item* e = run.cutRun; e; e = e->next) {
+  for (const engine::Item* e = run.cutRun.get(); e; e = e->next) {
     engine::Point2D s, t;
     engine::itemEndPoints(e, &s, &t);
-    reach = std::max({reach, engine::distanceToList(s, run.foldRun), engine::distanceToList(t, run.foldRun)});
+    reach = std::max({reach, engine::distanceToList(s, run.foldRun.get()), engine::distanceToList(t, run.foldRun.get())});
   }
   if (!(width > reach) || !(reach > 0.0f)) return;
   setStripWidth(run, 0.7f * reach);
@@ -422,13 +416,12 @@ int splitEdgeCrush(const SceneDesign* design, const engine::Item* faceOutline,
   int added = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     if (!runs[i].cutRun || runs.size() >= size_t(kMostEdgeFoldRuns)) continue;
-    const float length = engine::itemListLength(runs[i].cutRun);
+    const float length = engine::itemListLength(runs[i].cutRun.get());
     if (runs[i].cutRun->typeCode != kEdgeCrushType && !(crushes && length >= 1.7f * caliper + 1.0f)) continue;
     EdgeFoldRun crushed;
-    crushed.foldRun = runs[i].cutRun;
+    crushed.foldRun = std::move(runs[i].cutRun);
     crushed.crushLink = 1;
-    runs[i].cutRun = nullptr;
-    runs.insert(runs.begin() + std::ptrdiff_t(i + 1), crushed);
+    runs.insert(runs.begin() + std::ptrdiff_t(i + 1), std::move(crushed));
     ++added;
     ++i;
   }
@@ -455,9 +448,9 @@ void widenThinFaceFolds(std::vector<EdgeFoldRun>& runs) {
   for (size_t i = 0; i < n; ++i) {
     EdgeFoldRun& run = runs[i];
     if (!run.foldRun || (run.foldRun->typeCode != kCut && run.foldRun->typeCode != kEdgeCrushType)) continue;
-    if (run.startProfile) splitAtFoot(lastOf(run.foldRun), listEnd(run.startProfile), 0.06f, 0.02f);
+    if (run.startProfile) splitAtFoot(lastOf(run.foldRun.get()), listEnd(run.startProfile.get()), 0.06f, 0.02f);
     const EdgeFoldRun& before = runs[(i + n - 1) % n];
-    if (before.startProfile) splitAtFoot(run.foldRun, listEnd(before.startProfile), 0.02f, 0.06f);
+    if (before.startProfile) splitAtFoot(run.foldRun.get(), listEnd(before.startProfile.get()), 0.02f, 0.06f);
   }
 }
 

@@ -105,7 +105,7 @@ void placeFoldProfiles(std::vector<EdgeFoldRun>& runs, engine::Item** outline) {
   for (size_t i = 0; i < count; ++i) {
     size_t a = (i + 1) % count;
     if (runs[i].joinFlag) {
-      const int16_t ti = firstType(runs[i].foldRun), ta = firstType(runs[a].foldRun);
+      const int16_t ti = firstType(runs[i].foldRun.get()), ta = firstType(runs[a].foldRun.get());
       if ((isPartial(ti) && isPartial(ta)) || ti == 206 || ta == 206) {
         if (ti == ta) a = i;
       } else if (!isPartial(ti) && !isPartial(ta) &&
@@ -113,8 +113,8 @@ void placeFoldProfiles(std::vector<EdgeFoldRun>& runs, engine::Item** outline) {
         a = i;
       }
     }
-    fitFoldProfile(runs[i].profile, kProfileFromStart, outline, &runs[i].startProfile);
-    fitFoldProfile(runs[a].profile, kProfileFromEnd, outline, &runs[i].endProfile);
+    fitFoldProfile(runs[i].profile, kProfileFromStart, outline, runs[i].startProfile.head());
+    fitFoldProfile(runs[a].profile, kProfileFromEnd, outline, runs[i].endProfile.head());
   }
 }
 

@@ -632,15 +632,15 @@ int removeOutlineExcursions(engine::EngineContext* workspace, SceneDesign* desig
     }
     // The outline belongs to its section's tree: work on a copy and number
     // it again there when it changed.
-    Item* copy = engine::copyItemList(face->outline);
-    if (!removeListExcursions(&copy) || listCount(copy) > kRenumberRoom) {
-      engine::freeItemList(&copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+    if (!removeListExcursions(copy.head()) || listCount(copy.get()) > kRenumberRoom) {
+      copy.reset();
       continue;
     }
     changed = 1;
     face->outline = nullptr;
     engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, &copy, face->outlineSection, kRenumberLimit)) engine::freeItemList(&copy);
+    if (!engine::insertNumberedItems(workspace, copy.head(), face->outlineSection, kRenumberLimit)) copy.reset();
     engine::collectItemNodes(face->outlineSection, &face->outline);
   }
   return changed;

@@ -525,10 +525,9 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
       repair = repairForGaps(workspace, face->outline);
     } else {
       if (turnBacks > 0) {
-        Item* clean = engine::copyItemList(face->outline);
-        cleanOverlapsAndCrossings(kPointTolerance, &clean);
-        if (engine::itemListLength(clean) < kTurnBackShare * length) repair = OutlineRepair::Full;
-        engine::freeItemList(&clean);
+        engine::ItemListPtr clean = engine::copyItemListPtr(face->outline);
+        cleanOverlapsAndCrossings(kPointTolerance, clean.head());
+        if (engine::itemListLength(clean.get()) < kTurnBackShare * length) repair = OutlineRepair::Full;
       }
       const float open = pointDistance(firstStart, endOf(items[n - 1]));
       if (repair == OutlineRepair::None && open > kGapLimit && open > kOpenShare * length) {

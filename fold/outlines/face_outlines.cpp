@@ -176,13 +176,13 @@ int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* desi
     }
     // The outline belongs to its section's tree: a copy is cleaned and
     // numbered there again, and the design's copies take it.
-    Item* copy = engine::copyItemList(face->outline);
-    const int32_t detours = removeDetoursFromOutline(&copy);
-    if (!detours || engine::countItems(copy) > kOutlineItemRoom) {
-      engine::freeItemList(&copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+    const int32_t detours = removeDetoursFromOutline(copy.head());
+    if (!detours || engine::countItems(copy.get()) > kOutlineItemRoom) {
+      copy.reset();
       continue;
     }
-    renumberFaceOutline(workspace, face, copy);
+    renumberFaceOutline(workspace, face, copy.release());
     syncFaceToCopies(workspace, design, face);
     total += detours;
   }
@@ -737,7 +737,7 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
     if (failures) ++*failures;
     return nullptr;
   }
-  Item* traced = engine::copyItemList(loop.items);  // with the layers of the items it ran over
+  engine::ItemListPtr traced = engine::copyItemListPtr(loop.items);  // with the layers of the items it ran over
   for (Item* i = loop.items; i; i = i->next) i->pen = 0;
 
   engine::BoundingBox box;
@@ -763,14 +763,14 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
       engine::collectItemNodes(face->outlineSection, &face->outline);
     }
     freeLoop(&loop);
-    engine::freeItemList(&traced);
+    traced.reset();
     return face;
   }
 
   cutOutExcursions(loop.items);
   dropEqualNeighbours(&loop.items);
   if (!loop.items) {
-    engine::freeItemList(&traced);
+    traced.reset();
     if (failures) ++*failures;
     return nullptr;
   }
@@ -779,8 +779,8 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
   face->outlineState = 1;
   face->frame = engine::Frame3D{};
   appendFace(face, &design->faces);
-  markUsedSourceItems(partSection, traced);
-  engine::freeItemList(&traced);
+  markUsedSourceItems(partSection, traced.get());
+  traced.reset();
   engine::buildItemTree(&loop.items, 0, &face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
   return face;

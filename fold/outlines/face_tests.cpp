@@ -248,11 +248,11 @@ bool isSameFaceOutline(const Face* face, const Item* list, const engine::Boundin
       !listLiesOnList(face->outline, list) && !listLiesOnList(list, face->outline)) {
     // Far apart and neither on the other as they stand: compared again
     // once both are brought to their plain form.
-    Item* outline = engine::copyItemList(face->outline);
+    engine::ItemListPtr outline = engine::copyItemListPtr(face->outline);
     Item* other = engine::copyItemList(list);
-    normaliseLoopList(&outline, &other);
-    const bool on = outline && listLiesOnList(outline, other);
-    engine::freeItemList(&outline);
+    normaliseLoopList(outline.head(), &other);
+    const bool on = outline && listLiesOnList(outline.get(), other);
+    outline.reset();
     engine::freeItemList(&other);
     if (!on) return false;
   }

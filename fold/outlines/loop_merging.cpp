@@ -226,26 +226,26 @@ void extendEnd(Chain* chain, bool atStart, Chain** others) {
   }
   Chain* other = chainThrough(*others, p);
   if (!other || other == chain) return;
-  Item* before = engine::copyItemList(other->items);
+  engine::ItemListPtr before = engine::copyItemListPtr(other->items);
   Item* after = nullptr;
-  const float length = engine::itemListLength(before);
+  const float length = engine::itemListLength(before.get());
   Point2D near{};
   float along = 0.0f;
-  nearestPointAlongList(before, p, &near, &along);
+  nearestPointAlongList(before.get(), p, &near, &along);
   if (along > kSplitReach && along < length - kSplitReach) {
-    after = splitListAt(&before, p);
-    engine::reverseItemList(&before);
+    after = splitListAt(before.head(), p);
+    engine::reverseItemList(before.head());
   } else if (along > length / 2.0f) {
-    engine::reverseItemList(&before);
+    engine::reverseItemList(before.head());
   }
-  const float dotBefore = before ? startTangent(before).x * out.x + startTangent(before).y * out.y : -2.0f;
+  const float dotBefore = before ? startTangent(before.get()).x * out.x + startTangent(before.get()).y * out.y : -2.0f;
   const float dotAfter = after ? startTangent(after).x * out.x + startTangent(after).y * out.y : -2.0f;
-  Item** cont = dotAfter > dotBefore ? &after : &before;
-  Item** rest = dotAfter > dotBefore ? &before : &after;
+  Item** cont = dotAfter > dotBefore ? &after : before.head();
+  Item** rest = dotAfter > dotBefore ? before.head() : &after;
   const float best = std::max(dotBefore, dotAfter), worst = std::min(dotBefore, dotAfter);
   const LineItem* first = lineOf(*cont);
   if (!(best > kContinues && worst < kContinues) || !first || first->geometry.radius > 0.0f) {
-    engine::freeItemList(&before);
+    before.reset();
     engine::freeItemList(&after);
     return;
   }
@@ -513,10 +513,10 @@ void extendFoldsToCuts(engine::EngineContext* workspace, engine::ItemTreeNode* s
 }
 
 engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly) {
-  engine::Item* copy = engine::copyItemList(items);
+  engine::ItemListPtr copy = engine::copyItemListPtr(items);
   engine::Loop* loops = nullptr;
-  engine::chainsToLoops(false, false, &copy, &loops);
-  engine::freeItemList(&copy);
+  engine::chainsToLoops(false, false, copy.head(), &loops);
+  copy.reset();
   if (closedOnly) {
     for (engine::Loop** slot = &loops; *slot;) {
       engine::Loop* loop = *slot;

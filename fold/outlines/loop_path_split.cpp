@@ -228,11 +228,11 @@ bool isNarrowPiece(const Item* items) {
   makeCounterclockwise(&closed);
   const double area = std::fabs(engine::itemListSignedArea(closed));
   // Inwards is to the left of a counterclockwise run.
-  Item* inset = engine::copyItemList(closed);
-  engine::offsetClosedList(-kNarrowInset, engine::kOffsetSharpCorners, &inset);
-  const double insetArea = inset ? std::fabs(engine::itemListSignedArea(inset)) : 0.0;
+  engine::ItemListPtr inset = engine::copyItemListPtr(closed);
+  engine::offsetClosedList(-kNarrowInset, engine::kOffsetSharpCorners, inset.head());
+  const double insetArea = inset ? std::fabs(engine::itemListSignedArea(inset.get())) : 0.0;
   engine::freeItemList(&closed);
-  engine::freeItemList(&inset);
+  inset.reset();
   return !(insetArea > 0.0) || area > 2.0 * insetArea;
 }
 

@@ -597,12 +597,12 @@ bool absorbShortFoldPieces(engine::EngineContext* workspace, SceneDesign* design
   } else {
     // The outline belongs to its section's tree: a copy is edited and
     // numbered there again.
-    Item* copy = engine::copyItemList(face->outline);
-    if (!absorbPieces(&copy) || engine::countItems(copy) > kRenumberRoom) {
-      engine::freeItemList(&copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+    if (!absorbPieces(copy.head()) || engine::countItems(copy.get()) > kRenumberRoom) {
+      copy.reset();
       return false;
     }
-    renumberFaceOutline(workspace, face, copy);
+    renumberFaceOutline(workspace, face, copy.release());
   }
   // The copies' faces share the outline.
   repointCopyOutlines(workspace, design, face, oldOutline);
@@ -623,13 +623,13 @@ float positionOn(const Item* outline, Point2D p, Point2D* foot = nullptr) {
 // nearest q (q after p along it); null for a stretch of no length.
 Item* outlineStretch(const Item* outline, Point2D p, Point2D q) {
   if (engine::pointDistance(p, q) <= kOnTolerance) return nullptr;
-  Item* copy = engine::copyItemList(outline);
-  Item* from = engine::splitListAtPoint(p, &copy);
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
+  Item* from = engine::splitListAtPoint(p, copy.head());
   if (!from) {  // p is the outline's end
-    engine::freeItemList(&copy);
+    copy.reset();
     return nullptr;
   }
-  engine::freeItemList(&copy);
+  copy.reset();
   Item* rest = engine::splitListAtPoint(q, &from);
   engine::freeItemList(&rest);
   return from;

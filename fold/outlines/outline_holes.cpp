@@ -95,11 +95,11 @@ engine::Loop* cleanOutlineWithCaliper(float caliper, engine::Item** outline) {
   (void)caliper;
   removeListSpurs(outline, nullptr);
   if (!*outline) return nullptr;
-  engine::Item* work = engine::copyItemList(*outline);
+  engine::ItemListPtr work = engine::copyItemListPtr(*outline);
   engine::LoopSearch search;
-  engine::findLoops(kLoopMode, kPointTolerance, &work, &search);
+  engine::findLoops(kLoopMode, kPointTolerance, work.head(), &search);
   engine::freeItemList(&search.gapLines);
-  engine::freeItemList(&work);
+  work.reset();
   engine::Loop* outer = nullptr;
   double outerArea = 0.0;
   for (engine::Loop* l = search.loops; l; l = l->next) {

@@ -157,26 +157,26 @@ bool faceInside(const Face* inner, const Face* outer) {
 
 bool subtractSmallerFace(const Face* smaller, Face* larger) {
   if (!smaller || !larger || !smaller->outline || !larger->outline) return false;
-  Item* a = engine::copyItemList(larger->outline);
+  engine::ItemListPtr a = engine::copyItemListPtr(larger->outline);
   Item* b = engine::copyItemList(smaller->outline);
-  const std::vector<Point2D> onA = cutPoints(a, b), onB = cutPoints(b, a);
-  cutAt(onA, a);
+  const std::vector<Point2D> onA = cutPoints(a.get(), b), onB = cutPoints(b, a.get());
+  cutAt(onA, a.get());
   cutAt(onB, b);
-  clearMarks(a);
+  clearMarks(a.get());
   clearMarks(b);
   const float length = engine::itemListLength(b);
-  Item* shared = takeShared(&a, &b);
+  Item* shared = takeShared(a.head(), &b);
   const bool cuts =
       engine::itemListLength(shared) > kSharedOutlinePart * length && engine::itemListLength(b) > kSmallerRestPart * length;
   engine::freeItemList(&shared);
   if (!cuts) {
-    engine::freeItemList(&a);
+    a.reset();
     engine::freeItemList(&b);
     return false;
   }
   engine::reverseItemList(&b);
-  engine::appendItemChain(b, &a);
-  engine::Chain* chains = engine::collectSectionChains(nullptr, a, engine::kChainAll, 0.0f, kChainGap);
+  engine::appendItemChain(b, a.head());
+  engine::Chain* chains = engine::collectSectionChains(nullptr, a.release(), engine::kChainAll, 0.0f, kChainGap);
   bool changed = false;
   if (chains && !chains->next) {
     Point2D start, end;

@@ -15,11 +15,11 @@ constexpr float kThinInset = -5.0f;  // mm, inwards for a counterclockwise loop
 }  // namespace
 
 bool isThinLoop(const engine::Item* loop) {
-  engine::Item* copy = engine::copyItemList(loop);
-  if (engine::itemListSignedArea(copy) < 0.0) engine::reverseItemList(&copy);
-  const double area = engine::itemListSignedArea(copy);
-  engine::Item* inset = engine::offsetListSafe(kThinInset, 1, 1, copy);
-  engine::freeItemList(&copy);
+  engine::ItemListPtr copy = engine::copyItemListPtr(loop);
+  if (engine::itemListSignedArea(copy.get()) < 0.0) engine::reverseItemList(copy.head());
+  const double area = engine::itemListSignedArea(copy.get());
+  engine::Item* inset = engine::offsetListSafe(kThinInset, 1, 1, copy.get());
+  copy.reset();
   if (!inset) return true;
   const double insetArea = engine::itemListSignedArea(inset);
   engine::freeItemList(&inset);

@@ -192,10 +192,10 @@ void fileMergedSection(const SolidLabel& label, int16_t step, engine::ItemTreeNo
 // Whether what the merged label's outline leaves inside the keeper's is
 // anything.
 bool outlinesOverlap(const engine::Item* merged, const engine::Item* keeper) {
-  engine::Item* pieces = engine::copyItemList(merged);
-  engine::splitListByRegionSection(keeper, true, false, 0, false, kLabelNear, &pieces);
-  const bool any = pieces != nullptr;
-  engine::freeItemList(&pieces);
+  engine::ItemListPtr pieces = engine::copyItemListPtr(merged);
+  engine::splitListByRegionSection(keeper, true, false, 0, false, kLabelNear, pieces.head());
+  const bool any = pieces.get() != nullptr;
+  pieces.reset();
   return any;
 }
 

@@ -304,12 +304,12 @@ SolidSection* makeIntermediateSection(engine::EngineContext* workspace, const It
       const float span = shape.upperWidth - shape.lowerWidth;
       t = span != 0.0f ? (shape.localWidth - shape.lowerWidth) / span : 0.0f;
     }
-    Item* lowerCopy = engine::copyItemList(lower->outline);
+    engine::ItemListPtr lowerCopy = engine::copyItemListPtr(lower->outline);
     Item* upperCopy = engine::copyItemList(upper->outline);
-    splitArcsByAngle(lowerCopy);
+    splitArcsByAngle(lowerCopy.get());
     splitArcsByAngle(upperCopy);
-    outline = blendSectionOutlines(lowerCopy, upperCopy, t);
-    engine::freeItemList(&lowerCopy);
+    outline = blendSectionOutlines(lowerCopy.get(), upperCopy, t);
+    lowerCopy.reset();
     engine::freeItemList(&upperCopy);
   } else {
     const SolidSection* source = kind == 1 ? lower : upper;

@@ -72,11 +72,11 @@ float oneSidedStripEdge(const SceneDesign* design, const CurveEntry* entry, int3
   // Segment start to the origin, its direction to +x: (x, y) maps to
   // ((p - start) . s, (p - start) . n).
   const engine::Transform2D toSegment{-dot(segmentStart, s), -dot(segmentStart, n), s.x, s.y, n.x, n.y};
-  engine::Item* copy = engine::copyItemList(entry->outline);
-  engine::transformItemList(toSegment, copy);
+  engine::ItemListPtr copy = engine::copyItemListPtr(entry->outline);
+  engine::transformItemList(toSegment, copy.get());
   engine::BoundingBox box;
-  engine::itemListBox(copy, &box);
-  engine::freeItemList(&copy);
+  engine::itemListBox(copy.get(), &box);
+  copy.reset();
   float extent = box.ymax;
   if (alongRib)
     extent /= lean;

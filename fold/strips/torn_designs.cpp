@@ -260,9 +260,9 @@ Fold* newPieceFold(SceneDesign* piece, Item* items, Face* nearFace, Face* farFac
 void trimFoldToNearFace(Fold* fold) {
   if (!fold->nearFace || !fold->nearFace->outline || !fold->lineItems) return;
   Item* pieces = engine::copyItemList(fold->lineItems);
-  Item* outline = engine::copyItemList(fold->nearFace->outline);
-  engine::splitItemsAtCrossings(&pieces, &outline, kTolerance);
-  engine::freeItemList(&outline);
+  engine::ItemListPtr outline = engine::copyItemListPtr(fold->nearFace->outline);
+  engine::splitItemsAtCrossings(&pieces, outline.head(), kTolerance);
+  outline.reset();
   Item* first = nullptr;
   Item* last = nullptr;
   for (Item* i = pieces; i; i = i->next)
@@ -519,11 +519,11 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
 
 Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
   if (!fold || !a || !b) return nullptr;
-  Item* ca = engine::copyItemList(a);
+  engine::ItemListPtr ca = engine::copyItemListPtr(a);
   Item* cb = engine::copyItemList(b);
-  engine::splitItemsAtCrossings(&ca, &cb, kTolerance);
+  engine::splitItemsAtCrossings(ca.head(), &cb, kTolerance);
   Item* shared = nullptr;
-  for (Item** slot = &ca; *slot;) {
+  for (Item** slot = ca.head(); *slot;) {
     Item* i = *slot;
     if (isFoldElement(i) && distanceToPaths(midOf(*i), cb) <= kTolerance) {
       *slot = i->next;
@@ -533,7 +533,7 @@ Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
       slot = &i->next;
     }
   }
-  engine::freeItemList(&ca);
+  ca.reset();
   engine::freeItemList(&cb);
   if (shared && shared->next) {
     // Pieces of other fold lines that happen to lie on both outlines go.

@@ -327,10 +327,10 @@ int copyFaceMatesToPiece(const SceneDesign* source, const Face* sourceFace, Scen
   int copied = 0;
   for (const Mate* m = source->mates; m; m = m->nextInDesign) {
     if (m->face != sourceFace || m->foldRef || m->boundFold || m->name[0] != '\0') continue;
-    Item* clipped = engine::copyItemList(m->items);
-    if (clipped) engine::splitListByRegionSection(face->outline, true, false, 0, true, kTolerance, &clipped);
-    const float kept = engine::itemListLength(clipped);
-    engine::freeItemList(&clipped);
+    engine::ItemListPtr clipped = engine::copyItemListPtr(m->items);
+    if (clipped) engine::splitListByRegionSection(face->outline, true, false, 0, true, kTolerance, clipped.head());
+    const float kept = engine::itemListLength(clipped.get());
+    clipped.reset();
     if (kept < engine::itemListLength(m->items) - kTolerance) continue;
     Mate* copy = copyMate(*m);
     copy->partner = nullptr;

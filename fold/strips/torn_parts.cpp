@@ -71,10 +71,10 @@ bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float margin) {
 }
 
 BoundingBox itemBox(const Item& item) {
-  Item* copy = engine::copyItemList(&item);
+  engine::ItemListPtr copy = engine::copyItemListPtr(&item);
   engine::freeItemList(&copy->next);
-  const BoundingBox box = engine::pathListBox(copy);
-  engine::freeItemList(&copy);
+  const BoundingBox box = engine::pathListBox(copy.get());
+  copy.reset();
   return box;
 }
 

@@ -36,10 +36,9 @@ engine::ItemTreeNode* makeImageGroupSection(ImageGroupRecord* group, std::int32_
       engine::defineSection(original, "ORIGINAL", kOriginalGroupNumber, section);
   image->number = kImageGroupPictureNumber;
   engine::addItemToSection(image, section, nullptr);
-  engine::Item* clipItems = engine::copyItemList(clipOutline);
+  engine::ItemListPtr clipItems = engine::copyItemListPtr(clipOutline);
   engine::ItemTreeNode* clip = nullptr;
-  engine::buildItemTree(&clipItems, 0, &clip);
-  engine::freeItemList(&clipItems);
+  engine::buildItemTree(clipItems.head(), 0, &clip);
   if (clip) {
     engine::defineSection(clip, "CLIP", kImageGroupClipNumber, section);
     section->box = clip->box;

@@ -104,10 +104,11 @@ bool dropOverlappingItem(engine::Loop& loop) {
 }
 
 // Copies of the items an entry holds, in number order.
-Item* entryItems(const engine::SectionEntry& entry) {
-  if (entry.item) return engine::copyItem(entry.item);
-  Item* list = nullptr;
-  engine::forEachItemBelow(entry.section, [&](const Item* item) { engine::appendItem(&list, engine::copyItem(item)); });
+engine::ItemListPtr entryItems(const engine::SectionEntry& entry) {
+  if (entry.item) return engine::ItemListPtr(engine::copyItem(entry.item));
+  engine::ItemListPtr list;
+  engine::forEachItemBelow(entry.section,
+                           [&](const Item* item) { engine::appendItem(list.head(), engine::copyItem(item)); });
   return list;
 }
 
@@ -121,10 +122,10 @@ bool entryHasArc(const ItemTreeNode* group) {
 
 void convertGroup(engine::EngineContext* workspace, ItemTreeNode* group) {
   if (!group || !entryHasArc(group)) return;
-  Item* copy = entryItems(engine::SectionEntry{nullptr, group});
-  engine::arcsToBeziers(&copy);
+  engine::ItemListPtr copy = entryItems(engine::SectionEntry{nullptr, group});
+  engine::arcsToBeziers(copy.head());
   engine::clearItemNode(group);
-  if (!engine::insertNumberedItems(workspace, &copy, group, kLastItemNumberUpper)) engine::freeItemList(&copy);
+  engine::insertNumberedItems(workspace, copy.head(), group, kLastItemNumberUpper);
 }
 
 double listArea(const Item* list) {
@@ -140,17 +141,15 @@ bool hasData(const engine::ImageItem& image) {
 void cleanOutlineLoops(engine::Loop* loops) {
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
     if (!loop->items || loop->tree) continue;
-    Item* copy = engine::copyItemList(loop->items);
+    engine::ItemListPtr copy = engine::copyItemListPtr(loop->items);
     engine::mergeContinuingItems(&loop->items);
     const bool joined = joinFollowingLoops(*loop, loops);
     const bool lost = dropOverlappingItem(*loop);
     const bool keepCleaned =
-        (joined || lost) && engine::itemListLength(loop->items) < engine::itemListLength(copy) - kShorterBy;
-    if (keepCleaned) {
-      engine::freeItemList(&copy);
-    } else {
+        (joined || lost) && engine::itemListLength(loop->items) < engine::itemListLength(copy.get()) - kShorterBy;
+    if (!keepCleaned) {
       engine::freeItemList(&loop->items);
-      loop->items = copy;
+      loop->items = copy.release();
     }
   }
 }
@@ -191,9 +190,7 @@ void classifyFaceGraphics(FaceGraphicsClass* result, const FaceGraphicsRegion& r
     if (imageGroup) {
       const engine::SectionEntry mark = engine::findEntry(entry.section, kGroupOutlineEntry);
       if (!mark) return;
-      Item* markItems = entryItems(mark);
-      const bool trim = isNegligibleMark(markItems, region.outline, area);
-      engine::freeItemList(&markItems);
+      const bool trim = isNegligibleMark(entryItems(mark).get(), region.outline, area);
       const Item* picture = trim ? nullptr : engine::findItem(entry.section, kGroupImageEntry);
       if (!picture || picture->kind != engine::ItemKind::Image) return;
       const auto& image = static_cast<const engine::ImageItem&>(*picture);
@@ -208,15 +205,14 @@ void classifyFaceGraphics(FaceGraphicsClass* result, const FaceGraphicsRegion& r
       }
       return;
     }
-    Item* items = entryItems(entry);
-    if (listArea(items) > kCoveringShare * std::fabs(area)) {
+    const engine::ItemListPtr items = entryItems(entry);
+    if (listArea(items.get()) > kCoveringShare * std::fabs(area)) {
       ++*coveringCount;
       coveringKind = entry.section && entry.section->record ? entry.section->record->sectionClass
                                                             : (entry.item ? entry.item->typeCode : 0);
-    } else if (!isNegligibleMark(items, region.outline, area)) {
+    } else if (!isNegligibleMark(items.get(), region.outline, area)) {
       ++*innerCount;
     }
-    engine::freeItemList(&items);
   });
   result->region = &region;
   result->area = area;

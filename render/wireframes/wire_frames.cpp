@@ -159,9 +159,9 @@ bool removedFromOutline(std::int16_t type) {
 }
 
 void thinSets(const fold::SceneDesign* design, const fold::Face& face, bool showCreases, WireSets* sets) {
-  engine::Item* copy = engine::copyItemList(face.outline);
-  if (face.curved && fold::faceMappedByCurve(face)) splitLongElements(kCurvedPieceLength, &copy);
-  for (const engine::Item* item = copy; item; item = item->next) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(face.outline);
+  if (face.curved && fold::faceMappedByCurve(face)) splitLongElements(kCurvedPieceLength, copy.head());
+  for (const engine::Item* item = copy.get(); item; item = item->next) {
     if (removedFromOutline(item->typeCode)) continue;
     if (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier) continue;
     const Point2D s = engine::pathStart(*item);
@@ -173,7 +173,6 @@ void thinSets(const fold::SceneDesign* design, const fold::Face& face, bool show
       continue;
     sets->outline.push_back(line);
   }
-  engine::freeItemList(&copy);
   if (!showCreases || !sets->bends.empty()) return;
   std::vector<WireLine> kept;
   for (const WireLine& line : sets->outline) (engine::isFoldableLineType(line.type) ? sets->bends : kept).push_back(line);

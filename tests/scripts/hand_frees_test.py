@@ -17,8 +17,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # Highest count of hand frees each folder may hold.
 LIMITS = {
-    "fold": 718,
-    "render": 21,
+    "fold": 659,
+    "render": 15,
 }
 
 CALL = re.compile(r"\bfree(?:ItemList|Item)\s*\(")

@@ -51,8 +51,7 @@ class BridgeTest : public ::testing::Test {
     r.a = r.b = CreaseEnd{crease, true, touch, other};
     auto* piece = newItemOf<LineItem>();
     piece->geometry = straightSegment(first, last);
-    owned.push_back(piece);
-    r.pieces = piece;
+    r.pieces.reset(piece);
     return r;
   }
   // The bridge's items (up to the count given) form one path from a to b
@@ -79,7 +78,7 @@ class BridgeTest : public ::testing::Test {
   }
 
   ScoreEndState s;
-  std::vector<LineItem*> owned;  // creases and pieces
+  std::vector<LineItem*> owned;  // creases
 };
 
 TEST_F(BridgeTest, GapBridgesLeaveAndReachTheirRunsAtTheirEndAngle) {
@@ -188,7 +187,9 @@ TEST_F(BridgeTest, PerimeterRunsMeetingEndToEndWarnAndShowWhere) {
   std::unique_ptr<EngineView> view(newEngineView());
   {
     CurrentContextScope scope(&workspace, view.get());
-    std::vector<ScoreEndRun> runs{run({0, 0}, {5, 0}, {0, 0}, {0, 10}), run({5, 0}, {10, 0}, {5, 0}, {5, 10})};
+    std::vector<ScoreEndRun> runs;
+    runs.push_back(run({0, 0}, {5, 0}, {0, 0}, {0, 10}));
+    runs.push_back(run({5, 0}, {10, 0}, {5, 0}, {5, 10}));
     runs[0].b = CreaseEnd{runs[1].a.crease, true, {5, 0}, {5, 10}};
     runs[1].b = runs[0].a;
     runs[1].b.touch = {0.002f, 0};

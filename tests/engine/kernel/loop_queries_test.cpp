@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -314,12 +315,11 @@ TEST(RegionSplitTest, OutlinePiecesAndLoopRegions) {
   // Two separate squares: a line through both keeps its two inner pieces.
   region = square(0, 0, 10);
   appendItemChain(square(20, 0, 10), &region);
-  Item* list = polyline({{-5, 5}, {35, 5}}, false);
-  Item* out = splitListByLoopRegions(region, true, &list);
-  EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(pieces(out).size(), 2u);
-  EXPECT_NEAR(itemListLength(out), 20.0f, 1e-3);
-  freeItemList(&out);
+  ItemListPtr list(polyline({{-5, 5}, {35, 5}}, false));
+  const ItemListPtr out = splitListByLoopRegions(region, true, std::move(list));
+  EXPECT_EQ(list.get(), nullptr);  // taken over
+  EXPECT_EQ(pieces(out.get()).size(), 2u);
+  EXPECT_NEAR(itemListLength(out.get()), 20.0f, 1e-3);
   freeItemList(&region);
 }
 

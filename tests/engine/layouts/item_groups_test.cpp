@@ -69,10 +69,10 @@ TEST_F(Groups, FilingOpensANewSubSectionAfter2000Items) {
   EXPECT_EQ(g.totalItems, 2001);
   EXPECT_EQ(g.itemsInSubSection, 1);
   ASSERT_NE(g.section, nullptr);
-  EXPECT_EQ(nameOf(g.section).substr(0, 1), "S");
+  EXPECT_EQ(nameOf(g.section.get()).substr(0, 1), "S");
   EXPECT_EQ(nameOf(g.currentSubSection).substr(0, 3), "S2 ");
   EXPECT_EQ(g.currentSubSection->firstNumber, 2);
-  ItemTreeNode* first = findSectionNode(g.section, 1);
+  ItemTreeNode* first = findSectionNode(g.section.get(), 1);
   ASSERT_NE(first, nullptr);
   const std::vector<int> numbers = testing::directNumbers(first);
   ASSERT_EQ(numbers.size(), 2000u);
@@ -104,8 +104,8 @@ TEST_F(Groups, MergingMovesLargeSubSectionsAndRepacksSmallOnes) {
   EXPECT_TRUE(isGroupEmpty(groups[1]));
   EXPECT_EQ(groups[0].subSectionCount, 2);  // 3000 / 2000 * 2 + 4 = 6 is not below 2
   EXPECT_EQ(groups[0].totalItems, 3000);
-  EXPECT_EQ(testing::directNumbers(groups[0].section), (std::vector<int>{1, 2}));
-  EXPECT_EQ(nameOf(findSectionNode(groups[0].section, 2)).substr(0, 3), "S2 ");
+  EXPECT_EQ(testing::directNumbers(groups[0].section.get()), (std::vector<int>{1, 2}));
+  EXPECT_EQ(nameOf(findSectionNode(groups[0].section.get(), 2)).substr(0, 3), "S2 ");
   EXPECT_FLOAT_EQ(groups[0].outlineBox.ymax, 6);
 
   // Seven sub-sections of one item each: packed into one.
@@ -123,7 +123,7 @@ TEST_F(Groups, MergingMovesLargeSubSectionsAndRepacksSmallOnes) {
   mergeGroup(nullptr, &groups[3], &groups[2]);
   EXPECT_EQ(groups[2].subSectionCount, 1);
   EXPECT_EQ(groups[2].totalItems, 7);
-  EXPECT_EQ(testing::directNumbers(findSectionNode(groups[2].section, 1)).size(), 7u);
+  EXPECT_EQ(testing::directNumbers(findSectionNode(groups[2].section.get(), 1)).size(), 7u);
 }
 
 TEST_F(Groups, APointIsInsideAClosedOutlineButNotInTheOpeningOfAU) {
@@ -241,7 +241,7 @@ TEST_F(Groups, ADimensionBetweenTwoGroupsMergesThemIntoTheLowerOne) {
   EXPECT_EQ(loose, nullptr);
   ASSERT_EQ(groups.size(), 2u);
   EXPECT_EQ(groups[0].totalItems, 8);
-  EXPECT_EQ(countItems(groups[0].dimensionItems), 1);
+  EXPECT_EQ(countItems(groups[0].dimensionItems.get()), 1);
   EXPECT_FLOAT_EQ(groups[1].outlineBox.xmin, 100);
 }
 

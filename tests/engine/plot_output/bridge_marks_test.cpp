@@ -8,6 +8,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
@@ -80,7 +81,7 @@ class BridgeMarksTest : public ::testing::Test {
     e.textOffset = 2.0f;
     e.sizeBase = 1.0f;
     e.sizePerWidth = 1.0f;
-    table.entries.push_back(e);
+    table.entries.push_back(std::move(e));
   }
   std::vector<LineItem*> made;
   BridgeMarkTable table;
@@ -192,7 +193,7 @@ TEST_F(BridgeMarksTest, AMissingSymbolIsATickAndKindSevenLiesAlongTheLine) {
   e.symbolName = "NOSUCH";
   e.tickFrom = -1.0f;
   e.tickTo = 1.0f;
-  table.entries.push_back(e);
+  table.entries.push_back(std::move(e));
   entry(5.0f, 7);
   LineItem* l = line({0, 0}, {20, 0}, {5}, 1.0f);
   Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));

@@ -62,7 +62,7 @@ struct OneFace {
 TEST(EdgeFoldRuns, CutsAloneAreOneOutlineAndCutsBeforeTheFirstFoldEndTheLastRun) {
   OneFace f;
   EdgeFoldDivision cuts = divideEdgeFoldRuns(
-      f.design, f.face, chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 1, 1, 1}), {});
+      f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 1, 1, 1})), {});
   EXPECT_TRUE(cuts.runs.empty());
   EXPECT_EQ(typesOf(cuts.cutElements), (std::vector<int16_t>{1, 1, 1, 1}));
   freeEdgeFoldDivision(&cuts);
@@ -70,10 +70,10 @@ TEST(EdgeFoldRuns, CutsAloneAreOneOutlineAndCutsBeforeTheFirstFoldEndTheLastRun)
   // The walk starts at the bottom cut (the first of the longest); the
   // crease breaks, the cuts after it join its run, the bottom cut last.
   EdgeFoldDivision one = divideEdgeFoldRuns(
-      f.design, f.face, chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 2, 1, 1}), {});
+      f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 2, 1, 1})), {});
   ASSERT_EQ(one.runs.size(), 1u);
-  EXPECT_EQ(typesOf(one.runs[0].foldRun), (std::vector<int16_t>{2}));
-  ASSERT_EQ(typesOf(one.runs[0].cutRun).size(), 3u);
+  EXPECT_EQ(typesOf(one.runs[0].foldRun.get()), (std::vector<int16_t>{2}));
+  ASSERT_EQ(typesOf(one.runs[0].cutRun.get()).size(), 3u);
   const engine::Item* last = one.runs[0].cutRun->next->next;
   EXPECT_EQ(engine::itemStartPointValue(last).x, 0.0f);
   EXPECT_EQ(engine::lineEndPointValue(last).x, 10.0f);
@@ -110,7 +110,7 @@ TEST(EdgeFoldRuns, LineTypeClassesBreakRunsAlongAStraightEdge) {
     EdgeFoldClasses classes;
     classes.partialCuts = c.partialCuts;
     EdgeFoldDivision d = divideEdgeFoldRuns(
-        f.design, f.face, chain({{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.a, c.b, 1}), classes);
+        f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.a, c.b, 1})), classes);
     EXPECT_EQ(d.runs.size(), c.runs);
     freeEdgeFoldDivision(&d);
   }
@@ -127,7 +127,7 @@ TEST(EdgeFoldRuns, LineTypeClassesBreakRunsAlongAStraightEdge) {
       return engine::itemStartPointValue(e).x == 25.0f;
     };
     EdgeFoldDivision d = divideEdgeFoldRuns(
-        f.design, f.face, chain({{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.type, c.type, 1}),
+        f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.type, c.type, 1})),
         classes);
     EXPECT_EQ(d.runs.size(), c.runs) << c.type;
     freeEdgeFoldDivision(&d);
@@ -149,7 +149,7 @@ TEST(EdgeFoldRuns, CornersBreakOnlyNearAFoldLineEnd) {
     SCOPED_TRACE(::testing::Message() << c.dx << " " << c.off);
     OneFace f(line({10, 10 + c.off}, {60, 60}, 2));
     EdgeFoldDivision d = divideEdgeFoldRuns(
-        f.design, f.face, chain({{-20, 0}, {10, 0}, {10, 10}, {10 + c.dx, 20}, {-20, 20}}, {1, 2, 2, 1}), {});
+        f.design, f.face, engine::ItemListPtr(chain({{-20, 0}, {10, 0}, {10, 10}, {10 + c.dx, 20}, {-20, 20}}, {1, 2, 2, 1})), {});
     EXPECT_EQ(d.runs.size(), c.runs);
     freeEdgeFoldDivision(&d);
   }
@@ -169,13 +169,13 @@ TEST(EdgeFoldRuns, TheSixHundredAndFirstRunRaisesTheFault) {
     OneFace f;
     engine::Item* outline = chain(points, types);
     if (pairs == kMostEdgeFoldRuns) {
-      EdgeFoldDivision d = divideEdgeFoldRuns(f.design, f.face, outline, {});
+      EdgeFoldDivision d = divideEdgeFoldRuns(f.design, f.face, engine::ItemListPtr(outline), {});
       EXPECT_EQ(d.runs.size(), size_t(kMostEdgeFoldRuns));
       freeEdgeFoldDivision(&d);
       continue;
     }
     try {
-      divideEdgeFoldRuns(f.design, f.face, outline, {});
+      divideEdgeFoldRuns(f.design, f.face, engine::ItemListPtr(outline), {});
       ADD_FAILURE() << "no fault";
     } catch (const FoldFault& fault) {
       EXPECT_STREQ(fault.label(), "edgefoldn");
@@ -184,9 +184,8 @@ TEST(EdgeFoldRuns, TheSixHundredAndFirstRunRaisesTheFault) {
 }
 
 TEST(EdgeFoldRuns, StrayCreasesFarFromEveryFoldRunBecomeCuts) {
-  EdgeFoldRun run;
-  run.foldRun = line({0, 0}, {10, 0}, 2);
-  const std::vector<EdgeFoldRun> runs = {run};
+  std::vector<EdgeFoldRun> runs(1);
+  runs[0].foldRun.reset(line({0, 0}, {10, 0}, 2));
   // On the run; 0.09 off, but short (0.3 x 0.25 is less than 0.09); far off;
   // too short to count; a perforation far off; a glue line far off.
   engine::Item* outline = nullptr;
@@ -199,7 +198,6 @@ TEST(EdgeFoldRuns, StrayCreasesFarFromEveryFoldRunBecomeCuts) {
   cutStrayCreases(outline, runs);
   EXPECT_EQ(typesOf(outline), (std::vector<int16_t>{2, 1, 1, 2, 1, 103}));
   engine::freeItemList(&outline);
-  engine::freeItemList(&run.foldRun);
 }
 
 TEST(EdgeFoldRuns, GapsInAPieceCloseOntoTheFoldOrTheLongerElement) {

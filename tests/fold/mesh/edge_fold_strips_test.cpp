@@ -60,8 +60,8 @@ double area(const engine::Item* list) {
 
 EdgeFoldRun runOf(engine::Item* fold, engine::Item* cut) {
   EdgeFoldRun run;
-  run.foldRun = fold;
-  run.cutRun = cut;
+  run.foldRun.reset(fold);
+  run.cutRun.reset(cut);
   return run;
 }
 
@@ -109,7 +109,7 @@ TEST(MergeShortEdgeFolds, ShortRunsBecomeCutsOfTheRunBefore) {
     mergeShortEdgeFolds(d.design, 2.0f, 1.5f, runs);
     ASSERT_EQ(runs.size(), c.kept ? 2u : 1u);
     if (!c.kept) {
-      EXPECT_EQ(typesOf(runs[0].cutRun), (std::vector<int16_t>{1, 1, 1}));
+      EXPECT_EQ(typesOf(runs[0].cutRun.get()), (std::vector<int16_t>{1, 1, 1}));
     }
     freeRuns(runs);
   }
@@ -140,8 +140,8 @@ TEST(SplitEdgeCrush, CrushCutsBecomeRunsOfTheirOwn) {
   std::vector<EdgeFoldRun> runs = make(105, 1.0f);
   EXPECT_EQ(splitEdgeCrush(d.design, plain, runs), 1);
   ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0].cutRun, nullptr);
-  EXPECT_EQ(typesOf(runs[1].foldRun), (std::vector<int16_t>{105}));
+  EXPECT_EQ(runs[0].cutRun.get(), nullptr);
+  EXPECT_EQ(typesOf(runs[1].foldRun.get()), (std::vector<int16_t>{105}));
   EXPECT_NE(runs[1].crushLink, 0u);
   freeRuns(runs);
 
@@ -162,7 +162,8 @@ TEST(SplitEdgeCrush, CrushCutsBecomeRunsOfTheirOwn) {
   freeRuns(runs);
 
   // A full table takes no more.
-  runs.assign(size_t(kMostEdgeFoldRuns), EdgeFoldRun{});
+  runs.clear();
+  runs.resize(size_t(kMostEdgeFoldRuns));
   runs[0] = runOf(chain({{0, 0}, {10, 0}}, {2}), chain({{10, 0}, {10, 1}}, {105}));
   EXPECT_EQ(splitEdgeCrush(d.design, plain, runs), 0);
   EXPECT_EQ(runs.size(), size_t(kMostEdgeFoldRuns));
@@ -181,11 +182,11 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   float last = 0, largest = 0;
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   EXPECT_NEAR(largest, 3.0f, 1e-5);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide).y, 3.0f, 1e-4);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, 3.0f, 1e-4);
   EXPECT_EQ(matchTwoEdgeFolds(runs), 0);
   EXPECT_NEAR(runs[0].profile[5], 2.0f, 1e-4);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide).y, 2.0f, 1e-4);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[1].innerSide).y, 2.0f, 1e-4);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, 2.0f, 1e-4);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[1].innerSide.get()).y, 2.0f, 1e-4);
   EXPECT_EQ(matchTwoEdgeFolds(runs), 1) << "they fit now";
   freeRuns(runs);
 
@@ -209,9 +210,9 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   for (size_t i = 0; i < runs.size(); ++i) joinEdgeFoldCorners(last, 0, runs[i], runs[(i + 1) % 2], nullptr);
   EXPECT_EQ(dropUnbuildableEdgeFolds(d.design, runs), 1);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(typesOf(runs[0].cutRun), (std::vector<int16_t>{1, 1, 1}));
+  EXPECT_EQ(typesOf(runs[0].cutRun.get()), (std::vector<int16_t>{1, 1, 1}));
   freeEdgeFoldRunLists(runs[0]);
-  runs[0].foldRun = chain({{0, 0}, {50, 0}}, {2});
+  runs[0].foldRun.reset(chain({{0, 0}, {50, 0}}, {2}));
   EXPECT_EQ(dropUnbuildableEdgeFolds(d.design, runs), 1) << "no profiles";
   EXPECT_TRUE(runs.empty());
 }
@@ -229,7 +230,7 @@ TEST(EdgeFoldStrips, APresetFoldGivesTheStripItsCreaseSection) {
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   // The crease's bead of 0.06 beyond tan(0.5) x caliper.
   EXPECT_NEAR(last, std::tan(0.5f) * 8.0f + 0.06f, 0.005f);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide).y, last, 1e-4);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, last, 1e-4);
   freeRuns(runs);
 }
 
@@ -364,9 +365,9 @@ TEST(EdgeFoldStrips, ACrushedRunOfAThinFaceTakesTheVertexOfItsStripEnd) {
     SCOPED_TRACE(c.x);
     std::vector<EdgeFoldRun> runs;
     runs.push_back(runOf(chain({{0, 0}, {10, 0}}, {c.type}), nullptr));
-    runs[0].startProfile = chain({{0, 0}, {c.x, 2}}, {1});
+    runs[0].startProfile.reset(chain({{0, 0}, {c.x, 2}}, {1}));
     widenThinFaceFolds(runs);
-    EXPECT_EQ(engine::countItems(runs[0].foldRun), c.elements);
+    EXPECT_EQ(engine::countItems(runs[0].foldRun.get()), c.elements);
     freeRuns(runs);
   }
 }

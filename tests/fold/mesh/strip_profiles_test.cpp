@@ -120,14 +120,14 @@ TEST(PlaceFoldProfiles, TheEndProfileIsTheNextRunsUnlessBothAreOneFold) {
     runs[1].profile = kUneven;
     runs[0].joinFlag = joined ? 1 : 0;
     for (EdgeFoldRun& run : runs) {
-      run.foldRun = chain({{0, -1}, {5, -1}}, 2);
-      run.startProfile = chain({{0, 0}, {0, 10}}, 14);
-      run.endProfile = chain({{0, 0}, {0, 10}}, 14);
+      run.foldRun.reset(chain({{0, -1}, {5, -1}}, 2));
+      run.startProfile.reset(chain({{0, 0}, {0, 10}}, 14));
+      run.endProfile.reset(chain({{0, 0}, {0, 10}}, 14));
     }
     placeFoldProfiles(runs, nullptr);
-    expectNear(endYs(runs[0].startProfile), {2, 4, 6, 8, 10});
+    expectNear(endYs(runs[0].startProfile.get()), {2, 4, 6, 8, 10});
     // Its own profile from the end, or the next run's.
-    expectNear(endYs(runs[0].endProfile),
+    expectNear(endYs(runs[0].endProfile.get()),
                joined ? std::vector<float>{2, 4, 6, 8, 10} : std::vector<float>{3, 4, 7, 9, 10});
     EdgeFoldDivision division;
     division.runs = std::move(runs);
