@@ -61,7 +61,7 @@ void shortenConnector(EngineContext* workspace, ItemTreeNode* section, Item& con
 Item* walkedTraceItems(const SectionCursor& cursor, const ItemFilter* filter) {
   ItemWalk* walk = nullptr;
   const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
-  startItemWalk(cursor, nullptr, 0.005f, filter, false, t, true, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, filter, false, t, true, &walk);
   engineStatus().statusCode.clear();
   Item* items = nullptr;
   Item* tail = nullptr;
