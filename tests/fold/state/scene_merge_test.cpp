@@ -297,7 +297,7 @@ TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
 // carton is shifted onto the first, pictures with the same pixels) and the
 // same board pictures.
 TEST_F(SceneMerge, DesignsMatchOnlyWithTheSameArtworkAndBoardPictures) {
-  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), nullptr);
   SceneDesign* a = scene()->designs;
   SceneDesign* b = a->nextDesign;
   ASSERT_TRUE(designsMatch(&first, a, b));
