@@ -19,6 +19,8 @@ namespace {
 constexpr float kRadiansPerDegree = 0.01745329f;
 constexpr float kNarrowestFieldOfView = 0.4f;
 constexpr float kWidestFieldOfView = 0.82f;
+// A stored field of view is taken only strictly between 0 and this (degrees).
+constexpr float kWidestFieldOfViewDegrees = 170.0f;
 // Projected axes: at most this long is not drawn, longer than the second
 // is clipped to the picture.
 constexpr float kShortestAxis = 50.0f;
@@ -120,21 +122,57 @@ bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneW
   if (!source || !readVariable(source, std::string(prefixFor(source, sceneWorkspace)) + "VANGLE", &azimuth))
     return false;
   const std::string prefix(prefixFor(source, sceneWorkspace));
+  const bool own = source == sceneWorkspace;
+  fold::Scene3D* scene = sceneWorkspace ? fold::sceneOf(sceneWorkspace) : nullptr;
   camera->azimuth = azimuth * kRadiansPerDegree;
   camera->elevation = variableOrZero(source, prefix + "VELEV") * kRadiansPerDegree;
-  camera->distance = variableOrZero(source, prefix + "PDIST");
+  float distance = 0.0f;
+  const bool hasDistance = readVariable(source, prefix + "PDIST", &distance);
+  camera->distance = hasDistance ? distance : 0.0f;
   camera->zoomBaseDistance = 0.0f;
   float value = 0.0f;
+  // A switch read from a variable: its value truncated toward zero.
+  const auto readSwitch = [&](const std::string& name, int16_t* to) {
+    if (to && readVariable(source, name, &value)) *to = static_cast<int16_t>(value);
+  };
+  if (scene) {
+    readSwitch(prefix + "THICK", &scene->thickMode);
+    readSwitch(prefix + "GRAPH", &scene->graphicsMode);
+    if (scene->graphicsMode == 2) scene->graphicsMode = 1;
+    readSwitch(prefix + "WIRE", &scene->wireMode);
+    readSwitch(prefix + "CPINK", &scene->cpinkMode);
+    readSwitch(prefix + "DIMVIS", &scene->dimensionsVisible);
+    readSwitch(prefix + "BACKGD", &scene->backgroundOn);
+    // Both prefixes take the SHINV switch from the workspace's own name.
+    scene->showInvisible = readVariable(source, "FOLD.SHINV", &value) ? static_cast<int16_t>(value) : 1;
+  }
   if (readVariable(source, prefix + "ROLL", &value)) camera->roll = value * kRadiansPerDegree;
-  if (readVariable(source, prefix + "FOVIEW", &value)) {
+  if (readVariable(source, prefix + "FOVIEW", &value) && value > 0.0f && value < kWidestFieldOfViewDegrees) {
     camera->fieldOfView = std::clamp(value * kRadiansPerDegree, kNarrowestFieldOfView, kWidestFieldOfView);
     camera->baseFieldOfView = camera->fieldOfView;
   }
-  if (source == sceneWorkspace && readVariable(source, "FOLD.VCENX", &value)) {
-    camera->target = {value, variableOrZero(source, "FOLD.VCENY"), variableOrZero(source, "FOLD.VCENZ")};
-    camera->eye = {variableOrZero(source, "FOLD.VPTX"), variableOrZero(source, "FOLD.VPTY"),
-                   variableOrZero(source, "FOLD.VPTZ")};
+  if (readVariable(source, prefix + "PERSP", &value)) camera->perspectiveOn = static_cast<int16_t>(value);
+  else if (hasDistance && distance == 0.0f) camera->perspectiveOn = 0;
+  if (scene) readSwitch(prefix + "SMATES", &scene->showMates);
+  readSwitch(prefix + "TRANSP", &camera->transparencyMode);
+  if (readVariable(source, prefix + "BCOLOR", &value)) camera->backgroundColour = colourOf(value);
+  if (scene) readSwitch(prefix + "ALTEDG", &scene->altEdges);
+  if (own && scene) {
+    readSwitch("FOLD.BBOX", &scene->boundingBoxOn);
+    readSwitch("FOLD.BGMODE", &scene->backgroundMode);
+    readSwitch("FOLD.SHADOW", &scene->shadowOn);
+    readSwitch("FOLD.AXES", &scene->axesOn);
+    readSwitch("FOLD.SMEDGE", &scene->smoothEdges);
+    readSwitch("FOLD.FILTER", &scene->filterMode);
+    if (readVariable(source, "FOLD.SHADWI", &value)) scene->shadowIntensity = value;
+    if (readVariable(source, "FOLD.SHADWS", &value)) scene->shadowSize = value;
   }
+  // The eye stored beside the target (VPTX..) does not place the view: it
+  // follows from the target, the distance and the angles.
+  if (own && readVariable(source, "FOLD.VCENX", &value))
+    camera->target = {value, variableOrZero(source, "FOLD.VCENY"), variableOrZero(source, "FOLD.VCENZ")};
+  if (scene) scene->appliedWireMode = scene->wireMode;
+  engine::updateCameraEye(camera);
   engine::updateCameraMatrix(camera);
   readFoldLights(source, sceneWorkspace);
   return true;

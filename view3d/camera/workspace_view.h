@@ -35,10 +35,15 @@ namespace render {
 // the colours keep their values.
 void readFoldLights(engine::EngineContext* source, engine::EngineContext* sceneWorkspace);
 
-// The camera from the source workspace's view variables, then the lights as
+// The camera from the source workspace's view variables and the display
+// switches of the scene workspace's scene, then the lights as
 // readFoldLights. The camera starts from a new camera's values; false (and
-// nothing more read) when there is no source or it has no "VANGLE". The
-// field of view is limited to 0.4 .. 0.82 rad.
+// nothing more read) when there is no source or it has no "VANGLE". A field
+// of view is taken only strictly between 0 and 170 degrees and limited to
+// 0.4 .. 0.82 rad; a PDIST of 0 without PERSP turns perspective off. The
+// switches of the scene alone (BBOX, BGMODE, shadow, AXES, SMEDGE, FILTER)
+// and the target are read only from the scene's own workspace; the eye
+// always follows from the target, the distance and the angles.
 bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneWorkspace, engine::Camera* camera);
 
 // Roll 0, both fields of view 30 degrees, the eye placed again.
