@@ -9,6 +9,7 @@
 #include "engine/interpreter/layout_system_values.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
+#include "engine/variables/variable_access.h"
 #include "pal/file_api.h"
 #include "pal/process.h"
 #include "platform/status_codes.h"
@@ -34,6 +35,8 @@ enum NumberSelector : int {
   kPoundsPerKilogram = 133,  // LBSKG .. LBSFTGM: constants
   kWeightFactor = 137,
   kRelease = 195,
+  kBoardWeight = 121,  // BRDWTG .. BRDCSTLBS
+  kBoardCostPerPound = 126,
 };
 
 // Text selectors.
@@ -109,6 +112,34 @@ const EngineContext* workspaceInUse(EngineGlobals& g) {
   return workspace;
 }
 
+// A number variable of the workspace, 0 when it is not defined; the
+// engine's status is left as it was.
+double numberOrZero(EngineGlobals& g, EngineContext& workspace, std::string_view name) {
+  const platform::StatusWord kept = g.statusCode;
+  float value = 0.0f;
+  const bool found = getNumberVariable(&workspace.variables.store, name, value) == 1;
+  g.statusCode = kept;
+  return found ? value : 0.0;
+}
+
+// Board weight and cost per area (BRDWTG, BRDWTLBS, BRDCSTM, BRDCSTFT) and
+// cost per weight (BRDCSTKG, BRDCSTLBS) from the workspace's WGHARA and
+// CSTARA, in double precision. A cost per weight of a board without weight
+// is 0.
+float boardValue(EngineGlobals& g, EngineContext& workspace, int selector) {
+  const double w = numberOrZero(g, workspace, "WGHARA");
+  const double c = numberOrZero(g, workspace, "CSTARA");
+  const bool millimetres = workspace.unitFactor == 1.0f;
+  const double metricWeight = millimetres ? w / 1000.0 : w * 4.882427734375;
+  const double poundWeight = millimetres ? w / 4882.43 : w;
+  const double metricCost = millimetres ? c : c / 0.09290304;
+  const double footCost = millimetres ? c * 0.09290304 : c;
+  const auto per = [](double cost, double weight) { return weight != 0.0 ? cost / weight : 0.0; };
+  const std::array<double, 6> values = {metricWeight, poundWeight, metricCost, footCost,
+                                        per(metricCost, metricWeight), per(footCost, poundWeight)};
+  return static_cast<float>(values[static_cast<size_t>(selector - kBoardWeight)]);
+}
+
 }  // namespace
 
 int workspaceReleaseNumber(const EngineContext& workspace) {
@@ -122,7 +153,6 @@ int workspaceReleaseNumber(const EngineContext& workspace) {
 }
 
 bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
-  (void)g;
   value = 0.0f;
   EngineContext* workspace = currentWorkspace();
   if (selector == kInch || selector == kMillimetre) {
@@ -135,6 +165,10 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
   }
   if (selector >= kFirstLaser && selector <= kLastLaser) {
     value = static_cast<float>(140 + selector - kFirstLaser);
+    return true;
+  }
+  if (selector >= kBoardWeight && selector <= kBoardCostPerPound) {
+    if (workspace) value = boardValue(g, *workspace, selector);
     return true;
   }
   if (selector >= kPoundsPerKilogram && selector <= kWeightFactor) {

@@ -56,6 +56,30 @@ TEST_F(SystemValueTest, FixedNumbersAndConstants) {
   EXPECT_EQ(status(), "");
 }
 
+// By hand: in millimetres W / 1000 = 0.3 kg per square metre, W / 4882.43
+// pounds per square foot, C and C x 0.09290304 per area, 1.5 / 0.3 = 5 per
+// kilogram; in inches the other way round.
+TEST_F(SystemValueTest, BoardWeightAndCost) {
+  ws->unitFactor = 1.0f;
+  EXPECT_EQ(number(125), 0.0f);  // no board weight yet
+  ASSERT_EQ(defineVariable(&ws->variables.store, "WGHARA"), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, "CSTARA"), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, "WGHARA", 300.0f), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, "CSTARA", 1.5f), 1);
+  EXPECT_FLOAT_EQ(number(121), 0.3f);
+  EXPECT_FLOAT_EQ(number(122), static_cast<float>(300.0 / 4882.43));
+  EXPECT_FLOAT_EQ(number(123), 1.5f);
+  EXPECT_FLOAT_EQ(number(124), static_cast<float>(1.5 * 0.09290304));
+  EXPECT_FLOAT_EQ(number(125), 5.0f);
+  EXPECT_FLOAT_EQ(number(126), static_cast<float>(1.5 * 0.09290304 / (300.0 / 4882.43)));
+  ws->unitFactor = 25.4f;
+  EXPECT_FLOAT_EQ(number(121), static_cast<float>(300.0 * 4.882427734375));
+  EXPECT_FLOAT_EQ(number(122), 300.0f);
+  EXPECT_FLOAT_EQ(number(123), static_cast<float>(1.5 / 0.09290304));
+  EXPECT_FLOAT_EQ(number(126), 0.005f);
+  EXPECT_EQ(status(), "");
+}
+
 TEST_F(SystemValueTest, ProcessNumberIsTakenModuloTenThousand) {
   EXPECT_EQ(number(29), static_cast<float>(::getpid() % 10000));
 }
@@ -104,11 +128,14 @@ TEST_F(SystemValueTest, DateTimeAndClockTexts) {
 TEST_F(SystemValueTest, TemporaryFolderFollowsTheEnvironment) {
   const char* old = std::getenv("TMPDIR");
   const std::string kept = old ? old : "";
-  ::setenv("TMPDIR", "/var/tmp/zz", 1);
+  char made[] = "/tmp/sysvalXXXXXX";
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  ::setenv("TMPDIR", made, 1);
   const std::string folder = text(59);
   if (old) ::setenv("TMPDIR", kept.c_str(), 1);
   else ::unsetenv("TMPDIR");
-  EXPECT_EQ(folder, "/var/tmp/zz/");
+  ::rmdir(made);
+  EXPECT_EQ(folder, std::string(made) + "/");
 }
 
 TEST_F(SystemValueTest, LastErrorAndItsMessage) {
@@ -119,6 +146,7 @@ TEST_F(SystemValueTest, LastErrorAndItsMessage) {
   const std::string code = "UIENON";
   std::copy(code.begin(), code.end(), g.interpreter.recovery.lastErrorStatus.begin());
   // reset() keeps nothing of the interpreter, so set the error after it.
+  resetIcodeCompiler(c);
   op8(131, 2);
   op8(131, 3);
   op(1);
