@@ -178,6 +178,25 @@ bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneW
   return true;
 }
 
+bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext* destination) {
+  static constexpr std::array<const char*, 29> kNames = {
+      "ALTEDG", "CPINK", "DIMVIS", "EXTCR", "FIXGAP", "FOVIEW", "GRAPH",  "IGNCON", "LANGLE", "LELEV",
+      "L1COL",  "L2ANG", "L2COL",  "L2ELE", "L3ANG",  "L3COL",  "L3ELE",  "L4COL",  "L4ELE",  "NLIGHT",
+      "PDIST",  "PERSP", "ROLL",   "SMATES", "THICK", "TRANSP", "VANGLE", "VELEV",  "WIRE"};
+  if (!source || !destination) return false;
+  engine::VariableWorkspace* to = &destination->variables.store;
+  for (const char* name : kNames) {
+    const std::string full = std::string("FOLDA.") + name;
+    float value = 0.0f;
+    if (!readVariable(source, full, &value)) continue;
+    if (engine::setNumberVariable(to, full, value) == 1) continue;
+    engine::engineStatus().statusCode.clear();
+    if (!engine::isVariableDefined(to, "FOLDA.") && engine::defineVariable(to, "FOLDA.") != 1) return false;
+    if (engine::defineVariable(to, full) != 1 || engine::setNumberVariable(to, full, value) != 1) return false;
+  }
+  return true;
+}
+
 void fitPictureToWindow(float w, float h, int a, int b, int32_t* width, int32_t* height) {
   const double sum = static_cast<double>(w) + static_cast<double>(h);
   double fitW = 0.0, fitH = 0.0;

@@ -46,6 +46,12 @@ void readFoldLights(engine::EngineContext* source, engine::EngineContext* sceneW
 // always follows from the target, the distance and the angles.
 bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneWorkspace, engine::Camera* camera);
 
+// Copies the saved view settings of a design's 3D state: each of the 29
+// "FOLDA." view numbers (ALTEDG .. WIRE, the lights but the fourth light's
+// angle) that the source has is set in the destination. False, with the
+// engine's status left, when a number cannot be set there.
+bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext* destination);
+
 // The size of a picture of a w x h view for a window: w and h scaled so
 // that they add up to about 2a (aspect kept), the longer side held to at
 // most b, then the width cut to a multiple of 4 with the height following.

@@ -204,6 +204,23 @@ TEST_F(WorkspaceView, OwnVariablesSetTheTargetAndEyeAndTakenOverOnesNever) {
   EXPECT_NEAR(r1.x * r2.x + r1.y * r2.y + r1.z * r2.z, 0.0f, 1e-5f);
 }
 
+TEST_F(WorkspaceView, SavedViewSettingsAreCopiedButTheFourthLightsAngle) {
+  auto other = std::make_unique<engine::EngineContext>();
+  for (const char* name : {"FOLDA.VANGLE", "FOLDA.L4COL", "FOLDA.L4ELE", "FOLDA.L4ANG", "FOLDA.BBOX"})
+    set(name, 7.0f);
+  ASSERT_TRUE(copyFoldViewVariables(ws(), other.get()));
+  engine::VariableWorkspace* to = &other->variables.store;
+  float value = 0.0f;
+  for (const char* name : {"FOLDA.VANGLE", "FOLDA.L4COL", "FOLDA.L4ELE"}) {
+    value = 0.0f;
+    EXPECT_EQ(engine::getNumberVariable(to, name, value), 1) << name;
+    EXPECT_EQ(value, 7.0f) << name;
+  }
+  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.L4ANG"));
+  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.BBOX"));
+  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.WIRE"));
+}
+
 TEST(FitPictureToWindow, ScalesToTheSumHoldsTheLongerSideAndCutsTheWidthToFour) {
   // By hand: 300 x 100 -> 750 x 250, width cut to 748, height 748/750*250.
   // 1000 x 100 -> 909 x 90, held to 800 x 79.2, cut to 800 x 79.
