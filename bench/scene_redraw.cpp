@@ -151,7 +151,8 @@ struct CartonScene {
     engine::initEngineView(view.get());
     fold::newScene3D(&workspace.scene3d);
     ready = fl.status.trimmed().empty() &&
-            fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get()) != nullptr;
+            fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()) !=
+            nullptr;
     if (ready) render::zoomViewToFit(&workspace, view.get(), kWidth, kHeight, render::kFitDesigns,
                                      render::kStandardFitMargin);
   }

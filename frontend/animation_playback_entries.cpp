@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
@@ -114,6 +115,32 @@ void insertAt(std::vector<T>* values, size_t index, const T& value) {
   values->insert(values->begin() + static_cast<std::ptrdiff_t>(index), value);
 }
 
+// The step camera of a fitted frame is keyed with the field of view the fit
+// gave; the other steps take theirs from the keyed ones around them.
+void keyStepCamera(SceneAnimation* a, int32_t frame, bool on, float fieldOfView) {
+  fold::Animation* frames = fold::animationFrames(a);
+  if (!frames || !fold::makeStepCameras(frames, a->frameCount)) return;
+  fold::AnimationCamera* camera = fold::stepCamera(frames, frame);
+  if (!camera) return;
+  camera->keyed = on ? 1 : 0;
+  if (on) camera->fieldOfView = fieldOfView;
+  std::vector<float> starts(static_cast<size_t>(a->frameCount), 0.0f);
+  for (int32_t f = 2; f <= a->frameCount; ++f)
+    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f - 1);
+  (void)fold::fillStepCameras(frames, starts.data(), a->frameCount);
+}
+
+// While the field of view is animated, the camera's runs from the step's to
+// the next step's as the frame plays.
+void followStepCameras(SceneAnimation* a, EngineView* view, int32_t frame, float into) {
+  fold::Animation* frames = view ? a->frames.get() : nullptr;
+  if (!frames || frames->cameraMode != fold::kCameraModeAnimated) return;
+  const fold::AnimationCamera* from = fold::stepCamera(frames, frame);
+  const fold::AnimationCamera* to = fold::stepCamera(frames, frame + 1);
+  if (!from || !to) return;
+  view->view3d.camera.fieldOfView = from->fieldOfView * (1.0f - into) + into * to->fieldOfView;
+}
+
 }  // namespace
 
 void setAnimationClock(AnimationClock clock) {
@@ -190,6 +217,7 @@ void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t f
       }
     }
     fit.on = wanted;
+    keyStepCamera(a, frame, wanted, fit.fitted.fieldOfView);
     (void)showFrameGuarded(workspace, view, a, a->currentFrame);
     return 0;
   });
@@ -273,7 +301,11 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
       const uint32_t done = static_cast<uint32_t>(s->playbackCounters[1]);
       const float stepMs = frameDuration(a, frame) * 1000.0f;
       const float into = static_cast<float>(elapsed) - static_cast<float>(done);
-      if (into < stepMs) return static_cast<float>(frame) + std::max(into, 0.0f) / stepMs;
+      if (into < stepMs) {
+        const float d = std::max(into, 0.0f) / stepMs;
+        followStepCameras(a, view, frame, d);
+        return static_cast<float>(frame) + d;
+      }
       if (!showFrameGuarded(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
         // A frame that cannot be stepped to ends the playing where it stands.
         return static_cast<float>(a->frameCount);

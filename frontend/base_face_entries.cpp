@@ -49,7 +49,9 @@ fold::SceneDesign* engineMergeScene(EngineContext* workspace, EngineView* view, 
   CommandCrashRecord record;
   fold::SceneDesign* first = runGuardedEntry(
       record, kMergeSceneEntry,
-      [&]() -> fold::SceneDesign* { return fold::restoreFoldedDesigns(workspace, other, true, view); },
+      [&]() -> fold::SceneDesign* {
+        return fold::restoreFoldedDesigns(workspace, other, true, view, engineStatus());
+      },
       []() -> fold::SceneDesign* {
         engineStatus().statusCode.set(status::NICODW);
         return nullptr;

@@ -10,9 +10,8 @@
 #include "engine/command_params/dimension_options.h"
 #include "engine/command_params/option_groups.h"
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/scene3d.h"
-#include "engine/context/scene_operations.h"
-#include "engine/context/scene_pictures.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/dimensions/dimension_explode.h"
@@ -52,6 +51,7 @@
 #include "engine/session/text_screen.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/walks/item_walk.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
@@ -112,12 +112,22 @@ ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t widt
       [&] { return render::renderScenePictureEntry(workspace, view, width, height, kind); }, true);
 }
 
-// The fit of a 3D view to its scene is the renderer's camera fit, added to
-// the fold library's table.
-void installViewFitOperation() {
-  SceneOperations operations = installedSceneOperations();
-  operations.zoomViewToFit = &sceneViewFit;
-  installSceneOperations(operations);
+// The engine's services: the fold library's operations behind the 3D seam,
+// the renderer's camera fit as the fit of a 3D view, the renderer's scene
+// picture, the text measure of the fonts, the dimension command's options
+// and the drafting commands' drawing import.
+EngineServices buildEngineServices() {
+  EngineServices services;
+  services.scene = fold::foldSceneOperations();
+  services.scene.zoomViewToFit = &sceneViewFit;
+  services.scenePicture = &scenePicture;
+  services.textMeasure = &measureTextAttributes;
+  services.dimensionOptions = &readDimensionOptions;
+  services.drawingImport = &importDrawing;
+  services.sizeRestored = &restoreDerivedSizes;
+  services.foldLineExtender = &fold::extendPanelFoldLines;
+  addOverlapCheckServices(services);
+  return services;
 }
 
 }  // namespace
@@ -155,7 +165,6 @@ void initEngine() {
   itemStreamGlobals().engineStarted = true;
   installStatementServices();
   installGeometryCommandHandlers();
-  installDrawingImport();
   installReportCommandHandlers();
   installItemCommandHandlers();
   installWorkspaceCommandHandlers();
@@ -163,10 +172,9 @@ void initEngine() {
   installUndoCommandHandlers();
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
-  fold::installFoldSceneOperations();
+  installEngineServices(buildEngineServices());
+  fold::installFoldLibrarySeams();
   installSnapTabServices();
-  installViewFitOperation();
-  installScenePictureRenderer(&scenePicture);
   fold::installSceneLightReader(&render::readFoldLights);
   render::installSceneEdgesService();
   resetUndoPools();
@@ -174,9 +182,6 @@ void initEngine() {
   installStrokeGlyphLoader();
   installNumberTextEvaluation();
   installDimensionExplosion();
-  installDimensionOptions();
-  installOverlapCheckHooks();
-  setTextMeasureHook(&measureTextAttributes);
   registerPrinterDriver();
   installFileNotFoundReporter(&showFileNotFound);
   initPlotOrderBuffer();

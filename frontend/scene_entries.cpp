@@ -315,7 +315,7 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float toolDe
           // the designs reached through mates follow; a drag keeps that
           // walk for its next step, the final step lets it go.
           const int32_t mode = kind == kFoldPreview || kind == kFoldFinal ? kind : fold::kAngleUnrecordedStep;
-          fold::applySelectionAngles(w, &work, mode, degrees);
+          fold::applySelectionAngles(w, v, &work, mode, degrees);
           fold::updateAfterFold(w, true, kind == kFoldPreview);
           if (kind != kFoldPreview) fold::releaseMatedGroupCache(scene);
           return fold::kSolveDone;

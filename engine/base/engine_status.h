@@ -6,6 +6,8 @@
 //
 // The record is part of the engine's global block; engineStatus() reaches it
 // from code that needs nothing else of that block.
+#include <utility>
+
 #include "platform/status_word.h"
 
 namespace engine {
@@ -45,6 +47,36 @@ inline platform::StatusWord takeStatusCodes(EngineStatus& g) {
   clearStatus(g);
   g.pendingStatusCode.text[0] = ' ';
   return code;
+}
+
+// Runs an engine operation with the caller's status in the place of the
+// engine's status record: the operation sees the caller's words on entry and
+// leaves its own in them, and the record is as it was before, also when the
+// operation throws. Code that keeps its own status (the fold library, the
+// renderer) calls the engine through it and never touches the record; the
+// operations below it that still report through the record keep working
+// unchanged, and as they take the status as a parameter the lending goes.
+class StatusLoan {
+ public:
+  explicit StatusLoan(EngineStatus& status) : status_(status), record_(engineStatus()) {
+    std::swap(status_, record_);
+  }
+  ~StatusLoan() { std::swap(status_, record_); }
+  StatusLoan(const StatusLoan&) = delete;
+  StatusLoan& operator=(const StatusLoan&) = delete;
+  // The caller's words while the loan lasts: what the operations report
+  // into, for a caller that tests them between operations.
+  EngineStatus& words() const { return record_; }
+
+ private:
+  EngineStatus& status_;
+  EngineStatus& record_;
+};
+
+template <class Operation>
+decltype(auto) withStatus(EngineStatus& status, Operation&& operation) {
+  StatusLoan loan(status);
+  return std::forward<Operation>(operation)();
 }
 
 }  // namespace engine

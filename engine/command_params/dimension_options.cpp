@@ -93,6 +93,4 @@ bool readDimensionOptions(EngineContext* workspace, DimensionLayoutOptions& out)
   return true;
 }
 
-void installDimensionOptions() { installDimensionOptionReader(&readDimensionOptions); }
-
 }  // namespace engine

@@ -12,7 +12,5 @@ struct EngineContext;
 // the workspace's unit factor, angles in radians. False with the getter's
 // status ("UILSIZ", "UIDVAL", "UIDINT", "UITBUF") when one is out of range.
 bool readDimensionOptions(EngineContext* workspace, DimensionLayoutOptions& out);
-// Hands readDimensionOptions to the dimension layout.
-void installDimensionOptions();
 
 }  // namespace engine

@@ -1,23 +1,27 @@
 #include "engine/context/scene_operations.h"
 
+#include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "platform/status_codes.h"
 
 namespace engine {
 
 namespace {
 
-SceneOperations& installed() {
-  static SceneOperations operations;
-  return operations;
-}
+const SceneOperations& installed() { return engineServices().scene; }
 
 // Nothing of the 3D engine runs without the fold library.
 void refuse() { engineStatus().statusCode.set(status::UICSYS); }
 
 }  // namespace
 
-void installSceneOperations(const SceneOperations& operations) { installed() = operations; }
+void installSceneOperations(const SceneOperations& operations) {
+  EngineServices services = engineServices();
+  services.scene = operations;
+  installEngineServices(services);
+}
 
 const SceneOperations& installedSceneOperations() { return installed(); }
 
@@ -40,7 +44,10 @@ int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate) {
 }
 
 int32_t mateAllDesigns(EngineContext* workspace, EngineView* view) {
-  if (installed().mateAllDesigns) return installed().mateAllDesigns(workspace, view);
+  if (installed().mateAllDesigns) {
+    EngineLockGuard lock(engineLock());
+    return installed().mateAllDesigns(workspace, view);
+  }
   refuse();
   return kMateFailed;
 }
@@ -57,7 +64,8 @@ void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture) {
 }
 
 fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge) {
-  if (installed().restoreFoldedDesigns) return installed().restoreFoldedDesigns(target, source, merge);
+  if (installed().restoreFoldedDesigns)
+    return installed().restoreFoldedDesigns(target, source, merge, currentView(), engineStatus());
   refuse();
   return nullptr;
 }

@@ -2,9 +2,9 @@
 // The 3D seam: the operations of the fold model, the fold solver, the mate
 // operations and the 3D renderer that the guarded 3D entry points of the
 // front end call. The engine core declares them and never includes the 3D
-// libraries; the fold library installs its table at start-up
-// (installSceneOperations). Each operation takes the workspace (its 3D scene)
-// and the view it works on.
+// libraries; the start-up routine puts the fold library's table into the
+// engine's services (engine/context/engine_services.h). Each operation takes
+// the workspace (its 3D scene) and the view it works on.
 //
 // Until a table is installed, and for every operation a table leaves null,
 // the built-in operations answer: they do no work, leave "UICSYS" in the
@@ -23,6 +23,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct EngineStatus;
 
 // The failure value of the mate operations.
 inline constexpr int32_t kMateFailed = 99;
@@ -41,9 +42,11 @@ struct SceneOperations {
   // its scene; with picture set also the picture of the folded view.
   void (*saveFoldedState)(EngineContext* workspace, EngineView* view, bool picture) = nullptr;
   // The folded designs of the source (its file's 3D part, its older fold
-  // variables or its scene) restored into the target's scene; the first
-  // restored design, null when none.
-  fold::SceneDesign* (*restoreFoldedDesigns)(EngineContext* target, EngineContext* source, bool merge) = nullptr;
+  // variables or its scene) restored into the target's scene, seen from the
+  // view and reporting into the status; the first restored design, null
+  // when none.
+  fold::SceneDesign* (*restoreFoldedDesigns)(EngineContext* target, EngineContext* source, bool merge,
+                                             EngineView* view, EngineStatus& status) = nullptr;
   // Loads the design of the other workspace into the scene; the added design.
   fold::SceneDesign* (*loadDesignInto3D)(EngineContext* workspace, EngineContext* design, EngineView* view) = nullptr;
   // The transform of the view's 3D plot; false leaves it as it is.
@@ -53,19 +56,21 @@ struct SceneOperations {
                         float margin) = nullptr;
 };
 
-// Installs the table; its null members keep the built-in answers. Installing
-// an empty table (SceneOperations{}) puts every built-in answer back.
+// Replaces the table in the engine's services, for tests that stand in for
+// the fold library; its null members keep the built-in answers, an empty
+// table (SceneOperations{}) puts every built-in answer back.
 void installSceneOperations(const SceneOperations& operations);
-// The table as installed, for adding a member to it.
+// The table as installed.
 const SceneOperations& installedSceneOperations();
 
 // The operations as installed (the built-in answers in brackets).
 int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
 int32_t glueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second);  // kMateFailed
 int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
-int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);  // kMateFailed
+int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);  // kMateFailed; under the engine lock
 int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);  // 1
 void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture);
+// The restore seen from the current view, reporting into the engine's status.
 fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge);  // null
 fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
 bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);  // false

@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/cursor.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -57,10 +58,7 @@ constexpr float kCandidateCheckTolerance = 0.005f;
 constexpr float kCheckAfterGaps[] = {0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f};
 constexpr float kDefaultCheckAfterGap = 1.5875f;
 
-OutlineSelectionBuilder& selectionBuilder() {
-  static OutlineSelectionBuilder builder = nullptr;
-  return builder;
-}
+OutlineSelectionBuilder selectionBuilder() { return engineServices().outlineSelection; }
 
 BoundingBox listBox(const Item* list) { return pathListBox(list); }
 
@@ -282,8 +280,6 @@ void appendChords(const SegmentGeom& s, std::vector<Point2D>& points) {
 }
 
 }  // namespace
-
-void installOutlineSelectionBuilder(OutlineSelectionBuilder builder) { selectionBuilder() = builder; }
 
 Item* collectDesignPaths(EngineContext* workspace, ItemTreeNode* root, int part, const ItemFilter* filter,
                          const Transform2D& t) {

@@ -28,13 +28,10 @@ struct EngineContext;
 
 struct ItemTreeNode;
 
-// The items a counter layout's outline is searched in: copies of all its
-// items gathered into a tree of their own and checked for overlaps with one
-// another (the caller frees the tree; null when there are none). The scan
-// and the overlap check stand above this folder; their owner installs the
-// builder at engine start. Without one the layout's own items are searched.
-using OutlineSelectionBuilder = ItemTreeNode* (*)(EngineContext* workspace);
-void installOutlineSelectionBuilder(OutlineSelectionBuilder builder);
+// A counter layout's outline is searched in the items the engine's services'
+// selection gathers (OutlineSelectionBuilder,
+// engine/context/engine_services.h): the scan and the overlap check stand
+// above this folder.
 
 // The smallest design that has an outline (box width and height).
 inline constexpr float kSmallestOutlinedDesign = 5.0f;

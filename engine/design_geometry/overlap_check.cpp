@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/filters/item_attributes.h"
@@ -1162,9 +1163,9 @@ ItemTreeNode* collectCheckedItems(EngineContext* workspace) {
   return tree;
 }
 
-void installOverlapCheckHooks() {
-  installSelfOverlapCheck(&checkTreeAgainstItself);
-  installOutlineSelectionBuilder(&collectCheckedItems);
+void addOverlapCheckServices(EngineServices& services) {
+  services.selfOverlapCheck = &checkTreeAgainstItself;
+  services.outlineSelection = &collectCheckedItems;
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineServices;
 struct Item;
 struct ItemTreeNode;
 
@@ -108,9 +109,10 @@ void checkListOverlaps(float tolerance, Item** list);
 // counter layout works on them.
 inline constexpr float kCollectedItemsTolerance = 0.05f;
 ItemTreeNode* collectCheckedItems(EngineContext* workspace);
-// Installs checkTreeAgainstItself as the loop finder's self-overlap check and
-// collectCheckedItems as the outline search's selection of a counter layout.
-void installOverlapCheckHooks();
+// Puts checkTreeAgainstItself into the services as the loop finder's
+// self-overlap check and collectCheckedItems as the outline search's
+// selection of a counter layout.
+void addOverlapCheckServices(EngineServices& services);
 
 // Runs one check described by the record: the answer in the two flags of
 // overlapSettings(), the places in the record, the verdict on the text

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_explode.h"
@@ -59,11 +60,6 @@ LineItem* newLine(Point2D a, Point2D b, int16_t lineType) {
 DimensionLayoutOptions& noOptions() {
   static DimensionLayoutOptions none;
   return none;
-}
-
-DimensionOptionReader& optionReader() {
-  static DimensionOptionReader reader = nullptr;
-  return reader;
 }
 
 Point2D leftNormal(Point2D d) { return {-d.y, d.x}; }
@@ -166,8 +162,6 @@ void applyFontOption(EngineContext* workspace, const DimensionLayoutOptions& o, 
 }
 
 }  // namespace
-
-void installDimensionOptionReader(DimensionOptionReader reader) { optionReader() = reader; }
 
 float dimensionUnitScale(const EngineContext* workspace) {
   if (!workspace) return 1.0f;
@@ -710,7 +704,8 @@ bool layoutDimension(EngineContext* workspace, DimensionItem& dim, int mode, boo
   DimensionLayoutOptions options;
   // Outside a change only a DISTANCE takes (some of) the options.
   const bool wanted = (!devicePlotFlag() && mode != kLayoutRefresh) || dim.kind == ItemKind::Distance;
-  if (DimensionOptionReader reader = optionReader(); wanted && reader && !reader(workspace, options)) {
+  if (const DimensionOptionReader reader = engineServices().dimensionOptions;
+      wanted && reader && !reader(workspace, options)) {
     // A refresh and a device plot take no option that could have failed.
     if (!devicePlotFlag() && mode != kLayoutRefresh) return false;
     clearStatus(engineStatus());

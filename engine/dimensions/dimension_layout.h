@@ -107,11 +107,8 @@ struct DimensionLayoutOptions {
   bool onlyPlacement = true;
 };
 
-// Reads the current command's options; false with the status set when one
-// of them is out of its range. The command layer installs it; without one
-// no option is given.
-using DimensionOptionReader = bool (*)(EngineContext* workspace, DimensionLayoutOptions& out);
-void installDimensionOptionReader(DimensionOptionReader reader);
+// The current command's options come from the engine's services
+// (DimensionOptionReader, engine/context/engine_services.h).
 
 // Lays the dimension out in place; false with the status set when the
 // layout is impossible: "UIDINV" more than 6 decimals, "UICZER" arrows too

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "engine/base/engine_status.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "platform/status_codes.h"
+#include "platform/status_word.h"
 
 namespace engine {
 namespace {
@@ -17,9 +17,8 @@ namespace {
 // Two directions closer than this (in the cosine) run along one line.
 constexpr float kInLine = 0.9999f;
 
-bool statusBlank() { return engineStatus().statusCode.isBlank(); }
-void fail() { engineStatus().statusCode.set(status::UILCON); }
-void noBlendNeeded() { engineStatus().statusCode.set(status::WILNBL); }
+void fail(platform::StatusWord& status) { status.set(::status::UILCON); }
+void noBlendNeeded(platform::StatusWord& status) { status.set(::status::WILNBL); }
 
 Point2D unitBetween(Point2D from, Point2D to) {
   Point2D u;
@@ -81,13 +80,14 @@ bool trimArc(SegmentGeom& a, Point2D p, bool atStart, Point2D* blendEnd) {
 
 }  // namespace
 
-void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arcOut) {
-  if (!statusBlank()) return;
-  if (l1In.length < kFilletMinimum || l2In.length < kFilletMinimum) return fail();
+void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arcOut,
+                 platform::StatusWord& status) {
+  if (!status.isBlank()) return;
+  if (l1In.length < kFilletMinimum || l2In.length < kFilletMinimum) return fail(status);
   const Point2D p = l1In.end;
   const Point2D u1 = unitBetween(p, l1In.start);
   const Point2D u2 = unitBetween(p, l2In.end);
-  if (dotProduct(u1, u2) < -kInLine) return noBlendNeeded();
+  if (dotProduct(u1, u2) < -kInLine) return noBlendNeeded(status);
   // n and m are the inward normals of the two lines, r long.
   Point2D n = scaled(leftOf(u1), r);
   bool side = false;
@@ -106,9 +106,9 @@ void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arc
   } else if (std::fabs(dy) > kPointTolerance) {
     t = (m.y - n.y) / dy;
   } else {
-    return fail();
+    return fail(status);
   }
-  if (t > l1In.length + kPointTolerance || t > l2In.length + kPointTolerance) return fail();
+  if (t > l1In.length + kPointTolerance || t > l2In.length + kPointTolerance) return fail(status);
   const Point2D start = t < l1In.length ? plus(p, scaled(u1, t)) : l1In.start;
   const Point2D end = t < l2In.length ? plus(p, scaled(u2, t)) : l2In.end;
   arcOut = blendArc(r, plus(plus(p, scaled(u1, t)), n), start, end, side ? 1.0f : -1.0f);
@@ -118,10 +118,11 @@ void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arc
   l2In.length = pointDistance(l2In.start, l2In.end);
 }
 
-void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom& arcOut) {
-  if (!statusBlank()) return;
+void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom& arcOut,
+                   platform::StatusWord& status) {
+  if (!status.isBlank()) return;
   if (lineIn.length < kFilletMinimum || arcIn.radius < kFilletMinimum || arcIn.length < kFilletMinimum)
-    return fail();
+    return fail(status);
   SegmentGeom l = lineIn;
   SegmentGeom a = arcIn;
   const Point2D u = unitBetween(l.end, l.start);
@@ -141,9 +142,9 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
     c = a.radius + r;
     d = a.sweep > 0.0f ? -1.0f : 1.0f;
   } else {
-    return noBlendNeeded();
+    return noBlendNeeded(status);
   }
-  if (c < kFilletMinimum) return fail();
+  if (c < kFilletMinimum) return fail(status);
   // m runs from the line offset by n (through the corner + n) to the centre.
   const Point2D m = minus(v, n);
   const float o = std::fabs(dotProduct(n, m) / r);
@@ -151,11 +152,11 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
   if (c > o + kPointTolerance) {
     h = squareRoot(c * c - o * o);
   } else if (!(c > o - kPointTolerance)) {
-    return fail();
+    return fail(status);
   }
   float e = dotProduct(m, u) - h;
   if (e < 0.0f) e = dotProduct(m, u) + h;
-  if (l.length < e - kPointTolerance) return fail();
+  if (l.length < e - kPointTolerance) return fail(status);
   const float rest = l.length - e;
   if (rest < 0.0f) {
     l.end = l.start;
@@ -168,7 +169,7 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
   const Point2D touch = plus(centre, scaled(minus(a.centre, centre), (c - a.radius) / c));
   SegmentGeom blend = blendArc(r, centre, l.end, touch, d);
   Point2D blendEnd = blend.end;
-  if (!trimArc(a, blend.end, true, &blendEnd)) return fail();
+  if (!trimArc(a, blend.end, true, &blendEnd)) return fail(status);
   if (blendEnd.x != blend.end.x || blendEnd.y != blend.end.y) {
     blend.end = blendEnd;
     arcSweepFromPoints(d, blend);
@@ -179,11 +180,12 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
   arcOut = blend;
 }
 
-void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcOut) {
-  if (!statusBlank()) return;
+void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcOut,
+                platform::StatusWord& status) {
+  if (!status.isBlank()) return;
   if (a1In.radius < kFilletMinimum || a2In.radius < kFilletMinimum || a1In.length < kFilletMinimum ||
       a2In.length < kFilletMinimum || pointDistance(a1In.centre, a2In.centre) < kFilletMinimum)
-    return fail();
+    return fail(status);
   SegmentGeom a1 = a1In;
   SegmentGeom a2 = a2In;
   Point2D w;
@@ -196,7 +198,7 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   const Point2D toCentre2 = unitBetween(a2.start, a2.centre);
   float a = dotProduct(e2, toCentre1) < 0.0f ? a1.radius + r : a1.radius - r;
   float b = dotProduct(e1, toCentre2) < 0.0f ? a2.radius + r : a2.radius - r;
-  if (a < kFilletMinimum || b < kFilletMinimum) return fail();
+  if (a < kFilletMinimum || b < kFilletMinimum) return fail(status);
   Point2D p = rightOf(w);
   const float agreement = dotProduct(e1, e2);
   float sideTest = 0.0f;
@@ -207,16 +209,16 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
     b = r + a2.radius;
     sideTest = dotProduct(p, e1);
   } else {
-    return noBlendNeeded();
+    return noBlendNeeded(status);
   }
   if (sideTest < 0.0f) p = negated(p);
   const float o = (f * f - b * b + a * a) / (2.0f * f);
-  if (a * a - o * o < 0.0f) return fail();
+  if (a * a - o * o < 0.0f) return fail(status);
   float h = 0.0f;
   if (a > o + kPointTolerance) {
     h = squareRoot(a * a - o * o);
   } else if (!(a > o - kPointTolerance)) {
-    return fail();
+    return fail(status);
   }
   const Point2D centre = plus(plus(a1.centre, scaled(w, o)), scaled(p, h));
   const Point2D touch1 = plus(centre, scaled(minus(a1.centre, centre), (a - a1.radius) / a));
@@ -225,7 +227,7 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   SegmentGeom blend = blendArc(r, centre, touch1, touch2, sign);
   Point2D start = blend.start;
   Point2D end = blend.end;
-  if (!trimArc(a1, touch1, false, &start) || !trimArc(a2, touch2, true, &end)) return fail();
+  if (!trimArc(a1, touch1, false, &start) || !trimArc(a2, touch2, true, &end)) return fail(status);
   if (start.x != blend.start.x || start.y != blend.start.y || end.x != blend.end.x || end.y != blend.end.y) {
     blend.start = start;
     blend.end = end;
@@ -237,41 +239,42 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   arcOut = blend;
 }
 
-bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc) {
+bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
+                    platform::StatusWord& status) {
   const bool line1 = isStraight(s1);
   const bool line2 = isStraight(s2);
   if (line1 && line2) {
-    filletLines(r, s1, s2, arc);
+    filletLines(r, s1, s2, arc, status);
   } else if (line1) {
-    filletLineArc(r, s1, s2, arc);
+    filletLineArc(r, s1, s2, arc, status);
   } else if (line2) {
     reverseSegment(s1);
     reverseSegment(s2);
-    filletLineArc(r, s2, s1, arc);
+    filletLineArc(r, s2, s1, arc, status);
     reverseSegment(s1);
     reverseSegment(s2);
-    if (statusBlank()) reverseSegment(arc);
+    if (status.isBlank()) reverseSegment(arc);
   } else {
-    filletArcs(r, s1, s2, arc);
+    filletArcs(r, s1, s2, arc, status);
   }
-  if (statusBlank()) return true;
-  clearStatus(engineStatus());
+  if (status.isBlank()) return true;
+  status.clear();
   return false;
 }
 
 bool filletItems(LineItem& item1, LineItem& item2, bool& keepReversed1, bool& keepReversed2, Point2D p, float r,
-                 int mode, SegmentGeom& arc) {
+                 int mode, SegmentGeom& arc, platform::StatusWord& status) {
   pointSegment(p, &arc);
   if (mode == 0) {
-    filletLines(r, item1.geometry, item2.geometry, arc);
+    filletLines(r, item1.geometry, item2.geometry, arc, status);
   } else if (mode == 1) {
     if (isStraight(item1.geometry)) {
-      filletLineArc(r, item1.geometry, item2.geometry, arc);
+      filletLineArc(r, item1.geometry, item2.geometry, arc, status);
     } else {
       reverseLineItem(item1);
       reverseLineItem(item2);
-      filletLineArc(r, item2.geometry, item1.geometry, arc);
-      const bool made = statusBlank();
+      filletLineArc(r, item2.geometry, item1.geometry, arc, status);
+      const bool made = status.isBlank();
       if (made && keepReversed1) {
         keepReversed1 = false;
       } else {
@@ -285,9 +288,9 @@ bool filletItems(LineItem& item1, LineItem& item2, bool& keepReversed1, bool& ke
       if (made) reverseSegment(arc);
     }
   } else {
-    filletArcs(r, item1.geometry, item2.geometry, arc);
+    filletArcs(r, item1.geometry, item2.geometry, arc, status);
   }
-  return statusBlank();
+  return status.isBlank();
 }
 
 }  // namespace engine

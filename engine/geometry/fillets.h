@@ -7,13 +7,14 @@
 //
 // The first segment ends at the corner and the second starts there; arcs
 // take part through their circles. Failures are reported through the
-// engine's status word: "UILCON" when no fillet fits, "WILNBL" (a warning)
+// caller's status word: "UILCON" when no fillet fits, "WILNBL" (a warning)
 // when the segments already continue each other. A construction does
 // nothing while the status word holds a code, and one that fails leaves
-// both inputs exactly as they were. Engine thread only.
+// both inputs exactly as they were.
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -21,17 +22,18 @@ namespace engine {
 inline constexpr float kFilletMinimum = 0.1f;
 
 // Line l1 ending at the corner and line l2 starting there.
-void filletLines(float r, SegmentGeom& l1, SegmentGeom& l2, SegmentGeom& arc);
+void filletLines(float r, SegmentGeom& l1, SegmentGeom& l2, SegmentGeom& arc, platform::StatusWord& status);
 // Line l ending at the corner and arc a starting there.
-void filletLineArc(float r, SegmentGeom& l, SegmentGeom& a, SegmentGeom& arc);
+void filletLineArc(float r, SegmentGeom& l, SegmentGeom& a, SegmentGeom& arc, platform::StatusWord& status);
 // Arc a1 ending at the corner and arc a2 starting there.
-void filletArcs(float r, SegmentGeom& a1, SegmentGeom& a2, SegmentGeom& arc);
+void filletArcs(float r, SegmentGeom& a1, SegmentGeom& a2, SegmentGeom& arc, platform::StatusWord& status);
 
 // Picks the construction for the two segments (an arc followed by a line is
 // blended as the reversed pair, and the blend comes back in travel order).
 // Returns true when the fillet was made; on any failure, the warning
 // included, the status word is cleared again and false is returned.
-[[nodiscard]] bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc);
+[[nodiscard]] bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
+                                  platform::StatusWord& status);
 
 // The fillet of two line items. arc starts as the zero-length segment at p.
 // mode 0 blends two straight lines, 1 a line and an arc (either first),
@@ -40,6 +42,6 @@ void filletArcs(float r, SegmentGeom& a1, SegmentGeom& a2, SegmentGeom& arc);
 // flag is cleared), the other is turned back, and the blend runs reversed
 // too. Returns true when the status word is blank afterwards.
 [[nodiscard]] bool filletItems(LineItem& item1, LineItem& item2, bool& keepReversed1, bool& keepReversed2,
-                               Point2D p, float r, int mode, SegmentGeom& arc);
+                               Point2D p, float r, int mode, SegmentGeom& arc, platform::StatusWord& status);
 
 }  // namespace engine

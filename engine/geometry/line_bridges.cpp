@@ -52,6 +52,13 @@ void reverseLineItem(LineItem& line) {
 }
 
 void scaleLineBridges(float factor, LineItem& line) {
+  if (line.bridges == nullptr) {
+    // Nothing to scale: the line keeps only a corner mode, as setting its
+    // empty layout again would leave it (a drawn copy of a design without
+    // bridges comes through here for every line).
+    if (line.bridgeMode != 4) line.bridgeMode = 0;
+    return;
+  }
   BridgeLayout l;
   lineBridgeLayout(&line, l);
   l.bridgeWidth *= factor;

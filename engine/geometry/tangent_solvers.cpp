@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/engine_status.h"
 #include "engine/geometry/segment_intersection.h"
 #include "platform/status_codes.h"
 
@@ -551,8 +550,9 @@ int circleTangentToTwoForUi(const ConstructionElement& e1, const ConstructionEle
   return 1;
 }
 
-void singleTangentCode(int, const ConstructionElement&, const ConstructionElement&, const ConstructionElement&) {
-  engineStatus().statusCode.set(status::UICCOD);
+void singleTangentCode(int, const ConstructionElement&, const ConstructionElement&,
+                       const ConstructionElement&, platform::StatusWord& status) {
+  status.set(::status::UICCOD);
 }
 
 }  // namespace engine

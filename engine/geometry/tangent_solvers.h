@@ -18,6 +18,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -90,8 +91,9 @@ int circleTangentToTwoForUi(const ConstructionElement& e1, const ConstructionEle
 bool tangentsRunOpposite(Point2D p, const SegmentGeom& s1, const SegmentGeom& s2);
 // +1 when the point lies left of the segment, else -1.
 int pointSideOfSegment(const SegmentGeom& segment, Point2D p);
-// Constructions of three elements are not carried out: always "UICCOD".
+// Constructions of three elements are not carried out: always "UICCOD" in
+// the status.
 void singleTangentCode(int code, const ConstructionElement& e1, const ConstructionElement& e2,
-                       const ConstructionElement& e3);
+                       const ConstructionElement& e3, platform::StatusWord& status);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/trace_at_point.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -50,7 +51,6 @@ constexpr float kDefaultJoinProbe = 8.0f;
 constexpr float kShortestJoinedFold = 10.0f;
 constexpr int16_t kLastTreeNumber = 30000;
 
-FoldLineExtender g_foldLineExtender = nullptr;
 
 // The fold kinds in the order their lists are searched, with the kind each
 // stands for.
@@ -259,10 +259,6 @@ const float* numberOrNull(const std::vector<float>& v, size_t i) {
 
 }  // namespace
 
-void installFoldLineExtender(FoldLineExtender extender) {
-  g_foldLineExtender = extender;
-}
-
 void addCoatingToFilter(ItemFilter* filter) {
   if (!filter) return;
   for (int16_t type : {kOutsideCoatingType, kInsideCoatingType}) {
@@ -321,7 +317,8 @@ ItemTreeNode* buildPanelBoundaryTree(EngineContext* workspace, const ItemFilter*
 }
 
 bool extendFoldLines(EngineContext* workspace, ItemTreeNode* tree) {
-  if (!tree || !g_foldLineExtender) return false;
+  const FoldLineExtender extendFoldLines = engineServices().foldLineExtender;
+  if (!tree || !extendFoldLines) return false;
   float extension = numberVariable(workspace, "FOLDA.EXTCR");
   if (extension == 0.0f) extension = kDefaultExtension;
   float fixGap = numberVariable(workspace, "FOLDA.FIXGAP");
@@ -346,7 +343,7 @@ bool extendFoldLines(EngineContext* workspace, ItemTreeNode* tree) {
     appendWithTail(copy, &others, &othersTail);
   });
   ItemTreeNode* part = sectionOfItems(workspace, &others, " ");
-  if (part) g_foldLineExtender(part, extension, fixGap, &copies);
+  if (part) extendFoldLines(part, extension, fixGap, &copies);
   freeItemTree(&part);
   // Each fold line under an extended copy (its middle and its point at 0.4
   // of its length within 0.01 of the copy) takes the copy's geometry.

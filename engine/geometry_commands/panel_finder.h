@@ -73,11 +73,9 @@ bool extendFoldLines(EngineContext* workspace, ItemTreeNode* tree);
 // of pieces.
 int addFoldJoins(EngineContext* workspace, ItemTreeNode* tree);
 
-// The fold-line extension the fold library installs: lengthens the lines of
-// `folds` (copies of the tree's fold lines) to meet the tree's lines across
-// gaps up to fixGap, by at most extension.
-using FoldLineExtender = void (*)(ItemTreeNode* tree, float extension, float fixGap, Item** folds);
-void installFoldLineExtender(FoldLineExtender extender);
+// The fold lines are fitted to the lines across their gaps by the fold
+// library's extension in the engine's services (FoldLineExtender,
+// engine/context/engine_services.h).
 
 // The point moved onto the nearest line or arc of the tree when one lies
 // closer than 1; the point itself otherwise.

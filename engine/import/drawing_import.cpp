@@ -936,6 +936,4 @@ bool recordFoldsFromLayer(const ImportRules& rules, const DrawingDocument& docum
   return true;
 }
 
-void installDrawingImport() { installDrawingImporter(&importDrawing); }
-
 }  // namespace engine

@@ -7,7 +7,7 @@
 // Coordinates are scaled to millimetres (25.4 for a drawing in inches).
 //
 // The workspace loader runs it for a file the kind detector calls "FTYPEC";
-// installDrawingImport hands it to the loader.
+// the start-up puts it into the engine's services for the loader.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -108,7 +108,5 @@ std::string designLineReference(EngineContext* workspace, const Item* line);
 // mapping file; empty: the built-in rules.
 void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::string& status);
 
-// Gives importDrawing to the workspace loader.
-void installDrawingImport();
 
 }  // namespace engine

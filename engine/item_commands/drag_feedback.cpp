@@ -310,14 +310,11 @@ Item* rubberRectangle(Point2D c, Point2D o, float radius) {
   SegmentGeom arcs[4];
   bool rounded[4] = {false, false, false, false};
   if (round) {
-    EngineStatus& status = engineStatus();
-    const platform::StatusWord saved = status.statusCode;
     for (int i = 0; i < 4; ++i) {
-      status.statusCode.clear();
-      filletLines(radius, sides[i], sides[(i + 1) % 4], arcs[i]);
-      rounded[i] = status.statusCode.isBlank();
+      platform::StatusWord status;
+      filletLines(radius, sides[i], sides[(i + 1) % 4], arcs[i], status);
+      rounded[i] = status.isBlank();
     }
-    status.statusCode = saved;
   }
   Item* list = nullptr;
   for (int i = 0; i < 4; ++i) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
+#include "engine/context/engine_services.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -2392,10 +2393,7 @@ void nestAndMergeLoops(Loop** head, int16_t* counter) {
 
 namespace {
 
-SelfOverlapCheck& selfOverlapCheck() {
-  static SelfOverlapCheck check = nullptr;
-  return check;
-}
+SelfOverlapCheck selfOverlapCheck() { return engineServices().selfOverlapCheck; }
 
 // The items (line type 1 by now) checked against one another through an
 // item tree; what the check leaves comes back in tree order.
@@ -2424,8 +2422,6 @@ void checkAreaItemOverlaps(std::vector<Item*>& usable) {
 }
 
 }  // namespace
-
-void installSelfOverlapCheck(SelfOverlapCheck check) { selfOverlapCheck() = check; }
 
 bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance) {
   SelfOverlapCheck check = selfOverlapCheck();

@@ -246,11 +246,9 @@ bool findLoops(int mode, float gap, Item** items, LoopSearch* out);
 bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out);
 
 struct ItemTreeNode;
-// The overlap and crossing check of an item tree with itself, which the area
-// modes run before tracing. Its owner lives above this folder and installs
-// it at engine start; without one the modes trace the items as they are.
-using SelfOverlapCheck = void (*)(ItemTreeNode* tree, float tolerance);
-void installSelfOverlapCheck(SelfOverlapCheck check);
+// The area modes run the overlap and crossing check of an item tree with
+// itself before tracing: the engine's services' check (SelfOverlapCheck,
+// engine/context/engine_services.h), whose owner lives above this folder.
 // Runs the installed check on the tree; false, with the tree untouched, when
 // none is installed.
 bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance);

@@ -33,7 +33,13 @@ struct PartsDisplayOptions {
   uint8_t currentPartMarks = 1;  // corner marks of the current part with fill mode 0
 };
 
+// The linked-picture pixel budget between 3D face renders; while the budget
+// is above 0 a placed picture may be read again from its linked file at full
+// resolution.
+inline constexpr int32_t kLinkedPicturePixelBudget = 15000000;
+
 struct PlotGlobals {
+  int32_t linkedPicturePixelBudget = kLinkedPicturePixelBudget;
   // The kind of device the running plot draws on; positive for a plotter,
   // which draws unfilled arrowhead sides in one direction.
   int32_t plotTargetKind = 0;
@@ -75,6 +81,18 @@ struct PlotGlobals {
 // defined with the block (engine/session/engine_globals.cpp), which stands
 // above this folder.
 PlotGlobals& plotGlobals();
+
+// Sets the linked-picture pixel budget for the life of one face render and
+// puts the standing budget back when the render ends, also while a fault
+// unwinds through it.
+class LinkedPictureBudgetScope {
+ public:
+  explicit LinkedPictureBudgetScope(int32_t budget) { plotGlobals().linkedPicturePixelBudget = budget; }
+  ~LinkedPictureBudgetScope() { plotGlobals().linkedPicturePixelBudget = kLinkedPicturePixelBudget; }
+  LinkedPictureBudgetScope(const LinkedPictureBudgetScope&) = delete;
+  LinkedPictureBudgetScope& operator=(const LinkedPictureBudgetScope&) = delete;
+};
+
 // Set while a device plot keeps its segments back in the nearest-first plot
 // buffer for a pen-friendly order. Defined with the view plot (engine/design_plot),
 // which sets and clears it; the plot output reads it.

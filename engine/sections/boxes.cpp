@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/context/engine_services.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -292,15 +293,6 @@ void dimensionBox(const DimensionItem& dim, BoundingBox* out) {
   }
 }
 
-namespace {
-TextMeasureHook& textMeasureHook() {
-  static TextMeasureHook hook = nullptr;
-  return hook;
-}
-}  // namespace
-
-void setTextMeasureHook(TextMeasureHook hook) { textMeasureHook() = hook; }
-
 void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBox* out) {
   if (!item) return;
   switch (item->kind) {
@@ -311,10 +303,10 @@ void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBo
     case ItemKind::Section: *out = asSection(item)->box; return;
     case ItemKind::Text: {
       const TextItem* text = asText(item);
-      if (workspace && textMeasureHook()) {
-        // A copy that shares the strings: the hook only reads them.
+      if (const TextMeasureHook measure = engineServices().textMeasure; workspace && measure) {
+        // A copy that shares the strings: the measure only reads them.
         TextItem measured = *text;
-        textMeasureHook()(workspace, measured);
+        measure(workspace, measured);
         textItemBox(measured.placement, measured.justification, full, out);
         return;
       }

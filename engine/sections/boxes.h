@@ -46,13 +46,9 @@ void arrowBox(const ArrowItem& arrow, BoundingBox* out);
 void dimensionBox(const DimensionItem& dimension, BoundingBox* out);
 // Box by kind; kinds outside 0..13 leave out unwritten. With a workspace a
 // TEXT item's box is that of the text measured again in the workspace's
-// fonts (the measuring hook; the item itself is not changed).
+// fonts (the engine's services' text measure; the item itself is not changed).
 void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBox* out);
 void itemBox(const Item* item, BoundingBox* out);
-// Measures a text's width and height in the workspace's fonts; the text
-// layer above installs it.
-using TextMeasureHook = void (*)(EngineContext* workspace, TextItem& text);
-void setTextMeasureHook(TextMeasureHook hook);
 void itemListBox(const Item* list, BoundingBox* out);
 // Box of the four transformed corners; a box whose xmin is at least 1e10 is
 // copied unchanged.

@@ -296,23 +296,27 @@ void disposeTree(ItemTreeNode** slot, bool freeItems) {
 }
 
 // Search one subtree for the number: a leaf or a section ends the descent;
-// index is the place of the number in the leaf found (-1 for a section).
-ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n, int& index) {
+// index is the place of the number in the leaf found (-1 for a section). The
+// child is chosen by a branch, not a conditional move: the processor goes on
+// down the predicted side while the number it is chosen by still loads,
+// where a conditional move would wait for it at every level.
+inline ItemTreeNode* searchSubtree(ItemTreeNode* p, int16_t n, int& index) {
   index = -1;
-  while (p) {
-    if (p->kind == kLeafNode) {
-      index = leafIndexOf(p, n);
-      return index >= 0 ? p : nullptr;
-    }
+  while (p != nullptr && p->kind != kLeafNode) {
     if (p->record) return p->firstNumber == n ? p : nullptr;
-    if (!p->first) return nullptr;
-    if (!p->second) {
-      p = p->first;
-      continue;
+    ItemTreeNode* low = p->first;
+    if (low == nullptr) return nullptr;
+    ItemTreeNode* high = p->second;
+    if (high != nullptr && low->lastNumber < n) {
+      p = high;
+      asm volatile("");  // keeps the branch
+    } else {
+      p = low;
     }
-    p = p->first->lastNumber < n ? p->second : p->first;
   }
-  return nullptr;
+  if (p == nullptr) return nullptr;
+  index = leafIndexOf(p, n);
+  return index >= 0 ? p : nullptr;
 }
 
 void collectInto(ItemTreeNode* node, Item**& tail) {
@@ -344,19 +348,6 @@ void forDirectContent(const ItemTreeNode* node, Visit visit) {
 }  // namespace
 
 // --- leaves ---
-
-int leafIndexOf(const ItemTreeNode* leaf, int16_t number) {
-  const int count = leafCount(leaf);
-  if (count == 0 || number < leaf->firstNumber || number > leaf->lastNumber) return -1;
-  // The numbers ascend: the number's place is the count of those below it,
-  // counted over the whole bucket without a branch.
-  const int16_t* numbers = leaf->bucket->numbers.data();
-  int below = 0;
-  for (int i = 0; i < kLeafCapacity; ++i) {
-    below += static_cast<int>(i < count) & static_cast<int>(numbers[i] < number);
-  }
-  return below < count && numbers[below] == number ? below : -1;
-}
 
 BoundingBox leafItemBox(const ItemTreeNode* leaf, int i) {
   if (leaf->count == 1) return leaf->box;
@@ -1043,18 +1034,19 @@ namespace {
 
 // The node holding the number directly in the section, in one descent; index
 // is the number's place when that node is a leaf (-1 otherwise).
-ItemTreeNode* findEntryNode(ItemTreeNode* root, int16_t number, int& index) {
+inline ItemTreeNode* findEntryNode(ItemTreeNode* root, int16_t number, int& index) {
   index = -1;
-  if (!root || !hasFirstChild(root)) return nullptr;
+  if (!root) return nullptr;
   if (root->kind == kLeafNode) {
     index = leafIndexOf(root, number);
     return index >= 0 ? root : nullptr;
   }
-  // The first subtree cannot hold a number above its last one.
-  ItemTreeNode* found = nullptr;
-  if (root->first->lastNumber >= number) found = searchSubtree(root->first, number, index);
-  if (!found) found = searchSubtree(root->second, number, index);
-  return found;
+  if (root->first == nullptr) return nullptr;
+  // The section's own node holds its two halves as a group does; the
+  // numbers of the second lie above those of the first.
+  ItemTreeNode* low = root->first;
+  ItemTreeNode* high = root->second;
+  return searchSubtree(high != nullptr && low->lastNumber < number ? high : low, number, index);
 }
 
 }  // namespace

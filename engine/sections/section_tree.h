@@ -98,8 +98,20 @@ inline int16_t leafNumber(const ItemTreeNode* leaf, int i) {
 inline Item* loneLeafItem(const ItemTreeNode* node) {
   return leafCount(node) == 1 ? leafItem(node, 0) : nullptr;
 }
-// The index of the item of that number in the leaf, or -1.
-int leafIndexOf(const ItemTreeNode* leaf, int16_t number);
+// The index of the item of that number in the leaf, or -1. Inline: a lookup
+// by number ends in it.
+inline int leafIndexOf(const ItemTreeNode* leaf, int16_t number) {
+  const int count = leafCount(leaf);
+  if (count == 0 || number < leaf->firstNumber || number > leaf->lastNumber) return -1;
+  // The numbers ascend: the number's place is the count of those below it,
+  // counted over the whole bucket without a branch.
+  const int16_t* numbers = leaf->bucket->numbers.data();
+  int below = 0;
+  for (int i = 0; i < kLeafCapacity; ++i) {
+    below += static_cast<int>(i < count) & static_cast<int>(numbers[i] < number);
+  }
+  return below < count && numbers[below] == number ? below : -1;
+}
 // Whether the item has no extent in the tree (CON and MASK items).
 inline bool itemHasNoExtent(const Item* item) {
   return item->kind == ItemKind::Con || item->kind == ItemKind::Mask;

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/job_visibility.h"
@@ -177,7 +178,6 @@ static void forgetPartCaches(EngineContext* workspace, const std::string& dotted
 }
 
 namespace {
-SizeRestoredHook sizeRestoredHook = nullptr;
 }  // namespace
 
 void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record,
@@ -211,11 +211,11 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     partsChangedFlag = 1;
   }
   forgetPartCaches(workspace, dotted);
-  if (sizeRestoredHook != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
-    sizeRestoredHook(workspace, dotted == "DSIZE");
+  if (const SizeRestoredHook sizeRestored = engineServices().sizeRestored;
+      sizeRestored != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
+    sizeRestored(workspace, dotted == "DSIZE");
 }
 
-void installSizeRestoredHook(SizeRestoredHook hook) { sizeRestoredHook = hook; }
 
 int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
   EngineView* view = currentView();

@@ -35,10 +35,9 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced = fals
 // Undoes one command record; 1 when the record asks for the whole import to
 // be cancelled, else 0.
 int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool forced);
-// Called after "DSIZE" (dimension true) or "TSIZE" got its old value back,
-// for the sizes derived from it; installed by the size commands.
-using SizeRestoredHook = void (*)(EngineContext* workspace, bool dimension);
-void installSizeRestoredHook(SizeRestoredHook hook);
+// After "DSIZE" or "TSIZE" got its old value back the sizes derived from it
+// follow through the engine's services (SizeRestoredHook,
+// engine/context/engine_services.h).
 // Swaps a saved variable's value back; partChanged is set when a part-record
 // variable ("STDR.") was restored.
 void undoVariableRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool* partChanged);

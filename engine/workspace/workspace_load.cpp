@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -201,17 +202,12 @@ void convertOlderStripping(EngineContext* workspace, const LoadSteps& steps) {
   }
 }
 
-DrawingImporter& drawingImporter() {
-  static DrawingImporter importer = nullptr;
-  return importer;
-}
-
 // A drawing of the foreign drawing format is imported with the mapping
 // rules of "ScoreTuning.xml" when the search path has one; the units of the
 // design follow the "UNI$" the import leaves.
 void importForeignDrawing(EngineContext* workspace) {
   EngineStatus& st = engineStatus();
-  if (!drawingImporter()) {
+  if (!engineServices().drawingImport) {
     st.statusCode.set(status::DRISYS);
     return;
   }
@@ -219,7 +215,7 @@ void importForeignDrawing(EngineContext* workspace) {
   if (!platform::findFileAlongSearchPath("ScoreTuning.xml", platform::kSearchText, rules)) rules.clear();
   clearStatus(st);
   std::string code;
-  drawingImporter()(workspace, rules, code);
+  engineServices().drawingImport(workspace, rules, code);
   if (workspace->root) takeUnits(workspace);
   clearStatus(st);
   if (!code.empty()) st.statusCode.set(code);
@@ -329,8 +325,6 @@ void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
 }  // namespace
 
 void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
-
-void installDrawingImporter(DrawingImporter importer) { drawingImporter() = importer; }
 
 void makeUnnamedSection(ItemTreeNode* node) {
   node->kind = kSectionNode;

@@ -123,13 +123,11 @@ void moveEndOfFileStatus();
 using LineTypeCheck = bool (*)(EngineContext* workspace, std::string& message);
 void installLineTypeCheck(LineTypeCheck check);
 
-// The import of a drawing of the foreign drawing format (the detector's
-// "FTYPEC"): the workspace, the mapping file found along the search path
-// (empty: none) and the status it answers (empty: success). The drafting
-// commands, which own the part sections it fills, install it; without one
-// such a file is refused with "DRISYS".
-using DrawingImporter = void (*)(EngineContext* workspace, const std::string& rulesPath, std::string& status);
-void installDrawingImporter(DrawingImporter importer);
+// A drawing of the foreign drawing format (the detector's "FTYPEC") is read
+// by the engine's services' import (DrawingImporter,
+// engine/context/engine_services.h), which the drafting commands that own
+// the part sections it fills provide; without one such a file is refused
+// with "DRISYS".
 
 // The node becomes a section with a new record named by ten blanks, class 0
 // and no reference.

@@ -94,12 +94,6 @@ bool setDimensionPair(EngineGlobals& g, int option, float unit, float d, float c
   return true;
 }
 
-void sizeRestored(EngineContext* workspace, bool dimension) {
-  if (dimension)
-    refreshDimensionSize(workspace);
-  else
-    (void)refreshTextSize(workspace);
-}
 
 ItemTreeNode* namedSubSection(EngineContext* workspace, ItemTreeNode* section, const std::string& path) {
   if (!section) return nullptr;
@@ -233,12 +227,18 @@ void pasteInitCommand(const CommandCall& call) {
   }
 }
 
+void restoreDerivedSizes(EngineContext* workspace, bool dimension) {
+  if (dimension)
+    refreshDimensionSize(workspace);
+  else
+    (void)refreshTextSize(workspace);
+}
+
 void installDrawingSizeCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("ASIZE")), &asizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("TSIZE")), &tsizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("DSIZE")), &dsizeCommand);
   installCommandHandler(handlerSlot(commandCodeOf("PASTEINIT")), &pasteInitCommand);
-  installSizeRestoredHook(&sizeRestored);
 }
 
 }  // namespace engine

@@ -41,6 +41,10 @@ std::string rebuildLayerName(int layer);
 // The root-level section of that layer's name, or null.
 ItemTreeNode* findRebuildLayerSection(EngineContext* workspace, int layer);
 
+// After undo gave "DSIZE" (dimension true) or "TSIZE" its old value back:
+// the sizes derived from it follow (the engine's services' size restore).
+void restoreDerivedSizes(EngineContext* workspace, bool dimension);
+
 void installDrawingSizeCommandHandlers();
 
 }  // namespace engine

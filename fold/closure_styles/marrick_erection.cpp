@@ -331,7 +331,7 @@ int32_t erectMarrickClosure(engine::EngineContext* workspace, SceneDesign* desig
       FoldSolveWork work{};
       const float degrees = mode == 3 ? 0.5f : 90.0f;
       if (calcFoldGroupAngles(workspace, 0, degrees, &work) == kSolveDone)
-        applySelectionAngles(workspace, &work, kAngleRecordedStep, degrees);
+        applySelectionAngles(workspace, nullptr, &work, kAngleRecordedStep, degrees);
       freeFoldSolveWork(&work);
     }
     for (Fold* f : {fA, fB, fE, fF})

@@ -74,7 +74,7 @@ void foldMarrickGroupSquare(engine::EngineContext* workspace, SceneDesign* desig
     }
   } held{scene};
   if (calcFoldGroupAngles(workspace, 0, 90.0f, &held.work) == kSolveDone)
-    applySelectionAngles(workspace, &held.work, kAngleRecordedStep, 90.0f);
+    applySelectionAngles(workspace, nullptr, &held.work, kAngleRecordedStep, 90.0f);
 }
 
 float stateAngle(const FoldState* list, const Fold* fold, float otherwise, int32_t* count) {

@@ -50,7 +50,7 @@ int32_t solveSelectionTo(engine::EngineContext* workspace, float degrees) {
   FoldSolveWork work{};
   const int32_t status = calcFoldGroupAngles(workspace, 0, degrees, &work);
   if (status == kSolveDone) {
-    applySelectionAngles(workspace, &work, kAngleRecordedStep, degrees);
+    applySelectionAngles(workspace, nullptr, &work, kAngleRecordedStep, degrees);
     updateAfterFold(workspace, true, false);
   }
   freeFoldSolveWork(&work);
@@ -108,11 +108,11 @@ int32_t erectMilkCarton(engine::EngineContext* workspace, SceneDesign* design,
     const int32_t status = calcFoldGroupAngles(workspace, 0, first, &work);
     milkTrace("from calcFoldGroupAngles status %d", status);
     if (status == kSolveDone) {
-      applySelectionAngles(workspace, &work, kAngleRecordedStep, first);
+      applySelectionAngles(workspace, nullptr, &work, kAngleRecordedStep, first);
       updateAfterFold(workspace, true, false);
       freeFoldSolveWork(&work);
       (void)calcFoldGroupAngles(workspace, 0, angle1, &work);
-      applySelectionAngles(workspace, &work, kAngleRecordedStep, angle1);
+      applySelectionAngles(workspace, nullptr, &work, kAngleRecordedStep, angle1);
       updateAfterFold(workspace, true, false);
     }
     freeFoldSolveWork(&work);

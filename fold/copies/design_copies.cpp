@@ -756,7 +756,7 @@ SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* desig
   return master;
 }
 
-bool recodeImageAsJpeg(engine::ImageItem* image) {
+bool recodeImageAsJpeg(engine::ImageItem* image, int quality) {
   if (!image || !image->pixels) return false;
   engine::ImagePixels& picture = *image->pixels;
   if (picture.storedKind == kJpegStored) return true;
@@ -770,7 +770,7 @@ bool recodeImageAsJpeg(engine::ImageItem* image) {
   picture.storedData.clear();
   picture.storedSize = 0;
   picture.storedKind = kJpegStored;
-  if (engine::ensureStoredImageData(*image, engine::storedJpegQuality())) return true;
+  if (engine::ensureStoredImageData(*image, quality)) return true;
   picture.storedKind = kPngStored;
   picture.storedData = std::move(png);
   picture.storedSize = pngSize;

@@ -119,11 +119,11 @@ void detachDesignCopy(engine::EngineContext* workspace, SceneDesign* copy);
 // items or an unselected member to take the group.
 SceneDesign* splitCopyGroup(engine::EngineContext* workspace, SceneDesign* design);
 
-// A picture stored as PNG is stored again as JPEG (the engine's JPEG
-// quality): the stored bytes shared by every item showing it are made anew.
+// A picture stored as PNG is stored again as JPEG at the quality (0 to 100;
+// the engine keeps the setting): the stored bytes shared by every item showing it are made anew.
 // The picture is decoded first; one that does not decode keeps its PNG
 // bytes. True when the picture is stored as JPEG afterwards.
-bool recodeImageAsJpeg(engine::ImageItem* image);
+bool recodeImageAsJpeg(engine::ImageItem* image, int quality);
 
 // The design lets go of its display data (its references to shared nodes)
 // and its pictures: the print and back-print images of its faces and its

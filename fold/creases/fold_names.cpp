@@ -235,12 +235,16 @@ bool nameFoldFromDesign(engine::EngineContext* workspace, const engine::Transfor
     return false;
   engine::untransformPoint(first, designTransform, first);
   engine::untransformPoint(second, designTransform, second);
-  std::string name = nameUnder(workspace, first, second, kNameWindow, false);
-  if (name.empty()) {
-    const float width = widestBendWidth(workspace);
-    if (width > 0.0f) name = nameUnder(workspace, first, second, width + kNameWindow, true);
-  }
-  engine::engineStatus().statusCode.clear();
+  // What stops a walk only leaves the fold without a name.
+  engine::EngineStatus ignored;
+  std::string name = engine::withStatus(ignored, [&] {
+    std::string found = nameUnder(workspace, first, second, kNameWindow, false);
+    if (found.empty()) {
+      const float width = widestBendWidth(workspace);
+      if (width > 0.0f) found = nameUnder(workspace, first, second, width + kNameWindow, true);
+    }
+    return found;
+  });
   if (name.empty()) return false;
   freeBuffer(&fold->name);
   fold->name = copyText(name.c_str());
@@ -254,19 +258,22 @@ int32_t nameOfLineNear(engine::EngineContext* workspace, const engine::Transform
   engine::ItemFilter filter;
   engine::initRangeFilter(kNearLineClasses, nullptr, &filter);
   float best = kNearLineWindow;
-  walkLinesNear(workspace, &filter, point, kNearLineWindow,
-                [&](const engine::Item& item, const engine::SectionCursor& cursor) {
-                  float d = distanceTo(point, item);
-                  int16_t lineClass = 0;
-                  if (getCreaseClass(workspace, nullptr, &item, &lineClass, nullptr) == 1) d += kFoldLinePenalty;
-                  const engine::LineTypeEntry* entry = ownLineType(workspace, item.typeCode);
-                  if (entry && entry->kind == engine::LineTypeKind::TearTape) d += kTearTapePenalty;
-                  if (d >= best) return;
-                  best = d;
-                  *out = itemName(cursor, item);
-                });
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] {
+    walkLinesNear(workspace, &filter, point, kNearLineWindow,
+                  [&](const engine::Item& item, const engine::SectionCursor& cursor) {
+                    float d = distanceTo(point, item);
+                    int16_t lineClass = 0;
+                    if (getCreaseClass(workspace, nullptr, &item, &lineClass, nullptr) == 1)
+                      d += kFoldLinePenalty;
+                    const engine::LineTypeEntry* entry = ownLineType(workspace, item.typeCode);
+                    if (entry && entry->kind == engine::LineTypeKind::TearTape) d += kTearTapePenalty;
+                    if (d >= best) return;
+                    best = d;
+                    *out = itemName(cursor, item);
+                  });
+  });
   engine::resetItemFilter(&filter);
-  engine::engineStatus().statusCode.clear();
   return static_cast<int32_t>(out->size());
 }
 

@@ -29,15 +29,11 @@ constexpr size_t kMaxKeyPath = 559;
 constexpr size_t kMaxKeyNumber = 4095;
 
 bool readNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
-  if (engine::getNumberVariable(&workspace->variables.store, name, *value) == 1) return true;
-  engine::engineStatus().statusCode.clear();
-  return false;
+  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
 }
 
 bool readText(engine::EngineContext* workspace, const std::string& name, std::string* text) {
-  if (engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1) return true;
-  engine::engineStatus().statusCode.clear();
-  return false;
+  return engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1;
 }
 
 bool storedKeyMatches(std::string_view stored, std::string_view key, bool keyHasSuffix) {
@@ -49,19 +45,24 @@ bool storedKeyMatches(std::string_view stored, std::string_view key, bool keyHas
 }
 
 void deleteName(engine::EngineContext* workspace, const std::string& name) {
-  if (engine::deleteVariable(&workspace->variables.store, name) != 1) engine::engineStatus().statusCode.clear();
+  (void)engine::deleteVariable(&workspace->variables.store, name);
 }
 
+// A failure of the two stores only leaves the value unwritten.
 void storeText(engine::EngineContext* workspace, const std::string& name, const std::string& text) {
-  engine::defineVariable(&workspace->variables.store, name);
-  engine::setStringVariable(&workspace->variables.store, name, text);
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] {
+    engine::defineVariable(&workspace->variables.store, name);
+    engine::setStringVariable(&workspace->variables.store, name, text);
+  });
 }
 
 void storeNumber(engine::EngineContext* workspace, const std::string& name, float value) {
-  engine::defineVariable(&workspace->variables.store, name);
-  engine::setNumberVariable(&workspace->variables.store, name, value);
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] {
+    engine::defineVariable(&workspace->variables.store, name);
+    engine::setNumberVariable(&workspace->variables.store, name, value);
+  });
 }
 
 // The key of a link text: from its second character when that is '(', cut
@@ -233,8 +234,9 @@ engine::ItemTreeNode* resolveItemKey(engine::EngineContext* workspace, std::stri
   const std::string number(key.substr(comma + 1, numberEnd - comma - 1));
   float value = 0.0f;
   if (std::sscanf(number.c_str(), "%f", &value) != 1) return nullptr;
-  engine::ItemTreeNode* section = engine::lookupSection(workspace, workspace->root, path.c_str());
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  engine::ItemTreeNode* section = engine::withStatus(
+      ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
   if (!section) return nullptr;
   return engine::findItemByNumber(section, static_cast<int16_t>(int(value * 100.0f + 0.1f)));
 }
@@ -262,8 +264,9 @@ bool keyedItem(engine::EngineContext* workspace, std::string_view key, engine::I
   if (path.size() > kMaxFoldKeyPath || digits.size() > kMaxKindItemNumber) return false;
   float value = 0.0f;
   if (std::sscanf(digits.c_str(), "%f", &value) != 1) return false;
-  *section = engine::lookupSection(workspace, workspace->root, path.c_str());
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  *section = engine::withStatus(
+      ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
   if (!*section) return false;
   *number = static_cast<int16_t>(int(value * 100.0f + 0.1f));
   engine::ItemTreeNode* node = engine::findItemByNumber(*section, *number);
@@ -304,8 +307,9 @@ int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_v
   if (!named) return 0;
   if (mode == 1) return kFoldKindNotToggled;
   engine::ItemListEntry* list = nullptr;
-  (void)engine::parseItemListText(workspace, listText, &list, false, true);
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored,
+                     [&] { return engine::parseItemListText(workspace, listText, &list, false, true); });
   engine::SectionCursor cursor;
   engine::setSectionCursor(workspace, section, &cursor);
   const bool member = engine::isItemInListEntries(list, cursor, number);
@@ -334,8 +338,9 @@ int findFoldKind(engine::EngineContext* workspace, int kind, std::string_view ke
 
 int defaultFoldKind(engine::EngineContext* workspace, int lineType) {
   if (lineType == 1) return 2;
-  const engine::LineTypeEntry* entry = engine::findLineType(workspace, lineType);
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  const engine::LineTypeEntry* entry =
+      engine::withStatus(ignored, [&] { return engine::findLineType(workspace, lineType); });
   if (!entry) return kNormalKind;
   switch (entry->baseType) {
     case 2: case 4: case 8: case 9: case 223: case 224: return kNormalKind;

@@ -76,7 +76,6 @@ bool readNumber(engine::EngineContext* workspace, const char* name, float* value
     *value = v;
     return true;
   }
-  engine::engineStatus().statusCode.clear();
   return false;
 }
 
@@ -85,9 +84,13 @@ bool readNumber(engine::EngineContext* workspace, const char* name, float* value
 void writeNumber(engine::EngineContext* workspace, const char* name, float value) {
   engine::VariableWorkspace* store = &workspace->variables.store;
   if (engine::setNumberVariable(store, name, value) == 1) return;
-  engine::defineVariable(store, "FOLD.");
-  engine::defineVariable(store, name);
-  if (engine::setNumberVariable(store, name, value) != 1) engine::engineStatus().statusCode.clear();
+  // A failure here only leaves the number unwritten.
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] {
+    engine::defineVariable(store, "FOLD.");
+    engine::defineVariable(store, name);
+    engine::setNumberVariable(store, name, value);
+  });
 }
 
 void markFoldsWithoutFaces(SceneDesign* design) {

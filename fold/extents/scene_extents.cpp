@@ -159,8 +159,7 @@ DesignGroup* findSceneGroup(engine::EngineContext* workspace, int32_t n) {
   return best;
 }
 
-void clearGroupMark(const char* text) {
-  engine::EngineContext* workspace = engine::currentWorkspace();
+void clearGroupMark(engine::EngineContext* workspace, const char* text) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !text) return;
   int n = 0;

@@ -44,11 +44,11 @@ int32_t countDesignCopies(engine::EngineContext* workspace, const SceneDesign* d
 // widest span; a group must span at least two designs; the earliest of equal
 // spans. Null when none.
 DesignGroup* findSceneGroup(engine::EngineContext* workspace, int32_t n);
-// For the text "D<n>" or "(D<n>)" naming a design of the current workspace's
-// scene: clears the design's group mark when it carries one, else the mark
-// of the group findSceneGroup picks for n. Nothing for another text or no
-// such design.
-void clearGroupMark(const char* text);
+// For the text "D<n>" or "(D<n>)" naming a design of the workspace's scene:
+// clears the design's group mark when it carries one, else the mark of the
+// group findSceneGroup picks for n. Nothing for another text, no workspace
+// or no such design.
+void clearGroupMark(engine::EngineContext* workspace, const char* text);
 
 // The world box of the designs from first to last (to the end of the list
 // when last is null), see scene_extents.cpp; six zeros for a null first

@@ -192,9 +192,8 @@ void countHardwarePartCopies(engine::EngineContext* workspace) {
     if (engine::getPartType(workspace, n) != engine::kPartTypeHardware) continue;
     std::array<char, 256> name{};
     const std::string variable = "STDR.P" + std::to_string(n) + ".NAME$";
-    if (engine::getStringVariable(&workspace->variables.store, variable, name.data(),
-                                  static_cast<int>(name.size())) != 1)
-      engine::engineStatus().statusCode.clear();
+    (void)engine::getStringVariable(&workspace->variables.store, variable, name.data(),
+                                    static_cast<int>(name.size()));
     hardwareParts.push_back(n);
     partNames.emplace_back(name.data());
   }

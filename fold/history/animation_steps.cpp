@@ -1,5 +1,6 @@
 #include "fold/history/animation_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@ constexpr float kAnchorBeyond = 0.05f;
 constexpr float kPerspectiveLimit = 1.01f;
 constexpr float kTurnThreshold = 1e-4f;
 constexpr float kFoldScore = 0.01f;
+constexpr float kUnsetFieldOfView = 1e-5f;
 
 int32_t countList(const StateSnapshot* first) {
   int32_t n = 0;
@@ -174,17 +176,70 @@ int32_t gotoAnimationStep(engine::EngineContext* workspace, int32_t target) {
   return kStepMoved;
 }
 
+void applyStepCameras(engine::EngineContext* workspace, engine::EngineView* view, bool follow, int32_t target) {
+  Scene3D* scene = sceneOf(workspace);
+  Animation* frames = scene && view ? currentAnimationFrames(scene) : nullptr;
+  if (!frames || !follow) return;
+  const int32_t last = countList(frames->played) + countList(frames->toPlay) + 1;
+  const AnimationCamera* camera = stepCamera(frames, std::clamp(target, 1, last));
+  if (!camera || !camera->keyed || camera->fieldOfView <= kUnsetFieldOfView) return;
+  view->view3d.camera.fieldOfView = camera->fieldOfView;
+}
+
+bool fillStepCameras(Animation* frames, const float* starts, int32_t count) {
+  if (!frames || !frames->cameras || !starts) return false;
+  count = std::min(count, frames->cameraCount);
+  int32_t first = -1, last = -1;
+  for (int32_t i = 0; i < count; ++i)
+    if (frames->cameras[i].keyed) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  frames->cameraMode = first < 0 ? kCameraModeFixed : kCameraModeAnimated;
+  if (first < 0) return false;
+  int32_t before = first;
+  for (int32_t i = 0; i < count; ++i) {
+    AnimationCamera& camera = frames->cameras[i];
+    if (camera.keyed) {
+      before = i;
+      continue;
+    }
+    if (i < first) {
+      camera.fieldOfView = frames->cameras[first].fieldOfView;
+    } else if (i > last) {
+      camera.fieldOfView = frames->cameras[last].fieldOfView;
+    } else {
+      int32_t after = i + 1;
+      while (!frames->cameras[after].keyed) ++after;
+      const float span = starts[after] - starts[before];
+      const float t = span > 0.0f ? (starts[i] - starts[before]) / span : 0.0f;
+      camera.fieldOfView =
+          (1.0f - t) * frames->cameras[before].fieldOfView + t * frames->cameras[after].fieldOfView;
+    }
+  }
+  return true;
+}
+
 int32_t showAnimationStep(engine::EngineContext* workspace, engine::EngineView* view, int32_t target) {
   syncCurrentAnimation(workspace);
-  int32_t result = gotoAnimationStep(workspace, target);
-  if (!view) return result;
+  if (!view) return gotoAnimationStep(workspace, target);
+  Scene3D* scene = sceneOf(workspace);
+  const bool follow = scene && scene->viewModeSwitch == 0;
   engine::View3DSettings& settings = view->view3d;
+  applyStepCameras(workspace, view, follow, target);
+  int32_t result = gotoAnimationStep(workspace, target);
   settings.zoomFlag = 0;
   if (result == kStepMoved && settings.camera.perspectiveOn && settings.perspectiveAmount > kPerspectiveLimit) {
     settings.perspectiveAmount = 1.0f;
     setCameraPerspective(workspace, &settings.camera, true, 1.0f);
     settings.zoom.dragStartX = -1;
+    applyStepCameras(workspace, view, follow, target);
     gotoAnimationStep(workspace, target);  // the step moved already
+  }
+  Animation* frames = scene ? currentAnimationFrames(scene) : nullptr;
+  if (frames && frames->cameraMode == kCameraModeAnimated) {
+    const AnimationCamera* camera = stepCamera(frames, countList(frames->played) + 1);
+    if (camera && camera->fieldOfView > kUnsetFieldOfView) settings.camera.fieldOfView = camera->fieldOfView;
   }
   return result;
 }

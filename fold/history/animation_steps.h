@@ -21,6 +21,8 @@ struct EngineView;
 
 namespace fold {
 
+struct Animation;
+
 // What gotoAnimationStep answers.
 inline constexpr int32_t kStepNothing = 0;    // no scene, no current animation or no frames
 inline constexpr int32_t kStepUnchanged = 1;  // it stood there already
@@ -35,10 +37,26 @@ engine::Point3D initSceneView(engine::EngineContext* workspace, const engine::En
 void syncCurrentAnimation(engine::EngineContext* workspace);
 // Moves the current animation to the step (stopping at its first and last).
 int32_t gotoAnimationStep(engine::EngineContext* workspace, int32_t step);
-// The 3D view's entry: synchronises, goes to the step and clears the view's
-// zoom flag; a step that moved while the camera's perspective amount is above
-// 1.01 sets it to 1 and goes there again. The view may be null.
+// Lets the view's camera follow the current animation's step cameras: with
+// follow set, the keyed camera of the step (kept within the animation's
+// steps), when its field of view was worked out, gives the camera its field
+// of view.
+void applyStepCameras(engine::EngineContext* workspace, engine::EngineView* view, bool follow, int32_t step);
+// The 3D view's entry: synchronises; with a view lets it follow the step
+// cameras (unless the scene's view-mode switch is set), goes to the step and
+// clears the view's zoom flag; a step that moved while the camera's
+// perspective amount is above 1.01 sets it to 1, follows the cameras and goes
+// there again. In the animated camera mode the camera then takes the field of
+// view of the step it stands at. The view may be null.
 int32_t showAnimationStep(engine::EngineContext* workspace, engine::EngineView* view, int32_t step);
+// Gives every step camera that is not keyed the field of view of the keyed
+// ones around it: before the first keyed step its value, after the last one
+// its value, between keyed steps a and b the value interpolated by start
+// time, (1 - t) a + t b with t = (start - start a) / (start b - start a).
+// starts holds each step's start time (count entries, step 1 first). Sets the
+// animated camera mode when a step is keyed, the fixed one otherwise; false
+// without step cameras or keyed steps.
+bool fillStepCameras(Animation* frames, const float* starts, int32_t count);
 // One step of the current animation; false when there is nothing to step.
 bool stepAnimationForward(engine::EngineContext* workspace);
 bool stepAnimationBack(engine::EngineContext* workspace);

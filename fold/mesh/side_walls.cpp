@@ -249,8 +249,8 @@ int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point)
   return first;
 }
 
-bool isImageUsedIn3D(const engine::ImageItem* image) {
-  const Scene3D* scene = sceneOf(engine::currentWorkspace());
+bool isImageUsedIn3D(const engine::EngineContext* workspace, const engine::ImageItem* image) {
+  const Scene3D* scene = sceneOf(workspace);
   if (!scene || !image || !image->pixels) return false;
   for (const SceneDesign* d = scene->designs; d; d = d->nextDesign) {
     if (d->sourceDesign && d->sourceDesign != d) continue;

@@ -75,8 +75,9 @@ bool sameFoldState(const SceneDesign* design, const SceneDesign* other);
 // are searched.
 int32_t pointTreeLookup(PointBoxTree* tree, int32_t node, engine::Point2D point);
 
-// Whether a design of the current workspace's scene (a source design) shows
-// the picture among the print images of its section's entry 0.05.
-bool isImageUsedIn3D(const engine::ImageItem* image);
+// Whether a design of the workspace's scene (a source design) shows the
+// picture among the print images of its section's entry 0.05; false without
+// a workspace.
+bool isImageUsedIn3D(const engine::EngineContext* workspace, const engine::ImageItem* image);
 
 }  // namespace fold

@@ -50,8 +50,27 @@ void freeAnimation(Animation** slot) {
   freeSnapshotList(&animation->toPlay);
   freeSnapshotList(&animation->played);
   freeBuffer(&animation->buffer);
+  freeBuffer(&animation->cameras);
+  animation->cameraCount = 0;
   animations().release(animation);
   *slot = nullptr;
+}
+
+AnimationCamera* stepCamera(Animation* animation, int32_t step) {
+  if (!animation || !animation->cameras || step < 1 || step > animation->cameraCount) return nullptr;
+  return &animation->cameras[step - 1];
+}
+
+bool makeStepCameras(Animation* animation, int32_t steps) {
+  if (!animation || steps < 1) return false;
+  if (animation->cameras && animation->cameraCount >= steps) return true;
+  AnimationCamera* cameras = newArray<AnimationCamera>(static_cast<size_t>(steps));
+  if (!cameras) return false;
+  for (int32_t i = 0; i < animation->cameraCount && animation->cameras; ++i) cameras[i] = animation->cameras[i];
+  freeBuffer(&animation->cameras);
+  animation->cameras = cameras;
+  animation->cameraCount = steps;
+  return true;
 }
 
 void freeAnimationList(Animation** slot) {

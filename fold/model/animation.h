@@ -40,6 +40,17 @@ struct AnimationFrameEntry {
   engine::ImageItem* image = nullptr;  // owned
 };
 
+// The camera of one step: keyed when its field of view was fitted for the
+// step (the other steps take theirs from the keyed ones around them).
+struct AnimationCamera {
+  int16_t keyed = 0;
+  float fieldOfView = 0.0f;  // radians; 0 while not worked out
+};
+
+// The camera modes: 1 animates the field of view from the step cameras.
+inline constexpr int16_t kCameraModeFixed = 0;
+inline constexpr int16_t kCameraModeAnimated = 1;
+
 struct Animation {
   Animation() = default;
   Animation(const Animation&) = delete;
@@ -59,6 +70,11 @@ struct Animation {
   int32_t entryCount = 0;
   AnimationFrameEntry* currentEntry = nullptr;  // ref: into entries
   Animation* nextAnimation = nullptr;           // the free-list link
+  // The step cameras (newArray), one per step, step 1 first; null while no
+  // step was keyed.
+  int16_t cameraMode = kCameraModeFixed;
+  AnimationCamera* cameras = nullptr;  // owned array of cameraCount
+  int32_t cameraCount = 0;
 };
 
 // A zeroed animation from its free list.
@@ -76,6 +92,11 @@ void freeAnimation(Animation** slot);
 void freeAnimationList(Animation** slot);
 // Stores the name, cut to kAnimationNameLength characters.
 void setAnimationName(Animation* animation, const char* name);
+// The camera of a step (from 1), null beyond the array.
+AnimationCamera* stepCamera(Animation* animation, int32_t step);
+// The step cameras made for the steps (zeroed) when there are none or too
+// few, keeping the ones there; false when they cannot be made.
+bool makeStepCameras(Animation* animation, int32_t steps);
 
 // The frame record of a scene's animation entry, made empty (named as the
 // entry) when it has none; null for null.

@@ -54,6 +54,11 @@ struct DisplayReleaseServices {
   // height pixels, the camera's picture becoming that size.
   void (*fitPictureCamera)(engine::EngineContext* workspace, engine::Camera* camera, int width,
                            int height) = nullptr;
+  // The size of what the folded-view picture shows through the camera: the
+  // scene's extents seen by the camera; false when there is nothing to
+  // measure.
+  bool (*foldViewExtents)(engine::EngineContext* workspace, const engine::Camera& camera, float* width,
+                          float* height) = nullptr;
   // Builds the bend vertex buffer of a hardware entry.
   void (*makeBendVertexBuffer)(engine::EngineContext* workspace, HardwareItem* item) = nullptr;
   // Every OpenGL object the renderer keeps for the scene beyond the

@@ -85,10 +85,7 @@ int32_t typeIndexById(engine::EngineContext* workspace, float identifier) {
     char name[32];
     std::snprintf(name, sizeof name, "TYPES.I%d.ID", n);
     float value = 0.0f;
-    if (engine::getNumberVariable(&workspace->variables.store, name, value) != 1) {
-      engine::engineStatus().statusCode.clear();
-      return 0;
-    }
+    if (engine::getNumberVariable(&workspace->variables.store, name, value) != 1) return 0;
     if (value == identifier) return n;
   }
 }

@@ -364,6 +364,15 @@ struct Scene3D : engine::Scene3DCore {
   // non-zero value a rectangle, 0 none.
   int16_t rubberBandOn = 0;
   std::array<float, 4> rubberBand{};
+  // The axis manipulator of the move and turn tools: its kind (0 none,
+  // 1 move, 2 turn), its origin, the selected axis (1 x, 2 y, 3 z, 4 the
+  // free direction, 0 none) and the free direction (a unit vector). The
+  // move manipulator with an axis selected shows the ruler along it while
+  // showRuler is set.
+  int16_t manipulatorKind = 0;
+  engine::Point3D manipulatorOrigin;
+  int16_t selectedAxis = 0;
+  engine::Point3D freeDirection;
   int16_t rotateBoundingBox = 0;             // the bounding box turns with the design
   int16_t sceneBoxValid = 0;                 // cleared when designs are added, copied or moved
   engine::Point2D designOffset;              // the shift of the last design loaded from far away
@@ -493,6 +502,9 @@ struct Scene3D : engine::Scene3DCore {
   int32_t switchD = 0;
   int16_t switchE = 0;
   std::array<int16_t, 3> viewSwitches{};
+  // 1 keeps the view's camera while an animation is stepped; 0 lets it
+  // follow the animation's step cameras.
+  int16_t viewModeSwitch = 0;
   int16_t flagA = 0;
   int16_t flagB = 0;
   int32_t boardGreyLevel = 0;  // 0..255

@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/scene_operations.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/panel_finder.h"
@@ -70,29 +71,27 @@ void installSolidRoad() {
   installSolidLabelSteps(labels);
 }
 
-// The fold lines of a design's panel-boundary copy fitted to the lines
-// across their gaps, as the face finder fits creases; the gap markers are
-// not wanted there.
+}  // namespace
+
 void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fixGap, engine::Item** folds) {
+  // The gap markers are not wanted here.
   engine::Item* markers = nullptr;
   closeCreaseGaps(tree, extension, fixGap, folds, nullptr, nullptr, &markers);
   engine::freeItemList(&markers);
 }
 
-}  // namespace
-
-void installFoldSceneOperations() {
+engine::SceneOperations foldSceneOperations() {
   engine::SceneOperations operations;
   operations.restoreFoldedDesigns = [](engine::EngineContext* target, engine::EngineContext* source,
-                                       bool merge) {
+                                       bool merge, engine::EngineView* view, engine::EngineStatus& status) {
     // A workspace restoring its own file's folded state restores its scene.
-    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target));
-    return restoreFoldedDesigns(target, source, merge, engine::currentView());
+    if (target == source && !merge) return restoreFoldedScene(target, sceneOf(target), view, status);
+    return restoreFoldedDesigns(target, source, merge, view, status);
   };
   operations.saveFoldedState = &saveFoldedState;
-  // Mate all runs under the engine lock; no scene answers the mate failure.
+  // Mate all runs under the engine lock (taken by the seam); no scene
+  // answers the mate failure.
   operations.mateAllDesigns = [](engine::EngineContext* workspace, engine::EngineView*) {
-    engine::EngineLockGuard lock(engine::engineLock());
     return sceneOf(workspace) ? mateAll(workspace) : engine::kMateFailed;
   };
   // The base face of the design at that place in the scene (from 1), the
@@ -107,8 +106,10 @@ void installFoldSceneOperations() {
     refreshDesignPlacement(workspace, design);
     return design->baseFace == face ? 0 : 1;
   };
-  engine::installSceneOperations(operations);
-  engine::installFoldLineExtender(&extendPanelFoldLines);
+  return operations;
+}
+
+void installFoldLibrarySeams() {
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();
@@ -123,6 +124,14 @@ void installFoldSceneOperations() {
   installFoldMiddleMapping(&mapFoldMiddleOnMesh);
   installFaceRetessellation(&tessellateFaceOutline);
   installSolidRoad();
+}
+
+void installFoldSceneOperations() {
+  engine::EngineServices services = engine::engineServices();
+  services.scene = foldSceneOperations();
+  services.foldLineExtender = &extendPanelFoldLines;
+  engine::installEngineServices(services);
+  installFoldLibrarySeams();
 }
 
 }  // namespace fold

@@ -6,13 +6,29 @@
 // closure styles, the torn liner's picture, the bent-face rebuild, the fold
 // middles and meshes of the thickness step and the solid road.
 
+#include "engine/context/scene_operations.h"
+
+namespace engine {
+struct Item;
+struct ItemTreeNode;
+}  // namespace engine
+
 namespace fold {
 
-// Installs the fold library's operations of the 3D seam: the restore of a
-// workspace's folded designs, the saving of its folded state and mate all
-// (with the mate connections and closure finders in the mate and closure
-// services). The engine
-// start calls it; tests that go through the seam call it themselves.
+// The fold library's operations of the 3D seam: the restore of a
+// workspace's folded designs, the saving of its folded state, mate all and
+// the base face. The engine start puts them into the engine's services.
+[[nodiscard]] engine::SceneOperations foldSceneOperations();
+// The fold lines of a design's panel-boundary copy fitted to the lines
+// across their gaps, as the face finder fits creases: the panel finder's
+// fold-line extension in the engine's services.
+void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fixGap, engine::Item** folds);
+// Installs the seams the fold library's lower folders declare for its
+// higher ones (the mate connections, closure finders and analysis, the
+// fold-group search, the closure styles, ...). The engine start calls it.
+void installFoldLibrarySeams();
+// Both, for tests that go through the seam: the operations and the
+// fold-line extension replace theirs in the engine's services.
 void installFoldSceneOperations();
 
 }  // namespace fold

@@ -191,26 +191,27 @@ bool isElementOnChains(const engine::Chain* chains, const engine::Item* element)
 
 int32_t findCreaseChains(engine::EngineContext* workspace, const engine::SectionCursor& section,
                          const engine::ItemFilter* filter, const engine::ItemFilter* second,
-                         engine::Chain** chains) {
+                         engine::Chain** chains, engine::EngineStatus& status) {
   if (chains) *chains = nullptr;
   if (workspace && workspace->mode == kCreaseWorkspaceMode) return 0;
-  bool otherKinds = false;
-  engine::ItemListPtr elements(collectCreaseElements(workspace, section, filter, second, &otherKinds));
-  if (otherKinds && second) return 0;
   engine::ItemListPtr tests;
-  if (second) {
-    tests = std::move(elements);
-    elements.reset(collectCreaseElements(workspace, section, filter, nullptr, &otherKinds));
-  }
-  engine::setListTypeAndPointage(elements.get(), 1, 0);
-  engine::Chain* found =
-      engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, 0.005f);
+  engine::Chain* found = engine::withStatus(status, [&]() -> engine::Chain* {
+    bool otherKinds = false;
+    engine::ItemListPtr elements(collectCreaseElements(workspace, section, filter, second, &otherKinds));
+    if (otherKinds && second) return nullptr;
+    if (second) {
+      tests = std::move(elements);
+      elements.reset(collectCreaseElements(workspace, section, filter, nullptr, &otherKinds));
+    }
+    engine::setListTypeAndPointage(elements.get(), 1, 0);
+    return engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, 0.005f);
+  });
   int32_t result = found ? 1 : 0;
   for (const engine::Item* test = tests.get(); result && test; test = test->next)
     if (!isElementOnChains(found, test)) result = 0;
   if (result && chains && !second) {
     // The tear-line chains come from the fold kinds of the fold variables.
-    engine::engineStatus().statusCode.set(status::UICSYS);
+    status.statusCode.set(::status::UICSYS);
     result = 0;
   }
   if (result && chains) {

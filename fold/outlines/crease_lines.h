@@ -11,6 +11,7 @@
 // (isFoldableLineType tells the ones that fold).
 #include <cstdint>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
@@ -71,10 +72,11 @@ bool isElementOnChains(const engine::Chain* chains, const engine::Item* element)
 // second filter when the section holds other kinds of element. Without a
 // second filter the chains that *chains would get are the tear-line chains,
 // which need the fold kinds of the fold variables that this edition does
-// not read: asked for them, the answer is 0 with "UICSYS".
+// not read: asked for them, the answer is 0 with "UICSYS". The walks and
+// the chaining report into the status.
 int32_t findCreaseChains(engine::EngineContext* workspace, const engine::SectionCursor& section,
                          const engine::ItemFilter* filter, const engine::ItemFilter* second,
-                         engine::Chain** chains);
+                         engine::Chain** chains, engine::EngineStatus& status);
 // 0.21 x 2 x |the enclosed signed area| / the total length (0 for a list
 // without length).
 float compactness(const engine::Item* list);

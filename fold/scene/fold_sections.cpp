@@ -59,8 +59,8 @@ int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
 }
 
 void defineKept(EngineContext* workspace, const char* name) {
-  if (engine::defineVariable(&workspace->variables.store, name) == 0)
-    engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] { return engine::defineVariable(&workspace->variables.store, name); });
 }
 
 int16_t outlineStateOf(const Item* outline) {

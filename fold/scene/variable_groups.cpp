@@ -32,10 +32,8 @@ int deleteCopyGroups(engine::EngineContext* workspace, std::string_view prefix) 
   int deleted = 0;
   for (int n = 1;; ++n) {
     const std::string group = std::string(prefix) + "C" + std::to_string(n) + ".";
-    if (engine::deleteVariable(&workspace->variables.store, group) != 1) {
-      engine::engineStatus().statusCode.clear();  // the missing group only ends the run
-      return deleted;
-    }
+    // The missing group ends the run.
+    if (engine::deleteVariable(&workspace->variables.store, group) != 1) return deleted;
     ++deleted;
   }
 }

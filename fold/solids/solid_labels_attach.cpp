@@ -193,8 +193,9 @@ void attachSolidLabels(engine::EngineContext* sceneWorkspace, engine::EngineCont
       engine::SectionCursor cursor;
       cursor.workspace = sceneWorkspace;
       cursor.section = l->section;
-      engine::mergeTypeTables(designWorkspace, kLabelTypeMergeMode, cursor);
-      engine::engineStatus().statusCode.clear();
+      engine::EngineStatus ignored;
+      engine::withStatus(ignored,
+                         [&] { engine::mergeTypeTables(designWorkspace, kLabelTypeMergeMode, cursor); });
     }
   }
   mergeOverlappingLabels(sceneWorkspace, model);

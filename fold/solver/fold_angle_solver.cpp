@@ -624,7 +624,7 @@ void foldSingleFold(engine::EngineContext* workspace, SceneDesign* design, Fold*
     }
   }
   if (result != kSolveFailed)
-    applySelectionAngles(workspace, &swap.work, kAngleUnrecordedStep, angle / kDegreesToRadians);
+    applySelectionAngles(workspace, nullptr, &swap.work, kAngleUnrecordedStep, angle / kDegreesToRadians);
   if (result == kSolveDone || (updateMode > 0 && !scene->animationPlaying))
     updateAfterFold(workspace, updateMode, false);
   if (result == kSolveDone && updateMode != 0) {

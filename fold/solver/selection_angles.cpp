@@ -94,15 +94,14 @@ void follow(Fold* fold, float angle) {
 
 }  // namespace
 
-void applySelectionAngles(engine::EngineContext* workspace, const FoldSolveWork* work, int32_t mode,
-                          float degrees) {
+void applySelectionAngles(engine::EngineContext* workspace, const engine::EngineView* view,
+                          const FoldSolveWork* work, int32_t mode, float degrees) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene) return;
   const bool keepBendValues = holdsBendKinds(work);
   // The fold tools record a fold's previous state in the open undo step
   // once: the steps of a drag after its first leave it, as does a step that
   // records nothing (mode 3).
-  const engine::EngineView* view = engine::currentView();
   const bool records =
       mode == kAngleRecordedStep || (mode != kAngleUnrecordedStep && view && view->foldDragState == 0);
   bool closureMet = false;

@@ -7,6 +7,7 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineView;
 }
 
 namespace fold {
@@ -30,13 +31,13 @@ inline constexpr int32_t kAngleRecordedStep = 4;
 // (state 1 or more) of the work puts its angle on its fold. A fold that
 // changed has its faces and bend marked for rebuilding; its previous state
 // goes into the open undo step in mode 4, and in modes 1 and 2 when the
-// current view has no fold drag under way, unless a closure group of kind
+// view (read only in those modes; null: none) has no fold drag under way, unless a closure group of kind
 // 8, 12 or 13 holds it (or held a fold before it). Without groups of
 // kinds 8, 11, 12 or 15 in the work, the selected folds' stacking values are
 // cleared; the folds the solver moved keep their positions in vertex groups
 // (kinds 6 to 12) unless they lie flat.
-void applySelectionAngles(engine::EngineContext* workspace, const FoldSolveWork* work, int32_t mode,
-                          float degrees);
+void applySelectionAngles(engine::EngineContext* workspace, const engine::EngineView* view,
+                          const FoldSolveWork* work, int32_t mode, float degrees);
 
 // After the fold's angle changed: a mirrored pair (kind 4) gives the other
 // fold the same angle; a three-fold group (kind 5) keeps its first fold at

@@ -246,8 +246,12 @@ void removeLastDesign(EngineContext* workspace, SceneDesign* design) {
 void setFoldNumber(EngineContext* workspace, const char* name, float value) {
   engine::VariableWorkspace* store = &workspace->variables.store;
   if (engine::setNumberVariable(store, name, value) == 1) return;
-  engine::defineVariable(store, "FOLD.");
-  if (engine::setNumberVariable(store, name, value) != 1) engine::engineStatus().statusCode.clear();
+  // A failure here only leaves the number unwritten.
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] {
+    engine::defineVariable(store, "FOLD.");
+    engine::setNumberVariable(store, name, value);
+  });
 }
 
 float numberOr(EngineContext* workspace, const char* name, float fallback) {
@@ -818,8 +822,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     engine::SectionCursor merged;
     merged.workspace = sceneWorkspace;
     merged.section = parts.root.get();
-    engine::mergeTypeTables(designWorkspace, kMergeIntoScene, merged);
-    engine::engineStatus().statusCode.clear();
+    engine::EngineStatus ignored;
+    engine::withStatus(ignored, [&] { engine::mergeTypeTables(designWorkspace, kMergeIntoScene, merged); });
     typeTables = sceneWorkspace;
   }
 
@@ -1008,13 +1012,13 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
 }  // namespace
 
 SceneDesign* addUnfoldedDesign(EngineContext* sceneWorkspace, EngineContext* other,
-                               engine::EngineView* view) {
+                               engine::EngineView* view, engine::EngineStatus& status) {
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !other || other == sceneWorkspace) return nullptr;
   const bool sceneWasEmpty = scene->designs == nullptr;
   UndoStepScope undo(sceneWorkspace, kUndoRecording);
   if (undo.step()) recordAllPlacements(sceneWorkspace);
-  SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view);
+  SceneDesign* added = restoreFoldedDesigns(sceneWorkspace, other, true, view, status);
   countSceneDesigns(sceneWorkspace);
   if (!added) {
     undo.cancel();

@@ -52,6 +52,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
@@ -197,8 +198,9 @@ void sortProblemItems(engine::Item** problems, engine::Item** cutItems, engine::
 // an erected closure solved again (resolveErectedDesign) and the faces of
 // every design placed across its folds, and with a view the camera stands at
 // the scene's view distance. The first added design, or null with the scene
-// and its undo list as they were.
+// and its undo list as they were. The restore reports into the status.
 [[nodiscard]] SceneDesign* addUnfoldedDesign(engine::EngineContext* sceneWorkspace,
-                                             engine::EngineContext* other, engine::EngineView* view);
+                                             engine::EngineContext* other, engine::EngineView* view,
+                                             engine::EngineStatus& status);
 
 }  // namespace fold

@@ -153,19 +153,21 @@ void handGeometryOver(EngineContext* workspace, Scene3D* scene, SceneDesign* rem
   }
 }
 
-// The sections "O1", "O2" ... of the current workspace with their names
+// The sections "O1", "O2" ... of the workspace with their names
 // "O1N$", "O2N$" ..., until one is missing.
-void deleteOutlineSections(EngineContext* current) {
-  if (!current || !current->root) return;
-  for (int32_t k = 1;; ++k) {
-    const std::string name = "O" + std::to_string(k);
-    ItemTreeNode* section = childNamed(current->root, name.c_str());
-    if (!section) break;
-    engine::unlinkItemNode(section);
-    engine::freeItemTree(&section);
-    (void)engine::deleteVariable(&current->variables.store, name + "N$");
-  }
-  engine::engineStatus().statusCode.clear();
+void deleteOutlineSections(EngineContext* workspace) {
+  if (!workspace || !workspace->root) return;
+  engine::EngineStatus ignored;
+  engine::withStatus(ignored, [&] {
+    for (int32_t k = 1;; ++k) {
+      const std::string name = "O" + std::to_string(k);
+      ItemTreeNode* section = childNamed(workspace->root, name.c_str());
+      if (!section) break;
+      engine::unlinkItemNode(section);
+      engine::freeItemTree(&section);
+      (void)engine::deleteVariable(&workspace->variables.store, name + "N$");
+    }
+  });
 }
 
 }  // namespace
@@ -225,7 +227,7 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
   }
   scene->designCount = countSceneDesigns(scene);
   bindDesignSections(workspace);
-  if (firstRemoved) deleteOutlineSections(engine::currentWorkspace());
+  if (firstRemoved) deleteOutlineSections(workspace);
 
   detachRemovedMates(workspace, step, removed, recordMode);
   cutMates(removed, scene->designs);

@@ -122,13 +122,14 @@ void finishFoldedScene(engine::EngineContext* workspace) {
   countSourceWorkspaces(workspace);
 }
 
-SceneDesign* restoreFoldedScene(engine::EngineContext* workspace, Scene3D* scene) {
+SceneDesign* restoreFoldedScene(engine::EngineContext* workspace, Scene3D* scene, engine::EngineView* view,
+                                engine::EngineStatus& status) {
   if (!workspace || !scene || sceneOf(workspace) != scene) return nullptr;
   if (workspace->root) {
     engine::ItemTreeNode* paste = childNamed(workspace->root, "PASTE");
     if (paste && paste != workspace->root) engine::deleteItemByNumber(workspace->root, paste->firstNumber);
   }
-  SceneDesign* first = restoreFoldedDesigns(workspace, workspace, false, engine::currentView());
+  SceneDesign* first = restoreFoldedDesigns(workspace, workspace, false, view, status);
   if (first) {
     settleMasterDesigns(workspace);
     bindFaceSectionsOfDesigns(workspace, scene->designs);

@@ -6,8 +6,11 @@
 // of each copy group show, the count of source workspaces).
 #include <cstdint>
 
+#include "engine/base/engine_status.h"
+
 namespace engine {
 struct EngineContext;
+struct EngineView;
 }  // namespace engine
 
 namespace fold {
@@ -43,11 +46,12 @@ void finishFoldedScene(engine::EngineContext* workspace);
 
 // After a 3D file was read into the workspace, whose scene `scene` is: the
 // workspace's root section "PASTE" goes; the folded designs are restored
-// (seen from the current view); when some came back the masters are
+// (seen from the view, reporting into the status); when some came back the masters are
 // settled and every design's faces bound; in any case the tree folds of
 // every design are numbered and the scene finished. Returns the first
 // restored design, null when none (or when the scene is not the
 // workspace's).
-SceneDesign* restoreFoldedScene(engine::EngineContext* workspace, Scene3D* scene);
+SceneDesign* restoreFoldedScene(engine::EngineContext* workspace, Scene3D* scene, engine::EngineView* view,
+                                engine::EngineStatus& status);
 
 }  // namespace fold

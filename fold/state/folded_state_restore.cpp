@@ -84,9 +84,7 @@ constexpr int32_t kSettleSidesMode = 5;
 constexpr int16_t kFirstAxisMateKind = 4;
 constexpr int16_t kGlueMateKind = 2;
 
-bool blankStatus() {
-  return engine::engineStatus().statusCode.isBlank();
-}
+bool blankStatus(const engine::StatusLoan& loan) { return loan.words().statusCode.isBlank(); }
 
 // ---- faces and fold lines ----
 
@@ -780,17 +778,18 @@ void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t 
     engine::SectionCursor cursor;
     cursor.workspace = target;
     cursor.section = section;
-    const bool wasBlank = blankStatus();
-    engine::mergeTypeTables(source, 0, cursor);
-    if (wasBlank) engine::engineStatus().statusCode.clear();
+    // A merge that fails leaves the items' codes as they were.
+    engine::EngineStatus ignored;
+    engine::withStatus(ignored, [&] { engine::mergeTypeTables(source, 0, cursor); });
   }
 }
 
 void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, const char* /*prefix*/,
-                     SceneDesign** first) {
+                     SceneDesign** first, engine::EngineStatus& status) {
   *first = nullptr;
   Scene3D* scene = sceneOf(target);
   if (!scene || !source) return;
+  const engine::StatusLoan loan(status);
   installSceneDesignServices();
   const int32_t existing = countSceneDesigns(scene);
   const bool sameWorkspace = target == source;
@@ -852,7 +851,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     // Lofted solids read with their loft triangles get their meshes and
     // labels back.
     for (SolidModel* model : models)
-      if (model && model->loftTriangles && model->loftTriangleCount > 0 && blankStatus())
+      if (model && model->loftTriangles && model->loftTriangleCount > 0 && blankStatus(loan))
         rebuildSolidModel(target, model, taken);
   }
   const bool fileForm = records != nullptr;
@@ -896,7 +895,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   ensureDesignSections(target, scene);
 
   int32_t i = 1;
-  for (SceneDesign* d = taken; d && blankStatus(); d = d->nextDesign, ++i) {
+  for (SceneDesign* d = taken; d && blankStatus(loan); d = d->nextDesign, ++i) {
     if (!d->faces || sectionEmpty(d->section)) continue;
     if (sceneForm) {
       // The faces and folds come as they were; their sections moved.
@@ -926,8 +925,8 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     if (fileForm) applyAdjustments(d, i, records->mateLinks);
     placeAcrossFolds(target, d);
   }
-  if (read.failed()) engine::engineStatus().statusCode.set(status::DEFNOT);
-  if (!blankStatus()) {
+  if (read.failed()) loan.words().statusCode.set(::status::DEFNOT);
+  if (!blankStatus(loan)) {
     releaseAddedDesigns(scene, *first);
     *first = nullptr;
     return;
@@ -1090,20 +1089,20 @@ void mergeIdenticalDesigns(EngineContext* workspace, SceneDesign* first) {
 }
 
 SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge,
-                                  engine::EngineView* view) {
+                                  engine::EngineView* view, engine::EngineStatus& status) {
   Scene3D* scene = sceneOf(target);
   if (!scene || !source) return nullptr;
-  if (!view) view = engine::currentView();
   const bool hadDesigns = scene->designs != nullptr;
   SceneDesign* first = nullptr;
   // A scene that has been drawn is copied, and keeps its own designs.
   const Scene3D* drawn = source != target ? sceneOf(source) : nullptr;
   if (drawn && drawn->sceneDrawn > 0 && drawn->designs)
-    first = copySceneDesigns(target, source, countSceneDesigns(scene), false);
+    first = engine::withStatus(
+        status, [&] { return copySceneDesigns(target, source, countSceneDesigns(scene), false); });
   else
-    loadFoldedState(target, source, merge, kFoldGroupName, &first);
+    loadFoldedState(target, source, merge, kFoldGroupName, &first, status);
   // New designs stand beside those the scene had.
-  if (hadDesigns && first) placeDesignsBeside(target, view, first);
+  if (hadDesigns && first) engine::withStatus(status, [&] { placeDesignsBeside(target, view, first); });
   return first;
 }
 

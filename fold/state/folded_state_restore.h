@@ -44,6 +44,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/engine_status.h"
+
 namespace engine {
 struct DesignPair;
 struct EngineContext;
@@ -63,15 +65,15 @@ inline constexpr const char* kFoldGroupName = "FOLD.  ";
 // Restores the folded designs of the source into the target's scene (which
 // must exist) and returns the first restored design, null when none. When
 // the target had designs, the new ones are moved to stand beside them, seen
-// from the view (the current view when null). Target and source are the
-// same workspace when a workspace restores its own file.
+// from the view. Target and source are the same workspace when a workspace
+// restores its own file. The restore reports into the status.
 SceneDesign* restoreFoldedDesigns(engine::EngineContext* target, engine::EngineContext* source, bool merge,
-                                  engine::EngineView* view = nullptr);
+                                  engine::EngineView* view, engine::EngineStatus& status);
 
 // The restore itself (see the header); *first receives the first restored
 // design (null when none). prefix is kFoldGroupName.
 void loadFoldedState(engine::EngineContext* target, engine::EngineContext* source, bool merge,
-                     const char* prefix, SceneDesign** first);
+                     const char* prefix, SceneDesign** first, engine::EngineStatus& status);
 
 // The design groups a file stores (pairs of design numbers from 1) for the
 // `added` designs restored after `existing` ones, appended to the scene's

@@ -1,6 +1,9 @@
 // The scene-level fold variables of a 3D workspace and its folded picture.
 #include "fold/state/folded_state_save.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/base/item.h"
@@ -8,14 +11,18 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_images.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/copies/design_copies.h"
 #include "fold/creases/fold_order.h"
 #include "fold/hardware/hardware_save.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/state/fold_state_writers.h"
@@ -30,6 +37,7 @@ using engine::ItemTreeNode;
 constexpr int32_t kMostDesignsAtStepTen = 2990;
 constexpr int16_t kSectionStep = 10;
 constexpr int16_t kPictureNumber = 100;
+constexpr int16_t kOutlineWireMode = 4;
 
 engine::VariableWorkspace* storeOf(EngineContext* workspace) {
   return &workspace->variables.store;
@@ -72,12 +80,42 @@ void renumberDesignSections(EngineContext* workspace, Scene3D* scene) {
   bindDesignSections(workspace);
 }
 
+// The scene drawn as outlines (wire mode 4) through the same view: its
+// non-white pixels are copied onto the picture.
+void overlayOutlinePicture(EngineContext* workspace, engine::EngineView* view, engine::ImageItem* image) {
+  Scene3D* scene = sceneOf(workspace);
+  engine::ImagePixels* target = image->pixels.get();
+  if (!scene || !target) return;
+  const int16_t wireMode = scene->wireMode;
+  scene->wireMode = kOutlineWireMode;
+  engine::ImageItem* outline =
+      engine::renderWorkspaceImage(workspace, view, target->width, target->height, 0, false, false);
+  scene->wireMode = wireMode;
+  if (!outline) return;
+  const engine::ImagePixels* source = outline->pixels.get();
+  if (source && source->width == target->width && source->height == target->height &&
+      source->bitsPerPixel == 24 && target->bitsPerPixel == 24) {
+    for (int32_t r = 0; r < target->height; ++r) {
+      const size_t from = size_t(r) * size_t(source->bytesPerRow), to = size_t(r) * size_t(target->bytesPerRow);
+      for (int32_t c = 0; c < target->width; ++c) {
+        const uint8_t* p = &source->pixels[from + 3 * size_t(c)];
+        if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;
+        std::copy(p, p + 3, &target->pixels[to + 3 * size_t(c)]);
+      }
+    }
+  }
+  engine::Item* item = outline;
+  engine::releaseImageItems(&item);
+}
+
 }  // namespace
 
 void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool picture) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
   numberSceneFolds(workspace);
+  recountModelUsage(workspace);
+  (void)setConfigAnimationTime(workspace);
   engine::VariableWorkspace* store = storeOf(workspace);
   (void)engine::defineVariable(store, "FOLD.");
   const int32_t designs = countSceneDesigns(scene);
@@ -93,10 +131,34 @@ void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool pi
   restoreHardwareMeshes(workspace);
   if (!picture) return;
   makeFoldedView(workspace, view);
+  releaseSceneImages(workspace);
   if (scene->temporaryWireMode) {
     scene->temporaryWireMode = 0;
     scene->wireMode = 0;
     makeFoldedView(workspace, view);
+    releaseSceneImages(workspace);
+  }
+}
+
+void fitPictureToWindow(float w, float h, int a, int b, int* width, int* height) {
+  const double sum = double(w) + double(h);
+  const double w0 = sum > 0.0 ? std::trunc(double(w) * 2.0 * a / sum) : 0.0;
+  const double h0 = sum > 0.0 ? std::trunc(double(h) * 2.0 * a / sum) : 0.0;
+  double pw = w0, ph = h0;
+  if (w0 > b) {
+    pw = b;
+    ph = b * h0 / w0;
+  } else if (h0 > b) {
+    ph = b;
+    pw = b * w0 / h0;
+  }
+  const int iw = static_cast<int>(pw);
+  if (iw % 4 > 0) {
+    *width = iw - iw % 4;
+    *height = static_cast<int>(double(*width) / pw * ph);
+  } else {
+    *width = iw;
+    *height = static_cast<int>(ph);
   }
 }
 
@@ -121,16 +183,31 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view) {
   engine::EngineViewPtr scratch(engine::newEngineView());
   engine::copyEngineView(scratch.get(), *view);
   engine::Camera* camera = &scratch->view3d.camera;
-  if (displayReleaseServices().fitPictureCamera) {
-    displayReleaseServices().fitPictureCamera(workspace, camera, kFoldedViewWidth, kFoldedViewHeight);
-  } else {
-    camera->pictureWidth = kFoldedViewWidth;
-    camera->pictureHeight = kFoldedViewHeight;
+  const DisplayReleaseServices& services = displayReleaseServices();
+  int width = kFoldedViewWidth, height = kFoldedViewHeight;
+  float seenWidth = 0.0f, seenHeight = 0.0f;
+  if (services.foldViewExtents && services.foldViewExtents(workspace, *camera, &seenWidth, &seenHeight)) {
+    fitPictureToWindow(seenWidth, seenHeight, kFoldedViewWidth, kFoldedViewHeight, &width, &height);
+    if (width <= 0 || height <= 0) {
+      width = kFoldedViewWidth;
+      height = kFoldedViewHeight;
+    }
   }
-  engine::ImageItem* image = engine::renderWorkspaceImage(workspace, scratch.get(), kFoldedViewWidth,
-                                                          kFoldedViewHeight, 0, false, false);
+  Scene3D* scene = sceneOf(workspace);
+  const int16_t detail = scene ? scene->imageDetail : int16_t{1};
+  if (scene && detail > 1) scene->imageDetail = 1;
+  if (services.fitPictureCamera) {
+    services.fitPictureCamera(workspace, camera, width, height);
+  } else {
+    camera->pictureWidth = width;
+    camera->pictureHeight = height;
+  }
+  engine::ImageItem* image = engine::renderWorkspaceImage(workspace, scratch.get(), width, height, 0, false, false);
+  if (image && scene && scene->wireMode > 1) overlayOutlinePicture(workspace, scratch.get(), image);
+  if (scene) scene->imageDetail = detail;
   if (!image) return;
   image->number = kPictureNumber;
+  (void)recodeImageAsJpeg(image);  // a picture held as PNG is stored as JPEG
   engine::addItemToSection(image, folded, nullptr);
 }
 

@@ -12,10 +12,18 @@
 // sections of "UNFOLDED" in steps of 10 again. The per-design fold
 // variables ("FOLDA." and "FOLDA.D<n>.") are the per-design writer's.
 //
+// Saving also recounts the users of every solid model and sets the play time
+// of the configuration list; with the picture, the faces' print pictures are
+// made again after it.
+//
 // makeFoldedView replaces what the section "FOLDED" holds by one image item
-// (1.00): the scene with the view's settings, 500 by 800, seen through a
-// scratch copy of the view whose camera is aimed at the whole scene (the
-// given view is not changed), and keeps "FOLDED"
+// (1.00): the scene with the view's settings, seen through a scratch copy
+// of the view whose camera is aimed at the whole scene (the given view is
+// not changed), at the picture size fitPictureToWindow gives the scene's
+// extents seen by the camera with a = 500 and b = 800 (500 x 800 when there
+// is nothing to measure), at image detail 1; when the scene's wire mode is
+// above 1 the non-white pixels of its outline picture (wire mode 4) are laid
+// over it, and a picture held as PNG is stored as JPEG. It keeps "FOLDED"
 // numbered before "UNFOLDED". Without a renderer, a view or a section
 // "FOLDED" no picture is made.
 namespace engine {
@@ -33,5 +41,11 @@ inline constexpr int kFoldedViewHeight = 800;
 
 void saveFoldedState(engine::EngineContext* workspace, engine::EngineView* view, bool picture);
 void makeFoldedView(engine::EngineContext* workspace, engine::EngineView* view);
+
+// The picture size for a window showing something w x h: the sides scaled
+// so that they add up to about 2a (W0 = w 2a / (w + h), H0 = h 2a / (w + h),
+// truncated), the longer one brought down to b keeping the shape, and the
+// width rounded down to a multiple of 4 (the height scaled with it).
+void fitPictureToWindow(float w, float h, int a, int b, int* width, int* height);
 
 }  // namespace fold

@@ -343,10 +343,8 @@ int openHardwareWorkspace(const char* fileName, EngineContext** out, Point3D* po
   *out = nullptr;
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
-  // The caller's scene stays the current one while the file is read.
-  engine::Scene3DCore* current = engine::currentFoldState();
+  // The open puts the caller's registers back after the file is read.
   EngineContext* workspace = openWorkspaceFile(view.get(), fileName);
-  engine::setCurrentFoldState(current);
   if (!workspace) return kHardwareNotOpened;
   if (!workspace->scene3d) {
     releaseOpened(workspace);

@@ -11,7 +11,10 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
 #include "engine/kernel/list_matching.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/copies/design_copies.h"
@@ -159,16 +162,89 @@ void placeDesignInSceneBox(EngineContext* workspace, SceneDesign* design, Face* 
   refreshDesignPlacement(workspace, design);
 }
 
-bool boardsAndFacesMatch(EngineContext* workspace, const SceneDesign* a, const SceneDesign* b) {
-  const auto hasBoard = [&](const SceneDesign* d) {
-    return d->section && engine::lookupSection(workspace, d->section, "BOARD") != nullptr;
+namespace {
+
+constexpr int16_t kFirstPrintNumber = 99;
+constexpr int16_t kLastItemNumber = 30000;
+constexpr int16_t kImageFrameClass = 992;
+constexpr int16_t kFrameClipNumber = 100;
+constexpr int16_t kFramePictureNumber = 200;
+
+// Both entries images with the same pixels.
+bool sameImages(engine::Item* a, engine::Item* b) {
+  engine::ImageItem* p = engine::asImage(a);
+  engine::ImageItem* q = engine::asImage(b);
+  if (!p || !q) return false;
+  if (p->pixels && p->pixels == q->pixels) return true;
+  platform::StatusWord ignored;
+  engine::loadImagePixels(*p, ignored);
+  engine::loadImagePixels(*q, ignored);
+  const engine::ImagePixels* x = p->pixels.get();
+  const engine::ImagePixels* y = q->pixels.get();
+  return x && y && x->width == y->width && x->height == y->height && x->bytesPerRow == y->bytesPerRow &&
+         x->bitsPerPixel == y->bitsPerPixel && x->pixels == y->pixels;
+}
+
+// The items of that number in both sections: both missing, or both images
+// with the same pixels.
+bool sameImageEntries(engine::ItemTreeNode* a, engine::ItemTreeNode* b, int16_t number) {
+  engine::Item* p = engine::findItem(a, number);
+  engine::Item* q = engine::findItem(b, number);
+  if (!p && !q) return true;
+  return p && q && sameImages(p, q);
+}
+
+bool isImageFrame(const engine::SectionEntry& entry) {
+  return entry.section && entry.section->record && entry.section->record->sectionClass == kImageFrameClass;
+}
+
+// The entries of two print sections, walked by number from 0.99: each pair
+// both present or both missing; image frames with their clip present on
+// both sides or neither and the same picture; other items matching after
+// the shift of b onto a; sub-sections entry by entry.
+bool sameArtwork(engine::ItemTreeNode* a, engine::ItemTreeNode* b, const engine::Transform2D& shift) {
+  if (!a || !b) return a == b;
+  int16_t na = engine::itemNumberAtOrAfter(a, kFirstPrintNumber);
+  int16_t nb = engine::itemNumberAtOrAfter(b, kFirstPrintNumber);
+  for (;;) {
+    const bool endA = na > kLastItemNumber, endB = nb > kLastItemNumber;
+    if (endA || endB) return endA && endB;
+    const engine::SectionEntry ea = engine::findEntry(a, na);
+    const engine::SectionEntry eb = engine::findEntry(b, nb);
+    if (bool(ea) != bool(eb)) return false;
+    if (isImageFrame(ea) != isImageFrame(eb)) return false;
+    if (isImageFrame(ea)) {
+      if (engine::hasEntry(ea.section, kFrameClipNumber) != engine::hasEntry(eb.section, kFrameClipNumber))
+        return false;
+      if (!sameImageEntries(ea.section, eb.section, kFramePictureNumber)) return false;
+    } else if (ea.item || eb.item) {
+      if (!ea.item || !eb.item || !engine::transformedListMatches(eb.item, shift, ea.item)) return false;
+    } else if (ea.section && !sameArtwork(ea.section, eb.section, shift)) {
+      return false;
+    }
+    na = engine::nextItemNumber(a, na);
+    nb = engine::nextItemNumber(b, nb);
+  }
+}
+
+}  // namespace
+
+bool boardsAndFacesMatch(EngineContext* workspace, const SceneDesign* a, const SceneDesign* b,
+                         const engine::Transform2D& shift) {
+  const auto board = [&](const SceneDesign* d) {
+    return d->section ? engine::lookupSection(workspace, d->section, "BOARD") : nullptr;
   };
-  if (hasBoard(a) != hasBoard(b)) return false;
+  engine::ItemTreeNode* boardA = board(a);
+  engine::ItemTreeNode* boardB = board(b);
+  if ((boardA != nullptr) != (boardB != nullptr)) return false;
+  if (boardA)
+    for (int16_t number : {int16_t{100}, int16_t{200}, int16_t{300}})
+      if (!sameImageEntries(boardA, boardB, number)) return false;
   const Face* fb = b->faces;
   for (const Face* fa = a->faces; fa; fa = fa->nextFace, fb = fb->nextFace) {
     if (!fb) return false;
-    if ((fa->printSection != nullptr) != (fb->printSection != nullptr)) return false;
-    if ((fa->backPrintSection != nullptr) != (fb->backPrintSection != nullptr)) return false;
+    if (!sameArtwork(fa->printSection, fb->printSection, shift)) return false;
+    if (!sameArtwork(fa->backPrintSection, fb->backPrintSection, shift)) return false;
   }
   return fb == nullptr;
 }
@@ -201,7 +277,7 @@ bool designsMatch(EngineContext* workspace, const SceneDesign* a, const SceneDes
       return false;
   }
   if (fb) return false;
-  if (!boardsAndFacesMatch(workspace, a, b)) return false;
+  if (!boardsAndFacesMatch(workspace, a, b, shift)) return false;
   const Mate* mb = b->mates;
   for (const Mate* ma = a->mates; ma; ma = ma->nextInDesign, mb = mb->nextInDesign) {
     if (!mb || std::strcmp(ma->name.data(), mb->name.data()) != 0) return false;

@@ -15,6 +15,7 @@ struct Box3D;
 struct EngineContext;
 struct EngineView;
 struct Point3D;
+struct Transform2D;
 }  // namespace engine
 
 namespace fold {
@@ -41,10 +42,12 @@ void placeDesignInSceneBox(engine::EngineContext* workspace, SceneDesign* design
 // Whether the two designs are the same design: board, section sizes, name,
 // faces with their outlines (after shifting b onto a) and mates.
 [[nodiscard]] bool designsMatch(engine::EngineContext* workspace, const SceneDesign* a, const SceneDesign* b);
-// Whether both designs have a board section or neither, and their faces
-// have the same print sections.
+// Whether both designs have a board section or neither (with the same
+// board pictures 1.00, 2.00 and 3.00 when they have), and their faces, pair
+// by pair, the same print and back-print artwork: entry by entry from 0.99,
+// pictures the same pixels, other items matching after b is shifted onto a.
 [[nodiscard]] bool boardsAndFacesMatch(engine::EngineContext* workspace, const SceneDesign* a,
-                                       const SceneDesign* b);
+                                       const SceneDesign* b, const engine::Transform2D& shift);
 
 // Copies the designs of the source workspace's scene (only the selected
 // ones with selectedOnly) behind the target scene's designs; the source

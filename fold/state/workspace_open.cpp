@@ -2,6 +2,7 @@
 #include "fold/state/workspace_open.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/base/engine_status.h"
@@ -62,17 +63,6 @@ struct WorkspaceOwner {
   }
 };
 
-// Puts the caller's workspace and view back, with no current 3D scene.
-struct RegisterRestore {
-  EngineContext* workspace = engine::currentWorkspace();
-  engine::EngineView* view = engine::currentView();
-  ~RegisterRestore() {
-    engine::setCurrentWorkspace(workspace);
-    engine::setCurrentView(view);
-    engine::setCurrentFoldState(nullptr);
-  }
-};
-
 }  // namespace
 
 bool isSceneFilePath(std::string_view path) {
@@ -85,13 +75,17 @@ bool isManufacturingFilePath(std::string_view path) {
 
 EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, void* /*loadContext*/) {
   if (!path) return nullptr;
-  RegisterRestore registers;
-  WorkspaceOwner owner{new EngineContext()};
-  EngineContext* workspace = owner.workspace;
+  auto* workspace = new EngineContext();
+  // The new workspace and the view are the current ones while the file is
+  // read, and once it has a scene that scene too; the caller's come back
+  // after, also when a fold fault unwinds, and a workspace that is not
+  // handed out is released before, while it is still the current one.
+  engine::CurrentContextScope registers(workspace, view);
+  std::optional<engine::CurrentContextScope> sceneRegisters;
+  WorkspaceOwner owner{workspace};
   engine::constructWorkspace(workspace);
-  engine::setCurrentWorkspace(workspace);
-  engine::setCurrentView(view);
-  engine::engineStatus().statusCode.clear();
+  // The open keeps its own status: a failure is the null answer.
+  engine::EngineStatus status;
 
   const bool sceneFile = isSceneFilePath(path);
   engine::WorkspaceLoadRequest request;
@@ -99,27 +93,26 @@ EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, voi
   request.displayName = path;
   request.kind = engine::kLoadIntoWorkspace;
   engine::WorkspaceLoadResult result;
-  (void)engine::loadWorkspaceFile(workspace, request, result);
+  (void)engine::withStatus(status, [&] { return engine::loadWorkspaceFile(workspace, request, result); });
 
-  const bool blank = engine::engineStatus().statusCode.isBlank();
+  const bool blank = status.statusCode.isBlank();
   const bool has3DPart = workspace->sceneLists && !workspace->sceneLists->designs.empty();
   if (has3DPart || (sceneFile && blank)) {
     newScene3D(&workspace->scene3d);
-    engine::setCurrentFoldState(workspace->scene3d);
-    (void)restoreFoldedScene(workspace, sceneOf(workspace));
+    sceneRegisters.emplace(workspace, view);
+    (void)restoreFoldedScene(workspace, sceneOf(workspace), view, status);
   }
-  if (engine::engineStatus().statusCode.isBlank()) {
-    fixUnits(workspace);
-    if (isManufacturingFilePath(path)) {
-      engine::ensureManufacturingSections(workspace);
-      // The root's entries may have moved: the designs find their sections again.
-      if (workspace->scene3d) bindDesignSections(workspace);
-    }
+  if (status.statusCode.isBlank()) {
+    engine::withStatus(status, [&] {
+      fixUnits(workspace);
+      if (isManufacturingFilePath(path)) {
+        engine::ensureManufacturingSections(workspace);
+        // The root's entries may have moved: the designs find their sections again.
+        if (workspace->scene3d) bindDesignSections(workspace);
+      }
+    });
   }
-  if (!engine::engineStatus().statusCode.isBlank()) {
-    engine::engineStatus().statusCode.clear();
-    return nullptr;
-  }
+  if (!status.statusCode.isBlank()) return nullptr;
   owner.workspace = nullptr;
   return workspace;
 }

@@ -374,7 +374,6 @@ void applySavedTSplit(engine::EngineContext* workspace, engine::EngineContext* f
   engine::VariableWorkspace* store = &flat->variables.store;
   std::string text;
   if (engine::getStringVariableStd(store, prefix + "I1$", text) != 1) text.clear();
-  engine::engineStatus().statusCode.clear();
   if (text.empty() || text[0] != 'T') return;
 
   bool folded = engine::isVariableDefined(store, "ANIM.");
@@ -385,14 +384,13 @@ void applySavedTSplit(engine::EngineContext* workspace, engine::EngineContext* f
       float angle = kFlatFoldAngle;
       if (engine::getNumberVariable(store, entry + letter, angle) == 1 && angle < kFoldedBelow) folded = true;
     }
-    engine::engineStatus().statusCode.clear();
   }
   if (!folded) return;
 
   const bool strip = text.size() > 1 && text[1] == '2';
   const std::string label = text.substr(strip ? 2 : 1);
-  const Item* line = getNamedSectionElements(flat, label);
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus ignored;
+  const Item* line = engine::withStatus(ignored, [&] { return getNamedSectionElements(flat, label); });
   if (!line || !isPathItem(line)) return;
   Point2D tPoint;
   engine::itemMidpoint(*line, tPoint);

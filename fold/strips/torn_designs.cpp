@@ -96,9 +96,7 @@ float distanceToPaths(Point2D p, const Item* list) {
 
 bool readNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
   if (!workspace) return false;
-  if (engine::getNumberVariable(&workspace->variables.store, name, *value) == 1) return true;
-  engine::engineStatus().statusCode.clear();
-  return false;
+  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
 }
 
 bool itemsCross(const Item* a, const Item* b) {

@@ -25,9 +25,7 @@ constexpr int kNameLength = 256;
 
 bool readSavedNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
   if (!workspace) return false;
-  if (engine::getNumberVariable(&workspace->variables.store, name, *value) == 1) return true;
-  engine::engineStatus().statusCode.clear();
-  return false;
+  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
 }
 
 bool sameGroup(const SceneDesign* a, const SceneDesign* b) {

@@ -120,8 +120,7 @@ BOOL PainterDc::LineTo(int x, int y) {
     if (s.path.elementCount() == 0) s.path.moveTo(s.position.x, s.position.y);
     s.path.lineTo(x, y);
   } else {
-    QPainter scratch;
-    if (QPainter* painter = painterFor(scratch)) {
+    if (QPainter* painter = painterFor()) {
       painter->setPen(qpen());
       painter->drawLine(s.position.x, s.position.y, x, y);
     }
@@ -132,8 +131,7 @@ BOOL PainterDc::LineTo(int x, int y) {
 
 BOOL PainterDc::Polyline(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  QPainter scratch;
-  if (QPainter* painter = painterFor(scratch)) {
+  if (QPainter* painter = painterFor()) {
     painter->setPen(qpen());
     painter->drawPolyline(polygonOf(points, count));
   }
@@ -150,8 +148,7 @@ BOOL PainterDc::PolyDraw(const POINT* points, const BYTE* types, int count) {
       types[i] == PT_MOVETO ? MoveToEx(points[i].x, points[i].y, nullptr) : LineTo(points[i].x, points[i].y);
     return TRUE;
   }
-  QPainter scratch;
-  QPainter* painter = painterFor(scratch);
+  QPainter* painter = painterFor();
   if (painter) painter->setPen(qpen());
   QPolygon run;
   run << QPoint(s.position.x, s.position.y);
@@ -190,8 +187,7 @@ BOOL PainterDc::CloseFigure() {
 
 void PainterDc::drawPath(bool stroke, bool fill) {
   PainterState& s = *painterState_;
-  QPainter scratch;
-  if (QPainter* painter = painterFor(scratch)) {
+  if (QPainter* painter = painterFor()) {
     QPainterPath p = s.path;
     p.setFillRule(Qt::OddEvenFill);
     if (fill) painter->fillPath(p, qbrush());
@@ -222,8 +218,7 @@ BOOL PainterDc::Rectangle(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right - left < 1 || bottom - top < 1) return TRUE;
-  QPainter scratch;
-  if (QPainter* painter = painterFor(scratch)) {
+  if (QPainter* painter = painterFor()) {
     painter->fillRect(QRect(left, top, right - left, bottom - top), qbrush());
     painter->setPen(qpen());
     painter->setBrush(Qt::NoBrush);
@@ -234,8 +229,7 @@ BOOL PainterDc::Rectangle(int left, int top, int right, int bottom) {
 
 BOOL PainterDc::Polygon(const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  QPainter scratch;
-  if (QPainter* painter = painterFor(scratch)) {
+  if (QPainter* painter = painterFor()) {
     painter->setPen(qpen());
     painter->setBrush(qbrush());
     painter->drawPolygon(polygonOf(points, count), Qt::OddEvenFill);

@@ -56,9 +56,10 @@ class PainterDc : public SelectionDc {
   QPen qpen() const;
   QBrush qbrush() const;
   // The painter to draw with, ready with the raster operation in force,
-  // or null when nothing may be drawn now. scratch is a painter the back
-  // end may begin on its target for the one call.
-  virtual QPainter* painterFor(QPainter& scratch) = 0;
+  // or null when nothing may be drawn now. It is the back end's own and may
+  // stay open from one call to the next: each call sets the pen and brush
+  // it draws with.
+  virtual QPainter* painterFor() = 0;
 
  private:
   void drawPath(bool stroke, bool fill);

@@ -33,9 +33,27 @@ COLORREF dibPixel(const BYTE* row, int column, WORD bitCount) {
 
 }  // namespace
 
+// The painter of the pen and shape calls stays open on the image from one
+// call to the next (beginning a painter costs more than drawing a short line
+// with it); everything else that touches the image, or hands it out, ends it
+// first: a Qt image takes one painter at a time.
 struct RasterDc::State {
   QImage image;
+  QPainter painter;  // after the image: it ends before the image goes
+  QImage& settled() {
+    if (painter.isActive()) painter.end();
+    return image;
+  }
 };
+
+namespace {
+
+void beginOn(QPainter& painter, QImage& image) {
+  painter.begin(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+}  // namespace
 
 RasterDc::RasterDc(int width, int height, COLORREF fill) : PainterDc(0), state_(std::make_unique<State>()) {
   state_->image = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
@@ -46,24 +64,24 @@ RasterDc::~RasterDc() = default;
 
 int RasterDc::width() const { return state_->image.width(); }
 int RasterDc::height() const { return state_->image.height(); }
-const QImage& RasterDc::image() const { return state_->image; }
-QImage& RasterDc::image() { return state_->image; }
+const QImage& RasterDc::image() const { return state_->settled(); }
+QImage& RasterDc::image() { return state_->settled(); }
 bool RasterDc::savePng(const std::string& path) const {
-  return state_->image.save(QString::fromStdString(path), "PNG");
+  return state_->settled().save(QString::fromStdString(path), "PNG");
 }
 
-// A painter on the image with the raster operation in force.
-QPainter* RasterDc::painterFor(QPainter& scratch) {
-  scratch.begin(&state_->image);
-  scratch.setRenderHint(QPainter::Antialiasing, false);
-  scratch.setCompositionMode(compositionOf(selection().rop));
-  return &scratch;
+// The open painter on the image with the raster operation in force.
+QPainter* RasterDc::painterFor() {
+  QPainter& painter = state_->painter;
+  if (!painter.isActive()) beginOn(painter, state_->image);
+  painter.setCompositionMode(compositionOf(selection().rop));
+  return &painter;
 }
 
 int RasterDc::FillRect(const RECT& rect, const HBRUSH& brush) {
   if (!brush) return 0;
   if (rect.right <= rect.left || rect.bottom <= rect.top) return 1;
-  QPainter painter(&state_->image);
+  QPainter painter(&state_->settled());
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), toQColor(brush->colour));
   return 1;
@@ -76,7 +94,7 @@ int RasterDc::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSr
   const bool bottomUp = h.biHeight > 0;
   const std::size_t rowBytes = dibRowBytes(h.biWidth, h.biBitCount);
   const auto* base = static_cast<const BYTE*>(bits);
-  QImage& image = state_->image;
+  QImage& image = state_->settled();
   for (DWORD j = 0; j < height; ++j) {
     // The source row, counted from the bottom for a bottom-up bitmap.
     const long long row = bottomUp ? ySrc + static_cast<long long>(height - 1 - j) : ySrc + static_cast<long long>(j);
@@ -111,7 +129,7 @@ int RasterDc::StretchDIBits(int x, int y, int width, int height, int xSrc, int y
       height = -height;
     }
   }
-  QPainter painter(&state_->image);
+  QPainter painter(&state_->settled());
   painter.setCompositionMode(rop == SRCINVERT ? QPainter::RasterOp_SourceXorDestination
                                               : QPainter::CompositionMode_Source);
   painter.drawImage(QRect(x, y, width, height), part);
@@ -119,14 +137,16 @@ int RasterDc::StretchDIBits(int x, int y, int width, int height, int xSrc, int y
 }
 
 COLORREF RasterDc::SetPixel(int x, int y, COLORREF colour) {
-  if (!state_->image.rect().contains(x, y)) return CLR_INVALID;
-  state_->image.setPixel(x, y, toQColor(colour).rgb());
+  QImage& image = state_->settled();
+  if (!image.rect().contains(x, y)) return CLR_INVALID;
+  image.setPixel(x, y, toQColor(colour).rgb());
   return colour;
 }
 
 COLORREF RasterDc::GetPixel(int x, int y) const {
-  if (!state_->image.rect().contains(x, y)) return CLR_INVALID;
-  return fromQRgb(state_->image.pixel(x, y));
+  const QImage& image = state_->settled();
+  if (!image.rect().contains(x, y)) return CLR_INVALID;
+  return fromQRgb(image.pixel(x, y));
 }
 
 namespace {
@@ -147,7 +167,7 @@ BOOL RasterDc::TextOutW(int x, int y, const char16_t* text, int count) {
   // Text is drawn in the text colour whatever the line mix mode: the mix
   // mode (R2_XORPEN of feedback pens among them) applies to pens only.
   QPainter painter;
-  painterFor(painter);
+  beginOn(painter, state_->settled());
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setFont(font);
   painter.setPen(toQColor(selection().textColor));

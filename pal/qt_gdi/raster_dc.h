@@ -45,7 +45,7 @@ class RasterDc : public PainterDc {
   std::unique_ptr<Dc> CreateCompatibleDc(int width, int height) override;
 
  private:
-  QPainter* painterFor(QPainter& scratch) override;
+  QPainter* painterFor() override;
   struct State;
   std::unique_ptr<State> state_;
 };

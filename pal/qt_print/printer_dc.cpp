@@ -99,7 +99,7 @@ int PrinterDc::EndDoc() {
 }
 
 // The page's painter while a page is open; PDF has no raster operations.
-QPainter* PrinterDc::painterFor(QPainter&) { return state_->drawing() ? &state_->painter : nullptr; }
+QPainter* PrinterDc::painterFor() { return state_->drawing() ? &state_->painter : nullptr; }
 
 int PrinterDc::FillRect(const RECT& rect, const HBRUSH& brush) {
   State& s = *state_;

@@ -46,7 +46,7 @@ class PrinterDc : public PainterDc {
   int GetDeviceCaps(int index) const override;
 
  private:
-  QPainter* painterFor(QPainter& scratch) override;
+  QPainter* painterFor() override;
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -1013,6 +1013,10 @@ QScrollBar* windowScrollBar(CWnd* wnd, int nBar) {
   if (impl->scrollBars[nBar]) return impl->scrollBars[nBar];
   auto* bar = new QScrollBar(nBar == static_cast<int>(SB_HORZ) ? Qt::Horizontal : Qt::Vertical, impl->widget);
   bar->setFocusPolicy(Qt::NoFocus);
+  // The bar paints all of its area: a change of its range or position (each
+  // zoom and scroll makes one) then repaints the bar alone, not the
+  // window's picture beneath it as well.
+  bar->setAutoFillBackground(true);
   bar->setRange(0, 0);
   bar->hide();
   const HWND hwnd = wnd->m_hWnd;

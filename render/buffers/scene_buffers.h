@@ -15,6 +15,7 @@
 // record, clearing the field. A record is never shared: copies of a
 // dimension and undo steps do not take it.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "render/buffers/vertex_buffers.h"
@@ -27,8 +28,12 @@ struct AxisIndicatorBuffers {
   std::array<std::array<VertexBufferPair, 3>, 2> rows{};
 };
 
+// The ruler's body and its ticks, made for its length in the workspace's
+// units (inch set when they are inches).
 struct RulerBuffers {
   std::array<VertexBufferPair, 2> pairs{};
+  std::int32_t inch = 0;
+  float length = 0.0f;
 };
 
 struct FoldHighlightEntry {

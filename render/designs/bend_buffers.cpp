@@ -13,6 +13,7 @@
 #include "fold/model/scene_design.h"
 #include "pal/gl/gl_buffers.h"
 #include "render/designs/edge_pass.h"
+#include "render/designs/highlight_buffers.h"
 #include "render/lights/materials.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
@@ -77,14 +78,7 @@ void makeBendVertexBuffer(RenderState& /*state*/, fold::Scene3D& scene, fold::Be
       const int32_t v = t.indices[first + k];
       chosen = zoneChosen(bendZone(face, t.points[v % t.pointsPerLayer]), entry->regions);
     }
-    std::vector<pal::TriangleRecord>& to = chosen ? bend : plain;
-    for (int32_t l = 0; l + 2 < count; ++l) {
-      pal::TriangleRecord r;
-      r.vertices[0] = std::uint32_t(t.indices[first]);
-      r.vertices[1] = std::uint32_t(t.indices[first + l + 1]);
-      r.vertices[2] = std::uint32_t(t.indices[first + l + 2]);
-      to.push_back(r);
-    }
+    appendPrimitiveFan(t, p, chosen ? &bend : &plain);
   }
 
   BendBuffers* buffers = new BendBuffers();

@@ -338,9 +338,9 @@ void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly) {
 
 // --- wire-frame colours ---
 
-std::uint32_t wireframeItemColour(const engine::EngineView* view, const engine::Item* item) {
-  const engine::OutputStyle style =
-      engine::itemOutputStyle(item, nullptr, engine::applicationStyleSelection().set);
+std::uint32_t wireframeItemColour(const engine::EngineView* view, const engine::Item* item,
+                                  engine::StyleSet* styles) {
+  const engine::OutputStyle style = engine::itemOutputStyle(item, nullptr, styles);
   const int subset = engine::penSubsetIndex(style.pen % 100);
   std::uint32_t colour = subset < 0 ? 0u : engine::colourCubeEntry(engine::cubeEntryOfSubset(subset));
   if (view && colour == view->view3d.camera.backgroundColour) colour = colour == 0xFFFFFFu ? 0u : 0xFFFFFFu;

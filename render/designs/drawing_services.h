@@ -15,6 +15,7 @@ struct Camera;
 struct EngineContext;
 struct EngineView;
 struct Item;
+struct StyleSet;
 }  // namespace engine
 
 namespace fold {
@@ -92,9 +93,10 @@ engine::Item* dashedGuideLines(const fold::Scene3D& scene, const engine::Camera&
 void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly);
 
 // The colour a wire frame shows the item in: the colour-cube colour of its
-// pen in the application's style set; an item that would vanish on the
-// camera's background is black when it is white, else white.
-std::uint32_t wireframeItemColour(const engine::EngineView* view, const engine::Item* item);
+// pen in the style set (the application's, null: none); an item that would
+// vanish on the camera's background is black when it is white, else white.
+std::uint32_t wireframeItemColour(const engine::EngineView* view, const engine::Item* item,
+                                  engine::StyleSet* styles);
 
 // Installs the picture files the design's board names (outside, inside,
 // edge: slots 1 to 3) as its board pictures. 1 when every named picture

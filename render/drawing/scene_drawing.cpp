@@ -27,6 +27,7 @@
 #include "render/designs/copy_frames.h"
 #include "render/designs/designs_pass.h"
 #include "render/designs/face_display_lists.h"
+#include "render/designs/highlight_buffers.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
@@ -34,6 +35,7 @@
 #include "render/drawing/render_states.h"
 #include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
+#include "render/lines/manipulator.h"
 #include "render/lines/queued_lines.h"
 #include "render/lines/selection_boxes.h"
 #include "render/offscreen/off_screen.h"
@@ -504,6 +506,8 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     }
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
+  if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
+  if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
   // full redraw that ends one.
   if (state.dragMode == kDragFullRedraw) {

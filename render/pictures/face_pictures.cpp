@@ -13,6 +13,7 @@
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -42,9 +43,19 @@ namespace {
 constexpr std::int16_t kLeftOutClass = 99;
 constexpr int kPictureMode = 5;
 constexpr std::int32_t kLeastBoardSide = 256;
+constexpr std::int16_t kSidePictureNumber = 100;
+// The linked-picture pixel budget while a face is rendered at quality 2 or
+// above.
+constexpr std::int32_t kRenderPixelBudget = 100000000;
 
 fold::SceneDesign* masterOf(fold::SceneDesign* design) {
   return design->masterDesign ? design->masterDesign : design;
+}
+
+// The side's prepared picture (side_images.h), once prepared for the side.
+const engine::ImageItem* sidePictureOf(const fold::SceneDesign* master, int side) {
+  return master->regImage && master->sideImageStates[size_t(side)] == kSideImagePrepared ? master->regImage
+                                                                                          : nullptr;
 }
 
 engine::ItemTreeNode* sideSection(const fold::Face* face, int side) {
@@ -240,6 +251,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
   else fold::designFacesBox(master, &outline);
   // Carton pictures may take twice the quality's side from level 2.
   const int sizeClass = face ? drawTarget : kOnScreenView;
+  const engine::LinkedPictureBudgetScope pictureBudget(quality >= 2 ? kRenderPixelBudget : 0);
 
   for (int side = 0; side < 2; ++side) {
     if (status[side] == kPrintNothing || (!face && *slots[side])) continue;
@@ -254,6 +266,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       }
     }
     float pixel = pixelSize;
+    const engine::ImageItem* sidePicture = sidePictureOf(master, side);
     const engine::ImageItem* boardPicture = board.slots[side];
     if (!boardPicture && !board.taken) boardPicture = findBoardImage(workspace, design, side + 1);
     int kind = status[side] == kPrintOnePicture ? kPrintArtwork : status[side];
@@ -262,7 +275,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
       if (boardPictureAllowed && boardPicture) box = pictureBox(*boardPicture);
       else kind = kPrintArtwork;
     }
-    if (related[side] && related[side]->pixels && related[side]->pixels->width > 0 &&
+    if (face && !sidePicture && related[side] && related[side]->pixels && related[side]->pixels->width > 0 &&
         !isFoundLinkedFile(*related[side])) {
       const engine::BoundingBox pb = pictureBox(*related[side]);
       pixel = std::max(pixel, (pb.xmax - pb.xmin) / static_cast<float>(related[side]->pixels->width));
@@ -276,11 +289,21 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
     engine::ImageItem*& slot = *slots[side];
     if (slot && slot->pixels && slot->pixels->height == size.rows && slot->pixels->width == size.columns) continue;
 
-    // What is rendered: the design's section, or for a board picture a
-    // section of its own holding a copy of it.
+    // What is rendered: the design's section; for the side's prepared
+    // picture a section "A" holding a section "B" with a copy of it at 1.00;
+    // for a board picture a section of its own holding a copy of it.
     engine::ItemTreeNode* temporary = nullptr;
     engine::ItemTreeNode* rendered = root;
-    if (kind == kPrintBoardOnly) {
+    if (sidePicture && kind != kPrintBoardOnly) {
+      temporary = engine::newNamedSectionNode("A");
+      engine::ItemTreeNode* inner =
+          engine::defineSection(engine::newNamedSectionNode("B"), "B", kSidePictureNumber, temporary);
+      engine::Item* copy = engine::copyItem(sidePicture);
+      copy->next = nullptr;
+      copy->number = kSidePictureNumber;
+      engine::insertItemInSection(workspace, copy, inner, nullptr);
+      rendered = temporary;
+    } else if (kind == kPrintBoardOnly) {
       temporary = engine::newNamedSectionNode("A");
       engine::Item* copy = engine::copyItem(boardPicture);
       copy->next = nullptr;
@@ -290,7 +313,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
     }
     // Artwork on a board picture, pictures or other artwork: the board
     // tiled under it.
-    const bool tiled = (kind == kPrintArtwork || kind == kPrintOtherArtwork) && board.taken &&
+    const bool tiled = !sidePicture && (kind == kPrintArtwork || kind == kPrintOtherArtwork) && board.taken &&
                        fold::tileBoardPattern(workspace, root, master, side, kind, size.box, boardPicture, true);
     setOtherSideClass(master, side, kLeftOutClass);
     engine::ImageItem* picture =
@@ -307,7 +330,7 @@ engine::ImageItem* makeFaceImage(engine::EngineContext* workspace, const engine:
                           engine::Point2D{b.xmin, b.ymax}, engine::Point2D{b.xmax, b.ymax}};
       picture->cornerSwitch = 1;
       engine::placementFromCorners(*picture);
-      if (kind == kPrintArtwork) overlayReboardEdges(workspace, master, picture, size.box, side);
+      if (kind == kPrintArtwork && !sidePicture) overlayReboardEdges(workspace, master, picture, size.box, side);
       // The faces' pieces and colours gathered into the atlas picture.
       if (laidOut) {
         mapSparseTextureCoords(workspace, &atlas[side], side == 1, picture, *master,

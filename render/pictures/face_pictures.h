@@ -12,6 +12,14 @@
 // least 256 pixels a side. A side rendered from its artwork gets the torn
 // board edges of its torn-liner folds drawn in (side_pictures.h).
 //
+// A side with a prepared side picture (the master's registration picture,
+// side_images.h) is rendered from that picture alone, as item 1.00 of a
+// section "B" inside a temporary section "A", with no board tiled under it,
+// no torn edges drawn in and no floor from its related picture's own pixel
+// size. While the pictures are rendered the plotting's linked-picture pixel
+// budget is 100,000,000 at quality 2 or above and 0 below; afterwards it is
+// 15,000,000 again.
+//
 // The pictures belong to the face (Face::printImage, backPrintImage); one
 // of the right size is kept across calls.
 #include <cstdint>

@@ -131,6 +131,14 @@ void installDisplayReleaseServices() {
     camera->pictureHeight = height;
     zoomCameraToFit(workspace, camera, width, height, kFitDesigns, kStandardFitMargin);
   };
+  services.foldViewExtents = [](engine::EngineContext* workspace, const engine::Camera& camera, float* width,
+                                float* height) {
+    const SceneFitBox box = fitCameraDistance(workspace, camera, kFitDesigns);
+    if (box.empty) return false;
+    *width = box.right - box.left;
+    *height = box.top - box.bottom;
+    return *width > 0.0f && *height > 0.0f;
+  };
   services.layOutDimensions = &layOutSceneDimensions;
   services.endBitmapDrag = [] {
     RenderState& state = *getRenderState();

@@ -154,6 +154,45 @@ TEST_F(AnimationPlaybackEntries, FitFlagsAndTitlesBelongToTheirFrames) {
   EXPECT_EQ(engine::engineGetFrameTitle(ws(), 3), "");
 }
 
+// A fitted frame keys its step camera with the fitted field of view; the
+// frames between keys take theirs by time, and playing runs the camera's
+// field of view from one frame's to the next.
+TEST_F(AnimationPlaybackEntries, FittedFramesKeyTheCamerasThePlayingFollows) {
+  fold::Animation* frames = animate(3);
+  animation().steps = {1.0f, 3.0f, 1.0f};
+  view.view3d.camera.distance = 100.0f;
+  engine::engineSetFrameFitFlag(ws(), &view, 1, 1);
+  ASSERT_EQ(frames->cameraCount, 3);
+  EXPECT_EQ(frames->cameraMode, fold::kCameraModeAnimated);
+  const float first = frames->cameras[0].fieldOfView;
+  EXPECT_EQ(first, view.view3d.camera.fieldOfView);
+  EXPECT_EQ(frames->cameras[2].fieldOfView, first);  // after the only key
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
+  frames->cameras[0].fieldOfView = 0.2f;  // a second key at frame 3 with 0.6
+  view.view3d.camera.fieldOfView = 0.6f;
+  engine::engineSetFrameFitFlag(ws(), &view, 3, 1);
+  const float last = frames->cameras[2].fieldOfView;
+  EXPECT_EQ(frames->cameras[0].keyed, 1);
+  EXPECT_EQ(frames->cameras[1].keyed, 0);
+  // Frames start at 0, 1 and 4 seconds: frame 2 lies a quarter of the way.
+  const float second = 0.75f * 0.2f + 0.25f * last;
+  EXPECT_NEAR(frames->cameras[1].fieldOfView, second, 1e-6);
+
+  g_now = 1000;
+  ASSERT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 3, 3), 3);
+  g_now = 1500;  // half of frame 1
+  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 1.5f, 1e-5);
+  EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.5f * 0.2f + 0.5f * second, 1e-6);
+  g_now = 4000;  // two thirds of frame 2
+  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 2.0f + 2.0f / 3.0f, 1e-5);
+  EXPECT_NEAR(view.view3d.camera.fieldOfView, second / 3.0f + 2.0f * last / 3.0f, 1e-6);
+
+  // Unkeying every frame ends the animated mode.
+  engine::engineSetFrameFitFlag(ws(), &view, 1, 0);
+  engine::engineSetFrameFitFlag(ws(), &view, 3, 0);
+  EXPECT_EQ(frames->cameraMode, fold::kCameraModeFixed);
+}
+
 TEST_F(AnimationPlaybackEntries, PendingChangesBecomeTheNextFrame) {
   animate(2);
   animation().steps = {0.5f, 2.0f};

@@ -71,7 +71,8 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   EngineViewPtr view(newEngineView());
   initEngineView(view.get());
   fold::newScene3D(&workspace.scene3d);
-  ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get()), nullptr);
+  ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()),
+            nullptr);
   ItemTreeNode* folded = lookupSection(&workspace, workspace.root, "FOLDED");
   ASSERT_NE(folded, nullptr);
   view->sectionCursor.workspace = &workspace;

@@ -80,13 +80,55 @@ class IncludeRules(unittest.TestCase):
             os.makedirs(os.path.dirname(full))
             with open(full, "w", encoding="utf-8") as f:
                 f.write("// fixture\n" + line + "\n")
-            return check_includes.Checker(root).check()
+            return check_includes.Checker(root, accessor_allowed={}).check()
 
     def test_every_rule_on_its_own_tree(self):
         for path, line, refused in CASES:
             with self.subTest(path=path, line=line):
                 problems = self.check(path, line)
                 self.assertEqual(bool(problems), refused, problems)
+
+    def accessor_check(self, files, free, allowed):
+        """The problems of a tree whose engine declares a status accessor and a register."""
+        files = dict(files)
+        files["engine/base/engine_status.h"] = "EngineStatus& engineStatus();\n"
+        files["engine/context/current_context.h"] = "EngineView* currentView();\nvoid setCurrentView(EngineView* v);\n"
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(text)
+            return check_includes.Checker(root, accessor_free=free, accessor_allowed=allowed).check()
+
+    def test_the_3d_libraries_call_no_engine_wide_accessor(self):
+        # (file text, refused) in a folder that keeps its state in parameters
+        cases = [
+            ("  engine::engineStatus().statusCode.clear();\n", True),
+            ("  return engine::currentView();\n", True),
+            ("  engine::setCurrentView (view);\n", True),
+            ("  // the caller cleared engineStatus() before\n", False),
+            ("  engine::withStatus(status, [&] { return engine::findLineType(workspace, 1); });\n", False),
+            ("  const Scene3D* scene = sceneOf(workspace);\n", False),
+        ]
+        for text, refused in cases:
+            with self.subTest(text=text):
+                problems = self.accessor_check({"fold/scene/a.cpp": text}, ["fold", "engine/geometry"], {})
+                self.assertEqual(bool(problems), refused, problems)
+        self.assertEqual(self.accessor_check({"fold/scene/a.cpp": "x = engineStatus();\n"}, ["fold"], {}),
+                         ["fold/scene/a.cpp:1: engineStatus() is an engine-wide accessor, "
+                          "which fold/ takes as a parameter instead"])
+        # Only the folders named are watched: an engine folder by its path.
+        self.assertEqual(self.accessor_check({"engine/kernel/k.cpp": "engineStatus();\n"}, ["engine/geometry"], {}), [])
+        self.assertTrue(self.accessor_check({"engine/geometry/g.cpp": "engineStatus();\n"}, ["engine/geometry"], {}))
+
+    def test_the_accessor_allow_list_only_shrinks(self):
+        files = {"render/state/a.cpp": "engineStatus();\n", "render/state/b.cpp": "int b();\n"}
+        self.assertEqual(self.accessor_check(files, ["render"], {"render/state/a.cpp": "why"}), [])
+        stale = self.accessor_check(files, ["render"], {"render/state/a.cpp": "why", "render/state/b.cpp": "why",
+                                                        "render/state/gone.cpp": "why"})
+        self.assertEqual(len(stale), 2, stale)
+        self.assertTrue(all("remove it from ACCESSOR_ALLOWED" in p for p in stale), stale)
 
     def test_a_refusal_names_the_file_and_line(self):
         problems = self.check("pal/folder_file.cpp", '#include "platform/strings.h"')

@@ -22,6 +22,7 @@
 #include "ui/views/scene_parts_bar.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
+#include "ui/views/program_templates.h"
 #include "ui/views/three_d_view.h"
 #include "ui/shell/modes.h"
 
@@ -41,20 +42,6 @@ std::string resourceLibraryFolder() {
 #else
   return folder;
 #endif
-}
-
-// The document kinds of this edition: 3D scenes in the 3D view, designs in
-// the design view and canvases in the canvas view, each inside the document
-// child frame.
-void registerTemplates(CQNApp& app) {
-  documents::TemplateClasses classes;
-  classes.frame = RUNTIME_CLASS(CChildFrame);
-  classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
-  classes.view3D = RUNTIME_CLASS(views::C3DView);
-  classes.designView = RUNTIME_CLASS(views::CDesView);
-  classes.canvasDoc = RUNTIME_CLASS(documents::CCanvasDoc);
-  classes.canvasView = RUNTIME_CLASS(views::CCanvasView);
-  documents::RegisterDocumentTemplates(app, classes);
 }
 
 // The application with the documents' open path: every open chooses its
@@ -154,7 +141,7 @@ int runApplication(const std::vector<std::string>& arguments) {
   app.m_start = options;
   // Without a file the bundled sample design is shown.
   if (app.m_start.files.empty()) app.m_start.files.emplace_back(ZOREZA_SAMPLE_FILE);
-  app.SetTemplateRegistrar(&registerTemplates);
+  app.SetTemplateRegistrar([](CQNApp& a) { views::RegisterProgramTemplates(a); });
   // The canvas views show their parts tree in the main frame's canvas bar.
   views::InstallCanvasControlBar();
   views::InstallScenePartsBar();

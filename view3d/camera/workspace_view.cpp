@@ -36,7 +36,6 @@ bool readVariable(engine::EngineContext* workspace, const std::string& name, flo
     *value = v;
     return true;
   }
-  engine::engineStatus().statusCode.clear();
   return false;
 }
 

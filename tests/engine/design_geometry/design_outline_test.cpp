@@ -16,6 +16,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "platform/status_codes.h"
+#include "testkit/scoped_services.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -49,9 +50,10 @@ void recordCheck(ItemTreeNode*, float tolerance) { checksRun.emplace_back(tolera
 struct CheckRecorder {
   CheckRecorder() {
     checksRun.clear();
-    installSelfOverlapCheck(&recordCheck);
+    scope.services.selfOverlapCheck = &recordCheck;
+    scope.install();
   }
-  ~CheckRecorder() { installSelfOverlapCheck(nullptr); }
+  testkit::ScopedServices scope;
 };
 
 struct Outline {
@@ -203,7 +205,9 @@ TEST(DesignOutline, TheCandidatesAreCheckedForOverlapsOnceWhenTheFirstAttemptsFi
 TEST(DesignOutline, ACounterLayoutIsOutlinedFromItsCheckedItemsOutsideLowClassSections) {
   // Main lines (type 103): a 50 x 50 square, and a 200 x 200 square in a
   // section of class 5 (not entered) or 9 (entered).
-  installOverlapCheckHooks();
+  testkit::ScopedServices scope;
+  addOverlapCheckServices(scope.services);
+  scope.install();
   for (const auto& [sectionClass, area] : std::vector<std::pair<int16_t, double>>{{5, 2500.0}, {9, 40000.0}}) {
     Design d;
     d.workspace.mode = 6;
@@ -222,8 +226,6 @@ TEST(DesignOutline, ACounterLayoutIsOutlinedFromItsCheckedItemsOutsideLowClassSe
     ASSERT_TRUE(extractDesignOutline(&d.workspace, -1, false, nullptr, 0, &o.items)) << sectionClass;
     EXPECT_NEAR(itemListSignedArea(o.items), area, 1.0) << sectionClass;
   }
-  installSelfOverlapCheck(nullptr);
-  installOutlineSelectionBuilder(nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
+#include "testkit/scoped_services.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -499,7 +500,9 @@ TEST(OverlapCheckTest, AreaModesOfTheLoopFinderDropOverlaps) {
     return list;
   };
   Captured out;
-  installOverlapCheckHooks();
+  testkit::ScopedServices scope;
+  addOverlapCheckServices(scope.services);
+  scope.install();
   for (int mode : {5, 6}) {
     Item* items = square();
     LoopSearch found;
@@ -513,7 +516,6 @@ TEST(OverlapCheckTest, AreaModesOfTheLoopFinderDropOverlaps) {
     freeLoopList(&found.loops);
   }
   EXPECT_EQ(out.text(), "Overlapped\nOverlapped\n");
-  installSelfOverlapCheck(nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/cursor.h"
 #include "engine/context/display_switches.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_explode.h"
 #include "engine/dimensions/dimension_layout.h"
@@ -293,7 +294,9 @@ TEST_F(OptionsTest, NormalisingShowsThePlainValue) {
 
 TEST(TextBoxes, ATextIsMeasuredInTheWorkspaceFontsForItsBox) {
   Workspace w;
-  setTextMeasureHook(&measureTextAttributes);
+  EngineServices services = engineServices();
+  services.textMeasure = &measureTextAttributes;
+  installEngineServices(services);
   TextItem text;
   text.kind = ItemKind::Text;
   text.justification = 6;

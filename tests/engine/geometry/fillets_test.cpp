@@ -57,7 +57,7 @@ TEST_F(Fillets, RightAngleCornerOfTwoLines) {
   SegmentGeom l1 = straightSegment({0, 0}, {10, 0});
   SegmentGeom l2 = straightSegment({10, 0}, {10, 10});
   SegmentGeom blend;
-  filletLines(2.0f, l1, l2, blend);
+  filletLines(2.0f, l1, l2, blend, engineStatus().statusCode);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   expectPoint(blend.centre, {8, 2});
   expectPoint(blend.start, {8, 0});
@@ -87,7 +87,7 @@ TEST_F(Fillets, FailuresLeaveTheLinesAsTheyWere) {
     engineStatus().statusCode.clear();
     const SegmentGeom before1 = c.l1, before2 = c.l2;
     SegmentGeom blend;
-    filletLines(c.r, c.l1, c.l2, blend);
+    filletLines(c.r, c.l1, c.l2, blend, engineStatus().statusCode);
     EXPECT_EQ(status(), c.status);
     expectSame(c.l1, before1);
     expectSame(c.l2, before2);
@@ -101,7 +101,7 @@ TEST_F(Fillets, TangentContinuationsNeedNoBlend) {
   SegmentGeom onward = arc({10, 5}, 5.0f, -kQuarterTurn, kQuarterTurn);
   const SegmentGeom lineBefore = line;
   SegmentGeom blend;
-  filletLineArc(1.0f, line, onward, blend);
+  filletLineArc(1.0f, line, onward, blend, engineStatus().statusCode);
   EXPECT_EQ(status(), "WILNBL");
   expectSame(line, lineBefore);
 
@@ -109,7 +109,7 @@ TEST_F(Fillets, TangentContinuationsNeedNoBlend) {
   SegmentGeom a1 = arc({0, 0}, 5.0f, -kQuarterTurn, kQuarterTurn);
   SegmentGeom a2 = arc({10, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   const SegmentGeom a1Before = a1, a2Before = a2;
-  filletArcs(1.0f, a1, a2, blend);
+  filletArcs(1.0f, a1, a2, blend, engineStatus().statusCode);
   EXPECT_EQ(status(), "WILNBL");
   expectSame(a1, a1Before);
   expectSame(a2, a2Before);
@@ -122,7 +122,7 @@ TEST_F(Fillets, PendingStatusStopsTheConstruction) {
   SegmentGeom l2 = straightSegment({10, 0}, {10, 10});
   const SegmentGeom before = l1;
   SegmentGeom blend;
-  filletLines(2.0f, l1, l2, blend);
+  filletLines(2.0f, l1, l2, blend, engineStatus().statusCode);
   expectSame(l1, before);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Fillets, LineIntoArc) {
   SegmentGeom line = straightSegment({0, 0}, {10, 0});
   SegmentGeom a = arc({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   SegmentGeom blend;
-  filletLineArc(1.0f, line, a, blend);
+  filletLineArc(1.0f, line, a, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   const Point2D centre{15.0f - root35, 1.0f};
   const Point2D touch{15.0f - 5.0f * root35 / 6.0f, 5.0f / 6.0f};
@@ -159,14 +159,14 @@ TEST_F(Fillets, ArcThatWouldHaveToGrowOrIsUsedUp) {
   SegmentGeom shortArc = arc({15, 0}, 5.0f, kHalfTurn, -0.15f);
   const SegmentGeom lineBefore = line, arcBefore = shortArc;
   SegmentGeom blend;
-  filletLineArc(1.0f, line, shortArc, blend);
+  filletLineArc(1.0f, line, shortArc, blend, engineStatus().statusCode);
   EXPECT_EQ(status(), "UILCON");
   expectSame(line, lineBefore);
   expectSame(shortArc, arcBefore);
 
   engineStatus().statusCode.clear();
   SegmentGeom usedUp = arc({15, 0}, 5.0f, kHalfTurn, -(needed + 0.0004f));
-  filletLineArc(1.0f, line, usedUp, blend);
+  filletLineArc(1.0f, line, usedUp, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   EXPECT_EQ(usedUp.length, 0.0f);
   EXPECT_EQ(usedUp.sweep, 0.0f);
@@ -180,7 +180,7 @@ TEST_F(Fillets, ArcIntoArc) {
   SegmentGeom a1 = arc({-5, 0}, 5.0f, kQuarterTurn, -kQuarterTurn);
   SegmentGeom a2 = arc({5, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   SegmentGeom blend;
-  filletArcs(1.0f, a1, a2, blend);
+  filletArcs(1.0f, a1, a2, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   const float h = std::sqrt(11.0f);
   expectPoint(blend.centre, {0, h});
@@ -203,7 +203,7 @@ TEST_F(Fillets, SegmentsPickTheConstruction) {
   reverseSegment(a);
   reverseSegment(line);
   SegmentGeom blend;
-  ASSERT_TRUE(filletSegments(a, line, 1.0f, blend));
+  ASSERT_TRUE(filletSegments(a, line, 1.0f, blend, engineStatus().statusCode));
   const float root35 = std::sqrt(35.0f);
   expectPoint(blend.start, {15.0f - 5.0f * root35 / 6.0f, 5.0f / 6.0f});
   expectPoint(blend.end, {15.0f - root35, 0});
@@ -215,7 +215,7 @@ TEST_F(Fillets, SegmentsPickTheConstruction) {
 
   SegmentGeom l1 = straightSegment({0, 0}, {10, 0});
   SegmentGeom l2 = straightSegment({10, 0}, {20, 0});
-  EXPECT_FALSE(filletSegments(l1, l2, 2.0f, blend));
+  EXPECT_FALSE(filletSegments(l1, l2, 2.0f, blend, engineStatus().statusCode));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   expectPoint(l1.end, {10, 0});
 }
@@ -229,7 +229,7 @@ TEST_F(Fillets, ItemsKeepTheReversalTheyAskFor) {
   ItemPtrOf<LineItem> second(makeLine({10, 0}, {0, 0}));
   bool keep1 = true, keep2 = false;
   SegmentGeom blend;
-  ASSERT_TRUE(filletItems(*first, *second, keep1, keep2, {10, 0}, 1.0f, 1, blend));
+  ASSERT_TRUE(filletItems(*first, *second, keep1, keep2, {10, 0}, 1.0f, 1, blend, engineStatus().statusCode));
   EXPECT_FALSE(keep1);
   EXPECT_FALSE(keep2);
   // The arc stays reversed: it now starts at the tangent point.

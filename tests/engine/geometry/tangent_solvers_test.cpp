@@ -295,7 +295,7 @@ TEST(UiForms, FullCircleAndThreeElements) {
   EXPECT_NEAR(dist(circle.centre, {0, 0}), 5.0f, 1e-3f);
   EXPECT_EQ(circleTangentToTwoForUi(pointElement(0, 0), pointElement(20, 0), 5.0f, 1, &circle), 0);
   engineStatus().statusCode.clear();
-  singleTangentCode(1, pointElement(0, 0), pointElement(1, 0), pointElement(2, 0));
+  singleTangentCode(1, pointElement(0, 0), pointElement(1, 0), pointElement(2, 0), engineStatus().statusCode);
   EXPECT_EQ(std::string(engineStatus().statusCode.text.data(), 6), "UICCOD");
   engineStatus().statusCode.clear();
 }

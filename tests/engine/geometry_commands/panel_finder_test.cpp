@@ -10,6 +10,7 @@
 
 #include "drawing_fixture.h"
 #include "engine/base/item.h"
+#include "engine/context/engine_services.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/panel_finder.h"
@@ -138,7 +139,9 @@ TEST_F(PanelFinderTest, TheFoldLibraryFitsAFoldToTheCutAcrossASmallGap) {
   line(60, 1, 60, 50, 2);  // 1 short of the bottom cut, within EXTCR 1.5875
   fold::installFoldSceneOperations();
   ItemTreeNode* tree = boundaryTree();
-  installFoldLineExtender(nullptr);
+  EngineServices services = engineServices();
+  services.foldLineExtender = nullptr;
+  installEngineServices(services);
   ASSERT_NE(tree, nullptr);
   // The fold reaches the cut: no joining piece is needed.
   EXPECT_EQ(joinSection(tree), nullptr);

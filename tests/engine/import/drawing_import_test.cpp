@@ -16,6 +16,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/dimensions/text_fit.h"
@@ -43,13 +44,19 @@ void collect(ItemTreeNode* section, std::vector<Item*>& out) {
 
 class DrawingImportTest : public ::testing::Test {
  protected:
+  // The loader's import in the engine's services.
+  static void useImport(DrawingImporter import) {
+    EngineServices services = engineServices();
+    services.drawingImport = import;
+    installEngineServices(services);
+  }
   void SetUp() override {
     resetReaderGlobals();
     engineStatus().statusCode.clear();
     engineStatus().pendingStatusCode.clear();
     constructWorkspace(&workspace);
     initWorkspace(&workspace);
-    installDrawingImport();
+    useImport(&importDrawing);
     folder = testkit::testScratchFolder("import-");
   }
   void TearDown() override {
@@ -202,9 +209,9 @@ TEST_F(DrawingImportTest, WhatCannotBeReadAnswersItsCode) {
   EXPECT_EQ(load(newer), "FFAOPN");
   EXPECT_EQ(workspace.root, nullptr);
   // Without the import the loader refuses the file.
-  installDrawingImporter(nullptr);
+  useImport(nullptr);
   EXPECT_EQ(load(testkit::DrawingWriter()), "DRISYS");
-  installDrawingImport();
+  useImport(&importDrawing);
   // A mapping file that is not XML, or one that asks for a document type
   // (whose entities would read other files).
   const std::string rules = (folder / "ScoreTuning.xml").string();

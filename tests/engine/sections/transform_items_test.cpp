@@ -354,6 +354,16 @@ TEST_F(TransformItemsTest, MirroringAndReversingSwapBridgeSides) {
   EXPECT_FLOAT_EQ(out.bridgePositions[1], 180);
   EXPECT_FLOAT_EQ(out.nickPositions[0], 40);
   EXPECT_FLOAT_EQ(out.nickWidth, 0.5f);  // the common nick width scales only from side 30
+
+  // A line without a set keeps a corner mode only, as an empty layout set
+  // again leaves it, and gets no set.
+  for (const auto& [mode, kept] : {std::pair<uint8_t, uint8_t>{4, 4}, {2, 0}, {0, 0}}) {
+    LineItem* bare = line({0, 0}, {10, 0});
+    bare->bridgeMode = mode;
+    scaleLineBridges(2, *bare);
+    EXPECT_EQ(bare->bridgeMode, kept) << int(mode);
+    EXPECT_EQ(bare->bridges, nullptr);
+  }
 }
 
 TEST_F(TransformItemsTest, TransformLineIntoByClass) {

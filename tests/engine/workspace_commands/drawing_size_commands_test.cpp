@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/context/engine_services.h"
 #include "engine/parser/keywords.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
@@ -117,7 +118,9 @@ TEST_F(SizeCommandsTest, RelativeScalingOfAnEmptyDesignKeepsTheSize) {
 }
 
 TEST_F(SizeCommandsTest, UndoOfAVariableRestoresTheDerivedSizes) {
-  installDrawingSizeCommandHandlers();
+  EngineServices services = engineServices();
+  services.sizeRestored = &restoreDerivedSizes;
+  installEngineServices(services);
   set("DSIZE", 6.0f);
   set("TSIZE", 1.0f);
   for (const char* name : {"DSIZE", "TSIZE"}) {

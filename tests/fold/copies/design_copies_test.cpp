@@ -484,7 +484,7 @@ TEST(RecodeImageAsJpeg, APngPictureIsStoredAgainAsJpeg) {
   ASSERT_TRUE(engine::ensureStoredImageData(*image, 80));
   ASSERT_GE(image->pixels->storedData.size(), 4u);
   EXPECT_EQ(image->pixels->storedData[1], 'P');  // the PNG signature
-  EXPECT_TRUE(recodeImageAsJpeg(image));
+  EXPECT_TRUE(recodeImageAsJpeg(image, engine::storedJpegQuality()));
   EXPECT_EQ(image->pixels->storedKind, 3);
   ASSERT_GE(image->pixels->storedData.size(), 2u);
   EXPECT_EQ(image->pixels->storedData[0], 0xFF);  // the JPEG start of image
@@ -496,7 +496,7 @@ TEST(RecodeImageAsJpeg, APngPictureIsStoredAgainAsJpeg) {
   image->pixels->storedSize = 3;
   image->pixels->pixelsValid = false;
   image->pixels->pixels.clear();
-  EXPECT_FALSE(recodeImageAsJpeg(image));
+  EXPECT_FALSE(recodeImageAsJpeg(image, engine::storedJpegQuality()));
   EXPECT_EQ(image->pixels->storedKind, 2);
   EXPECT_EQ(image->pixels->storedData.size(), 3u);
   engine::freeImageItemAndData(image);

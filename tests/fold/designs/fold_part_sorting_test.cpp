@@ -36,6 +36,7 @@
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -638,13 +639,9 @@ TEST_F(FoldPartSorting, CreaseCopiesCarryTheSavedFoldTheyStandFor) {
 TEST_F(FoldPartSorting, CreasesAreCleanedOfOverlapsAndCrossings) {
   // The hooks stay for this test only: the tests after it in the program
   // run without them, as they were written.
-  struct Hooks {
-    Hooks() { engine::installOverlapCheckHooks(); }
-    ~Hooks() {
-      engine::installSelfOverlapCheck(nullptr);
-      engine::installOutlineSelectionBuilder(nullptr);
-    }
-  } hooks;
+  testkit::ScopedServices hooks;
+  engine::addOverlapCheckServices(hooks.services);
+  hooks.install();
   ItemTreeNode* u = section(section(ws()->root, "S", 100), "U", 200);
   cartonOutline(section(u, "CUT", 100));
   ItemTreeNode* creases = section(u, "CREASE", 200);

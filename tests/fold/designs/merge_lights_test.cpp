@@ -97,7 +97,7 @@ TEST_F(MergeLights, AMergeIntoAnEmptySceneTakesTheOtherWorkspacesLights) {
   prepare(&second, 80.0f, 5.0f);
   scene3d().lightCount = 1;
 
-  ASSERT_NE(addUnfoldedDesign(&scene, &first, view.get()), nullptr);
+  ASSERT_NE(addUnfoldedDesign(&scene, &first, view.get(), engine::engineStatus()), nullptr);
   const Scene3D& s = scene3d();
   EXPECT_EQ(s.lightCount, 2);
   EXPECT_NEAR(s.lights[0].azimuth, 40.0f * kDegree, 1e-5f);
@@ -108,7 +108,7 @@ TEST_F(MergeLights, AMergeIntoAnEmptySceneTakesTheOtherWorkspacesLights) {
   EXPECT_EQ(s.lights[1].colour, 65280u);
 
   // The scene now holds a design: the second merge keeps its lights.
-  ASSERT_NE(addUnfoldedDesign(&scene, &second, view.get()), nullptr);
+  ASSERT_NE(addUnfoldedDesign(&scene, &second, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(countSceneDesigns(&scene3d()), 2);
   EXPECT_NEAR(s.lights[0].azimuth, 40.0f * kDegree, 1e-5f);
   EXPECT_NEAR(s.lights[1].elevation, 60.0f * kDegree, 1e-5f);
@@ -119,7 +119,7 @@ TEST_F(MergeLights, WithoutAReaderTheSceneKeepsItsLights) {
   const SceneLight before = scene3d().lights[0];
   const int32_t count = scene3d().lightCount;
   EXPECT_FALSE(readSceneLights(&first, &scene));
-  ASSERT_NE(addUnfoldedDesign(&scene, &first, view.get()), nullptr);
+  ASSERT_NE(addUnfoldedDesign(&scene, &first, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(scene3d().lightCount, count);
   EXPECT_FLOAT_EQ(scene3d().lights[0].azimuth, before.azimuth);
   EXPECT_FLOAT_EQ(scene3d().lights[0].elevation, before.elevation);
@@ -130,7 +130,7 @@ TEST_F(MergeLights, AMergeThatAddsNothingReadsNoLights) {
   installSceneLightReader(&render::readFoldLights);
   set(&second, "FOLDA.LANGLE", 70.0f);
   const float azimuth = scene3d().lights[0].azimuth;
-  EXPECT_EQ(addUnfoldedDesign(&scene, &second, view.get()), nullptr);
+  EXPECT_EQ(addUnfoldedDesign(&scene, &second, view.get(), engine::engineStatus()), nullptr);
   EXPECT_FLOAT_EQ(scene3d().lights[0].azimuth, azimuth);
 }
 

@@ -279,18 +279,17 @@ TEST_F(SceneExtents, GroupsByTheirWidestSpanAndTheirMarks) {
   scene().designGroups->next->lastDesign = 7;
   EXPECT_EQ(findSceneGroup(ws(), 7), nullptr);
 
-  engine::setCurrentWorkspace(ws());
   SceneDesign* second = getNthDesign(scene().designs, 2);
   second->groupMark = 1;
-  clearGroupMark("D2");  // the design's own mark only
+  clearGroupMark(ws(), "D2");  // the design's own mark only
   EXPECT_EQ(second->groupMark, 0);
   EXPECT_EQ(wide->mark, 1);
-  clearGroupMark("(D2)");
+  clearGroupMark(ws(), "(D2)");
   EXPECT_EQ(wide->mark, 0);
-  clearGroupMark("(D5");  // does not parse
-  clearGroupMark("D9");   // no such design
+  clearGroupMark(ws(), "(D5");  // does not parse
+  clearGroupMark(ws(), "D9");   // no such design
+  clearGroupMark(nullptr, "D2");  // no workspace
   EXPECT_EQ(wide->next->mark, 1);
-  engine::setCurrentWorkspace(nullptr);
 }
 
 TEST_F(SceneExtents, TheFaceMatchingAnOutline) {

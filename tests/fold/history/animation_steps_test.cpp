@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/context/view.h"
@@ -110,6 +111,66 @@ TEST_F(AnimationSteps, ShowingAStepResetsAStrongPerspective) {
   EXPECT_EQ(view.view3d.perspectiveAmount, 1.0f);
   EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
   EXPECT_EQ(foldAt(design, 1)->angle, 2.0f);
+}
+
+// Steps between keyed ones take the field of view interpolated by start
+// time; before the first and after the last they take the nearest key's.
+TEST_F(AnimationSteps, StepCamerasFillFromTheKeyedSteps) {
+  SceneDesign* design = addDesign(2);
+  Animation* animation = animate(design, 4);
+  const float starts[] = {0.0f, 5.0f, 10.0f, 15.0f, 16.0f};
+  EXPECT_FALSE(fillStepCameras(animation, starts, 5));  // no step cameras
+  ASSERT_TRUE(makeStepCameras(animation, 5));
+  EXPECT_FALSE(fillStepCameras(animation, starts, 5));  // none keyed
+  EXPECT_EQ(animation->cameraMode, kCameraModeFixed);
+  const struct {
+    int keyA, keyB;
+    float valueA, valueB;
+    float expected[5];
+  } cases[] = {
+      {1, 3, 0.4f, 0.8f, {0.4f, 0.6f, 0.8f, 0.8f, 0.8f}},
+      {2, 5, 0.4f, 0.8f, {0.4f, 0.4f, 0.5818182f, 0.7636364f, 0.8f}},  // t = 5/11 and 10/11
+      {3, 3, 0.7f, 0.7f, {0.7f, 0.7f, 0.7f, 0.7f, 0.7f}},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 5; ++i) animation->cameras[i] = AnimationCamera{};
+    *stepCamera(animation, c.keyA) = {1, c.valueA};
+    *stepCamera(animation, c.keyB) = {1, c.valueB};
+    EXPECT_TRUE(fillStepCameras(animation, starts, 5));
+    EXPECT_EQ(animation->cameraMode, kCameraModeAnimated);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(animation->cameras[i].fieldOfView, c.expected[i], 1e-6) << c.keyA << i;
+  }
+  EXPECT_EQ(stepCamera(animation, 6), nullptr);
+  EXPECT_EQ(stepCamera(animation, 0), nullptr);
+}
+
+// In the animated mode a shown step gives the camera its field of view; in
+// the fixed mode only a keyed step does, and only while the view follows the
+// animation (the scene's view-mode switch clear).
+TEST_F(AnimationSteps, ShownStepsGiveTheCameraTheirFieldOfView) {
+  SceneDesign* design = addDesign(2);
+  Animation* animation = animate(design, 2);
+  ASSERT_TRUE(makeStepCameras(animation, 3));
+  *stepCamera(animation, 1) = {0, 0.3f};
+  *stepCamera(animation, 2) = {1, 0.6f};
+  *stepCamera(animation, 3) = {0, 0.0f};  // not worked out: the camera keeps its own
+  engine::EngineView view;
+  const struct {
+    int16_t mode, viewModeSwitch;
+    int step;
+    float expected;
+  } cases[] = {
+      {kCameraModeAnimated, 1, 1, 0.3f}, {kCameraModeAnimated, 0, 2, 0.6f}, {kCameraModeAnimated, 0, 9, 0.5f},
+      {kCameraModeFixed, 0, 2, 0.6f},    {kCameraModeFixed, 1, 2, 0.5f},    {kCameraModeFixed, 0, 1, 0.5f},
+  };
+  for (const auto& c : cases) {
+    animation->cameraMode = c.mode;
+    scene().viewModeSwitch = c.viewModeSwitch;
+    view.view3d.camera.fieldOfView = 0.5f;
+    (void)showAnimationStep(ws(), &view, c.step);
+    EXPECT_EQ(countSnapshots(animation->played) + 1, std::min(c.step, 3));
+    EXPECT_EQ(view.view3d.camera.fieldOfView, c.expected) << c.mode << c.viewModeSwitch << c.step;
+  }
 }
 
 TEST_F(AnimationSteps, TheAnchorIsTheDesignThatMovesLeast) {

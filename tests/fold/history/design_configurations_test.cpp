@@ -57,7 +57,7 @@ class DesignConfigurationsTest : public ::testing::Test {
     engine::restoreDesign(fl, &workspace, options, request);
     ASSERT_EQ(fl.status.trimmed(), "");
     newScene3D(&workspace.scene3d);
-    carton = restoreFoldedDesigns(&workspace, &workspace, false, view.get());
+    carton = restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus());
     ASSERT_NE(carton, nullptr);
   }
   void TearDown() override {

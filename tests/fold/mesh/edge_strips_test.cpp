@@ -9,6 +9,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/item.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_tree.h"
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
@@ -209,6 +212,92 @@ TEST_F(EdgeStrips, CorrugatedQuadsTakeTheNearerEndsUAndSkipTheSliverAfterAShortS
   EXPECT_NEAR(c[2 * 4], 0.0f, 1e-6);
   EXPECT_NEAR(c[2 * 5], 0.1f, 1e-6);
   EXPECT_NEAR(c[2 * 2], 5.1f, 1e-5);
+}
+
+// The fit outline of a large face: the display outline when the outside
+// section lies within its box widened by a = 0.004 (w + h) + 0.1, else the
+// outline merged within a; without a display outline the outline merged
+// within 0.1. Every item becomes line type 1 on layer 0.
+TEST(FaceFitOutline, TheDisplayOutlineOrTheOutlineMergedWithinItsTolerance) {
+  // A 100 square from (100, 100) whose bottom edge bends by `kink` at its
+  // middle; a = 0.004 x 200 + 0.1 = 0.9 for the display outline below.
+  const auto outline = [](float kink) {
+    const Point2D p[] = {{100, 100}, {0, 100}, {0, 0}, {50, kink}, {100, 0}};
+    engine::Item* first = nullptr;
+    engine::Item** slot = &first;
+    for (int i = 0; i < 5; ++i) {
+      *slot = engine::makeLine(p[i], p[(i + 1) % 5]);
+      (*slot)->typeCode = 2;
+      (*slot)->pen = 3;
+      slot = &(*slot)->next;
+    }
+    return first;
+  };
+  const auto count = [](const engine::Item* list) {
+    int n = 0;
+    for (; list; list = list->next) ++n;
+    return n;
+  };
+  const struct {
+    const char* name;
+    float kink;
+    bool display;
+    float sectionMax;  // the outside section's box from (0, 0)
+    int items;
+    Point2D start;
+  } cases[] = {
+      // A bend of 0.003 merges within 0.1; one of 0.03 only within 0.9 (two
+      // lines merge when the far end lies off the longer one's line by d with
+      // (d - 0.005) x its length below 10 tolerance squared: 0.055 x 50 =
+      // 2.75 is above 0.1 and below 8.1).
+      {"no display outline, within 0.1", 0.003f, false, 100.0f, 4, {100, 100}},
+      {"no display outline, beyond 0.1", 0.03f, false, 100.0f, 5, {100, 100}},
+      {"section within the widened box", 0.03f, true, 100.85f, 4, {0, 0}},
+      {"section beyond it: merged within a", 0.03f, true, 100.95f, 4, {100, 100}},
+  };
+  for (const auto& c : cases) {
+    Face face{};
+    FaceTessellation mesh{};
+    mesh.vertexCount = 101;
+    face.tessellation = &mesh;
+    face.outline = outline(c.kink);
+    engine::ItemTreeNode section;
+    if (c.display) {
+      const Point2D q[] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+      engine::Item** slot = &face.displayOutline;
+      for (int i = 0; i < 4; ++i) {
+        *slot = engine::makeLine(q[i], q[(i + 1) % 4]);
+        slot = &(*slot)->next;
+      }
+      section.box = {0.0f, c.sectionMax, 0.0f, c.sectionMax};
+      face.outlineSection = &section;
+    }
+    ASSERT_TRUE(makeFaceFitOutline(&face)) << c.name;
+    ASSERT_NE(mesh.fitOutline, nullptr);
+    EXPECT_EQ(count(mesh.fitOutline), c.items) << c.name;
+    ASSERT_EQ(mesh.fitOutline->kind, engine::ItemKind::Line);
+    const auto* first = static_cast<const engine::LineItem*>(mesh.fitOutline);
+    EXPECT_EQ(first->geometry.start.x, c.start.x) << c.name;
+    EXPECT_EQ(first->geometry.start.y, c.start.y) << c.name;
+    for (const engine::Item* item = mesh.fitOutline; item; item = item->next) {
+      EXPECT_EQ(item->typeCode, 1);
+      EXPECT_EQ(item->pen, 0);
+    }
+    engine::Item* made = mesh.fitOutline;
+    EXPECT_TRUE(makeFaceFitOutline(&face));  // made once
+    EXPECT_EQ(mesh.fitOutline, made);
+    engine::freeItemList(&mesh.fitOutline);
+    // 100 vertices or a curved face: none.
+    mesh.vertexCount = 100;
+    EXPECT_FALSE(makeFaceFitOutline(&face));
+    mesh.vertexCount = 101;
+    face.curved = 1;
+    EXPECT_FALSE(makeFaceFitOutline(&face));
+    EXPECT_EQ(mesh.fitOutline, nullptr);
+    face.tessellation = nullptr;
+    engine::freeItemList(&face.outline);
+    engine::freeItemList(&face.displayOutline);
+  }
 }
 
 }  // namespace

@@ -225,11 +225,9 @@ TEST_F(SideWallDesigns, PicturesStillShownByTheScene) {
   shown->number = 100;
   tree.add(shown, prints);
   engine::ImageItem* other = testing::picture();
-  engine::setCurrentWorkspace(&tree.workspace);
-  EXPECT_TRUE(isImageUsedIn3D(shown));
-  EXPECT_FALSE(isImageUsedIn3D(other));
-  engine::setCurrentWorkspace(nullptr);
-  EXPECT_FALSE(isImageUsedIn3D(shown));
+  EXPECT_TRUE(isImageUsedIn3D(&tree.workspace, shown));
+  EXPECT_FALSE(isImageUsedIn3D(&tree.workspace, other));
+  EXPECT_FALSE(isImageUsedIn3D(nullptr, shown));
   engine::freeImageItemAndData(other);
 }
 

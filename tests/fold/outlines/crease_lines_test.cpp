@@ -159,16 +159,18 @@ TEST(CreaseLines, TheCreaseElementsOfASectionAndTheirChains) {
   // The chains of the whole section: found; handed out only with a second
   // filter (the tear-line chains need the fold variables).
   engine::Chain* chains = nullptr;
-  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, nullptr, &chains), 0);
-  EXPECT_EQ(engine::engineStatus().statusCode.trimmed(), "UICSYS");
-  engine::engineStatus().statusCode.clear();
+  engine::EngineStatus status;
+  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, nullptr, nullptr, status), 1);
+  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, nullptr, &chains, status), 0);
+  EXPECT_EQ(status.statusCode.trimmed(), "UICSYS");
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());  // the engine's own status is left alone
+  status.statusCode.clear();
   EXPECT_EQ(chains, nullptr);
 
   // With a second filter: the cuts it passes must lie on the chains.
   engine::ItemFilter cuts;
   engine::initItemFilter(&cuts);
-  ASSERT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, &cuts, &chains), 1);
+  ASSERT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, &cuts, &chains, status), 1);
   ASSERT_NE(chains, nullptr);
   EXPECT_TRUE(isElementOnChains(chains, elements.get()));
   engine::ItemListPtr away(line({20, 20}, {21, 20}));
@@ -181,10 +183,10 @@ TEST(CreaseLines, TheCreaseElementsOfASectionAndTheirChains) {
   text->number = 5000;
   w.add(text);
   engine::initItemFilter(&cuts);
-  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, &cuts, nullptr), 0);
+  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, &cuts, nullptr, status), 0);
   engine::resetItemFilter(&cuts);
   w.workspace.mode = 3;
-  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(findCreaseChains(&w.workspace, w.cursor(), nullptr, nullptr, nullptr, status), 0);
 }
 
 TEST(CreaseLines, LoopsCompactnessAndSegmentsInside) {

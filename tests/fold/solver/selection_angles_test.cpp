@@ -92,7 +92,7 @@ TEST_F(SelectionAngles, SelectedFoldsTakeTheAngleAndSolvedFoldsTheirAnswers) {
   work.targets[work.targetCount++] = FoldTarget{f3, d, nullptr, kTargetSolvedChanged, 1.0f};
   work.targets[work.targetCount++] = FoldTarget{f2, d, nullptr, kTargetSolvedUnchanged, 2.5f};
   work.targets[work.targetCount++] = FoldTarget{f4, d, nullptr, kTargetFree, 0.25f};
-  applySelectionAngles(ws(), &work, kAngleUnrecordedStep, 90.0f);
+  applySelectionAngles(ws(), nullptr, &work, kAngleUnrecordedStep, 90.0f);
   EXPECT_FLOAT_EQ(f1->angle, 90.0f * 0.01745329f);
   EXPECT_EQ(f1->valueF, 0.0f);  // no closure group holds stacking values
   EXPECT_EQ(f1->valueS, 0.0f);
@@ -105,10 +105,10 @@ TEST_F(SelectionAngles, SelectedFoldsTakeTheAngleAndSolvedFoldsTheirAnswers) {
   // Without an answer the reversed fold takes the angle negated, and 0 just
   // off 0 on its side.
   work.targetCount = 0;
-  applySelectionAngles(ws(), &work, kAngleUnrecordedStep, 0.0f);
+  applySelectionAngles(ws(), nullptr, &work, kAngleUnrecordedStep, 0.0f);
   EXPECT_FLOAT_EQ(f2->angle, -1e-7f);
   EXPECT_FLOAT_EQ(f1->angle, 0.0f);
-  applySelectionAngles(ws(), nullptr, kAngleUnrecordedStep, 30.0f);
+  applySelectionAngles(ws(), nullptr, nullptr, kAngleUnrecordedStep, 30.0f);
   EXPECT_FLOAT_EQ(f2->angle, -30.0f * 0.01745329f);
 }
 
@@ -122,7 +122,7 @@ TEST_F(SelectionAngles, ClosureGroupsKeepTheStackingValuesAndBendsHeldByGroupsSt
   f2->bendFlag = 2;  // a bend its group holds is the group's to move
   allocateFoldSolveWork(&work, 2, 2);
   work.groupEntries[work.groupEntryCount++] = GroupEntry{closure, 1, {}};
-  applySelectionAngles(ws(), &work, kAngleUnrecordedStep, 45.0f);
+  applySelectionAngles(ws(), nullptr, &work, kAngleUnrecordedStep, 45.0f);
   EXPECT_FLOAT_EQ(f1->angle, 45.0f * 0.01745329f);
   EXPECT_FLOAT_EQ(f1->valueF, 0.5f);
   EXPECT_FLOAT_EQ(f2->angle, kFlatFoldAngle);

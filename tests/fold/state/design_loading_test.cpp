@@ -41,6 +41,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/placement_passes.h"
@@ -931,6 +932,72 @@ TEST_F(DesignLoading, SavedBaseFaceAndFlagsComeBackOntoTheLoadedDesign) {
   EXPECT_EQ(design->closureText, "TUCK 1 2");
 }
 
+// The vote over the carton's four panels in a row (three creases): with one
+// saved base fold every face beside it scores 1, and of two the one touching
+// fewer other folds wins, the earlier in the face list on a full tie. The
+// end panels touch one fold, the inner ones two.
+TEST_F(DesignLoading, TheBaseFaceVoteBreaksTiesByTheOtherFolds) {
+  readCarton();
+  int32_t code = 0;
+  SceneDesign* design = add(&carton, &code);
+  ASSERT_NE(design, nullptr);
+  engine::VariableWorkspace* store = &carton.variables.store;
+  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  std::vector<Fold*> order;
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
+  ASSERT_EQ(order.size(), 3u);
+  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::string identity = "(P1," + std::to_string(i + 1) + ".00)";
+    freeBuffer(&order[i]->name);
+    order[i]->name = copyText(identity.c_str());
+    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I" + std::to_string(i + 1) + "$", identity), 1);
+  }
+  const auto touching = [&](const Face* face) {
+    int n = 0;
+    for (const Fold* f : order) n += f->face1 == face || f->face2 == face;
+    return n;
+  };
+  const auto earlier = [&](const Face* a, const Face* b) {
+    for (const Face* f = design->faces; f; f = f->nextFace) {
+      if (f == a) return a;
+      if (f == b) return b;
+    }
+    return static_cast<const Face*>(nullptr);
+  };
+  for (int entry = 1; entry <= 3; ++entry) {
+    const Fold* base = order[size_t(entry - 1)];
+    const Face* a = base->face1;
+    const Face* b = base->face2;
+    const Face* expected = touching(a) != touching(b) ? (touching(a) < touching(b) ? a : b) : earlier(a, b);
+    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", std::to_string(entry)), 1);
+    design->baseFace = nullptr;
+    Face* out = nullptr;
+    EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored) << entry;
+    EXPECT_EQ(design->baseFace, expected) << entry;
+    EXPECT_EQ(out, expected) << entry;
+  }
+  // The inner crease: both panels beside it touch two folds.
+  EXPECT_EQ(touching(order[1]->face1), 2);
+  EXPECT_EQ(touching(order[1]->face2), 2);
+
+  // A pending design that cannot get a base face (it has no faces) beside
+  // one that does: some base faces are missing.
+  SceneDesign* empty = newDesign3D();
+  appendSceneDesign(&scene, empty);
+  Face* out = nullptr;
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kSomeBaseFacesMissing);
+  EXPECT_EQ(empty->baseFace, nullptr);
+  EXPECT_NE(design->baseFace, nullptr);
+  // A solid model last in the scene: nothing to restore there.
+  SolidModel model;
+  empty->solidModel = &model;
+  out = reinterpret_cast<Face*>(this);
+  EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kSolidDesignLast);
+  EXPECT_EQ(out, nullptr);
+  empty->solidModel = nullptr;
+}
+
 TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
   Face* out = reinterpret_cast<Face*>(this);
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);  // no design
@@ -970,11 +1037,11 @@ TEST_F(DesignLoading, AnotherWorkspacesDesignsMergeAsOneUndoStep) {
   engine::freeItemList(&result.problemItems);
   setPendingDesigns(nullptr);
 
-  EXPECT_EQ(addUnfoldedDesign(&scene, &blank, view.get()), nullptr);
+  EXPECT_EQ(addUnfoldedDesign(&scene, &blank, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(countSceneDesigns(scene3d()), 0);
   EXPECT_EQ(undoStepCount(scene3d()), 0);
 
-  SceneDesign* added = addUnfoldedDesign(&scene, &other, view.get());
+  SceneDesign* added = addUnfoldedDesign(&scene, &other, view.get(), engine::engineStatus());
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(scene3d()->designs, added);
   EXPECT_EQ(countSceneDesigns(scene3d()), 1);

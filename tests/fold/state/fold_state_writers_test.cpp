@@ -96,7 +96,7 @@ SceneDesign* loadCarton(EngineContext* workspace, engine::EngineView* view,
   engine::restoreDesign(fl, workspace, options, request);
   EXPECT_EQ(fl.status.trimmed(), "");
   newScene3D(&workspace->scene3d);
-  return restoreFoldedDesigns(workspace, workspace, false, view);
+  return restoreFoldedDesigns(workspace, workspace, false, view, engine::engineStatus());
 }
 
 TEST(FoldStateNumbers, ShortFormHasOneBlankAndAtMostFourDecimals) {

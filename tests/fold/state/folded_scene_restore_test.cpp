@@ -65,7 +65,7 @@ TEST_F(FoldedSceneRestore, TheRestoreDropsPasteAndLeavesASettledNumberedScene) {
   newScene3D(&workspace.scene3d);
   Scene3D* scene = sceneOf(&workspace);
 
-  SceneDesign* design = restoreFoldedScene(&workspace, scene);
+  SceneDesign* design = restoreFoldedScene(&workspace, scene, nullptr, engine::engineStatus());
   ASSERT_NE(design, nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   EXPECT_EQ(childNamed(workspace.root, "PASTE"), nullptr);
@@ -91,7 +91,7 @@ TEST_F(FoldedSceneRestore, TheRestoreDropsPasteAndLeavesASettledNumberedScene) {
 
   // Another scene than the workspace's is refused.
   Scene3D other;
-  EXPECT_EQ(restoreFoldedScene(&workspace, &other), nullptr);
+  EXPECT_EQ(restoreFoldedScene(&workspace, &other, nullptr, engine::engineStatus()), nullptr);
 }
 
 class MasterSettling : public testing::SceneFixture {};

@@ -102,7 +102,7 @@ class FoldedStateRestore : public ::testing::Test {
   }
   SceneDesign* restore() {
     newScene3D(&workspace.scene3d);
-    return restoreFoldedDesigns(&workspace, &workspace, false, view.get());
+    return restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus());
   }
   Scene3D* scene() { return sceneOf(&workspace); }
 
@@ -157,7 +157,7 @@ TEST_F(FoldedStateRestore, SampleFoldedCartonComesBackFoldedFromItsFile) {
   EXPECT_NE(getNthFace(design->faces, 4)->outline, nullptr);
   // The records were taken: a second restore finds nothing more.
   EXPECT_EQ(workspace.sceneLists, nullptr);
-  EXPECT_EQ(restoreFoldedDesigns(&workspace, &workspace, false, view.get()), nullptr);
+  EXPECT_EQ(restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(countSceneDesigns(scene()), 1);
 }
 

@@ -5,18 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/base/item.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/display_services.h"
+#include "fold/model/face.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -127,6 +132,92 @@ TEST_F(FoldedStateSave, DesignSectionsAreNumberedInTensAgain) {
     EXPECT_EQ(section->firstNumber, 10 * k);
     EXPECT_EQ(d->section, section);
   }
+}
+
+// The folded picture's size for what the camera sees, worked by hand: the
+// sides scaled to add up to 1,000 (truncated), the longer brought down to
+// 800, the width rounded down to a multiple of 4 with the height following.
+TEST(FoldedPictureSize, TheSidesAddUpToTwiceTheSizeWithinTheLimit) {
+  const struct {
+    float w, h;
+    int width, height;
+  } cases[] = {
+      {300, 200, 600, 400}, {301, 200, 600, 399}, {303, 200, 600, 395},
+      {900, 100, 800, 88},  {100, 900, 88, 800},  {0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int width = -1, height = -1;
+    fitPictureToWindow(c.w, c.h, 500, 800, &width, &height);
+    EXPECT_EQ(width, c.width) << c.w << " x " << c.h;
+    EXPECT_EQ(height, c.height) << c.w << " x " << c.h;
+  }
+}
+
+// Saving with the picture: the picture is taken at image detail 1 (the
+// scene's own detail put back), in wire mode 2 the outline picture's (wire
+// mode 4) non-white pixels are laid over it, and the faces' print pictures
+// are let go, to be made again.
+struct OverlayCall {
+  int calls = 0;
+  std::vector<int16_t> wireModes;
+  std::vector<int16_t> details;
+};
+OverlayCall& overlayCall() {
+  static OverlayCall call;
+  return call;
+}
+
+TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
+  addDesigns(1);
+  overlayCall() = OverlayCall{};
+  engine::installScenePictureRenderer([](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
+                                         int32_t) -> engine::ImageItem* {
+    OverlayCall& call = overlayCall();
+    ++call.calls;
+    call.wireModes.push_back(sceneOf(w)->wireMode);
+    call.details.push_back(sceneOf(w)->imageDetail);
+    engine::ImageItem* image = engine::newRasterImage(width, height, 24, 72, 2);
+    engine::ImagePixels& px = *image->pixels;
+    std::fill(px.pixels.begin(), px.pixels.end(), std::uint8_t{0xFF});
+    // The plain picture is grey at (0, 0); the outline picture black at (1, 0).
+    if (sceneOf(w)->wireMode == 4) std::fill_n(&px.pixels[3], 3, std::uint8_t{0});
+    else std::fill_n(&px.pixels[0], 3, std::uint8_t{0x80});
+    return image;
+  });
+  engine::EngineViewPtr view(engine::newEngineView());
+  engine::initEngineView(view.get());
+  Face* face = newFace();
+  scene()->designs->faces = face;
+  face->printImage = engine::newRasterImage(2, 2, 24, 72, 2);
+  scene()->wireMode = 2;
+  scene()->imageDetail = 3;
+  saveFoldedState(&workspace, view.get(), true);
+  engine::installScenePictureRenderer(nullptr);
+
+  ASSERT_EQ(overlayCall().calls, 2);
+  EXPECT_EQ(overlayCall().wireModes, (std::vector<int16_t>{2, 4}));
+  EXPECT_EQ(overlayCall().details, (std::vector<int16_t>{1, 1}));
+  EXPECT_EQ(scene()->wireMode, 2);
+  EXPECT_EQ(scene()->imageDetail, 3);
+  EXPECT_EQ(face->printImage, nullptr);
+  const engine::ImageItem* picture = engine::asImage(engine::findItem(childNamed(workspace.root, "FOLDED"), 100));
+  ASSERT_NE(picture, nullptr);
+  const std::vector<std::uint8_t>& px = picture->pixels->pixels;
+  EXPECT_EQ(px[0], 0x80);  // its own pixel where the outline is white
+  EXPECT_EQ(px[3], 0x00);  // the outline's
+  EXPECT_EQ(px[6], 0xFF);
+
+  // Without wire mode above 1 there is no outline picture.
+  overlayCall() = OverlayCall{};
+  scene()->wireMode = 1;
+  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView*, int32_t width, int32_t height,
+                                         int32_t) -> engine::ImageItem* {
+    ++overlayCall().calls;
+    return engine::newRasterImage(width, height, 24, 72, 2);
+  });
+  makeFoldedView(&workspace, view.get());
+  engine::installScenePictureRenderer(nullptr);
+  EXPECT_EQ(overlayCall().calls, 1);
 }
 
 // Without a renderer no picture is made, but "FOLDED" is emptied and comes

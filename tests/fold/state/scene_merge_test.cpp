@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
@@ -13,6 +16,10 @@
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
 #include "engine/kernel/loops.h"
+#include "engine/base/item.h"
+#include "engine/geometry/line_items.h"
+#include "engine/images/raster_image.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/copies/design_copies.h"
 #include "fold/extents/scene_extents.h"
@@ -52,7 +59,7 @@ class SceneMerge : public ::testing::Test {
     view.reset(engine::newEngineView());
     engine::initEngineView(view.get());
     newScene3D(&first.scene3d);
-    ASSERT_NE(restoreFoldedDesigns(&first, &first, false, view.get()), nullptr);
+    ASSERT_NE(restoreFoldedDesigns(&first, &first, false, view.get(), engine::engineStatus()), nullptr);
   }
   void TearDown() override {
     view.reset();
@@ -90,7 +97,7 @@ class SceneMerge : public ::testing::Test {
 TEST_F(SceneMerge, ASecondWorkspacesCartonStandsBesideTheFirst) {
   view->view3d.camera.azimuth = 1.5707964f;
   const Box3D before = boxOf(scene()->designs);
-  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus());
   ASSERT_NE(added, nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   ASSERT_EQ(countSceneDesigns(scene()), 2);
@@ -128,7 +135,7 @@ TEST_F(SceneMerge, MovedSectionsTakeTheTargetsLineTypes) {
   line->number = 29000;
   line->typeCode = 42;
   engine::insertItemInSection(&second, line, flat, nullptr);
-  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   engine::Item* moved = engine::findItem(childNamed(childNamed(first.root, "UNFOLDED"), "D2"), 29000);
   ASSERT_EQ(moved, line);
@@ -139,10 +146,10 @@ TEST_F(SceneMerge, MovedSectionsTakeTheTargetsLineTypes) {
 // with their sections, folded as they were; the second scene is left empty.
 TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
   newScene3D(&second.scene3d);
-  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get(), engine::engineStatus());
   ASSERT_NE(moved, nullptr);
   const engine::Frame3D frame = getNthFace(moved->faces, 1)->frame;
-  EXPECT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  EXPECT_EQ(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), moved);
   EXPECT_EQ(sceneOf(&second)->designs, nullptr);
   ASSERT_EQ(countSceneDesigns(scene()), 2);
   EXPECT_EQ(moved->section, childNamed(childNamed(first.root, "UNFOLDED"), "D2"));
@@ -159,10 +166,10 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
 TEST_F(SceneMerge, MergedDesignsAreNumberedAfterTheScenesOwn) {
   scene()->designs->groupNumber = 2;
   newScene3D(&second.scene3d);
-  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get());
+  SceneDesign* moved = restoreFoldedDesigns(&second, &second, false, view.get(), engine::engineStatus());
   ASSERT_NE(moved, nullptr);
   moved->groupNumber = 1;
-  ASSERT_EQ(restoreFoldedDesigns(&first, &second, true, view.get()), moved);
+  ASSERT_EQ(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), moved);
   EXPECT_EQ(moved->groupNumber, 3);
   EXPECT_EQ(moved->masterDesign, moved);
   EXPECT_EQ(moved->masterNumber, 2);
@@ -181,7 +188,7 @@ TEST_F(SceneMerge, MergedDesignsAreNumberedAfterTheScenesOwn) {
 // copy of that, as far apart, with their own sections.
 TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   newScene3D(&second.scene3d);
-  SceneDesign* carton = restoreFoldedDesigns(&second, &second, false, view.get());
+  SceneDesign* carton = restoreFoldedDesigns(&second, &second, false, view.get(), engine::engineStatus());
   ASSERT_NE(carton, nullptr);
   SceneDesign* beside = copySceneDesign(&second, carton, 0);
   ASSERT_NE(beside, nullptr);
@@ -198,7 +205,7 @@ TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   sceneOf(&second)->sceneDrawn = 1;
   const int faces = countFaces(carton);
 
-  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get());
+  SceneDesign* added = restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus());
   ASSERT_NE(added, nullptr);
   ASSERT_EQ(countSceneDesigns(scene()), 3);
   EXPECT_EQ(sceneDesignAt(scene(), 2), added);
@@ -248,7 +255,7 @@ TEST_F(SceneMerge, CopyingAnEmptySceneChangesNothing) {
 // record is freed once.
 TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
   SceneDesign* original = scene()->designs;
-  SceneDesign* twin = restoreFoldedDesigns(&first, &second, true, view.get());
+  SceneDesign* twin = restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus());
   ASSERT_NE(twin, nullptr);
   ASSERT_TRUE(designsMatch(&first, original, twin));
   engine::Loop* hole = engine::newLoop();
@@ -271,7 +278,7 @@ TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
 }
 
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
-  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), nullptr);
   SceneDesign* a = scene()->designs;
   SceneDesign* b = a->nextDesign;
   const float width = b->section->box.xmax;
@@ -283,6 +290,90 @@ TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
   b->caliper = 0.6f;
   EXPECT_FALSE(designsMatch(&first, a, b));
   EXPECT_FALSE(designsMatch(&first, a, nullptr));
+}
+
+// Two cartons are the same design only with the same artwork: each face's
+// print entries pair by pair from 0.99 (lines matching once the second
+// carton is shifted onto the first, pictures with the same pixels) and the
+// same board pictures.
+TEST_F(SceneMerge, DesignsMatchOnlyWithTheSameArtworkAndBoardPictures) {
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get()), nullptr);
+  SceneDesign* a = scene()->designs;
+  SceneDesign* b = a->nextDesign;
+  ASSERT_TRUE(designsMatch(&first, a, b));
+  // b's artwork lies where a's does once shifted by the sections' centres.
+  const engine::BoundingBox& sa = a->section->box;
+  const engine::BoundingBox& sb = b->section->box;
+  const float dx = ((sa.xmin + sa.xmax) - (sb.xmin + sb.xmax)) / 2.0f;
+  const float dy = ((sa.ymin + sa.ymax) - (sb.ymin + sb.ymax)) / 2.0f;
+  const auto section = [](const char* name, int16_t number, engine::ItemTreeNode* parent) {
+    return engine::defineSection(engine::newNamedSectionNode(name), name, number, parent);
+  };
+  const auto line = [&](engine::ItemTreeNode* into, int16_t number, float x0, float y0, float x1, float y1) {
+    engine::LineItem* item = engine::makeLine({x0, y0}, {x1, y1});
+    item->number = number;
+    engine::insertItemInSection(&first, item, into, nullptr);
+  };
+  const auto picture = [&](engine::ItemTreeNode* into, int16_t number, std::vector<std::uint8_t> rgb) {
+    auto* image = engine::newItemOf<engine::ImageItem>();
+    image->pixels = std::make_shared<engine::ImagePixels>();
+    image->pixels->width = 2;
+    image->pixels->height = 1;
+    image->pixels->bitsPerPixel = 24;
+    image->pixels->bytesPerRow = 6;
+    image->pixels->pixels = std::move(rgb);
+    image->pixels->pixelsValid = true;
+    image->number = number;
+    engine::insertItemInSection(&first, image, into, nullptr);
+  };
+  Face* fa = a->faces;
+  Face* fb = b->faces;
+  engine::ItemTreeNode* pa = section("PRINT:F1", 29000, a->section);
+  engine::ItemTreeNode* pb = section("PRINT:F1", 29000, b->section);
+  fa->printSection = pa;
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "print artwork on one only";
+  fb->printSection = pb;
+  EXPECT_TRUE(designsMatch(&first, a, b)) << "both empty";
+  line(pa, 100, 10, 10, 40, 10);
+  line(pb, 100, 10 - dx, 10 - dy, 40 - dx, 10 - dy);
+  EXPECT_TRUE(designsMatch(&first, a, b));
+  line(pb, 200, 0, 0, 5, 5);
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "one entry more";
+  line(pa, 200, dx, dy + 1, 5 + dx, 6 + dy);
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "the second line 1 away";
+
+  // Pictures in image frames (class 992: the clip at 1.00, the picture at
+  // 2.00), on fresh print sections.
+  fa->printSection = section("PRINT:F9", 29100, a->section);
+  fb->printSection = section("PRINT:F9", 29100, b->section);
+  engine::ItemTreeNode* ia = section("I", 100, fa->printSection);
+  engine::ItemTreeNode* ib = section("I", 100, fb->printSection);
+  ia->record->sectionClass = 992;
+  ib->record->sectionClass = 992;
+  picture(ia, 200, {1, 2, 3, 4, 5, 6});
+  picture(ib, 200, {1, 2, 3, 4, 5, 6});
+  EXPECT_TRUE(designsMatch(&first, a, b)) << "the same picture";
+  line(ia, 100, 0, 0, 1, 0);
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "a clip on one only";
+  line(ib, 100, 0, 0, 1, 0);
+  EXPECT_TRUE(designsMatch(&first, a, b));
+  engine::asImage(engine::findItem(ib, 200))->pixels->pixels[5] = 7;
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "another picture";
+  engine::asImage(engine::findItem(ib, 200))->pixels->pixels[5] = 6;
+  ASSERT_TRUE(designsMatch(&first, a, b));
+
+  // Board pictures.
+  engine::ItemTreeNode* ba = section("BOARD", 29200, a->section);
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "a board section on one only";
+  engine::ItemTreeNode* bb = section("BOARD", 29200, b->section);
+  EXPECT_TRUE(designsMatch(&first, a, b));
+  picture(ba, 200, {9, 9, 9, 9, 9, 9});
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "a board picture on one only";
+  picture(bb, 200, {9, 9, 9, 9, 9, 8});
+  EXPECT_FALSE(designsMatch(&first, a, b)) << "other board pixels";
+  engine::asImage(engine::findItem(bb, 200))->pixels->pixels[5] = 9;
+  EXPECT_TRUE(designsMatch(&first, a, b));
+  fa->printSection = fb->printSection = nullptr;
 }
 
 // The front (60 x 80 around (130, 80)) in a scene box 85 wide and 65 deep

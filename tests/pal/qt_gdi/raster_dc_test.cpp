@@ -46,6 +46,30 @@ TEST(RasterDc, XorPenTwiceGivesBackTheImage) {
   EXPECT_EQ(dc.image(), before);
 }
 
+// Pen calls draw through a painter kept open between them: whatever else
+// writes or hands out the image takes its turn in order, and a picture handed
+// out keeps what it showed.
+TEST(RasterDc, PenCallsAndImageWritersTakeTurnsOnOneImage) {
+  RasterDc dc(20, 10);
+  dc.SelectObject(CreatePen(PS_SOLID, 1, kBlack));
+  dc.MoveToEx(0, 2, nullptr);
+  dc.LineTo(10, 2);
+  dc.FillRect(RECT{4, 0, 6, 10}, CreateSolidBrush(0x0000FF));  // over the first line
+  dc.MoveToEx(0, 5, nullptr);
+  dc.LineTo(10, 5);  // over the fill
+  dc.SetPixel(15, 8, 0x00FF00);
+  const QImage shot = dc.image();
+  dc.MoveToEx(0, 7, nullptr);
+  dc.LineTo(10, 7);
+  EXPECT_EQ(dc.GetPixel(2, 2), kBlack);
+  EXPECT_EQ(dc.GetPixel(4, 2), 0x0000FFu);
+  EXPECT_EQ(dc.GetPixel(5, 5), kBlack);
+  EXPECT_EQ(dc.GetPixel(15, 8), 0x00FF00u);
+  EXPECT_EQ(dc.GetPixel(3, 7), kBlack);
+  EXPECT_EQ(shot.pixel(3, 7), qRgb(255, 255, 255));
+  EXPECT_EQ(shot.pixel(5, 5), qRgb(0, 0, 0));
+}
+
 TEST(RasterDc, FillRectCoversLeftTopButNotRightBottom) {
   RasterDc dc(10, 10);
   dc.SetROP2(R2_XORPEN);  // FillRect copies whatever the raster operation

@@ -160,6 +160,33 @@ TEST_F(Draw, AScrolledWindowPaintsOnlyTheStripItUncovered) {
   EXPECT_EQ(picture.pixelColor(55, 20), QColor(255, 255, 255));
 }
 
+// A window's own scroll bars paint all of their area: a new range or
+// position (each zoom gives one) repaints the bars, not the window's
+// picture beneath them.
+TEST_F(Draw, AScrollBarChangeLeavesTheWindowsPicture) {
+  auto* boxes = new CMultiDocTemplate(304, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(ChildFrame), RUNTIME_CLASS(BoxView));
+  app->AddDocTemplate(boxes);
+  CDocument* doc = boxes->OpenDocumentFile(nullptr);
+  ASSERT_NE(doc, nullptr);
+  CView* view = doc->views().at(0);
+  view->GetParentFrame()->MoveWindow(0, 0, 200, 200);
+  view->ShowScrollBar(SB_BOTH, TRUE);
+  view->SetScrollRange(SB_HORZ, 0, 100, FALSE);
+  view->SetScrollRange(SB_VERT, 0, 100, FALSE);
+  pal_test::pump();
+  const int before = BoxView::prepared;
+  view->SetScrollRange(SB_HORZ, 0, 500, TRUE);
+  view->SetScrollPos(SB_HORZ, 120, TRUE);
+  view->SetScrollRange(SB_VERT, 0, 300, TRUE);
+  view->SetScrollPos(SB_VERT, 40, TRUE);
+  pal_test::pump();
+  EXPECT_EQ(BoxView::prepared, before);
+  // An invalidation still paints it.
+  view->Invalidate(TRUE);
+  pal_test::pump();
+  EXPECT_GT(BoxView::prepared, before);
+}
+
 }  // namespace
 }  // namespace wnd_test
 

@@ -13,6 +13,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/plot_output/style_sets.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
@@ -225,10 +226,11 @@ TEST(WireframeColour, AnItemThatWouldVanishSwapsToBlackOrWhite) {
   engine::EngineView view;
   engine::Item* line = engine::makeLine({0, 0}, {1, 0});
   view.view3d.camera.backgroundColour = 0x123456;
-  const std::uint32_t own = wireframeItemColour(&view, line);
+  const std::uint32_t own = wireframeItemColour(&view, line, engine::applicationStyleSelection().set);
   view.view3d.camera.backgroundColour = own;
-  EXPECT_EQ(wireframeItemColour(&view, line), own == 0xFFFFFFu ? 0u : 0xFFFFFFu);
-  EXPECT_EQ(wireframeItemColour(nullptr, line), own);
+  EXPECT_EQ(wireframeItemColour(&view, line, engine::applicationStyleSelection().set),
+            own == 0xFFFFFFu ? 0u : 0xFFFFFFu);
+  EXPECT_EQ(wireframeItemColour(nullptr, line, engine::applicationStyleSelection().set), own);
   engine::freeItemList(&line);
 }
 

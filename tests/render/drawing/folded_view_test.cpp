@@ -3,6 +3,7 @@
 // section "FOLDED" as one image item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -55,7 +56,8 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   fold::newScene3D(&workspace.scene3d);
-  ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get()), nullptr);
+  ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()),
+            nullptr);
   // A parallel camera looking down at 30 degrees onto the carton's middle.
   engine::Box3D box;
   fold::getSceneExtents(&workspace, fold::sceneOf(&workspace)->designs, nullptr, true, true, nullptr, &box);
@@ -76,8 +78,11 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   ASSERT_NE(folded, nullptr);
   const engine::ImageItem* image = engine::asImage(engine::findItem(folded, 100));
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->columns, fold::kFoldedViewWidth);
-  EXPECT_EQ(image->rows, fold::kFoldedViewHeight);
+  // The picture takes the shape of the scene seen by the camera, its sides
+  // adding up to about 1,000 pixels, none above 800, the width a multiple of 4.
+  EXPECT_EQ(image->columns % 4, 0);
+  EXPECT_LE(std::abs(image->columns + image->rows - 1000), 6) << image->columns << " x " << image->rows;
+  EXPECT_LE(std::max(image->columns, image->rows), fold::kFoldedViewHeight);
   // ZOREZA_FOLDED_VIEW_PNG=path writes the picture for a look at it.
   if (const char* path = std::getenv("ZOREZA_FOLDED_VIEW_PNG")) {
     std::vector<std::uint8_t> png;

@@ -33,6 +33,7 @@
 #include "fold/faces/face_finding.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -43,6 +44,7 @@
 #include "pal/gl/wgl.h"
 #include "render/drawing/floor_shadow.h"
 #include "render/drawing/render_services.h"
+#include "render/buffers/scene_buffers.h"
 #include "render/drawing/render_states.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
@@ -553,6 +555,123 @@ TEST_F(FoldedCarton, TwoWindowsShowTheCartonAndTheFirstKeepsTheContext) {
   EXPECT_EQ(state.glContext, nullptr);
   TestWindows::frames.clear();
   (void)pal::getGLWindowDC(first);  // drops the device contexts of windows gone
+  pal::setGLWindowHost(pal::GLWindowHost{});
+}
+
+// The move manipulator in a window: its x handle, selected, runs across the
+// picture's middle row in the selected colour; with the show-ruler switch
+// the ruler lies along it, from the origin to the right and toward the eye
+// (below the middle row on the picture), and nowhere else; switching the
+// units to inches makes the ruler again at its inch length.
+TEST_F(FoldedCarton, TheMoveManipulatorShowsTheRulerAlongItsAxis) {
+  const pal::HWND window = reinterpret_cast<pal::HWND>(std::uintptr_t{0x3003});
+  TestWindows::frames = {{window, {}}};
+  pal::setGLWindowHost(pal::GLWindowHost{&TestWindows::clientSize, &TestWindows::present});
+  WndData w;
+  w.window = window;
+  w.dc = pal::getGLWindowDC(window);
+  ASSERT_NE(w.dc, nullptr);
+  w.width = kWidth;
+  w.height = kHeight;
+  auto draw = [&] {
+    (void)draw3dScene(state, &ws, &view, &w, kRenderOnScreen, w.dc, kWidth, kHeight, true);
+    return TestWindows::frames[window];
+  };
+  const std::vector<std::uint8_t> plain = draw();
+  scene->manipulatorKind = 1;
+  scene->manipulatorOrigin = view.view3d.camera.target;
+  scene->selectedAxis = 1;
+  scene->freeDirection = {1.0f, 0.0f, 0.0f};
+  const std::vector<std::uint8_t> handles = draw();
+  const std::vector<std::uint8_t> noRuler = draw();
+  scene->showRuler = 1;
+  const std::vector<std::uint8_t> ruler = draw();
+  ASSERT_EQ(ruler.size(), std::size_t(kWidth * kHeight * 3));
+  EXPECT_EQ(scene->rulerBuffers != nullptr, true);
+  EXPECT_EQ(handles, noRuler) << "no ruler while the switch is off";
+
+  const auto purple = [](const std::vector<std::uint8_t>& rgb, int row, int col) {
+    const std::uint8_t* p = &rgb[(std::size_t(row) * kWidth + col) * 3];
+    return p[0] > p[1] + 40 && p[2] > p[1] + 40;
+  };
+  int across = 0;
+  for (int col = 0; col < kWidth; ++col)
+    for (int row = kHeight / 2 - 2; row <= kHeight / 2 + 1; ++row)
+      if (purple(handles, row, col)) {
+        ++across;
+        break;
+      }
+  EXPECT_GE(across, kWidth - 2) << "the selected x handle crosses the picture";
+  int changed = 0, outside = 0;
+  for (int row = 0; row < kHeight; ++row)
+    for (int col = 0; col < kWidth; ++col) {
+      const std::size_t i = (std::size_t(row) * kWidth + col) * 3;
+      if (ruler[i] == noRuler[i] && ruler[i + 1] == noRuler[i + 1] && ruler[i + 2] == noRuler[i + 2]) continue;
+      ++changed;
+      if (col < kWidth / 2 - 2 || row < kHeight / 2 - 2) ++outside;
+    }
+  EXPECT_GT(changed, 100);
+  EXPECT_EQ(outside, 0);
+  int plainChanged = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) plainChanged += plain[i] != handles[i];
+  EXPECT_GT(plainChanged, 0);
+
+  EXPECT_EQ(scene->rulerBuffers->length, 300.0f);
+  ws.unitFactor = 25.4f;
+  (void)draw();
+  ASSERT_NE(scene->rulerBuffers, nullptr);
+  EXPECT_EQ(scene->rulerBuffers->length, 304.8f);
+  EXPECT_EQ(scene->rulerBuffers->inch, 1);
+
+  releaseContextOf(state);
+  TestWindows::frames.clear();
+  (void)pal::getGLWindowDC(window);
+  pal::setGLWindowHost(pal::GLWindowHost{});
+}
+
+// The face under the pointer (the scene's hover list) is drawn over the
+// model in translucent red: only pixels of the faces' projection change, each
+// toward red; an empty list draws the picture as before.
+TEST_F(FoldedCarton, TheHoveredFaceIsTintedRed) {
+  const pal::HWND window = reinterpret_cast<pal::HWND>(std::uintptr_t{0x3004});
+  TestWindows::frames = {{window, {}}};
+  pal::setGLWindowHost(pal::GLWindowHost{&TestWindows::clientSize, &TestWindows::present});
+  WndData w;
+  w.window = window;
+  w.dc = pal::getGLWindowDC(window);
+  ASSERT_NE(w.dc, nullptr);
+  w.width = kWidth;
+  w.height = kHeight;
+  auto draw = [&] {
+    (void)draw3dScene(state, &ws, &view, &w, kRenderOnScreen, w.dc, kWidth, kHeight, true);
+    return TestWindows::frames[window];
+  };
+  const std::vector<std::uint8_t> plain = draw();
+  scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, design, design->faces);
+  scene->hoverCurrent = scene->hovers;
+  const std::vector<std::uint8_t> hovered = draw();
+  ASSERT_EQ(hovered.size(), plain.size());
+  const std::vector<bool> faces = projectedCover();
+  int changed = 0, outside = 0, notRedder = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    const std::uint8_t* a = &plain[std::size_t(i) * 3];
+    const std::uint8_t* b = &hovered[std::size_t(i) * 3];
+    if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+    ++changed;
+    outside += !faces[std::size_t(i)];
+    notRedder += !(int(b[0]) - int(b[1]) > int(a[0]) - int(a[1]));
+  }
+  EXPECT_GT(changed, 100);
+  EXPECT_LE(outside, changed / 20) << "the tint stays on the faces";
+  EXPECT_LE(notRedder, changed / 20);
+  ASSERT_NE(scene->hovers->mesh, nullptr);
+  fold::freeHighlightEntries(&scene->hovers);
+  scene->hoverCurrent = scene->hoverLast = nullptr;
+  EXPECT_EQ(draw(), plain);
+
+  releaseContextOf(state);
+  TestWindows::frames.clear();
+  (void)pal::getGLWindowDC(window);
   pal::setGLWindowHost(pal::GLWindowHost{});
 }
 

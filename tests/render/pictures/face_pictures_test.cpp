@@ -20,6 +20,7 @@
 #include "engine/images/image_registry.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
@@ -160,6 +161,45 @@ TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingCha
   const engine::ImageItem* back = face->backPrintImage;
   EXPECT_EQ(makeFaceImage(&ws, nullptr, design, face, 0, 2, true), print);  // nothing rendered again
   EXPECT_EQ(face->backPrintImage, back);
+}
+
+// A side with its prepared picture is rendered from that picture alone (a
+// black picture over the face gives a dark outside, the artwork line not
+// drawn over it); the inside, without one, from its artwork. Afterwards the
+// plotting's linked-picture budget is 15,000,000 again.
+TEST_F(FacePictures, APreparedSidePictureIsRenderedInPlaceOfTheArtwork) {
+  printArtwork(face->printSection, {10, 5}, {10, 55});
+  printArtwork(face->backPrintSection, {40, 5}, {40, 55});
+  const std::vector<std::uint8_t> black(2 * 2 * 3, 0);
+  engine::ImageItem* prepared = engine::wrapRgbPixels(2, 2, black.data());
+  prepared->corners = {engine::Point2D{0, 0}, engine::Point2D{100, 0}, engine::Point2D{0, 60},
+                       engine::Point2D{100, 60}};
+  prepared->cornerSwitch = 1;
+  engine::placementFromCorners(*prepared);
+  design->regImage = prepared;
+  design->sideImageStates[0] = 2;
+  engine::plotGlobals().linkedPicturePixelBudget = 7;
+  ASSERT_NE(makeFaceImage(&ws, nullptr, design, face, 0, 2, true), nullptr);
+  EXPECT_EQ(engine::plotGlobals().linkedPicturePixelBudget, 15000000);
+  const auto darkShare = [](const engine::ImageItem* picture, float y0, float y1) {
+    // Over the rows of the face (the picture spans y -20 to 80).
+    const engine::ImagePixels& px = *picture->pixels;
+    int dark = 0, all = 0;
+    for (int r = 0; r < px.height; ++r) {
+      const float y = 80.0f - 100.0f * (float(r) + 0.5f) / float(px.height);
+      if (y < y0 || y > y1) continue;
+      for (int c = 0; c < px.width; ++c, ++all) {
+        const std::uint8_t* rgb = &px.pixels[size_t(r) * size_t(px.bytesPerRow) + 3 * size_t(c)];
+        dark += rgb[0] + rgb[1] + rgb[2] < 384;
+      }
+    }
+    return all ? double(dark) / all : 0.0;
+  };
+  EXPECT_GT(darkShare(face->printImage, 5, 55), 0.9);
+  EXPECT_LT(darkShare(face->backPrintImage, 5, 55), 0.1);
+  EXPECT_FALSE(darkColumns(face->backPrintImage).empty());
+  // The design section is as it was: no "A" left behind.
+  EXPECT_EQ(engine::lookupSection(&ws, ws.root, "A"), nullptr);
 }
 
 TEST_F(FacePictures, CartonPicturesCoverTheWholeDesignInItsTextureSet) {

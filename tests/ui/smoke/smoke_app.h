@@ -11,21 +11,13 @@
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/des_view.h"
+#include "ui/views/program_templates.h"
 #include "ui/views/three_d_view.h"
 
 namespace smoke {
 
 using SmokeApp = documents::CDocApp;
 
-inline void registerTemplates(CQNApp& app) {
-  documents::TemplateClasses classes;
-  classes.frame = RUNTIME_CLASS(CChildFrame);
-  classes.designView = RUNTIME_CLASS(views::CDesView);
-  classes.canvasDoc = RUNTIME_CLASS(documents::CCanvasDoc);
-  classes.canvasView = RUNTIME_CLASS(views::CCanvasView);
-  classes.doc3D = RUNTIME_CLASS(documents::C3DDoc);
-  classes.view3D = RUNTIME_CLASS(views::C3DView);
-  documents::RegisterDocumentTemplates(app, classes);
-}
+inline void registerTemplates(CQNApp& app) { views::RegisterProgramTemplates(app); }
 
 }  // namespace smoke

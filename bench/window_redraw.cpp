@@ -1,0 +1,404 @@
+// The design window beside a plain Qt window drawing the same lines: the
+// time from the start to the first drawn picture of the bundled sample, and
+// the time from a wheel notch to the settled picture of a generated design of
+// 190,000 lines and arcs (sections of 250 in groups of 100).
+//
+// BM_WindowStart starts the application as the program does (the resource
+// library, the engine, the main window with its bars, the sample opened in
+// its design view) and waits until the view has painted and nothing is left
+// to run; BM_PlainWindowStart starts a Qt application whose one window draws
+// the sample's lines, read from a file of plain segments, with QPainter. Each
+// start runs in a process of its own forked from this one, which has started
+// nothing, so that every start is a first one; the program's own start adds
+// the loading of its shared libraries, which neither measures.
+//
+// BM_WheelNotch sends a wheel notch to the design view of the 190,000-item
+// design and waits until its picture is drawn and nothing is left to run;
+// BM_PlainWheelNotch does the same to the plain window, which zooms by the
+// same factor about the pointer and draws every segment again. Both windows
+// are as large as the design view. Set QT_QPA_PLATFORM=offscreen (or a
+// DISPLAY) to choose where the windows go.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/temporary_file.h"
+#include "engine/base/item.h"
+#include "engine/variables/builtin_variables.h"
+#include "engine/context/workspace.h"
+#include "engine/sections/section_tree.h"
+#include "engine/walks/item_walk.h"
+#include "engine/workspace/workspace_load.h"
+#include "frontend/engine_start.h"
+#include "frontend/load_entry.h"
+#include "pal/qt_wnd/afx.h"
+#include "pal/qt_wnd/loop.h"
+#include "pal/qt_wnd/modal.h"
+#include "testkit/sample_designs.h"
+#include "ui/documents/doc_app.h"
+#include "ui/views/program_templates.h"
+
+namespace {
+
+constexpr int kItems = 190000;
+constexpr double kWheelFactor = 1.1;  // the design view's wheel step with the settings' 0
+
+// A line (radius < 0) or an arc of the design, in the design's coordinates.
+struct Segment {
+  float x0, y0, x1, y1;
+  float radius, cx, cy, sweep;
+};
+
+const std::string& grandDesign() {
+  static const std::string path = bench::writeTemporaryFile("window", testkit::writeGroupedDesign(kItems));
+  return path;
+}
+
+// The benchmark's own process, whose forked processes share its files.
+const pid_t kBenchProcess = getpid();
+
+// The segments of a design lie in a file of their own under /tmp, removed
+// when the benchmark's process ends.
+std::string segmentsPath(const std::string& design) {
+  static std::vector<std::string> written;
+  static struct Remover {
+    ~Remover() {
+      for (const std::string& p : written) std::remove(p.c_str());
+    }
+  } remover;
+  const std::string name = design.substr(design.rfind('/') + 1);
+  const std::string path = "/tmp/zoreza-bench-segments-" + std::to_string(kBenchProcess) + "-" + name;
+  if (std::find(written.begin(), written.end(), path) == written.end()) written.push_back(path);
+  return path;
+}
+
+// Pumps the framework's and Qt's queues until the watched widget has painted
+// since `paints` was taken and a round leaves nothing to run.
+struct PaintWatch : QObject {
+  QWidget* widget = nullptr;
+  int paints = 0;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint && (widget == nullptr || object == widget)) ++paints;
+    return false;
+  }
+};
+
+PaintWatch& paintWatch() {
+  static PaintWatch* watch = [] {
+    auto* w = new PaintWatch;
+    qApp->installEventFilter(w);
+    return w;
+  }();
+  return *watch;
+}
+
+void settle(int since) {
+  PaintWatch& watch = paintWatch();
+  for (int round = 0; round < 10000; ++round) {
+    const int ran = pal::pumpMessages();
+    if (watch.paints > since && ran == 0) return;
+  }
+}
+
+// The segments of a design in outer coordinates, written as plain records by
+// a process of their own (the engine started there and nowhere else).
+bool writeSegments(const std::string& design) {
+  const std::string path = segmentsPath(design);
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child > 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::string message;
+  engine::installBuiltinVariables();
+  if (!engine::startEngine(message)) _exit(1);
+  engine::EngineContext workspace;
+  engine::constructWorkspace(&workspace);
+  engine::initWorkspace(&workspace);
+  engine::LoadEntryOutcome outcome;
+  if (engine::engineLoadWorkspaceFile(0, design, "", &workspace, engine::WorkspaceLoadRequest{}, outcome) != 1) _exit(1);
+  engine::SectionCursor cursor;
+  engine::setSectionCursor(&workspace, workspace.root, &cursor);
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(cursor, nullptr, 0.005f, nullptr, false, engine::identityTransform(), true, &walk);
+  std::vector<Segment> segments;
+  while (engine::Item* item = engine::nextWalkItem(&walk)) {
+    if (item->kind == engine::ItemKind::Line) {
+      const auto& g = static_cast<engine::LineItem*>(item)->geometry;
+      segments.push_back({g.start.x, g.start.y, g.end.x, g.end.y, g.radius, g.centre.x, g.centre.y, g.sweep});
+    }
+    engine::freeItem(&item);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(segments.data()),
+            static_cast<std::streamsize>(segments.size() * sizeof(Segment)));
+  _exit(out ? 0 : 1);
+}
+
+std::vector<Segment> readSegments(const std::string& design) {
+  std::ifstream in(segmentsPath(design), std::ios::binary | std::ios::ate);
+  std::vector<Segment> segments(static_cast<size_t>(in.tellg()) / sizeof(Segment));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(segments.data()), static_cast<std::streamsize>(segments.size() * sizeof(Segment)));
+  return segments;
+}
+
+// The plain window: white paper, every segment in black, fitted to the
+// window at first and zoomed by the wheel about the pointer.
+class PlainWindow : public QWidget {
+ public:
+  explicit PlainWindow(std::vector<Segment> segments) : segments_(std::move(segments)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!fitted_) fit();
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QPen(Qt::black, 0));
+    p.setTransform(view_);
+    for (const Segment& s : segments_) {
+      if (s.radius < 0.0f) {
+        p.drawLine(QPointF(s.x0, s.y0), QPointF(s.x1, s.y1));
+      } else {
+        const QRectF box(s.cx - s.radius, s.cy - s.radius, 2.0f * s.radius, 2.0f * s.radius);
+        const double start = std::atan2(s.y0 - s.cy, s.x0 - s.cx) * 180.0 / M_PI;
+        // QPainter's angles run counter-clockwise on the screen, the view
+        // turns y up: the design's angles are taken as they are.
+        p.drawArc(box, static_cast<int>(-start * 16.0), static_cast<int>(-s.sweep * 180.0 / M_PI * 16.0));
+      }
+    }
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    const double factor = event->angleDelta().y() > 0 ? kWheelFactor : 1.0 / kWheelFactor;
+    const QPointF at = event->position();
+    view_ = view_ * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(factor, factor) *
+            QTransform::fromTranslate(at.x(), at.y());
+    update();
+  }
+
+ private:
+  void fit() {
+    fitted_ = true;
+    if (segments_.empty()) return;
+    float xmin = segments_[0].x0, xmax = xmin, ymin = segments_[0].y0, ymax = ymin;
+    for (const Segment& s : segments_) {
+      xmin = std::min({xmin, s.x0, s.x1});
+      xmax = std::max({xmax, s.x0, s.x1});
+      ymin = std::min({ymin, s.y0, s.y1});
+      ymax = std::max({ymax, s.y0, s.y1});
+    }
+    const double scale = 0.95 * std::min(width() / std::max(1e-3f, xmax - xmin), height() / std::max(1e-3f, ymax - ymin));
+    view_ = QTransform::fromTranslate(-(xmin + xmax) / 2.0, -(ymin + ymax) / 2.0) * QTransform::fromScale(scale, -scale) *
+            QTransform::fromTranslate(width() / 2.0, height() / 2.0);
+  }
+
+  std::vector<Segment> segments_;
+  QTransform view_;
+  bool fitted_ = false;
+};
+
+// The application as the program starts it, with the design opened; every
+// box it shows is answered at once. Null when it did not start.
+documents::CDocApp* startApplication(const std::string& design) {
+  pal::ensureGuiApplication();
+  paintWatch();
+  auto* app = new documents::CDocApp;
+  app->m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  app->m_start.files.emplace_back(design);
+  app->SetTemplateRegistrar([](CQNApp& a) { views::RegisterProgramTemplates(a); });
+  pal::setModalHandler([](pal::ModalRequest&) -> INT_PTR { return IDOK; });
+  if (!app->InitInstance()) return nullptr;
+  return app;
+}
+
+QWidget* designViewWidget(documents::CDocApp& app) {
+  auto* frame = dynamic_cast<CMDIFrameWnd*>(app.m_pMainWnd);
+  CFrameWnd* child = frame ? frame->GetActiveFrame() : nullptr;
+  CView* view = child && child != frame ? child->GetActiveView() : nullptr;
+  return view ? static_cast<QWidget*>(view->nativeWidget()) : nullptr;
+}
+
+// Runs `start` in a process of its own: the time until it reports its first
+// settled picture (or -1 when it failed).
+double timeStartInChild(int (*start)(int reportFd)) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1.0;
+  const auto begin = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    _exit(start(fds[1]));
+  }
+  close(fds[1]);
+  char byte = 0;
+  const bool drawn = child > 0 && read(fds[0], &byte, 1) == 1 && byte == 'd';
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  close(fds[0]);
+  if (child > 0) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return drawn ? seconds : -1.0;
+}
+
+void report(int fd) { (void)!write(fd, "d", 1); }
+
+int startZoreza(int fd) {
+  documents::CDocApp* app = startApplication(ZOREZA_SAMPLE_FILE);
+  if (app == nullptr) return 1;
+  QWidget* view = designViewWidget(*app);
+  if (view == nullptr) return 1;
+  paintWatch().widget = view;
+  settle(0);
+  report(fd);
+  return 0;
+}
+
+int startPlain(int fd) {
+  static int argc = 1;
+  static char name[] = "plain";
+  static char* argv[] = {name, nullptr};
+  QApplication qt(argc, argv);
+  paintWatch();
+  PlainWindow window(readSegments(ZOREZA_SAMPLE_FILE));
+  window.resize(1000, 700);
+  paintWatch().widget = &window;
+  window.show();
+  while (paintWatch().paints == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  report(fd);
+  return 0;
+}
+
+void runStart(benchmark::State& state, int (*start)(int)) {
+  for (auto _ : state) {
+    const double seconds = timeStartInChild(start);
+    if (seconds < 0.0) {
+      state.SkipWithError("the window did not come up");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+void BM_WindowStart(benchmark::State& state) { runStart(state, &startZoreza); }
+BENCHMARK(BM_WindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainWindowStart(benchmark::State& state) {
+  if (!writeSegments(ZOREZA_SAMPLE_FILE)) return state.SkipWithError("the sample's segments were not written");
+  runStart(state, &startPlain);
+}
+BENCHMARK(BM_PlainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The wheel benchmarks share one application in this process, started after
+// the starts above have run in theirs.
+struct OpenDesign {
+  documents::CDocApp* app = nullptr;
+  QWidget* view = nullptr;
+  OpenDesign() = default;
+  explicit OpenDesign(int) {
+    if (!writeSegments(grandDesign())) return;
+    app = startApplication(grandDesign());
+    view = app ? designViewWidget(*app) : nullptr;
+    if (view != nullptr) {
+      paintWatch().widget = view;
+      settle(0);
+    }
+  }
+};
+
+// The open design, opened on the first call that asks for it.
+OpenDesign& openDesign(bool open = true) {
+  static OpenDesign* design = nullptr;
+  static OpenDesign none;
+  if (design == nullptr && open) design = new OpenDesign(0);
+  return design != nullptr ? *design : none;
+}
+
+// Notches timed per benchmark: 10, or NOTCHES when set (for a profile).
+int notches() {
+  const char* set = std::getenv("NOTCHES");
+  return set != nullptr && std::atoi(set) > 0 ? std::atoi(set) : 10;
+}
+
+// Notches in and out in turn, at two points far enough apart that each
+// starts a wheel sequence of its own, so that the view stays near its fitted
+// scale; each is timed to its settled picture.
+void runNotches(benchmark::State& state, QWidget* widget) {
+  int notch = 0;
+  for (auto _ : state) {
+    const bool in = notch++ % 2 == 0;
+    const int delta = in ? 120 : -120;
+    const QPoint at = in ? QPoint(widget->width() / 3, widget->height() / 3)
+                         : QPoint(2 * widget->width() / 3, 2 * widget->height() / 3);
+    paintWatch().widget = widget;
+    const int since = paintWatch().paints;
+    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+    settle(since);
+    if (paintWatch().paints == since) {
+      state.SkipWithError("the notch drew no picture");
+      return;
+    }
+  }
+  state.counters["paints"] = paintWatch().paints;
+  state.counters["width"] = widget->width();
+  state.counters["height"] = widget->height();
+}
+
+void BM_WheelNotch(benchmark::State& state) {
+  OpenDesign& open = openDesign();
+  if (open.view == nullptr) return state.SkipWithError("the design did not open in its view");
+  runNotches(state, open.view);
+}
+BENCHMARK(BM_WheelNotch)->Unit(benchmark::kMillisecond)->Iterations(notches());
+
+void BM_PlainWheelNotch(benchmark::State& state) {
+  OpenDesign& open = openDesign();
+  if (open.view == nullptr) return state.SkipWithError("the design did not open in its view");
+  PlainWindow window(readSegments(grandDesign()));
+  window.resize(open.view->size());
+  paintWatch().widget = &window;
+  window.show();
+  settle(0);
+  runNotches(state, &window);
+}
+BENCHMARK(BM_PlainWheelNotch)->Unit(benchmark::kMillisecond)->Iterations(notches());
+
+}  // namespace
+
+// The application of the wheel benchmarks closes as the program's does
+// before the process ends.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (documents::CDocApp* app = openDesign(false).app) {
+    if (app->m_pMainWnd != nullptr) app->m_pMainWnd->DestroyWindow();
+    pal::pumpMessages();
+    app->ExitInstance();
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+// The engine's services record (engine_services.h).
+#include "engine/context/engine_services.h"
+
+namespace engine {
+
+namespace {
+EngineServices& installed() {
+  static EngineServices services;
+  return services;
+}
+}  // namespace
+
+void installEngineServices(const EngineServices& services) { installed() = services; }
+
+const EngineServices& engineServices() { return installed(); }
+
+}  // namespace engine
