@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/base/engine_lock.h"
-#include "frontend/command_runner.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
@@ -16,6 +16,7 @@
 #include "engine/session/number_format.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/command_runner.h"
 #include "platform/search_path.h"
 
 namespace engine {
@@ -66,8 +67,9 @@ std::string engineFormatNumber(double value, char format, int decimals, int widt
 void engineSetNumberFormat(float unitFactor, int decimals, char format) {
   EngineLockGuard lock(engineLock());
   // Within 0.005 of 1.0 the metric format, any other factor the inch format.
-  NumberFormatDefault& target =
-      std::fabs(unitFactor - 1.0f) <= 0.005f ? engineDefaults().metricFormat : engineDefaults().inchFormat;
+  NumberFormatDefault& target = std::fabs(unitFactor - 1.0f) <= kPointTolerance
+                                    ? engineDefaults().metricFormat
+                                    : engineDefaults().inchFormat;
   target.letter = format;
   target.decimals = static_cast<int16_t>(decimals);
 }

@@ -2,18 +2,19 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loop_queries.h"
+#include "fold/designs/base_face.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
-#include "fold/model/scene_design.h"
-#include "fold/designs/base_face.h"
-#include "fold/state/folded_state_restore.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
+#include "fold/state/folded_state_restore.h"
 #include "frontend/command_runner.h"
 #include "frontend/exception_log.h"
 #include "platform/status_codes.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr GuardedEntry kMergeSceneEntry{"engineMergeScene", 0, "Trying to add a 3D design"};
 constexpr GuardedEntry kSetBaseFaceDialogEntry{"engineSetBaseFace", 0, "Trying to set the base face"};
 // How near the outline a picked point may lie and still count as inside.
-constexpr float kPickTolerance = 0.005f;
+constexpr float kPickTolerance = kPointTolerance;
 
 // The designs a base-face question is asked about: the design, and when it
 // leads a group the designs after it with the same group number.

@@ -8,6 +8,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layout_parts.h"
@@ -111,7 +112,7 @@ bool engineReadCanvasNesting(EngineContext* workspace, CanvasNesting* nesting) {
     readWhole(workspace, "STDR.VLOTO.PRTYP", nesting->searchTime);
     readWhole(workspace, "STDR.VLOTO.STRAT", nesting->strategy);
     float flag = 0.0f;
-    nesting->nest = !readInto(workspace, "STDR.VLOT", flag) || flag > 0.005f ? 1 : 0;
+    nesting->nest = !readInto(workspace, "STDR.VLOT", flag) || flag > kPointTolerance ? 1 : 0;
     float quantity = 0.0f;
     nesting->jobQuantity = readInto(workspace, "STDR.VLOTO.JBQ", quantity) ? quantity : 1.0f;
     return present;

@@ -5,29 +5,30 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/param_report.h"
-#include "engine/layers/part_stamps.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/layouts/layout_checks.h"
-#include "frontend/canvas_entries.h"
-#include "frontend/command_runner.h"
-#include "frontend/entry_forms.h"
+#include "engine/geometry/item_list.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
-#include "engine/layouts/part_selection.h"
 #include "engine/layers/part_sizes.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
-#include "engine/geometry/item_list.h"
+#include "engine/layouts/layout_checks.h"
+#include "engine/layouts/part_selection.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/undo/undo_records.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/design_insert.h"
+#include "frontend/canvas_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/entry_forms.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -114,7 +115,7 @@ int32_t engineGetSheetSettings(EngineContext* workspace, SheetSettings* sheet) {
     s.gutter = numberOr(workspace, "STDR.SGUT", 0.0f);
     s.style = static_cast<int32_t>(numberOr(workspace, "STDR.SSTYLE", 0.0f));
     s.bleed = static_cast<int32_t>(numberOr(workspace, "STDR.TBLEED", 0.0f));
-    if (s.width <= 0.005f) {
+    if (s.width <= kPointTolerance) {
       s.width = 2500.0f;
       s.height = 2000.0f;
       s.marginLeft = s.marginRight = s.marginTop = s.marginBottom = s.gutter = 10.0f;
@@ -356,7 +357,7 @@ int32_t engineDeletePart(EngineContext* workspace, EngineView* view, int32_t ord
 bool engineClearPartHighlights(EngineContext*, EngineView* view, int32_t part, BoundingBox* dirty) {
   if (!view) return false;
   // The margin covers the loop's highlight pen, two pixels and a bit wide.
-  const float margin = 2.03f / (view->scale > 0.0f ? view->scale : 1.0f) + 0.005f;
+  const float margin = 2.03f / (view->scale > 0.0f ? view->scale : 1.0f) + kPointTolerance;
   std::vector<PartHighlightLoop>& loops = view->partHighlightLoops;
   bool removed = false;
   for (auto loop = loops.begin(); loop != loops.end();) {

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
-#include "frontend/entry_forms.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -175,7 +176,7 @@ void walkItems(EngineContext* workspace, Visit&& visit) {
   SectionCursor start;
   setSectionCursor(workspace, workspace->root, &start);
   ItemWalk* walk = nullptr;
-  startItemWalk(start, nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  startItemWalk(start, nullptr, kPointTolerance, nullptr, false, identityTransform(), true, &walk);
   while (walk) {
     Item* item = nextWalkItem(&walk);
     if (!item) break;
@@ -203,7 +204,7 @@ int engineAngleCandidates(EngineContext* workspace, EngineView* view, Point2D at
   (void)reference;
   if (!entries || capacity <= 0) return 0;
   EntryFrame frame(kLocked, workspace, view);
-  const double tolerance = workspace && workspace->tolerance > 0.0f ? workspace->tolerance : 0.005;
+  const double tolerance = workspace && workspace->tolerance > 0.0f ? workspace->tolerance : kPointToleranceD;
   int count = 0;
   walkItems(workspace, [&](const Item& item) {
     const LineItem* line = asLine(&item);

@@ -7,15 +7,17 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "frontend/layer_table_entries.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/polygons.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "frontend/layer_table_entries.h"
 
 namespace engine {
 
@@ -36,7 +38,7 @@ void forEachItem(EngineContext* workspace, Visit visit) {
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   while (walk != nullptr) {
     Item* item = nextWalkItem(&walk);
     if (item == nullptr) break;
@@ -88,15 +90,7 @@ struct Loop {
 };
 
 bool pointInLoop(const Point2D& p, const Loop& loop) {
-  bool inside = false;
-  const auto& v = loop.outline;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    if ((v[i].y > p.y) != (v[j].y > p.y) &&
-        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
-      inside = !inside;
-    }
-  }
-  return inside;
+  return pointInPolygon(loop.outline, p);
 }
 
 std::vector<Loop> findLoops(std::vector<Piece>& pieces) {

@@ -6,13 +6,14 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
-#include "engine/layouts/design_extents.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/layer_filters.h"
 
@@ -80,7 +81,7 @@ std::string engineViewItemReferences(EngineContext* workspace, EngineView* view,
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, filter.get(), true, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, filter.get(), true, identityTransform(), false, &walk);
   while (walk != nullptr) {
     Item* item = nextWalkItem(&walk);
     if (item == nullptr) break;

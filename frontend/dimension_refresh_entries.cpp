@@ -4,6 +4,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_layout.h"
@@ -15,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kAreaMargin = 0.005f;
+constexpr float kAreaMargin = kPointTolerance;
 constexpr int16_t kDetailClass = 905;
 
 // Distances (5), radii (7) and diameters (8); angles (6) keep their degrees.

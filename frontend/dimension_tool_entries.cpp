@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_layout.h"
-#include "frontend/entry_forms.h"
 #include "engine/geometry/item_list.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ int engineDimensionsAligned(EngineContext* workspace, EngineView* view, const It
       continue;
     }
     if (dim->dimensionKind != first->dimensionKind ||
-        std::fabs(lineDirection(*dim) - lineDirection(*first)) > 0.005)
+        std::fabs(lineDirection(*dim) - lineDirection(*first)) > kPointToleranceD)
       differs = true;
   }
   if (!first) return 0;

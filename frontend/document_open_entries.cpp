@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_text.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 namespace {
 constexpr int kDoubleLineType = 99;
-constexpr float kShortestLine = 0.005f;
+constexpr float kShortestLine = kPointTolerance;
 
 // Hands every stored item of the workspace, in walk order, to the visitor.
 // The section and end marks the walk makes are freed here, not visited.
@@ -28,7 +29,7 @@ void forEachStoredItem(EngineContext* workspace, Visit visit) {
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   for (;;) {
     Item* item = nextWalkItem(&walk);
     if (item == nullptr) break;

@@ -4,22 +4,23 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
-#include "frontend/load_entry.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "engine/workspace/workspace_load.h"
+#include "frontend/command_runner.h"
+#include "frontend/load_entry.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kExact = 0.005f;
+constexpr float kExact = kPointTolerance;
 constexpr float kNoMatch = 1e10f;
 constexpr float kParallel = 0.95f;
 constexpr int16_t kFirstLayerNumber = 99;

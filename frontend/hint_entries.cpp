@@ -3,6 +3,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
 #include "engine/base/owned_record.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr float kMarkSizeFactor = 1.6f;
 // A removed mark's box grows by this many plot units over the view's scale.
 constexpr float kMarkBoxGrowth = 2.03f;
-constexpr float kMarkBoxSlack = 0.005f;
+constexpr float kMarkBoxSlack = kPointTolerance;
 
 void addBox(HintRecord* hint, const BoundingBox& box) {
   if (!isBoxEmpty(box)) hint->boxes.push_back(box);

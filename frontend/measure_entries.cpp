@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/type_compare.h"
 #include "engine/geometry/line_items.h"
@@ -10,7 +11,7 @@
 namespace engine {
 
 namespace {
-constexpr float kCrossingTolerance = 0.005f;
+constexpr float kCrossingTolerance = kPointTolerance;
 }  // namespace
 
 void engineLineBridgeLayout(const Item* item, BridgeLayout& out) {

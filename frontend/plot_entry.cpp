@@ -6,6 +6,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int32_t kLargestSide = 60000;
 // Below this a box side counts as no extent.
-constexpr float kNoExtent = 0.005f;
+constexpr float kNoExtent = kPointTolerance;
 
 bool sizeUsable(const DesignPictureRequest& r) {
   return r.width >= 1 && r.height >= 1 && r.width <= kLargestSide && r.height <= kLargestSide;

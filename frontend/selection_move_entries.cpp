@@ -7,11 +7,13 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/polygons.h"
 #include "engine/item_commands/window_drags.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
@@ -91,7 +93,7 @@ const Item* resizableEntry(const Item* selection) {
 std::string number(float designValue, float unitFactor) {
   char text[48];
   std::snprintf(text, sizeof text, "%.4f", designValue / (unitFactor > 0.0f ? unitFactor : 1.0f));
-  const bool inch = std::fabs(unitFactor - 25.4f) <= 0.005f;
+  const bool inch = std::fabs(unitFactor - 25.4f) <= kPointTolerance;
   return std::string(text) + (inch ? "*#I" : "*#M");
 }
 
@@ -525,14 +527,7 @@ void engineClassifyLasso(EngineContext* workspace, EngineView* view, const Item*
   std::vector<Point2D> corners;
   for (const Item* item = polygon; item; item = item->next)
     if (const LineItem* line = asLine(item)) corners.push_back(line->geometry.start);
-  auto within = [&](Point2D p) {
-    bool in = false;
-    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-      const Point2D a = corners[i], b = corners[j];
-      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-  };
+  auto within = [&](Point2D p) { return pointInPolygon(corners, p); };
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
   for (int16_t number : touched) {

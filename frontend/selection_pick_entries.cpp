@@ -7,11 +7,13 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/polygons.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "frontend/hint_entries.h"
@@ -21,7 +23,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kEndTolerance = 0.005f;
+constexpr float kEndTolerance = kPointTolerance;
 constexpr int kArcSamples = 24;
 constexpr int kBezierSamples = 24;
 constexpr int kCircleSamples = 32;
@@ -190,13 +192,7 @@ Area areaOf(const AreaPick& pick) {
 }
 
 bool inside(const Area& area, Point2D p) {
-  bool in = false;
-  const size_t n = area.corners.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Point2D a = area.corners[i], b = area.corners[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
+  return pointInPolygon(area.corners, p);
 }
 
 float orientation(Point2D a, Point2D b, Point2D c) {

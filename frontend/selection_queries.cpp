@@ -5,6 +5,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ constexpr int16_t kSpecialLineHigh = 80;
 constexpr int16_t kFirstMarkerClass = 906;
 constexpr int16_t kSecondMarkerClass = 910;
 constexpr int32_t kCountedFileWindow = 9;
-constexpr float kParallelTolerance = 0.005f;
+constexpr float kParallelTolerance = kPointTolerance;
 constexpr int32_t kNotParallel = 255;
 
 bool isDimension(const Item* item) { return item->kind >= ItemKind::Distance && item->kind <= ItemKind::Diameter; }

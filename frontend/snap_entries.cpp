@@ -13,17 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/hint_record.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/entry_forms.h"
-#include "frontend/evaluation_entries.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
 #include "fold/model/scene3d.h"
+#include "frontend/entry_forms.h"
+#include "frontend/evaluation_entries.h"
 
 namespace engine {
 
@@ -152,7 +153,7 @@ void walkWorkspaceItems(EngineContext* workspace, Visit&& visit) {
   SectionCursor start;
   setSectionCursor(workspace, workspace->root, &start);
   ItemWalk* walk = nullptr;
-  startItemWalk(start, nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  startItemWalk(start, nullptr, kPointTolerance, nullptr, false, identityTransform(), true, &walk);
   while (walk) {
     Item* item = nextWalkItem(&walk);
     if (!item) break;

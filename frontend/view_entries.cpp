@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/engine_lock.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -14,9 +15,9 @@
 #include "engine/geometry/fit_scale.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/plot/plot_context.h"
 
 namespace engine {
 
@@ -143,7 +144,7 @@ void fitViewToBox(EngineContext* workspace, DeviceArea* area, float xmin, float 
 }
 
 void fillViewWithBox(DeviceArea* area, const BoundingBox& box) {
-  constexpr float kNoExtent = 0.005f;
+  constexpr float kNoExtent = kPointTolerance;
   if (!area || !usableViewBox(box)) return;
   const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
   if (!(bw > kNoExtent) && !(bh > kNoExtent)) return;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+
 namespace engine {
 
 namespace {
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 }  // namespace
 
 BridgeSet* setLineBridgesPlain(const BridgeLayout* layout, Item* line) {
@@ -151,7 +153,7 @@ void applyEndBridgeCode(LineItem& line, BridgeLayout& l) {
 }
 
 std::int16_t autoBridgeCount(float length, bool arc) {
-  const double x = static_cast<double>(length) + 0.005;
+  const double x = static_cast<double>(length) + kPointToleranceD;
   if (arc) return x < 60.0 ? 0 : 1;
   if (x < 20.0) return 0;
   if (x < 80.0) return 1;

@@ -3,12 +3,13 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
 template <typename Array>
 void eraseAt(Array& values, int count, int index) {

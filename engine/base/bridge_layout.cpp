@@ -5,19 +5,21 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/tolerances.h"
+
 namespace engine {
 
 namespace {
 
 constexpr int kBuckets = 40;
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
 std::array<BridgeSet*, kBuckets> gTable{};
 
 // x as whole hundredths: int(x * 100 + 0.005) in double. Values beyond the
 // range of int (and NaN, as 0) are held at its ends rather than converted.
 std::int64_t hundredths(float x) {
-  const double v = static_cast<double>(x) * 100.0 + 0.005;
+  const double v = static_cast<double>(x) * 100.0 + kPointToleranceD;
   if (!(v == v)) return 0;
   constexpr double kLow = static_cast<double>(INT_MIN), kHigh = static_cast<double>(INT_MAX);
   return static_cast<std::int64_t>(std::clamp(v, kLow, kHigh));

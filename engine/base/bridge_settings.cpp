@@ -4,12 +4,13 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr int kMaxCountByTable = 100;
 constexpr int kMaxCountBySpacing = 300;
 

@@ -60,7 +60,8 @@ float unitVectorBetween3D(const Point3D& a, const Point3D& b, Point3D* out) {
 void negateVector3D(Point3D* v) { *v = {-v->x, -v->y, -v->z}; }
 
 bool pointsCoincide3D(const Point3D& a, const Point3D& b) {
-  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f && std::fabs(a.z - b.z) < 0.005f;
+  return std::fabs(a.x - b.x) < kPointTolerance && std::fabs(a.y - b.y) < kPointTolerance &&
+         std::fabs(a.z - b.z) < kPointTolerance;
 }
 
 void composeRotations3D(const Rotation3D& a, const Rotation3D& b, Rotation3D* out) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/workshop_rounding.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -22,7 +23,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr int kDesignSizeExtent = 13;
 
 struct Reference {
@@ -72,7 +73,7 @@ bool anchorReferenceText(const ItemFilter* viewFilter, int part, int mode, const
       }
       const LineItem* line = asLine(item);
       const bool straight = line && line->geometry.radius < 0.0f;
-      float t = straight ? 0.0f : 0.005f;
+      float t = straight ? 0.0f : kPointTolerance;
       float u = straight ? 0.0f : 2.0f;
       const float length = line ? line->geometry.length : itemLength(item);
       if (length < 10.0f) {

@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
@@ -25,7 +26,7 @@ namespace engine {
 namespace {
 
 constexpr int32_t kLayoutMode = 3;
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kFarAway = 1e10f;
 constexpr float kTwoPi = 6.28318530717958647692f;
 

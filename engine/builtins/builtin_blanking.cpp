@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/builtins/blanking_tables.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -24,7 +25,7 @@ namespace engine {
 namespace {
 
 // Bends flatter than this are no bends.
-constexpr float kBendTolerance = 0.005f;
+constexpr float kBendTolerance = kPointTolerance;
 
 // Replaces the n arguments by the result.
 void answer(EngineGlobals& g, int arguments, float value) {

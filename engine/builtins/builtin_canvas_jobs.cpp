@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -308,7 +309,7 @@ void layoutValueFunction(EngineGlobals& g, int) {
     case 7: {
       sheetSize(workspace, part, width, height);
       const double sheet = width * height;
-      if (sheet > 0.005)
+      if (sheet > kPointToleranceD)
         result = static_cast<float>((1.0 - layoutOutlineArea(workspace, part) / sheet) * 100.0);
       break;
     }

@@ -13,6 +13,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -47,7 +48,7 @@ bool frameRelativePoint(EngineContext* workspace, Point2D point, Point2D* out) {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr int kLastSegmentMode = 5;
 constexpr int kSegmentNumbers = 9;
 // HANDLE1 in a tooling workspace takes the rules of these types.

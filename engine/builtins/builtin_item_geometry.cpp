@@ -15,6 +15,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -34,7 +35,7 @@ namespace engine {
 namespace {
 
 constexpr float kDegree = 0.01745329f;
-constexpr float kShortSegment = 0.005f;
+constexpr float kShortSegment = kPointTolerance;
 constexpr float kConstructionLength = 100.0f;
 
 bool failItem(EngineGlobals& g, platform::StatusCode code) {

@@ -14,6 +14,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/builtins/anchor_references.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -45,7 +46,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kQuarter = 1.5707964f;
 constexpr float kDegree = 0.01745329f;
 constexpr int kMaxNickWidths = 100;

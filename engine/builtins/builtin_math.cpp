@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/workshop_rounding.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -222,7 +223,7 @@ void speedStep(EngineGlobals& g, int) {
   double speed = 0.0;
   bool reached = false;
   const auto addSection = [&](double end, double r) {
-    if (r > 0.005) total += (end - p) / r;
+    if (r > kPointToleranceD) total += (end - p) / r;
   };
   for (int i = 0; i < count && !reached; i += 2) {
     speed = list[i];
@@ -233,7 +234,7 @@ void speedStep(EngineGlobals& g, int) {
     p = t;
   }
   if (!reached && count > 0) addSection(distance, speed);
-  *x = total > 0.005 ? static_cast<float>(distance / total) : 0.0f;
+  *x = total > kPointToleranceD ? static_cast<float>(distance / total) : 0.0f;
 }
 
 void runSpeed(EngineGlobals& g, int) {

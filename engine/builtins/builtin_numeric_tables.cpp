@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -250,7 +251,7 @@ void overrunPoint(EngineGlobals& g, int) {
     py = y2 + d * sn;
   } else if (mode == 2 || mode == 3) {
     const float w = mode == 2 ? cs : sn;
-    if (std::fabs(w) < 0.005f) {
+    if (std::fabs(w) < kPointTolerance) {
       g.statusCode.set(status::UILCON);
     } else {
       if (w < 0.0f) d = -d;

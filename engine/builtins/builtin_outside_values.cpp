@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -250,7 +251,7 @@ void databaseUserValue(EngineGlobals& g, int) {
   if (g.parsed.numberCount > 0) {
     const float kind = numberSlot(g);
     for (float k : {1.0f, 2.0f, 3.0f})
-      if (kind > k - 0.005f && kind < k + 0.005f) {
+      if (kind > k - kPointTolerance && kind < k + kPointTolerance) {
         dropNumbers(g, 1);
         break;
       }

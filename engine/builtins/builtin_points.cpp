@@ -19,6 +19,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_keywords.h"
@@ -39,8 +40,8 @@ namespace engine {
 namespace {
 
 constexpr float kDegree = 0.01745329f;
-constexpr float kInsideTolerance = 0.005f;
-constexpr float kLeastBoxSide = 0.005f;
+constexpr float kInsideTolerance = kPointTolerance;
+constexpr float kLeastBoxSide = kPointTolerance;
 
 // The n arguments, first at index 0; the stack is left as it is.
 template <int N>

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/parser/text_utils.h"
@@ -73,10 +74,10 @@ bool hatchStylesEqual(const HatchSpec& a, const HatchSpec& b, bool full) {
     return false;
   const bool lines = a.noHatch == 0;
   if (lines && a.patternOption == 0 &&
-      (std::fabs(a.spacing - b.spacing) > 0.005f || !sameAngle(a.angle, b.angle)))
+      (std::fabs(a.spacing - b.spacing) > kPointTolerance || !sameAngle(a.angle, b.angle)))
     return false;
   if (a.patternOption == 1 &&
-      (!sameText(a.patternFile, b.patternFile) || std::fabs(a.scale - b.scale) > 0.005f))
+      (!sameText(a.patternFile, b.patternFile) || std::fabs(a.scale - b.scale) > kPointTolerance))
     return false;
   if (lines &&
       (a.crossHatch != b.crossHatch || (a.crossHatch != 0 && !sameAngle(a.crossAngle, b.crossAngle))))
@@ -84,7 +85,7 @@ bool hatchStylesEqual(const HatchSpec& a, const HatchSpec& b, bool full) {
   if (a.strokeType != b.strokeType) return false;
   if (a.strokeType != 0) {
     if (a.strokeCmyk != b.strokeCmyk || a.join != b.join || a.endCap != b.endCap ||
-        std::fabs(a.strokeWidth - b.strokeWidth) > 0.005f)
+        std::fabs(a.strokeWidth - b.strokeWidth) > kPointTolerance)
       return false;
   } else if (!sameText(a.lineType, b.lineType) || a.pen != b.pen || a.subtype != b.subtype) {
     return false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/geometry/segment_fit.h"
@@ -13,7 +14,7 @@ namespace {
 
 constexpr float kReach = 100000.0f;   // reach of a guide taken as a whole line
 constexpr float kGuideLength = 100.0f;  // the guide as first tried, from its start
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 
 float firstNumberOf(const EngineGlobals& g, int option) { return numberAt(g, parameterSlot(g, option).firstNumber); }
 

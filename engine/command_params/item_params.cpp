@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
-#include "engine/layers/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -17,6 +17,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int16_t kBevelType = 268;
 constexpr int16_t kSecondBevelType = 270;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
 
 bool blank(const EngineGlobals& g) { return g.statusCode.isBlank(); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/parser/chars.h"
 #include "engine/parser/text_literal.h"
@@ -128,7 +129,7 @@ constexpr KeywordSlot kOptionSettings[] = {
 };
 
 constexpr float kNoUpperEnd = 1e10f;
-constexpr float kRangeSlack = 0.005f;
+constexpr float kRangeSlack = kPointTolerance;
 // Where copying a text stops, by the kind of text (buffer length + text length).
 constexpr int kReferenceTextStop = 4096;
 constexpr int kPlainTextStop = 4095;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/param_report.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -28,7 +29,7 @@ constexpr float kCountHigh = 30000.0f;
 constexpr float kNoneFrom = 1e10f;
 constexpr float kItemLow = 0.9f;
 constexpr float kItemHigh = 30000.1f;
-constexpr float kSmallestGap = 0.005f;
+constexpr float kSmallestGap = kPointTolerance;
 constexpr int kLongTextLimit = 4095;
 
 bool fail(EngineGlobals& g, platform::StatusCode code) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/param_report.h"
 #include "engine/command_params/parsed_command.h"
@@ -26,7 +27,7 @@ constexpr std::array<StageWord, 5> kLeadingStageWords{{
 }};
 
 constexpr size_t kWordBufferLength = 4096;
-constexpr float kSmallestFactor = 0.005f;
+constexpr float kSmallestFactor = kPointTolerance;
 constexpr float kAngleTolerance = 1e-5f;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kRadiansPerDegree = 0.01745329f;

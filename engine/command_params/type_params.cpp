@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/colour_merge.h"
 #include "engine/drawing/colour_table.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
-#include "engine/drawing/colour_merge.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
 
@@ -123,9 +124,9 @@ void topLevelLines(ItemTreeNode* node, std::vector<const LineItem*>& out) {
 bool endLandMatches(const LineTypeEntry& type, float length) {
   const float c = type.valueA, g = type.valueB, land = type.land;
   if (g + c <= 0.0f) return false;
-  const float repeats = std::floor((length - 2.0f * land - c + 0.005f) / (g + c)) + 1.0f;
+  const float repeats = std::floor((length - 2.0f * land - c + kPointTolerance) / (g + c)) + 1.0f;
   const float e = (length - (g + c) * repeats + g) / 2.0f;
-  return e < land && land <= e + 0.005f;
+  return e < land && land <= e + kPointTolerance;
 }
 
 }  // namespace
@@ -185,7 +186,7 @@ int16_t itemSolidBaseLineType(EngineContext* workspace, const Item* item) {
   if (code >= 41 && code <= 79) {
     const LineTypeEntry* entry = findLineType(workspace, code);
     if (entry && (entry->kind == LineTypeKind::Wave || entry->kind == LineTypeKind::Zigzag) &&
-        entry->valueD < 0.005f && entry->valueEFlag == 0)
+        entry->valueD < kPointTolerance && entry->valueEFlag == 0)
       return 1;
   }
   return baseLineType(workspace, code);

@@ -17,13 +17,14 @@
 #include "engine/base/bridge_settings.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/drawing_defaults.h"
 #include "engine/context/undo_state.h"
-#include "engine/geometry/item_list.h"
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
+#include "engine/geometry/item_list.h"
 #include "engine/plot/font_metrics.h"
 #include "engine/plot/line_type_entry.h"
 #include "engine/variables/variable_table.h"
@@ -152,7 +153,7 @@ struct EngineContext {
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
   int16_t status = 0;
-  float tolerance = 0.005f;
+  float tolerance = kPointTolerance;
   float unitFactor = 1.0f;  // lengths are shown divided by it
   SectionCursor currentSection;  // the section commands work in
   SectionCursor savedCursor{};   // cleared only

@@ -5,15 +5,19 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
+#include "engine/design_geometry/outline_items.h"
+#include "engine/design_geometry/overlap_check.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/line_types.h"
 #include "engine/filters/built_filters.h"
 #include "engine/filters/range_lists.h"
+#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -21,34 +25,31 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/layers/board_record.h"
-#include "engine/layers/parts_table.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/chain_corners.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/region_split.h"
-#include "engine/geometry/curve_intersection.h"
+#include "engine/kernel/tree_intersections.h"
+#include "engine/layers/board_record.h"
+#include "engine/layers/parts_table.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/kernel/tree_intersections.h"
-#include "engine/design_geometry/overlap_check.h"
 #include "engine/walks/item_walk.h"
-#include "engine/design_geometry/outline_items.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
-constexpr float kCheckTolerance = 0.005f;
-constexpr float kContactTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
+constexpr float kCheckTolerance = kPointTolerance;
+constexpr float kContactTolerance = kPointTolerance;
 constexpr float kCandidateTolerance = 0.01f;
 constexpr float kOutlineTolerance = 0.02f;
-constexpr float kBoxMargin = 0.005f;
+constexpr float kBoxMargin = kPointTolerance;
 const float kCosThreeDegrees = std::cos(kBendChainCornerAngle);
 
 // ------------------------------------------------------------- helpers

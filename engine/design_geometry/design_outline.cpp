@@ -1,14 +1,15 @@
 #include "engine/design_geometry/design_outline.h"
-#include "engine/kernel/list_building.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/outline_trace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/tool_sorting.h"
@@ -18,20 +19,20 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/chain_joining.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_building.h"
+#include "engine/kernel/list_matching.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/path_follow.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/kernel/list_matching.h"
-#include "engine/kernel/loops.h"
-#include "engine/kernel/chain_joining.h"
 #include "engine/sections/numbering.h"
-#include "engine/kernel/path_follow.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/design_geometry/outline_trace.h"
-#include "engine/sections/section_cursor.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
 #include "platform/status_codes.h"
@@ -40,21 +41,21 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
-constexpr float kShortestPiece = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
+constexpr float kShortestPiece = kPointTolerance;
 constexpr float kRetryGaps[] = {0.127f, 1.5875f};
-constexpr float kLastResortGap = 0.005f;
+constexpr float kLastResortGap = kPointTolerance;
 constexpr float kBoxLimit = 1e10f;
 constexpr float kGapItemTolerance = 1.5875f;
 constexpr int kCounterLayoutMode = 6;
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr float kChainRepairGaps[] = {0.015f, 0.05f, 0.2f, 0.8f, 2.0f};
 // The second pass does not try gaps this small again.
 constexpr float kSecondPassSmallest = 0.0127f;
 // The candidates' own overlap check: its tolerance, and the gaps after whose
 // attempts it runs when nothing is found yet (with an extra tolerance; the
 // default ladder checks after 1.5875 alone).
-constexpr float kCandidateCheckTolerance = 0.005f;
+constexpr float kCandidateCheckTolerance = kPointTolerance;
 constexpr float kCheckAfterGaps[] = {0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f};
 constexpr float kDefaultCheckAfterGap = 1.5875f;
 
@@ -317,7 +318,7 @@ BoundingBox pathListBox(const Item* list) {
 }
 
 std::vector<float> outlineGapLadder(float gapTolerance) {
-  if (gapTolerance <= 0.005f) return {0.127f, 1.5875f, 0.79375f, 0.0127f, 0.02f};
+  if (gapTolerance <= kPointTolerance) return {0.127f, 1.5875f, 0.79375f, 0.0127f, 0.02f};
   const std::vector<float> base = {0.0127f, 0.02f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f};
   std::vector<float> ladder;
   bool placed = false;
@@ -368,7 +369,7 @@ bool extractDesignOutline(EngineContext* workspace, int part, bool cutsAsType1, 
     } release{&filter};
     const FollowGapKeeper keeper;
     const std::vector<float> ladder = outlineGapLadder(gapTolerance);
-    const bool defaultLadder = gapTolerance <= 0.005f;
+    const bool defaultLadder = gapTolerance <= kPointTolerance;
     OutlineSearch search(
         workspace, candidatesOf(workspace, collectDesignPaths(workspace, selection.root(), limit, &filter, t)), minimumArea);
     runLadder(search, ladder, defaultLadder, 0.0f, &checked);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -21,7 +22,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kParallel = 1e-5f;
 constexpr int16_t kFallbackMark = 2;
 constexpr int kLastMode = 3;

@@ -6,8 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/outline_items.h"
+#include "engine/design_geometry/overlap_check.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/line_types.h"
@@ -19,23 +22,21 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/tree_intersections.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/kernel/tree_intersections.h"
-#include "engine/design_geometry/overlap_check.h"
 #include "engine/walks/item_walk.h"
-#include "engine/design_geometry/outline_items.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kLoopClearance = 0.02f;
 constexpr int16_t kNoBaseType = 32767;  // an entry without a base type
 constexpr const char* kClosingGenTypes = "1..9,13,15,16,223..224,251..256,261,267..270";

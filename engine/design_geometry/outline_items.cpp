@@ -3,14 +3,15 @@
 
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
-#include "engine/layers/parts_table.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -46,7 +47,7 @@ ItemTreeNode* collectOutlineItems(EngineContext* workspace, bool creaseAndCut, b
     SectionCursor cursor;
     setSectionCursor(workspace, section, &cursor);
     ItemWalk* walk = nullptr;
-    startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), true, &walk);
+    startItemWalk(cursor, nullptr, kPointTolerance, &filter, false, identityTransform(), true, &walk);
     if (walk && limit > 0) setWalkPart(limit, walk, false);
     // The walk yields copies in outer coordinates, which are ours.
     while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
@@ -79,7 +80,7 @@ bool workspaceHasBends(EngineContext* workspace) {
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, &filter, false, identityTransform(), false, &walk);
   bool found = false;
   // Leaves are the stored items; the SECTION and END items are new.
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {

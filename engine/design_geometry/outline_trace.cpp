@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
@@ -11,9 +12,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/path_queries.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -23,7 +24,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kProbeTolerance = 0.01f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr int kMostComparisons = 8;
@@ -67,7 +68,7 @@ std::vector<SegmentGeom> piecesOf(const Item* item) {
 bool pointOnProbe(const Item* item, const SegmentGeom& probe, float xmax, Point2D& point) {
   if (const LineItem* line = asLine(item); line && isStraight(line->geometry)) {
     const SegmentGeom& g = line->geometry;
-    const float limit = xmax - std::min(0.015f, 0.03f * g.length + 0.005f);
+    const float limit = xmax - std::min(0.015f, 0.03f * g.length + kPointTolerance);
     if (g.start.x >= limit && g.end.x >= limit) {
       point = Point2D{(g.start.x + g.end.x) / 2.0f, (g.start.y + g.end.y) / 2.0f};
       return true;

@@ -7,26 +7,27 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/design_geometry/section_item_split.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/filters/item_attributes.h"
-#include "engine/layers/parts_table.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/list_matching.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
+#include "engine/layers/parts_table.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/scan/item_scan.h"
 #include "engine/session/text_output.h"
-#include "engine/design_geometry/section_item_split.h"
-#include "engine/design_geometry/design_outline.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ void splitLeafItem(EngineContext* workspace, ItemTreeNode* leaf, const Item* ite
   splitSectionItem(workspace, leafSection(leaf), item->number, mode, q, r);
 }
 
-constexpr float kPointTol = 0.005f;
+constexpr float kPointTol = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 bool pointsCoincide(Point2D p, Point2D q) {

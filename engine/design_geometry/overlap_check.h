@@ -18,6 +18,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/cursor.h"
 
@@ -30,7 +31,7 @@ struct ItemTreeNode;
 
 // Engine-wide settings of the current check and its answer.
 struct OverlapSettings {
-  float tolerance = 0.005f;  // tau
+  float tolerance = kPointTolerance;  // tau
   float margin = 0.01f;      // tau + 0.005
   bool collect = true;
   int testMode = 0;  // 0 overlap and crossing, 1 the overlap-or-cross pair test

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -19,7 +20,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kSideTolerance = 0.005f;
+constexpr float kSideTolerance = kPointTolerance;
 constexpr float kSideShared = 0.015f;
 constexpr float kSideShort = 0.02f;
 

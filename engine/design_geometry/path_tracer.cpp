@@ -7,9 +7,11 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/probe_crossings.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -17,7 +19,6 @@
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
-#include "engine/geometry/curves.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
@@ -29,10 +30,10 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kStartReaches[3] = {0.005f, 0.015f, 0.04f};
+constexpr float kStartReaches[3] = {kPointTolerance, 0.015f, 0.04f};
 constexpr int kMostSteps = 20000;
 constexpr int kStopAtEnd = 2;  // mode 2 follows until it comes back onto its first item
 constexpr int kNoReverse = 3;  // mode 3 never runs back along an item

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -16,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kWindowGrowth = 4.0f;
 constexpr float kTwoPi = 6.2831855f;
 

@@ -16,6 +16,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -37,8 +38,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kWidthTolerance = 0.005f;
-constexpr float kLeastArc = 0.005f;
+constexpr float kWidthTolerance = kPointTolerance;
+constexpr float kLeastArc = kPointTolerance;
 constexpr int kFirstOwnLineType = 41;
 constexpr int kLastOwnLineType = 79;
 constexpr int kFirstBevelType = 267;

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -93,8 +94,8 @@ void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t n
   const SplitCommandHooks& hooks = splitHooks();
   const bool underSplit = hooks.splitRunning && hooks.splitRunning();
   const bool byItemRef = underSplit && hooks.itemRefGiven && hooks.itemRefGiven() && hooks.storeByItemRef;
-  const float tq = std::clamp(itemParameterAt(q, *item, 0.005f, nullptr), 0.0f, 1.0f);
-  const float tr = std::clamp(itemParameterAt(r, *item, 0.005f, nullptr), 0.0f, 1.0f);
+  const float tq = std::clamp(itemParameterAt(q, *item, kPointTolerance, nullptr), 0.0f, 1.0f);
+  const float tr = std::clamp(itemParameterAt(r, *item, kPointTolerance, nullptr), 0.0f, 1.0f);
   if ((mode == 0 || mode == 2) && !byItemRef) {
     note(workspace, section, number, number, true);
     keepPiece(item, tq, tr);

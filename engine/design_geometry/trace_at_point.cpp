@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/outline_trace.h"
@@ -29,7 +30,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTraceTolerance = 0.005f;
+constexpr float kTraceTolerance = kPointTolerance;
 constexpr float kTraceSmallest = 0.02f;
 constexpr float kTraceThinFactor = 0.01f;
 constexpr float kTraceCheckTolerance = 0.015f;

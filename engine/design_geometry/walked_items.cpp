@@ -1,6 +1,7 @@
 // Item services over item walks (see walked_items.h).
 #include "engine/design_geometry/walked_items.h"
 
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkedTolerance = 0.005f;
+constexpr float kWalkedTolerance = kPointTolerance;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
@@ -23,14 +24,14 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/screen_output.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/kernel/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/transform_items.h"
 #include "engine/walks/item_walk.h"
@@ -39,8 +40,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
-constexpr float kCacheMargin = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
+constexpr float kCacheMargin = kPointTolerance;
 constexpr float kSearchMargin = 0.02f;
 constexpr int kMaxWindowGrowth = 3;
 constexpr int16_t kOffsetLineType = 19;

@@ -6,28 +6,29 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/design_plot/plot_overlays.h"
+#include "engine/diemaking/counter_channels.h"
 #include "engine/filters/built_filters.h"
 #include "engine/filters/filter_queries.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
 #include "engine/layers/part_items.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/screen_plot.h"
 #include "engine/plot_output/item_output.h"
 #include "engine/plot_output/plot_output.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
-#include "engine/diemaking/counter_channels.h"
-#include "engine/design_geometry/design_outline.h"
-#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 
@@ -216,7 +217,7 @@ int counterDepthShades(EngineContext* workspace, std::vector<float>& depths) {
   const float low = *lo, high = *hi;
   float e = 0.4f * h;
   if (e <= high - low) e = std::min(h, high - low);
-  const float m = std::max(0.005f, e);
+  const float m = std::max(kPointTolerance, e);
   for (float& v : depths) v = (v - (high + low) / 2) * 0.75f / m + 0.5f;
   return static_cast<int>(depths.size());
 }

@@ -7,6 +7,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/font_table.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 constexpr float kRadiansPerDegree = 0.01745329f;
-constexpr float kSpacingTolerance = 0.005f;
+constexpr float kSpacingTolerance = kPointTolerance;
 constexpr int16_t kHiddenOutlineType = 99;
 
 // The named section directly below the section, or null; a failed lookup
@@ -108,7 +109,7 @@ void initHatchSpec(HatchSpec* spec) {
 float hatchAngleDegrees(float radians) {
   float degrees = radians / kRadiansPerDegree;
   if (degrees < 0.0f) degrees += 180.0f;
-  if (std::fabs(degrees) < 0.005f) return 0.0f;
+  if (std::fabs(degrees) < kPointTolerance) return 0.0f;
   return static_cast<float>(std::round(static_cast<double>(degrees) * 100.0) / 100.0);
 }
 

@@ -1,33 +1,33 @@
 #include "engine/design_plot/item_loop.h"
 
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/plot_output/device_pens.h"
 #include "engine/diemaking/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot_output/device_pens.h"
 #include "engine/plot_output/item_output.h"
+#include "engine/plot_output/style_sets.h"
 #include "engine/plot_output/styled_items.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
-#include "engine/plot_output/style_sets.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = kPointTolerance;
 constexpr float kRunawayExtent = 1e8f;
 constexpr int32_t kSimplifiedPen = 7;
 constexpr int32_t kGhostPen = 8;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/canvas_frames.h"
@@ -82,7 +83,7 @@ int drawRubberSheetCounts(EngineContext* workspace, EngineView* view, PlotContex
 float partNameBaseSize(const EngineView* view, bool onScreen) {
   const float width = view ? static_cast<float>(view->displayWidth * kScreenPixelMm) : 0.0f;
   if (!onScreen) return 0.012f * width;
-  return width <= 300.0f ? 3.0f : 3.0f + 0.005f * (width - 300.0f);
+  return width <= 300.0f ? 3.0f : 3.0f + kPointTolerance * (width - 300.0f);
 }
 
 int drawPartNames(EngineContext* workspace, EngineView* view, PlotContext* plot, const DisplaySettings& settings,

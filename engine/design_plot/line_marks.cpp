@@ -6,13 +6,14 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/screen_output.h"
-#include "engine/plot_output/view_marks.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/plot_output/view_marks.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ void drawSegmentMarks(EngineView* view, PlotContext* plot, const ViewDisplayOpti
   if (screen && settings.showCentrePoints && g.radius > 0.0f) drawPointMarkPlain(view, &line, styles, g.centre);
   if (settings.showArcCentres && g.radius > 0.0f && std::fabs(g.sweep) > kNearlyFullSweep)
     drawPlotSymbol(view, plot, 2, g.centre, kNoAngle, identityTransform(), plotSymbolSize(*plot));
-  if (screen && settings.showMidPoints && g.length > 0.005f) {
+  if (screen && settings.showMidPoints && g.length > kPointTolerance) {
     Point2D middle;
     pointAtDistanceOnSegment(g, g.length * 0.5f, middle);
     drawPointMarkPlain(view, &line, styles, middle);
@@ -81,7 +82,7 @@ void drawBezierArrow(EngineView* view, PlotContext* plot, const BezierItem& b, i
 
 void bezierPointPair(float t, const std::array<Point2D, 4>& curve, Point2D& before, Point2D& after) {
   const float polygon = polygonLength(curve);
-  float u = polygon > 0.005f ? 0.3f / polygon : 0.1f;
+  float u = polygon > kPointTolerance ? 0.3f / polygon : 0.1f;
   if (u > 0.1f) u = 0.1f;
   before = bezierPoint(curve, t - u);
   after = bezierPoint(curve, t + u);

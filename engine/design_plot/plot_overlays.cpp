@@ -7,12 +7,14 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/item_output.h"
@@ -20,7 +22,6 @@
 #include "engine/scan/item_refs.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -31,7 +32,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr int16_t kClearanceLineType = 14;
 constexpr int32_t kTemporaryDimensionPen = 4;
 constexpr int32_t kGridNumberPen = 1;
@@ -115,7 +116,7 @@ std::vector<SegmentGeom> holeLines(EngineContext* workspace, ItemTreeNode* secti
 // Marker shapes of rule paths, in device units, x along the path.
 constexpr Point2D kStartMarker[4] = {{0, 0}, {3, -3}, {11, 0}, {3, 3}};
 constexpr Point2D kEndMarker[4] = {{-7, 0}, {-7, -3}, {0, 0}, {-7, 3}};
-constexpr float kShortestRule = 0.005f;
+constexpr float kShortestRule = kPointTolerance;
 
 // A device unit in plot coordinates: a screen pixel is 0.29 mm; raster
 // pictures plot in pixels.

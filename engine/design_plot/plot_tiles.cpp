@@ -7,6 +7,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/line_marks.h"
@@ -28,7 +29,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kFitAllowance = 0.005f;
+constexpr float kFitAllowance = kPointTolerance;
 constexpr float kMergeWaste = 0.15f;
 constexpr int32_t kOrderPasses = 10;
 constexpr int32_t kClipGroupClass = 992;

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/plot_overlays.h"
@@ -15,14 +16,14 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/loops.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/text_measure.h"
 #include "engine/plot_output/item_output.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/kernel/loops.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/transform_items.h"
@@ -33,7 +34,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr int16_t kSeparatorLineType = 99;
 constexpr int16_t kConnectorLineType = 221;
 constexpr int32_t kSheetPen = 1;

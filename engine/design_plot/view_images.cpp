@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
@@ -124,8 +125,8 @@ void savedPictureFilter(EngineContext* workspace, EngineView* view, int32_t part
 // Narrows the picture to the box's shape, the margin kept on both sides.
 void fitPictureToBox(const BoundingBox& box, float margin, int32_t& width, int32_t& height) {
   const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
-  const float tx = bw > 0.005f ? (width - 2 * margin) / bw : 10000.0f;
-  const float ty = bh > 0.005f ? (height - 2 * margin) / bh : 10000.0f;
+  const float tx = bw > kPointTolerance ? (width - 2 * margin) / bw : 10000.0f;
+  const float ty = bh > kPointTolerance ? (height - 2 * margin) / bh : 10000.0f;
   if (tx < ty)
     height = static_cast<int32_t>(tx * bh + 2 * margin + 0.2f);
   else

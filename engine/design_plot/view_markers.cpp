@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/canvas_frames.h"
 #include "engine/design_plot/plot_overlays.h"
@@ -16,18 +17,18 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/item_output.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kTinyArcRadius = 0.025f;
 constexpr float kFarFromOrigin = 10000.0f;
 constexpr float kFineScale = 10.0f;

@@ -5,6 +5,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -15,8 +16,8 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/styled_items.h"
-#include "engine/scan/item_refs.h"
 #include "engine/plot_output/view_marks.h"
+#include "engine/scan/item_refs.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -29,7 +30,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kWindowMargin = 0.005f;
+constexpr float kWindowMargin = kPointTolerance;
 constexpr float kNoClip = 1e11f;
 // Size of the origin mark, in plot millimetres.
 constexpr float kOriginMarkSize = 3.0f;
@@ -255,7 +256,7 @@ void plotExtentsBox(const SectionCursor& cursor, const ItemFilter* filter, bool 
     found = windowOf(filter->windows);
   } else if (walkItems) {
     ItemWalk* walk = nullptr;
-    startItemWalk(cursor, nullptr, 0.005f, filter, true, identityTransform(), true, &walk);
+    startItemWalk(cursor, nullptr, kPointTolerance, filter, true, identityTransform(), true, &walk);
     while (walk) {
       Item* item = nextWalkItem(&walk);
       if (!item) break;

@@ -8,19 +8,20 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
+#include "engine/diemaking/tool_path_stages.h"
+#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/diemaking/tool_path_stages.h"
-#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/sections/boxes.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
 ChannelState* channelState(ScanFilterNode* stage) { return static_cast<ChannelState*>(stage->scanLink); }
 

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/diemaking/tool_path_stages.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
-#include "engine/diemaking/tool_path_stages.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
-#include "engine/sections/numbering.h"
 #include "engine/kernel/path_follow.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
@@ -28,7 +29,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kShortestPiece = 0.0127f;
 constexpr float kFullCircle = 6.2831755f;
 constexpr int kWindowOption = 291;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -18,11 +19,11 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
@@ -38,7 +39,7 @@ constexpr int kOptionRule = 222;
 constexpr int kOptionGapNumber = 121;
 constexpr size_t kMaxCandidates = 300;
 constexpr size_t kMaxFound = 100;
-constexpr float kCongruentTolerance = 0.005f;
+constexpr float kCongruentTolerance = kPointTolerance;
 constexpr float kRuleGrowth = 1.5875f;
 constexpr float kRuleMatch = 0.254f;
 
@@ -180,7 +181,7 @@ struct Work {
   Item* rules = nullptr;
   int mode = 0;
   bool includeReference = false;
-  float gap = 0.005f;
+  float gap = kPointTolerance;
   Item* result = nullptr;
   std::vector<Shapes> emitted;
   std::vector<Item*> emittedItems;
@@ -292,7 +293,7 @@ void matchPlacements(Work& w, ItemTreeNode* section, bool rule) {
   Item* strip = rule && w.rules ? sectionLines(w.workspace, section, ":STRIP") : nullptr;
   for (const Placement& d : w.candidates) {
     if (d.design != reference.design) continue;
-    if (sameTransform(d.transform, reference.transform, 0.005f) && !w.includeReference) continue;
+    if (sameTransform(d.transform, reference.transform, kPointTolerance) && !w.includeReference) continue;
     Transform2D r;
     composeTransform(inverse, d.transform, r);
     if (w.mode == 1 && (r.a < 0.0f || r.d < 0.0f)) continue;

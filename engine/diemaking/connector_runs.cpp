@@ -4,15 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/layout_blank_outlines.h"
 #include "engine/diemaking/waste_records.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/arc_splitting.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
@@ -29,7 +30,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kCrossingTolerance = 0.0125f;
 constexpr float kNearSheetReach = 3.0f;
 constexpr float kWideJoin = 0.6f;

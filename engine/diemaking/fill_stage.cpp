@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
+#include "engine/diemaking/tool_path_stages.h"
+#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/item_list.h"
@@ -17,10 +20,8 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/diemaking/tool_path_stages.h"
-#include "engine/diemaking/tool_path_stages_internal.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ void offsetContour(float distance, Item** contour) {
   bool vanished = areaAfter * areaBefore <= 0.0 || std::fabs(areaAfter) < 1e-6;
   if (!vanished && areaBefore * -distance > 0.0) {
     // Moved inwards: what is left must lie inside the source, shrunk.
-    const float g = 0.9f * std::fabs(distance) - 0.005f;
+    const float g = 0.9f * std::fabs(distance) - kPointTolerance;
     BoundingBox after;
     itemListBox(*contour, &after);
     vanished = after.xmax > before.xmax - g || after.xmin < before.xmin + g || after.ymax > before.ymax - g ||
@@ -165,7 +166,7 @@ void hatchFillRegion(ScanFilterNode* stage, FillState& s) {
     for (size_t j = 0; j + 1 < xs.size(); j += 2) {
       const float x0 = std::max(xs[j], box.xmin);
       const float x1 = std::min(xs[j + 1], box.xmax);
-      if (x1 - x0 <= 0.005f) continue;
+      if (x1 - x0 <= kPointTolerance) continue;
       LineItem* line = linePieceOf(model, straightSegment({x0, y}, {x1, y}));
       appendItem(&pieces, line);
     }

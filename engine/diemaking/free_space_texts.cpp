@@ -8,6 +8,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/geometry/segment_intersection.h"
@@ -21,7 +22,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kFirstRangeNumber = 100;    // 1.00
 constexpr int16_t kLastRangeNumber = 25100;   // 251.00
 constexpr const char* kLineBreak = "{nl}";

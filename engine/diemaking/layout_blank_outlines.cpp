@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/drawing/line_types.h"
@@ -25,7 +26,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kLoopGap = 0.0254f;
 constexpr float kPatternProbeLength = 40.0f;
 constexpr int kLoopsNested = 7;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kOptionNear = 169;
 constexpr int kOptionTop = 271;
-constexpr float kJoin = 0.005f;
+constexpr float kJoin = kPointTolerance;
 constexpr float kUnset = 1e11f;
 constexpr int kMostPerSection = 100;
 constexpr int kExhaustiveNodes = 8;

@@ -6,10 +6,11 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
-#include "engine/layers/layout_parts.h"
 #include "engine/kernel/list_matching.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -113,7 +114,7 @@ Item* rubberPieceItems(EngineContext* workspace, ItemTreeNode* section, const Tr
   SectionCursor cursor;
   setSectionCursor(workspace, section, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, t, true, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, t, true, &walk);
   Item* items = nullptr;
   while (walk) {
     Item* item = nextWalkItem(&walk);

@@ -8,11 +8,12 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/diemaking/tool_path_stages.h"
 
 namespace engine {
 
-inline constexpr float kScoreEndTol = 0.005f;
+inline constexpr float kScoreEndTol = kPointTolerance;
 
 // A crease end of a run: the crease, the touching end and the other end.
 struct CreaseEnd {

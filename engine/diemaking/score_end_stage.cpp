@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/diemaking/score_end_runs.h"
+#include "engine/diemaking/tool_path_stages.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -17,13 +20,11 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/diemaking/score_end_runs.h"
-#include "engine/diemaking/tool_path_stages.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/path_follow.h"
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"
-#include "engine/kernel/path_follow.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
@@ -33,7 +34,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/rubber_numbering.h"
+#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -23,7 +24,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kHoleGap = 0.0254f;
 constexpr float kStartNearHole = 0.01f;
 constexpr float kInsideShare = 0.6f;

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/connector_runs.h"
 #include "engine/diemaking/layout_blank_outlines.h"
-#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/rubber_numbering.h"
 #include "engine/diemaking/strip_classification.h"
+#include "engine/diemaking/waste_map.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kSliverShare = 0.01f;
 constexpr int16_t kStrippingRuleType = 93;
 constexpr int32_t kManufacturingWorkspace = 3;

@@ -4,33 +4,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/design_geometry/overlap_check.h"
+#include "engine/diemaking/resequence_stage.h"
+#include "engine/diemaking/stripping_board_tree.h"
+#include "engine/diemaking/stripping_boards.h"
 #include "engine/drawing/bevel_lines.h"
+#include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segment_parts.h"
-#include "engine/drawing/tool_sorting.h"
-#include "engine/diemaking/resequence_stage.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/path_queries.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/design_geometry/design_outline.h"
-#include "engine/diemaking/stripping_board_tree.h"
-#include "engine/diemaking/stripping_boards.h"
-#include "engine/design_geometry/overlap_check.h"
 
 namespace engine {
 namespace {
 
-constexpr float kBoardPointTolerance = 0.005f;
+constexpr float kBoardPointTolerance = kPointTolerance;
 constexpr float kRuleChainTolerance = 0.12f;
-constexpr float kSlotOverlapTolerance = 0.005f;
+constexpr float kSlotOverlapTolerance = kPointTolerance;
 constexpr float kPusherSlot = 0.3556f;
 constexpr float kPointWidth = 0.3556f;        // rule thickness per point of pointage
 constexpr float kPointageThinRule = 0.5334f;  // pointage 255 (1.5 points)

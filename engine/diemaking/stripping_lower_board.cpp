@@ -3,23 +3,24 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "engine/drawing/bezier_arcs.h"
+#include "engine/diemaking/stripping_board_tree.h"
+#include "engine/diemaking/stripping_boards.h"
 #include "engine/drawing/bevel_lines.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_matching.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/diemaking/stripping_board_tree.h"
-#include "engine/diemaking/stripping_boards.h"
 #include "engine/undo/undo_records.h"
 
 namespace engine {
@@ -28,8 +29,8 @@ namespace {
 constexpr float kLoopGap = 0.0254f;
 constexpr int kBoardLoopMode = 8;
 constexpr float kFrameReach = 8.0f;
-constexpr float kBoxMargin = 0.005f;
-constexpr float kChainTolerance = 0.005f;
+constexpr float kBoxMargin = kPointTolerance;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr int kLastUngroupedNumber = 29499;  // 294.99
 constexpr int kFirstHoldingNumber = 15000;   // 150.00
 

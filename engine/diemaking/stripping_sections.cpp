@@ -7,14 +7,15 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_conversion.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
-#include "engine/diemaking/stripping_conversion.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ namespace {
 constexpr float kHalfRulePerPoint = 0.1778f;
 constexpr int kNumberLimit = 29900;
 constexpr int16_t kChainSectionClass = 1000;
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = kPointTolerance;
 constexpr int kGuillotineCutType = 196;
 constexpr float kPlainBridgeLimit = 15.0f;
 

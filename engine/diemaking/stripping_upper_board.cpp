@@ -3,23 +3,24 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_board_tree.h"
+#include "engine/diemaking/stripping_boards.h"
+#include "engine/diemaking/stripping_elements.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/drawing/bevel_lines.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/chain_joining.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/diemaking/stripping_board_tree.h"
-#include "engine/diemaking/stripping_boards.h"
-#include "engine/diemaking/stripping_elements.h"
 #include "engine/undo/undo_records.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ namespace {
 constexpr int kMaxDepth = 29;
 constexpr float kOutlineThickness = 0.1f;
 constexpr float kLineSlot = 0.1f;
-constexpr float kBoardPointTolerance = 0.005f;
+constexpr float kBoardPointTolerance = kPointTolerance;
 constexpr float kHoleSizeFactor = 1.5f;
 
 struct Board {

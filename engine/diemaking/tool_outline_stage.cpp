@@ -5,17 +5,18 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/diemaking/tool_path_stages.h"
+#include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
-#include "engine/diemaking/tool_path_stages.h"
-#include "engine/diemaking/tool_path_stages_internal.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kNone = 1e11f;
 constexpr float kPiF = 3.1415927f;
 

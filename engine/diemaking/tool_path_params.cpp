@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
-#include "engine/geometry/item_list.h"
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/diemaking/tool_path_stages_internal.h"
+#include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -182,15 +183,15 @@ void startFillStage(EngineContext* workspace, ScanFilterNode* stage, int16_t lin
       do {
         ++m;
         g = g + w(m) - o;
-      } while (!(g > f - 0.005f && m >= n) && m < 32766);
+      } while (!(g > f - kPointTolerance && m >= n) && m < 32766);
       k = m;
       float centre = g - w(m) / 2.0f;
-      const float top = g - f / 2.0f + s->hatchOverlap - 0.005f;
+      const float top = g - f / 2.0f + s->hatchOverlap - kPointTolerance;
       while (centre > top && k > 0) {
         centre = centre + o - (w(k) + w(k - 1)) / 2.0f;
         --k;
       }
-      if (centre < f / 2.0f - 0.005f && m < 32766) continue;
+      if (centre < f / 2.0f - kPointTolerance && m < 32766) continue;
       break;
     }
     s->contourPasses = static_cast<int16_t>(m);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/diemaking/connector_runs.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/arc_splitting.h"
@@ -24,7 +25,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kAttachReach = 3.0f;
 constexpr float kRayBack = 10.0f;
 constexpr float kRunNear = 0.1f;

@@ -1,4 +1,3 @@
-#include "engine/plot/plot_globals.h"
 #include "engine/dimensions/annotation_explode.h"
 
 #include <algorithm>
@@ -7,12 +6,15 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/dimensions/plot_substitution.h"
 #include "engine/dimensions/text_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -43,8 +45,6 @@ HeadShape headShape(int16_t style) {
   return h;
 }
 
-Point2D plus(Point2D a, Point2D b, float k = 1.0f) { return {a.x + k * b.x, a.y + k * b.y}; }
-
 LineItem* newPiece(const SegmentGeom& geometry, int16_t lineType, int16_t pen) {
   auto* line = newItemOf<LineItem>();
   line->typeCode = lineType;
@@ -74,7 +74,7 @@ int groupKey(const Item* piece, bool annotationIsText, float width) {
   if (!isLineKind(piece->kind)) return 0;
   if (piece->pen >= kFilledHeadPen) return 3;
   if (annotationIsText) return 0;
-  return width > 0.005f ? piece->pen + 1 : 0;
+  return width > kPointTolerance ? piece->pen + 1 : 0;
 }
 
 SectionItem* newStrokeGroup(int key, int16_t groupClass, float width) {
@@ -244,36 +244,36 @@ void makeArrowHead(Point2D tip, Point2D direction, float size, int16_t style, bo
   const Point2D p{-d.y, d.x};
   const float k = shape.wide ? 0.42f : 0.24f;
   const float b = shape.wide ? 3.5987785f : 4.198575f;
-  const Point2D base = plus(tip, d, -1.1f);
-  const Point2D centre = plus(tip, d, 0.078141555f);
+  const Point2D base = tip + -1.1f * d;
+  const Point2D centre = tip + 0.078141555f * d;
   const float magnitude = std::fabs(size);
-  const bool blunt = fill && !shape.straightSides && 3.0f * magnitude > 0.005f;
+  const bool blunt = fill && !shape.straightSides && 3.0f * magnitude > kPointTolerance;
   float g = 0.0f;
   if (blunt) {
     const float m = 0.08f * size > width ? 0.08f * size : width;
     g = 0.25f * m / magnitude;
   }
   const int16_t pen = fill ? kFilledHeadPen : kOutlineHeadPen;
-  SegmentGeom second = straightSegment(tip, plus(base, p, k));
-  SegmentGeom first = straightSegment(plus(base, p, -k), tip);
+  SegmentGeom second = straightSegment(tip, base + k * p);
+  SegmentGeom first = straightSegment(base + -k * p, tip);
   if (!shape.straightSides) {
     const float r = 3.0f * magnitude;
     second.radius = r;
-    second.centre = plus(centre, p, b);
+    second.centre = centre + b * p;
     second.sweep = -0.37753054f;
     second.length = r * 0.37753054f;
-    if (blunt) second.start = plus(tip, p, g);
+    if (blunt) second.start = tip + g * p;
     first = second;
-    first.start = plus(base, p, -k);
-    first.end = blunt ? plus(tip, p, -g) : tip;
-    first.centre = plus(centre, p, -b);
+    first.start = base + -k * p;
+    first.end = blunt ? (tip + -g * p) : tip;
+    first.centre = centre + -b * p;
     refitArc(second);
     refitArc(first);
   }
   const SegmentGeom joint = straightSegment(first.end, second.start);
   const SegmentGeom closing = straightSegment(second.end, first.start);
   // A plotter draws both unfilled sides running the same way round the tip.
-  if (plotGlobals().plotTargetKind > 0 && !fill && width < 0.005f)
+  if (plotGlobals().plotTargetKind > 0 && !fill && width < kPointTolerance)
     reverseSegment(firstSide ? first : second);
   appendItem(out, newPiece(first, lineType, pen));
   if (blunt) appendItem(out, newPiece(joint, lineType, pen));
@@ -288,7 +288,7 @@ void trimShaftAtHead(int16_t style, SegmentGeom& shaft, const Item* headList) {
   const LineItem* baseLine = asLine(last);
   if (!baseLine) return;
   Point2D hits[2];
-  if (intersectSegmentsBounded(shaft, baseLine->geometry, 0.005f, hits) != 1) return;
+  if (intersectSegmentsBounded(shaft, baseLine->geometry, kPointTolerance, hits) != 1) return;
   if (style < 8)
     shaft.end = hits[0];
   else

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
@@ -135,7 +136,7 @@ void clipExtensionLine(EngineContext* workspace, int mode, Point2D base, Point2D
   float length = 0.0f;
   unitVectorBetween(base, far, u, length);
   length = pointDistance(base, far);
-  if (!(length > 0.5f * g + 0.005f)) return;
+  if (!(length > 0.5f * g + kPointTolerance)) return;
   drawn = true;
   start = mode == 2 ? base : along(base, u, -0.25f * g);
   const auto found = workspace ? rings().find(workspace) : rings().end();
@@ -145,8 +146,8 @@ void clipExtensionLine(EngineContext* workspace, int mode, Point2D base, Point2D
     for (size_t k = 0; k < count && drawn; ++k) {
       const ExtensionLineRecord& r = ring.records[(ring.newest + k) % count];
       const Point2D fromBase{r.start.x - base.x, r.start.y - base.y};
-      if (std::fabs(crossProduct(fromBase, u)) > 0.005f) continue;
-      if (std::fabs(crossProduct(r.vector, u)) > 0.005f) continue;
+      if (std::fabs(crossProduct(fromBase, u)) > kPointTolerance) continue;
+      if (std::fabs(crossProduct(r.vector, u)) > kPointTolerance) continue;
       const float a = dotProduct(fromBase, u);
       const float b = a + dotProduct(r.vector, u);
       const float lo = std::fmin(a, b);
@@ -229,7 +230,7 @@ void explodeDistanceDimension(EngineContext* workspace, EngineView*, DimensionIt
       float at = 0.0f;
       float offset = 0.0f;
       projectPointOnSegment(dim->placement.position, straightSegment(p1, p2), foot, at, offset);
-      if (pointDistance(foot, dim->placement.position) > 0.5f * dim->placement.height + 0.005f)
+      if (pointDistance(foot, dim->placement.position) > 0.5f * dim->placement.height + kPointTolerance)
         appendItemChain(distanceLeaderItems(*dim), out);
     }
     appendTextLines(workspace, *dim, out);

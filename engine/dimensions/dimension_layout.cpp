@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
@@ -64,8 +66,6 @@ DimensionLayoutOptions& noOptions() {
 
 Point2D leftNormal(Point2D d) { return {-d.y, d.x}; }
 
-Point2D difference(Point2D from, Point2D to) { return {to.x - from.x, to.y - from.y}; }
-
 bool fitFails(EngineContext* workspace, DimensionItem& dim, Point2D centre, float radius, float t1, float t2) {
   placeTextItem(workspace, dim, kLayoutNew, centre, radius, t1, t2);
   return !statusBlank();
@@ -98,7 +98,7 @@ DimensionLayoutOptions distanceOnly(const DimensionLayoutOptions& given) {
 }
 
 bool inchCode(const EngineContext* workspace, int16_t code) {
-  if (code == 0) return std::fabs(dimensionUnitScale(workspace) - 25.4f) < 0.005f;
+  if (code == 0) return std::fabs(dimensionUnitScale(workspace) - 25.4f) < kPointTolerance;
   return code % 2 != 0;
 }
 
@@ -209,7 +209,7 @@ void placeDistanceDimension(EngineContext* workspace, Point2D reference, Dimensi
   }
   clearStatus(engineStatus());
   if (lineThrough || extend) {
-    const Point2D shift = scaleVector(dotProduct(difference(p1, reference), n), n);
+    const Point2D shift = scaleVector(dotProduct(reference - p1, n), n);
     p1 = addPoints(p1, shift);
     p2 = addPoints(p2, shift);
     if (!lineThrough) dim.placement.position = addPoints(dim.placement.position, shift);
@@ -227,9 +227,9 @@ void placeDistanceDimension(EngineContext* workspace, Point2D reference, Dimensi
       clearStatus(engineStatus());
       const float arrow = dimensionArrowLength(dim);
       const float c = halfTextAlongLine(dim);
-      float along = dotProduct(difference(p1, anchor), d);
+      float along = dotProduct(anchor - p1, d);
       if (reverse) along = -along;
-      if (along < 0.5f * length + 0.005f)
+      if (along < 0.5f * length + kPointTolerance)
         dim.placement.position = addPoints(p1, scaleVector(-(c + arrow), d));
       else
         dim.placement.position = addPoints(p2, scaleVector(c + arrow, d));
@@ -252,10 +252,10 @@ void placeDistanceDimension(EngineContext* workspace, Point2D reference, Dimensi
       continue;
     }
     if (extensionMode != 1 && extensionMode != 2) continue;
-    if (extensionLength == defaultLength && extensionLength > 0.005f) continue;
+    if (extensionLength == defaultLength && extensionLength > kPointTolerance) continue;
     float lineLength = 0.0f;
     const Point2D along = unitFrom(base, outer, lineLength);
-    if ((extensionMode == 2 || lineLength > extensionLength) && std::fabs(extensionLength) > 0.005f)
+    if ((extensionMode == 2 || lineLength > extensionLength) && std::fabs(extensionLength) > kPointTolerance)
       outer = addPoints(base, scaleVector(extensionLength, lineLength > 0.0f ? along : n));
   }
   if ((extensionMode == 2 || extensionMode == 3) && extensionLength >= 0.0f)
@@ -342,7 +342,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
   Point2D u2 = unitFrom(vertex, dim.points[1], r);
   // A stub of an extension line collapses onto its arc end.
   for (int i = 0; i < 2; ++i)
-    if (pointDistance(dim.points[i], dim.points[i + 2]) < 0.5f * size + 0.005f) dim.points[i + 2] = dim.points[i];
+    if (pointDistance(dim.points[i], dim.points[i + 2]) < 0.5f * size + kPointTolerance)
+      dim.points[i + 2] = dim.points[i];
   if (position || extend) r = pointDistance(vertex, reference);
   if (r < margin) {
     if (rebuilding(workspace)) {
@@ -384,7 +385,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
     clearStatus(engineStatus());
     float h = arrow / r;
     if (normalizeAngle(double(t2) - t1) < 0.0f) h = -h;
-    const bool nearFirst = pointDistance(anchor, dim.points[0]) < pointDistance(anchor, dim.points[1]) + 0.005f;
+    const bool nearFirst =
+        pointDistance(anchor, dim.points[0]) < pointDistance(anchor, dim.points[1]) + kPointTolerance;
     if (nearFirst) h = -h;
     const float at = (nearFirst ? t1 : t2) + h;
     Point2D placed;
@@ -403,7 +405,7 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
       dim.points[i + 2] = addPoints(dim.points[i], scaleVector(-arrow, u));
       continue;
     }
-    if ((extensionMode == 1 || extensionMode == 2) && std::fabs(extensionLength) > 0.005f) {
+    if ((extensionMode == 1 || extensionMode == 2) && std::fabs(extensionLength) > kPointTolerance) {
       float lineLength = 0.0f;
       const Point2D along = unitFrom(dim.points[i], dim.points[i + 2], lineLength);
       if (extensionMode == 2 || extensionLength < lineLength)
@@ -424,7 +426,7 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
   float r = 0.0f;
   Point2D d = unitFrom(centre, dim.points[1], r);
   Point2D& text = dim.placement.position;
-  bool fromCentre = pointsWithin(dim.points[2], centre, 0.005f);
+  bool fromCentre = pointsWithin(dim.points[2], centre, kPointTolerance);
   if (fromCentre && arrow > r && pointDistance(text, centre) < r) {
     if (!rebuild) {
       engineStatus().statusCode.set(kRadiusTooSmall);
@@ -460,7 +462,7 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
   }
   if (!leaderPoint) {
     k = pointDistance(centre, dim.points[2]);
-    if (dotProduct(difference(centre, dim.points[2]), d) < 0.0f) k = -k;
+    if (dotProduct(dim.points[2] - centre, d) < 0.0f) k = -k;
   }
   const Point2D tip = dim.points[1];
   const bool beside = dimensionTextPlacement(dim) == 1;
@@ -484,11 +486,11 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
   if (leaderPoint) dim.points[2] = reference;
   float run = 0.0f;
   if (position) {
-    const Point2D a = difference(tip, text);
+    const Point2D a = text - tip;
     const float cd = crossProduct(c, d);
     const float dd = dotProduct(c, d);
-    const float g = std::fabs(cd) < 0.005f ? 1e20f : crossProduct(c, a) / cd;
-    const float h = std::fabs(dd) < 0.005f ? 1e20f : dotProduct(c, a) / dd;
+    const float g = std::fabs(cd) < kPointTolerance ? 1e20f : crossProduct(c, a) / cd;
+    const float h = std::fabs(dd) < kPointTolerance ? 1e20f : dotProduct(c, a) / dd;
     run = (margin <= std::fabs(h) && std::fabs(h) <= std::fabs(g)) ? h : g;
     const platform::StatusCode tooClose = status::UIAOVL;
     if (std::fabs(run) >= 1e10f) {
@@ -539,7 +541,6 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
 
 namespace {
 
-
 }  // namespace
 
 float detailScale(const ItemTreeNode* detail) {
@@ -554,7 +555,7 @@ float detailScale(const ItemTreeNode* detail) {
   const auto size = [](const BoundingBox& b) { return (b.xmax - b.xmin) + (b.ymax - b.ymin); };
   const float c = size(parts[0]->box);
   const float d = size(parts[1]->box);
-  if (c < 0.005f || std::fabs(d) < 1e-12f) return 1.0f;
+  if (c < kPointTolerance || std::fabs(d) < 1e-12f) return 1.0f;
   return c / d;
 }
 
@@ -608,7 +609,7 @@ Point2D leaderTextPosition(const DimensionItem& dim, Point2D anchor, float c) {
   const Point2D p1 = dim.points[0];
   const Point2D p2 = dim.points[1];
   bool firstIsStart = p1.x < p2.x;
-  if (std::fabs(p1.x - p2.x) <= 0.005f) firstIsStart = p1.y < p2.y;
+  if (std::fabs(p1.x - p2.x) <= kPointTolerance) firstIsStart = p1.y < p2.y;
   const Point2D s = firstIsStart ? p1 : p2;
   const Point2D e = firstIsStart ? p2 : p1;
   const Point2D m = midPoint(s, e);
@@ -626,10 +627,12 @@ Point2D leaderTextPosition(const DimensionItem& dim, Point2D anchor, float c) {
     Point2D v;
     float l = 0.0f;
     unitVectorBetween(dim.points[2], p1, v, l);
-    if (std::fabs(v.y) > 0.005f) side = v.y > 0.0f ? 1.0f : -1.0f;
-    else if (std::fabs(v.x) > 0.005f) side = -1.0f;
+    if (std::fabs(v.y) > kPointTolerance)
+      side = v.y > 0.0f ? 1.0f : -1.0f;
+    else if (std::fabs(v.x) > kPointTolerance)
+      side = -1.0f;
   }
-  const bool beyond = std::fabs(anchor.x - m.x) <= 0.005f ? anchor.y >= m.y : anchor.x >= m.x;
+  const bool beyond = std::fabs(anchor.x - m.x) <= kPointTolerance ? anchor.y >= m.y : anchor.x >= m.x;
   const float arrow = dimensionArrowLength(dim);
   const float knee = theta + side * (beyond ? 0.7853982f : 2.3561945f);
   const Point2D k{m.x + 2.0f * arrow * std::cos(knee), m.y + 2.0f * arrow * std::sin(knee)};
@@ -681,7 +684,7 @@ float extensionGap(const EngineContext* workspace, float textSize, const Dimensi
     gap = options.extGapValue;
   else if (options.extLen)
     gap = 0.5f * textSize;
-  return gap < 0.005f ? 0.5f * textSize : gap;
+  return gap < kPointTolerance ? 0.5f * textSize : gap;
 }
 
 float extensionGap(const EngineContext* workspace, float textSize) {
@@ -739,7 +742,9 @@ bool layoutDimensionWith(EngineContext* workspace, DimensionItem& dim, int mode,
   } else if (dim.kind == ItemKind::Distance || dim.kind == ItemKind::Angle) {
     const float arrow = dimensionArrowLength(dim);
     const float margin = 1.6f * dimensionArrowUnit(dim);
-    const auto outside = [&](float x) { return x > -(arrow + 0.005f) && x < -(margin - 0.005f); };
+    const auto outside = [&](float x) {
+      return x > -(arrow + kPointTolerance) && x < -(margin - kPointTolerance);
+    };
     centreText = outside(dim.offsets[0]) && outside(dim.offsets[1]);
   }
   applyUnitOptions(workspace, o, scale, dim);

@@ -1,18 +1,19 @@
 #include "engine/dimensions/dimension_text.h"
-#include "engine/plot/charset.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/session/builtin_names.h"
 #include "engine/dimensions/extension_gap.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/geometry/points.h"
+#include "engine/plot/charset.h"
+#include "engine/session/builtin_names.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/number_format.h"
 #include "platform/status_codes.h"
@@ -198,8 +199,8 @@ float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap,
   const float half = size * 0.5f;
   float searchGap = gap;
   int mode = 1;
-  if (gap <= 0.005f) {
-    searchGap = workspace->extensionGap < 0.005f ? half : workspace->extensionGap;
+  if (gap <= kPointTolerance) {
+    searchGap = workspace->extensionGap < kPointTolerance ? half : workspace->extensionGap;
     mode = gap < 0.0f ? 3 : 2;
   }
   float found[2] = {half, half};
@@ -220,7 +221,7 @@ float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap,
     }
   }
   resetItemFilter(&filter);
-  if (std::fabs(found[0] - found[1]) > size * 0.1f + 0.005f) return kMismatch;
+  if (std::fabs(found[0] - found[1]) > size * 0.1f + kPointTolerance) return kMismatch;
   return std::min(found[0], found[1]);
 }
 

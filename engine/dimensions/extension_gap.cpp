@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -207,7 +208,7 @@ void examineItem(const Probe& probe, const SegmentGeom& g, Vec p, double e, doub
   auto point = [&](Vec x) {
     if (probe.distance(x) > kNear) return;
     const double d = probe.along(x);
-    if (d > 0.005) look.endPoint = std::min(look.endPoint, d);
+    if (d > kPointToleranceD) look.endPoint = std::min(look.endPoint, d);
   };
   point(vec(g.start));
   point(vec(g.end));
@@ -307,7 +308,7 @@ float extensionLineGap(EngineContext* workspace, const ItemFilter* filter, int m
   double d = d0;
   const double f = u + d;
   const double limit = workspace->extensionLength;
-  if (limit > 0.005 && limit < f) d -= f - limit;
+  if (limit > kPointToleranceD && limit < f) d -= f - limit;
   if (f < 0.0) d -= f - 2.0 * e;
   store(add(qv, mul(d, dir)));
   return result;

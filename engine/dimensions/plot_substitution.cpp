@@ -9,6 +9,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_explode.h"
 #include "engine/geometry/transform.h"
@@ -22,9 +23,9 @@ namespace engine {
 namespace {
 
 constexpr float kAxisTolerance = 0.1f;
-constexpr float kChainTolerance = 0.005f;
-constexpr float kAnchorTolerance = 0.005f;
-constexpr float kSmallestTextSize = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
+constexpr float kAnchorTolerance = kPointTolerance;
+constexpr float kSmallestTextSize = kPointTolerance;
 constexpr int16_t kSkippedClass = 905;
 constexpr size_t kMaxMenuPairs = 100;
 constexpr size_t kMaxMenuWord = 6;

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_explode.h"
 #include "engine/geometry/points.h"
@@ -26,8 +27,8 @@ struct EndBox {
 EndBox endBox(const DimensionItem& d) {
   const Point2D a = d.points[0];
   const Point2D b = d.points[1];
-  return {std::fmin(a.x, b.x) - 0.005f, std::fmax(a.x, b.x) + 0.005f, std::fmin(a.y, b.y) - 0.005f,
-          std::fmax(a.y, b.y) + 0.005f};
+  return {std::fmin(a.x, b.x) - kPointTolerance, std::fmax(a.x, b.x) + kPointTolerance,
+          std::fmin(a.y, b.y) - kPointTolerance, std::fmax(a.y, b.y) + kPointTolerance};
 }
 
 bool overlap(const EndBox& a, const EndBox& b, float margin) {
@@ -79,7 +80,7 @@ void markSharedDimensionEnds(const SectionCursor& cursor, const ItemFilter* filt
   // The stored items themselves (no copies): their flags are written back.
   std::vector<DimensionItem*> dims;
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, filter, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, filter, false, identityTransform(), false, &walk);
   while (walk) {
     Item* item = nextWalkItem(&walk);
     if (!item) break;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/dimensions/transform_dimensions.h"
 #include "engine/geometry/points.h"
@@ -15,22 +16,20 @@ namespace {
 constexpr double kSameEnds = 1e-6;  // squared distance below which an item has no ends to stretch
 constexpr int kDistanceKind = 5;
 
-Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
-
 // The similarity about e that carries s to p.
 struct Similarity {
   Point2D e;
   float k = 1.0f;
   float h = 0.0f;
   Point2D apply(Point2D x) const {
-    const Point2D d = minus(x, e);
+    const Point2D d = x - e;
     return Point2D{e.x + k * d.x + h * d.y, e.y - h * d.x + k * d.y};
   }
 };
 
 Similarity similarity(Point2D e, Point2D s, Point2D p) {
-  const Point2D v = minus(s, e);
-  const Point2D w = minus(p, e);
+  const Point2D v = s - e;
+  const Point2D w = p - e;
   const double v2 = double(v.x) * v.x + double(v.y) * v.y;
   Similarity t;
   t.e = e;
@@ -101,7 +100,7 @@ void stretchItemStart(EngineContext* workspace, Point2D p, Item& item) {
     const Point2D b = dim->points[1];
     Point2D foot;
     alongMeasure(a, b, p, &foot);
-    const Point2D moved = minus(foot, a);
+    const Point2D moved = foot - a;
     dim->points[0] = foot;
     shift(dim->points[2], moved, 1.0f);
     const float text = alongMeasure(a, b, dim->placement.position);
@@ -117,7 +116,7 @@ void slideDistanceDimensionEnd(EngineContext* workspace, Point2D w, DimensionIte
   const Point2D b = dim.points[1];
   Point2D foot;
   alongMeasure(a, b, Point2D{b.x + w.x, b.y + w.y}, &foot);
-  const Point2D moved = minus(foot, b);
+  const Point2D moved = foot - b;
   dim.points[1] = foot;
   shift(dim.points[3], moved, 1.0f);
   const float text = alongMeasure(a, b, dim.placement.position);

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
-#include "engine/base/workspace_reading.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/workspace_reading.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/drawing/font_table.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/session/engine_defaults.h"
 #include "pal/fonts/system_fonts.h"
 
@@ -77,8 +78,9 @@ float insidePiece(const Chord& c, const Item* area, Point2D& middle) {
   bool bestHoldsMiddle = false;
   for (size_t i = 0; i + 1 <= ts.size(); ++i) {
     const bool last = i + 1 == ts.size();
-    const bool inside = !last && ts[i + 1] - ts[i] > 1e-9 &&
-                        classifyPointInOutlines(along(c, (ts[i] + ts[i + 1]) / 2.0), area, 0.005f) <= 1;
+    const bool inside =
+        !last && ts[i + 1] - ts[i] > 1e-9 &&
+        classifyPointInOutlines(along(c, (ts[i] + ts[i + 1]) / 2.0), area, kPointTolerance) <= 1;
     if (inside && runFrom < 0.0) runFrom = ts[i];
     if ((!inside || last) && runFrom >= 0.0) {
       const double runTo = ts[i];
@@ -148,13 +150,13 @@ void fitTextToWidth(EngineContext* workspace, std::string& text, int& length, fl
   if (!minimumSize || size >= kSmallestFitSize) return;
   size = kSmallestFitSize;
   measureText(font, 0.0f, std::string_view(text).substr(0, length), size, width, height);
-  if (!(w > 0.005f && width > 0.005f && width > w && width / w > 1.5f)) return;
+  if (!(w > kPointTolerance && width > kPointTolerance && width > w && width / w > 1.5f)) return;
   if (length > 8) {
     const int n = static_cast<int>(static_cast<float>(length) * w / width);
     if (n + 1 > 5) {
       float cut = 0.0f;
       measureText(font, 0.0f, std::string_view(text).substr(0, n + 1), size, cut, height);
-      if (cut >= 0.005f && cut <= 1.5f * w) {
+      if (cut >= kPointTolerance && cut <= 1.5f * w) {
         text = text.substr(0, n + 1) + "...";
         length = n + 4;
         return;
@@ -170,7 +172,7 @@ void fitTextInArea(bool turn, bool keepSmall, const Item* area, TextItem& text) 
   if (!area || w <= 0.0f) return;
   Point2D reference = textBoxCentre(p);
   bool fromAreaBox = false;
-  if (classifyPointInOutlines(reference, area, 0.005f) == 2) {
+  if (classifyPointInOutlines(reference, area, kPointTolerance) == 2) {
     BoundingBox box;
     itemListBox(area, &box);
     reference = Point2D{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
@@ -178,7 +180,7 @@ void fitTextInArea(bool turn, bool keepSmall, const Item* area, TextItem& text) 
   }
   Point2D middle;
   float best = insidePiece(chordThrough(reference, w, p.angle), area, middle);
-  if (best >= w - 0.005f) return;
+  if (best >= w - kPointTolerance) return;
   if (turn) {
     for (float angle : {0.0f, 1.5707964f}) {
       Point2D m;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/drawing/font_table.h"
 #include "engine/geometry/item_list.h"
@@ -217,7 +218,7 @@ void substituteStandardFont(EngineContext* workspace, TextItem& item) {
   float fontWidth = 0.0f, strokeWidth = 0.0f, height = 0.0f;
   measureText(font, item.expand, kSample, 100.0f, fontWidth, height);
   measureText(nullptr, 0.0f, kSample, 100.0f, strokeWidth, height);
-  if (strokeWidth <= 0.005f) return;
+  if (strokeWidth <= kPointTolerance) return;
   const float r = fontWidth / strokeWidth;
   TextPlacement& block = item.placement;
   block.size *= r;

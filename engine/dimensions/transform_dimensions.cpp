@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -68,7 +69,7 @@ void remeasureAngle(DimensionItem& dim) {
   float degrees =
       std::fabs(normalizeAngle(static_cast<double>(legAngle[1]) - legAngle[0])) / kDegree;
   const float whole = std::round(degrees);
-  if (std::fabs(degrees - whole) < 0.005f) degrees = whole;
+  if (std::fabs(degrees - whole) < kPointTolerance) degrees = whole;
   dim.value = degrees;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_settings.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/geometry/arc_splitting.h"
@@ -25,9 +26,6 @@ constexpr int kMaxPieceCap = 30;
 // Beyond this many pieces an attempt is taken as it is; the piece counts
 // never come near it for finite control points.
 constexpr int kPieceLimit = 10000;
-
-Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
-
 
 Point2D startTangent(const SegmentGeom& s) {
   Point2D t;
@@ -56,7 +54,7 @@ void cutIntoPieces(const CurveForm& form, Point2D p0, Point2D p3, int n, std::ve
       evalCurvePoint(form, float(double(j) / n), end);
     }
     SegmentGeom s;
-    if (std::fabs(crossProduct(minus(end, mid), minus(mid, start))) < 1e-6f) {
+    if (std::fabs(crossProduct(end - mid, mid - start)) < 1e-6f) {
       const float startMid = pointDistance(start, mid);
       const float midEnd = pointDistance(mid, end);
       const float startEnd = pointDistance(start, end);
@@ -108,7 +106,7 @@ bool handlesOnChord(Point2D p0, Point2D p1, Point2D p2, Point2D p3) {
   float chord = 0.0f;
   unitVectorBetween(p0, p3, u, chord);
   if (chord < kTol) return pointDistance(p0, p1) < kTol && pointDistance(p0, p2) < kTol;
-  return std::fabs(crossProduct(minus(p1, p0), u)) < kTol && std::fabs(crossProduct(minus(p2, p0), u)) < kTol;
+  return std::fabs(crossProduct(p1 - p0, u)) < kTol && std::fabs(crossProduct(p2 - p0, u)) < kTol;
 }
 
 // One arc item as a BEZIER, or as a straight line (marker 0) when its chord
@@ -141,7 +139,7 @@ float bezierApproximationTolerance(int mode, float tolerance, const BezierItem& 
     evalCurvePoint(form, 0.5f, mid);
     float distance = 0.0f;
     unitVectorBetween(z.start, z.end, u, distance);
-    const float bulge = std::fabs(crossProduct(minus(mid, z.start), u));
+    const float bulge = std::fabs(crossProduct(mid - z.start, u));
     if (bulge < 0.1f * chord) return std::max(0.01f, 2.0f * tolerance * bulge / chord);
   }
   if (chord < 6.0f) return std::max(0.01f, tolerance * chord / 6.0f);
@@ -385,9 +383,9 @@ Point2D bezierSpanningList(const Item* list, BezierItem& curve) {
   const Point2D p0 = first.start;
   const Point2D p3 = last.end;
   curve.start = p0;
-  curve.control1 = addPoints(p0, scaleVector(span / firstLength, minus(first.control1, p0)));
+  curve.control1 = addPoints(p0, scaleVector(span / firstLength, first.control1 - p0));
   curve.end = p3;
-  curve.control2 = addPoints(p3, scaleVector(span / lastLength, minus(last.control2, p3)));
+  curve.control2 = addPoints(p3, scaleVector(span / lastLength, last.control2 - p3));
   return p3;
 }
 

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
-#include "engine/drawing/type_compare.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
+#include "engine/drawing/type_compare.h"
 #include "engine/geometry/box_clip.h"
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/item_list.h"
@@ -288,8 +289,9 @@ bool cutBridgeGaps(EngineContext* workspace, const LineTypeEntry* entry, float x
       for (int i = 1; i <= layout.bridgeCount; ++i) {
         const float c = bridgeCentre(layout, i, length);
         const float h = bridgeWidthOf(layout, i) / 2.0f;
-        const bool endBridge = reserved && ((i == 1 && c - h - 0.005f * x < 0.0f) ||
-                                            (i == layout.bridgeCount && c + h + 0.005f * x > length));
+        const bool endBridge =
+            reserved && ((i == 1 && c - h - kPointTolerance * x < 0.0f) ||
+                         (i == layout.bridgeCount && c + h + kPointTolerance * x > length));
         if (flags & (endBridge ? kCutEndBridges : kCutOrdinaryBridges)) gaps.emplace_back(c - h, c + h);
       }
     }

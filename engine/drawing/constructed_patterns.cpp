@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int16_t kNoBaseType = 32767;
 // More teeth than any tool cuts along one chain.
 constexpr double kMostTeeth = 1e6;
-
-Point2D add(Point2D p, Point2D v, float t) { return {p.x + v.x * t, p.y + v.y * t}; }
 
 void appendMark(const LineItem& item, Point2D p, Point2D q, Item** list) {
   appendItem(list, linePieceOf(item, straightSegment(p, q)));
@@ -54,23 +53,23 @@ void expandTackBridge(int mode, const PatternChain& chain, Item** slot, const Li
   unitVectorBetween(a, b, u, span);
   const Point2D n = leftNormal(u);
   const float h = (gap - width) / 2.0f;
-  const Point2D a1 = add(a, u, h), b1 = add(b, u, -h);
+  const Point2D a1 = a + u * h, b1 = b + u * -h;
   const bool hasLeft = std::fabs(left) >= kPointTolerance, hasRight = std::fabs(right) >= kPointTolerance;
   Item* marks = nullptr;
   if (hasLeft && hasRight && std::fabs(width - gap) >= kPointTolerance) {
-    appendMark(*item, add(a1, n, left), a, &marks);
-    appendMark(*item, a, add(a1, n, -right), &marks);
-    appendMark(*item, add(b1, n, -right), b, &marks);
-    appendMark(*item, b, add(b1, n, left), &marks);
+    appendMark(*item, a1 + n * left, a, &marks);
+    appendMark(*item, a, a1 + n * -right, &marks);
+    appendMark(*item, b1 + n * -right, b, &marks);
+    appendMark(*item, b, b1 + n * left, &marks);
   } else if (hasLeft && hasRight) {
-    appendMark(*item, add(a1, n, left), add(a1, n, -right), &marks);
-    appendMark(*item, add(b1, n, -right), add(b1, n, left), &marks);
+    appendMark(*item, a1 + n * left, a1 + n * -right, &marks);
+    appendMark(*item, b1 + n * -right, b1 + n * left, &marks);
   } else if (hasLeft) {
-    appendMark(*item, a, add(a1, n, left), &marks);
-    appendMark(*item, add(b1, n, left), b, &marks);
+    appendMark(*item, a, a1 + n * left, &marks);
+    appendMark(*item, b1 + n * left, b, &marks);
   } else if (hasRight) {
-    appendMark(*item, a, add(a1, n, -right), &marks);
-    appendMark(*item, add(b1, n, -right), b, &marks);
+    appendMark(*item, a, a1 + n * -right, &marks);
+    appendMark(*item, b1 + n * -right, b, &marks);
   }
   LineItem* copy = linePieceOf(*item, segmentPiece(g, (g.length + gap) / 2.0f, g.length));
   item->geometry = segmentPiece(g, 0.0f, (g.length - gap) / 2.0f);

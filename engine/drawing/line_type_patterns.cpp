@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/points.h"
@@ -208,12 +209,12 @@ void buildWave(LineTypeEntry& e) {
   const float length = e.repeatLength;
   const float width = e.width;
   float nick = e.valueD;
-  if (width < 0.0f && nick >= -0.005f) nick = -nick;
-  const bool crestNick = nick < -0.005f;
+  if (width < 0.0f && nick >= -kPointTolerance) nick = -nick;
+  const bool crestNick = nick < -kPointTolerance;
   SegmentGeom half;
   const float top = crestNick ? std::fabs(width) / 2.0f : width / 2.0f;
   arcThroughThreePoints({0.0f, 0.0f}, {length / 4.0f, top}, {length / 2.0f, 0.0f}, half);
-  if (!crestNick && std::fabs(nick) > 0.005f) {
+  if (!crestNick && std::fabs(nick) > kPointTolerance) {
     // Leave the band |y| < |nick| / 2 about the axis uncut.
     const std::vector<Point2D> hits = meetAxisLine(half, false, nick / 2.0f);
     if (hits.size() == 2) half = subSegment(half, hits[0], hits[1]);
@@ -243,7 +244,7 @@ struct ZigzagLegs {
 Point2D zigzagCorner(float quarter, float half, float width, float blend, bool& blended) {
   const double radicand = double(quarter) * quarter - std::fabs(width) * blend + double(half) * half;
   const double tangent = radicand > 0.0 ? std::sqrt(radicand) : 0.0;
-  blended = blend > 0.005f && tangent > 0.0;
+  blended = blend > kPointTolerance && tangent > 0.0;
   if (!blended) return {quarter, half};
   const double g = (std::fabs(half) - blend) / quarter;
   const double k1 = 1.0 - (blend / tangent) * g;
@@ -279,7 +280,7 @@ void buildZigzag(LineTypeEntry& e) {
   std::vector<SegmentGeom> pieces;
   const float n = std::fabs(nick) / 2.0f;
   const std::vector<Point2D> noHits;
-  if (std::fabs(nick) > 0.005f && nick >= 0.0f) {
+  if (std::fabs(nick) > kPointTolerance && nick >= 0.0f) {
     // A gap at every axis crossing.
     const float level = width < 0.0f ? -n : n;
     const std::vector<Point2D> hits = meetAxisLine(z.fall, false, level);
@@ -293,13 +294,13 @@ void buildZigzag(LineTypeEntry& e) {
       if (z.blended) pieces.push_back(z.bottom);
       pieces.push_back(straightSegment(z.back.start, {1.5f * length - i2.x, i2.y}));
     }
-  } else if (std::fabs(nick) > 0.005f) {
+  } else if (std::fabs(nick) > kPointTolerance) {
     // A gap at the first crest.
     const float x = length / 4.0f - n;
     if (z.blended) {
       pieces.push_back(z.rise);
       const std::vector<Point2D> hits = meetAxisLine(z.top, true, x);
-      if (!hits.empty() && pointDistance(hits.back(), z.top.start) > 0.005f) {
+      if (!hits.empty() && pointDistance(hits.back(), z.top.start) > kPointTolerance) {
         const Point2D i = hits.back();
         pieces.push_back(subSegment(z.top, z.top.start, i));
         pieces.push_back(subSegment(z.top, {length / 2.0f - i.x, i.y}, z.top.end));
@@ -390,7 +391,7 @@ void buildScallop(LineTypeEntry& e) {
   const float d = std::fabs(e.width);
   const float c = length / 2.0f;
   const float blend = e.blend;
-  if (d < 0.005f) {
+  if (d < kPointTolerance) {
     // No hump to draw: the line itself.
     addStraight(e.pattern, {0.0f, 0.0f}, {length, 0.0f});
     e.patternLength = length;

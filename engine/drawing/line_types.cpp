@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_type_patterns.h"
 #include "engine/variables/variable_access.h"
@@ -83,7 +84,7 @@ bool loadCutAndGap(DefinitionReader& d, LineTypeEntry& e) {
   if (!d.number("CUT", e.valueA)) return false;
   if (e.baseType == 4) {
     // A partial cut and crease with a real cut is a glue-assist partial cut.
-    if (e.valueA <= 0.005f) return false;
+    if (e.valueA <= kPointTolerance) return false;
     e.baseType = 7;
     d.write("GENTP", 7.0f);
   }
@@ -373,7 +374,7 @@ float itemRuleThickness(EngineContext* workspace, const Item* item) {
   if (item->typeCode >= 41 && item->typeCode <= 79) {
     const LineTypeEntry* e = findLineType(workspace, item->typeCode);
     const int kind = e ? int(e->kind) : 0;
-    if (e && e->burnType == 1 && (kind < 3 || kind > 9) && e->slot >= 0.005f) return e->slot;
+    if (e && e->burnType == 1 && (kind < 3 || kind > 9) && e->slot >= kPointTolerance) return e->slot;
   }
   const int16_t pointage = itemPointage(item);
   return pointage == 255 ? 0.5334f : float(pointage) * 0.3556f;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -20,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr int16_t kOutlineLineType = 14;
 constexpr int16_t kPieceCode = 20;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/constructed_patterns.h"
@@ -41,7 +42,7 @@ double stepByPeriods(double value, double step, Holds holds) {
 double landPhase(double land, double period, double gap, double& raised) {
   if (land >= 0.0) return land;
   double x = land;
-  if (period > 0.0) x = stepByPeriods(x, period, [&](double v) { return v < 0.005 - period; });
+  if (period > 0.0) x = stepByPeriods(x, period, [&](double v) { return v < kPointToleranceD - period; });
   raised = x;
   return gap - x - period;
 }
@@ -59,7 +60,7 @@ PatternLands chainLands(const LineTypeEntry& entry, float scale, float chainLeng
   if (!cutAndGap) {
     gap = entry.valueA;
     cut = entry.repeatLength - entry.valueA;
-    landEnd = entry.valueA <= 0.005f ? 1 : 0;
+    landEnd = entry.valueA <= kPointTolerance ? 1 : 0;
   }
   const double P = double(entry.repeatLength) * s, G = gap * s, Ls = double(entry.land) * s;
   const double L = chainLength;
@@ -76,10 +77,11 @@ PatternLands chainLands(const LineTypeEntry& entry, float scale, float chainLeng
     if (S >= P) S -= P;
     E = A;
   } else if (landEnd == 0 && cut + gap > 0.0) {
-    const double n = Ls >= 0.0 ? std::trunc(((L - 2.0 * A) / s - cut + 0.005) / (cut + gap)) + 1.0
-                               : std::trunc(((L + 2.0 * raised) / s - cut + 0.005) / (cut + gap)) + 2.0;
+    const double n = Ls >= 0.0
+                         ? std::trunc(((L - 2.0 * A) / s - cut + kPointToleranceD) / (cut + gap)) + 1.0
+                         : std::trunc(((L + 2.0 * raised) / s - cut + kPointToleranceD) / (cut + gap)) + 2.0;
     S = (L - n * s * (cut + gap) + G) / 2.0;
-    if (Ls > 0.0 && S < Ls - 0.005) S += P / 2.0;
+    if (Ls > 0.0 && S < Ls - kPointToleranceD) S += P / 2.0;
     E = S >= G ? S - G : 0.0;
   }
   if (!cutAndGap) S = P - G + S;

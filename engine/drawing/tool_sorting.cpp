@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
@@ -115,7 +116,8 @@ int patternToolOf(const LineTypeEntry& e) {
   } else if (patternedKind(e.kind)) {
     tool = table.patterned;
   }
-  if (tool == 10 && e.kind == LineTypeKind::CutAndGap && e.valueA > table.cutLimit + 0.005f) tool = 9;
+  if (tool == 10 && e.kind == LineTypeKind::CutAndGap && e.valueA > table.cutLimit + kPointTolerance)
+    tool = 9;
   return tool;
 }
 

@@ -1,9 +1,9 @@
 #include "engine/drawing/type_compare.h"
 
 #include <algorithm>
-
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kSame = 0.005f;
+constexpr float kSame = kPointTolerance;
 
 bool near(float a, float b) { return std::fabs(a - b) <= kSame; }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/variables/variable_access.h"
@@ -145,7 +146,7 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
     w.number("RULHT", nthListNumber(definition3, 1));
     w.number("RCOST", nthListNumber(definition3, 2));
     w.number("ROTARY", nthListNumber(definition3, 3));
-    if (nthListNumber(definition3, 4) > 0.005f) {
+    if (nthListNumber(definition3, 4) > kPointTolerance) {
       w.number("NOMSPA", nthListNumber(definition3, 5));
       w.number("ACTSPA", nthListNumber(definition3, 6));
       w.number("CYLDIA", nthListNumber(definition3, 7));
@@ -180,7 +181,7 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
         float caliper = 0.0f;
         (void)getNumberVariable(ws, "CAL", caliper);
         float width = std::tan(nthListNumber(definition2, 1) * kDegrees) * caliper * ws->unitScale;
-        if (nthListNumber(definition2, 3) < -0.005f) width = -width;
+        if (nthListNumber(definition2, 3) < -kPointTolerance) width = -width;
         w.number("WIDTH", width);
       }
       if (kind == -11) w.text("WNAME$", windowName);

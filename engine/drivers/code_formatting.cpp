@@ -6,13 +6,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/tolerances.h"
 #include "engine/drivers/tune_files.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kMirrorTolerance = 0.005f;
+constexpr float kMirrorTolerance = kPointTolerance;
 constexpr size_t kFormatWordLength = 132;
 
 void put(char c, std::span<char> buffer, int16_t& position) {

@@ -9,6 +9,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/files/codepage.h"
 #include "engine/files/file_layer.h"
@@ -243,8 +244,8 @@ ImageItem* makeImage(FileLayer& fl, ItemStreamState& s, const StreamRecord& r) {
   image->scaleValue = r.f[14];
   if (r.n[5] == 0) {
     Transform2D& t = image->placement;
-    if (std::fabs(t.a) < 0.005f && std::fabs(t.b) < 0.005f && std::fabs(t.c) < 0.005f &&
-        std::fabs(t.d) < 0.005f) {
+    if (std::fabs(t.a) < kPointTolerance && std::fabs(t.b) < kPointTolerance &&
+        std::fabs(t.c) < kPointTolerance && std::fabs(t.d) < kPointTolerance) {
       t.a = 1.0f;
       t.d = 1.0f;
     }

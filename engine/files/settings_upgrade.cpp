@@ -8,6 +8,7 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/sections/section_names.h"
@@ -113,7 +114,7 @@ int tackBevelCode(float tackWidth, float& width, float left, float right) {
   const float longer = right >= left ? right : left;
   const float shorter = right >= left ? left : right;
   int side = static_cast<double>(shorter) > static_cast<double>(longer) * 0.5 ? 0 : (left > right ? 1 : 2);
-  if (longer < 0.005f) return 0;
+  if (longer < kPointTolerance) return 0;
   if (width < 0.0f) {
     width = -width;
     if (side != 0) side = 3 - side;
@@ -219,7 +220,7 @@ TackBevel tackBevelClass(float a, float b, float left, float right) {
   const float smaller = std::min(left, right);
   const float larger = right > left ? right : left;
   out.sideFlag = static_cast<double>(smaller) > static_cast<double>(std::max(left, right)) * 0.5 ? 1 : 0;
-  if (larger < 0.005f) return TackBevel{};
+  if (larger < kPointTolerance) return TackBevel{};
   out.bevelClass = bevelClassOfAngle(std::atan2((b - std::fabs(a)) * 0.5f, larger));
   return out;
 }

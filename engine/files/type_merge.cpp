@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/colour_merge.h"
 #include "engine/drawing/colour_table.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
@@ -20,7 +22,6 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/settings_upgrade.h"
 #include "engine/files/workspace_file.h"
-#include "engine/drawing/colour_merge.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/type_renumbering.h"
 #include "engine/session/engine_globals.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int kFontMapSize = 272;
 constexpr int kFirstUserCode = 40;
 constexpr int kUserCodeLimit = 80;  // codes and font numbers stop below it
-constexpr float kSame = 0.005f;
+constexpr float kSame = kPointTolerance;
 
 // The moved items, as a tree or as a list: what merging reads and renumbers.
 struct MergeTarget {

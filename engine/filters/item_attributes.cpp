@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/points.h"
 
@@ -45,7 +46,8 @@ void bezierEndAngles(const BezierItem& z, float& startAngle, float& endAngle) {
 }
 
 bool realHolds(const RangeNode* r, float value) {
-  return double(r->lowReal) - 0.005 <= double(value) && double(value) <= double(r->highReal) + 0.005;
+  return double(r->lowReal) - kPointToleranceD <= double(value) &&
+         double(value) <= double(r->highReal) + kPointToleranceD;
 }
 
 bool isUserLineType(int16_t type) {
@@ -57,7 +59,7 @@ bool isUserLineType(int16_t type) {
 float slotWidth(EngineContext* workspace, const ItemAttributes& at) {
   if (isUserLineType(at.lineType)) {
     const LineTypeEntry* e = findLineType(workspace, at.lineType);
-    if (e && e->burnType == 1 && e->slot >= 0.005f) return e->slot;
+    if (e && e->burnType == 1 && e->slot >= kPointTolerance) return e->slot;
   }
   return at.pointage * 0.3556f;
 }
@@ -88,8 +90,8 @@ bool categoryHolds(EngineContext* workspace, const RangeNode* first, const ItemA
           if (inInt(e->baseType)) return true;
           // Types that cut like a plain knife also count as generic type 1.
           const bool narrowWaveOrZigzag =
-              (e->kind == LineTypeKind::Wave || e->kind == LineTypeKind::Zigzag) && e->width < 0.005f &&
-              e->valueEFlag == 0;
+              (e->kind == LineTypeKind::Wave || e->kind == LineTypeKind::Zigzag) &&
+              e->width < kPointTolerance && e->valueEFlag == 0;
           const bool perforation = e->kind == LineTypeKind::SlantedPerf || e->kind == LineTypeKind::Scallop;
           if ((narrowWaveOrZigzag || perforation) && inInt(1)) return true;
         }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "platform/status_codes.h"
@@ -221,7 +222,7 @@ bool parseScaledRange(const char* text, bool isLength, float* low, float* high) 
   float scale = currentUnitScale();
   *low *= scale;
   *high *= scale;
-  float slack = form == 1 ? 0.012954f : form == 2 ? 0.005f : 0.0f;
+  float slack = form == 1 ? 0.012954f : form == 2 ? kPointTolerance : 0.0f;
   *low -= slack;
   *high += slack;
   return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -14,7 +15,7 @@ namespace engine {
 namespace {
 
 constexpr float kSplitSweep = 3.1365926f;   // a half turn less 0.005
-constexpr float kDiameterMargin = 0.005f;   // crossing a centre line by more than this splits
+constexpr float kDiameterMargin = kPointTolerance;  // crossing a centre line by more than this splits
 constexpr float kSplitNearEnd = 0.003f;     // a vertical split this close to an end's y is skipped
 constexpr float kBezierStep = 0.02f;        // step of the nearest-point search on a Bezier
 constexpr float kReversal = 0.01f;          // a move reversing an arc by less than this flattens it

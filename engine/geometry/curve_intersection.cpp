@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
@@ -11,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;           // points coincide, boxes overlap, pieces are short
+constexpr float kTol = kPointTolerance;  // points coincide, boxes overlap, pieces are short
 constexpr float kTransversal = 0.02f;    // end tangents this far from parallel cross once
 constexpr float kNearlyParallel = 0.15f; // below this at all four ends: the tangent solver
 constexpr float kRootsApart = 0.02f;     // two crossings this far apart are searched apart
@@ -22,8 +24,9 @@ constexpr int kTangentSteps = 5;
 constexpr int kMaxDepth = 40;            // halvings of one piece pair (guards against NaN input)
 
 bool coincide(Point2D p, Point2D q) { return pointsCoincide(p, q); }
-Point2D leftNormalOf(Point2D t) { return {-t.y, t.x}; }
-Point2D difference(Point2D p, Point2D q) { return {p.x - q.x, p.y - q.y}; }
+Point2D leftNormalOf(Point2D t) {
+  return {-t.y, t.x};
+}
 
 // Moves t (within [lo, hi]) to the foot of the point on the curve.
 float projectParam(const CurveForm& f, float t, Point2D point, float lo, float hi) {
@@ -31,7 +34,7 @@ float projectParam(const CurveForm& f, float t, Point2D point, float lo, float h
     CurveFrame frame;
     evalCurveFrame(f, t, frame);
     if (frame.speed <= 0.0f) break;
-    t = std::clamp(t + dotProduct(difference(point, frame.point), frame.tangent) / frame.speed, lo, hi);
+    t = std::clamp(t + dotProduct(point - frame.point, frame.tangent) / frame.speed, lo, hi);
   }
   return t;
 }
@@ -168,7 +171,7 @@ void PairSolver::solvePieces(const Piece& a, const Piece& b, int depth) {
 void PairSolver::polish(float a0, float a1, float b0, float b1, float& ta, float& tb) const {
   for (int step = 0; step < 2; ++step) {
     const CurveFrame fa = frameA(ta), fb = frameB(tb);
-    const Point2D v = difference(fb.point, fa.point);
+    const Point2D v = fb.point - fa.point;
     const float k = crossProduct(fa.tangent, fb.tangent);
     if (k == 0.0f || fa.speed <= 0.0f || fb.speed <= 0.0f) return;
     const float na = std::clamp(ta + crossProduct(v, fb.tangent) / k / fa.speed, a0, a1);
@@ -317,7 +320,6 @@ void PairSolver::tangent(float a0, float a1, float b0, float b1) {
   r_.clamp = clampWas;
 }
 
-
 // The closest approach lies normal apart: where the curvatures differ the
 // curves may cross on both sides of it.
 void PairSolver::crossingsNearTouch(float u, float m) {
@@ -351,7 +353,7 @@ void PairSolver::crossingsNearTouch(float u, float m) {
 void PairSolver::alongEachOther(float u, float m) {
   CurveFrame fa = frameA(u), fb = frameB(m);
   if (fb.speed > 0.0f) {
-    m += dotProduct(difference(fa.point, fb.point), fb.tangent) / fb.speed;
+    m += dotProduct(fa.point - fb.point, fb.tangent) / fb.speed;
     fb = frameB(m);
   }
   const bool parallel = std::fabs(crossProduct(fa.tangent, fb.tangent)) < kParallelTangents;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -27,13 +28,6 @@ Point2D unitBetween(Point2D from, Point2D to) {
   return u;
 }
 
-Point2D scaled(Point2D v, float k) { return {v.x * k, v.y * k}; }
-Point2D plus(Point2D a, Point2D b) { return {a.x + b.x, a.y + b.y}; }
-Point2D minus(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-Point2D negated(Point2D v) { return {-v.x, -v.y}; }
-Point2D leftOf(Point2D v) { return {-v.y, v.x}; }
-Point2D rightOf(Point2D v) { return {v.y, -v.x}; }
-
 float squareRoot(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
 
 // The blend arc about c from s to e, turning the way of the sign.
@@ -51,7 +45,7 @@ SegmentGeom blendArc(float r, Point2D c, Point2D s, Point2D e, float sign) {
 // Unit tangent of an arc at a point on it, in its direction of travel.
 Point2D arcTangentAt(const SegmentGeom& a, Point2D p) {
   const Point2D radial = unitBetween(a.centre, p);
-  return a.sweep > 0.0f ? leftOf(radial) : rightOf(radial);
+  return a.sweep > 0.0f ? perpendicular(radial) : -perpendicular(radial);
 }
 
 // Moves one end of arc a onto p (its start when atStart) and takes the sweep
@@ -89,14 +83,14 @@ void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arc
   const Point2D u2 = unitBetween(p, l2In.end);
   if (dotProduct(u1, u2) < -kInLine) return noBlendNeeded(status);
   // n and m are the inward normals of the two lines, r long.
-  Point2D n = scaled(leftOf(u1), r);
+  Point2D n = perpendicular(u1) * r;
   bool side = false;
   if (dotProduct(n, u2) <= 0.0f) {
-    n = scaled(rightOf(u1), r);
+    n = -perpendicular(u1) * r;
     side = true;
   }
-  Point2D m = scaled(leftOf(u2), r);
-  if (dotProduct(m, u1) <= 0.0f) m = scaled(rightOf(u2), r);
+  Point2D m = perpendicular(u2) * r;
+  if (dotProduct(m, u1) <= 0.0f) m = -perpendicular(u2) * r;
   // P + u1 t + n = P + u2 t + m, solved on the better conditioned axis.
   const float dx = u1.x - u2.x;
   const float dy = u1.y - u2.y;
@@ -109,9 +103,9 @@ void filletLines(float r, SegmentGeom& l1In, SegmentGeom& l2In, SegmentGeom& arc
     return fail(status);
   }
   if (t > l1In.length + kPointTolerance || t > l2In.length + kPointTolerance) return fail(status);
-  const Point2D start = t < l1In.length ? plus(p, scaled(u1, t)) : l1In.start;
-  const Point2D end = t < l2In.length ? plus(p, scaled(u2, t)) : l2In.end;
-  arcOut = blendArc(r, plus(plus(p, scaled(u1, t)), n), start, end, side ? 1.0f : -1.0f);
+  const Point2D start = t < l1In.length ? (p + (u1 * t)) : l1In.start;
+  const Point2D end = t < l2In.length ? (p + (u2 * t)) : l2In.end;
+  arcOut = blendArc(r, (p + (u1 * t)) + n, start, end, side ? 1.0f : -1.0f);
   l1In.end = arcOut.start;
   l1In.length = pointDistance(l1In.start, l1In.end);
   l2In.start = arcOut.end;
@@ -126,19 +120,19 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
   SegmentGeom l = lineIn;
   SegmentGeom a = arcIn;
   const Point2D u = unitBetween(l.end, l.start);
-  const Point2D v = minus(a.centre, a.start);
+  const Point2D v = a.centre - a.start;
   const Point2D t = arcTangentAt(a, a.start);
   float d = a.sweep > 0.0f ? 1.0f : -1.0f;
   if (dotProduct(u, v) < 0.0f) d = -d;
-  Point2D n = scaled(leftOf(u), r);
-  if (dotProduct(n, t) < 0.0f) n = negated(n);
+  Point2D n = perpendicular(u) * r;
+  if (dotProduct(n, t) < 0.0f) n = -n;
   float c = 0.0f;
   const float along = dotProduct(u, t);
   if (std::fabs(along) < kInLine) {
     c = dotProduct(v, u) > 0.0f ? a.radius - r : a.radius + r;
   } else if (along > 0.0f) {
     // The line folds back along the arc.
-    if (dotProduct(n, v) < 0.0f) n = negated(n);
+    if (dotProduct(n, v) < 0.0f) n = -n;
     c = a.radius + r;
     d = a.sweep > 0.0f ? -1.0f : 1.0f;
   } else {
@@ -146,7 +140,7 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
   }
   if (c < kFilletMinimum) return fail(status);
   // m runs from the line offset by n (through the corner + n) to the centre.
-  const Point2D m = minus(v, n);
+  const Point2D m = v - n;
   const float o = std::fabs(dotProduct(n, m) / r);
   float h = 0.0f;
   if (c > o + kPointTolerance) {
@@ -162,11 +156,11 @@ void filletLineArc(float r, SegmentGeom& lineIn, SegmentGeom& arcIn, SegmentGeom
     l.end = l.start;
     l.length = 0.0f;
   } else {
-    l.end = plus(l.end, scaled(u, e));
+    l.end = l.end + (u * e);
     l.length = rest;
   }
-  const Point2D centre = plus(l.end, n);
-  const Point2D touch = plus(centre, scaled(minus(a.centre, centre), (c - a.radius) / c));
+  const Point2D centre = l.end + n;
+  const Point2D touch = centre + ((a.centre - centre) * ((c - a.radius) / c));
   SegmentGeom blend = blendArc(r, centre, l.end, touch, d);
   Point2D blendEnd = blend.end;
   if (!trimArc(a, blend.end, true, &blendEnd)) return fail(status);
@@ -192,14 +186,14 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   float f = 0.0f;
   unitVectorBetween(a1.centre, a2.centre, w, f);
   // Back along a1 from its end, on along a2 from its start.
-  const Point2D e1 = negated(arcTangentAt(a1, a1.end));
+  const Point2D e1 = -arcTangentAt(a1, a1.end);
   const Point2D e2 = arcTangentAt(a2, a2.start);
   const Point2D toCentre1 = unitBetween(a1.end, a1.centre);
   const Point2D toCentre2 = unitBetween(a2.start, a2.centre);
   float a = dotProduct(e2, toCentre1) < 0.0f ? a1.radius + r : a1.radius - r;
   float b = dotProduct(e1, toCentre2) < 0.0f ? a2.radius + r : a2.radius - r;
   if (a < kFilletMinimum || b < kFilletMinimum) return fail(status);
-  Point2D p = rightOf(w);
+  Point2D p = -perpendicular(w);
   const float agreement = dotProduct(e1, e2);
   float sideTest = 0.0f;
   if (std::fabs(agreement) < kInLine) {
@@ -211,7 +205,7 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   } else {
     return noBlendNeeded(status);
   }
-  if (sideTest < 0.0f) p = negated(p);
+  if (sideTest < 0.0f) p = -p;
   const float o = (f * f - b * b + a * a) / (2.0f * f);
   if (a * a - o * o < 0.0f) return fail(status);
   float h = 0.0f;
@@ -220,9 +214,9 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   } else if (!(a > o - kPointTolerance)) {
     return fail(status);
   }
-  const Point2D centre = plus(plus(a1.centre, scaled(w, o)), scaled(p, h));
-  const Point2D touch1 = plus(centre, scaled(minus(a1.centre, centre), (a - a1.radius) / a));
-  const Point2D touch2 = plus(centre, scaled(minus(a2.centre, centre), (b - a2.radius) / b));
+  const Point2D centre = (a1.centre + (w * o)) + (p * h);
+  const Point2D touch1 = centre + ((a1.centre - centre) * ((a - a1.radius) / a));
+  const Point2D touch2 = centre + ((a2.centre - centre) * ((b - a2.radius) / b));
   const float sign = (a1.radius - a) * a1.sweep;
   SegmentGeom blend = blendArc(r, centre, touch1, touch2, sign);
   Point2D start = blend.start;

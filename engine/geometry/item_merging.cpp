@@ -5,6 +5,7 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/curves.h"
@@ -16,8 +17,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kShort = 0.005f;          // an item this short is absorbed
-constexpr float kWidthMatch = 0.005f;     // bridge and nick widths that count as equal
+constexpr float kShort = kPointTolerance;       // an item this short is absorbed
+constexpr float kWidthMatch = kPointTolerance;  // bridge and nick widths that count as equal
 constexpr float kModeFiveLength = 0.5f;   // mode 5 merges only items up to this long
 constexpr float kJointDot = 0.3f;         // the joint tangents must point the same way
 constexpr float kJointCross = 0.1f;       // ...and, in the strict modes, along each other

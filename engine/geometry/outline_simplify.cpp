@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kShortest = 0.005f;
+constexpr float kShortest = kPointTolerance;
 
 bool marked(const Item* item) { return item->typeCode == kPoorlyFittedType; }
 

@@ -1,19 +1,14 @@
 #pragma once
-// Points, vectors and angles: the engine's fixed tolerances and the small
-// value operations every part of the geometry code builds on. Coordinates and
-// results are 32-bit floats; square roots and trigonometric functions are
-// evaluated in double and rounded to float.
+// Points, vectors and angles: the fixed turns and the small value operations
+// every part of the geometry code builds on (the tolerances are in
+// engine/base/tolerances.h, the vector operators in engine/base/vectors.h).
+// Coordinates and results are 32-bit floats; square roots and trigonometric
+// functions are evaluated in double and rounded to float.
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
-// Two points coincide when both coordinates differ by less than this; a
-// vector shorter than it has no direction.
-inline constexpr float kPointTolerance = 0.005f;
-// Two angles in radians are equal within this.
-inline constexpr float kAngleTolerance = 1e-5f;
-// Two angles in degrees are equal within this.
-inline constexpr float kDegreeTolerance = 0.1f;
 // A vector shorter than this has the direction of a quarter turn.
 inline constexpr float kPolarCutoff = 1e-6f;
 inline constexpr float kFullTurn = 6.2831855f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 
@@ -9,13 +11,12 @@ namespace engine {
 
 namespace {
 
-constexpr float kShort = 0.005f;       // operands and radii below this are points
+constexpr float kShort = kPointTolerance;  // operands and radii below this are points
 constexpr float kParallel = 1e-5f;     // sine of the angle of parallel lines
 constexpr float kTangent = 0.0025f;    // half chords up to this touch
 constexpr float kSnapOffset = 0.0025f; // an end this close to the other segment lies on it
 constexpr float kNearOffset = 0.01f;   // the near flag's distance off a segment
 
-Point2D minus(Point2D p, Point2D q) { return {p.x - q.x, p.y - q.y}; }
 Point2D along(Point2D p, Point2D d, float t) { return {p.x + d.x * t, p.y + d.y * t}; }
 float norm(Point2D v) { return static_cast<float>(std::hypot(double(v.x), double(v.y))); }
 float root(float v) { return v > 0.0f ? static_cast<float>(std::sqrt(double(v))) : 0.0f; }
@@ -40,9 +41,9 @@ void lineLine(SegmentIntersection& r) {
   const float lengthA = segmentSpan(r.segA);
   const float lengthB = segmentSpan(r.segB);
   if (lengthA < kShort || lengthB < kShort) return;
-  const Point2D dA = scaleVector(1.0f / lengthA, minus(r.segA.end, r.segA.start));
-  const Point2D dB = scaleVector(1.0f / lengthB, minus(r.segB.end, r.segB.start));
-  const Point2D w = minus(r.segB.start, r.segA.start);
+  const Point2D dA = scaleVector(1.0f / lengthA, r.segA.end - r.segA.start);
+  const Point2D dB = scaleVector(1.0f / lengthB, r.segB.end - r.segB.start);
+  const Point2D w = r.segB.start - r.segA.start;
   const float g = crossProduct(dA, dB);
   if (std::fabs(g) < kParallel) {
     const float apart = std::fabs(crossProduct(w, dB));
@@ -81,7 +82,7 @@ void arcArc(SegmentIntersection& r) {
   const float rA = r.segA.radius;
   const float rB = r.segB.radius;
   const Point2D cA = r.segA.centre;
-  const Point2D gap = minus(r.segB.centre, cA);
+  const Point2D gap = r.segB.centre - cA;
   const float d = norm(gap);
   if (d < kShort) {
     if (rA > kShort || rB > kShort) {
@@ -138,9 +139,9 @@ struct ArcLineSlots {
 void arcLine(SegmentIntersection& r, const SegmentGeom& arc, const SegmentGeom& line, const ArcLineSlots& slot) {
   const float radius = arc.radius;
   const float lineLength = segmentSpan(line);
-  const Point2D v = minus(arc.centre, line.start);
+  const Point2D v = arc.centre - line.start;
   const bool pointLine = lineLength < kShort;
-  const Point2D t = pointLine ? Point2D{} : scaleVector(1.0f / lineLength, minus(line.end, line.start));
+  const Point2D t = pointLine ? Point2D{} : scaleVector(1.0f / lineLength, line.end - line.start);
   const float delta = pointLine ? norm(v) : std::fabs(crossProduct(v, t));
   if (pointLine || radius < kShort) {
     if (delta >= kShort) return;

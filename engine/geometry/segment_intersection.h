@@ -14,11 +14,12 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
 // Tolerance of the computation unless a caller gives another.
-inline constexpr float kSegmentHitTolerance = 0.005f;
+inline constexpr float kSegmentHitTolerance = kPointTolerance;
 // Count of collinear lines and of concentric arcs: no single-point answer.
 inline constexpr int16_t kSegmentsCoincide = -1;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_set.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -14,8 +15,6 @@ namespace engine {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-Point2D add(Point2D p, Point2D v, float t) { return {p.x + v.x * t, p.y + v.y * t}; }
 
 float arcRadius(const SegmentGeom& s) {
   const float r = pointDistance(s.centre, s.start);
@@ -58,7 +57,7 @@ bool lineCrossing(Point2D p, Point2D u, Point2D q, Point2D v, Point2D& out) {
   const float den = crossProduct(u, v);
   if (std::fabs(den) < 1e-6f) return false;
   const float t = crossProduct({q.x - p.x, q.y - p.y}, v) / den;
-  out = add(p, u, t);
+  out = p + u * t;
   return true;
 }
 
@@ -70,7 +69,7 @@ bool offsetSegment(SegmentGeom& g, float d) {
     Point2D t;
     segmentStartTangent(g, t);
     const Point2D n = leftNormal(t);
-    setStraight(g, add(g.start, n, d), add(g.end, n, d));
+    setStraight(g, g.start + n * d, g.end + n * d);
     return true;
   }
   const float r = arcRadius(g);
@@ -130,7 +129,7 @@ float mapPatternPoint(Point2D proto, float distance, const SegmentGeom& s, const
     segmentStartTangent(following->geometry, t);
   else
     tangentAtDistance(s, d, t);
-  out = add(on, leftNormal(t), proto.y);
+  out = on + leftNormal(t) * proto.y;
   return d;
 }
 

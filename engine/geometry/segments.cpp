@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 
 namespace engine {
@@ -13,8 +14,6 @@ namespace {
 bool belowPointTolerance(float value) {
   return std::fabs(static_cast<double>(value)) < static_cast<double>(kPointTolerance);
 }
-
-Point2D minus(Point2D p, Point2D q) { return {p.x - q.x, p.y - q.y}; }
 
 void makeStraight(Point2D a, Point2D c, SegmentGeom& out) {
   out.start = a;
@@ -26,7 +25,7 @@ void makeStraight(Point2D a, Point2D c, SegmentGeom& out) {
 
 // Unit tangent of an arc at a point of its circle, in the direction of travel.
 Point2D arcTangentAtPoint(const SegmentGeom& s, Point2D p) {
-  const Point2D r = minus(p, s.centre);
+  const Point2D r = p - s.centre;
   Point2D t{-r.y / s.radius, r.x / s.radius};
   if (s.sweep < 0.0f) t = {-t.x, -t.y};
   return t;
@@ -69,7 +68,7 @@ void projectPointOnSegment(Point2D q, const SegmentGeom& s, Point2D& foot, float
       return;
     }
     const Point2D u{(s.end.x - s.start.x) / s.length, (s.end.y - s.start.y) / s.length};
-    const Point2D v = minus(q, s.start);
+    const Point2D v = q - s.start;
     along = dotProduct(v, u);
     offset = crossProduct(u, v);
     foot = {s.start.x + u.x * along, s.start.y + u.y * along};
@@ -305,14 +304,14 @@ void lineLineIntersection(const Point2D points[4], Point2D& out) {
   const Point2D& p2 = points[1];
   const Point2D& p3 = points[2];
   const Point2D& p4 = points[3];
-  const Point2D u = minus(p3, p1);
-  const Point2D w = minus(p4, p2);
+  const Point2D u = p3 - p1;
+  const Point2D w = p4 - p2;
   const float c = crossProduct(u, w);
   if (std::fabs(c) <= 1e-10f) {
     out = p1;
     return;
   }
-  const float t = crossProduct(minus(p2, p1), w) / c;
+  const float t = crossProduct(p2 - p1, w) / c;
   out = {p1.x + u.x * t, p1.y + u.y * t};
 }
 
@@ -326,7 +325,7 @@ void lineIntersectionFlag(Point2D p0, Point2D p1, Point2D q0, Point2D q1, int& f
   const float c = crossProduct(u, w);
   if (std::fabs(c) < kAngleTolerance) return;
   found = 1;
-  const float t = crossProduct(minus(q0, p0), w) / c;
+  const float t = crossProduct(q0 - p0, w) / c;
   out = {p0.x + u.x * t, p0.y + u.y * t};
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/engine_lock.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_anchors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr float kNoScore = 1e10f;
 
-Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
-Point2D plus(Point2D a, Point2D b) { return Point2D{a.x + b.x, a.y + b.y}; }
 Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
 Point2D leftOf(Point2D u) { return Point2D{-u.y, u.x}; }
 
@@ -86,10 +85,10 @@ float tangentCircleTwoLines(const SegmentGeom& a, Point2D pickA, const SegmentGe
   float h = 0.0f;
   const bool crossing = count == 1;
   if (crossing) {
-    const Point2D v = minus(c, x);
+    const Point2D v = c - x;
     if (crossProduct(ua, v) < 0.0f) ua = scaleVector(-1.0f, ua);
     if (crossProduct(ub, v) > 0.0f) ub = scaleVector(-1.0f, ub);
-    m = unitOrZero(plus(ua, ub));
+    m = unitOrZero(ua + ub);
     o = x;
   } else {
     float offset = 0.0f;
@@ -125,7 +124,7 @@ float tangentCircleTwoLines(const SegmentGeom& a, Point2D pickA, const SegmentGe
   const Point2D p2 = along(o, m, d2);
   bool first = false;
   if (state.side != 0) {
-    first = dotProduct(minus(p1, c), minus(p1, o)) * float(state.side) > 0.0f;
+    first = dotProduct(p1 - c, p1 - o) * float(state.side) > 0.0f;
   } else {
     // The line on which P1's foot lies farther from the pick decides.
     const Point2D footA = footOn(a, p1);
@@ -196,7 +195,7 @@ float tangentCircleLineArc(const SegmentGeom& line, Point2D pickLine, const Segm
     return k;
   };
   auto centreOf = [&](const Candidate& k) {
-    return plus(along(f, n, float(k.r)), scaleVector(float(k.x), xAxis));
+    return along(f, n, float(k.r)) + scaleVector(float(k.x), xAxis);
   };
 
   Candidate chosen;
@@ -263,9 +262,9 @@ float tangentCircleTwoArcs(const SegmentGeom& a, Point2D pickA, const SegmentGeo
     k.score = k.radius > kPointTolerance
                   ? pointDistance(k.touchA, state.touchA) + pointDistance(k.touchB, state.touchB)
                   : kNoScore;
-    const bool counterclockwise = crossProduct(minus(k.touchA, k.centre), minus(k.touchB, k.centre)) > 0.0f;
+    const bool counterclockwise = crossProduct(k.touchA - k.centre, k.touchB - k.centre) > 0.0f;
     k.code = (i + 1) * (counterclockwise ? 1 : -1);
-    k.direction = unitOrZero(minus(k.centre, c));
+    k.direction = unitOrZero(k.centre - c);
   }
   const Candidate* winner = nullptr;
   if (state.side == 0) {
@@ -341,7 +340,7 @@ Point2D tangentArcThroughPoint(Point2D start, Point2D target, float radius, floa
   // Centre = start + t n with n the left normal of the start direction and
   // |centre - target| = |radius|.
   const Point2D n{-float(std::sin(double(startAngle))), float(std::cos(double(startAngle)))};
-  const Point2D d = minus(start, target);
+  const Point2D d = start - target;
   const double nd = dotProduct(n, d);
   const double disc = nd * nd - (double(d.x) * d.x + double(d.y) * d.y - double(radius) * radius);
   if (disc < -double(tol) * tol) {
@@ -362,7 +361,7 @@ Point2D tangentArcThroughPoint(Point2D start, Point2D target, float radius, floa
 
 float arcRadiusThroughPoint(Point2D start, Point2D target, float angle) {
   const Point2D n{-float(std::sin(double(angle))), float(std::cos(double(angle)))};
-  const Point2D d = minus(target, start);
+  const Point2D d = target - start;
   const double chord2 = double(d.x) * d.x + double(d.y) * d.y;
   const double across = dotProduct(n, d);
   if (std::fabs(across) < 1e-6 || chord2 < double(kPointTolerance) * kPointTolerance)

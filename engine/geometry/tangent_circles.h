@@ -14,6 +14,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/segment_intersection.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ bool tangentDirection(Point2D p, float radius, Point2D r, int code, Point2D* dir
 // The tolerance and the two answer flags of tangentArcThroughPoint and the
 // touching-point constructions (drafting state; use under the engine lock).
 struct TangentArcState {
-  float tolerance = 0.005f;
+  float tolerance = kPointTolerance;
   bool noSolution = false;
   bool tooSmall = false;
 };

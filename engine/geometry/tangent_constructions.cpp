@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
+
 namespace engine {
 
 namespace {
@@ -16,10 +18,6 @@ float directionOf(Point2D from, Point2D to) {
   if (a < 0.0f) a += kTwoPi;
   if (a >= kTwoPi) a -= kTwoPi;
   return a;
-}
-
-float cross(Point2D a, Point2D b) {
-  return a.x * b.y - a.y * b.x;
 }
 
 // The radius of the circle tangent to the line (point a, unit direction u)
@@ -51,7 +49,7 @@ float tangentExitAngle(Point2D centre, float& r, Point2D point) {
     const float spread = std::acos(radius / d);
     for (float s : {1.0f, -1.0f}) {
       const Point2D c{centre.x + radius * std::cos(base + s * spread), centre.y + radius * std::sin(base + s * spread)};
-      const float turn = cross({c.x - centre.x, c.y - centre.y}, {point.x - c.x, point.y - c.y});
+      const float turn = cross(c - centre, point - c);
       if ((r < 0.0f) == (turn > 0.0f)) {
         t = c;
         break;

@@ -3,35 +3,38 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/segment_intersection.h"
 #include "platform/status_codes.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kTwoPi = 6.28318531f;
 
 using Kind = ConstructionElementKind;
 
-Point2D add(Point2D a, Point2D b) { return {a.x + b.x, a.y + b.y}; }
-Point2D sub(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-Point2D scale(Point2D a, float k) { return {a.x * k, a.y * k}; }
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
-float cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
-float length(Point2D a) { return std::hypot(a.x, a.y); }
-float dist(Point2D a, Point2D b) { return length(sub(a, b)); }
-Point2D unit(Point2D a) {
-  const float l = length(a);
-  return l > 0.0f ? scale(a, 1.0f / l) : Point2D{};
+// The length by hypot, which keeps the tangent constructions' rounding.
+float hypotLength(Point2D a) {
+  return std::hypot(a.x, a.y);
 }
-Point2D leftNormal(Point2D u) { return {-u.y, u.x}; }
+float dist(Point2D a, Point2D b) {
+  return hypotLength(a - b);
+}
+Point2D unit(Point2D a) {
+  const float l = hypotLength(a);
+  return l > 0.0f ? (a * (1.0f / l)) : Point2D{};
+}
 float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 bool isLine(const ConstructionElement& e) { return e.kind == Kind::Line; }
 bool isCircle(const ConstructionElement& e) { return e.kind == Kind::Circle; }
 bool isPoint(const ConstructionElement& e) { return e.kind == Kind::Point; }
-Point2D direction(const SegmentGeom& s) { return unit(sub(s.end, s.start)); }
+Point2D direction(const SegmentGeom& s) {
+  return unit(s.end - s.start);
+}
 // The point of a point element, the centre of a circle.
 Point2D centreOf(const ConstructionElement& e) { return isPoint(e) ? e.point : e.segment.centre; }
 float radiusOf(const ConstructionElement& e) { return isCircle(e) ? e.segment.radius : 0.0f; }
@@ -77,7 +80,7 @@ SegmentGeom arcBetween(Point2D centre, float radius, Point2D a, Point2D b, float
   s.radius = radius;
   s.start = a;
   s.end = b;
-  float sweep = angleOf(sub(b, centre)) - angleOf(sub(a, centre));
+  float sweep = angleOf(b - centre) - angleOf(a - centre);
   if (sweep < 0.0f) sweep += kTwoPi;
   if (sense < 0.0f) sweep -= kTwoPi;
   s.sweep = sweep;
@@ -87,7 +90,7 @@ SegmentGeom arcBetween(Point2D centre, float radius, Point2D a, Point2D b, float
 
 // Whether the point's direction from the centre lies within the arc.
 bool arcSpans(const SegmentGeom& arc, Point2D p) {
-  float t = angleOf(sub(p, arc.centre)) - angleOf(sub(arc.start, arc.centre));
+  float t = angleOf(p - arc.centre) - angleOf(arc.start - arc.centre);
   if (arc.sweep >= 0.0f) {
     if (t < 0.0f) t += kTwoPi;
     return t <= arc.sweep + 1e-5f;
@@ -113,9 +116,9 @@ SegmentGeom offsetElement(const ConstructionElement& e, int which, int size, flo
   if (isPoint(e)) return fullCircle(e.point, std::fabs(x), 1.0f);
   const bool leftSide = which == 1 ? (size == 1 || size == 2) : (size == 1 || size == 3);
   if (isLine(e)) {
-    const Point2D n = leftNormal(direction(e.segment));
-    const Point2D shift = scale(n, leftSide ? x : -x);
-    return straight(add(e.segment.start, shift), add(e.segment.end, shift));
+    const Point2D n = perpendicular(direction(e.segment));
+    const Point2D shift = n * (leftSide ? x : -x);
+    return straight(e.segment.start + shift, e.segment.end + shift);
   }
   const float r = e.segment.radius;
   const float s = e.segment.sweep;
@@ -132,7 +135,7 @@ SegmentGeom offsetElement(const ConstructionElement& e, int which, int size, flo
 }  // namespace
 
 int pointSideOfSegment(const SegmentGeom& segment, Point2D p) {
-  if (segment.radius < 0.0f) return cross(sub(segment.end, segment.start), sub(p, segment.start)) > 0.0f ? 1 : -1;
+  if (segment.radius < 0.0f) return cross(segment.end - segment.start, p - segment.start) > 0.0f ? 1 : -1;
   const bool inside = dist(p, segment.centre) <= segment.radius;
   return (inside && segment.sweep > 0.0f) || (!inside && segment.sweep < 0.0f) ? 1 : -1;
 }
@@ -140,8 +143,8 @@ int pointSideOfSegment(const SegmentGeom& segment, Point2D p) {
 bool tangentsRunOpposite(Point2D p, const SegmentGeom& s1, const SegmentGeom& s2) {
   auto tangent = [p](const SegmentGeom& s) {
     if (s.radius < 0.0f) return direction(s);
-    const Point2D r = unit(sub(p, s.centre));
-    return s.sweep >= 0.0f ? leftNormal(r) : scale(leftNormal(r), -1.0f);
+    const Point2D r = unit(p - s.centre);
+    return s.sweep >= 0.0f ? perpendicular(r) : (perpendicular(r) * -1.0f);
   };
   return dot(tangent(s1), tangent(s2)) < 0.0f;
 }
@@ -163,11 +166,11 @@ int circleTangentToTwo(int code, const ConstructionElement& e1, const Constructi
     Point2D reference;
     Point2D d;
     if (isLine(e1)) {
-      d = leftNormal(direction(e1.segment));
+      d = perpendicular(direction(e1.segment));
       reference = isLine(e2) ? e2.segment.start : centreOf(e2);
     } else if (!isLine(e2)) {
       reference = centreOf(e1);
-      d = sub(centreOf(e2), centreOf(e1));
+      d = centreOf(e2) - centreOf(e1);
     } else {
       const Point2D u = direction(e2.segment);
       d = {u.y, -u.x};
@@ -181,8 +184,8 @@ int circleTangentToTwo(int code, const ConstructionElement& e1, const Constructi
     } else if (isLine(e2) && code % 2 == 0) {
       reverse = !reverse;
     }
-    if (reverse) d = scale(d, -1.0f);
-    if (cross(d, sub(hits.hitA1, reference)) * static_cast<float>(code) < 0.0f) centre = hits.hitA2;
+    if (reverse) d = d * -1.0f;
+    if (cross(d, hits.hitA1 - reference) * static_cast<float>(code) < 0.0f) centre = hits.hitA2;
   }
   out->form = 1;
   out->point = centre;
@@ -199,12 +202,12 @@ bool commonTangentDirection(float r1, Point2D c1, float r2, Point2D c2, int code
   if (offset > d + kTolerance) return false;
   // The tangent touches circle 1 at c1 + r1 n: n . (c2 - c1) = r1 - r2 for
   // an outer tangent (both circles on one side), r1 + r2 for an inner one.
-  const Point2D u = scale(sub(c2, c1), 1.0f / d);
+  const Point2D u = (c2 - c1) * (1.0f / d);
   float a = (outer ? r1 - r2 : r1 + r2) / d;
   a = std::fmax(-1.0f, std::fmin(1.0f, a));
   const float b = std::sqrt(std::fmax(0.0f, 1.0f - a * a));
   const float side = (code > 0 ? 1.0f : -1.0f) * (size <= 2 ? 1.0f : -1.0f);
-  *normal = add(scale(u, a), scale(leftNormal(u), side * b));
+  *normal = (u * a) + (perpendicular(u) * (side * b));
   return true;
 }
 
@@ -229,25 +232,25 @@ bool lineTangentToTwo(int code, const ConstructionElement& e1, const Constructio
     int m = -e;
     if (std::abs(e) == 2 || std::abs(code) == 3) m = e < 0 ? e + 5 : e - 5;
     if (!commonTangentDirection(r2, c2, r1, c1, m, &n)) return false;
-    if (std::abs(m) == 2 || std::abs(m) == 3) n = scale(n, -1.0f);
+    if (std::abs(m) == 2 || std::abs(m) == 3) n = n * -1.0f;
   }
   out->form = 0;
-  out->point = add(c1, scale(n, r1));
+  out->point = c1 + (n * r1);
   out->vector = {-n.y, n.x};
   const ConstructionElement* first = isCircle(e1) ? &e1 : isCircle(e2) ? &e2 : nullptr;
-  if (first && first->segment.radius * first->segment.sweep < 0.0f) out->vector = scale(out->vector, -1.0f);
+  if (first && first->segment.radius * first->segment.sweep < 0.0f) out->vector = out->vector * -1.0f;
   return true;
 }
 
 int arcsTangentLineCirclePoint(const SegmentGeom& line, Point2D q, float x, Point2D p, std::vector<SegmentGeom>* out) {
   out->clear();
   const Point2D u = direction(line);
-  const float hSigned = cross(u, sub(p, line.start));
+  const float hSigned = cross(u, p - line.start);
   if (std::fabs(hSigned) < 1e-8f) return 0;
   // A frame along the line with p on its positive side.
-  const Point2D v = scale(leftNormal(u), sign(hSigned));
-  auto local = [&](Point2D a) { return Point2D{dot(sub(a, line.start), u), dot(sub(a, line.start), v)}; };
-  auto world = [&](Point2D a) { return add(line.start, add(scale(u, a.x), scale(v, a.y))); };
+  const Point2D v = perpendicular(u) * sign(hSigned);
+  auto local = [&](Point2D a) { return Point2D{dot(a - line.start, u), dot(a - line.start, v)}; };
+  auto world = [&](Point2D a) { return line.start + ((u * a.x) + (v * a.y)); };
   const Point2D pl = local(p);
   const Point2D ql = local(q);
   const double pp = pl.x, h = pl.y, qq = ql.x, k = ql.y;
@@ -263,11 +266,11 @@ int arcsTangentLineCirclePoint(const SegmentGeom& line, Point2D q, float x, Poin
       const double w = ((pp - root) * (pp - root) + h * h) / (2.0 * h);
       const Point2D centre = world({static_cast<float>(root), static_cast<float>(w)});
       const Point2D touchLine = world({static_cast<float>(root), 0.0f});
-      const Point2D toQ = sub(q, centre);
+      const Point2D toQ = q - centre;
       Point2D touchCircle = centre;
-      if (length(toQ) > 0.0f) {
+      if (hypotLength(toQ) > 0.0f) {
         const float towards = w + sigma * x >= 0.0 ? 1.0f : -1.0f;
-        touchCircle = add(centre, scale(unit(toQ), towards * static_cast<float>(w)));
+        touchCircle = centre + (unit(toQ) * (towards * static_cast<float>(w)));
       }
       out->push_back(arcThrough(centre, static_cast<float>(w), touchLine, touchCircle, p));
       if (disc == 0.0) break;
@@ -282,7 +285,7 @@ int arcsTangentTwoLinesPoint(const SegmentGeom& l1, const SegmentGeom& l2, Point
   const Point2D u2 = direction(l2);
   auto foot = [](const SegmentGeom& l, Point2D a) {
     const Point2D u = direction(l);
-    return add(l.start, scale(u, dot(sub(a, l.start), u)));
+    return l.start + (u * dot(a - l.start, u));
   };
   auto emit = [&](Point2D centre, float radius) {
     out->push_back(arcThrough(centre, radius, foot(l1, centre), foot(l2, centre), p));
@@ -290,38 +293,38 @@ int arcsTangentTwoLinesPoint(const SegmentGeom& l1, const SegmentGeom& l2, Point
   const float crossing = cross(u1, u2);
   if (std::fabs(crossing) < 1e-6f) {
     // Parallel lines: circles of half their distance on the middle line.
-    const Point2D n = leftNormal(u1);
-    const float d2 = dot(sub(l2.start, l1.start), n);
+    const Point2D n = perpendicular(u1);
+    const float d2 = dot(l2.start - l1.start, n);
     const float r = std::fabs(d2) / 2.0f;
-    const Point2D middle = add(l1.start, scale(n, d2 / 2.0f));
-    const float across = dot(sub(p, middle), n);
+    const Point2D middle = l1.start + (n * (d2 / 2.0f));
+    const float across = dot(p - middle, n);
     if (std::fabs(across) > r + 1e-6f) return 0;
-    const float along = dot(sub(p, middle), u1);
+    const float along = dot(p - middle, u1);
     const float half = std::sqrt(std::fmax(0.0f, r * r - across * across));
-    emit(add(middle, scale(u1, along + half)), r);
-    if (half > 0.0f) emit(add(middle, scale(u1, along - half)), r);
+    emit(middle + (u1 * (along + half)), r);
+    if (half > 0.0f) emit(middle + (u1 * (along - half)), r);
     return static_cast<int>(out->size());
   }
   // The crossing point and the sides of each line that p lies on.
-  const float t = cross(sub(l2.start, l1.start), u2) / crossing;
-  const Point2D corner = add(l1.start, scale(u1, t));
-  const float s1 = sign(cross(u1, sub(p, l1.start)));
-  const float s2 = sign(cross(u2, sub(p, l2.start)));
+  const float t = cross(l2.start - l1.start, u2) / crossing;
+  const Point2D corner = l1.start + (u1 * t);
+  const float s1 = sign(cross(u1, p - l1.start));
+  const float s2 = sign(cross(u2, p - l2.start));
   // Unit directions along the two lines pointing into p's angle.
-  const Point2D a1 = scale(u1, sign(cross(u2, u1)) * s2);
-  const Point2D a2 = scale(u2, sign(cross(u1, u2)) * s1);
-  const Point2D bisector = unit(add(a1, a2));
+  const Point2D a1 = u1 * (sign(cross(u2, u1)) * s2);
+  const Point2D a2 = u2 * (sign(cross(u1, u2)) * s1);
+  const Point2D bisector = unit(a1 + a2);
   const float half = std::acos(std::fmax(-1.0f, std::fmin(1.0f, dot(a1, a2)))) / 2.0f;
   const double sinHalf = std::sin(half);
   const double qa = 1.0 - sinHalf * sinHalf;
-  const Point2D toP = sub(p, corner);
+  const Point2D toP = p - corner;
   const double qb = -2.0 * dot(bisector, toP);
   const double qc = dot(toP, toP);
   const double disc = qb * qb - 4.0 * qa * qc;
   if (qa < 1e-12 || disc < 0.0) return 0;
   for (const double root : {(-qb - std::sqrt(disc)) / (2.0 * qa), (-qb + std::sqrt(disc)) / (2.0 * qa)}) {
     if (root <= 0.0) continue;
-    emit(add(corner, scale(bisector, static_cast<float>(root))), static_cast<float>(root * sinHalf));
+    emit(corner + (bisector * static_cast<float>(root)), static_cast<float>(root * sinHalf));
     if (disc == 0.0) break;
   }
   return static_cast<int>(out->size());
@@ -358,9 +361,9 @@ bool arcTouchingTwoCircles(Point2D c1, float r1, Point2D c2, float r2, Point2D p
   const float r = static_cast<float>(radius);
   const Point2D centre{static_cast<float>(x0 + radius * x1), static_cast<float>(y0 + radius * y1)};
   auto touching = [&](Point2D c, float rc) {
-    const Point2D u = unit(sub(c, centre));
-    const Point2D near = add(centre, scale(u, r));
-    const Point2D far = sub(centre, scale(u, r));
+    const Point2D u = unit(c - centre);
+    const Point2D near = centre + (u * r);
+    const Point2D far = centre - (u * r);
     return std::fabs(dist(near, c) - std::fabs(rc)) <= std::fabs(dist(far, c) - std::fabs(rc)) ? near : far;
   };
   *out = arcThrough(centre, r, touching(c1, r1), touching(c2, r2), p);
@@ -428,8 +431,8 @@ bool nearCodeForLines(Point2D n1, const ConstructionElement& e1, Point2D n2, con
                       int* code) {
   if (isLine(e1) || isLine(e2)) return false;
   const Point2D c1 = centreOf(e1);
-  const Point2D axis = sub(centreOf(e2), c1);
-  auto leftSign = [&](Point2D n) { return cross(axis, sub(n, c1)) > 0.0f ? 1.0f : -1.0f; };
+  const Point2D axis = centreOf(e2) - c1;
+  auto leftSign = [&](Point2D n) { return cross(axis, n - c1) > 0.0f ? 1.0f : -1.0f; };
   const int first = isCircle(e1) && leftSign(n1) * sweepOf(e1) > 0.0f ? -1 : 1;
   *code = first;
   if (isCircle(e2) && leftSign(n2) * sweepOf(e2) * static_cast<float>(first) > 0.0f)
@@ -441,8 +444,8 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
                         float x, int* code) {
   // Two points.
   if (isPoint(e1) && isPoint(e2)) {
-    const Point2D axis = sub(e2.point, e1.point);
-    *code = cross(axis, sub(n2, e2.point)) + cross(axis, sub(n1, e1.point)) > 0.0f ? 1 : -1;
+    const Point2D axis = e2.point - e1.point;
+    *code = cross(axis, n2 - e2.point) + cross(axis, n1 - e1.point) > 0.0f ? 1 : -1;
     return;
   }
   if (!isPoint(e1) && !isPoint(e2)) {
@@ -462,15 +465,15 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
       const Point2D c2 = centreOf(e2);
       refStart = c2;
       refEnd = c1;
-      const Point2D axis = sub(c1, c2);
-      r = cross(axis, sub(n1, c2)) >= cross(axis, sub(n2, c2)) ? n1 : n2;
-      const float s1 = cross(sub(c2, c1), sub(n1, c1));
-      const float s2 = cross(sub(c2, c1), sub(n2, c1));
+      const Point2D axis = c1 - c2;
+      r = cross(axis, n1 - c2) >= cross(axis, n2 - c2) ? n1 : n2;
+      const float s1 = cross(c2 - c1, n1 - c1);
+      const float s2 = cross(c2 - c1, n2 - c1);
       const float between = dist(c1, c2);
       if ((s1 > 0.0f) != (s2 > 0.0f)) {
         if (k == 4 && between > radiusOf(e1) + radiusOf(e2) - kTolerance) {
           k = s1 > 0.0f ? 3 : 2;
-          if (cross(axis, sub(r, c2)) < 0.0f) k = 5 - k;
+          if (cross(axis, r - c2) < 0.0f) k = 5 - k;
         }
       } else if (2.0f * x > radiusOf(e1) + radiusOf(e2) + between - kTolerance && between < dist(n1, n2)) {
         k = k == 1 ? -4 : k == 3 ? -2 : k == 2 ? -3 : -1;
@@ -482,10 +485,10 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
       const Point2D c = centreOf(circle);
       r = isLine(e1) ? n2 : n1;
       refStart = c;
-      refEnd = isLine(e1) ? add(c, Point2D{-d.y, d.x}) : add(c, Point2D{d.y, -d.x});
-      const Point2D refAxis = sub(refEnd, refStart);
-      const bool apart = (cross(refAxis, sub(n1, c)) > 0.0f) != (cross(refAxis, sub(n2, c)) > 0.0f);
-      if (dot(sub(c, line.segment.end), d) > radiusOf(circle) - kTolerance && apart) {
+      refEnd = isLine(e1) ? (c + Point2D{-d.y, d.x}) : (c + Point2D{d.y, -d.x});
+      const Point2D refAxis = refEnd - refStart;
+      const bool apart = (cross(refAxis, n1 - c) > 0.0f) != (cross(refAxis, n2 - c) > 0.0f);
+      if (dot(c - line.segment.end, d) > radiusOf(circle) - kTolerance && apart) {
         static constexpr int kCircleFirst[5] = {0, 3, 4, 1, 2};
         static constexpr int kLineFirst[5] = {0, 2, 1, 4, 3};
         const int size = std::abs(k);
@@ -493,7 +496,7 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
       }
     }
     if (std::abs(k) == 1 || std::abs(k) == 4) k = -k;
-    if (cross(sub(refEnd, refStart), sub(r, refStart)) <= 0.0f) k = -k;
+    if (cross(refEnd - refStart, r - refStart) <= 0.0f) k = -k;
     const int kSign = k < 0 ? -1 : 1;
     int size = std::abs(k);
     if (clockwise(e1)) size = size == 1 ? 3 : size == 3 ? 1 : size == 2 ? 4 : size == 4 ? 2 : size;
@@ -512,7 +515,7 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
     if (isLine(other)) {
       const SegmentGeom& s = other.segment;
       const float len = dist(s.start, s.end);
-      return len > 0.0f ? std::fabs(cross(sub(s.end, s.start), sub(a, s.start))) / len : 0.0f;
+      return len > 0.0f ? std::fabs(cross(s.end - s.start, a - s.start)) / len : 0.0f;
     }
     return std::fabs(dist(a, other.segment.centre) - other.segment.radius);
   };
@@ -524,8 +527,8 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
   int k = 0;
   if (isLine(other)) {
     const Point2D d = direction(other.segment);
-    k = cross(d, sub(reference, other.segment.start)) > 0.0f ? 1 : 4;
-    if (dot(sub(lNear, pt), d) < 0.0f) {
+    k = cross(d, reference - other.segment.start) > 0.0f ? 1 : 4;
+    if (dot(lNear - pt, d) < 0.0f) {
       if (k == 4) k = -4;
     } else if (k == 1) {
       k = -1;
@@ -534,7 +537,7 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
     const Point2D c = other.segment.centre;
     const float outside = dist(reference, c) > other.segment.radius ? 1.0f : -1.0f;
     k = outside * other.segment.sweep > 0.0f ? 4 : 1;
-    if (cross(sub(lNear, pt), sub(c, pt)) * outside < 0.0f) k = -k;
+    if (cross(lNear - pt, c - pt) * outside < 0.0f) k = -k;
   }
   *code = pointFirst ? -k : k;
 }
@@ -545,7 +548,7 @@ int circleTangentToTwoForUi(const ConstructionElement& e1, const ConstructionEle
   if (circleTangentToTwo(code, e1, e2, radius, &record) != kTangentFound) return 0;
   const float r = std::fabs(radius);
   *out = fullCircle(record.point, r, 1.0f);
-  out->start = out->end = add(record.point, record.vector);
+  out->start = out->end = record.point + record.vector;
   if (radius < 0.0f) out->sweep = -out->sweep;
   return 1;
 }

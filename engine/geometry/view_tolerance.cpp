@@ -1,5 +1,7 @@
 #include "engine/geometry/view_tolerance.h"
 
+#include "engine/base/tolerances.h"
+
 namespace engine {
 
 namespace {
@@ -9,7 +11,7 @@ float gViewTolerance = 1.0f;
 float viewTolerance() { return gViewTolerance; }
 
 void setViewToleranceFromScale(float worldPerScreenUnit) {
-  gViewTolerance = 0.005f * worldPerScreenUnit;
+  gViewTolerance = kPointTolerance * worldPerScreenUnit;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -19,14 +20,14 @@
 #include "engine/kernel/list_split.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
-#include "engine/undo/undo_records.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kTwoPi = 6.28318531f;
 
 EngineGlobals& globals() { return engineGlobals(); }

@@ -5,27 +5,28 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/design_geometry/outline_trace.h"
+#include "engine/drawing/line_types.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
-#include "engine/filters/built_filters.h"
-#include "engine/drawing/line_types.h"
 #include "engine/kernel/class_offsets.h"
-#include "engine/layers/parts_table.h"
-#include "engine/plot/line_type_entry.h"
-#include "engine/sections/section_tree.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
+#include "engine/layers/parts_table.h"
 #include "engine/layouts/design_extents.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
 
@@ -33,7 +34,7 @@ namespace engine {
 namespace {
 
 constexpr int16_t kBleedSectionClass = 1000;
-constexpr float kClassifyTolerance = 0.005f;
+constexpr float kClassifyTolerance = kPointTolerance;
 
 bool allCoating(const Item* list) {
   bool any = false;
@@ -73,13 +74,13 @@ Item* designOutlineForBleed(const BleedRequest& r) {
   if (!extractDesignOutline(r.workspace, part, false, nullptr, 0.0f, &outline)) freeItemList(&outline);
   clearStatus(g);
   float measure = boxMeasure(outline);
-  if (!outline || measure < 0.99f * whole - 0.005f) {
+  if (!outline || measure < 0.99f * whole - kPointTolerance) {
     float area = 0.0f, net = 0.0f;
     Item* loops = nullptr;
     (void)partAreaAndLength(r.workspace, part, &area, &net, &loops);
     clearStatus(g);
     const int loopCount = std::max(1, countListBreaks(loops));
-    if (loops && (!outline || (loopCount >= 2 && boxMeasure(loops) > 1.01f * measure + 0.005f))) {
+    if (loops && (!outline || (loopCount >= 2 && boxMeasure(loops) > 1.01f * measure + kPointTolerance))) {
       freeItemList(&outline);
       outline = loops;
       measure = boxMeasure(outline);
@@ -288,7 +289,8 @@ int makeBleed(const BleedRequest& r, std::vector<Item*>* outlines, Item** result
   trees.clear();
 
   Item* bled = nullptr;
-  if (!isDegenerateOutline(outline) && std::fabs(r.bleed) > 0.005f) bled = bleedOffset(outline, r.bleed);
+  if (!isDegenerateOutline(outline) && std::fabs(r.bleed) > kPointTolerance)
+    bled = bleedOffset(outline, r.bleed);
   if (bled) {
     freeItemList(&outline);
   } else {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -33,8 +34,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kSmallestGap = 0.005f;
+constexpr float kTol = kPointTolerance;
+constexpr float kSmallestGap = kPointTolerance;
 constexpr float kSliverFactor = 0.2f;
 constexpr int16_t kLastNumberForPaths = 29900;
 constexpr int16_t kGroupPathClass = 1000;

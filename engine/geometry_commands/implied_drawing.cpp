@@ -3,14 +3,16 @@
 #include <cmath>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -20,7 +22,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kCoordinateLimit = 1.0e6f;
@@ -370,9 +372,6 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
 
 namespace {
 
-float cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
-Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
 Point2D along(Point2D o, Point2D d, float t) { return Point2D{o.x + t * d.x, o.y + t * d.y}; }
 
 // A target as geometry: a straight piece or an arc (a full circle for a
@@ -450,18 +449,18 @@ int crossTarget(Point2D o, Point2D d, const Target& target, bool extended, float
   const SegmentGeom& t = target.geometry;
   int count = 0;
   if (t.radius < 0.0f) {
-    const Point2D v = minus(t.end, t.start);
+    const Point2D v = t.end - t.start;
     const float denominator = cross(d, v);
     const float length = std::hypot(v.x, v.y);
     if (length < kTolerance || std::fabs(denominator) < 1e-6f * length) return 0;
-    const float param = cross(minus(t.start, o), v) / denominator;
+    const float param = cross(t.start - o, v) / denominator;
     const Point2D p = along(o, d, param);
-    const float u = dot(minus(p, t.start), v) / (length * length);
+    const float u = dot(p - t.start, v) / (length * length);
     const float slack = kTolerance / length;
     if (extended || (u >= -slack && u <= 1.0f + slack)) out[count++] = param;
     return count;
   }
-  const float tc = dot(minus(t.centre, o), d);
+  const float tc = dot(t.centre - o, d);
   const Point2D foot = along(o, d, tc);
   const float h = std::hypot(t.centre.x - foot.x, t.centre.y - foot.y);
   if (h > t.radius + kTolerance) return 0;
@@ -519,10 +518,10 @@ bool crossingOnSide(Point2D origin, Point2D direction, const Target& target, int
     return true;
   }
   const Point2D c = target.geometry.centre;
-  Point2D toLine = minus(along(origin, direction, dot(minus(c, origin), direction)), c);
+  Point2D toLine = along(origin, direction, dot(c - origin, direction)) - c;
   if (std::hypot(toLine.x, toLine.y) < kTolerance) toLine = Point2D{-direction.y, direction.x};
   for (int i = 0; i < count; ++i) {
-    const float side = cross(toLine, minus(along(origin, direction, params[i]), c));
+    const float side = cross(toLine, along(origin, direction, params[i]) - c);
     if ((side > 0.0f) == left) {
       *chosen = params[i];
       return true;
@@ -590,7 +589,7 @@ void endOnTargetLine(TargetLineState* state) {
   const bool relaxed = has(kOptionRelax) || (workspace && workspace->relaxed);
   float param = 0.0f;
   if (relaxed && target.geometry.length < kTolerance) {
-    param = dot(minus(target.geometry.start, origin), direction);
+    param = dot(target.geometry.start - origin, direction);
   } else if (has(kOptionLeft) || has(kOptionRight)) {
     float params[2];
     int count = crossTarget(origin, direction, target, target.extended, params);

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -23,15 +24,15 @@
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/kernel/list_building.h"
-#include "engine/scan/section_copies.h"
-#include "engine/sections/transform_items.h"
 #include "engine/kernel/loops.h"
 #include "engine/plot/text_measure.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/section_copies.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/change_notices.h"
@@ -199,8 +200,8 @@ Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, i
   const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
   const float tw = target.xmax - target.xmin, th = target.ymax - target.ymin;
   float s = std::numeric_limits<float>::max();
-  if (bw >= 0.005f) s = std::min(s, tw / bw);
-  if (bh >= 0.005f) s = std::min(s, th / bh);
+  if (bw >= kPointTolerance) s = std::min(s, tw / bw);
+  if (bh >= kPointTolerance) s = std::min(s, th / bh);
   if (s == std::numeric_limits<float>::max()) s = 1.0f;
   Transform2D t{0.0f, 0.0f, s, 0.0f, 0.0f, s};
   t.ox = 0.5f * (target.xmin + target.xmax) - s * 0.5f * (box.xmin + box.xmax);

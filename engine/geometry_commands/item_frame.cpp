@@ -8,6 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -19,10 +20,10 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/tree_build.h"
-#include "engine/walks/item_walk.h"
 #include "engine/session/engine_globals.h"
-#include "engine/variables/variable_access.h"
 #include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -672,7 +673,7 @@ ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, 
   SectionCursor start;
   setSectionCursor(workspace, source, &start);
   ItemWalk* walk = nullptr;
-  startItemWalk(start, nullptr, 0.005f, &filter, false, placement, true, &walk);
+  startItemWalk(start, nullptr, kPointTolerance, &filter, false, placement, true, &walk);
   if (walk) fillGroupFromWalk(workspace, &walk, source, group);
   resetItemFilter(&filter);
   return group;
@@ -784,7 +785,7 @@ void applyNewLineBridges(EngineContext* workspace, LineItem* line) {
   float width = 0.0f;
   if (hasWidth) {
     if (!getLengthParam(g, kOptionWidth, workspace ? workspace->unitFactor : 1.0f, width)) return;
-    if (width < 0.005f) {
+    if (width < kPointTolerance) {
       setStatus(status::UIDINV);
       return;
     }

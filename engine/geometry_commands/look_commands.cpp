@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/type_params.h"
@@ -38,7 +39,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kNoHit = 1e11f;
 constexpr float kFarHit = 1e10f;
 constexpr float kProjectionLength = 100.0f;

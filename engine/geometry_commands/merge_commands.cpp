@@ -6,6 +6,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -29,7 +30,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 // "Lines are not end to end".
 constexpr platform::StatusCode kNotEndToEnd{"UKFEND"};
 

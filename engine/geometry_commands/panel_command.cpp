@@ -7,6 +7,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -20,12 +21,12 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
-#include "engine/kernel/class_offsets.h"
-#include "engine/layers/parts_table.h"
 #include "engine/geometry_commands/print_areas.h"
+#include "engine/kernel/class_offsets.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
+#include "engine/layers/parts_table.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
@@ -58,7 +59,7 @@ bool allStraight(const Item* loop) {
 Item* fallbackInset(const Item* loop) {
   const float length = listLength(loop);
   float a = length > 0.0f ? float(std::fabs(listSignedArea(loop))) / length : 0.0f;
-  for (int k = 0; k < 5 && a > 0.005f; ++k, a *= 0.6f)
+  for (int k = 0; k < 5 && a > kPointTolerance; ++k, a *= 0.6f)
     if (Item* inset = offsetOutlineCopy(loop, -a)) return inset;
   return nullptr;
 }

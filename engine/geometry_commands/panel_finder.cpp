@@ -10,6 +10,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/engine_services.h"
@@ -44,7 +45,7 @@
 namespace engine {
 namespace {
 
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 constexpr float kSnapDistance = 1.0f;
 constexpr float kDefaultExtension = 1.5875f;
 constexpr float kDefaultJoinProbe = 8.0f;

@@ -8,6 +8,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/trace_at_point.h"
 #include "engine/geometry/curves.h"
@@ -28,7 +29,7 @@
 namespace engine {
 namespace {
 
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = kPointTolerance;
 constexpr float kRetraceEndMargin = 0.02f;
 constexpr float kRetraceInset = 0.02f;
 

@@ -9,6 +9,8 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -26,9 +28,9 @@
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/list_editing.h"
-#include "engine/layers/parts_table.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
+#include "engine/layers/parts_table.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
@@ -41,7 +43,7 @@
 namespace engine {
 namespace {
 
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 constexpr float kChordTolerance = 0.01f;
 constexpr int kMostChordsPerArc = 16;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
@@ -80,21 +82,17 @@ Item* polygonOf(const std::vector<Point2D>& points) {
   return list;
 }
 
-float cross(Point2D o, Point2D a, Point2D b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 // The convex hull of the points, counterclockwise.
 std::vector<Point2D> convexHull(std::vector<Point2D> p) {
   std::sort(p.begin(), p.end(), [](Point2D a, Point2D b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   std::vector<Point2D> hull(2 * p.size());
   size_t k = 0;
   for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
+    while (k >= 2 && cross(hull[k - 1] - hull[k - 2], p[i] - hull[k - 2]) <= 0.0f) --k;
     hull[k++] = p[i];
   }
   for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0.0f) --k;
+    while (k >= t && cross(hull[k - 1] - hull[k - 2], p[i - 1] - hull[k - 2]) <= 0.0f) --k;
     hull[k++] = p[i - 1];
   }
   hull.resize(k > 0 ? k - 1 : 0);
@@ -242,7 +240,7 @@ Item* rectangleCentreRegion(float w, float h, const Item* outline) {
   if (!region) return nullptr;
   Item* kept = nullptr;
   for (Item* loop : splitClosedRuns(region)) {
-    if (std::fabs(listSignedArea(loop)) > 0.005 * double(listLength(loop))) {
+    if (std::fabs(listSignedArea(loop)) > kPointToleranceD * double(listLength(loop))) {
       mergeAndCloseList(&loop, kNear, 0);
       appendItemChain(loop, &kept);
     } else {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
@@ -18,8 +19,8 @@
 namespace engine {
 namespace {
 
-constexpr float kChainTolerance = 0.005f;
-constexpr float kBinWidth = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
+constexpr float kBinWidth = kPointTolerance;
 
 VariableStore* storeOf(EngineContext* workspace) {
   return workspace ? &workspace->variables.store : nullptr;
@@ -285,7 +286,7 @@ const Item* nearestCrossItem(const LineItem& item, Point2D point, const Item* lo
       nearestDistance = d;
       nearest = other;
     }
-    if (alongItem < 0.05f * normal + 0.005f && normal < acrossDistance) {
+    if (alongItem < 0.05f * normal + kPointTolerance && normal < acrossDistance) {
       acrossDistance = normal;
       across = other;
     }

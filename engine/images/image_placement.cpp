@@ -6,6 +6,8 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/images/image_registry.h"
@@ -22,8 +24,6 @@ void sizeInUnits(const ImageItem& image, float unit, float& w, float& h) {
   w = unit / resolutionOf(image.resolutionX) * static_cast<float>(image.columns);
   h = unit / resolutionOf(image.resolutionY) * static_cast<float>(image.rows);
 }
-
-Point2D lerp(Point2D p, Point2D q, float t) { return {(1 - t) * p.x + t * q.x, (1 - t) * p.y + t * q.y}; }
 
 int16_t bitsOfModel(uint16_t model) {
   switch (model) {
@@ -135,7 +135,7 @@ bool intersectLines(Point2D p0, Point2D p1, Point2D q0, Point2D q1, Point2D& poi
   float du = 0.0f, dv = 0.0f;
   unitVectorBetween(p0, p1, u, du);
   unitVectorBetween(q0, q1, v, dv);
-  if (du < 0.005f || dv < 0.005f) return false;
+  if (du < kPointTolerance || dv < kPointTolerance) return false;
   const float cross = crossProduct(u, v);
   if (std::fabs(cross) < 1e-5f) return false;
   Point2D w;
@@ -169,15 +169,15 @@ Point2D imageUvToPoint(const ImageMappingFrame& f, float u, float v) {
     offsetPoint(tl, f.unitTop, f.dTop / (u * f.kTop + 1.0f) - f.dTop, top);
     offsetPoint(bl, f.unitBottom, f.dBottom / (u * f.kBottom + 1.0f) - f.dBottom, bottom);
   } else {
-    top = lerp(tl, tr, u);
-    bottom = lerp(bl, br, u);
+    top = tl * (1 - u) + tr * u;
+    bottom = bl * (1 - u) + br * u;
   }
-  if (!f.hasVertical) return lerp(top, bottom, v);
+  if (!f.hasVertical) return top * (1 - v) + bottom * v;
   Point2D unit;
   float fd = 0.0f;
   unitVectorBetween(f.vertical, top, unit, fd);
   const float e = pointDistance(f.vertical, bottom);
-  if (e <= 0.0f) return lerp(top, bottom, v);
+  if (e <= 0.0f) return top * (1 - v) + bottom * v;
   Point2D out;
   offsetPoint(top, unit, fd / ((fd / e - 1.0f) * v + 1.0f) - fd, out);
   return out;
@@ -239,7 +239,7 @@ ImageItem* cropImageToBox(const BoundingBox& box, const BoundingBox& clip, const
                           bool rowsFromTop) {
   auto* copy = static_cast<ImageItem*>(copyItem(&image));
   if (!copy) return nullptr;
-  constexpr float tol = 0.005f;
+  constexpr float tol = kPointTolerance;
   if (box.xmin >= clip.xmin - tol && box.xmax <= clip.xmax + tol && box.ymin >= clip.ymin - tol &&
       box.ymax <= clip.ymax + tol)
     return copy;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/transform.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr float kMaxScale = 10000.0f;
 
 float axisScale(float pixels, float extent, float margin) {
-  return extent > 0.005f ? (pixels - 2 * margin - 1) / extent : kMaxScale;
+  return extent > kPointTolerance ? (pixels - 2 * margin - 1) / extent : kMaxScale;
 }
 
 // A picture of RGB rows with the given size, its pixels loaded.
@@ -53,9 +54,9 @@ PictureScales fitPictureScales(float width, float height, const BoundingBox& box
   if (independent) return {sx, sy};
   float s = 0.0f;
   if (sx < sy)
-    s = (bw > 0.005f && (width + 1 - 2 * margin) / bw > sy && width < height) ? sy : sx;
+    s = (bw > kPointTolerance && (width + 1 - 2 * margin) / bw > sy && width < height) ? sy : sx;
   else
-    s = (bh > 0.005f && (height - 2 * margin) / bh > sx && height < width) ? sx : sy;
+    s = (bh > kPointTolerance && (height - 2 * margin) / bh > sx && height < width) ? sx : sy;
   s = std::min(s, kMaxScale);
   return {s, s};
 }

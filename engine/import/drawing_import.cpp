@@ -10,20 +10,21 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/user_line_types.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/tree_build.h"
-#include "engine/import/drawing_rules.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/import/drawing_rules.h"
+#include "engine/kernel/hatching.h"
 #include "engine/layers/layer_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/kernel/hatching.h"
+#include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "platform/status_codes.h"
@@ -44,7 +45,6 @@ constexpr int kHatchClass = 903;
 constexpr float kHatchGap = 0.254f;
 constexpr int kLabelClass = 906;
 constexpr int kMaxMembersInOneGroup = 29500;
-constexpr float kPointTolerance = 0.005f;
 
 Point2D scaled(const DrawingVector& v, double scale) {
   return Point2D{static_cast<float>(v[0] * scale), static_cast<float>(v[1] * scale)};
@@ -106,7 +106,7 @@ bool parseBridgeSpec(const DrawingObject& object, double scale, float length, Br
       case 'R': add(p + width / 2); break;
       default:
         add(p - width / 2);
-        add(p + width / 2 + 0.005f);
+        add(p + width / 2 + engine::kPointTolerance);
         break;
     }
   }
@@ -155,7 +155,7 @@ Item* arrowFrom(const DrawingObject& object, Point2D start, Point2D end, double 
   arrow->end = object.endArrow ? end : start;
   arrow->size = static_cast<float>(object.arrowSize * 0.72 * scale);
   arrow->width = arrow->size / 12.0f;
-  if (arrow->width < 0.005f) arrow->width = 0.25f;
+  if (arrow->width < engine::kPointTolerance) arrow->width = 0.25f;
   arrow->head = object.arrowKind == 0 ? 10 : object.arrowKind == 1 ? 11 : object.arrowKind == 2 ? 7 : 0;
   return arrow;
 }
@@ -657,7 +657,7 @@ void placeEllipseBridges(const DrawingObject& object, double scale, Item* arcs) 
           const float v = length - u;
           addBridgeAt(a, u + v / 2, v);
           if (positions.size() < static_cast<std::size_t>(kMaxBridges)) {
-            positions.push_back(sum + length + (w - v) / 2 + 0.005f);
+            positions.push_back(sum + length + (w - v) / 2 + engine::kPointTolerance);
             widths.push_back(w - v);
           }
         }

@@ -10,13 +10,14 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/leader_label.h"
 #include "engine/dimensions/text_fit.h"
-#include "engine/drawing/font_table.h"
 #include "engine/dimensions/text_placement.h"
+#include "engine/drawing/font_table.h"
 #include "engine/geometry/box_clip.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/segments.h"
@@ -417,14 +418,14 @@ bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D ce
     return false;
   }
   int kept = clipSegmentToBox(line, t, dim.placement.width, dim.placement.height, v, pieces, &cuts);
-  if (cuts == 1 && pieces[0].length >= length - 0.005f) {
+  if (cuts == 1 && pieces[0].length >= length - kPointTolerance) {
     dim.offsets = {pieces[0].length / 2, pieces[0].length / 2};
     return false;
   }
   kept = clipSegmentToBox(line, t, reducedWidth, reducedHeight, v, pieces, &cuts);
   if (cuts == 0) return true;
   if (cuts == 1) {
-    if (pieces[0].length < length - 0.005f) return true;
+    if (pieces[0].length < length - kPointTolerance) return true;
     dim.offsets = {pieces[0].length / 2, pieces[0].length / 2};
     return false;
   }
@@ -451,8 +452,8 @@ void placeLinearDimensionText(DimensionItem& dim) {
   const int direction = textReadDirection(dim);
   if (direction != 0 && direction != 2 && direction != 6 && direction != 8)
     move += textScaleForDirection(along, dim.placement) / 2;
-  const Point2D base = u <= length / 2 + 0.005f ? end1 : end2;
-  const float sign = u <= length / 2 + 0.005f ? -1.0f : 1.0f;
+  const Point2D base = u <= length / 2 + kPointTolerance ? end1 : end2;
+  const float sign = u <= length / 2 + kPointTolerance ? -1.0f : 1.0f;
   const float across = (t.x - end1.x) * -along.y + (t.y - end1.y) * along.x;
   dim.placement.position = Point2D{base.x + along.x * sign * move - along.y * across,
                                    base.y + along.y * sign * move + along.x * across};
@@ -497,7 +498,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       const Point2D foot2 = p2;
       const float length = std::fabs(along);
       Point2D offset{-d.y, d.x};
-      if (length < 0.005f) {
+      if (length < kPointTolerance) {
         const float move = static_cast<float>(scale * (object.textObject ? object.textObject->d2 : 0.0) * 2.2);
         foot1 = Point2D{foot1.x + offset.x * move, foot1.y + offset.y * move};
         const float n = distance(end1, foot1);
@@ -568,7 +569,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       while (sweep <= -M_PI) sweep += 2 * M_PI;
       dim->value = static_cast<float>(std::fabs(sweep) / kRadians);
       setDimensionText(rules, workspace, *dim, t, object, scale);
-      const float near = dim->placement.size / 2 + 0.005f;
+      const float near = dim->placement.size / 2 + kPointTolerance;
       if (distance(feet[0], end1) < near) feet[0] = end1;
       if (distance(feet[1], end2) < near) feet[1] = end2;
       const float r = distance(vertex, t);

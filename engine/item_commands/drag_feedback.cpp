@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 constexpr int16_t kOutlineLineType = 20;
 constexpr int32_t kConnectedListKind = 20;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
@@ -30,7 +31,7 @@ namespace engine {
 namespace {
 
 constexpr int16_t kGroupClass = 1000;
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr float kStrictChainTolerance = 0.0001f;
 
 // The numbers of the selected entries directly in the view's section (a

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
-#include "engine/layers/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/annotation_explode.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/drawing/bezier_arcs.h"
-#include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/workspace_bridges.h"
@@ -25,13 +25,14 @@
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/item_commands/command_selection.h"
+#include "engine/kernel/text_outlines.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/scan/item_scan.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
-#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/kernel/text_outlines.h"
 #include "engine/sections/transform_items.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
@@ -47,9 +48,9 @@ constexpr int16_t kGroupClass = 1000;
 constexpr int16_t kKeepWrapperLevel = 10;
 constexpr int16_t kPathClass = 991;
 constexpr float kNoneValue = 1e10f;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
 constexpr float kLargestLength = 1000000.0f;
-constexpr float kAxisTolerance = 0.005f;
+constexpr float kAxisTolerance = kPointTolerance;
 constexpr float kPerpendicular = 0.99999f;
 constexpr int16_t kFontClass = 1000;
 constexpr int16_t kSizedClass = 911;

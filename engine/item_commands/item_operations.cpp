@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -32,7 +33,7 @@ namespace engine {
 namespace {
 
 constexpr float kContinuingDot = 0.95f;
-constexpr float kMeasureTolerance = 0.005f;
+constexpr float kMeasureTolerance = kPointTolerance;
 constexpr float kTurnTolerance = 0.00001f;
 constexpr int16_t kImageRunClass = 991;
 constexpr int16_t kImageFrameClass = 992;

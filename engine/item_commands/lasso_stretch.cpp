@@ -5,13 +5,14 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/geometry/arc_splitting.h"
-#include "engine/geometry/segments.h"
-#include "engine/geometry/points.h"
-#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
@@ -21,7 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointLength = 0.005f;
+constexpr float kPointLength = kPointTolerance;
 constexpr int kKeepArcShape = 2;
 constexpr float kSquareDot = 0.01f;
 constexpr int kFollowPasses = 8;

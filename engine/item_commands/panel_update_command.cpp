@@ -8,6 +8,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
@@ -31,7 +32,7 @@
 namespace engine {
 namespace {
 
-constexpr float kMatchTolerance = 0.005f;
+constexpr float kMatchTolerance = kPointTolerance;
 
 const ParameterSlot& slotOf(const EngineGlobals& g, const char* spelling) {
   return parameterSlot(g, optionKeywordNumber(spelling));
@@ -365,7 +366,7 @@ void panelUpdateCommand(const CommandCall& call) {
       if (optionGivenBySpelling(g, "HEADTYPE")) headType = static_cast<int16_t>(count("HEADTYPE"));
       if (inner) emptySection(inner);
       std::vector<TextItem*> now = textsOf(textSection);
-      if (headSize > 0.005f && !now.empty()) {
+      if (headSize > kPointTolerance && !now.empty()) {
         ArrowItem* arrow = makeUpArrow(*now[0], headSize, headType, thickness);
         Item* items = arrow;
         if (!inner) {

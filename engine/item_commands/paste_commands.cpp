@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -14,6 +15,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/hardware_copies.h"
@@ -32,12 +34,11 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
-#include "engine/filters/built_filters.h"
-#include "engine/walks/item_walk.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
 #include "engine/variables/variable_access.h"
+#include "engine/walks/item_walk.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -261,7 +262,7 @@ void convertPastedFoldAngles(EngineContext* workspace, int folds, ItemTreeNode* 
   SectionCursor start;
   setSectionCursor(workspace, pasted, &start);
   ItemWalk* walk = nullptr;
-  startItemWalk(start, nullptr, 0.005f, &filter, false, identityTransform(), false, &walk);
+  startItemWalk(start, nullptr, kPointTolerance, &filter, false, identityTransform(), false, &walk);
   int count = 0, base = 0;
   float leftmost = 0.0f;
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {

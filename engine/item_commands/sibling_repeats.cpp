@@ -11,13 +11,14 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
-#include "engine/item_commands/command_selection.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry_commands/instruction_panels.h"
+#include "engine/item_commands/command_selection.h"
 #include "engine/layers/part_handles.h"
 #include "engine/parser/text_literal.h"
 #include "engine/scan/item_scan.h"
@@ -320,7 +321,7 @@ int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view) {
   SectionCursor root;
   setSectionCursor(workspace, workspace->root, &root);
   ItemWalk* walk = nullptr;
-  startItemWalk(root, nullptr, 0.005f, &classes, false, identityTransform(), true, &walk);
+  startItemWalk(root, nullptr, kPointTolerance, &classes, false, identityTransform(), true, &walk);
   if (walk) setWalkWindow(group->box, walk);
   std::vector<bool> insideOld;  // per open section
   const bool named = !earlierPath.empty();

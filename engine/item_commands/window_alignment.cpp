@@ -9,6 +9,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kShortest = 0.005f;
+constexpr float kShortest = kPointTolerance;
 
 float cx(const BoundingBox& b) { return (b.xmin + b.xmax) / 2.0f; }
 float cy(const BoundingBox& b) { return (b.ymin + b.ymax) / 2.0f; }

@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -32,7 +33,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
 constexpr const char* kWindowSearchClasses = "0..2,5,100..";
 
 SectionCursor rootCursor(EngineContext* workspace) {
@@ -632,7 +633,7 @@ bool layerHasWindow(EngineContext* workspace, int layer, bool ask911) {
 }
 
 std::string commandLengthText(float value, float unitScale) {
-  if (std::fabs(value) < 0.005f) return "0";
+  if (std::fabs(value) < kPointTolerance) return "0";
   const bool inches = unitScale > 1.0f;
   const double shown = inches ? double(value) / unitScale : double(value);
   if (std::fabs(shown) < 4e-7) return "0";

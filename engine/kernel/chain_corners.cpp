@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -14,8 +15,8 @@
 namespace engine {
 namespace {
 
-constexpr float kJoinTolerance = 0.005f;
-constexpr float kBoxMargin = 0.005f;
+constexpr float kJoinTolerance = kPointTolerance;
+constexpr float kBoxMargin = kPointTolerance;
 constexpr float kSmallestSine = 0.25f;
 constexpr float kThresholdMargin = 0.05f;
 constexpr float kUnknownTypeThreshold = 0.5f;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/base/released_records.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -18,7 +19,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kLengthTolerance = 0.005f;
+constexpr float kLengthTolerance = kPointTolerance;
 constexpr double kOpenGap = 0.02;
 constexpr double kThinFactor = 0.015;
 constexpr float kSplitEndMargin = 0.01f;

@@ -7,6 +7,8 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -21,26 +23,20 @@
 namespace engine {
 namespace {
 
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 constexpr float kTwoPi = 6.28318531f;
 constexpr int16_t kCutLineType = 1;
 constexpr int16_t kOutsideCoatingLineType = 85;
 
-Point2D minus(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
-float dotOf(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
 float distanceOf(Point2D a, Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  const Point2D ab = minus(b, a);
-  const float l2 = dotOf(ab, ab);
+  const Point2D ab = b - a;
+  const float l2 = dot(ab, ab);
   if (l2 <= 0.0f) return distanceOf(p, a);
-  const float t = std::clamp(dotOf(minus(p, a), ab) / l2, 0.0f, 1.0f);
+  const float t = std::clamp(dot((p - a), ab) / l2, 0.0f, 1.0f);
   return distanceOf(p, {a.x + t * ab.x, a.y + t * ab.y});
 }
 
@@ -79,7 +75,7 @@ float forwardExtension(const SegmentGeom& s, Point2D p) {
   if (isStraight(s)) {
     if (s.length <= 0.0f) return -1.0f;
     const Point2D dir{(s.end.x - s.start.x) / s.length, (s.end.y - s.start.y) / s.length};
-    return dotOf(minus(p, s.end), dir);
+    return dot((p - s.end), dir);
   }
   return turnBetween(s, s.end, p) * s.radius;
 }
@@ -89,7 +85,7 @@ float backwardExtension(const SegmentGeom& s, Point2D p) {
   if (isStraight(s)) {
     if (s.length <= 0.0f) return -1.0f;
     const Point2D dir{(s.end.x - s.start.x) / s.length, (s.end.y - s.start.y) / s.length};
-    return dotOf(minus(s.start, p), dir);
+    return dot((s.start - p), dir);
   }
   return turnBetween(s, p, s.start) * s.radius;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
@@ -12,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr float kEndReach = 0.01f;
-constexpr float kBoxMargin = 0.005f;
+constexpr float kBoxMargin = kPointTolerance;
 // The pointage an item is marked with once it is copied into a chain.
 constexpr int16_t kChainedMark = 0x7FFF;
 

@@ -6,10 +6,11 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 
 namespace engine::cp_items {
 
-inline constexpr float kTol = 0.005f;  // points coincide within it
+inline constexpr float kTol = kPointTolerance;  // points coincide within it
 inline constexpr float kFar = 1e10f;   // no distance found
 inline constexpr float kPi = 3.14159265f;
 inline constexpr float kTwoPi = 6.2831853f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -29,8 +30,9 @@ constexpr float kReachShare = 2.5f;    // tool radii looked back and ahead
 constexpr int kMaxRefineDepth = 24;
 constexpr float kJoinRadiusFloor = 0.1f;
 
-Point2D along(Point2D p, Point2D v, float t) { return Point2D{p.x + v.x * t, p.y + v.y * t}; }
-Point2D minus(Point2D a, Point2D b) { return Point2D{a.x - b.x, a.y - b.y}; }
+Point2D along(Point2D p, Point2D v, float t) {
+  return Point2D{p.x + v.x * t, p.y + v.y * t};
+}
 
 Point2D pointOn(const SegmentGeom& s, float d) {
   Point2D p;
@@ -519,7 +521,7 @@ void cpFitJoin(const Item* loopFirst, LineItem& k) {
 
 void bowChord(SegmentGeom& s) {
   const Point2D mid = midPoint(s.start, s.end);
-  const Point2D chord = minus(s.end, s.start);
+  const Point2D chord = s.end - s.start;
   s.centre = along(mid, Point2D{-chord.y, chord.x}, 3.0f);
   s.radius = pointDistance(s.centre, s.start);
   s.sweep = 0.2f;
@@ -531,7 +533,7 @@ void bowConnector(SegmentGeom& s) {
   const float chord = pointDistance(s.start, s.end);
   const float k = chord >= half ? 5.0f : 4.5f * chord / half + 0.5f;
   const Point2D mid = midPoint(s.start, s.end);
-  const Point2D v = minus(s.end, s.start);
+  const Point2D v = s.end - s.start;
   s.centre = along(mid, Point2D{-v.y, v.x}, k);
   s.radius = pointDistance(s.centre, s.start);
   s.sweep = 0.2f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/segments.h"
@@ -14,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr float kOnLine = 0.005f;
+constexpr float kOnLine = kPointTolerance;
 
 bool designClass(int16_t sectionClass) { return (sectionClass >= 0 && sectionClass <= 2) || sectionClass >= 100; }
 

@@ -14,6 +14,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 
@@ -27,7 +28,7 @@ inline constexpr int16_t kFillAreaClass = 10;
 inline constexpr int16_t kFillPieceClass = 20;
 // A point within this of an edge is on it; a point on no edge is also taken
 // within the second tolerance.
-inline constexpr float kBorderTolerance = 0.005f;
+inline constexpr float kBorderTolerance = kPointTolerance;
 inline constexpr float kBorderSecondTolerance = 0.01f;
 
 // The window's edge a point lies on: 1 bottom, 2 right, 3 top, 4 left, 0 none

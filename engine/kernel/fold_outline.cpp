@@ -5,11 +5,12 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
-#include "engine/kernel/path_follow.h"
 #include "engine/kernel/loops.h"
+#include "engine/kernel/path_follow.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
@@ -18,7 +19,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kStartHeading = std::numbers::pi_v<float> / 2.0f - 0.01f;
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kAvoided = 10.0f;

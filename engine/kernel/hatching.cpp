@@ -6,14 +6,15 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/loops.h"
-#include "engine/sections/numbering.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/sections/tree_build.h"
@@ -23,7 +24,7 @@ namespace engine {
 namespace {
 
 constexpr float kSmallestSpacing = 0.015f;
-constexpr float kRepeatSpacing = 0.005f;
+constexpr float kRepeatSpacing = kPointTolerance;
 constexpr float kCutTolerance = 0.02f;
 constexpr int kNarrowLimit = 15000;
 constexpr int kWideLimit = 30000;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/raster_image.h"
@@ -15,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kRegionTolerance = 0.005f;
+constexpr float kRegionTolerance = kPointTolerance;
 constexpr int kBezierSteps = 16;
 
 // Parameters along p0 -> p1 where it meets the segment q0 -> q1.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/element_offsets.h"
@@ -28,7 +29,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kBuildTolerance = 0.005f;
+constexpr float kBuildTolerance = kPointTolerance;
 constexpr float kBuildPi = 3.14159265f;
 constexpr int kBuildCheckedPlaces = 10;
 constexpr int16_t kBuildCheckedTypeLimit = 90;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
@@ -20,7 +21,7 @@ constexpr float kNearDistance = 0.025f;
 constexpr float kLengthSlack = 0.09f;
 constexpr float kLongItem = 1.0f;
 constexpr float kEqualLengthSlack = 0.06f;
-constexpr float kMergeTolerance = 0.005f;
+constexpr float kMergeTolerance = kPointTolerance;
 constexpr int kMergeMode = 1;
 
 bool isPath(const Item& item) { return item.kind == ItemKind::Line || item.kind == ItemKind::Bezier; }

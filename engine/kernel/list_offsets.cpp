@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/owned_record.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
@@ -29,8 +30,8 @@ namespace {
 
 constexpr int kFixedToleranceMode = 0;
 constexpr float kBezierTolerance = 0.0635f;
-constexpr float kTol = 0.005f;
-constexpr float kNoDistance = 0.005f;
+constexpr float kTol = kPointTolerance;
+constexpr float kNoDistance = kPointTolerance;
 constexpr int16_t kMaxHalvingDepth = 32;
 constexpr int kMaxRecursion = 6;
 constexpr float kMinRecursiveDistance = 0.015f;

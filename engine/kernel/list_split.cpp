@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
-#include "engine/geometry/line_items.h"
-#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
@@ -21,7 +22,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kSplitTolerance = 0.005f;
+constexpr float kSplitTolerance = kPointTolerance;
 constexpr int16_t kSplitMarkableTypes = 2767;
 
 // A copy of the item's part between t0 and t1; a line's bridges are kept

@@ -5,29 +5,30 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
-#include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/boxes.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/sections/tree_build.h"
 #include "engine/sections/transform_items.h"
-#include "engine/geometry/transform.h"
+#include "engine/sections/tree_build.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr double kPi = 3.14159265358979323846;
 
 // (-pi, pi]

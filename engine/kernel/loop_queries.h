@@ -13,6 +13,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/kernel/loops.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ struct WindingRecord {
   Point2D point;
   float angle = 0.0f;
   BoundingBox window;
-  float tolerance = 0.005f;
+  float tolerance = kPointTolerance;
   Item* items = nullptr;
   bool onBoundary = false;
 };

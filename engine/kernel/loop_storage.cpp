@@ -5,21 +5,22 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/boxes.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_matching.h"
 #include "engine/kernel/loop_queries.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/sections/numbering.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/base/bridge_layout.h"
 
 namespace engine {
 
@@ -480,8 +481,8 @@ bool listBoxesMeet(const Item* a, const Item* b) {
     itemBox(it, &box);
     unionBox(box, &boxB);
   }
-  growBox(boxA, 0.005f, &boxA);
-  growBox(boxB, 0.005f, &boxB);
+  growBox(boxA, kPointTolerance, &boxA);
+  growBox(boxB, kPointTolerance, &boxB);
   return boxesOverlap(boxA, boxB);
 }
 
@@ -497,7 +498,7 @@ int16_t combineRunOutlines(std::vector<Item*>& runs, Loop** loops) {
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
       if (!runs[i] || !runs[j] || !listBoxesMeet(runs[i], runs[j])) continue;
-      if (splitItemsAtCrossings(&runs[i], &runs[j], 0.005f) > 0) {
+      if (splitItemsAtCrossings(&runs[i], &runs[j], kPointTolerance) > 0) {
         crossing[i].push_back(j);
         crossing[j].push_back(i);
       }
@@ -521,7 +522,7 @@ int16_t combineRunOutlines(std::vector<Item*>& runs, Loop** loops) {
               keep[i][k] = 0;  // opposite directions: inside the union
               break;
             }
-            if (j < i && itemsCoincide(*piece, *other, 0.005f)) {
+            if (j < i && itemsCoincide(*piece, *other, kPointTolerance)) {
               keep[i][k] = 0;  // the same stretch is kept with the earlier run
               break;
             }
@@ -584,7 +585,7 @@ void mergeSectionLoops(bool dropFrame, ItemTreeNode* first, Loop** extraLoops, i
     // The frame around everything: the outline of the largest loop.
     BoundingBox frame = loopBox(*outer);
     if (outer->tree) releaseItemTree(&outer->tree);
-    growBox(frame, -0.005f, &frame);
+    growBox(frame, -kPointTolerance, &frame);
     for (Item** slot = &outer->items; *slot;) {
       BoundingBox box;
       itemBox(*slot, &box);
@@ -602,7 +603,7 @@ void mergeSectionLoops(bool dropFrame, ItemTreeNode* first, Loop** extraLoops, i
   storeLoops(second, 0, 0, 0, false, &loops, count);
   freeLoopList(&loops);
   LoopSearch search;
-  findSectionLoops(7, 0.005f, second, &search);
+  findSectionLoops(7, kPointTolerance, second, &search);
   freeItemList(&search.gapLines);
   int16_t total = search.loopCount;
   if (extraCount != 0 && extraLoops) {

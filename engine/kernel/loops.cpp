@@ -11,6 +11,7 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/context/engine_services.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -21,11 +22,11 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 
@@ -2350,7 +2351,7 @@ void combineCycles(int mode, std::vector<Item*> closed, std::vector<Item*> open,
   }
   if (anyLeft) {
     out->openFlag = 1;
-    if ((mode == 5 || mode == 6) && 0.02 * loopLength + 0.005 > leftover) out->openFlag = 0;
+    if ((mode == 5 || mode == 6) && 0.02 * loopLength + kPointToleranceD > leftover) out->openFlag = 0;
   }
   out->outerArea += static_cast<float>(outerArea);
   out->netArea += static_cast<float>(holeArea);
@@ -2532,7 +2533,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     std::vector<Item*> closed, open;
     for (const Run& run : runs) {
       Item* list = runItems(graph, run.edges);
-      if (run.closed && itemListLength(list) <= 0.005f) {
+      if (run.closed && itemListLength(list) <= kPointTolerance) {
         freeItemList(&list);
         continue;
       }

@@ -19,6 +19,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/kernel/chains.h"
 
@@ -200,7 +201,7 @@ void nestAndMergeLoops(Loop** head, int16_t* counter);
 
 // -------------------------------------------------------------- finding
 
-inline constexpr float kLoopPointTolerance = 0.005f;
+inline constexpr float kLoopPointTolerance = kPointTolerance;
 
 struct LoopSearch {
   Item* gapLines = nullptr;  // owned by the caller: the lines that closed gaps

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/element_offsets.h"
 #include "engine/geometry/item_list.h"
@@ -65,13 +66,13 @@ struct MergedItems {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kGap = 0.015f;
 constexpr float kCell = 0.125f;
 constexpr int64_t kMaxCoveredCells = 64;
 constexpr Point2D kFarPoint{1e10f, 1e10f};
 constexpr int kMaxRepeats = 8;
-constexpr float kTightAcross = 0.005f;
+constexpr float kTightAcross = kPointTolerance;
 constexpr float kTightAlong = 0.015f;
 constexpr float kLooseAcross = 0.1f;
 constexpr float kLooseAlong = 0.115f;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_set.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -16,16 +17,16 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
-float followGap = 0.005f;
+float followGap = kPointTolerance;
 
 // One piece of a source line between two of its junctions.
 struct Piece {
@@ -338,7 +339,7 @@ Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float 
   // tolerance) that leaves it nearest to the heading.
   Point2D foot{};
   std::vector<std::pair<size_t, float>> extra;
-  for (float tol : {0.005f, 0.015f, 0.04f}) {
+  for (float tol : {kPointTolerance, 0.015f, 0.04f}) {
     for (size_t i = 0; i < lines.size(); ++i) {
       Point2D f;
       float along = 0.0f;

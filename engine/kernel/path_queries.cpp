@@ -6,6 +6,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
@@ -14,16 +15,16 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
-#include "engine/geometry/segment_parts.h"
-#include "engine/geometry/transform.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/boxes.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/path_follow.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "platform/status_codes.h"
@@ -31,7 +32,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kTwoPi = 6.2831855f;
 
@@ -104,7 +105,7 @@ Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
   buildItemTree(list, 0, &tree);
   *list = nullptr;
   Item* result = nullptr;
-  for (float gap : {0.005f, 0.0127f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f}) {
+  for (float gap : {kPointTolerance, 0.0127f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f}) {
     Point2D from = point, to = point;
     result = followPathInTree(tree, from, kHalfPi, to, 0, 1, gap);
     if (result && (sliver(result, kTol) || (counterclockwiseOnly && itemListSignedArea(result) < 0)))

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/segments.h"
@@ -14,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr float kNear = 0.005f;
+constexpr float kNear = kPointTolerance;
 
 Point2D turned(Point2D p, float c, float s) {
   return {c * p.x - s * p.y, s * p.x + c * p.y};

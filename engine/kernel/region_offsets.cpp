@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/bridge_codes.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -34,10 +35,10 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
-constexpr float kPieceMinimum = 0.005f;
+constexpr float kTol = kPointTolerance;
+constexpr float kPieceMinimum = kPointTolerance;
 constexpr float kTwoPi = 6.2831853f;
-constexpr float kThinShare = 0.005f;
+constexpr float kThinShare = kPointTolerance;
 constexpr float kTangentDot = 0.995f;
 // Counter-plate mode: the line type of the straight items that fill the gaps
 // of an offset chain, the gap below which the ends of a run close it, and

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -13,11 +14,11 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
-#include "engine/kernel/loops.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 
@@ -25,7 +26,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr int kBezierChords = 32;
 
 }  // namespace
@@ -630,7 +631,7 @@ void preJoinWantedRuns(std::vector<PieceRun>& wanted, const std::vector<PieceRun
     if (runsStartingNear(boundary, boundary.size(), wanted[i].end, kTol, &onOutline) != 0) return -1;
     return k;
   });
-  for (float gap : {0.005f, 0.02f}) {
+  for (float gap : {kPointTolerance, 0.02f}) {
     joinPass([&](size_t i) {
       int best = -1;
       float bestDistance = gap;

@@ -3,11 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
+
 namespace engine {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 
 BoundingBox boxOf(const Item* item) {
   if (const SectionItem* section = asSection(item)) return section->box;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/element_offsets.h"
 #include "engine/geometry/item_list.h"
@@ -18,7 +19,7 @@
 namespace engine {
 namespace {
 
-constexpr float kPointTol = 0.005f;
+constexpr float kPointTol = kPointTolerance;
 constexpr float kOffsetMinimum = 0.015f;
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kMaxJoinSweep = 4.712389f;

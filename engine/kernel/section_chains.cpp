@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/curves.h"
@@ -19,7 +21,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
 // A pen of this or more marks an item already taken into a chain.
 constexpr int16_t kTakenPen = 30000;
 
@@ -34,10 +35,6 @@ int16_t penWithoutMark(const Item* item) {
 Point2D unitTangent(const Item& item, float t) {
   const float angle = pathTangentAngle(item, t);
   return Point2D{std::cos(angle), std::sin(angle)};
-}
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 
 float distanceBetween(Point2D p, Point2D q) {

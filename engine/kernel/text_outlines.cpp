@@ -10,17 +10,18 @@
 
 #include "engine/base/bridge_set.h"
 #include "engine/base/chained_string.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/font_derive.h"
+#include "engine/kernel/unequal_scale.h"
 #include "engine/plot/charset.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/stroke_font.h"
 #include "engine/plot/truetype_fonts.h"
 #include "engine/plot/truetype_glyphs.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/kernel/font_derive.h"
-#include "engine/kernel/unequal_scale.h"
 
 namespace engine {
 
@@ -49,9 +50,6 @@ Item* bezierFrom(Point2D a, Point2D c1, Point2D c2, Point2D b) {
   return curve;
 }
 
-Point2D lerp(Point2D a, Point2D b, float t) { return Point2D{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
-Point2D midpoint(Point2D a, Point2D b) { return lerp(a, b, 0.5f); }
-
 // The items of one closed contour (TrueType rules: conic control points in a
 // row have an implied on-curve point between them).
 Item* contourItems(const std::vector<pal::fonts::OutlinePoint>& pts) {
@@ -60,7 +58,7 @@ Item* contourItems(const std::vector<pal::fonts::OutlinePoint>& pts) {
   if (n < 2) return nullptr;
   size_t first = 0;
   while (first < n && pts[first].kind != pal::fonts::PointKind::OnCurve) ++first;
-  Point2D start = first < n ? toPoint(pts[first]) : midpoint(toPoint(pts[0]), toPoint(pts[1]));
+  Point2D start = first < n ? toPoint(pts[first]) : lerp(toPoint(pts[0]), toPoint(pts[1]), 0.5f);
   if (first == n) first = 0;
   Point2D pen = start;
   for (size_t step = 1; step <= n; ++step) {
@@ -73,7 +71,7 @@ Item* contourItems(const std::vector<pal::fonts::OutlinePoint>& pts) {
       const Point2D c = toPoint(p);
       const auto& q = pts[(first + step + 1) % n];
       const bool closing = step + 1 > n;
-      Point2D to = (q.kind == pal::fonts::PointKind::Conic) ? midpoint(c, toPoint(q)) : toPoint(q);
+      Point2D to = (q.kind == pal::fonts::PointKind::Conic) ? lerp(c, toPoint(q), 0.5f) : toPoint(q);
       if (closing || step + 1 == n) to = start;
       if (q.kind != pal::fonts::PointKind::Conic) ++step;
       appendItem(&list, bezierFrom(pen, lerp(pen, c, 2.0f / 3.0f), lerp(to, c, 2.0f / 3.0f), to));

@@ -8,16 +8,17 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/design_item_under.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "platform/status_codes.h"
@@ -26,7 +27,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr int16_t kTypeMark = 30000;
 // Collinear items sharing less than this only meet end to end.
 constexpr float kMinStretch = 0.001f;

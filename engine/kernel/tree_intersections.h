@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curve_intersection.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ struct Item;
 struct ItemTreeNode;
 
 // Box margin of the counting variants.
-constexpr float kTreeCountMargin = 0.005f;
+constexpr float kTreeCountMargin = kPointTolerance;
 // Capacity of the hit list of one pair of items.
 constexpr int kMaxPairHits = kMaxCurveHits;
 

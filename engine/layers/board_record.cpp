@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -247,7 +248,7 @@ void writeLayer(EngineContext* workspace, const std::string& prefix, const Board
 
 namespace {
 
-constexpr float kAllowanceChange = 0.005f;
+constexpr float kAllowanceChange = kPointTolerance;
 
 // The loaded line types hold measures derived from the board's allowances:
 // they are dropped when the caliper, inside loss or outside gain moves, and
@@ -273,7 +274,7 @@ void redrawForCaliperChange(EngineContext* workspace, EngineView* view) {
 
 void setPartBoard(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board) {
   if (!workspace || part < 0) return;
-  const bool metric = workspaceUnitScale(*storeOf(workspace)) - 1.0f <= 0.005f;
+  const bool metric = workspaceUnitScale(*storeOf(workspace)) - 1.0f <= kPointTolerance;
   noteAllowanceChange(workspace, part, board);
   const bool changed = view && addCaliperRedrawAreas(workspace, view, part, board);
   const std::string b = boardPrefix(part);

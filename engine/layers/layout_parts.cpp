@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int16_t kFirstEntryNumber = 100;
 constexpr float kAlignedSheetTolerance = 0.02f;
-constexpr float kRowTolerance = 0.005f;
+constexpr float kRowTolerance = kPointTolerance;
 constexpr int16_t kInPlaceLayerClass = 5;
 
 constexpr int16_t kFirstContainerNumber = 100;   // 1.00
@@ -402,7 +403,8 @@ int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool 
   if (!container) return 0;
   const LayoutClearance clearance = layoutPartsClearance(workspace, box, includeHidden);
   const float x = clearance.shift;
-  const bool move = clearance.rightOfDesigns && (box ? x > 0.005f : std::fabs(x) > 0.005f) && x > -1e9f;
+  const bool move =
+      clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
   if (!move) return 1;
   for (int part : clearance.parts) {
     translateSection(findPartSectionIn(workspace, container, part), x, 0.0f);

@@ -7,6 +7,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
@@ -28,7 +29,7 @@ namespace engine {
 namespace {
 
 constexpr float kLeastWindow = 10.0f;
-constexpr float kWindowTolerance = 0.005f;
+constexpr float kWindowTolerance = kPointTolerance;
 constexpr int16_t kOverlayLineType = 14;
 constexpr int16_t kOverlaySectionNumber = 15000;  // 150.00
 constexpr int kOverlayNumberLimit = 29900;

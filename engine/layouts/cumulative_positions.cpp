@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/filters/built_filters.h"
@@ -16,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kSamePosition = 0.005f;
+constexpr float kSamePosition = kPointTolerance;
 constexpr float kShortestCrease = 0.1f;
 
 bool isCreaseType(int16_t type) {

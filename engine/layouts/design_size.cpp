@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/curves.h"
@@ -21,7 +22,7 @@ void dropTinyItems(Item** list) {
   Item** link = list;
   while (*link) {
     Item* item = *link;
-    if (isPathItem(item) && itemLength(item) > 0.005f) {
+    if (isPathItem(item) && itemLength(item) > kPointTolerance) {
       link = &item->next;
       continue;
     }

@@ -9,10 +9,11 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
-#include "engine/geometry/arc_splitting.h"
 #include "engine/design_geometry/overlap_tests.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -23,8 +24,8 @@
 #include "engine/layers/layer_table.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/section_tree_services.h"
-#include "engine/sections/section_cursor.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_services.h"
 #include "engine/sections/section_tree.h"
@@ -34,7 +35,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kPointLength = 0.005f;
+constexpr float kPointLength = kPointTolerance;
 constexpr float kTouchTolerance = 0.1f;
 constexpr float kLooseMergeTolerance = 3.0f;
 constexpr float kCloseOutlineMargin = 0.02f;

@@ -1,28 +1,29 @@
 #include "engine/layouts/layout_checks.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/geometry/segment_parts.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/layout_placements.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
-#include "engine/geometry/segment_fit.h"
-#include "engine/geometry/segment_parts.h"
-#include "engine/sections/boxes.h"
-#include "engine/kernel/fill_clip.h"
-#include "engine/design_geometry/design_outline.h"
-#include "engine/layouts/layout_placements.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
@@ -116,7 +117,7 @@ bool outlinesCross(const Item* a, const Item* b) {
       const LineItem* second = asLine(q);
       if (!second) continue;
       Point2D hits[2];
-      if (intersectSegmentsBounded(first->geometry, second->geometry, 0.005f, hits) > 0) return true;
+      if (intersectSegmentsBounded(first->geometry, second->geometry, kPointTolerance, hits) > 0) return true;
     }
   }
   return false;

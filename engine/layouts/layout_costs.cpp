@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layouts/quantity_layouts.h"
 #include "engine/layouts/run_computation.h"
@@ -314,7 +315,7 @@ RowCost itemCostSummary(EngineContext* workspace, int k) {
     cost += centre.type <= 3 ? part * share : part;
   }
   out.cost = cost;
-  out.costPer1000 = orderItem.reachable > 0.005f ? cost * 1000.0f / orderItem.reachable : 0.0f;
+  out.costPer1000 = orderItem.reachable > kPointTolerance ? cost * 1000.0f / orderItem.reachable : 0.0f;
   return out;
 }
 
@@ -338,7 +339,7 @@ bool centreRunFigures(EngineContext* workspace, int k, int c, float* sheets, flo
   *sheets = centre.type == 4 && k < kItemSlots ? static_cast<float>(centre.itemSheets[static_cast<size_t>(k)])
                                                : static_cast<float>(r->sheets);
   *hours = hoursFor(*r, *sheets);
-  *speed = *hours < 0.005f ? 0.0f : *sheets / *hours;
+  *speed = *hours < kPointTolerance ? 0.0f : *sheets / *hours;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layouts/cost_centres.h"
 #include "engine/layouts/layout_record_provider.h"
@@ -130,7 +131,7 @@ void readLayoutOrderSettings(EngineContext* workspace, const std::vector<int>& o
     }
     item.spare = 0;
     const float target = static_cast<float>(item.ordered) * (1.0f + item.overrun / 100.0f);
-    item.target = item.on && !(target < 0.005f) ? target : 0.0f;
+    item.target = item.on && !(target < kPointTolerance) ? target : 0.0f;
     item.currentTarget = 0.0f;
     item.secondTarget = 0.0f;
     item.ups = 0;

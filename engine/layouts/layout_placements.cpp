@@ -5,29 +5,30 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
-#include "engine/context/workspace.h"
-#include "engine/drawing/bevel_lines.h"
-#include "engine/geometry/item_list.h"
-#include "engine/geometry/transform.h"
+#include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
-#include "engine/geometry/points.h"
-#include "engine/base/item_filter.h"
+#include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/drawing/bevel_lines.h"
 #include "engine/filters/built_filters.h"
 #include "engine/filters/range_lists.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/transform.h"
 #include "engine/layers/board_record.h"
-#include "engine/sections/section_cursor.h"
-#include "engine/walks/item_walk.h"
 #include "engine/layers/layout_parts.h"
-#include "platform/strings.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/variables/variable_access.h"
-#include "engine/layouts/design_extents.h"
-#include "engine/design_geometry/design_outline.h"
+#include "engine/walks/item_walk.h"
+#include "platform/strings.h"
 
 namespace engine {
 
@@ -380,7 +381,7 @@ bool layoutBox(EngineContext* workspace, int part, float& width, float& height, 
   SectionCursor cursor;
   setSectionCursor(workspace, layout, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, &filter, false, identityTransform(), true, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, &filter, false, identityTransform(), true, &walk);
   BoundingBox found;
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     item->next = nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/item_types.h"
 #include "engine/layouts/layout_boxes.h"
@@ -25,7 +26,7 @@ constexpr const char* kFormulaKeys[kCostFormulaCount] = {"MKRT$",  "MKRC$", "MKR
                                                          "MKRSA$", "SPD$",  "RUNW$", "COSTH$", "COSTS$"};
 
 bool sameWithin(float a, float b) {
-  return std::fabs(a - b) <= 0.005f;
+  return std::fabs(a - b) <= kPointTolerance;
 }
 
 uint8_t allowedToward(const OrderItem& item, size_t k) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
@@ -38,7 +39,7 @@ bool readNesting(CNestingParams& params, EngineContext* workspace, const std::st
   if (!workspace) return false;
   int32_t w = 0;
   float raw = 0.0f;
-  if (readWhole(workspace, vlotName, w, &raw)) params.vlot = raw > 0.005f;
+  if (readWhole(workspace, vlotName, w, &raw)) params.vlot = raw > kPointTolerance;
   const bool found = readWhole(workspace, group + "ROTYP", w);
   if (found) params.rotationType = magnitude(w);
   if (readWhole(workspace, group + "FITYP", w)) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layouts/run_computation.h"
 #include "engine/variables/variable_access.h"
@@ -227,7 +228,7 @@ void selectQuantityLayout(EngineContext* workspace, bool adjust, int n) {
         for (size_t i = 0; i < considered; ++i) {
           const OrderItem& item = layout->orderItems[i];
           const float remaining = item.target - static_cast<float>(item.previous);
-          if (!(remaining > 0.005f)) continue;
+          if (!(remaining > kPointTolerance)) continue;
           const float u = static_cast<float>(itemUps(workspace, static_cast<int>(i)));
           const float ratio = u / remaining;
           if (ratio < smallest) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
@@ -146,7 +147,7 @@ void computeRunQuantities(EngineContext* workspace, int run, int quantityIndex, 
       centre.sheets = static_cast<int32_t>(d);
       evaluateMakeReadyFormulas(workspace, centre, 0, keep);
       ++usedSheetCentres;
-      if (d < 0.005f)
+      if (d < kPointTolerance)
         d = 0.0f;
       else if (usedSheetCentres > 1)
         d = std::max(0.0f, d - centre.value(kMakeReadySheets));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/plot/printer_text.h"
 #include "pal/message_box.h"
@@ -194,7 +195,7 @@ SegmentGeom segmentPiece(const SegmentGeom& g, double from, double to) {
   piece.end = pointAtAngle(g, b1);
   double sweep = std::fabs(b1 - b0);
   if (g.sweep < 0.0f) sweep = -sweep;
-  if (std::hypot(piece.end.x - piece.start.x, piece.end.y - piece.start.y) <= 0.005) sweep = 0.0;
+  if (std::hypot(piece.end.x - piece.start.x, piece.end.y - piece.start.y) <= kPointToleranceD) sweep = 0.0;
   piece.sweep = static_cast<float>(sweep);
   piece.length = static_cast<float>(to - from);
   return piece;
@@ -222,7 +223,7 @@ void drawDashed(PrinterPlotState& s, const SegmentGeom& g, const std::array<floa
     for (;; ++i) {
       if (at > span.to) break;
       const double dash = parts[i % 2];
-      if (at + dash <= total - 0.005 && dash + dashes[1] > 0.0) {
+      if (at + dash <= total - kPointToleranceD && dash + dashes[1] > 0.0) {
         drawWhole(s, segmentPiece(g, at, at + dash));
         at += dash + dashes[1];
         if (at < total) continue;

@@ -6,6 +6,7 @@
 #include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/type_compare.h"
@@ -23,7 +24,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 constexpr float kUpsideDownLimit = -0.08726645f;  // the x of a tangent turned past 95 degrees
 constexpr int16_t kMarkLineType = 17;

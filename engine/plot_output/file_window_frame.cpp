@@ -9,11 +9,12 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/view_marks.h"
-#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int32_t kPageType = 9;
 constexpr int32_t kTableType = 6;
 constexpr int32_t kPageMode = 17;
-constexpr float kTiny = 0.005f;
+constexpr float kTiny = kPointTolerance;
 
 struct Frame {
   float left = 0.0f;

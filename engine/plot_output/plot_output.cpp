@@ -9,17 +9,18 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/drivers/driver_calls.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
-#include "engine/plot/plot_context.h"
-#include "engine/plot/plot_globals.h"
-#include "engine/plot_output/screen_output.h"
-#include "engine/plot_output/plot_order_buffer.h"
-#include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/text_outlines.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plot_output/plot_order_buffer.h"
+#include "engine/plot_output/screen_output.h"
 #include "engine/plot_output/style_sets.h"
 #include "engine/sections/boxes.h"
 #include "platform/status_codes.h"
@@ -28,7 +29,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTiny = 0.005f;
+constexpr float kTiny = kPointTolerance;
 constexpr double kPi = 3.14159265358979323846;
 
 Point2D applyTransform(const Transform2D& t, Point2D p) {

@@ -5,19 +5,20 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
 #include "engine/images/raster_image.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
-#include "engine/kernel/fill_clip.h"
 
 namespace engine {
 
 namespace {
 
-constexpr double kTolerance = 0.005;
+constexpr double kTolerance = kPointToleranceD;
 
 struct Vec {
   double x = 0.0;

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/item_output.h"
-#include "engine/walks/item_walk.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/walks/item_walk.h"
 
 namespace engine {
 
@@ -95,7 +96,7 @@ int32_t toolPassCount(const ToolTable& table, int16_t lineType, float& depth) {
   if (!isToolLineType(lineType)) return 1;
   const ToolEntry& tool = table.entries[size_t(lineType - kFirstToolLineType)];
   if (tool.depthMode == 1 || tool.depthMode == 2) depth = tool.depth;
-  if (tool.kind >= 1 && tool.kind <= 5 && tool.passDepth > 0.005f)
+  if (tool.kind >= 1 && tool.kind <= 5 && tool.passDepth > kPointTolerance)
     return static_cast<int32_t>(depth / tool.passDepth + 0.99f);
   return 1;
 }

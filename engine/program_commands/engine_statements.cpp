@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/plot/screen_plot.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kLongTextSize = 4096;
 constexpr float kInchScale = 25.4f;
-constexpr float kGapTolerance = 0.005f;
+constexpr float kGapTolerance = kPointTolerance;
 
 bool isStatusCodeText(std::string_view text) {
   if (text.size() != 6) return false;

@@ -1,6 +1,7 @@
 #include "engine/scan/filter_collections.h"
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -14,7 +15,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kCollectTolerance = 0.005f;
+constexpr float kCollectTolerance = kPointTolerance;
 constexpr int16_t kClassNotEntered = 798;
 constexpr int32_t kAllDimensionKinds = 5;
 

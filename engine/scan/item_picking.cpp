@@ -7,6 +7,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -16,19 +17,19 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/kernel/loop_queries.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
-#include "engine/kernel/loop_queries.h"
-#include "engine/session/engine_globals.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "engine/session/engine_globals.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kFar = 1e20f;
 constexpr float kPi = 3.1415927f;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -17,7 +18,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kOnLine = 0.015f;
 constexpr size_t kPathTextLimit = 255;
 

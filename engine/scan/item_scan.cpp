@@ -6,20 +6,21 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/filters/built_filters.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/filters/range_lists.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/layers/parts_table.h"
-#include "engine/sections/boxes.h"
-#include "engine/sections/section_names.h"
-#include "engine/sections/section_tree.h"
 #include "engine/scan/patterned_lists.h"
 #include "engine/scan/section_copies.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_services.h"
+#include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
 #include "engine/walks/walk_rules.h"
@@ -30,7 +31,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kScanTolerance = 0.005f;
+constexpr float kScanTolerance = kPointTolerance;
 
 bool criteriaRemain(const ItemScan* scan) {
   return scan->criteriaRange != nullptr;
@@ -496,7 +497,7 @@ bool collectScanItems(ScanCollectMode mode, ItemScan** scan, ItemTreeNode** out,
       continue;
     }
     const bool tinyText = specialLevel >= 0 && dropsTinyTexts(mode) && asText(item) &&
-                          asText(item)->placement.size < 0.005f;
+                          asText(item)->placement.size < kPointTolerance;
     if (!c.w || !keepsItem(mode, item->kind, specialLevel >= 0) || tinyText) {
       freeItem(&item);
       continue;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
+#include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
-#include "engine/filters/built_filters.h"
 #include "engine/kernel/unequal_scale.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
@@ -20,7 +21,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kArcPieceTolerance = 0.025f;
 constexpr int32_t kPartWorkspaceMode = 5;
 constexpr const char* kPartClasses = "0..2,1000..";

@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
-#include "engine/layers/part_boxes.h"
-#include "engine/layers/parts_table.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_anchors.h"
@@ -13,16 +12,18 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/parts_table.h"
+#include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
-#include "engine/scan/item_scan.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 constexpr float kLongSegment = 0.022f;
 constexpr int16_t kFirstTopNumber = 100;
 constexpr int16_t kLastTopNumber = 25100;

@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -13,14 +14,14 @@
 #include "engine/kernel/loops.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
-#include "engine/sections/numbering.h"
-#include "platform/status_codes.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/walk_rules.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 constexpr int16_t kFirstNamedNumber = 100;
 constexpr int16_t kLastNamedNumber = 25100;
 constexpr int16_t kHiddenSectionClass = 98;
-constexpr float kRegionTolerance = 0.005f;
+constexpr float kRegionTolerance = kPointTolerance;
 
 bool rangesSelect(const NumberRangeTable& table, int16_t number) {
   if (table.count <= 0) return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/text_placement.h"
@@ -15,7 +16,7 @@
 namespace engine {
 namespace {
 
-constexpr float kSame = 0.005f;
+constexpr float kSame = kPointTolerance;
 constexpr float kChainStart = 1e11f;
 constexpr float kPi = 3.1415927f;
 
@@ -904,7 +905,7 @@ int niceValueScore(float length, float unitScale) {
   const double v = std::fabs(static_cast<double>(length));
   auto multipleOf = [&](double unit) {
     const double q = v / unit;
-    return std::fabs(q - std::round(q)) * unit < 0.005;
+    return std::fabs(q - std::round(q)) * unit < kPointToleranceD;
   };
   if (unitScale <= 10.0f) {
     if (multipleOf(10.0)) return 25;
@@ -915,13 +916,13 @@ int niceValueScore(float length, float unitScale) {
     return 0;
   }
   double d = v * 64.0 / 25.4;
-  if (std::fabs(d - std::round(d)) < 0.005 && d > 0.1 && d < 32767.0) {
+  if (std::fabs(d - std::round(d)) < kPointToleranceD && d > 0.1 && d < 32767.0) {
     d = std::round(d);
     int halvings = 0;
     while (true) {
       d /= 2.0;
       ++halvings;
-      if (std::fabs(d - std::round(d)) >= 0.005) break;
+      if (std::fabs(d - std::round(d)) >= kPointToleranceD) break;
     }
     return 4 * halvings;
   }

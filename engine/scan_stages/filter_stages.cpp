@@ -7,24 +7,25 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/congruent_stage.h"
+#include "engine/diemaking/resequence_stage.h"
+#include "engine/diemaking/tack_stage.h"
+#include "engine/diemaking/tool_path_stages.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/box_clip.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
-#include "engine/scan_stages/auto_dimensions.h"
-#include "engine/diemaking/congruent_stage.h"
+#include "engine/kernel/unequal_scale.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan_stages/auto_dimensions.h"
 #include "engine/scan_stages/loop_select_stage.h"
 #include "engine/scan_stages/pattern_stages.h"
-#include "engine/diemaking/resequence_stage.h"
-#include "engine/diemaking/tack_stage.h"
-#include "engine/diemaking/tool_path_stages.h"
 #include "engine/kernel/region_offsets.h"
-#include "engine/kernel/unequal_scale.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
 
@@ -41,8 +42,6 @@ constexpr int16_t kOffset = -11;
 constexpr int16_t kStretch = -4;
 constexpr int16_t kMaskOutlines = -5;
 constexpr int16_t kMasks = -6;
-
-constexpr float kPointTolerance = 0.005f;
 
 // The mask stage's stack of MASK and SECTION copies, most recent last.
 struct MaskStack {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
@@ -12,12 +13,12 @@
 #include "engine/drawing/loop_section_geometry.h"
 #include "engine/drawing/pattern_chain.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
-#include "engine/sections/section_tree.h"
 #include "engine/kernel/text_outlines.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
 #include "platform/status_codes.h"
@@ -314,7 +315,7 @@ void startLoopSelectStage(EngineContext* workspace, ScanFilterNode* stage) {
     Item* tail = nullptr;
     collectPathItemCopies(workspace->root, &items, &tail);
     LoopSearch search;
-    findLoops(7, 0.005f, &items, &search);
+    findLoops(7, kPointTolerance, &items, &search);
     freeItemList(&search.gapLines);
     s->loops = search.loops;
     for (const Loop* loop = s->loops; loop; loop = loop->next) appendItemChain(copyItemList(loop->items), &s->region);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/context/engine_services.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -30,7 +31,9 @@ bool boxesEqualWithin(const BoundingBox& a, const BoundingBox& b, float toleranc
   return near(a.xmin, b.xmin) && near(a.xmax, b.xmax) && near(a.ymin, b.ymin) && near(a.ymax, b.ymax);
 }
 
-bool boxesEqual(const BoundingBox& a, const BoundingBox& b) { return boxesEqualWithin(a, b, 0.005f); }
+bool boxesEqual(const BoundingBox& a, const BoundingBox& b) {
+  return boxesEqualWithin(a, b, kPointTolerance);
+}
 
 bool boxesOverlap(const BoundingBox& a, const BoundingBox& b) {
   return a.xmax > b.xmin && b.xmax > a.xmin && a.ymax > b.ymin && b.ymax > a.ymin;

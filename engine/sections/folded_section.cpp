@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -17,7 +18,7 @@ namespace engine {
 namespace {
 
 constexpr float kDirectionUnknown = 1e11f;
-constexpr float kShortestVector = 0.005f;
+constexpr float kShortestVector = kPointTolerance;
 constexpr float kQuarterTurn = 1.5707963267948966f;
 
 SectionCursor rootCursor(EngineContext* workspace, ItemTreeNode* section) {

@@ -1,13 +1,14 @@
 #include "engine/sections/section_services.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -21,7 +22,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
 int16_t classOf(const ItemTreeNode* node) { return node && node->record ? node->record->sectionClass : 0; }
 

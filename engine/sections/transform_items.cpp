@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/line_bridges.h"
@@ -16,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
 using PointMap = void (*)(Point2D, const Transform2D&, Point2D&);
 

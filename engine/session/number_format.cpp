@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_codes.h"
@@ -187,7 +188,7 @@ void formatFraction(double value, char letter, int fallback, int16_t width, int1
   bool useDecimal = !exact;
   if (g > 0.000001 && g < 0.001 && decimals >= 3) useDecimal = true;
   if (finestStep < 10.0) {
-    const double half = static_cast<double>(0.005f);
+    const double half = static_cast<double>(kPointTolerance);
     if (!(denominator > 0 && half <= finestStep && finestStep <= 1.0 / denominator + half))
       useDecimal = true;
   }
@@ -296,7 +297,7 @@ float roundToTwentieths(float value) {
   const double a = std::fabs(static_cast<double>(value));
   const double whole = std::trunc(a);
   const double f = a - whole;
-  const double bias = static_cast<double>(0.005f);
+  const double bias = static_cast<double>(kPointTolerance);
   double c = 0.0;
   if (f < 0.15) c = -bias;
   else if (f < 0.225) c = bias;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
 #include "engine/parser/keywords.h"
@@ -313,7 +314,8 @@ int mergeRepeatedEdits(EngineContext* workspace) {
             }
           } else if (parseMoveAmounts(record->commandText, start, &amounts) &&
                      (amounts.xPosition >= 0) == run.hasBy &&
-                     (amounts.byAnglePosition < 0 || std::fabs(amounts.angle - run.firstAmounts.angle) <= 0.005f)) {
+                     (amounts.byAnglePosition < 0 ||
+                      std::fabs(amounts.angle - run.firstAmounts.angle) <= kPointTolerance)) {
             run.sums.x += amounts.x;
             run.sums.y += amounts.y;
             run.sums.length += amounts.length;

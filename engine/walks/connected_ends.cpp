@@ -4,6 +4,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
@@ -13,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTouchTolerance = 0.005f;
+constexpr float kTouchTolerance = kPointTolerance;
 
 bool listed(const std::vector<Point2D>& points, Point2D p) {
   return std::any_of(points.begin(), points.end(), [&](Point2D q) { return pointsCoincideValue(p, q); });

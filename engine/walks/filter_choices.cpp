@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
@@ -34,7 +35,7 @@ constexpr float kOpenBound = 9.9e9f;
 // A single length is widened by this on both sides, a span a..b by the
 // smaller one: a typed value then meets the stored one it stands for.
 constexpr float kSingleValueWidening = 0.012954f;
-constexpr float kSpanWidening = 0.005f;
+constexpr float kSpanWidening = kPointTolerance;
 constexpr const char* kMissingFontName = "Corvanta";
 
 constexpr int32_t kUseCategories[kFilterUseCount] = {36, 37, 9, 38, 39, 44, 40, 18, 35, 42, 43, 16, 34, 33, 45};
@@ -139,7 +140,8 @@ void collectPath(const CollectState& s, ItemWalk* walk, Item* item, FilterChoice
   if (const LineItem* line = asLine(item)) pointage = line->pointage;
   else if (item->kind == ItemKind::Bezier) pointage = static_cast<const BezierItem*>(item)->pointage;
   if (bendKind == 0 && want(s, kWantPointages)) insertSorted(choices->pointages, choices->pointageCount, pointage);
-  if (bendKind != 0 && want(s, kWantBendValues)) insertSortedFloat(choices->bendValues, bendValue, 0.005f);
+  if (bendKind != 0 && want(s, kWantBendValues))
+    insertSortedFloat(choices->bendValues, bendValue, kPointTolerance);
   if (want(s, kWantSubtypes))
     insertSorted(choices->subtypes, choices->subtypeCount, static_cast<int16_t>(item->subtype));
   if (item->kind != ItemKind::Line) return;
@@ -178,7 +180,7 @@ void collectFromWalk(EngineContext* workspace, const ItemFilter* filter, const L
   ItemFilter all;
   initItemFilter(&all);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, &all, false, identityTransform(), true, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, &all, false, identityTransform(), true, &walk);
   if (table) {
     shownLayerRanges(workspace, *table, true, walk);
     // No shown layer: nothing to list (an empty table would walk everything).
@@ -377,7 +379,7 @@ void filterToState(const ItemFilter& filter, float unitScale, const FilterChoice
           break;
         case 45:
           for (int i = 0; i < choices.bendValues.count; ++i)
-            if (std::fabs(choices.bendValues.values[size_t(i)] - r->lowReal) <= 0.005f) {
+            if (std::fabs(choices.bendValues.values[size_t(i)] - r->lowReal) <= kPointTolerance) {
               state->bendTicks[size_t(i)] = 1;
               state->used[kUseBendValues] = 1;
             }

@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/owned_record.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -27,7 +28,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kWindowWidening = 0.005f;
+constexpr float kWindowWidening = kPointTolerance;
 // How many leaves ahead of its turn a run's leaf bucket is fetched, and how
 // many items ahead of its turn an item (the first of the next leaf's items
 // while a leaf is begun).
@@ -198,7 +199,7 @@ Item* leafResult(ItemWalk* walk, Item* item, const BoundingBox& box, bool noExte
     if (kind != ItemKind::Line && kind != ItemKind::Con && kind != ItemKind::Bezier) return nullptr;
   } else {
     if (kind == ItemKind::Con && walk->cursor.depth > 0) return nullptr;
-    if (walk->externalPart > 0 && isLineKind(kind) && lineLength(item) < 0.005f) return nullptr;
+    if (walk->externalPart > 0 && isLineKind(kind) && lineLength(item) < kPointTolerance) return nullptr;
   }
   bool marked = false;
   for (size_t i = 1; i <= static_cast<size_t>(walk->level) && i < walk->levelMarks.size(); ++i)

@@ -1,13 +1,14 @@
 #include "engine/walks/layer_filters.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -38,7 +39,7 @@ bool layerHolds(EngineContext* workspace, int n, bool currentPartOnly, Test test
   SectionCursor cursor;
   setSectionCursor(workspace, section, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   if (currentPartOnly) setWalkCurrentPart(workspace, walk);
   bool found = false;
   bool first = true;

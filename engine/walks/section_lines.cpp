@@ -1,5 +1,6 @@
 #include "engine/walks/section_lines.h"
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
@@ -17,7 +18,7 @@ Item* collectSectionLinesOfType(EngineContext* workspace, const char* sectionPat
   SectionCursor cursor;
   setSectionCursor(workspace, section, &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, identityTransform(), true, &walk);
   Item* head = nullptr;
   Item* tail = nullptr;
   // Copy mode: every item yielded is the caller's, the unwanted ones included.

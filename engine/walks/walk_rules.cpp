@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_ranges.h"
 #include "engine/filters/filter_services.h"
 #include "engine/kernel/loop_storage.h"
 #include "engine/layers/item_types.h"
-#include "engine/layers/overlay_lists.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -185,7 +186,8 @@ bool walkSectionPasses(ItemWalk* walk, ItemTreeNode* node) {
           return false;
         if (!(walk->fills && record->marginMode > 9)) {
           if (!(walk->strokes && record->marginMode % 10 > 0)) return false;
-          if (walk->hasMargins && filter && !inRanges(filter, 33, record->margin, 0.005f)) return false;
+          if (walk->hasMargins && filter && !inRanges(filter, 33, record->margin, kPointTolerance))
+            return false;
         }
         walk->levelMarks[inside] |= kClassMark;
       }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_services.h"
 #include "engine/geometry/line_items.h"
@@ -15,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = kPointTolerance;
 
 BoundingBox widened(const BoundingBox& box, float margin) {
   BoundingBox out;
@@ -26,8 +28,6 @@ BoundingBox widened(const BoundingBox& box, float margin) {
 bool pointInBox(Point2D p, const BoundingBox& b) {
   return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax;
 }
-
-float cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
 
 // Steps 2 to 4 of the segment test for an arc.
 bool arcTouchesBox(const SegmentGeom& s, const BoundingBox& box) {

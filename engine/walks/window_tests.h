@@ -11,6 +11,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ struct WalkFrame {
   float scale = 1.0f;
   uint8_t rescaled = 0;
   ItemFilter filter;
-  float tolerance = 0.005f;
+  float tolerance = kPointTolerance;
   BoundingBox windowBox;
   SegmentGeom windowSegment;
   Point2D linePoint;      // construction-line window

@@ -1,6 +1,7 @@
 #include "engine/workspace/design_file.h"
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/files/type_merge.h"
@@ -12,7 +13,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = kPointTolerance;
 
 bool isDimension(ItemKind kind) { return kind >= ItemKind::Distance && kind <= ItemKind::Diameter; }
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
@@ -16,7 +17,7 @@
 namespace engine {
 namespace {
 
-inline constexpr float kWidthTolerance = 0.005f;
+inline constexpr float kWidthTolerance = kPointTolerance;
 inline constexpr int kNumberLimit = 29900;
 inline constexpr int16_t kHairlineType = 99;
 inline constexpr std::size_t kColourNameWidth = 40;

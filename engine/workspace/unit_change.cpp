@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/builtin_variables.h"
@@ -25,7 +26,7 @@ struct Divisors {
 };
 
 Divisors divisorsFor(float factor) {
-  if (std::fabs(factor - kMillimetresToInches) < 0.005f)
+  if (std::fabs(factor - kMillimetresToInches) < kPointTolerance)
     return {kWeightPerAreaToInches, kCostPerAreaToInches, kCostPerWeightToInches};
   return {kWeightPerAreaToMillimetres, kCostPerAreaToMillimetres, kCostPerWeightToMillimetres};
 }
@@ -110,7 +111,7 @@ void convertMenuVariable(VariableWorkspace* vars, int m, int v, float factor, bo
 
 void convertStdParameters(EngineContext* ws, float factor) {
   VariableWorkspace* vars = &ws->variables.store;
-  const bool toMillimetres = std::fabs(ws->unitFactor - kMillimetresToInches) >= 0.005f;
+  const bool toMillimetres = std::fabs(ws->unitFactor - kMillimetresToInches) >= kPointTolerance;
   for (int m = 1; m <= stdMenuCount(vars); ++m) {
     const int count = stdMenuVariableCount(vars, m);
     for (int v = 1; v <= count; ++v) convertMenuVariable(vars, m, v, factor, toMillimetres);

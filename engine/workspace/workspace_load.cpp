@@ -7,23 +7,24 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
 #include "engine/context/engine_services.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_boards.h"
+#include "engine/diemaking/stripping_conversion.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/file_kind.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/stored_commands.h"
 #include "engine/files/type_merge.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/text_output.h"
 #include "engine/standard_designs/design_rebuild.h"
-#include "engine/diemaking/stripping_boards.h"
-#include "engine/sections/section_names.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
-#include "engine/diemaking/stripping_conversion.h"
 #include "platform/file_unit.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
@@ -33,7 +34,7 @@ namespace {
 
 inline constexpr int kRestoreCommand = 310;  // REStore
 inline constexpr float kInchFactor = 25.4f;
-inline constexpr float kTolerance = 0.005f;
+inline constexpr float kTolerance = kPointTolerance;
 inline constexpr int16_t kFoldedItemNumber = 200;            // 2.00
 inline constexpr uint16_t kLastUnconvertedVersion = 10012;   // stripping line types before the current ones
 inline constexpr int kLineTypeCheckReported = 9;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -27,7 +28,7 @@ constexpr int kOptionExtGap = 102;
 constexpr int kOptionExtLen = 103;
 constexpr int kOptionSWidth = 250;
 
-constexpr float kSizeTolerance = 0.005f;
+constexpr float kSizeTolerance = kPointTolerance;
 constexpr int16_t kFirstPartSectionNumber = 15000;
 constexpr int16_t kDimensionSectionNumber = 50;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/param_report.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -138,7 +139,7 @@ bool boxClearOfParts(EngineContext* workspace, const BoundingBox& box, float mar
   const BoundingBox grown{box.xmin - marginX, box.xmax + marginX, box.ymin - marginY, box.ymax + marginY};
   for (int i = 1; i < workspace->partCount && i <= kMaxPartNumber; ++i) {
     const BoundingBox& cached = workspace->parts[size_t(i)].box;
-    if (!boxIsVoid(cached) && boxesOverlapMargin(grown, cached, 0.005f)) return false;
+    if (!boxIsVoid(cached) && boxesOverlapMargin(grown, cached, kPointTolerance)) return false;
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/file_text_guard.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -38,9 +39,9 @@
 #include "engine/plot_output/picture_output.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/screen_output.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
-#include "engine/plot_output/view_marks.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -60,7 +61,7 @@ namespace {
 
 constexpr float kScaleLimit = 10000.0f;
 constexpr float kSmallestScale = 1e-4f;
-constexpr float kNoExtent = 0.005f;
+constexpr float kNoExtent = kPointTolerance;
 constexpr float kMetafileArea = 10000.0f;
 constexpr float kPixelMm = 0.29f;
 constexpr float kRasterLineSide = 1200.0f;

@@ -20,6 +20,7 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -47,7 +48,7 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kClusterReach = 0.015f;
 constexpr float kChainReach = 0.1f;
 constexpr float kSeparateEnd = 0.01f;

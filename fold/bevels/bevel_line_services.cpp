@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -24,7 +25,7 @@ using engine::ItemTreeNode;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kEndReach = 0.02f;
 constexpr int16_t kCut = 1;
 

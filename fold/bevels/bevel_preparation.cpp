@@ -10,6 +10,7 @@
 #include "engine/base/bridge_codes.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/line_types.h"
@@ -53,7 +54,7 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kBendingWidth = 0.9f;
 constexpr float kEndMatch = 0.1f;
 constexpr float kTrimReach = 1.5f;

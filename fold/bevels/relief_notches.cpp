@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -33,7 +34,7 @@ using engine::Item;
 using engine::Point2D;
 
 constexpr float kMinLoopLength = 1.0f;
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kTinyPiece = 1e-4f;
 constexpr float kShortEndPiece = 0.02f;
 constexpr float kCoverTolerance = 0.01f;

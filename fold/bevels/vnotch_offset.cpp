@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/bevel_lines.h"
@@ -47,7 +48,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kInside = 1;
 constexpr float kRunTurn = 0.995f;
 

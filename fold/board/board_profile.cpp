@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/scene_design.h"
@@ -13,7 +14,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int kMostRuns = 4000;
 
 void addLine(engine::Item** list, engine::Point2D a, engine::Point2D b) {
@@ -105,7 +106,7 @@ bool twoLetterFluteName(const SceneDesign* design) {
   return name.size() == 2;
 }
 
-constexpr float kFluteTolerance = 0.005f;
+constexpr float kFluteTolerance = engine::kPointTolerance;
 constexpr float kPitchPerHeight = 2.5f;
 
 }  // namespace

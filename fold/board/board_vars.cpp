@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
@@ -16,7 +17,7 @@ namespace {
 
 using engine::EngineContext;
 
-constexpr float kSameLength = 0.005f;
+constexpr float kSameLength = engine::kPointTolerance;
 constexpr float kInch = 25.4f;
 
 engine::VariableWorkspace* storeOf(EngineContext* workspace) {

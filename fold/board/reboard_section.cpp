@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/images/image_codecs.h"
@@ -160,7 +161,7 @@ TornEdgeImageLoader& tornEdgeLoader() {
   return loader;
 }
 
-constexpr float kBoxTolerance = 0.005f;
+constexpr float kBoxTolerance = engine::kPointTolerance;
 
 bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
   return a.xmin <= b.xmax + kBoxTolerance && b.xmin <= a.xmax + kBoxTolerance && a.ymin <= b.ymax + kBoxTolerance &&

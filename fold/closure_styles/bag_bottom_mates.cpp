@@ -10,6 +10,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -51,7 +52,7 @@ constexpr int16_t kSecondMateLineType = 84;
 constexpr float kPairInsetShare = 0.1f;     // of the fold's length
 constexpr float kSecondInsetShare = 0.6f;   // of the first face's inset
 constexpr float kSplitEndClearance = 0.5f;  // a crossed item is not cut this near its ends
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
 
 float foldLength(const Fold* f) {
   return engine::pointDistance(f->start, f->end);

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
@@ -20,7 +21,7 @@
 namespace fold {
 namespace {
 
-constexpr float kLineTolerance = 0.005f;
+constexpr float kLineTolerance = engine::kPointTolerance;
 constexpr float kPanelSpanAbove = 3.0f;
 constexpr float kSameWidth = 6.1f;
 constexpr float kNoGussetHeight = -1e10f;

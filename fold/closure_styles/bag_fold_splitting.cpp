@@ -6,6 +6,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -19,7 +20,7 @@
 namespace fold {
 namespace {
 
-constexpr float kMergeTolerance = 0.005f;
+constexpr float kMergeTolerance = engine::kPointTolerance;
 constexpr int16_t kSplitBefore = 6;
 constexpr float kLongFold = 1.2f;
 constexpr int32_t kMaxFarCuts = 4;

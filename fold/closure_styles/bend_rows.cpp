@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -19,7 +20,7 @@ float distance2D(Point2D a, Point2D b) {
 }
 
 bool coincide2D(Point2D a, Point2D b) {
-  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
+  return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance;
 }
 
 // The first and last bend points of the whole bend.

@@ -8,6 +8,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/points.h"
@@ -42,7 +43,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kDegree = 0.01745329f;
 constexpr float kFoldedFlatLimit = 0.05235987f;  // 3 degrees
 constexpr float kSameMateReach = 0.025f;
-constexpr float kSameBoxTolerance = 0.005f;
+constexpr float kSameBoxTolerance = engine::kPointTolerance;
 
 int32_t entriesOf(const FiveFoldClosureData& block) {
   return std::clamp<int32_t>(block.qnclosure, 0, kMaxFiveFoldClosures);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -16,7 +17,8 @@
 namespace fold {
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
+
 constexpr float kNeckOffset = 1.0f;
 constexpr float kLengthShare = 0.06f;
 constexpr int16_t kHingeFoldKind = 7;

@@ -6,6 +6,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -26,6 +27,8 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::BoundingBox;
@@ -33,7 +36,6 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kGlueMateKind = 1;
 constexpr int16_t kGluePartnerKind = 3;
 constexpr int16_t kGlueMateStage = 2;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_roles.h"
@@ -19,7 +20,8 @@
 namespace fold {
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
+
 constexpr int kGlueFlapElement = 9;
 
 // The place of fold x in the record: the last slot holding x or empty.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "fold/closure_styles/bend_rows.h"
 #include "fold/closure_styles/closure_fold_placement.h"
 #include "fold/creases/fold_queries.h"
@@ -33,13 +34,7 @@ float slotAngle(const ClosureRecord& closure, int group, int slot, float missing
   return f ? f->angle : missing;
 }
 
-Point3D mid(const Point3D& a, const Point3D& b) {
-  Point3D m{};
-  engine::lerpPoint3D(a, b, 0.5f, &m);
-  return m;
-}
-
-Point3D lerp(const Point3D& a, const Point3D& b, float t) {
+Point3D lerpPoint(const Point3D& a, const Point3D& b, float t) {
   Point3D m{};
   engine::lerpPoint3D(a, b, t, &m);
   return m;
@@ -187,7 +182,7 @@ void placeBends(ClosureRecord* closure, const Frame3D& frame) {
     const float length = closure->measures[size_t(group)].length;
     if (s[16] && s[10] && length != 0.0f) {
       const float t = (s[16]->offset - s[10]->offset) / length;
-      placeSpan(s[16], 0.0f, lerp(X[2], X[5], t), lerp(X[0], X[3], t), frame);
+      placeSpan(s[16], 0.0f, lerpPoint(X[2], X[5], t), lerpPoint(X[0], X[3], t), frame);
     }
     if (base) {
       join(s[0], s[1]);
@@ -205,7 +200,7 @@ void placeBends(ClosureRecord* closure, const Frame3D& frame) {
   // The glue folds, across to a point between the groups.
   const bool switched = closure->closureSwitch != 0;
   auto gluePoint = [&](const Point3D& a, const Point3D& b, float share) {
-    Point3D r = lerp(a, b, switched ? 1.0f - share : share);
+    Point3D r = lerpPoint(a, b, switched ? 1.0f - share : share);
     r.x -= 0.5f;
     return r;
   };
@@ -264,10 +259,11 @@ void anglesFromPoints(engine::EngineContext* workspace, SceneDesign* design, Clo
       setAngle(workspace, design, g2[3], a2);
       setAngle(workspace, design, g2[4], a2);
     }
-    const float glue = D(H[5], G[3], mid(H[2], G[0]), mid(H[7], G[6]));
+    const float glue = D(H[5], G[3], lerpPoint(H[2], G[0], 0.5f), lerpPoint(H[7], G[6], 0.5f));
     setAngle(workspace, design, g1[9], glue);
     setAngle(workspace, design, g2[14], glue);
-    setAngle(workspace, design, g1[10], D(G[5], H[3], mid(G[2], H[0]), mid(H[6], G[7])));
+    setAngle(workspace, design, g1[10],
+             D(G[5], H[3], lerpPoint(G[2], H[0], 0.5f), lerpPoint(H[6], G[7], 0.5f)));
   }
   const float side1 = D(G[3], G[6], H[5], G[4]);
   setAngle(workspace, design, g1[7], side1);
@@ -306,7 +302,7 @@ void solveClosureGroup(const ClosureRecord& closure, int group, GroupPoints* poi
     r = o;
     s = std::sqrt(std::max(0.0f, e * e - p * p));
   } else {
-    if (o >= 0.005f) r = std::min((p * p - e * e + o * o + f * f) / (2.0f * o), o - 0.3f);
+    if (o >= engine::kPointTolerance) r = std::min((p * p - e * e + o * o + f * f) / (2.0f * o), o - 0.3f);
     s = std::sqrt(std::max(0.0f, f * f - r * r));
   }
   if (c > 0.0f) s = -s;

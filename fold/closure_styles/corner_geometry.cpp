@@ -10,6 +10,8 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/segment_intersection.h"
@@ -32,13 +34,6 @@ float spanBetween(engine::Point2D a, engine::Point2D b) {
 engine::Point2D unitBetween(engine::Point2D a, engine::Point2D b) {
   const float d = spanBetween(a, b);
   return d > 0.0f ? engine::Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : engine::Point2D{0.0f, 0.0f};
-}
-
-float dotOf(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float crossOf(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.y - a.y * b.x;
 }
 
 engine::SegmentGeom straightSegment(engine::Point2D a, engine::Point2D b) {
@@ -104,7 +99,7 @@ void cornerPointFromFolds(FoldCorner* corner) {
       const Fold* a = corner->folds[static_cast<size_t>(i)];
       const Fold* b = corner->folds[static_cast<size_t>(j)];
       if (!a || !b) continue;
-      const float w = std::fabs(crossOf(unitBetween(a->start, a->end), unitBetween(b->start, b->end)));
+      const float w = std::fabs(cross(unitBetween(a->start, a->end), unitBetween(b->start, b->end)));
       if (!(w > 0.4f)) continue;
       engine::SegmentIntersection record;
       record.segA = straightSegment(a->start, a->end);
@@ -115,7 +110,8 @@ void cornerPointFromFolds(FoldCorner* corner) {
       if (record.count < 1) continue;
       const engine::Point2D p = record.hitA1;
       auto same = std::find_if(kept.begin(), kept.end(), [&](const Weighted& k) {
-        return std::fabs(k.point.x - p.x) < 0.005f && std::fabs(k.point.y - p.y) < 0.005f;
+        return std::fabs(k.point.x - p.x) < engine::kPointTolerance &&
+               std::fabs(k.point.y - p.y) < engine::kPointTolerance;
       });
       if (same != kept.end())
         same->weight += w;
@@ -141,16 +137,16 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
     const Fold* f = corner->folds[static_cast<size_t>(i)];
     if (!f) continue;
     engine::Point2D dirF = f->direction;
-    if (dotOf(dirF, {f->middle.x - p.x, f->middle.y - p.y}) < 0.0f) dirF = {-dirF.x, -dirF.y};
+    if (dot(dirF, f->middle - p) < 0.0f) dirF = {-dirF.x, -dirF.y};
     const engine::Point2D endF = nearerEnd(f, p);
     const float nF = spanBetween(p, endF);
     for (int32_t j = i + 1; j < n; ++j) {
       const Fold* g = corner->folds[static_cast<size_t>(j)];
       if (!g) continue;
       engine::Point2D dirG = g->direction;
-      const float before = dotOf(dirF, dirG);
-      if (dotOf(dirG, {g->middle.x - p.x, g->middle.y - p.y}) < 0.0f) dirG = {-dirG.x, -dirG.y};
-      if (before > 0.98f && dotOf(dirF, dirG) > 0.98f) drop = nF > spanBetween(p, nearerEnd(g, p)) ? i : j;
+      const float before = dot(dirF, dirG);
+      if (dot(dirG, g->middle - p) < 0.0f) dirG = {-dirG.x, -dirG.y};
+      if (before > 0.98f && dot(dirF, dirG) > 0.98f) drop = nF > spanBetween(p, nearerEnd(g, p)) ? i : j;
     }
     if (drop < 0 && 3.0f * tolerance < nF && design) {
       const engine::Point2D m{(p.x + endF.x) / 2, (p.y + endF.y) / 2};
@@ -172,11 +168,11 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
     const engine::Point2D u = unitBetween(fs, fe);
     const auto near = [&](engine::Point2D q, engine::Point2D ref) {
       const engine::Point2D d{q.x - ref.x, q.y - ref.y};
-      return std::fabs(dotOf(d, u)) <= tolerance && std::fabs(crossOf(u, d)) <= tolerance;
+      return std::fabs(dot(d, u)) <= tolerance && std::fabs(cross(u, d)) <= tolerance;
     };
     for (const Fold* g = design->folds; g; g = g->nextFold) {
       if (g == f) continue;
-      if (dotOf(g->direction, u) > 0.99f && near(g->start, fs) && near(g->end, fe)) {
+      if (dot(g->direction, u) > 0.99f && near(g->start, fs) && near(g->end, fe)) {
         corner->foldCount = 0;
         return;
       }
@@ -202,7 +198,7 @@ void foldEndOffset(const SceneDesign* design, const FoldGroup* group, const Fold
   float h = design->caliper / 2.0f;
   *value = h * share;
   const engine::Point2D across{-b->direction.y, b->direction.x};
-  if (dotOf(across, {inside.x - end.x, inside.y - end.y}) < 0.0f) h = -h;
+  if (dot(across, inside - end) < 0.0f) h = -h;
   *point = {end.x + across.x * h, end.y + across.y * h};
 }
 
@@ -212,7 +208,8 @@ void collectCrossings(const engine::Item* items, const engine::Item* item,
   const auto& line = static_cast<const engine::LineItem*>(item)->geometry;
   const auto addUnique = [points](engine::Point2D p) {
     for (const engine::Point2D& q : *points)
-      if (std::fabs(q.x - p.x) < 0.005f && std::fabs(q.y - p.y) < 0.005f) return;
+      if (std::fabs(q.x - p.x) < engine::kPointTolerance && std::fabs(q.y - p.y) < engine::kPointTolerance)
+        return;
     points->push_back(p);
   };
   for (const engine::Item* other = items; other; other = other->next) {
@@ -229,7 +226,7 @@ engine::Item* insetFaceOutline(float distance, const Face* face) {
   if (!face || !face->outline) return nullptr;
   engine::Item* copy = engine::copyItemList(face->outline);
   for (engine::Item* item = copy; item; item = item->next) item->typeCode = 0;
-  engine::mergeContinuingItemsFlag(copy, 0.005f, 0);
+  engine::mergeContinuingItemsFlag(copy, engine::kPointTolerance, 0);
   engine::Item* inset = engine::offsetListSafe(distance, 1, 1, copy);
   if (!inset) inset = engine::offsetListSafe(distance / 2.0f, 1, 1, copy);
   engine::freeItemList(&copy);

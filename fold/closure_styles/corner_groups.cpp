@@ -6,6 +6,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "fold/closure_styles/fold_corners.h"
@@ -25,19 +26,11 @@ float pointGap(engine::Point2D a, engine::Point2D b) {
   return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-float dot2(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-
-float cross2(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
-
 // Degrees between the directions of two folds of a corner at its point.
 float foldSpreadDegrees(const FoldCorner& corner, int32_t i, int32_t j) {
   const engine::Point2D a = foldDirectionAt(corner.folds[static_cast<size_t>(i)], corner.point);
   const engine::Point2D b = foldDirectionAt(corner.folds[static_cast<size_t>(j)], corner.point);
-  return std::acos(std::clamp(dot2(a, b), -1.0f, 1.0f)) * kDegreesPerRadian;
+  return std::acos(std::clamp(dot(a, b), -1.0f, 1.0f)) * kDegreesPerRadian;
 }
 
 bool gussetCornerPasses(const FoldCorner& corner) {
@@ -105,7 +98,7 @@ int16_t classifyCornerFolds(engine::Point2D point, Fold* const* folds, int16_t* 
   for (int i = 0; i < 4; ++i) d[i] = foldDirectionAt(folds[i], point);
   for (int16_t i = 0; i < 4; ++i) {
     const engine::Point2D u = d[i], v = d[(i + 1) % 4];
-    const float angle = std::fabs(std::atan2(cross2(u, v), dot2(u, v)));
+    const float angle = std::fabs(std::atan2(cross(u, v), dot(u, v)));
     if (angle < sAngle) {
       t = s;
       tAngle = sAngle;
@@ -121,8 +114,8 @@ int16_t classifyCornerFolds(engine::Point2D point, Fold* const* folds, int16_t* 
   if (sAngle < 1.2217304f && tAngle < sAngle + 0.05235987f) {
     cornerClass = 1;
   } else if (s == 1) {
-    const float sumA = dot2(d[1], d[3]) + dot2(d[1], d[0]);
-    const float sumB = dot2(d[2], d[3]) + dot2(d[2], d[0]);
+    const float sumA = dot(d[1], d[3]) + dot(d[1], d[0]);
+    const float sumB = dot(d[2], d[3]) + dot(d[2], d[0]);
     if (std::min(sumA, sumB) < -1.3f) {
       s = sumB <= sumA ? 2 : 1;
       cornerClass = 3;
@@ -175,8 +168,8 @@ int16_t isInfoldGroup(FoldGroup* group) {
       const float along = pointGap(o0, o1);
       if (along > 0.0f) {
         const engine::Point2D u{(o1.x - o0.x) / along, (o1.y - o0.y) / along};
-        const float atL = dot2(u, {hitL.x - o0.x, hitL.y - o0.y});
-        const float atM = dot2(u, {hitM.x - o0.x, hitM.y - o0.y});
+        const float atL = dot(u, hitL - o0);
+        const float atM = dot(u, hitM - o0);
         if (atM > atL + 0.1f) group->infoldFlag = 1;
       }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -23,7 +24,7 @@
 namespace fold {
 namespace {
 
-constexpr float kLeastOverlapArea = 0.005f;
+constexpr float kLeastOverlapArea = engine::kPointTolerance;
 constexpr int kFirstPanelFace = 11;
 constexpr int kLastPanelFace = 14;
 

@@ -12,6 +12,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
@@ -26,7 +27,7 @@ namespace {
 
 // Folds meeting at a point closer than this distance of each other are one
 // point of the corner.
-constexpr float kCornerPointTolerance = 0.005f;
+constexpr float kCornerPointTolerance = engine::kPointTolerance;
 
 struct CornerReach {
   float merge;    // 2b + 1

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/closure_styles/milk_carton.h"
@@ -92,14 +94,7 @@ Face* commonFace(const Fold* a, const Fold* b) {
 }
 
 bool samePoint(engine::Point2D a, engine::Point2D b) {
-  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
-}
-
-float cross(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
-float dot(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
+  return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance;
 }
 
 // acos of the ratio in degrees, 90 when the ratio is not strictly inside

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/closure_styles/tray_bend_faces.h"
@@ -13,16 +15,13 @@
 namespace fold {
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
+
 constexpr int16_t kPickUpClass = 3;
 constexpr int16_t kPointInside = 1;
 
 bool touches(const Fold* fold, const Face* face) {
   return fold && face && (fold->face1 == face || fold->face2 == face);
-}
-
-float dot(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 
 // Where the two fold segments cross (their lines, the crossing lying on both

@@ -7,6 +7,8 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/closure_styles/corner_geometry.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/model/face.h"
@@ -18,8 +20,8 @@
 namespace fold {
 namespace {
 
-constexpr float kGapTolerance = 0.005f;
-constexpr float kSmallestStep = 0.005f;
+constexpr float kGapTolerance = engine::kPointTolerance;
+constexpr float kSmallestStep = engine::kPointTolerance;
 constexpr int kMostMoves = 12;
 constexpr float kHalfRootTwo = 0.70710677f;
 constexpr float kDegrees = 57.29578f;
@@ -47,10 +49,6 @@ bool flapPoint(const SceneDesign* design, const FoldGroup* group, const Fold* in
 
 engine::Point3D gapBetween(const engine::Point3D& c, const engine::Point3D& d) {
   return {c.x - d.x, c.y - d.y, c.z - d.z};
-}
-
-float lengthOf(const engine::Point3D& v) {
-  return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
 }
 
 int signOf(float v) {
@@ -115,7 +113,7 @@ void balanceGussetTwist(engine::EngineContext* workspace, SceneDesign* design, F
   }
 
   for (int move = 0; move < kMostMoves; ++move) {
-    const float size = lengthOf(gap);
+    const float size = length(gap);
     if (size < kGapTolerance) break;
     const engine::Point3D u{gap.x / size, gap.y / size, gap.z / size};
     TwistHandle* best = nullptr;

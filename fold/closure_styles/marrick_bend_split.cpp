@@ -9,6 +9,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
@@ -46,7 +47,8 @@ float hingeLength(const engine::Item* list) {
   for (const engine::Item* it = list; it; it = it->next)
     if (it->kind == engine::ItemKind::Line) {
       const auto* line = static_cast<const engine::LineItem*>(it);
-      if (std::fabs(line->geometry.start.y) < 0.005f && std::fabs(line->geometry.end.y) < 0.005f)
+      if (std::fabs(line->geometry.start.y) < engine::kPointTolerance &&
+          std::fabs(line->geometry.end.y) < engine::kPointTolerance)
         length += engine::pointDistance(line->geometry.start, line->geometry.end);
     }
   return length;
@@ -87,7 +89,7 @@ bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Fa
   engine::Point2D u;
   float length = 0.0f;
   (void)engine::unitVectorBetween(start, end, u, length);
-  if (length < 0.005f) {
+  if (length < engine::kPointTolerance) {
     engine::freeItemList(&w);
     return false;
   }

@@ -8,6 +8,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -173,7 +174,8 @@ bool checkMarrickClosure(SceneDesign* design, ClosureData* data,
   if (!edgeAngleNear(panelB, g, m, &s)) return false;
   if (s < kSlantLow || s > kSlantHigh || l < kSquareMin || l > kHalfPi) return false;
 
-  const float u = std::fabs(l - kHalfPi) <= 0.005 ? 0.0f : float((L3 + 20.0f) / (2.0 * std::tan(l)));
+  const float u =
+      std::fabs(l - kHalfPi) <= engine::kPointToleranceD ? 0.0f : float((L3 + 20.0f) / (2.0 * std::tan(l)));
   const float k = float(L3 / (2.0 * std::tan(s)));
   if (heightOf(panelA) > L3) return false;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/tolerances.h"
 #include "fold/model/mate.h"
 #include "fold/model/snapshot.h"
 #include "fold/undo/mate_recording.h"
@@ -11,7 +12,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 
 bool sameMate(const Mate* held, const Mate* mate) {
   if (!held) return false;

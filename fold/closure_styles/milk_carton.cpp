@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/fold_corners.h"
@@ -32,10 +33,6 @@ engine::Point2D unitFromTo(engine::Point2D a, engine::Point2D b) {
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float l = std::sqrt(dx * dx + dy * dy);
   return l > 0.0f ? engine::Point2D{dx / l, dy / l} : engine::Point2D{};
-}
-
-float dot(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 
 float distance(engine::Point2D a, engine::Point2D b) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/milk_carton.h"
 #include "fold/model/fold.h"
@@ -76,9 +77,9 @@ int32_t limitMilkCartonGlueAngles(engine::EngineContext* workspace, SceneDesign*
     float cap = 10.0f;
     float found = 155.0f, side0 = 155.0f, side1 = 155.0f, main1 = 155.0f;
     bool strained = false;
-    for (int32_t step = 0; step < kSearchSteps && std::fabs(m1 - m2) >= 0.005f; ++step) {
+    for (int32_t step = 0; step < kSearchSteps && std::fabs(m1 - m2) >= engine::kPointTolerance; ++step) {
       float move = (previous - current) * (m2 - kMeasureTarget) / (m1 - m2);
-      if (move < 0.005f) break;
+      if (move < engine::kPointTolerance) break;
       move = std::min(cap, 0.35f * move);
       float tried = current - move;
       int32_t status = foldSelectionTo(workspace, tried);

@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
@@ -85,7 +86,7 @@ bool crossOutline(const engine::Item* list, engine::Point2D* s, engine::Point2D*
   // Hits at a shared corner of two items count once.
   const engine::Point2D first = hits.front().second;
   const engine::Point2D last = hits.back().second;
-  if (engine::pointDistance(first, last) < 0.005f) return false;
+  if (engine::pointDistance(first, last) < engine::kPointTolerance) return false;
   *s = first;
   *e = last;
   return true;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
 #include "fold/closures/closure_services.h"
@@ -26,7 +28,6 @@ Point2D centreOf(const Face* face) {
   return {(box.xmin + box.xmax) * 0.5f, (box.ymin + box.ymax) * 0.5f};
 }
 
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 float distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 bool joins(const Fold* fold, const Face* a, const Face* b) {
@@ -34,7 +35,7 @@ bool joins(const Fold* fold, const Face* a, const Face* b) {
 }
 
 bool regionHolds(const engine::Item* list, Point2D p) {
-  return list && engine::classifyPointInList(p, list, 0.005f) <= 1;
+  return list && engine::classifyPointInList(p, list, engine::kPointTolerance) <= 1;
 }
 
 }  // namespace
@@ -119,7 +120,8 @@ Mate* findCopyClosureMate(engine::EngineContext* workspace, const SceneDesign* d
     // The face of the copy under the point.
     Face* under = nullptr;
     for (Face* f = d->faces; f && !under; f = f->nextFace)
-      if (f->outline && engine::classifyPointInList(point, f->outline, 0.005f) <= 1) under = f;
+      if (f->outline && engine::classifyPointInList(point, f->outline, engine::kPointTolerance) <= 1)
+        under = f;
     if (!under) continue;
     Mate* found = nullptr;
     for (Mate* m : {analysis->baseMates[0], analysis->baseMates[1], analysis->flapMates[0], analysis->flapMates[2],

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr float kLeastTilt = 1e-5f;
 constexpr float kMostTilt = 0.1f;
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
 
 constexpr float kLeastCaliper = 0.1f;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "fold/model/bend_data.h"
@@ -26,8 +27,6 @@ bool notUnit(const engine::Point3D& v) {
   return std::fabs(v.x * v.x + v.y * v.y + v.z * v.z - 1.0f) > kUnitTolerance;
 }
 
-float length2(Point2D v) { return v.x * v.x + v.y * v.y; }
-
 void copy3DRibs(BendPoint* to, const BendPoint& from) {
   to->rib3DFirst = from.rib3DFirst;
   to->rib3DSecond = from.rib3DSecond;
@@ -36,7 +35,7 @@ void copy3DRibs(BendPoint* to, const BendPoint& from) {
 // The direction of the end point replaced by its neighbour's when it is
 // degenerate or disagrees with it.
 void mendEndDirection(Point2D* direction, Point2D neighbour) {
-  if (length2(*direction) < kDegenerate || engine::dotProduct(*direction, neighbour) < kAgreeing)
+  if (lengthSquared(*direction) < kDegenerate || engine::dotProduct(*direction, neighbour) < kAgreeing)
     *direction = neighbour;
 }
 
@@ -96,8 +95,10 @@ void repairBendVectors(Fold* fold) {
     float distance = 0.0f;
     engine::unitVectorBetween(p[0].position, p[n - 1].position, chord, distance);
     for (int32_t i = 0; i < n; ++i) {
-      if (length2(p[i].ribFirst) < kDegenerate) p[i].ribFirst = awayFrom(chord, p[0].ribSecond);
-      else if (length2(p[i].ribSecond) < kDegenerate) p[i].ribSecond = awayFrom(chord, p[0].ribFirst);
+      if (lengthSquared(p[i].ribFirst) < kDegenerate)
+        p[i].ribFirst = awayFrom(chord, p[0].ribSecond);
+      else if (lengthSquared(p[i].ribSecond) < kDegenerate)
+        p[i].ribSecond = awayFrom(chord, p[0].ribFirst);
     }
   }
 }

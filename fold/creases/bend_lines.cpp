@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -23,7 +24,7 @@ using engine::Point2D;
 
 constexpr int16_t kSubFoldRole = 4;
 constexpr int16_t kEdgeFoldFace = 4;
-constexpr float kOnOutline = 0.005f;
+constexpr float kOnOutline = engine::kPointTolerance;
 constexpr float kInsideLength = 0.5f;
 constexpr int kSamples = 64;
 constexpr int kCopyRibs = 6;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -32,25 +34,15 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-Point2D sub(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float norm(Point2D a) {
-  return std::sqrt(dot(a, a));
-}
-
 constexpr float kNearMiddles = 0.1f;
 constexpr float kAlongLine = 0.9f;
 constexpr float kDirectionsAgree = 0.65f;
 constexpr float kOnPiece = 0.1f;
 constexpr float kEndInset = 1.5f;
-constexpr float kStraightSlack = 0.005f;
+constexpr float kStraightSlack = engine::kPointTolerance;
 constexpr float kApartFromStraight = 0.5f;
 constexpr float kEndsMeet = 1.5f;
-constexpr float kRangeSlack = 0.005f;
+constexpr float kRangeSlack = engine::kPointTolerance;
 constexpr int16_t kFirstGroup = 11;
 constexpr int16_t kLeftOut = -1;
 constexpr int16_t kMainFold = 1;
@@ -117,7 +109,7 @@ bool someMiddleApart(const Item* shorter, const Item* longer, float limit) {
 // A copy of the list running along the direction (reversed when it runs against it).
 Item* copyAlong(const Item* list, Point2D direction) {
   Item* copy = engine::copyItemList(list);
-  if (copy && dot(sub(listEnd(copy), listStart(copy)), direction) < 0.0f) engine::reverseItemList(&copy);
+  if (copy && dot(listEnd(copy) - listStart(copy), direction) < 0.0f) engine::reverseItemList(&copy);
   return copy;
 }
 
@@ -143,13 +135,13 @@ bool bridgeOnOutline(const Face* face, const engine::SegmentGeom& bridge) {
   if (!element) return false;
   Point2D normal{};
   engine::segmentNormalAt(element->geometry, foot, normal);
-  if (std::fabs(dot(sub(mid, foot), normal)) <= kOnPiece) return true;
+  if (std::fabs(dot(mid - foot, normal)) <= kOnPiece) return true;
   return !engine::isFoldableLineType(element->typeCode);
 }
 
 // The pieces of two bend-bordered folds follow each other along the shared face.
 bool piecesJoinAlongFace(const Fold* a, const Fold* b, const Face* shared) {
-  const Point2D across = sub(b->middle, a->middle);
+  const Point2D across = b->middle - a->middle;
   ListHolder first(copyAlong(a->lineItems, across));
   ListHolder second(copyAlong(b->lineItems, across));
   if (!second.items) return false;
@@ -166,7 +158,7 @@ bool piecesJoinAlongFace(const Fold* a, const Fold* b, const Face* shared) {
       return false;
   }
   if (!overlapping && !bridgeOnOutline(shared, bridge)) return false;
-  const float span = norm(sub(listEnd(longer), listStart(longer)));
+  const float span = length((listEnd(longer) - listStart(longer)));
   if (listLength(longer) < span + kStraightSlack) return someMiddleApart(shorter, longer, kApartFromStraight);
   return true;
 }
@@ -203,8 +195,8 @@ bool foldsContinue(const SceneDesign* design, const Fold* a, const Fold* b) {
   if (!shared) return false;
   const Face* beyondA = otherFaceOf(a, shared);
   const Face* beyondB = otherFaceOf(b, shared);
-  const Point2D across = sub(b->middle, a->middle);
-  const float apart = norm(across);
+  const Point2D across = b->middle - a->middle;
+  const float apart = length(across);
   if (apart >= kNearMiddles) {
     const Point2D u{across.x / apart, across.y / apart};
     if (std::fabs(dot(u, a->direction)) <= kAlongLine || std::fabs(dot(u, b->direction)) <= kAlongLine)
@@ -245,7 +237,7 @@ std::vector<Fold*> foldsOf(SceneDesign* design) {
 }
 
 float chord(const Fold* f) {
-  return norm(sub(f->end, f->start));
+  return length(f->end - f->start);
 }
 
 // The shorter of two neighbouring folds takes no part in the grouping.
@@ -301,7 +293,7 @@ int numberGroups(const SceneDesign* design, const std::vector<Fold*>& folds) {
 }
 
 bool endsNear(Point2D p, const Fold* f) {
-  return norm(sub(f->start, p)) <= kEndsMeet || norm(sub(f->end, p)) <= kEndsMeet;
+  return length(f->start - p) <= kEndsMeet || length(f->end - p) <= kEndsMeet;
 }
 
 // Some later fold of the list ends by both ends of a member.
@@ -333,8 +325,8 @@ struct Range {
 };
 
 Range rangeOf(Fold* f, Point2D origin, Point2D t) {
-  const float s = dot(sub(f->start, origin), t);
-  const float e = dot(sub(f->end, origin), t);
+  const float s = dot(f->start - origin, t);
+  const float e = dot(f->end - origin, t);
   return {f, std::min(s, e), std::max(s, e)};
 }
 
@@ -369,7 +361,7 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
         break;
       }
       piece = rest;
-    } else if (norm(sub(listStart(piece), listEnd(*line))) > kRangeSlack) {
+    } else if (length((listStart(piece) - listEnd(*line))) > kRangeSlack) {
       engine::SegmentGeom bridge{};
       (void)bridgePieces(*line, piece, &bridge);
       LineItem* link = engine::makeLine(bridge.start, bridge.end);
@@ -500,7 +492,7 @@ void joinGroup(SceneDesign* design, const std::vector<Fold*>& folds, int16_t gro
   if (dot(t, main->direction) < 0.0f) t = {-t.x, -t.y};
   engine::freeItemList(&main->joinedLine);
   main->joinedLine = joinedLineOf(main, members, main->middle, t);
-  const float span = norm(sub(listEnd(main->joinedLine), listStart(main->joinedLine)));
+  const float span = length((listEnd(main->joinedLine) - listStart(main->joinedLine)));
   if (listLength(main->joinedLine) > 1.0001f * span + 0.01f) main->kind = kBendFold;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -31,14 +33,14 @@ using engine::Point2D;
 
 constexpr float kCrossEnd = 0.02f;
 constexpr float kTouch = 0.1f;
-constexpr float kAlongSlack = 0.005f;
+constexpr float kAlongSlack = engine::kPointTolerance;
 constexpr float kClearance = 0.25f;
 constexpr float kBentBack = 0.853f;
-constexpr float kDropCrossing = 0.005f;
+constexpr float kDropCrossing = engine::kPointTolerance;
 constexpr float kCurveRadius = 60.0f;
 constexpr float kCurveReach = 2.5f;
 constexpr float kFarther = 0.2f;
-constexpr float kOnTolerance = 0.005f;
+constexpr float kOnTolerance = engine::kPointTolerance;
 constexpr int16_t kCutType = 1;
 
 bool isCreaseChain(const Chain* chain) {
@@ -58,9 +60,6 @@ Point2D chainEnd(const Chain* c) {
 }
 float chainLength(const Chain* c) {
   return engine::itemListLength(c->items);
-}
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 Point2D tangentAt(const Item& item, float t) {
   Point2D tangent;

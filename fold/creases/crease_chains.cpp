@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/bevel_lines.h"
@@ -42,7 +43,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kSpecialRule = 13;
 constexpr int16_t kCut = 1;
 

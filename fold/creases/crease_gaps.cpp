@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -26,9 +27,9 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kShortest = 0.005f;
+constexpr float kShortest = engine::kPointTolerance;
 constexpr float kMargin = 0.02f;
-constexpr float kClosed = 0.005f;
+constexpr float kClosed = engine::kPointTolerance;
 
 // The point reached from an end of the item by the distance beyond it, along
 // its line or circle: ahead of the end (forward) or behind the start.

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -29,7 +30,7 @@ using engine::Chain;
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kPassThrough = 0.2f;
 constexpr float kInsideOffset = -0.045f;
 constexpr int16_t kPrintType = 14;

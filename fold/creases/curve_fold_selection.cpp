@@ -6,6 +6,8 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -33,7 +35,7 @@ using engine::LineItem;
 using engine::Point2D;
 
 constexpr float kPi = 3.14159265f;
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
 constexpr int16_t kBentFold = 2;
 
 constexpr float kShortFoldShare = 0.2f;
@@ -60,8 +62,6 @@ Point2D unit(Point2D v) {
   const float l = std::hypot(v.x, v.y);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
 }
-
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 
 Point2D foldDirection(const Fold* fold) { return unit({fold->end.x - fold->start.x, fold->end.y - fold->start.y}); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -27,9 +28,6 @@ constexpr float kStraightBend = 1e-6f;
 constexpr float kLeastBend = 1e-4f;
 
 ClosureFaceRoleFn gClosureFaceRole = nullptr;
-
-Point3D scaled(const Point3D& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
-Point3D sum(const Point3D& a, const Point3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 float distance2D(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -195,12 +193,12 @@ void computeCurvedFaceAxis(Face* face, Fold* firstFold, Fold* secondFold, const 
   axis.radius = f;
   if (!cone) return;
 
-  axis.apex3D = sum(p, scaled(w, b));
+  axis.apex3D = p + (w * b);
   const float v = b > 0.0f ? -cosine : cosine;
   if (bend < 0.0f) sine = -sine;
-  const Point3D lean = sum(scaled(w, v), scaled(n, sine));
-  axis.coneAxisDirection = scaled(lean, -1.0f);
-  const Point3D axisPoint = sum(p, scaled(lean, f));
+  const Point3D lean = (w * v) + (n * sine);
+  axis.coneAxisDirection = lean * -1.0f;
+  const Point3D axisPoint = p + (lean * f);
   Point3D unit{};
   const float reach = engine::unitVectorBetween3D(axis.apex3D, axisPoint, &unit);
   axis.axisUnit = reach < std::fabs(b) * 1e-5f ? n : unit;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -32,9 +33,10 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kFirstGap = 0.025f;
 constexpr float kSecondGap = 0.1f;
 constexpr int kFaceLoopMode = 7;
@@ -909,7 +911,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kOverlapMargin = 0.005f;
+constexpr float kOverlapMargin = engine::kPointTolerance;
 constexpr int16_t kFaceSectionNumberBase = 99;
 
 bool overlapsWithin(const engine::BoundingBox& a, const engine::BoundingBox& b) {
@@ -972,7 +974,7 @@ engine::Loop* faceLineLoops(engine::EngineContext* workspace, const engine::Sect
   engine::freeItemTree(&tree);
   engine::LoopSearch search;
   constexpr int kNestedLoops = 7;
-  engine::findLoops(kNestedLoops, 0.005f, &items, &search);
+  engine::findLoops(kNestedLoops, engine::kPointTolerance, &items, &search);
   engine::freeItemList(&items);
   engine::freeItemList(&search.gapLines);
   return search.loops;

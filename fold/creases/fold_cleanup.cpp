@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -21,9 +22,10 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kOverlapDistance = 0.1f;
 constexpr float kThinFaceRatio = 0.1f;
 constexpr float kSameFacesDistance = 0.02f;

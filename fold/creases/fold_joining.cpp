@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -38,8 +39,6 @@ constexpr int16_t kKeptLineTypes[] = {2, 8, 223, 224};
 constexpr int16_t kBrokenState = 1;
 constexpr int kUngrouped = 10;
 constexpr int kOpenGroupKinds[] = {9, 13, 14};
-
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 
 Point2D unit(Point2D from, Point2D to) {
   const float d = engine::pointDistance(from, to);

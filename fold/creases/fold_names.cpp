@@ -1,12 +1,13 @@
 #include "fold/creases/fold_names.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/line_types.h"
@@ -33,7 +34,7 @@ namespace fold {
 namespace {
 
 constexpr float kDegree = 0.01745329f;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = engine::kPointTolerance;
 constexpr float kNameWindow = 0.02f;
 constexpr float kNearLineWindow = 7.0f;
 constexpr float kFoldLinePenalty = 0.03f;

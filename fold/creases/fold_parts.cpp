@@ -1,10 +1,11 @@
 #include "fold/creases/fold_parts.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/scene/design_identity.h"
@@ -14,7 +15,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kLeast = 0.005f;
+constexpr float kLeast = engine::kPointTolerance;
 constexpr float kMostGap = 10.0f;
 constexpr float kMostExtension = 20.0f;
 constexpr int32_t kMaxPartNumber = kFoldPartSlots - 1;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/creases/bend_profiles.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -34,8 +36,6 @@ Point2D perp(Point2D a, Point2D b) {
   return {dy / length, -dx / length};
 }
 
-Point2D lerp(Point2D a, Point2D b, float w) { return {(1.0f - w) * a.x + w * b.x, (1.0f - w) * a.y + w * b.y}; }
-
 float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 const Scene3D* sceneOfDesign(engine::EngineContext* workspace) { return workspace ? sceneOf(workspace) : nullptr; }
@@ -44,7 +44,7 @@ const Scene3D* sceneOfDesign(engine::EngineContext* workspace) { return workspac
 // along P1 -> P0, P11 along P10 -> P11.
 void extendLips(float caliper, FoldProfile* profile) {
   auto& p = profile->points;
-  const float reach = 0.1f * caliper + 0.005f;
+  const float reach = 0.1f * caliper + engine::kPointTolerance;
   const auto push = [reach](Point2D from, Point2D* to) {
     const float dx = to->x - from.x;
     const float dy = to->y - from.y;
@@ -125,7 +125,7 @@ void makeBendProfile(engine::EngineContext* workspace, const SceneDesign* design
     constexpr float kShares[4] = {0.24f, 0.48f, 0.72f, 0.86f};
     const Point2D normal = perp(q, p[5]);
     for (int i = 1; i <= 4; ++i) {
-      p[size_t(i)] = lerp(q, p[5], kShares[i - 1]);
+      p[size_t(i)] = q * (1.0f - kShares[i - 1]) + p[5] * kShares[i - 1];
       n[size_t(i)] = normal;
     }
     n[0] = normal;

@@ -6,6 +6,7 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
@@ -32,9 +33,9 @@ namespace {
 constexpr int16_t kBridgeLineTypeA = 101;
 constexpr int16_t kBridgeLineTypeB = 102;
 constexpr std::size_t kMaxChordCrossings = 50;
-constexpr float kChordTolerance = 0.005f;
+constexpr float kChordTolerance = engine::kPointTolerance;
 constexpr int kInside = 1;
-constexpr float kPartnerReach = 0.005f;
+constexpr float kPartnerReach = engine::kPointTolerance;
 constexpr float kPartnerParallel = 0.995f;
 constexpr float kPartnerLow = 0.4f;
 constexpr float kPartnerHigh = 0.6f;
@@ -240,7 +241,7 @@ constexpr int16_t kCutType = 1;
 constexpr int16_t kNameToolType = 107;
 constexpr float kCutParallel = 0.9985f;
 constexpr float kOtherParallel = 0.999f;
-constexpr float kSweepMerge = 0.005f;
+constexpr float kSweepMerge = engine::kPointTolerance;
 
 const engine::LineItem* asLineItem(const engine::Item* i) {
   return i && i->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(i) : nullptr;
@@ -394,7 +395,7 @@ bool pairedListsBulge(const engine::Chain* first, const engine::Chain* second) {
       }
       half -= l->geometry.length;
     }
-    if (engine::distanceToList(middle, second->items) <= 0.005f) return false;
+    if (engine::distanceToList(middle, second->items) <= engine::kPointTolerance) return false;
   }
   return true;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -33,21 +35,15 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-Point2D sub(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-Point2D add(Point2D a, Point2D b) { return {a.x + b.x, a.y + b.y}; }
-Point2D scale(Point2D a, float s) { return {a.x * s, a.y * s}; }
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
-float cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
-float norm(Point2D a) { return std::sqrt(dot(a, a)); }
 Point2D unit(Point2D a) {
-  const float n = norm(a);
-  return n > 0.0f ? scale(a, 1.0f / n) : Point2D{1.0f, 0.0f};
+  const float n = length(a);
+  return n > 0.0f ? (a * (1.0f / n)) : Point2D{1.0f, 0.0f};
 }
 
 constexpr float kEndMarginFloor = 0.25f;
 constexpr float kDefaultThirdTolerance = 4.0f;
 constexpr float kCrossingTolerance = 1.0f;
-constexpr float kBoxGrowth = 0.005f;
+constexpr float kBoxGrowth = engine::kPointTolerance;
 constexpr float kFaceFoldDistance = 0.15f;
 constexpr float kElementFoldDistance = 0.02f;
 
@@ -74,7 +70,7 @@ bool isStraightList(const Item* list) {
 Point2D pointOnSegment(const SegmentGeom& g, float d) {
   if (g.radius < 0.0f || g.length <= 0.0f) {
     if (g.length <= 0.0f) return g.start;
-    return add(g.start, scale(sub(g.end, g.start), d / g.length));
+    return g.start + ((g.end - g.start) * (d / g.length));
   }
   const float a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
   const float a = a0 + (g.sweep >= 0.0f ? 1.0f : -1.0f) * d / g.radius;
@@ -119,7 +115,7 @@ void setFoldLine(Fold* fold) {
   while (last->next) last = last->next;
   fold->start = engine::pathStart(*first);
   fold->end = engine::pathEnd(*last);
-  fold->direction = unit(sub(fold->end, fold->start));
+  fold->direction = unit(fold->end - fold->start);
   const float half = listLength(first) * 0.5f;
   float at = 0.0f;
   for (const Item* item = first; item; item = item->next) {
@@ -231,7 +227,7 @@ void addCutLineCrossings(engine::ItemTreeNode* section, const Fold* f, Split& fs
         // Along the cut line, measured on its own line for a straight cut.
         float along = 0.0f;
         if (c.radius < 0.0f && c.length > 0.0f) {
-          along = dot(sub(hits[k], c.start), unit(sub(c.end, c.start)));
+          along = dot(hits[k] - c.start, unit(c.end - c.start));
         } else {
           Point2D foot;
           float distance = 0.0f;
@@ -312,7 +308,9 @@ Point2D foldTangentNear(const Fold* fold, Point2D p) {
   return fold->direction;
 }
 
-float chordLength(const Fold* fold) { return norm(sub(fold->end, fold->start)); }
+float chordLength(const Fold* fold) {
+  return length(fold->end - fold->start);
+}
 
 }  // namespace
 
@@ -378,12 +376,12 @@ bool bridgePieces(const Item* a, const Item* b, SegmentGeom* bridge) {
   const Point2D ta = engine::segmentTangentAt(endA->geometry, endA->geometry.length);
   const Point2D tb = engine::segmentTangentAt(startB->geometry, 0.0f);
   const SegmentGeom straight = engine::segmentWithSweep(p, q, 0.0f);
-  const float gap = norm(sub(q, p));
+  const float gap = length(q - p);
   if (gap < 0.1f) {
     *bridge = straight;
     return dot(ta, tb) > 0.95f;
   }
-  const Point2D u = scale(sub(q, p), 1.0f / gap);
+  const Point2D u = (q - p) * (1.0f / gap);
   const float angle1 = std::atan2(cross(u, ta), dot(u, ta));
   const float angle2 = std::atan2(cross(u, tb), dot(u, tb));
   constexpr float kMaxAngle = 0.3490658f;
@@ -393,7 +391,8 @@ bool bridgePieces(const Item* a, const Item* b, SegmentGeom* bridge) {
     const float offset = h * std::tan((angle1 + angle2) / 4.0f);
     const float sweep = -(angle1 + angle2);
     SegmentGeom arc = engine::segmentWithSweep(p, q, sweep);
-    if (std::fabs(offset) < 0.015f || std::fabs(offset) < 0.005f * arc.length) arc = straight;
+    if (std::fabs(offset) < 0.015f || std::fabs(offset) < engine::kPointTolerance * arc.length)
+      arc = straight;
     *bridge = arc;
     return true;
   }
@@ -405,10 +404,11 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
   if (count <= 0) return false;
   const Fold* first = folds[0];
   const Fold* last = folds[count - 1];
-  Point2D direction = unit(sub(last->middle, first->middle));
+  Point2D direction = unit(last->middle - first->middle);
   if (count == 1) direction = first->direction;
-  const float extent = norm(sub(last->middle, first->middle)) + 0.5f * chordLength(first) + 0.5f * chordLength(last);
-  const Point2D centre = scale(add(first->middle, last->middle), 0.5f);
+  const float extent =
+      length(last->middle - first->middle) + 0.5f * chordLength(first) + 0.5f * chordLength(last);
+  const Point2D centre = (first->middle + last->middle) * 0.5f;
   const float minCos = count == 1 ? 0.66f : 0.85f;
   const float low = count == 1 ? -0.5f : 0.3f;
   const float high = count == 1 ? 1.5f : 0.7f;
@@ -418,7 +418,7 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
     const float chord = chordLength(fold);
     if (chord < 0.6f * extent || chord > 1.7f * extent || chord <= 0.0f) continue;
     if (std::fabs(dot(fold->direction, direction)) <= minCos) continue;
-    const float t = dot(sub(centre, fold->start), fold->direction) / chord;
+    const float t = dot(centre - fold->start, fold->direction) / chord;
     if (t > low && t < high) return true;
   }
   return false;
@@ -426,7 +426,7 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
 
 namespace {
 
-constexpr float kCrossingLineTolerance = 0.005f;
+constexpr float kCrossingLineTolerance = engine::kPointTolerance;
 constexpr float kCrossingEndMargin = 0.01f;
 
 bool boxesMeet(const engine::Item& a, const engine::Item& b) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -155,8 +156,8 @@ bool foldSidesSplit(Fold* fold) {
   const Point2D left{-fold->direction.y, fold->direction.x};
   for (float step : {1.0f, 0.1f}) {
     const Point2D p{probe.x + left.x * step, probe.y + left.y * step};
-    const int16_t nearSide = engine::classifyPointInList(p, fold->face1->outline, 0.005f);
-    const int16_t farSide = engine::classifyPointInList(p, fold->face2->outline, 0.005f);
+    const int16_t nearSide = engine::classifyPointInList(p, fold->face1->outline, engine::kPointTolerance);
+    const int16_t farSide = engine::classifyPointInList(p, fold->face2->outline, engine::kPointTolerance);
     if (nearSide == kOutside && farSide == kInside) return true;
     if (nearSide == kInside && farSide == kOutside) return false;
   }
@@ -263,7 +264,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
       bestSine = sine;
       found = true;
     }
-  if (!found || !(bestSine > 0.005f)) return false;
+  if (!found || !(bestSine > engine::kPointTolerance)) return false;
   const float reach = 1.2f * (design ? design->caliper : 0.0f) + 0.75f;
   bool inBox = false;
   for (int32_t i = 0; i < n; ++i) {
@@ -274,7 +275,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
       return false;
     const engine::Point2D a = carried(entries[i].transform, f->start),
                           b = carried(entries[i].transform, f->end);
-    const float grow = 0.15f * std::hypot(b.x - a.x, b.y - a.y) + 0.005f;
+    const float grow = 0.15f * std::hypot(b.x - a.x, b.y - a.y) + engine::kPointTolerance;
     inBox = inBox || (best.x >= std::min(a.x, b.x) - grow && best.x <= std::max(a.x, b.x) + grow &&
                       best.y >= std::min(a.y, b.y) - grow && best.y <= std::max(a.y, b.y) + grow);
   }
@@ -536,7 +537,7 @@ bool balanceEdgePieces(EdgeFold* pair) {
     shift(e0, m0, foot0, d0);
     shift(e1, m1, foot1, d1);
   }
-  return sum >= t - 0.005f;
+  return sum >= t - engine::kPointTolerance;
 }
 
 bool trimEdgeFold(EdgeFold* edge, float limit) {
@@ -561,7 +562,7 @@ bool trimEdgeFold(EdgeFold* edge, float limit) {
   if (nearest) engine::itemTangentAtPoint(*nearest, foot, tangent);
   const bool left = engine::crossProduct(tangent, {farthest->x - foot.x, farthest->y - foot.y}) > 0.0f;
   Item* side = engine::copyItemList(edge->outline);
-  engine::mergeContinuingItems(side, 0.005f, 0);
+  engine::mergeContinuingItems(side, engine::kPointTolerance, 0);
   if (side && side->next && engine::itemLength(side) < 0.02f) {
     Item* first = side;
     side = side->next;
@@ -581,7 +582,7 @@ bool trimEdgeFold(EdgeFold* edge, float limit) {
     Item* end = first;
     while (end->next) end = end->next;
     const Point2D s = engine::pathStart(*first), e = engine::pathEnd(*end);
-    if (engine::pointDistance(s, e) >= 0.005f) {
+    if (engine::pointDistance(s, e) >= engine::kPointTolerance) {
       const float reach = 1.8f * 0.7f * a;
       Point2D t0, t1;
       engine::itemTangentAtPoint(*first, s, t0);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -29,7 +30,7 @@ namespace fold {
 namespace {
 
 constexpr float kCornerAngle = 0.2617994f;  // 15 degrees
-constexpr float kJoin = 0.005f;
+constexpr float kJoin = engine::kPointTolerance;
 constexpr float kShortestFold = 0.6f;
 constexpr float kOnCrease = 0.02f;
 constexpr float kShortFirst = 0.06f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -25,13 +26,14 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kPrintImageType = 14;
 constexpr float kTightCaliperShare = 1.5f;
 constexpr float kStraightenShare = 0.1f;

@@ -7,6 +7,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -48,7 +49,7 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kBezierTolerance = 0.0635f;
 constexpr float kBridgeAllowance = 0.3f;
 constexpr float kSnapReach = 0.1f;

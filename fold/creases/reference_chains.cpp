@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/chain_joining.h"
@@ -12,7 +13,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kJoin = 0.005f;
+constexpr float kJoin = engine::kPointTolerance;
 constexpr uint8_t kFoldingMarkers = 8;  // references below this stand for their bends' folds
 
 uint8_t markerOf(const engine::Item* item) {

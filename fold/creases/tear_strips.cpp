@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
@@ -25,7 +26,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kLeastLength = 5.0f;
 constexpr float kLengthRatio = 0.6f;
 constexpr int16_t kPartialCut = 4;

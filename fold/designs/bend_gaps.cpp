@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
@@ -27,7 +28,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kEndTolerance = 0.005f;
+constexpr float kEndTolerance = engine::kPointTolerance;
 constexpr float kParallel = 0.99f;
 constexpr float kMarkFactor = 0.014f;
 constexpr int16_t kRemoved = 0;

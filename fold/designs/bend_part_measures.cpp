@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "fold/model/face.h"
 
 namespace fold {
 
 namespace {
 constexpr float kFlat = 3.1415927f;
-constexpr float kLeastPartEnd = 0.005f;
+constexpr float kLeastPartEnd = engine::kPointTolerance;
 }  // namespace
 
 float getBendPartMeasure(const Face* face, int32_t part, float* angle) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/kernel/loop_queries.h"
@@ -32,7 +33,7 @@ constexpr const char* kRowNames[3][3] = {{"X1", "Y1", "Z1"}, {"X2", "Y2", "Z2"},
 constexpr const char* kShiftNames[3] = {"SHIFTX", "SHIFTY", "SHIFTZ"};
 constexpr int16_t kSpecialStyleLineType = 101;
 constexpr float kBendAngleTolerance = 1e-4f;
-constexpr float kBendLengthTolerance = 0.005f;
+constexpr float kBendLengthTolerance = engine::kPointTolerance;
 constexpr int kMostStaleLinkItems = 5;
 
 engine::VariableWorkspace* storeOf(EngineContext* workspace) {

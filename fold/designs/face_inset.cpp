@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -46,10 +47,10 @@ constexpr float kLoopGap = 0.01f;
 constexpr float kShortOutline = 0.5f;
 constexpr int kInsetPasses = 20;
 constexpr int kAreaTestPasses = 6;
-constexpr float kThinOutline = 0.005f;
+constexpr float kThinOutline = engine::kPointTolerance;
 constexpr float kShrink = 0.9f;
 constexpr double kGrowthSlack = 1e-4;
-constexpr float kSmallestDistance = 0.005f;
+constexpr float kSmallestDistance = engine::kPointTolerance;
 constexpr float kBoundaryReach = 0.1f;
 constexpr int kCrossingLimit = 10;
 constexpr float kReferenceDot = 0.8f;
@@ -309,7 +310,7 @@ Item* repairFace(engine::EngineContext* workspace, SceneDesign* design, Face* fa
 namespace {
 
 constexpr int kFaceItemBound = 29900;
-constexpr float kLoopStoreGap = 0.005f;
+constexpr float kLoopStoreGap = engine::kPointTolerance;
 
 bool hasCurves(const Item* outline) {
   for (const Item* item = outline; item; item = item->next) {

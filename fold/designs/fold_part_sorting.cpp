@@ -9,6 +9,7 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/diemaking/stripping_board_tree.h"
@@ -49,7 +50,7 @@ using engine::ItemKind;
 using engine::ItemTreeNode;
 using engine::LineItem;
 
-constexpr float kShortest = 0.005f;
+constexpr float kShortest = engine::kPointTolerance;
 constexpr float kPartOverlapTolerance = 0.025f;
 constexpr float kNarrowBend = 0.49f;
 constexpr int16_t kUserLineTypeBase = 40;

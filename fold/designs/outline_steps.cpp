@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -43,12 +44,12 @@ using engine::Point2D;
 constexpr int kLoopPasses = 4;
 constexpr float kFoldLonger = 0.2f;
 constexpr float kFollowGaps[] = {0.01f, 0.1f, 0.25f};
-constexpr float kThinLoop = 0.005f;
+constexpr float kThinLoop = engine::kPointTolerance;
 constexpr float kSmallerLoop = 0.1f;
 constexpr float kOnLoop = 0.1f;
-constexpr float kJoinGap = 0.005f;
+constexpr float kJoinGap = engine::kPointTolerance;
 constexpr float kCloseTolerance = 0.02f;
-constexpr float kAheadMinimum = 0.005f;
+constexpr float kAheadMinimum = engine::kPointTolerance;
 
 LineItem* lineOf(Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<LineItem*>(item) : nullptr;
@@ -294,7 +295,7 @@ void removeEmptyChains(engine::Chain** chains) {
 
 namespace {
 
-constexpr float kTearWindowMargin = 0.005f;
+constexpr float kTearWindowMargin = engine::kPointTolerance;
 constexpr int kTearKind = 3;
 
 // The chain's box brought into the walked section's frame, widened.
@@ -470,7 +471,7 @@ namespace {
 
 constexpr float kSharedReach = 0.05f;
 constexpr float kCoverStart = 0.65f;
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = engine::kPointTolerance;
 constexpr float kInLine = 0.01f;
 constexpr float kTightReach = 0.01f;
 constexpr float kLooseReach = 0.25f;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -21,7 +22,7 @@ using engine::Point2D;
 
 namespace {
 
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = engine::kPointTolerance;
 constexpr float kUpright = 0.999f;
 constexpr int16_t kPrintSection = 12;
 constexpr int16_t kLoadedPrintSection = 8;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
@@ -307,7 +308,7 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face) {
 
 namespace {
 
-constexpr float kOnOutline = 0.005f;
+constexpr float kOnOutline = engine::kPointTolerance;
 constexpr float kNearOutline = 0.15f;
 
 // The share of the face's outline length whose items have their midpoint

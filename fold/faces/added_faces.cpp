@@ -6,6 +6,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -29,7 +30,7 @@ namespace {
 
 using engine::Point2D;
 
-constexpr float kBoxMargin = 0.005f;
+constexpr float kBoxMargin = engine::kPointTolerance;
 constexpr int16_t kFaceStep = 10;
 constexpr int16_t kOutsideNumber = 100;
 constexpr int kSectionNameLength = 16;

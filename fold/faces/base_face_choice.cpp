@@ -1,6 +1,7 @@
 #include "fold/faces/base_face_choice.h"
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/sections/boxes.h"
@@ -16,7 +17,7 @@ using engine::BoundingBox;
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kCoveredShare = 0.9f;
 constexpr float kLargerDesign = 3.0f;
 

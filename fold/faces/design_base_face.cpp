@@ -7,6 +7,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -59,7 +60,7 @@ constexpr float kRelativeChord = 0.5f;
 constexpr int16_t kPlainLineType = 14;
 constexpr int16_t kOutlineLineType = 0;
 constexpr int16_t kConstructionLineType = 99;
-constexpr float kHoleOnOutline = 0.005f;
+constexpr float kHoleOnOutline = engine::kPointTolerance;
 constexpr int kFaceItemBound = 29900;
 constexpr int16_t kMemberRole = 2;
 constexpr int16_t kActive = 0;
@@ -668,7 +669,7 @@ bool straightenBevel(engine::Loop* loop) {
   return true;
 }
 
-constexpr float kOnOutline = 0.005f;
+constexpr float kOnOutline = engine::kPointTolerance;
 constexpr float kSpliceNear = 0.4f;  // the points of a loop that place it on an outline
 constexpr float kSpliceFar = 0.6f;
 

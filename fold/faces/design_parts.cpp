@@ -9,6 +9,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/outline_trace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
@@ -30,11 +31,11 @@ using engine::ItemTreeNode;
 
 constexpr const char* kCutSectionClasses = "0..2,1000..";
 constexpr const char* kCutLineTypes = "1,99,268,270";
-constexpr float kJoinReach = 0.005f;
+constexpr float kJoinReach = engine::kPointTolerance;
 constexpr float kShortestShownPiece = 0.09f;
 constexpr float kMarkerShare = 0.014f;
-constexpr float kFirstMinimumLength = 0.005f;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kFirstMinimumLength = engine::kPointTolerance;
+constexpr float kWalkTolerance = engine::kPointTolerance;
 constexpr int16_t kLastEntryNumber = 30000;
 constexpr int16_t kEntryStep = 100;
 constexpr int16_t kLastSolidSectionNumber = 25101;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
@@ -23,13 +25,9 @@ namespace {
 
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kParallel = 0.88f;
 constexpr float kFarBehind = -1e10f;
-
-Point2D sub(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
 
 Point2D unit(Point2D v) {
   const float l = std::hypot(v.x, v.y);
@@ -119,11 +117,11 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     if (engine::pointDistance(record->start, record->end) < kTolerance)
       for (const Fold* f = design->folds; f; f = f->nextFold)
         if (f->nearFace == record->startFace || f->farFace == record->startFace) {
-          const Point2D u = unit(sub(f->middle, record->start));
+          const Point2D u = unit(f->middle - record->start);
           record->end = {f->middle.x + u.x, f->middle.y + u.y};
         }
   }
-  record->direction = unit(sub(record->end, record->start));
+  record->direction = unit(record->end - record->start);
   record->distance = engine::pointDistance(record->start, record->end);
 
   std::vector<FaceChainEntry> chain{{record->startFace, nullptr}};
@@ -148,7 +146,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
         if (!next || inChain(chain, next) || !next->outline) continue;
         Point2D inner;
         if (!engine::interiorPointOfList(next->outline, &inner)) continue;
-        const float t = engine::dotProduct(sub(inner, record->end), record->direction);
+        const float t = engine::dotProduct(inner - record->end, record->direction);
         if (t > ahead) {
           ahead = t;
           best = next;

@@ -9,9 +9,12 @@
 
 #include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/polygons.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
@@ -65,14 +68,11 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = engine::kPointTolerance;
 constexpr float kFoldLengthFloor = 1.5f;
 constexpr float kCreaseDeviation = 0.01f;
 constexpr float kPerforatedElementLength = 25.41f;
 constexpr float kAngleTolerance = 1e-5f;
-
-Point2D sub(Point2D a, Point2D b) { return {a.x - b.x, a.y - b.y}; }
-float norm(Point2D a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
 bool isCutLineType(int16_t t) { return t == 1 || t == 261; }
 
@@ -174,7 +174,7 @@ void fileUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
 Item* curvedStraightCreases(const SceneDesign* design) {
   Item* refused = nullptr;
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
-    const float span = norm(sub(fold->end, fold->start));
+    const float span = length(fold->end - fold->start);
     const bool deviates = listLength(fold->lineItems) > span + kCreaseDeviation;
     for (const Item* item = fold->lineItems; item; item = item->next) {
       if (item->typeCode != kStraightCreaseType) continue;
@@ -254,7 +254,8 @@ void splitAtCrossings(std::vector<Edge>& edges) {
     LineItem* item = edges[i].item;
     std::vector<std::pair<float, Point2D>> at;
     for (Point2D p : cuts[i]) {
-      if (norm(sub(p, itemStart(item))) <= kJoinTolerance || norm(sub(p, itemEnd(item))) <= kJoinTolerance) continue;
+      if (length((p - itemStart(item))) <= kJoinTolerance || length((p - itemEnd(item))) <= kJoinTolerance)
+        continue;
       Point2D foot;
       float along = 0.0f, distance = 0.0f;
       engine::nearestPointOnPath(*item, p, foot, along, distance);
@@ -285,11 +286,11 @@ void dropDuplicates(std::vector<Edge>& edges) {
     bool duplicate = e.item->geometry.length <= kJoinTolerance;
     for (Edge& k : kept) {
       if (duplicate) break;
-      const bool same = (norm(sub(itemStart(e.item), itemStart(k.item))) <= kJoinTolerance &&
-                         norm(sub(itemEnd(e.item), itemEnd(k.item))) <= kJoinTolerance) ||
-                        (norm(sub(itemStart(e.item), itemEnd(k.item))) <= kJoinTolerance &&
-                         norm(sub(itemEnd(e.item), itemStart(k.item))) <= kJoinTolerance);
-      if (same && norm(sub(midpoint(e.item), midpoint(k.item))) <= kJoinTolerance) {
+      const bool same = (length((itemStart(e.item) - itemStart(k.item))) <= kJoinTolerance &&
+                         length((itemEnd(e.item) - itemEnd(k.item))) <= kJoinTolerance) ||
+                        (length((itemStart(e.item) - itemEnd(k.item))) <= kJoinTolerance &&
+                         length((itemEnd(e.item) - itemStart(k.item))) <= kJoinTolerance);
+      if (same && length((midpoint(e.item) - midpoint(k.item))) <= kJoinTolerance) {
         duplicate = true;
         if (e.fold < 0 && k.fold >= 0) std::swap(e, k);
       }
@@ -314,7 +315,7 @@ int vertexAt(Graph& g, std::unordered_map<int64_t, std::vector<int>>& cells, Poi
       auto found = cells.find(cellKey(cx + dx, cy + dy));
       if (found == cells.end()) continue;
       for (int v : found->second) {
-        if (norm(sub(g.vertices[v], p)) <= kJoinTolerance) return v;
+        if (length(g.vertices[v] - p) <= kJoinTolerance) return v;
       }
     }
   }
@@ -438,13 +439,7 @@ std::vector<Cycle> traceCycles(Graph& g) {
 }
 
 bool insidePolygon(const std::vector<Point2D>& polygon, Point2D p) {
-  bool inside = false;
-  if (polygon.size() < 3) return false;
-  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const Point2D a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
+  return engine::pointInPolygon(polygon, p);
 }
 
 // Connected components of the edges (union-find), numbered per cycle.

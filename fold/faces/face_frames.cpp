@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -35,17 +37,9 @@ using engine::Point3D;
 
 constexpr float kChainReach = 12.71f;
 
-Point3D sub(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
 Point3D unit(const Point3D& v) {
   const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
-}
-Point3D cross(const Point3D& a, const Point3D& b) {
-  Point3D out;
-  engine::crossProduct3D(a, b, &out);
-  return out;
 }
 
 engine::Frame3D frameOfRows(const Point3D& x, const Point3D& y, const Point3D& z, const Point3D& origin) {
@@ -67,7 +61,7 @@ void faceLocalFrame(const SceneDesign* design, const Face* face, const Point3D& 
   Point3D p0, p1, n;
   mapFacePointToWorld(design, face, at, &p0, &n);
   mapFacePointToWorld(design, face, Point2D{at.x + 1.0f, at.y}, &p1, nullptr);
-  const Point3D a = unit(sub(p1, p0));
+  const Point3D a = unit(p1 - p0);
   const Point3D z{-direction.x, -direction.y, -direction.z};
   const Point3D y = unit(cross(z, a));
   const Point3D x = unit(cross(y, z));
@@ -80,7 +74,7 @@ void frameAtFacePoint(const SceneDesign* design, const Face* face, Point2D point
   Point3D p0{point.x, point.y, 0.0f}, n{0.0f, 0.0f, 1.0f}, p1{point.x + 1.0f, point.y, 0.0f};
   mapFacePoint(design, face, point.x, point.y, &p0, &n);
   mapFacePoint(design, face, point.x + 1.0f, point.y, &p1, nullptr);
-  const Point3D u = unit(sub(p1, p0));
+  const Point3D u = unit(p1 - p0);
   const Point3D nn = unit(n);
   const engine::Frame3D local = frameOfRows(u, unit(cross(nn, u)), nn, p0);
   engine::composeTransforms3D(local, face->frame, out);
@@ -244,7 +238,7 @@ void repairBendNormals(const engine::Point3D& referenceNormal, Fold* fold) {
 }
 
 const engine::Item* findDesignLineUnder(engine::EngineContext* workspace, const engine::Item* line) {
-  constexpr float kTolerance = 0.005f;
+  constexpr float kTolerance = engine::kPointTolerance;
   const engine::LineItem* l = engine::asLine(line);
   if (!workspace || !l || !workspace->root) return nullptr;
   engine::Point2D a{}, b{};

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/polygons.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/text_outlines.h"
 #include "engine/kernel/tree_intersections.h"
@@ -29,7 +31,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kImageSectionClass = 992;
 constexpr int16_t kBackgroundMarginMode = 10;
 // The built-in font's characters are open centre lines, not closed outlines:
@@ -72,12 +74,7 @@ std::vector<Point2D> outlinePolygon(const Item* outline) {
 }
 
 bool inside(const std::vector<Point2D>& polygon, Point2D p) {
-  bool in = false;
-  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const Point2D a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
+  return engine::pointInPolygon(polygon, p);
 }
 
 // A flat arc that follows the outline: it sweeps less than a radian and its

@@ -8,6 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/bridge_gaps.h"
@@ -46,7 +47,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kShortAlongOutline = 1.5f;  // times the caliper
 constexpr float kBridgeEndClearance = 0.1f;
 constexpr float kSnap = 0.1f;

@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -37,18 +38,19 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::Item;
 using engine::Loop;
 using engine::Point2D;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kGapTolerance = 0.025f;
 constexpr float kLostOutline = 0.1f;
 constexpr float kChainTolerance = 0.01f;
 constexpr float kClosedEnds = 0.1f;
-constexpr float kThinLoopShare = 0.005f;
+constexpr float kThinLoopShare = engine::kPointTolerance;
 constexpr int kItemNumberBound = 29900;
 constexpr int kVertexBudget = 10000;
 constexpr int kCrossingLimit = 1000000;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "fold/model/closure_analysis.h"
@@ -25,7 +26,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kBoxMargin = 0.005f;
+constexpr float kBoxMargin = engine::kPointTolerance;
 constexpr float kTie = 0.0001f;
 constexpr float kNoScore = 1e10f;
 

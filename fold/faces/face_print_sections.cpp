@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/bridge_codes.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -79,7 +80,7 @@ namespace {
 
 constexpr float kCloseGap = 0.01f;
 constexpr float kSameBox = 0.01f;
-constexpr float kInsideMargin = 0.005f;
+constexpr float kInsideMargin = engine::kPointTolerance;
 constexpr int16_t kClipNumber = 100;
 constexpr int16_t kPictureNumber = 200;
 constexpr int16_t kClipSectionClass = 991;
@@ -235,7 +236,7 @@ void splitFaceByRegion(const Face* face, const Item* region, bool mode, int16_t 
     // Nothing crossed: the whole outline when it lies inside the region.
     Point2D inside;
     if (engine::interiorPointOfList(outline, &inside) &&
-        engine::classifyPointInList(inside, region, 0.005f) == 1) {
+        engine::classifyPointInList(inside, region, engine::kPointTolerance) == 1) {
       loops = engine::newLoop();
       loops->items = outline;
       outline = nullptr;

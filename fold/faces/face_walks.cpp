@@ -7,6 +7,8 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -32,13 +34,9 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kBridgeType = 105;
 constexpr float kTurn = 0.5235988f;  // 30 degrees
-
-Point2D sub(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
 
 Point2D unit(Point2D v) {
   const float l = std::hypot(v.x, v.y);
@@ -101,7 +99,7 @@ Face* findFarthestOutlinePoint(const SceneDesign* design, const Face* excluded, 
 
 void faceEndsAlongDirection(const Face* face, Point2D* a, Point2D* b) {
   if (!face || !face->outline || !a || !b) return;
-  const Point2D d = unit(sub(*b, *a));
+  const Point2D d = unit((*b) - (*a));
   Point2D low[2], high[2];
   for (int k = 0; k < 2; ++k) {
     const Point2D e = turned(d, k == 0 ? -kTurn : kTurn);
@@ -181,8 +179,8 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
   }
 
   if (engine::pointDistance(far, c) < kTolerance) far = {2 * c.x - point->x, 2 * c.y - point->y};
-  Point2D d = unit(sub(far, c));
-  if (engine::dotProduct(d, sub(c, *point)) < 0.0f) d = {-d.x, -d.y};
+  Point2D d = unit(far - c);
+  if (engine::dotProduct(d, c - (*point)) < 0.0f) d = {-d.x, -d.y};
   const float half = (box.xmax - box.xmin) + (box.ymax - box.ymin);
   engine::LineItem* line =
       engine::makeLine({c.x - d.x * half, c.y - d.y * half}, {c.x + d.x * half, c.y + d.y * half});
@@ -196,7 +194,7 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
       engine::CurveHit hits[engine::kMaxCurveHits];
       engine::intersectItems(*line, *i, count, hits);
       for (int k = 0; k < count; ++k) {
-        const float along = engine::dotProduct(sub(hits[k].point, c), d);
+        const float along = engine::dotProduct((hits[k].point) - c, d);
         if (along > best) {
           best = along;
           hitFace = f;
@@ -228,15 +226,15 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
       firstPoint = walkPoint;
       haveFirst = true;
     }
-    Point2D direction = engine::pointDistance(current, walkPoint) < kTolerance ? unit(sub(record->end, walkPoint))
-                                                              : unit(sub(walkPoint, current));
+    Point2D direction = engine::pointDistance(current, walkPoint) < kTolerance ? unit(record->end - walkPoint)
+                                                                               : unit(walkPoint - current);
     Fold* ahead = nullptr;
     for (int attempt = 0; attempt < 2 && !ahead; ++attempt) {
-      if (attempt == 1) direction = unit(sub(record->end, walkPoint));
+      if (attempt == 1) direction = unit(record->end - walkPoint);
       float best = 0.0f;
       for (Fold* f = record->design->folds; f; f = f->nextFold) {
         if (f->nearFace != face && f->farFace != face) continue;
-        const float t = engine::dotProduct(sub(f->middle, walkPoint), direction);
+        const float t = engine::dotProduct(f->middle - walkPoint, direction);
         if (t > best) {
           best = t;
           ahead = f;
@@ -254,7 +252,7 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
   }
   record->start = firstPoint;
   record->end = pairs->back().fold->middle;
-  record->direction = unit(sub(record->end, record->start));
+  record->direction = unit(record->end - record->start);
   record->distance = engine::pointDistance(record->start, record->end);
   return static_cast<int32_t>(pairs->size());
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -42,21 +44,19 @@ constexpr float kAligned = 0.573f;
 constexpr float kSharpTurn = 0.6f;
 constexpr float kTightSweep = 0.52359873f;
 constexpr float kTightRadius = 20.0f;
-constexpr float kShortened = 0.005f;
+constexpr float kShortened = engine::kPointTolerance;
 constexpr float kNearPresetItem = 0.15f;
 constexpr int16_t kNarrowBendTypes[] = {267, 269};
 constexpr double kLoopFactor = 1.3;
 constexpr double kChainFactor = 1.03;
-constexpr double kChainSlack = 0.005;
+constexpr double kChainSlack = engine::kPointToleranceD;
 constexpr double kChainSizeLimit = 1000.0;
 constexpr int kChainsKept = 20;
 constexpr double kRemovedShare = 0.3;
 constexpr double kRemovedLimit = 6000.0;
 constexpr float kOnList = 0.025f;
 constexpr double kSameRegionArea = 0.01;
-constexpr float kSameLength = 0.005f;
-
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
+constexpr float kSameLength = engine::kPointTolerance;
 
 // Unlinks the fold from the design's fold list and frees it.
 void dropFold(SceneDesign* design, Fold* fold) {

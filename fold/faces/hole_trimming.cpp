@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
@@ -23,11 +24,11 @@ using engine::Point2D;
 constexpr float kThickBoard = 6.5f;
 constexpr float kThickBoardReach = 0.75f;
 constexpr float kParallel = 0.99f;
-constexpr float kCrossingTolerance = 0.005f;
+constexpr float kCrossingTolerance = engine::kPointTolerance;
 constexpr float kShorterBy = 0.02f;
-constexpr float kInsideTolerance = 0.005f;
+constexpr float kInsideTolerance = engine::kPointTolerance;
 constexpr int16_t kOutside = 2;
-constexpr float kWideArc = 3.1415927f - 0.005f;
+constexpr float kWideArc = 3.1415927f - engine::kPointTolerance;
 
 float listLength(const Item* list) {
   float length = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
@@ -35,7 +36,7 @@ constexpr const char* kMarkLineTypes = "262";
 constexpr int16_t kPrintAreaClass = 908;
 constexpr int16_t kTextEntry = 200;
 constexpr int kPrincipalPanel = 5;
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kInside = 1;
 
 std::string nameOf(const ItemTreeNode* node) {

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -34,7 +36,7 @@ namespace {
 using engine::Point2D;
 using engine::Point3D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int kMapSteps = 10;
 constexpr int16_t kCollectableKind = 99;
 
@@ -43,10 +45,6 @@ engine::BoundingBox faceBox(const Face& face) {
   engine::BoundingBox box;
   engine::itemListBox(face.outline, &box);
   return box;
-}
-
-float dot(const Point3D& a, const Point3D& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
 Point3D unitFrom(const Point3D& from, const Point3D& to) {
@@ -169,7 +167,8 @@ bool facesMatch(const SceneDesign& design, const Face* a, const Face* b) {
 bool shareAnEnd(const Fold& f, const Fold& g) {
   for (engine::Point2D p : {f.start, f.end})
     for (engine::Point2D q : {g.start, g.end})
-      if (std::fabs(p.x - q.x) <= 0.005f && std::fabs(p.y - q.y) <= 0.005f) return true;
+      if (std::fabs(p.x - q.x) <= engine::kPointTolerance && std::fabs(p.y - q.y) <= engine::kPointTolerance)
+        return true;
   return false;
 }
 

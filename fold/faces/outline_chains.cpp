@@ -1,6 +1,7 @@
 #include "fold/faces/outline_chains.h"
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/cursor.h"
 #include "engine/geometry/curves.h"
@@ -15,7 +16,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kJoin = 0.005f;
+constexpr float kJoin = engine::kPointTolerance;
 constexpr int16_t kCut = 1;
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "fold/hardware/hardware_bending.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -203,7 +204,8 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
     }
   }
   const float g = distanceAlongPath(bent, fit->intPoint3) - 0.03f * total;
-  const float endZone = fit->twistProjLength > 0.005f ? (total - fit->twistProjLength) / 2.0f : total / 4.0f;
+  const float endZone =
+      fit->twistProjLength > engine::kPointTolerance ? (total - fit->twistProjLength) / 2.0f : total / 4.0f;
 
   // m: a quarter turn about z, (x, y, z) to (-y, x, z).
   Frame3D m;
@@ -264,11 +266,12 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
       float along = distanceAlongPath(unbent, t, &nearest);
       const float offNearest = std::hypot(t.x - nearest.x, t.y - nearest.y);
       enum { Before, On, After } place = On;
-      if (single && ((along < nearZone && offNearest > 1.8f * fit->handleWidth) || along < 0.005f))
+      if (single &&
+          ((along < nearZone && offNearest > 1.8f * fit->handleWidth) || along < engine::kPointTolerance))
         place = Before;
-      else if (along < 0.005f)
+      else if (along < engine::kPointTolerance)
         place = Before;
-      else if (along > total - 0.005f)
+      else if (along > total - engine::kPointTolerance)
         place = After;
       Point2D base, tangent, normal;
       if (place == Before) {

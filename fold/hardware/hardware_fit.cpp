@@ -6,6 +6,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -26,7 +27,7 @@ namespace {
 using engine::Item;
 using engine::ItemTreeNode;
 
-constexpr float kRailGapLimit = 0.005f;
+constexpr float kRailGapLimit = engine::kPointTolerance;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr int16_t kHardwareSectionNumber = 6;
 

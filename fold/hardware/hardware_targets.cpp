@@ -5,6 +5,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
@@ -228,7 +229,7 @@ bool classifyMeshSide(const SceneDesign* hardware, const Frame3D& hardwareFrame,
   });
   const Box2 b = boxOfItems(outline);
   if (m.empty() || b.empty()) return false;
-  constexpr float kTolerance = 0.005f;
+  constexpr float kTolerance = engine::kPointTolerance;
   if (m.xmin <= b.xmin + kTolerance && m.xmax < b.midX())
     *side = {-1.0f, 0.0f};
   else if (m.xmax >= b.xmax - kTolerance && m.xmin > b.midX())

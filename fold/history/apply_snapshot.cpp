@@ -9,6 +9,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
@@ -37,7 +38,7 @@ namespace fold {
 namespace {
 
 constexpr float kFrameTolerance = 1e-5f;
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
 constexpr float kScaleTolerance = 1e-5f;
 
 SnapshotServices& installedServices() {

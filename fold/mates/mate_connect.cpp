@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
@@ -49,10 +50,6 @@ using engine::Point3D;
 
 constexpr float kFarAway = 1e10f;
 
-Point3D minus(Point3D a, Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(Point3D a, Point3D b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-float length(Point3D a) { return std::sqrt(dot(a, a)); }
-Point3D cross(Point3D a, Point3D b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 Point3D unit(Point3D a) {
   const float l = length(a);
   return l > 0.0f ? Point3D{a.x / l, a.y / l, a.z / l} : a;
@@ -97,7 +94,6 @@ void linkPair(Mate* mate, Mate* partner, const engine::Transform2D& placement) {
   mate->partner = partner;
   partner->partner = mate;
 }
-
 
 constexpr int kMostAnchorElements = 19;
 constexpr float kWidenedReach = 10.0f;
@@ -218,7 +214,7 @@ Mate* findNearestNamedMate(engine::EngineContext* workspace, Mate* mate, bool al
         Point3D there;
         if (!chainsMatch(mate, m, &t) || !worldPoint(m, m->anchor, &there)) continue;
         ++*count;
-        const float dist = length(minus(there, at));
+        const float dist = length(there - at);
         if (dist < *distance) {
           *distance = dist;
           best = m;
@@ -254,7 +250,7 @@ Mate* findMultiPartPartner(engine::EngineContext* workspace, Mate* mate, int32_t
         continue;
       Point3D there;
       if (!worldPoint(m, m->anchor2, &there)) continue;
-      const float dist = length(minus(there, at));
+      const float dist = length(there - at);
       ++all;
       if (dist < nearestDist) nearestDist = dist, nearest = m;
       if (sameName(mate, m)) {
@@ -573,7 +569,7 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
         Member candidate{m, {}, {}};
         if (!worldPoint(m, m->anchor, &candidate.at, &candidate.normal)) continue;
         const bool meets = std::any_of(cluster.begin(), cluster.end(), [&](const Member& k) {
-          const Point3D offset = minus(candidate.at, k.at);
+          const Point3D offset = candidate.at - k.at;
           return length(offset) < (caliperOf(k.mate) + caliperOf(m)) * 0.6f + 3.0f &&
                  std::fabs(dot(unit(k.normal), unit(candidate.normal))) > 0.98f && std::fabs(dot(offset, u)) < 0.2f &&
                  std::fabs(dot(offset, v)) < 0.2f;
@@ -587,7 +583,7 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
   }
   if (static_cast<int32_t>(cluster.size()) != mate->partNumber) return 1;
   std::stable_sort(cluster.begin(), cluster.end(), [&](const Member& x, const Member& y) {
-    return dot(minus(x.at, first.at), n) < dot(minus(y.at, first.at), n);
+    return dot(x.at - first.at, n) < dot(y.at - first.at, n);
   });
   for (size_t i = 0; i < cluster.size(); ++i) (*out)[i] = cluster[i].mate;
   return static_cast<int32_t>(cluster.size());

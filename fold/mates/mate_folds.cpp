@@ -10,6 +10,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
@@ -41,7 +42,7 @@ using engine::Point2D;
 
 constexpr float kPi = 3.1415927f;
 constexpr float kParallel = 0.99f;
-constexpr float kInsideTolerance = 0.005f;
+constexpr float kInsideTolerance = engine::kPointTolerance;
 constexpr int32_t kGroupRoom = 16;
 
 bool touches(const Fold* fold, const Face* face) { return fold->face1 == face || fold->face2 == face; }

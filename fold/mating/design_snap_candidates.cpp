@@ -8,6 +8,8 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
@@ -30,10 +32,6 @@ namespace fold {
 using engine::Point2D;
 
 namespace {
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
 
 // Distance from q to the tab's rectangle (0 inside).
 float distanceToTab(const SnapCandidate& tab, Point2D q) {
@@ -108,7 +106,7 @@ size_t nearestElement(const std::vector<SegmentGeom>& ring, Point2D q, float* al
 // The part of a segment between two distances along it (lines cut exactly;
 // an arc is kept whole unless the cut leaves nothing of it).
 bool segmentPart(const SegmentGeom& s, float from, float to, SegmentGeom* out) {
-  if (to - from < 0.005f) return false;
+  if (to - from < engine::kPointTolerance) return false;
   if (!engine::isStraight(s)) {
     *out = s;
     return true;
@@ -282,7 +280,7 @@ int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room,
   }
   Item* w = faceWorkingOutline(design, face);
   tidyShortElements(&w, 0.03f, 35.0f);
-  engine::mergeContinuingItemsFlag(w, 0.005f, 0);
+  engine::mergeContinuingItemsFlag(w, engine::kPointTolerance, 0);
   findOutlineTabs(design, face, w, room, &written, table);
   engine::freeItemList(&w);
   return written;
@@ -319,7 +317,7 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
       return;
   }
   Item* merged = engine::copyItemList(outline);
-  engine::mergeContinuingItems(merged, 0.005f, 0);
+  engine::mergeContinuingItems(merged, engine::kPointTolerance, 0);
   const std::vector<SegmentGeom> ring = segmentsOf(merged);
   engine::freeItemList(&merged);
   if (ring.empty()) return;
@@ -335,7 +333,7 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
   const Point2D b = forward ? hinge->start : hinge->end;
   Item* flap = ringRun(ring, a, b);
   const float base = std::hypot(b.x - a.x, b.y - a.y);
-  if (!flap || base < 0.005f) {
+  if (!flap || base < engine::kPointTolerance) {
     engine::freeItemList(&flap);
     return;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/placement/face_mapping.h"
@@ -30,14 +31,14 @@ bool nearestPointOnFace(const SceneDesign* design, const Face* face, const engin
     engine::Point3D h;
     float a = engine::unitVectorBetween3D(p0, p1, &g);
     float b = engine::unitVectorBetween3D(p0, p2, &h);
-    if (a < 0.005f || b < 0.005f) break;
+    if (a < engine::kPointTolerance || b < engine::kPointTolerance) break;
     engine::Point3D d{target.x - p0.x, target.y - p0.y, target.z - p0.z};
     float du = engine::dotProduct3D(d, g);
     float dv = engine::dotProduct3D(d, h);
     p.x += du / a;
     p.y += dv / b;
     if (!mapFacePointToWorld(design, face, p, &p0, &n0)) return false;
-    if (std::hypot(du, dv) < 0.005f) break;
+    if (std::hypot(du, dv) < engine::kPointTolerance) break;
   }
   if (facePoint != nullptr) *facePoint = p;
   if (world != nullptr) *world = p0;

@@ -7,6 +7,8 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -38,10 +40,6 @@ constexpr float kNoDirection = 0.1f;
 constexpr float kAxisAgreement = 0.8f;
 constexpr float kSummedAxisLength = 0.5f;
 constexpr float kTopLevel = 0.02f;
-
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
 
 Face* otherFace(const Fold* fold, const Face* face) {
   return fold->face1 == face ? fold->face2 : fold->face1;
@@ -95,7 +93,7 @@ int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera*
   if (faceHasFixedFold(design, face)) return 1;
   Point3D heightAxis = normal;
   if (camera) {
-    const Point3D viewing = minus(camera->target, camera->eye);
+    const Point3D viewing = camera->target - camera->eye;
     if (engine::dotProduct3D(normal, viewing) < 0.0f) engine::negateVector3D(&heightAxis);
   }
   engine::BoundingBox faceBox, clipBox;
@@ -125,7 +123,7 @@ int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera*
         Point3D point, n;
         if (!boxCentreInWorld(other, g, &point, &n)) continue;
         if (!(std::fabs(engine::dotProduct3D(n, normal)) > kParallelNormals)) continue;
-        const float offset = engine::dotProduct3D(minus(point, q), normal);
+        const float offset = engine::dotProduct3D(point - q, normal);
         if (!(std::fabs(offset) < 0.8f * (other->caliper + expandingCaliper) + 1.5f)) continue;
         engine::Item* carried = carriedFaceRegion(g, face);
         engine::BoundingBox carriedBox;
@@ -138,7 +136,7 @@ int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera*
         StackEntry entry{g, other};
         entry.stackNormal = normal;
         entry.facePoint = point;
-        entry.height = engine::dotProduct3D(minus(point, first.facePoint), heightAxis);
+        entry.height = engine::dotProduct3D(point - first.facePoint, heightAxis);
         if (count < maxCount) {
           entries[count++] = entry;
           added = true;
@@ -181,7 +179,7 @@ bool flapPairAxis(const StackEntry& a, const StackEntry& b, Point3D* axis) {
         const float length = engine::pointDistance3D(*p, *q);
         if (length > best) {
           best = length;
-          longest = minus(*q, *p);
+          longest = (*q) - (*p);
         }
       }
     if (engine::unitNormal3D(aDir, longest, &made) < kNoDirection) return false;
@@ -240,7 +238,7 @@ float stackAxis(const StackEntry* entries, int32_t count, bool keep, Point3D* ax
     if (other && engine::interiorPointOfList(other->outline, &inside) &&
         mapFacePointToWorld(base.design, other, base.fold->middle, &middle, nullptr) &&
         mapFacePointToWorld(base.design, other, inside, &interior, nullptr) &&
-        engine::dotProduct3D(minus(interior, middle), result) < 0.0f)
+        engine::dotProduct3D(interior - middle, result) < 0.0f)
       engine::negateVector3D(&result);
   }
   *axis = result;
@@ -256,7 +254,7 @@ bool flapsAlreadyLayered(StackEntry* entries, int32_t* count, const Point3D& axi
     highest = std::max(highest, entries[k].height);
   }
   const float caliper = entries[0].design ? entries[0].design->caliper : 0.0f;
-  const bool layered = highest > lowest + 0.45f * caliper + 0.005f;
+  const bool layered = highest > lowest + 0.45f * caliper + engine::kPointTolerance;
   if (!layered || n < 3 || n > 5) return layered;
   int32_t top[5];
   int32_t kept = 0;
@@ -314,14 +312,15 @@ bool nodeWithinPlane(const Face* face, const Point3D& point, const Point3D& norm
     const Point3D local{node->vertices[3 * k], node->vertices[3 * k + 1], node->vertices[3 * k + 2]};
     Point3D world;
     engine::transformPoint3D(local, face->frame, &world);
-    if (!(std::fabs(engine::dotProduct3D(minus(world, point), normal)) < distance)) return false;
+    if (!(std::fabs(engine::dotProduct3D(world - point, normal)) < distance)) return false;
   }
   return true;
 }
 
 bool faceInside(const Face* face, const engine::Point2D& p) {
-  if (face->outlineSection) return engine::classifyPointInSectionTol(p, face->outlineSection, 0.005f) == 1;
-  return face->outline && engine::classifyPointInList(p, face->outline, 0.005f) == 1;
+  if (face->outlineSection)
+    return engine::classifyPointInSectionTol(p, face->outlineSection, engine::kPointTolerance) == 1;
+  return face->outline && engine::classifyPointInList(p, face->outline, engine::kPointTolerance) == 1;
 }
 
 }  // namespace
@@ -352,7 +351,7 @@ int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera*
   const float bend = wide ? kWideBend : kNarrowBend;
   const float depth0 = flapDepth(design, face);
   bool overflowed = false;
-  float tolerance = 0.005f;
+  float tolerance = engine::kPointTolerance;
   std::vector<StackEntry> first, second;
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
     if (d->state[kStateHidden] != 0) continue;
@@ -365,7 +364,7 @@ int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera*
       engine::Point2D gFlat;
       Point3D gp, gn;
       if (!nearestFacePoint(d, g, p, &gFlat, &gp, &gn)) continue;
-      const float v = engine::dotProduct3D(minus(gp, p), n);
+      const float v = engine::dotProduct3D(gp - p, n);
       const float u = 0.8f * (design->caliper + d->caliper) + bend * (flapDepth(d, g) + depth0) + 1.5f;
       if (!own && !(std::fabs(engine::dotProduct3D(n, gn)) > parallel && std::fabs(v) < u)) continue;
       tolerance = std::max(tolerance, u);
@@ -468,7 +467,7 @@ void filterStackedFlaps(StackEntry* entries, int32_t* count) {
         if (f->face1 != entries[k].face && f->face2 != entries[k].face) continue;
         const engine::Point2D m{into.a * f->middle.x + into.b * f->middle.y + into.ox,
                                 into.c * f->middle.x + into.d * f->middle.y + into.oy};
-        if (engine::classifyPointInList(m, onto->outline, 0.005f) == 1 &&
+        if (engine::classifyPointInList(m, onto->outline, engine::kPointTolerance) == 1 &&
             engine::distanceToList(m, onto->outline) > clear)
           any = true;
         else

@@ -8,6 +8,8 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -38,17 +40,8 @@ constexpr float kSin4495 = 0.70649f;
 constexpr float kCos2995 = 0.86646f;
 constexpr float kSin2995 = 0.49924f;
 
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float cross(Point2D a, Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
 float distance(Point2D a, Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
-}
-Point2D midpoint(Point2D a, Point2D b) {
-  return Point2D{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
 }
 
 Point2D startTangent(const SegmentGeom& s) {
@@ -131,10 +124,10 @@ bool findNotch(const std::vector<const LineItem*>& w, size_t b, float m, float l
     if (!(std::fabs(so0) < limit && std::fabs(so1) < limit)) continue;
     if (std::fabs(sa0 - base.length) > 5.005f || std::fabs(sa1 - ba) > m) continue;
     // The middle line from the bottom to the mouth.
-    const Point2D bottom = midpoint(base.end, s.start);
-    const Point2D mouth = midpoint(sEnd, bStart);
+    const Point2D bottom = (base.end + s.start) / 2.0f;
+    const Point2D mouth = (sEnd + bStart) / 2.0f;
     const SegmentGeom middle = engine::straightSegment(bottom, mouth);
-    if (middle.length < 0.005f) return false;
+    if (middle.length < engine::kPointTolerance) return false;
     float ea, eo, sa, so, ta, to;
     project(middle, base.end, &ea, &eo);
     project(middle, s.start, &sa, &so);
@@ -143,8 +136,9 @@ bool findNotch(const std::vector<const LineItem*>& w, size_t b, float m, float l
       return false;
     const float width = distance(base.end, s.start);
     const float depth = ta;
-    const bool deep =
-        width + 0.005f <= 6.5f ? depth > width + 0.005f : depth > std::max(width / 2.0f - 0.005f, 6.5f);
+    const bool deep = width + engine::kPointTolerance <= 6.5f
+                          ? depth > width + engine::kPointTolerance
+                          : depth > std::max(width / 2.0f - engine::kPointTolerance, 6.5f);
     if (!deep) return false;
     const Point2D along{(mouth.x - bottom.x) / middle.length, (mouth.y - bottom.y) / middle.length};
     Point2D normal{-along.y, along.x};
@@ -183,7 +177,9 @@ namespace {
 
 // The last loop whose items run from one of the points to the other.
 const engine::Loop* tabLoopBetweenEnds(const engine::Loop* loops, Point2D p, Point2D q) {
-  const auto same = [](Point2D a, Point2D b) { return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f; };
+  const auto same = [](Point2D a, Point2D b) {
+    return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance;
+  };
   const engine::Loop* found = nullptr;
   for (const engine::Loop* loop = loops; loop; loop = loop->next) {
     Point2D start, end, s, e;
@@ -222,7 +218,9 @@ bool classifyFoldBetweenPoints(const SceneDesign* design, const Item* list, bool
       Point2D nearest;
       engine::pointAtDistanceOnSegment(line->geometry, std::clamp(along, 0.0f, line->geometry.length),
                                        nearest);
-      if (std::fabs(nearest.x - point.x) < 0.005f && std::fabs(nearest.y - point.y) < 0.005f) return true;
+      if (std::fabs(nearest.x - point.x) < engine::kPointTolerance &&
+          std::fabs(nearest.y - point.y) < engine::kPointTolerance)
+        return true;
     }
     return false;
   };
@@ -251,7 +249,7 @@ bool classifyFoldBetweenPoints(const SceneDesign* design, const Item* list, bool
   const engine::Loop* near = tabLoopBetweenEnds(fold->loops, p, q);
   const engine::Loop* far = tabLoopBetweenEnds(fold->moreLoops, p, q);
   if (!near || !far) return false;
-  const float liner = design->linerThickness - 0.005f;
+  const float liner = design->linerThickness - engine::kPointTolerance;
   return maxOutlineOffset(fold->nearFace, near->items) > liner && maxOutlineOffset(fold->farFace, far->items) > liner;
 }
 
@@ -307,7 +305,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
             float a0, o0, a1, o1;
             project(base, g.start, &a0, &o0);
             project(base, g.end, &a1, &o1);
-            const float t = 0.1f + 0.005f * (a0 - base.length);
+            const float t = 0.1f + engine::kPointTolerance * (a0 - base.length);
             closes = a0 - base.length > 1.995f && std::fabs(o0) < t && std::fabs(o1) < t && a1 >= a0 + 0.995f;
             if (closes && right)
               closes = rightCorner(startTangent(before), baseDir) || rightCorner(endTangent(before), baseDir);
@@ -355,8 +353,8 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
     }
     if (hasTab)
       for (int32_t i = first; i < *count; ++i)
-        if (std::fabs(table[i].position.x - tab.position.x) < 0.005f &&
-            std::fabs(table[i].position.y - tab.position.y) < 0.005f) {
+        if (std::fabs(table[i].position.x - tab.position.x) < engine::kPointTolerance &&
+            std::fabs(table[i].position.y - tab.position.y) < engine::kPointTolerance) {
           hasTab = false;
           engine::freeItemList(&tabOutline);
           break;
@@ -371,7 +369,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
     if (hasNotch && hasTab) {
       const float c = std::fabs(dot(tab.direction, notch.direction));
       const float side = std::max(tab.overhangBefore, tab.overhangAfter);
-      useNotch = c > 0.99f || tab.depth < 0.005f ||
+      useNotch = c > 0.99f || tab.depth < engine::kPointTolerance ||
                  (c < 0.01f && (side > tab.depth / 4.0f || side > 3.0f * notch.width));
     }
     SnapCandidate& out = table[*count];
@@ -399,17 +397,18 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       for (size_t i = 0; i < t.size(); ++i) {
         const SegmentGeom& g = t[i]->geometry;
         if (!engine::isStraight(g) || g.length <= 0.995f || g.length >= tab.depth - 0.995f) continue;
-        const bool matches = (i > 0 && std::fabs(t[i - 1]->geometry.length - g.length) <= 0.005f) ||
-                             (i + 1 < t.size() && std::fabs(t[i + 1]->geometry.length - g.length) <= 0.005f);
+        const bool matches =
+            (i > 0 && std::fabs(t[i - 1]->geometry.length - g.length) <= engine::kPointTolerance) ||
+            (i + 1 < t.size() && std::fabs(t[i + 1]->geometry.length - g.length) <= engine::kPointTolerance);
         if (!matches) continue;
-        const float off = std::fabs(midpoint(g.start, g.end).x - tab.width / 2.0f);
+        const float off = std::fabs(((g.start + g.end) / 2.0f).x - tab.width / 2.0f);
         if (off < best) {
           best = off;
           step = t[i];
         }
       }
       if (step) {
-        const float h = midpoint(step->geometry.start, step->geometry.end).y;
+        const float h = ((step->geometry.start + step->geometry.end) / 2.0f).y;
         engine::BoundingBox sides[2];
         boxOfItemsAbove(h, tabOutline, step, &sides[0]);
         boxOfItemsAbove(h, step->next, nullptr, &sides[1]);
@@ -444,7 +443,8 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       const Point2D v{c.position.x - a.position.x, c.position.y - a.position.y};
       const float into = dot(v, Point2D{a.direction.y, -a.direction.x});
       const float across = std::fabs(dot(v, a.direction));
-      if (into > 0.005f && into < a.depth - 0.005f && across <= (a.width - c.width) / 2.0f + 0.005f)
+      if (into > engine::kPointTolerance && into < a.depth - engine::kPointTolerance &&
+          across <= (a.width - c.width) / 2.0f + engine::kPointTolerance)
         a.depth = into;
     }
 }

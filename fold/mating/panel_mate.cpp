@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -28,15 +30,11 @@ constexpr float kTabDepth = 6.35f;            // how far the tab marker reaches 
 constexpr float kTabSideSlope = 0.26794919f;  // tan 15 degrees
 constexpr float kEdgeLevelSpread = 2.0f;      // end-to-end offset of an edge lying along a face
 constexpr float kAcrossDot = 0.1f;            // perpendicular normals
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 
 PanelMateDisplayRelease& displayRelease() {
   static PanelMateDisplayRelease release = nullptr;
   return release;
-}
-
-engine::Point3D minus(const engine::Point3D& a, const engine::Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
 engine::Point2D along(const engine::Point2D& p, const engine::Point2D& u, float s) {
@@ -191,8 +189,8 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
   if (!mapEdgeEnd(movingDesign, movingFace, fixedDesign, fixedFace, start, &first) ||
       !mapEdgeEnd(movingDesign, movingFace, fixedDesign, fixedFace, end, &last))
     return false;
-  const float startOffset = engine::dotProduct3D(minus(first.world, first.fixedWorld), first.fixedNormal);
-  const float endOffset = engine::dotProduct3D(minus(last.world, last.fixedWorld), last.fixedNormal);
+  const float startOffset = engine::dotProduct3D(first.world - first.fixedWorld, first.fixedNormal);
+  const float endOffset = engine::dotProduct3D(last.world - last.fixedWorld, last.fixedNormal);
   if (!(std::fabs(startOffset) < h) || !(std::fabs(endOffset - startOffset) < kEdgeLevelSpread)) return false;
   if (!(std::fabs(engine::dotProduct3D(first.normal, first.fixedNormal)) < kAcrossDot) ||
       !(std::fabs(engine::dotProduct3D(last.normal, last.fixedNormal)) < kAcrossDot))
@@ -246,7 +244,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
   state->side = 1;
   if (engine::interiorPointOfList(movingFace->outline, &interior) &&
       mapFacePointToWorld(movingDesign, movingFace, interior, &interiorWorld, nullptr) &&
-      engine::dotProduct3D(minus(interiorWorld, hingeWorld), hingeNormal) > 0.0f)
+      engine::dotProduct3D(interiorWorld - hingeWorld, hingeNormal) > 0.0f)
     state->side = 2;
   const float lift = (state->side == 2 ? 0.5f : -0.5f) * fixedDesign->caliper;
   state->fixedMateFrame = fixedFace->frame;

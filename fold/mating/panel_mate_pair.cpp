@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -44,24 +45,6 @@ Point3D faceNormal(const Frame3D& f) {
   return {-f.rotation[2][0], -f.rotation[2][1], -f.rotation[2][2]};
 }
 
-Point3D scaled(const Point3D& v, float s) {
-  return {v.x * s, v.y * s, v.z * s};
-}
-
-Point3D plus(const Point3D& a, const Point3D& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-Point3D cross(const Point3D& a, const Point3D& b) {
-  Point3D out;
-  engine::crossProduct3D(a, b, &out);
-  return out;
-}
-
 float determinant(const Frame3D& f) {
   return engine::dotProduct3D(cross(row(f, 0), row(f, 1)), row(f, 2));
 }
@@ -81,8 +64,8 @@ Frame3D frameThrough(const Point3D& x, const Point3D& y, bool rightHanded, const
   setRow(&f, 0, x);
   setRow(&f, 1, y);
   const Point3D z = cross(x, y);
-  setRow(&f, 2, rightHanded ? z : scaled(z, -1.0f));
-  f.translation = minus(at, plus(scaled(x, p.x), scaled(y, p.y)));
+  setRow(&f, 2, rightHanded ? z : (z * -1.0f));
+  f.translation = at - ((x * p.x) + (y * p.y));
   return f;
 }
 
@@ -90,18 +73,18 @@ bool flatTarget(const PanelMateState& s, Frame3D* out) {
   const Frame3D& fixed = s.fixedFace->frame;
   const Frame3D& moving = s.movingFace->frame;
   const Point3D n = row(fixed, 2);
-  const Point3D up = engine::dotProduct3D(row(moving, 2), n) >= 0.0f ? n : scaled(n, -1.0f);
+  const Point3D up = engine::dotProduct3D(row(moving, 2), n) >= 0.0f ? n : (n * -1.0f);
   Point3D x = row(moving, 0);
-  x = minus(x, scaled(up, engine::dotProduct3D(x, up)));
+  x = x - (up * engine::dotProduct3D(x, up));
   if (!(engine::normalize3D(&x) > 1e-4f)) return false;
   const bool rightHanded = determinant(moving) >= 0.0f;
   // y from the new normal and x: rows x, y, z with x × y = z (or -z).
   const Point3D y = rightHanded ? cross(up, x) : cross(x, up);
   const Point3D p = onFrame(moving, s.cursorPoint);
-  const float offset = engine::dotProduct3D(minus(p, fixed.translation), n);
+  const float offset = engine::dotProduct3D(p - fixed.translation, n);
   const float gap = (s.fixedDesign->caliper + s.movingDesign->caliper) / 2.0f;
   const float target = offset >= 0.0f ? gap : -gap;
-  *out = frameThrough(x, y, rightHanded, s.cursorPoint, plus(p, scaled(n, target - offset)));
+  *out = frameThrough(x, y, rightHanded, s.cursorPoint, p + (n * (target - offset)));
   return true;
 }
 
@@ -125,14 +108,14 @@ bool hingeTarget(const PanelMateState& s, Frame3D* out) {
     in = {-in.x, -in.y};
   // The edge's run laid into the fixed face's plane, the face standing on
   // the side it is on.
-  Point3D run = minus(onFrame(moving, end), onFrame(moving, start));
-  run = minus(run, scaled(n, engine::dotProduct3D(run, n)));
+  Point3D run = onFrame(moving, end) - onFrame(moving, start);
+  run = run - (n * engine::dotProduct3D(run, n));
   if (!(engine::normalize3D(&run) > 1e-4f)) return false;
   Point3D inside = onFrame(moving, interior);
-  const bool above = engine::dotProduct3D(minus(inside, s.fixedMateFrame.translation), n) >= 0.0f;
-  const Point3D rise = above ? n : scaled(n, -1.0f);
-  const Point3D x = plus(scaled(run, u.x), scaled(rise, in.x));
-  const Point3D y = plus(scaled(run, u.y), scaled(rise, in.y));
+  const bool above = engine::dotProduct3D(inside - s.fixedMateFrame.translation, n) >= 0.0f;
+  const Point3D rise = above ? n : (n * -1.0f);
+  const Point3D x = (run * u.x) + (rise * in.x);
+  const Point3D y = (run * u.y) + (rise * in.y);
   *out = frameThrough(x, y, determinant(moving) >= 0.0f, s.markerCentre, s.fixedMateFrame.translation);
   return true;
 }
@@ -205,7 +188,7 @@ void nextMateName(engine::EngineContext* workspace, int32_t offset, char* out, i
 
 engine::Transform2D faceToFaceTransform(const Frame3D& from, const Frame3D& to) {
   const Point3D x = row(to, 0), y = row(to, 1);
-  const Point3D shift = minus(from.translation, to.translation);
+  const Point3D shift = from.translation - to.translation;
   return {engine::dotProduct3D(shift, x),        engine::dotProduct3D(shift, y),
           engine::dotProduct3D(row(from, 0), x), engine::dotProduct3D(row(from, 1), x),
           engine::dotProduct3D(row(from, 0), y), engine::dotProduct3D(row(from, 1), y)};
@@ -273,7 +256,7 @@ int32_t makePanelMate(engine::EngineContext* workspace) {
     engine::transformPoint2DTo3D(interior, state->movingFace->frame, &inMoving);
   else
     inMoving = bWorld;
-  const float aboveA = engine::dotProduct3D(minus(inMoving, state->fixedFace->frame.translation),
+  const float aboveA = engine::dotProduct3D(inMoving - state->fixedFace->frame.translation,
                                             faceNormal(state->fixedFace->frame));
   a->sideFlag = aboveA > 0.0f ? 2 : 1;
   if (hinge) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
@@ -12,7 +14,7 @@
 namespace fold {
 namespace {
 
-constexpr float kOnSurface = 0.005f;
+constexpr float kOnSurface = engine::kPointTolerance;
 constexpr int32_t kSurfaceSteps = 10;
 constexpr int32_t kNearestSteps = 9;
 
@@ -32,10 +34,6 @@ bool outlineMiddle(const Face* face, engine::Point2D* out) {
   return true;
 }
 
-engine::Point3D minus(const engine::Point3D& a, const engine::Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
 }  // namespace
 
 bool screenPointOnPlane(const engine::Camera& camera, const engine::Point3D& planePoint,
@@ -49,14 +47,14 @@ bool screenPointOnPlane(const engine::Camera& camera, const engine::Point3D& pla
     engine::inverseTransformPoint3D({onTarget.x, 0.0f, onTarget.z}, camera.viewFrame, &origin);
   engine::Point3D end;
   engine::inverseTransformPoint3D(onTarget, camera.viewFrame, &end);
-  engine::Point3D ray = minus(end, origin);
+  engine::Point3D ray = end - origin;
   engine::normalize3D(&ray);
   const float along = engine::dotProduct3D(ray, planeNormal);
   if (std::fabs(along) < 1e-5f) {
     *out = origin;
     return false;
   }
-  const float t = engine::dotProduct3D(minus(planePoint, origin), planeNormal) / along;
+  const float t = engine::dotProduct3D(planePoint - origin, planeNormal) / along;
   engine::offsetPoint3D(origin, ray, t, out);
   return !(camera.perspectiveOn && t <= -camera.distance);
 }
@@ -116,7 +114,7 @@ bool screenPointToFacePoint(const engine::Camera& camera, const SceneDesign* des
   if (!design || !outlineMiddle(face, &uv)) return false;
   engine::Point3D point, normal;
   if (!mapFacePointToWorld(design, face, uv, &point, &normal)) return false;
-  const float facing = engine::dotProduct3D(minus(camera.eye, point), normal);
+  const float facing = engine::dotProduct3D(camera.eye - point, normal);
   bool flip = false;
   switch (side) {
     case kSurfaceTowardEye:
@@ -155,7 +153,7 @@ bool screenPointToFacePoint(const engine::Camera& camera, const SceneDesign* des
     engine::Point3D g, h;
     engine::unitVectorBetween3D(surface, alongU, &g);
     engine::unitVectorBetween3D(surface, alongV, &h);
-    const engine::Point3D moved = minus(hit, surface);
+    const engine::Point3D moved = hit - surface;
     uv = {uv.x + engine::dotProduct3D(moved, g), uv.y + engine::dotProduct3D(moved, h)};
   }
   if (worldOut) *worldOut = hit;
@@ -179,11 +177,11 @@ bool nearestFacePoint(const SceneDesign* design, const Face* face, const engine:
     if (!mapFacePointToWorld(design, face, {uv.x + 1.0f, uv.y}, &p1, nullptr) ||
         !mapFacePointToWorld(design, face, {uv.x, uv.y + 1.0f}, &p2, nullptr))
       break;
-    engine::Point3D g = minus(p1, p0), h = minus(p2, p0);
+    engine::Point3D g = p1 - p0, h = p2 - p0;
     const float a = engine::normalize3D(&g);
     const float b = engine::normalize3D(&h);
     if (a < kOnSurface || b < kOnSurface) break;
-    const engine::Point3D d = minus(target, p0);
+    const engine::Point3D d = target - p0;
     const float du = engine::dotProduct3D(d, g), dv = engine::dotProduct3D(d, h);
     const engine::Point2D next{uv.x + du / a, uv.y + dv / b};
     engine::Point3D q, qn;

@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
@@ -99,7 +100,7 @@ float slotRayMeetsList(const Item* list, Point2D c, Point2D d, float reach) {
       float root = std::sqrt(disc);
       for (float t : {-b - root, -b + root}) {
         Point2D p{c.x + t * d.x, c.y + t * d.y};
-        if (engine::distanceToItem(p, *item) < 0.005f) take(t);
+        if (engine::distanceToItem(p, *item) < engine::kPointTolerance) take(t);
       }
     }
   }
@@ -117,8 +118,10 @@ bool slotIsFoldTypeElement(const Item& e) {
 }
 
 bool slotBoxWithin(const engine::BoundingBox& inner, const engine::BoundingBox& outer) {
-  return inner.xmin >= outer.xmin - 0.005f && inner.xmax <= outer.xmax + 0.005f &&
-         inner.ymin >= outer.ymin - 0.005f && inner.ymax <= outer.ymax + 0.005f;
+  return inner.xmin >= outer.xmin - engine::kPointTolerance &&
+         inner.xmax <= outer.xmax + engine::kPointTolerance &&
+         inner.ymin >= outer.ymin - engine::kPointTolerance &&
+         inner.ymax <= outer.ymax + engine::kPointTolerance;
 }
 
 bool slotPointInBoxStrict(Point2D p, const engine::BoundingBox& box) {
@@ -130,7 +133,7 @@ bool slotPointInBoxStrict(Point2D p, const engine::BoundingBox& box) {
 bool arcQuadrantPoint(const Item& element, Point2D* point) {
   engine::itemMidpoint(element, *point);
   const LineItem* arc = slotAsLine(&element);
-  if (arc == nullptr || arc->geometry.radius <= 0.005f) return false;
+  if (arc == nullptr || arc->geometry.radius <= engine::kPointTolerance) return false;
   const engine::SegmentGeom& g = arc->geometry;
   float r = g.radius;
   float sweep = std::fabs(g.sweep);
@@ -143,7 +146,7 @@ bool arcQuadrantPoint(const Item& element, Point2D* point) {
     float p = sign * (theta - a0);
     p = std::fmod(p, 2.0f * kSlotPi);
     if (p < 0.0f) p += 2.0f * kSlotPi;
-    if (p * r > 0.005f && (sweep - p) * r > 0.005f) {
+    if (p * r > engine::kPointTolerance && (sweep - p) * r > engine::kPointTolerance) {
       *point = Point2D{g.centre.x + r * std::cos(theta), g.centre.y + r * std::sin(theta)};
       found = true;
     }
@@ -157,7 +160,9 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
   (void)direction;
   (void)width;
   float caliper = design != nullptr ? design->caliper : 0.0f;
-  auto inRange = [caliper](float t) { return 0.8f * caliper + 0.005f < t && t < 4.0f * caliper + 10.0f; };
+  auto inRange = [caliper](float t) {
+    return 0.8f * caliper + engine::kPointTolerance < t && t < 4.0f * caliper + 10.0f;
+  };
   int32_t base = inRange(*depth) ? 1 : 0;
   if (design == nullptr) return base;
   Point2D foldMid;
@@ -192,7 +197,7 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
       farMid = mid;
     }
   }
-  if (m <= 0.005f) return base;
+  if (m <= engine::kPointTolerance) return base;
   float shortened = *depth - m;
   if (!inRange(shortened)) return base;
   // Away from the fold: from the fold line towards the flap's far edge.

@@ -4,6 +4,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "fold/mating/face_points.h"
 #include "fold/mating/snap_candidate.h"
@@ -95,8 +96,8 @@ bool candAxesOf(const SnapCandidate& c, candCandidateAxes* axes) {
 }  // namespace
 
 bool sameSnapCandidate(const SnapCandidate& a, const SnapCandidate& b) {
-  return a.face == b.face && std::fabs(a.position.x - b.position.x) < 0.005f &&
-         std::fabs(a.position.y - b.position.y) < 0.005f && a.kind == b.kind;
+  return a.face == b.face && std::fabs(a.position.x - b.position.x) < engine::kPointTolerance &&
+         std::fabs(a.position.y - b.position.y) < engine::kPointTolerance && a.kind == b.kind;
 }
 
 bool snapCandidateWorldPoint(const SnapCandidate& candidate, Point3D* point, Point3D* normal) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "fold/model/scene_design.h"
 
@@ -97,7 +98,7 @@ float snapCandidateScreenDistance(const engine::Camera& camera, int32_t x, int32
     projectWorldPoint(camera, raised, &rx, &ry);
     double thickness = std::hypot(rx - outline[0].x, ry - outline[0].y);
     float score = 0.0f;
-    if (screenInsideOutline(cursor, outline, 0.005)) {
+    if (screenInsideOutline(cursor, outline, engine::kPointToleranceD)) {
       float toCentre = engine::pointDistance3D(camera.eye, centre);
       score = camera.distance != 0.0f ? toCentre / camera.distance : toCentre;
     } else {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -140,7 +141,7 @@ bool measureTabOutline(const SceneDesign* design, Item** tab, Point2D d, bool fo
       float lo = 1e30f, hi = -1e30f;
       for (const Item* item = *tab; item; item = item->next) {
         const SegmentGeom* g = geometryOf(item);
-        if (!g || std::fabs(g->start.y - box.ymax) >= 0.005f) continue;
+        if (!g || std::fabs(g->start.y - box.ymax) >= engine::kPointTolerance) continue;
         lo = std::min(lo, g->start.x);
         hi = std::max(hi, g->start.x);
       }

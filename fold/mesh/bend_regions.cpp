@@ -7,6 +7,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -50,8 +51,8 @@ constexpr float kInnerGap = 0.015f;
 constexpr float kShortSlot = 0.1f;
 constexpr float kInnerTrim = 0.05f;
 constexpr float kOverlapMargin = 0.025f;
-constexpr float kNearEnd = 0.005f;
-constexpr float kRegionMargin = 0.005f;
+constexpr float kNearEnd = engine::kPointTolerance;
+constexpr float kRegionMargin = engine::kPointTolerance;
 constexpr int kSlotLines = 30;
 
 
@@ -204,7 +205,7 @@ void pruneChains(const SceneDesign* design, Chain** chains) {
     const int16_t type = lineTypeOf(chain);
     const float w = bendWidth(design, type);
     bool remove = false;
-    if (type != kBendLineType && (gap >= 2.0f * w || (gap >= length - 0.005f && gap > k))) {
+    if (type != kBendLineType && (gap >= 2.0f * w || (gap >= length - engine::kPointTolerance && gap > k))) {
       float a = 0.0f, b = 0.0f;
       for (const Chain* other = *chains; other; other = other->next) {
         if (other == chain || !other->items || !boxesOverlap(chain->box, other->box, 2.0f * w)) continue;
@@ -215,8 +216,8 @@ void pruneChains(const SceneDesign* design, Chain** chains) {
       if (a + b > length - std::min(4.0f, 3.0f * w)) {
         remove = true;
       } else {
-        if (b > 0.005f) trimEnd(&chain->items, length - b);
-        if (a > 0.005f) trimStart(&chain->items, a);
+        if (b > engine::kPointTolerance) trimEnd(&chain->items, length - b);
+        if (a > engine::kPointTolerance) trimStart(&chain->items, a);
         engine::refreshChainBox(chain);
       }
     } else if (3.0f * w > length || type == kBendLineType) {

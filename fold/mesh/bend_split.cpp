@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/kernel/region_split.h"
 #include "fold/board/board_look.h"
 #include "fold/mesh/face_display.h"
@@ -26,7 +27,7 @@ constexpr int16_t kBendType = 206;
 constexpr int32_t kMaxCount16 = 32767;
 constexpr double kParallel = 1e-9;
 // A split point closer than this to a corner leaves no cut edge between.
-constexpr double kPointTolerance = 0.005;
+constexpr double kPointTolerance = engine::kPointToleranceD;
 // A strip corner farther from its outline corner than this many widths
 // (a very sharp corner) is not laid.
 constexpr double kMitreLimit = 4.0;

@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
@@ -26,7 +27,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr int16_t kCreaseType = 2;
 constexpr int16_t kPartialCutType = 4;
 constexpr int32_t kFacetsPerStrip = 5;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
@@ -17,7 +18,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr float kShortPlain = 0.035f;
 constexpr float kApart = 0.05f;
 constexpr float kNoCut = 1e10f;

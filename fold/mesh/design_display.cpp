@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/mesh/edge_strips.h"
@@ -25,17 +26,10 @@ namespace {
 using engine::Point2D;
 using engine::Point3D;
 
-
 const engine::LineItem* lineOf(const engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
 }
 
-Point3D sub(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Point3D cross(const Point3D& a, const Point3D& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 Point3D unit(const Point3D& v) {
   const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
@@ -150,7 +144,7 @@ Section sectionAt(const SceneDesign* design, const Face* face, Point2D p, Point2
   const Point3D inside = faceToWorld(design, face, Point2D{p.x - normal.x, p.y - normal.y}, nullptr);
   Section s;
   engine::transformPoint3D(at, inverseBase, &s.at);
-  engine::transformVector3D(unit(sub(at, inside)), inverseBase, &s.out);
+  engine::transformVector3D(unit(at - inside), inverseBase, &s.out);
   engine::transformVector3D(unit(n), inverseBase, &s.up);
   return s;
 }

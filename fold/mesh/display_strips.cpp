@@ -8,6 +8,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -25,13 +26,14 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 constexpr float kBandLimit = 25.0f;
-constexpr float kRayMargin = 0.005f;
-constexpr float kPointTolerance = 0.005f;
+constexpr float kRayMargin = engine::kPointTolerance;
 constexpr float kShortestPieceElement = 0.009f;
-constexpr float kThinPiece = 0.005f;
+constexpr float kThinPiece = engine::kPointTolerance;
 
 bool overlapsVertically(const engine::BoundingBox& a, const engine::BoundingBox& b) {
   return a.ymin <= b.ymax && b.ymin <= a.ymax;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -31,7 +32,7 @@ constexpr int16_t kInternalLine = 107;
 constexpr int16_t kGlue = 103;
 constexpr int16_t kBend = 206;
 
-constexpr float kMergeTolerance = 0.005f;
+constexpr float kMergeTolerance = engine::kPointTolerance;
 constexpr float kSmoothCorner = 0.92f;
 constexpr float kSharpCorner = 0.6f;
 constexpr float kSharpReach = 1.0f;

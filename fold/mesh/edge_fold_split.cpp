@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -29,10 +30,10 @@ namespace fold {
 
 namespace {
 
-constexpr float kCoincide = 0.005f;
+constexpr float kCoincide = engine::kPointTolerance;
 constexpr float kSnapMargin = 0.15f;
 constexpr float kCrossingMargin = 0.05f;
-constexpr float kEmptyFlatShare = 0.005f;
+constexpr float kEmptyFlatShare = engine::kPointTolerance;
 constexpr float kLoopMergeTolerance = 0.01f;
 constexpr float kThinLoopShare = 0.015f;
 

@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -27,7 +28,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kCoincide = 0.005f;
+constexpr float kCoincide = engine::kPointTolerance;
 constexpr float kMinimumCaliper = 0.2f;
 constexpr int16_t kCut = 1;
 constexpr int16_t kBend = 206;
@@ -226,7 +227,7 @@ void freeEdgeFoldRunLists(EdgeFoldRun& run) {
 
 void mergeShortEdgeFolds(const SceneDesign* design, float caliper, float shortestFoldLength,
                          std::vector<EdgeFoldRun>& runs) {
-  const float least = std::min(shortestFoldLength - 0.005f,
+  const float least = std::min(shortestFoldLength - engine::kPointTolerance,
                                std::clamp(1.1f * std::max(caliper, kMinimumCaliper), 1.5f, 5.0f));
   for (;;) {
     size_t found = runs.size();

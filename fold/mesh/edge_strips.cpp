@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/sections/boxes.h"
@@ -20,10 +22,10 @@ namespace {
 
 constexpr int32_t kVertexMeasureLimit = 100;
 constexpr float kFitTolerance = 0.1f;
-constexpr float kJointTolerance = 0.005f;
+constexpr float kJointTolerance = engine::kPointTolerance;
 constexpr float kShortNormal = 0.81f;
 constexpr float kDegenerateSpan = 0.0004f;
-constexpr float kDegenerateSide = 0.005f;
+constexpr float kDegenerateSide = engine::kPointTolerance;
 constexpr float kLowerV = 0.976f;
 constexpr float kLinerMeasure = 0.06f;
 constexpr int16_t kSmoothJoint = 2;
@@ -39,12 +41,6 @@ void put(float* array, int32_t i, const Point3D& p) {
   array[3 * i] = p.x;
   array[3 * i + 1] = p.y;
   array[3 * i + 2] = p.z;
-}
-Point3D scaled(const Point3D& p, float k) {
-  return {p.x * k, p.y * k, p.z * k};
-}
-Point3D sum(const Point3D& a, const Point3D& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
 Point3D unit(Point3D p) {
   engine::normalize3D(&p);
@@ -134,7 +130,7 @@ bool makeFaceEdgeStrip(const Face* face, const FaceDisplayNode* node, const floa
     if (kind == kSmoothJoint || kind == kGrainJoint) {
       const float total = s.length + next.length;
       const float w = total < kJointTolerance ? 0.0f : s.length / total;
-      n1 = n2 = unit(sum(scaled(n1, w), scaled(n2, 1.0f - w)));
+      n1 = n2 = unit((n1 * w) + (n2 * (1.0f - w)));
     } else if (kind == kOwnEdge || faceNormal) {
       n1 = n2 = at(node->normals, t->vertexPoints[s.end]);
       secondAt = s.start;

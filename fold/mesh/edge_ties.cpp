@@ -8,6 +8,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -39,7 +40,7 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::Point3D;
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr float kTwoFoldGap = 0.02f;    // a second fold this much farther still names the entry
 constexpr float kLoopClearance = 0.1f;  // a fold's usable line stops this short of its first loop
 constexpr float kFarDepth = 1.5f;       // in calipers: beyond it an entry lies clear of its fold

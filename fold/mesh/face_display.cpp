@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -34,7 +35,7 @@ namespace fold {
 namespace {
 
 constexpr float kThickCaliper = 0.1f;
-constexpr float kThicknessTolerance = 0.005f;
+constexpr float kThicknessTolerance = engine::kPointTolerance;
 constexpr float kAngleTolerance = 0.00001f;
 constexpr int16_t kClosureFoldKind = 9;
 constexpr int16_t kSlitLineType = 99;

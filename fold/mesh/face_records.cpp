@@ -8,6 +8,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -27,7 +28,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr float kFoldReach = 3.0f;
 constexpr int16_t kBendLineType = 206;
 constexpr int16_t kSlitLineType = 99;

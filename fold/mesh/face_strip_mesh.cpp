@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
@@ -21,7 +22,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr int32_t kMost16 = 32767;
 
 bool known(const std::vector<engine::Point2D>& points, engine::Point2D p) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/creases/curved_face_axes.h"
@@ -38,7 +40,7 @@ constexpr float kBeadTilt = 0.6f;
 constexpr float kBeadTop = 0.25f;
 constexpr float kDirectionLength = 1e-6f;
 constexpr float kNormalLength = 1e-7f;
-constexpr float kOnFold = 0.005f;
+constexpr float kOnFold = engine::kPointTolerance;
 constexpr float kSideProbe = 0.1f;
 constexpr float kFlatSine = 1e-3f;
 constexpr int16_t kBrokenFold = 1;
@@ -51,10 +53,6 @@ struct MitreEdge {
   Point3D front;
   Point3D back;
 };
-
-Point3D plus(Point3D a, Point3D b, float k) {
-  return {a.x + k * b.x, a.y + k * b.y, a.z + k * b.z};
-}
 
 void put(float* to, int32_t i, Point3D p) {
   to[3 * i] = p.x;
@@ -82,14 +80,6 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
   if (mapFacePoint(design, face, p.x, p.y, point, normal)) return;
   *point = {p.x, p.y, 0.0f};
   *normal = {0.0f, 0.0f, -1.0f};
-}
-
-Point3D minus(Point3D a, Point3D b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-Point3D cross(Point3D a, Point3D b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
 // The vector scaled to unit length when it is longer than the limit.
@@ -134,7 +124,7 @@ std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, c
     engine::transformPoint2DTo3D(across, other->frame, &inDesign);
     engine::inverseTransformPoint3D(inDesign, face->frame, &there);
     middle = {fold->middle.x, fold->middle.y, 0.0f};
-    Point3D r = minus(there, middle);
+    Point3D r = there - middle;
     const float along = r.x * d.x + r.y * d.y;
     r = {r.x - along * d.x, r.y - along * d.y, r.z};
     const float length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
@@ -165,9 +155,9 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
   for (int32_t i = 0; i < groups; ++i) {
     Point3D t{0.0f, 0.0f, 0.0f};
     if (i > 0)
-      t = minus(anchors[size_t(i)], anchors[size_t(i - 1)]);
+      t = anchors[size_t(i)] - anchors[size_t(i - 1)];
     else if (groups > 1)
-      t = minus(anchors[1], anchors[0]);
+      t = anchors[1] - anchors[0];
     t = normalised(t, kDirectionLength);
     const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
     const engine::Point2D* group = mate->path + kGroupPoints * i;
@@ -182,8 +172,8 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
       if (j > 0) mapPoint(design, face, group[j], &p, &n);
       if (mate->sideFlag == 1) n = {-n.x, -n.y, -n.z};
       const int32_t v = kGroupPoints * i + j;
-      put(mate->beadPositions, v, plus(p, n, height));
-      put(mate->beadNormals, v, normalised(plus(n, side, tilt * q), kNormalLength));
+      put(mate->beadPositions, v, p + height * n);
+      put(mate->beadNormals, v, normalised(n + (tilt * q) * side, kNormalLength));
     }
   }
 }
@@ -222,18 +212,18 @@ void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNo
     Point3D p, normal;
     mapPoint(design, face, t->points[i], &p, &normal);
     if (closureBent) closures.applyClosureBend(design, face, t->points[i], &p, &normal);
-    Point3D front = plus(p, normal, frontOffset);
+    Point3D front = p + frontOffset * normal;
     Point3D behindShift{0.0f, 0.0f, 0.0f};
     for (const MitreEdge& m : mitres) {
       if (engine::distanceToList(t->points[i], m.line) > kOnFold) continue;
-      front = plus(front, m.front, 1.0f);
-      behindShift = plus(behindShift, m.back, 1.0f);
+      front = front + m.front;
+      behindShift = behindShift + m.back;
     }
     put(node->vertices, i, front);
     put(node->normals, i, normal);
     box.grow(front);
     if (back) {
-      const Point3D behind = plus(plus(p, normal, -backOffset), behindShift, 1.0f);
+      const Point3D behind = (p + -backOffset * normal) + behindShift;
       put(node->vertices, n + i, behind);
       put(node->normals, n + i, {-normal.x, -normal.y, -normal.z});
       box.grow(behind);
@@ -311,7 +301,7 @@ void shiftEdgeVertices(bool withBack, const Face* face, Point3D offset, Point3D 
   engine::transformVector3D(backOffset, face->frame, &vb);
   auto move = [&](int32_t index, Point3D by, float factor) {
     if (index < 0 || index >= count) return;
-    put(node->vertices, index, plus(at(node->vertices, index), by, factor));
+    put(node->vertices, index, at(node->vertices, index) + factor * by);
   };
   const auto& e = edge.vertices;
   if (!byDistance) {

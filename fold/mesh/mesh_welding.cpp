@@ -6,6 +6,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
@@ -109,7 +110,9 @@ float boxWidth(const Face* face) {
 bool onBridgeLines(const Face* face, Point2D p) {
   for (const engine::Item* item = face->outline; item; item = item->next) {
     const int16_t type = engine::itemLineType(item);
-    if ((type == kBridgeFold || type == kBridgeSide) && engine::distanceToItem(p, *item) < 0.005f) return true;
+    if ((type == kBridgeFold || type == kBridgeSide) &&
+        engine::distanceToItem(p, *item) < engine::kPointTolerance)
+      return true;
   }
   return false;
 }

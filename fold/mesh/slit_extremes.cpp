@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
@@ -20,7 +21,7 @@ using engine::Item;
 using engine::Point2D;
 
 constexpr int16_t kSlitType = 99;
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr float kEndClearance = 0.2f;
 
 engine::LineItem* lineOf(Item* item) {

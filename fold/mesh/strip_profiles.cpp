@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -18,8 +19,8 @@ namespace fold {
 
 namespace {
 
-constexpr float kMergeTolerance = 0.005f;
-constexpr float kCoincide = 0.005f;
+constexpr float kMergeTolerance = engine::kPointTolerance;
+constexpr float kCoincide = engine::kPointTolerance;
 constexpr float kCurved = 1e-5f;
 
 bool coincide(engine::Point2D a, engine::Point2D b) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "fold/model/fold_check.h"
@@ -12,10 +13,11 @@ namespace fold {
 
 namespace {
 
-constexpr float kSlitHeight = 0.005f;        // a slit leaves at the height of its point
+constexpr float kSlitHeight = engine::kPointTolerance;  // a slit leaves at the height of its point
 constexpr float kSlitReturnHeight = 0.026f;  // the outline comes back at the height it left
 constexpr float kSlitLength = 0.04f;         // a slit runs this far at least
-constexpr float kCrossingEnd = 0.005f;       // crossings this near an end of a connection do not count
+constexpr float kCrossingEnd =
+    engine::kPointTolerance;  // crossings this near an end of a connection do not count
 constexpr int16_t kCutLine = 1;
 
 struct Vec {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
 #include "fold/model/face.h"
@@ -18,7 +19,7 @@ namespace fold {
 namespace {
 
 constexpr float kAngleTolerance = 0.00001f;
-constexpr float kPartEndTolerance = 0.005f;
+constexpr float kPartEndTolerance = engine::kPointTolerance;
 
 SceneDesign* sourceOf(SceneDesign* design) {
   return design->sourceDesign ? design->sourceDesign : design;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/list_matching.h"
@@ -22,7 +23,7 @@ using engine::Item;
 using engine::Point2D;
 using engine::Transform2D;
 
-constexpr float kLengthTolerance = 0.005f;
+constexpr float kLengthTolerance = engine::kPointTolerance;
 constexpr double kMateDistance = 0.1;
 
 // A point of a list with the direction of travel there (radians).

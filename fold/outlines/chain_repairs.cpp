@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -39,7 +41,7 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kCutClearance = 4.0f;
 constexpr float kAgree = 0.95f;
 constexpr float kRunCornerAngle = 1.1362092f;
@@ -54,10 +56,6 @@ Point2D tangentAt(const SegmentGeom& s, Point2D p) {
   Point2D t{};
   engine::segmentTangentAt(s, p, t);
   return t;
-}
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 
 // Copies of the cut lines (base type 1) of the section.
@@ -239,10 +237,6 @@ float gapBetween(Point2D a, Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-Point2D midOf(Point2D a, Point2D b) {
-  return {(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
-}
-
 Point2D direction(const SegmentGeom& g) {
   const float l = gapBetween(g.start, g.end);
   return l > 0.0f ? Point2D{(g.end.x - g.start.x) / l, (g.end.y - g.start.y) / l} : Point2D{};
@@ -298,7 +292,7 @@ void tidyChainJoints(Item** list) {
     if (!a || !b) continue;
     LineItem* c = lineAt(b->next);
     if (b->geometry.length < kSliver && c && gapBetween(a->geometry.end, c->geometry.start) <= kReach) {
-      const Point2D m = midOf(a->geometry.end, c->geometry.start);
+      const Point2D m = (a->geometry.end + c->geometry.start) / 2.0f;
       dropAfter(a);
       moveEnd(a, false, m);
       moveEnd(c, true, m);
@@ -306,7 +300,7 @@ void tidyChainJoints(Item** list) {
     }
     const float gap = gapBetween(a->geometry.end, b->geometry.start);
     if (gap > kLeastGap && gap < kReach) {
-      const Point2D m = midOf(a->geometry.end, b->geometry.start);
+      const Point2D m = (a->geometry.end + b->geometry.start) / 2.0f;
       moveEnd(a, false, m);
       moveEnd(b, true, m);
     }
@@ -319,7 +313,7 @@ void tidyChainJoints(Item** list) {
     if (s->geometry.length >= kShort || a->geometry.length <= kShort || c->geometry.length <= kShort) continue;
     const Point2D da = direction(a->geometry), ds = direction(s->geometry), dc = direction(c->geometry);
     if (da.x * dc.x + da.y * dc.y <= 0.9f || da.x * ds.x + da.y * ds.y >= 0.6f) continue;
-    const Point2D m = midOf(a->geometry.end, c->geometry.start);
+    const Point2D m = (a->geometry.end + c->geometry.start) / 2.0f;
     dropAfter(a);
     moveEnd(a, false, m);
     moveEnd(c, true, m);

@@ -4,6 +4,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/line_types.h"
@@ -176,7 +177,8 @@ engine::Item* collectCreaseElements(engine::EngineContext* workspace, const engi
 bool isElementOnChains(const engine::Chain* chains, const engine::Item* element) {
   engine::BoundingBox box;
   engine::itemBox(element, &box);
-  box = {box.xmin - 0.005f, box.xmax + 0.005f, box.ymin - 0.005f, box.ymax + 0.005f};
+  box = {box.xmin - engine::kPointTolerance, box.xmax + engine::kPointTolerance,
+         box.ymin - engine::kPointTolerance, box.ymax + engine::kPointTolerance};
   engine::Point2D middle;
   engine::itemMidpoint(*element, middle);
   for (const engine::Chain* chain = chains; chain; chain = chain->next) {
@@ -204,7 +206,7 @@ int32_t findCreaseChains(engine::EngineContext* workspace, const engine::Section
       elements.reset(collectCreaseElements(workspace, section, filter, nullptr, &otherKinds));
     }
     engine::setListTypeAndPointage(elements.get(), 1, 0);
-    return engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, 0.005f);
+    return engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, engine::kPointTolerance);
   });
   int32_t result = found ? 1 : 0;
   for (const engine::Item* test = tests.get(); result && test; test = test->next)
@@ -239,7 +241,7 @@ bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, eng
     const engine::LineItem* other = engine::asLine(item);
     if (crossed || !other || endsAt(*other, a) || endsAt(*other, b)) return;
     engine::Point2D hits[2];
-    const int count = engine::intersectSegmentsBounded(line, other->geometry, 0.005f, hits);
+    const int count = engine::intersectSegmentsBounded(line, other->geometry, engine::kPointTolerance, hits);
     for (int h = 0; h < count && !crossed; ++h) {
       const float d = engine::pointDistance(a, hits[h]);
       if (d > 0.012f && d < length - 0.012f) {
@@ -254,7 +256,7 @@ bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, eng
   if (crossed) return false;
   const engine::Point2D middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
   const int16_t where = engine::classifyPointInSectionTol(middle, section, tolerance);
-  return tolerance < 0.005f ? (where == 0 || where == 1) : where == 1;
+  return tolerance < engine::kPointTolerance ? (where == 0 || where == 1) : where == 1;
 }
 
 }  // namespace fold

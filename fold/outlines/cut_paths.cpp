@@ -4,6 +4,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -28,7 +29,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kOnOutline = 0.005f;
+constexpr float kOnOutline = engine::kPointTolerance;
 constexpr float kFarScore = 1e10f;
 constexpr int16_t kCutType = 1;
 
@@ -92,7 +93,7 @@ void trimPathBetweenOutlinePoints(const Item* outline, const Item& item, Item** 
 
 namespace {
 
-constexpr float kThroughPoint = 0.005f;
+constexpr float kThroughPoint = engine::kPointTolerance;
 
 // Splits the chain at p, on its first item; the new chain follows it.
 void splitChainAt(engine::Chain* chain, Point2D p) {
@@ -198,7 +199,7 @@ namespace {
 
 using engine::Chain;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kPathReach = 2.0f;
 constexpr int kMaxPathChains = 200;
 

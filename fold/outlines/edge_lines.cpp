@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -22,7 +23,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kOnLine = 0.005f;
+constexpr float kOnLine = engine::kPointTolerance;
 constexpr float kTinyLine = 0.001f;
 constexpr int16_t kCutLine = 1;
 constexpr int16_t kPlainPiece = 14;

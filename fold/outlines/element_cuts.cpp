@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -24,7 +25,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTouch = 0.005f;
+constexpr float kTouch = engine::kPointTolerance;
 constexpr float kStretchInset = 0.1f;
 constexpr float kStripReach = 0.024f;
 constexpr int kStripLoopElements = 4;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/path_follow.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr float kSearchReach = 1e6f;
 // Joints of the tree's items are met exactly; only a small gap is bridged.
-constexpr float kTraceGap = 0.005f;
+constexpr float kTraceGap = engine::kPointTolerance;
 constexpr int kLeftmostTurn = 0;
 constexpr float kHalfTurn = 3.14159265f;
 

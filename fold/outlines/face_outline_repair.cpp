@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -32,6 +33,8 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::Item;
@@ -39,7 +42,6 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kCutType = 1;
 constexpr int16_t kCreaseType = 2;
 
@@ -57,7 +59,7 @@ constexpr float kGapLimit = 0.02f;
 constexpr float kTurnBackShare = 0.7f;
 constexpr float kOpenShare = 0.01f;
 constexpr float kShortestOutline = 0.2f;
-constexpr float kFlatAreaShare = 0.005f;
+constexpr float kFlatAreaShare = engine::kPointTolerance;
 constexpr float kFoldLineNear = 0.05f;
 constexpr float kRejoinLimit = 10.0f;
 constexpr float kRepairLimit = 100.0f;

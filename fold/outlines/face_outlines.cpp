@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -109,8 +110,8 @@ bool tangentNear(const Item* list, Point2D p, Point2D* tangent, float* distance)
 
 // Boxes that overlap or touch (within the point tolerance) meet.
 bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
-  return a.xmax + 0.005f >= b.xmin && b.xmax + 0.005f >= a.xmin && a.ymax + 0.005f >= b.ymin &&
-         b.ymax + 0.005f >= a.ymin;
+  return a.xmax + engine::kPointTolerance >= b.xmin && b.xmax + engine::kPointTolerance >= a.xmin &&
+         a.ymax + engine::kPointTolerance >= b.ymin && b.ymax + engine::kPointTolerance >= a.ymin;
 }
 
 float sideOf(Point2D p, Point2D a, Point2D b) {
@@ -148,7 +149,7 @@ int32_t removeDetoursFromOutline(Item** outline) {
       item->typeCode = kRemovedType;
       if (item == last) break;
     }
-    if (gap >= 0.005f) {
+    if (gap >= engine::kPointTolerance) {
       const Point2D end = engine::curveItemEnd(*last);
       Item* bridge = engine::makeLine(anchor, end);
       bridge->typeCode = kCutType;
@@ -231,7 +232,7 @@ bool faceMostlyInside(const Face* face, const Face* other) {
     if (!engine::isPathItem(item)) continue;
     Point2D middle;
     engine::itemMidpoint(*item, middle);
-    const int16_t where = engine::classifyPointInList(middle, other->outline, 0.005f);
+    const int16_t where = engine::classifyPointInList(middle, other->outline, engine::kPointTolerance);
     if (where == kInside) inside += engine::itemLength(item);
     if (where == kOutside) outside += engine::itemLength(item);
   }
@@ -265,9 +266,10 @@ Face* findFaceAcrossSegment(const SceneDesign* design, Point2D start, Point2D en
   Point2D own;
   if (!engine::interiorPointOfList(face->outline, &own)) return nullptr;
   const float ownSide = sideOf(own, start, end);
-  const engine::BoundingBox segmentBox{std::fmin(start.x, end.x) - 0.005f, std::fmax(start.x, end.x) + 0.005f,
-                                       std::fmin(start.y, end.y) - 0.005f,
-                                       std::fmax(start.y, end.y) + 0.005f};
+  const engine::BoundingBox segmentBox{std::fmin(start.x, end.x) - engine::kPointTolerance,
+                                       std::fmax(start.x, end.x) + engine::kPointTolerance,
+                                       std::fmin(start.y, end.y) - engine::kPointTolerance,
+                                       std::fmax(start.y, end.y) + engine::kPointTolerance};
   for (Face* other = design->faces; other; other = other->nextFace) {
     if (other == face || !other->outline) continue;
     if (!engine::boxesOverlap(outlineBox(other), segmentBox)) continue;
@@ -549,7 +551,7 @@ void markUsedSourceItems(engine::ItemTreeNode* section, const Item* traced) {
 
 namespace {
 
-constexpr float kLoopNear = 0.005f;
+constexpr float kLoopNear = engine::kPointTolerance;
 
 float offLine(Point2D p, Point2D a, Point2D b) {
   const float l = engine::pointDistance(a, b);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -90,7 +91,7 @@ void dropAt(Item** slot) {
 void normaliseLoop(Item** loop) {
   if (!loop) return;
   for (Item** slot = loop; *slot;) {
-    if (engine::isPathItem(*slot) && engine::itemLength(*slot) < 0.005f)
+    if (engine::isPathItem(*slot) && engine::itemLength(*slot) < engine::kPointTolerance)
       dropAt(slot);
     else
       slot = &(*slot)->next;
@@ -115,7 +116,7 @@ void normaliseLoop(Item** loop) {
     }
   }
   if (!*loop) return;
-  engine::mergeContinuingItems(*loop, 0.005f, 0);
+  engine::mergeContinuingItems(*loop, engine::kPointTolerance, 0);
   if (engine::itemListSignedArea(*loop) < 0.0) engine::reverseItemList(loop);
 }
 
@@ -187,26 +188,26 @@ int32_t trimFoldEnds(Fold* fold) {
   const float trimmed = engine::pointDistance(fold->start, fold->end);
   // What is left may still wander off its chord: then it is a curved fold.
   if (fold->kind != kUnclassifiedKind) reclassifyFoldCurve(fold);
-  return trimmed < chord - 0.005f ? kTrimShortened : kTrimKept;
+  return trimmed < chord - engine::kPointTolerance ? kTrimShortened : kTrimKept;
 }
 
 bool segmentBlockedByItems(Point2D first, Point2D second, int end, Point2D point, const Item* items) {
   const Point2D from = end == 1 ? second : first;
   const float length = engine::pointDistance(from, point);
-  if (length < 0.005f) return false;
+  if (length < engine::kPointTolerance) return false;
   engine::LineItem* probe = engine::makeLine(from, point);
   float nearest = 1e10f;
   for (const Item* item = items; item; item = item->next) {
-    if (!engine::isPathItem(item) || engine::itemLength(item) < 0.005f) continue;
+    if (!engine::isPathItem(item) || engine::itemLength(item) < engine::kPointTolerance) continue;
     int16_t count = 0;
     engine::CurveHit hits[engine::kMaxCurveHits];
-    engine::intersectCurves(*probe, *item, 0.005f, count, hits);
+    engine::intersectCurves(*probe, *item, engine::kPointTolerance, count, hits);
     for (int16_t h = 0; h < count; ++h)
       nearest = std::fmin(nearest, engine::pointDistance(from, hits[h].point));
   }
   Item* owned = probe;
   engine::freeItem(&owned);
-  return nearest < length - 0.005f;
+  return nearest < length - engine::kPointTolerance;
 }
 
 bool isKind5Type101Fold(const Fold* fold) {
@@ -220,7 +221,8 @@ bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const Item* it
   Item* alone = engine::copyItem(item);
   engine::itemListBox(alone, &box);
   engine::freeItem(&alone);
-  box = {box.xmin - 0.005f, box.xmax + 0.005f, box.ymin - 0.005f, box.ymax + 0.005f};
+  box = {box.xmin - engine::kPointTolerance, box.xmax + engine::kPointTolerance,
+         box.ymin - engine::kPointTolerance, box.ymax + engine::kPointTolerance};
   const Point2D start = engine::curveItemStart(*item);
   const Point2D end = engine::curveItemEnd(*item);
   bool reversed = false;
@@ -228,7 +230,7 @@ bool sectionItemRunsReversed(const engine::ItemTreeNode* section, const Item* it
     if (!engine::isPathItem(other) || other->typeCode != item->typeCode) return;
     Point2D middle;
     engine::itemMidpoint(*other, middle);
-    if (engine::distanceToItem(middle, *item) > 0.005f) return;
+    if (engine::distanceToItem(middle, *item) > engine::kPointTolerance) return;
     const Point2D otherStart = engine::curveItemStart(*other);
     reversed = engine::pointDistance(otherStart, end) < engine::pointDistance(otherStart, start);
   });
@@ -263,17 +265,18 @@ bool isSameFaceOutline(const Face* face, const Item* list, const engine::Boundin
 bool segmentInsideRegion(const FaceRegionSet& set, const FaceRegion& region, Point2D a, Point2D b) {
   if (set.count == 1) return true;
   const Point2D middle{0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
-  const int16_t at =
-      region.tree ? engine::classifyPointInSectionTol(middle, region.tree, 0.005f) : int16_t(3);
+  const int16_t at = region.tree
+                         ? engine::classifyPointInSectionTol(middle, region.tree, engine::kPointTolerance)
+                         : int16_t(3);
   if (at == 0 || at == 1) return true;
   for (int32_t i = 0; i < set.count; ++i) {
     const FaceRegion& other = set.regions[i];
     if (&other == &region || other.tree == region.tree || !other.tree) continue;
-    if (engine::classifyPointInSectionTol(middle, other.tree, 0.005f) == 1) return false;
+    if (engine::classifyPointInSectionTol(middle, other.tree, engine::kPointTolerance) == 1) return false;
   }
   if (!region.items) return false;
   Item* piece = engine::makeLine(a, b);
-  engine::splitListByRegionSection(region.items, true, false, 0, false, 0.005f, &piece);
+  engine::splitListByRegionSection(region.items, true, false, 0, false, engine::kPointTolerance, &piece);
   const float inside = engine::itemListLength(piece);
   engine::freeItemList(&piece);
   return inside > 0.5f;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segments.h"
@@ -17,10 +18,10 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = engine::kPointTolerance;
 constexpr float kLengthSpread = 0.045f;
 constexpr float kLengthShare = 0.15f;
-constexpr float kLengthSlack = 0.005f;
+constexpr float kLengthSlack = engine::kPointTolerance;
 constexpr float kCutTurnCosine = 0.8f;
 constexpr float kOtherTurnCosine = 0.97f;
 constexpr size_t kCirclePieces = 6;

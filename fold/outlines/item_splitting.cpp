@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -22,12 +23,13 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr int16_t kSlotLine = 105;
 constexpr int16_t kPerforationLine = 103;
 constexpr int kLeastPerforations = 30;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -21,12 +22,13 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kMergeDot = 0.98f;
 constexpr float kLooseMergeDot = 0.97f;
 constexpr int16_t kCrease = 2;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -38,7 +39,7 @@ using engine::LineItem;
 using engine::Loop;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kUnionType = 3;
 constexpr int kMergePasses = 3;
 constexpr float kContinues = 0.95f;

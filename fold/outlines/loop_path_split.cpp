@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -28,7 +29,7 @@ using engine::Item;
 using engine::Loop;
 using engine::Point2D;
 
-constexpr float kOn = 0.005f;
+constexpr float kOn = engine::kPointTolerance;
 constexpr float kNarrowInset = 5.0f;
 constexpr int kOutsideClass = 2;
 

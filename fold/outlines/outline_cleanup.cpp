@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
@@ -139,7 +140,7 @@ bool isStraightLine(const Item* item) {
 bool crosses(const Item& a, const Item& b) {
   int16_t count = 0;
   engine::CurveHit hits[engine::kMaxCurveHits];
-  return engine::intersectCurves(a, b, 0.005f, count, hits) > 0;
+  return engine::intersectCurves(a, b, engine::kPointTolerance, count, hits) > 0;
 }
 
 void reverseLine(engine::LineItem* line) {
@@ -189,7 +190,7 @@ bool listBlocksGap(Item* list, const Item* p, const Item* r, const engine::LineI
     }
     int16_t count = 0;
     engine::CurveHit hits[engine::kMaxCurveHits];
-    engine::intersectCurves(*p, *item, 0.005f, count, hits);
+    engine::intersectCurves(*p, *item, engine::kPointTolerance, count, hits);
     for (int16_t h = 0; h < count; ++h)
       if (engine::pointDistance(hits[h].point, gap.geometry.start) <= 1.5f) return true;
   }
@@ -208,7 +209,7 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   const Point2D a = p->geometry.start;
   const Point2D b = p->geometry.end;
   for (Point2D q : {r->geometry.start, r->geometry.end, engine::midPoint(r->geometry.start, r->geometry.end)})
-    if (distanceFromLine(q, a, b, nullptr) > 0.005f) return false;
+    if (distanceFromLine(q, a, b, nullptr) > engine::kPointTolerance) return false;
   float along = 0.0f;
   distanceFromLine(engine::midPoint(r->geometry.start, r->geometry.end), a, b, &along);
   if (along < 0.0f) reverseLine(p);
@@ -224,9 +225,10 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   const float length = p->geometry.length;
   const Point2D u{(p->geometry.end.x - p->geometry.start.x) / length,
                   (p->geometry.end.y - p->geometry.start.y) / length};
-  engine::LineItem* gap =
-      engine::makeLine({p->geometry.end.x - 0.005f * u.x, p->geometry.end.y - 0.005f * u.y},
-                       {r->geometry.start.x + 0.005f * u.x, r->geometry.start.y + 0.005f * u.y});
+  engine::LineItem* gap = engine::makeLine(
+      {p->geometry.end.x - engine::kPointTolerance * u.x, p->geometry.end.y - engine::kPointTolerance * u.y},
+      {r->geometry.start.x + engine::kPointTolerance * u.x,
+       r->geometry.start.y + engine::kPointTolerance * u.y});
   const GapFinding finding = examineGap(section, *gap);
   const bool blocked = finding.blocked || listBlocksGap(*list, p, r, *gap);
   const Point2D middle = engine::midPoint(p->geometry.end, r->geometry.start);
@@ -405,7 +407,7 @@ bool isCutSpur(float tolerance, const Item* list, const Item* element) {
 
 namespace {
 
-constexpr float kStripNear = 0.005f;
+constexpr float kStripNear = engine::kPointTolerance;
 
 bool isFoldElement(const Item* item) {
   const int16_t type = engine::itemLineType(item);

@@ -6,6 +6,8 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -40,7 +42,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kOnTolerance = 0.005f;
+constexpr float kOnTolerance = engine::kPointTolerance;
 constexpr float kTinyItem = 0.007f;
 constexpr float kLongCut = 25.0f;
 constexpr int kOverlaidPieces = 20;
@@ -66,9 +68,6 @@ Point2D endTangent(const Item& item) {
   Point2D t;
   engine::itemTangentAt(item, 1.0f, t);
   return t;
-}
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 Point2D midpoint(const Item& item) {
   Point2D m;

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -15,9 +16,10 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
-constexpr float kPointTolerance = 0.005f;
 constexpr int kLoopMode = 7;
 
 bool near(engine::Point2D a, engine::Point2D b) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -36,7 +37,7 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr int kMergePasses = 6;
 constexpr float kTurnDot = 0.95f;
 constexpr float kShortItem = 0.02f;

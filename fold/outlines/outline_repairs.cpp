@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -29,7 +30,7 @@ using engine::SegmentGeom;
 
 constexpr float kLengthStep = 0.045f;
 constexpr float kLengthShare = 0.15f;
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kCutTurn = 0.8f;
 constexpr float kOtherTurn = 0.97f;
 constexpr float kFullTurn = 6.2831855f;

@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr float kReachBase = 0.01f;
 constexpr float kReachScale = 5e-6f;
-constexpr float kShortestReference = 0.005f;
+constexpr float kShortestReference = engine::kPointTolerance;
 
 float pointDistance(engine::Point2D a, engine::Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -149,7 +150,7 @@ void attachNamedSection(engine::ItemTreeNode* parent, engine::ItemTreeNode* tree
 
 namespace {
 
-constexpr float kProfileTolerance = 0.005f;
+constexpr float kProfileTolerance = engine::kPointTolerance;
 constexpr float kProfileBand = 0.2f;
 constexpr float kCornerCross = 0.5f;
 constexpr float kCornerSpan = 0.4f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -24,9 +25,9 @@ constexpr int16_t kCutType = 1;
 constexpr int16_t kSlitCutType = 102;
 constexpr int16_t kKeptCutType = 261;
 constexpr int16_t kDoubledType = 99;
-constexpr float kOffChord = 0.005f;
+constexpr float kOffChord = engine::kPointTolerance;
 constexpr float kShortShare = 0.1f;
-constexpr float kLoopTolerance = 0.005f;
+constexpr float kLoopTolerance = engine::kPointTolerance;
 constexpr float kLooseLoopTolerance = 0.01f;
 constexpr float kLostCutLength = 0.05f;
 constexpr int kNestedLoops = 7;

@@ -6,6 +6,8 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/model/bend_data.h"
@@ -24,28 +26,8 @@ using engine::Point3D;
 
 namespace {
 
-constexpr float kRibNear = 0.005f;
+constexpr float kRibNear = engine::kPointTolerance;
 
-Point3D plus(const Point3D& a, const Point3D& b, float t) {
-  return {a.x + t * b.x, a.y + t * b.y, a.z + t * b.z};
-}
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Point3D scaled(const Point3D& a, float t) {
-  return {a.x * t, a.y * t, a.z * t};
-}
-Point3D cross(const Point3D& a, const Point3D& b) {
-  Point3D c;
-  engine::crossProduct3D(a, b, &c);
-  return c;
-}
-float dot(const Point3D& a, const Point3D& b) {
-  return engine::dotProduct3D(a, b);
-}
-float length(const Point3D& a) {
-  return std::sqrt(dot(a, a));
-}
 Point3D unit(Point3D a) {
   engine::normalize3D(&a);
   return a;
@@ -106,14 +88,14 @@ RibImage imageOnRib(const SceneDesign* design, const Face* face, const CurveEntr
   // one-sided rib gives the point a unit along its direction.
   mapRibPoint(design, face, foldIndex, secondIndex, entry.ribs, 1.0f, ribIndex, &image.base, &reach);
   const bool twoSided = rib.end && secondIndex >= 0 && !hookIsClosureHingeFace(design, face);
-  const Point3D span = minus(reach, image.base);
+  const Point3D span = reach - image.base;
   const float ribLength =
       rib.segment.length > 0.0f ? rib.segment.length : sideOfRib(rib, rib.segment.end).length;
   image.length3D = twoSided ? length(span) : ribLength;
   image.direction = unit(span);
   // A one-sided rib keeps the board's length: the share of the way is
   // measured along its unit direction.
-  image.point = plus(image.base, span, twoSided ? fraction : fraction * ribLength);
+  image.point = image.base + (twoSided ? fraction : fraction * ribLength) * span;
   return image;
 }
 
@@ -131,11 +113,12 @@ int32_t chooseEntry(const FaceCurveData& curve, Point2D p, int32_t* seamPartner)
   int32_t boundary = -1;
   for (int32_t i = 0; i < n; ++i) {
     const CurveEntry& e = curve.entries[i];
-    if (p.x < e.box.xmin - 0.005f || p.x > e.box.xmax + 0.005f || p.y < e.box.ymin - 0.005f ||
-        p.y > e.box.ymax + 0.005f)
+    if (p.x < e.box.xmin - engine::kPointTolerance || p.x > e.box.xmax + engine::kPointTolerance ||
+        p.y < e.box.ymin - engine::kPointTolerance || p.y > e.box.ymax + engine::kPointTolerance)
       continue;
-    const int16_t where = e.outlineTree ? engine::classifyPointInSectionTol(p, e.outlineTree, 0.005f)
-                                        : engine::classifyPointInList(p, e.outline, 0.005f);
+    const int16_t where = e.outlineTree
+                              ? engine::classifyPointInSectionTol(p, e.outlineTree, engine::kPointTolerance)
+                              : engine::classifyPointInList(p, e.outline, engine::kPointTolerance);
     if (where == 1) return i;
     if (where != 0) continue;
     if (boundary < 0)
@@ -182,8 +165,8 @@ void bracketRibs(const CurveEntry& entry, Point2D p, int32_t* h, int32_t* i) {
     *i = first ? 1 : last - 1;
     return;
   }
-  int32_t k =
-      static_cast<int32_t>(std::fabs(w0) * static_cast<float>(count) / std::max(0.005f, std::fabs(wl - w0)));
+  int32_t k = static_cast<int32_t>(std::fabs(w0) * static_cast<float>(count) /
+                                   std::max(engine::kPointTolerance, std::fabs(wl - w0)));
   k = std::min(std::max(k, 0), last);
   float wk = sideOfRib(entry.ribs[k], p).offset;
   // The side changes towards the last rib when this rib and the last lie on
@@ -242,15 +225,15 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
     }
     const float oh = (p.x - ma.x) * mx + (p.y - ma.y) * my;
     const float oi = (p.x - mb.x) * mx + (p.y - mb.y) * my;
-    s = -std::fabs(oh) / std::max(0.005f, std::fabs(oh - oi));
+    s = -std::fabs(oh) / std::max(engine::kPointTolerance, std::fabs(oh - oi));
   } else {
-    s = std::fabs(sh.offset) / std::max(0.005f, std::fabs(sh.offset) + std::fabs(si.offset));
+    s = std::fabs(sh.offset) / std::max(engine::kPointTolerance, std::fabs(sh.offset) + std::fabs(si.offset));
   }
   const float weightH = 1.0f - s;
   const float weightI = s;
   const RibImage ih = imageOnRib(design, face, entry, foldIndex, secondIndex, h, shareAlong(sh));
   const RibImage ii = imageOnRib(design, face, entry, foldIndex, secondIndex, i, shareAlong(si));
-  const Point3D mapped = plus(scaled(ih.point, weightH), ii.point, weightI);
+  const Point3D mapped = (ih.point * weightH) + weightI * ii.point;
 
   const Point3D& ref = curve.referenceNormal;
   Point3D n;
@@ -264,38 +247,38 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
     const RibImage r1 = imageOnRib(design, face, partner, pa, pb, 1, 1.0f);
     n = unit(cross(r0.direction, r1.direction));
   } else {
-    Point3D d = unit(minus(ii.point, ih.point));
+    Point3D d = unit(ii.point - ih.point);
     const int32_t behind = 2 * h - i;
     if (weightH > 0.9f && entry.endA && behind >= 0 && behind < entry.ribCount) {
       const RibImage ib = imageOnRib(design, face, entry, foldIndex, secondIndex, behind,
                                      shareAlong(sideOfRib(entry.ribs[behind], p)));
-      d = unit(minus(ih.point, ib.point));
+      d = unit(ih.point - ib.point);
     }
     // Without a reference normal to turn them by, the normals of one entry
     // agree when the blend direction runs the way the ribs are numbered.
     if (dot(ref, ref) <= 0.0f &&
         (behind >= 0 && behind < entry.ribCount && weightH > 0.9f && entry.endA ? behind > h : h > i))
-      d = scaled(d, -1.0f);
+      d = d * -1.0f;
     Point3D nh = unit(cross(d, ih.direction));
     Point3D ni = unit(cross(d, ii.direction));
     if (std::fabs(dot(ref, nh)) < 0.00001f) {
-      if (dot(ni, nh) < 0.0f) ni = scaled(ni, -1.0f);
+      if (dot(ni, nh) < 0.0f) ni = ni * -1.0f;
     } else {
-      if (dot(nh, ref) < 0.0f) nh = scaled(nh, -1.0f);
-      if (dot(ni, ref) < 0.0f) ni = scaled(ni, -1.0f);
+      if (dot(nh, ref) < 0.0f) nh = nh * -1.0f;
+      if (dot(ni, ref) < 0.0f) ni = ni * -1.0f;
     }
-    if (length(minus(ih.point, ii.point)) > 0.01f) {
+    if (length(ih.point - ii.point) > 0.01f) {
       if (ih.length3D < 0.3f * ii.length3D)
         n = ni;
       else if (ii.length3D < 0.3f * ih.length3D)
         n = nh;
       else
-        n = unit(plus(scaled(nh, weightH), ni, weightI));
+        n = unit((nh * weightH) + weightI * ni);
     } else {
       n = unit(cross(ii.direction, ih.direction));
     }
   }
-  if (dot(n, ref) < 0.0f) n = scaled(n, -1.0f);
+  if (dot(n, ref) < 0.0f) n = n * -1.0f;
   if (point) *point = mapped;
   if (normal) *normal = n;
   return true;
@@ -366,13 +349,13 @@ bool mapCurvedFacePointSmooth(const SceneDesign* design, const Face* face, float
   if (!mapCurvedFacePoint(design, face, foot.x - band * across.x, foot.y - band * across.y, &a, &na) ||
       !mapCurvedFacePoint(design, face, foot.x + band * across.x, foot.y + band * across.y, &b, &nb))
     return mapCurvedFacePoint(design, face, u, v, point, normal);
-  const Point3D gap = minus(b, a);
+  const Point3D gap = b - a;
   if (length(gap) > 0.2f * band) {
     const float leaves = std::asin(std::min(1.0f, std::fabs(dot(unit(gap), na))));
     if (leaves > 0.02f) {
       const float t = (side.offset + band) / (2.0f * band);
-      if (point) *point = plus(a, gap, t);
-      if (normal) *normal = unit(plus(scaled(na, 1.0f - t), nb, t));
+      if (point) *point = a + t * gap;
+      if (normal) *normal = unit((na * (1.0f - t)) + t * nb);
       return true;
     }
   }

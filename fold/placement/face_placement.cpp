@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
@@ -256,10 +258,6 @@ float partTurn(float angle) {
   return b;
 }
 
-Point3D plus(const Point3D& p, const Point3D& v, float t) {
-  return Point3D{p.x + t * v.x, p.y + t * v.y, p.z + t * v.z};
-}
-
 }  // namespace
 
 bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point2D uv, Point3D* point,
@@ -276,9 +274,9 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
   const float across = -(offset.x * d.y - offset.y * d.x);  // the second direction is (dy, -dx)
   const float breaks[2] = {parts.part1End, parts.part2End};
   int pieces = 3;
-  if (breaks[0] < 0.005f || across <= breaks[0])
+  if (breaks[0] < engine::kPointTolerance || across <= breaks[0])
     pieces = 1;
-  else if (breaks[1] < 0.005f || across <= breaks[1])
+  else if (breaks[1] < engine::kPointTolerance || across <= breaks[1])
     pieces = 2;
   const float angles[3] = {parts.part1Angle, parts.part2Angle, parts.part3Angle};
   const float caliper = design ? design->caliper : 0.0f;
@@ -295,7 +293,7 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
     // The last part has no end: it runs on straight.
     const float partLength = i < 2 ? ends[i] - starts[i] : 0.0f;
     if (std::fabs(b) < 1e-4f || partLength <= 0.0f) {
-      p = plus(p, axis, s);
+      p = p + s * axis;
       continue;
     }
     const float r = partLength / b;
@@ -303,7 +301,7 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
     const float phi = s / r;
     const float c = std::cos(phi);
     const float sn = std::sin(phi);
-    p = plus(plus(p, axis, widened * sn), up, widened * (1.0f - c));
+    p = (p + (widened * sn) * axis) + (widened * (1.0f - c)) * up;
     const Point3D turnedAxis{axis.x * c + up.x * sn, axis.y * c + up.y * sn, axis.z * c + up.z * sn};
     up = Point3D{up.x * c - axis.x * sn, up.y * c - axis.y * sn, up.z * c - axis.z * sn};
     axis = turnedAxis;

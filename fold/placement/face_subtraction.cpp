@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -28,7 +29,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kCrossTolerance = 0.005f;
+constexpr float kCrossTolerance = engine::kPointTolerance;
 constexpr float kShared = 0.02f;
 constexpr float kChainGap = 0.02f;
 constexpr int16_t kConnectedMate = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "fold/model/display_node.h"
@@ -72,10 +73,6 @@ struct MeshMiddle {
 
 bool middleOnMesh(int32_t index, Face* face, MeshMiddle* out) {
   return gFoldMiddleMapping && gFoldMiddleMapping(index, face, &out->point, &out->flat);
-}
-
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return Point3D{a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
 void shiftFrame(Face* face, const Point3D& by) {
@@ -244,7 +241,7 @@ void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fo
   if (engine::pointDistance(pa.flat, pb.flat) > apart) return;
 
   if (hookClosureSlotOfFold(design, fold) < 0 && !hookIsMarkedClosureFold(design, fold)) {
-    Point3D delta = minus(pa.point, pb.point);
+    Point3D delta = pa.point - pb.point;
     if (!nearMiss(delta, fold)) {
       // Farther apart than the meshes' own drift: the meshes are made again
       // for the faces' present frames before they are met.
@@ -253,7 +250,7 @@ void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fo
         gFaceRetessellation(workspace, design, farFace, farFace->displayNode);
       }
       if (!middleOnMesh(a, nearFace, &pa) || !middleOnMesh(c, farFace, &pb)) return;
-      delta = minus(pa.point, pb.point);
+      delta = pa.point - pb.point;
     }
     shiftFrame(farFace, delta);
   }

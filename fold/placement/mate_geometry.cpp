@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -38,7 +39,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kJoin = 0.005f;
+constexpr float kJoin = engine::kPointTolerance;
 constexpr float kAreaRatio = 0.025f;
 
 Point2D itemMiddle(const Item& item) {
@@ -57,10 +58,10 @@ const Item* nthItem(const Item* list, int n) {
 
 namespace {
 
-constexpr float kPathAreaRatio = 0.005f;
+constexpr float kPathAreaRatio = engine::kPointTolerance;
 constexpr float kPathGaps[] = {0.01f, 0.1f, 0.25f};
 constexpr float kMinimumBand = 0.5f;
-constexpr float kNearPoint = 0.005f;
+constexpr float kNearPoint = engine::kPointTolerance;
 constexpr float kTurnFloor = -0.5f;
 constexpr float kTurnSeam = -3.1415827f;
 constexpr int kCrossingLimit = 100000;

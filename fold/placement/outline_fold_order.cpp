@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -58,7 +59,7 @@ constexpr float kFlatCreaseStripPerCaliper = 1.5f;
 constexpr float kOpposite = -0.8f;
 constexpr float kCloseGap = 0.04f;
 constexpr float kLeastParallel = 0.1f;
-constexpr float kSmallNarrowing = 0.005f;
+constexpr float kSmallNarrowing = engine::kPointTolerance;
 constexpr double kSmallArea = 1.0;
 constexpr double kAreaPerLength = 0.2;
 
@@ -183,7 +184,9 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     Point2D p, q;
     engine::itemListEndPoints(e.items, &p, &q);
     if (engine::pointsCoincide(p, q)) continue;  // a closed fold parts no stretch off
-    if (engine::distanceToList(p, *outline) > 0.005f || engine::distanceToList(q, *outline) > 0.005f) continue;
+    if (engine::distanceToList(p, *outline) > engine::kPointTolerance ||
+        engine::distanceToList(q, *outline) > engine::kPointTolerance)
+      continue;
     // a runs from p to q along the outline, b from q back to p.
     engine::splitListAtNearestPoint(p, outline);
     Item* a = *outline;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -86,7 +87,7 @@ bool liesOn(const Fold* shorter, const Fold* longer, const Face* face, float e) 
   if (d >= e) return false;
   const float dot = std::fabs(shorter->direction.x * longer->direction.x + shorter->direction.y * longer->direction.y);
   const bool bothEndsOn = distanceToFold(shorter->start, longer) < 0.1f && distanceToFold(shorter->end, longer) < 0.1f;
-  if (d > 0.005f && dot > 0.99f && !bothEndsOn) return true;
+  if (d > engine::kPointTolerance && dot > 0.99f && !bothEndsOn) return true;
   return distanceToCuts(shorter->start, face) < e && distanceToCuts(shorter->end, face) < e;
 }
 
@@ -94,7 +95,7 @@ void dropOverlaps(const SceneDesign* design, const Face* face, std::vector<Fold*
   const double area = face->outline ? engine::itemListSignedArea(face->outline) : 0.0;
   const float perimeter = face->outline ? engine::itemListLength(face->outline) : 0.0f;
   const float byShape = perimeter > 0.0f ? float(area) / perimeter : 0.0f;
-  const float e = std::min(byShape, 2.0f * design->caliper + 0.005f);
+  const float e = std::min(byShape, 2.0f * design->caliper + engine::kPointTolerance);
   for (bool again = true; again;) {
     again = false;
     for (size_t i = 0; i < folds->size() && !again; ++i) {
@@ -322,7 +323,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kOnLine = 0.005f;
+constexpr float kOnLine = engine::kPointTolerance;
 constexpr float kShortVector = 1e-6f;
 constexpr float kTinyVector = 1e-7f;
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -261,7 +262,7 @@ constexpr int16_t kBackgroundClass = 999;
 constexpr int16_t kBackgroundMarginMode = 10;
 constexpr int16_t kBackgroundLineType = 14;
 constexpr int16_t kKeptLineType = 99;
-constexpr float kContinuingTolerance = 0.005f;
+constexpr float kContinuingTolerance = engine::kPointTolerance;
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/arc_splitting.h"
@@ -50,7 +52,7 @@ constexpr float kCreaseShare = 0.1f;
 constexpr int16_t kCreaseType = 3;
 constexpr int16_t kCutType = 1;
 constexpr float kBranchReach = 2.0f;
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = engine::kPointTolerance;
 constexpr float kDetourGap = 0.025f;
 constexpr float kSplitShift = 0.1f;
 constexpr const char* kBranchClasses = "0..2,100..";
@@ -449,26 +451,18 @@ Point3D unit3(Point3D v) {
   return v;
 }
 
-Point3D cross3(const Point3D& a, const Point3D& b) {
-  Point3D out;
-  engine::crossProduct3D(a, b, &out);
-  return out;
-}
-
-float length3(const Point3D& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
 // The normal kept perpendicular to its face under the frame: two tangents
 // of the face are mapped and crossed again.
 Point3D turnNormal(const Point3D& n, const engine::Frame3D& frame) {
-  Point3D u = cross3(n, {1.0f, 0.0f, 0.0f});
-  if (length3(u) < 0.2f) u = cross3(n, {0.0f, 1.0f, 0.0f});
+  Point3D u = cross(n, Point3D{1.0f, 0.0f, 0.0f});
+  if (length(u) < 0.2f) u = cross(n, Point3D{0.0f, 1.0f, 0.0f});
   u = unit3(u);
-  const Point3D v = unit3(cross3(n, u));
+  const Point3D v = unit3(cross(n, u));
   Point3D mu;
   Point3D mv;
   engine::transformVector3D(u, frame, &mu);
   engine::transformVector3D(v, frame, &mv);
-  return unit3(cross3(mu, mv));
+  return unit3(cross(mu, mv));
 }
 
 void transformTriples(float* values, int32_t count, const engine::Frame3D& frame) {

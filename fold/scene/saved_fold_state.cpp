@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
@@ -202,7 +203,8 @@ void addVote(std::vector<Vote>* table, int32_t design, int32_t weight) {
 
 bool pieceHolds(const Face* piece, engine::Point2D p) {
   if (piece->outline && engine::distanceToList(p, piece->outline) < kNearPiece) return true;
-  return piece->outlineSection && engine::classifyPointInSectionTol(p, piece->outlineSection, 0.005f) == kInsideOutline;
+  return piece->outlineSection && engine::classifyPointInSectionTol(
+                                      p, piece->outlineSection, engine::kPointTolerance) == kInsideOutline;
 }
 
 }  // namespace

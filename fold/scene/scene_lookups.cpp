@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
@@ -190,7 +191,7 @@ void creaseEdgeProfile(float caliper, float angle, bool flatTop, CreaseProfile* 
   float t = std::tan(turn);
   if (t == 0.0f) t = 1e-7f;
   const float h = 0.03f * t * a;
-  if (f > h) f = std::max(h, 0.005f);
+  if (f > h) f = std::max(h, engine::kPointTolerance);
   const float l = t * a + f;
   const float r = a / 2.0f;
   const float y0 = flatTop ? -r : depth - r;

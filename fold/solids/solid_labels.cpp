@@ -10,6 +10,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
@@ -29,7 +30,7 @@
 namespace fold {
 namespace {
 
-constexpr float kLabelNear = 0.005f;
+constexpr float kLabelNear = engine::kPointTolerance;
 // Arcs turning through more than this are split before the boundary walk.
 constexpr float kLabelMaxArcSweep = 3.1365926f;
 

@@ -9,6 +9,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_tree.h"
@@ -23,7 +24,7 @@
 namespace fold {
 namespace {
 
-constexpr float kGrowNear = 0.005f;
+constexpr float kGrowNear = engine::kPointTolerance;
 constexpr int kMaxGrowthPasses = 500;
 
 struct GrowVec {

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
 
 namespace fold {
 namespace {
 
-constexpr float kMappingNear = 0.005f;
+constexpr float kMappingNear = engine::kPointTolerance;
 
 struct PlanePoint {
   float a, b;

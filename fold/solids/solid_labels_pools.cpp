@@ -10,6 +10,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
@@ -27,7 +28,7 @@
 namespace fold {
 namespace {
 
-constexpr float kPoolNear = 0.005f;
+constexpr float kPoolNear = engine::kPointTolerance;
 
 bool poolNear(float a, float b) {
   return std::fabs(a - b) < kPoolNear;

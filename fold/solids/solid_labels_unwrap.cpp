@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
@@ -11,7 +12,7 @@
 namespace fold {
 namespace {
 
-constexpr float kUnwrapNear = 0.005f;
+constexpr float kUnwrapNear = engine::kPointTolerance;
 
 const engine::Point3D& unwrapRingPoint(const SolidModel& model, const SolidSection& section, int32_t k) {
   return model.loftVertices[section.firstVertex + k];

@@ -9,6 +9,7 @@
 #include "engine/base/colour_model.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -42,13 +43,14 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::EngineContext;
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kCloseTolerance = 0.02f;
 constexpr float kCameraFitPerspective = 0.3f;
 constexpr int16_t kLabelImageNumber = 200;  // item 2.00 of a label's group

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -14,12 +15,12 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::Item;
 using engine::Point2D;
-
-constexpr float kPointTolerance = 0.005f;
 
 // Every straight line of the list longer than the step cut into equal
 // pieces (count = length / step + 1), in place.

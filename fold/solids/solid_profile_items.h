@@ -5,13 +5,14 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 
 namespace fold {
 
 struct SolidSection;
 
 // Points this close count as one.
-inline constexpr float kSameSpot = 0.005f;
+inline constexpr float kSameSpot = engine::kPointTolerance;
 // Arcs turning through more than this are halved before they are measured.
 inline constexpr float kWideArcSweep = 3.1365926f;
 // The most crossings taken where a line across the profile meets its sides.

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
@@ -30,15 +31,6 @@ using engine::Point2D;
 
 constexpr int16_t kBend = 2;
 
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float cross(Point2D a, Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
-Point2D minus(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
 float distance(Point2D a, Point2D b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -47,7 +39,7 @@ Point2D unit(Point2D v) {
   return l > 1e-7f ? Point2D{v.x / l, v.y / l} : v;
 }
 Point2D unitBetween(Point2D a, Point2D b) {
-  return unit(minus(b, a));
+  return unit(b - a);
 }
 const Item* lastOf(const Item* list) {
   while (list && list->next) list = list->next;
@@ -144,8 +136,8 @@ int32_t bestCandidate(const ProbeContext& ctx, int32_t i, Point2D probe, float* 
       continue;
     if (!(kind == 4 || me.length <= 2.0f * other.length)) continue;
     float o = 0.0f;
-    const float sideA = cross(n, minus(other.start, probe));
-    const float sideB = cross(n, minus(other.end, probe));
+    const float sideA = cross(n, other.start - probe);
+    const float sideB = cross(n, other.end - probe);
     if (sideA * sideB < 0.0f) {
       o = 1.0f;
     } else {

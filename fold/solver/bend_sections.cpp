@@ -1,5 +1,6 @@
 #include "fold/solver/bend_sections.h"
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/points.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/fold.h"
@@ -9,7 +10,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 constexpr float kShortSide2 = 0.1f;  // squared length of a side too short to use
 
 }  // namespace

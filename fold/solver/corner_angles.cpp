@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/points.h"
 #include "fold/model/face.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kFlat = kFlatFoldAngle - 1e-5f;
 constexpr float kLinedUp = 0.1f;
-constexpr float kOffsetsAgree = 0.005f;
+constexpr float kOffsetsAgree = engine::kPointTolerance;
 constexpr float kRadiansToDegrees = 57.29578f;
 constexpr int16_t kClosingState = 2;
 constexpr int kPasses = 5;

@@ -10,6 +10,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -357,7 +358,8 @@ bool crossesVertexGroup(const SceneDesign* design, const Item* region) {
   for (const FoldGroup* group = design->foldGroups; group; group = group->next) {
     if (group->kind != 5) continue;
     for (const Fold* fold : group->folds)
-      if (fold && engine::classifyPointInList(fold->middle, region, 0.005f) <= 1) return true;
+      if (fold && engine::classifyPointInList(fold->middle, region, engine::kPointTolerance) <= 1)
+        return true;
   }
   return false;
 }
@@ -701,7 +703,7 @@ void joinElementsByLayer(engine::Item** elements) {
     while (last->next && last->next->pen == run->pen) last = last->next;
     rest = last->next;
     last->next = nullptr;
-    engine::mergeContinuingItems(run, 0.005f, 0);
+    engine::mergeContinuingItems(run, engine::kPointTolerance, 0);
     *tail = run;
     while (*tail) tail = &(*tail)->next;
   }

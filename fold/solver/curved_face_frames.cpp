@@ -7,6 +7,8 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/design_geometry/overlap_tests.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -34,24 +36,15 @@ namespace {
 constexpr int16_t kFoldLineType = 14;
 constexpr float kRibCrossLimit = 0.18f;
 
-float cross2D(Point2D a, Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
 float length2D(Point2D a) {
   return std::hypot(a.x, a.y);
-}
-Point2D minus2D(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
 }
 Point2D unit2D(Point2D a) {
   const float l = length2D(a);
   return l > 1e-7f ? Point2D{a.x / l, a.y / l} : a;
 }
-float length3D(const Point3D& v) {
-  return std::sqrt(engine::dotProduct3D(v, v));
-}
 void normalizeAbove(Point3D* v, float limit) {
-  const float l = length3D(*v);
+  const float l = length(*v);
   if (l > limit) *v = {v->x / l, v->y / l, v->z / l};
 }
 Point3D unitCross(const Point3D& a, const Point3D& b) {
@@ -80,7 +73,7 @@ bool firstSideTowards(const Fold* fold, const Face* face) {
 Point2D localBendDirection(const BendEnd& end, int32_t k) {
   const int32_t a = std::max(k - 1, 0);
   const int32_t b = std::min(k + 1, end.pointCount - 1);
-  return unit2D(minus2D(end.points[b].position, end.points[a].position));
+  return unit2D((end.points[b].position) - (end.points[a].position));
 }
 
 // One fold's side of the measurement: its bend points seen towards the face.
@@ -100,7 +93,7 @@ struct BendSide {
   }
   // Whether the rib at point k leaves the bend clearly across it.
   bool ribCrosses(const BendEnd& end, int32_t k) const {
-    return std::fabs(cross2D(rib2D(end.points[k]), localBendDirection(end, k))) > kRibCrossLimit;
+    return std::fabs(cross(rib2D(end.points[k]), localBendDirection(end, k))) > kRibCrossLimit;
   }
 };
 
@@ -156,8 +149,8 @@ bool singleEntryFrame(SceneDesign* design, Face* q, const Fold* foldB, const Ben
   if (!mapBendFacePoint(design, q, p0, &m0, &n0) || !mapBendFacePoint(design, q, p1, &m1, &nm)) return false;
   Point3D c;
   engine::subtractPoints3D(m0, m1, &c);
-  if (length3D(c) >= 1e-6f) normalizeAbove(&c, 0.0f);
-  const Point2D u2 = unit2D(minus2D(p1, p0));
+  if (length(c) >= 1e-6f) normalizeAbove(&c, 0.0f);
+  const Point2D u2 = unit2D(p1 - p0);
   const Point3D u{u2.x, u2.y, 0.0f};
   Frame3D r1;
   rotationBetweenDirections(u, c, &r1);
@@ -192,11 +185,11 @@ bool hasBendPoints(const Fold* fold) {
 }
 
 float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  const Point2D d = minus2D(b, a);
+  const Point2D d = b - a;
   const float l2 = d.x * d.x + d.y * d.y;
   float t = l2 > 0.0f ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0.0f;
   t = std::clamp(t, 0.0f, 1.0f);
-  return length2D(minus2D(p, {a.x + t * d.x, a.y + t * d.y}));
+  return length2D(p - Point2D{a.x + t * d.x, a.y + t * d.y});
 }
 
 int16_t pointKindOnFolds(Point2D p, Fold* const* folds, int32_t count) {
@@ -290,7 +283,7 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   const Point2D b0 = firstPair.b->points[firstPair.bIndex(0)].position;
   const Point2D a1 = lastPair.a->points[lastPair.count - 1].position;
   const Point2D b1 = lastPair.b->points[lastPair.bIndex(lastPair.count - 1)].position;
-  const bool extremesClose = length2D(minus2D(a0, b0)) <= 1.5f && length2D(minus2D(a1, b1)) <= 1.5f;
+  const bool extremesClose = length2D(a0 - b0) <= 1.5f && length2D(a1 - b1) <= 1.5f;
 
   double wSum = 0.0;
   double mA3[3] = {0, 0, 0}, mB3[3] = {0, 0, 0}, mA2[2] = {0, 0}, mB2[2] = {0, 0};
@@ -313,8 +306,8 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
     for (const EndPair& p : pairs)
       for (int32_t k = 0; k < p.count; ++k) {
         const int32_t kb = p.bIndex(k);
-        const float d = length2D(minus2D(p.a->points[k].position, p.b->points[kb].position));
-        double w = 1.0 / (d + 0.005);
+        const float d = length2D((p.a->points[k].position) - (p.b->points[kb].position));
+        double w = 1.0 / (d + engine::kPointToleranceD);
         if (d > 0.1f && (!sideA.ribCrosses(*p.a, k) || !sideB.ribCrosses(*p.b, kb))) w = 0.0;
         addPair(p, k, w);
       }
@@ -384,7 +377,7 @@ float mapBendPoint(engine::EngineContext* workspace, SceneDesign* design, Fold* 
     Point3D d, c;
     engine::subtractPoints3D(point.position3D, e, &d);
     engine::crossProduct3D(d, *direction, &c);
-    return length3D(c);
+    return length(c);
   };
   const Point3D& winner = crossWith(e1) < crossWith(e2) ? e1 : e2;
   return engine::unitVectorBetween3D(point.position3D, winner, direction);
@@ -415,7 +408,7 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
     const BendPoint& outer = flag ? end.points[end.pointCount - 1] : end.points[0];
     const BendPoint& inner = flag ? end.points[end.pointCount - 2] : end.points[1];
     x->outer2D = outer.position;
-    x->u = unit2D(minus2D(outer.position, inner.position));
+    x->u = unit2D(outer.position - inner.position);
     x->outer3D = outer.position3D;
     engine::subtractPoints3D(inner.position3D, outer.position3D, &x->d);
     normalizeAbove(&x->d, 1e-6f);
@@ -423,11 +416,11 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
   };
   Extension a, b;
   if (!extension(foldA, endA, &a) || !extension(foldB, endB, &b)) return false;
-  const float denominator = cross2D(a.u, b.u);
+  const float denominator = cross(a.u, b.u);
   if (std::fabs(denominator) < 1e-7f) return false;
-  const Point2D ba = minus2D(b.outer2D, a.outer2D);
-  const float s = cross2D(ba, b.u) / denominator;
-  const float t = cross2D(ba, a.u) / denominator;
+  const Point2D ba = b.outer2D - a.outer2D;
+  const float s = cross(ba, b.u) / denominator;
+  const float t = cross(ba, a.u) / denominator;
   Point3D pa, pb;
   engine::offsetPoint3D(a.outer3D, a.d, s, &pa);
   engine::offsetPoint3D(b.outer3D, b.d, t, &pb);

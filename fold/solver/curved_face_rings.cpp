@@ -6,6 +6,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
@@ -37,7 +38,7 @@ constexpr int32_t kMaxRingFolds = 19;
 constexpr int32_t kMaxClosingSteps = 16;
 constexpr float kRingGapLimits[] = {1.0f, 4.0f, 7.0f};
 constexpr float kLeverLimit = 0.2f;
-constexpr float kClosedGap = 0.005f;
+constexpr float kClosedGap = engine::kPointTolerance;
 constexpr float kPi = 3.14159265358979f;
 constexpr int32_t kThreeFoldGroup = 5;
 

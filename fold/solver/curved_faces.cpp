@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "fold/mesh/face_display.h"
@@ -22,7 +23,7 @@ constexpr int16_t kReversePartialCut = 9;
 constexpr int16_t kReverseCrease = 8;
 constexpr int16_t kConstructionLine = 99;
 constexpr float kTouchDistance = 0.05f;
-constexpr float kBoxMargin = 0.005f;
+constexpr float kBoxMargin = engine::kPointTolerance;
 constexpr float kFlat = 3.14159274f;
 
 bool isPartialCut(int16_t type) {

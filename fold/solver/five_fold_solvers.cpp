@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/solver/fold_solve_work.h"
@@ -261,7 +262,7 @@ int32_t solveFiveFoldVertex(GroupEntry* entry, int32_t start, SolveOutput* out) 
   }
   if (!found) return 0;
   for (size_t k = 2; k < 5; ++k) best[k] = wrapSigned(best[k]);
-  if (g.kind == 12 && bestError > 0.005f)
+  if (g.kind == 12 && bestError > engine::kPointTolerance)
     refineGroupAngles(g, v.folds, best, static_cast<int32_t>(sD), static_cast<int32_t>(other));
   for (size_t k = 2; k < 5; ++k) (*out)[k] = best[k];
   if (g.kind == 12) {

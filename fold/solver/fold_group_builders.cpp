@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -32,7 +33,7 @@ constexpr float kPairOffset = 0.01f;
 constexpr float kRingOffset = 0.5f;
 constexpr float kVertexCosine = 0.3f;
 constexpr float kAlongLine = 0.02f;
-constexpr float kCoincide = 0.005f;
+constexpr float kCoincide = engine::kPointTolerance;
 constexpr int16_t kBendFold = 2;
 constexpr int16_t kLoneVertexFold = 4;
 constexpr int16_t kExcludedFromLoops = 2;
@@ -172,7 +173,7 @@ bool bestFoldCrossing(const SceneDesign* design, const std::array<Fold*, 4>& fol
       *point = crossing;
       found = true;
     }
-  if (!found || bestSine <= 0.005f) return false;
+  if (!found || bestSine <= engine::kPointTolerance) return false;
   const float near = 1.2f * design->caliper + 0.75f;
   bool inBox = false;
   for (const Fold* f : folds) {
@@ -234,7 +235,7 @@ FoldGroup* newFoldGroup(SceneDesign* design, SceneDesign* linkedDesign, int32_t 
 }
 
 int32_t addCollinearFoldPair(SceneDesign* design, Fold* a, Face* faceA, Fold* b, Face* faceB) {
-  const float tolerance = std::max(design->caliper, 0.2f) + 0.005f;
+  const float tolerance = std::max(design->caliper, 0.2f) + engine::kPointTolerance;
   if (!foldsCollinear(a, b, tolerance)) return 0;
   Face* const pairFaces[2] = {faceA, faceB};
   FoldGroup* group = findFoldGroup(design, pairFaces, 2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -91,8 +92,6 @@ Point2D unit(Point2D v) {
   const float l = std::sqrt(v.x * v.x + v.y * v.y);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
 }
-
-float dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 
 // Whether the entries of the ring belong to more than one design.
 bool severalDesigns(const FoldLoopCorner* entries, int32_t count) {

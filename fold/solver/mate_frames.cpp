@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -46,8 +48,6 @@ Frame3D faceFrameAt(const Mate* mate) {
 }
 
 float copySign(float magnitude, float sign) { return sign < 0.0f ? -magnitude : magnitude; }
-
-Point2D lerp(Point2D a, Point2D b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
 }  // namespace
 
@@ -146,7 +146,7 @@ bool isClosedList(const Item* list) {
   while (last && last->next) last = last->next;
   if (!list || !last || !engine::isPathItem(list) || !engine::isPathItem(last)) return false;
   const Point2D a = engine::curveItemStart(*list), b = engine::curveItemEnd(*last);
-  return std::fabs(a.x - b.x) < 0.005f && std::fabs(a.y - b.y) < 0.005f;
+  return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance;
 }
 
 // The open line cut into chains at its sharp turns, the last joined to the
@@ -234,8 +234,8 @@ void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate) {
   const bool closed = isClosedList(mate->items);
   std::vector<Item*> chains;
   if (closed) {
-    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items), 2, 0.0f,
-                                                         0.005f);
+    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items), 2,
+                                                         0.0f, engine::kPointTolerance);
          c;) {
       engine::Chain* next = c->next;
       chains.push_back(c->items);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "fold/model/face.h"
@@ -27,28 +28,10 @@ constexpr float kPi = 3.1415927f;
 constexpr float kDegree = 0.01745329f;
 constexpr int32_t kPassSteps = 21;
 
-Point3D add(Point3D a, Point3D b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Point3D sub(Point3D a, Point3D b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Point3D scale(Point3D a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-float dot(Point3D a, Point3D b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Point3D cross(Point3D a, Point3D b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float length(Point3D a) {
-  return std::sqrt(dot(a, a));
-}
 // Normalised when longer than the limit, else as it is.
 Point3D unit(Point3D a, float limit = 1e-7f) {
   const float l = length(a);
-  return l > limit ? scale(a, 1.0f / l) : a;
+  return l > limit ? (a * (1.0f / l)) : a;
 }
 
 // The world position of a fold's 2D point, through its first face.
@@ -64,10 +47,10 @@ Point3D onFold(const Fold* fold, Point2D p) {
 Point3D worldDirection(const Fold* fold, Point3D* middle) {
   const Point3D a = onFold(fold, fold->start);
   const Point3D b = onFold(fold, fold->end);
-  if (middle) *middle = scale(add(a, b), 0.5f);
-  const Point3D d = sub(b, a);
+  if (middle) *middle = (a + b) * 0.5f;
+  const Point3D d = b - a;
   const float l = length(d);
-  return l >= 1e-6f ? scale(d, 1.0f / l) : d;
+  return l >= 1e-6f ? (d * (1.0f / l)) : d;
 }
 
 // The reference point of a corner's fold: its middle, or, for two plain
@@ -100,7 +83,7 @@ void referencePoints(const PairedCorner& h, const PairedCorner& g, Point2D ancho
 bool anchorOf(const Mate* mate, float half, Point3D* point, Point3D* normal) {
   if (!mate || !mate->face || !mapFacePointToWorld(mate->design, mate->face, mate->anchor, point, normal))
     return false;
-  *point = add(*point, scale(*normal, half));
+  *point = (*point) + ((*normal) * half);
   return true;
 }
 
@@ -174,19 +157,19 @@ bool alignPairedDesigns(engine::EngineContext* workspace, std::array<PairedCorne
       Point3D bh, bg;
       const Point3D dh = worldDirection(e[h].fold, &bh);
       Point3D dg = worldDirection(e[g].fold, &bg);
-      if (dot(dg, dh) < 0.0f) dg = scale(dg, -1.0f);
+      if (dot(dg, dh) < 0.0f) dg = dg * -1.0f;
       if (!findFoldGroupOfFold(e[h].design, e[h].fold)) bh = onFold(e[h].fold, rh);
       if (!findFoldGroupOfFold(e[g].design, e[g].fold)) bg = onFold(e[g].fold, rg);
-      const Point3D r = sub(pP, bh);
+      const Point3D r = pP - bh;
       const Point3D muH = unit(cross(r, dh));
       const Point3D lambdaH = unit(cross(dh, muH));
       const float leverH = dot(lambdaH, r);
-      const Point3D r2 = sub(pP, bg);
+      const Point3D r2 = pP - bg;
       const Point3D muG = unit(cross(r2, dg));
       const Point3D lambdaG = unit(cross(dg, muG));
       const float leverG = dot(lambdaG, r2);
 
-      const Point3D gap = sub(pP, pM);
+      const Point3D gap = pP - pM;
       const float across = dot(muG, lambdaH);
       const float w = std::fabs(across) > 1e-12f ? dot(gap, lambdaH) / across : 0.0f;
       const float v = dot(gap, muH) - dot(muG, muH) * w;
@@ -215,7 +198,7 @@ bool alignPairedDesigns(engine::EngineContext* workspace, std::array<PairedCorne
       float twist = 0.0f;
       if (std::fabs(twistSine) > 1e-5f) {
         Point3D df = worldDirection(e[f].fold, nullptr);
-        if (dot(df, dh) < 0.0f) df = scale(df, -1.0f);
+        if (dot(df, dh) < 0.0f) df = df * -1.0f;
         const float along = dot(df, tau);
         if (std::fabs(along) >= 0.7f)
           twist = std::atan2(along < 0.0f ? -twistSine : twistSine, dot(nP, nM) * (-sM * sP));

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/tolerances.h"
 // A tube whose four folds are held by a mate to another design (or to a
 // panel of its own design) is closed by turning its folds until the mate's
 // anchor meets its partner's: the gap between the two anchors is split along
@@ -34,7 +35,7 @@ struct PairedCorner {
 
 // The gap below which the anchors meet, and the best gap that still counts
 // as closed.
-inline constexpr float kPairedGapClosed = 0.005f;
+inline constexpr float kPairedGapClosed = engine::kPointTolerance;
 inline constexpr float kPairedGapLimit = 6.0f;
 
 // Every corner's fold takes the corner's angle (back from the

@@ -5,6 +5,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr float kLeanLimit = 0.1f;
 
-float dot2D(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-
 // The rib direction of the fold's main fold at its first bend point that
 // points along n, and how far it leans towards n; false without a bend.
 bool bendRibDirection(const SceneDesign* design, Fold* fold, Point2D n, Point2D* rib, float* lean) {
@@ -37,8 +34,8 @@ bool bendRibDirection(const SceneDesign* design, Fold* fold, Point2D n, Point2D*
   const BendEnd& end = main->bendData->ends[0];
   if (end.pointCount < 1 || !end.points) return false;
   const BendPoint& p = end.points[0];
-  const float first = dot2D(p.ribFirst, n);
-  const float second = dot2D(p.ribSecond, n);
+  const float first = dot(p.ribFirst, n);
+  const float second = dot(p.ribSecond, n);
   *rib = first >= second ? p.ribFirst : p.ribSecond;
   *lean = std::max(first, second);
   return true;
@@ -74,7 +71,7 @@ float oneSidedStripEdge(const SceneDesign* design, const CurveEntry* entry, int3
 
   // Segment start to the origin, its direction to +x: (x, y) maps to
   // ((p - start) . s, (p - start) . n).
-  const engine::Transform2D toSegment{-dot2D(segmentStart, s), -dot2D(segmentStart, n), s.x, s.y, n.x, n.y};
+  const engine::Transform2D toSegment{-dot(segmentStart, s), -dot(segmentStart, n), s.x, s.y, n.x, n.y};
   engine::Item* copy = engine::copyItemList(entry->outline);
   engine::transformItemList(toSegment, copy);
   engine::BoundingBox box;

@@ -5,6 +5,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/points.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int32_t kThreeFoldGroup = 5;
 constexpr float kSameAlong = 1.5f;
-constexpr float kShortSegment = 0.005f;
+constexpr float kShortSegment = engine::kPointTolerance;
 constexpr float kPi = 3.1415927f;
 
 bool hasPoints(const Fold* fold) {

@@ -14,7 +14,9 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -87,22 +89,20 @@ constexpr float kCameraFitPerspective = 0.3f;
 
 // ---- geometry of straight lines ----
 
-double dot(Point2D a, Point2D b) {
+// The products of straight-line geometry here are taken in double precision.
+double dotInDouble(Point2D a, Point2D b) {
   return double(a.x) * b.x + double(a.y) * b.y;
 }
-Point2D minus(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
-double length(Point2D v) {
-  return std::sqrt(dot(v, v));
+double lengthInDouble(Point2D v) {
+  return std::sqrt(dotInDouble(v, v));
 }
 
 // The parameter (0..1) of the foot of p on the segment a-b.
 double footParameter(Point2D p, Point2D a, Point2D b) {
-  const Point2D d = minus(b, a);
-  const double dd = dot(d, d);
+  const Point2D d = b - a;
+  const double dd = dotInDouble(d, d);
   if (dd <= 0.0) return 0.0;
-  const double t = dot(minus(p, a), d) / dd;
+  const double t = dotInDouble(p - a, d) / dd;
   return t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
 }
 
@@ -111,7 +111,7 @@ Point2D pointAt(Point2D a, Point2D b, double t) {
 }
 
 double distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  return length(minus(p, pointAt(a, b, footParameter(p, a, b))));
+  return lengthInDouble(p - pointAt(a, b, footParameter(p, a, b)));
 }
 
 struct Placed {
@@ -151,8 +151,8 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
   std::vector<Placed> lines;
   collectLines(root, lines);
   const Point2D c0 = crease->geometry.start, c1 = crease->geometry.end;
-  const Point2D along = minus(c1, c0);
-  const double creaseLength = length(along);
+  const Point2D along = c1 - c0;
+  const double creaseLength = lengthInDouble(along);
   if (creaseLength <= 0.0) return false;
   for (const Placed& placed : lines) {
     engine::LineItem* cut = placed.line;
@@ -161,8 +161,8 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
     const Point2D mid = pointAt(a, b, 0.5);
     const double da = distanceToSegment(a, c0, c1), db = distanceToSegment(b, c0, c1);
     if (da <= 0.2 && db <= 0.2 && distanceToSegment(mid, c0, c1) <= 0.2) {
-      const Point2D d = minus(b, a);
-      const double alongPart = std::fabs(dot(d, along)) / creaseLength;
+      const Point2D d = b - a;
+      const double alongPart = std::fabs(dotInDouble(d, along)) / creaseLength;
       const double acrossPart = std::fabs(double(d.x) * along.y - double(d.y) * along.x) / creaseLength;
       const Point2D far = da >= db ? a : b;
       if (alongPart > acrossPart && !otherCutLineNear(lines, cut, far, 0.1)) {
@@ -178,12 +178,14 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
     if (aOn == bOn) continue;
     Point2D& touching = aOn ? cut->geometry.start : cut->geometry.end;
     for (const Point2D end : {c0, c1}) {
-      const double fromEnd = length(minus(touching, end));
-      if (fromEnd <= 0.005 || fromEnd >= 0.2) continue;
+      const double fromEnd = lengthInDouble(touching - end);
+      if (fromEnd <= engine::kPointToleranceD || fromEnd >= 0.2) continue;
       const double t = footParameter(end, a, b);
       const Point2D foot = pointAt(a, b, t);
-      if (length(minus(foot, end)) > 0.01) continue;
-      if (length(minus(foot, a)) <= 0.005 || length(minus(foot, b)) <= 0.005) continue;
+      if (lengthInDouble(foot - end) > 0.01) continue;
+      if (lengthInDouble(foot - a) <= engine::kPointToleranceD ||
+          lengthInDouble(foot - b) <= engine::kPointToleranceD)
+        continue;
       touching = foot;
       engine::refreshItemEntry(placed.section, cut->number);
       break;
@@ -495,7 +497,7 @@ constexpr int32_t kShelfSupportTabSlotHardware = 5;
 constexpr int32_t kFirstLateFailure = 8;
 constexpr const char* kDesignLineClasses = "0..2,100..";
 constexpr const char* kDesignLineTypes = "1..6,8..9,15,100,108..109,205..206,223..224,251..256,261,267..270";
-constexpr float kWalkTolerance = 0.005f;
+constexpr float kWalkTolerance = engine::kPointTolerance;
 constexpr const char* kHardwareClasses = "0..2,6,100..899,991..";
 constexpr const char* kHardwareLineTypes = "10";
 

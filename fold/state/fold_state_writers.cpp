@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
@@ -153,7 +154,7 @@ int writeCopies(EngineContext* sceneWorkspace, EngineContext* target, SceneDesig
 // ---- snapshot records ----
 
 constexpr float kNearZeroAngle = 1e-5f;
-constexpr float kBentLength = 0.005f;
+constexpr float kBentLength = engine::kPointTolerance;
 
 std::string printed(const char* format, double value) {
   char buffer[64];

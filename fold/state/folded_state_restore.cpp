@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
@@ -60,6 +61,8 @@
 
 namespace fold {
 
+using engine::kPointTolerance;
+
 namespace {
 
 using engine::EngineContext;
@@ -67,7 +70,6 @@ using engine::ItemTreeNode;
 using engine::Point2D;
 using engine::Point3D;
 
-constexpr float kPointTolerance = 0.005f;
 constexpr float kFrameRange = 1e9f;
 constexpr float kModelRange = 1e10f;
 constexpr int16_t kBrokenFold = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -421,7 +422,7 @@ void placeHardwareOnPart(EngineContext* workspace, int partIndex) {
   first->nextDesign = next;
   first->frame = kept;
   analysis->extentValues = {box.min.x, box.max.x, box.min.y, box.max.y};
-  if (analysis->depth < 0.005f) analysis->depth = box.max.z - box.min.z;
+  if (analysis->depth < engine::kPointTolerance) analysis->depth = box.max.z - box.min.z;
   engine::BoundingBox grip{box.min.x, box.max.x, box.min.y, box.max.y};
   if (analysis->presetGripBox.ymax > 0.0f && !boxIsVoid(analysis->presetGripBox))
     grip = analysis->presetGripBox;

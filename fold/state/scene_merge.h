@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/tolerances.h"
 // Designs arriving in a scene from other workspaces: copying the designs
 // of another workspace's scene, standing new designs beside the designs
 // already there, placing newly loaded designs at a
@@ -24,7 +25,7 @@ struct Face;
 struct SceneDesign;
 
 // The tolerance of lengths when designs are compared.
-inline constexpr float kMatchTolerance = 0.005f;
+inline constexpr float kMatchTolerance = engine::kPointTolerance;
 
 // Moves the designs from `design` to the end of the list to stand beside
 // the designs before it (nothing with fewer than two designs).

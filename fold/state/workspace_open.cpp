@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
@@ -24,7 +25,7 @@ namespace {
 using engine::EngineContext;
 
 constexpr float kInchScale = 25.4f;
-constexpr float kMetricTolerance = 0.005f;
+constexpr float kMetricTolerance = engine::kPointTolerance;
 
 // Whether one of the two spellings first stands after the path's first
 // character.

@@ -8,6 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -36,7 +37,7 @@ using engine::Chain;
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kStep = 1.0f;
 constexpr float kContinueLimit = 0.5f;
 constexpr float kOnOutline = 0.04f;

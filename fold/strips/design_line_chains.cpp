@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/sections/section_tree.h"
@@ -16,7 +17,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = engine::kPointTolerance;
 
 }  // namespace
 

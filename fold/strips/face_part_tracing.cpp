@@ -7,6 +7,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -39,7 +40,7 @@ using engine::Chain;
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kNearTypedChain = 0.04f;
 constexpr float kCrossingTolerance = 0.04f;
 constexpr float kShortInside = 0.1f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -25,7 +26,7 @@ using engine::LineItem;
 using engine::Loop;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kNeighbourReach = 0.024f;
 constexpr float kFarAway = 1.0e10f;
 constexpr int16_t kCut = 1;

@@ -10,7 +10,9 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -52,7 +54,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kCrossingTolerance = 0.025f;
 constexpr float kAboveCrossing = 0.1f;
 constexpr float kRightOfLeftEnd = 0.5f;
@@ -66,10 +68,6 @@ constexpr int16_t kCutType = 1;
 constexpr int16_t kCircleType = 14;
 // A saved bend angle below this counts as folded.
 constexpr float kFoldedBelow = 3.141f;
-
-Point2D sub(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
 
 Point2D unit(Point2D v) {
   const float l = std::hypot(v.x, v.y);
@@ -154,7 +152,7 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
   if (best) {
     const Point2D s = engine::itemListStart(best->items), e = engine::itemListEnd(best->items);
     if (engine::pointDistance(s, e) >= kTolerance) {
-      *u = quarterLeft(unit(sub(e, s)));
+      *u = quarterLeft(unit(e - s));
       *q = pointAlong(best->items, engine::pointDistance(e, s) / 2);
     } else {
       const float length = engine::itemListLength(best->items);
@@ -163,7 +161,7 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
       (void)engine::nearestPointOnList(best->items, record.end, &n, &l, nullptr);
       const float at = length / 2 > l ? l + length / 2 : l - length / 2;
       const Point2D o = pointAlong(best->items, at);
-      *u = unit(sub(o, n));
+      *u = unit(o - n);
       *q = o;
     }
     found = true;
@@ -213,14 +211,14 @@ void splitFaceAtTLine(engine::EngineContext* workspace, engine::EngineContext* f
 
   Point2D u, q;
   if (count == 1 && record->rayHit) {
-    u = unit(sub(record->end, record->start));
+    u = unit(record->end - record->start);
     q = record->end;
   } else if (count == 1) {
     if (!pivotFromCircle(*record, *g, &u, &q)) return;
   } else {
     const Fold* before = record->entries[count - 2].fold;
     if (!before) return;
-    u = quarterLeft(unit(sub(before->end, before->start)));
+    u = quarterLeft(unit(before->end - before->start));
     q = before->middle;
   }
 
@@ -293,7 +291,7 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
   size_t chosen = count - 1;
   for (size_t k = 0; k < count; ++k) {
     const Fold* f = record->entries[k].fold;
-    if (!f || engine::dotProduct(sub(f->middle, a), d) > record->distance / 2) {
+    if (!f || engine::dotProduct(f->middle - a, d) > record->distance / 2) {
       chosen = k;
       break;
     }
@@ -303,7 +301,7 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
 
   float lowest = std::numeric_limits<float>::max(), highest = -lowest;
   for (const Item* i = s->outline; i; i = i->next) {
-    const float t = engine::dotProduct(sub(engine::pathStart(*i), a), d);
+    const float t = engine::dotProduct(engine::pathStart(*i) - a, d);
     lowest = std::min(lowest, t);
     highest = std::max(highest, t);
   }
@@ -312,7 +310,7 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
   const Point2D w{d.y, -d.x};
   float f = std::numeric_limits<float>::max(), g = -f;
   for (const Item* i = s->outline; i; i = i->next) {
-    const float t = engine::dotProduct(sub(engine::pathStart(*i), o), w);
+    const float t = engine::dotProduct(engine::pathStart(*i) - o, w);
     f = std::min(f, t);
     g = std::max(g, t);
   }

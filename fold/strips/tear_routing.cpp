@@ -5,6 +5,8 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/item_list.h"
@@ -28,7 +30,7 @@ using engine::Chain;
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kOnChain = 0.02f;
 constexpr float kLongItem = 5.0f;
 constexpr float kUsedShare = 0.3f;
@@ -47,10 +49,6 @@ Point2D midOf(const Item& item) {
 
 float dist(Point2D p, Point2D q) {
   return std::hypot(p.x - q.x, p.y - q.y);
-}
-
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 
 Point2D tangentAt(const Item& item, float t) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/arc_splitting.h"
@@ -42,7 +44,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kStraightSlack = 0.015f;
 constexpr float kSameTangent = 1.0f - 1e-5f;
 constexpr float kEndReach = 1.0f;
@@ -67,9 +69,6 @@ bool isCutStripBase(int16_t base) {
 }
 bool isUserType(int16_t type) {
   return type >= 41 && type <= 79;
-}
-float dot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
 }
 
 struct ArcsFound {

@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/arc_splitting.h"
@@ -61,7 +62,7 @@ using engine::Item;
 using engine::Loop;
 using engine::Point2D;
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kNearFold = 0.1f;
 constexpr float kOnOutline = 0.02f;
 constexpr float kGap = 0.01f;

@@ -5,6 +5,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
@@ -30,7 +31,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kUnmovedAngle = 1e-5f;
 constexpr float kMovedLittleAngle = 2e-4f;
 constexpr float kFrameOffsetLimit = 1e-4f;
-constexpr float kAnchorTolerance = 0.005f;
+constexpr float kAnchorTolerance = engine::kPointTolerance;
 
 bool isHeavy(const StateSnapshot* step) {
   return step->addedDesigns || step->removedDesigns || step->addedMeshes || step->removedMeshes;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_node.h"
@@ -22,7 +23,7 @@ namespace render {
 
 namespace {
 
-constexpr float kNoWidth = 0.005f;
+constexpr float kNoWidth = engine::kPointTolerance;
 constexpr int16_t kFirstZones = 1;  // zones 0 and 1
 constexpr int16_t kSecondZone = 2;
 constexpr int16_t kThirdZone = 4;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
@@ -28,10 +29,6 @@ constexpr std::int16_t kSnapMode = 7;
 constexpr float kThicknessFactor = 1.2f;
 constexpr float kThinOffset = 0.0001f;
 constexpr std::int16_t kPlainAnchor = 99;
-
-Point3D add(const Point3D& a, const Point3D& b, float t = 1.0f) {
-  return {a.x + t * b.x, a.y + t * b.y, a.z + t * b.z};
-}
 
 Point3D towardViewer(const engine::Camera& camera, const Point3D& p) {
   const Point3D eye = cameraEye(camera);
@@ -69,7 +66,7 @@ void arrayCell(const fold::SceneArrayState& array, std::int32_t m, std::int32_t*
 void arrayFrame(const fold::SceneArrayState& array, std::int32_t n, engine::Frame3D* frame) {
   const std::int32_t m = array.keepFirst ? n - 1 : n;
   if (array.keepFirst && m == 0) {
-    frame->translation = add(array.anchor, array.firstReference, -1.0f);
+    frame->translation = array.anchor - array.firstReference;
     return;
   }
   const std::int32_t perLayer = array.itemsPerLayer > 0 ? array.itemsPerLayer : 1;
@@ -78,10 +75,10 @@ void arrayFrame(const fold::SceneArrayState& array, std::int32_t n, engine::Fram
   std::int32_t row = 0;
   Point3D offset;
   arrayCell(array, m % perLayer, &column, &row, &offset);
-  Point3D t = add(Point3D{}, array.firstAxis, float(column) * array.columnPitch * array.columnScale);
-  t = add(t, array.secondAxis, float(row) * array.rowPitch * array.rowScale);
-  t = add(t, offset);
-  frame->translation = add(t, array.stackAxis, float(layer) * array.layerHeight);
+  Point3D t = Point3D{} + (float(column) * array.columnPitch * array.columnScale) * array.firstAxis;
+  t = t + (float(row) * array.rowPitch * array.rowScale) * array.secondAxis;
+  t = t + offset;
+  frame->translation = t + (float(layer) * array.layerHeight) * array.stackAxis;
 }
 
 // The reflection across the plane through the anchor moved by the step
@@ -106,10 +103,10 @@ void mirrorFrame(const fold::SceneCopyState& copies, engine::Frame3D* frame) {
       for (int k = 0; k < 3; ++k) v += sign[k] * component(basis[k], i) * component(basis[k], j);
       frame->rotation[size_t(i)][size_t(j)] = v;
     }
-  const Point3D plane = add(copies.dragAnchor, d, copies.step);
+  const Point3D plane = copies.dragAnchor + copies.step * d;
   const Point3D a = copies.dragAnchor;
   const float along = engine::dotProduct3D(Point3D{a.x - plane.x, a.y - plane.y, a.z - plane.z}, d);
-  const Point3D reflected = add(a, d, -2.0f * along);
+  const Point3D reflected = a + (-2.0f * along) * d;
   Point3D turned;
   engine::Frame3D rotationOnly = *frame;
   rotationOnly.translation = Point3D{};
@@ -133,7 +130,7 @@ void copyFrame(const fold::Scene3D& scene, std::int32_t n, engine::Frame3D* fram
   if (!frame) return;
   const fold::SceneCopyState& copies = scene.copies;
   if (scene.copyMode <= kLastStepMode) {
-    frame->translation = add(copies.dragAnchor, copies.dragDirection, float(n) * copies.step);
+    frame->translation = copies.dragAnchor + (float(n) * copies.step) * copies.dragDirection;
   } else if (scene.copyMode == kArrayMode) {
     arrayFrame(copies.array, n, frame);
   } else if (scene.copyMode == kSnapMode) {
@@ -149,7 +146,7 @@ Point3D offsetTowardEye(const engine::Camera& camera, float fraction, const fold
   const float length = std::sqrt(engine::dotProduct3D(v, v));
   const float thickness = design ? design->caliper : 0.0f;
   const float d = (length > 0.0f ? kThicknessFactor * thickness / length : 0.0f) + fraction;
-  return add(point, v, d);
+  return point + d * v;
 }
 
 float visibleSurfacePoint(const engine::Camera& camera, const fold::SceneDesign* design, const fold::Face* face,
@@ -163,7 +160,7 @@ float visibleSurfacePoint(const engine::Camera& camera, const fold::SceneDesign*
   if (engine::dotProduct3D(n, towardViewer(camera, p)) < 0.0f) offset = -offset;
   if (side < 0) offset = -offset;
   if (normal) *normal = n;
-  if (out) *out = add(p, n, offset);
+  if (out) *out = p + offset * n;
   return offset;
 }
 
@@ -183,7 +180,7 @@ void anchorPoints(const engine::Camera& camera, const MateAnchor& anchor, Point3
   }
   if (out) *out = first;
   const float along = engine::dotProduct3D(n2, viewDirection) < 0.0f ? -offset : offset;
-  if (out2) *out2 = add(second, n2, along);
+  if (out2) *out2 = second + along * n2;
 }
 
 void finish3DDragRender(RenderState& state, pal::HDC deviceContext, fold::Scene3D& scene,

@@ -10,6 +10,8 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
@@ -123,13 +125,6 @@ namespace {
 constexpr float kLeastMarkerReach = 2.0f;
 constexpr float kNarrowShare = 0.9f;
 
-engine::Point3D plus(const engine::Point3D& p, const engine::Point3D& v, float k) {
-  return {p.x + k * v.x, p.y + k * v.y, p.z + k * v.z};
-}
-engine::Point3D minus(const engine::Point3D& p, const engine::Point3D& q) {
-  return {p.x - q.x, p.y - q.y, p.z - q.z};
-}
-
 }  // namespace
 
 bool faceMarkerGeometry(const ToolMarker& m, engine::Point3D* world, engine::Point3D* normal,
@@ -152,12 +147,12 @@ bool faceMarkerGeometry(const ToolMarker& m, engine::Point3D* world, engine::Poi
   if (m.anchorOverrides > 1) {
     at = m.anchor3D;
     if (m.kind > 3) {
-      const engine::Point3D shift = minus(m.anchor3D, anchor);
-      side1 = plus(side1, shift, 1.0f);
-      side2 = plus(side2, shift, 1.0f);
+      const engine::Point3D shift = m.anchor3D - anchor;
+      side1 = side1 + shift;
+      side2 = side2 + shift;
     }
   }
-  engine::Point3D along = minus(side2, side1);
+  engine::Point3D along = side2 - side1;
   (void)engine::normalize3D(&along);
   engine::Point3D side;
   engine::crossProduct3D(along, n, &side);
@@ -167,17 +162,17 @@ bool faceMarkerGeometry(const ToolMarker& m, engine::Point3D* world, engine::Poi
       along = m.direction3D;
       at = m.anchor3D;
     }
-    side2 = plus(side1, along, 2.0f * f);
+    side2 = side1 + (2.0f * f) * along;
   }
   if (world) *world = at;
   if (normal) *normal = n;
   if (across) *across = side;
   if (direction) *direction = along;
   if (corners) {
-    corners[0] = plus(side1, side, -c);
-    corners[1] = plus(side1, side, c);
-    corners[2] = plus(side2, side, c);
-    corners[3] = plus(side2, side, -c);
+    corners[0] = side1 + -c * side;
+    corners[1] = side1 + c * side;
+    corners[2] = side2 + c * side;
+    corners[3] = side2 + -c * side;
   }
   return true;
 }
@@ -235,7 +230,7 @@ engine::Item* dashedGuideLines(const fold::Scene3D& scene, const engine::Camera&
 namespace {
 
 constexpr float kLongLine = 0.7f;
-constexpr float kAxisTolerance = 0.005f;
+constexpr float kAxisTolerance = engine::kPointTolerance;
 constexpr float kSplitShare = 0.7f;
 constexpr float kLongChordTolerances = 10.0f;
 constexpr float kAxisSlackShare = 0.05f;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
@@ -75,7 +76,7 @@ namespace {
 // The wire mode that draws hidden lines removed from the edges picture.
 constexpr std::int16_t kHiddenLinesMode = 4;
 // A fold shorter than this has no line to draw.
-constexpr float kShortestFold = 0.005f;
+constexpr float kShortestFold = engine::kPointTolerance;
 // The creases move toward the eye by this share of the field of view.
 constexpr float kCreaseOffsetPerRadian = 0.001f;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -53,7 +54,7 @@ namespace render {
 
 namespace {
 
-constexpr float kSmallestFieldOfView = 0.005f;
+constexpr float kSmallestFieldOfView = engine::kPointTolerance;
 // The rubber band: its line width in pixels, and the mode that draws it as
 // an ellipse.
 constexpr float kRubberBandPixels = 0.5f;
@@ -670,7 +671,7 @@ bool edgesBitmapNeedsRemaking(const WndData* window, const engine::Camera& camer
   if (!window->edgesBitmap) return true;
   return std::fabs(camera.azimuth - window->edgesAzimuth) > 1e-5f ||
          std::fabs(camera.elevation - window->edgesElevation) > 1e-5f ||
-         std::fabs(camera.distance - window->edgesDistance) > 0.005f ||
+         std::fabs(camera.distance - window->edgesDistance) > engine::kPointTolerance ||
          std::fabs(camera.fieldOfView - window->edgesFieldOfView) > 1e-5f ||
          camera.perspectiveOn != window->edgesPerspective;
 }

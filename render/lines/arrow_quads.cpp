@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+
 namespace render {
 
 namespace {
@@ -10,8 +12,8 @@ constexpr float kHeadAngle = 0.3141592f;  // 18 degrees
 constexpr float kOutsideArms = 2.4f;
 constexpr float kOutsideShaftArms = 1.6f;
 constexpr float kNearEndsArms = 0.05f;
-constexpr float kNearEnds = 0.005f;
-constexpr float kLeastDirection2 = 0.005f;
+constexpr float kNearEnds = engine::kPointTolerance;
+constexpr float kLeastDirection2 = engine::kPointTolerance;
 
 engine::Point3D inPlane(const ArrowPlane& plane, engine::Point2D p) {
   return {plane.origin.x + p.x * plane.xAxis.x + p.y * plane.yAxis.x,

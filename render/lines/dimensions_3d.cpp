@@ -13,6 +13,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -67,17 +68,6 @@ float styleShare(const std::array<float, 5>& shares, int32_t style) {
   return style >= 1 && style <= 5 ? shares[static_cast<size_t>(style - 1)] : shares[4];
 }
 
-engine::Point3D add(const engine::Point3D& p, const engine::Point3D& v, float k) {
-  return {p.x + k * v.x, p.y + k * v.y, p.z + k * v.z};
-}
-engine::Point3D cross(const engine::Point3D& a, const engine::Point3D& b) {
-  engine::Point3D out;
-  engine::crossProduct3D(a, b, &out);
-  return out;
-}
-engine::Point3D negated(const engine::Point3D& v) {
-  return {-v.x, -v.y, -v.z};
-}
 engine::Point3D unitFromTo(const engine::Point3D& from, const engine::Point3D& to, float* length = nullptr) {
   engine::Point3D v{to.x - from.x, to.y - from.y, to.z - from.z};
   const float l = engine::normalize3D(&v);
@@ -91,8 +81,8 @@ engine::Point3D readingDirection(const engine::Camera& camera, const engine::Poi
                                  const engine::Point3D& along, float textHeight) {
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
   (void)projectToScreen(camera, nullptr, anchor, &x0, &y0);
-  (void)projectToScreen(camera, nullptr, add(anchor, along, textHeight), &x1, &y1);
-  return x0 > x1 ? negated(along) : along;
+  (void)projectToScreen(camera, nullptr, anchor + textHeight * along, &x1, &y1);
+  return x0 > x1 ? -along : along;
 }
 
 // The text's plane: its reading direction, its up and its normal taken
@@ -127,7 +117,7 @@ TextFrame textFrame(const engine::Camera& camera, const fold::Dimension3D& d, co
     (void)engine::normalize3D(&reading);
     reading = readingDirection(camera, anchor, reading, h);
   }
-  if (engine::dotProduct3D(normal, toAnchor) > 0.0f) normal = negated(normal);
+  if (engine::dotProduct3D(normal, toAnchor) > 0.0f) normal = -normal;
   engine::Point3D up = cross(normal, reading);
   (void)engine::normalize3D(&up);
   // The reading direction again across up and the normal, so that the
@@ -204,7 +194,7 @@ bool layOut(engine::EngineContext* workspace, const engine::Camera& camera, fold
       *outlineOut = outline;
     else
       engine::freeItemList(&outline);
-    anchor = add(a, along, e * fraction);
+    anchor = a + (e * fraction) * along;
   }
 
   const float arrow = dimensionArrowLength(h, d->styleWords[0]);
@@ -214,14 +204,14 @@ bool layOut(engine::EngineContext* workspace, const engine::Camera& camera, fold
   if (kArrowsInsideShare * arrow > gapA || kArrowsInsideShare * arrow > gapB) {
     gapA = gapB = -(kOutsideArrowShare * arrow);
     if (!cached && e < width - kTextOverrunShare * h)
-      anchor = add(a, along, e + kOutsideArrowShare * arrow + half);
+      anchor = a + (e + kOutsideArrowShare * arrow + half) * along;
   } else if (d->textStyle.centred == 1) {
     gapA = gapB = e / 2.0f;
   }
 
   if (!cached && d->textStyle.centred == 1) {
     const engine::Point3D extension = unitFromTo(d->extensionEnds[0], a);
-    anchor = add(anchor, textFrame(camera, *d, anchor, along, extension).up, h / 2.0f);
+    anchor = anchor + (h / 2.0f) * (textFrame(camera, *d, anchor, along, extension).up);
   }
   d->textAnchor = anchor;
   d->hasTextAnchor = 1;
@@ -313,25 +303,23 @@ void addPrism(TriangleList* out, const std::vector<engine::Point3D>& polygon, co
   const size_t n = polygon.size();
   std::vector<engine::Point3D> top, bottom;
   for (const engine::Point3D& p : polygon) {
-    top.push_back(add(p, side, thickness));
-    bottom.push_back(add(p, side, -thickness));
+    top.push_back(p + thickness * side);
+    bottom.push_back(p + -thickness * side);
   }
   for (size_t i = 1; i + 1 < n; ++i) {
     out->add(top[0], top[i], top[i + 1], side);
-    out->add(bottom[0], bottom[i + 1], bottom[i], negated(side));
+    out->add(bottom[0], bottom[i + 1], bottom[i], -side);
   }
   engine::Point3D centre{};
-  for (const engine::Point3D& p : polygon) centre = add(centre, p, 1.0f / static_cast<float>(n));
+  for (const engine::Point3D& p : polygon) centre = centre + (1.0f / static_cast<float>(n)) * p;
   for (size_t i = 0; i < n; ++i) {
     const size_t j = (i + 1) % n;
     engine::Point3D edge = unitFromTo(polygon[i], polygon[j]);
     engine::Point3D wall = cross(edge, side);
     (void)engine::normalize3D(&wall);
-    const engine::Point3D mid =
-        add(polygon[i],
-            {polygon[j].x - polygon[i].x, polygon[j].y - polygon[i].y, polygon[j].z - polygon[i].z}, 0.5f);
+    const engine::Point3D mid = (polygon[i] + 0.5f * (polygon[j] - polygon[i]));
     const engine::Point3D out2{mid.x - centre.x, mid.y - centre.y, mid.z - centre.z};
-    if (engine::dotProduct3D(wall, out2) < 0.0f) wall = negated(wall);
+    if (engine::dotProduct3D(wall, out2) < 0.0f) wall = -wall;
     out->quad(bottom[i], bottom[j], top[j], top[i], wall);
   }
 }
@@ -343,13 +331,13 @@ void addPrism(TriangleList* out, const std::vector<engine::Point3D>& polygon, co
 void addArrow(TriangleList* out, const engine::Point3D& tip, const engine::Point3D& body,
               const engine::Point3D& width, const engine::Point3D& side, float length, float halfWidth,
               float lineHalf, float shaftEnd) {
-  const engine::Point3D base = add(tip, body, length);
-  addPrism(out, {tip, add(base, width, -halfWidth), add(base, width, halfWidth)}, side, lineHalf);
+  const engine::Point3D base = tip + length * body;
+  addPrism(out, {tip, base + -halfWidth * width, base + halfWidth * width}, side, lineHalf);
   if (shaftEnd > length) {
-    const engine::Point3D end = add(tip, body, shaftEnd);
+    const engine::Point3D end = tip + shaftEnd * body;
     addPrism(out,
-             {add(base, width, -lineHalf), add(end, width, -lineHalf), add(end, width, lineHalf),
-              add(base, width, lineHalf)},
+             {base + -lineHalf * width, end + -lineHalf * width, end + lineHalf * width,
+              (base + lineHalf * width)},
              side, lineHalf);
   }
 }
@@ -382,7 +370,7 @@ void makeTextBuffer(RenderState& state, engine::EngineContext* workspace, fold::
     if (engine::normalize3D(&normal) <= 0.0f) continue;
     const engine::Point3D a{p.x, 0.0f, p.y}, b{q.x, 0.0f, q.y};
     const engine::Point3D lift{0.0f, -thickness, 0.0f};
-    sides.quad(a, b, add(b, lift, 1.0f), add(a, lift, 1.0f), normal);
+    sides.quad(a, b, b + lift, a + lift, normal);
   }
   std::vector<float> positions(3 * kTextFillVertices), normals(3 * kTextFillVertices);
   std::uint32_t faces = 0;
@@ -427,9 +415,9 @@ void drawDimension(RenderState& state, engine::EngineContext* workspace, fold::S
   applyMaterial(material, 1.0f);
 
   TriangleList arrows;
-  const engine::Point3D inward = outside ? negated(along) : along;
+  const engine::Point3D inward = outside ? -along : along;
   addArrow(&arrows, a, inward, o, side, arrow, headHalf, lineHalf, std::fabs(d->arrowGaps[0]));
-  addArrow(&arrows, b, negated(inward), o, side, arrow, headHalf, lineHalf, std::fabs(d->arrowGaps[1]));
+  addArrow(&arrows, b, -inward, o, side, arrow, headHalf, lineHalf, std::fabs(d->arrowGaps[1]));
   drawTrianglesOver(arrows.positions.data(), arrows.normals.data(), arrows.count());
 
   const float lift = h / 2.0f;
@@ -441,8 +429,8 @@ void drawDimension(RenderState& state, engine::EngineContext* workspace, fold::S
     const float across[3] = {width.x, width.y, width.z};
     addDrawLine1(state, start, end, across, 2.0f * lineHalf, kSecondWidthShare * lineHalf, colour, lineKind);
   };
-  line(add(d->extensionEnds[0], o, lift), add(a, o, lift), along);
-  line(add(d->extensionEnds[1], o, lift), add(b, o, lift), along);
+  line(d->extensionEnds[0] + lift * o, a + lift * o, along);
+  line(d->extensionEnds[1] + lift * o, b + lift * o, along);
   if (d->textStyle.centred == 1 && outside) line(a, b, o);
 
   flushTriangleBatch();

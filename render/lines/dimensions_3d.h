@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/tolerances.h"
 // The 3D dimensions of the scene: their sizes from their styles and the
 // layout of their texts (text width, text anchor and the two arrow gaps),
 // kept in each dimension for drawing and for fitting the camera.
@@ -19,7 +20,7 @@ namespace render {
 
 struct RenderState;
 
-inline constexpr float kLeastDimensionTextHeight = 0.005f;
+inline constexpr float kLeastDimensionTextHeight = engine::kPointTolerance;
 inline constexpr int32_t kDimensionsOnScreen = 1;
 inline constexpr int32_t kDimensionsLayoutOnly = -1;
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "fold/model/material_colours.h"
@@ -41,15 +43,8 @@ constexpr float kRulerOpacity = 0.5f;
 constexpr float kLongTickWidth = 0.6f, kLongTickDepth = 7.0f;
 constexpr float kTickWidth = 0.4f, kTickDepth = 4.5f;
 constexpr float kRightwardProbe = 10.0f;
-constexpr float kSameLength = 0.005f;
+constexpr float kSameLength = engine::kPointTolerance;
 
-Point3D plus(const Point3D& a, const Point3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point3D minus(const Point3D& a, const Point3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3D times(const Point3D& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-float dotOf(const Point3D& a, const Point3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3D crossOf(const Point3D& a, const Point3D& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 
 Point3D axisVector(int axis) { return {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f}; }
 
@@ -64,16 +59,16 @@ void drawAxisDisc(const engine::Camera& camera, const Point3D& origin, int axis,
   const Point3D eye = cameraEye(camera);
   int width = 0, height = 0;
   cameraViewport(camera, &width, &height);
-  const Point3D toEye = minus(eye, origin);
+  const Point3D toEye = (eye - origin);
   const float radius = kDiscPixels * std::tan(camera.fieldOfView / 2.0f) * 2.0f *
-                       std::sqrt(dotOf(toEye, toEye)) / static_cast<float>(height);
+                       std::sqrt(engine::dot(toEye, toEye)) / static_cast<float>(height);
   Point3D normal = axisVector(axis);
-  if (dotOf(normal, toEye) < 0.0f) normal = times(normal, -1.0f);
+  if (engine::dot(normal, toEye) < 0.0f) normal = (normal * -1.0f);
   const Point3D u = axisVector(axis % 3 + 1), v = axisVector((axis + 1) % 3 + 1);
   Point3D ring[kDiscPoints];
   for (int j = 1; j <= kDiscPoints; ++j) {
     const float a = static_cast<float>(j) * 2.0f * static_cast<float>(M_PI) / kDiscPoints;
-    ring[j - 1] = plus(origin, plus(times(u, radius * std::cos(a)), times(v, radius * std::sin(a))));
+    ring[j - 1] = (origin + ((u * radius * std::cos(a)) + (v * radius * std::sin(a))));
   }
   std::vector<float> positions, normals;
   for (int j = 1; j + 1 < kDiscPoints; ++j)
@@ -167,17 +162,17 @@ engine::Frame3D rulerFrame(const engine::Camera& camera, const Point3D& origin, 
                            float length) {
   Point3D d = direction;
   Point3D start = origin;
-  if (screenX(camera, start) > screenX(camera, plus(start, times(d, kRightwardProbe)))) d = times(d, -1.0f);
-  Point3D sight = minus(start, cameraEye(camera));
+  if (screenX(camera, start) > screenX(camera, (start + (d * kRightwardProbe)))) d = (d * -1.0f);
+  Point3D sight = (start - cameraEye(camera));
   (void)engine::normalize3D(&sight);
-  if (dotOf(d, sight) < 0.0f) start = minus(start, times(d, length));
-  Point3D across = crossOf(d, {0.0f, 0.0f, 1.0f});
+  if (engine::dot(d, sight) < 0.0f) start = (start - (d * length));
+  Point3D across = engine::cross(d, Point3D{0.0f, 0.0f, 1.0f});
   if (engine::normalize3D(&across) <= 0.0f) across = {1.0f, 0.0f, 0.0f};  // an upright ruler
-  Point3D normal = crossOf(d, across);
+  Point3D normal = engine::cross(d, across);
   (void)engine::normalize3D(&normal);
   if (normal.z < 0.0f) {  // face up, keeping the frame right-handed
-    normal = times(normal, -1.0f);
-    across = times(across, -1.0f);
+    normal = (normal * -1.0f);
+    across = (across * -1.0f);
   }
   engine::Frame3D frame;
   frame.rotation = {{{d.x, d.y, d.z}, {across.x, across.y, across.z}, {normal.x, normal.y, normal.z}}};
@@ -202,7 +197,7 @@ void drawRuler(RenderState& state, engine::EngineContext* workspace, const engin
     scene->rulerBuffers->length = m.length;
   }
   Point3D direction = scene->freeDirection;
-  const float n = std::sqrt(dotOf(direction, direction));
+  const float n = std::sqrt(engine::dot(direction, direction));
   if (!(n >= 0.9f && n <= 1.1f)) direction = axisVector(scene->selectedAxis);  // the selected axis itself
   pal::enableDepthTest(false);
   pal::enableLighting(true);
@@ -240,14 +235,14 @@ void drawManipulator(RenderState& state, engine::EngineContext* workspace, const
     if (kind == kTurnManipulator && shown == kAxisHandleNone) {
       drawAxisDisc(camera, origin, axis, colour);
     } else if (shown > kAxisHandleNone) {
-      const Point3D d = times(axisVector(axis), reach);
-      (void)addScreenLine(state, camera, minus(origin, d), plus(origin, d), w * factor, colour, kBoxInFront);
+      const Point3D d = (axisVector(axis) * reach);
+      (void)addScreenLine(state, camera, (origin - d), (origin + d), w * factor, colour, kBoxInFront);
     }
   }
   const Point3D& free = scene->freeDirection;
-  const float n = std::sqrt(dotOf(free, free));
+  const float n = std::sqrt(engine::dot(free, free));
   if (scene->selectedAxis == kFreeDirectionAxis && n >= 0.9f && n <= 1.1f)
-    (void)addScreenLine(state, camera, minus(origin, times(free, reach)), plus(origin, times(free, reach)),
+    (void)addScreenLine(state, camera, (origin - (free * reach)), (origin + (free * reach)),
                         kSelectedWidth, kSelectedAxisColour, kBoxInFront);
   if (kind == kMoveManipulator && scene->selectedAxis != 0 && scene->showRuler) drawRuler(state, workspace, camera);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/colour_model.h"
+#include "engine/base/vectors.h"
 #include "fold/model/scene3d.h"
 #include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
@@ -43,12 +44,6 @@ engine::Point3D pointOf(const float p[3]) {
   return {p[0], p[1], p[2]};
 }
 
-engine::Point3D plus(const engine::Point3D& p, const engine::Point3D& v, float t) {
-  engine::Point3D out;
-  engine::offsetPoint3D(p, v, t, &out);
-  return out;
-}
-
 // The axes and sizes of one box: from `start` along d for `length`, across
 // s for `width` and n for `height`.
 struct BoxFrame {
@@ -73,7 +68,7 @@ BoxFrame boxFrameOf(const DrawLine& line) {
     box.s = {0.0f, 1.0f, 0.0f};
     box.length = box.width;
     box.height = box.width;
-    box.start = plus(box.start, box.d, -box.width / 2.0f);
+    box.start = box.start + (-box.width / 2.0f) * box.d;
   } else {
     box.s = pointOf(line.side);
     box.height = line.height;
@@ -188,12 +183,12 @@ void setVertexBox(const DrawLine& line, RenderVertex* vertices, std::uint16_t* i
                   std::uint32_t* vertexCount, std::uint32_t* indexCount) {
   const BoxFrame box = boxFrameOf(line);
   engine::Point3D near[4];
-  near[0] = plus(plus(box.start, box.s, -box.width / 2.0f), box.n, -box.height / 2.0f);
-  near[1] = plus(near[0], box.s, box.width);
-  near[2] = plus(near[1], box.n, box.height);
-  near[3] = plus(near[2], box.s, -box.width);
+  near[0] = (box.start + (-box.width / 2.0f) * box.s) + (-box.height / 2.0f) * box.n;
+  near[1] = near[0] + box.width * box.s;
+  near[2] = near[1] + box.height * box.n;
+  near[3] = near[2] + -box.width * box.s;
   engine::Point3D far[4];
-  for (int i = 0; i < 4; ++i) far[i] = plus(near[i], box.d, box.length);
+  for (int i = 0; i < 4; ++i) far[i] = near[i] + box.length * box.d;
   const auto quad = [&](const engine::Point3D& a, const engine::Point3D& b, const engine::Point3D& c,
                         const engine::Point3D& d) {
     addQuad(a, b, c, d, vertices, indices, vertexCount, indexCount);

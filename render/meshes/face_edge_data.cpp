@@ -5,6 +5,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -21,7 +22,7 @@ namespace render {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kNoDistance = 1e10f;
 constexpr float kMergeReach = 10.0f;      // a region this near an edge may take in others
 constexpr float kParallelDot = 0.999f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/diemaking/stripping_elements.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/tool_sorting.h"
@@ -25,9 +26,9 @@ using engine::Item;
 using engine::ItemTreeNode;
 using engine::Point2D;
 
-constexpr float kOnItem = 0.005f;
+constexpr float kOnItem = engine::kPointTolerance;
 constexpr float kLoopsMeet = 0.015f;
-constexpr float kShorterBy = 0.005f;
+constexpr float kShorterBy = engine::kPointTolerance;
 constexpr double kCoveringShare = 0.999;
 constexpr double kMarkShare = 0.05;
 constexpr float kMarkReach = 0.4f;

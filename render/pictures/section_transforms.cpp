@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/numbering.h"
@@ -15,7 +16,7 @@ namespace render {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr std::int16_t kNumberLimit = 29900;
 

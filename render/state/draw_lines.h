@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 struct Camera;
@@ -34,7 +35,7 @@ inline constexpr std::int32_t kLineDrawn = 4;     // drawn already
 // The width and height that stand for a value of 0 or below.
 inline constexpr float kSmallestLineSize = 0.3f;
 // Lines shorter than this are not queued by the adders that measure them.
-inline constexpr float kShortestLine = 0.005f;
+inline constexpr float kShortestLine = engine::kPointTolerance;
 // The size of a point marker in pixels.
 inline constexpr float kPointMarkerPixels = 4.2f;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
@@ -22,7 +23,7 @@ namespace render {
 
 namespace {
 
-constexpr float kTolerance = 0.005f;
+constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kQuarterTurn = 1.5707964f;
 
 // Picture height over width when its first edge runs mostly along x, else

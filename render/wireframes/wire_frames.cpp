@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -35,10 +37,10 @@ constexpr float kThickCaliper = 0.1f;
 constexpr float kEdgeOffsetPerRadian = 0.0006f;
 constexpr float kBendOffsetExtra = 0.0002f;
 constexpr float kSmoothJoinCosine = 0.92f;
-constexpr float kShortestEdge = 0.005f;
+constexpr float kShortestEdge = engine::kPointTolerance;
 constexpr float kSideShift = 0.4f;
 constexpr float kSharpEdgeDot = 0.866f;
-constexpr float kJoinTolerance = 0.005f;
+constexpr float kJoinTolerance = engine::kPointTolerance;
 constexpr float kCurvedPieceLength = 4.0f;
 constexpr std::int16_t kPlainLineType = 1;
 constexpr std::int16_t kMarkLineType = 14;
@@ -48,9 +50,6 @@ constexpr std::uint32_t kGhostGrey = 0xBFBFBF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-Point3D sub(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
 Point3D unit(Point3D v) {
   engine::normalize3D(&v);
   return v;
@@ -89,10 +88,6 @@ std::int32_t nextOutlineEdge(const fold::FaceTessellation& t, std::int32_t i, st
   return isOutlineEdge(t, next) ? next : -1;
 }
 
-float cross2D(Point2D a, Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
-
 // The edge across the thickness at the end vertex P of the outline edge.
 void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int32_t firstEdge,
                   const engine::Camera* camera, const engine::Frame3D* frame, float v, WireSets* sets) {
@@ -122,11 +117,11 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   projectToScreen(*camera, frame, P, &sp.x, &sp.y);
   projectToScreen(*camera, frame, Q, &sq.x, &sq.y);
   projectToScreen(*camera, frame, P2, &s2.x, &s2.y);
-  const float c1 = cross2D({sq.x - s0.x, sq.y - s0.y}, {sp.x - s0.x, sp.y - s0.y});
-  const float c2 = cross2D({sq.x - sp.x, sq.y - sp.y}, {s2.x - sp.x, s2.y - sp.y});
+  const float c1 = engine::cross(Point2D{sq.x - s0.x, sq.y - s0.y}, Point2D{sp.x - s0.x, sp.y - s0.y});
+  const float c2 = engine::cross(Point2D{sq.x - sp.x, sq.y - sp.y}, Point2D{s2.x - sp.x, s2.y - sp.y});
   if ((c1 < 0.0f) == (c2 < 0.0f)) return;
   Point3D side;
-  engine::crossProduct3D(unit(sub(P2, P0)), unit(sub(Q, P)), &side);
+  engine::crossProduct3D(unit(P2 - P0), unit(Q - P), &side);
   const float shift = kSideShift * v;
   sets->bends.push_back(WireLine{Point3D{P.x + shift * side.x, P.y + shift * side.y, P.z - v + shift * side.z},
                                  Point3D{Q.x + shift * side.x, Q.y + shift * side.y, Q.z + v + shift * side.z},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -36,12 +37,6 @@ int32_t viewWidth(const engine::EngineView& view) {
 int32_t viewHeight(const engine::EngineView& view) {
   return view.displayHeight > 0 ? view.displayHeight : view.view3d.camera.pictureHeight;
 }
-
-engine::Point3D difference(const engine::Point3D& a, const engine::Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-
-engine::Point3D sum(const engine::Point3D& a, const engine::Point3D& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 
 engine::Rotation3D transposed(const engine::Rotation3D& r) {
   engine::Rotation3D t{};
@@ -131,7 +126,7 @@ void panViewTo(engine::EngineContext* workspace, engine::EngineView* view, int32
   p.x += dx * s;
   p.z += dy * s;
   engine::inverseTransformPoint3D(p, camera.viewFrame, &camera.target);
-  camera.eye = sum(drag.dragEye, difference(camera.target, drag.dragTarget));
+  camera.eye = drag.dragEye + (camera.target - drag.dragTarget);
   engine::updateCameraMatrix(&camera);
   fold::endSceneBitmapDrag(sceneOfWorkspace(workspace));
 }
@@ -287,7 +282,7 @@ void zoomCameraAbout(const engine::EngineView& view, engine::Camera* camera, con
   if (factor > 1.0 && squared) w *= w;
   const auto mix = [w](float from, float to) { return static_cast<float>(from * w + to * (1.0 - w)); };
   camera->target = {mix(drag.dragTarget.x, q.x), mix(drag.dragTarget.y, q.y), mix(drag.dragTarget.z, q.z)};
-  camera->eye = sum(drag.dragEye, difference(camera->target, drag.dragTarget));
+  camera->eye = drag.dragEye + (camera->target - drag.dragTarget);
   engine::updateCameraMatrix(camera);
 }
 

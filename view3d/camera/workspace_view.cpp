@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -25,7 +26,7 @@ constexpr float kWidestFieldOfViewDegrees = 170.0f;
 // is clipped to the picture.
 constexpr float kShortestAxis = 50.0f;
 constexpr float kClippedAxis = 150.0f;
-constexpr float kPointTolerance = 0.005f;
+using engine::kPointTolerance;
 constexpr int32_t kUnsetPictureSide = 100;
 
 // The variable's value, or false (and no engine status left) when it does

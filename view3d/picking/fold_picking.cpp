@@ -6,6 +6,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -34,7 +35,7 @@ constexpr float kDegree = 0.01745329f;
 constexpr float kPi = 3.1415927f;
 constexpr float kFarPixels = 100.0f;
 constexpr float kFarWorld = 1000.0f;
-constexpr float kPointTol = 0.005f;
+constexpr float kPointTol = engine::kPointTolerance;
 constexpr float kQualifyCalipers = 0.7f;
 constexpr float kHingeCalipers = 1.15f;
 constexpr float kFaceFoldCalipers = 2.4f;

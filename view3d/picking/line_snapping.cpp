@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/scan/item_picking.h"
@@ -19,8 +20,8 @@
 namespace render {
 namespace {
 
-constexpr float kListTieBreak = 0.005f;
-constexpr float kSegmentWins = 0.005f;
+constexpr float kListTieBreak = engine::kPointTolerance;
+constexpr float kSegmentWins = engine::kPointTolerance;
 constexpr float kNearerDepth = 1.2f;
 constexpr float kNoDepthLimit = 1e10f;
 constexpr int kBestLines = 6;

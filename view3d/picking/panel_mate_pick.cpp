@@ -7,6 +7,8 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -36,12 +38,8 @@ using engine::Point3D;
 
 constexpr int kTearApartState = 15;
 constexpr float kPerpendicularDot = 0.15f;
-constexpr float kSameDepth = 0.005f;
-constexpr float kOutlineTolerance = 0.005f;
-
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+constexpr float kSameDepth = engine::kPointTolerance;
+constexpr float kOutlineTolerance = engine::kPointTolerance;
 
 bool curvedFace(const fold::Face* face) {
   return face->curveData != nullptr || face->curveCount > 0;
@@ -132,7 +130,7 @@ void chooseFlatFace(fold::SceneDesign* moving, const PickedFace& fixed, FlatChoi
       }
     }
     const float score =
-        std::fabs(engine::dotProduct3D(minus(g, fixed.world), fixed.normal)) + std::min(0.5f, 0.2f * moved);
+        std::fabs(engine::dotProduct3D(g - fixed.world, fixed.normal)) + std::min(0.5f, 0.2f * moved);
     if (!(score < best->score)) continue;
     engine::Loop* loops = fold::faceOverlapLoops(v, fixed.face);
     engine::Item* overlap = engine::collectLoopItems(&loops);

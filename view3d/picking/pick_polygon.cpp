@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
@@ -21,8 +22,8 @@ namespace render {
 namespace {
 
 constexpr int32_t kSpareVertices = 40;
-constexpr float kInsideTolerance = 0.005f;
-constexpr float kFlatDepth = 0.005f;
+constexpr float kInsideTolerance = engine::kPointTolerance;
+constexpr float kFlatDepth = engine::kPointTolerance;
 constexpr float kNoDepthYet = 1e10f;
 constexpr float kFarLine = 1000.0f;
 // Three vertices whose triangle is thinner than this share of the square of

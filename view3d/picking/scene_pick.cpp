@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -41,7 +42,7 @@ constexpr float kNoMate = 1e10f;
 // The face point search: its steps, how near the line of sight it aims,
 // and the smallest thickness factor that measures against the outline.
 constexpr int32_t kFacePointSteps = 10;
-constexpr float kOnSightLine = 0.005f;
+constexpr float kOnSightLine = engine::kPointTolerance;
 constexpr float kOutlineFactor = 2.0f;
 
 bool isBandKind(int32_t kind) {

@@ -8,6 +8,8 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -281,21 +283,12 @@ PickHit faceRegionHit(const engine::Camera& camera, fold::SceneDesign* design, f
 
 constexpr int32_t kMostHintFaces = 6;
 constexpr float kLeastPlaneCross = 0.05f;
-constexpr float kOnOutline = 0.005f;
+constexpr float kOnOutline = engine::kPointTolerance;
 constexpr int32_t kFootSearchSteps = 40;
 constexpr float kHiddenFacePointBy = 1.0f;
 
 using engine::Point3D;
 
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-float dot3(const Point3D& a, const Point3D& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Point3D cross3(const Point3D& a, const Point3D& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
 Point3D along(const Point3D& p, const Point3D& d, float t) {
   return {p.x + t * d.x, p.y + t * d.y, p.z + t * d.z};
 }
@@ -324,7 +317,7 @@ bool facePlane(HintFace* f) {
   }
   if (engine::normalize3D(&n) < 1e-6f) return false;
   f->normal = n;
-  f->height = dot3(n, c);
+  f->height = dot(n, c);
   return true;
 }
 
@@ -374,9 +367,9 @@ bool clipLineToFace(const HintFace& f, const Point3D& p, const Point3D& d, float
   for (size_t i = 0; i < count; ++i) {
     const Point3D& a = f.outline[i];
     const Point3D& b = f.outline[(i + 1) % count];
-    const float sa = dot3(cross3(d, minus(a, p)), f.normal);
-    const float sb = dot3(cross3(d, minus(b, p)), f.normal);
-    const float ta = dot3(minus(a, p), d), tb = dot3(minus(b, p), d);
+    const float sa = dot(cross(d, (a - p)), f.normal);
+    const float sb = dot(cross(d, (b - p)), f.normal);
+    const float ta = dot((a - p), d), tb = dot((b - p), d);
     if (std::fabs(sa) <= kOnOutline) note(ta);
     if ((sa > kOnOutline && sb < -kOnOutline) || (sa < -kOnOutline && sb > kOnOutline))
       note(ta + (tb - ta) * sa / (sa - sb));
@@ -402,9 +395,9 @@ std::vector<EdgeHint> findEdgeHints(const fold::Scene3D& scene, const engine::Ca
     for (size_t j = i + 1; j < faces.size(); ++j) {
       const HintFace& f = faces[i];
       const HintFace& g = faces[j];
-      Point3D d = cross3(f.normal, g.normal);
+      Point3D d = cross(f.normal, g.normal);
       if (engine::normalize3D(&d) <= kLeastPlaneCross) continue;
-      const float c = dot3(f.normal, g.normal);
+      const float c = dot(f.normal, g.normal);
       const float a = (f.height - g.height * c) / (1.0f - c * c);
       const float b = (g.height - f.height * c) / (1.0f - c * c);
       const Point3D p{a * f.normal.x + b * g.normal.x, a * f.normal.y + b * g.normal.y,
@@ -427,7 +420,7 @@ std::vector<EdgeHint> findEdgeHints(const fold::Scene3D& scene, const engine::Ca
 
 // The point of the segment whose screen image lies nearest to (x, y).
 Point3D nearestOnSegment(const engine::Camera& camera, const Point3D& a, const Point3D& b, float x, float y) {
-  const Point3D ab = minus(b, a);
+  const Point3D ab = b - a;
   const auto gap = [&](float t) {
     float sx = 0, sy = 0;
     projectToScreen(camera, nullptr, along(a, ab, t), &sx, &sy);
@@ -573,7 +566,7 @@ int32_t snapToFacePoint(engine::EngineContext* workspace, const engine::Camera& 
         chosenHint = &hint;
       }
     if (chosenHint) break;
-    const PickHit m = screenPoint(camera, along(hint.a, minus(hint.b, hint.a), 0.5f), x, y);
+    const PickHit m = screenPoint(camera, along(hint.a, hint.b - hint.a, 0.5f), x, y);
     if (m.distance < bestMiddle && !tooDeep(m)) {
       middle = m;
       middleHint = &hint;
@@ -752,7 +745,6 @@ fold::SceneDesign* largestDesign(engine::EngineContext* workspace,
   }
   return largest;
 }
-
 
 bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out, engine::Frame3D* frame) {
   *out = engine::Box3D{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -29,7 +30,7 @@ namespace render {
 namespace {
 
 // A curved face part narrower than this has no width.
-constexpr float kNoWidth = 0.005f;
+constexpr float kNoWidth = engine::kPointTolerance;
 
 bool isHidden(const fold::SceneDesign* design) { return design->state[fold::kStateHidden] != 0; }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -32,31 +34,13 @@ namespace {
 using engine::Point3D;
 
 constexpr float kPi = 3.1415927f;
-constexpr float kPointTol = 0.005f;
+constexpr float kPointTol = engine::kPointTolerance;
 constexpr float kEqualRadii = 0.1f;
 constexpr float kNoSine = 1e-5f;
 constexpr int32_t kUndoStepMode = 1;
 
-Point3D sub(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Point3D add(const Point3D& a, const Point3D& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Point3D scale(const Point3D& a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-float dot(const Point3D& a, const Point3D& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Point3D cross(const Point3D& a, const Point3D& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float length(const Point3D& a) {
-  return std::sqrt(dot(a, a));
-}
 Point3D middle(const Point3D& a, const Point3D& b) {
-  return scale(add(a, b), 0.5f);
+  return (a + b) * 0.5f;
 }
 
 // A direction split about an axis: its unit radial part and the cosine and
@@ -72,12 +56,12 @@ Radial splitVector(const Point3D& v, const Point3D& axis) {
   Radial r;
   const float n = length(v);
   const float along = dot(v, axis);
-  r.direction = sub(v, scale(axis, along));
+  r.direction = v - (axis * along);
   r.radius = length(r.direction);
   if (n <= kPointTol) return r;
   r.cosine = along / n;
   r.sine = r.radius / n;
-  if (r.radius > kPointTol) r.direction = scale(r.direction, 1.0f / r.radius);
+  if (r.radius > kPointTol) r.direction = r.direction * (1.0f / r.radius);
   return r;
 }
 
@@ -85,10 +69,10 @@ Radial splitVector(const Point3D& v, const Point3D& axis) {
 // direction when both lie at about one radius, else the direction from the
 // nearer to the farther of the two.
 Radial pairDirection(const Point3D& x, const Point3D& y, const Point3D& b, const Point3D& axis) {
-  const Radial rx = splitVector(sub(x, b), axis);
-  const Radial ry = splitVector(sub(y, b), axis);
+  const Radial rx = splitVector(x - b, axis);
+  const Radial ry = splitVector(y - b, axis);
   if (std::fabs(rx.radius - ry.radius) < kEqualRadii) return rx;
-  return rx.radius < ry.radius ? splitVector(sub(y, x), axis) : splitVector(sub(x, y), axis);
+  return rx.radius < ry.radius ? splitVector(y - x, axis) : splitVector(x - y, axis);
 }
 
 // The angle in [0, 2 pi) that turns p onto q about the axis.
@@ -183,7 +167,7 @@ void toWorld(const FoldToolPicks& picks, const LocalReferences& local, Point3D* 
 float middleDistance(const FoldToolPicks& picks, const LocalReferences& local) {
   Point3D a1, b1, a2, b2;
   toWorld(picks, local, &a1, &b1, &a2, &b2);
-  return length(sub(middle(a1, b1), middle(a2, b2)));
+  return length(middle(a1, b1) - middle(a2, b2));
 }
 
 // One pass of the candidate search with the axes as given; false when a
@@ -279,13 +263,13 @@ float safeAcos(float x) {
 
 void rotateAboutAxis(const Point3D& p, const Point3D& axisPoint, const Point3D& axis, float angle,
                      Point3D* out) {
-  const Point3D v = sub(p, axisPoint);
+  const Point3D v = p - axisPoint;
   const float along = dot(v, axis);
-  const Point3D parallel = scale(axis, along);
-  const Point3D across = sub(v, parallel);
+  const Point3D parallel = axis * along;
+  const Point3D across = v - parallel;
   const Point3D side = cross(axis, across);
   const float c = std::cos(angle), s = std::sin(angle);
-  *out = add(axisPoint, add(parallel, add(scale(across, c), scale(side, s))));
+  *out = axisPoint + (parallel + ((across * c) + (side * s)));
 }
 
 float bestRotationPair(ChangeFoldSolver* solver) {
@@ -303,7 +287,7 @@ float bestRotationPair(ChangeFoldSolver* solver) {
       if (solver->twoFolds)
         rotateAboutAxis(solver->secondPoint, solver->secondAxisPoint, solver->secondAxis, b, &second);
       const float score = (anglePenalty(a) + (solver->twoFolds ? anglePenalty(b) : 0.0f) + 1.0f) *
-                          (length(sub(first, second)) + 1.0f);
+                          (length(first - second) + 1.0f);
       if (score < solver->bestScore) {
         solver->bestScore = score;
         solver->bestFirst = solver->negateFirst ? -a : a;
@@ -421,13 +405,13 @@ int32_t solveChangeFold(engine::EngineContext* workspace, const FoldToolPicks& p
       const Point3D& s1 = reverseFirst ? axis1End : axis1Start;
       const Point3D& e1 = reverseFirst ? axis1Start : axis1End;
       solver.firstAxisPoint = s1;
-      solver.firstAxis = sub(e1, s1);
+      solver.firstAxis = e1 - s1;
       if (engine::normalize3D(&solver.firstAxis) <= kPointTol) return kChangeFoldParallel;
       if (two) {
         const Point3D& s2 = reverseSecond ? axis2End : axis2Start;
         const Point3D& e2 = reverseSecond ? axis2Start : axis2End;
         solver.secondAxisPoint = s2;
-        solver.secondAxis = sub(e2, s2);
+        solver.secondAxis = e2 - s2;
         if (engine::normalize3D(&solver.secondAxis) <= kPointTol) return kChangeFoldParallel;
       }
       solver.negateFirst = !two && pass >= 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -29,33 +31,15 @@ constexpr float kShortestScreenEdge = 0.2f;
 constexpr float kCrossingEdges = 0.05f;
 constexpr float kRightAngleSlack = 0.05f;
 constexpr float kNoDeterminant = 1e-5f;
-constexpr float kSignPart = 0.005f;
-constexpr float kLeastDistance = 0.005f;
+constexpr float kSignPart = engine::kPointTolerance;
+constexpr float kLeastDistance = engine::kPointTolerance;
 constexpr int kPlacementPasses = 6;
 constexpr int32_t kUndoStepMode = 1;
 
-Point3D sub(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Point3D add(const Point3D& a, const Point3D& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Point3D scale(const Point3D& a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-float dot(const Point3D& a, const Point3D& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Point3D cross(const Point3D& a, const Point3D& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float length(const Point3D& a) {
-  return std::sqrt(dot(a, a));
-}
 // The unit vector of a, or a itself when it has no length.
 Point3D unit(const Point3D& a) {
   const float n = length(a);
-  return n > 0.0f ? scale(a, 1.0f / n) : a;
+  return n > 0.0f ? (a * (1.0f / n)) : a;
 }
 Point3D worldOf(const PickHit& hit) {
   return {hit.worldX, hit.worldY, hit.worldZ};
@@ -78,7 +62,7 @@ bool within(const Screen& s, float x, float y, float tolerance) {
 Point3D signedDirection(Point3D d) {
   for (float part : {d.z, d.y, d.x}) {
     if (std::fabs(part) <= kSignPart) continue;
-    return part < 0.0f ? scale(d, -1.0f) : d;
+    return part < 0.0f ? (d * -1.0f) : d;
   }
   return d;
 }
@@ -129,10 +113,10 @@ struct Measure {
 };
 bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool useDirection, float x,
              float y, Measure* out) {
-  const Point3D e1v = sub(picks.firstB, picks.firstA), e2v = sub(picks.secondB, picks.secondA);
+  const Point3D e1v = picks.firstB - picks.firstA, e2v = picks.secondB - picks.secondA;
   const bool edge1 = length(e1v) >= kShortestReference, edge2 = length(e2v) >= kShortestReference;
   const Point3D e1 = unit(e1v), e2 = unit(e2v);
-  const Point3D p = sub(picks.secondA, picks.firstA);
+  const Point3D p = picks.secondA - picks.firstA;
   const Point3D& dir = picks.direction;
   const auto square = [&](const Point3D& edge) { return std::fabs(dot(dir, edge)) < kRightAngleSlack; };
 
@@ -144,9 +128,9 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
     if (std::fabs(c) < kNoDeterminant) return false;
     const float s = (dot(e1, p) - d * dot(e2, p)) / c;
     const float u = (d * dot(e1, p) - dot(e2, p)) / c;
-    out->first = add(picks.firstA, scale(e1, s));
-    out->second = add(picks.secondA, scale(e2, u));
-    out->distance = length(sub(out->second, out->first));
+    out->first = picks.firstA + (e1 * s);
+    out->second = picks.secondA + (e2 * u);
+    out->distance = length(out->second - out->first);
     return out->distance > kLeastDistance;
   }
   Point3D line;
@@ -164,7 +148,7 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
     if (length(line) < kShortestReference) line = cross(from, {1.0f, 0.0f, 0.0f});
     line = unit(line);
   }
-  Point3D across = sub(p, scale(line, dot(p, line)));
+  Point3D across = p - (line * dot(p, line));
   if (length(across) <= kLeastDistance) return false;
   across = unit(across);
   float distance = dot(p, across);
@@ -197,7 +181,7 @@ int16_t axisUnder(const engine::Camera& camera, const Point3D& origin, float x, 
     const float foot = ((x - a.x) * dx + (y - a.y) * dy) / n;
     if (foot < -tolerance || foot > n + tolerance) continue;
     float distance = std::fabs((x - a.x) * dy - (y - a.y) * dx) / n;
-    if (kind == kAxisHandleArrow) distance = distance * 0.6f - 0.005f;
+    if (kind == kAxisHandleArrow) distance = distance * 0.6f - engine::kPointTolerance;
     if (distance < bestDistance) {
       bestDistance = distance;
       best = axis;
@@ -207,7 +191,7 @@ int16_t axisUnder(const engine::Camera& camera, const Point3D& origin, float x, 
 }
 
 const Point3D& nearerEnd(const Point3D& a, const Point3D& b, const Point3D& to) {
-  return length(sub(a, to)) <= length(sub(b, to)) ? a : b;
+  return length(a - to) <= length(b - to) ? a : b;
 }
 
 }  // namespace
@@ -217,7 +201,7 @@ int32_t axisScreenSegment(const engine::Camera& camera, const Point3D& origin, i
   if (axis < 1 || axis > 3) return kAxisHandleNone;
   const float reach = 0.6f * camera.distance;
   const Point3D d{axis == 1 ? reach : 0.0f, axis == 2 ? reach : 0.0f, axis == 3 ? reach : 0.0f};
-  const Screen a = project(camera, sub(origin, d)), b = project(camera, add(origin, d));
+  const Screen a = project(camera, origin - d), b = project(camera, origin + d);
   if (start) *start = {a.x, a.y};
   if (end) *end = {b.x, b.y};
   const float n = std::hypot(b.x - a.x, b.y - a.y);
@@ -285,7 +269,7 @@ int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* 
 
   if (step == kDimensionDirection) {
     const Point3D start = worldOf(snap.start), end = worldOf(snap.end);
-    const Point3D along = sub(end, start);
+    const Point3D along = end - start;
     const int16_t axis = picks->directionMode ? axisUnder(camera, picks->axisOrigin, x, y, tolerance) : 0;
     const bool edge = answer != kSnapNothing && length(along) >= kShortestReference;
     if (axis == 0 && !edge) return 0;
@@ -353,13 +337,13 @@ void placeDimensionLine(const engine::Camera& camera, const Point3D& start, cons
     return s;
   };
   for (int pass = 0; pass < kPlacementPasses; ++pass) {
-    const Point3D q = add(p, scale(across, length * t));
-    const Point3D r = add(q, scale(along, h));
+    const Point3D q = p + (across * (length * t));
+    const Point3D r = q + (along * h);
     const float s = share(project(camera, q), project(camera, r));
-    b = add(p, scale(along, s * h));
-    e = add(b, scale(across, length));
+    b = p + (along * (s * h));
+    e = b + (across * length);
     t = share(project(camera, b), project(camera, e));
-    text = add(b, scale(across, t * length));
+    text = b + (across * (t * length));
     p = b;
   }
   if (base) *base = b;
@@ -378,8 +362,8 @@ int32_t addDimension3D(engine::EngineContext* workspace, engine::EngineView* vie
   if (!measure(view->view3d.camera, *picks, useDirection, x, y, &m)) return 0;
 
   fold::Dimension3D* d = fold::newDimension3D();
-  const bool edge1 = length(sub(picks->firstB, picks->firstA)) >= kShortestReference;
-  const bool edge2 = length(sub(picks->secondB, picks->secondA)) >= kShortestReference;
+  const bool edge1 = length(picks->firstB - picks->firstA) >= kShortestReference;
+  const bool edge2 = length(picks->secondB - picks->secondA) >= kShortestReference;
   const float unitFactor = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   const fold::DimensionStyle3D& style = scene->dimensionStyle;
   d->number = static_cast<int16_t>(fold::nextDimensionNumber(scene));
@@ -427,7 +411,7 @@ fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engin
     const Point3D& m1 = d->measuredPoints[1];
     const float t = d->textStyle.textFraction;
     const bool laidOut = d->textWidth > 0.0f;
-    const Point3D at = laidOut ? d->textAnchor : add(scale(m0, 1.0f - t), scale(m1, t));
+    const Point3D at = laidOut ? d->textAnchor : ((m0 * (1.0f - t)) + (m1 * t));
     const Screen s = project(camera, at);
     if (!(s.depth > 0.0f) || !(spread > 0.0f)) continue;
     const float h = d->textSize;
@@ -436,9 +420,9 @@ fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engin
     const float half = d->textWidth * 0.5f - 0.6f * h;
     if (laidOut && half > 0.0f) {
       // To the text's stretch of the line, as seen on the screen.
-      const Point3D along = unit(sub(m1, m0));
-      const Screen a = project(camera, sub(at, scale(along, half)));
-      const Screen b = project(camera, add(at, scale(along, half)));
+      const Point3D along = unit(m1 - m0);
+      const Screen a = project(camera, at - (along * half));
+      const Screen b = project(camera, at + (along * half));
       const float dx = b.x - a.x, dy = b.y - a.y;
       const float n = dx * dx + dy * dy;
       const float u = n > 0.0f ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / n, 0.0f, 1.0f) : 0.0f;

@@ -6,16 +6,12 @@
 
 #include <cmath>
 
+#include "testkit/expect_geometry.h"
+
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void expectPoint(const Point3D& p, float x, float y, float z, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, x, tolerance);
-  EXPECT_NEAR(p.y, y, tolerance);
-  EXPECT_NEAR(p.z, z, tolerance);
-}
 
 void expectFrame(const Frame3D& a, const Frame3D& b, float tolerance = 1e-5f) {
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(frameValue(a, i), frameValue(b, i), tolerance) << "value " << i;
@@ -52,7 +48,7 @@ TEST(Frame3D, StoredAsRotationRowsThenTranslation) {
   g.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
   Point3D p;
   transformPoint3D({1, 0, 0}, g, &p);
-  expectPoint(p, 0, 1, 0);
+  testkit::expectNear(p, engine::Point3D{0, 1, 0}, testkit::kRoundingTolerance);
 }
 
 TEST(Frame3D, AxisRotationFollowsTheFoldConvention) {
@@ -62,14 +58,15 @@ TEST(Frame3D, AxisRotationFollowsTheFoldConvention) {
   makeAxisRotation({1, 0, 0}, 0.0f, &f);
   Point3D p;
   transformPoint3D({2, 1, 0}, f, &p);
-  expectPoint(p, 2, -1, 0);  // a half turn: on the axis stays, off it mirrored
-  expectPoint(f.translation, 0, 0, 0);
+  testkit::expectNear(p, engine::Point3D{2, -1, 0},
+                      testkit::kRoundingTolerance);  // a half turn: on the axis stays, off it mirrored
+  testkit::expectNear(f.translation, engine::Point3D{0, 0, 0}, testkit::kRoundingTolerance);
   for (Point3D axis : {Point3D{0, 1, 0}, Point3D{0, -1, 0}, Point3D{0.6f, 0, 0.8f}}) {
     makeAxisRotation(axis, 0.7f, &f);
     const Point3D q{1, 2, 3};
     transformPoint3D(q, f, &p);
     const Point3D expected = rodrigues(q, axis, 0.7f + kPi);
-    expectPoint(p, expected.x, expected.y, expected.z, 1e-4f);
+    testkit::expectNear(p, engine::Point3D{expected.x, expected.y, expected.z}, testkit::kComputedTolerance);
   }
 }
 
@@ -92,10 +89,10 @@ TEST(Frame3D, ComposingInvertingAndPointsBack) {
   transformPoint3D(p, a, &viaA);
   transformPoint3D(viaA, b, &viaBoth);
   transformPoint3D(p, out, &direct);
-  expectPoint(direct, viaBoth.x, viaBoth.y, viaBoth.z, 1e-4f);
+  testkit::expectNear(direct, engine::Point3D{viaBoth.x, viaBoth.y, viaBoth.z}, testkit::kComputedTolerance);
   Point3D local = viaA;
   inverseTransformPoint3D(local, a, &local);  // in place
-  expectPoint(local, p.x, p.y, p.z, 1e-4f);
+  testkit::expectNear(local, engine::Point3D{p.x, p.y, p.z}, testkit::kComputedTolerance);
 }
 
 TEST(Frame3D, OrthonormalizeKeepsRotationsAndTheTranslation) {
@@ -119,51 +116,51 @@ TEST(Frame3D, OrthonormalizeKeepsRotationsAndTheTranslation) {
   orthonormalize3D(&noisy);
   for (size_t i = 0; i < 3; ++i) {
     const Point3D row{noisy.rotation[i][0], noisy.rotation[i][1], noisy.rotation[i][2]};
-    EXPECT_NEAR(dotProduct3D(row, row), 1.0f, 1e-5f);
+    EXPECT_NEAR(dotProduct3D(row, row), 1.0f, testkit::kRoundingTolerance);
     const Point3D next{noisy.rotation[(i + 1) % 3][0], noisy.rotation[(i + 1) % 3][1], noisy.rotation[(i + 1) % 3][2]};
-    EXPECT_NEAR(dotProduct3D(row, next), 0.0f, 1e-5f);
+    EXPECT_NEAR(dotProduct3D(row, next), 0.0f, testkit::kRoundingTolerance);
   }
   Point3D kept{noisy.rotation[0][0], noisy.rotation[1][0], noisy.rotation[2][0]}, unit = column0;
   normalize3D(&unit);
-  expectPoint(kept, unit.x, unit.y, unit.z);
-  expectPoint(noisy.translation, 3, -4, 5);
+  testkit::expectNear(kept, engine::Point3D{unit.x, unit.y, unit.z}, testkit::kRoundingTolerance);
+  testkit::expectNear(noisy.translation, engine::Point3D{3, -4, 5}, testkit::kRoundingTolerance);
 }
 
 TEST(Frame3D, VectorsAndBoxes) {
   Point3D n;
   EXPECT_FLOAT_EQ(unitNormal3D({1, 0, 0}, {2, 0, 0}, &n), 0.0f);
-  expectPoint(n, 0, 0, 0);
+  testkit::expectNear(n, engine::Point3D{0, 0, 0}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(unitNormal3D({2, 0, 0}, {0, 3, 0}, &n), 6.0f);
-  expectPoint(n, 0, 0, 1);
+  testkit::expectNear(n, engine::Point3D{0, 0, 1}, testkit::kRoundingTolerance);
   Point3D p;
   lerpPoint3D({1, 2, 3}, {5, 6, 7}, 1.0f, &p);
-  expectPoint(p, 1, 2, 3);
+  testkit::expectNear(p, engine::Point3D{1, 2, 3}, testkit::kRoundingTolerance);
   lerpPoint3D({1, 2, 3}, {5, 6, 7}, 0.0f, &p);
-  expectPoint(p, 5, 6, 7);
+  testkit::expectNear(p, engine::Point3D{5, 6, 7}, testkit::kRoundingTolerance);
   combinePoint3D({1, 1, 1}, {1, 0, 0}, {0, 1, 0}, 2, 3, &p);
-  expectPoint(p, 3, 4, 1);
+  testkit::expectNear(p, engine::Point3D{3, 4, 1}, testkit::kRoundingTolerance);
   offsetPoint3D(p, {0, 0, 1}, -1, &p);
-  expectPoint(p, 3, 4, 0);
+  testkit::expectNear(p, engine::Point3D{3, 4, 0}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(pointDistance3D({0, 0, 0}, {2, 3, 6}), 7.0f);
   Box3D box;
   EXPECT_EQ(box.min.x, 1e11f);
   EXPECT_EQ(box.max.z, -1e11f);
   extendBox3D({1, -2, 3}, &box);
-  expectPoint(box.min, 1, -2, 3);
-  expectPoint(box.max, 1, -2, 3);
+  testkit::expectNear(box.min, engine::Point3D{1, -2, 3}, testkit::kRoundingTolerance);
+  testkit::expectNear(box.max, engine::Point3D{1, -2, 3}, testkit::kRoundingTolerance);
 }
 
 TEST(Frame3D, LengthThresholdsAndTheCoincidenceTolerance) {
   // Normalising: zero and tiny vectors stay as they are, the length comes back.
   Point3D v{0, 0, 0};
   EXPECT_EQ(normalize3D(&v), 0.0f);
-  expectPoint(v, 0, 0, 0, 0);
+  testkit::expectNear(v, engine::Point3D{0, 0, 0}, 0);
   v = {1e-8f, 0, 0};
   EXPECT_FLOAT_EQ(normalize3D(&v), 1e-8f);
   EXPECT_EQ(v.x, 1e-8f);
   v = {3, 4, 0};
   EXPECT_FLOAT_EQ(normalize3D(&v), 5.0f);
-  expectPoint(v, 0.6f, 0.8f, 0, 1e-7f);
+  testkit::expectNear(v, engine::Point3D{0.6f, 0.8f, 0}, 1e-7f);
   // The threshold is 1e-7 in double precision: the float nearest 1e-7 lies
   // just above it and normalises, although it does not exceed 1e-7f.
   v = {1e-7f, 0, 0};
@@ -174,11 +171,11 @@ TEST(Frame3D, LengthThresholdsAndTheCoincidenceTolerance) {
   EXPECT_NEAR(unitVectorBetween3D({1, 1, 1}, {1, 1, 1 + 5e-7f}, &out), 5e-7f, 1e-7f);
   EXPECT_LT(out.z, 1e-6f);  // left as the raw difference
   EXPECT_FLOAT_EQ(unitVectorBetween3D({0, 0, 0}, {0, 0, 2}, &out), 2.0f);
-  expectPoint(out, 0, 0, 1, 0);
+  testkit::expectNear(out, engine::Point3D{0, 0, 1}, 0);
   subtractPoints3D({1, 2, 3}, {0, 0, 0}, &out);
-  expectPoint(out, -1, -2, -3, 0);
+  testkit::expectNear(out, engine::Point3D{-1, -2, -3}, 0);
   negateVector3D(&out);
-  expectPoint(out, 1, 2, 3, 0);
+  testkit::expectNear(out, engine::Point3D{1, 2, 3}, 0);
 
   EXPECT_TRUE(pointsCoincide3D({0, 0, 0}, {0.004f, -0.004f, 0.0049f}));
   EXPECT_FALSE(pointsCoincide3D({0, 0, 0}, {0.005f, 0, 0}));
@@ -190,15 +187,15 @@ TEST(Frame3D, PointsVectorsAndPlanePointsThroughAFrame) {
   shifted.translation = {1, 2, 3};
   Point3D out;
   transformPoint3D({4, 5, 6}, Frame3D{}, &out);
-  expectPoint(out, 4, 5, 6, 0);
+  testkit::expectNear(out, engine::Point3D{4, 5, 6}, 0);
   transformPoint3D({4, 5, 6}, shifted, &out);
-  expectPoint(out, 5, 7, 9, 0);
+  testkit::expectNear(out, engine::Point3D{5, 7, 9}, 0);
   transformVector3D({4, 5, 6}, shifted, &out);
-  expectPoint(out, 4, 5, 6, 0);
+  testkit::expectNear(out, engine::Point3D{4, 5, 6}, 0);
   Frame3D quarter;
   quarter.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
   transformPoint2DTo3D({2, 3}, quarter, &out);
-  expectPoint(out, -3, 2, 0, 0);
+  testkit::expectNear(out, engine::Point3D{-3, 2, 0}, 0);
   Point2D w;
   transformVector2D({1, 2}, Transform2D{10, 20, 1, 2, 3, 4}, &w);  // the offset is not applied
   EXPECT_FLOAT_EQ(w.x, 5.0f);
@@ -235,8 +232,8 @@ TEST(Frame3D, TurningAboutXAndCyclingRows) {
   extendBox3D({5, 5, 5}, &box);
   initBox3D(&box);
   extendBox3D({1, 2, 3}, &box);
-  expectPoint(box.min, 1, 2, 3, 0);
-  expectPoint(box.max, 1, 2, 3, 0);
+  testkit::expectNear(box.min, engine::Point3D{1, 2, 3}, 0);
+  testkit::expectNear(box.max, engine::Point3D{1, 2, 3}, 0);
 }
 
 TEST(Frame3D, DirectionAboutAnAxis) {
@@ -244,12 +241,12 @@ TEST(Frame3D, DirectionAboutAnAxis) {
   // (pi) it stays along y; at pi/2 the fold turns it by -pi/2 about x.
   Point3D out;
   directionAboutAxis3D({0, 1, 0}, {1, 0, 0}, {1, 0}, {0, 1}, kPi, &out);
-  expectPoint(out, 0, 1, 0);
+  testkit::expectNear(out, engine::Point3D{0, 1, 0}, testkit::kRoundingTolerance);
   directionAboutAxis3D({0, 1, 0}, {1, 0, 0}, {1, 0}, {0, 1}, kPi / 2, &out);
-  expectPoint(out, 0, 0, -1);
+  testkit::expectNear(out, engine::Point3D{0, 0, -1}, testkit::kRoundingTolerance);
   // q along p: the axis direction itself, which no turn about it moves.
   directionAboutAxis3D({0, 1, 0}, {1, 0, 0}, {0.6f, 0.8f}, {0.6f, 0.8f}, 1.0f, &out);
-  expectPoint(out, 1, 0, 0);
+  testkit::expectNear(out, engine::Point3D{1, 0, 0}, testkit::kRoundingTolerance);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/context/current_context.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
 namespace {
@@ -42,46 +43,41 @@ class PlacementTest : public ::testing::Test {
   std::unique_ptr<EngineGlobals> g = std::make_unique<EngineGlobals>();
 };
 
-void expectPoint(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 1e-4);
-  EXPECT_NEAR(p.y, y, 1e-4);
-}
-
 TEST_F(PlacementTest, ScaleAboutTheBase) {
   opt("SCAle", {2.0f}).opt("ABOut", {10.0f, 0.0f});
-  expectPoint(map({11.0f, 0.0f}), 12.0f, 0.0f);
+  testkit::expectNear(map({11.0f, 0.0f}), {12.0f, 0.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(PlacementTest, NegativeScaleAndNegateMirror) {
   opt("STRetch", {-1.0f, 1.0f});
-  expectPoint(map({3.0f, 4.0f}), -3.0f, 4.0f);
+  testkit::expectNear(map({3.0f, 4.0f}), {-3.0f, 4.0f}, testkit::kComputedTolerance);
   clearCommandState(*g);
   opt("SCAle", {-1.0f}).opt("ABOut", {1.0f, 0.0f});  // both factors negative
-  expectPoint(map({3.0f, 4.0f}), -1.0f, -4.0f);
+  testkit::expectNear(map({3.0f, 4.0f}), {-1.0f, -4.0f}, testkit::kComputedTolerance);
   clearCommandState(*g);
   opt("NEGate", {3.0f});
-  expectPoint(map({3.0f, 4.0f}), -3.0f, -4.0f);
+  testkit::expectNear(map({3.0f, 4.0f}), {-3.0f, -4.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(PlacementTest, RotateAndMirrorInTheOrderTyped) {
   opt("ROTate", {90.0f}).opt("NEGate", {1.0f});  // rotate, then mirror x
-  expectPoint(map({1.0f, 0.0f}), 0.0f, 1.0f);
-  expectPoint(map({0.0f, 1.0f}), 1.0f, 0.0f);
+  testkit::expectNear(map({1.0f, 0.0f}), {0.0f, 1.0f}, testkit::kComputedTolerance);
+  testkit::expectNear(map({0.0f, 1.0f}), {1.0f, 0.0f}, testkit::kComputedTolerance);
   clearCommandState(*g);
   opt("NEGate", {1.0f}).opt("ROTate", {90.0f});  // mirror x, then rotate
-  expectPoint(map({1.0f, 0.0f}), 0.0f, -1.0f);
+  testkit::expectNear(map({1.0f, 0.0f}), {0.0f, -1.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(PlacementTest, OffsetsAndTargets) {
   opt("FROm", {1.0f, 1.0f}).opt("BY", {5.0f, 2.0f});
   Placement pl;
   ASSERT_TRUE(getPositionArgs(*g, 1.0f, pl));
-  expectPoint(pl.target, 6.0f, 3.0f);
-  expectPoint(pl.offset, 5.0f, 2.0f);
+  testkit::expectNear(pl.target, {6.0f, 3.0f}, testkit::kComputedTolerance);
+  testkit::expectNear(pl.offset, {5.0f, 2.0f}, testkit::kComputedTolerance);
 
   clearCommandState(*g);
   opt("BYANGLE", {90.0f}).opt("BYLENGTH", {4.0f});
-  expectPoint(map({0.0f, 0.0f}), 0.0f, 4.0f);
+  testkit::expectNear(map({0.0f, 0.0f}), {0.0f, 4.0f}, testkit::kComputedTolerance);
 
   clearCommandState(*g);
   opt("FROm", {2.0f, 3.0f}).opt("POSition", {10.0f, 10.0f}).opt("ROTate", {90.0f});
@@ -89,7 +85,7 @@ TEST_F(PlacementTest, OffsetsAndTargets) {
   ASSERT_TRUE(getPlacementPoint(*g, 1.0f, t));
   Point2D landed;
   transformPoint({2.0f, 3.0f}, t, landed);
-  expectPoint(landed, 10.0f, 10.0f);
+  testkit::expectNear(landed, {10.0f, 10.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(PlacementTest, RefusedCombinations) {
@@ -114,10 +110,10 @@ TEST_F(PlacementTest, RefusedCombinations) {
 
 TEST_F(PlacementTest, PickupWithTwoNumbersIsIgnored) {
   opt("BYANGLE", {0.0f}).opt("BYLENGTH", {5.0f}).opt("PICKUP", {1.0f, 1.0f});
-  expectPoint(map({0.0f, 0.0f}), 5.0f, 0.0f);
+  testkit::expectNear(map({0.0f, 0.0f}), {5.0f, 0.0f}, testkit::kComputedTolerance);
   clearCommandState(*g);
   opt("BYANGLE", {0.0f}).opt("BYLENGTH", {5.0f}).opt("PICKUP", {0.0f, 0.0f, 2.0f, 0.0f});
-  expectPoint(map({0.0f, 0.0f}), 3.0f, 0.0f);
+  testkit::expectNear(map({0.0f, 0.0f}), {3.0f, 0.0f}, testkit::kComputedTolerance);
 }
 
 // The guide runs forward from the from point: a hit behind it does not count,
@@ -156,7 +152,7 @@ TEST_F(PlacementTest, GuideLineHitsAheadOfTheFromPoint) {
     const bool hit = intersectGuideLine(*g, 1.0f, c.from, c.angle * 0.01745329f, *c.target, false, false, out);
     EXPECT_EQ(hit, c.hit) << c.angle << " from " << c.from.x << "," << c.from.y;
     if (c.hit) {
-      expectPoint(out, c.at.x, c.at.y);
+      testkit::expectNear(out, {c.at.x, c.at.y}, testkit::kComputedTolerance);
     } else {
       EXPECT_EQ(g->statusCode, "UILCON");
     }
@@ -171,7 +167,7 @@ TEST_F(PlacementTest, RebuildingPlacesOnAPointTarget) {
   opt("AT", {90.0f});
   Point2D out{};
   ASSERT_TRUE(intersectGuideLine(*g, 1.0f, {0.0f, 0.0f}, 1.5707963f, point, false, true, out));
-  expectPoint(out, 0.0f, 7.0f);
+  testkit::expectNear(out, {0.0f, 7.0f}, testkit::kComputedTolerance);
   g->statusCode.clear();
   EXPECT_FALSE(intersectGuideLine(*g, 1.0f, {0.0f, 0.0f}, 1.5707963f, point, false, false, out));
   EXPECT_EQ(g->statusCode, "UILCON");
@@ -227,11 +223,11 @@ TEST_F(TargetLineTest, FromPointLandsWhereTheGuideMeetsTheLine) {
     opt("FROm", {0.5f, 0.0f}).opt(c.guide, c.value).opt(c.line, c.reference, "C");
     Placement pl;
     ASSERT_TRUE(getPositionArgs(g, 1.0f, pl)) << c.guide << " " << g.statusCode.str();
-    expectPoint(pl.target, c.landed.x, c.landed.y);
+    testkit::expectNear(pl.target, {c.landed.x, c.landed.y}, testkit::kComputedTolerance);
     Point2D moved;
     transformPoint(pl.from, pl.transform, moved);
-    expectPoint(moved, c.landed.x, c.landed.y);
-    expectPoint(pl.offset, c.landed.x - 0.5f, c.landed.y);
+    testkit::expectNear(moved, {c.landed.x, c.landed.y}, testkit::kComputedTolerance);
+    testkit::expectNear(pl.offset, {c.landed.x - 0.5f, c.landed.y}, testkit::kComputedTolerance);
   }
 }
 

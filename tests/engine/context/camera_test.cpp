@@ -7,16 +7,12 @@
 
 #include <cmath>
 
+#include "testkit/expect_geometry.h"
+
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void expectPoint(const Point3D& p, float x, float y, float z, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, x, tolerance);
-  EXPECT_NEAR(p.y, y, tolerance);
-  EXPECT_NEAR(p.z, z, tolerance);
-}
 
 TEST(Camera, ANewCameraLooksFromThirtyDegreesInPerspective) {
   Camera camera;
@@ -32,7 +28,7 @@ TEST(Camera, ANewCameraLooksFromThirtyDegreesInPerspective) {
   EXPECT_EQ(camera.backgroundColour, 0xFFFFFFu);
   EXPECT_EQ(camera.distance, 0.0f);
   EXPECT_EQ(camera.roll, 0.0f);
-  expectPoint(camera.eye, 0, 0, 0, 0);
+  testkit::expectNear(camera.eye, engine::Point3D{0, 0, 0}, 0);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(frameValue(camera.viewFrame, i), 0.0f) << i;
 }
 
@@ -45,16 +41,16 @@ TEST(Camera, TheEyeStandsAtTheDistanceAlongTheAngles) {
     camera.azimuth = azimuth;
     camera.elevation = kPi / 2;
     updateCameraEye(&camera);
-    expectPoint(camera.eye, 1, 2, 13);
+    testkit::expectNear(camera.eye, engine::Point3D{1, 2, 13}, testkit::kComputedTolerance);
   }
   // Azimuth 0: on the -y side; a quarter turn: on the -x side.
   camera.elevation = 0;
   camera.azimuth = 0;
   updateCameraEye(&camera);
-  expectPoint(camera.eye, 1, -8, 3);
+  testkit::expectNear(camera.eye, engine::Point3D{1, -8, 3}, testkit::kComputedTolerance);
   camera.azimuth = kPi / 2;
   updateCameraEye(&camera);
-  expectPoint(camera.eye, -9, 2, 3);
+  testkit::expectNear(camera.eye, engine::Point3D{-9, 2, 3}, testkit::kComputedTolerance);
 }
 
 TEST(Camera, TheViewFrameTakesTheEyeToTheOriginAndRollTurnsOnlyTheFrame) {
@@ -76,15 +72,17 @@ TEST(Camera, TheViewFrameTakesTheEyeToTheOriginAndRollTurnsOnlyTheFrame) {
   const Point3D eye = camera.eye;
   Point3D viewed, target;
   transformPoint3D(camera.eye, camera.viewFrame, &viewed);
-  expectPoint(viewed, 0, 0, 0);
+  testkit::expectNear(viewed, engine::Point3D{0, 0, 0}, testkit::kComputedTolerance);
   transformPoint3D(camera.target, camera.viewFrame, &target);
-  expectPoint(target, 0, 12, 0, 1e-3f);  // straight ahead along view y
+  testkit::expectNear(target, engine::Point3D{0, 12, 0},
+                      testkit::kChainedTolerance);  // straight ahead along view y
   camera.roll = 0.6f;
   updateCameraEye(&camera);
   updateCameraMatrix(&camera);
-  expectPoint(camera.eye, eye.x, eye.y, eye.z, 0);  // the roll does not move the eye
+  testkit::expectNear(camera.eye, engine::Point3D{eye.x, eye.y, eye.z}, 0);  // the roll does not move the eye
   transformPoint3D(camera.target, camera.viewFrame, &target);
-  expectPoint(target, 0, 12, 0, 1e-3f);  // nor the line of sight
+  testkit::expectNear(target, engine::Point3D{0, 12, 0},
+                      testkit::kChainedTolerance);  // nor the line of sight
   Point3D up;
   transformVector3D({0, 0, 1}, camera.viewFrame, &up);
   EXPECT_GT(std::fabs(up.x), 0.1f);  // the picture turned

@@ -14,14 +14,10 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
-
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-3f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
 
 SegmentGeom circle(Point2D centre, float radius, float startAngle, float sweep) {
   SegmentGeom s;
@@ -55,7 +51,7 @@ TEST_F(IntersectionConstructions, TwoConstructionLinesMeetUnbounded) {
   ItemPtrOf<ConItem> b = conLine({-200, 0}, {0, 1});
   Point2D p;
   EXPECT_EQ(itemIntersectionPoint(*a, *b, kFirstHit, p), 2);
-  expectPoint(p, {-200, 50});
+  testkit::expectNear(p, {-200, 50}, testkit::kChainedTolerance);
   ItemPtrOf<ConItem> parallel = conLine({0, 5}, {-0.9701425f, 0.2425356f});
   EXPECT_EQ(itemIntersectionPoint(*a, *parallel, kFirstHit, p), 0);
   EXPECT_TRUE(failed());
@@ -69,19 +65,19 @@ TEST_F(IntersectionConstructions, SelectorPicksTheHit) {
   ring->geometry = circle({0, 0}, 5.0f, 0.0f, kFullTurn);
   Point2D p;
   EXPECT_EQ(itemIntersectionPoint(*line, *ring, kFirstHit, p), 2);
-  expectPoint(p, {-5, 0});
+  testkit::expectNear(p, {-5, 0}, testkit::kChainedTolerance);
   EXPECT_EQ(itemIntersectionPoint(*line, *ring, 1, p), 2);
-  expectPoint(p, {5, 0});
+  testkit::expectNear(p, {5, 0}, testkit::kChainedTolerance);
   EXPECT_EQ(itemIntersectionPoint(*line, *ring, kNumberedHit, p), 2);
-  expectPoint(p, {-5, 0});
+  testkit::expectNear(p, {-5, 0}, testkit::kChainedTolerance);
   EXPECT_EQ(itemIntersectionPoint(*line, *ring, kNumberedHit + 7, p), 2);  // capped at the last
-  expectPoint(p, {5, 0});
+  testkit::expectNear(p, {5, 0}, testkit::kChainedTolerance);
   ItemPtrOf<LineItem> away(makeLine({-10, 8}, {10, 8}));
   const Point2D untouched{42, 42};
   p = untouched;
   EXPECT_EQ(itemIntersectionPoint(*away, *ring, kFirstHit, p), 0);
   EXPECT_TRUE(failed());
-  expectPoint(p, untouched);
+  testkit::expectNear(p, untouched, testkit::kChainedTolerance);
 }
 
 // The line y = 0 from (-2, 0) to (2, 0) and the circle of radius 5 about
@@ -107,15 +103,15 @@ TEST_F(IntersectionConstructions, ModesChooseByBoundsAndDistance) {
     Point2D p{99, 99};
     segmentIntersectionChoice(line, arc, c.aUnbounded, false, c.mode, p);
     EXPECT_EQ(failed(), c.fails);
-    if (!c.fails) expectPoint(p, c.expected);
+    if (!c.fails) testkit::expectNear(p, c.expected, testkit::kChainedTolerance);
   }
   // Modes 4 and 5 take opposite hits.
   Point2D p4, p5;
   segmentIntersectionChoice(line, arc, false, false, 4, p4);
   segmentIntersectionChoice(line, arc, false, false, 5, p5);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  EXPECT_NEAR(std::fabs(p4.x), 4.0f, 1e-3f);
-  EXPECT_NEAR(p4.x, -p5.x, 1e-3f);
+  EXPECT_NEAR(std::fabs(p4.x), 4.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p4.x, -p5.x, testkit::kChainedTolerance);
 }
 
 // A line running past a circle without meeting it: only a workspace that
@@ -128,14 +124,14 @@ TEST_F(IntersectionConstructions, NearestPointFallbackOnlyWhereAllowed) {
   Point2D p{9, 9};
   segmentIntersectionOrNearest(ring, line, false, false, 0, p);
   EXPECT_TRUE(failed());
-  expectPoint(p, {9, 9});
+  testkit::expectNear(p, {9, 9}, testkit::kChainedTolerance);
   EXPECT_EQ(owned->markState.marks.get(), nullptr);
 
   engineStatus().statusCode.clear();
   owned->status = static_cast<int16_t>(owned->status | 0x100);
   segmentIntersectionOrNearest(ring, line, false, false, 0, p);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  expectPoint(p, {0, 2});
+  testkit::expectNear(p, {0, 2}, testkit::kChainedTolerance);
   ASSERT_NE(owned->markState.marks.get(), nullptr);
   EXPECT_EQ(owned->markState.marks->typeCode, 2);
 
@@ -155,12 +151,12 @@ TEST_F(IntersectionConstructions, UnboundedIntersectionBySide) {
   const int flag = unboundedIntersectionSide(line, arc, 0, p0);
   unboundedIntersectionSide(line, arc, 1, p1);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  EXPECT_NEAR(std::fabs(p0.x), 4.0f, 1e-3f);
-  EXPECT_NEAR(p0.x, -p1.x, 1e-3f);
+  EXPECT_NEAR(std::fabs(p0.x), 4.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p0.x, -p1.x, testkit::kChainedTolerance);
   EXPECT_TRUE(flag == 0 || flag == 1);
   Point2D one;
   EXPECT_EQ(unboundedIntersectionSide(straightSegment({-1, 0}, {1, 0}), straightSegment({3, -1}, {3, 1}), 0, one), 1);
-  expectPoint(one, {3, 0});
+  testkit::expectNear(one, {3, 0}, testkit::kChainedTolerance);
   EXPECT_EQ(unboundedIntersectionSide(line, straightSegment({-1, 1}, {1, 1}), 0, one), 0);
   EXPECT_TRUE(failed());
 }
@@ -168,13 +164,13 @@ TEST_F(IntersectionConstructions, UnboundedIntersectionBySide) {
 TEST_F(IntersectionConstructions, ExtendLineOverBoxNeverShortens) {
   SegmentGeom line = straightSegment({2, 1}, {3, 1});
   extendLineOverBox({0, 10, 0, 5}, line);
-  expectPoint(line.start, {0, 1});
-  expectPoint(line.end, {10, 1});
-  EXPECT_NEAR(line.length, 10.0f, 1e-4f);
+  testkit::expectNear(line.start, {0, 1}, testkit::kChainedTolerance);
+  testkit::expectNear(line.end, {10, 1}, testkit::kChainedTolerance);
+  EXPECT_NEAR(line.length, 10.0f, testkit::kComputedTolerance);
   SegmentGeom longer = straightSegment({-5, 1}, {20, 1});
   extendLineOverBox({0, 10, 0, 5}, longer);
-  expectPoint(longer.start, {-5, 1});
-  expectPoint(longer.end, {20, 1});
+  testkit::expectNear(longer.start, {-5, 1}, testkit::kChainedTolerance);
+  testkit::expectNear(longer.end, {20, 1}, testkit::kChainedTolerance);
 }
 
 TEST_F(IntersectionConstructions, CircleNormalFacesTheLine) {
@@ -182,9 +178,9 @@ TEST_F(IntersectionConstructions, CircleNormalFacesTheLine) {
   Point2D n;
   float r = 0.0f;
   circleNormalTowardsLine(arc, straightSegment({-5, 6}, {5, 6}), n, r);
-  expectPoint({n.x * r, n.y * r}, {0, 2});
+  testkit::expectNear(Point2D{n.x * r, n.y * r}, {0, 2}, testkit::kChainedTolerance);
   circleNormalTowardsLine(arc, straightSegment({5, -6}, {-5, -6}), n, r);
-  expectPoint({n.x * r, n.y * r}, {0, -2});
+  testkit::expectNear(Point2D{n.x * r, n.y * r}, {0, -2}, testkit::kChainedTolerance);
 }
 
 // (0, 0)-(4, 0) and (5, 1)-(5, 5) meet where their extensions cross, at (5, 0).
@@ -193,11 +189,11 @@ TEST_F(IntersectionConstructions, JoinAtCorner) {
   Item* b = makeLine({5, 1}, {5, 5});
   joinItemsAtCorner(&a, &b);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  expectPoint(asLine(a)->geometry.start, {0, 0});
-  expectPoint(asLine(a)->geometry.end, {5, 0});
-  EXPECT_NEAR(asLine(a)->geometry.length, 5.0f, 1e-3f);
-  expectPoint(asLine(b)->geometry.start, {5, 0});
-  expectPoint(asLine(b)->geometry.end, {5, 5});
+  testkit::expectNear(asLine(a)->geometry.start, {0, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(asLine(a)->geometry.end, {5, 0}, testkit::kChainedTolerance);
+  EXPECT_NEAR(asLine(a)->geometry.length, 5.0f, testkit::kChainedTolerance);
+  testkit::expectNear(asLine(b)->geometry.start, {5, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(asLine(b)->geometry.end, {5, 5}, testkit::kChainedTolerance);
   freeItem(&a);
   freeItem(&b);
 
@@ -206,9 +202,9 @@ TEST_F(IntersectionConstructions, JoinAtCorner) {
   b = makeLine({6, 0}, {9, 0});
   joinItemsAtCorner(&a, &b);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  expectPoint(asLine(a)->geometry.end, {9, 0});
-  EXPECT_NEAR(asLine(b)->geometry.length, 0.0f, 1e-5f);
-  expectPoint(asLine(b)->geometry.start, {9, 0});
+  testkit::expectNear(asLine(a)->geometry.end, {9, 0}, testkit::kChainedTolerance);
+  EXPECT_NEAR(asLine(b)->geometry.length, 0.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(asLine(b)->geometry.start, {9, 0}, testkit::kChainedTolerance);
   freeItem(&a);
   freeItem(&b);
 
@@ -217,7 +213,7 @@ TEST_F(IntersectionConstructions, JoinAtCorner) {
   b = makeLine({4, 1}, {0, 1});
   joinItemsAtCorner(&a, &b);
   EXPECT_TRUE(failed());
-  expectPoint(asLine(a)->geometry.end, {4, 0});
+  testkit::expectNear(asLine(a)->geometry.end, {4, 0}, testkit::kChainedTolerance);
   freeItem(&a);
   freeItem(&b);
 }
@@ -231,15 +227,15 @@ TEST_F(IntersectionConstructions, CircleTangentToThreeLines) {
   Point2D c;
   float r = 0.0f;
   ASSERT_EQ(circleTangentToThreeLines(l1, l2, l3, 0, c, r), 1);
-  expectPoint(c, {1, 1});
-  EXPECT_NEAR(r, 1.0f, 1e-4f);
+  testkit::expectNear(c, {1, 1}, testkit::kChainedTolerance);
+  EXPECT_NEAR(r, 1.0f, testkit::kComputedTolerance);
   // Another bisector gives an excircle: still tangent to all three lines.
   ASSERT_EQ(circleTangentToThreeLines(l1, l2, l3, 1, c, r), 1);
   for (const SegmentGeom* l : {&l1, &l2, &l3}) {
     Point2D foot;
     float along = 0.0f, offset = 0.0f;
     projectPointOnSegment(c, *l, foot, along, offset);
-    EXPECT_NEAR(std::fabs(offset), r, 1e-3f);
+    EXPECT_NEAR(std::fabs(offset), r, testkit::kChainedTolerance);
   }
   // Two parallel lines 2 apart and one across: the bisectors of the turns
   // into and out of the crossing line are parallel; the other one at the
@@ -247,8 +243,8 @@ TEST_F(IntersectionConstructions, CircleTangentToThreeLines) {
   const SegmentGeom upper = straightSegment({0, 2}, {4, 2});
   EXPECT_EQ(circleTangentToThreeLines(l1, upper, l3, 0, c, r), 0);
   ASSERT_EQ(circleTangentToThreeLines(l1, upper, l3, 1, c, r), 1);
-  expectPoint(c, {1, 1});
-  EXPECT_NEAR(r, 1.0f, 1e-4f);
+  testkit::expectNear(c, {1, 1}, testkit::kChainedTolerance);
+  EXPECT_NEAR(r, 1.0f, testkit::kComputedTolerance);
   EXPECT_EQ(circleTangentToThreeLines(l1, straightSegment({0, 2}, {4, 2}), straightSegment({0, 5}, {3, 5}), 0, c, r),
             0);
   EXPECT_EQ(circleTangentToThreeLines(l1, straightSegment({1, 1}, {1.001f, 1}), l3, 0, c, r), 0);

@@ -12,15 +12,11 @@
 #include "engine/geometry/segments.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_cursor.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {
-
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
 
 std::vector<const Item*> itemsOf(const Item* list) {
   std::vector<const Item*> out;
@@ -34,7 +30,7 @@ TEST(MeasureMarks, EndArrows) {
   appendEndArrows(MarkedSegment{0, straightSegment({0, 0}, {10, 0})}, 1, &list);
   plain.reset(list);
   ASSERT_EQ(countItems(list), 1);
-  expectPoint(asLine(list)->geometry.end, {10, 0});
+  testkit::expectNear(asLine(list)->geometry.end, {10, 0}, testkit::kComputedTolerance);
 
   list = nullptr;
   appendEndArrows(MarkedSegment{1, straightSegment({0, 0}, {10, 0})}, 1, &list);
@@ -50,8 +46,8 @@ TEST(MeasureMarks, EndArrows) {
               {{13.1f, 0}, {10, 0}}, {{11.86f, 0.558f}, {10, 0}},  {{11.86f, -0.558f}, {10, 0}}};
   for (size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
-    expectPoint(asLine(items[i])->geometry.start, want[i].start);
-    expectPoint(asLine(items[i])->geometry.end, want[i].end);
+    testkit::expectNear(asLine(items[i])->geometry.start, want[i].start, testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[i])->geometry.end, want[i].end, testkit::kComputedTolerance);
   }
 }
 
@@ -88,16 +84,19 @@ TEST(MeasureMarks, MeasuredBoxesInDesignUnitsAndInches) {
     EXPECT_EQ(stringToStd(text->text), c.text);
     EXPECT_EQ(text->justification, 4);
     EXPECT_FLOAT_EQ(text->placement.size, 0.7f * 3.1f);
-    expectPoint(text->placement.position, c.at);
+    testkit::expectNear(text->placement.position, c.at, testkit::kComputedTolerance);
     const float g = (c.vertical ? text->placement.height : text->placement.width) / 2.0f;
     ASSERT_GT(g, 0.0f);
     const Point2D u = c.vertical ? Point2D{0, 1} : Point2D{1, 0};
-    expectPoint(asLine(items[0])->geometry.start, c.from);
-    expectPoint(asLine(items[0])->geometry.end, {c.at.x - u.x * g, c.at.y - u.y * g});
-    expectPoint(asLine(items[1])->geometry.start, {c.at.x + u.x * g, c.at.y + u.y * g});
-    expectPoint(asLine(items[1])->geometry.end, c.to);
-    expectPoint(asLine(items[2])->geometry.end, c.from);  // a head at each end
-    expectPoint(asLine(items[5])->geometry.end, c.to);
+    testkit::expectNear(asLine(items[0])->geometry.start, c.from, testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[0])->geometry.end, {c.at.x - u.x * g, c.at.y - u.y * g},
+                        testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[1])->geometry.start, {c.at.x + u.x * g, c.at.y + u.y * g},
+                        testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[1])->geometry.end, c.to, testkit::kComputedTolerance);
+    testkit::expectNear(asLine(items[2])->geometry.end, c.from,
+                        testkit::kComputedTolerance);  // a head at each end
+    testkit::expectNear(asLine(items[5])->geometry.end, c.to, testkit::kComputedTolerance);
   }
 }
 
@@ -123,9 +122,9 @@ TEST(MeasureMarks, OffsetCopiesOfAnItemList) {
   // The duplicate is checked away; the others are moved.
   const auto items = itemsOf(list);
   ASSERT_EQ(items.size(), 3u);
-  expectPoint(asLine(items[1])->geometry.start, {3, 4});
-  expectPoint(asLine(items[1])->geometry.end, {13, 4});
-  expectPoint(asLine(items[2])->geometry.end, {13, 9});
+  testkit::expectNear(asLine(items[1])->geometry.start, {3, 4}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(items[1])->geometry.end, {13, 4}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(items[2])->geometry.end, {13, 9}, testkit::kComputedTolerance);
   appendOffsetCopies(nullptr, 3, 4, &list);
   EXPECT_EQ(countItems(list), 3);
 }

@@ -8,16 +8,13 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {
 
-LineItem* line(Point2D p, Point2D q, int16_t type = 1) {
-  LineItem* l = makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 // The counterclockwise half circle above the centre.
 LineItem* hump(Point2D centre, float r) {

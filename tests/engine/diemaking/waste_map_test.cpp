@@ -18,6 +18,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -80,11 +81,6 @@ void expectClosedCycle(const StripPiece* piece) {
   }
 }
 
-void expectPoint(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 0.005f);
-  EXPECT_NEAR(p.y, y, 0.005f);
-}
-
 const BoundingBox kSheet{0.0f, 100.0f, 0.0f, 100.0f};
 
 class PieceMap : public ::testing::Test {
@@ -112,15 +108,15 @@ TEST_F(PieceMap, ABlankIsJoinedToTheSheetByABridgeToTheRightEdge) {
   EXPECT_EQ(hole->part, parts);
   ASSERT_EQ(countItems(bridge->items), 1);
   EXPECT_EQ(bridge->items->typeCode, kBridgeLineType);
-  expectPoint(pathStart(*bridge->items), 40, 45);
-  expectPoint(pathEnd(*bridge->items), 100, 45);
+  testkit::expectNear(pathStart(*bridge->items), {40, 45}, engine::kPointTolerance);
+  testkit::expectNear(pathEnd(*bridge->items), {100, 45}, engine::kPointTolerance);
   // The sheet runs round to the bridge's foot, the hole is walked clockwise.
-  expectPoint(itemListEnd(result->edges->items), 100, 45);
+  testkit::expectNear(itemListEnd(result->edges->items), {100, 45}, engine::kPointTolerance);
   const std::vector<Point2D> h = runPoints(hole);
   ASSERT_EQ(h.size(), 5u);
-  expectPoint(h[0], 40, 45);
-  expectPoint(h[1], 40, 30);
-  expectPoint(h[2], 20, 30);
+  testkit::expectNear(h[0], {40, 45}, engine::kPointTolerance);
+  testkit::expectNear(h[1], {40, 30}, engine::kPointTolerance);
+  testkit::expectNear(h[2], {20, 30}, engine::kPointTolerance);
   // Area: the sheet less the blank (the bridge pair adds nothing).
   EXPECT_NEAR(pieceArea(result), 10000.0 - 600.0, 0.05);
 }
@@ -199,13 +195,13 @@ TEST_F(PieceMap, SplittingALoneEdgeAtItsStartGivesNoStartingEdge) {
   splitPieceEdgeAt(edges, edges->items, {4, 0}, 0.4f, &edges, &ending, &starting);
   ASSERT_NE(starting, nullptr);
   EXPECT_EQ(ending, edges);
-  expectPoint(itemListEnd(ending->items), 4, 0);
-  expectPoint(itemListStart(starting->items), 4, 0);
+  testkit::expectNear(itemListEnd(ending->items), {4, 0}, engine::kPointTolerance);
+  testkit::expectNear(itemListStart(starting->items), {4, 0}, engine::kPointTolerance);
   ASSERT_NE(twin->next, nullptr);
   EXPECT_EQ(starting->twin, twin);
   EXPECT_EQ(ending->twin, twin->next);
   EXPECT_EQ(twin->next->kind, kEdgeSplit);
-  expectPoint(itemListEnd(twin->items), 4, 0);
+  testkit::expectNear(itemListEnd(twin->items), {4, 0}, engine::kPointTolerance);
   freePieceEdgeList(&edges);
   freePieceEdgeList(&twins);
 }

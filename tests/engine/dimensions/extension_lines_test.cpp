@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/geometry/points.h"
-
 #include "engine/base/engine_status.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/extension_gap.h"
+#include "engine/geometry/points.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
@@ -34,51 +34,47 @@ class ExtensionLines : public ::testing::Test {
   EngineContext* workspace = &tree.workspace;
 };
 
-void expectPoint(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 1e-4f);
-  EXPECT_NEAR(p.y, y, 1e-4f);
-}
-
 // The extension line runs from (0, 20) at the dimension line down to (0, 15);
 // size 2.5, gap 1.
 TEST_F(ExtensionLines, NothingAlongTheLinePullsTheEndBackByTheGap) {
   Point2D q{0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 1.0f);
-  expectPoint(q, 0.0f, 16.0f);
+  testkit::expectNear(q, {0.0f, 16.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, StopsTheGapShortOfALineAlongIt) {
   add({0.0f, 0.0f}, {0.0f, -30.0f});
   Point2D q{0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 15.0f);
-  expectPoint(q, 0.0f, 1.0f);
+  testkit::expectNear(q, {0.0f, 1.0f}, testkit::kComputedTolerance);
 
   workspace->extensionLength = 10.0f;  // never longer than the maximum length
   q = {0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 15.0f);
-  expectPoint(q, 0.0f, 10.0f);
+  testkit::expectNear(q, {0.0f, 10.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, EndPointsCountUnlessTheSearchWidthIsFixed) {
   add({-30.0f, 0.0f}, {0.0f, 0.0f});  // ends on the extension line, across it
   Point2D q{0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 15.0f);
-  expectPoint(q, 0.0f, 1.0f);
+  testkit::expectNear(q, {0.0f, 1.0f}, testkit::kComputedTolerance);
 
   workspace->fixedExtensionSearch = 1;
   q = {0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 1.0f);
-  expectPoint(q, 0.0f, 16.0f);
+  testkit::expectNear(q, {0.0f, 16.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, MeasuredPointOnALineAlongTheExtension) {
   add({0.0f, 30.0f}, {0.0f, 10.0f});
   Point2D q{0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 0.0f);
-  expectPoint(q, 0.0f, 20.0f - 0.8125f);  // the keep-out distance, 0.325 of the size
+  testkit::expectNear(q, {0.0f, 20.0f - 0.8125f},
+                      testkit::kComputedTolerance);  // the keep-out distance, 0.325 of the size
   q = {0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 3, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 0.0f);
-  expectPoint(q, 0.0f, 15.0f);  // mode 3 leaves it
+  testkit::expectNear(q, {0.0f, 15.0f}, testkit::kComputedTolerance);  // mode 3 leaves it
 }
 
 TEST_F(ExtensionLines, ShallowCrossingStopsAtItsKeepOutOutline) {
@@ -88,8 +84,8 @@ TEST_F(ExtensionLines, ShallowCrossingStopsAtItsKeepOutOutline) {
   const float room = extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q);
   // The outline lies 0.4 * 0.8125 from the line: it is met 0.95 before the crossing.
   const float keepOut = 0.4f * 0.8125f / std::sin(20.0f * 3.14159265f / 180.0f);
-  EXPECT_NEAR(room, 20.0f - keepOut - 5.0f, 1e-3f);
-  expectPoint(q, 0.0f, keepOut + 1.0f);
+  EXPECT_NEAR(room, 20.0f - keepOut - 5.0f, testkit::kChainedTolerance);
+  testkit::expectNear(q, {0.0f, keepOut + 1.0f}, testkit::kComputedTolerance);
 }
 
 // A distance dimension from (0, 20) to (10, 20) over two vertical lines.
@@ -107,12 +103,12 @@ TEST_F(ExtensionLines, FitsBothSides) {
   add({10.0f, 0.0f}, {10.0f, -30.0f});
   DimensionItem dim = overLines();
   EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, false, false), 15.0f);
-  expectPoint(dim.points[2], 0.0f, 1.0f);
-  expectPoint(dim.points[3], 10.0f, 1.0f);
+  testkit::expectNear(dim.points[2], {0.0f, 1.0f}, testkit::kComputedTolerance);
+  testkit::expectNear(dim.points[3], {10.0f, 1.0f}, testkit::kComputedTolerance);
 
   dim = overLines();  // kept sides count as half the size and stay
   EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, true, true), 1.25f);
-  expectPoint(dim.points[2], 0.0f, 15.0f);
+  testkit::expectNear(dim.points[2], {0.0f, 15.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, SidesThatDifferGiveNoCommonLength) {
@@ -120,7 +116,7 @@ TEST_F(ExtensionLines, SidesThatDifferGiveNoCommonLength) {
   add({10.0f, -10.0f}, {10.0f, -30.0f});
   DimensionItem dim = overLines();
   EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, false, false), -0.000001f);
-  expectPoint(dim.points[3], 10.0f, -9.0f);
+  testkit::expectNear(dim.points[3], {10.0f, -9.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, DimensionClassesStayOutOfTheSearchAtTheRoot) {
@@ -131,7 +127,7 @@ TEST_F(ExtensionLines, DimensionClassesStayOutOfTheSearchAtTheRoot) {
   tree.add(line({10.0f, 0.0f}, {10.0f, -30.0f}), dims);
   DimensionItem dim = overLines();
   EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, false, false), 1.25f);
-  expectPoint(dim.points[2], 0.0f, 18.75f);
+  testkit::expectNear(dim.points[2], {0.0f, 18.75f}, testkit::kComputedTolerance);
 
   workspace->currentSection.section = dims;  // inside the section everything counts
   dim = overLines();
@@ -145,8 +141,8 @@ TEST_F(ExtensionLines, WorkspaceGapAndTheShortestLine) {
   add({0.0f, 0.0f}, {0.0f, -30.0f});
   DimensionItem dim = overLines();
   EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 0.0f, 0, false, false), 1.25f);
-  expectPoint(dim.points[2], 0.0f, 18.75f);
-  expectPoint(dim.points[3], 10.0f, 18.75f);
+  testkit::expectNear(dim.points[2], {0.0f, 18.75f}, testkit::kComputedTolerance);
+  testkit::expectNear(dim.points[3], {10.0f, 18.75f}, testkit::kComputedTolerance);
 }
 
 }  // namespace

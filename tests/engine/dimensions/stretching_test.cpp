@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/dimensions/text_fixtures.h"
 
 namespace engine {
@@ -17,17 +18,12 @@ namespace {
 
 using testing_text::makeDimension;
 
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
-
 TEST(Stretching, LinesArcsAndBeziersFollowTheMovedEnd) {
   ItemPtrOf<LineItem> line(makeLine({0, 0}, {10, 0}));
   stretchItemStart(nullptr, {0, 5}, *line);
-  expectPoint(line->geometry.start, {0, 5});
-  expectPoint(line->geometry.end, {10, 0});
-  EXPECT_NEAR(line->geometry.length, std::sqrt(125.0f), 1e-4f);
+  testkit::expectNear(line->geometry.start, {0, 5}, testkit::kComputedTolerance);
+  testkit::expectNear(line->geometry.end, {10, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(line->geometry.length, std::sqrt(125.0f), testkit::kComputedTolerance);
 
   // The counterclockwise quarter arc about the origin from (10, 0) to
   // (0, 10), its start taken to (20, 0): k = 1.5, h = -0.5.
@@ -40,11 +36,11 @@ TEST(Stretching, LinesArcsAndBeziersFollowTheMovedEnd) {
   g.sweep = kQuarterTurn;
   g.length = 10 * kQuarterTurn;
   stretchItemStart(nullptr, {20, 0}, *arc);
-  expectPoint(g.centre, {5, -5});
-  EXPECT_NEAR(g.radius, 15.811388f, 1e-4f);
+  testkit::expectNear(g.centre, {5, -5}, testkit::kComputedTolerance);
+  EXPECT_NEAR(g.radius, 15.811388f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(g.sweep, kQuarterTurn);
-  EXPECT_NEAR(g.length, 15.811388f * kQuarterTurn, 1e-3f);
-  expectPoint(g.end, {0, 10});
+  EXPECT_NEAR(g.length, 15.811388f * kQuarterTurn, testkit::kChainedTolerance);
+  testkit::expectNear(g.end, {0, 10}, testkit::kComputedTolerance);
 
   ItemPtrOf<BezierItem> curve(newItemOf<BezierItem>());
   curve->start = {0, 0};
@@ -52,25 +48,25 @@ TEST(Stretching, LinesArcsAndBeziersFollowTheMovedEnd) {
   curve->control2 = {2, 0};
   curve->end = {3, 0};
   stretchItemStart(nullptr, {0, 3}, *curve);
-  expectPoint(curve->start, {0, 3});
-  expectPoint(curve->control1, {1, 2});
-  expectPoint(curve->control2, {2, 1});
-  expectPoint(curve->end, {3, 0});
+  testkit::expectNear(curve->start, {0, 3}, testkit::kComputedTolerance);
+  testkit::expectNear(curve->control1, {1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(curve->control2, {2, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(curve->end, {3, 0}, testkit::kComputedTolerance);
 
   ItemPtrOf<ArrowItem> arrow(newItemOf<ArrowItem>());
   arrow->end = {5, 5};
   stretchItemStart(nullptr, {1, 2}, *arrow);
-  expectPoint(arrow->start, {1, 2});
+  testkit::expectNear(arrow->start, {1, 2}, testkit::kComputedTolerance);
 
   // Ends within 0.001 of each other: nothing to stretch.
   ItemPtrOf<LineItem> dot(makeLine({0, 0}, {0.0005f, 0}));
   stretchItemStart(nullptr, {4, 4}, *dot);
-  expectPoint(dot->geometry.start, {0, 0});
+  testkit::expectNear(dot->geometry.start, {0, 0}, testkit::kComputedTolerance);
   TextItem text;
   text.kind = ItemKind::Text;
   text.placement.position = {1, 1};
   stretchItemStart(nullptr, {4, 4}, text);
-  expectPoint(text.placement.position, {1, 1});
+  testkit::expectNear(text.placement.position, {1, 1}, testkit::kComputedTolerance);
 }
 
 TEST(Stretching, DistanceDimensionsSlideAlongTheirMeasuringLine) {
@@ -99,13 +95,13 @@ TEST(Stretching, DistanceDimensionsSlideAlongTheirMeasuringLine) {
     dim.value = 50.0f;
     if (c.second) slideDistanceDimensionEnd(&w.ws, c.move, dim);
     else stretchItemStart(&w.ws, c.move, dim);
-    expectPoint(dim.points[0], c.first);
-    expectPoint(dim.points[1], c.second_);
+    testkit::expectNear(dim.points[0], c.first, testkit::kComputedTolerance);
+    testkit::expectNear(dim.points[1], c.second_, testkit::kComputedTolerance);
     // Each dimension-line point moves with its defining point.
-    expectPoint(dim.points[2], {c.first.x, -10});
-    expectPoint(dim.points[3], {c.second_.x, -10});
-    expectPoint(dim.placement.position, c.textAfter);
-    EXPECT_NEAR(dim.value, c.second_.x - c.first.x, 1e-4f);
+    testkit::expectNear(dim.points[2], {c.first.x, -10}, testkit::kComputedTolerance);
+    testkit::expectNear(dim.points[3], {c.second_.x, -10}, testkit::kComputedTolerance);
+    testkit::expectNear(dim.placement.position, c.textAfter, testkit::kComputedTolerance);
+    EXPECT_NEAR(dim.value, c.second_.x - c.first.x, testkit::kComputedTolerance);
     std::string shown;
     expandValueField(&w.ws, dim, shown);
     EXPECT_EQ(shown, c.shown);

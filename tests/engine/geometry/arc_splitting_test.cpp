@@ -1,11 +1,13 @@
+#include "engine/geometry/arc_splitting.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -36,11 +38,6 @@ std::vector<SegmentGeom> pieces(const Item* list) {
   return out;
 }
 
-void expectPoint(Point2D p, Point2D q, const char* what) {
-  EXPECT_NEAR(p.x, q.x, 1e-4) << what;
-  EXPECT_NEAR(p.y, q.y, 1e-4) << what;
-}
-
 TEST(ArcPieces, FullCircleSplitsIntoFourQuarterArcs) {
   ItemListPtr list(arc({0, 0}, 1, 0, 2 * kPi));
   splitLargeArcs(list.get());
@@ -48,8 +45,8 @@ TEST(ArcPieces, FullCircleSplitsIntoFourQuarterArcs) {
   ASSERT_EQ(p.size(), 4u);
   const Point2D ends[5] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
   for (size_t i = 0; i < 4; ++i) {
-    expectPoint(p[i].start, ends[i], "start");
-    expectPoint(p[i].end, ends[i + 1], "end");
+    testkit::expectNear(p[i].start, ends[i], testkit::kComputedTolerance, "start");
+    testkit::expectNear(p[i].end, ends[i + 1], testkit::kComputedTolerance, "end");
     EXPECT_NEAR(p[i].sweep, kPi / 2, 1e-4);
     EXPECT_NEAR(p[i].length, kPi / 2, 1e-4);
   }
@@ -63,15 +60,15 @@ TEST(ArcPieces, SplitsOnlyWhereAnArcCrossesItsCentreLines) {
   splitLargeArcs(below.get());
   std::vector<SegmentGeom> p = pieces(below.get());
   ASSERT_EQ(p.size(), 2u);
-  expectPoint(p[0].end, {1, 0}, "split point");
-  expectPoint(p[1].start, {1, 0}, "split point");
+  testkit::expectNear(p[0].end, {1, 0}, testkit::kComputedTolerance, "split point");
+  testkit::expectNear(p[1].start, {1, 0}, testkit::kComputedTolerance, "split point");
   EXPECT_NEAR(p[0].sweep + p[1].sweep, 3.13f, 1e-4);
   // Counterclockwise and falling: split on the left.
   ItemListPtr left(arc({0, 0}, 2, kPi / 2 + 0.2f, 2.5f));
   splitLargeArcs(left.get());
   p = pieces(left.get());
   ASSERT_EQ(p.size(), 2u);
-  expectPoint(p[0].end, {-2, 0}, "left split");
+  testkit::expectNear(p[0].end, {-2, 0}, testkit::kComputedTolerance, "left split");
   // The end sits 0.004 above the horizontal diameter: no split there.
   ItemListPtr near(arc({0, 0}, 1, -kPi / 2, kPi / 2 + 0.004f));
   splitLargeArcs(near.get());
@@ -136,8 +133,8 @@ TEST(ArcPieces, MoveItemEndOnLinesAndBeziers) {
   curve->control2 = {2, 0};
   curve->end = {3, 0};
   moveItemEnd(kMoveEnd, {1.5f, 0.001f}, *curve);
-  expectPoint(curve->start, {0, 0}, "kept start");
-  expectPoint(curve->end, {1.5f, 0.001f}, "moved end");
+  testkit::expectNear(curve->start, {0, 0}, testkit::kComputedTolerance, "kept start");
+  testkit::expectNear(curve->end, {1.5f, 0.001f}, testkit::kComputedTolerance, "moved end");
   EXPECT_NEAR(curve->control1.x, 0.5f, 0.01f) << "cut at t = 0.5";
 }
 
@@ -157,13 +154,13 @@ TEST(ArcPieces, StraightBeziersAndTangents) {
   curve->end = {2, 2};
   Point2D t;
   const Point2D p = itemTangentAt(*curve, 1.0f, t);
-  expectPoint(p, {2, 2}, "end point");
-  expectPoint(t, {1, 0}, "end tangent along P2-P3");
+  testkit::expectNear(p, {2, 2}, testkit::kComputedTolerance, "end point");
+  testkit::expectNear(t, {1, 0}, testkit::kComputedTolerance, "end tangent along P2-P3");
   itemTangentAtPoint(*curve, {-0.01f, 0}, t);
-  expectPoint(t, {0, 1}, "start tangent along P0-P1");
+  testkit::expectNear(t, {0, 1}, testkit::kComputedTolerance, "start tangent along P0-P1");
   ItemPtrOf<LineItem> quarter(arc({0, 0}, 1, 0, kPi / 2));
   itemTangentAtPoint(*quarter, {0, 1}, t);
-  expectPoint(t, {-1, 0}, "counterclockwise at the top");
+  testkit::expectNear(t, {-1, 0}, testkit::kComputedTolerance, "counterclockwise at the top");
 }
 
 }  // namespace

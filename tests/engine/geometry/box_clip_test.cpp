@@ -6,6 +6,7 @@
 
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -23,21 +24,16 @@ SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
   return s;
 }
 
-void expectPoint(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 1e-4f);
-  EXPECT_NEAR(p.y, q.y, 1e-4f);
-}
-
 TEST(BoxClip, ALineThroughTheBoxKeepsBothOutsidePieces) {
   ClipPieces pieces;
   int meetings = 0;
   ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
   EXPECT_EQ(meetings, 2);
-  expectPoint(pieces[0].start, {-10, 0});
-  expectPoint(pieces[0].end, {-2, 0});
-  expectPoint(pieces[1].start, {2, 0});
-  expectPoint(pieces[1].end, {10, 0});
-  EXPECT_NEAR(pieces[0].length, 8.0f, 1e-4f);
+  testkit::expectNear(pieces[0].start, {-10, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(pieces[0].end, {-2, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(pieces[1].start, {2, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(pieces[1].end, {10, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(pieces[0].length, 8.0f, testkit::kComputedTolerance);
 }
 
 TEST(BoxClip, InsideMissedStartingInsideAndThroughACorner) {
@@ -48,11 +44,11 @@ TEST(BoxClip, InsideMissedStartingInsideAndThroughACorner) {
   // A line that misses the box is one piece, repeated in the second output.
   ASSERT_EQ(clipSegmentToBox(line({-10, 5}, {10, 5}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
   EXPECT_EQ(meetings, 0);
-  EXPECT_NEAR(pieces[0].length, 20.0f, 1e-4f);
-  EXPECT_NEAR(pieces[1].length, 20.0f, 1e-4f);
+  EXPECT_NEAR(pieces[0].length, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(pieces[1].length, 20.0f, testkit::kComputedTolerance);
   ASSERT_EQ(clipSegmentToBox(line({0, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
   EXPECT_EQ(meetings, 1);
-  expectPoint(pieces[0].start, {2, 0});
+  testkit::expectNear(pieces[0].start, {2, 0}, testkit::kComputedTolerance);
   // The diagonal through two corners meets the box twice, not four times.
   EXPECT_EQ(clipSegmentToBox(line({-4, -2}, {4, 2}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
   EXPECT_EQ(meetings, 2);
@@ -63,8 +59,8 @@ TEST(BoxClip, ATurnedBoxCutsAlongItsOwnAxes) {
   // meets it over a width of 2.
   ClipPieces pieces;
   ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {0, 1}, pieces), 2);
-  expectPoint(pieces[0].end, {-1, 0});
-  expectPoint(pieces[1].start, {1, 0});
+  testkit::expectNear(pieces[0].end, {-1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(pieces[1].start, {1, 0}, testkit::kComputedTolerance);
 }
 
 TEST(BoxClip, AnArcIsCutIntoArcPiecesInItsOwnDirection) {
@@ -74,13 +70,13 @@ TEST(BoxClip, AnArcIsCutIntoArcPiecesInItsOwnDirection) {
   ClipPieces pieces;
   ASSERT_EQ(clipSegmentToBox(half, {0, 10}, 4, 2, {1, 0}, pieces), 2);
   const float cut = std::asin(0.2f);
-  expectPoint(pieces[0].start, {-10, 0});
-  expectPoint(pieces[0].end, {-2, 10 * std::cos(cut)});
-  EXPECT_NEAR(pieces[0].sweep, -(kQuarterTurn - cut), 1e-4f);
+  testkit::expectNear(pieces[0].start, {-10, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(pieces[0].end, {-2, 10 * std::cos(cut)}, testkit::kComputedTolerance);
+  EXPECT_NEAR(pieces[0].sweep, -(kQuarterTurn - cut), testkit::kComputedTolerance);
   EXPECT_NEAR(pieces[0].radius, 10.0f, 1e-6f);
-  expectPoint(pieces[1].start, {2, 10 * std::cos(cut)});
-  expectPoint(pieces[1].end, {10, 0});
-  EXPECT_NEAR(pieces[1].length, 10 * (kQuarterTurn - cut), 1e-3f);
+  testkit::expectNear(pieces[1].start, {2, 10 * std::cos(cut)}, testkit::kComputedTolerance);
+  testkit::expectNear(pieces[1].end, {10, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(pieces[1].length, 10 * (kQuarterTurn - cut), testkit::kChainedTolerance);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -30,45 +31,40 @@ ItemPtrOf<LineItem> arcItem(Point2D centre, float radius, float startAngle, floa
   return item;
 }
 
-void expectPoint(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 1e-4f);
-  EXPECT_NEAR(p.y, q.y, 1e-4f);
-}
-
 TEST(ElementOffsets, LinesMoveToTheRightOfTravel) {
   ItemPtrOf<LineItem> line(makeLine({0, 0}, {10, 0}));
   for (float d : {1.0f, -1.0f}) {
     Point2D s, e;
     ItemPtrOf<LineItem> copy(offsetElement(*line, d, false, 0.0f, &s, &e));
     ASSERT_NE(copy, nullptr);
-    expectPoint(copy->geometry.start, {0, -d});
-    expectPoint(copy->geometry.end, {10, -d});
-    EXPECT_NEAR(copy->geometry.length, 10.0f, 1e-5f);
-    expectPoint(s, {0, -d});
-    expectPoint(e, {10, -d});
+    testkit::expectNear(copy->geometry.start, {0, -d}, testkit::kComputedTolerance);
+    testkit::expectNear(copy->geometry.end, {10, -d}, testkit::kComputedTolerance);
+    EXPECT_NEAR(copy->geometry.length, 10.0f, testkit::kRoundingTolerance);
+    testkit::expectNear(s, {0, -d}, testkit::kComputedTolerance);
+    testkit::expectNear(e, {10, -d}, testkit::kComputedTolerance);
   }
-  expectPoint(line->geometry.start, {0, 0});  // the item itself stays
+  testkit::expectNear(line->geometry.start, {0, 0}, testkit::kComputedTolerance);  // the item itself stays
 }
 
 TEST(ElementOffsets, ArcsChangeTheirRadiusByTheirTurn) {
   ItemPtrOf<LineItem> ccw = arcItem({0, 0}, 5.0f, 0.0f, kQuarterTurn);
   ItemPtrOf<LineItem> grown(offsetElement(*ccw, 1.0f, false, 0.0f, nullptr, nullptr));
   ASSERT_NE(grown, nullptr);
-  EXPECT_NEAR(grown->geometry.radius, 6.0f, 1e-5f);
-  expectPoint(grown->geometry.start, {6, 0});
-  expectPoint(grown->geometry.end, {0, 6});
-  EXPECT_NEAR(grown->geometry.length, 6.0f * kQuarterTurn, 1e-4f);
+  EXPECT_NEAR(grown->geometry.radius, 6.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(grown->geometry.start, {6, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(grown->geometry.end, {0, 6}, testkit::kComputedTolerance);
+  EXPECT_NEAR(grown->geometry.length, 6.0f * kQuarterTurn, testkit::kComputedTolerance);
 
   ItemPtrOf<LineItem> cw = arcItem({0, 0}, 5.0f, kQuarterTurn, -kQuarterTurn);
   ItemPtrOf<LineItem> shrunk(offsetElement(*cw, 1.0f, false, 0.0f, nullptr, nullptr));
   ASSERT_NE(shrunk, nullptr);
-  EXPECT_NEAR(shrunk->geometry.radius, 4.0f, 1e-5f);
-  expectPoint(shrunk->geometry.start, {0, 4});
+  EXPECT_NEAR(shrunk->geometry.radius, 4.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(shrunk->geometry.start, {0, 4}, testkit::kComputedTolerance);
 
   // Onto its centre: nothing is left, but the ends are still reported.
   Point2D s{9, 9};
   EXPECT_EQ(offsetElement(*cw, 5.0f, false, 0.0f, &s, nullptr), nullptr);
-  expectPoint(s, {0, 0});
+  testkit::expectNear(s, {0, 0}, testkit::kComputedTolerance);
 }
 
 TEST(ElementOffsets, CollapsedArcsBecomeLinesOnlyWhenKept) {
@@ -79,7 +75,7 @@ TEST(ElementOffsets, CollapsedArcsBecomeLinesOnlyWhenKept) {
   ASSERT_NE(kept, nullptr);
   EXPECT_LT(kept->geometry.radius, 0.0f);
   EXPECT_EQ(kept->bridgeMode, kCollapsedArcBridgeMode);
-  EXPECT_NEAR(kept->geometry.length, 4.0f * std::sqrt(2.0f), 1e-4f);
+  EXPECT_NEAR(kept->geometry.length, 4.0f * std::sqrt(2.0f), testkit::kComputedTolerance);
 }
 
 TEST(ElementOffsets, UnmovedMarkerIsCopiedInPlace) {
@@ -88,20 +84,20 @@ TEST(ElementOffsets, UnmovedMarkerIsCopiedInPlace) {
   line->typeCode = kUnmovedLineType;
   ItemPtrOf<LineItem> copy(offsetElement(*line, 3.0f, false, 0.0f, nullptr, nullptr));
   ASSERT_NE(copy, nullptr);
-  expectPoint(copy->geometry.start, {0, 0});
-  expectPoint(copy->geometry.end, {10, 0});
+  testkit::expectNear(copy->geometry.start, {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(copy->geometry.end, {10, 0}, testkit::kComputedTolerance);
 }
 
 TEST(ElementOffsets, GrowArcRadiusMovesTheEndsRadially) {
   ItemPtrOf<LineItem> a = arcItem({1, 1}, 5.0f, 0.0f, kQuarterTurn);
   growArcRadius(*a, 1.0f);
-  EXPECT_NEAR(a->geometry.radius, 6.0f, 1e-4f);
-  expectPoint(a->geometry.centre, {1, 1});
-  expectPoint(a->geometry.start, {7, 1});
-  expectPoint(a->geometry.end, {1, 7});
+  EXPECT_NEAR(a->geometry.radius, 6.0f, testkit::kComputedTolerance);
+  testkit::expectNear(a->geometry.centre, {1, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(a->geometry.start, {7, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(a->geometry.end, {1, 7}, testkit::kComputedTolerance);
   ItemPtrOf<LineItem> line(makeLine({0, 0}, {10, 0}));
   growArcRadius(*line, 1.0f);
-  expectPoint(line->geometry.end, {10, 0});
+  testkit::expectNear(line->geometry.end, {10, 0}, testkit::kComputedTolerance);
 }
 
 TEST(ElementOffsets, SegmentNearBox) {

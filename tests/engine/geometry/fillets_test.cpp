@@ -13,6 +13,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -26,11 +27,6 @@ SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
   polarPoint(centre, radius, startAngle + sweep, s.end);
   s.length = std::fabs(sweep) * radius;
   return s;
-}
-
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
 }
 
 void expectSame(const SegmentGeom& a, const SegmentGeom& b) {
@@ -59,15 +55,15 @@ TEST_F(Fillets, RightAngleCornerOfTwoLines) {
   SegmentGeom blend;
   filletLines(2.0f, l1, l2, blend, engineStatus().statusCode);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  expectPoint(blend.centre, {8, 2});
-  expectPoint(blend.start, {8, 0});
-  expectPoint(blend.end, {10, 2});
-  EXPECT_NEAR(blend.sweep, kQuarterTurn, 1e-5f);
-  EXPECT_NEAR(blend.length, 2.0f * kQuarterTurn, 1e-4f);
-  expectPoint(l1.end, {8, 0});
-  EXPECT_NEAR(l1.length, 8.0f, 1e-4f);
-  expectPoint(l2.start, {10, 2});
-  EXPECT_NEAR(l2.length, 8.0f, 1e-4f);
+  testkit::expectNear(blend.centre, {8, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.start, {8, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.end, {10, 2}, testkit::kComputedTolerance);
+  EXPECT_NEAR(blend.sweep, kQuarterTurn, testkit::kRoundingTolerance);
+  EXPECT_NEAR(blend.length, 2.0f * kQuarterTurn, testkit::kComputedTolerance);
+  testkit::expectNear(l1.end, {8, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(l1.length, 8.0f, testkit::kComputedTolerance);
+  testkit::expectNear(l2.start, {10, 2}, testkit::kComputedTolerance);
+  EXPECT_NEAR(l2.length, 8.0f, testkit::kComputedTolerance);
 }
 
 // A fillet that cannot be made leaves both segments as they were.
@@ -139,16 +135,16 @@ TEST_F(Fillets, LineIntoArc) {
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   const Point2D centre{15.0f - root35, 1.0f};
   const Point2D touch{15.0f - 5.0f * root35 / 6.0f, 5.0f / 6.0f};
-  expectPoint(blend.centre, centre);
-  expectPoint(blend.start, {15.0f - root35, 0});
-  expectPoint(blend.end, touch);
+  testkit::expectNear(blend.centre, centre, testkit::kComputedTolerance);
+  testkit::expectNear(blend.start, {15.0f - root35, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.end, touch, testkit::kComputedTolerance);
   EXPECT_GT(blend.sweep, 0.0f);  // turns left, as the path does
-  EXPECT_NEAR(blend.sweep, kQuarterTurn - std::asin(1.0f / 6.0f), 1e-4f);
-  expectPoint(line.end, {15.0f - root35, 0});
-  expectPoint(a.start, touch);
-  expectPoint(a.end, {15, 5});
-  EXPECT_NEAR(a.sweep, -(kQuarterTurn - std::asin(1.0f / 6.0f)), 1e-4f);
-  EXPECT_NEAR(a.length, 5.0f * std::fabs(a.sweep), 1e-4f);
+  EXPECT_NEAR(blend.sweep, kQuarterTurn - std::asin(1.0f / 6.0f), testkit::kComputedTolerance);
+  testkit::expectNear(line.end, {15.0f - root35, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(a.start, touch, testkit::kComputedTolerance);
+  testkit::expectNear(a.end, {15, 5}, testkit::kComputedTolerance);
+  EXPECT_NEAR(a.sweep, -(kQuarterTurn - std::asin(1.0f / 6.0f)), testkit::kComputedTolerance);
+  EXPECT_NEAR(a.length, 5.0f * std::fabs(a.sweep), testkit::kComputedTolerance);
 }
 
 // An arc too short to reach the tangent point would have to grow: refused,
@@ -170,7 +166,7 @@ TEST_F(Fillets, ArcThatWouldHaveToGrowOrIsUsedUp) {
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   EXPECT_EQ(usedUp.length, 0.0f);
   EXPECT_EQ(usedUp.sweep, 0.0f);
-  expectPoint(blend.end, usedUp.end, 0.005f);
+  testkit::expectNear(blend.end, usedUp.end, engine::kPointTolerance);
 }
 
 // Two clockwise arcs meeting at a cusp at the origin, about (-5, 0) and
@@ -183,15 +179,15 @@ TEST_F(Fillets, ArcIntoArc) {
   filletArcs(1.0f, a1, a2, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   const float h = std::sqrt(11.0f);
-  expectPoint(blend.centre, {0, h});
-  expectPoint(blend.start, {-5.0f / 6.0f, h - h / 6.0f});
-  expectPoint(blend.end, {5.0f / 6.0f, h - h / 6.0f});
+  testkit::expectNear(blend.centre, {0, h}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.start, {-5.0f / 6.0f, h - h / 6.0f}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.end, {5.0f / 6.0f, h - h / 6.0f}, testkit::kComputedTolerance);
   const float half = std::atan2(5.0f * h / 6.0f, 5.0f - 5.0f / 6.0f);  // the touch point's angle on a1
-  EXPECT_NEAR(blend.sweep, 2.0f * (kQuarterTurn - half), 1e-4f);
-  expectPoint(a1.end, blend.start);
-  EXPECT_NEAR(a1.sweep, -(kQuarterTurn - half), 1e-4f);
-  expectPoint(a2.start, blend.end);
-  EXPECT_NEAR(a2.sweep, -(kQuarterTurn - half), 1e-4f);
+  EXPECT_NEAR(blend.sweep, 2.0f * (kQuarterTurn - half), testkit::kComputedTolerance);
+  testkit::expectNear(a1.end, blend.start, testkit::kComputedTolerance);
+  EXPECT_NEAR(a1.sweep, -(kQuarterTurn - half), testkit::kComputedTolerance);
+  testkit::expectNear(a2.start, blend.end, testkit::kComputedTolerance);
+  EXPECT_NEAR(a2.sweep, -(kQuarterTurn - half), testkit::kComputedTolerance);
 }
 
 // An arc followed by a line is blended as the reversed pair; the inputs and
@@ -205,19 +201,19 @@ TEST_F(Fillets, SegmentsPickTheConstruction) {
   SegmentGeom blend;
   ASSERT_TRUE(filletSegments(a, line, 1.0f, blend, engineStatus().statusCode));
   const float root35 = std::sqrt(35.0f);
-  expectPoint(blend.start, {15.0f - 5.0f * root35 / 6.0f, 5.0f / 6.0f});
-  expectPoint(blend.end, {15.0f - root35, 0});
+  testkit::expectNear(blend.start, {15.0f - 5.0f * root35 / 6.0f, 5.0f / 6.0f}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.end, {15.0f - root35, 0}, testkit::kComputedTolerance);
   EXPECT_LT(blend.sweep, 0.0f);
-  expectPoint(a.start, {15, 5});
-  expectPoint(a.end, blend.start);
-  expectPoint(line.start, blend.end);
-  expectPoint(line.end, {0, 0});
+  testkit::expectNear(a.start, {15, 5}, testkit::kComputedTolerance);
+  testkit::expectNear(a.end, blend.start, testkit::kComputedTolerance);
+  testkit::expectNear(line.start, blend.end, testkit::kComputedTolerance);
+  testkit::expectNear(line.end, {0, 0}, testkit::kComputedTolerance);
 
   SegmentGeom l1 = straightSegment({0, 0}, {10, 0});
   SegmentGeom l2 = straightSegment({10, 0}, {20, 0});
   EXPECT_FALSE(filletSegments(l1, l2, 2.0f, blend, engineStatus().statusCode));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
-  expectPoint(l1.end, {10, 0});
+  testkit::expectNear(l1.end, {10, 0}, testkit::kComputedTolerance);
 }
 
 // Line items with an arc first: the item asked to stay reversed does so and
@@ -233,10 +229,10 @@ TEST_F(Fillets, ItemsKeepTheReversalTheyAskFor) {
   EXPECT_FALSE(keep1);
   EXPECT_FALSE(keep2);
   // The arc stays reversed: it now starts at the tangent point.
-  expectPoint(first->geometry.end, {15, 5});
+  testkit::expectNear(first->geometry.end, {15, 5}, testkit::kComputedTolerance);
   EXPECT_LT(first->geometry.sweep, 0.0f);
-  expectPoint(second->geometry.end, {0, 0});
-  expectPoint(blend.end, {15.0f - std::sqrt(35.0f), 0});
+  testkit::expectNear(second->geometry.end, {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(blend.end, {15.0f - std::sqrt(35.0f), 0}, testkit::kComputedTolerance);
 }
 
 }  // namespace

@@ -7,16 +7,12 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void expectPoint(Point2D p, float x, float y, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, x, tolerance);
-  EXPECT_NEAR(p.y, y, tolerance);
-}
 
 // The arc about the centre from angle a0 turning by sweep.
 LineItem* arc(Point2D centre, float radius, float a0, float sweep) {
@@ -42,7 +38,7 @@ TEST(ItemMeasures, NearestPointsAreClampedToTheItem) {
     Point2D nearest;
     float along = 0, distance = 0;
     nearestPointOnItem(c.q, *line, &nearest, &along, &distance);
-    expectPoint(nearest, c.nearest.x, c.nearest.y);
+    testkit::expectNear(nearest, {c.nearest.x, c.nearest.y}, testkit::kRoundingTolerance);
     EXPECT_FLOAT_EQ(along, c.along);
     EXPECT_FLOAT_EQ(distance, c.distance);
   }
@@ -52,12 +48,12 @@ TEST(ItemMeasures, NearestPointsAreClampedToTheItem) {
   Point2D nearest;
   float along = 0, distance = 0;
   nearestPointOnItem({2, 2}, *quarter, &nearest, &along, &distance);
-  expectPoint(nearest, 5 / std::sqrt(2.0f), 5 / std::sqrt(2.0f));
-  EXPECT_NEAR(along, 5 * kPi / 4, 1e-4f);
-  EXPECT_NEAR(distance, 5 - 2 * std::sqrt(2.0f), 1e-5f);
+  testkit::expectNear(nearest, {5 / std::sqrt(2.0f), 5 / std::sqrt(2.0f)}, testkit::kRoundingTolerance);
+  EXPECT_NEAR(along, 5 * kPi / 4, testkit::kComputedTolerance);
+  EXPECT_NEAR(distance, 5 - 2 * std::sqrt(2.0f), testkit::kRoundingTolerance);
   nearestPointOnItem({-3, 1}, *quarter, &nearest, &along, &distance);
-  expectPoint(nearest, 0, 5);
-  EXPECT_NEAR(distance, 5.0f, 1e-5f);
+  testkit::expectNear(nearest, {0, 5}, testkit::kRoundingTolerance);
+  EXPECT_NEAR(distance, 5.0f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(distanceToItem({0, 9}, *quarter), 4.0f);
 }
 
@@ -77,12 +73,12 @@ TEST(ItemMeasures, NearestItemOfAList) {
   Point2D nearest;
   float along = 0;
   EXPECT_EQ(nearestItemInList(list, {4, 12}, &nearest, &along), second);
-  expectPoint(nearest, 4, 10);
+  testkit::expectNear(nearest, {4, 10}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(along, 10 + 10 + 6);  // every item before counts
   EXPECT_EQ(nearestLineItemInList(list, {4, 12}, &nearest, &along), second);
   EXPECT_FLOAT_EQ(along, 10 + 6);  // only the typed lines count
   EXPECT_EQ(nearestLineItemInList(list, {4, -1}, &nearest, &along), first);
-  expectPoint(nearest, 10, 0);
+  testkit::expectNear(nearest, {10, 0}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(along, 0);
 
   float t = 0;
@@ -108,8 +104,8 @@ TEST(ItemMeasures, EndsKindsAndFullCircles) {
   dimension->points = {Point2D{1, 2}, Point2D{3, 4}, Point2D{9, 9}, Point2D{9, 9}};
   ItemPtr owner(dimension);
   EXPECT_EQ(itemEndPoints(dimension, &start, &end), 1);
-  expectPoint(start, 1, 2, 0);
-  expectPoint(end, 3, 4, 0);
+  testkit::expectNear(start, {1, 2}, 0);
+  testkit::expectNear(end, {3, 4}, 0);
   ItemPtr text(newItemOf<TextItem>());
   EXPECT_EQ(itemEndPoints(text.get(), &start, &end), 0);
   EXPECT_EQ(itemLineType(text.get()), 0);
@@ -135,8 +131,8 @@ TEST(ItemMeasures, DirectionsOfTravelAtTheEnds) {
   for (const Case& c : {Case{"up", up.get(), kPi / 2, kPi / 2}, Case{"counterclockwise", counter.get(), kPi / 2, kPi},
                         Case{"clockwise", clockwise.get(), 0, -kPi / 2}, Case{"back", back.get(), kPi, kPi}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_NEAR(turnBetween(itemStartDirection(*c.line), c.start), 0, 1e-5f);
-    EXPECT_NEAR(turnBetween(itemEndDirection(*c.line), c.end), 0, 1e-5f);
+    EXPECT_NEAR(turnBetween(itemStartDirection(*c.line), c.start), 0, testkit::kRoundingTolerance);
+    EXPECT_NEAR(turnBetween(itemEndDirection(*c.line), c.end), 0, testkit::kRoundingTolerance);
     EXPECT_GT(itemEndDirection(*c.line), -kPi - 1e-6f);
     EXPECT_LE(itemEndDirection(*c.line), kPi + 1e-6f);
   }
@@ -153,11 +149,12 @@ TEST(ItemMeasures, BezierSamplesAndArrowArcs) {
   curve.end = {4, 0};
   Point2D points[5];
   sampleBezierPoints(curve, 4, points);
-  expectPoint(points[0], 0, 0, 0);
-  expectPoint(points[2], 2, 3);  // the middle of this curve, by the Bernstein form
-  expectPoint(points[4], 4, 0, 0);
+  testkit::expectNear(points[0], {0, 0}, 0);
+  testkit::expectNear(points[2], {2, 3},
+                      testkit::kRoundingTolerance);  // the middle of this curve, by the Bernstein form
+  testkit::expectNear(points[4], {4, 0}, 0);
   sampleBezierPoints(curve, 0, points);
-  expectPoint(points[0], 4, 0, 0);
+  testkit::expectNear(points[0], {4, 0}, 0);
 
   ArrowItem arrow;
   arrow.start = {0, 0};
@@ -166,8 +163,8 @@ TEST(ItemMeasures, BezierSamplesAndArrowArcs) {
   float radius = 0;
   Point2D centre;
   arrowArc(arrow, &radius, &centre);
-  EXPECT_NEAR(radius, 1.0f, 1e-5f);
-  expectPoint(centre, 1, 0);
+  EXPECT_NEAR(radius, 1.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(centre, {1, 0}, testkit::kRoundingTolerance);
 }
 
 TEST(ItemMeasures, LongestItemsOffsetPointsAndBoxes) {
@@ -185,7 +182,7 @@ TEST(ItemMeasures, LongestItemsOffsetPointsAndBoxes) {
   for (const Case& c : {Case{4, 1, {4, 1}}, Case{12, 1, {9, 2}}, Case{12, -1, {11, 2}}, Case{30, 0, {-6, 4}}}) {
     Point2D p;
     offsetPointAtDistance(list, c.d, c.h, &p);
-    expectPoint(p, c.point.x, c.point.y);
+    testkit::expectNear(p, {c.point.x, c.point.y}, testkit::kRoundingTolerance);
   }
   const BoundingBox box{0, 10, 0, 4};
   EXPECT_EQ(pointInBox({10, 2}, box, 0), 0);  // strict

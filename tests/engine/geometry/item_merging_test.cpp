@@ -1,3 +1,5 @@
+#include "engine/geometry/item_merging.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,32 +7,16 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry/item_merging.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-LineItem* line(Point2D a, Point2D b, int16_t type = 1) {
-  LineItem* l = makeLine(a, b);
-  l->typeCode = type;
-  l->pointage = 0;
-  return l;
-}
-
-LineItem* arc(Point2D c, float r, float a, float sweep) {
-  LineItem* item = line({0, 0}, {0, 0});
-  SegmentGeom& g = item->geometry;
-  g.centre = c;
-  g.radius = r;
-  g.start = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-  g.end = {c.x + r * std::cos(a + sweep), c.y + r * std::sin(a + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return item;
-}
+using testkit::arc;
+using testkit::line;
 
 ItemListPtr listOf(std::vector<Item*> items) {
   Item* head = nullptr;

@@ -6,16 +6,12 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-void expectPoint(Point2D p, float x, float y, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, x, tolerance);
-  EXPECT_NEAR(p.y, y, tolerance);
-}
 
 TEST(LineItems, MadeLinesAndCircles) {
   ItemPtrOf<LineItem> line(makeLineXY(1, 2, 4, 6));
@@ -27,8 +23,8 @@ TEST(LineItems, MadeLinesAndCircles) {
 
   ItemPtrOf<LineItem> circle(makeCircle({0, 0}, 10, 3));
   EXPECT_EQ(circle->typeCode, 3);
-  expectPoint(circle->geometry.start, 0, -5, 0);
-  expectPoint(circle->geometry.end, 0, -5, 0);
+  testkit::expectNear(circle->geometry.start, {0, -5}, 0);
+  testkit::expectNear(circle->geometry.end, {0, -5}, 0);
   EXPECT_EQ(circle->geometry.radius, 5.0f);
   EXPECT_EQ(circle->geometry.sweep, 6.2831855f);
   EXPECT_FLOAT_EQ(circle->geometry.length, 31.415928f);
@@ -67,14 +63,14 @@ TEST(LineItems, SegmentsFromPointsAndCircles) {
   EXPECT_FLOAT_EQ(segmentFromCoords(0, 0, 6, 8, &s), 10.0f);
   EXPECT_EQ(s.radius, -1.0f);
   pointSegment({2, 3}, &s);
-  expectPoint(s.start, 2, 3, 0);
-  expectPoint(s.end, 2, 3, 0);
-  expectPoint(s.centre, 2, 3, 0);
+  testkit::expectNear(s.start, {2, 3}, 0);
+  testkit::expectNear(s.end, {2, 3}, 0);
+  testkit::expectNear(s.centre, {2, 3}, 0);
   EXPECT_EQ(s.length, 0.0f);
   EXPECT_EQ(s.radius, -1.0f);
   circleSegment(&s, {1, 1}, 2);
-  expectPoint(s.start, 3, 1, 0);
-  expectPoint(s.end, 3, 1, 0);
+  testkit::expectNear(s.start, {3, 1}, 0);
+  testkit::expectNear(s.end, {3, 1}, 0);
   EXPECT_EQ(s.sweep, kFullTurn);
   EXPECT_FLOAT_EQ(s.length, 2 * kFullTurn);
 }
@@ -98,9 +94,9 @@ TEST(LineItems, SegmentsFromASweep) {
       EXPECT_FLOAT_EQ(length, 2.0f);
       continue;
     }
-    expectPoint(s.centre, 1, c.centreY);
-    EXPECT_NEAR(s.radius, c.radius, 1e-5f);
-    EXPECT_NEAR(length, std::fabs(c.sweep) * c.radius, 1e-5f);
+    testkit::expectNear(s.centre, {1, c.centreY}, testkit::kRoundingTolerance);
+    EXPECT_NEAR(s.radius, c.radius, testkit::kRoundingTolerance);
+    EXPECT_NEAR(length, std::fabs(c.sweep) * c.radius, testkit::kRoundingTolerance);
   }
 }
 
@@ -112,12 +108,12 @@ TEST(LineItems, ConstructionsAndSegments) {
   line.vector = {0.6f, 0.8f};
   SegmentGeom s;
   EXPECT_EQ(conToSegment(line, &s), 100.0f);
-  expectPoint(s.start, 1, 2, 0);
-  expectPoint(s.end, 61, 82, 1e-4f);
+  testkit::expectNear(s.start, {1, 2}, 0);
+  testkit::expectNear(s.end, {61, 82}, testkit::kComputedTolerance);
   ConItem back;
   EXPECT_EQ(segmentToConstruction(s, &back), 0);
-  expectPoint(back.point, 1, 2, 0);
-  expectPoint(back.vector, 0.6f, 0.8f);
+  testkit::expectNear(back.point, {1, 2}, 0);
+  testkit::expectNear(back.vector, {0.6f, 0.8f}, testkit::kRoundingTolerance);
 
   // A clockwise arc gives form 2 about its centre; its construction circle
   // is the full circle through the arc's start.
@@ -129,11 +125,11 @@ TEST(LineItems, ConstructionsAndSegments) {
   arc.sweep = -1.5f * kPi;
   ConItem circle;
   EXPECT_EQ(segmentToConstruction(arc, &circle), 2);
-  expectPoint(circle.point, 2, 1, 0);
-  expectPoint(circle.vector, 3, 0, 0);
+  testkit::expectNear(circle.point, {2, 1}, 0);
+  testkit::expectNear(circle.vector, {3, 0}, 0);
   EXPECT_FLOAT_EQ(conToSegment(circle, &s), 3 * kFullTurn);
   EXPECT_EQ(s.sweep, -kFullTurn);
-  expectPoint(s.start, 5, 1, 0);
+  testkit::expectNear(s.start, {5, 1}, 0);
   arc.sweep = 0;  // a sweep of 0 counts as counterclockwise
   EXPECT_EQ(segmentToConstruction(arc, &circle), 1);
 }
@@ -143,7 +139,7 @@ TEST(LineItems, NormalsPointRightOfLinesAndAwayFromCounterclockwiseArcs) {
   segmentFromPoints({0, 0}, {0, 2}, &line);
   Point2D n;
   segmentNormalAt(line, {0, 1}, n);
-  expectPoint(n, 1, 0);
+  testkit::expectNear(n, {1, 0}, testkit::kRoundingTolerance);
   SegmentGeom arc;
   arc.centre = {0, 0};
   arc.radius = 2;
@@ -151,10 +147,10 @@ TEST(LineItems, NormalsPointRightOfLinesAndAwayFromCounterclockwiseArcs) {
   arc.end = {0, 2};
   arc.sweep = kPi / 2;
   segmentNormalAt(arc, {0, 2}, n);
-  expectPoint(n, 0, 1);
+  testkit::expectNear(n, {0, 1}, testkit::kRoundingTolerance);
   arc.sweep = -kPi / 2;  // clockwise: towards the centre, again on the right
   segmentNormalAt(arc, {0, 2}, n);
-  expectPoint(n, 0, -1);
+  testkit::expectNear(n, {0, -1}, testkit::kRoundingTolerance);
 }
 
 TEST(LineItems, StartAndEndPointsOfEveryKind) {
@@ -170,12 +166,12 @@ TEST(LineItems, StartAndEndPointsOfEveryKind) {
   curve->next = arrow;
   arrow->next = text;
   ItemListPtr owner(list);
-  expectPoint(itemStartPointValue(curve), 1, 1, 0);
-  expectPoint(lineEndPointValue(curve), 4, 4, 0);
-  expectPoint(itemStartPointValue(arrow), 2, 0, 0);
-  expectPoint(lineEndPointValue(arrow), 2, 5, 0);
-  expectPoint(itemStartPointValue(text), 7, 8, 0);
-  expectPoint(lineEndPointValue(text), 0, 0, 0);
+  testkit::expectNear(itemStartPointValue(curve), {1, 1}, 0);
+  testkit::expectNear(lineEndPointValue(curve), {4, 4}, 0);
+  testkit::expectNear(itemStartPointValue(arrow), {2, 0}, 0);
+  testkit::expectNear(lineEndPointValue(arrow), {2, 5}, 0);
+  testkit::expectNear(itemStartPointValue(text), {7, 8}, 0);
+  testkit::expectNear(lineEndPointValue(text), {0, 0}, 0);
 }
 
 TEST(LineItems, OpenSegmentsWithMeetingEndsStayStraight) {

@@ -7,14 +7,10 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
-
-void expectPoint(Point2D p, float x, float y, float tol = 1e-4f) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
 
 TEST(SegmentItems, ArcFromChordAndRadiusTakesTheShorterArc) {
   struct Case {
@@ -32,10 +28,10 @@ TEST(SegmentItems, ArcFromChordAndRadiusTakesTheShorterArc) {
     const SegmentGeom& g = arc->geometry;
     EXPECT_EQ(arc->typeCode, 14);
     EXPECT_EQ(arc->pointage, 0);
-    expectPoint(g.centre, c.centre.x, c.centre.y);
-    EXPECT_NEAR(g.sweep, c.sweep, 1e-5) << c.radius;
+    testkit::expectNear(g.centre, {c.centre.x, c.centre.y}, testkit::kComputedTolerance);
+    EXPECT_NEAR(g.sweep, c.sweep, testkit::kRoundingTolerance) << c.radius;
     EXPECT_FLOAT_EQ(g.radius, std::fabs(c.radius));
-    EXPECT_NEAR(g.length, std::fabs(g.sweep) * g.radius, 1e-5);
+    EXPECT_NEAR(g.length, std::fabs(g.sweep) * g.radius, testkit::kRoundingTolerance);
     Item* item = arc;
     freeItem(&item);
   }
@@ -46,7 +42,7 @@ TEST(SegmentItems, ArcFromChordAndRadiusTooSmallGivesTheHalfCircleNotNaN) {
     LineItem* arc = arcFromChordAndRadius(0, 0, 2, 0, radius);
     const SegmentGeom& g = arc->geometry;
     EXPECT_FALSE(std::isnan(g.sweep) || std::isnan(g.centre.x) || std::isnan(g.length));
-    expectPoint(g.centre, 1, 0);
+    testkit::expectNear(g.centre, {1, 0}, testkit::kComputedTolerance);
     EXPECT_FLOAT_EQ(g.radius, 1.0f);  // half the chord, so both ends lie on the circle
     EXPECT_FLOAT_EQ(std::fabs(g.sweep), kHalfTurn);
     EXPECT_EQ(g.sweep < 0, radius < 0);
@@ -87,14 +83,14 @@ TEST(SegmentItems, HalfCircles) {
   EXPECT_EQ(half->next, after);
   EXPECT_EQ(half->typeCode, 3);
   EXPECT_EQ(half->pointage, 2);
-  expectPoint(half->geometry.centre, 0, 2);
+  testkit::expectNear(half->geometry.centre, {0, 2}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(half->geometry.radius, 2);
   EXPECT_FLOAT_EQ(half->geometry.sweep, kHalfTurn);
   EXPECT_FLOAT_EQ(half->geometry.length, 2 * kHalfTurn);
 
   LineItem* made = makeHalfCircle({0, 0}, {4, 0});
   EXPECT_EQ(made->typeCode, 14);
-  expectPoint(made->geometry.centre, 2, 0);
+  testkit::expectNear(made->geometry.centre, {2, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(made->geometry.radius, 2);
   EXPECT_FLOAT_EQ(made->geometry.sweep, 3.1415927f);
   Item* list = tmpl;
@@ -106,8 +102,8 @@ TEST(SegmentItems, HalfCircles) {
 TEST(SegmentItems, CircumcentreArcOnAnItem) {
   LineItem* line = makeLine({0, 0}, {1, 0});
   arcThroughPointsCircumcentre({0, 0}, {2, 0}, {1, 1}, *line);
-  expectPoint(line->geometry.centre, 1, 0);
-  EXPECT_NEAR(line->geometry.sweep, -kHalfTurn, 1e-5);
+  testkit::expectNear(line->geometry.centre, {1, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(line->geometry.sweep, -kHalfTurn, testkit::kRoundingTolerance);
   Item* item = line;
   freeItem(&item);
 }

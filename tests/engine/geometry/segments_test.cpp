@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -23,36 +24,31 @@ SegmentGeom quarterArc() {
   return s;
 }
 
-void expectPoint(Point2D p, float x, float y, float tol = 1e-4f) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
-
 TEST(Segments, PointAtDistanceExtrapolatesAlongLinesAndCircles) {
   Point2D p;
   pointAtDistanceOnSegment(line({0, 0}, {10, 0}), 4.0f, p);
-  expectPoint(p, 4, 0);
+  testkit::expectNear(p, {4, 0}, testkit::kComputedTolerance);
   pointAtDistanceOnSegment(line({0, 0}, {10, 0}), 12.0f, p);
-  expectPoint(p, 12, 0);
+  testkit::expectNear(p, {12, 0}, testkit::kComputedTolerance);
   pointAtDistanceOnSegment(line({3, 3}, {3, 3}), 5.0f, p);
-  expectPoint(p, 3, 3);
+  testkit::expectNear(p, {3, 3}, testkit::kComputedTolerance);
   pointAtDistanceOnSegment(quarterArc(), kQuarterTurn * 10.0f, p);
-  expectPoint(p, 0, 10);
+  testkit::expectNear(p, {0, 10}, testkit::kComputedTolerance);
   SegmentGeom cw = quarterArc();
   cw.sweep = -cw.sweep;
   pointAtDistanceOnSegment(cw, kQuarterTurn * 10.0f, p);
-  expectPoint(p, 0, -10);
+  testkit::expectNear(p, {0, -10}, testkit::kComputedTolerance);
 }
 
 TEST(Segments, ProjectionOnALineIsSignedAndUnclamped) {
   Point2D foot;
   float along = 0, offset = 0;
   projectPointOnSegment({5, 1}, line({0, 0}, {10, 0}), foot, along, offset);
-  expectPoint(foot, 5, 0);
+  testkit::expectNear(foot, {5, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(along, 5);
   EXPECT_FLOAT_EQ(offset, 1);
   projectPointOnSegment({12, -1}, line({0, 0}, {10, 0}), foot, along, offset);
-  expectPoint(foot, 12, 0);
+  testkit::expectNear(foot, {12, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(along, 12);
   EXPECT_FLOAT_EQ(offset, -1);
   projectPointOnSegment({3, 4}, line({0, 0}, {0.001f, 0}), foot, along, offset);
@@ -64,17 +60,17 @@ TEST(Segments, ProjectionOnAnArcReportsThePointBeforeTheStartWhenNearer) {
   Point2D foot;
   float along = 0, offset = 0;
   projectPointOnSegment({0, -10}, quarterArc(), foot, along, offset);
-  EXPECT_NEAR(along, -15.708f, 1e-3);
-  EXPECT_NEAR(offset, 0.0f, 1e-5);
+  EXPECT_NEAR(along, -15.708f, testkit::kChainedTolerance);
+  EXPECT_NEAR(offset, 0.0f, testkit::kRoundingTolerance);
   projectPointOnSegment({-10, 0}, quarterArc(), foot, along, offset);
-  EXPECT_NEAR(along, 31.4159f, 1e-3);
+  EXPECT_NEAR(along, 31.4159f, testkit::kChainedTolerance);
   projectPointOnSegment({0, 20}, quarterArc(), foot, along, offset);
-  expectPoint(foot, 0, 10);
-  EXPECT_NEAR(along, 15.708f, 1e-3);
+  testkit::expectNear(foot, {0, 10}, testkit::kComputedTolerance);
+  EXPECT_NEAR(along, 15.708f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(offset, 10);
   projectPointOnSegment({0.001f, 0}, quarterArc(), foot, along, offset);  // at the centre
   EXPECT_EQ(along, 0.0f);
-  expectPoint(foot, 10, 0);
+  testkit::expectNear(foot, {10, 0}, testkit::kComputedTolerance);
 }
 
 TEST(Segments, SweepFromPoints) {
@@ -96,14 +92,14 @@ TEST(Segments, SweepFromPoints) {
 TEST(Segments, ArcThroughThreePoints) {
   SegmentGeom s;
   arcThroughThreePoints({0, 0}, {1, 1}, {2, 0}, s);
-  EXPECT_NEAR(s.sweep, -kHalfTurn, 1e-5);
-  EXPECT_NEAR(s.radius, 1.0f, 1e-5);
-  expectPoint(s.centre, 1, 0);
-  EXPECT_NEAR(s.length, kHalfTurn, 1e-5);
+  EXPECT_NEAR(s.sweep, -kHalfTurn, testkit::kRoundingTolerance);
+  EXPECT_NEAR(s.radius, 1.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(s.centre, {1, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(s.length, kHalfTurn, testkit::kRoundingTolerance);
 
   arcThroughThreePoints({0, 0}, {1, -1}, {2, 0}, s);  // the other way round
-  EXPECT_NEAR(s.sweep, kHalfTurn, 1e-5);
-  expectPoint(s.centre, 1, 0);
+  EXPECT_NEAR(s.sweep, kHalfTurn, testkit::kRoundingTolerance);
+  testkit::expectNear(s.centre, {1, 0}, testkit::kComputedTolerance);
 
   arcThroughThreePoints({0, 0}, {1, 0.001f}, {2000, 0}, s);  // huge radius: straight
   EXPECT_LT(s.radius, 0.0f);
@@ -111,7 +107,7 @@ TEST(Segments, ArcThroughThreePoints) {
 
   arcThroughThreePoints({0, 0}, {2, 0}, {0, 0}, s);  // back onto the start
   EXPECT_FLOAT_EQ(s.radius, 1.0f);
-  expectPoint(s.centre, 1, 0);
+  testkit::expectNear(s.centre, {1, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(std::fabs(s.sweep), kFullTurn);
   EXPECT_FLOAT_EQ(s.length, std::fabs(s.sweep) * s.radius);
 }
@@ -119,17 +115,17 @@ TEST(Segments, ArcThroughThreePoints) {
 TEST(Segments, ArcThroughPointsRelaxed) {
   SegmentGeom s;
   arcThroughPointsRelaxed({0, 0}, {1, 1}, {2, 0}, 0.0f, s);
-  EXPECT_NEAR(s.sweep, -kHalfTurn, 1e-5);
-  expectPoint(s.centre, 1, 0);
+  EXPECT_NEAR(s.sweep, -kHalfTurn, testkit::kRoundingTolerance);
+  testkit::expectNear(s.centre, {1, 0}, testkit::kComputedTolerance);
   // Half the turning: a flatter clockwise arc over the same chord.
   arcThroughPointsRelaxed({0, 0}, {1, 1}, {2, 0}, 0.5f, s);
-  EXPECT_NEAR(s.sweep, -kQuarterTurn, 1e-5);
-  EXPECT_NEAR(s.radius, std::sqrt(2.0f), 1e-5);
-  expectPoint(s.centre, 1, -1);
+  EXPECT_NEAR(s.sweep, -kQuarterTurn, testkit::kRoundingTolerance);
+  EXPECT_NEAR(s.radius, std::sqrt(2.0f), testkit::kRoundingTolerance);
+  testkit::expectNear(s.centre, {1, -1}, testkit::kComputedTolerance);
   // Turning back almost onto itself: no arc.
   arcThroughPointsRelaxed({0, 0}, {10, 0}, {9, 0.5f}, 0.0f, s);
   EXPECT_LT(s.radius, 0.0f);
-  expectPoint(s.end, 9, 0.5f);
+  testkit::expectNear(s.end, {9, 0.5f}, testkit::kComputedTolerance);
 }
 
 TEST(Segments, ArcThroughPointsByCircumcentre) {
@@ -152,9 +148,9 @@ TEST(Segments, ArcThroughPointsByCircumcentre) {
     SegmentGeom seg;
     arcThroughPointsCircumcentreSegment(c.s, c.e, c.m, seg);
     if (c.arc) {
-      expectPoint(seg.centre, c.centre.x, c.centre.y);
-      EXPECT_NEAR(seg.sweep, c.sweep, 1e-5);
-      EXPECT_NEAR(seg.length, std::fabs(seg.sweep) * seg.radius, 1e-5);
+      testkit::expectNear(seg.centre, {c.centre.x, c.centre.y}, testkit::kComputedTolerance);
+      EXPECT_NEAR(seg.sweep, c.sweep, testkit::kRoundingTolerance);
+      EXPECT_NEAR(seg.length, std::fabs(seg.sweep) * seg.radius, testkit::kRoundingTolerance);
     } else {
       EXPECT_LT(seg.radius, 0.0f);
       EXPECT_FLOAT_EQ(seg.length, pointDistance(c.s, c.e));
@@ -165,13 +161,13 @@ TEST(Segments, ArcThroughPointsByCircumcentre) {
 TEST(Segments, TangentCorner) {
   Point2D p;
   arcTangentCorner(quarterArc(), p);
-  expectPoint(p, 10, 10);
+  testkit::expectNear(p, {10, 10}, testkit::kComputedTolerance);
   SegmentGeom cw = quarterArc();  // clockwise from (10, 0) round to (0, 10)
   cw.sweep = kQuarterTurn - kFullTurn;
   arcTangentCorner(cw, p);
-  expectPoint(p, 10, -10);
+  testkit::expectNear(p, {10, -10}, testkit::kComputedTolerance);
   arcTangentCorner(line({1, 2}, {5, 5}), p);
-  expectPoint(p, 1, 2);
+  testkit::expectNear(p, {1, 2}, testkit::kComputedTolerance);
   SegmentGeom half = quarterArc();  // parallel end tangents
   half.end = {-10, 0};
   half.sweep = kHalfTurn;
@@ -182,13 +178,13 @@ TEST(Segments, TangentCorner) {
 TEST(Segments, EndTangent) {
   Point2D t;
   segmentEndTangent(line({0, 0}, {0, 5}), t);
-  expectPoint(t, 0, 1);
+  testkit::expectNear(t, {0, 1}, testkit::kComputedTolerance);
   segmentEndTangent(quarterArc(), t);
-  expectPoint(t, -1, 0);
+  testkit::expectNear(t, {-1, 0}, testkit::kComputedTolerance);
   SegmentGeom cw = quarterArc();
   cw.sweep = -cw.sweep;
   segmentEndTangent(cw, t);
-  expectPoint(t, 1, 0);
+  testkit::expectNear(t, {1, 0}, testkit::kComputedTolerance);
 }
 
 TEST(Segments, ArcStepCount) {
@@ -217,15 +213,15 @@ TEST(Segments, LineIntersections) {
   const Point2D angle[4] = {{0, 0}, {10, 0}, {1, 1}, {9, 1}};  // legs P1-P3 and P2-P4
   Point2D p;
   lineLineIntersection(angle, p);
-  expectPoint(p, 5, 5);
+  testkit::expectNear(p, {5, 5}, testkit::kComputedTolerance);
   const Point2D parallel[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
   lineLineIntersection(parallel, p);
-  expectPoint(p, 0, 0);
+  testkit::expectNear(p, {0, 0}, testkit::kComputedTolerance);
 
   int found = -1;
   lineIntersectionFlag({0, 0}, {1, 0}, {5, -1}, {5, 1}, found, p);
   EXPECT_EQ(found, 1);
-  expectPoint(p, 5, 0);
+  testkit::expectNear(p, {5, 0}, testkit::kComputedTolerance);
   lineIntersectionFlag({0, 0}, {1, 0}, {0, 1}, {1, 1}, found, p);
   EXPECT_EQ(found, 0);
   lineIntersectionFlag({0, 0}, {0.001f, 0}, {5, -1}, {5, 1}, found, p);

@@ -7,16 +7,12 @@
 
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
 
 constexpr float kTol = kPointTolerance;
-
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-3f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
 
 SegmentGeom circle(Point2D centre, float radius) {
   SegmentGeom s;
@@ -41,7 +37,7 @@ TEST(TangentCircles, ParallelLinesAndShortSegments) {
   const SegmentGeom b = straightSegment({0, 10}, {20, 10});
   Point2D centre;
   EXPECT_FLOAT_EQ(tangentCircleBetween(a, {5, 0}, b, {5, 10}, {8, 6}, &centre, true), 5.0f);
-  EXPECT_NEAR(centre.y, 5.0f, 1e-5f);
+  EXPECT_NEAR(centre.y, 5.0f, testkit::kRoundingTolerance);
   // A cursor outside the strip leaves no circle.
   EXPECT_EQ(tangentCircleBetween(a, {5, 0}, b, {5, 10}, {8, 11}, &centre, true), 0.0f);
   const SegmentGeom dot = straightSegment({0, 0}, {0.004f, 0});
@@ -56,19 +52,23 @@ TEST(TangentCircles, CrossingLinesKeepTheFirstSideAcrossTheBisector) {
   Point2D centre;
   // Picks near the corner: the first call gives the small circle and keeps
   // the side of the large one.
-  EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, {4, 2}, &centre, true), 2.0f, 1e-4f);
-  expectPoint(centre, {2, 2});
+  EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, {4, 2}, &centre, true), 2.0f,
+              testkit::kComputedTolerance);
+  testkit::expectNear(centre, {2, 2}, testkit::kChainedTolerance);
   EXPECT_EQ(tangentSideState().side, 1);
   for (const Point2D cursor : {Point2D{2, 4}, Point2D{4, 2}}) {
-    EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, cursor, &centre, false), 10.0f, 1e-3f);
-    expectPoint(centre, {10, 10});
+    EXPECT_NEAR(tangentCircleBetween(a, {5, 0}, b, {0, 5}, cursor, &centre, false), 10.0f,
+                testkit::kChainedTolerance);
+    testkit::expectNear(centre, {10, 10}, testkit::kChainedTolerance);
     EXPECT_EQ(tangentSideState().side, 1);
   }
   // Picks beyond the large circle's touching points keep the small one.
-  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {4, 2}, &centre, true), 2.0f, 1e-4f);
+  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {4, 2}, &centre, true), 2.0f,
+              testkit::kComputedTolerance);
   EXPECT_EQ(tangentSideState().side, -1);
-  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {2, 4}, &centre, false), 2.0f, 1e-4f);
-  expectPoint(centre, {2, 2});
+  EXPECT_NEAR(tangentCircleBetween(a, {20, 0}, b, {0, 20}, {2, 4}, &centre, false), 2.0f,
+              testkit::kComputedTolerance);
+  testkit::expectNear(centre, {2, 2}, testkit::kChainedTolerance);
 }
 
 TEST(TangentCircles, LineAndArcTouchFromOutsideAndInside) {
@@ -97,8 +97,9 @@ TEST(TangentCircles, LineAndArcTouchFromOutsideAndInside) {
     EXPECT_EQ(std::abs(tangentSideState().side), c.inside ? 2 : 1);
     // The same circle when the arc is given first.
     Point2D again;
-    EXPECT_NEAR(tangentCircleBetween(arc, c.pickArc, line, {3, 0}, cursor, &again, true), r, 1e-4f);
-    expectPoint(again, centre);
+    EXPECT_NEAR(tangentCircleBetween(arc, c.pickArc, line, {3, 0}, cursor, &again, true), r,
+                testkit::kComputedTolerance);
+    testkit::expectNear(again, centre, testkit::kChainedTolerance);
   }
 }
 
@@ -120,26 +121,26 @@ TEST(TangentCircles, TwoArcsFollowTheCursorOnTheirSide) {
 }
 
 TEST(TangentConstructions, PointsAndRadii) {
-  expectPoint(offsetToward({0, 0}, {10, 0}, 3, 2), {3, 0});
-  expectPoint(offsetToward({0, 0}, {10, 0}, 3, 12), {-2, 0});
-  expectPoint(offsetToward({1, 1}, {1, 1}, 3, 0), {1, 4});
+  testkit::expectNear(offsetToward({0, 0}, {10, 0}, 3, 2), {3, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(offsetToward({0, 0}, {10, 0}, 3, 12), {-2, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(offsetToward({1, 1}, {1, 1}, 3, 0), {1, 4}, testkit::kChainedTolerance);
 
   Point2D d;
   ASSERT_TRUE(tangentDirection({0, 0}, 5, {10, 0}, 2, &d));
-  expectPoint(d, {0.8660254f, 0.5f});
+  testkit::expectNear(d, {0.8660254f, 0.5f}, testkit::kChainedTolerance);
   ASSERT_TRUE(tangentDirection({0, 0}, 5, {10, 0}, -1, &d));
-  expectPoint(d, {0.8660254f, -0.5f});
+  testkit::expectNear(d, {0.8660254f, -0.5f}, testkit::kChainedTolerance);
   EXPECT_FALSE(tangentDirection({0, 0}, 5, {0.004f, 0}, 1, &d));
   EXPECT_FALSE(tangentDirection({0, 0}, 11, {10, 0}, 1, &d));
 
-  EXPECT_NEAR(arcRadiusThroughPoint({0, 0}, {0, 2}, 0), 1.0f, 1e-5f);
-  EXPECT_NEAR(arcRadiusThroughPoint({0, 0}, {2, -2}, 0), -2.0f, 1e-5f);
-  EXPECT_NEAR(arcRadiusThroughPoint({0, 0}, {5, 0}, 0), 2.5f, 1e-5f);
+  EXPECT_NEAR(arcRadiusThroughPoint({0, 0}, {0, 2}, 0), 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arcRadiusThroughPoint({0, 0}, {2, -2}, 0), -2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arcRadiusThroughPoint({0, 0}, {5, 0}, 0), 2.5f, testkit::kRoundingTolerance);
 
   TangentArcState& state = tangentArcState();
   state = TangentArcState{};
-  expectPoint(tangentArcThroughPoint({0, 0}, {4, 0}, 5, 0), {0, 3});
-  expectPoint(tangentArcThroughPoint({0, 0}, {4, 0}, -5, 0), {0, -3});
+  testkit::expectNear(tangentArcThroughPoint({0, 0}, {4, 0}, 5, 0), {0, 3}, testkit::kChainedTolerance);
+  testkit::expectNear(tangentArcThroughPoint({0, 0}, {4, 0}, -5, 0), {0, -3}, testkit::kChainedTolerance);
   EXPECT_FALSE(state.noSolution || state.tooSmall);
   tangentArcThroughPoint({0, 0}, {20, 0}, 5, 0);
   EXPECT_TRUE(state.noSolution);
@@ -149,21 +150,23 @@ TEST(TangentConstructions, PointsAndRadii) {
 
   // The left touching point of the tangent from (10, 0), and the right one.
   const Point2D left = tangentTouchPoint({0, 0}, {10, 0}, 5);
-  expectPoint(left, {2.5f, -4.3301270f});
-  expectPoint(tangentTouchPoint({0, 0}, {10, 0}, -5), {2.5f, 4.3301270f});
-  EXPECT_NEAR(dotProduct(left, Point2D{left.x - 10, left.y}), 0.0f, 1e-3f);
+  testkit::expectNear(left, {2.5f, -4.3301270f}, testkit::kChainedTolerance);
+  testkit::expectNear(tangentTouchPoint({0, 0}, {10, 0}, -5), {2.5f, 4.3301270f}, testkit::kChainedTolerance);
+  EXPECT_NEAR(dotProduct(left, Point2D{left.x - 10, left.y}), 0.0f, testkit::kChainedTolerance);
   EXPECT_FALSE(state.noSolution);
   tangentTouchPoint({0, 0}, {3, 0}, 5);
   EXPECT_TRUE(state.noSolution);
   state = TangentArcState{};
 
-  expectPoint(touchPointToward({0, 0}, 15, {10, 0}), {15, 0});
-  expectPoint(touchPointToward({0, 0}, 3, {10, 0}), tangentTouchPoint({10, 0}, {0, 0}, 3));
+  testkit::expectNear(touchPointToward({0, 0}, 15, {10, 0}), {15, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(touchPointToward({0, 0}, 3, {10, 0}), tangentTouchPoint({10, 0}, {0, 0}, 3),
+                      testkit::kChainedTolerance);
   float distance = -15;
   float angle = 0;
-  EXPECT_NEAR(angleFromOffsetPoint({0, 0}, distance, {10, 0}, &angle), kHalfTurn, 1e-5f);
+  EXPECT_NEAR(angleFromOffsetPoint({0, 0}, distance, {10, 0}, &angle), kHalfTurn,
+              testkit::kRoundingTolerance);
   EXPECT_EQ(distance, 15.0f);
-  EXPECT_NEAR(directionAngle({0, 0}, {0, -1}), 3.0f * kQuarterTurn, 1e-5f);
+  EXPECT_NEAR(directionAngle({0, 0}, {0, -1}), 3.0f * kQuarterTurn, testkit::kRoundingTolerance);
 }
 
 TEST(TangentConstructions, FilletNearAPointAndTheFirstCrossing) {
@@ -171,11 +174,12 @@ TEST(TangentConstructions, FilletNearAPointAndTheFirstCrossing) {
   const SegmentGeom b = straightSegment({0, 0}, {0, 10});
   Point2D p{3, 3};
   EXPECT_NE(filletNear(a, b, 2, kTol, &p), 0);
-  expectPoint(p, {2, 0});
+  testkit::expectNear(p, {2, 0}, testkit::kChainedTolerance);
 
   SegmentIntersection record;
   int count = 0;
-  expectPoint(firstIntersection(record, straightSegment({1, -5}, {1, -4}), a, &count), {1, 0});
+  testkit::expectNear(firstIntersection(record, straightSegment({1, -5}, {1, -4}), a, &count), {1, 0},
+                      testkit::kChainedTolerance);
   EXPECT_EQ(count, 1);
   firstIntersection(record, a, straightSegment({0, 3}, {10, 3}), &count);
   EXPECT_EQ(count, 0);

@@ -5,14 +5,10 @@
 #include <cmath>
 
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
-
-void expectPoint(Point2D p, float x, float y, float tol = 1e-5f) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
 
 void expectTransform(const Transform2D& t, const Transform2D& e, float tol = 1e-5f) {
   EXPECT_NEAR(t.ox, e.ox, tol);
@@ -44,12 +40,12 @@ TEST(Transforms, Building) {
   rotationAboutPoint(kQuarterTurn, 2.0f, {1, 1}, t);
   Point2D p;
   transformPoint({1, 1}, t, p);
-  expectPoint(p, 1, 1);
+  testkit::expectNear(p, {1, 1}, testkit::kRoundingTolerance);
   transformPoint({2, 1}, t, p);
-  expectPoint(p, 1, 3);
+  testkit::expectNear(p, {1, 3}, testkit::kRoundingTolerance);
   scaleTransform(0.5f, t);
   transformPoint({2, 1}, t, p);
-  EXPECT_NEAR(pointDistance(p, {t.ox, t.oy}), pointDistance({2, 1}, {0, 0}), 1e-5);
+  EXPECT_NEAR(pointDistance(p, {t.ox, t.oy}), pointDistance({2, 1}, {0, 0}), testkit::kRoundingTolerance);
 }
 
 TEST(Transforms, ComposeAppliesInnerFirst) {
@@ -60,13 +56,13 @@ TEST(Transforms, ComposeAppliesInnerFirst) {
   composeTransform(move, turn, t);  // move, then turn
   Point2D p;
   transformPoint({1, 0}, t, p);
-  expectPoint(p, 0, 6);
+  testkit::expectNear(p, {0, 6}, testkit::kRoundingTolerance);
   composeTransform(turn, move, t);  // turn, then move
   transformPoint({1, 0}, t, p);
-  expectPoint(p, 5, 1);
+  testkit::expectNear(p, {5, 1}, testkit::kRoundingTolerance);
   composeTransform(t, t, t);  // the output may alias the inputs
   transformPoint({1, 0}, t, p);
-  expectPoint(p, 4, 5);
+  testkit::expectNear(p, {4, 5}, testkit::kRoundingTolerance);
 }
 
 TEST(Transforms, InverseUndoesAndSingularGivesIdentity) {
@@ -76,9 +72,9 @@ TEST(Transforms, InverseUndoesAndSingularGivesIdentity) {
   Point2D p, q;
   transformPoint({1.5f, -4}, t, p);
   transformPoint(p, inv, q);
-  expectPoint(q, 1.5f, -4);
+  testkit::expectNear(q, {1.5f, -4}, testkit::kRoundingTolerance);
   untransformPoint(p, t, q);
-  expectPoint(q, 1.5f, -4);
+  testkit::expectNear(q, {1.5f, -4}, testkit::kRoundingTolerance);
 
   invertTransform({7, 7, 1, 2, 2, 4}, inv);
   expectTransform(inv, {0, 0, 1, 0, 0, 1}, 0);
@@ -98,12 +94,12 @@ TEST(Transforms, Angles) {
   float degrees = 0;
   transformAngleAndMirror(turn, mirrored, degrees);
   EXPECT_FALSE(mirrored);
-  EXPECT_NEAR(degrees, 90.0f, 1e-3);
+  EXPECT_NEAR(degrees, 90.0f, testkit::kChainedTolerance);
   Transform2D mx;
   mirrorXTransform(mx);
   transformAngleAndMirror(mx, mirrored, degrees);  // x mirrored: a mirror in y and a half turn
   EXPECT_TRUE(mirrored);
-  EXPECT_NEAR(degrees, 0.0f, 1e-3);
+  EXPECT_NEAR(degrees, 0.0f, testkit::kChainedTolerance);
 }
 
 TEST(Transforms, SegmentsKeepTheirInvariants) {
@@ -117,13 +113,13 @@ TEST(Transforms, SegmentsKeepTheirInvariants) {
   mirrorXTransform(mirror);
   mirror.ox = 3;
   SegmentGeom s = arc;
-  EXPECT_NEAR(transformSegment(mirror, s), arc.length, 1e-4);
+  EXPECT_NEAR(transformSegment(mirror, s), arc.length, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(s.radius, 10);
   EXPECT_FLOAT_EQ(s.sweep, -kQuarterTurn);
-  expectPoint(s.centre, 3, 0);
-  expectPoint(s.end, 3, 10);
-  EXPECT_NEAR(untransformSegment(mirror, s), arc.length, 1e-4);
-  expectPoint(s.start, 10, 0);
+  testkit::expectNear(s.centre, {3, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(s.end, {3, 10}, testkit::kRoundingTolerance);
+  EXPECT_NEAR(untransformSegment(mirror, s), arc.length, testkit::kComputedTolerance);
+  testkit::expectNear(s.start, {10, 0}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(s.sweep, kQuarterTurn);
 
   SegmentGeom line;
@@ -135,10 +131,10 @@ TEST(Transforms, SegmentsKeepTheirInvariants) {
   EXPECT_FLOAT_EQ(line.radius, -1);
 
   reverseSegment(arc);
-  expectPoint(arc.start, 0, 10);
+  testkit::expectNear(arc.start, {0, 10}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(arc.sweep, -kQuarterTurn);
   reverseSegment(line);
-  expectPoint(line.end, 0, 0);
+  testkit::expectNear(line.end, {0, 0}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(line.sweep, 0);
 }
 

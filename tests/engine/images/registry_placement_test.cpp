@@ -11,6 +11,7 @@
 #include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -129,20 +130,15 @@ TEST_F(Registry, NearlyEqualAllowsOneByteInAHundred) {
   EXPECT_FALSE(engine::imagesNearlyEqual(*a, *b));  // 2 is not below 298 / 100
 }
 
-void expectPoint(engine::Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 1e-3);
-  EXPECT_NEAR(p.y, y, 1e-3);
-}
-
 TEST_F(Registry, CornersFollowSizeResolutionAndPlacement) {
   Image image(engine::newRasterImage(200, 100, 24, 100, 2));
   engine::initImageCorners(*image);
-  expectPoint(image->corners[0], 0, -25.4f);
-  expectPoint(image->corners[1], 50.8f, -25.4f);
-  expectPoint(image->corners[2], 0, 0);
-  expectPoint(image->corners[3], 50.8f, 0);
+  testkit::expectNear(image->corners[0], {0, -25.4f}, testkit::kChainedTolerance);
+  testkit::expectNear(image->corners[1], {50.8f, -25.4f}, testkit::kChainedTolerance);
+  testkit::expectNear(image->corners[2], {0, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(image->corners[3], {50.8f, 0}, testkit::kChainedTolerance);
   engine::placeImageCornersByResolution(true, *image);
-  expectPoint(image->corners[1], 20, -10);
+  testkit::expectNear(image->corners[1], {20, -10}, testkit::kChainedTolerance);
   EXPECT_EQ(image->cornerSwitch, 1);
 
   image->placement = {3.0f, 4.0f, 0.8f, -0.6f, 0.6f, 0.8f};
@@ -150,11 +146,11 @@ TEST_F(Registry, CornersFollowSizeResolutionAndPlacement) {
   const engine::Transform2D placed = image->placement;
   image->placement = {};
   engine::placementFromCorners(*image);
-  EXPECT_NEAR(image->placement.a, placed.a, 1e-5);
-  EXPECT_NEAR(image->placement.b, placed.b, 1e-5);
-  EXPECT_NEAR(image->placement.c, placed.c, 1e-5);
-  EXPECT_NEAR(image->placement.d, placed.d, 1e-5);
-  EXPECT_NEAR(image->placement.ox, placed.ox, 1e-5);
+  EXPECT_NEAR(image->placement.a, placed.a, testkit::kRoundingTolerance);
+  EXPECT_NEAR(image->placement.b, placed.b, testkit::kRoundingTolerance);
+  EXPECT_NEAR(image->placement.c, placed.c, testkit::kRoundingTolerance);
+  EXPECT_NEAR(image->placement.d, placed.d, testkit::kRoundingTolerance);
+  EXPECT_NEAR(image->placement.ox, placed.ox, testkit::kRoundingTolerance);
 }
 
 TEST_F(Registry, MappingIsPerspectiveCorrect) {
@@ -162,11 +158,12 @@ TEST_F(Registry, MappingIsPerspectiveCorrect) {
   image->corners = {engine::Point2D{0, 0}, {10, 2}, {0, 10}, {10, 8}};
   const auto frame = engine::prepareImageMapping(*image);
   ASSERT_TRUE(frame.hasHorizontal);
-  expectPoint(frame.horizontal, 25, 5);
-  expectPoint(engine::imageUvToPoint(frame, 0.5f, 0.0f), 6.25f, 8.75f);
+  testkit::expectNear(frame.horizontal, {25, 5}, testkit::kChainedTolerance);
+  testkit::expectNear(engine::imageUvToPoint(frame, 0.5f, 0.0f), {6.25f, 8.75f}, testkit::kChainedTolerance);
 
   image->corners = {engine::Point2D{0, 0}, {10, 0}, {2, 5}, {12, 5}};  // a parallelogram
-  expectPoint(engine::imageUvToPoint(engine::prepareImageMapping(*image), 0.5f, 0.5f), 6, 2.5f);
+  testkit::expectNear(engine::imageUvToPoint(engine::prepareImageMapping(*image), 0.5f, 0.5f), {6, 2.5f},
+                      testkit::kChainedTolerance);
 }
 
 TEST_F(Registry, CroppingKeepsTheRectangleAsANewEntry) {
@@ -190,7 +187,7 @@ TEST_F(Registry, CroppingKeepsTheRectangleAsANewEntry) {
   ASSERT_TRUE(engine::readImageRowUnpacked(p, 0, samples.data()));
   EXPECT_EQ(std::vector<uint8_t>(samples.begin(), samples.begin() + 10),
             (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 1, 0, 1}));
-  expectPoint(image->corners[2], 5 * 0.254f, -10 * 0.254f);
+  testkit::expectNear(image->corners[2], {5 * 0.254f, -10 * 0.254f}, testkit::kChainedTolerance);
 
   EXPECT_FALSE(engine::cropRasterImage(5, 5, 5, 8, false, *image));  // empty
   EXPECT_FALSE(engine::cropRasterImage(0, 0, 11, 5, false, *image));  // beyond

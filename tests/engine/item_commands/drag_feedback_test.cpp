@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/geometry/item_list.h"
+#include "testkit/expect_geometry.h"
 #include "window_fixture.h"
 
 namespace engine {
@@ -22,11 +23,6 @@ std::vector<const LineItem*> linesOf(const Item* list) {
   for (const Item* i = list; i; i = i->next)
     if (const LineItem* l = asLine(i)) out.push_back(l);
   return out;
-}
-
-void expectPoint(Point2D p, float x, float y, const char* what) {
-  EXPECT_NEAR(p.x, x, 0.005f) << what;
-  EXPECT_NEAR(p.y, y, 0.005f) << what;
 }
 
 struct Feedback : ::testing::Test {
@@ -43,21 +39,22 @@ TEST_F(Feedback, MoveAndTurnLeaveTheCopiesAloneAtTheirOwnPoint) {
   drag.kind = kDragMove;
   drag.referencePoint = {5, 5};
   Item* out = at({5, 5});
-  expectPoint(asLine(out)->geometry.start, 1, 0, "move onto the reference");
+  testkit::expectNear(asLine(out)->geometry.start, {1, 0}, engine::kPointTolerance,
+                      "move onto the reference");
   freeItemList(&out);
   out = at({8, 9});
-  expectPoint(asLine(out)->geometry.end, 5, 4, "moved by (3, 4)");
+  testkit::expectNear(asLine(out)->geometry.end, {5, 4}, engine::kPointTolerance, "moved by (3, 4)");
   freeItemList(&out);
 
   drag.kind = kDragTurn;
   drag.startPoint = {0, 0};
   drag.referenceDirection = {1, 0};
   out = at({0.001f, 0});
-  expectPoint(asLine(out)->geometry.end, 2, 0, "turn on the start point");
+  testkit::expectNear(asLine(out)->geometry.end, {2, 0}, engine::kPointTolerance, "turn on the start point");
   freeItemList(&out);
   out = at({0, 5});  // a quarter turn about the start
-  expectPoint(asLine(out)->geometry.start, 0, 1, "quarter turn");
-  expectPoint(asLine(out)->geometry.end, 0, 2, "quarter turn");
+  testkit::expectNear(asLine(out)->geometry.start, {0, 1}, engine::kPointTolerance, "quarter turn");
+  testkit::expectNear(asLine(out)->geometry.end, {0, 2}, engine::kPointTolerance, "quarter turn");
   freeItemList(&out);
 }
 
@@ -66,36 +63,37 @@ TEST_F(Feedback, StretchScaleAndMirrors) {
   drag.kind = kDragStretchX;
   drag.scaleBase = 0.0f;  // no scale base: x scale 1
   Item* out = at({30, 0});
-  expectPoint(asLine(out)->geometry.end, 12, 0, "stretch without a base");
+  testkit::expectNear(asLine(out)->geometry.end, {12, 0}, engine::kPointTolerance, "stretch without a base");
   freeItemList(&out);
   drag.scaleBase = 5.0f;
   out = at({20, 0});  // |20 - 10| / 5 = 2
-  expectPoint(asLine(out)->geometry.end, 14, 0, "stretch by 2");
+  testkit::expectNear(asLine(out)->geometry.end, {14, 0}, engine::kPointTolerance, "stretch by 2");
   freeItemList(&out);
 
   drag.kind = kDragScale;
   drag.referencePoint = {20, 0};
   out = at({13, 7});  // the projection along S->R is 3
-  expectPoint(asLine(out)->geometry.end, 16, 0, "scale 3 about S");
+  testkit::expectNear(asLine(out)->geometry.end, {16, 0}, engine::kPointTolerance, "scale 3 about S");
   freeItemList(&out);
 
   drag.kind = kDragMirrorX;
   drag.count = 1;  // about the start point, then moved by P - S
   out = at({10, 2});
-  expectPoint(asLine(out)->geometry.start, 19, 2, "mirror in x about S");
+  testkit::expectNear(asLine(out)->geometry.start, {19, 2}, engine::kPointTolerance, "mirror in x about S");
   freeItemList(&out);
   drag.count = 0;  // placed at the cursor
   out = at({10, 2});
-  expectPoint(asLine(out)->geometry.start, 10 - (1 - 10), 2 + 2, "mirror in x at the cursor");
+  testkit::expectNear(asLine(out)->geometry.start, {10 - (1 - 10), 2 + 2}, engine::kPointTolerance,
+                      "mirror in x at the cursor");
   freeItemList(&out);
 
   drag.kind = kDragMirrorBoth;
   drag.count = 1;
   out = at({10, 0});
   ASSERT_EQ(linesOf(out).size(), 3u);
-  expectPoint(linesOf(out)[0]->geometry.start, 1, 0, "mirrored in y");
-  expectPoint(linesOf(out)[1]->geometry.start, 19, 0, "mirrored in x");
-  expectPoint(linesOf(out)[2]->geometry.start, 19, 0, "mirrored in both");
+  testkit::expectNear(linesOf(out)[0]->geometry.start, {1, 0}, engine::kPointTolerance, "mirrored in y");
+  testkit::expectNear(linesOf(out)[1]->geometry.start, {19, 0}, engine::kPointTolerance, "mirrored in x");
+  testkit::expectNear(linesOf(out)[2]->geometry.start, {19, 0}, engine::kPointTolerance, "mirrored in both");
   freeItemList(&out);
 }
 
@@ -106,7 +104,7 @@ TEST_F(Feedback, LinearAndCircularCopies) {
   Item* out = at({0, 2});
   const auto lines = linesOf(out);
   ASSERT_EQ(lines.size(), 3u);
-  expectPoint(lines[2]->geometry.start, 1, 6, "third copy");
+  testkit::expectNear(lines[2]->geometry.start, {1, 6}, engine::kPointTolerance, "third copy");
   freeItemList(&out);
 
   drag.kind = kDragCircularCopies;
@@ -115,9 +113,9 @@ TEST_F(Feedback, LinearAndCircularCopies) {
   out = at({0, 3});  // a quarter turn each
   const auto turned = linesOf(out);
   ASSERT_EQ(turned.size(), 4u);
-  expectPoint(turned[0]->geometry.start, 0, 1, "first copy");
-  expectPoint(turned[1]->geometry.start, -1, 0, "second copy");
-  expectPoint(turned[3]->geometry.start, 1, 0, "full turn");
+  testkit::expectNear(turned[0]->geometry.start, {0, 1}, engine::kPointTolerance, "first copy");
+  testkit::expectNear(turned[1]->geometry.start, {-1, 0}, engine::kPointTolerance, "second copy");
+  testkit::expectNear(turned[3]->geometry.start, {1, 0}, engine::kPointTolerance, "full turn");
   freeItemList(&out);
   drag.kind = 99;
   EXPECT_EQ(at({0, 3}), nullptr);
@@ -131,9 +129,10 @@ TEST(DragOutlines, RubberRectangleRoundsOnlyWhereTheRadiusFits) {
     EXPECT_EQ(lines[i]->number, static_cast<int16_t>((i + 1) * 100));
     EXPECT_EQ(lines[i]->typeCode, 1);
   }
-  expectPoint(lines[0]->geometry.end, 0, 20, "up to the second corner's y");
-  expectPoint(lines[1]->geometry.end, 8, 20, "across");
-  expectPoint(lines[3]->geometry.end, 0, 0, "home");
+  testkit::expectNear(lines[0]->geometry.end, {0, 20}, engine::kPointTolerance,
+                      "up to the second corner's y");
+  testkit::expectNear(lines[1]->geometry.end, {8, 20}, engine::kPointTolerance, "across");
+  testkit::expectNear(lines[3]->geometry.end, {0, 0}, engine::kPointTolerance, "home");
   freeItemList(&plain);
 
   Item* round = rubberRectangle({0, 0}, {8, 20}, 2.0f);
@@ -141,10 +140,10 @@ TEST(DragOutlines, RubberRectangleRoundsOnlyWhereTheRadiusFits) {
   ASSERT_EQ(lines.size(), 8u);
   // The corner at (0, 20): the side ends 2 below it, the arc's centre is
   // (2, 18) and it ends 2 along the top.
-  expectPoint(lines[0]->geometry.end, 0, 18, "first side trimmed");
+  testkit::expectNear(lines[0]->geometry.end, {0, 18}, engine::kPointTolerance, "first side trimmed");
   EXPECT_NEAR(lines[1]->geometry.radius, 2.0f, 1e-4f);
-  expectPoint(lines[1]->geometry.centre, 2, 18, "fillet centre");
-  expectPoint(lines[2]->geometry.start, 2, 20, "top trimmed");
+  testkit::expectNear(lines[1]->geometry.centre, {2, 18}, engine::kPointTolerance, "fillet centre");
+  testkit::expectNear(lines[2]->geometry.start, {2, 20}, engine::kPointTolerance, "top trimmed");
   freeItemList(&round);
 }
 
@@ -157,8 +156,8 @@ TEST(DragOutlines, FileWindowAndImageOutlinesClose) {
   auto lines = linesOf(list);
   ASSERT_EQ(lines.size(), 4u);
   for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, 20);
-  expectPoint(lines[0]->geometry.end, 5, 2, "along the bottom");
-  expectPoint(lines[3]->geometry.end, 1, 2, "closed");
+  testkit::expectNear(lines[0]->geometry.end, {5, 2}, engine::kPointTolerance, "along the bottom");
+  testkit::expectNear(lines[3]->geometry.end, {1, 2}, engine::kPointTolerance, "closed");
   EXPECT_NEAR(lines[1]->geometry.length, 5.0f, 1e-5f);
   freeItemList(&list);
   Item* line = WindowWorkspace::line(1, 0, 0, 1, 1);
@@ -173,8 +172,8 @@ TEST(DragOutlines, FileWindowAndImageOutlinesClose) {
   imageOutline(image, &list);
   lines = linesOf(list);
   ASSERT_EQ(lines.size(), 4u);
-  expectPoint(lines[3]->geometry.start, 0, 4, "last corner");
-  expectPoint(lines[3]->geometry.end, 0, 0, "home");
+  testkit::expectNear(lines[3]->geometry.start, {0, 4}, engine::kPointTolerance, "last corner");
+  testkit::expectNear(lines[3]->geometry.end, {0, 0}, engine::kPointTolerance, "home");
   freeItemList(&list);
   Item* i = image;
   freeItemList(&i);

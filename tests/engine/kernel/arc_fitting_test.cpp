@@ -10,6 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -29,11 +30,6 @@ std::vector<Point2D> quarterChords(float r, int n) {
   return points;
 }
 
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-3f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
-
 const LineItem& lineAt(const Item* list, int i) {
   while (i-- > 0) list = list->next;
   return *asLine(list);
@@ -45,10 +41,10 @@ TEST(ArcFitting, ChordsOfAQuarterCircleBecomeOneArc) {
   ASSERT_EQ(countItems(list.get()), 1);
   const SegmentGeom& g = asLine(list.get())->geometry;
   EXPECT_NEAR(g.radius, 5.0f, kPointTolerance);
-  expectPoint(g.centre, {0, 0}, kPointTolerance);
-  EXPECT_NEAR(g.sweep, kQuarterTurn, 1e-4f);
-  expectPoint(g.start, {5, 0});
-  expectPoint(g.end, {0, 5});
+  testkit::expectNear(g.centre, {0, 0}, kPointTolerance);
+  EXPECT_NEAR(g.sweep, kQuarterTurn, testkit::kComputedTolerance);
+  testkit::expectNear(g.start, {5, 0}, testkit::kChainedTolerance);
+  testkit::expectNear(g.end, {0, 5}, testkit::kChainedTolerance);
 }
 
 TEST(ArcFitting, RunsStopAndStay) {
@@ -70,12 +66,12 @@ TEST(ArcFitting, RunsStopAndStay) {
     ItemListPtr list(polyline(c.points));
     fitArcsOverRuns(list.get(), c.tolerance, false);
     EXPECT_EQ(countItems(list.get()), c.count);
-    expectPoint(asLine(list.get())->geometry.start, c.points.front());
+    testkit::expectNear(asLine(list.get())->geometry.start, c.points.front(), testkit::kChainedTolerance);
   }
   ItemListPtr line(polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
   fitArcsOverRuns(line.get(), 0.05f, false);
   EXPECT_LT(asLine(line.get())->geometry.radius, 0.0f);
-  EXPECT_NEAR(asLine(line.get())->geometry.length, 3.0f, 1e-5f);
+  EXPECT_NEAR(asLine(line.get())->geometry.length, 3.0f, testkit::kRoundingTolerance);
 }
 
 TEST(ArcFitting, KeptMarks) {
@@ -86,9 +82,9 @@ TEST(ArcFitting, KeptMarks) {
   fitArcsOverRuns(list.get(), 0.05f, true);
   ASSERT_EQ(countItems(list.get()), 3);
   EXPECT_EQ(lineAt(list.get(), 0).marker, 0);  // fitted items lose their mark
-  expectPoint(lineAt(list.get(), 0).geometry.end, {2, 0});
+  testkit::expectNear(lineAt(list.get(), 0).geometry.end, {2, 0}, testkit::kChainedTolerance);
   EXPECT_EQ(lineAt(list.get(), 1).marker, kKeepItemMarker);
-  expectPoint(lineAt(list.get(), 2).geometry.start, {3, 0});
+  testkit::expectNear(lineAt(list.get(), 2).geometry.start, {3, 0}, testkit::kChainedTolerance);
 }
 
 TEST(ArcFitting, DominantItemOfRun) {
@@ -132,8 +128,8 @@ TEST(ArcFitting, MergingBothWaysDoesNotDependOnDirection) {
     const auto b = segmentsOf(back.get());
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
-      expectPoint(a[i].first, b[i].first, kPointTolerance);
-      expectPoint(a[i].second, b[i].second, kPointTolerance);
+      testkit::expectNear(a[i].first, b[i].first, kPointTolerance);
+      testkit::expectNear(a[i].second, b[i].second, kPointTolerance);
     }
   }
   ItemListPtr collinear(polyline({{0, 0}, {3, 0}, {6, 0}, {6, 4}}));

@@ -10,15 +10,12 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 
-LineItem* line(Point2D a, Point2D b, int16_t type = 1) {
-  LineItem* l = makeLine(a, b);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 Item* listOf(std::initializer_list<Item*> items) {
   Item* list = nullptr;

@@ -15,6 +15,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -31,11 +32,6 @@ std::vector<Point2D> starts(const Item* list) {
   return out;
 }
 
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
-
 TEST(ListEditing, ReversingItemsOfEachKind) {
   ItemPtrOf<BezierItem> curve(newItemOf<BezierItem>());
   curve->start = {0, 0};
@@ -43,23 +39,23 @@ TEST(ListEditing, ReversingItemsOfEachKind) {
   curve->control2 = {3, 2};
   curve->end = {4, 0};
   EXPECT_EQ(reverseItem(*curve), ItemKind::Bezier);
-  expectPoint(curve->start, {4, 0});
-  expectPoint(curve->control1, {3, 2});
-  expectPoint(curve->control2, {1, 2});
-  expectPoint(curve->end, {0, 0});
+  testkit::expectNear(curve->start, {4, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(curve->control1, {3, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(curve->control2, {1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(curve->end, {0, 0}, testkit::kComputedTolerance);
 
   ItemPtrOf<ArrowItem> arrow(newItemOf<ArrowItem>());
   arrow->start = {0, 0};
   arrow->end = {5, 0};
   arrow->sweep = 0.5f;
   reverseItem(*arrow);
-  expectPoint(arrow->start, {5, 0});
+  testkit::expectNear(arrow->start, {5, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(arrow->sweep, -0.5f);
 
   ItemPtrOf<LineItem> a(makeLine({0, 0}, {10, 0}));
   a->geometry = segmentWithSweep({0, 0}, {10, 0}, 1.0f);
   reverseCurveItem(*a);
-  expectPoint(a->geometry.start, {10, 0});
+  testkit::expectNear(a->geometry.start, {10, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(a->geometry.sweep, -1.0f);
 }
 
@@ -69,11 +65,11 @@ TEST(ListEditing, RotateListStart) {
   rotateListStart(second, &list);
   const std::vector<Point2D> order = starts(list);
   ASSERT_EQ(order.size(), 3u);
-  expectPoint(order[0], {1, 0});
-  expectPoint(order[1], {2, 0});
-  expectPoint(order[2], {0, 0});
+  testkit::expectNear(order[0], {1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(order[1], {2, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(order[2], {0, 0}, testkit::kComputedTolerance);
   rotateListStart(list, &list);  // already first
-  expectPoint(itemStartPointValue(list), {1, 0});
+  testkit::expectNear(itemStartPointValue(list), {1, 0}, testkit::kComputedTolerance);
   freeItemList(&list);
 }
 
@@ -83,10 +79,10 @@ TEST(ListEditing, SplitListAtNearestPointRestartsAClosedList) {
   Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
   splitListAtNearestPoint({5, 0.001f}, &list);
   ASSERT_EQ(countItems(list), 5);
-  expectPoint(itemStartPointValue(list), {5, 0});
+  testkit::expectNear(itemStartPointValue(list), {5, 0}, testkit::kComputedTolerance);
   Item* last = list;
   while (last->next) last = last->next;
-  expectPoint(lineEndPointValue(last), {5, 0});
+  testkit::expectNear(lineEndPointValue(last), {5, 0}, testkit::kComputedTolerance);
   EXPECT_FALSE(chainHasGap(list));
   freeItemList(&list);
 }
@@ -98,10 +94,10 @@ TEST(ListEditing, SplitItemAtPoint) {
   EXPECT_EQ(countItems(list), 1);
   splitItemAtPointUnlessEnd(*line, {4, 0});
   ASSERT_EQ(countItems(list), 2);
-  expectPoint(line->geometry.end, {4, 0});
-  EXPECT_NEAR(line->geometry.length, 4.0f, 1e-5f);
-  expectPoint(asLine(list->next)->geometry.start, {4, 0});
-  EXPECT_NEAR(asLine(list->next)->geometry.length, 6.0f, 1e-5f);
+  testkit::expectNear(line->geometry.end, {4, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(line->geometry.length, 4.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(asLine(list->next)->geometry.start, {4, 0}, testkit::kComputedTolerance);
+  EXPECT_NEAR(asLine(list->next)->geometry.length, 6.0f, testkit::kRoundingTolerance);
   freeItemList(&list);
 }
 
@@ -112,10 +108,10 @@ TEST(ListEditing, SortLeftToRightReversesLeftwardItems) {
   sortItemsLeftToRight(&list);
   const std::vector<Point2D> order = starts(list);
   ASSERT_EQ(order.size(), 3u);
-  expectPoint(order[0], {0, 0});
-  expectPoint(lineEndPointValue(list), {10, 0});
-  expectPoint(order[1], {12, 1});
-  expectPoint(order[2], {20, 5});
+  testkit::expectNear(order[0], {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(lineEndPointValue(list), {10, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(order[1], {12, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(order[2], {20, 5}, testkit::kComputedTolerance);
   freeItemList(&list);
 }
 
@@ -123,7 +119,7 @@ TEST(ListEditing, QuadrilateralRunsCounterclockwise) {
   Item* quad = nullptr;
   makeQuadrilateral({0, 0}, {0, 4}, {3, 4}, {3, 0}, &quad);  // clockwise
   ASSERT_EQ(countItems(quad), 4);
-  EXPECT_NEAR(itemListSignedArea(quad), 12.0, 1e-4);
+  EXPECT_NEAR(itemListSignedArea(quad), 12.0, testkit::kComputedTolerance);
   for (const Item* at = quad; at; at = at->next) EXPECT_EQ(at->typeCode, 14);
   EXPECT_FALSE(chainHasGap(quad));
   freeItemList(&quad);
@@ -169,10 +165,10 @@ TEST(ListEditing, SplitWideArcsByTurnAndLength) {
   EXPECT_EQ(countItems(list), 5);
   for (const Item* at = list; at->next; at = at->next) {
     const SegmentGeom& s = asLine(const_cast<Item*>(at))->geometry;
-    EXPECT_NEAR(std::fabs(s.sweep), kHalfTurn / 4.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(s.sweep), kHalfTurn / 4.0f, testkit::kComputedTolerance);
   }
-  expectPoint(asLine(list)->geometry.start, {5, 0});
-  expectPoint(asLine(list->next->next->next)->geometry.end, {-5, 0});
+  testkit::expectNear(asLine(list)->geometry.start, {5, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(list->next->next->next)->geometry.end, {-5, 0}, testkit::kComputedTolerance);
   g.splitLength = saved;
   freeItemList(&list);
 }
@@ -181,9 +177,9 @@ TEST(ListEditing, TrimProfileEnds) {
   Item* profile = polyline({{-2, 1}, {0, 2}, {4, 2}, {8, 3}, {10, 3}});
   trimProfileEnds(&profile, 0.0f, 8.0f);
   ASSERT_EQ(countItems(profile), 2);
-  expectPoint(itemStartPointValue(profile), {0, 2});
+  testkit::expectNear(itemStartPointValue(profile), {0, 2}, testkit::kComputedTolerance);
   Item* last = profile->next;
-  expectPoint(lineEndPointValue(last), {8, 3});
+  testkit::expectNear(lineEndPointValue(last), {8, 3}, testkit::kComputedTolerance);
   freeItemList(&profile);
 }
 
@@ -193,10 +189,10 @@ TEST(ListEditing, MonotoneProfileThatNeverTurnsBack) {
   Item* profile = polyline({{-1, 0}, {0, 0}, {3, 0}, {6, 0}, {8, 2}, {12, 2}});
   makeMonotoneProfile(&profile, true, true, 0.0f, 10.0f);
   ASSERT_EQ(countItems(profile), 3);
-  expectPoint(itemStartPointValue(profile), {0, 0});
-  expectPoint(lineEndPointValue(profile), {6, 0});
+  testkit::expectNear(itemStartPointValue(profile), {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(lineEndPointValue(profile), {6, 0}, testkit::kComputedTolerance);
   Item* last = profile->next->next;
-  expectPoint(lineEndPointValue(last), {10, 2});
+  testkit::expectNear(lineEndPointValue(last), {10, 2}, testkit::kComputedTolerance);
   EXPECT_FALSE(chainHasGap(profile));
   freeItemList(&profile);
 }
@@ -206,10 +202,10 @@ TEST(ListEditing, ScaledRotation) {
   scaledRotationTransform(2.0f, kQuarterTurn, false, t);
   Point2D p;
   transformPoint({1, 0}, t, p);
-  expectPoint(p, {0, 2});
+  testkit::expectNear(p, {0, 2}, testkit::kComputedTolerance);
   scaledRotationTransform(2.0f, kQuarterTurn, true, t);
   transformPoint({0, 1}, t, p);
-  expectPoint(p, {2, 0});
+  testkit::expectNear(p, {2, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(t.ox, 0.0f);
 }
 
@@ -222,10 +218,10 @@ TEST(ListOffsets, EveryElementOnItsOwn) {
   appendItem(&list, shrinking);
   Item* offset = offsetItemList(nullptr, list, 1.0f, false, 0.0f);
   ASSERT_EQ(countItems(offset), 2);  // the arc shrank onto its centre
-  expectPoint(asLine(offset)->geometry.start, {0, -1});
-  expectPoint(asLine(offset)->geometry.end, {10, -1});
-  expectPoint(asLine(offset->next)->geometry.start, {11, 0});
-  expectPoint(asLine(offset->next)->geometry.end, {11, 10});
+  testkit::expectNear(asLine(offset)->geometry.start, {0, -1}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(offset)->geometry.end, {10, -1}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(offset->next)->geometry.start, {11, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(offset->next)->geometry.end, {11, 10}, testkit::kComputedTolerance);
   freeItemList(&offset);
 
   BezierItem* curve = newItemOf<BezierItem>();

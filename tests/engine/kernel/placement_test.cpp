@@ -10,15 +10,11 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {
-
-void expectPoint(Point2D p, Point2D q, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-}
 
 TEST(Placement, BoxesOnTheGridAndFittingScales) {
   const BoundingBox p{0, 100, 0, 50};
@@ -29,21 +25,22 @@ TEST(Placement, BoxesOnTheGridAndFittingScales) {
   } cases[] = {{1, {5, 41}}, {2, {5, 23}}, {3, {5, 5}}, {4, {45, 41}}, {5, {45, 23}}, {9, {85, 5}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    expectPoint(boxGridPoint(p, q, 0, 5, 1, false, c.code), c.want);
+    testkit::expectNear(boxGridPoint(p, q, 0, 5, 1, false, c.code), c.want, testkit::kComputedTolerance);
   }
   // Turned a quarter turn Q covers x -4..0 and y 0..10.
-  expectPoint(boxGridPoint(p, q, kQuarterTurn, 5, 1, false, 1), {9, 35});
+  testkit::expectNear(boxGridPoint(p, q, kQuarterTurn, 5, 1, false, 1), {9, 35}, testkit::kComputedTolerance);
   const BoundingBox wide{0, 20, 0, 10};
   const BoundingBox square{0, 10, 0, 10};
   EXPECT_FLOAT_EQ(fitScaleIntoBox(wide, square, 0, 0), 1.0f);
-  EXPECT_NEAR(fitScaleIntoBox(wide, square, kQuarterTurn, 0), 1.0f, 1e-5f);
-  EXPECT_NEAR(fitScaleIntoBox(wide, square, 0, 2), 0.6f, 1e-5f);
-  EXPECT_NEAR(fitScaleIntoBox(wide, BoundingBox{0, 4, 1, 1}, 0, 0), 5.0f, 1e-5f);  // a flat box counts as 0.005 high
+  EXPECT_NEAR(fitScaleIntoBox(wide, square, kQuarterTurn, 0), 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(fitScaleIntoBox(wide, square, 0, 2), 0.6f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(fitScaleIntoBox(wide, BoundingBox{0, 4, 1, 1}, 0, 0), 5.0f,
+              testkit::kRoundingTolerance);  // a flat box counts as 0.005 high
 }
 
 TEST(Placement, PointsBesidePaths) {
   const SegmentGeom line = straightSegment({0, 0}, {10, 0});
-  expectPoint(pointBesidePath({2, 1}, 3, line), {5, 1});
+  testkit::expectNear(pointBesidePath({2, 1}, 3, line), {5, 1}, testkit::kComputedTolerance);
   SegmentGeom arc;
   arc.centre = {0, 0};
   arc.radius = 10;
@@ -51,19 +48,21 @@ TEST(Placement, PointsBesidePaths) {
   arc.end = {0, 10};
   arc.sweep = kQuarterTurn;
   arc.length = 10 * kQuarterTurn;
-  expectPoint(pointBesidePath({0, 1}, 0, arc), {9, 0});
+  testkit::expectNear(pointBesidePath({0, 1}, 0, arc), {9, 0}, testkit::kComputedTolerance);
   ItemPtr up(makeLine({10, 0}, {10, 5}));
-  expectPoint(pointBesidePathAtJoint({0, 1}, 9.998f, line, up.get()), {8.998f, 0});
-  expectPoint(pointBesidePathAtJoint({0, 1}, 9.998f, line, nullptr), {9.998f, 1});
-  expectPoint(pointBesidePathAtJoint({0, 1}, 5, line, up.get()), {5, 1});
+  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 9.998f, line, up.get()), {8.998f, 0},
+                      testkit::kComputedTolerance);
+  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 9.998f, line, nullptr), {9.998f, 1},
+                      testkit::kComputedTolerance);
+  testkit::expectNear(pointBesidePathAtJoint({0, 1}, 5, line, up.get()), {5, 1}, testkit::kComputedTolerance);
 
   TextPlacement text;
   text.size = 10;
-  expectPoint(textCellCentre(text, false), {5, 4.5f});
-  expectPoint(textCellCentre(text, true), {4, 3.8f});
+  testkit::expectNear(textCellCentre(text, false), {5, 4.5f}, testkit::kComputedTolerance);
+  testkit::expectNear(textCellCentre(text, true), {4, 3.8f}, testkit::kComputedTolerance);
   text.angle = kQuarterTurn;
   text.position = {1, 1};
-  expectPoint(textCellCentre(text, false), {-3.5f, 6});
+  testkit::expectNear(textCellCentre(text, false), {-3.5f, 6}, testkit::kComputedTolerance);
 }
 
 TEST(Placement, AnchorsMoveAndVerticalsMeetItems) {
@@ -71,18 +70,18 @@ TEST(Placement, AnchorsMoveAndVerticalsMeetItems) {
   text.kind = ItemKind::Text;
   text.placement.position = {1, 2};
   moveItemAnchor({3, 4}, text);
-  expectPoint(text.placement.position, {4, 6});
+  testkit::expectNear(text.placement.position, {4, 6}, testkit::kComputedTolerance);
   ItemPtrOf<LineItem> line(makeLine({0, 0}, {10, 10}));
   moveItemAnchor({3, 4}, *line);
-  expectPoint(line->geometry.start, {0, 0});
+  testkit::expectNear(line->geometry.start, {0, 0}, testkit::kComputedTolerance);
   DimensionItem dim;
   dim.kind = ItemKind::Distance;
   moveItemAnchor({1, 1}, dim);
-  expectPoint(dim.points[0], {1, 1});
+  testkit::expectNear(dim.points[0], {1, 1}, testkit::kComputedTolerance);
 
   Point2D t;
   ASSERT_TRUE(verticalHitOnItem(*line, 4, &t));
-  expectPoint(t, {0.70710677f, 0.70710677f});
+  testkit::expectNear(t, {0.70710677f, 0.70710677f}, testkit::kComputedTolerance);
   EXPECT_FALSE(verticalHitOnItem(*line, 12, &t));
 }
 
@@ -97,8 +96,8 @@ TEST(Placement, LabelPlacesInsideOutlines) {
   }
   Point2D centre;
   // The bottom's spot has 1.3 of room; the ends turned upright 2.1.
-  EXPECT_NEAR(findLabelPlace(strip, 2, &centre), kQuarterTurn, 1e-5f);
-  expectPoint(centre, {35, 3});
+  EXPECT_NEAR(findLabelPlace(strip, 2, &centre), kQuarterTurn, testkit::kRoundingTolerance);
+  testkit::expectNear(centre, {35, 3}, testkit::kComputedTolerance);
   // Sides shorter than 0.7 of the label: an interior point, angle 0.
   ItemTreeNode* small = ws.addSection("SMALL", 200);
   const std::vector<Point2D> box{{50, 0}, {51, 0}, {51, 1}, {50, 1}};

@@ -11,6 +11,7 @@
 #include "engine/geometry/element_offsets.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -39,14 +40,10 @@ std::string describe(const std::vector<const SegmentGeom*>& s) {
   return out;
 }
 
-void expectPoint(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, kTol);
-  EXPECT_NEAR(p.y, y, kTol);
-}
-
 // Every item starts where the one before it ends.
 void expectConnected(const std::vector<const SegmentGeom*>& s) {
-  for (size_t i = 1; i < s.size(); ++i) expectPoint(s[i]->start, s[i - 1]->end.x, s[i - 1]->end.y);
+  for (size_t i = 1; i < s.size(); ++i)
+    testkit::expectNear(s[i]->start, {s[i - 1]->end.x, s[i - 1]->end.y}, kTol);
 }
 
 // Two lines back to back: the parallel offsets never meet. Sharp corners
@@ -66,12 +63,12 @@ TEST(RunOffsets, ReversalIsSquaredOrRounded) {
     const auto s = segments(run);
     ASSERT_EQ(s.size(), c.items) << int(c.sharp);
     expectConnected(s);
-    expectPoint(s.front()->start, 0, -1);
-    expectPoint(s.back()->end, 0, 1);
+    testkit::expectNear(s.front()->start, {0, -1}, kTol);
+    testkit::expectNear(s.back()->end, {0, 1}, kTol);
     const SegmentGeom& turn = *s[s.size() / 2];
     EXPECT_NEAR(turn.radius, 1.0f, kTol);
-    expectPoint(turn.centre, c.centreX, 0);
-    EXPECT_NEAR(turn.sweep, kPi, 1e-3);
+    testkit::expectNear(turn.centre, {c.centreX, 0}, kTol);
+    EXPECT_NEAR(turn.sweep, kPi, testkit::kChainedTolerance);
     float length = 0;
     for (const SegmentGeom* g : s) length += g->length;
     EXPECT_NEAR(length, c.length, 0.01f);
@@ -96,7 +93,8 @@ TEST(RunOffsets, ShallowTurnsMitreSteepOnesRound) {
     const auto s = segments(run);
     ASSERT_EQ(s.size(), c.items) << c.turn << " " << int(c.sharp);
     expectConnected(s);
-    if (c.items == 2) expectPoint(s[0]->end, 10 + std::tan(c.turn / 2), -1);
+    if (c.items == 2)
+      testkit::expectNear(s[0]->end, {10 + std::tan(c.turn / 2), -1}, kTol);
     else EXPECT_NEAR(s[1]->radius, 1.0f, kTol);
   }
 }
@@ -110,8 +108,8 @@ TEST(RunOffsets, InsideCornerDropsFirstOffset) {
   const ItemListPtr owned(run);
   const auto s = segments(run);
   ASSERT_EQ(s.size(), 1u);
-  expectPoint(s[0]->start, -0.5f, 1);
-  expectPoint(s[0]->end, -0.5f, 10);
+  testkit::expectNear(s[0]->start, {-0.5f, 1}, kTol);
+  testkit::expectNear(s[0]->end, {-0.5f, 10}, kTol);
 }
 
 // A quarter arc of radius 1 between two lines, offset inward by 1.2: the arc
@@ -126,9 +124,9 @@ TEST(RunOffsets, CollapsedArcChordIsCutOut) {
   const ItemListPtr owned(run);
   const auto s = segments(run);
   ASSERT_EQ(s.size(), 2u) << describe(s);
-  expectPoint(s[0]->start, -5, 1.2f);
-  expectPoint(s[0]->end, -0.2f, 1.2f);
-  expectPoint(s[1]->end, -0.2f, 6);
+  testkit::expectNear(s[0]->start, {-5, 1.2f}, kTol);
+  testkit::expectNear(s[0]->end, {-0.2f, 1.2f}, kTol);
+  testkit::expectNear(s[1]->end, {-0.2f, 6}, kTol);
   for (const Item* at = run; at; at = at->next) EXPECT_NE(asLine(at)->bridgeMode, kCollapsedArcBridgeMode);
 }
 

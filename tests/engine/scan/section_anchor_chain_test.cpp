@@ -9,6 +9,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/scan/section_queries.h"
 #include "engine/sections/section_names.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -29,23 +30,18 @@ struct ChainTree : testing::TreeWorkspace {
   }
 };
 
-void expectPoint(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 1e-4f);
-  EXPECT_NEAR(p.y, q.y, 1e-4f);
-}
-
 TEST(SectionAnchor, ImageFrameOrTheSectionsOwnBox) {
   ChainTree t;
   ItemTreeNode* part = t.addSection("PART", 100);
   t.line(part, 100, {0, 0}, {10, 4});
-  expectPoint(sectionAnchorPoint(t.at(part), 4), {5, 2});
-  expectPoint(sectionAnchorPoint(t.at(part), 8), {10, 0});
+  testkit::expectNear(sectionAnchorPoint(t.at(part), 4), {5, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(sectionAnchorPoint(t.at(part), 8), {10, 0}, testkit::kComputedTolerance);
   // An image frame inside gives the frame instead.
   ItemTreeNode* frame = t.addSection("FRAME", 200, part);
   frame->record->sectionClass = kClassImageFrame;
   t.line(frame, 100, {2, 1}, {4, 3});
-  expectPoint(sectionAnchorPoint(t.at(part), 0), {2, 3});
-  expectPoint(sectionAnchorPoint(t.at(part), 8), {4, 1});
+  testkit::expectNear(sectionAnchorPoint(t.at(part), 0), {2, 3}, testkit::kComputedTolerance);
+  testkit::expectNear(sectionAnchorPoint(t.at(part), 8), {4, 1}, testkit::kComputedTolerance);
 }
 
 TEST(ConnectedChain, LinesJoinedFromAPoint) {
@@ -58,9 +54,9 @@ TEST(ConnectedChain, LinesJoinedFromAPoint) {
   ASSERT_EQ(countItems(chain.get()), 3);
   std::vector<Point2D> ends;
   for (const Item* i = chain.get(); i; i = i->next) ends.push_back(curveItemEnd(*i));
-  expectPoint(ends[0], {5, 0});
-  expectPoint(ends[1], {5, 5});
-  expectPoint(ends[2], {0, 5});
+  testkit::expectNear(ends[0], {5, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(ends[1], {5, 5}, testkit::kComputedTolerance);
+  testkit::expectNear(ends[2], {0, 5}, testkit::kComputedTolerance);
   // A line the chain does not reach leaves nothing.
   t.line(run, 400, {20, 20}, {30, 20});
   EXPECT_EQ(collectConnectedChain({0, 0}, t.at(run)), nullptr);
@@ -76,7 +72,7 @@ TEST(ConnectedChain, LinesJoinedFromAPoint) {
   ASSERT_EQ(countItems(ends2.get()), 2);
   EXPECT_EQ(countItems(atFirst), 1);
   EXPECT_EQ(countItems(atLast), 1);
-  expectPoint(curveItemEnd(*atLast), {5, 5});
+  testkit::expectNear(curveItemEnd(*atLast), {5, 5}, testkit::kComputedTolerance);
 }
 
 }  // namespace

@@ -13,14 +13,10 @@
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
-
-void expectPoint(Point2D p, float x, float y, float tol = 1e-4f) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-}
 
 Transform2D mirrorX() {
   Transform2D t;
@@ -61,10 +57,10 @@ TEST_F(TransformItemsTest, MirroredArcsAndArrowsBendToTheOtherSide) {
   arc->geometry.sweep = kQuarterTurn;
   arc->geometry.length = 10 * kQuarterTurn;
   transformItem(mirrorX(), arc);
-  expectPoint(arc->geometry.start, -10, 0);
+  testkit::expectNear(arc->geometry.start, {-10, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(arc->geometry.sweep, -kQuarterTurn);
   EXPECT_FLOAT_EQ(arc->geometry.radius, 10);
-  EXPECT_NEAR(arc->geometry.length, 10 * kQuarterTurn, 1e-4);
+  EXPECT_NEAR(arc->geometry.length, 10 * kQuarterTurn, testkit::kComputedTolerance);
 
   auto* arrow = make<ArrowItem>();
   arrow->end = {4, 0};
@@ -74,7 +70,7 @@ TEST_F(TransformItemsTest, MirroredArcsAndArrowsBendToTheOtherSide) {
   Transform2D t = mirrorX();
   scaleTransform(2, t);
   transformItem(t, arrow);
-  expectPoint(arrow->end, -8, 0);
+  testkit::expectNear(arrow->end, {-8, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(arrow->sweep, -1.0f);
   EXPECT_FLOAT_EQ(arrow->size, 4);
   EXPECT_FLOAT_EQ(arrow->width, 2);
@@ -93,7 +89,7 @@ TEST_F(TransformItemsTest, MirroredTextsKeepAPositiveSizeAndMirrorTheirJustifica
     EXPECT_EQ(text->justification, after);
     EXPECT_FLOAT_EQ(text->placement.size, 3);
     EXPECT_FLOAT_EQ(text->placement.angle, -0.5f);
-    expectPoint(text->placement.position, -2, 1);
+    testkit::expectNear(text->placement.position, {-2, 1}, testkit::kComputedTolerance);
     EXPECT_FLOAT_EQ(text->placement.width, 10);
   }
 }
@@ -170,8 +166,8 @@ TEST_F(TransformItemsTest, ConstructionItems) {
   circle->vector = {2, 0};
   transformItem(mirrorX(), circle);
   EXPECT_EQ(circle->form, 2);
-  expectPoint(circle->point, -1, 1);
-  expectPoint(circle->vector, -2, 0);
+  testkit::expectNear(circle->point, {-1, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(circle->vector, {-2, 0}, testkit::kComputedTolerance);
 
   auto* conLine = make<ConItem>();
   conLine->form = 0;
@@ -180,7 +176,7 @@ TEST_F(TransformItemsTest, ConstructionItems) {
   scaleTransform(3, t);
   transformItem(t, conLine);
   EXPECT_EQ(conLine->form, 0);
-  expectPoint(conLine->vector, -0.6f, 0.8f);
+  testkit::expectNear(conLine->vector, {-0.6f, 0.8f}, testkit::kComputedTolerance);
 }
 
 TEST_F(TransformItemsTest, MasksBeziersAndImages) {
@@ -192,16 +188,16 @@ TEST_F(TransformItemsTest, MasksBeziersAndImages) {
   scaleTransform(2, t);
   t.ox = 5;
   transformItem(t, mask);
-  expectPoint(mask->position, 5, 0);
-  expectPoint(mask->direction, 0, 1);
+  testkit::expectNear(mask->position, {5, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(mask->direction, {0, 1}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(mask->width, 2);
   EXPECT_FLOAT_EQ(mask->length, 4);
 
   auto* bezier = make<BezierItem>();
   bezier->control2 = {1, 0};
   transformItem(t, bezier);
-  expectPoint(bezier->control2, 5, 2);
-  expectPoint(bezier->start, 5, 0);
+  testkit::expectNear(bezier->control2, {5, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(bezier->start, {5, 0}, testkit::kComputedTolerance);
 
   auto* image = make<ImageItem>();
   image->placement = {1, 0, 1, 0, 0, 1};
@@ -209,8 +205,8 @@ TEST_F(TransformItemsTest, MasksBeziersAndImages) {
   transformItem(t, image);
   Point2D p;
   transformPoint({0, 0}, image->placement, p);  // image origin: (1, 0) in the design, moved by t
-  expectPoint(p, 5, 2);
-  expectPoint(image->corners[1], 5, 2);
+  testkit::expectNear(p, {5, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(image->corners[1], {5, 2}, testkit::kComputedTolerance);
 }
 
 TEST_F(TransformItemsTest, Sections) {
@@ -340,7 +336,7 @@ TEST_F(TransformItemsTest, MirroringAndReversingSwapBridgeSides) {
   EXPECT_FLOAT_EQ(out.bridgePositions[0], 10);  // same length: positions stay
 
   reverseLineItem(*l);
-  expectPoint(l->geometry.start, -100, 0);
+  testkit::expectNear(l->geometry.start, {-100, 0}, testkit::kComputedTolerance);
   lineBridgeLayout(l, out);
   EXPECT_EQ(out.sideCode, 13);
   EXPECT_EQ(out.nickSide, 0);
@@ -377,12 +373,12 @@ TEST_F(TransformItemsTest, TransformLineIntoByClass) {
   for (const Case& c : cases) {
     LineItem* dest = line({0, 0}, {0, 0});
     transformLineInto(*source, t, c.k, 2, true, *dest);
-    expectPoint(dest->geometry.start, c.start.x, c.start.y);
+    testkit::expectNear(dest->geometry.start, {c.start.x, c.start.y}, testkit::kComputedTolerance);
     EXPECT_FLOAT_EQ(dest->geometry.length, pointDistance(dest->geometry.start, dest->geometry.end));
   }
   LineItem* untouched = line({5, 5}, {6, 6});
   transformLineInto(*source, t, 0, 2, true, *untouched);
-  expectPoint(untouched->geometry.start, 5, 5);
+  testkit::expectNear(untouched->geometry.start, {5, 5}, testkit::kComputedTolerance);
 
   LineItem* arc = line({10, 0}, {0, 10});
   arc->geometry.radius = 10;
@@ -392,13 +388,13 @@ TEST_F(TransformItemsTest, TransformLineIntoByClass) {
   transformLineInto(*arc, t, 4, 2, true, *dest);
   EXPECT_FLOAT_EQ(dest->geometry.radius, 20);
   EXPECT_FLOAT_EQ(dest->geometry.sweep, -kQuarterTurn);
-  expectPoint(dest->geometry.centre, 10, 20);
+  testkit::expectNear(dest->geometry.centre, {10, 20}, testkit::kComputedTolerance);
   // The arc's length is its new radius times its sweep under every class,
   // the diagonal one (a plot's placement) too: 20 x pi / 2.
   for (int k : {2, 3, 4}) {
     LineItem* scaled = line({0, 0}, {0, 0});
     transformLineInto(*arc, t, k, 2, true, *scaled);
-    EXPECT_NEAR(scaled->geometry.length, 10 * M_PI, 1e-4) << "class " << k;
+    EXPECT_NEAR(scaled->geometry.length, 10 * M_PI, testkit::kComputedTolerance) << "class " << k;
   }
 }
 
@@ -407,12 +403,12 @@ TEST_F(TransformItemsTest, UntransformLineMapsBack) {
   const Transform2D t{3, 1, 0, -2, 2, 0};
   transformItem(t, l);
   untransformLine(t, l);
-  expectPoint(l->geometry.start, 1, 1);
-  expectPoint(l->geometry.end, 4, 5);
+  testkit::expectNear(l->geometry.start, {1, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(l->geometry.end, {4, 5}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(l->geometry.length, 5);
   auto* text = make<TextItem>();
   untransformLine(t, text);  // not a line: left alone
-  expectPoint(text->placement.position, 0, 0);
+  testkit::expectNear(text->placement.position, {0, 0}, testkit::kComputedTolerance);
 }
 
 TEST_F(TransformItemsTest, ListOperations) {
@@ -425,13 +421,13 @@ TEST_F(TransformItemsTest, ListOperations) {
   auto* text = newItemOf<TextItem>();
   appendItem(&list, text);
   rotateLineList(kQuarterTurn, list);
-  expectPoint(asLine(list)->geometry.end, 0, 1);
-  expectPoint(arc->geometry.start, 0, 1);
-  expectPoint(arc->geometry.centre, 0, 0);
+  testkit::expectNear(asLine(list)->geometry.end, {0, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(arc->geometry.start, {0, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(arc->geometry.centre, {0, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(arc->geometry.sweep, kQuarterTurn);
   EXPECT_EQ(translateItemList(list, 2, 3), list);
-  expectPoint(asLine(list)->geometry.start, 2, 3);
-  expectPoint(text->placement.position, 2, 3);
+  testkit::expectNear(asLine(list)->geometry.start, {2, 3}, testkit::kComputedTolerance);
+  testkit::expectNear(text->placement.position, {2, 3}, testkit::kComputedTolerance);
   freeItemList(&list);
 }
 

@@ -18,6 +18,7 @@
 #include "fold/bevels/bevel_line_services.h"
 #include "fold/creases/face_beside.h"
 #include "fold/model/face.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -26,11 +27,7 @@ namespace {
 using engine::LineItem;
 using engine::Point2D;
 
-LineItem* line(Point2D p, Point2D q, int16_t type) {
-  LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 // A 100 x 100 square of cuts parted at x = 50 by a v-notch cut.
 struct SquareSection {

@@ -18,6 +18,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -26,12 +27,6 @@ using engine::Point3D;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = 1.5707964f;
-
-void expectPoint(const Point3D& p, float x, float y, float z, float tolerance = 2e-3f) {
-  EXPECT_NEAR(p.x, x, tolerance);
-  EXPECT_NEAR(p.y, y, tolerance);
-  EXPECT_NEAR(p.z, z, tolerance);
-}
 
 // A closure whose groups name folds of their own; the design holds the
 // folds and the record and frees the record.
@@ -116,7 +111,8 @@ TEST(SolveClosureGroup, PointsOfEachKind) {
     solveClosureGroup(*m.closure, 0, &points);
     for (int i = 0; i < 8; ++i) {
       SCOPED_TRACE(i);
-      expectPoint(points[size_t(i)], c.expected[i][0], c.expected[i][1], c.expected[i][2]);
+      testkit::expectNear(points[size_t(i)],
+                          engine::Point3D{c.expected[i][0], c.expected[i][1], c.expected[i][2]}, 2e-3f);
     }
   }
 }
@@ -128,10 +124,10 @@ TEST(SolveClosureGroup, UnfoldedGroupLiesFlatAndKindThreeMirrorsKindTwo) {
   flat.folds[0][5].angle = 0.0f;  // d = 0: cos = 1, no height, no reach
   std::array<Point3D, kClosurePoseGroupPoints> points;
   solveClosureGroup(*flat.closure, 0, &points);
-  expectPoint(points[3], 0, 0, 0);
-  expectPoint(points[4], 0, 60, 0);  // s = f with no rise
-  expectPoint(points[1], 0, 60, 100);
-  expectPoint(points[0], 0, 0, 100);
+  testkit::expectNear(points[3], engine::Point3D{0, 0, 0}, 2e-3f);
+  testkit::expectNear(points[4], engine::Point3D{0, 60, 0}, 2e-3f);  // s = f with no rise
+  testkit::expectNear(points[1], engine::Point3D{0, 60, 100}, 2e-3f);
+  testkit::expectNear(points[0], engine::Point3D{0, 0, 100}, 2e-3f);
 
   ClosureFixture two(2), three(3);
   for (ClosureFixture* m : {&two, &three}) {
@@ -144,7 +140,8 @@ TEST(SolveClosureGroup, UnfoldedGroupLiesFlatAndKindThreeMirrorsKindTwo) {
   solveClosureGroup(*three.closure, 1, &b);
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    expectPoint(b[size_t(i)], a[size_t(i)].x, -a[size_t(i)].y, a[size_t(i)].z, 1e-5f);
+    testkit::expectNear(b[size_t(i)], engine::Point3D{a[size_t(i)].x, -a[size_t(i)].y, a[size_t(i)].z},
+                        testkit::kRoundingTolerance);
   }
   EXPECT_GT(std::fabs(a[4].y), 1.0f);
 }
@@ -161,7 +158,7 @@ TEST(DihedralAngle3D, SignedAngleAboutTheAxis) {
     EXPECT_NEAR(dihedralAngle3D(a, b, p, c.q), c.angle, 2e-4f);
   }
   // Reversing the axis reverses the sign.
-  EXPECT_NEAR(dihedralAngle3D(b, a, p, {0, 0, 1}), kHalfPi, 1e-5f);
+  EXPECT_NEAR(dihedralAngle3D(b, a, p, {0, 0, 1}), kHalfPi, testkit::kRoundingTolerance);
 }
 
 TEST(UpdateClosurePose, SecondGroupTurnedAcrossTheDepthAndAnglesReadBack) {
@@ -179,17 +176,18 @@ TEST(UpdateClosurePose, SecondGroupTurnedAcrossTheDepthAndAnglesReadBack) {
     EXPECT_EQ(m.closure->poseComputed, 1);
     const float sign = kind == 3 ? -1.0f : 1.0f;
     // Group 2's points: (-x, -y + depth) of the group solved alone.
-    expectPoint(m.closure->posePoints[8 + 1], 0, sign * (43.164385f + 30.0f), 141.675363f);
-    expectPoint(m.closure->posePoints[8 + 7], 40, sign * 30.0f, 0);
+    testkit::expectNear(m.closure->posePoints[8 + 1],
+                        engine::Point3D{0, sign * (43.164385f + 30.0f), 141.675363f}, 2e-3f);
+    testkit::expectNear(m.closure->posePoints[8 + 7], engine::Point3D{40, sign * 30.0f, 0}, 2e-3f);
     if (kind == 2) {
       // numpy values of the angles that follow from the points.
-      EXPECT_NEAR(m.folds[0][11].angle, 2.543788f, 1e-4f);
-      EXPECT_NEAR(m.folds[0][12].angle, 3.944540f, 1e-4f);
-      EXPECT_NEAR(m.folds[0][13].angle, 2.543788f, 1e-4f);
-      EXPECT_NEAR(m.folds[1][12].angle, 3.944540f, 1e-4f);
-      EXPECT_NEAR(m.folds[0][7].angle, 2.922598f, 1e-4f);
-      EXPECT_NEAR(m.folds[0][8].angle, 2.922598f, 1e-4f);
-      EXPECT_NEAR(m.folds[1][7].angle, 2.922598f, 1e-4f);
+      EXPECT_NEAR(m.folds[0][11].angle, 2.543788f, testkit::kComputedTolerance);
+      EXPECT_NEAR(m.folds[0][12].angle, 3.944540f, testkit::kComputedTolerance);
+      EXPECT_NEAR(m.folds[0][13].angle, 2.543788f, testkit::kComputedTolerance);
+      EXPECT_NEAR(m.folds[1][12].angle, 3.944540f, testkit::kComputedTolerance);
+      EXPECT_NEAR(m.folds[0][7].angle, 2.922598f, testkit::kComputedTolerance);
+      EXPECT_NEAR(m.folds[0][8].angle, 2.922598f, testkit::kComputedTolerance);
+      EXPECT_NEAR(m.folds[1][7].angle, 2.922598f, testkit::kComputedTolerance);
     }
     EXPECT_FLOAT_EQ(m.folds[1][5].angle, 2.0f);  // an input, left alone
   }
@@ -288,9 +286,11 @@ TEST(AlignBendRowDirections, RowsPointAtEachOtherAcrossTheSharedFace) {
     alignBendRowDirections(&first, &second);
     // The first fold's shared side is its second; the second fold's its first.
     for (int i = 0; i < 3; ++i) {
-      expectPoint(first.bendData->ends[0].points[i].rib3DSecond, 0, 0, 1, 1e-5f);
-      expectPoint(second.bendData->ends[0].points[i].rib3DFirst, 0, 0, -1, 1e-5f);
-      expectPoint(first.bendData->ends[0].points[i].rib3DFirst, 0, 0, 0, 0.0f);
+      testkit::expectNear(first.bendData->ends[0].points[i].rib3DSecond, engine::Point3D{0, 0, 1},
+                          testkit::kRoundingTolerance);
+      testkit::expectNear(second.bendData->ends[0].points[i].rib3DFirst, engine::Point3D{0, 0, -1},
+                          testkit::kRoundingTolerance);
+      testkit::expectNear(first.bendData->ends[0].points[i].rib3DFirst, engine::Point3D{0, 0, 0}, 0.0f);
     }
     EXPECT_FLOAT_EQ(shared.frame.translation.x, 0.0f);  // the shared face's frame reset
     shared.curveData = nullptr;
@@ -332,12 +332,13 @@ TEST(PlaceClosureFold, AngleFromTheMiddleOfItsPointsAndTheFarFaceTurned) {
     points[size_t(i)] = c.middle;
     points[size_t(j)] = c.middle;
     placeClosureFold(nullptr, *m.closure, engine::Frame3D{}, points, &fold);
-    EXPECT_NEAR(fold.angle, c.angle, 1e-5f);
+    EXPECT_NEAR(fold.angle, c.angle, testkit::kRoundingTolerance);
     // (5, 3) of the far face turns about x by -angle - pi.
     Point3D p{};
     engine::transformPoint2DTo3D({5, 3}, m.faces[1].frame, &p);
     const float turn = -c.angle - kPi;
-    expectPoint(p, 5, 3 * std::cos(turn), 3 * std::sin(turn), 1e-4f);
+    testkit::expectNear(p, engine::Point3D{5, 3 * std::cos(turn), 3 * std::sin(turn)},
+                        testkit::kComputedTolerance);
   }
   // The solve link takes its angle but leaves its face.
   ClosureFixture m(1);
@@ -352,7 +353,7 @@ TEST(PlaceClosureFold, AngleFromTheMiddleOfItsPointsAndTheFarFaceTurned) {
   points[13] = points[3] = {2, 1, 0};
   m.faces[1].frame.translation = {7, 7, 7};
   placeClosureFold(nullptr, *m.closure, engine::Frame3D{}, points, &fold);
-  EXPECT_NEAR(fold.angle, kHalfPi, 1e-5f);
+  EXPECT_NEAR(fold.angle, kHalfPi, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(m.faces[1].frame.translation.x, 7.0f);
 }
 
@@ -395,24 +396,25 @@ TEST(SolveClosureCorner, FarCornerOfAUnitSquare) {
     const float t2 = solveClosureCorner(c.a1, c.a2, &s);
     EXPECT_EQ(t2, s.cornerAngle2);
     EXPECT_FLOAT_EQ(s.panelAngle1, c.a1);
-    expectPoint(s.panel1, std::cos(c.a1), 0, std::sin(c.a1), 1e-6f);
-    expectPoint(s.panel2, 0, std::cos(c.a2), std::sin(c.a2), 1e-6f);
-    EXPECT_NEAR(engine::pointDistance3D(s.diagonal, s.panel1), 1.0f, 1e-4f);
-    EXPECT_NEAR(engine::pointDistance3D(s.diagonal, s.panel2), 1.0f, 1e-4f);
+    testkit::expectNear(s.panel1, engine::Point3D{std::cos(c.a1), 0, std::sin(c.a1)}, 1e-6f);
+    testkit::expectNear(s.panel2, engine::Point3D{0, std::cos(c.a2), std::sin(c.a2)}, 1e-6f);
+    EXPECT_NEAR(engine::pointDistance3D(s.diagonal, s.panel1), 1.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(engine::pointDistance3D(s.diagonal, s.panel2), 1.0f, testkit::kComputedTolerance);
   }
   // Flat: r = (1, 1, 0), the corner folds flat and the diagonal at -pi.
   ClosureCornerSolution flat;
   solveClosureCorner(0.0f, 0.0f, &flat);
-  expectPoint(flat.diagonal, 1, 1, 0, 1e-6f);
-  EXPECT_NEAR(flat.cornerAngle1, kPi, 1e-5f);
-  EXPECT_NEAR(flat.cornerAngle2, kPi, 1e-5f);
-  EXPECT_NEAR(flat.diagonalAngle, -kPi, 1e-5f);
+  testkit::expectNear(flat.diagonal, engine::Point3D{1, 1, 0}, 1e-6f);
+  EXPECT_NEAR(flat.cornerAngle1, kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(flat.cornerAngle2, kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(flat.diagonalAngle, -kPi, testkit::kRoundingTolerance);
   // Both panels at 45 degrees: r stands straight up at sqrt 2.
   ClosureCornerSolution up;
   solveClosureCorner(0.7853982f, 0.7853982f, &up);
-  expectPoint(up.diagonal, 0, 0, std::sqrt(2.0f), 1e-5f);
-  EXPECT_NEAR(up.diagonalAngle, -kHalfPi, 1e-5f);  // numpy: the two halves of the square meet square
-  EXPECT_NEAR(up.cornerAngle1, kHalfPi, 1e-5f);
+  testkit::expectNear(up.diagonal, engine::Point3D{0, 0, std::sqrt(2.0f)}, testkit::kRoundingTolerance);
+  EXPECT_NEAR(up.diagonalAngle, -kHalfPi,
+              testkit::kRoundingTolerance);  // numpy: the two halves of the square meet square
+  EXPECT_NEAR(up.cornerAngle1, kHalfPi, testkit::kRoundingTolerance);
 }
 
 TEST(SolveClosureCornerForHeight, ReachesTheTargetOrStopsAtRightAngles) {
@@ -422,7 +424,7 @@ TEST(SolveClosureCornerForHeight, ReachesTheTargetOrStopsAtRightAngles) {
     SCOPED_TRACE(target);
     ClosureCornerSolution s;
     solveClosureCornerForHeight(0.3f, 0.5f, target, &s);
-    EXPECT_NEAR(s.diagonalAngle, target, 1e-4f);
+    EXPECT_NEAR(s.diagonalAngle, target, testkit::kComputedTolerance);
     ClosureCornerSolution check;
     solveClosureCorner(s.panelAngle1, s.panelAngle2, &check);
     EXPECT_NEAR(check.diagonalAngle, s.diagonalAngle, 1e-6f);  // the solution is of its stored angles
@@ -467,7 +469,7 @@ TEST(UpdateFourCornerClosure, CornerFoldsFollowTheirSolutions) {
     SCOPED_TRACE(j);
     const ClosureCornerSolution& s = m.closure->corners[size_t(j)].solution;
     const ClosureCornerSolution& next = m.closure->corners[size_t((j + 1) % 4)].solution;
-    EXPECT_NEAR(s.diagonalAngle, -2.0f, 1e-4f);
+    EXPECT_NEAR(s.diagonalAngle, -2.0f, testkit::kComputedTolerance);
     EXPECT_FLOAT_EQ(m.folds[j][0].angle, s.diagonalAngle);
     EXPECT_FLOAT_EQ(m.folds[j][1].angle, s.cornerAngle2);
     EXPECT_FLOAT_EQ(m.folds[j][3].angle, s.cornerAngle1);
@@ -491,14 +493,16 @@ TEST(PlaceClosureCornerBends, CornerPointsFromTheAnchorAlongTheSolution) {
   placeClosureCornerBends(m.closure);
   EXPECT_EQ(m.closure->poseComputed, 1);
   const ClosureCorner& c = m.closure->corners[1];
-  expectPoint(c.points[0], 10, 0, 10, 1e-5f);
-  expectPoint(c.points[1], 12, 0, 10, 1e-5f);
-  expectPoint(c.points[2], 12, 2, 10, 1e-5f);
-  expectPoint(c.points[3], 10, 2, 10, 1e-5f);
+  testkit::expectNear(c.points[0], engine::Point3D{10, 0, 10}, testkit::kRoundingTolerance);
+  testkit::expectNear(c.points[1], engine::Point3D{12, 0, 10}, testkit::kRoundingTolerance);
+  testkit::expectNear(c.points[2], engine::Point3D{12, 2, 10}, testkit::kRoundingTolerance);
+  testkit::expectNear(c.points[3], engine::Point3D{10, 2, 10}, testkit::kRoundingTolerance);
   // Fold A of corner 1 turns at 3 pi / 4 and its row runs against that:
   // its first point goes to the diagonal point, its last to the anchor.
-  expectPoint(diagonal.bendData->ends[0].points[0].position3D, 12, 2, 10, 1e-5f);
-  expectPoint(diagonal.bendData->ends[0].points[1].position3D, 10, 0, 10, 1e-5f);
+  testkit::expectNear(diagonal.bendData->ends[0].points[0].position3D, engine::Point3D{12, 2, 10},
+                      testkit::kRoundingTolerance);
+  testkit::expectNear(diagonal.bendData->ends[0].points[1].position3D, engine::Point3D{10, 0, 10},
+                      testkit::kRoundingTolerance);
   freeBendData(&diagonal.bendData);
 }
 
@@ -527,7 +531,7 @@ TEST(RefreshSharedClosure, OnlyFoldsOfOneClosureSolveIt) {
   cornerFolds[0].angle = -2.0f;  // corner 0's height; its panels lie flat
   EXPECT_TRUE(refreshSharedClosure(nullptr, &m.design, &cornerFolds[0], &cornerFolds[1]));
   EXPECT_EQ(corners->poseComputed, 1);
-  EXPECT_NEAR(corners->corners[0].solution.diagonalAngle, -2.0f, 1e-4f);
+  EXPECT_NEAR(corners->corners[0].solution.diagonalAngle, -2.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(cornerFolds[0].angle, corners->corners[0].solution.diagonalAngle);
   SceneDesign bare;
   EXPECT_FALSE(refreshSharedClosure(nullptr, &bare, &m.folds[0][5], &m.folds[1][7]));
@@ -564,11 +568,13 @@ TEST(ClosurePlacementFrame, AcrossTheTwoGroupsAxes) {
       continue;
     }
     const float sign = c.kind == 3 ? -1.0f : 1.0f;
-    expectPoint({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]}, sign, 0, 0, 1e-6f);
-    expectPoint({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]}, c.y[0], c.y[1], c.y[2],
-                1e-6f);
-    expectPoint({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]}, 0, 0, 1, 1e-6f);
-    expectPoint(frame.translation, 5, 0, 2, 1e-6f);  // the middle of the first axis
+    testkit::expectNear({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]},
+                        engine::Point3D{sign, 0, 0}, 1e-6f);
+    testkit::expectNear({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]},
+                        engine::Point3D{c.y[0], c.y[1], c.y[2]}, 1e-6f);
+    testkit::expectNear({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]},
+                        engine::Point3D{0, 0, 1}, 1e-6f);
+    testkit::expectNear(frame.translation, engine::Point3D{5, 0, 2}, 1e-6f);  // the middle of the first axis
   }
 }
 
@@ -595,14 +601,17 @@ TEST(ClosurePlacementFrame, KindOneFollowsItsLastFold) {
   m.folds[0][2].farFace = &m.faces[2];
   engine::Frame3D frame;
   closurePlacementFrame(nullptr, &m.design, m.closure, &frame);
-  expectPoint({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]}, 1, 0, 0, 1e-6f);
-  expectPoint({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]}, 0, 0, 1, 1e-6f);
-  expectPoint({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]}, 0, -1, 0, 1e-6f);
-  expectPoint(frame.translation, 0, 0, 5, 1e-6f);
+  testkit::expectNear({frame.rotation[0][0], frame.rotation[0][1], frame.rotation[0][2]},
+                      engine::Point3D{1, 0, 0}, 1e-6f);
+  testkit::expectNear({frame.rotation[1][0], frame.rotation[1][1], frame.rotation[1][2]},
+                      engine::Point3D{0, 0, 1}, 1e-6f);
+  testkit::expectNear({frame.rotation[2][0], frame.rotation[2][1], frame.rotation[2][2]},
+                      engine::Point3D{0, -1, 0}, 1e-6f);
+  testkit::expectNear(frame.translation, engine::Point3D{0, 0, 5}, 1e-6f);
   placeClosureFolds(nullptr, &m.design, m.closure);
-  expectPoint(
-      {m.faces[2].frame.rotation[1][0], m.faces[2].frame.rotation[1][1], m.faces[2].frame.rotation[1][2]}, 0,
-      0, 1, 1e-6f);
+  testkit::expectNear(
+      {m.faces[2].frame.rotation[1][0], m.faces[2].frame.rotation[1][1], m.faces[2].frame.rotation[1][2]},
+      engine::Point3D{0, 0, 1}, 1e-6f);
   EXPECT_FLOAT_EQ(m.faces[2].frame.translation.z, 5.0f);
   EXPECT_FLOAT_EQ(last.angle, kHalfPi);  // angles kept without angleFromPoints
   // Without a last fold the closure stands as it is.
@@ -634,9 +643,9 @@ TEST(PlaceClosureFolds, BendsBetweenTheirPointsAndTheClosedFacesPlaced) {
   // Turned by -3 pi / 4 the row runs against its turn: its first point goes
   // to G6, its last to G4.
   const BendEnd& row = m.folds[0][5].bendData->ends[0];
-  expectPoint(row.points[0].position3D, 40, 0, 0);
-  expectPoint(row.points[2].position3D, 0, -43.164385f, 41.675363f);
-  expectPoint(row.points[1].position3D, 20, -21.582193f, 20.837682f);
+  testkit::expectNear(row.points[0].position3D, engine::Point3D{40, 0, 0}, 2e-3f);
+  testkit::expectNear(row.points[2].position3D, engine::Point3D{0, -43.164385f, 41.675363f}, 2e-3f);
+  testkit::expectNear(row.points[1].position3D, engine::Point3D{20, -21.582193f, 20.837682f}, 2e-3f);
 }
 
 TEST(ClosureBulgeOffset, WeightedControlsLimitedNearTheSidesAndEnds) {
@@ -672,7 +681,7 @@ TEST(ClosureBulgeOffset, WeightedControlsLimitedNearTheSidesAndEnds) {
       b.controls[size_t(b.controlCount)] = {k[0], k[1]};
       b.weights[size_t(b.controlCount++)] = k[2];
     }
-    EXPECT_NEAR(closureBulgeOffset(&design, closure, c.point), c.offset, 1e-5f);
+    EXPECT_NEAR(closureBulgeOffset(&design, closure, c.point), c.offset, testkit::kRoundingTolerance);
   }
 }
 
@@ -703,9 +712,9 @@ TEST(BuildClosureStringMesh, RingsRoundTheUPath) {
       cy += v[1] / 12;
       cz += v[2] / 12;
     }
-    EXPECT_NEAR(cx, r.x, 1e-4f);
-    EXPECT_NEAR(cy, r.y, 1e-4f);
-    EXPECT_NEAR(cz, 0.0f, 1e-5f);
+    EXPECT_NEAR(cx, r.x, testkit::kComputedTolerance);
+    EXPECT_NEAR(cy, r.y, testkit::kComputedTolerance);
+    EXPECT_NEAR(cz, 0.0f, testkit::kRoundingTolerance);
   }
   for (int i = 0; i < 636; ++i) {
     const float* n = &mesh.normals[3 * i];
@@ -716,9 +725,9 @@ TEST(BuildClosureStringMesh, RingsRoundTheUPath) {
   for (int k = 0; k < 12; ++k) {
     const float* v = &mesh.vertices[3 * (12 * 26 + k)];
     const float* n = &mesh.normals[3 * (12 * 26 + k)];
-    EXPECT_NEAR(v[0], 0.0f, 1e-5f);
-    EXPECT_NEAR(std::hypot(v[1] - depth, v[2]), 0.5f, 1e-5f);
-    EXPECT_NEAR(v[1] - depth, 0.5f * n[1], 1e-5f);
+    EXPECT_NEAR(v[0], 0.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(std::hypot(v[1] - depth, v[2]), 0.5f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(v[1] - depth, 0.5f * n[1], testkit::kRoundingTolerance);
   }
   freeMeshArrays(&mesh);
 }

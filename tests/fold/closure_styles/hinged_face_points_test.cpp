@@ -13,6 +13,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold::testing {
@@ -64,18 +65,12 @@ class HingedFace : public ::testing::Test {
   Fold *r = nullptr, *l = nullptr, *k = nullptr;
 };
 
-void expectPoint(const engine::Point3D& p, float x, float y, float z) {
-  EXPECT_NEAR(p.x, x, 1e-4);
-  EXPECT_NEAR(p.y, y, 1e-4);
-  EXPECT_NEAR(p.z, z, 1e-4);
-}
-
 // All flat: every point stays where it lies, the normal down the z axis.
 TEST_F(HingedFace, FlatFacesKeepTheirPoints) {
   for (const engine::Point2D q : {engine::Point2D{3, 4}, {0, 10}, {10, 10}, {5, 5}, {10, 0}}) {
     engine::Point3D n;
-    expectPoint(map(q.x, q.y, &n), q.x, q.y, 0);
-    expectPoint(n, 0, 0, -1);
+    testkit::expectNear(map(q.x, q.y, &n), engine::Point3D{q.x, q.y, 0}, testkit::kComputedTolerance);
+    testkit::expectNear(n, engine::Point3D{0, 0, -1}, testkit::kComputedTolerance);
   }
 }
 
@@ -87,17 +82,18 @@ TEST_F(HingedFace, AFoldedHingeTwistsTheFaceTowardsTheFlatNeighbour) {
   r->angle = 1.5707964f;
   for (float y : {0.0f, 5.0f, 10.0f}) {
     engine::Point3D n;
-    expectPoint(map(0, y, &n), 0, y, 0);
-    expectPoint(n, 0, 0, -1);
+    testkit::expectNear(map(0, y, &n), engine::Point3D{0, y, 0}, testkit::kComputedTolerance);
+    testkit::expectNear(n, engine::Point3D{0, 0, -1}, testkit::kComputedTolerance);
   }
-  expectPoint(map(5, 0), 5, 0, 0);
+  testkit::expectNear(map(5, 0), engine::Point3D{5, 0, 0}, testkit::kComputedTolerance);
   const engine::Point3D corner = map(10, 10);
-  EXPECT_NEAR(std::hypot(corner.x - 10, corner.y, corner.z), 10.0f, 1e-4);
-  EXPECT_NEAR(corner.x, 10.0f, 1e-4);
-  EXPECT_NEAR(std::fabs(corner.z), 10.0f, 1e-4);
+  EXPECT_NEAR(std::hypot(corner.x - 10, corner.y, corner.z), 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(corner.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::fabs(corner.z), 10.0f, testkit::kComputedTolerance);
   // Half-way along the far edge: half-way between the far ends of L and K.
   const engine::Point3D mid = map(5, 10);
-  expectPoint(mid, (0 + corner.x) / 2, (10 + corner.y) / 2, corner.z / 2);
+  testkit::expectNear(mid, engine::Point3D{(0 + corner.x) / 2, (10 + corner.y) / 2, corner.z / 2},
+                      testkit::kComputedTolerance);
 }
 
 // Refusals, and the closing gable top that keeps every point flat.
@@ -111,8 +107,8 @@ TEST_F(HingedFace, RefusesWithoutItsFoldsOrFlagsAndStaysFlatWhileClosing) {
   face->curved = 1;
   r->angle = 1.0f;
   design->fiveFoldClosure->vuvo[0].qClosing = 1;
-  expectPoint(map(7, 8, &n), 7, 8, 0);
-  expectPoint(n, 0, 0, -1);
+  testkit::expectNear(map(7, 8, &n), engine::Point3D{7, 8, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(n, engine::Point3D{0, 0, -1}, testkit::kComputedTolerance);
   design->fiveFoldClosure->vuvo[0].qClosing = 0;
   freeFiveFoldClosureData(&design->fiveFoldClosure);
   EXPECT_FALSE(mapHingedFacePoint(design, face, 1, 1, &p, &n));

@@ -11,18 +11,13 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kNear = 0.005f;
-
-void expectPoint(const engine::Point3D& p, float x, float y, float z) {
-  EXPECT_NEAR(p.x, x, 1e-5f);
-  EXPECT_NEAR(p.y, y, 1e-5f);
-  EXPECT_NEAR(p.z, z, 1e-5f);
-}
 
 // A counterclockwise rectangle outline.
 engine::Item* rectangle(float w, float h) {
@@ -81,7 +76,7 @@ TEST(CurvedFaceAxes, BendAngleFromTheThirdBendValue) {
   };
   for (const Case& c : cases) {
     BentFace f(c.h);
-    EXPECT_NEAR(curvedFaceBendAngle(f.face), c.angle, 1e-5f) << c.h;
+    EXPECT_NEAR(curvedFaceBendAngle(f.face), c.angle, testkit::kRoundingTolerance) << c.h;
   }
   Face* plain = newFace();
   EXPECT_EQ(curvedFaceBendAngle(plain), 0.0f);
@@ -97,15 +92,15 @@ TEST(CurvedFaceAxes, ParallelFoldsMakeACylinderRunningWithTheOutline) {
   const CurveAxis& a = f.axis();
   EXPECT_EQ(a.cone, 0);
   EXPECT_NEAR(a.span, 30.0f, kNear);
-  EXPECT_NEAR(a.radius, 19.098593f, 1e-3f);
+  EXPECT_NEAR(a.radius, 19.098593f, testkit::kChainedTolerance);
   EXPECT_NEAR(a.apex.x, 0.0f, kNear);
   EXPECT_NEAR(a.apex.y, 10.0f, kNear);
-  EXPECT_NEAR(a.foldDirection2D.y, -1.0f, 1e-5f);
-  EXPECT_NEAR(a.foldPerpendicular2D.x, -1.0f, 1e-5f);
-  expectPoint(a.foldDirection3D, 0, -1, 0);
-  expectPoint(a.apex3D, 0, 10, 0);
-  expectPoint(a.bendNormal, -1, 0, 0);
-  expectPoint(a.acrossDirection, 0, 0, 1);
+  EXPECT_NEAR(a.foldDirection2D.y, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.foldPerpendicular2D.x, -1.0f, testkit::kRoundingTolerance);
+  testkit::expectNear(a.foldDirection3D, engine::Point3D{0, -1, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.apex3D, engine::Point3D{0, 10, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.bendNormal, engine::Point3D{-1, 0, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.acrossDirection, engine::Point3D{0, 0, 1}, testkit::kRoundingTolerance);
   EXPECT_EQ(a.firstFold, first);
   EXPECT_EQ(a.secondFold, second);
 
@@ -120,7 +115,7 @@ TEST(CurvedFaceAxes, OneFoldSpansToTheFarthestOutlineEnd) {
   EXPECT_EQ(f.axis().cone, 0);
   EXPECT_EQ(f.axis().secondFold, nullptr);
   EXPECT_NEAR(f.axis().span, 30.0f, kNear);
-  EXPECT_NEAR(f.axis().radius, 19.098593f, 1e-3f);
+  EXPECT_NEAR(f.axis().radius, 19.098593f, testkit::kChainedTolerance);
 }
 
 TEST(CurvedFaceAxes, MeetingFoldsMakeAConeAboutTheirApex) {
@@ -132,16 +127,17 @@ TEST(CurvedFaceAxes, MeetingFoldsMakeAConeAboutTheirApex) {
   EXPECT_NEAR(a.apex.x, 0.0f, kNear);
   EXPECT_NEAR(a.apex.y, 20.0f, kNear);
   EXPECT_NEAR(a.apexDistance, 20.0f, kNear);
-  EXPECT_NEAR(a.openingAngle, -0.4636476f, 1e-5f);
-  EXPECT_NEAR(a.span, 7.3651605f, 1e-3f);
-  EXPECT_NEAR(a.axisSine, 0.9590926f, 1e-5f);
-  EXPECT_NEAR(a.axisCosine, -0.2830927f, 1e-5f);
-  EXPECT_NEAR(a.radius, 5.6618539f, 1e-3f);
-  expectPoint(a.apex3D, 0, 20, 0);
-  expectPoint(a.bendNormal, 1, 0, 0);
-  expectPoint(a.acrossDirection, 0, 0, 1);
-  expectPoint(a.coneAxisDirection, -0.9590926f, -0.2830927f, 0);
-  expectPoint(a.axisUnit, 0.2830927f, -0.9590926f, 0);
+  EXPECT_NEAR(a.openingAngle, -0.4636476f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.span, 7.3651605f, testkit::kChainedTolerance);
+  EXPECT_NEAR(a.axisSine, 0.9590926f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.axisCosine, -0.2830927f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.radius, 5.6618539f, testkit::kChainedTolerance);
+  testkit::expectNear(a.apex3D, engine::Point3D{0, 20, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.bendNormal, engine::Point3D{1, 0, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.acrossDirection, engine::Point3D{0, 0, 1}, testkit::kRoundingTolerance);
+  testkit::expectNear(a.coneAxisDirection, engine::Point3D{-0.9590926f, -0.2830927f, 0},
+                      testkit::kRoundingTolerance);
+  testkit::expectNear(a.axisUnit, engine::Point3D{0.2830927f, -0.9590926f, 0}, testkit::kRoundingTolerance);
 }
 
 TEST(CurvedFaceAxes, UpdateBendsTheWayTheFirstFoldSays) {
@@ -163,18 +159,19 @@ TEST(CurvedFaceAxes, UpdateBendsTheWayTheFirstFoldSays) {
   f.axis().active = 1;
   first->bendData->nearFace = f.face;
   updateCurvedFaceFrame(nullptr, f.face);
-  expectPoint(f.axis().bendNormal, 1, 0, 0);  // (0, 1, 0) x first normal
+  testkit::expectNear(f.axis().bendNormal, engine::Point3D{1, 0, 0},
+                      testkit::kRoundingTolerance);  // (0, 1, 0) x first normal
   EXPECT_NEAR(f.axis().radius, 0.0f, 1e-6f);  // one fold, no outline: no span
 
   first->bendData->nearFace = nullptr;  // the far side bends by the second normal
   updateCurvedFaceFrame(nullptr, f.face);
-  expectPoint(f.axis().bendNormal, -1, 0, 0);
+  testkit::expectNear(f.axis().bendNormal, engine::Point3D{-1, 0, 0}, testkit::kRoundingTolerance);
 
   installClosureFaceRole([](const SceneDesign*, const Face*) { return 3; });
   first->bendData->nearFace = f.face;
   updateCurvedFaceFrame(nullptr, f.face);
   installClosureFaceRole(nullptr);
-  expectPoint(f.axis().bendNormal, -1, 0, 0);
+  testkit::expectNear(f.axis().bendNormal, engine::Point3D{-1, 0, 0}, testkit::kRoundingTolerance);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -19,11 +20,6 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kTol = 0.005f;
 constexpr float kNormalTol = 1e-5f;
-
-void expectPoint(engine::Point2D p, float x, float y, const char* what) {
-  EXPECT_NEAR(p.x, x, kTol) << what;
-  EXPECT_NEAR(p.y, y, kTol) << what;
-}
 
 void expectUnitNormals(const FoldProfile& p) {
   for (size_t i = 0; i < p.normals.size(); ++i)
@@ -54,8 +50,8 @@ TEST_F(FoldProfiles, BendFoldedFlatHasStraightRows) {
   // Half-width 0.75 x 2 without a fold.
   const float xs[] = {0.0f, -0.36f, -0.72f, -1.08f, -1.29f, -1.5f};
   for (int i = 0; i < 6; ++i) {
-    expectPoint(p.points[size_t(i)], xs[i], 1.0f, "top row");
-    expectPoint(p.points[size_t(11 - i)], xs[i], -1.0f, "bottom row");
+    testkit::expectNear(p.points[size_t(i)], {xs[i], 1.0f}, kTol, "top row");
+    testkit::expectNear(p.points[size_t(11 - i)], {xs[i], -1.0f}, kTol, "bottom row");
   }
   // N0 = (-cos a, sin a) with a = pi/2.
   EXPECT_NEAR(p.normals[0].x, 0.0f, kNormalTol);
@@ -72,10 +68,12 @@ TEST_F(FoldProfiles, OpenBendArcAndTopRow) {
   const float u = 1.901907f;
   for (int k = 7; k <= 11; ++k)
     EXPECT_NEAR(std::hypot(p.points[size_t(k)].x + 1.5f, p.points[size_t(k)].y - (u - 1.0f)), u, kTol) << k;
-  expectPoint(p.points[11], 0.169080f, -0.009916f, "P11");
-  expectPoint(p.points[0], -0.840873f, 0.541824f, "Q");
+  testkit::expectNear(p.points[11], {0.169080f, -0.009916f}, kTol, "P11");
+  testkit::expectNear(p.points[0], {-0.840873f, 0.541824f}, kTol, "Q");
   // P1..P4 on the segment Q -> P5 at 0.24 .. 0.86.
-  expectPoint(p.points[2], -0.840873f + 0.48f * (-1.5f + 0.840873f), 0.541824f + 0.48f * (1.0f - 0.541824f), "P2");
+  testkit::expectNear(p.points[2],
+                      {-0.840873f + 0.48f * (-1.5f + 0.840873f), 0.541824f + 0.48f * (1.0f - 0.541824f)},
+                      kTol, "P2");
   EXPECT_NEAR(p.normals[0].x, -std::cos(0.5f), kNormalTol);
   EXPECT_NEAR(p.normals[0].y, std::sin(0.5f), kNormalTol);
   expectFlatEnds(p, 2.0f);
@@ -90,8 +88,8 @@ TEST_F(FoldProfiles, ClosingBendArcAndLip) {
   const float h = 1.5f * std::cos(b) / std::sin(b);
   for (int k = 7; k <= 11; ++k)
     EXPECT_NEAR(std::hypot(p.points[size_t(k)].x + 1.5f, p.points[size_t(k)].y - h), 1.0f + h, kTol) << k;
-  expectPoint(p.points[11], 0.302509f, -0.471130f, "P11");
-  expectPoint(p.points[0], -0.438342f, 0.682678f, "P0 = s P11");
+  testkit::expectNear(p.points[11], {0.302509f, -0.471130f}, kTol, "P11");
+  testkit::expectNear(p.points[0], {-0.438342f, 0.682678f}, kTol, "P0 = s P11");
   expectFlatEnds(p, 2.0f);
   expectUnitNormals(p);
 }
@@ -111,8 +109,8 @@ TEST_F(FoldProfiles, DisplayModeLetsTheLipsStandOut) {
   FoldProfile p;
   makeBendProfile(ws(), design, nullptr, nullptr, kPi, 2.0f, &p);
   // Outward along P1 -> P0 (the -x direction reversed) by 0.1 x 2 + 0.005.
-  expectPoint(p.points[0], 0.205f, 1.0f, "P0");
-  expectPoint(p.points[11], 0.205f, -1.0f, "P11");
+  testkit::expectNear(p.points[0], {0.205f, 1.0f}, kTol, "P0");
+  testkit::expectNear(p.points[11], {0.205f, -1.0f}, kTol, "P11");
 }
 
 TEST_F(FoldProfiles, NegativeAnglesMirror) {
@@ -150,10 +148,10 @@ TEST_F(FoldProfiles, CreaseBeadRows) {
   // w(s) = s^4. E = 1.5, u = -0.18, D = 0, F = 0.18.
   FoldProfile p;
   makeCreaseBeadProfile(design, nullptr, fold, kPi, 2.0f, &p);
-  expectPoint(p.points[0], 0.0f, 1.0f - 0.18f, "P0 groove bottom");
-  expectPoint(p.points[1], -0.36f, 1.0f - std::pow(0.76f, 4.0f) * 0.18f, "P1");
-  expectPoint(p.points[11], 0.0f, -1.0f + 0.18f, "P11 bead");
-  expectPoint(p.points[8], 0.28f * 1.5f - 1.5f, -1.0f + std::pow(0.28f, 4.0f) * 0.18f, "P8");
+  testkit::expectNear(p.points[0], {0.0f, 1.0f - 0.18f}, kTol, "P0 groove bottom");
+  testkit::expectNear(p.points[1], {-0.36f, 1.0f - std::pow(0.76f, 4.0f) * 0.18f}, kTol, "P1");
+  testkit::expectNear(p.points[11], {0.0f, -1.0f + 0.18f}, kTol, "P11 bead");
+  testkit::expectNear(p.points[8], {0.28f * 1.5f - 1.5f, -1.0f + std::pow(0.28f, 4.0f) * 0.18f}, kTol, "P8");
   expectFlatEnds(p, 2.0f);
   EXPECT_NEAR(p.points[5].x, -1.5f, kTol);
   expectUnitNormals(p);
@@ -162,9 +160,9 @@ TEST_F(FoldProfiles, CreaseBeadRows) {
   makeCreaseBeadProfile(design, nullptr, fold, kPi / 2.0f, 2.0f, &p);
   const float d = std::cos(kPi / 4.0f);
   const float depth = 0.62f * d;
-  expectPoint(p.points[0], -depth, 1.0f - (0.8f * depth + 0.18f), "P0");
+  testkit::expectNear(p.points[0], {-depth, 1.0f - (0.8f * depth + 0.18f)}, kTol, "P0");
   const float u = 0.5f * std::sin(0.4f) * 0.2f - 0.18f;
-  expectPoint(p.points[11], 0.0f, -1.0f - u, "P11");
+  testkit::expectNear(p.points[11], {0.0f, -1.0f - u}, kTol, "P11");
 }
 
 TEST_F(FoldProfiles, PartialCutRows) {
@@ -187,7 +185,7 @@ TEST_F(FoldProfiles, PartialCutRows) {
     design->caliper = c.caliper;
     FoldProfile p;
     makePartialCutProfile(design, nullptr, nullptr, c.lineType, &p);
-    expectPoint(p.points[0], 0.0f, c.p0y, "P0");
+    testkit::expectNear(p.points[0], {0.0f, c.p0y}, kTol, "P0");
     EXPECT_NEAR(p.points[1].x, c.p1x, kTol) << c.caliper;
     EXPECT_NEAR(p.points[2].x, c.p2x, kTol) << c.caliper;
     EXPECT_NEAR(p.points[3].x, c.p3x, kTol) << c.caliper;
@@ -196,7 +194,7 @@ TEST_F(FoldProfiles, PartialCutRows) {
     EXPECT_NEAR(p.points[5].y, c.d, kTol) << c.caliper;
     EXPECT_NEAR(p.points[6].x, c.p5x, kTol) << c.caliper;
     EXPECT_NEAR(p.points[9].x, c.p2x, kTol) << c.caliper;
-    expectPoint(p.points[11], 0.0f, -c.d, "P11");
+    testkit::expectNear(p.points[11], {0.0f, -c.d}, kTol, "P11");
     EXPECT_NEAR(p.normals[1].x, 0.954f, kNormalTol);
     EXPECT_NEAR(p.normals[7].y, -1.0f, kNormalTol);
   }
@@ -207,26 +205,26 @@ TEST_F(FoldProfiles, TornLinerFlatAndBent) {
   // width pi; side 108 unflipped: top at 0.9, bottom at -1.
   FoldProfile p;
   makeTornLinerProfile(design, nullptr, nullptr, kPi, 2.0f, &p);
-  expectPoint(p.points[5], -kPi, 1.0f, "P5");
-  expectPoint(p.points[4], -kPi + kPi / 5.0f, 0.9f, "P4");
-  expectPoint(p.points[0], 0.0f, 0.9f, "P0");
-  expectPoint(p.points[7], -kPi + kPi / 5.0f, -1.0f, "P7");
-  expectPoint(p.points[11], 0.0f, -1.0f, "P11");
+  testkit::expectNear(p.points[5], {-kPi, 1.0f}, kTol, "P5");
+  testkit::expectNear(p.points[4], {-kPi + kPi / 5.0f, 0.9f}, kTol, "P4");
+  testkit::expectNear(p.points[0], {0.0f, 0.9f}, kTol, "P0");
+  testkit::expectNear(p.points[7], {-kPi + kPi / 5.0f, -1.0f}, kTol, "P7");
+  testkit::expectNear(p.points[11], {0.0f, -1.0f}, kTol, "P11");
 
   // Side 109 flips: top at 1, bottom at -0.9.
   fold->lineItems = engine::makeLine({0, 0}, {0, 1});
   fold->lineItems->typeCode = 109;
   makeTornLinerProfile(design, nullptr, fold, kPi, 2.0f, &p);
-  expectPoint(p.points[0], 0.0f, 1.0f, "P0 flipped");
-  expectPoint(p.points[11], 0.0f, -0.9f, "P11 flipped");
+  testkit::expectNear(p.points[0], {0.0f, 1.0f}, kTol, "P0 flipped");
+  testkit::expectNear(p.points[11], {0.0f, -0.9f}, kTol, "P11 flipped");
   engine::freeItemList(&fold->lineItems);
 
   // A quarter turn: h = pi/2, l = 0.5, m = 2 (+0.1 liner), centre y 3,
   // outer radius 4; P0 and P11 at a = pi/4.
   makeTornLinerProfile(design, nullptr, nullptr, kPi / 2.0f, 2.0f, &p);
   const float s = std::sin(kPi / 4.0f);
-  expectPoint(p.points[0], -kPi + 2.1f * s, 3.0f - 2.1f * s, "P0");
-  expectPoint(p.points[11], -kPi + 4.0f * s, 3.0f - 4.0f * s, "P11");
+  testkit::expectNear(p.points[0], {-kPi + 2.1f * s, 3.0f - 2.1f * s}, kTol, "P0");
+  testkit::expectNear(p.points[11], {-kPi + 4.0f * s, 3.0f - 4.0f * s}, kTol, "P11");
   EXPECT_NEAR(p.normals[0].x, -s, kNormalTol);
   EXPECT_NEAR(p.normals[11].y, -s, kNormalTol);
 

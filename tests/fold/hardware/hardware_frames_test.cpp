@@ -1,8 +1,6 @@
 // Hardware against a face: the side of the face's outline its meshes touch
 // and the frame it takes when placed on the face, checked against frames
 // worked out by hand.
-#include "fold/hardware/hardware_targets.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,10 +8,12 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/hardware_targets.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -31,12 +31,6 @@ engine::Frame3D faceFrame() {
 }
 Point3D onFace(float a, float b, float c) {
   return {10 - b, 20 + a, 5 + c};
-}
-
-void expectPoint(const Point3D& p, float x, float y, float z) {
-  EXPECT_NEAR(p.x, x, 1e-5f);
-  EXPECT_NEAR(p.y, y, 1e-5f);
-  EXPECT_NEAR(p.z, z, 1e-5f);
 }
 
 class HardwareFrames : public ::testing::Test {
@@ -103,9 +97,9 @@ TEST_F(HardwareFrames, TheSideTouchedIsFoundInTheFacesAxes) {
     Point3D world{9, 9, 9};
     EXPECT_EQ(classifyMeshSide(hardware, engine::Frame3D{}, faceFrame(), 1.0f, face->outline, &side, &world),
               c.touched);
-    EXPECT_NEAR(side.x, c.sx, 1e-5f);
-    EXPECT_NEAR(side.y, c.sy, 1e-5f);
-    expectPoint(world, c.wx, c.wy, 0);
+    EXPECT_NEAR(side.x, c.sx, testkit::kRoundingTolerance);
+    EXPECT_NEAR(side.y, c.sy, testkit::kRoundingTolerance);
+    testkit::expectNear(world, engine::Point3D{c.wx, c.wy, 0}, testkit::kRoundingTolerance);
     freeMesh(&hardware->solidModel->meshes);
   }
   // The hardware frame places the mesh first: moved 60 along world y (the
@@ -118,8 +112,8 @@ TEST_F(HardwareFrames, TheSideTouchedIsFoundInTheFacesAxes) {
   EXPECT_FALSE(classifyMeshSide(hardware, moved, faceFrame(), 1.0f, face->outline, &side, &world));
   moved.translation = {0, 82, 0};
   EXPECT_TRUE(classifyMeshSide(hardware, moved, faceFrame(), 1.0f, face->outline, &side, &world));
-  EXPECT_NEAR(side.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(side.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(side.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(side.y, 0.0f, testkit::kRoundingTolerance);
   freeMesh(&hardware->solidModel->meshes);
 }
 
@@ -146,22 +140,24 @@ TEST_F(HardwareFrames, APlacedFrameFacesItsTarget) {
     engine::Frame3D frame;
     makeHardwareFrame(c.direction, &point, c.target, face, faceFrame(), 2.0f, {1, 2, 3}, c.useDirection,
                       c.reverse, &normal, &frame);
-    expectPoint(point, 10 - 25, 20 + 50, 5);  // the outline section's middle on the face
+    testkit::expectNear(point, engine::Point3D{10 - 25, 20 + 50, 5},
+                        testkit::kRoundingTolerance);  // the outline section's middle on the face
     const auto row = [&](int r) {
       return Point3D{frame.rotation[r][0], frame.rotation[r][1], frame.rotation[r][2]};
     };
-    expectPoint(row(0), c.x.x, c.x.y, c.x.z);
-    expectPoint(row(1), c.y.x, c.y.y, c.y.z);
-    expectPoint(row(2), c.z.x, c.z.y, c.z.z);
-    expectPoint(normal, c.z.x, c.z.y, c.z.z);
-    expectPoint(frame.translation, c.origin.x, c.origin.y, c.origin.z);
+    testkit::expectNear(row(0), engine::Point3D{c.x.x, c.x.y, c.x.z}, testkit::kRoundingTolerance);
+    testkit::expectNear(row(1), engine::Point3D{c.y.x, c.y.y, c.y.z}, testkit::kRoundingTolerance);
+    testkit::expectNear(row(2), engine::Point3D{c.z.x, c.z.y, c.z.z}, testkit::kRoundingTolerance);
+    testkit::expectNear(normal, engine::Point3D{c.z.x, c.z.y, c.z.z}, testkit::kRoundingTolerance);
+    testkit::expectNear(frame.translation, engine::Point3D{c.origin.x, c.origin.y, c.origin.z},
+                        testkit::kRoundingTolerance);
   }
   // Without a face the point given stays and decides the z axis.
   Point3D point{0, 0, 100}, normal;
   engine::Frame3D frame;
   makeHardwareFrame({}, &point, {0, 0, 50}, nullptr, faceFrame(), 0.0f, {}, false, false, &normal, &frame);
-  expectPoint(point, 0, 0, 100);
-  expectPoint(normal, 0, 0, -1);
+  testkit::expectNear(point, engine::Point3D{0, 0, 100}, testkit::kRoundingTolerance);
+  testkit::expectNear(normal, engine::Point3D{0, 0, -1}, testkit::kRoundingTolerance);
 }
 
 }  // namespace

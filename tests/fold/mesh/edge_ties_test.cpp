@@ -36,6 +36,7 @@
 #include "fold/placement/face_placement.h"
 #include "fold/placement/fold_thickness.h"
 #include "fold/scene/scene_services.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
@@ -120,11 +121,6 @@ struct SquareFace {
   FaceDisplayNode* node;
 };
 
-void expectPoint(Point2D p, float x, float y, const char* what) {
-  EXPECT_NEAR(p.x, x, 1e-5f) << what;
-  EXPECT_NEAR(p.y, y, 1e-5f) << what;
-}
-
 TEST(EdgeTies, SquareWithTwoFoldsWorkedByHand) {
   SquareFace sq({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {4, 0.3f}, {9.9f, 7}, {3, 6}, {5, 0}});
   ASSERT_EQ(sq.tie(), 2);
@@ -164,8 +160,8 @@ TEST(EdgeTies, SquareWithTwoFoldsWorkedByHand) {
     EXPECT_EQ(e.foldIndex, c.fold);
     EXPECT_EQ(e.secondFoldIndex, c.second);
     EXPECT_EQ(e.lineType, 2);
-    expectPoint(e.foldPoint, c.foot.x, c.foot.y, "foot");
-    expectPoint(e.foldNormal, c.normal.x, c.normal.y, "normal");
+    testkit::expectNear(e.foldPoint, {c.foot.x, c.foot.y}, testkit::kRoundingTolerance, "foot");
+    testkit::expectNear(e.foldNormal, {c.normal.x, c.normal.y}, testkit::kRoundingTolerance, "normal");
     EXPECT_NEAR(e.depthRatio, c.depth, 1e-5f);
   }
 }
@@ -182,7 +178,7 @@ TEST(EdgeTies, FoldMiddlesOnTheMeshThroughTheFacesFrame) {
 
   // A: entry 7 lies on its middle, its vertex alone.
   ASSERT_TRUE(mapFoldMiddleOnMesh(0, sq.face, &p3, &p2));
-  expectPoint(p2, 5, 0, "A 2D");
+  testkit::expectNear(p2, {5, 0}, testkit::kRoundingTolerance, "A 2D");
   EXPECT_NEAR(p3.x, 1.0f, 1e-5f);
   EXPECT_NEAR(p3.y, 7.0f, 1e-5f);
   EXPECT_NEAR(p3.z, 3.7f, 1e-5f);
@@ -196,7 +192,7 @@ TEST(EdgeTies, FoldMiddlesOnTheMeshThroughTheFacesFrame) {
   const float w = 5.0f / 7.0f;
   const float x = (1 - w) * 10.0f + w * 9.9f;
   const float z = (1 - w) * 0.1f + w * 0.5f;
-  expectPoint(p2, x, 5.0f, "B 2D");
+  testkit::expectNear(p2, {x, 5.0f}, testkit::kRoundingTolerance, "B 2D");
   EXPECT_NEAR(p3.x, 1.0f - 5.0f, 1e-5f);
   EXPECT_NEAR(p3.y, 2.0f + x, 1e-5f);
   EXPECT_NEAR(p3.z, 3.0f + z, 1e-5f);
@@ -248,7 +244,7 @@ TEST(EdgeTies, CornerCreasesPresetFoldsAndOneSidedCreases) {
     sq.a->presetAngle = 1.0f;
     sq.tie();
     EXPECT_EQ(sq.entry(0).foldIndex, 0);
-    expectPoint(sq.entry(0).foldPoint, 4, 0.3f, "preset foot");
+    testkit::expectNear(sq.entry(0).foldPoint, {4, 0.3f}, testkit::kRoundingTolerance, "preset foot");
     EXPECT_EQ(sq.entry(0).depthRatio, 0.0f);  // its last point is its own
   }
   {
@@ -257,8 +253,8 @@ TEST(EdgeTies, CornerCreasesPresetFoldsAndOneSidedCreases) {
     Item* creases = typedLine({0, 0.302f}, {5, 0.302f}, 206);
     engine::appendItem(&creases, typedLine({0, 0.3f}, {10, 0.3f}, 2));  // not one-sided
     sq.tie(creases);
-    expectPoint(sq.entry(0).foldPoint, 4, 0.302f, "on the crease");
-    expectPoint(sq.entry(1).foldPoint, 6, 0, "past its end");
+    testkit::expectNear(sq.entry(0).foldPoint, {4, 0.302f}, testkit::kRoundingTolerance, "on the crease");
+    testkit::expectNear(sq.entry(1).foldPoint, {6, 0}, testkit::kRoundingTolerance, "past its end");
     engine::freeItemList(&creases);
   }
 }
@@ -275,7 +271,8 @@ TEST(EdgeTies, AFoldsLineStopsShortOfItsFirstLoop) {
     }
     sq.tie();
     EXPECT_EQ(sq.entry(0).foldIndex, withLoop ? 1 : 0);
-    expectPoint(sq.entry(0).foldPoint, withLoop ? 10.0f : 9.5f, withLoop ? 0.2f : 0.0f, "foot");
+    testkit::expectNear(sq.entry(0).foldPoint, {withLoop ? 10.0f : 9.5f, withLoop ? 0.2f : 0.0f},
+                        testkit::kRoundingTolerance, "foot");
   }
 }
 
@@ -315,7 +312,7 @@ TEST(EdgeTies, ATableOfAnotherDesignMapsItsFoldsByTheirMiddles) {
   matchEdgeTableFolds(copy.design, *sq.face->edgeTable, matched);
   EXPECT_EQ(matched[0], copy.a);  // the same middle
   EXPECT_EQ(matched[1], near);    // the nearest line to the recomputed middle
-  expectPoint(sq.b->middle, 10, 5.03f, "stored middle");
+  testkit::expectNear(sq.b->middle, {10, 5.03f}, testkit::kRoundingTolerance, "stored middle");
   (void)far;
 
   // Its own design's table is taken as it stands.

@@ -12,6 +12,7 @@
 #include "fold/model/edge_table.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/weld_groups.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -92,12 +93,6 @@ class MeshWelding : public testing::SceneFixture {
   SceneDesign* design = nullptr;
 };
 
-void expectPoint(const Point3D& p, const Point3D& q, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-  EXPECT_NEAR(p.z, q.z, tolerance);
-}
-
 // Three faces meet at the corner (1, 1); the third face is turned a quarter
 // about z and moved, so its vertex is stored in its own space.
 TEST_F(MeshWelding, ThreeFacesMeetingAtACornerEndAtOnePoint) {
@@ -114,10 +109,10 @@ TEST_F(MeshWelding, ThreeFacesMeetingAtACornerEndAtOnePoint) {
   EXPECT_EQ(design->weldGroups[0].memberCount, 3);
   weldFaceVertices(ws(), design);
   const Point3D mean{1.0f, 1.0f, 0.01f / 3};
-  for (int n = 1; n <= 3; ++n) expectPoint(world(faceAt(n), 0), mean);
-  expectPoint(world(faceAt(2), 1), {5, 5, 0});  // not in a group
+  for (int n = 1; n <= 3; ++n) testkit::expectNear(world(faceAt(n), 0), mean, testkit::kRoundingTolerance);
+  testkit::expectNear(world(faceAt(2), 1), {5, 5, 0}, testkit::kRoundingTolerance);  // not in a group
   // Thin display: the back vertices stay.
-  expectPoint(world(faceAt(2), 0, true), {1.01f, 1, -1});
+  testkit::expectNear(world(faceAt(2), 0, true), {1.01f, 1, -1}, testkit::kRoundingTolerance);
 }
 
 TEST_F(MeshWelding, AVertexTooFarAwayStaysButCountsInTheMean) {
@@ -130,9 +125,9 @@ TEST_F(MeshWelding, AVertexTooFarAwayStaysButCountsInTheMean) {
   giveVertices(faceAt(3), {{1, 1, 3}});
   buildWeldGroups(design);
   weldFaceVertices(ws(), design);
-  expectPoint(world(faceAt(1), 0), {1, 1, 1});
-  expectPoint(world(faceAt(2), 0), {1, 1, 1});
-  expectPoint(world(faceAt(3), 0), {1, 1, 3});
+  testkit::expectNear(world(faceAt(1), 0), {1, 1, 1}, testkit::kRoundingTolerance);
+  testkit::expectNear(world(faceAt(2), 0), {1, 1, 1}, testkit::kRoundingTolerance);
+  testkit::expectNear(world(faceAt(3), 0), {1, 1, 3}, testkit::kRoundingTolerance);
 }
 
 TEST_F(MeshWelding, BackVerticesWeldOnlyOnAThickBoardShownThick) {
@@ -162,8 +157,10 @@ TEST_F(MeshWelding, BackVerticesWeldOnlyOnAThickBoardShownThick) {
     giveVertices(faceAt(2), {{1.1f, 1, 0}});
     buildWeldGroups(design);
     weldFaceVertices(ws(), design);
-    expectPoint(world(faceAt(2), 0), {1.05f, 1, 0});
-    expectPoint(world(faceAt(2), 0, true), c.backWelded ? Point3D{1.05f, 1, -1} : Point3D{1.1f, 1, -1});
+    testkit::expectNear(world(faceAt(2), 0), {1.05f, 1, 0}, testkit::kRoundingTolerance);
+    testkit::expectNear(world(faceAt(2), 0, true),
+                        c.backWelded ? Point3D{1.05f, 1, -1} : Point3D{1.1f, 1, -1},
+                        testkit::kRoundingTolerance);
   }
 }
 
@@ -174,7 +171,7 @@ TEST_F(MeshWelding, NothingMovesInADesignNotBuilt) {
   buildWeldGroups(design);
   design->built = 0;
   weldFaceVertices(ws(), design);
-  expectPoint(world(faceAt(2), 0), {1.1f, 1, 0});
+  testkit::expectNear(world(faceAt(2), 0), {1.1f, 1, 0}, testkit::kRoundingTolerance);
 }
 
 TEST_F(MeshWelding, FoldsOutOfTheWalkMakeNoVertexGroups) {
@@ -215,8 +212,8 @@ TEST_F(MeshWelding, TheNarrowerFaceOfABridgeFoldSnapsOntoTheOther) {
   EXPECT_EQ(pair.members[1].face, narrow);
   EXPECT_EQ(pair.members[1].index, 0);
   weldFaceVertices(ws(), design);
-  expectPoint(world(narrow, 0), {1, 1, 0});
-  expectPoint(world(faceAt(1), 1), {1, 1, 0});  // the target stays
+  testkit::expectNear(world(narrow, 0), {1, 1, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(world(faceAt(1), 1), {1, 1, 0}, testkit::kRoundingTolerance);  // the target stays
   engine::freeItemList(&narrow->outline);
 }
 
@@ -232,8 +229,8 @@ TEST_F(MeshWelding, AVertexNamedTwiceMovesOnce) {
   buildWeldGroups(design);
   ASSERT_EQ(design->weldGroups[0].memberCount, 3);
   weldFaceVertices(ws(), design);
-  expectPoint(world(faceAt(1), 0), {1, 1, 0.1f});
-  expectPoint(world(faceAt(2), 0), {1, 1, 0.1f});
+  testkit::expectNear(world(faceAt(1), 0), {1, 1, 0.1f}, testkit::kRoundingTolerance);
+  testkit::expectNear(world(faceAt(2), 0), {1, 1, 0.1f}, testkit::kRoundingTolerance);
 }
 
 TEST_F(MeshWelding, AMemberBeyondItsMeshIsAFault) {

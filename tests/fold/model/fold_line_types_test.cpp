@@ -12,6 +12,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -20,11 +21,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-Item* line(Point2D a, Point2D b, int16_t type) {
-  Item* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  return item;
-}
+using testkit::line;
 
 TEST(FoldLineTypes, TestsByLineType) {
   struct Case {

@@ -13,6 +13,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/model/thick_edge_runs.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -23,11 +24,7 @@ static_assert(!std::is_copy_constructible_v<EdgePiece> && !std::is_copy_assignab
 using engine::Item;
 using engine::Point2D;
 
-engine::LineItem* line(Point2D a, Point2D b, int16_t type = 1) {
-  engine::LineItem* l = engine::makeLine(a, b);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 int count(const Item* list) {
   int n = 0;

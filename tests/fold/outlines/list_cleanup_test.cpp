@@ -9,6 +9,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -16,11 +17,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type = 1) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 engine::Item* chain(std::vector<engine::LineItem*> lines) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i]->next = lines[i + 1];

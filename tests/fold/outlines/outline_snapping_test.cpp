@@ -10,6 +10,7 @@
 #include "engine/base/point2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -41,11 +42,6 @@ std::vector<Segment> segments(const engine::Item* list) {
   return out;
 }
 
-void expectPoint(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 1e-5);
-  EXPECT_NEAR(p.y, q.y, 1e-5);
-}
-
 TEST(SplitAtOutline, VerticesSnapOntoOutlineStartsBetweenTheLeastDistanceAndTheReach) {
   // The outline's starts at (0, 0), (10, 0), (10, 10), (0, 10); the fold
   // runs from near (10, 0) to near (10, 10). Reach 0.01 + 5e-6 x 10.003.
@@ -61,11 +57,11 @@ TEST(SplitAtOutline, VerticesSnapOntoOutlineStartsBetweenTheLeastDistanceAndTheR
     const std::vector<Segment> s = segments(fold);
     ASSERT_EQ(s.size(), 2u);
     const float x = c.snaps ? 10.0f : 10.0f + c.offset;
-    expectPoint(s[0].start, {x, 0});
-    expectPoint(s[1].end, {x, 10});
+    testkit::expectNear(s[0].start, {x, 0}, testkit::kRoundingTolerance);
+    testkit::expectNear(s[1].end, {x, 10}, testkit::kRoundingTolerance);
     // The middle vertex is far from every start and stays.
-    expectPoint(s[0].end, {10 + c.offset, 5});
-    expectPoint(s[1].start, {10 + c.offset, 5});
+    testkit::expectNear(s[0].end, {10 + c.offset, 5}, testkit::kRoundingTolerance);
+    testkit::expectNear(s[1].start, {10 + c.offset, 5}, testkit::kRoundingTolerance);
     engine::freeItemList(&fold);
     engine::freeItemList(&outline);
   }
@@ -78,10 +74,10 @@ TEST(SplitAtOutline, ShortEndsAreMergedIntoTheirNeighbours) {
   splitAtOutline(&fold, outline);
   const std::vector<Segment> s = segments(fold);
   ASSERT_EQ(s.size(), 2u);
-  expectPoint(s[0].start, {0, 0});
-  expectPoint(s[0].end, {5, 0});
-  expectPoint(s[1].start, {5, 0});
-  expectPoint(s[1].end, {10, 0});
+  testkit::expectNear(s[0].start, {0, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(s[0].end, {5, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(s[1].start, {5, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(s[1].end, {10, 0}, testkit::kRoundingTolerance);
   engine::freeItemList(&fold);
   engine::freeItemList(&outline);
 }
@@ -99,8 +95,8 @@ TEST(NotchLineAtItems, EachItemCutsASlitIntoTheLeftSideOfTheLineAtItsNearestPoin
   ASSERT_EQ(s.size(), expected.size());
   for (size_t i = 0; i < s.size(); ++i) {
     SCOPED_TRACE(i);
-    expectPoint(s[i].start, expected[i].start);
-    expectPoint(s[i].end, expected[i].end);
+    testkit::expectNear(s[i].start, expected[i].start, testkit::kRoundingTolerance);
+    testkit::expectNear(s[i].end, expected[i].end, testkit::kRoundingTolerance);
     EXPECT_EQ(s[i].type, expected[i].type);
   }
   engine::freeItemList(&reference);

@@ -16,6 +16,7 @@
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/scene/scene_lookups.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -24,12 +25,6 @@ using engine::Frame3D;
 using engine::Point3D;
 
 constexpr float kHalfPi = 1.5707964f;
-
-void expectPoint(const Point3D& p, const Point3D& q, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-  EXPECT_NEAR(p.z, q.z, tolerance);
-}
 
 Point3D placed(const Face* face, float u, float v) {
   Point3D p;
@@ -83,14 +78,14 @@ TEST_F(Placement, TurnsTheFarFaceAboutTheFoldLine) {
   // direction by angle - pi).
   Fold* f = fold(base, flap, {0, 1}, {2, 1}, kHalfPi);
   placeFaceAcrossFold(nullptr, design, f, false);
-  expectPoint(placed(flap, 0.5f, 2), {0.5f, 1, -1});
-  expectPoint(placed(flap, 2, 1), {2, 1, 0});  // the line stays
+  testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 1, -1}, testkit::kRoundingTolerance);
+  testkit::expectNear(placed(flap, 2, 1), {2, 1, 0}, testkit::kRoundingTolerance);  // the line stays
   EXPECT_EQ(flap->placed, 1);
   for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(frameValue(f->axisFrame, i), frameValue(base->frame, i));
   // Flat: the flap lies in the base's plane.
   f->angle = kFlatFoldAngle;
   placeFaceAcrossFold(nullptr, design, f, false);
-  expectPoint(placed(flap, 0.5f, 2), {0.5f, 2, 0});
+  testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 2, 0}, testkit::kRoundingTolerance);
 }
 
 TEST_F(Placement, FollowsTheNearFaceAlreadyPlaced) {
@@ -102,8 +97,8 @@ TEST_F(Placement, FollowsTheNearFaceAlreadyPlaced) {
   // turn: the top lies over the base, one unit down.
   fold(side, top, {2, 2}, {0, 2}, kHalfPi);
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) placeFaceAcrossFold(nullptr, design, f, false);
-  expectPoint(placed(top, 0.5f, 3), {0.5f, 2, -1});
-  expectPoint(placed(top, 0.5f, 2), {0.5f, 1, -1});
+  testkit::expectNear(placed(top, 0.5f, 3), {0.5f, 2, -1}, testkit::kRoundingTolerance);
+  testkit::expectNear(placed(top, 0.5f, 2), {0.5f, 1, -1}, testkit::kRoundingTolerance);
 }
 
 TEST_F(Placement, AFoldWithoutAFarFaceIsNotCrossed) {
@@ -131,15 +126,15 @@ TEST_F(Placement, SubFacesTakeTheirParentsFrame) {
   // The members are placed through the main fold's line and angle, onto
   // the parent, whose sub-faces follow.
   placeFaceAcrossFold(nullptr, design, m1, false);
-  expectPoint(placed(parent, 1, 2), {1, 1, -1});
-  expectPoint(placed(left, 1, 2), {1, 1, -1});
-  expectPoint(placed(right, 3, 2), {3, 1, -1});
+  testkit::expectNear(placed(parent, 1, 2), {1, 1, -1}, testkit::kRoundingTolerance);
+  testkit::expectNear(placed(left, 1, 2), {1, 1, -1}, testkit::kRoundingTolerance);
+  testkit::expectNear(placed(right, 3, 2), {3, 1, -1}, testkit::kRoundingTolerance);
   // A sub-face's points map on its parent.
   Point3D p;
   Point3D n;
   ASSERT_TRUE(mapFacePointToWorld(design, right, {3, 2}, &p, &n));
-  expectPoint(p, {3, 1, -1});
-  expectPoint(n, {0, -1, 0});
+  testkit::expectNear(p, {3, 1, -1}, testkit::kRoundingTolerance);
+  testkit::expectNear(n, {0, -1, 0}, testkit::kRoundingTolerance);
 }
 
 TEST_F(Placement, ASubFoldAfterItsMainFoldPlacesTheMainFoldsFaces) {
@@ -154,14 +149,15 @@ TEST_F(Placement, ASubFoldAfterItsMainFoldPlacesTheMainFoldsFaces) {
   Fold* member = fold(other, untouched, {0.5f, 1}, {1, 1}, 1.0f);
   member->groupRole = 4;
   placeFaceAcrossFold(nullptr, design, member, false);
-  expectPoint(placed(flap, 0.5f, 2), {0.5f, 1, -1});  // the main fold's line and angle, from the base
-  expectPoint(placed(untouched, 0, 0), {0, 0, 0});
+  testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 1, -1},
+                      testkit::kRoundingTolerance);  // the main fold's line and angle, from the base
+  testkit::expectNear(placed(untouched, 0, 0), {0, 0, 0}, testkit::kRoundingTolerance);
   // Before its main fold in the fold order, it places its own faces.
   design->foldOrder = member;
   member->nextInOrder = main;
   main->nextInOrder = nullptr;
   placeFaceAcrossFold(nullptr, design, member, false);
-  expectPoint(placed(untouched, 0.5f, 2), {0.5f, 1, 8});
+  testkit::expectNear(placed(untouched, 0.5f, 2), {0.5f, 1, 8}, testkit::kRoundingTolerance);
 }
 
 TEST_F(Placement, ABendBetweenCurvedFacesNeedsBothFrames) {
@@ -188,7 +184,7 @@ TEST_F(Placement, ABendBetweenCurvedFacesNeedsBothFrames) {
   b->curveData->foldFrames = farFrames;
   b->curveData->foldCount = 1;
   placeFaceAcrossFold(nullptr, design, f, false);
-  expectPoint(b->frame.translation, {0, 0, -2});
+  testkit::expectNear(b->frame.translation, {0, 0, -2}, testkit::kRoundingTolerance);
   for (Face* side : {a, b}) {
     side->curveData->folds = nullptr;
     side->curveData->foldFrames = nullptr;
@@ -219,7 +215,8 @@ TEST_F(Placement, ClosureHingesAndCurvedPlacementModesAreLeftToTheirOwners) {
     Hooks::mode = c.mode;
     flap->frame = Frame3D{};
     placeFaceAcrossFold(nullptr, design, f, false);
-    expectPoint(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0});
+    testkit::expectNear(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0},
+                        testkit::kRoundingTolerance);
   }
   installSolverClosureHooks({});
 }
@@ -262,8 +259,8 @@ TEST(FaceMapping, PointsOfAFlapMapOntoItsHostFace) {
     Point3D p, n;
     ASSERT_EQ(mapPointOntoHostFace(design, flap, c.record, design, host, c.u, c.v, &p, &n), c.mapped) << c.u;
     if (!c.mapped) continue;
-    expectPoint(p, c.point);
-    expectPoint(n, c.normal);
+    testkit::expectNear(p, c.point, testkit::kRoundingTolerance);
+    testkit::expectNear(n, c.normal, testkit::kRoundingTolerance);
   }
   engine::freeItemList(&host->outline);
   freeFace(&host);
@@ -278,14 +275,14 @@ TEST(FaceMapping, FlatFacesMapInTheirPlaneWithTheOutsideNormal) {
   Point3D p;
   Point3D n;
   ASSERT_TRUE(mapFacePoint(nullptr, face, 2, 3, &p, &n));
-  expectPoint(p, {2, 3, 0});
-  expectPoint(n, {0, 0, -1});
+  testkit::expectNear(p, {2, 3, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(n, {0, 0, -1}, testkit::kRoundingTolerance);
   ASSERT_TRUE(mapFacePointToWorld(nullptr, face, {2, 3}, &p, &n));
-  expectPoint(p, {2, 0, 2});  // y turns onto -z, then up by 5
-  expectPoint(n, {0, -1, 0});
+  testkit::expectNear(p, {2, 0, 2}, testkit::kRoundingTolerance);  // y turns onto -z, then up by 5
+  testkit::expectNear(n, {0, -1, 0}, testkit::kRoundingTolerance);
   Frame3D tangent;
   ASSERT_TRUE(curvedFaceTangent(nullptr, face, {2, 3}, &tangent));
-  expectPoint(tangent.translation, face->frame.translation);
+  testkit::expectNear(tangent.translation, face->frame.translation, testkit::kRoundingTolerance);
   face->curveData = newFaceCurve();
   face->curveData->entryCount = 1;
   EXPECT_FALSE(mapFacePoint(nullptr, face, 2, 3, &p, &n));
@@ -308,23 +305,24 @@ TEST(BendFacePoints, RollOverEachPartsRadius) {
   face->curveParams->part1Angle = kHalfPi;
   const float r = 4 / 3.1415927f;
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 2}, &p, &n));
-  expectPoint(p, {0.5f, r, r});
-  expectPoint(n, {0, 1, 0});
+  testkit::expectNear(p, {0.5f, r, r}, testkit::kRoundingTolerance);
+  testkit::expectNear(n, {0, 1, 0}, testkit::kRoundingTolerance);
   // Half way round the part: an eighth turn.
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 1}, &p, &n));
-  expectPoint(p, {0.5f, r * std::sin(0.7853982f), r * (1 - std::cos(0.7853982f))});
+  testkit::expectNear(p, {0.5f, r * std::sin(0.7853982f), r * (1 - std::cos(0.7853982f))},
+                      testkit::kRoundingTolerance);
   // Beyond the part the face runs on straight, standing up.
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 3}, &p, &n));
-  expectPoint(p, {0.5f, r, r + 1});
+  testkit::expectNear(p, {0.5f, r, r + 1}, testkit::kRoundingTolerance);
   // The board's thickness widens the radius by half the caliper.
   design->caliper = 0.2f;
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 2}, &p, &n));
-  expectPoint(p, {0.5f, r + 0.1f, r + 0.1f});
+  testkit::expectNear(p, {0.5f, r + 0.1f, r + 0.1f}, testkit::kRoundingTolerance);
   // A flat part: the plane, with the outside normal.
   face->curveParams->part1Angle = kFlatFoldAngle;
   ASSERT_TRUE(mapBendFacePoint(design, face, {0.5f, 3}, &p, &n));
-  expectPoint(p, {0.5f, 3, 0});
-  expectPoint(n, {0, 0, -1});
+  testkit::expectNear(p, {0.5f, 3, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(n, {0, 0, -1}, testkit::kRoundingTolerance);
   freeFace(&face);
   freeDesign3D(&design);
 }
@@ -336,25 +334,25 @@ TEST(FrameConstructions, CarryPointsAndDirectionsWhereTheySay) {
   frameFromPointDirection({1, 0}, {0, 1}, {5, 5, 5}, {1, 0, 0}, {0, 0, 1}, &f);
   Point3D p;
   engine::transformPoint3D({1, 0, 0}, f, &p);
-  expectPoint(p, {5, 5, 5});
+  testkit::expectNear(p, {5, 5, 5}, testkit::kRoundingTolerance);
   engine::transformPoint3D({1, 2, 0}, f, &p);  // two along the direction
-  expectPoint(p, {7, 5, 5});
+  testkit::expectNear(p, {7, 5, 5}, testkit::kRoundingTolerance);
   engine::transformPoint3D({2, 0, 0}, f, &p);  // (dy, -dx) = (1, 0): onto normal x tangent = +y
-  expectPoint(p, {5, 6, 5});
+  testkit::expectNear(p, {5, 6, 5}, testkit::kRoundingTolerance);
   engine::transformPoint3D({1, 0, 1}, f, &p);  // +z: against the normal
-  expectPoint(p, {5, 5, 4});
+  testkit::expectNear(p, {5, 5, 4}, testkit::kRoundingTolerance);
 
   frameFromSegments({1, 1}, {2, 1}, {0, 3}, {0, 5}, &f);
   engine::transformPoint2DTo3D({1, 1}, f, &p);
-  expectPoint(p, {0, 3, 0});
+  testkit::expectNear(p, {0, 3, 0}, testkit::kRoundingTolerance);
   engine::transformPoint2DTo3D({3, 1}, f, &p);
-  expectPoint(p, {0, 5, 0});
+  testkit::expectNear(p, {0, 5, 0}, testkit::kRoundingTolerance);
 
   makeRotationAboutPoint({0, 0, 1}, kFlatFoldAngle + kHalfPi, {1, 1, 0}, &f);
   engine::transformPoint3D({1, 1, 0}, f, &p);
-  expectPoint(p, {1, 1, 0});
+  testkit::expectNear(p, {1, 1, 0}, testkit::kRoundingTolerance);
   engine::transformPoint3D({2, 1, 0}, f, &p);
-  expectPoint(p, {1, 2, 0});
+  testkit::expectNear(p, {1, 2, 0}, testkit::kRoundingTolerance);
 }
 
 TEST(FrameConstructions, RotationBetweenDirections) {
@@ -375,7 +373,7 @@ TEST(FrameConstructions, RotationBetweenDirections) {
     rotationBetweenDirections(c.a, c.b, &f);
     Point3D turned;
     engine::transformVector3D(c.a, f, &turned);
-    expectPoint(turned, c.b);
+    testkit::expectNear(turned, c.b, testkit::kRoundingTolerance);
     // A rotation: lengths stay and the frame is not mirrored.
     Point3D x;
     Point3D y;
@@ -385,7 +383,7 @@ TEST(FrameConstructions, RotationBetweenDirections) {
     engine::crossProduct3D(x, y, &z);
     Point3D zImage;
     engine::transformVector3D({0, 0, 1}, f, &zImage);
-    expectPoint(z, zImage);
+    testkit::expectNear(z, zImage, testkit::kRoundingTolerance);
   }
 }
 

@@ -21,6 +21,7 @@
 #include "fold/placement/face_placement.h"
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/solver/placement_passes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -66,12 +67,6 @@ Frame3D quarterTurn() {
 
 Point3D handQuarterTurn(const Point3D& p) {
   return Point3D{1 + p.z, p.y, 1 - p.x};
-}
-
-void expectPoint(const Point3D& p, const Point3D& q, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-  EXPECT_NEAR(p.z, q.z, tolerance);
 }
 
 struct Vertex {
@@ -204,12 +199,12 @@ TEST_F(FoldThickness, ANearMissMovesTheFarFrameOntoTheNearMesh) {
     const Frame3D turn = quarterTurn();
     for (int r = 0; r < 3; ++r)
       for (int k = 0; k < 3; ++k) EXPECT_EQ(far->frame.rotation[r][k], turn.rotation[r][k]);
-    expectPoint(far->frame.translation, turn.translation);
-    expectPoint(world(far, 0), world(near, 0));
-    expectPoint(world(far, 0), {1, 0.5f, -0.25f});
-    expectPoint(local(far, 1), before, 0.0f);
-    expectPoint(world(far, 1), handQuarterTurn({2, 1, -0.25f}));
-    expectPoint(world(near, 1), {0, 0, -0.25f}, 0.0f);
+    testkit::expectNear(far->frame.translation, turn.translation, testkit::kRoundingTolerance);
+    testkit::expectNear(world(far, 0), world(near, 0), testkit::kRoundingTolerance);
+    testkit::expectNear(world(far, 0), {1, 0.5f, -0.25f}, testkit::kRoundingTolerance);
+    testkit::expectNear(local(far, 1), before, 0.0f);
+    testkit::expectNear(world(far, 1), handQuarterTurn({2, 1, -0.25f}), testkit::kRoundingTolerance);
+    testkit::expectNear(world(near, 1), {0, 0, -0.25f}, 0.0f);
   }
 }
 
@@ -256,9 +251,9 @@ TEST_F(FoldThickness, StepsThatLeaveTheFarFaceWhereItIs) {
     foldThicknessStep(ws(), design, fold);
     const Point3D kept{1 + error.x, error.y, 1 + error.z};
     if (c.moved)
-      expectPoint(far->frame.translation, quarterTurn().translation);
+      testkit::expectNear(far->frame.translation, quarterTurn().translation, testkit::kRoundingTolerance);
     else
-      expectPoint(far->frame.translation, kept, 0.0f);
+      testkit::expectNear(far->frame.translation, kept, 0.0f);
   }
 }
 
@@ -270,16 +265,16 @@ TEST_F(FoldThickness, NothingWithoutBothTablesOrWithTheFoldMissingFromOne) {
   other.middle = {5, 5};
   far->edgeTable->folds[0] = &other;
   foldThicknessStep(ws(), design, fold);
-  expectPoint(far->frame.translation, kept, 0.0f);
+  testkit::expectNear(far->frame.translation, kept, 0.0f);
   far->edgeTable->folds[0] = fold;
   FaceEdgeTable* table = far->edgeTable;
   far->edgeTable = nullptr;
   foldThicknessStep(ws(), design, fold);
-  expectPoint(far->frame.translation, kept, 0.0f);
+  testkit::expectNear(far->frame.translation, kept, 0.0f);
   far->edgeTable = table;
   table->entryCount = 0;
   foldThicknessStep(ws(), design, fold);
-  expectPoint(far->frame.translation, kept, 0.0f);
+  testkit::expectNear(far->frame.translation, kept, 0.0f);
   table->entryCount = 2;
 }
 
@@ -334,8 +329,8 @@ TEST_F(FoldThickness, AWideMissMakesTheMeshesAgainAndThenMeetsThem) {
   const Point3D kept = local(far, b == 0 ? 1 : 0);
   far->displayNode->vertices[3 * (b == 0 ? 1 : 0) + 2] += 5.0f;
   foldThicknessStep(ws(), design, fold);
-  expectPoint(local(far, b == 0 ? 1 : 0), kept);
-  expectPoint(world(far, b), world(near, a));
+  testkit::expectNear(local(far, b == 0 ? 1 : 0), kept, testkit::kRoundingTolerance);
+  testkit::expectNear(world(far, b), world(near, a), testkit::kRoundingTolerance);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 3; ++k) EXPECT_EQ(far->frame.rotation[r][k], placed.rotation[r][k]);
 }
@@ -385,34 +380,35 @@ TEST_F(FoldThickness, CurvedSeamVerticesMeetHalfWayWithOneNormal) {
     const float l = std::sqrt(0.8f);
     const Point3D shared{-0.4f / l, 0, -0.8f / l};
     const Point3D middle1{0.5f * (near1.x + far1.x), 0.5f * (near1.y + far1.y), 0.5f * (near1.z + far1.z)};
-    expectPoint(world(near, 1), middle1);
-    expectPoint(world(far, 1), middle1);
-    expectPoint(normal(near, 1), shared);
+    testkit::expectNear(world(near, 1), middle1, testkit::kRoundingTolerance);
+    testkit::expectNear(world(far, 1), middle1, testkit::kRoundingTolerance);
+    testkit::expectNear(normal(near, 1), shared, testkit::kRoundingTolerance);
     // Into the far face's space: (x, y, z) of the world is (-z, y, x) there.
-    expectPoint(normal(far, 1), {-shared.z, shared.y, shared.x});
+    testkit::expectNear(normal(far, 1), {-shared.z, shared.y, shared.x}, testkit::kRoundingTolerance);
     if (c.caliper > 0.1f) {
       const Point3D back1{0.5f * (nearBack1.x + farBack1.x), 0.5f * (nearBack1.y + farBack1.y),
                           0.5f * (nearBack1.z + farBack1.z)};
-      expectPoint(world(near, 1, true), back1);
-      expectPoint(world(far, 1, true), back1);
-      expectPoint(normal(near, 1, true), {-shared.x, -shared.y, -shared.z});
+      testkit::expectNear(world(near, 1, true), back1, testkit::kRoundingTolerance);
+      testkit::expectNear(world(far, 1, true), back1, testkit::kRoundingTolerance);
+      testkit::expectNear(normal(near, 1, true), {-shared.x, -shared.y, -shared.z},
+                          testkit::kRoundingTolerance);
     } else {
-      expectPoint(world(near, 1, true), nearBack1, 0.0f);
-      expectPoint(world(far, 1, true), farBack1, 0.0f);
-      expectPoint(normal(near, 1, true), {-0.6f, 0, 0.8f}, 0.0f);
+      testkit::expectNear(world(near, 1, true), nearBack1, 0.0f);
+      testkit::expectNear(world(far, 1, true), farBack1, 0.0f);
+      testkit::expectNear(normal(near, 1, true), {-0.6f, 0, 0.8f}, 0.0f);
     }
     if (c.widePaired) {
       const Point3D middle2{0.5f * (near2.x + far2.x), 0.5f * (near2.y + far2.y), 0.5f * (near2.z + far2.z)};
-      expectPoint(world(near, 2), middle2);
-      expectPoint(world(far, 2), middle2);
+      testkit::expectNear(world(near, 2), middle2, testkit::kRoundingTolerance);
+      testkit::expectNear(world(far, 2), middle2, testkit::kRoundingTolerance);
     } else {
-      expectPoint(world(near, 2), near2, 0.0f);
-      expectPoint(world(far, 2), far2, 0.0f);
+      testkit::expectNear(world(near, 2), near2, 0.0f);
+      testkit::expectNear(world(far, 2), far2, 0.0f);
     }
     // The bend mark and the vertices off the fold stay.
-    expectPoint(world(near, 3), nearMark, 0.0f);
-    expectPoint(world(near, 4), {0, 0, -0.25f}, 0.0f);
-    expectPoint(world(far, 3), handQuarterTurn({2, 0, -0.25f}), 1e-6f);
+    testkit::expectNear(world(near, 3), nearMark, 0.0f);
+    testkit::expectNear(world(near, 4), {0, 0, -0.25f}, 0.0f);
+    testkit::expectNear(world(far, 3), handQuarterTurn({2, 0, -0.25f}), 1e-6f);
     engine::freeItemList(&fold->lineItems);
   }
 }
@@ -431,9 +427,9 @@ TEST_F(FoldThickness, AFarSeamVertexPairsOnce) {
   const Point3D near1 = world(near, 1), far1 = world(far, 1), near2 = world(near, 2);
   foldThicknessStep(ws(), design, fold);
   const Point3D middle{0.5f * (near1.x + far1.x), 0.5f * (near1.y + far1.y), 0.5f * (near1.z + far1.z)};
-  expectPoint(world(far, 1), middle);
-  expectPoint(world(near, 1), middle);
-  expectPoint(world(near, 2), near2, 0.0f);
+  testkit::expectNear(world(far, 1), middle, testkit::kRoundingTolerance);
+  testkit::expectNear(world(near, 1), middle, testkit::kRoundingTolerance);
+  testkit::expectNear(world(near, 2), near2, 0.0f);
 }
 
 // Placement runs the step for a built design when asked, and the pass over
@@ -448,7 +444,7 @@ TEST_F(FoldThickness, PlacementAndThePassOverAllFacesRunTheStep) {
   // Placed across the fold with the follow-up: the far frame is the fold's
   // turn moved onto the near mesh, so the two meshes meet at the fold.
   placeFaceAcrossFold(ws(), design, fold, true);
-  expectPoint(world(far, 0), world(near, 0));
+  testkit::expectNear(world(far, 0), world(near, 0), testkit::kRoundingTolerance);
   const Frame3D settled = far->frame;
   // Without the follow-up, or on a design not built, the mesh is left off.
   placeFaceAcrossFold(ws(), design, fold, false);
@@ -463,8 +459,8 @@ TEST_F(FoldThickness, PlacementAndThePassOverAllFacesRunTheStep) {
   near->recompute = 1;
   far->recompute = 0;
   placeAllFaces(ws(), design);
-  expectPoint(world(far, 0), world(near, 0));
-  expectPoint(far->frame.translation, settled.translation);
+  testkit::expectNear(world(far, 0), world(near, 0), testkit::kRoundingTolerance);
+  testkit::expectNear(far->frame.translation, settled.translation, testkit::kRoundingTolerance);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -29,12 +30,6 @@ using engine::Point3D;
 using testing::countSnapshots;
 
 constexpr float kPi = 3.14159265f;
-
-void expectPoint(const Point3D& p, const Point3D& q, float tolerance = 1e-4f) {
-  EXPECT_NEAR(p.x, q.x, tolerance);
-  EXPECT_NEAR(p.y, q.y, tolerance);
-  EXPECT_NEAR(p.z, q.z, tolerance);
-}
 
 // A turn about an axis with a translation.
 Frame3D frameOf(Point3D axis, float angle, Point3D translation) {
@@ -70,7 +65,8 @@ TEST(DesignMoves, ASolidDesignMovesByItsOwnFrameOnly) {
   const Frame3D before = design->frame;
   Face* face = testing::appendNewFace(&design->faces);
   transformDesign3D(kMove, design.get());
-  expectPoint(through(kProbe, design->frame), through(kProbe, before, kMove));
+  testkit::expectNear(through(kProbe, design->frame), through(kProbe, before, kMove),
+                      testkit::kComputedTolerance);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(engine::frameValue(face->frame, i), engine::frameValue(Frame3D{}, i));
   design->solidModel = nullptr;
@@ -94,9 +90,12 @@ TEST(DesignMoves, AFoldedDesignMovesItsFacesAndFoldsButNotADegenerateFold) {
   const Frame3D designPlace = design->frame;
 
   transformDesign3D(kMove, design.get());
-  expectPoint(through(kProbe, face->frame), through(kProbe, facePlace, kMove));
-  expectPoint(through(kProbe, fold->axisFrame), through(kProbe, foldPlace, kMove));
-  expectPoint(through(kProbe, mate->axisFrame), through(kProbe, matePlace, kMove));
+  testkit::expectNear(through(kProbe, face->frame), through(kProbe, facePlace, kMove),
+                      testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, fold->axisFrame), through(kProbe, foldPlace, kMove),
+                      testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, mate->axisFrame), through(kProbe, matePlace, kMove),
+                      testkit::kComputedTolerance);
   for (int i = 0; i < 12; ++i) {
     EXPECT_EQ(engine::frameValue(flat->axisFrame, i), 0.0f) << i;
     EXPECT_EQ(engine::frameValue(design->frame, i), engine::frameValue(designPlace, i)) << i;
@@ -115,14 +114,14 @@ TEST(DesignOffsets, ASolidDesignMovesItsModelFrameAndFoldAxesButNotItsFaces) {
   design->folds = fold;
   design->modelFrame = frameOf({0, 0, 1}, 0.4f, {1, 1, 0});
   translateDesign3D(nullptr, design.get(), 1.5f, -2, 0.25f);
-  expectPoint(design->modelFrame.translation, {2.5f, -1, 0.25f}, 0);
-  expectPoint(fold->axisFrame.translation, {3.5f, -2, 0.25f}, 0);
+  testkit::expectNear(design->modelFrame.translation, {2.5f, -1, 0.25f}, 0);
+  testkit::expectNear(fold->axisFrame.translation, {3.5f, -2, 0.25f}, 0);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(engine::frameValue(face->frame, i), engine::frameValue(facePlace, i));
   // Without a model the faces move and the model frame stays.
   design->solidModel = nullptr;
   translateDesign3D(nullptr, design.get(), 1, 1, 1);
-  expectPoint(face->frame.translation, {2, 3, 4}, 0);
-  expectPoint(design->modelFrame.translation, {2.5f, -1, 0.25f}, 0);
+  testkit::expectNear(face->frame.translation, {2, 3, 4}, 0);
+  testkit::expectNear(design->modelFrame.translation, {2.5f, -1, 0.25f}, 0);
   EXPECT_EQ(face->frame.rotation, facePlace.rotation);
 }
 
@@ -138,8 +137,8 @@ TEST(DesignOffsets, AMateFrameIsTheAttachedModelSeenFromTheMateAnchor) {
   part->modelFrame = Frame3D{quarterTurn, {9, 2, 5}};
   setMateFrameFromDesign(host.get(), part.get(), &mate);
   // The part's own origin seen from the anchor: 5 above it, no turn left.
-  expectPoint(mate.mateFrame.translation, {0, 0, 5});
-  expectPoint(through({1, 0, 0}, mate.mateFrame), {1, 0, 5});
+  testkit::expectNear(mate.mateFrame.translation, {0, 0, 5}, testkit::kComputedTolerance);
+  testkit::expectNear(through({1, 0, 0}, mate.mateFrame), {1, 0, 5}, testkit::kComputedTolerance);
   mate.face = nullptr;
 }
 
@@ -160,8 +159,9 @@ TEST_F(SceneMoves, OnlyTheMarkedDesignsMove) {
   SceneDesign* kept = add(0);
   SceneDesign* moved = add(2);
   transformSelectedDesigns3D(workspace.get(), kMove);
-  expectPoint(through(kProbe, moved->faces->frame), through(kProbe, kMove));
-  expectPoint(through(kProbe, kept->faces->frame), kProbe, 0);
+  testkit::expectNear(through(kProbe, moved->faces->frame), through(kProbe, kMove),
+                      testkit::kComputedTolerance);
+  testkit::expectNear(through(kProbe, kept->faces->frame), kProbe, 0);
   transformSelectedDesigns3D(nullptr, kMove);
 }
 
@@ -177,7 +177,7 @@ TEST_F(SceneMoves, TheMoveIsOneUndoStepThatKeepsWhereTheMarkedDesignsWere) {
   ASSERT_NE(placement, nullptr);
   EXPECT_EQ(placement->design, moved);
   EXPECT_EQ(placement->next, nullptr);
-  expectPoint(through(kProbe, placement->frame), kProbe, 0);  // before the move
+  testkit::expectNear(through(kProbe, placement->frame), kProbe, 0);  // before the move
   // Within an operation's step the move records into it and opens none.
   StateSnapshot* open = beginUndoStep(scene, 1);
   add(3);
@@ -206,8 +206,10 @@ TEST_F(SceneMoves, StoredPlacementsOfTheDesignTakeTheMoveFirst) {
   premultiplyAnimationFrames3D(workspace.get(), kMove, second);
   for (const auto* frames : {&scene->restored->animations[0].first, &scene->restored->animations[0].second}) {
     const engine::StateSnapshotRecord& f = frames->front();
-    expectPoint(through(kProbe, f.placements[0].frame), through(kProbe, kMove, placed));
-    expectPoint(through(kProbe, f.placements[1].frame), through(kProbe, placed), 0);  // design 1 stays
+    testkit::expectNear(through(kProbe, f.placements[0].frame), through(kProbe, kMove, placed),
+                        testkit::kComputedTolerance);
+    testkit::expectNear(through(kProbe, f.placements[1].frame), through(kProbe, placed),
+                        0);  // design 1 stays
   }
 }
 
@@ -220,12 +222,12 @@ TEST(DesignMoves, ARotationSeenFromTheDesign) {
   const Frame3D turn = frameOf({0, 1, 0}, kPi - 0.5f, {1, 1, 1});
   Frame3D seen;
   rotationInDesignFrame3D(turn, design.get(), &seen);
-  expectPoint(seen.translation, {0, 0, 0}, 0);
-  expectPoint(through({1, 0, 0}, seen), {1, 0, 0});
+  testkit::expectNear(seen.translation, {0, 0, 0}, 0);
+  testkit::expectNear(through({1, 0, 0}, seen), {1, 0, 0}, testkit::kComputedTolerance);
   Point3D y = through({0, 1, 0}, seen);
-  EXPECT_NEAR(y.x, 0.0f, 1e-5f);
-  EXPECT_NEAR(y.y, std::cos(0.5f), 1e-5f);
-  EXPECT_NEAR(std::fabs(y.z), std::sin(0.5f), 1e-5f);
+  EXPECT_NEAR(y.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(y.y, std::cos(0.5f), testkit::kRoundingTolerance);
+  EXPECT_NEAR(std::fabs(y.z), std::sin(0.5f), testkit::kRoundingTolerance);
 }
 
 TEST_F(SceneMoves, AnOffsetFromTheSecondDesignLeavesTheFirstInPlace) {
@@ -233,9 +235,9 @@ TEST_F(SceneMoves, AnOffsetFromTheSecondDesignLeavesTheFirstInPlace) {
   SceneDesign* second = add(0);
   SceneDesign* third = add(0);
   translateDesigns3D(workspace.get(), second, 0, 0, 4);
-  expectPoint(first->faces->frame.translation, {0, 0, 0}, 0);
-  expectPoint(second->faces->frame.translation, {0, 0, 4}, 0);
-  expectPoint(third->faces->frame.translation, {0, 0, 4}, 0);
+  testkit::expectNear(first->faces->frame.translation, {0, 0, 0}, 0);
+  testkit::expectNear(second->faces->frame.translation, {0, 0, 4}, 0);
+  testkit::expectNear(third->faces->frame.translation, {0, 0, 4}, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -25,11 +26,6 @@ engine::Item* rectangleOutline(float x0, float y0, float x1, float y1) {
   engine::Item* first = nullptr;
   for (int i = 0; i < 4; ++i) engine::appendItem(&first, engine::makeLine(corners[i], corners[(i + 1) % 4]));
   return first;
-}
-
-void expectPoint(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 0.005f);
-  EXPECT_NEAR(p.y, q.y, 0.005f);
 }
 
 class StripEdgeTest : public testing::SceneFixture {};
@@ -74,13 +70,15 @@ TEST_F(StripEdgeTest, TheFarEdgeLiesWhereTheStripLeavesTheOutline) {
     StripSegment chord, edge;
     const float length = oneSidedStripEdge(design, &entry, c.mode, fold, {0, 0}, {2, 0}, {0, 0}, {2, 0},
                                            &direction, &toSegment, &chord, &edge);
-    EXPECT_NEAR(length, 2.0f, 1e-5f);
-    expectPoint(direction, c.direction);
+    EXPECT_NEAR(length, 2.0f, testkit::kRoundingTolerance);
+    testkit::expectNear(direction, c.direction, engine::kPointTolerance);
     EXPECT_EQ(chord.marker, -1);
-    EXPECT_NEAR(chord.length, 2.0f, 1e-5f);
-    expectPoint(chord.start, {0, 0});
-    expectPoint(edge.start, {c.direction.x * c.extent, c.direction.y * c.extent});
-    expectPoint(edge.end, {2.0f + c.direction.x * c.extent, c.direction.y * c.extent});
+    EXPECT_NEAR(chord.length, 2.0f, testkit::kRoundingTolerance);
+    testkit::expectNear(chord.start, {0, 0}, engine::kPointTolerance);
+    testkit::expectNear(edge.start, {c.direction.x * c.extent, c.direction.y * c.extent},
+                        engine::kPointTolerance);
+    testkit::expectNear(edge.end, {2.0f + c.direction.x * c.extent, c.direction.y * c.extent},
+                        engine::kPointTolerance);
     engine::freeItemList(&entry.outline);
   }
 }
@@ -101,15 +99,15 @@ TEST_F(StripEdgeTest, TheSegmentFrameLaysTheSegmentAlongX) {
   Point2D direction;
   EXPECT_NEAR(oneSidedStripEdge(design, &entry, 0, foldAt(design, 1), a, b, a, b, &direction, &toSegment,
                                 nullptr, &edge),
-              2.0f, 1e-5f);
+              2.0f, testkit::kRoundingTolerance);
   Point2D p;
   engine::transformPoint(a, toSegment, p);
-  expectPoint(p, {0, 0});
+  testkit::expectNear(p, {0, 0}, engine::kPointTolerance);
   engine::transformPoint(b, toSegment, p);
-  expectPoint(p, {2, 0});
-  expectPoint(direction, n);
-  expectPoint(edge.start, corners[3]);
-  expectPoint(edge.end, corners[2]);
+  testkit::expectNear(p, {2, 0}, engine::kPointTolerance);
+  testkit::expectNear(direction, n, engine::kPointTolerance);
+  testkit::expectNear(edge.start, corners[3], engine::kPointTolerance);
+  testkit::expectNear(edge.end, corners[2], engine::kPointTolerance);
   // Nothing to measure without an outline or a segment.
   EXPECT_EQ(oneSidedStripEdge(design, &entry, 0, nullptr, a, b, a, a, nullptr, nullptr, nullptr, nullptr),
             0.0f);

@@ -47,6 +47,7 @@
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scene_writer.h"
@@ -64,12 +65,6 @@ Point3D toWorld(const Face* face, float x, float y) {
   Point3D out;
   engine::transformPoint2DTo3D(engine::Point2D{x, y}, face->frame, &out);
   return out;
-}
-
-void expectPoint(const Point3D& p, float x, float y, float z, const char* what) {
-  EXPECT_NEAR(p.x, x, 0.005) << what;
-  EXPECT_NEAR(p.y, y, 0.005) << what;
-  EXPECT_NEAR(p.z, z, 0.005) << what;
 }
 
 class FoldedStateRestore : public ::testing::Test {
@@ -123,17 +118,21 @@ void expectFoldedTube(const SceneDesign* design) {
   const Face* f3 = getNthFace(design->faces, 3);
   const Face* f4 = getNthFace(design->faces, 4);
   EXPECT_EQ(design->baseFace, f3);
-  expectPoint(toWorld(f3, 130, 80), 130, 80, 0, "front");
+  testkit::expectNear(toWorld(f3, 130, 80), engine::Point3D{130, 80, 0}, engine::kPointTolerance, "front");
   // The panels turn up, toward the inside of the flat design, so that its
   // underside, the print side, is the tube's outside.
   const Point3D flapTop = toWorld(f2, 60, 40);
   const float up = flapTop.z;
   EXPECT_NEAR(up, 40, 0.005);
-  expectPoint(flapTop, 100, 40, up, "flap panel");
-  expectPoint(toWorld(f2, 100, 120), 100, 120, 0, "flap panel on its crease");
-  expectPoint(toWorld(f1, 60, 120), 100, 120, up, "side panel on its crease");
-  expectPoint(toWorld(f1, 0, 40), 160, 40, up, "side panel's free edge");
-  expectPoint(toWorld(f4, 200, 40), 160, 40, up, "back panel's free edge");
+  testkit::expectNear(flapTop, engine::Point3D{100, 40, up}, engine::kPointTolerance, "flap panel");
+  testkit::expectNear(toWorld(f2, 100, 120), engine::Point3D{100, 120, 0}, engine::kPointTolerance,
+                      "flap panel on its crease");
+  testkit::expectNear(toWorld(f1, 60, 120), engine::Point3D{100, 120, up}, engine::kPointTolerance,
+                      "side panel on its crease");
+  testkit::expectNear(toWorld(f1, 0, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance,
+                      "side panel's free edge");
+  testkit::expectNear(toWorld(f4, 200, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance,
+                      "back panel's free edge");
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
     EXPECT_NEAR(fold->angle, kRightAngle, 1e-5);
     EXPECT_NE(fold->broken, 1);
@@ -226,8 +225,10 @@ TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
   ASSERT_NE(bolt->solidModel, nullptr);
   ASSERT_NE(plate->solidModel, nullptr);
   EXPECT_STREQ(bolt->solidModel->modelFile, "Bolt");
-  expectPoint(bolt->modelFrame.translation, 0, 0, 0, "wild translation");
-  expectPoint(plate->modelFrame.translation, 2, 2, 3, "model frame");
+  testkit::expectNear(bolt->modelFrame.translation, engine::Point3D{0, 0, 0}, engine::kPointTolerance,
+                      "wild translation");
+  testkit::expectNear(plate->modelFrame.translation, engine::Point3D{2, 2, 3}, engine::kPointTolerance,
+                      "model frame");
   EXPECT_EQ(plate->section, childNamed(scene()->sceneSection, "D3"));
   EXPECT_EQ(childNamed(scene()->sceneSection, "D4"), nullptr);
 
@@ -642,9 +643,10 @@ TEST_F(FoldedStateRestore, DesignsLeadingACopyGroupArePlacedAgain) {
     EXPECT_EQ(refreshDesignGroups(&workspace), c.refreshed ? 1 : 0);
     const Point3D edge = toWorld(f4, 200, 40);
     if (c.refreshed)
-      expectPoint(edge, 200, 40, 0, "back panel laid flat");
+      testkit::expectNear(edge, engine::Point3D{200, 40, 0}, engine::kPointTolerance, "back panel laid flat");
     else
-      expectPoint(edge, 160, 40, 40, "back panel still standing");
+      testkit::expectNear(edge, engine::Point3D{160, 40, 40}, engine::kPointTolerance,
+                          "back panel still standing");
   }
 }
 
@@ -707,9 +709,11 @@ TEST_F(FoldedStateRestore, FileDimensionsAreMeasuredAndNumbered) {
   EXPECT_EQ(d->next->number, 2);
   EXPECT_NEAR(d->length, 50 / 25.4, 1e-5);
   EXPECT_NEAR(d->next->length, 0.5, 1e-5);
-  expectPoint(d->extensionEnds[1], 4, 5, 6, "extension end");
-  expectPoint(d->measuredPoints[0], 10, 20, 30, "measured start");
-  expectPoint(d->textAnchor, 7, 8, 9, "text anchor");
+  testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance,
+                      "extension end");
+  testkit::expectNear(d->measuredPoints[0], engine::Point3D{10, 20, 30}, engine::kPointTolerance,
+                      "measured start");
+  testkit::expectNear(d->textAnchor, engine::Point3D{7, 8, 9}, engine::kPointTolerance, "text anchor");
   EXPECT_EQ(d->hasTextAnchor, 1);
   EXPECT_EQ(d->next->hasTextAnchor, 0);
   EXPECT_FLOAT_EQ(d->divisionFactor, 2);
@@ -739,7 +743,8 @@ TEST_F(FoldedStateRestore, FoldsWithoutASharedEdgeOrAFaceAreBroken) {
   EXPECT_EQ(order[2]->broken, 1);
   EXPECT_EQ(order[2]->farFace, nullptr);
   // Face 1 is reached by no fold: it keeps its identity frame.
-  expectPoint(toWorld(getNthFace(design->faces, 1), 0, 40), 0, 40, 0, "unplaced face");
+  testkit::expectNear(toWorld(getNthFace(design->faces, 1), 0, 40), engine::Point3D{0, 40, 0},
+                      engine::kPointTolerance, "unplaced face");
 }
 
 // The older variable form: "FOLD.NBASES" designs in "FOLD.BS<n>." groups.
@@ -868,9 +873,12 @@ TEST_F(VariableForm, OlderDimensionsAndTheDimensionStyleAreRead) {
   ASSERT_NE(d->next, nullptr);
   ASSERT_EQ(d->next->next, nullptr);
   EXPECT_EQ(d->twoLine, 1);
-  expectPoint(d->extensionEnds[0], 1, 2, 3, "extension start");
-  expectPoint(d->extensionEnds[1], 4, 5, 6, "extension end");
-  expectPoint(d->measuredPoints[1], 13, 24, 30, "measured end");
+  testkit::expectNear(d->extensionEnds[0], engine::Point3D{1, 2, 3}, engine::kPointTolerance,
+                      "extension start");
+  testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance,
+                      "extension end");
+  testkit::expectNear(d->measuredPoints[1], engine::Point3D{13, 24, 30}, engine::kPointTolerance,
+                      "measured end");
   EXPECT_NEAR(d->length, 5 / 25.4, 1e-5);  // 3, 4, 0 apart
   EXPECT_FLOAT_EQ(d->divisionFactor, 2);
   EXPECT_FLOAT_EQ(d->textSize, 3.5f);
@@ -1220,7 +1228,8 @@ TEST_F(FoldedStateRestore, AnimationFramesOfTheFileNameTheRestoredDesigns) {
   EXPECT_EQ(first->placements->next, nullptr);
   EXPECT_EQ(first->placements->baseFaceNumber, 3);
   EXPECT_EQ(first->placements->hidden, 1);
-  expectPoint(first->placements->frame.translation, 1, 2, 3, "placement");
+  testkit::expectNear(first->placements->frame.translation, engine::Point3D{1, 2, 3}, engine::kPointTolerance,
+                      "placement");
   ASSERT_NE(frames->played, nullptr);
   EXPECT_EQ(frames->played->frameTime, 3);
   EXPECT_EQ(frames->played->foldStates, nullptr);

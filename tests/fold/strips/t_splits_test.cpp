@@ -21,6 +21,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -46,11 +47,6 @@ bool closedRing(const Item* list) {
     if (std::hypot(e.x - s.x, e.y - s.y) > 0.005f) return false;
   }
   return list != nullptr;
-}
-
-void expectPoint(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 0.005f);
-  EXPECT_NEAR(p.y, q.y, 0.005f);
 }
 
 // A design of faces given by their outlines, folds added by the test; the
@@ -136,8 +132,8 @@ TEST(SplitFaceAtTLine, CutsTheFarFaceOneInsideItsFarEdge) {
     EXPECT_EQ(t->farFace, chained ? m.faces[1] : m.faces[0]);
     EXPECT_EQ(t->lineItems->typeCode, 206);
     const Point2D a = engine::pathStart(*t->lineItems), b = engine::pathEnd(*t->lineItems);
-    expectPoint({std::min(a.x, b.x), a.y}, {0, 49});
-    expectPoint({std::max(a.x, b.x), b.y}, {100, 49});
+    testkit::expectNear(engine::Point2D{std::min(a.x, b.x), a.y}, {0, 49}, engine::kPointTolerance);
+    testkit::expectNear(engine::Point2D{std::max(a.x, b.x), b.y}, {100, 49}, engine::kPointTolerance);
     EXPECT_FLOAT_EQ(t->angle, kFlatFoldAngle);
     ASSERT_NE(t->name, nullptr);
     EXPECT_STREQ(t->name, "T(D1,1.00)");
@@ -165,8 +161,8 @@ TEST(SplitFaceAtTLine, ALoneFaceMissedByTheRayTurnsByTheCircleRoundIt) {
   EXPECT_NEAR(areas[1], 50.0, 0.05);
   const Fold* t = m.design->folds;
   ASSERT_NE(t, nullptr);
-  EXPECT_NEAR(t->start.x, 99.0f, 0.005f);
-  EXPECT_NEAR(t->end.x, 99.0f, 0.005f);
+  EXPECT_NEAR(t->start.x, 99.0f, engine::kPointTolerance);
+  EXPECT_NEAR(t->end.x, 99.0f, engine::kPointTolerance);
   EXPECT_EQ(t->name, nullptr);  // no flat design to name it from
 }
 
@@ -204,10 +200,10 @@ TEST(SplitFaceIntoTStrip, CutsAStripAcrossTheMiddleFace) {
   EXPECT_EQ(inner->farFace, strip);
   EXPECT_EQ(outer->nearFace, strip);
   EXPECT_EQ(outer->farFace, far);
-  expectPoint(inner->start, {100, 24.5f});
-  expectPoint(inner->end, {0, 24.5f});
-  expectPoint(outer->start, {100, 25.5f});
-  expectPoint(outer->end, {0, 25.5f});
+  testkit::expectNear(inner->start, {100, 24.5f}, engine::kPointTolerance);
+  testkit::expectNear(inner->end, {0, 24.5f}, engine::kPointTolerance);
+  testkit::expectNear(outer->start, {100, 25.5f}, engine::kPointTolerance);
+  testkit::expectNear(outer->end, {0, 25.5f}, engine::kPointTolerance);
   ASSERT_NE(inner->name, nullptr);
   ASSERT_NE(outer->name, nullptr);
   EXPECT_STREQ(inner->name, "T2(D1,1.00)");
@@ -255,23 +251,23 @@ TEST(FaceWalks, FarEndsOutlinePointsAndFaceEnds) {
   // turned away from the point, leaves at the far edge from the point.
   Point2D point{50, 50}, out;
   EXPECT_EQ(findFarEndFace(nullptr, m.design, 0, nullptr, &point, &out, nullptr), m.faces[0]);
-  expectPoint(out, {50, -30});
+  testkit::expectNear(out, {50, -30}, engine::kPointTolerance);
   point = {50, -30};
   uint8_t hit = 7;
   EXPECT_EQ(findFarEndFace(nullptr, m.design, 0, nullptr, &point, &out, &hit), m.faces[1]);
-  expectPoint(out, {50, 50});
+  testkit::expectNear(out, {50, 50}, engine::kPointTolerance);
   EXPECT_EQ(hit, 0);
 
   EXPECT_EQ(findFarthestOutlinePoint(m.design, m.faces[1], {0, 50}, &out), m.faces[0]);
-  expectPoint(out, {100, -30});
+  testkit::expectNear(out, {100, -30}, engine::kPointTolerance);
   Model alone({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
   EXPECT_EQ(findFarthestOutlinePoint(alone.design, alone.faces[0], {0, 0}, &out), nullptr);
 
   // Along the length of a 100 x 50 rectangle: the middles of its short sides.
   Point2D a{10, 25}, b{90, 25};
   faceEndsAlongDirection(m.faces[1], &a, &b);
-  expectPoint(a, {0, 25});
-  expectPoint(b, {100, 25});
+  testkit::expectNear(a, {0, 25}, engine::kPointTolerance);
+  testkit::expectNear(b, {100, 25}, engine::kPointTolerance);
 }
 
 TEST(FaceWalks, OneFaceAnswersWithItsBridges) {
@@ -285,8 +281,8 @@ TEST(FaceWalks, OneFaceAnswersWithItsBridges) {
   uint8_t flag = 0;
   EXPECT_EQ(findFarEndFace(nullptr, m.design, 0, nullptr, &point, &out, &flag), m.faces[0]);
   EXPECT_EQ(flag, 1);
-  expectPoint(point, {80.5f, 0});
-  expectPoint(out, {20.5f, 0});
+  testkit::expectNear(point, {80.5f, 0}, engine::kPointTolerance);
+  testkit::expectNear(out, {20.5f, 0}, engine::kPointTolerance);
 }
 
 TEST(BuildFaceChain, RunsAcrossParallelFoldsToTheFarFace) {
@@ -302,7 +298,7 @@ TEST(BuildFaceChain, RunsAcrossParallelFoldsToTheFarFace) {
   EXPECT_EQ(record.entries[0].fold, m.design->folds);
   EXPECT_EQ(record.entries[1].face, m.faces[1]);
   EXPECT_EQ(record.entries[1].fold, nullptr);
-  expectPoint(record.direction, {0, 1});
+  testkit::expectNear(record.direction, {0, 1}, engine::kPointTolerance);
   EXPECT_EQ(m.design->baseFace, m.faces[1]);
   EXPECT_EQ(m.design->baseFaceNumber, 2);
 }

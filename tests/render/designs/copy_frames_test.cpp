@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "render/state/draw_lines.h"
 #include "render/state/render_state.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "view3d/picking/view_selection.h"
 
@@ -28,12 +29,6 @@ namespace render {
 namespace {
 
 using engine::Point3D;
-
-void expectPoint(const Point3D& got, const Point3D& want, float tolerance = 1e-5f) {
-  EXPECT_NEAR(got.x, want.x, tolerance);
-  EXPECT_NEAR(got.y, want.y, tolerance);
-  EXPECT_NEAR(got.z, want.z, tolerance);
-}
 
 class CopyFrames : public ::testing::Test {
  protected:
@@ -56,9 +51,9 @@ TEST_F(CopyFrames, StepCopiesGoAlongTheDragDirectionFromTheAnchor) {
   scene->copies.dragAnchor = {1, 2, 3};
   scene->copies.dragDirection = {0, 1, 0};
   scene->copies.step = 5;
-  expectPoint(frameOf(0).translation, {1, 2, 3});
+  testkit::expectNear(frameOf(0).translation, {1, 2, 3}, testkit::kRoundingTolerance);
   scene->copyMode = 2;
-  expectPoint(frameOf(3).translation, {1, 17, 3});
+  testkit::expectNear(frameOf(3).translation, {1, 17, 3}, testkit::kRoundingTolerance);
   // Only the translation is written: the caller's rotation stays.
   engine::Frame3D given;
   given.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
@@ -83,22 +78,22 @@ TEST_F(CopyFrames, ArrayCopiesFillColumnsRowsAndLayers) {
   } cases[] = {{0, {0, 0, 0}}, {2, {20, 0, 0}}, {4, {10, 10, 0}}, {7, {10, 0, 5}}, {11, {20, 10, 5}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    expectPoint(frameOf(c.n).translation, c.at);
+    testkit::expectNear(frameOf(c.n).translation, c.at, testkit::kRoundingTolerance);
   }
   // An array keeping its first item in place counts from the second copy;
   // the first copy goes from the first design's reference point to the anchor.
   a.keepFirst = true;
   a.anchor = {100, 50, 0};
   a.firstReference = {30, 20, 0};
-  expectPoint(frameOf(1).translation, {70, 30, 0});
-  expectPoint(frameOf(3).translation, {20, 0, 0});
+  testkit::expectNear(frameOf(1).translation, {70, 30, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(frameOf(3).translation, {20, 0, 0}, testkit::kRoundingTolerance);
   // Several groups: the index is counted within the group that holds it.
   a.keepFirst = false;
   a.itemsPerLayer = 5;
   a.groups = {{2, 2, 1, {0, 0, 0}}, {3, 3, 1, {100, 0, 0}}};
-  expectPoint(frameOf(1).translation, {10, 0, 0});
-  expectPoint(frameOf(3).translation, {110, 0, 0});
-  expectPoint(frameOf(6).translation, {10, 0, 5});
+  testkit::expectNear(frameOf(1).translation, {10, 0, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(frameOf(3).translation, {110, 0, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(frameOf(6).translation, {10, 0, 5}, testkit::kRoundingTolerance);
 }
 
 TEST_F(CopyFrames, TheSnapToolsFrameIsTakenWholeTheMateToolsFirst) {
@@ -106,11 +101,11 @@ TEST_F(CopyFrames, TheSnapToolsFrameIsTakenWholeTheMateToolsFirst) {
   scene->copies.snapResult.translation = {1, 2, 3};
   scene->copies.snapResult.rotation = {{{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}};
   const engine::Frame3D f = frameOf(2);
-  expectPoint(f.translation, {1, 2, 3});
+  testkit::expectNear(f.translation, {1, 2, 3}, testkit::kRoundingTolerance);
   EXPECT_EQ(f.rotation[0][2], 1.0f);
   scene->copies.hasMateToolFrame = true;
   scene->copies.mateToolFrame.translation = {9, 9, 9};
-  expectPoint(frameOf(2).translation, {9, 9, 9});
+  testkit::expectNear(frameOf(2).translation, {9, 9, 9}, testkit::kRoundingTolerance);
 }
 
 TEST_F(CopyFrames, AMirrorCopyReflectsAcrossThePlaneAStepFromTheAnchor) {
@@ -136,7 +131,7 @@ TEST_F(CopyFrames, AMirrorCopyReflectsAcrossThePlaneAStepFromTheAnchor) {
       const Point3D want{p.x - 2 * along * d.x, p.y - 2 * along * d.y, p.z - 2 * along * d.z};
       Point3D got;
       engine::transformPoint3D(p, f, &got);
-      expectPoint(got, want, 1e-4f);
+      testkit::expectNear(got, want, testkit::kComputedTolerance);
     }
   }
 }
@@ -147,14 +142,16 @@ TEST(OffsetTowardEye, TheBoardThicknessOverTheEyeDistanceAndTheFractionMoveThePo
   camera.target = {0, 0, 5};
   camera.perspectiveOn = 1;
   fold::SceneDesign design;
-  expectPoint(offsetTowardEye(camera, 0, &design, {1, 2, 0}), {1, 2, 0});
-  expectPoint(offsetTowardEye(camera, 0, nullptr, {1, 2, 0}), {1, 2, 0});
+  testkit::expectNear(offsetTowardEye(camera, 0, &design, {1, 2, 0}), {1, 2, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(offsetTowardEye(camera, 0, nullptr, {1, 2, 0}), {1, 2, 0}, testkit::kRoundingTolerance);
   design.caliper = 1;
   // v = (0, 0, 10): d = 1.2 / 10 + 0.1.
-  expectPoint(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 2.2f});
+  testkit::expectNear(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 2.2f},
+                      testkit::kRoundingTolerance);
   // Without perspective v is eye - target = (0, 0, 5): d = 1.2 / 5 + 0.1.
   camera.perspectiveOn = 0;
-  expectPoint(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 1.7f});
+  testkit::expectNear(offsetTowardEye(camera, 0.1f, &design, {0, 0, 0}), {0, 0, 1.7f},
+                      testkit::kRoundingTolerance);
 }
 
 class FacePoints : public ::testing::Test {
@@ -182,8 +179,8 @@ TEST_F(FacePoints, SurfacePointsLieOnTheAskedSideOfTheBoard) {
   // No point given: the outline's first start; a thin face: 0.0001 off,
   // toward the eye, against the face's outside normal (0, 0, -1).
   EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, 1, nullptr, &normal, &out), -0.0001f);
-  expectPoint(out, {2, 3, 0.0001f});
-  expectPoint(normal, {0, 0, -1});
+  testkit::expectNear(out, {2, 3, 0.0001f}, testkit::kRoundingTolerance);
+  testkit::expectNear(normal, {0, 0, -1}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, -1, nullptr, nullptr, &out), 0.0001f);
   // Both surfaces drawn: half the caliper, toward the eye below the face too.
   face->displayNode = fold::newFaceDisplayNode();
@@ -192,7 +189,7 @@ TEST_F(FacePoints, SurfacePointsLieOnTheAskedSideOfTheBoard) {
   camera.eye = {0, 0, -10};
   const engine::Point2D at{1, 1};
   EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, &design, face, 1, &at, nullptr, &out), 1.0f);
-  expectPoint(out, {1, 1, -1});
+  testkit::expectNear(out, {1, 1, -1}, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(visibleSurfacePoint(camera, nullptr, face, 1, &at, nullptr, &out), 0.0001f);
 }
 
@@ -207,14 +204,14 @@ TEST_F(FacePoints, AnchorPointsMoveTheSecondPointLikeTheFirstUnlessPlain) {
   // The outside normal (0, 0, -1) faces away from the view direction +z:
   // the second point's offset is negated.
   anchorPoints(camera, anchor, &out, &out2, {0, 0, 1});
-  expectPoint(out, {1, 1, 0.0001f});
-  expectPoint(out2, {4, 1, -0.0001f});
+  testkit::expectNear(out, {1, 1, 0.0001f}, testkit::kRoundingTolerance);
+  testkit::expectNear(out2, {4, 1, -0.0001f}, testkit::kRoundingTolerance);
   anchorPoints(camera, anchor, &out, &out2, {0, 0, -1});
-  expectPoint(out2, {4, 1, 0.0001f});
+  testkit::expectNear(out2, {4, 1, 0.0001f}, testkit::kRoundingTolerance);
   anchor.kind = 99;
   anchorPoints(camera, anchor, &out, &out2, {0, 0, 1});
-  expectPoint(out, {1, 1, 0});
-  expectPoint(out2, {4, 1, 0});
+  testkit::expectNear(out, {1, 1, 0}, testkit::kRoundingTolerance);
+  testkit::expectNear(out2, {4, 1, 0}, testkit::kRoundingTolerance);
 }
 
 TEST_F(FacePoints, BendZonesCountFromTheCurveAxis) {

@@ -1,0 +1,131 @@
+#pragma once
+// The vector arithmetic of the engine's value types: Point2D and Point3D are
+// both points and vectors. Every operation works in single precision exactly
+// as its coordinates are written out (a - b is {a.x - b.x, a.y - b.y}, v * k
+// is {v.x * k, v.y * k}), so a routine that spelled the coordinates out gets
+// the same floats through these. Lengths take the square root of the float
+// sum of squares. Nothing here compares with a tolerance: that is
+// pointsCoincide (engine/geometry/points.h) and pointsCoincide3D.
+#include <cmath>
+
+#include "engine/base/frame3d.h"
+#include "engine/base/point2d.h"
+
+namespace engine {
+
+constexpr Point2D operator+(Point2D a, Point2D b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Point2D operator-(Point2D a, Point2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Point2D operator-(Point2D v) {
+  return {-v.x, -v.y};
+}
+constexpr Point2D operator*(Point2D v, float k) {
+  return {v.x * k, v.y * k};
+}
+constexpr Point2D operator*(float k, Point2D v) {
+  return {k * v.x, k * v.y};
+}
+constexpr Point2D operator/(Point2D v, float k) {
+  return {v.x / k, v.y / k};
+}
+constexpr Point2D& operator+=(Point2D& a, Point2D b) {
+  return a = a + b;
+}
+constexpr Point2D& operator-=(Point2D& a, Point2D b) {
+  return a = a - b;
+}
+constexpr Point2D& operator*=(Point2D& v, float k) {
+  return v = v * k;
+}
+
+constexpr float dot(Point2D a, Point2D b) {
+  return a.x * b.x + a.y * b.y;
+}
+// Positive when b lies counterclockwise of a.
+constexpr float cross(Point2D a, Point2D b) {
+  return a.x * b.y - a.y * b.x;
+}
+constexpr float lengthSquared(Point2D v) {
+  return v.x * v.x + v.y * v.y;
+}
+inline float length(Point2D v) {
+  return std::sqrt(lengthSquared(v));
+}
+// The left normal: v turned a quarter turn counterclockwise.
+constexpr Point2D perpendicular(Point2D v) {
+  return {-v.y, v.x};
+}
+// a + (b - a) * t: a at 0, b at 1.
+constexpr Point2D lerp(Point2D a, Point2D b, float t) {
+  return a + (b - a) * t;
+}
+
+constexpr Point3D operator+(Point3D a, Point3D b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+constexpr Point3D operator-(Point3D a, Point3D b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+constexpr Point3D operator-(Point3D v) {
+  return {-v.x, -v.y, -v.z};
+}
+constexpr Point3D operator*(Point3D v, float k) {
+  return {v.x * k, v.y * k, v.z * k};
+}
+constexpr Point3D operator*(float k, Point3D v) {
+  return {k * v.x, k * v.y, k * v.z};
+}
+constexpr Point3D operator/(Point3D v, float k) {
+  return {v.x / k, v.y / k, v.z / k};
+}
+constexpr Point3D& operator+=(Point3D& a, Point3D b) {
+  return a = a + b;
+}
+constexpr Point3D& operator-=(Point3D& a, Point3D b) {
+  return a = a - b;
+}
+constexpr Point3D& operator*=(Point3D& v, float k) {
+  return v = v * k;
+}
+
+constexpr float dot(Point3D a, Point3D b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+constexpr Point3D cross(Point3D a, Point3D b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+constexpr float lengthSquared(Point3D v) {
+  return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+inline float length(Point3D v) {
+  return std::sqrt(lengthSquared(v));
+}
+constexpr Point3D lerp(Point3D a, Point3D b, float t) {
+  return a + (b - a) * t;
+}
+
+// v / |v| when |v| exceeds limit, else v unchanged.
+inline Point2D normalized(Point2D v, float limit) {
+  const float l = length(v);
+  return l > limit ? Point2D{v.x / l, v.y / l} : v;
+}
+inline Point3D normalized(Point3D v, float limit) {
+  const float l = length(v);
+  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
+}
+
+// The plane's points carried into 3D at z = 0 and back (z dropped).
+constexpr Point3D lift(Point2D p) {
+  return {p.x, p.y, 0.0f};
+}
+constexpr Point2D flatten(Point3D p) {
+  return {p.x, p.y};
+}
+
+static_assert(sizeof(Point2D) == 2 * sizeof(float), "a 2D point is stored as two floats");
+static_assert(sizeof(Point3D) == 3 * sizeof(float), "a 3D point is stored as three floats");
+
+}  // namespace engine

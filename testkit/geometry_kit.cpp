@@ -1,0 +1,99 @@
+#include "testkit/geometry_kit.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+
+namespace testkit {
+
+using engine::Item;
+using engine::LineItem;
+using engine::Point2D;
+
+LineItem* line(Point2D p, Point2D q, int16_t type) {
+  LineItem* item = engine::makeLine(p, q);
+  item->typeCode = type;
+  return item;
+}
+
+LineItem* arc(Point2D c, float r, float a0, float sweep, int16_t type) {
+  LineItem* item = engine::newItemOf<LineItem>();
+  item->typeCode = type;
+  engine::SegmentGeom& g = item->geometry;
+  g.centre = c;
+  g.radius = r;
+  g.start = {c.x + r * std::cos(a0), c.y + r * std::sin(a0)};
+  g.end = {c.x + r * std::cos(a0 + sweep), c.y + r * std::sin(a0 + sweep)};
+  g.sweep = sweep;
+  g.length = std::fabs(sweep) * r;
+  return item;
+}
+
+namespace {
+
+Item* joined(const std::vector<Point2D>& points, bool closed, int16_t type) {
+  Item* list = nullptr;
+  const size_t n = points.size();
+  const size_t pieces = closed ? n : (n > 0 ? n - 1 : 0);
+  for (size_t i = 0; i < pieces; ++i) engine::appendItem(&list, line(points[i], points[(i + 1) % n], type));
+  return list;
+}
+
+}  // namespace
+
+Item* polygon(const std::vector<Point2D>& points, int16_t type) {
+  return joined(points, true, type);
+}
+
+Item* path(const std::vector<Point2D>& points, int16_t type) {
+  return joined(points, false, type);
+}
+
+Item* square(float x, float y, float side, bool clockwise, int16_t type) {
+  std::vector<Point2D> p = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+  if (clockwise) p = {p[0], p[3], p[2], p[1]};
+  return polygon(p, type);
+}
+
+std::string outlineProblem(const Item* list, float tolerance) {
+  if (list == nullptr) return "the outline is empty";
+  std::ostringstream out;
+  const LineItem* first = nullptr;
+  const LineItem* previous = nullptr;
+  int index = 0;
+  auto near = [tolerance](Point2D a, Point2D b) {
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;
+  };
+  for (const Item* item = list; item != nullptr; item = item->next, ++index) {
+    if (item->kind != engine::ItemKind::Line) {
+      out << "item " << index << " is not a line or an arc";
+      return out.str();
+    }
+    const auto* l = static_cast<const LineItem*>(item);
+    const engine::SegmentGeom& g = l->geometry;
+    if (engine::pointDistance(g.start, g.end) < tolerance &&
+        !(g.radius > 0.0f && std::fabs(g.sweep) > 1.0f)) {
+      out << "item " << index << " is shorter than the tolerance";
+      return out.str();
+    }
+    if (g.radius > 0.0f && (std::fabs(engine::pointDistance(g.centre, g.start) - g.radius) >= tolerance ||
+                            std::fabs(engine::pointDistance(g.centre, g.end) - g.radius) >= tolerance)) {
+      out << "item " << index << " is an arc whose ends are off its radius";
+      return out.str();
+    }
+    if (previous != nullptr && !near(previous->geometry.end, g.start)) {
+      out << "item " << index << " starts at (" << g.start.x << ", " << g.start.y << ") but item "
+          << index - 1 << " ends at (" << previous->geometry.end.x << ", " << previous->geometry.end.y << ")";
+      return out.str();
+    }
+    if (first == nullptr) first = l;
+    previous = l;
+  }
+  if (!near(previous->geometry.end, first->geometry.start)) return "the outline is not closed";
+  return "";
+}
+
+}  // namespace testkit

@@ -1,0 +1,36 @@
+#pragma once
+// Small geometry for tests: lines, arcs and closed outlines as the engine's
+// item lists, and a check that a list is a sound outline. Each builder makes
+// new items from the item pool; the caller frees them as any other list.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
+
+namespace testkit {
+
+// A straight line item from p to q of the given line type (makeLine's
+// geometry: radius -1, its length the points' distance).
+engine::LineItem* line(engine::Point2D p, engine::Point2D q, int16_t type = 1);
+// The arc about c of radius r from the angle a0 through sweep (radians,
+// counterclockwise when positive); its ends and length in single precision.
+engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, int16_t type = 1);
+// The closed outline through the points in order, last back to first.
+engine::Item* polygon(const std::vector<engine::Point2D>& points, int16_t type = 1);
+// The open path through the points in order.
+engine::Item* path(const std::vector<engine::Point2D>& points, int16_t type = 1);
+// The square with the corner (x, y) and the given side, counterclockwise
+// from that corner (clockwise when asked).
+engine::Item* square(float x, float y, float side, bool clockwise = false, int16_t type = 1);
+
+// What is wrong with the list as one closed outline, or "" when it is one:
+// not empty, each item starting within the tolerance of where the one before
+// it ends and the last ending where the first starts, no item shorter than
+// the tolerance, an arc's ends at its radius from its centre.
+std::string outlineProblem(const engine::Item* list, float tolerance = engine::kPointTolerance);
+
+}  // namespace testkit

@@ -1,0 +1,90 @@
+// The tests' geometry kit: its builders make the outlines they name and its
+// outline check names the first fault of a list.
+#include "testkit/geometry_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/geometry/item_list.h"
+#include "testkit/expect_geometry.h"
+
+namespace {
+
+using engine::Item;
+using engine::LineItem;
+using engine::Point2D;
+
+void release(Item* list) {
+  engine::freeItemList(&list);
+}
+
+std::vector<Point2D> startsOf(const Item* list) {
+  std::vector<Point2D> out;
+  for (const Item* i = list; i != nullptr; i = i->next)
+    out.push_back(static_cast<const LineItem*>(i)->geometry.start);
+  return out;
+}
+
+TEST(GeometryKit, BuildersMakeTheOutlinesTheyName) {
+  Item* ccw = testkit::square(1, 2, 3);
+  Item* cw = testkit::square(1, 2, 3, true);
+  const std::vector<Point2D> ccwWant = {{1, 2}, {4, 2}, {4, 5}, {1, 5}};
+  const std::vector<Point2D> cwWant = {{1, 2}, {1, 5}, {4, 5}, {4, 2}};
+  const std::vector<Point2D> ccwGot = startsOf(ccw), cwGot = startsOf(cw);
+  ASSERT_EQ(ccwGot.size(), 4u);
+  ASSERT_EQ(cwGot.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    testkit::expectNear(ccwGot[i], ccwWant[i], 0.0f);
+    testkit::expectNear(cwGot[i], cwWant[i], 0.0f);
+  }
+  EXPECT_EQ(testkit::outlineProblem(ccw), "");
+  EXPECT_EQ(testkit::outlineProblem(cw), "");
+  EXPECT_EQ(ccw->typeCode, 1);
+
+  // A quarter arc of radius 2 about (1, 1) from angle 0: ends (3, 1) and (1, 3), length pi.
+  LineItem* a = testkit::arc({1, 1}, 2, 0, 1.5707964f, 5);
+  testkit::expectNear(a->geometry.start, {3, 1}, testkit::kRoundingTolerance);
+  testkit::expectNear(a->geometry.end, {1, 3}, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a->geometry.length, 3.14159265, testkit::kRoundingTolerance);
+  EXPECT_EQ(a->typeCode, 5);
+  LineItem* l = testkit::line({0, 0}, {3, 4}, 2);
+  EXPECT_EQ(l->geometry.radius, -1.0f);
+  EXPECT_EQ(l->geometry.length, 5.0f);
+  release(ccw);
+  release(cw);
+  release(a);
+  release(l);
+}
+
+TEST(GeometryKit, OutlineCheckNamesTheFirstFault) {
+  struct Case {
+    const char* what;
+    Item* list;
+    std::string problem;
+  };
+  Item* gap = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  static_cast<LineItem*>(gap->next->next)->geometry.start = {10, 10.01f};
+  Item* nearlyMet = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  static_cast<LineItem*>(nearlyMet->next->next)->geometry.start = {10, 10.004f};
+  Item* shortPiece = testkit::polygon({{0, 0}, {10, 0}, {10, 0.001f}, {10, 10}});
+  Item* offRadius = testkit::path({{3, 1}, {0, 0}});
+  engine::appendItem(&offRadius, testkit::arc({1, 1}, 2, 0, 1.5707964f));
+  static_cast<LineItem*>(offRadius->next)->geometry.end = {1, 3.1f};
+  const Case cases[] = {
+      {"ends met within the tolerance", nearlyMet, ""},
+      {"empty", nullptr, "the outline is empty"},
+      {"open", testkit::path({{0, 0}, {10, 0}, {10, 10}}), "the outline is not closed"},
+      {"a gap", gap, "item 2 starts at (10, 10.01) but item 1 ends at (10, 10)"},
+      {"a piece shorter than the tolerance", shortPiece, "item 1 is shorter than the tolerance"},
+      {"an arc off its radius", offRadius, "item 1 is an arc whose ends are off its radius"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testkit::outlineProblem(c.list), c.problem) << c.what;
+    release(c.list);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""The geometry vocabulary check's rules, each shown on a small source tree."""
+import importlib.machinery
+import importlib.util
+import io
+import os
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-geometry-vocabulary")
+
+
+def load_checker():
+    loader = importlib.machinery.SourceFileLoader("check_geometry_vocabulary", SCRIPT)
+    found = importlib.util.spec_from_loader("check_geometry_vocabulary", loader)
+    module = importlib.util.module_from_spec(found)
+    loader.exec_module(module)
+    return module
+
+
+checker = load_checker()
+
+# (file, its text, whether the check refuses it)
+CASES = [
+    ("fold/mesh/a.cpp", "Point3D minus(const Point3D& a, const Point3D& b) { return {}; }\n", True),
+    ("engine/kernel/a.cpp", "float dot(Point2D a, Point2D b) { return 0; }\n", True),
+    ("render/lines/a.cpp", "engine::Point3D cross3(const engine::Point3D& a, const engine::Point3D& b);\n", True),
+    ("view3d/tools/a.cpp", "static inline Point2D scaled(Point2D v, float k) { return v; }\n", True),
+    ("frontend/a.cpp", "Point2D operator+(Point2D a, Point2D b) { return a; }\n", True),
+    ("fold/faces/a.cpp", "constexpr float kTol = 0.005f;\n", True),
+    ("engine/geometry/a.cpp", "  if (d < 0.005) return;\n", True),
+    # a member, a function of another type, a call, a comment and a string are no finding
+    ("fold/mesh/a.cpp", "  void add(const Point3D& a, const Point3D& b);\n", False),
+    ("fold/mesh/a.cpp", "float dot(const Quad& a, const Quad& b) { return 0; }\n", False),
+    ("fold/mesh/a.cpp", "  const float d = dot(a - b, u);\n", False),
+    ("fold/mesh/a.cpp", "// points closer than 0.005 coincide\n", False),
+    ("fold/mesh/a.cpp", 'const char* k = "0.005";\n', False),
+    ("fold/mesh/a.cpp", "constexpr float kTol = engine::kPointTolerance;\n", False),
+    ("fold/mesh/a.cpp", "constexpr float kStep = 0.0051f;\n", False),
+    # the layer itself and folders outside the check
+    ("engine/base/vectors.h", "constexpr Point2D operator-(Point2D a, Point2D b) { return a; }\n", False),
+    ("engine/base/tolerances.h", "inline constexpr float kPointTolerance = 0.005f;\n", False),
+    ("ui/views/a.cpp", "constexpr double kZoomSkip = 0.005;\n", False),
+    ("tests/engine/a.cpp", "Point2D minus(Point2D a, Point2D b) { return a; }\n", False),
+]
+
+
+def run_on(files, allow=""):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files:
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        if allow:
+            os.makedirs(os.path.join(root, "scripts"), exist_ok=True)
+            with open(os.path.join(root, checker.ALLOW_FILE), "w", encoding="utf-8") as f:
+                f.write(allow)
+        return run_checker([root])
+
+
+def run_checker(arguments):
+    saved = sys.argv
+    sys.argv = ["check-geometry-vocabulary"] + arguments
+    out = io.StringIO()
+    try:
+        with redirect_stdout(out):
+            code = checker.main()
+    finally:
+        sys.argv = saved
+    return code, out.getvalue()
+
+
+class GeometryVocabulary(unittest.TestCase):
+    def test_each_rule(self):
+        for path, text, refused in CASES:
+            with self.subTest(path=path, text=text):
+                code, out = run_on([(path, text)])
+                self.assertEqual(code, 1 if refused else 0, out)
+                if refused:
+                    self.assertIn(path + ":1:", out)
+
+    def test_the_allow_list_only_shrinks(self):
+        bad = ("fold/mesh/a.cpp", "constexpr float kTol = 0.005f;\n")
+        self.assertEqual(run_on([bad], "fold/mesh/a.cpp: waiting\n")[0], 0)
+        code, out = run_on([("fold/mesh/a.cpp", "int x;\n")], "# note\nfold/mesh/a.cpp: waiting\n")
+        self.assertEqual(code, 1)
+        self.assertIn("fold/mesh/a.cpp keeps to the vocabulary now", out)
+
+    def test_the_tree_keeps_to_it(self):
+        code, out = run_on([])
+        self.assertEqual(code, 0, out)
+        code, out = run_checker([])
+        self.assertEqual(code, 0, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
