@@ -207,7 +207,7 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view) {
   if (scene) scene->imageDetail = detail;
   if (!image) return;
   image->number = kPictureNumber;
-  (void)recodeImageAsJpeg(image);  // a picture held as PNG is stored as JPEG
+  (void)recodeImageAsJpeg(image, engine::storedJpegQuality());  // a picture held as PNG is stored as JPEG
   engine::addItemToSection(image, folded, nullptr);
 }
 
