@@ -189,10 +189,9 @@ bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext*
     const std::string full = std::string("FOLDA.") + name;
     float value = 0.0f;
     if (!readVariable(source, full, &value)) continue;
-    if (engine::setNumberVariable(to, full, value) == 1) continue;
-    engine::engineStatus().statusCode.clear();
     if (!engine::isVariableDefined(to, "FOLDA.") && engine::defineVariable(to, "FOLDA.") != 1) return false;
-    if (engine::defineVariable(to, full) != 1 || engine::setNumberVariable(to, full, value) != 1) return false;
+    if (!engine::isVariableDefined(to, full) && engine::defineVariable(to, full) != 1) return false;
+    if (engine::setNumberVariable(to, full, value) != 1) return false;
   }
   return true;
 }
