@@ -78,4 +78,6 @@ int runSystemCommand(const std::string& text) {
   return kSystemCommandEnded;
 }
 
+int currentProcessId() { return static_cast<int>(::getpid()); }
+
 }  // namespace pal

@@ -24,4 +24,7 @@ inline constexpr int kSystemCommandWaitFailed = -1; // the wait for it failed
 // input, output and error are /dev/null and every other descriptor is closed.
 int runSystemCommand(const std::string& text);
 
+// The number of this process.
+int currentProcessId();
+
 }  // namespace pal

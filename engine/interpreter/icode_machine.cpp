@@ -15,7 +15,7 @@
 #include "engine/files/icode_container.h"
 #include "engine/files/page_cache.h"
 #include "engine/interpreter/icode_run.h"
-#include "engine/interpreter/layout_system_values.h"
+#include "engine/interpreter/system_values.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -105,28 +105,21 @@ void bindOption(IcodeRun& r, int code) {
   recordOptionParameter(r.g, option);
 }
 
-// An inch (selector 6) or a millimetre (7) in the current workspace's
-// units; 0 without a workspace.
-constexpr int kInchSelector = 6;
-constexpr int kMillimetreSelector = 7;
-float unitLength(int selector) {
-  const EngineContext* workspace = currentWorkspace();
-  if (!workspace) return 0.0f;
-  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
-  return (selector == kInchSelector ? 25.4f : 1.0f) / unit;
-}
-
-// Opcodes 130 and 131: of the sheet, blank and system values the inch, the
-// millimetre and the layout values are built; selectors 201..255 of 131 push
-// a system-variable text constant.
+// Opcodes 130 and 131: the number and text values of the running system;
+// selectors 201..255 of 131 push a system-variable text constant. A value
+// that sets a status is still pushed (0 or empty) and the status reported.
 void systemValue(IcodeRun& r, int code) {
   const int selector = r.operands[0];
-  if (code == 130 && (selector == kInchSelector || selector == kMillimetreSelector))
-    return (void)pushNumberValue(r, unitLength(selector));
-  float layoutValue = 0.0f;
-  if (code == 130 && layoutSystemValue(currentWorkspace(), selector, &layoutValue))
-    return (void)pushNumberValue(r, layoutValue);
-  if (code == 130 || selector <= 200) return (void)failRun(r, status::UICSYS);
+  if (code == 130) {
+    float value = 0.0f;
+    if (!sheetAndBlankValue(r.g, selector, value)) return (void)failRun(r, status::UICSYS);
+    return (void)pushNumberValue(r, value);
+  }
+  if (selector <= 200) {
+    std::string text;
+    if (!systemInfoText(r.g, selector, text)) return (void)failRun(r, status::UICSYS);
+    return (void)pushTextValue(r, text);
+  }
   const SystemVariableLevels& s = r.g.interpreter.systemVariables;
   const int level = s.systemVariableLevel;
   const int base = level >= 0 && level <= kMaxSystemVariableLevels
@@ -218,9 +211,11 @@ bool endsSkippedStatement(int code) {
          code == 141 || code == 142 || code == 157 || code == 158 || inRange(code, 150, 153);
 }
 
-// Moves the position past the rest of the failed statement without running
-// it; commandCode names the command the statement would have run.
-void skipStatement(IcodeRun& r) {
+// Walks from the position to the end of the statement without running
+// anything: the position ends past the code that ended it, and commandCode
+// names the command the statement runs (392 when none; as it was for an
+// opcode 5). The status is left as it was; errors met are not reported.
+void walkToNextCommand(IcodeRun& r) {
   const platform::StatusWord saved = r.g.statusCode;
   const CommandCode savedCommand = r.g.commandCode;
   clearStatus(r.g);
@@ -310,7 +305,20 @@ void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePositi
     }
   }
   if (statusBlank(r)) return;
-  if (runsLevelProgram(r) && failedCode != 5) skipStatement(r);
+  if (runsLevelProgram(r) && failedCode != 5) walkToNextCommand(r);
+}
+
+void peekNextCommand(EngineGlobals& g, FileLayer& fl, int32_t& position) {
+  const CallLevels& c = g.interpreter.calls;
+  int fileCode = 0;
+  int32_t tablePosition = 0;
+  if (c.executionLevel >= 0 && c.executionLevel <= kMaxExecutionLevel) {
+    const LevelRecord& level = c.levelRecords[static_cast<size_t>(c.executionLevel)];
+    fileCode = level.fileCode;
+    tablePosition = level.codeStart;
+  }
+  IcodeRun r{g, fl, fileCode, tablePosition, position, int16_t{0}};
+  walkToNextCommand(r);
 }
 
 bool runConstantSnippet(EngineGlobals& g, FileLayer& fl, std::span<const uint8_t> code, int32_t& position) {

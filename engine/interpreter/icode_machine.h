@@ -49,6 +49,14 @@ void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePositi
 // The same on the engine's global block and file layer.
 void runIcode(int fileCode, int32_t tablePosition, int32_t& position, int16_t slot);
 
+// Looks ahead from position in the program of the current execution level
+// (its pages read through the page cache) for the command the next
+// statement runs, running nothing: commandCode becomes that command, 392
+// when the statement ends without one (or a page cannot be read), and stays
+// as it was at an opcode 5. The position moves past the code that ended the
+// walk; the status is never changed.
+void peekNextCommand(EngineGlobals& g, FileLayer& fl, int32_t& position);
+
 // A snippet whose code pushes one number constant and ends (a label or a
 // number written as such) run as runIcode runs it from its page: the status,
 // the number stack, currentOpcode and the position end the same, and the page

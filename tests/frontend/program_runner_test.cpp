@@ -45,6 +45,17 @@ struct ProgramRunnerTest : ::testing::Test {
   }
 };
 
+// A program reads values of the running system by "#" and a name.
+TEST_F(ProgramRunnerTest, AProgramReadsSystemValues) {
+  ProgramRunResult result;
+  const std::string out = run({"PRINT #SYStem$", "PRINT #TERminal$", "SET P=#PID", "IF P<0", "EXIT 'BAD'", "ENDIF",
+                               "IF P>9999", "EXIT 'BAD'", "ENDIF", "PRINT #Date$"},
+                              result);
+  EXPECT_TRUE(result.ok()) << result.status << " " << out;
+  EXPECT_EQ(out.substr(0, 14), "\nMS\nWindowsNT\n") << out;
+  EXPECT_EQ(out.size(), 14u + 11u) << out;
+}
+
 TEST_F(ProgramRunnerTest, AProgramWithoutErrorsSucceeds) {
   ProgramRunResult result;
   const std::string out = run({"SET N=0", "LABEL 1", "SET N=N+1", "IF N<10", "GOTO 1", "ENDIF"}, result);

@@ -20,6 +20,8 @@ namespace {
 constexpr float kRadiansPerDegree = 0.01745329f;
 constexpr float kNarrowestFieldOfView = 0.4f;
 constexpr float kWidestFieldOfView = 0.82f;
+// A stored field of view is taken only strictly between 0 and this (degrees).
+constexpr float kWidestFieldOfViewDegrees = 170.0f;
 // Projected axes: at most this long is not drawn, longer than the second
 // is clipped to the picture.
 constexpr float kShortestAxis = 50.0f;
@@ -120,24 +122,103 @@ bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneW
   if (!source || !readVariable(source, std::string(prefixFor(source, sceneWorkspace)) + "VANGLE", &azimuth))
     return false;
   const std::string prefix(prefixFor(source, sceneWorkspace));
+  const bool own = source == sceneWorkspace;
+  fold::Scene3D* scene = sceneWorkspace ? fold::sceneOf(sceneWorkspace) : nullptr;
   camera->azimuth = azimuth * kRadiansPerDegree;
   camera->elevation = variableOrZero(source, prefix + "VELEV") * kRadiansPerDegree;
-  camera->distance = variableOrZero(source, prefix + "PDIST");
+  float distance = 0.0f;
+  const bool hasDistance = readVariable(source, prefix + "PDIST", &distance);
+  camera->distance = hasDistance ? distance : 0.0f;
   camera->zoomBaseDistance = 0.0f;
   float value = 0.0f;
+  // A switch read from a variable: its value truncated toward zero.
+  const auto readSwitch = [&](const std::string& name, int16_t* to) {
+    if (to && readVariable(source, name, &value)) *to = static_cast<int16_t>(value);
+  };
+  if (scene) {
+    readSwitch(prefix + "THICK", &scene->thickMode);
+    readSwitch(prefix + "GRAPH", &scene->graphicsMode);
+    if (scene->graphicsMode == 2) scene->graphicsMode = 1;
+    readSwitch(prefix + "WIRE", &scene->wireMode);
+    readSwitch(prefix + "CPINK", &scene->cpinkMode);
+    readSwitch(prefix + "DIMVIS", &scene->dimensionsVisible);
+    readSwitch(prefix + "BACKGD", &scene->backgroundOn);
+    // Both prefixes take the SHINV switch from the workspace's own name.
+    scene->showInvisible = readVariable(source, "FOLD.SHINV", &value) ? static_cast<int16_t>(value) : 1;
+  }
   if (readVariable(source, prefix + "ROLL", &value)) camera->roll = value * kRadiansPerDegree;
-  if (readVariable(source, prefix + "FOVIEW", &value)) {
+  if (readVariable(source, prefix + "FOVIEW", &value) && value > 0.0f && value < kWidestFieldOfViewDegrees) {
     camera->fieldOfView = std::clamp(value * kRadiansPerDegree, kNarrowestFieldOfView, kWidestFieldOfView);
     camera->baseFieldOfView = camera->fieldOfView;
   }
-  if (source == sceneWorkspace && readVariable(source, "FOLD.VCENX", &value)) {
-    camera->target = {value, variableOrZero(source, "FOLD.VCENY"), variableOrZero(source, "FOLD.VCENZ")};
-    camera->eye = {variableOrZero(source, "FOLD.VPTX"), variableOrZero(source, "FOLD.VPTY"),
-                   variableOrZero(source, "FOLD.VPTZ")};
+  if (readVariable(source, prefix + "PERSP", &value)) camera->perspectiveOn = static_cast<int16_t>(value);
+  else if (hasDistance && distance == 0.0f) camera->perspectiveOn = 0;
+  if (scene) readSwitch(prefix + "SMATES", &scene->showMates);
+  readSwitch(prefix + "TRANSP", &camera->transparencyMode);
+  if (readVariable(source, prefix + "BCOLOR", &value)) camera->backgroundColour = colourOf(value);
+  if (scene) readSwitch(prefix + "ALTEDG", &scene->altEdges);
+  if (own && scene) {
+    readSwitch("FOLD.BBOX", &scene->boundingBoxOn);
+    readSwitch("FOLD.BGMODE", &scene->backgroundMode);
+    readSwitch("FOLD.SHADOW", &scene->shadowOn);
+    readSwitch("FOLD.AXES", &scene->axesOn);
+    readSwitch("FOLD.SMEDGE", &scene->smoothEdges);
+    readSwitch("FOLD.FILTER", &scene->filterMode);
+    if (readVariable(source, "FOLD.SHADWI", &value)) scene->shadowIntensity = value;
+    if (readVariable(source, "FOLD.SHADWS", &value)) scene->shadowSize = value;
   }
+  // The eye stored beside the target (VPTX..) does not place the view: it
+  // follows from the target, the distance and the angles.
+  if (own && readVariable(source, "FOLD.VCENX", &value))
+    camera->target = {value, variableOrZero(source, "FOLD.VCENY"), variableOrZero(source, "FOLD.VCENZ")};
+  if (scene) scene->appliedWireMode = scene->wireMode;
+  engine::updateCameraEye(camera);
   engine::updateCameraMatrix(camera);
   readFoldLights(source, sceneWorkspace);
   return true;
+}
+
+bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext* destination) {
+  static constexpr std::array<const char*, 29> kNames = {
+      "ALTEDG", "CPINK", "DIMVIS", "EXTCR", "FIXGAP", "FOVIEW", "GRAPH",  "IGNCON", "LANGLE", "LELEV",
+      "L1COL",  "L2ANG", "L2COL",  "L2ELE", "L3ANG",  "L3COL",  "L3ELE",  "L4COL",  "L4ELE",  "NLIGHT",
+      "PDIST",  "PERSP", "ROLL",   "SMATES", "THICK", "TRANSP", "VANGLE", "VELEV",  "WIRE"};
+  if (!source || !destination) return false;
+  engine::VariableWorkspace* to = &destination->variables.store;
+  for (const char* name : kNames) {
+    const std::string full = std::string("FOLDA.") + name;
+    float value = 0.0f;
+    if (!readVariable(source, full, &value)) continue;
+    if (!engine::isVariableDefined(to, "FOLDA.") && engine::defineVariable(to, "FOLDA.") != 1) return false;
+    if (!engine::isVariableDefined(to, full) && engine::defineVariable(to, full) != 1) return false;
+    if (engine::setNumberVariable(to, full, value) != 1) return false;
+  }
+  return true;
+}
+
+void fitPictureToWindow(float w, float h, int a, int b, int32_t* width, int32_t* height) {
+  const double sum = static_cast<double>(w) + static_cast<double>(h);
+  double fitW = 0.0, fitH = 0.0;
+  if (sum > 0.0) {
+    fitW = std::trunc(static_cast<double>(w) * 2.0 * a / sum);
+    fitH = std::trunc(static_cast<double>(h) * 2.0 * a / sum);
+  }
+  double outW = fitW, outH = fitH;
+  if (fitW > b) {
+    outW = b;
+    outH = b * fitH / fitW;
+  } else if (fitH > b) {
+    outH = b;
+    outW = b * fitW / fitH;
+  }
+  const int32_t iw = static_cast<int32_t>(outW);
+  int32_t rw = iw, rh = static_cast<int32_t>(outH);
+  if (iw % 4 > 0) {
+    rw = iw - iw % 4;
+    rh = static_cast<int32_t>(rw / outW * outH);
+  }
+  if (width) *width = rw;
+  if (height) *height = rh;
 }
 
 void resetCameraView(engine::EngineView* view) {

@@ -35,11 +35,28 @@ namespace render {
 // the colours keep their values.
 void readFoldLights(engine::EngineContext* source, engine::EngineContext* sceneWorkspace);
 
-// The camera from the source workspace's view variables, then the lights as
+// The camera from the source workspace's view variables and the display
+// switches of the scene workspace's scene, then the lights as
 // readFoldLights. The camera starts from a new camera's values; false (and
-// nothing more read) when there is no source or it has no "VANGLE". The
-// field of view is limited to 0.4 .. 0.82 rad.
+// nothing more read) when there is no source or it has no "VANGLE". A field
+// of view is taken only strictly between 0 and 170 degrees and limited to
+// 0.4 .. 0.82 rad; a PDIST of 0 without PERSP turns perspective off. The
+// switches of the scene alone (BBOX, BGMODE, shadow, AXES, SMEDGE, FILTER)
+// and the target are read only from the scene's own workspace; the eye
+// always follows from the target, the distance and the angles.
 bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneWorkspace, engine::Camera* camera);
+
+// Copies the saved view settings of a design's 3D state: each of the 29
+// "FOLDA." view numbers (ALTEDG .. WIRE, the lights but the fourth light's
+// angle) that the source has is set in the destination. False, with the
+// engine's status left, when a number cannot be set there.
+bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext* destination);
+
+// The size of a picture of a w x h view for a window: w and h scaled so
+// that they add up to about 2a (aspect kept), the longer side held to at
+// most b, then the width cut to a multiple of 4 with the height following.
+// The folded pictures use a = 500 and b = 800.
+void fitPictureToWindow(float w, float h, int a, int b, int32_t* width, int32_t* height);
 
 // Roll 0, both fields of view 30 degrees, the eye placed again.
 void resetCameraView(engine::EngineView* view);

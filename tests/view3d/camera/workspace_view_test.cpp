@@ -98,18 +98,74 @@ TEST_F(WorkspaceView, CameraWithoutViewVariablesKeepsItsStartValuesAndTheLightsU
 }
 
 TEST_F(WorkspaceView, FieldOfViewIsLimited) {
+  // Taken only strictly between 0 and 170 degrees, then held to 0.4 .. 0.82.
   const struct {
     float degrees;
     float radians;
-  } cases[] = {{60.0f, 0.82f}, {10.0f, 0.4f}, {30.0f, 30.0f * kDegree}};
+  } cases[] = {{60.0f, 0.82f}, {10.0f, 0.4f}, {20.0f, 0.4f}, {30.0f, 30.0f * kDegree},
+               {170.0f, 30.0f * kDegree}, {0.0f, 30.0f * kDegree}, {-5.0f, 30.0f * kDegree}};
+  auto other = std::make_unique<engine::EngineContext>();
   set("FOLD.VANGLE", 45.0f);
+  set(other.get(), "FOLDA.VANGLE", 45.0f);
   for (const auto& c : cases) {
     set("FOLD.FOVIEW", c.degrees);
-    engine::Camera camera;
-    ASSERT_TRUE(readFoldCamera(ws(), ws(), &camera));
-    EXPECT_FLOAT_EQ(camera.fieldOfView, c.radians) << c.degrees;
-    EXPECT_FLOAT_EQ(camera.baseFieldOfView, c.radians) << c.degrees;
+    set(other.get(), "FOLDA.FOVIEW", c.degrees);
+    for (engine::EngineContext* source : {ws(), other.get()}) {
+      engine::Camera camera;
+      ASSERT_TRUE(readFoldCamera(source, ws(), &camera));
+      EXPECT_FLOAT_EQ(camera.fieldOfView, c.radians) << c.degrees;
+      EXPECT_FLOAT_EQ(camera.baseFieldOfView, c.radians) << c.degrees;
+    }
   }
+}
+
+TEST_F(WorkspaceView, PerspectiveFollowsPerspOrAZeroDistance) {
+  set("FOLD.VANGLE", 45.0f);
+  engine::Camera camera;
+  ASSERT_TRUE(readFoldCamera(ws(), ws(), &camera));
+  EXPECT_EQ(camera.perspectiveOn, 1);  // no PDIST
+  set("FOLD.PDIST", 0.0f);
+  ASSERT_TRUE(readFoldCamera(ws(), ws(), &camera));
+  EXPECT_EQ(camera.perspectiveOn, 0);
+  set("FOLD.PERSP", 1.0f);
+  ASSERT_TRUE(readFoldCamera(ws(), ws(), &camera));
+  EXPECT_EQ(camera.perspectiveOn, 1);
+  set("FOLD.TRANSP", 1.0f);
+  set("FOLD.BCOLOR", 255.0f);
+  ASSERT_TRUE(readFoldCamera(ws(), ws(), &camera));
+  EXPECT_EQ(camera.transparencyMode, 1);
+  EXPECT_EQ(camera.backgroundColour, 255u);
+}
+
+TEST_F(WorkspaceView, DisplaySwitchesGoIntoTheScene) {
+  auto other = std::make_unique<engine::EngineContext>();
+  for (engine::EngineContext* w : {ws(), other.get()}) {
+    const std::string p = w == ws() ? "FOLD." : "FOLDA.";
+    set(w, p + "VANGLE", 0.0f);
+    set(w, p + "GRAPH", 2.0f);
+    set(w, p + "WIRE", 2.7f);
+    set(w, p + "THICK", 0.0f);
+    set(w, p + "SMATES", 1.0f);
+    set(w, "FOLD.AXES", 1.0f);
+    set(w, "FOLD.SHADWI", 12.5f);
+  }
+  // Taken over: the design's own switches, never its AXES or shadow; SHINV
+  // is read under "FOLD." and is 1 when missing.
+  engine::Camera camera;
+  ASSERT_TRUE(readFoldCamera(other.get(), ws(), &camera));
+  EXPECT_EQ(scene().graphicsMode, 1);
+  EXPECT_EQ(scene().wireMode, 2);
+  EXPECT_EQ(scene().appliedWireMode, 2);
+  EXPECT_EQ(scene().thickMode, 0);
+  EXPECT_EQ(scene().showMates, 1);
+  EXPECT_EQ(scene().showInvisible, 1);
+  EXPECT_EQ(scene().axesOn, 0);
+  EXPECT_FLOAT_EQ(scene().shadowIntensity, 40.0f);
+  set("FOLD.SHINV", 0.0f);
+  ASSERT_TRUE(readFoldCamera(ws(), ws(), &camera));
+  EXPECT_EQ(scene().showInvisible, 0);
+  EXPECT_EQ(scene().axesOn, 1);
+  EXPECT_FLOAT_EQ(scene().shadowIntensity, 12.5f);
 }
 
 TEST_F(WorkspaceView, OwnVariablesSetTheTargetAndEyeAndTakenOverOnesNever) {
@@ -134,15 +190,51 @@ TEST_F(WorkspaceView, OwnVariablesSetTheTargetAndEyeAndTakenOverOnesNever) {
   EXPECT_FLOAT_EQ(own.roll, 5.0f * kDegree);
   EXPECT_FLOAT_EQ(own.distance, 10.0f);
   EXPECT_FLOAT_EQ(own.target.y, 2.0f);
-  EXPECT_FLOAT_EQ(own.eye.x, 11.0f);
+  // The stored eye is not taken: eye = target + 10 (-sin 90, -cos 90, 0).
+  EXPECT_NEAR(own.eye.x, -9.0f, 0.005f);
+  EXPECT_NEAR(own.eye.y, 2.0f, 0.005f);
+  EXPECT_NEAR(own.eye.z, 3.0f, 0.005f);
   EXPECT_FLOAT_EQ(taken.distance, 10.0f);
   EXPECT_FLOAT_EQ(taken.target.x, 0.0f);
-  EXPECT_FLOAT_EQ(taken.eye.x, 0.0f);
+  EXPECT_NEAR(taken.eye.x, -10.0f, 0.005f);
   // The view frame is rebuilt from the angles read: a rotation.
   engine::Point3D r1, r2, r3;
   frameRotationRows(own.viewFrame, &r1, &r2, &r3);
   EXPECT_NEAR(r3.x * r3.x + r3.y * r3.y + r3.z * r3.z, 1.0f, 1e-5f);
   EXPECT_NEAR(r1.x * r2.x + r1.y * r2.y + r1.z * r2.z, 0.0f, 1e-5f);
+}
+
+TEST_F(WorkspaceView, SavedViewSettingsAreCopiedButTheFourthLightsAngle) {
+  auto other = std::make_unique<engine::EngineContext>();
+  for (const char* name : {"FOLDA.VANGLE", "FOLDA.L4COL", "FOLDA.L4ELE", "FOLDA.L4ANG", "FOLDA.BBOX"})
+    set(name, 7.0f);
+  ASSERT_TRUE(copyFoldViewVariables(ws(), other.get()));
+  engine::VariableWorkspace* to = &other->variables.store;
+  float value = 0.0f;
+  for (const char* name : {"FOLDA.VANGLE", "FOLDA.L4COL", "FOLDA.L4ELE"}) {
+    value = 0.0f;
+    EXPECT_EQ(engine::getNumberVariable(to, name, value), 1) << name;
+    EXPECT_EQ(value, 7.0f) << name;
+  }
+  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.L4ANG"));
+  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.BBOX"));
+  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.WIRE"));
+}
+
+TEST(FitPictureToWindow, ScalesToTheSumHoldsTheLongerSideAndCutsTheWidthToFour) {
+  // By hand: 300 x 100 -> 750 x 250, width cut to 748, height 748/750*250.
+  // 1000 x 100 -> 909 x 90, held to 800 x 79.2, cut to 800 x 79.
+  // 100 x 1000 -> 90 x 909, held to 79.2 x 800, cut to 76 x 767.
+  const struct {
+    float w, h;
+    int32_t width, height;
+  } cases[] = {{300, 100, 748, 249}, {100, 100, 500, 500}, {1000, 100, 800, 79}, {100, 1000, 76, 767}};
+  for (const auto& c : cases) {
+    int32_t width = -1, height = -1;
+    fitPictureToWindow(c.w, c.h, 500, 800, &width, &height);
+    EXPECT_EQ(width, c.width) << c.w << " x " << c.h;
+    EXPECT_EQ(height, c.height) << c.w << " x " << c.h;
+  }
 }
 
 TEST_F(WorkspaceView, UnitsPerPixel) {

@@ -1,0 +1,182 @@
+// The values of the running system that opcodes 130 (numbers) and 131
+// (texts) push, by the selector that follows the opcode.
+#include "machine_fixture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <unistd.h>
+
+#include "engine/interpreter/system_values.h"
+#include "platform/status_codes.h"
+
+namespace engine::testing {
+namespace {
+
+class SystemValueTest : public MachineTest {
+ protected:
+  float number(int selector) {
+    reset();
+    op8(130, selector);
+    op(1);
+    runSnippet();
+    EXPECT_EQ(numberTop(), 1) << selector;
+    return numberTop() == 1 ? numberEntry(1) : -999.0f;
+  }
+  std::string text(int selector) {
+    reset();
+    op8(131, selector);
+    op(1);
+    runSnippet();
+    EXPECT_EQ(textTop(), 1) << selector;
+    return textTop() == 1 ? textEntry(1) : "<none>";
+  }
+};
+
+TEST_F(SystemValueTest, InchAndMillimetreFollowTheWorkspaceUnits) {
+  ws->unitFactor = 25.4f;
+  EXPECT_FLOAT_EQ(number(6), 1.0f);
+  EXPECT_NEAR(number(7), 0.0393701f, 1e-7f);
+  ws->unitFactor = 1.0f;
+  EXPECT_FLOAT_EQ(number(6), 25.4f);
+  EXPECT_FLOAT_EQ(number(7), 1.0f);
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, FixedNumbersAndConstants) {
+  const struct {
+    int selector;
+    float value;
+  } cases[] = {
+      {33, 0.0f},   {48, 0.0f},      {37, 1.0f},      {56, 1.0f},        {55, 1e21f},
+      {101, 0.5f},  {60, 120.0f},    {74, 134.0f},    {75, 140.0f},      {94, 159.0f},
+      {133, 0.45359236f}, {134, 907.18475f}, {135, 1016.04694f}, {136, 0.09290304f}, {137, 4.8824277f},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number(c.selector), c.value) << c.selector;
+  EXPECT_EQ(status(), "");
+}
+
+// By hand: in millimetres W / 1000 = 0.3 kg per square metre, W / 4882.43
+// pounds per square foot, C and C x 0.09290304 per area, 1.5 / 0.3 = 5 per
+// kilogram; in inches the other way round.
+TEST_F(SystemValueTest, BoardWeightAndCost) {
+  ws->unitFactor = 1.0f;
+  EXPECT_EQ(number(125), 0.0f);  // no board weight yet
+  ASSERT_EQ(defineVariable(&ws->variables.store, "WGHARA"), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, "CSTARA"), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, "WGHARA", 300.0f), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, "CSTARA", 1.5f), 1);
+  EXPECT_FLOAT_EQ(number(121), 0.3f);
+  EXPECT_FLOAT_EQ(number(122), static_cast<float>(300.0 / 4882.43));
+  EXPECT_FLOAT_EQ(number(123), 1.5f);
+  EXPECT_FLOAT_EQ(number(124), static_cast<float>(1.5 * 0.09290304));
+  EXPECT_FLOAT_EQ(number(125), 5.0f);
+  EXPECT_FLOAT_EQ(number(126), static_cast<float>(1.5 * 0.09290304 / (300.0 / 4882.43)));
+  ws->unitFactor = 25.4f;
+  EXPECT_FLOAT_EQ(number(121), static_cast<float>(300.0 * 4.882427734375));
+  EXPECT_FLOAT_EQ(number(122), 300.0f);
+  EXPECT_FLOAT_EQ(number(123), static_cast<float>(1.5 / 0.09290304));
+  EXPECT_FLOAT_EQ(number(126), 0.005f);
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, ProcessNumberIsTakenModuloTenThousand) {
+  EXPECT_EQ(number(29), static_cast<float>(::getpid() % 10000));
+}
+
+// The release of the program that wrote the workspace, from its file
+// version, as a number and as the text of the release ranges.
+TEST_F(SystemValueTest, ReleaseOfTheWritingProgram) {
+  const struct {
+    uint16_t fileVersion;
+    int release;
+    const char* text;
+  } cases[] = {
+      {10009, 300, "Trevalnix 1.x-3.1x"}, {10010, 325, "Trevalnix 3.25-4.2x"},
+      {10012, 441, "Trevalnix 4.41-5.2x"}, {10020, 600, "Trevalnix 6.0-6.33"},
+      {10075, 607, "Trevalnix 6.07"},      {30070, 2607, "Trevalnix 26.07"},
+  };
+  for (const auto& c : cases) {
+    ws->load.formatVersion = c.fileVersion;
+    EXPECT_EQ(workspaceReleaseNumber(*ws), c.release) << c.fileVersion;
+    EXPECT_FLOAT_EQ(number(195), static_cast<float>(c.release) / 100.0f) << c.fileVersion;
+    EXPECT_EQ(text(55), c.text) << c.fileVersion;
+  }
+  ws->load.formatVersion = 0;
+  EXPECT_EQ(number(195), 0.0f);
+  EXPECT_EQ(text(55), "");
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, FixedTexts) {
+  EXPECT_EQ(text(7), "MS");
+  EXPECT_EQ(text(8), "WindowsNT");
+  EXPECT_EQ(text(28), "X");
+  for (const int empty : {41, 42, 52}) EXPECT_EQ(text(empty), "") << empty;
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, DateTimeAndClockTexts) {
+  EXPECT_TRUE(std::regex_match(text(5), std::regex(R"(\d\d/\d\d/\d{4})"))) << text(5);
+  EXPECT_TRUE(std::regex_match(text(6), std::regex(R"(\d\d:\d\d:\d\d)"))) << text(6);
+  const long long before = static_cast<long long>(std::time(nullptr)) * 1000;
+  const std::string utc = text(61);
+  EXPECT_TRUE(std::regex_match(utc, std::regex(R"(\d+000)"))) << utc;
+  EXPECT_LE(std::llabs(std::stoll(utc) - before), 2000);
+}
+
+TEST_F(SystemValueTest, TemporaryFolderFollowsTheEnvironment) {
+  const char* old = std::getenv("TMPDIR");
+  const std::string kept = old ? old : "";
+  char made[] = "/tmp/sysvalXXXXXX";
+  ASSERT_NE(::mkdtemp(made), nullptr);
+  ::setenv("TMPDIR", made, 1);
+  const std::string folder = text(59);
+  if (old) ::setenv("TMPDIR", kept.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ::rmdir(made);
+  EXPECT_EQ(folder, std::string(made) + "/");
+}
+
+TEST_F(SystemValueTest, LastErrorAndItsMessage) {
+  EXPECT_EQ(text(2), "");
+  EXPECT_EQ(status(), "UIENON");
+  EXPECT_EQ(text(3), "");
+  EXPECT_EQ(status(), "UIENON");
+  const std::string code = "UIENON";
+  std::copy(code.begin(), code.end(), g.interpreter.recovery.lastErrorStatus.begin());
+  // reset() keeps nothing of the interpreter, so set the error after it.
+  resetIcodeCompiler(c);
+  op8(131, 2);
+  op8(131, 3);
+  op(1);
+  g.statusCode.clear();
+  clearCommandState(g);
+  runSnippet();
+  ASSERT_EQ(textTop(), 2);
+  EXPECT_EQ(textEntry(1), "UIENON");
+  EXPECT_EQ(textEntry(2), "No current error code");
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, WorkspaceNamesAndUnits) {
+  ws->fileTitle = "carton.v1.ard";
+  ws->filePath = "/designs/carton.v1.ard";
+  ws->unitFactor = 25.4f;
+  EXPECT_EQ(text(4), "carton.v1.ard");
+  EXPECT_EQ(text(43), "carton.v1");
+  EXPECT_EQ(text(53), "/designs/carton.v1.ard");
+  EXPECT_EQ(text(47), "inches");
+  EXPECT_EQ(text(48), "in");
+  ws->unitFactor = 1.0f;
+  EXPECT_EQ(text(47), "millimeters");
+  EXPECT_EQ(text(48), "mm");
+  EXPECT_EQ(status(), "");
+  CurrentContextScope none{nullptr, nullptr};
+  EXPECT_EQ(text(47), "");
+  EXPECT_EQ(status(), "UWSCUR");
+  EXPECT_EQ(number(6), 0.0f);
+}
+
+}  // namespace
+}  // namespace engine::testing
