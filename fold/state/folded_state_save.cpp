@@ -11,6 +11,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/view_images.h"
+#include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
