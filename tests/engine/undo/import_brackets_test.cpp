@@ -1,0 +1,117 @@
+// The ranges of open imports: made from BEGINIMP's numbers or read back from
+// its record's text, kept on the workspace's stack, and the done mark of
+// ENDIMP texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/undo/import_brackets.h"
+#include "engine/undo/undo_records.h"
+#include "tests/engine/item_commands/item_fixture.h"
+
+namespace engine {
+namespace {
+
+std::vector<int32_t> pairsOf(ImportRange* range) {
+  std::vector<int32_t> out = range->pairs;
+  EXPECT_EQ(static_cast<size_t>(range->pairCount) * 2, out.size());
+  delete range;
+  return out;
+}
+
+TEST(ImportRangeTest, NumbersPairUpAndCutTowardsZero) {
+  using V = std::vector<int32_t>;
+  EXPECT_EQ(pairsOf(newImportRangeFromNumbers({3, 5, 7})), (V{3, 5}));
+  EXPECT_EQ(pairsOf(newImportRangeFromNumbers({2.9, 4.2, -1.7, 8})), (V{2, 4, -1, 8}));
+  EXPECT_EQ(pairsOf(newImportRangeFromNumbers({})), V{});
+}
+
+TEST(ImportRangeTest, RecordTextsGiveTheirRanges) {
+  using V = std::vector<int32_t>;
+  const struct {
+    const char* text;
+    V pairs;
+  } cases[] = {
+      {"BEGINIMP 3 5..7 SN 0 4 2", {3, 3, 5, 7}},
+      {"BEGINIMP  12..14   20 SN 1 0 0 DN 30..31 SIZE 1 2 3 4", {12, 14, 20, 20}},
+      {"BEGINIMP 3 5..7", {}},  // no SN: nothing is read
+      {"BEGINIMP SN 0 0 0", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pairsOf(parseImportRanges(c.text)), c.pairs) << c.text;
+}
+
+TEST(ImportRangeTest, DoneMarkComesOffOnlyAfterTheFirstCharacter) {
+  const struct {
+    const char* text;
+    const char* after;
+  } cases[] = {
+      {"ENDIMP DN", "ENDIMP"},
+      {"ENDIMP", "ENDIMP"},
+      {" DNENDIMP", " DNENDIMP"},  // the mark at the first character does not count
+      {"DN", "DN"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(stripDoneMark(text), static_cast<int>(std::string(c.after).size()));
+    EXPECT_EQ(text, c.after);
+  }
+}
+
+using ImportStackTest = ItemCommandTest;
+
+TEST_F(ImportStackTest, NestedImportsOpenAndCloseInOrder) {
+  UndoState& undo = workspace.undo;
+  EXPECT_EQ(undo.importStack, nullptr);
+  ImportRange* outer = newImportRangeFromNumbers({1, 2});
+  ImportRange* inner = newImportRangeFromNumbers({3, 4});
+  EXPECT_EQ(pushImportRange(&workspace, outer), 0);
+  EXPECT_EQ(pushImportRange(&workspace, inner), 0);
+  EXPECT_EQ(undo.importDepth, 2);
+  EXPECT_EQ(undo.openImport, inner);
+  popImportRange(&workspace);
+  EXPECT_EQ(undo.openImport, outer);
+  popImportRange(&workspace);
+  EXPECT_EQ(undo.openImport, nullptr);
+  popImportRange(&workspace);  // nothing open: stays closed
+  EXPECT_EQ(undo.importDepth, 0);
+  discardImportStack(&workspace);
+  EXPECT_EQ(undo.importStack, nullptr);
+}
+
+TEST_F(ImportStackTest, AHundredAndFirstImportChangesNothing) {
+  UndoState& undo = workspace.undo;
+  for (int i = 0; i < kImportStackSlots; ++i)
+    ASSERT_EQ(pushImportRange(&workspace, newImportRangeFromNumbers({1, 1})), 0);
+  ImportRange* last = undo.openImport;
+  EXPECT_EQ(pushImportRange(&workspace, newImportRangeFromNumbers({2, 2})), -1);
+  EXPECT_EQ(undo.importDepth, kImportStackSlots);
+  EXPECT_EQ(undo.openImport, last);
+  discardImportStack(&workspace);  // the sanitizer sees every range freed
+  EXPECT_EQ(undo.importDepth, 0);
+  EXPECT_EQ(undo.openImport, nullptr);
+}
+
+TEST_F(ImportStackTest, DoneMarksComeOffEndImportRecordsOfBothLists) {
+  UndoState& undo = workspace.undo;
+  auto groupWith = [](uint32_t code, const char* text) {
+    UndoGroup* group = allocUndoGroup();
+    UndoRecord* record = allocUndoRecord();
+    record->commandCode = code;
+    record->hasText = true;
+    record->commandText = text;
+    group->records = record;
+    return group;
+  };
+  undo.undoList = groupWith(107, "ENDIMP DN");
+  undo.undoList->next = groupWith(20, "BEGINIMP 1 SN 0 0 0 DN 2");
+  undo.redoList = groupWith(107, "ENDIMP 2 DN");
+  stripAllDoneMarks(&workspace);
+  EXPECT_EQ(undo.undoList->records->commandText, "ENDIMP");
+  EXPECT_EQ(undo.undoList->next->records->commandText, "BEGINIMP 1 SN 0 0 0 DN 2");
+  EXPECT_EQ(undo.redoList->records->commandText, "ENDIMP 2");
+  clearUndoHistory(&workspace);
+}
+
+}  // namespace
+}  // namespace engine
