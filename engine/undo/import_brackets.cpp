@@ -1,16 +1,24 @@
 #include "engine/undo/import_brackets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/base/engine_status.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/parts_table.h"
+#include "engine/layouts/part_box_updates.h"
+#include "engine/sections/boxes.h"
 #include "engine/undo/undo_records.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
 namespace {
 
-constexpr uint32_t kEndImportCode = 107;  // ENDIMP
+constexpr uint32_t kBeginImportCode = 20;  // BEGINIMP
+constexpr uint32_t kEndImportCode = 107;   // ENDIMP
 
 // A whole number from the start of the word (atoi's reading: sign and digits).
 int32_t leadingWhole(std::string_view word) {
@@ -85,6 +93,59 @@ void discardImportStack(EngineContext* workspace) {
   delete[] undo.importStack;
   undo.importStack = nullptr;
   undo.openImport = nullptr;
+}
+
+void beginImportCommand(EngineContext* workspace, EngineView* view, const std::vector<double>& numbers) {
+  if (workspace->undo.importDepth >= kImportStackSlots) return (void)engineStatus().statusCode.set(status::UIVNUM);
+  for (size_t i = 0; i < numbers.size() / 2 * 2; ++i)
+    if (numbers[i] > kHighestCanvasPart) return (void)engineStatus().statusCode.set(status::UIDVAL);
+  ImportRange* range = newImportRangeFromNumbers(numbers);
+  resetDirtyRegions(view);
+  pushImportRange(workspace, range);
+}
+
+void endImportCommand(EngineContext* workspace, EngineView* view) {
+  updatePartBoxes(workspace, view, 0);
+  BoundingBox box = emptyBox();
+  if (ImportRange* open = workspace->undo.openImport) {
+    for (int32_t k = 0; k < open->pairCount; ++k) {
+      const int32_t first = open->pairs[static_cast<size_t>(2 * k)];
+      const int32_t last = open->pairs[static_cast<size_t>(2 * k + 1)];
+      for (int32_t part = std::max(first, 1); part <= std::min(last, kMaxPartNumber); ++part) {
+        const int type = getPartType(workspace, part);
+        if (type == kPartTypeOutput || type == kPartTypeDocPlot) continue;
+        unionBox(workspace->parts[static_cast<size_t>(part)].box, &box);
+      }
+    }
+    popImportRange(workspace);
+  }
+  resetDirtyRegions(view);
+  UndoGroup* newest = workspace->undo.undoList;
+  if (newest == nullptr) return;
+  UndoRecord* closing = nullptr;
+  for (UndoRecord* record = newest->records; record != nullptr; record = record->next)
+    if (record->commandCode == kEndImportCode) closing = record;
+  if (closing == nullptr || box.xmax < box.xmin) return;
+  closing->box = box;
+  if (UndoRecord* opening = matchingBeginImport(newest)) opening->box = box;
+}
+
+UndoRecord* matchingBeginImport(UndoGroup* from, UndoGroup** group) {
+  int level = 1;
+  for (UndoGroup* g = from; g != nullptr; g = g->next) {
+    for (UndoRecord* record = g->records; record != nullptr; record = record->next) {
+      if (record->commandCode == kEndImportCode && g != from) {
+        ++level;
+      } else if (record->commandCode == kBeginImportCode) {
+        if (level == 1) {
+          if (group != nullptr) *group = g;
+          return record;
+        }
+        --level;
+      }
+    }
+  }
+  return nullptr;
 }
 
 int stripDoneMark(std::string& text) {

@@ -15,6 +15,9 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
+struct UndoGroup;
+struct UndoRecord;
 
 inline constexpr int kImportStackSlots = 100;
 // Canvas parts are numbered up to this.
@@ -39,6 +42,23 @@ int pushImportRange(EngineContext* workspace, ImportRange* range);
 void popImportRange(EngineContext* workspace);
 // Frees every open import and the stack's slots.
 void discardImportStack(EngineContext* workspace);
+
+// BEGINIMP: the command's numbers become the open import, pushed on the
+// stack; the view's change region asks for a full redraw. Nothing changes
+// with all 100 imports open ("UIVNUM") or a paired part number above 251
+// ("UIDVAL").
+void beginImportCommand(EngineContext* workspace, EngineView* view, const std::vector<double>& numbers);
+// ENDIMP: the part boxes brought up to date; with an open import, the union of
+// its parts' cached boxes (output and document-plot parts left out) becomes
+// the box of the newest group's ENDIMP record and of its BEGINIMP record, and
+// the import is closed. The change region asks for a full redraw.
+void endImportCommand(EngineContext* workspace, EngineView* view);
+
+// The BEGINIMP record that opened the import closed by an ENDIMP record of
+// `from` (or the import open at `from`): searched from `from` towards older
+// groups, ENDIMP records of older groups nesting one level deeper. Null for
+// none; the group it lies in in *group when asked.
+UndoRecord* matchingBeginImport(UndoGroup* from, UndoGroup** group = nullptr);
 
 // Shortens the text by three characters when " DN" occurs after its first
 // character (the returned length); otherwise the length is unchanged.
