@@ -8,7 +8,6 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
-#include "engine/layouts/part_box_updates.h"
 #include "engine/sections/boxes.h"
 #include "engine/undo/undo_records.h"
 #include "platform/status_codes.h"
@@ -105,7 +104,6 @@ void beginImportCommand(EngineContext* workspace, EngineView* view, const std::v
 }
 
 void endImportCommand(EngineContext* workspace, EngineView* view) {
-  updatePartBoxes(workspace, view, 0);
   BoundingBox box = emptyBox();
   if (ImportRange* open = workspace->undo.openImport) {
     for (int32_t k = 0; k < open->pairCount; ++k) {

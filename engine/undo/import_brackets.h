@@ -48,7 +48,8 @@ void discardImportStack(EngineContext* workspace);
 // with all 100 imports open ("UIVNUM") or a paired part number above 251
 // ("UIDVAL").
 void beginImportCommand(EngineContext* workspace, EngineView* view, const std::vector<double>& numbers);
-// ENDIMP: the part boxes brought up to date; with an open import, the union of
+// ENDIMP, once the caller has brought the part boxes up to date (mode 0,
+// engine/layouts/part_box_updates): with an open import, the union of
 // its parts' cached boxes (output and document-plot parts left out) becomes
 // the box of the newest group's ENDIMP record and of its BEGINIMP record, and
 // the import is closed. The change region asks for a full redraw.

@@ -13,6 +13,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/layouts/adjacent_designs.h"
+#include "engine/layouts/part_box_updates.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
@@ -123,7 +124,9 @@ void beginImportHandler(const CommandCall& call) {
 }
 
 void endImportHandler(const CommandCall& call) {
-  if (call.workspace != nullptr) endImportCommand(call.workspace, call.view);
+  if (call.workspace == nullptr) return;
+  updatePartBoxes(call.workspace, call.view, 0);
+  endImportCommand(call.workspace, call.view);
 }
 
 void setUndoHandler(const CommandCall& call) {
