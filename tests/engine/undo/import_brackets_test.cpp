@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/undo/import_brackets.h"
@@ -19,6 +20,20 @@ std::vector<int32_t> pairsOf(ImportRange* range) {
   EXPECT_EQ(static_cast<size_t>(range->pairCount) * 2, out.size());
   delete range;
   return out;
+}
+
+// A step of command records (code, text), newest first.
+UndoGroup* groupWith(const std::vector<std::pair<uint32_t, const char*>>& records) {
+  UndoGroup* group = allocUndoGroup();
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    UndoRecord* record = allocUndoRecord();
+    record->commandCode = it->first;
+    record->hasText = true;
+    record->commandText = it->second;
+    record->next = group->records;
+    group->records = record;
+  }
+  return group;
 }
 
 TEST(ImportRangeTest, NumbersPairUpAndCutTowardsZero) {
@@ -95,18 +110,9 @@ TEST_F(ImportStackTest, AHundredAndFirstImportChangesNothing) {
 
 TEST_F(ImportStackTest, DoneMarksComeOffEndImportRecordsOfBothLists) {
   UndoState& undo = workspace.undo;
-  auto groupWith = [](uint32_t code, const char* text) {
-    UndoGroup* group = allocUndoGroup();
-    UndoRecord* record = allocUndoRecord();
-    record->commandCode = code;
-    record->hasText = true;
-    record->commandText = text;
-    group->records = record;
-    return group;
-  };
-  undo.undoList = groupWith(107, "ENDIMP DN");
-  undo.undoList->next = groupWith(20, "BEGINIMP 1 SN 0 0 0 DN 2");
-  undo.redoList = groupWith(107, "ENDIMP 2 DN");
+  undo.undoList = groupWith({{107, "ENDIMP DN"}});
+  undo.undoList->next = groupWith({{20, "BEGINIMP 1 SN 0 0 0 DN 2"}});
+  undo.redoList = groupWith({{107, "ENDIMP 2 DN"}});
   stripAllDoneMarks(&workspace);
   EXPECT_EQ(undo.undoList->records->commandText, "ENDIMP");
   EXPECT_EQ(undo.undoList->next->records->commandText, "BEGINIMP 1 SN 0 0 0 DN 2");
@@ -160,18 +166,6 @@ TEST_F(ImportCommandTest, RefusedImportsChangeNothing) {
 // boxes; output parts stay out of it.
 TEST_F(ImportCommandTest, TheStepsOfTheImportTakeTheBoxOfItsParts) {
   UndoState& undo = workspace.undo;
-  auto groupWith = [](std::vector<std::pair<uint32_t, const char*>> records) {
-    UndoGroup* group = allocUndoGroup();
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
-      UndoRecord* record = allocUndoRecord();
-      record->commandCode = it->first;
-      record->hasText = true;
-      record->commandText = it->second;
-      record->next = group->records;
-      group->records = record;
-    }
-    return group;
-  };
   UndoGroup* opening = groupWith({{20, "BEGINIMP 3..5 SN 0 0 0"}});
   UndoGroup* nested = groupWith({{107, "ENDIMP 1"}, {20, "BEGINIMP 9 SN 0 0 0"}});
   UndoGroup* closing = groupWith({{107, "ENDIMP 1 DN"}});
