@@ -13,6 +13,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "engine/standard_designs/design_rebuild.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/undo/merge_edits.h"
 #include "engine/standard_designs/text_menu_conversion.h"
 #include "engine/undo/undo_records.h"
@@ -134,8 +135,7 @@ void recordStoredCommand(EngineContext* workspace, std::uint8_t kind, std::strin
 // An ENDIMP line holding " DN" after its first character loses its last
 // three characters.
 void trimEndImport(CommandCode code, std::string& text) {
-  if (code == kEndImportCommand && text.find(" DN", 1) != std::string::npos && text.size() >= 3)
-    text.resize(text.size() - 3);
+  if (code == kEndImportCommand) stripDoneMark(text);
 }
 
 }  // namespace

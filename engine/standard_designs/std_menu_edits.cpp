@@ -5,7 +5,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/undo/undo_records.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr uint32_t kEndImportCode = 107;  // ENDIMP
 constexpr int kMenuCountLimit = 150;
 
 VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
@@ -58,16 +57,6 @@ void writeMenuCount(EngineContext* workspace, int count) {
 void deleteNamedVariable(EngineContext* workspace, const std::string& name) {
   if (!name.empty()) deleteVariable(storeOf(workspace), name);
   engineStatus().statusCode.clear();
-}
-
-void stripEndImportMarks(EngineContext* workspace) {
-  for (UndoGroup* group = workspace->undo.undoList; group != nullptr; group = group->next) {
-    for (UndoRecord* record = group->records; record != nullptr; record = record->next) {
-      std::string& text = record->commandText;
-      if (record->commandCode == kEndImportCode && text.size() >= 3 && text.compare(text.size() - 3, 3, " DN") == 0)
-        text.resize(text.size() - 3);
-    }
-  }
 }
 
 }  // namespace
@@ -122,7 +111,7 @@ int deleteStdMenuVariable(EngineContext* workspace, int menu, int n) {
     if (n <= shown) writeNumber(workspace, menuGroup(menu) + "NVVAR", shown - 1);
   }
   deleteNamedVariable(workspace, name);
-  stripEndImportMarks(workspace);
+  stripAllDoneMarks(workspace);
   return 1;
 }
 

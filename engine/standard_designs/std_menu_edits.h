@@ -2,7 +2,7 @@
 // Changing a standard design's parameter menus (held under "STDV.", see
 // engine/variables/std_menus): deleting a whole menu or one of its variables
 // or restrictions, with the engine variables they name. Deleting a variable
-// also takes a trailing " DN" off the ENDIMP commands of the undo history.
+// also takes the " DN" mark off the ENDIMP commands of the history.
 // Out-of-range numbers change nothing and answer 0.
 namespace engine {
 

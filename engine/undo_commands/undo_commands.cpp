@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
@@ -12,10 +13,12 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/layouts/adjacent_designs.h"
+#include "engine/layouts/part_box_updates.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/parsed_command_state.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
 #include "engine/undo_commands/undo_log_file.h"
@@ -107,6 +110,23 @@ void oldVarHandler(const CommandCall& call) {
     if (!g.statusCode.isBlank()) return;
   }
   saveUndoVariable(workspace, nullptr, name, true);
+}
+
+void beginImportHandler(const CommandCall& call) {
+  if (call.workspace == nullptr) return;
+  const EngineGlobals& g = engineGlobals();
+  std::vector<double> numbers;
+  if (optionPresent(g, kLeadingArgument)) {
+    const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+    for (int i = 0; i < slot.numberCount; ++i) numbers.push_back(numberAt(g, slot.firstNumber + i));
+  }
+  beginImportCommand(call.workspace, call.view, numbers);
+}
+
+void endImportHandler(const CommandCall& call) {
+  if (call.workspace == nullptr) return;
+  updatePartBoxes(call.workspace, call.view, 0);
+  endImportCommand(call.workspace, call.view);
 }
 
 void setUndoHandler(const CommandCall& call) {
@@ -239,6 +259,8 @@ void installUndoCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("OLDITEMS")), &oldItemsHandler);
   installCommandHandler(handlerSlot(commandCodeOf("OLDVAR")), &oldVarHandler);
   installCommandHandler(handlerSlot(commandCodeOf("SETUNDO")), &setUndoHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("BEGINIMP")), &beginImportHandler);
+  installCommandHandler(handlerSlot(commandCodeOf("ENDIMP")), &endImportHandler);
   installCommandHandler(handlerSlot(commandCodeOf("FLUSHUNDO")), &flushUndoHandler);
   installCommandHandler(handlerSlot(commandCodeOf("LOG")), &logHandler);
   installCommandHandler(handlerSlot(commandCodeOf("LOGP")), &logHandler);

@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/layouts/layout_record.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/undo/undo_records.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ void releaseWorkspace(EngineContext* workspace) {
   if (!workspace) return;
   // The history first: kept variable groups live in the store.
   clearUndoHistory(workspace);
+  discardImportStack(workspace);
   if (workspace->root) freeItemTree(&workspace->root);
   releaseVariableStore(workspace->variables.store);
   resetItemFilter(&workspace->filter);
