@@ -196,31 +196,6 @@ bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext*
   return true;
 }
 
-void fitPictureToWindow(float w, float h, int a, int b, int32_t* width, int32_t* height) {
-  const double sum = static_cast<double>(w) + static_cast<double>(h);
-  double fitW = 0.0, fitH = 0.0;
-  if (sum > 0.0) {
-    fitW = std::trunc(static_cast<double>(w) * 2.0 * a / sum);
-    fitH = std::trunc(static_cast<double>(h) * 2.0 * a / sum);
-  }
-  double outW = fitW, outH = fitH;
-  if (fitW > b) {
-    outW = b;
-    outH = b * fitH / fitW;
-  } else if (fitH > b) {
-    outH = b;
-    outW = b * fitW / fitH;
-  }
-  const int32_t iw = static_cast<int32_t>(outW);
-  int32_t rw = iw, rh = static_cast<int32_t>(outH);
-  if (iw % 4 > 0) {
-    rw = iw - iw % 4;
-    rh = static_cast<int32_t>(rw / outW * outH);
-  }
-  if (width) *width = rw;
-  if (height) *height = rh;
-}
-
 void resetCameraView(engine::EngineView* view) {
   if (!view) return;
   engine::Camera& camera = view->view3d.camera;

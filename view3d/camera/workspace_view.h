@@ -52,11 +52,6 @@ bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneW
 // engine's status left, when a number cannot be set there.
 bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext* destination);
 
-// The size of a picture of a w x h view for a window: w and h scaled so
-// that they add up to about 2a (aspect kept), the longer side held to at
-// most b, then the width cut to a multiple of 4 with the height following.
-// The folded pictures use a = 500 and b = 800.
-void fitPictureToWindow(float w, float h, int a, int b, int32_t* width, int32_t* height);
 
 // Roll 0, both fields of view 30 degrees, the eye placed again.
 void resetCameraView(engine::EngineView* view);

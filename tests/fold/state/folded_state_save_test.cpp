@@ -146,6 +146,10 @@ TEST(FoldedPictureSize, TheSidesAddUpToTwiceTheSizeWithinTheLimit) {
   } cases[] = {
       {300, 200, 600, 400}, {301, 200, 600, 399}, {303, 200, 600, 395},
       {900, 100, 800, 88},  {100, 900, 88, 800},  {0, 0, 0, 0},
+      // 300 x 100 -> 750 x 250, width cut to 748, height 748/750*250;
+      // 1000 x 100 -> 909 x 90, held to 800 x 79.2; 100 x 1000 -> held to
+      // 79.2 x 800, cut to 76 x 767.
+      {300, 100, 748, 249}, {100, 100, 500, 500}, {1000, 100, 800, 79}, {100, 1000, 76, 767},
   };
   for (const auto& c : cases) {
     int width = -1, height = -1;

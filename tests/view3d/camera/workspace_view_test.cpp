@@ -221,22 +221,6 @@ TEST_F(WorkspaceView, SavedViewSettingsAreCopiedButTheFourthLightsAngle) {
   EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.WIRE"));
 }
 
-TEST(FitPictureToWindow, ScalesToTheSumHoldsTheLongerSideAndCutsTheWidthToFour) {
-  // By hand: 300 x 100 -> 750 x 250, width cut to 748, height 748/750*250.
-  // 1000 x 100 -> 909 x 90, held to 800 x 79.2, cut to 800 x 79.
-  // 100 x 1000 -> 90 x 909, held to 79.2 x 800, cut to 76 x 767.
-  const struct {
-    float w, h;
-    int32_t width, height;
-  } cases[] = {{300, 100, 748, 249}, {100, 100, 500, 500}, {1000, 100, 800, 79}, {100, 1000, 76, 767}};
-  for (const auto& c : cases) {
-    int32_t width = -1, height = -1;
-    fitPictureToWindow(c.w, c.h, 500, 800, &width, &height);
-    EXPECT_EQ(width, c.width) << c.w << " x " << c.h;
-    EXPECT_EQ(height, c.height) << c.w << " x " << c.h;
-  }
-}
-
 TEST_F(WorkspaceView, UnitsPerPixel) {
   engine::Camera camera;
   camera.pictureHeight = 200;
