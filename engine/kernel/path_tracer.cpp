@@ -119,6 +119,7 @@ void setTraceAngle(float angle) {
 }
 
 void appendTraced(Item* item) {
+  if (item == tracer.straightened) tracer.straightened = nullptr;
   item->next = nullptr;
   appendWithTail(item, &tracer.traced, &tracer.tail);
 }
@@ -315,12 +316,19 @@ bool probeFrom(Point2D& p, int direction, float tolerance) {
 }
 
 // The end point lies on the item beyond its start; along gets its place.
+// A line made from a nearly straight arc reaches the end point as the arc
+// does: the arc can lie farther from its chord than the tolerance.
 bool reachesEnd(const Item& item, Point2D end, float gap, float& along) {
   if (item.kind != ItemKind::Line) return false;
   const SegmentGeom& g = static_cast<const LineItem&>(item).geometry;
   Point2D foot;
   float offset = 0.0f;
   projectPointOnSegment(end, g, foot, along, offset);
+  if (std::fabs(offset) >= kTol && &item == tracer.straightened) {
+    float arcAlong = 0.0f;
+    projectPointOnSegment(end, tracer.straightenedArc, foot, arcAlong, offset);
+    if (arcAlong <= -kTol || arcAlong >= tracer.straightenedArc.length + kTol) offset = kTol;
+  }
   if (std::fabs(offset) >= kTol || along >= g.length + kTol) return false;
   if (isFullCircleSegment(g, gap)) {
     if (along <= kTol) along = g.length;
@@ -344,6 +352,7 @@ void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turn
   tracer.connectorRadius = 1.4f * gap;
   tracer.connectorHit = nullptr;
   tracer.startItemNumber = 0;
+  tracer.straightened = nullptr;
   tracer.reached.clear();
   setPathCandidateSource(cursor, filter, walk);
 }
@@ -558,6 +567,10 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
   for (const PathCandidate* c = candidates; c; c = c->link) {
     bool forward = false, reverse = false;
     allowedDirections(c->segment, c->construction != 0, c->parameter, gap, forward, reverse);
+    // Backwards along the current item's own line or circle is straight
+    // back (the last resort), also where the candidate was stored
+    // straightened and its direction differs from the item's a little.
+    const bool ownCarrier = !construction && !c->construction && onSameCarrier(segmentOf(*c->item), cg);
     for (const bool reversed : {false, true}) {
       if (reversed ? !reverse : !forward) continue;
       const Point2D d = candidateDirection(*c, reversed);
@@ -570,7 +583,9 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
         // The turn wraps before the tie-breaks are added, so that no bias
         // makes straight back the best choice.
         const float bias = isStraight(c->segment) ? 0.0f : curvatureKey(c->segment, tracer.turnSide);
-        score = wrapScore(turnScore(reference, d), c->segment) + e + (reversed ? -bias : bias);
+        float turn = wrapScore(turnScore(reference, d), c->segment);
+        if (reversed && ownCarrier && turn < 4.0f) turn += 8.0f;
+        score = turn + e + (reversed ? -bias : bias);
       }
       choice.candidate = c;
       choice.score = score;
@@ -601,9 +616,15 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
       moveSegmentEnd(kMoveStart, junction, line->geometry);
       distributeBridges(5, old, *line);
     }
+    if (tracer.straightened == current) tracer.straightened = next;
   } else {
     const PathCandidate& win = *choice.best;
     next = itemFrom(*win.item, win.segment, win.itemPoint, win.parameter, choice.bestReversed, gap);
+    tracer.straightened = nullptr;
+    if (const LineItem* arc = asLine(win.item); arc && isStraight(win.segment) && !isStraight(arc->geometry)) {
+      tracer.straightened = next;
+      tracer.straightenedArc = arc->geometry;
+    }
   }
   // The current item ends at the junction and joins the path.
   endItemAt(current, junction);
@@ -869,6 +890,9 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     if (LineItem* first = asLine(traced)) {
       moveSegmentEnd(kMoveStart, remembered, first->geometry);
     }
+    Item* last = nullptr;
+    lastItem(traced, &last);
+    end = pathEnd(*last);
   } else if (traced) {
     Item* last = nullptr;
     lastItem(traced, &last);

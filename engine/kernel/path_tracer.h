@@ -81,6 +81,10 @@ struct PathTracerState {
   Point2D connectorHitPoint;
   int16_t startItemNumber = 0;
   Point2D target;  // side 2 turns towards it
+  // The current item when it was made from a nearly straight arc stored as a
+  // line, and that arc: the end point is looked for on the arc as well.
+  const Item* straightened = nullptr;
+  SegmentGeom straightenedArc;
   // Items reached through a gap bridge, with their own line types.
   std::vector<std::pair<LineItem*, int16_t>> reached;
 };
