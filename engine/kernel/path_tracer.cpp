@@ -197,6 +197,7 @@ float findJunctions(const Item& current, float r) {
   collector.currentLength = g.length;
   collector.closesOnItself = current.kind == ItemKind::Line && isFullCircleSegment(g, kTol);
   collector.connector = current.kind == ItemKind::Line && current.typeCode == kConnectorArcType;
+  collector.reach = r;
   for (const ProbeHit& hit : crossings.hits)
     collectCandidate(PathCrossing{hit.item, hit.alongProbe, hit.point, hit.itemPoint, hit.alongItem}, collector);
   const PathCandidate* junction = junctionCandidate();
@@ -467,6 +468,7 @@ Item* startPathAtPoint(Point2D& start, Point2D& current, float direction, float 
 }
 
 void collectCandidate(const PathCrossing& crossing, CandidateCollector& collector) {
+  if (pointDistance(crossing.point, crossing.itemPoint) > collector.reach) return;
   float a = crossing.along;
   if (a <= kTol) {
     if (!collector.closesOnItself) return;

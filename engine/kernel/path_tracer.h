@@ -157,10 +157,15 @@ struct CandidateCollector {
   float currentLength = 0.0f;
   bool closesOnItself = false;  // the current item is a full circle
   bool connector = false;       // the current item is a connector arc
+  float reach = 1e11f;          // the search distance of the junctions
   int count = 0;
 };
 // Adds the crossing to the state's candidates when it is among the nearest:
-// crossings at 0.005 or less are passed (on a full circle they count at the
+// a crossing whose point on the item lies farther from its point on the
+// current item than the search distance is passed (the probe's tolerance
+// reaches that far sideways and along, so an item's end just beyond a
+// corner of that square would be bridged over more than the gap); crossings
+// at 0.005 or less are passed (on a full circle they count at the
 // circle's length beyond), and so are crossings before the current item's
 // end with an item on its own line or circle (the way on along it; on a
 // full circle anywhere: round it again); one nearer than the best by more than 0.005

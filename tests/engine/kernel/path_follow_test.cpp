@@ -1,5 +1,5 @@
 // Tracing a path through the items of a tree: junction choice by turn side,
-// items crossing in their middles, gaps bridged up to 1.3 x the gap and
+// items crossing in their middles, gaps bridged up to the gap and
 // joined where the items on either side meet, dead ends, slivers, repeats,
 // and construction items traced as lines.
 #include "engine/kernel/path_follow.h"
@@ -107,11 +107,11 @@ TEST_F(PathFollowTest, StartsOnTheItemNearestTheHeadingAndMovesTheStartOntoIt) {
   EXPECT_EQ(followPathFromSection(tree, far, 1.5707964f, end, 0, 0.005f), nullptr);  // nothing there
 }
 
-TEST_F(PathFollowTest, GapsAreBridgedOnlyWithinTheJoinDistance) {
+TEST_F(PathFollowTest, GapsAreBridgedOnlyWithinTheGap) {
   square(40, 0.1f);
-  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);  // dead end at the gap
-  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.07f), nullptr);   // 0.091 does not reach
-  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.08f), nullptr);   // 0.104 does
+  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);  // back from the gap: a sliver
+  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.09f), nullptr);   // the junction search does not reach
+  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.11f), nullptr);   // it does
   // The bridge is a straight connector with its neighbour's line type.
   int bridges = 0;
   for (const Item* i = traced; i; i = i->next) {
