@@ -2,7 +2,9 @@
 #include "engine/kernel/path_tracer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
@@ -41,6 +43,32 @@ constexpr int kStopAtEnd = 2;  // mode 2 follows until it comes back onto its fi
 constexpr int kNoReverse = 3;  // mode 3 never runs back along an item
 
 PathTracerState tracer;
+
+// The items the trace has gone on with, exactly as they were made. The
+// tracer makes the same item a second time only when it has come round to
+// where it was before, and would then go round for ever: between two items
+// it reaches through gap bridges, say, walking round connector circles that
+// never meet the traced list the same way twice, so that no traced piece
+// repeats.
+class StartedItems {
+ public:
+  // False when the item was started before.
+  bool add(const Item& item) {
+    std::array<float, 7> key{};
+    if (const LineItem* line = asLine(&item)) {
+      const SegmentGeom& g = line->geometry;
+      key = {float(line->typeCode), g.start.x, g.start.y, g.end.x, g.end.y, g.radius, g.sweep};
+    } else if (const ConItem* con = asCon(&item)) {
+      key = {-1.0f - float(con->form), con->point.x, con->point.y, con->vector.x, con->vector.y, 0.0f, 0.0f};
+    } else {
+      return true;
+    }
+    return seen_.insert(key).second;
+  }
+
+ private:
+  std::set<std::array<float, 7>> seen_;
+};
 
 SegmentGeom segmentOf(const Item& item) {
   SegmentGeom g;
@@ -835,6 +863,8 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
   // repeat from there).
   const Point2D firstPoint = start;
   const SegmentGeom firstCarrier = segmentOf(*current);
+  StartedItems started;
+  (void)started.add(*current);
   for (int step = 0; step < kMostSteps && current; ++step) {
     float along = 0.0f;
     if ((mode == kStopAtEnd || mode == kNoReverse) && step > 0 && current->kind == ItemKind::Line &&
@@ -870,7 +900,7 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
       complete = true;
       break;
     }
-    if (line && !isConnector(*line) && pathRepeats(tracer.traced, current)) {
+    if ((line && !isConnector(*line) && pathRepeats(tracer.traced, current)) || !started.add(*current)) {
       freeItem(&current);
       complete = mode == kNoReverse;
       break;

@@ -204,7 +204,10 @@ void finishPath(float gap);
 // the path repeats or ends, 4 a closed path from the start point back to it.
 // With startFromBarePoint a start point near no item starts where a probe
 // first meets an item, to the right (else above, to the left, below), and
-// runs along it with the point on its left: counterclockwise round it. The start and end points hold where the
+// runs along it with the point on its left: counterclockwise round it. A
+// trace that makes an item exactly as it made one before has come round to
+// where it was and ends as a repeat does (complete in mode 3, else null),
+// as does one of 20,000 steps. The start and end points hold where the
 // trace began and ended. Null when no path is found; the list is the
 // caller's.
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,
