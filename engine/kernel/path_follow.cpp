@@ -1,8 +1,6 @@
 #include "engine/kernel/path_follow.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/base/bridge_set.h"
 #include "engine/base/tolerances.h"
@@ -12,15 +10,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
-#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
-#include "engine/geometry/transform.h"
-#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/path_tracer.h"
-#include "engine/sections/boxes.h"
-#include "engine/sections/section_tree.h"
 
 namespace engine {
 namespace {

@@ -89,7 +89,7 @@ bool isFullCircleSegment(const SegmentGeom& g, float gap) {
   return !isStraight(g) && g.length + gap > kTwoPi * g.radius;
 }
 
-bool isConnector(const Item& item) { return item.kind == ItemKind::Line && item.typeCode > kGapConnectorType - 1; }
+bool isConnector(const Item& item) { return item.kind == ItemKind::Line && item.typeCode > kGapBridgeType - 1; }
 
 void constructionLook(int16_t& lineType, int16_t& pen) {
   const EngineContext* ws = tracer.workspace;
@@ -664,13 +664,10 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
   // A gap bridge leads to an item that starts away from the junction.
   const Point2D nextStart = next->kind == ItemKind::Con ? asCon(next)->point : asLine(next)->geometry.start;
   if (!pointsCoincide(nextStart, junction)) {
-    LineItem* bridge = makeLine(junction, nextStart);
-    bridge->typeCode = kGapConnectorType;
-    appendTraced(bridge);
-    if (LineItem* line = asLine(next); line && line->typeCode < kBridgedReachType) {
-      tracer.reached.emplace_back(line, line->typeCode);
-      line->typeCode = kBridgedReachType;
-    }
+    const int16_t ownType = next->typeCode;
+    PathGapStep step{&tracer.traced, &tracer.tail, tracer.tail, junction, nextStart, next};
+    addGapBridge(step);
+    if (next->typeCode != ownType) tracer.reached.emplace_back(asLine(next), ownType);
   }
   setTraceDirection(tangentOf(segmentOf(*next), 0.0f));
   return next;

@@ -16,7 +16,7 @@
 // on its turn side.
 //
 // Pieces the tracer puts in carry the connector line types while the trace
-// runs: 32764 a straight gap bridge, 32765 the last straight piece of a
+// runs: 32764 a straight gap bridge (addGapBridge), 32765 the last straight piece of a
 // construction item, 32767 a connector arc; 32766 marks an item reached
 // through a gap bridge. finishPath removes them or gives them the line type
 // of the item before.
@@ -30,6 +30,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/context/cursor.h"
+#include "engine/kernel/path_follow.h"
 #include "engine/kernel/probe_crossings.h"
 
 namespace engine {
@@ -38,7 +39,6 @@ struct BridgeSet;
 struct EngineContext;
 struct ItemFilter;
 
-inline constexpr int16_t kGapConnectorType = 32764;
 inline constexpr int16_t kFinalPieceType = 32765;
 inline constexpr int16_t kConnectorArcType = 32767;
 

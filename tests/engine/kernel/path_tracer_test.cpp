@@ -276,7 +276,7 @@ TEST_F(Tracer, FinishingResolvesTheConnectors) {
     before->typeCode = 5;
     before->pointage = 3;
     LineItem* connector = makeLine(c.before[1], c.after[0]);
-    connector->typeCode = kGapConnectorType;
+    connector->typeCode = kGapBridgeType;
     LineItem* after = makeLine(c.after[0], c.after[1]);
     after->typeCode = 6;
     for (Item* i : {static_cast<Item*>(before), static_cast<Item*>(connector), static_cast<Item*>(after)})
@@ -284,7 +284,7 @@ TEST_F(Tracer, FinishingResolvesTheConnectors) {
     finishPath(0.127f);
     EXPECT_EQ(describeList(s.traced), c.result);
     for (const Item* i = s.traced; i; i = i->next) {
-      EXPECT_LT(i->typeCode, kGapConnectorType);
+      EXPECT_LT(i->typeCode, kGapBridgeType);
       if (i != s.traced && i->next) EXPECT_EQ(asLine(i)->pointage, 3);  // the connector left, like the item before
     }
   }
@@ -384,7 +384,7 @@ TEST_F(Tracer, AGapIsBridgedOrClosedAtTheCornerAndNothingIsTracedTwice) {
     Point2D start{40, 20}, end{};
     Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, c.gap)};
     EXPECT_EQ(describeList(path.items), c.path);
-    for (const Item* i = path.items; i; i = i->next) EXPECT_LT(i->typeCode, kGapConnectorType);
+    for (const Item* i = path.items; i; i = i->next) EXPECT_LT(i->typeCode, kGapBridgeType);
   }
 }
 
