@@ -889,8 +889,11 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     }
     current = next;
     const LineItem* line = asLine(current);
+    // Mode 2 also stops where the next item runs back along the item just
+    // traced (it starts where that one ends), or starts again where the
+    // first one did.
     if (mode == kStopAtEnd && line && tracer.traced && asLine(tracer.traced) &&
-        (itemsEqualGeometry(*tracer.traced, *current) ||
+        ((tracer.tail && itemsEqualGeometry(*tracer.tail, *current)) ||
          (pointsCoincide(asLine(tracer.traced)->geometry.start, line->geometry.start) &&
           std::fabs(asLine(tracer.traced)->geometry.radius - line->geometry.radius) < kTol))) {
       freeItem(&current);
