@@ -369,7 +369,7 @@ void copyGroupInto(EngineContext* from, EngineContext* to, const std::string& so
   defineGroups(to, target);
   deleteVariable(storeOf(to), target);
   engineStatus().statusCode.clear();
-  copyVariableByNameBetween(storeOf(from), storeOf(to), source, target);
+  copyVariableFrom(storeOf(from), storeOf(to), source, target);
 }
 
 }  // namespace
