@@ -1,5 +1,6 @@
 #include "engine/variables/variable_copy.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,75 @@ void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to) {
     copyBetween(from, to, name, 1, name);
   }
   engineStatus().statusCode = saved;
+}
+
+
+void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int /*keep*/, int includeOwner) {
+  for (const char* group : kDbRecordGroups) {
+    if (!includeOwner && std::string_view(group) == "OWNER.") continue;
+    const std::string name = std::string("DBREC.") + group;
+    copyVariableFrom(from, to, name, name);
+  }
+}
+
+int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int set, std::string_view sourceGroup,
+                            std::string_view targetGroup) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  status.clear();
+  if (!from || !to) return 0;
+  std::vector<int32_t> excluded;
+  if (set == 2) {
+    for (const char* group : kDbRecordGroups) {
+      int32_t part = 0;
+      packNamePartText(group, 1, static_cast<int>(std::string_view(group).size()), part);
+      excluded.push_back(part < 0 ? -part : part);
+    }
+  }
+  VariableName source;
+  VariableName target;
+  parseVariableName(sourceGroup, 1, static_cast<int>(sourceGroup.size()), source);
+  parseVariableName(targetGroup, 1, static_cast<int>(targetGroup.size()), target);
+  const bool groups = source.kind == kGroupVariable && target.kind == kGroupVariable && target.count < 6;
+  if (status.isBlank() && !groups) status.set(status::UIVTYP);
+  if (status.isBlank()) defineVariable(to, targetGroup);
+  int32_t sourceCell = 0;
+  const VariableTable* table = status.isBlank() ? sourceTable(from, source, sourceCell) : nullptr;
+  if (!table) {
+    status.clear();
+    return 0;
+  }
+  // The members are listed first: copying may add to the source's table
+  // when both workspaces are one.
+  std::vector<std::pair<int32_t, int32_t>> members;
+  for (const VariableTableBlock* b = table->first(); b; b = b->next.get())
+    for (int i = 0; i < b->count; ++i)
+      members.emplace_back(b->keys[static_cast<size_t>(i)], b->cells[static_cast<size_t>(i)]);
+  for (const auto& [key, cell] : members) {
+    if (std::find(excluded.begin(), excluded.end(), key) != excluded.end()) continue;
+    const int32_t kind = variableKindOfPart(key);
+    VariableName member = target;
+    member.parts[static_cast<size_t>(target.count)] = -key;
+    member.count = static_cast<int16_t>(target.count + 1);
+    member.kind = kind;
+    const VariableCell* value = cellAt(variableStoreOf(*from), cell);
+    if (kind == kNumberVariable) {
+      setNumberVariablePath(to, member, 1, value ? value->number : 0.0f);
+    } else if (kind == kTextVariable) {
+      const std::string text = value ? value->text : std::string();
+      setStringVariablePath(to, member, 1, text.data(), static_cast<int>(text.size()));
+    } else {
+      VariableName sub = source;
+      sub.parts[static_cast<size_t>(source.count)] = -key;
+      sub.count = static_cast<int16_t>(source.count + 1);
+      copyVariableBetweenWorkspaces(from, to, sub, member);
+    }
+    if (!status.isBlank()) {
+      status.clear();
+      return 0;
+    }
+    if (workspaceNearlyFull(to, 0, 0)) return 0;
+  }
+  return 1;
 }
 
 }  // namespace engine

@@ -52,4 +52,25 @@ int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, std::string
 // another, beside what the other holds; the status word is left as it was found.
 void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to);
 
+
+// The record groups a design carries of its customer, designer, owner and
+// salesperson, under DBREC. (a canvas part's under DB<n>.).
+inline constexpr const char* kDbRecordGroups[] = {"CUST.", "DSGNR.", "OWNER.", "SLSPN."};
+
+// Copies DBREC.CUST., DBREC.DSGNR., DBREC.OWNER. (only with includeOwner)
+// and DBREC.SLSPN. from one workspace onto the same names of the other, each
+// replacing the destination's; a group that cannot be copied (missing in
+// the source) leaves the others to go on. keep is always 0.
+void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int keep, int includeOwner);
+
+// Copies every member of the source group but the four record groups (set
+// 2, the only set) onto the destination group, which is defined when
+// missing: numbers and texts one by one beside what the destination holds,
+// sub-groups whole. 1 done; 0 when a name is refused, the source group is
+// missing, a member cannot be copied, or the destination is nearly full
+// (member cells past 263,499 or top-level cells past 6,383). The status is
+// cleared.
+int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int set, std::string_view sourceGroup,
+                            std::string_view targetGroup);
+
 }  // namespace engine

@@ -185,4 +185,36 @@ TEST_F(CopyTest, BetweenWorkspacesByText) {
   EXPECT_EQ(engine::copyVariableFrom(&store, &other, "DBREC.CUST.", "NO.X."), 0);
 }
 
+TEST_F(CopyTest, DesignRecordGroups) {
+  setNumber(store, "DBREC.CUST.ID", 1.0f);
+  setNumber(store, "DBREC.OWNER.ID", 2.0f);
+  setNumber(store, "DBREC.SLSPN.ID", 3.0f);
+  setNumber(store, "DBREC.SIZE", 4.0f);
+  engine::defineVariable(&store, "DBREC.DESC$");
+  engine::setStringVariable(&store, "DBREC.DESC$", std::string(300, 'd'));
+  setNumber(store, "DBREC.BOARD.CAL", 0.5f);
+  engine::defineVariable(&other, "DBREC.");
+  engine::copyDbRecordNames(&store, &other, 0, 0);
+  EXPECT_EQ(number(other, "DBREC.CUST.ID"), 1.0f);
+  EXPECT_FALSE(defined(other, "DBREC.OWNER."));  // only with include-owner
+  EXPECT_EQ(number(other, "DBREC.SLSPN.ID"), 3.0f);  // DSGNR. missing did not stop it
+  engine::copyDbRecordNames(&store, &other, 0, 1);
+  EXPECT_EQ(number(other, "DBREC.OWNER.ID"), 2.0f);
+
+  setNumber(other, "DB3.KEEP", 9.0f);
+  EXPECT_EQ(engine::copyDesignInfoVariables(&store, &other, 2, "DBREC.", "DB3."), 1);
+  EXPECT_EQ(number(other, "DB3.SIZE"), 4.0f);
+  EXPECT_EQ(number(other, "DB3.BOARD.CAL"), 0.5f);
+  EXPECT_EQ(number(other, "DB3.KEEP"), 9.0f);  // members are added beside
+  std::string text;
+  engine::getStringVariableStd(&other, "DB3.DESC$", text);
+  EXPECT_EQ(text.size(), 300u);
+  for (const char* group : {"DB3.CUST.", "DB3.DSGNR.", "DB3.OWNER.", "DB3.SLSPN."}) EXPECT_FALSE(defined(other, group));
+  EXPECT_EQ(engine::copyDesignInfoVariables(&store, &other, 2, "NONE.", "DB4."), 0);
+  EXPECT_EQ(status(), "");
+  // A destination close to full stops the copy.
+  other.topLevelCounter = 6384;
+  EXPECT_EQ(engine::copyDesignInfoVariables(&store, &other, 2, "DBREC.", "DB3."), 0);
+}
+
 }  // namespace
