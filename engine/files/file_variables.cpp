@@ -279,6 +279,11 @@ void readFileVariable(VariableWorkspace* ws, const VariableName& source, int cre
     fl.status.set(status::UWSCUR);
     return;
   }
+  // Only groups are read from a file.
+  if (source.kind != kGroupVariable || target.kind != kGroupVariable) {
+    fl.status.set(status::UIVTYP);
+    return;
+  }
   const bool wholeSource = isWhole(source);
   const bool wholeTarget = isWhole(target);
   VariableStore& store = variableStoreOf(*ws);

@@ -37,7 +37,7 @@ bool readFileVariables(VariableWorkspace* ws, std::int32_t wantedKey, PageStream
 // when createMode is 1. The whole-table name ("#W.") as source reads every
 // variable, as destination stands for the workspace's table, emptied first
 // ("UWSCUR" when the workspace is not open). "UIVUND" when the file does not
-// have the source.
+// have the source; "UIVTYP" for a name that is no group.
 void readFileVariable(VariableWorkspace* ws, const VariableName& source, int createMode,
                       const VariableName& target);
 
