@@ -34,6 +34,7 @@ enum NumberSelector : int {
   kProcessId = 29,
   kAligned = 33,
   kBitmapped = 37,
+  kParameterCount = 28,
   kFollowAngle = 46,
   kNotEmulatedVariables = 48,
   kDefault = 55,
@@ -45,6 +46,8 @@ enum NumberSelector : int {
   kOutputScale = 101,
   kPoundsPerKilogram = 133,  // LBSKG .. LBSFTGM: constants
   kWeightFactor = 137,
+  kPickUpX = 188,  // PICKUPX, PICKUPY, PUTDOWNX, PUTDOWNY, PICKUPANG, PICKUPSX, PICKUPSY
+  kPickUpStretchY = 194,
   kRelease = 195,
   kBoardWeight = 121,  // BRDWTG .. BRDCSTLBS
   kBoardCostPerPound = 126,
@@ -299,7 +302,21 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     return true;
   }
   if (viewValue(g, selector, value)) return true;
+  if (selector >= kPickUpX && selector <= kPickUpStretchY) {
+    const PickUpReference& p = g.pickUp;
+    const float scale = workspace ? unitScale(*workspace) : 1.0f;
+    const std::array<float, 7> values = {p.first.x / scale,  p.first.y / scale,
+                                         p.second.x / scale, p.second.y / scale,
+                                         static_cast<float>(p.angle * 57.29577951308232), p.stretchX, p.stretchY};
+    value = values[static_cast<size_t>(selector - kPickUpX)];
+    return true;
+  }
   switch (selector) {
+    case kParameterCount: {
+      const CallLevels& calls = g.interpreter.calls;
+      value = static_cast<float>(calls.levelRecords[static_cast<size_t>(calls.executionLevel)].argumentCount);
+      return true;
+    }
     case kFollowAngle: value = normalisedDegrees(g.followAngle); return true;
     case kProcessId: value = static_cast<float>(pal::currentProcessId() % 10000); return true;
     case kAligned:

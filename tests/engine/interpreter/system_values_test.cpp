@@ -275,5 +275,18 @@ TEST_F(SystemValueTest, SearchListAndRunningPrograms) {
   calls.executionLevel = 0;
 }
 
+TEST_F(SystemValueTest, PickUpReferenceAsLengthsAndDegrees) {
+  ws->unitFactor = 25.4f;
+  g.pickUp.first = {25.4f, 50.8f};
+  g.pickUp.second = {-12.7f, 0.0f};
+  g.pickUp.angle = 0.5f * 3.14159265f;
+  g.pickUp.stretchX = 2.0f;
+  g.pickUp.stretchY = 0.5f;
+  const float expected[] = {1.0f, 2.0f, -0.5f, 0.0f, 90.0f, 2.0f, 0.5f};
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(number(188 + i), expected[i], 1e-4f) << 188 + i;
+  EXPECT_EQ(status(), "");
+  g.pickUp = PickUpReference{};
+}
+
 }  // namespace
 }  // namespace engine::testing
