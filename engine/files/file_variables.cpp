@@ -61,6 +61,15 @@ bool joinPiece(FileLayer& fl, std::string& text, const std::string& piece) {
   return true;
 }
 
+// Reads a further piece of the text at the cursor onto the text, counting
+// it in the level's records where pieces count; false with the status.
+bool readPiece(FileLayer& fl, const WorkspaceFile& file, int level, int& used, std::string& text) {
+  if (pieceCounts(level)) ++used;
+  std::string piece;
+  readCursorString(fl, file, piece);
+  return fl.status.isBlank() && joinPiece(fl, text, piece);
+}
+
 bool nestingAllowed(FileLayer& fl, int memberLevel) {
   if (memberLevel <= kMaxStoredVariableLevels) return true;
   fl.status.set(status::NICODW);
@@ -102,12 +111,10 @@ void readTableLevel(TableRead& r, int level, VariableTable* table, int budget) {
   for (int used = 0; r.fl.status.isBlank();) {
     const std::int32_t word = nextVariableRecord(r.fl, r.file);
     const std::int32_t kind = variableKindOfPart(word);
-    if (word == 0 || levelEnds(level, used, budget, kind == kTextVariable && word == r.textWord)) return;
-    if (kind == kTextVariable && word == r.textWord) {
-      if (pieceCounts(level)) ++used;
-      std::string piece;
-      readCursorString(r.fl, r.file, piece);
-      if (!r.fl.status.isBlank() || !joinPiece(r.fl, r.text, piece)) return;
+    const bool piece = kind == kTextVariable && word == r.textWord;
+    if (word == 0 || levelEnds(level, used, budget, piece)) return;
+    if (piece) {
+      if (!readPiece(r.fl, r.file, level, used, r.text)) return;
       if (r.textCell) setCellString(r.store, r.textCell, r.text.data(), static_cast<int>(r.text.size()));
       continue;
     }
@@ -198,12 +205,10 @@ void readNamedLevel(NameRead& r, int level, bool parentMatched, int budget) {
     const std::int32_t word = nextVariableRecord(r.fl, r.file);
     const std::int32_t key = -word;  // stored positive; workspace names are negative
     const std::int32_t kind = variableKindOfPart(word);
-    if (word == 0 || levelEnds(level, used, budget, kind == kTextVariable && word == r.textWord)) return;
-    if (kind == kTextVariable && word == r.textWord) {
-      if (pieceCounts(level)) ++used;
-      std::string piece;
-      readCursorString(r.fl, r.file, piece);
-      if (!r.fl.status.isBlank() || !joinPiece(r.fl, r.text, piece)) return;
+    const bool piece = kind == kTextVariable && word == r.textWord;
+    if (word == 0 || levelEnds(level, used, budget, piece)) return;
+    if (piece) {
+      if (!readPiece(r.fl, r.file, level, used, r.text)) return;
       if (r.textInside) storeText(r, r.textName, word, 0);
       continue;
     }
