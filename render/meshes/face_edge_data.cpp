@@ -315,8 +315,23 @@ bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline) 
     reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeFaceEdgeData", __LINE__);
     return false;
   }
-  data->mainRegions.push_back(EdgeRegion{});
-  data->mainRegions.back().outline.reset(lineCopy());
+  // A face drawn with its bends is divided as its display was split: the
+  // flat area's loops are the main regions, the strips the extra ones.
+  const fold::FaceTessellation* t = node->tessellation;
+  if (t && t->flatLoops) {
+    const auto regionsOf = [](const engine::Loop* loops, std::vector<EdgeRegion>* regions) {
+      for (const engine::Loop* loop = loops; loop; loop = loop->next) {
+        if (!loop->items) continue;
+        regions->push_back(EdgeRegion{});
+        regions->back().outline.reset(engine::copyItemList(loop->items));
+      }
+    };
+    regionsOf(t->flatLoops, &data->mainRegions);
+    regionsOf(t->stripLoops, &data->extraRegions);
+  } else {
+    data->mainRegions.push_back(EdgeRegion{});
+    data->mainRegions.back().outline.reset(lineCopy());
+  }
   data->outline = edges;
   node->edgeData = data;
   return true;

@@ -77,9 +77,11 @@ struct FaceEdgeData {
   std::vector<VertexBufferPair> pieces;  // index data and triangle counts
 };
 
-// Gives a node without edge data the edge data of a face of one region: the
-// face's outline (its line items) as the main region and as the outline
-// edges. True when the node has edge data afterwards; false without an
+// Gives a node without edge data its edge data: the outline given (its line
+// items) as the outline edges; as the regions, for a face drawn with its
+// bends, the loops of its flat area (main regions) and of its strips (extra
+// regions) that the split of its display left in the tessellation, else the
+// outline as the one main region. True when the node has edge data afterwards; false without an
 // outline or memory.
 bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline);
 
