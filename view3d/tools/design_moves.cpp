@@ -1,7 +1,5 @@
 #include "view3d/tools/design_moves.h"
 
-#include <cmath>
-
 #include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
@@ -10,6 +8,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/state/scene_merge.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
 #include "view3d/tools/tool_picks.h"
@@ -22,6 +21,7 @@ using engine::Point3D;
 
 constexpr float kHandleReach = 0.6f;  // camera distances to each side of the origin
 constexpr int32_t kUndoStepMode = 1;
+constexpr float kNoBox = 1e11f;  // the empty box's bounds
 
 bool anySelected(const fold::Scene3D& scene) {
   for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign)
@@ -34,25 +34,19 @@ bool isMoved(const fold::SceneDesign& design, bool selection) {
   return !selection || design.state[fold::kStateSelection] != 0;
 }
 
-Point3D axisVector(int16_t axis) {
-  return {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f};
-}
-
 Point3D designsMiddle(engine::EngineContext* workspace, fold::Scene3D& scene) {
   const bool selection = anySelected(scene);
   engine::Box3D all;
-  all.min = {1e11f, 1e11f, 1e11f};
-  all.max = {-1e11f, -1e11f, -1e11f};
+  all.min = {kNoBox, kNoBox, kNoBox};
+  all.max = {-kNoBox, -kNoBox, -kNoBox};
   for (fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) {
     if (!isMoved(*d, selection) || d->state[fold::kStateHidden] != 0) continue;
     engine::Box3D box;
     fold::getDesignExtents(workspace, d, d, false, nullptr, &box);
-    if (box.min.x > box.max.x) continue;
-    all.min = {std::fmin(all.min.x, box.min.x), std::fmin(all.min.y, box.min.y), std::fmin(all.min.z, box.min.z)};
-    all.max = {std::fmax(all.max.x, box.max.x), std::fmax(all.max.y, box.max.y), std::fmax(all.max.z, box.max.z)};
+    if (box.min.x <= box.max.x) fold::mergeBox3D(box, &all);
   }
   if (all.min.x > all.max.x) return {};
-  return {(all.min.x + all.max.x) * 0.5f, (all.min.y + all.max.y) * 0.5f, (all.min.z + all.max.z) * 0.5f};
+  return (all.min + all.max) * 0.5f;
 }
 
 }  // namespace
@@ -74,7 +68,7 @@ Point3D axisDragOffset(const engine::Camera& camera, const Point3D& origin, int1
   const float sx = b.x - a.x, sy = b.y - a.y;
   const float squared = sx * sx + sy * sy;
   const float along = ((x1 - x0) * sx + (y1 - y0) * sy) / squared;
-  return axisVector(axis) * (along * 2.0f * kHandleReach * camera.distance);
+  return axisUnitVector(axis) * (along * 2.0f * kHandleReach * camera.distance);
 }
 
 bool pressManipulator(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,

@@ -276,7 +276,7 @@ int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* 
     }
     picks->hoveredAxis = axis;
     if (axis != 0) {
-      picks->direction = {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f};
+      picks->direction = axisUnitVector(axis);
       picks->chosenAxis = axis;
     } else {
       picks->direction = signedDirection(unit(along));

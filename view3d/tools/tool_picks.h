@@ -49,6 +49,10 @@ struct DimensionToolPicks {
 inline constexpr int32_t kAxisHandleNone = 0;
 inline constexpr int32_t kAxisHandleLine = 1;
 inline constexpr int32_t kAxisHandleArrow = 2;
+// The unit vector of axis 1 (x), 2 (y) or 3 (z); zero for any other.
+constexpr engine::Point3D axisUnitVector(int32_t axis) {
+  return {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f};
+}
 int32_t axisScreenSegment(const engine::Camera& camera, const engine::Point3D& origin, int32_t axis,
                           engine::Point2D* start, engine::Point2D* end);
 // The axis whose handle through the origin lies under (x, y): the nearest
