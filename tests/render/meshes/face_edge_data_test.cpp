@@ -242,6 +242,28 @@ double shoelace(const engine::Item* list) {
   return twice / 2;
 }
 
+// The outline edges are the outline's lines and then the inside lines',
+// slits (99) left out and lines of type 261 taken as cuts; the region stays
+// the whole outline.
+TEST_F(FaceEdgeDataTest, TheEdgesLeaveOutSlitsAndTakeTheInsideLines) {
+  freeFaceEdgeData(state, &node->edgeData);
+  twoSquareTriangles();
+  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  outline->next->typeCode = 261;
+  engine::Item* slit = lines({{10, 10, 10, 6}, {10, 6, 10, 10}}, 99);
+  engine::Item* top = outline->next->next;
+  engine::appendItem(&slit, top->next);  // a slit after the top edge, in and back out
+  top->next = slit;
+  engine::Item* inside = lines({{5, 2, 15, 2}}, 2);
+  ASSERT_TRUE(makeFaceEdgeData(node, outline, inside));
+  std::vector<int> types;
+  for (const engine::Item* e = data().outline; e; e = e->next) types.push_back(e->typeCode);
+  EXPECT_EQ(types, (std::vector<int>{1, 1, 1, 1, 2}));
+  EXPECT_EQ(engine::countItems(data().mainRegions[0].outline.get()), 6) << "the region keeps every line";
+  engine::freeItemList(&outline);
+  engine::freeItemList(&inside);
+}
+
 // A 100 x 60 face with a crease along its bottom edge, drawn with its bends:
 // its regions are the split of its display, the flat area above the bend
 // strip and the strip, which together make the face.
