@@ -3,15 +3,16 @@
 #include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "engine/images/raster_image.h"
 #include "fold/extents/camera_view.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/display_services.h"
 #include "fold/model/scene3d.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/state/folded_state_save.h"
-#include "render/drawing/render_services.h"
 #include "render/offscreen/off_screen.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "view3d/camera/workspace_view.h"
 
 namespace render {
@@ -23,7 +24,7 @@ constexpr float kLoadedPerspectiveAmount = 0.5f;
 // The background picture the scene shows, when the workspace has one.
 const engine::ImageItem* shownBackground(engine::EngineContext* workspace) {
   const engine::ImageItem* image = getShownBackgroundImage(workspace);
-  return image && image->columns > 0 && image->rows > 0 ? image : nullptr;
+  return image && image->pixels && image->pixels->width > 0 && image->pixels->height > 0 ? image : nullptr;
 }
 
 }  // namespace
@@ -107,11 +108,7 @@ void loadFoldViewSettings(engine::EngineContext* workspace, const engine::Engine
 }
 
 bool foldViewExtents(engine::EngineContext* workspace, const engine::Camera& camera, float* width, float* height) {
-  if (const engine::ImageItem* image = shownBackground(workspace)) {
-    *width = static_cast<float>(image->columns);
-    *height = static_cast<float>(image->rows);
-    return true;
-  }
+  // The renderer's measure, which the folded picture takes too.
   const fold::DisplayReleaseServices& services = fold::displayReleaseServices();
   return services.foldViewExtents && services.foldViewExtents(workspace, camera, width, height);
 }
@@ -127,8 +124,8 @@ bool foldViewPictureSize(engine::EngineContext* workspace, const engine::Camera&
 void pictureSizeForWindow(engine::EngineContext* workspace, float width, float height, int a, int b, int* outWidth,
                           int* outHeight) {
   if (const engine::ImageItem* image = shownBackground(workspace)) {
-    width = static_cast<float>(image->columns);
-    height = static_cast<float>(image->rows);
+    width = static_cast<float>(image->pixels->width);
+    height = static_cast<float>(image->pixels->height);
   }
   fold::fitPictureToWindow(width, height, a, b, outWidth, outHeight);
 }

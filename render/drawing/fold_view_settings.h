@@ -63,10 +63,11 @@ void setFoldViewFlags(engine::EngineContext* workspace, engine::EngineView* view
 void loadFoldViewSettings(engine::EngineContext* workspace, const engine::EngineView* source,
                           engine::EngineView* target);
 
-// The size the view's picture shows: the background picture's columns and
-// rows when the scene shows one and the workspace has it, else the width and
-// height of the scene seen through the camera. False when there is nothing
-// to measure.
+// The size the view's picture shows, as the renderer measures it (its
+// fold display service): the background picture's width and height when the
+// scene shows one and the workspace has it, else the width and height of the
+// scene seen through the camera. False when there is nothing to measure or
+// no renderer.
 bool foldViewExtents(engine::EngineContext* workspace, const engine::Camera& camera, float* width, float* height);
 // fold::fitPictureToWindow on foldViewExtents; false (and the sizes left)
 // when there is nothing to measure.

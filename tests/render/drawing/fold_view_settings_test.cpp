@@ -17,6 +17,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
+#include "render/textures/textures.h"
 
 namespace render {
 namespace {
@@ -25,6 +26,7 @@ class FoldViewSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     fold::installSceneDesignServices();
+    installDisplayReleaseServices();
     engine::constructWorkspace(&ws);
     engine::initWorkspace(&ws);
     ws.root = engine::newNamedSectionNode("");
