@@ -13,6 +13,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_copy.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
 
@@ -111,28 +112,6 @@ void copySectionContents(ItemTreeNode* section, Item** copies) {
   for (int16_t n = itemNumberAtOrAfter(section, kFirstItemNumber); n != kNoItemNumber;
        n = nextItemNumber(section, n)) {
     copyEntry(findEntry(section, n), true, copies);
-  }
-}
-
-// A deep copy of a group's member table with cells of the same store.
-void copyGroupTable(VariableStore& store, const VariableTable& source, VariableTable& target) {
-  VariableTableBlock* current = nullptr;
-  int position = 0;
-  for (const VariableTableBlock* block = source.first(); block != nullptr; block = block->next.get()) {
-    for (int i = 0; i < block->count; ++i) {
-      const int32_t key = block->keys[static_cast<size_t>(i)];
-      const VariableCell* from = cellAt(store, block->cells[static_cast<size_t>(i)]);
-      const int32_t cell = allocateCell(store);
-      if (cell == 0 || !ensureCellPage(store, cell)) return;
-      VariableCell* to = cellAt(store, cell);
-      if (from != nullptr) {
-        to->number = from->number;
-        to->text = from->text;
-        if (variableKindOfPart(key) == kGroupVariable) copyGroupTable(store, from->members, to->members);
-      }
-      position = (current != nullptr && current->count < kTableBlockEntries) ? current->count + 1 : 1;
-      appendTableEntry(key, target, current, position, cell);
-    }
   }
 }
 
@@ -509,7 +488,7 @@ UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const V
     if (name.kind == kTextVariable) {
       record->saved.text = value->text;
     } else if (name.kind == kGroupVariable) {
-      copyGroupTable(store, value->members, record->saved.group);
+      (void)copyVariableGroup(store, value->members, store, false, record->saved.group);
     } else {
       record->saved.number = value->number;
     }
@@ -893,40 +872,7 @@ UndoRecord* copyUndoRecord(EngineContext* source, EngineContext* destination, co
     if (record->saved.kind == kGroupVariable && source != nullptr && destination != nullptr) {
       // The kept group's cells live in the source store: read them there and
       // give the copy cells of the destination store.
-      VariableTable staged;
-      copyGroupTable(storeOf(source), record->saved.group, staged);
-      if (source == destination) {
-        copy->saved.group = std::move(staged);
-      } else {
-        VariableStore& from = storeOf(source);
-        VariableStore& to = storeOf(destination);
-        struct Mover {
-          VariableStore& from;
-          VariableStore& to;
-          void move(const VariableTable& in, VariableTable& out) {
-            VariableTableBlock* current = nullptr;
-            for (const VariableTableBlock* b = in.first(); b != nullptr; b = b->next.get()) {
-              for (int i = 0; i < b->count; ++i) {
-                const int32_t key = b->keys[static_cast<size_t>(i)];
-                const VariableCell* src = cellAt(from, b->cells[static_cast<size_t>(i)]);
-                const int32_t cell = allocateCell(to);
-                if (cell == 0 || !ensureCellPage(to, cell)) return;
-                VariableCell* dst = cellAt(to, cell);
-                if (src != nullptr) {
-                  dst->number = src->number;
-                  dst->text = src->text;
-                  if (variableKindOfPart(key) == kGroupVariable) move(src->members, dst->members);
-                }
-                const int position =
-                    (current != nullptr && current->count < kTableBlockEntries) ? current->count + 1 : 1;
-                appendTableEntry(key, out, current, position, cell);
-              }
-            }
-          }
-        } mover{from, to};
-        mover.move(staged, copy->saved.group);
-        freeVariableTables(from, 0, staged);
-      }
+      (void)copyVariableGroupBetween(storeOf(source), storeOf(destination), record->saved.group, copy->saved.group);
     }
   } else {
     copy->newItems = copyUndoItemRefs(record->newItems);
