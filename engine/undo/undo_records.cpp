@@ -12,6 +12,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/variables/variable_access.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
@@ -321,6 +322,7 @@ UndoRecord* newStoredUndoRecord(EngineContext* workspace, std::string_view text,
   record->commandText.assign(text.substr(0, kCommandLineSize));
   record->commandCode = commandCode;
   record->viewNumber = kUndoNoView;
+  record->fromFile = 1;
   record->next = group->records;
   group->records = record;
   return record;
@@ -760,14 +762,16 @@ void removeUndoGroup(EngineContext* workspace, UndoGroup* group) {
   }
 }
 
-void clearRedoList(EngineContext* workspace, bool /*rescue*/) {
+void clearRedoList(EngineContext* workspace, bool rescue) {
   UndoState& st = workspace->undo;
+  if (rescue && st.redoList != nullptr) rescueImportEnd(workspace);
   freeUndoGroups(workspace, &st.redoList);
   st.redoCount = 0;
 }
 
 void clearUndoHistory(EngineContext* workspace) {
   UndoState& st = workspace->undo;
+  if (st.redoList != nullptr) rescueImportEnd(workspace);
   freeUndoGroups(workspace, &st.redoList);
   freeUndoGroups(workspace, &st.undoList);
   freeUndoRecordList(workspace, &st.journalOnlyRecords);
@@ -876,6 +880,7 @@ UndoRecord* copyUndoRecord(EngineContext* source, EngineContext* destination, co
   copy->commandText = record->commandText;
   copy->commandCode = record->commandCode;
   copy->savedVariable = record->savedVariable;
+  copy->fromFile = record->fromFile;
   copy->box = record->box;
   copy->name = record->name;
   copy->hasSectionPath = record->hasSectionPath;

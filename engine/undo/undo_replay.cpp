@@ -18,6 +18,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/variables/variable_table.h"
 #include "platform/file_unit_io.h"
 
@@ -217,7 +218,7 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
 }
 
 
-int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
+int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool forced) {
   EngineView* view = currentView();
   const SectionCursor base = undoBaseCursor(workspace);
   UndoItemRef* oldItems = record->oldItems;
@@ -292,6 +293,14 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
     if (!boxIsVoid(partBox)) undoChanges().box = unionBox(undoChanges().box, partBox);
   }
 
+  if (record->commandCode == kBeginImportCode || record->commandCode == kEndImportCode) {
+    if (undoImportRecord(workspace, group, record, false, forced) > 0) {
+      record->hasSectionPath = false;
+      record->sectionPath.clear();
+      return 1;
+    }
+  }
+
   if (!record->hasText) {
     record->hasSectionPath = !capturedPath.empty();
     record->sectionPath = capturedPath;
@@ -311,14 +320,16 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
   return 0;
 }
 
-void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
+int undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
   UndoState& st = workspace->undo;
-  if (st.undoList == nullptr) return;
+  if (st.undoList == nullptr) return 0;
+  if (!forced && !importUndoAllowed(workspace)) return 0;
   undoChanges() = UndoChanges{};
   partsChangedFlag = 0;
   bool commandStepUndone = false;
   bool partChanged = false;
   int drawingSizeRecords = 0;
+  int cancel = 0;
   while (st.undoList != nullptr) {
     UndoGroup* group = st.undoList;
     if (st.undoOn != 0 && group->journalOnly != nullptr) {
@@ -331,13 +342,13 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
       }
       group->journalOnly = nullptr;
     }
-    UndoRecord* records = group->records;
-    group->records = nullptr;
+    // The group's records are the ones still to be undone, so that an import
+    // record finds the BEGINIMP that opened it among them.
     UndoRecord* kept = nullptr;
     bool anyKept = false;
-    while (records != nullptr) {
-      UndoRecord* record = records;
-      records = record->next;
+    while (group->records != nullptr) {
+      UndoRecord* record = group->records;
+      group->records = record->next;
       record->next = nullptr;
       bool isDrawingSize = false;
       if (record->savedVariable != 0) {
@@ -353,7 +364,7 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
           record->hasText = false;
           record->commandText.clear();
         }
-        undoSectionRecord(workspace, group, record, forced);
+        if (undoSectionRecord(workspace, group, record, forced) > 0) cancel = 1;
       }
       const bool freeIt = (record->savedVariable != 0 && record->commandCode != kUndoOldVarCode &&
                            engineHasStarted() && !partChanged) ||
@@ -365,6 +376,17 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
         kept = record;
         anyKept = true;
       }
+      if (cancel != 0) break;
+    }
+    if (cancel != 0) {
+      // The group stays for cancelImport, which frees it with the import.
+      while (kept != nullptr) {
+        UndoRecord* record = kept;
+        kept = record->next;
+        record->next = group->records;
+        group->records = record;
+      }
+      break;
     }
     st.undoList = group->next;
     st.undoCount -= 1;
@@ -381,6 +403,7 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
     if (commandStepUndone || !continueStep) break;
   }
   clearStatus(engineStatus());
+  return cancel;
 }
 
 bool startRedoGroup(EngineContext* workspace, bool recording) {
@@ -442,8 +465,13 @@ void nextReplayRecord(EngineContext* workspace, int* run) {
       st.lastReferenceSection = nullptr;
       st.lastReferenceKind = 1;
       st.recording = 1;
+      const BoundingBox importBox = record->box;
       setUndoSection(workspace, record);
       record->commandCode = static_cast<uint32_t>(p.commandCode);
+      if (record->commandCode == kBeginImportCode || record->commandCode == kEndImportCode) {
+        record->box = importBox;
+        undoImportRecord(workspace, newest, record, true, false);
+      }
       *run = 1;
       return;
     }

@@ -30,8 +30,12 @@ UndoChanges& undoChanges();
 
 // UNDO's body: continueStep 1 takes back one real step (a step of saved
 // variables or of records that are not undone goes with the one before it);
-// 0 takes back exactly the newest group, which always goes to redo.
-void undoCommand(EngineContext* workspace, bool continueStep, bool forced = false);
+// 0 takes back exactly the newest group, which always goes to redo. Unless
+// forced (REPrint), a step that closes an import is undone only when the
+// import is complete and nothing waits for redo. 1 when a record asked for
+// the completed import to be cancelled as a whole (its step stays on the
+// undo list for cancelImport, engine/undo_commands/import_commands), else 0.
+int undoCommand(EngineContext* workspace, bool continueStep, bool forced = false);
 // Undoes one command record; 1 when the record asks for the whole import to
 // be cancelled, else 0.
 int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool forced);

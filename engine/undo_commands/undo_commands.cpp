@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/file_text_guard.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -15,12 +17,14 @@
 #include "engine/layouts/adjacent_designs.h"
 #include "engine/layouts/part_box_updates.h"
 #include "engine/sections/section_names.h"
+#include "engine/session/channel_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/parsed_command_state.h"
 #include "engine/undo/import_brackets.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
+#include "engine/undo_commands/import_commands.h"
 #include "engine/undo_commands/undo_log_file.h"
 #include "platform/status_codes.h"
 
@@ -129,6 +133,27 @@ void endImportHandler(const CommandCall& call) {
   endImportCommand(call.workspace, call.view);
 }
 
+// A journal unit is 0 or less (no journal) or a channel open for writing;
+// otherwise "UIDVAL" for a number outside the channels, "UFWOPN" for a
+// channel not open for writing.
+bool journalUnitUsable(int unit) {
+  if (unit <= 0) return true;
+  EngineGlobals& g = engineGlobals();
+  if (unit > kLastChannel) {
+    g.statusCode.set(status::UIDVAL);
+    return false;
+  }
+  if (g.channels.states[static_cast<size_t>(unit)] != kChannelWriting) {
+    g.statusCode.set(status::UFWOPN);
+    return false;
+  }
+  return true;
+}
+
+void setJournalUnit(UndoState& st, int unit) {
+  if (journalUnitUsable(unit)) st.journalUnit = static_cast<int16_t>(unit);
+}
+
 void setUndoHandler(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   if (workspace == nullptr) return;
@@ -151,7 +176,7 @@ void setUndoHandler(const CommandCall& call) {
     } else if (lead.numberCount > 0) {
       unit = numberAt(g, lead.firstNumber);
     }
-    st.journalUnit = static_cast<int16_t>(roundHalfUp(unit));
+    setJournalUnit(st, roundHalfUp(unit));
     return;
   }
   if (optionPresent(g, kOptionOff)) {
@@ -163,9 +188,10 @@ void setUndoHandler(const CommandCall& call) {
     return;
   }
   const ParameterSlot& lead = parameterSlot(g, kLeadingArgument);
+  // A journal that cannot be written is refused before anything changes.
+  if (lead.numberCount >= 3 && !journalUnitUsable(roundHalfUp(numberAt(g, lead.firstNumber + 2)))) return;
   if (lead.numberCount >= 1) st.groupsKept = roundHalfUp(numberAt(g, lead.firstNumber));
-  if (lead.numberCount >= 3)
-    st.journalUnit = static_cast<int16_t>(roundHalfUp(numberAt(g, lead.firstNumber + 2)));
+  if (lead.numberCount >= 3) setJournalUnit(st, roundHalfUp(numberAt(g, lead.firstNumber + 2)));
   if (st.groupsKept == 0) clearRedoList(workspace, true);
   while (st.groupsKept < st.undoCount && st.undoList != nullptr) dropOldestUndoGroup(workspace);
 }
@@ -217,7 +243,8 @@ void logHandler(const CommandCall& call) {
 
 void undoHandler(const CommandCall& call) {
   if (call.workspace == nullptr) return;
-  undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
+  if (undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint)) > 0)
+    cancelImport(call.workspace, call.view);
   refreshNeighbours(call);
 }
 
@@ -233,6 +260,11 @@ void redoCommand(EngineContext* workspace) {
   if (!startRedoGroup(workspace, false)) return;
   if (engineInitialised() == 0) return;
   UndoGroup* group = st.undoList;
+  // Command lines read back from a file are outside input: while they run
+  // again they start no process and drive no device.
+  std::optional<FileTextScope> fileText;
+  for (const UndoRecord* record = st.replayRecords; record != nullptr && !fileText; record = record->next)
+    if (record->fromFile != 0) fileText.emplace();
   // The statement reader takes each record off the replay queue and runs it;
   // the replay runs at the typed-input level, so that a failing command
   // ends no program, and REDO goes on with the next record.
