@@ -17,6 +17,7 @@
 #include "engine/undo/undo_replay.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/restore_command.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
 namespace engine {
@@ -260,6 +261,39 @@ TEST_F(UndoJournalTest, DroppedStepsGoToTheJournalOldestFirst) {
   EXPECT_EQ(undo().undoCount, 3);
   EXPECT_EQ(run("LOG 'outside'"), "");  // no step open: straight to the journal
   EXPECT_EQ(journal(), (std::vector<std::string>{"step 1", "step 2", "outside"}));
+}
+
+// A journal that cannot be written is refused and changes nothing.
+TEST_F(UndoJournalTest, TheJournalMustBeOpenForWriting) {
+  EXPECT_EQ(run("SETUNDO FILe 5"), "UFWOPN");
+  EXPECT_EQ(run("SETUNDO 7 0 9"), "UIDVAL");
+  EXPECT_EQ(undo().groupsKept, kDefaultUndoGroupsKept);
+  EXPECT_EQ(undo().journalUnit, 2);
+  EXPECT_EQ(run("SETUNDO 7 0 2"), "");
+  EXPECT_EQ(undo().groupsKept, 7);
+  EXPECT_EQ(run("SETUNDO FILe 0"), "");  // no journal
+  EXPECT_EQ(undo().journalUnit, 0);
+}
+
+// Command lines read back with a design are outside input: run again by
+// REDO they start no process.
+TEST_F(UndoTest, RedoneFileTextStartsNoProcess) {
+  installWorkspaceCommandHandlers();
+  const std::string mark =
+      (std::filesystem::temp_directory_path() / ("undo-do-" + std::to_string(::getpid()))).string();
+  std::filesystem::remove(mark);
+  pushUndoGroup(&workspace);
+  const std::string line = "DO 'touch " + mark + "'";
+  ASSERT_NE(newStoredUndoRecord(&workspace, line, commandCodeOf("DO")), nullptr);
+  workspace.undo.groupOpen = 0;
+  ASSERT_EQ(run("UNDO"), "");
+  ASSERT_EQ(undo().redoCount, 1);
+  EXPECT_EQ(run("REDO"), "");
+  EXPECT_FALSE(std::filesystem::exists(mark));
+  // The same line typed runs.
+  EXPECT_EQ(run(line), "");
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  std::filesystem::remove(mark);
 }
 
 TEST_F(UndoTest, CopiedGroupsAreIndependent) {
