@@ -683,15 +683,12 @@ void writeJournalText(EngineContext* workspace, std::string_view text) {
   platform::writeFileUnitLine(*unit, rest.data(), static_cast<int16_t>(rest.size()));
 }
 
-void dropOldestUndoGroup(EngineContext* workspace) {
+namespace {
+
+// The oldest group, already unlinked from the undo list, leaves the history:
+// its texts go to the journal, oldest first, and it is freed.
+void retireOldestGroup(EngineContext* workspace, UndoGroup* group) {
   UndoState& st = workspace->undo;
-  if (st.undoList == nullptr) return;
-  UndoGroup** link = &st.undoList;
-  while ((*link)->next != nullptr) link = &(*link)->next;
-  UndoGroup* group = *link;
-  *link = nullptr;
-  if (group == st.undoList) st.groupOpen = 0;
-  if (st.undoList == group) st.undoList = nullptr;
   st.undoCount -= 1;
   journalAndFreeRecords(workspace, &group->journalOnly);
   // Its records stand newest first: the journal gets them oldest first.
@@ -705,6 +702,36 @@ void dropOldestUndoGroup(EngineContext* workspace) {
   if (st.compactionMark == group) st.compactionMark = nullptr;
   freeUndoGroup(group);
   if (st.undoList == nullptr) journalAndFreeRecords(workspace, &st.journalOnlyRecords);
+}
+
+}  // namespace
+
+void dropOldestUndoGroup(EngineContext* workspace) {
+  UndoState& st = workspace->undo;
+  if (st.undoList == nullptr) return;
+  UndoGroup** link = &st.undoList;
+  while ((*link)->next != nullptr) link = &(*link)->next;
+  UndoGroup* group = *link;
+  *link = nullptr;
+  if (group == st.undoList) st.groupOpen = 0;
+  retireOldestGroup(workspace, group);
+}
+
+void dropOldestUndoGroups(EngineContext* workspace, int32_t count) {
+  UndoState& st = workspace->undo;
+  std::vector<UndoGroup*> chain;
+  for (UndoGroup* g = st.undoList; g != nullptr; g = g->next) chain.push_back(g);
+  for (int32_t k = 0; k < count && !chain.empty(); ++k) {
+    UndoGroup* group = chain.back();
+    chain.pop_back();
+    if (chain.empty()) {
+      st.undoList = nullptr;
+      st.groupOpen = 0;
+    } else {
+      chain.back()->next = nullptr;
+    }
+    retireOldestGroup(workspace, group);
+  }
 }
 
 void dropUndoGroupsUntil(EngineContext* workspace, UndoGroup* keep, UndoGroup* from) {
@@ -791,7 +818,7 @@ void clearUndoHistory(EngineContext* workspace) {
 void flushUndoHistory(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   clearRedoList(workspace, true);
-  for (int n = st.undoCount; n > 0 && st.undoList != nullptr; --n) dropOldestUndoGroup(workspace);
+  dropOldestUndoGroups(workspace, st.undoCount);
   journalAndFreeRecords(workspace, &st.journalOnlyRecords);
 }
 

@@ -170,6 +170,8 @@ void dropNewestUndoRecord(EngineContext* workspace, bool keep);
 
 // --- dropping and freeing ---
 void dropOldestUndoGroup(EngineContext* workspace);
+// dropOldestUndoGroup count times (while groups remain), in one pass.
+void dropOldestUndoGroups(EngineContext* workspace, int32_t count);
 void dropUndoGroupsUntil(EngineContext* workspace, UndoGroup* keep, UndoGroup* from);
 void mergeUndoGroupIntoPrevious(EngineContext* workspace);
 void removeUndoGroup(EngineContext* workspace, UndoGroup* group);

@@ -193,7 +193,7 @@ void setUndoHandler(const CommandCall& call) {
   if (lead.numberCount >= 1) st.groupsKept = roundHalfUp(numberAt(g, lead.firstNumber));
   if (lead.numberCount >= 3) setJournalUnit(st, roundHalfUp(numberAt(g, lead.firstNumber + 2)));
   if (st.groupsKept == 0) clearRedoList(workspace, true);
-  while (st.groupsKept < st.undoCount && st.undoList != nullptr) dropOldestUndoGroup(workspace);
+  if (st.groupsKept < st.undoCount) dropOldestUndoGroups(workspace, st.undoCount - st.groupsKept);
 }
 
 void flushUndoHandler(const CommandCall& call) {

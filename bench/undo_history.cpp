@@ -1,0 +1,84 @@
+// A history of 10,000 steps, each of one recorded command with a kept item
+// range, as long command runs leave it: dropped oldest first (SETUNDO 0 and
+// FLUSHUNDO), merged step by step into one (ENDUNDO CONTinue), and freed
+// with the workspace. The blocks go back to the free lists, so the counters
+// give the pool sizes after each pass: a second history reuses them.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/context/workspace.h"
+#include "engine/undo/undo_records.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kSteps = 10000;
+
+void buildHistory(EngineContext* workspace, int steps) {
+  for (int i = 0; i < steps; ++i) {
+    pushUndoGroup(workspace);
+    UndoRecord* record = newUndoRecordWithText(workspace, "FROM 0,0 TO " + std::to_string(i) + ",1");
+    UndoItemRef* ref = allocUndoItemRef();
+    ref->sectionPath = ":S:U:CUT";
+    ref->first = 100;
+    ref->last = 200;
+    record->newItems = ref;
+    workspace->undo.groupOpen = 0;
+  }
+}
+
+void poolCounters(benchmark::State& state) {
+  state.counters["records"] = undoPoolSize(0);
+  state.counters["groups"] = undoPoolSize(1);
+  state.counters["refs"] = undoPoolSize(2);
+}
+
+void BM_DropHistory(benchmark::State& state) {
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildHistory(&workspace, kSteps);
+    state.ResumeTiming();
+    dropOldestUndoGroups(&workspace, workspace.undo.undoCount);
+  }
+  poolCounters(state);
+  releaseWorkspace(&workspace);
+}
+BENCHMARK(BM_DropHistory)->Unit(benchmark::kMillisecond);
+
+void BM_MergeHistory(benchmark::State& state) {
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildHistory(&workspace, kSteps);
+    state.ResumeTiming();
+    while (workspace.undo.undoList != nullptr && workspace.undo.undoList->next != nullptr)
+      mergeUndoGroupIntoPrevious(&workspace);
+    state.PauseTiming();
+    clearUndoHistory(&workspace);
+    state.ResumeTiming();
+  }
+  poolCounters(state);
+  releaseWorkspace(&workspace);
+}
+BENCHMARK(BM_MergeHistory)->Unit(benchmark::kMillisecond);
+
+void BM_FreeHistory(benchmark::State& state) {
+  EngineContext workspace;
+  constructWorkspace(&workspace);
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildHistory(&workspace, kSteps);
+    state.ResumeTiming();
+    clearUndoHistory(&workspace);
+  }
+  poolCounters(state);
+  releaseWorkspace(&workspace);
+}
+BENCHMARK(BM_FreeHistory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
