@@ -1,6 +1,7 @@
 #include "engine/undo/undo_replay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -8,8 +9,10 @@
 #include "engine/context/current_context.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace_services.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/job_visibility.h"
+#include "engine/layers/layer_table.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/statement.h"
 #include "engine/sections/numbering.h"
@@ -218,6 +221,27 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
 }
 
 
+void undoLayerClassRecord(EngineContext* workspace, const UndoRecord* record, const UndoItemRef* oldItems,
+                          bool hide) {
+  int16_t layerClass = kHiddenLayerClass;
+  if (hide) {
+    const std::string upper = upperCased(record->commandText);
+    const size_t at = upper.find("CLASS");
+    if (at == std::string::npos) return;
+    const int value = std::atoi(upper.c_str() + at + 5);
+    if (value < 1 || value > kHiddenLayerClass) return;
+    layerClass = static_cast<int16_t>(value);
+  }
+  if (oldItems == nullptr) return;
+  SectionCursor cursor;
+  if (!resolveFromRoot(workspace, oldItems->sectionPath, &cursor) || cursor.section->record == nullptr) {
+    clearStatus(engineStatus());
+    return;
+  }
+  cursor.section->record->sectionClass = layerClass;
+  leaveHiddenCurrentLayer(workspace);
+}
+
 int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool forced) {
   EngineView* view = currentView();
   const SectionCursor base = undoBaseCursor(workspace);
@@ -248,6 +272,8 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* re
   for (UndoItemRef* ref = newItems; ref != nullptr && engineStatus().statusCode.isBlank(); ref = ref->next)
     removeRecordedItems(workspace, record->commandCode, ref, keep);
   clearStatus(engineStatus());
+  if (record->commandCode == kUndoHideLayerCode || record->commandCode == kUndoShowLayerCode)
+    undoLayerClassRecord(workspace, record, oldItems, record->commandCode == kUndoHideLayerCode);
   for (UndoItemRef* ref = oldItems; ref != nullptr && engineStatus().statusCode.isBlank(); ref = ref->next)
     restoreOldItems(workspace, ref);
   if (!keep) {
@@ -285,6 +311,15 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* re
   // The kept lists swap roles: what was deleted now holds copies to put back.
   record->oldItems = keep ? newItems : nullptr;
   record->newItems = keep ? oldItems : nullptr;
+  // Commands that left item groups marked: the marks go.
+  switch (record->commandCode) {
+    case kUndoCopyCode:
+    case kUndoDuplicateCode:
+    case kUndoSideCode:
+    case kUndoTransformCode:
+    case kUndoTransformPartsCode: clearWorkspaceMarks(workspace); break;
+    default: break;
+  }
   // Undoing EMPTYPART on a layout part hides its job; the part's box is
   // redrawn.
   if (record->commandCode == kUndoEmptyPartCode && record->hasText) {
@@ -401,6 +436,11 @@ int undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
       st.redoCount += 1;
     }
     if (commandStepUndone || !continueStep) break;
+  }
+  // What the undo deleted or put back is redrawn with the view's region.
+  if (EngineView* view = currentView(); view != nullptr && view->changeRegion != nullptr && engineHasStarted()) {
+    ViewChangeRegion& region = *view->changeRegion;
+    if (region.full == 0 && !boxIsVoid(undoChanges().box)) region.boxes.insert(region.boxes.begin(), undoChanges().box);
   }
   clearStatus(engineStatus());
   return cancel;

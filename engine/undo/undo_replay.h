@@ -18,6 +18,13 @@ namespace engine {
 inline constexpr uint32_t kUndoDrawingSizeCode = 95;  // DSIZE
 inline constexpr uint32_t kUndoTextSizeCode = 371;    // TSIZE
 inline constexpr uint32_t kUndoEmptyPartCode = 102;   // EMPTYPART
+inline constexpr uint32_t kUndoCopyCode = 60;         // COPy
+inline constexpr uint32_t kUndoDuplicateCode = 98;    // DUPlicate
+inline constexpr uint32_t kUndoSideCode = 345;        // SIDE
+inline constexpr uint32_t kUndoTransformCode = 364;   // TRAnsform
+inline constexpr uint32_t kUndoTransformPartsCode = 365;  // TRANSPART
+inline constexpr uint32_t kUndoHideLayerCode = 144;   // HIDELAYER
+inline constexpr uint32_t kUndoShowLayerCode = 344;   // SHOWLAYER
 
 // What the current UNDO changed: the union of the boxes of the items deleted
 // or put back, and a section of another workspace that was touched.
@@ -48,6 +55,11 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* 
 void removeRecordedItems(EngineContext* workspace, uint32_t commandCode, UndoItemRef* reference,
                          bool keepCopies);
 void restoreOldItems(EngineContext* workspace, UndoItemRef* reference);
+// Undoing HIDELAYER (hide) gives the layer of the first old-item reference
+// the class written after "CLASS" in the record's text (1..99, else nothing
+// changes); undoing SHOWLAYER makes it hidden (99) again.
+void undoLayerClassRecord(EngineContext* workspace, const UndoRecord* record, const UndoItemRef* oldItems,
+                          bool hide);
 // Hands on the next replay record: run = 1 when its text is now in the
 // command-line buffer for the command reader to run.
 void nextReplayRecord(EngineContext* workspace, int* run);

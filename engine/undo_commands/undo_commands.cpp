@@ -243,8 +243,11 @@ void logHandler(const CommandCall& call) {
 
 void undoHandler(const CommandCall& call) {
   if (call.workspace == nullptr) return;
-  if (undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint)) > 0)
-    cancelImport(call.workspace, call.view);
+  const int cancel = undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
+  // The parts' boxes follow what came back (read again when a part's
+  // variables were restored).
+  if (call.workspace->partCount > 0) updatePartBoxes(call.workspace, call.view, undoPartsChangedFlag() != 0 ? 0 : 2);
+  if (cancel > 0) cancelImport(call.workspace, call.view);
   refreshNeighbours(call);
 }
 

@@ -296,6 +296,35 @@ TEST_F(UndoTest, RedoneFileTextStartsNoProcess) {
   std::filesystem::remove(mark);
 }
 
+// Undoing HIDELAYER gives the layer the class written after "CLASS" (1..99);
+// undoing SHOWLAYER hides it again.
+TEST_F(UndoTest, UndoingLayerShowAndHideGivesTheClassBack) {
+  const struct {
+    uint32_t code;
+    const char* text;
+    int16_t after;
+  } cases[] = {{144, "HIDELAYER A CLASS 5", 5},
+               {144, "hidelayer a class 12", 12},
+               {144, "HIDELAYER A CLASS 0", 7},
+               {144, "HIDELAYER A CLASS 100", 7},
+               {144, "HIDELAYER A", 7},
+               {344, "SHOWLAYER A", 99}};
+  for (const auto& c : cases) {
+    child("A")->record->sectionClass = 7;
+    ASSERT_EQ(run("BEGINUNDO"), "");
+    UndoRecord* record = beginUndoGroup(&workspace);
+    ASSERT_NE(record, nullptr);
+    recordUndoItemOf(&workspace, child("A"), 100, 100, true, true);
+    record->commandCode = c.code;
+    record->hasText = true;
+    record->commandText = c.text;
+    ASSERT_EQ(run("ENDUNDO"), "");
+    EXPECT_EQ(run("UNDO"), "") << c.text;
+    EXPECT_EQ(child("A")->record->sectionClass, c.after) << c.text;
+    clearUndoHistory(&workspace);
+  }
+}
+
 TEST_F(UndoTest, CopiedGroupsAreIndependent) {
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(items("OLDITEMS", {{"A", 1, 2}}), "");
