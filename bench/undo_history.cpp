@@ -1,7 +1,7 @@
 // A history of 10,000 steps, each of one recorded command with a kept item
 // range, as long command runs leave it: dropped oldest first (SETUNDO 0 and
-// FLUSHUNDO), merged step by step into one (ENDUNDO CONTinue), and freed
-// with the workspace. The blocks go back to the free lists, so the counters
+// FLUSHUNDO), made step by step with each merged into the one before
+// (ENDUNDO CONTinue), and freed with the workspace. The blocks go back to the free lists, so the counters
 // give the pool sizes after each pass: a second history reuses them.
 #include <benchmark/benchmark.h>
 
@@ -49,15 +49,17 @@ void BM_DropHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_DropHistory)->Unit(benchmark::kMillisecond);
 
+// 10,000 steps each closed with ENDUNDO CONTinue: every new step is merged
+// into the one before it as it closes, so the history ends as one step.
 void BM_MergeHistory(benchmark::State& state) {
   EngineContext workspace;
   constructWorkspace(&workspace);
   for (auto _ : state) {
-    state.PauseTiming();
-    buildHistory(&workspace, kSteps);
-    state.ResumeTiming();
-    while (workspace.undo.undoList != nullptr && workspace.undo.undoList->next != nullptr)
+    buildHistory(&workspace, 1);
+    for (int i = 1; i < kSteps; ++i) {
+      buildHistory(&workspace, 1);
       mergeUndoGroupIntoPrevious(&workspace);
+    }
     state.PauseTiming();
     clearUndoHistory(&workspace);
     state.ResumeTiming();
