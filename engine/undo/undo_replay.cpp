@@ -181,9 +181,6 @@ static void forgetPartCaches(EngineContext* workspace, const std::string& dotted
   workspace->parts[static_cast<size_t>(part)].deletedCache = -1;
 }
 
-namespace {
-}  // namespace
-
 void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record,
                         bool* partChanged) {
   VariableStore& store = workspace->variables.store;
@@ -215,6 +212,11 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     partsChangedFlag = 1;
   }
   forgetPartCaches(workspace, dotted);
+  // The part count follows a restored "STDR.NPARTS".
+  if (dotted == "STDR.NPARTS") {
+    int current = 0;
+    workspace->partCount = std::max(readPartCount(workspace, current), 0);
+  }
   if (const SizeRestoredHook sizeRestored = engineServices().sizeRestored;
       sizeRestored != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
     sizeRestored(workspace, dotted == "DSIZE");

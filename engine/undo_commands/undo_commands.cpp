@@ -56,8 +56,14 @@ void beginUndoHandler(const CommandCall& call) {
 }
 
 void endUndoHandler(const CommandCall& call) {
-  if (call.workspace != nullptr)
-    endUndoGroup(call.workspace, optionPresent(engineGlobals(), kOptionContinue));
+  EngineContext* workspace = call.workspace;
+  if (workspace != nullptr) {
+    // The parts' boxes follow the step's changes before the step closes.
+    if (call.view != nullptr && call.view->changeRegion != nullptr && engineInitialised() != 0 &&
+        workspace->partCount > 0)
+      updatePartBoxes(workspace, call.view, 1);
+    endUndoGroup(workspace, optionPresent(engineGlobals(), kOptionContinue));
+  }
   refreshNeighbours(call);
 }
 
@@ -244,9 +250,11 @@ void logHandler(const CommandCall& call) {
 void undoHandler(const CommandCall& call) {
   if (call.workspace == nullptr) return;
   const int cancel = undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
-  // The parts' boxes follow what came back (read again when a part's
-  // variables were restored).
-  if (call.workspace->partCount > 0) updatePartBoxes(call.workspace, call.view, undoPartsChangedFlag() != 0 ? 0 : 2);
+  // With a view collecting changes, the parts' boxes follow what came back
+  // (read again when a part's variables were restored).
+  if (call.view != nullptr && call.view->changeRegion != nullptr && engineInitialised() != 0 &&
+      call.workspace->partCount > 0)
+    updatePartBoxes(call.workspace, call.view, undoPartsChangedFlag() != 0 ? 0 : 2);
   if (cancel > 0) cancelImport(call.workspace, call.view);
   refreshNeighbours(call);
 }
