@@ -35,17 +35,24 @@ void poolCounters(benchmark::State& state) {
   state.counters["refs"] = undoPoolSize(2);
 }
 
-void BM_DropHistory(benchmark::State& state) {
+// Times one pass over a freshly built history of kSteps steps.
+void timePassOverHistory(benchmark::State& state, void (*pass)(EngineContext*)) {
   EngineContext workspace;
   constructWorkspace(&workspace);
   for (auto _ : state) {
     state.PauseTiming();
     buildHistory(&workspace, kSteps);
     state.ResumeTiming();
-    dropOldestUndoGroups(&workspace, workspace.undo.undoCount);
+    pass(&workspace);
   }
   poolCounters(state);
   releaseWorkspace(&workspace);
+}
+
+void BM_DropHistory(benchmark::State& state) {
+  timePassOverHistory(state, [](EngineContext* workspace) {
+    dropOldestUndoGroups(workspace, workspace->undo.undoCount);
+  });
 }
 BENCHMARK(BM_DropHistory)->Unit(benchmark::kMillisecond);
 
@@ -69,18 +76,7 @@ void BM_MergeHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeHistory)->Unit(benchmark::kMillisecond);
 
-void BM_FreeHistory(benchmark::State& state) {
-  EngineContext workspace;
-  constructWorkspace(&workspace);
-  for (auto _ : state) {
-    state.PauseTiming();
-    buildHistory(&workspace, kSteps);
-    state.ResumeTiming();
-    clearUndoHistory(&workspace);
-  }
-  poolCounters(state);
-  releaseWorkspace(&workspace);
-}
+void BM_FreeHistory(benchmark::State& state) { timePassOverHistory(state, &clearUndoHistory); }
 BENCHMARK(BM_FreeHistory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
