@@ -558,6 +558,9 @@ void dropNewestUndoRecord(EngineContext* workspace, bool keep) {
   UndoGroup* group = workspace->undo.undoList;
   if (group == nullptr || group->records == nullptr) return;
   if (keep && engineHasStarted()) return;
+  // A redo with roll-back keeps the failing command's record: the roll-back
+  // puts it back on the redo list with the rest of its step.
+  if (workspace->undo.redoRunning != 0) return;
   UndoRecord* record = group->records;
   group->records = record->next;
   UndoState& st = workspace->undo;

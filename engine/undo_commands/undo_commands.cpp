@@ -295,6 +295,90 @@ void redoCommand(EngineContext* workspace) {
   if (group != nullptr && group == st.undoList && group->complete != 0) compactUndoGroup(workspace);
 }
 
+namespace {
+
+// Whether every command record of the group is a DSIZE record (a group
+// without command records counts too).
+bool onlyDrawingSizes(const UndoGroup* group) {
+  for (const UndoRecord* record = group->records; record != nullptr; record = record->next)
+    if (record->savedVariable == 0 && record->commandCode != kUndoDrawingSizeCode) return false;
+  return true;
+}
+
+// A failed replay: the group goes back to the front of the redo list. Its
+// replayed records (newest first, the failing one first of all) go back in
+// front of the records not yet replayed, in their first order; all but the
+// failing one are undone again.
+void rollBackRedo(EngineContext* workspace, UndoGroup* group) {
+  UndoState& st = workspace->undo;
+  st.undoList = group->next;
+  st.undoCount -= 1;
+  UndoRecord* replayed = group->records;
+  group->records = st.replayRecords;
+  st.replayRecords = nullptr;
+  bool failing = true;
+  while (replayed != nullptr) {
+    UndoRecord* record = replayed;
+    replayed = record->next;
+    if (!failing) {
+      if (record->savedVariable != 0) {
+        undoVariableRecord(workspace, group, record, nullptr);
+      } else if (record->viewNumber > 0) {
+        undoSectionRecord(workspace, group, record, true);
+      }
+    }
+    failing = false;
+    record->next = group->records;
+    group->records = record;
+  }
+  group->next = st.redoList;
+  st.redoList = group;
+  st.redoCount += 1;
+  clearStatus(engineStatus());
+}
+
+}  // namespace
+
+void redoGroup(EngineContext* workspace, bool single, platform::StatusWord* statusOut) {
+  UndoState& st = workspace->undo;
+  EngineGlobals& g = engineGlobals();
+  statusOut->clear();
+  if (!startRedoGroup(workspace, true)) return;
+  UndoGroup* group = st.undoList;
+  st.redoRunning = 1;
+  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
+  clearStatus(engineStatus());
+  clearCommandState(g);
+  if (engineInitialised() != 0) {
+    std::optional<FileTextScope> fileText;
+    for (const UndoRecord* record = st.replayRecords; record != nullptr && !fileText; record = record->next)
+      if (record->fromFile != 0) fileText.emplace();
+    const int16_t level = g.interpreter.calls.executionLevel;
+    g.interpreter.calls.executionLevel = 0;
+    while (st.replayPending != 0 && statusOut->isBlank()) {
+      char result = ' ';
+      platform::StatusWord reported;
+      executeParsedCommand(result, &reported);
+      // A warning counts as success.
+      if (!reported.isBlank() && reported.text[0] != 'W') *statusOut = reported;
+      clearStatus(engineStatus());
+    }
+    g.interpreter.calls.executionLevel = level;
+  }
+  if (!statusOut->isBlank()) {
+    rollBackRedo(workspace, group);
+  } else if (group->complete != 0) {
+    compactUndoGroup(workspace);
+  }
+  st.replayPending = 0;
+  st.redoRunning = 0;
+  st.groupOpen = 0;
+  st.recording = 0;
+  // A step of drawing sizes only comes back with the step before it.
+  if (statusOut->isBlank() && !single && st.redoList != nullptr && onlyDrawingSizes(st.redoList))
+    redoGroup(workspace, false, statusOut);
+}
+
 void installUndoCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("BEGINUNDO")), &beginUndoHandler);
   installCommandHandler(handlerSlot(commandCodeOf("ENDUNDO")), &endUndoHandler);

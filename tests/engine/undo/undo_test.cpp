@@ -325,6 +325,48 @@ TEST_F(UndoTest, UndoingLayerShowAndHideGivesTheClassBack) {
   }
 }
 
+// A command that fails while a step is redone with roll-back leaves the redo
+// list as it was before, and the design with it.
+TEST_F(UndoTest, AFailedRedoLeavesTheRedoListAsItWas) {
+  const size_t before = numbers(top()).size();
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'FROM 20,0 TO 30,0'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_EQ(run("UNDO"), "");
+  ASSERT_EQ(numbers(top()).size(), before);
+  UndoGroup* group = undo().redoList;
+  ASSERT_NE(group, nullptr);
+  // A later command of the step that fails when it runs again.
+  UndoRecord* failing = allocUndoRecord();
+  failing->hasText = true;
+  failing->commandText = "NOSUCHCOMMAND 1";
+  failing->viewNumber = kUndoNoView;
+  UndoRecord* last = group->records;
+  while (last->next != nullptr) last = last->next;
+  last->next = failing;
+  std::vector<std::string> texts;
+  for (const UndoRecord* r = group->records; r; r = r->next) texts.push_back(r->commandText);
+  platform::StatusWord status;
+  pushCurrentContext(&workspace, view.get());
+  redoGroup(&workspace, true, &status);
+  EXPECT_FALSE(status.isBlank());
+  EXPECT_EQ(numbers(top()).size(), before);  // the line drawn again is taken back
+  ASSERT_EQ(undo().redoList, group);
+  EXPECT_EQ(undo().redoCount, 1);
+  EXPECT_EQ(undo().undoList, nullptr);
+  std::vector<std::string> after;
+  for (const UndoRecord* r = group->records; r; r = r->next) after.push_back(r->commandText);
+  EXPECT_EQ(after, texts);
+  // Without the failing record the step comes back.
+  last->next = nullptr;
+  freeUndoRecord(&workspace, failing);
+  redoGroup(&workspace, true, &status);
+  popCurrentContext();
+  EXPECT_TRUE(status.isBlank());
+  EXPECT_EQ(numbers(top()).size(), before + 1);
+  EXPECT_EQ(undo().redoList, nullptr);
+}
+
 TEST_F(UndoTest, CopiedGroupsAreIndependent) {
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(items("OLDITEMS", {{"A", 1, 2}}), "");
