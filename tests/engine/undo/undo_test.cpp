@@ -367,6 +367,38 @@ TEST_F(UndoTest, AFailedRedoLeavesTheRedoListAsItWas) {
   EXPECT_EQ(undo().redoList, nullptr);
 }
 
+// Without single, a following step without command records (here: only a
+// kept variable) is redone with the step before it.
+TEST_F(UndoTest, ARedoWithoutSingleBringsTheFollowingSizeStepAlong) {
+  const size_t before = numbers(top()).size();
+  ASSERT_EQ(run("SET X=1"), "");
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("LOGGEOM 'FROM 20,0 TO 30,0'"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("OLDVAR X"), "");
+  ASSERT_EQ(run("SET X=2"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_EQ(run("UNDO"), "");  // both steps: the later one held no command
+  ASSERT_FLOAT_EQ(number("X"), 1);
+  ASSERT_EQ(undo().redoCount, 2);
+  platform::StatusWord status;
+  pushCurrentContext(&workspace, view.get());
+  redoGroup(&workspace, true, &status);
+  EXPECT_EQ(numbers(top()).size(), before + 1);
+  EXPECT_FLOAT_EQ(number("X"), 1);
+  EXPECT_EQ(undo().redoCount, 1);
+  popCurrentContext();
+  ASSERT_EQ(run("UNDO"), "");
+  pushCurrentContext(&workspace, view.get());
+  redoGroup(&workspace, false, &status);
+  popCurrentContext();
+  EXPECT_TRUE(status.isBlank());
+  EXPECT_EQ(numbers(top()).size(), before + 1);
+  EXPECT_FLOAT_EQ(number("X"), 2);
+  EXPECT_EQ(undo().redoList, nullptr);
+}
+
 TEST_F(UndoTest, CopiedGroupsAreIndependent) {
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(items("OLDITEMS", {{"A", 1, 2}}), "");

@@ -83,6 +83,26 @@ class ImportUndoTest : public DesignFixture {
   ItemTreeNode* layer1 = nullptr;
 };
 
+// A remainder part whose material lies on a document-plot layer stays out of
+// the import's box.
+TEST_F(ImportUndoTest, RemainderPartsOnDocumentPlotLayersStayOutOfTheBox) {
+  ItemTreeNode* plotLayer = findLayerSection(&workspace, 2);
+  ASSERT_NE(plotLayer, nullptr);
+  line(section(plotLayer, "P4", 400), 100, {40, 9}, {45, 9});
+  for (const bool onPlotLayer : {false, true}) {
+    plotLayer->record->sectionClass = onPlotLayer ? 11 : 0;
+    set("STDR.P4.TYPE", 2);
+    workspace.parts[4].typeCache = -1;
+    step({{kBeginImportCode, "BEGINIMP 4..5 SN 0 6 3"}});
+    UndoGroup* closing = step({{kEndImportCode, "ENDIMP DN"}});
+    ASSERT_EQ(run("BEGINIMP 4..5"), "");
+    ASSERT_EQ(run("ENDIMP 1"), "");
+    EXPECT_NEAR(closing->records->box.xmin, onPlotLayer ? 50 : 40, 1e-4) << onPlotLayer;
+    EXPECT_NEAR(closing->records->box.xmax, 55, 1e-4) << onPlotLayer;
+    clearUndoHistory(&workspace);
+  }
+}
+
 TEST_F(ImportUndoTest, OnlyACompletedImportWithNothingToRedoIsUndone) {
   UndoState& undo = workspace.undo;
   step({{kBeginImportCode, "BEGINIMP 3 SN 0 6 3"}});
