@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/statement.h"
 #include "engine/sections/numbering.h"
@@ -85,6 +86,12 @@ int undoPartsChangedFlag() {
   return partsChangedFlag;
 }
 
+// The part the path lies in (the workspace itself outside parts) takes the
+// time of the change.
+static void touchPartOfPath(EngineContext* workspace, const std::string& path) {
+  touchPartTime(workspace, workspace->partCount > 0 ? partNumberOfPath(path) : 0);
+}
+
 void removeRecordedItems(EngineContext* workspace, uint32_t /*commandCode*/, UndoItemRef* reference,
                          bool keepCopies) {
   SectionCursor cursor;
@@ -102,6 +109,7 @@ void removeRecordedItems(EngineContext* workspace, uint32_t /*commandCode*/, Und
     clearStatus(engineStatus());
     n = next;
   }
+  touchPartOfPath(workspace, reference->sectionPath);
 }
 
 void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
@@ -166,6 +174,7 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
     }
     clearStatus(engineStatus());
   }
+  touchPartOfPath(workspace, reference->sectionPath);
 }
 
 // A part's restored "STDR.P<n>." variable is read again from the store: its
