@@ -266,30 +266,42 @@ void redoHandler(const CommandCall& call) {
 
 }  // namespace
 
+namespace {
+
+// Runs the replay records: the statement reader takes each off the replay
+// queue and runs it, at the typed-input level, so that a failing command ends
+// no program. Command lines read back from a file are outside input: while
+// they run again they start no process and drive no device. With `failed`
+// the replay stops at the first failure (a warning counts as success) and
+// leaves its code there; without it the replay goes on with the next record.
+void runReplayRecords(EngineContext* workspace, platform::StatusWord* failed) {
+  UndoState& st = workspace->undo;
+  std::optional<FileTextScope> fileText;
+  for (const UndoRecord* record = st.replayRecords; record != nullptr && !fileText; record = record->next)
+    if (record->fromFile != 0) fileText.emplace();
+  EngineGlobals& g = engineGlobals();
+  const int16_t level = g.interpreter.calls.executionLevel;
+  g.interpreter.calls.executionLevel = 0;
+  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
+  while (st.replayPending != 0 && (failed == nullptr || failed->isBlank())) {
+    clearCommandState(g);
+    char result = ' ';
+    platform::StatusWord reported;
+    executeParsedCommand(result, &reported);
+    if (failed != nullptr && !reported.isBlank() && reported.text[0] != 'W') *failed = reported;
+    clearStatus(engineStatus());
+  }
+  g.interpreter.calls.executionLevel = level;
+}
+
+}  // namespace
+
 void redoCommand(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   if (!startRedoGroup(workspace, false)) return;
   if (engineInitialised() == 0) return;
   UndoGroup* group = st.undoList;
-  // Command lines read back from a file are outside input: while they run
-  // again they start no process and drive no device.
-  std::optional<FileTextScope> fileText;
-  for (const UndoRecord* record = st.replayRecords; record != nullptr && !fileText; record = record->next)
-    if (record->fromFile != 0) fileText.emplace();
-  // The statement reader takes each record off the replay queue and runs it;
-  // the replay runs at the typed-input level, so that a failing command
-  // ends no program, and REDO goes on with the next record.
-  EngineGlobals& g = engineGlobals();
-  const int16_t level = g.interpreter.calls.executionLevel;
-  g.interpreter.calls.executionLevel = 0;
-  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
-  while (st.replayPending != 0) {
-    clearCommandState(g);
-    char result = ' ';
-    executeParsedCommand(result);
-    clearStatus(engineStatus());
-  }
-  g.interpreter.calls.executionLevel = level;
+  runReplayRecords(workspace, nullptr);
   st.groupOpen = 0;
   st.recording = 0;
   if (group != nullptr && group == st.undoList && group->complete != 0) compactUndoGroup(workspace);
@@ -341,30 +353,12 @@ void rollBackRedo(EngineContext* workspace, UndoGroup* group) {
 
 void redoGroup(EngineContext* workspace, bool single, platform::StatusWord* statusOut) {
   UndoState& st = workspace->undo;
-  EngineGlobals& g = engineGlobals();
   statusOut->clear();
   if (!startRedoGroup(workspace, true)) return;
   UndoGroup* group = st.undoList;
   st.redoRunning = 1;
-  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
   clearStatus(engineStatus());
-  clearCommandState(g);
-  if (engineInitialised() != 0) {
-    std::optional<FileTextScope> fileText;
-    for (const UndoRecord* record = st.replayRecords; record != nullptr && !fileText; record = record->next)
-      if (record->fromFile != 0) fileText.emplace();
-    const int16_t level = g.interpreter.calls.executionLevel;
-    g.interpreter.calls.executionLevel = 0;
-    while (st.replayPending != 0 && statusOut->isBlank()) {
-      char result = ' ';
-      platform::StatusWord reported;
-      executeParsedCommand(result, &reported);
-      // A warning counts as success.
-      if (!reported.isBlank() && reported.text[0] != 'W') *statusOut = reported;
-      clearStatus(engineStatus());
-    }
-    g.interpreter.calls.executionLevel = level;
-  }
+  if (engineInitialised() != 0) runReplayRecords(workspace, statusOut);
   if (!statusOut->isBlank()) {
     rollBackRedo(workspace, group);
   } else if (group->complete != 0) {
