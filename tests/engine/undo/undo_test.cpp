@@ -69,6 +69,12 @@ class UndoTest : public ItemCommandTest {
     clearStatus(engineStatus());
     return code[0] == ' ' ? std::string() : code;
   }
+  // One step that draws a line in the top section.
+  void drawLineStep() {
+    ASSERT_EQ(run("BEGINUNDO"), "");
+    ASSERT_EQ(run("LOGGEOM 'FROM 20,0 TO 30,0'"), "");
+    ASSERT_EQ(run("ENDUNDO"), "");
+  }
   int wasStarted = 0;
 };
 
@@ -329,9 +335,7 @@ TEST_F(UndoTest, UndoingLayerShowAndHideGivesTheClassBack) {
 // list as it was before, and the design with it.
 TEST_F(UndoTest, AFailedRedoLeavesTheRedoListAsItWas) {
   const size_t before = numbers(top()).size();
-  ASSERT_EQ(run("BEGINUNDO"), "");
-  ASSERT_EQ(run("LOGGEOM 'FROM 20,0 TO 30,0'"), "");
-  ASSERT_EQ(run("ENDUNDO"), "");
+  drawLineStep();
   ASSERT_EQ(run("UNDO"), "");
   ASSERT_EQ(numbers(top()).size(), before);
   UndoGroup* group = undo().redoList;
@@ -372,9 +376,7 @@ TEST_F(UndoTest, AFailedRedoLeavesTheRedoListAsItWas) {
 TEST_F(UndoTest, ARedoWithoutSingleBringsTheFollowingSizeStepAlong) {
   const size_t before = numbers(top()).size();
   ASSERT_EQ(run("SET X=1"), "");
-  ASSERT_EQ(run("BEGINUNDO"), "");
-  ASSERT_EQ(run("LOGGEOM 'FROM 20,0 TO 30,0'"), "");
-  ASSERT_EQ(run("ENDUNDO"), "");
+  drawLineStep();
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(run("OLDVAR X"), "");
   ASSERT_EQ(run("SET X=2"), "");

@@ -118,21 +118,13 @@ TEST_F(ImportUndoTest, OnlyACompletedImportWithNothingToRedoIsUndone) {
   // A marked closing step while another step waits for redo: the first UNDO
   // takes the mark off and does nothing, the next does nothing either.
   UndoGroup* marked = step({{kEndImportCode, "ENDIMP 1 DN"}});
-  undo.redoList = nullptr;
-  undo.redoCount = 0;
-  UndoGroup* waiting = step({});
-  undo.undoList = marked;
-  undo.undoCount -= 1;
-  waiting->next = nullptr;
-  undo.redoList = waiting;
-  undo.redoCount = 1;
-  freeUndoGroups(&workspace, &closing);
   EXPECT_EQ(run("UNDO"), "");
   EXPECT_EQ(marked->records->commandText, "ENDIMP 1");
   EXPECT_EQ(undo.undoList, marked);
   EXPECT_EQ(run("UNDO"), "");
   EXPECT_EQ(undo.undoList, marked);
-  EXPECT_EQ(undo.redoList, waiting);
+  EXPECT_EQ(undo.redoList, closing);
+  EXPECT_EQ(undo.redoCount, 1);
 }
 
 TEST_F(ImportUndoTest, UndoingTheRecordsOpensAndClosesTheImportAgain) {
@@ -209,7 +201,9 @@ TEST_F(ImportUndoTest, CancelReadsTheCountRuleInchesAndTheMadeParts) {
     ItemTreeNode* size = getPartSizeSection(&workspace, 4);
     engineStatus().statusCode.clear();
     EXPECT_EQ(size != nullptr, c.sizeXmax >= 0) << c.text;
-    if (size != nullptr) EXPECT_NEAR(size->box.xmax, c.sizeXmax, 1e-3) << c.text;
+    if (size != nullptr) {
+      EXPECT_NEAR(size->box.xmax, c.sizeXmax, 1e-3) << c.text;
+    }
     // A fresh canvas for the next case.
     TearDown();
     SetUp();
