@@ -9,10 +9,11 @@
 #include "engine/context/current_context.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
-#include "engine/context/workspace_services.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/statement.h"
@@ -221,11 +222,13 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     partsChangedFlag = 1;
   }
   forgetPartCaches(workspace, dotted);
-  // The part count follows a restored "STDR.NPARTS".
+  // The part count follows a restored "STDR.NPARTS", the sheet count
+  // ("STDR.NSHEET") every restored part variable.
   if (dotted == "STDR.NPARTS") {
     int current = 0;
     workspace->partCount = std::max(readPartCount(workspace, current), 0);
   }
+  if (dotted.rfind("STDR.", 0) == 0 && workspace->partCount > 0) countLayoutParts(workspace);
   if (const SizeRestoredHook sizeRestored = engineServices().sizeRestored;
       sizeRestored != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
     sizeRestored(workspace, dotted == "DSIZE");
