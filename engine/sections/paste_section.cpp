@@ -30,7 +30,11 @@ void dropNestedPasteSection(EngineContext* workspace, ItemTreeNode* paste) {
 
 ItemTreeNode* pasteSection(EngineContext* workspace) {
   if (!workspace || !workspace->root) return nullptr;
-  return findSectionNode(workspace->root, kPasteSectionNumber);
+  // Found by its name: a missing one is no error.
+  ItemTreeNode* paste = lookupSection(workspace, workspace->root, "PASTE");
+  clearStatus(engineStatus());
+  return paste != nullptr && paste->record != nullptr && paste->record->parentSection == workspace->root ? paste
+                                                                                                       : nullptr;
 }
 
 int16_t pasteBufferTop(EngineContext* workspace) {
@@ -62,7 +66,7 @@ ItemTreeNode* getPasteEntry(EngineContext* workspace, int16_t number) {
 }
 
 void freePasteSection(EngineContext* workspace) {
-  if (pasteSection(workspace)) deleteItemByNumber(workspace->root, kPasteSectionNumber);
+  if (ItemTreeNode* paste = pasteSection(workspace)) deleteItemByNumber(workspace->root, paste->firstNumber);
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ inline constexpr int16_t kPasteSectionClass = 99;
 // Entry numbers are item numbers.
 inline constexpr int16_t kLastPasteEntry = 30000;
 
-// The paste section's node, or null when the workspace has none.
+// The section "PASTE" at the workspace's root, or null when there is none.
 ItemTreeNode* pasteSection(EngineContext* workspace);
 // The highest entry number of the paste section, 0 when there is none. When
 // it has reached 29100, a paste section copied into it (":PASTE:PASTE") is
