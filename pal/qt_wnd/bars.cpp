@@ -292,7 +292,17 @@ UINT CMFCToolBar::GetButtonStyle(int nIndex) const {
 BOOL CMFCToolBar::RemoveButton(int iIndex) {
   if (iIndex < 0 || static_cast<size_t>(iIndex) >= buttons_.size()) return FALSE;
   buttons_.erase(buttons_.begin() + iIndex);
-  syncButtons();
+  // Only the button's own action goes: the others keep theirs (each finds
+  // its index when pressed), so taking buttons out of a bar just loaded
+  // does not make all of its buttons again.
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar != nullptr && iIndex < bar->actions().size()) {
+    QAction* gone = bar->actions().at(iIndex);
+    bar->removeAction(gone);
+    gone->deleteLater();
+  } else {
+    syncButtons();
+  }
   return TRUE;
 }
 
@@ -411,7 +421,11 @@ void CMFCToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
 void CMFCToolBar::syncButtons() {
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr) return;
+  // The bar's old actions are its children: taken out, they are deleted too
+  // (later, as a handler of one of them may be running).
+  const QList<QAction*> old = bar->actions();
   bar->clear();
+  for (QAction* action : old) action->deleteLater();
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
     if (b.id == ID_SEPARATOR) {
@@ -435,8 +449,10 @@ void CMFCToolBar::syncButtons() {
     action->setEnabled(!(b.style & TBBS_DISABLED));
     action->setCheckable((b.style & TBBS_CHECKED) != 0);
     action->setChecked((b.style & TBBS_CHECKED) != 0);
-    int index = static_cast<int>(i);
     HWND hwnd = m_hWnd;
+    // A button's index is asked when it is used: buttons taken out before it
+    // move it.
+    const auto indexOf = [bar, action] { return static_cast<int>(bar->actions().indexOf(action)); };
     auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action));
     if (toolButton != nullptr) {
       // A picture alone, with its label under it when labels are on; a
@@ -470,16 +486,16 @@ void CMFCToolBar::syncButtons() {
     }
     if (b.object && toolButton != nullptr) {
       // Button objects take the press and the release themselves.
-      QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, index] {
-        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->pressButton(index);
+      QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, indexOf] {
+        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->pressButton(indexOf());
       });
-      QObject::connect(toolButton, &QToolButton::released, toolButton, [hwnd, index] {
-        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->releaseButton(index);
+      QObject::connect(toolButton, &QToolButton::released, toolButton, [hwnd, indexOf] {
+        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->releaseButton(indexOf());
       });
       continue;
     }
-    QObject::connect(action, &QAction::triggered, action, [hwnd, index] {
-      if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(index);
+    QObject::connect(action, &QAction::triggered, action, [hwnd, indexOf] {
+      if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(indexOf());
     });
   }
 }
@@ -492,7 +508,8 @@ void CMFCToolBar::clickButton(int nIndex) {
 }
 
 void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-  bool changed = false;
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  bool rebuild = false;
   for (size_t i = 0; i < buttons_.size(); ++i) {
     Button& b = buttons_[i];
     if (b.id == ID_SEPARATOR) continue;
@@ -505,10 +522,20 @@ void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     ui.check = (b.style & TBBS_CHECKED) ? 1 : 0;
     ui.DoUpdate(pTarget, bDisableIfNoHndler);
     UINT style = (b.style & ~(TBBS_DISABLED | TBBS_CHECKED)) | (ui.enabled ? 0 : TBBS_DISABLED) | (ui.check ? TBBS_CHECKED : 0);
-    changed = changed || style != b.style;
+    if (style == b.style) continue;
     b.style = style;
+    // The button's action takes its new state; the bar is made again only
+    // when it does not hold one action a button.
+    if (bar != nullptr && bar->actions().size() == static_cast<qsizetype>(buttons_.size())) {
+      QAction* action = bar->actions().at(static_cast<qsizetype>(i));
+      action->setEnabled(!(style & TBBS_DISABLED));
+      action->setCheckable((style & TBBS_CHECKED) != 0);
+      action->setChecked((style & TBBS_CHECKED) != 0);
+    } else {
+      rebuild = true;
+    }
   }
-  if (changed) syncButtons();
+  if (rebuild) syncButtons();
 }
 
 void CMFCToolBar::AdjustLayout() {
