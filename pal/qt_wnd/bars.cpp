@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QIcon>
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -79,7 +80,19 @@ class BarWidget : public NativeForwarding<Base> {
   void closeEvent(QCloseEvent* e) override { e->accept(); }
 };
 
-using ToolBarWidget = BarWidget<QToolBar>;
+// A tool bar is given its buttons when it is first shown: many bars are
+// made hidden and some are never shown.
+class ToolBarWidget : public BarWidget<QToolBar> {
+ public:
+  using BarWidget<QToolBar>::BarWidget;
+  std::function<void()> beforeShow;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    if (beforeShow) beforeShow();
+    BarWidget<QToolBar>::showEvent(e);
+  }
+};
 
 // The pictures of commands: every toolbar resource that was loaded (or
 // whose pictures joined the shared collection) gives each of its commands
@@ -204,6 +217,9 @@ BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
   dockBar_ = dockBarOf(dwStyle);
   if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
   auto* bar = new ToolBarWidget(this);
+  bar->beforeShow = [this] {
+    if (buttonsPending_) syncButtons();
+  };
   m_impl->widget = bar;
   m_impl->client = bar;
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
@@ -295,6 +311,7 @@ BOOL CMFCToolBar::RemoveButton(int iIndex) {
   // Only the button's own action goes: the others keep theirs (each finds
   // its index when pressed), so taking buttons out of a bar just loaded
   // does not make all of its buttons again.
+  if (buttonsPending_) return TRUE;  // made when the bar shows
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar != nullptr && iIndex < bar->actions().size()) {
     QAction* gone = bar->actions().at(iIndex);
@@ -353,7 +370,7 @@ CMFCToolBarButton* CMFCToolBar::GetButton(int nIndex) const {
 void CMFCToolBar::GetItemRect(int nIndex, RECT* lpRect) const {
   if (lpRect == nullptr) return;
   *lpRect = RECT{};
-  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  QToolBar* bar = shownBar();
   if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
   // A bar whose buttons changed lays them out before it is asked where they are.
   if (bar->layout() != nullptr) bar->layout()->activate();
@@ -388,7 +405,7 @@ void CMFCToolBar::pressButton(int nIndex) {
 }
 
 void CMFCToolBar::ShowButtonReleased(int nIndex) {
-  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  QToolBar* bar = shownBar();
   if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
   if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(nIndex)))) button->setDown(false);
 }
@@ -418,9 +435,18 @@ void CMFCToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   syncButtons();
 }
 
-void CMFCToolBar::syncButtons() {
+QToolBar* CMFCToolBar::shownBar() const {
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar != nullptr && buttonsPending_) const_cast<CMFCToolBar*>(this)->syncButtons(true);
+  return bar;
+}
+
+void CMFCToolBar::syncButtons(bool now) {
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr) return;
+  // A hidden bar's buttons are made when it shows or is asked about them.
+  buttonsPending_ = !now && bar->isHidden();
+  if (buttonsPending_) return;
   // The bar's old actions are its children: taken out, they are deleted too
   // (later, as a handler of one of them may be running).
   const QList<QAction*> old = bar->actions();
@@ -526,6 +552,7 @@ void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     b.style = style;
     // The button's action takes its new state; the bar is made again only
     // when it does not hold one action a button.
+    if (buttonsPending_) continue;  // made with its state when the bar shows
     if (bar != nullptr && bar->actions().size() == static_cast<qsizetype>(buttons_.size())) {
       QAction* action = bar->actions().at(static_cast<qsizetype>(i));
       action->setEnabled(!(style & TBBS_DISABLED));
