@@ -313,7 +313,7 @@ BOOL CMFCToolBar::RemoveButton(int iIndex) {
   // does not make all of its buttons again.
   if (buttonsPending_) return TRUE;  // made when the bar shows
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
-  if (bar != nullptr && iIndex < bar->actions().size()) {
+  if (bar != nullptr && bar->actions().size() == static_cast<qsizetype>(buttons_.size()) + 1) {
     QAction* gone = bar->actions().at(iIndex);
     bar->removeAction(gone);
     gone->deleteLater();
