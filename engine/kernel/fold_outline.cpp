@@ -356,8 +356,7 @@ Item* foldOutline(ItemTreeNode* section, bool useBoundaryWalk, int innerMode, in
     Loop* loops = nullptr;
     const int reported = collectInnerLoops(lines, innerMode, &loops);
     if (loops) {
-      Item* inner = collectLoopItems(&loops);
-      appendItemChain(inner, &outline);
+      appendItemChain(collectLoopItems(&loops).release(), &outline);
       if (status) *status = kFoldOutlineInnerAdded;
     } else if (reported && status) {
       *status = kFoldOutlineInnerOpen;

@@ -148,10 +148,10 @@ void joinNotchToOutline(Item** outline, Item* notch, Point2D d, Point2D e) {
   engine::Loop* united = nullptr;
   engine::combineRegions(outlineItems, outlineTree, notch, notchTree, kUnionOfRegions, &united);
   for (engine::Loop* loop = united; loop; loop = loop->next) engine::releaseItemTree(&loop->tree);
-  Item* joined = engine::collectLoopItems(&united);
+  engine::ItemListPtr joined = engine::collectLoopItems(&united);
   if (joined) {
     engine::freeItemTree(&outlineTree);  // with the old outline's items
-    *outline = joined;
+    *outline = joined.release();
   } else {
     engine::releaseItemTree(&outlineTree);
   }

@@ -59,10 +59,11 @@ void replaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face*
   if (face->outlineSection) {
     engine::clearItemNode(face->outlineSection);
     face->outline = nullptr;
-    if (engine::insertNumberedItems(workspace, &outline, face->outlineSection, kMarrickNumberBase)) {
+    engine::ItemListPtr held{outline};
+    if (engine::insertNumberedItems(workspace, std::move(held), face->outlineSection, kMarrickNumberBase)) {
       engine::collectItemNodes(face->outlineSection, &face->outline);
     } else {
-      face->outline = outline;
+      face->outline = held.release();
     }
     return;
   }

@@ -279,10 +279,11 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
       if (fg->outlineSection) {
         engine::clearItemNode(fg->outlineSection);
         fg->outline = nullptr;
-        if (engine::insertNumberedItems(workspace, &w, fg->outlineSection, kTrayFlapNumberBase)) {
+        engine::ItemListPtr held{w};
+        if (engine::insertNumberedItems(workspace, std::move(held), fg->outlineSection, kTrayFlapNumberBase)) {
           engine::collectItemNodes(fg->outlineSection, &fg->outline);
         } else {
-          fg->outline = w;
+          fg->outline = held.release();
         }
       } else {
         engine::Item* old = fg->outline;

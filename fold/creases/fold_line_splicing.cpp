@@ -110,8 +110,7 @@ void spliceChainIntoFoldLine(engine::EngineContext* workspace, Chain** chains, F
     line->items = spliced;
     if (line->tree) {
       engine::clearItemNode(line->tree);
-      engine::ItemListPtr copy = engine::copyItemListPtr(spliced);
-      if (!engine::insertNumberedItems(workspace, copy.head(), line->tree, kNumberLimit)) copy.reset();
+      engine::insertNumberedItems(workspace, engine::copyItemListPtr(spliced), line->tree, kNumberLimit);
     }
     engine::unlinkChain(chain, chains);
     engine::freeChain(&chain);

@@ -540,9 +540,9 @@ engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly) {
 
 engine::Item* rejoinChains(const engine::Item* items) {
   engine::Loop* loops = findItemLoops(items, true);
-  engine::Item* joined = engine::collectLoopItemCopies(loops);
+  engine::ItemListPtr joined = engine::collectLoopItemCopies(loops);
   engine::freeLoopList(&loops);
-  return joined;
+  return joined.release();
 }
 
 }  // namespace fold

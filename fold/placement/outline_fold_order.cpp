@@ -150,7 +150,7 @@ bool trimmable(const engine::SegmentGeom& end, const engine::SegmentGeom& next, 
 void sortFoldsAlongOutline(const SceneDesign* design, const Face* face, OutlineFoldEntry* entries, int32_t count) {
   if (!face || !face->outline || !entries || count <= 0) return;
   Item* outline = outlineFromLongestCut(face->outline);
-  const Item* curveLine = face->curveData && face->curveData->entryCount > 0 ? face->curveData->entries[0].outline : nullptr;
+  const Item* curveLine = face->curveData && face->curveData->entryCount > 0 ? face->curveData->entries[0].outline.list() : nullptr;
   for (int32_t k = 0; k < count; ++k) {
     OutlineFoldEntry& e = entries[k];
     if (!e.items && e.fold) e.items = e.fold->lineItems;

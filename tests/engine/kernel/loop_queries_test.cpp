@@ -328,12 +328,11 @@ TEST(ClipListToLoopsTest, PiecesInsideEachLoop) {
   loops->items = square(0, 0, 10);
   loops->next = newLoop();
   loops->next->items = square(20, 0, 10);
-  Item* list = polyline({{-5, 5}, {35, 5}}, false);
-  Item* out = clipListToLoops(&loops, &list);
+  ItemListPtr list{polyline({{-5, 5}, {35, 5}}, false)};
+  ItemListPtr out = clipListToLoops(&loops, std::move(list));
   EXPECT_EQ(loops, nullptr);
   EXPECT_EQ(list, nullptr);
-  EXPECT_NEAR(itemListLength(out), 20.0f, 1e-3);
-  freeItemList(&out);
+  EXPECT_NEAR(itemListLength(out.get()), 20.0f, 1e-3);
 }
 
 // ------------------------------------------------------ region combination

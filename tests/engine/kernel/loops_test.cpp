@@ -365,12 +365,11 @@ TEST(HoleMergingTest, ReconnectShortensABridgeCrossingAnotherLoop) {
   block->next = hole;
   reconnectBridgeLines(&loops);
   ASSERT_EQ(countLoops(loops), 2);
-  Item* all = collectLoopItems(&loops);
-  EXPECT_EQ(crossingBridges(all), 0);
-  EXPECT_FALSE(chainHasGap(all));
-  EXPECT_TRUE(hasItem(all, {10, 5}, {5, 5}));
-  EXPECT_TRUE(hasItem(all, {5, 5}, {10, 5}));
-  freeItemList(&all);
+  ItemListPtr all = collectLoopItems(&loops);
+  EXPECT_EQ(crossingBridges(all.get()), 0);
+  EXPECT_FALSE(chainHasGap(all.get()));
+  EXPECT_TRUE(hasItem(all.get(), {10, 5}, {5, 5}));
+  EXPECT_TRUE(hasItem(all.get(), {5, 5}, {10, 5}));
 }
 
 TEST(HoleMergingTest, CutPointMovesToTheHeightOfANotchInTheWay) {
@@ -579,10 +578,9 @@ TEST(ChainsToLoopsTest, BridgesMarksAndCollecting) {
   loops->next = loopOf(polyline({{0, 0}, {1, 0}, {1, 1}}, false));
   keepContinuousLoops(&loops);
   EXPECT_EQ(countLoops(loops), 1);
-  Item* all = collectLoopItems(&loops);
+  ItemListPtr all = collectLoopItems(&loops);
   EXPECT_EQ(loops, nullptr);
-  EXPECT_EQ(countItems(all), 4);
-  freeItemList(&all);
+  EXPECT_EQ(countItems(all.get()), 4);
 }
 
 // ----------------------------------------------------------------- chains

@@ -120,15 +120,13 @@ TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
 
 TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
   // A gap of 0.1: 0.005 and 0.0127 fail, 0.127 closes it.
-  Item* list = square(40, 0.1f);
-  Owned traced;
-  traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
+  ItemListPtr list{square(40, 0.1f)};
+  ItemListPtr traced = followPathWithGapLadder(nullptr, std::move(list), {20, 20});
   EXPECT_EQ(list, nullptr);
-  ASSERT_NE(traced.list, nullptr);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 1.0);
+  ASSERT_NE(traced.get(), nullptr);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(traced.get())), 1600.0, 1.0);
   // An isolated line never closes.
-  Item* lone = makeLine({0, 0}, {10, 0});
-  EXPECT_EQ(followPathWithGapLadder(nullptr, &lone, {5, 5}), nullptr);
+  EXPECT_EQ(followPathWithGapLadder(nullptr, ItemListPtr(makeLine({0, 0}, {10, 0})), {5, 5}), nullptr);
 }
 
 TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
@@ -140,17 +138,14 @@ TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
   for (const Case& c : {Case{0.004f, true}, Case{0.1f, true}, Case{1.0f, true}, Case{3.8f, true},
                         Case{4.5f, false}}) {
     SCOPED_TRACE(c.gap);
-    Item* list = square(40, c.gap);
-    Owned traced;
-    traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
-    EXPECT_EQ(list, nullptr);
-    ASSERT_EQ(traced.list != nullptr, c.closes);
+    ItemListPtr traced = followPathWithGapLadder(nullptr, ItemListPtr(square(40, c.gap)), {20, 20});
+    ASSERT_EQ(traced != nullptr, c.closes);
     if (!c.closes) continue;
     // Closed through a straight bridge over the gap: the square's area.
-    EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 0.5 * 40 * c.gap + 1e-2);
+    EXPECT_NEAR(std::fabs(itemListSignedArea(traced.get())), 1600.0, 0.5 * 40 * c.gap + 1e-2);
     Item* last = nullptr;
-    lastItem(traced.list, &last);
-    EXPECT_TRUE(pointsCoincide(pathStart(*traced.list), pathEnd(*last)));
+    lastItem(traced.get(), &last);
+    EXPECT_TRUE(pointsCoincide(pathStart(*traced), pathEnd(*last)));
   }
   // A single rung that is too small fails where the ladder succeeds.
   Tree t(square(40, 0.1f));
@@ -161,21 +156,18 @@ TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
 TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
   // From a point left of a square the trace runs round its outside:
   // clockwise.
-  Item* list = square(10);
-  Owned any;
-  any.list = followPathWithGapLadder(nullptr, &list, {-5, 5});
-  ASSERT_NE(any.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(any.list), -100.0, 1e-3);
-  Item* second = square(10);
-  EXPECT_EQ(followLoopWithGapLadder(nullptr, &second, {-5, 5}), nullptr);
+  ItemListPtr any = followPathWithGapLadder(nullptr, ItemListPtr(square(10)), {-5, 5});
+  ASSERT_NE(any.get(), nullptr);
+  EXPECT_NEAR(itemListSignedArea(any.get()), -100.0, 1e-3);
+  ItemListPtr second{square(10)};
+  EXPECT_EQ(followLoopWithGapLadder(nullptr, std::move(second), {-5, 5}), nullptr);
   EXPECT_EQ(second, nullptr);
   // The outer outline of a list comes back counterclockwise.
-  Item* third = square(10);
-  Owned outer;
-  outer.list = followLoopAroundList(&third);
+  ItemListPtr third{square(10)};
+  ItemListPtr outer = followLoopAroundList(std::move(third));
   EXPECT_EQ(third, nullptr);
-  ASSERT_NE(outer.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(outer.list), 100.0, 1e-3);
+  ASSERT_NE(outer.get(), nullptr);
+  EXPECT_NEAR(itemListSignedArea(outer.get()), 100.0, 1e-3);
 }
 
 }  // namespace

@@ -126,9 +126,9 @@ TEST(CornerMeasures, FoldEndOffsetByTheFoldAngle) {
   // the square below it: B's far end moves down by 1.
   CornerDesign d(2.0f);
   engine::WorkspacePtr ws = engine::makeWorkspace();
-  engine::Item* items = polygon({{0, 0}, {0, -10}, {10, -10}, {10, 0}});
+  engine::ItemListPtr items{polygon({{0, 0}, {0, -10}, {10, -10}, {10, 0}})};
   engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
-  ASSERT_TRUE(engine::insertNumberedItems(ws.get(), &items, section, 29900));
+  ASSERT_TRUE(engine::insertNumberedItems(ws.get(), std::move(items), section, 29900));
   Face* below = d.face();
   below->outlineSection = section;
   Fold* a = d.add({0, 0}, {0, -10});

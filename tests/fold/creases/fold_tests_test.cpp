@@ -358,8 +358,8 @@ struct EdgeStrip {
       p.push_back({0, 0});
     else
       p.push_back({0, 5});
-    entry.outline = path(p);
-    Item* item = entry.outline;
+    entry.outline.reset(engine::ItemListPtr(path(p)));
+    Item* item = entry.outline.list();
     item->typeCode = 1;
     item->next->typeCode = rightType;
     item->next->next->typeCode = 1;
@@ -370,11 +370,6 @@ struct EdgeStrip {
     setFold(&far, {50, 0}, {50, 20});
   }
   ~EdgeStrip() {
-    if (entry.outlineTree) {
-      engine::freeItemTree(&entry.outlineTree);
-    } else {
-      engine::freeItemList(&entry.outline);
-    }
     for (Fold* f : {&left, &right, &shortLeft, &far}) {
       engine::freeItemList(&f->lineItems);
       freeBendData(&f->bendData);
@@ -409,8 +404,8 @@ TEST(FoldTests, MatchEdgeFoldsBindsTheFoldsAlongTheStrip) {
     EXPECT_EQ(strip.entry.foldB, &strip.right);
     EXPECT_EQ(strip.entry.endA, &strip.left.bendData->ends[1]);
     EXPECT_EQ(strip.entry.endB, &strip.right.bendData->ends[1]);
-    EXPECT_NE(strip.entry.outlineTree, nullptr);  // the closed outline's tree
-    EXPECT_EQ(engine::itemListLength(strip.entry.outline), 60.0f);
+    EXPECT_NE(strip.entry.outline.tree(), nullptr);  // the closed outline's tree
+    EXPECT_EQ(engine::itemListLength(strip.entry.outline.list()), 60.0f);
   }
   {
     // Folds without bend data and folds beyond the outline are not taken.
@@ -426,7 +421,7 @@ TEST(FoldTests, MatchEdgeFoldsBindsTheFoldsAlongTheStrip) {
     EdgeStrip strip(2, false);
     Fold* folds[] = {&strip.right};
     EXPECT_EQ(matchEdgeFolds(nullptr, folds, 1, false, false, &strip.entry), 1);
-    EXPECT_EQ(strip.entry.outlineTree, nullptr);
+    EXPECT_EQ(strip.entry.outline.tree(), nullptr);
   }
 }
 

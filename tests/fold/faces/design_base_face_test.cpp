@@ -798,7 +798,7 @@ TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
     for (size_t k = 0; k < ring.size(); ++k, slot = &(*slot)->next)
       *slot = engine::makeLine(ring[(first + k) % ring.size()], ring[(first + k + 1) % ring.size()]);
     engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
-    ASSERT_TRUE(engine::insertNumberedItems(ws.get(), &items, section, 29900));
+    ASSERT_TRUE(engine::insertNumberedItems(ws.get(), engine::ItemListPtr(items), section, 29900));
     Face* face = newFace();
     face->outlineSection = section;
     engine::collectItemNodes(section, &face->outline);

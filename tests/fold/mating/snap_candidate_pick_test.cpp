@@ -73,8 +73,7 @@ class SnapCandidatePick : public testing::SceneFixture {
                        : testing::polyline({{0, -20}, {100, -20}, {100, 50}, {0, 50}});
     b.face->outline = b.outline;
     b.section = engine::newNamedSectionNode("OUTSIDE");
-    engine::Item* copy = engine::copyItemList(b.outline);
-    EXPECT_TRUE(engine::insertNumberedItems(ws(), &copy, b.section, 29900));
+    EXPECT_TRUE(engine::insertNumberedItems(ws(), engine::copyItemListPtr(b.outline), b.section, 29900));
     b.face->outlineSection = b.section;
     b.node = newFaceDisplayNode();
     b.node->centre = {50.0f, 17.5f, 0.0f};

@@ -79,7 +79,7 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     curve->referenceNormal = {0.0f, 0.0f, -1.0f};
     curve->entryCount = 1;
     CurveEntry& entry = curve->entries[0];
-    entry.outline = rectangle(0, 0, kWidth, kDepth);
+    entry.outline.reset(engine::ItemListPtr(rectangle(0, 0, kWidth, kDepth)));
     entry.box = {0.0f, kWidth, 0.0f, kDepth};
     entry.endA = &near_->bendData->ends[0];
     entry.endB = &near_->bendData->ends[1];
@@ -117,7 +117,7 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     far_->bendData = newBendData(2, counts);
     curve.entryCount = 2;
     CurveEntry& second = curve.entries[1];
-    second.outline = rectangle(kWidth, 0, 16, kDepth);
+    second.outline.reset(engine::ItemListPtr(rectangle(kWidth, 0, 16, kDepth)));
     second.box = {kWidth, 16.0f, 0.0f, kDepth};
     second.endA = &far_->bendData->ends[0];
     second.endB = &far_->bendData->ends[1];

@@ -330,7 +330,7 @@ TEST(BendRepairs, AStrayBendEndIsDroppedAndTheNearerOfTwoIsTaken) {
   stray.chordEnd = {5, 0.6f};
 
   CurveEntry entry;
-  entry.outline = outline;
+  entry.outline.reset(engine::ItemListPtr(outline));
   entry.endA = &stray;
   entry.foldA = a.fold;
   entry.endB = &far;
@@ -342,7 +342,6 @@ TEST(BendRepairs, AStrayBendEndIsDroppedAndTheNearerOfTwoIsTaken) {
   EXPECT_EQ(entry.endB, nullptr);
   chooseBendEndSides(&entry);
   EXPECT_EQ(entry.endA, &near);
-  engine::freeItemList(&outline);
 }
 
 }  // namespace

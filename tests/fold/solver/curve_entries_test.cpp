@@ -33,7 +33,7 @@ namespace {
 using testing::BentFaceFixture;
 
 double areaOf(const CurveEntry& e) {
-  return std::fabs(engine::itemListSignedArea(e.outline));
+  return std::fabs(engine::itemListSignedArea(e.outline.list()));
 }
 
 TEST_F(BentFaceFixture, OppositeBendsMakeOneStripOverThePanel) {
@@ -310,17 +310,16 @@ TEST(CurveEntries, CompactingDropsEmptyEntries) {
   FaceCurveData curve;
   Fold a, c;
   curve.entries[0].foldA = &a;
-  curve.entries[0].outline = engine::makeLine({0, 0}, {1, 0});
+  curve.entries[0].outline.reset(engine::ItemListPtr(engine::makeLine({0, 0}, {1, 0})));
   curve.entries[2].foldA = &c;
-  curve.entries[2].outline = engine::makeLine({0, 1}, {1, 1});
+  curve.entries[2].outline.reset(engine::ItemListPtr(engine::makeLine({0, 1}, {1, 1})));
   int32_t count = 3;
   compactCurveEntries(&curve, &count);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(curve.entryCount, 2);
   EXPECT_EQ(curve.entries[0].foldA, &a);
   EXPECT_EQ(curve.entries[1].foldA, &c);
-  EXPECT_EQ(curve.entries[2].outline, nullptr);
-  for (int i = 0; i < 2; ++i) engine::freeItemList(&curve.entries[size_t(i)].outline);
+  EXPECT_EQ(curve.entries[2].outline.list(), nullptr);
 }
 
 }  // namespace

@@ -304,10 +304,10 @@ TEST_F(CurvedFaceFramesTest, TheFoldListGrowsFromTheLargestEntryAcrossTheFace) {
   e[0] = {};
   e[0].foldA = b, e[0].endA = &b->bendData->ends[0];
   e[0].foldB = c, e[0].endB = &c->bendData->ends[0];
-  e[0].outline = rectangle(2.5f, 0.0f, 4.0f, 1.0f, -1);
+  e[0].outline.reset(engine::ItemListPtr(rectangle(2.5f, 0.0f, 4.0f, 1.0f, -1)));
   e[1].foldA = a, e[1].endA = &a->bendData->ends[0];
   e[1].foldB = b, e[1].endB = &b->bendData->ends[0];
-  e[1].outline = rectangle(1.0f, 0.0f, 4.0f, 1.0f, -1);
+  e[1].outline.reset(engine::ItemListPtr(rectangle(1.0f, 0.0f, 4.0f, 1.0f, -1)));
   linkBendEndsToEntries(q);
 
   ASSERT_EQ(listCurvedFaceFolds(ws(), design, q), 3);
@@ -394,10 +394,10 @@ TEST(LinkAdjacentCurveEntries, EntriesRunningBackAlongOneFoldLineGetOneSeam) {
     curve.entryCount = 2;
     // Entry 0 spans x 1 to 1.5 with its right side (1.5, 0)-(1.5, 1) a fold
     // line; entry 1 spans x 1.5 to 2 with its left side run downwards.
-    curve.entries[0].outline = rectangle(1.0f, 0.0f, 1.5f, 1.0f, 1);
+    curve.entries[0].outline.reset(engine::ItemListPtr(rectangle(1.0f, 0.0f, 1.5f, 1.0f, 1)));
     curve.entries[0].box = {1.0f, 1.5f, 0.0f, 1.0f};
     curve.entries[0].endA = c.firstHasA ? &endA : nullptr;
-    curve.entries[1].outline = rectangle(1.5f, c.secondY0, 2.0f, c.secondY0 + 1.0f, 3);
+    curve.entries[1].outline.reset(engine::ItemListPtr(rectangle(1.5f, c.secondY0, 2.0f, c.secondY0 + 1.0f, 3)));
     curve.entries[1].box = {1.5f, 2.0f, c.secondY0, c.secondY0 + 1.0f};
     curve.entries[1].endB = &endB;
     Fold bottom, top;
@@ -416,8 +416,8 @@ TEST(LinkAdjacentCurveEntries, EntriesRunningBackAlongOneFoldLineGetOneSeam) {
       EXPECT_EQ(s.startKind, 1);  // on the bottom fold line
       EXPECT_EQ(s.endKind, 2);    // at the top fold line's start
     }
-    engine::freeItemList(&curve.entries[0].outline);
-    engine::freeItemList(&curve.entries[1].outline);
+    curve.entries[0].outline.reset();
+    curve.entries[1].outline.reset();
   }
 }
 
