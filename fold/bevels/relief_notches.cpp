@@ -244,7 +244,7 @@ bool hasLineType(const Item* list, int16_t type) {
 // chains with plain pieces but no cut go to *aside.
 void reliefRegionChains(engine::EngineContext* workspace, Item* copy, const Item* part, float width, Item** outline,
                         std::vector<engine::Chain*>* kept, std::vector<engine::Chain*>* aside) {
-  Item* offset = engine::offsetItemList(workspace, part, -width, false, 0.0f);
+  Item* offset = engine::offsetItemList(workspace, part, -width, false, 0.0f).release();
   if (!offset) {
     engine::freeItemList(&copy);
     return;

@@ -111,7 +111,7 @@ bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Fa
   const engine::Point2D e = points[1];
 
   engine::splitListAtNearestPoint(s, &w);
-  engine::Item* v = engine::splitListAtPoint(e, &w);
+  engine::Item* v = engine::splitListAtPoint(e, &w).release();
   if (!w || !v) {
     engine::freeItemList(&w);
     engine::freeItemList(&v);

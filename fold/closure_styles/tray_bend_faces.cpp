@@ -230,7 +230,7 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
 
     if (!l) {
       engine::splitListAtNearestPoint(s, &w);
-      v = engine::splitListAtPoint(e, &w);
+      v = engine::splitListAtPoint(e, &w).release();
     }
 
     // How far the part beyond the bend line reaches past the reference.

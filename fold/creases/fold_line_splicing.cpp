@@ -66,9 +66,9 @@ Item* splicedList(const Item* list, Chain* chain) {
     std::swap(footS, footE);
   }
   Item* head = engine::copyItemList(list);
-  Item* middle = engine::splitListAtPoint(footS, &head);
-  Item* tail = engine::splitListAtPoint(footE, &middle);
-  engine::freeItemList(&middle);
+  engine::ItemListPtr middle = engine::splitListAtPoint(footS, &head);
+  Item* tail = engine::splitListAtPoint(footE, middle.head()).release();
+  middle.reset();
   Item* result = head;
   if (!engine::pointsCoincide(footS, s)) engine::appendItem(&result, cutLine(footS, s));
   engine::appendItemChain(chain->items, &result);

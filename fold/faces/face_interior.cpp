@@ -256,8 +256,7 @@ void splitChainedHoles(engine::EngineContext* workspace, Loop** holes) {
     for (const engine::Chain* c = chains; c && allClosed; c = c->next)
       allClosed = c->items && coincide(engine::itemListStart(c->items), engine::itemListEnd(c->items));
     if (!allClosed) {
-      Item* items = engine::freeChainItems(&chains);
-      engine::freeItemList(&items);
+      (void)engine::freeChainItems(&chains);
       slot = &hole->next;
       continue;
     }
@@ -537,7 +536,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   }
 
   engine::appendLoop(newHoles, &face->holes);
-  lines = engine::mergeChainsToList(&chains);
+  lines = engine::mergeChainsToList(&chains).release();
   {
     const int16_t n = engine::countItems(lines);
     engine::deleteLinesOfType(kBend, &lines);

@@ -452,7 +452,7 @@ int splitChainsAtEnds(Chain** chains) {
         if (!nearestPointAlongList(c->items, p, &near, &along) || !engine::pointsCoincide(near, p)) continue;
         if (engine::pointsCoincide(near, chainStartPoint(c->items)) || engine::pointsCoincide(near, chainEndPoint(c->items)))
           continue;
-        Item* second = engine::splitListAtPoint(near, &c->items);
+        Item* second = engine::splitListAtPoint(near, &c->items).release();
         if (!second) continue;
         Chain* rest = engine::newChain();
         rest->items = second;

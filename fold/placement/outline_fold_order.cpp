@@ -191,7 +191,7 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     engine::splitListAtNearestPoint(p, outline);
     Item* a = *outline;
     *outline = nullptr;
-    Item* b = engine::splitListAtPoint(q, &a);
+    Item* b = engine::splitListAtPoint(q, &a).release();
     Item* copy = engine::copyItemList(e.items);
     Point2D copyStart, copyEnd;
     engine::itemListEndPoints(copy, &copyStart, &copyEnd);

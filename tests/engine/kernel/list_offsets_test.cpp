@@ -68,7 +68,7 @@ bool sameGeometry(const Item* a, const Item* b) {
 
 TEST(ListOffsets, TinyDistancesGiveCopies) {
   const ItemListPtr source(polygon({{0, 0}, {4, 0}, {4, 3}}));
-  using Entry = Item* (*)(float, const Item*);
+  using Entry = ItemListPtr (*)(float, const Item*);
   const Entry entries[] = {
       [](float d, const Item* s) { return offsetListSafe(d, 0, 1, s); },
       [](float d, const Item* s) { return offsetListTwoHalves(d, 0, 1, s); },
@@ -76,7 +76,7 @@ TEST(ListOffsets, TinyDistancesGiveCopies) {
   };
   for (Entry entry : entries) {
     for (float d : {0.005f, -0.004f}) {
-      const ItemListPtr copy(entry(d, source.get()));
+      const ItemListPtr copy = entry(d, source.get());
       ASSERT_NE(copy.get(), source.get());
       EXPECT_TRUE(sameGeometry(copy.get(), source.get())) << d;
     }
@@ -178,7 +178,7 @@ TEST(ListOffsets, ClosedListsByHand) {
 // the 8 x 8 square.
 TEST(ListOffsets, SafeOffsetRetriesShorterResults) {
   const ItemListPtr source(polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
-  const ItemListPtr result(offsetListSafe(1.0f, kOffsetSharpCorners, 1, source.get()));
+  const ItemListPtr result = offsetListSafe(1.0f, kOffsetSharpCorners, 1, source.get());
   EXPECT_NEAR(itemListSignedArea(result.get()), -64.0, 0.01);
 }
 

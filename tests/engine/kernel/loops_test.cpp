@@ -654,13 +654,10 @@ TEST(ChainTest, MergeAndCollect) {
   EXPECT_EQ(list, nullptr);
   list = chainOf(square(0, 0, 1));
   appendChainList(chainOf(square(3, 0, 1)), &list);
-  Item* copies = collectChainItems(list);
-  EXPECT_EQ(countItems(copies), 8);
-  freeItemList(&copies);
-  Item* merged = mergeChainsToList(&list);
+  EXPECT_EQ(countItems(collectChainItems(list).get()), 8);
+  const ItemListPtr merged = mergeChainsToList(&list);
   EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(countItems(merged), 8);
-  freeItemList(&merged);
+  EXPECT_EQ(countItems(merged.get()), 8);
 }
 
 }  // namespace

@@ -279,10 +279,7 @@ engine::Chain* chainsOf(std::initializer_list<Segment> segments, int16_t type) {
 }
 
 std::vector<Piece> chainPieces(const engine::Chain* chains) {
-  engine::Item* all = engine::collectChainItems(chains);
-  std::vector<Piece> out = piecesOf(all);
-  engine::freeItemList(&all);
-  return out;
+  return piecesOf(engine::collectChainItems(chains).get());
 }
 
 TEST(CreaseTrims, TheStemOfATIsCutBackAtTheJunction) {
@@ -326,9 +323,7 @@ TEST(CreaseTrims, TwoEndsMeetingAreLeftAlone) {
   design.caliper = 0.5f;
   engine::Chain* chains = chainsOf({{0, 0, 10, 0}, {10, 0, 10, 10}}, 5);
   trimChainsAtJunctions(&design, &chains);
-  engine::Item* items = engine::collectChainItems(chains);
-  expectPieces(items, {{{0, 0, 10, 0}, 5}, {{10, 0, 10, 10}, 5}});
-  engine::freeItemList(&items);
+  expectPieces(engine::collectChainItems(chains).get(), {{{0, 0, 10, 0}, 5}, {{10, 0, 10, 10}, 5}});
   engine::freeChainList(chains);
 }
 
@@ -343,9 +338,8 @@ TEST(CreaseTrims, ACreaseIsKeptClearOfTheOutlineByItsBand) {
   fitCreaseChainsInFace(&design, outline, true, &chains);
   // The chain and both band copies cross x = 0.045 at 0.045 along it: the
   // first 0.045 goes. The third crease is first clipped to the face.
-  engine::Item* items = engine::collectChainItems(chains);
-  expectPieces(items, {{{0.045f, 25, 50, 25}, 5}, {{20, 10, 60, 10}, 5}, {{0.045f, 40, 10, 40}, 5}});
-  engine::freeItemList(&items);
+  expectPieces(engine::collectChainItems(chains).get(),
+               {{{0.045f, 25, 50, 25}, 5}, {{20, 10, 60, 10}, 5}, {{0.045f, 40, 10, 40}, 5}});
   engine::freeChainList(chains);
   engine::freeItemList(&outline);
 }

@@ -46,8 +46,7 @@ Chain* chains(std::vector<Chain*> list) {
 }
 
 void freeChains(Chain** head) {
-  Item* items = engine::freeChainItems(head);
-  engine::freeItemList(&items);
+  (void)engine::freeChainItems(head);
 }
 
 double area(const Item* list) {
