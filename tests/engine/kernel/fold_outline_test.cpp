@@ -11,6 +11,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -53,7 +54,7 @@ TEST(FoldOutline, RectangleWithCreaseAcrossIt) {
     int32_t status = -1;
     Item* outline = foldOutline(tree, walk, kOutlineOnly, &status);
     ASSERT_NE(outline, nullptr);
-    EXPECT_NEAR(area(outline), 800.0, 1e-3);  // counterclockwise, the crease not in it
+    EXPECT_NEAR(area(outline), 800.0, testkit::kChainedTolerance);  // counterclockwise, the crease not in it
     EXPECT_EQ(status, kFoldOutlinePlain);
     for (Item* i = outline; i; i = i->next) EXPECT_EQ(i->typeCode, kFoldOutlineLineType);
     freeItemList(&outline);
@@ -75,8 +76,8 @@ TEST(FoldOutline, HoleIsAppendedInModeTwo) {
   Item* fifth = outline->next->next->next->next;
   Item* rest = fifth;
   outline->next->next->next->next = nullptr;
-  EXPECT_NEAR(area(outline), 800.0, 1e-3);
-  EXPECT_NEAR(std::abs(area(rest)), 25.0, 1e-3);
+  EXPECT_NEAR(area(outline), 800.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::abs(area(rest)), 25.0, testkit::kChainedTolerance);
   freeItemList(&rest);
   freeItemList(&outline);
 

@@ -15,6 +15,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/offset_assembly.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -306,7 +307,7 @@ TEST(OffsetAssembly, SingleItemsAndMarks) {
     ASSERT_EQ(output != nullptr, length > 1.0f);
     if (output) {
       EXPECT_EQ(asLine(output)->bridgeMode, 0);
-      EXPECT_NEAR(geom(output).length, length, 1e-4);
+      EXPECT_NEAR(geom(output).length, length, testkit::kComputedTolerance);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ TEST(FindLoopsTest, GapLineOfTheCornerIsReturned) {
   Found found;
   find(7, 1.0f, polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false), found);
   ASSERT_NE(found.search.gapLines, nullptr);
-  EXPECT_NEAR(itemLength(found.search.gapLines), 0.5f, 1e-4f);
-  EXPECT_NEAR(itemListSignedArea(found.search.loops->items), 50.0, 1e-3);
+  EXPECT_NEAR(itemLength(found.search.gapLines), 0.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(itemListSignedArea(found.search.loops->items), 50.0, testkit::kChainedTolerance);
 }
 
 TEST(FindLoopsTest, DanglingEndNearAMiddleIsJoinedInMode7) {
@@ -250,7 +251,7 @@ TEST(FindLoopsTest, SlitIntoASquareIsHungOnItsCycle) {
   EXPECT_EQ(countItems(two.search.loops->items), 7);
   EXPECT_FALSE(chainHasGap(two.search.loops->items));
   EXPECT_TRUE(hasItem(two.search.loops->items, {5, 5}, {0, 5}));
-  EXPECT_NEAR(itemListSignedArea(two.search.loops->items), 100.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(two.search.loops->items), 100.0, testkit::kChainedTolerance);
   EXPECT_EQ(two.search.loops->rank, kLoopTopRank);
 }
 
@@ -277,7 +278,7 @@ TEST(FindLoopsTest, Mode2SplicesATouchingHoleIntoItsOutline) {
   ASSERT_GE(found.loops().size(), 1u);
   const Loop* outer = found.loops().back();
   EXPECT_EQ(outer->kind, kLoopOuter);
-  EXPECT_NEAR(itemListSignedArea(outer->items), 96.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(outer->items), 96.0, testkit::kChainedTolerance);
 }
 
 TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
@@ -409,7 +410,7 @@ TEST(SignedAreaTest, ExactForLinesArcsAndOpenLists) {
   Item* ell = polyline({{0, 0}, {4, 0}, {4, 3}}, false);
   EXPECT_NEAR(itemListSignedArea(ccw), 1.0, 1e-6);
   EXPECT_NEAR(itemListSignedArea(cw), -1.0, 1e-6);
-  EXPECT_NEAR(itemListSignedArea(circle), M_PI, 1e-5);
+  EXPECT_NEAR(itemListSignedArea(circle), M_PI, testkit::kRoundingTolerance);
   EXPECT_NEAR(itemListSignedArea(small), (0.1 - std::sin(0.1)) / 2.0, 1e-6);
   EXPECT_EQ(itemListSignedArea(line), 0.0);
   EXPECT_NEAR(itemListSignedArea(ell), 6.0, 1e-6);
@@ -554,7 +555,7 @@ TEST(ChainsToLoopsTest, SnapListEndsClosesGapsBelow001) {
   snapListEnds(closing);
   EXPECT_FLOAT_EQ(asLine(open)->geometry.end.x, 4.0f);
   EXPECT_FLOAT_EQ(asLine(closing)->geometry.end.x, 4.009f);
-  EXPECT_NEAR(asLine(closing)->geometry.length, 4.009f, 1e-5f);
+  EXPECT_NEAR(asLine(closing)->geometry.length, 4.009f, testkit::kRoundingTolerance);
   freeItemList(&open);
   freeItemList(&closing);
 }

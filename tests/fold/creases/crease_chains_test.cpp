@@ -14,6 +14,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/bevels/vnotch_offset.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -120,7 +121,7 @@ TEST(VNotchCreases, CutsBecomeCreasesSplitWhereChainsEnd) {
   EXPECT_EQ(types[5], (std::vector<int16_t>{8}));
   EXPECT_NEAR(ends[1], 50.0f, 0.01f);
   EXPECT_NEAR(ends[3], 100.0f, 0.01f);
-  EXPECT_NEAR(ends[4], 50.0f, 1e-5f);
+  EXPECT_NEAR(ends[4], 50.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(ends[5], 100.0f, 0.01f);
   engine::freeChainList(chains);
   engine::freeItemList(&bends);
@@ -145,7 +146,7 @@ TEST(VNotchCreases, MarkedLinesAreOffsetFirst) {
   EXPECT_NE(bends, before);
   EXPECT_EQ(engine::asLine(bends)->marker, 0);
   ASSERT_EQ(chainTypes(chains), (std::vector<std::vector<int16_t>>{{2}}));
-  EXPECT_NEAR(engine::asLine(chains->items)->geometry.start.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(chains->items)->geometry.start.y, 0.0f, testkit::kRoundingTolerance);
   engine::freeChainList(chains);
   engine::freeItemList(&bends);
 }

@@ -16,6 +16,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene3d.h"
 #include "fold/solver/bend_geometry.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -247,7 +248,7 @@ TEST_F(CurvedFaceFramesTest, MapBendPointAimsAtTheNearerPartnerExtreme) {
   Point3D direction;
   const float reach = mapBendPoint(ws(), design, a, b, top, true, &direction);
   // (1, 1, 0) to B's top extreme at (4, 1, 0): 3 along +x.
-  EXPECT_NEAR(reach, 3.0f, 0.005f);
+  EXPECT_NEAR(reach, 3.0f, engine::kPointTolerance);
   expectNear(direction, {1.0f, 0.0f, 0.0f}, 1e-5f);
 
   // Without a partner the rib direction stays and the answer is 0.
@@ -278,7 +279,7 @@ TEST_F(CurvedFaceFramesTest, AProbedBendWithAPartnerAcrossItsFaceKeepsItsAngle) 
   group.vertex = {1, 0};
   for (float angle : {kFlatFoldAngle, 3.0f, 2.5f, 1.5707964f, -1.0f}) {
     SCOPED_TRACE(angle);
-    EXPECT_NEAR(probeFoldAngle(ws(), design, a, angle, &group), angle, 1e-4f);
+    EXPECT_NEAR(probeFoldAngle(ws(), design, a, angle, &group), angle, testkit::kComputedTolerance);
   }
   EXPECT_EQ(sceneOf(ws())->curvedFoldFailure.code, 0);
 }
