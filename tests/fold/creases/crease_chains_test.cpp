@@ -15,6 +15,7 @@
 #include "fold/bevels/vnotch_offset.h"
 #include "fold/model/fold.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -22,11 +23,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 engine::Chain* chainOf(engine::Item* items) {
   engine::Chain* c = engine::newChain();

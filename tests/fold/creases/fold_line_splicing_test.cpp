@@ -13,6 +13,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -23,11 +24,7 @@ static_assert(!std::is_copy_constructible_v<FoldLineRecord> && !std::is_copy_ass
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 // A slot of three sides standing on the fold line y = 0 between x = 40 and
 // 41.5, its ends `lift` above the line.

@@ -17,6 +17,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/workspace/design_file.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
@@ -27,11 +28,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 struct ChainView {
   std::vector<int16_t> types;

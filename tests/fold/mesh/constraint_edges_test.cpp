@@ -13,17 +13,14 @@
 #include "engine/kernel/chains.h"
 #include "fold/model/fold_check.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D a, Point2D b, int16_t type) {
-  engine::LineItem* l = engine::makeLine(a, b);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 struct Chains {
   ~Chains() { engine::freeChainList(first); }

@@ -16,6 +16,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -23,11 +24,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 // A chain through the points, element i of line type types[i].
 engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {

@@ -18,6 +18,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -27,11 +28,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-Item* line(Point2D a, Point2D b, int16_t type = 1) {
-  Item* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  return item;
-}
+using testkit::line;
 
 // The items as one list, in order.
 Item* listOf(std::initializer_list<Item*> items) {
