@@ -52,12 +52,11 @@ TEST(FoldOutline, RectangleWithCreaseAcrossIt) {
   for (bool walk : {true, false}) {
     SCOPED_TRACE(walk ? "boundary walk" : "path follower");
     int32_t status = -1;
-    Item* outline = foldOutline(tree, walk, kOutlineOnly, &status);
-    ASSERT_NE(outline, nullptr);
-    EXPECT_NEAR(area(outline), 800.0, testkit::kChainedTolerance);  // counterclockwise, the crease not in it
+    const ItemListPtr outline = foldOutline(tree, walk, kOutlineOnly, &status);
+    ASSERT_NE(outline.get(), nullptr);
+    EXPECT_NEAR(area(outline.get()), 800.0, testkit::kChainedTolerance);  // counterclockwise, the crease not in it
     EXPECT_EQ(status, kFoldOutlinePlain);
-    for (Item* i = outline; i; i = i->next) EXPECT_EQ(i->typeCode, kFoldOutlineLineType);
-    freeItemList(&outline);
+    for (Item* i = outline.get(); i; i = i->next) EXPECT_EQ(i->typeCode, kFoldOutlineLineType);
   }
   freeItemTree(&tree);
 }
@@ -68,7 +67,7 @@ TEST(FoldOutline, HoleIsAppendedInModeTwo) {
   addRectangle(&lines, 10, 5, 15, 10);
   ItemTreeNode* tree = treeOf(lines);
   int32_t status = -1;
-  Item* outline = foldOutline(tree, true, kInnerAfterRemovingOutline, &status);
+  Item* outline = foldOutline(tree, true, kInnerAfterRemovingOutline, &status).release();
   ASSERT_NE(outline, nullptr);
   EXPECT_EQ(status, kFoldOutlineInnerAdded);
   EXPECT_EQ(countItems(outline), 8);
@@ -82,10 +81,8 @@ TEST(FoldOutline, HoleIsAppendedInModeTwo) {
   freeItemList(&outline);
 
   // Outline only: nothing appended.
-  Item* plain = foldOutline(tree, true, kOutlineOnly, &status);
-  EXPECT_EQ(countItems(plain), 4);
+  EXPECT_EQ(countItems(foldOutline(tree, true, kOutlineOnly, &status).get()), 4);
   EXPECT_EQ(status, kFoldOutlinePlain);
-  freeItemList(&plain);
   freeItemTree(&tree);
 }
 
