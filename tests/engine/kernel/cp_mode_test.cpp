@@ -372,15 +372,14 @@ TEST_F(CpMode, ChannelOutlineUnion) {
     freeItemList(&channels);
   };
   build();
-  Item* v = channelOutlineUnion();
-  EXPECT_NEAR(std::fabs(signedArea(v)), 2 * (20 + kPi) - 4, 0.02f);
-  freeItemList(&v);
+  ItemListPtr v = channelOutlineUnion();
+  EXPECT_NEAR(std::fabs(signedArea(v.get())), 2 * (20 + kPi) - 4, 0.02f);
   cp.grainTolerance = 0.1f;
   build();
   v = channelOutlineUnion();
   const float shrunk = 10 * 1.94f + kPi * 0.97f * 0.97f;
-  EXPECT_NEAR(std::fabs(signedArea(v)), shrunk + 20 + kPi - 2 * 1.94f, 0.02f);
-  freeItemList(&v);
+  EXPECT_NEAR(std::fabs(signedArea(v.get())), shrunk + 20 + kPi - 2 * 1.94f, 0.02f);
+  v.reset();
   cp.skipChannelOutlines = 1;
   EXPECT_EQ(channelOutlineUnion(), nullptr);
 }
