@@ -180,12 +180,12 @@ void giveOneBridge(const BridgeSet& from, LineItem* piece) {
 
 }  // namespace
 
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
-                bool bridges) {
+ItemListPtr arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                      bool bridges) {
   LineItem* arc = asLine(item);
   if (!arc || arc->geometry.radius <= 0.0f) {
     transformWhole(transform, item);
-    return item;
+    return ItemListPtr(item);
   }
   const SegmentGeom g = arc->geometry;
   float step = 0.0f;
@@ -203,9 +203,9 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     arc->bridges = nullptr;
   }
   const int group = layout ? n / bridgeCount : 0;
-  Item* chain = splitArcEvenly(transform, n, arc);
+  ItemListPtr chain = splitArcEvenly(transform, n, arc);
   int i = 0;
-  for (Item* piece = chain; layout && piece; piece = piece->next, ++i)
+  for (Item* piece = chain.get(); layout && piece; piece = piece->next, ++i)
     if ((i + 1) % group == group / 2 + 1) giveOneBridge(*layout, asLine(piece));
   releaseBridgeSet(layout);
   return chain;
@@ -382,7 +382,7 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
       }
       Item* placed = item;
       if (unequal) {
-        placed = arcPieces(m, big, small, tolerance, item);
+        placed = arcPieces(m, big, small, tolerance, item).release();
       } else {
         transformWhole(m, item);
       }

@@ -71,7 +71,7 @@ void resetBuiltInGlyphExtents();
 // into the first of b, 3b, 5b, ... pieces that is at least n, and each
 // group of n / b pieces carries one bridge on its middle piece (at most 0.8
 // times that piece's length); the other pieces have none.
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
-                bool bridges = false);
+ItemListPtr arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                      bool bridges = false);
 
 }  // namespace engine

@@ -281,7 +281,7 @@ void unequalScaleFilterItem(ScanFilterNode* stage, const Item* item) {
     }
   }
   if (stage->arcTolerance > 0.0f) scale.tolerance = stage->arcTolerance;
-  if (Item* pieces = scaleItemUnequal(scale, copyItem(item))) appendChainToList(stage, ItemListPtr(pieces));
+  appendChainToList(stage, scaleItemUnequal(scale, copyItem(item)));
 }
 
 void handleItem(ScanFilterNode* stage, const Item* item) {
