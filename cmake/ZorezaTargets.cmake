@@ -27,10 +27,13 @@ function(zoreza_unity_sources out target)
   string(REPLACE ";" "\n" listing "${srcs}")
   file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${listing}\n")
   # What the script found in each text is kept for its later runs (the
-  # headers most targets reach are scanned once).
+  # headers most targets reach are scanned once), and so is the grouping,
+  # which the build's writing of the batches reuses while the texts stay
+  # as they were.
   set(cache ${CMAKE_BINARY_DIR}/unity-scan)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${script} plan --root ${CMAKE_SOURCE_DIR}
                           --lines ${ZOREZA_UNITY_LINES} --sources-from ${dir}/sources.txt --cache ${cache}
+                          --kept ${dir}/grouping.txt
                   OUTPUT_VARIABLE needed OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scripts/unity-batches could not group the sources of ${target}")
@@ -59,7 +62,7 @@ function(zoreza_unity_sources out target)
                      COMMAND ${Python3_EXECUTABLE} ${script} write --root ${CMAKE_SOURCE_DIR}
                              --lines ${ZOREZA_UNITY_LINES} --out ${dir} --slots ${slots} --title ${target}
                              --depfile ${dir}/batches.d --stamp ${dir}/batches.stamp --configure ${room}
-                             --sources-from ${dir}/sources.txt --cache ${cache}
+                             --sources-from ${dir}/sources.txt --cache ${cache} --kept ${dir}/grouping.txt
                      DEPENDS ${script} ${dir}/sources.txt ${srcs}
                      DEPFILE ${dir}/batches.d
                      COMMENT "Grouping the sources of ${target}"
