@@ -17,6 +17,7 @@
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_slot_shapes.h"
 #include "engine/kernel/cp_tool_points.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/region_offsets.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
