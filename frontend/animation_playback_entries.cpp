@@ -13,6 +13,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "fold/history/animation_steps.h"
+#include "fold/history/present_frame.h"
 #include "fold/mating/drag_snapping.h"
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
@@ -126,7 +127,7 @@ void keyStepCamera(SceneAnimation* a, int32_t frame, bool on, float fieldOfView)
   if (on) camera->fieldOfView = fieldOfView;
   std::vector<float> starts(static_cast<size_t>(a->frameCount), 0.0f);
   for (int32_t f = 2; f <= a->frameCount; ++f)
-    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f - 1);
+    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f);
   (void)fold::fillStepCameras(frames, starts.data(), a->frameCount);
 }
 
@@ -139,6 +140,17 @@ void followStepCameras(SceneAnimation* a, EngineView* view, int32_t frame, float
   const fold::AnimationCamera* to = fold::stepCamera(frames, frame + 1);
   if (!from || !to) return;
   view->view3d.camera.fieldOfView = from->fieldOfView * (1.0f - into) + into * to->fieldOfView;
+}
+
+// The scene between the frame it stands at and the next one, at the part d
+// of the way: the pose the frame starts from is kept on the first step of
+// each frame.
+void playTowardsNextFrame(EngineContext* workspace, Scene3D* scene, SceneAnimation* a, float d) {
+  const fold::Animation* frames = a->frames.get();
+  const fold::StateSnapshot* next = frames ? frames->toPlay : nullptr;
+  if (!next) return;
+  if (!scene->animationWorkingState) fold::beginFramePose(workspace, next);
+  fold::interpolateAnimationFrame(workspace, scene->animationWorkingState, next, d);
 }
 
 }  // namespace
@@ -170,7 +182,9 @@ float engineGetFrameDuration(EngineContext* workspace) {
 float engineGetPlayingStepDuration(EngineContext* workspace) {
   return withScene(kContext, workspace, nullptr, 0.0f, [&](Scene3D* s) {
     SceneAnimation* a = playedAnimation(s);
-    return a ? frameDuration(a, a->currentFrame) : 0.0f;
+    if (!a) return 0.0f;
+    const bool towardsNext = a->running && a->currentFrame < a->frameCount;
+    return frameDuration(a, towardsNext ? a->currentFrame + 1 : a->currentFrame);
   });
 }
 
@@ -299,13 +313,16 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
       const int32_t frame = a->currentFrame;
       if (frame >= a->frameCount) return static_cast<float>(a->frameCount);
       const uint32_t done = static_cast<uint32_t>(s->playbackCounters[1]);
-      const float stepMs = frameDuration(a, frame) * 1000.0f;
+      const float stepMs = frameDuration(a, frame + 1) * 1000.0f;
       const float into = static_cast<float>(elapsed) - static_cast<float>(done);
       if (into < stepMs) {
         const float d = std::max(into, 0.0f) / stepMs;
+        playTowardsNextFrame(workspace, s, a, d);
         followStepCameras(a, view, frame, d);
         return static_cast<float>(frame) + d;
       }
+      // The frame is reached: from its start pose it is applied exactly.
+      fold::restorePresentFrame(workspace);
       if (!showFrameGuarded(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
         // A frame that cannot be stepped to ends the playing where it stands.
         return static_cast<float>(a->frameCount);

@@ -102,7 +102,7 @@ TEST_F(AnimationPlaybackEntries, DurationsKeepTheirFloorAndIgnoreTinyChanges) {
 
 TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
   animate(3);
-  animation().steps = {0.5f, 1.0f, 1.0f};
+  animation().steps = {0.0f, 0.5f, 1.0f};  // each frame's time to reach it from the one before
   ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
   g_now = 10000;
   // From the last frame the playing starts at frame 1.
@@ -114,18 +114,20 @@ TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
     float position;
     float angle;
   } ticks[] = {
-      {10000, 1.002f, fold::kFlatFoldAngle},  // no time yet counts as one millisecond
-      {10250, 1.5f, fold::kFlatFoldAngle},
+      // No time yet counts as one millisecond: 0.002 of the way from pi to 1.
+      {10000, 1.002f, 0.998f * fold::kFlatFoldAngle + 0.002f},
+      {10250, 1.5f, 0.5f * fold::kFlatFoldAngle + 0.5f},  // halfway from pi to 1
       {10500, 2.0f, 1.0f},
-      {11250, 2.75f, 1.0f},
+      {11250, 2.75f, 1.75f},  // three quarters of the way from 1 to 2
       {11600, 3.0f, 2.0f},
       {20000, 3.0f, 2.0f},
   };
   for (const Tick& t : ticks) {
     g_now = t.at;
     EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, 1e-5) << t.at;
-    EXPECT_EQ(angle(), t.angle) << t.at;
+    EXPECT_NEAR(angle(), t.angle, 1e-5) << t.at;
   }
+  EXPECT_EQ(scene().animationWorkingState, nullptr) << "no start pose is kept at the last frame";
   engine::engineSetAnimationStepping(ws(), 1);
   EXPECT_EQ(scene().playbackSwitch, 0);
   EXPECT_EQ(scene().playbackCounters[0], 0);
@@ -159,7 +161,7 @@ TEST_F(AnimationPlaybackEntries, FitFlagsAndTitlesBelongToTheirFrames) {
 // field of view from one frame's to the next.
 TEST_F(AnimationPlaybackEntries, FittedFramesKeyTheCamerasThePlayingFollows) {
   fold::Animation* frames = animate(3);
-  animation().steps = {1.0f, 3.0f, 1.0f};
+  animation().steps = {0.0f, 1.0f, 3.0f};  // frames reached after 1 and 3 more seconds
   view.view3d.camera.distance = 100.0f;
   engine::engineSetFrameFitFlag(ws(), &view, 1, 1);
   ASSERT_EQ(frames->cameraCount, 3);

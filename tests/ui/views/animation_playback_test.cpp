@@ -15,12 +15,15 @@
 #undef emit
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/frame3d.h"
 #include "engine/context/view.h"
 #include "fold/model/animation.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
@@ -31,6 +34,7 @@
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/x_screen.h"
 #include "pal/qt_wnd/loop.h"
+#include "testkit/sample_designs.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/frame_property_dlg.h"
@@ -519,3 +523,71 @@ TEST_F(AnimationPlaybackTest, MateAllOverAnAnimationWarnsBeforeItMates) {
 }
 
 }  // namespace
+
+// ---- an animation read from a file ----
+
+// The carton file with the animation "OPEN": its frames keep the durations
+// they were saved with, and playing them turns the panels, also between two
+// frames. Panel 4 hangs on the fold at x = 160: with the fold at angle a its
+// corner (200, 80) stands at x = 160 - 40 cos a, 40 sin a away from the
+// base panel's plane (worked by hand).
+TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanels) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  engine::EngineContext* ws = opened->GetWorkspace();
+  engine::EngineView* ev = opened->GetPlotContext();
+  fold::SceneDesign* carton = fold::sceneOf(ws)->designs;
+  ASSERT_NE(carton, nullptr);
+  fold::Face* panel = fold::getNthFace(carton->faces, 4);
+  ASSERT_NE(panel, nullptr);
+  auto corner = [&] {
+    engine::Point3D p;
+    engine::transformPoint3D({200.0f, 80.0f, 0.0f}, panel->frame, &p);
+    return p;
+  };
+  const float side = corner().z > 0.0f ? 1.0f : -1.0f;
+  auto expectCorner = [&](float angle, const char* where) {
+    const engine::Point3D p = corner();
+    EXPECT_NEAR(p.x, 160.0f - 40.0f * std::cos(angle), 0.005f) << where;
+    EXPECT_NEAR(p.y, 80.0f, 0.005f) << where;
+    EXPECT_NEAR(p.z, side * 40.0f * std::sin(angle), 0.005f) << where;
+  };
+  constexpr float kPi = 3.1415927f;
+  expectCorner(kPi / 2, "as opened");
+
+  // A frame's duration is the time the playing takes to reach it.
+  ASSERT_EQ(engine::engineGetAnimationFrameCount(ws, nullptr), 3);
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, 2), 1);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws), 0.5f);
+  expectCorner(kPi, "frame 2");
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, 3), 1);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws), 1.5f);
+  expectCorner(kPi / 4, "frame 3");
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, 1), 1);
+  expectCorner(kPi / 2, "back at frame 1");
+
+  g_step = 0;
+  g_now = 5000;
+  ASSERT_EQ(engine::engineStartAnimationPlayback(ws, ev, 1, 3), 3);
+  struct Tick {
+    uint32_t at;
+    float position, angle;
+  } ticks[] = {
+      {5250, 1.5f, 3 * kPi / 4},                // halfway from pi / 2 to pi
+      {5500, 2.0f, kPi},                        // frame 2 reached
+      {6250, 2.5f, kPi - 3 * kPi / 8},          // halfway from pi to pi / 4
+      {7000, 3.0f, kPi / 4},                    // the last frame
+  };
+  for (const Tick& t : ticks) {
+    g_now = t.at;
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws, ev), t.position, 1e-5) << t.at;
+    expectCorner(t.angle, std::to_string(t.at).c_str());
+  }
+  engine::engineSetAnimationStepping(ws, 1);
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
