@@ -23,6 +23,7 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
 #include "render/drawing/playback_handover.h"
+#include "view3d/camera/animation_zoom.h"
 
 namespace engine {
 
@@ -116,18 +117,57 @@ void insertAt(std::vector<T>* values, size_t index, const T& value) {
   values->insert(values->begin() + static_cast<std::ptrdiff_t>(index), value);
 }
 
+// When each frame starts: frame 1 at 0, each later one its duration after
+// the one before.
+std::vector<float> frameStarts(const SceneAnimation* a) {
+  std::vector<float> starts(static_cast<size_t>(std::max(a->frameCount, 0)), 0.0f);
+  for (int32_t f = 2; f <= a->frameCount; ++f)
+    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f);
+  return starts;
+}
+
+// The key frames' fields of view, fitted again when a key changed
+// (view3d/camera/animation_zoom.h), under the fold fault's guard.
+constexpr GuardedEntry kPrepareZoomEntry{"prepareAnimationZoom", 0, nullptr};
+
+void prepareFrameZoom(EngineContext* workspace, EngineView* view, SceneAnimation* a) {
+  fold::Animation* frames = a->frames.get();
+  if (!view || !frames) return;
+  const std::vector<float> starts = frameStarts(a);
+  CommandCrashRecord record;
+  const bool fitted = runGuardedEntry(
+      record, kPrepareZoomEntry,
+      [&] { return render::prepareAnimationZoom(workspace, view, frames, starts.data(), a->frameCount); },
+      [] { return false; });
+  if (!fitted) return;
+  // A fitted frame is shown through the camera the key frames were fitted
+  // for, with its own field of view.
+  for (int32_t f = 1; f <= a->frameCount; ++f) {
+    SceneAnimation::FrameFit* fit = fitOf(a, f);
+    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
+    if (!fit || !fit->on || !camera || !camera->keyed) continue;
+    fit->fitted = view->view3d.camera;
+    fit->fitted.fieldOfView = camera->fieldOfView;
+  }
+}
+
 // The step camera of a fitted frame is keyed with the field of view the fit
-// gave; the other steps take theirs from the keyed ones around them.
-void keyStepCamera(SceneAnimation* a, int32_t frame, bool on, float fieldOfView) {
+// gave; with a view every key frame is then shown and fitted again, and the
+// other steps take theirs from the keyed ones around them.
+void keyStepCamera(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame, bool on,
+                   float fieldOfView) {
   fold::Animation* frames = fold::animationFrames(a);
   if (!frames || !fold::makeStepCameras(frames, a->frameCount)) return;
   fold::AnimationCamera* camera = fold::stepCamera(frames, frame);
   if (!camera) return;
   camera->keyed = on ? 1 : 0;
   if (on) camera->fieldOfView = fieldOfView;
-  std::vector<float> starts(static_cast<size_t>(a->frameCount), 0.0f);
-  for (int32_t f = 2; f <= a->frameCount; ++f)
-    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f);
+  frames->zoomState = fold::kZoomToPrepare;
+  if (view) {
+    prepareFrameZoom(workspace, view, a);
+    return;
+  }
+  const std::vector<float> starts = frameStarts(a);
   (void)fold::fillStepCameras(frames, starts.data(), a->frameCount);
 }
 
@@ -231,7 +271,7 @@ void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t f
       }
     }
     fit.on = wanted;
-    keyStepCamera(a, frame, wanted, fit.fitted.fieldOfView);
+    keyStepCamera(workspace, view, a, frame, wanted, fit.fitted.fieldOfView);
     (void)showFrameGuarded(workspace, view, a, a->currentFrame);
     return 0;
   });
@@ -295,6 +335,7 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
     if (!a) return 0;
     if (from == count) from = 1;
     from = std::clamp(from, 1, a->frameCount);
+    prepareFrameZoom(workspace, view, a);
     if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
     a->running = true;
     s->playbackSwitch = 1;

@@ -57,7 +57,10 @@ void engineSetFrameDuration(EngineContext* workspace, float seconds);
 int32_t engineGetFrameFitFlag(EngineContext* workspace, int32_t frame);
 // Sets frame n's flag (the table is made when missing). On: the camera is
 // fitted to the scene and the fitted camera kept for the frame; off: the
-// camera the fit replaced comes back. Then the current frame is shown again.
+// camera the fit replaced comes back. The frame's step camera is keyed (or
+// not) and, with a view, every key frame shown and its field of view fitted
+// again, the other frames taking theirs by time (render::prepareAnimationZoom).
+// Then the current frame is shown again.
 void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t frame, int32_t on);
 
 // The title of frame n (UTF-8); empty without one.
@@ -78,7 +81,8 @@ void engineEndAnimationPlayback(EngineContext* workspace);
 void engineFreeSceneDragElements(EngineContext* workspace);
 
 // Prepares the timed playback from frame `from` (the last frame starts at
-// frame 1) to `count`: the frame is shown when it is not the current one,
+// frame 1) to `count`: the key frames' fields of view are prepared when a key
+// changed since, the frame is shown when it is not the current one,
 // the scene is marked as stepping and the clock starts. Answers the frame
 // count; 0 without a scene or an animation.
 int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view, int32_t from, int32_t count);

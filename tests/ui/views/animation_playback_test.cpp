@@ -14,6 +14,7 @@
 #undef signals
 #undef emit
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "engine/base/frame3d.h"
+#include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "fold/model/animation.h"
 #include "fold/model/face.h"
@@ -588,6 +590,67 @@ TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanel
     expectCorner(t.angle, std::to_string(t.at).c_str());
   }
   engine::engineSetAnimationStepping(ws, 1);
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+// Keying frames 2 and 3 of the carton's animation fits each key frame's
+// field of view: shown at frame 2 (laid flat) or 3 through a parallel
+// camera, the panels' corners, projected by hand through the camera's view
+// frame, fill the picture in one direction up to the 1.006 widening and lie
+// within it in the other. Frame 1, before the first key, takes frame 2's.
+TEST_F(AnimationPlaybackTest, KeyFramesAreFittedAgainWhenAKeyChanges) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  engine::EngineContext* ws = opened->GetWorkspace();
+  engine::EngineView* ev = opened->GetPlotContext();
+  fold::Scene3D& s = *fold::sceneOf(ws);
+  ev->view3d.camera.perspectiveOn = 0;
+  const fold::StateSnapshot* undoBefore = s.undoSteps;
+  engine::engineSetFrameFitFlag(ws, ev, 2, 1);
+  engine::engineSetFrameFitFlag(ws, ev, 3, 1);
+  fold::Animation* frames = s.animations[0].frames.get();
+  ASSERT_NE(frames, nullptr);
+  ASSERT_EQ(frames->cameraCount, 3);
+  EXPECT_EQ(frames->zoomState, fold::kZoomPrepared);
+  EXPECT_EQ(frames->cameraMode, fold::kCameraModeAnimated);
+  EXPECT_EQ(s.undoSteps, undoBefore) << "fitting the key frames leaves no undo step";
+  EXPECT_EQ(frames->cameras[0].fieldOfView, frames->cameras[1].fieldOfView);
+  EXPECT_NE(frames->cameras[1].fieldOfView, frames->cameras[2].fieldOfView);
+
+  const float corners[4][4][2] = {{{0, 40}, {60, 40}, {60, 120}, {0, 120}},
+                                  {{60, 0}, {100, 0}, {100, 120}, {60, 120}},
+                                  {{100, 40}, {160, 40}, {160, 120}, {100, 120}},
+                                  {{160, 40}, {200, 40}, {200, 120}, {160, 120}}};
+  for (int32_t frame : {2, 3}) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, frame), 1);
+    engine::Camera camera = ev->view3d.camera;
+    EXPECT_FLOAT_EQ(camera.fieldOfView, frames->cameras[frame - 1].fieldOfView);
+    engine::updateCameraMatrix(&camera);
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
+    fold::Face* face = s.designs->faces;
+    for (int f = 0; f < 4 && face; ++f, face = face->nextFace) {
+      for (const auto& c : corners[f]) {
+        engine::Point3D world, seen;
+        engine::transformPoint3D({c[0], c[1], 0.0f}, face->frame, &world);
+        engine::transformPoint3D(world, camera.viewFrame, &seen);
+        minX = std::min(minX, seen.x), maxX = std::max(maxX, seen.x);
+        minZ = std::min(minZ, seen.z), maxZ = std::max(maxZ, seen.z);
+      }
+    }
+    const float visibleHalfHeight = camera.distance * std::tan(camera.fieldOfView / 2);
+    const float visibleHalfWidth =
+        visibleHalfHeight * static_cast<float>(camera.pictureWidth) / static_cast<float>(camera.pictureHeight);
+    const float across = (maxX - minX) / 2 / visibleHalfWidth;
+    const float up = (maxZ - minZ) / 2 / visibleHalfHeight;
+    EXPECT_NEAR(std::max(across, up) * 1.006f, 1.0f, 0.01f);
+    EXPECT_LE(std::min(across, up), 1.0f);
+  }
   doc->OnCloseDocument();
   pal_test::pump();
 }
