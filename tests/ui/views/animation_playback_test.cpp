@@ -19,10 +19,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/base/frame3d.h"
 #include "engine/context/camera.h"
+#include "engine/context/device_area.h"
 #include "engine/context/view.h"
 #include "fold/model/animation.h"
 #include "fold/model/face.h"
@@ -32,6 +35,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/model/scene3d.h"
 #include "frontend/animation_playback_entries.h"
+#include "frontend/device_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/x_screen.h"
@@ -245,6 +249,11 @@ TEST_F(AnimationPlaybackTest, PlayOnTheLastFrameStartsFromTheFirstAndEndsOnTheLa
   pane.SetInlineWorker(true);
   pane.OnPlay();  // runs the whole playback here, its messages queued
   EXPECT_TRUE(pane.Request().eventSignalled.load());
+  {
+    // The worker's last picture of the folded scene waits for the pane.
+    std::lock_guard<std::mutex> hold(pane.Request().pictureLock);
+    EXPECT_NE(pane.Request().picture, nullptr);
+  }
   EXPECT_EQ(pane.Playing(), 1);
   EXPECT_EQ(scene().animationPlaying, 0);  // the worker ended the render state's playback
   pal_test::pump();
@@ -560,6 +569,24 @@ TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanel
   };
   constexpr float kPi = 3.1415927f;
   expectCorner(kPi / 2, "as opened");
+  // The picture the playing draws (as its worker does) changes with the
+  // panels.
+  auto picture = [&] {
+    auto dc = std::make_unique<pal::RasterDc>(300, 200, 0xFFFFFF);
+    engine::DeviceArea area;
+    area.width = 300;
+    area.height = 200;
+    area.dc = dc.get();
+    (void)engine::enginePlotToDevice(ws, ev, &area, 0, nullptr, nullptr, 0, 1, 0);  // 0: not a 2D plot
+    return dc;
+  };
+  auto differing = [](const pal::RasterDc& a, const pal::RasterDc& b) {
+    int n = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
+    return n;
+  };
+  const auto asOpened = picture();
 
   // A frame's duration is the time the playing takes to reach it.
   ASSERT_EQ(engine::engineGetAnimationFrameCount(ws, nullptr), 3);
@@ -588,6 +615,7 @@ TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanel
     g_now = t.at;
     EXPECT_NEAR(engine::engineAdvanceAnimation(ws, ev), t.position, 1e-5) << t.at;
     expectCorner(t.angle, std::to_string(t.at).c_str());
+    EXPECT_GT(differing(*asOpened, *picture()), 300 * 200 / 50) << t.at;
   }
   engine::engineSetAnimationStepping(ws, 1);
   doc->OnCloseDocument();
