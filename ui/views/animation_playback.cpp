@@ -485,8 +485,12 @@ LRESULT CAnimationControls::OnPlaybackFrame(WPARAM, LPARAM) {
   }
   CWnd* window = view_->GetView();
   if (picture && window && window->GetSafeHwnd() != nullptr) {
-    if (CDC* dc = window->GetClientDc())
+    if (CDC* dc = window->GetClientDc()) {
       (void)dc->BitBlt(0, 0, request_.area.width, request_.area.height, *picture, 0, 0, SRCCOPY);
+      // Shown at once: while the worker plays, the queue stays busy with its
+      // frames and a paint left for later comes only after the last one.
+      window->UpdateWindow();
+    }
   }
   if (request_.edgeFailure.exchange(0) != 0)
     (void)AppMessageBoxIds(kEdgeFailureText, kErrorCaption, MB_OK | MB_ICONERROR, AfxGetMainWnd());

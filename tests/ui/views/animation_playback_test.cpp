@@ -682,3 +682,50 @@ TEST_F(AnimationPlaybackTest, KeyFramesAreFittedAgainWhenAKeyChanges) {
   doc->OnCloseDocument();
   pal_test::pump();
 }
+
+// The playing draws every state it passes through: stopped halfway to
+// frame 2 of the carton file, the worker's last picture shows the panels
+// turned from where they stood (many pixels differ from the picture drawn
+// the same way before the playing).
+TEST_F(AnimationPlaybackTest, ThePlayingDrawsThePanelsBetweenFrames) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  opened->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
+  pal_test::pump();
+  auto* tool = dynamic_cast<views::CPlaybackAnimationTool*>(opened->ToolManager3D().GetCurrentTool());
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  engine::DeviceArea* state = opened->GetDrawState();
+  ASSERT_NE(state, nullptr);
+  const int w = std::max(state->width, 1), h = std::max(state->height, 1);
+  pal::RasterDc before(w, h, 0xFFFFFF);
+  engine::DeviceArea area = *state;
+  area.cachedItems = nullptr;
+  area.dc = &before;
+  (void)engine::enginePlotToDevice(opened->GetWorkspace(), opened->GetPlotContext(), &area, 0, nullptr, nullptr, 0,
+                                   1, 0);
+  area.dc = engine::DeviceArea::outsideDraw();
+
+  pane.SetInlineWorker(true);
+  g_watched = &pane.Request();
+  g_stopAt = g_now + 300;  // a little over half of the 0.5 s to frame 2
+  pane.OnPlay();
+  std::unique_ptr<pal::RasterDc> picture;
+  {
+    std::lock_guard<std::mutex> hold(pane.Request().pictureLock);
+    picture = std::move(pane.Request().picture);
+  }
+  ASSERT_NE(picture, nullptr);
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differing += picture->GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
+  EXPECT_GT(differing, w * h / 50);
+  pal_test::pump();
+  g_watched = nullptr;
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
