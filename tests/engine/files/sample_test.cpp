@@ -75,6 +75,17 @@ TEST(Sample, BundledFoldedCartonIsTheWrittenScene) {
   EXPECT_TRUE(bundled == written) << "samples/carton.x3q differs from the sample writer";
 }
 
+TEST(Sample, BundledAnimatedCartonIsTheWrittenScene) {
+  const std::vector<std::uint8_t> written = testkit::writeAnimatedFoldedCarton();
+  if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+    ASSERT_TRUE(testkit::writeFileBytes(samplePath("animated_carton.x3q"), written));
+  }
+  std::ifstream in(samplePath("animated_carton.x3q"), std::ios::binary);
+  ASSERT_TRUE(in) << samplePath("animated_carton.x3q");
+  const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(bundled == written) << "samples/animated_carton.x3q differs from the sample writer";
+}
+
 // The folded carton reads back as one design of four faces, each face with
 // its outline under UNFOLDED:D1, and three folds at a right angle.
 TEST_F(RestoreTest, SampleFoldedCartonReadsBackItsDesignAndFolds) {

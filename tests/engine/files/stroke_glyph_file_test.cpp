@@ -48,6 +48,7 @@ class StrokeGlyphFileTest : public testing::Test {
                                                  static_cast<std::streamsize>(bytes.size()));
   }
   void TearDown() override {
+    engineStatus().statusCode.clear();  // a refused glyph's code is not left to the next test
     setStrokeGlyphLoader(nullptr);
     setStrokeFontReader(nullptr);
     std::filesystem::remove_all(folder);
