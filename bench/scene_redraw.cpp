@@ -65,7 +65,7 @@ engine::Item* squareAt(float x) {
 // A strip of unit panels along x with a fold between each two, the first
 // panel its base face.
 struct FoldedStrip {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   std::vector<engine::Item*> outlines;
   std::vector<fold::Fold*> folds;
 
@@ -128,14 +128,19 @@ BENCHMARK(BM_FoldPlacementFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosec
 // ---- the folded sample carton ----
 
 struct CartonScene {
-  engine::EngineContext workspace;
+  // The renderer's picture, for the scene's workspace alone.
+  engine::EngineServices services = [] {
+    engine::EngineServices picture;
+    picture.scenePicture = &render::renderScenePictureEntry;
+    return picture;
+  }();
+  engine::EngineContext workspace{services};
   engine::EngineViewPtr view;
   bool ready = false;
 
   CartonScene() {
     fold::installSceneDesignServices();
     render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&workspace);
@@ -158,7 +163,6 @@ struct CartonScene {
   }
   ~CartonScene() {
     engine::releaseWorkspace(&workspace);
-    engine::installScenePictureRenderer(nullptr);
   }
   // The 3D view's paint: the picture of the window's size.
   bool paint() {

@@ -211,7 +211,7 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     partsChangedFlag = 1;
   }
   forgetPartCaches(workspace, dotted);
-  if (const SizeRestoredHook sizeRestored = engineServices().sizeRestored;
+  if (const SizeRestoredHook sizeRestored = servicesOf(workspace).sizeRestored;
       sizeRestored != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
     sizeRestored(workspace, dotted == "DSIZE");
 }

@@ -86,7 +86,7 @@ class LeaderLabel : public ::testing::Test {
     return nullptr;
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   ItemTreeNode* label = nullptr;
 };
 

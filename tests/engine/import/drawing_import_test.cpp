@@ -131,7 +131,7 @@ class DrawingImportTest : public ::testing::Test {
     return nullptr;
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   fs::path folder;
 };
 

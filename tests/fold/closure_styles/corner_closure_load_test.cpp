@@ -35,6 +35,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/state/design_loading.h"
 #include "testkit/gable_carton.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -57,7 +58,9 @@ class GussetTrayLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     installSceneDesignServices();
-    installFoldSceneOperations();
+    addFoldServices(services.services);
+    services.install();
+    installFoldLibrarySeams();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
@@ -156,8 +159,9 @@ class GussetTrayLoad : public ::testing::Test {
     return face;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext flat;
+  testkit::ScopedServices services;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext flat{engine::engineServices()};
   engine::EngineViewPtr view;
 
  private:

@@ -27,6 +27,7 @@
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "tests/fold/scene_fixture.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -205,7 +206,10 @@ TEST_F(GluedTrayCorner, NoFoldOnTheGlueToFaceFindsNoTransform) {
 // glue mates added); opening the closure's mates again takes the groups
 // apart and leaves the closure to be closed again.
 TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -255,7 +259,10 @@ TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
 // The same closure erected with the selected designs: its groups and glue
 // mates are made and its main fold stands at a right angle.
 TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];

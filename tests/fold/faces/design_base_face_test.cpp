@@ -47,6 +47,7 @@
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -109,8 +110,8 @@ class CartonBaseFace : public ::testing::Test {
     return b;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext carton;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext carton{engine::engineServices()};
   engine::EngineViewPtr view;
   SceneDesign* design = nullptr;
 };
@@ -161,7 +162,10 @@ TEST_F(CartonBaseFace, EveryPanelAsBaseFaceKeepsTheFoldedShape) {
 // The 3D seam's base-face operation takes the design and face by their
 // places (from 1): the folded shape stays; places that name nothing fail.
 TEST_F(CartonBaseFace, TheSeamSetsTheBaseFaceByNumber) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   engine::setIdentity3D(&design->faces->frame);
   setBaseFace(&scene, design, design->faces, kRerootAfterChange);
   int k = 0;
@@ -503,7 +507,7 @@ TEST_F(RowDesign, ALostFoldHandsItsAngleAndAnimationStepsToTheSetAsideFoldOfItsF
   duplicate->direction = fold->direction;
   fold->nextFold = duplicate;
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   newScene3D(&workspace.scene3d);
   Scene3D* scene = sceneOf(&workspace);
@@ -784,7 +788,7 @@ TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
 TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
   build(2);
   Fold* f = foldAt(1);
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   const std::vector<Point2D> relief{{1, 0.5f},  {3.99f, 0.5f},  {4, 0.51f},
                                     {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}};
   std::vector<Point2D> ring = relief;

@@ -26,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -73,7 +74,7 @@ class FoldedStateSave : public ::testing::Test {
   }
   Scene3D* scene() { return sceneOf(&workspace); }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   ItemTreeNode* folded = nullptr;
   ItemTreeNode* unfolded = nullptr;
 };
@@ -174,9 +175,10 @@ OverlayCall& overlayCall() {
 }
 
 TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
+  testkit::ScopedServices scoped;
   addDesigns(1);
   overlayCall() = OverlayCall{};
-  engine::installScenePictureRenderer([](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
+  scoped.set(&engine::EngineServices::scenePicture, [](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
                                          int32_t) -> engine::ImageItem* {
     OverlayCall& call = overlayCall();
     ++call.calls;
@@ -198,7 +200,6 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   scene()->wireMode = 2;
   scene()->imageDetail = 3;
   saveFoldedState(&workspace, view.get(), true, kQuality);
-  engine::installScenePictureRenderer(nullptr);
 
   ASSERT_EQ(overlayCall().calls, 2);
   EXPECT_EQ(overlayCall().wireModes, (std::vector<int16_t>{2, 4}));
@@ -216,13 +217,12 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   // Without wire mode above 1 there is no outline picture.
   overlayCall() = OverlayCall{};
   scene()->wireMode = 1;
-  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView*, int32_t width, int32_t height,
+  scoped.set(&engine::EngineServices::scenePicture, [](EngineContext*, engine::EngineView*, int32_t width, int32_t height,
                                          int32_t) -> engine::ImageItem* {
     ++overlayCall().calls;
     return engine::newRasterImage(width, height, 24, 72, 2);
   });
   makeFoldedView(&workspace, view.get(), kQuality);
-  engine::installScenePictureRenderer(nullptr);
   EXPECT_EQ(overlayCall().calls, 1);
 }
 
@@ -255,8 +255,9 @@ PictureCall& pictureCall() {
 }
 
 TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScene) {
+  testkit::ScopedServices scoped;
   pictureCall() = PictureCall{};
-  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView* view, int32_t width,
+  scoped.set(&engine::EngineServices::scenePicture, [](EngineContext*, engine::EngineView* view, int32_t width,
                                          int32_t height, int32_t) -> engine::ImageItem* {
     PictureCall& call = pictureCall();
     call.view = view;
@@ -281,7 +282,6 @@ TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScen
   view->view3d.camera.backgroundColour = 0x00FF00;
   makeFoldedView(&workspace, view.get(), kQuality);
   installDisplayReleaseServices(saved);
-  engine::installScenePictureRenderer(nullptr);
 
   ASSERT_EQ(pictureCall().calls, 1);
   EXPECT_NE(pictureCall().view, view.get());

@@ -114,7 +114,7 @@ class Artwork : public ::testing::Test {
     });
     return n;
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(Artwork, ArcsOfArtworkGroupsBecomeBezierCurvesAndOtherGroupsStay) {

@@ -40,7 +40,7 @@ TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
 
   // A scene's own: its hardware entries' buffers.
   fold::installSceneDesignServices();  // the scene's release frees its lists
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   fold::newScene3D(&workspace->scene3d);
   fold::Scene3D* scene = fold::sceneOf(workspace.get());
   scene->hardwareItems = fold::newHardwareItem();
