@@ -161,9 +161,7 @@ struct CartonScene {
     if (ready) render::zoomViewToFit(&workspace, view.get(), kWidth, kHeight, render::kFitDesigns,
                                      render::kStandardFitMargin);
   }
-  ~CartonScene() {
-    engine::releaseWorkspace(&workspace);
-  }
+  ~CartonScene() { engine::releaseWorkspace(&workspace); }
   // The 3D view's paint: the picture of the window's size.
   bool paint() {
     render::WndData* window = render::pictureWindowState(&workspace, view.get(), kWidth, kHeight);

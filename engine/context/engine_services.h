@@ -1,13 +1,15 @@
 #pragma once
 // The engine's services: the work of the folders above the engine core (the
-// fold library, the renderer, the front end) that the core calls, and of the
-// 3D view that the fold library calls, as one record. The start-up routine (initEngine, frontend/engine_start.cpp)
-// builds it once, in order; every workspace holds it from its construction
-// on (EngineContext's constructor takes it, sub-workspaces take their
-// parent's) and the core's seams read their member of it through the
-// workspace they are given. A member left null keeps the seam's built-in
-// answer, which does no work and leaves "UICSYS" in the status, so that no
-// caller reports success for work that was not done.
+// fold library, the renderer, the 3D view, the front end) that the core
+// calls, and the work of the renderer and the 3D view that the fold library
+// calls, as one record. The start-up routine (initEngine,
+// frontend/engine_start.cpp) builds it once, in order; every workspace holds
+// it from its construction on (EngineContext's constructor takes it,
+// sub-workspaces and clones take their parent's) and the seams read their
+// member of it through the workspace they are given. A member left null
+// keeps the seam's built-in answer, which does no work and leaves "UICSYS"
+// in the status, so that no caller reports success for work that was not
+// done.
 //
 // Ownership: the record outlives the workspaces that hold it (the start-up
 // record lives as long as the process); its members are plain function

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-const SceneOperations& of(const EngineContext* workspace) { return servicesOf(workspace).scene; }
+const SceneOperations& of(const EngineContext* workspace) {
+  return servicesOf(workspace).scene;
+}
 
 // Nothing of the 3D engine runs without the fold library.
 void refuse() { engineStatus().statusCode.set(status::UICSYS); }
@@ -52,7 +54,8 @@ int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, 
 }
 
 void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture) {
-  if (of(workspace).saveFoldedState) return of(workspace).saveFoldedState(workspace, view, picture, storedJpegQuality());
+  if (of(workspace).saveFoldedState)
+    return of(workspace).saveFoldedState(workspace, view, picture, storedJpegQuality());
   refuse();
 }
 

@@ -153,6 +153,8 @@ struct WorkspaceStatementSwitches {
 // which the core's seams read for it.
 struct EngineContext {
   explicit EngineContext(const EngineServices& engineServices) : services(&engineServices) {}
+  // The record must outlive the workspace: a temporary one would not.
+  explicit EngineContext(const EngineServices&& engineServices) = delete;
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
   // Not owned; never null. Kept by initWorkspace, taken by cloneWorkspace.

@@ -217,7 +217,8 @@ void runLadder(OutlineSearch& search, const std::vector<float>& ladder, bool def
 class OutlineSelection {
  public:
   OutlineSelection(EngineContext* workspace, bool counterLayout) : root_(workspace->root) {
-    if (const OutlineSelectionBuilder build = servicesOf(workspace).outlineSelection; counterLayout && build) {
+    if (const OutlineSelectionBuilder build = servicesOf(workspace).outlineSelection;
+        counterLayout && build) {
       owned_ = build(workspace);
       engineStatus().statusCode.clear();
       root_ = owned_;

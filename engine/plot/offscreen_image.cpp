@@ -119,8 +119,9 @@ size_t dibStride24(int32_t width) {
   return width > 0 ? static_cast<size_t>((static_cast<int64_t>(width) * 24 + 31) / 32 * 4) : 0;
 }
 
-OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t mode, OffscreenImageTarget& target,
-                                        uint32_t background, platform::StatusWord& st) {
+OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t mode,
+                                        OffscreenImageTarget& target, uint32_t background,
+                                        platform::StatusWord& st) {
   target = OffscreenImageTarget{};
   target.width = width;
   target.height = height;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/context/workspace.h"
 #include "engine/base/tolerances.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"

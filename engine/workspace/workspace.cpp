@@ -114,6 +114,8 @@ void WorkspaceDeleter::operator()(EngineContext* workspace) const {
   freeWorkspaceRecord(&workspace);
 }
 
-WorkspacePtr makeWorkspace(const EngineServices& services) { return WorkspacePtr(newWorkspace(services)); }
+WorkspacePtr makeWorkspace(const EngineServices& services) {
+  return WorkspacePtr(newWorkspace(services));
+}
 
 }  // namespace engine

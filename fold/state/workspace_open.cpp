@@ -74,8 +74,8 @@ bool isManufacturingFilePath(std::string_view path) {
   return hasExtensionAfterStart(path, ".MFG", ".mfg");
 }
 
-EngineContext* openWorkspaceFile(const engine::EngineServices& services, engine::EngineView* view, const char* path,
-                                 void* /*loadContext*/) {
+EngineContext* openWorkspaceFile(const engine::EngineServices& services, engine::EngineView* view,
+                                 const char* path, void* /*loadContext*/) {
   if (!path) return nullptr;
   auto* workspace = new EngineContext(services);
   // The new workspace and the view are the current ones while the file is

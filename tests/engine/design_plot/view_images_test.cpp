@@ -25,11 +25,11 @@
 #include "engine/plot/offscreen_image.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
-#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {

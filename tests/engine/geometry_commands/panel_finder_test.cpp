@@ -2,6 +2,8 @@
 // joins, panels traced in it, and overlap groups of folded-over panels in
 // the bleed and the panel form. Areas are checked against rectangles worked
 // out by hand.
+#include "engine/geometry_commands/panel_finder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/context/engine_services.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
-#include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"

@@ -27,7 +27,8 @@ struct Lines : engine::TextLineSink {
 
 TEST(OffscreenImage, RowsAreAlignedOnTheSurfaceAndTightInTheImage) {
   engine::OffscreenImageTarget target;
-  auto surface = engine::createOffscreenSurface(3, 2, 0, target, 0x00030201, engine::engineStatus().statusCode);
+  auto surface =
+      engine::createOffscreenSurface(3, 2, 0, target, 0x00030201, engine::engineStatus().statusCode);
   ASSERT_TRUE(surface);
   EXPECT_TRUE(target.bitmap);
   EXPECT_EQ(surface->stride(), 12u);
@@ -60,7 +61,8 @@ TEST(OffscreenImage, HexLinesGiveInvertedColours) {
   };
   for (const auto& c : cases) {
     engine::OffscreenImageTarget target;
-    auto surface = engine::createOffscreenSurface(c.width, 1, engine::kFinishHexLines, target, c.colour, engine::engineStatus().statusCode);
+    auto surface = engine::createOffscreenSurface(c.width, 1, engine::kFinishHexLines, target, c.colour,
+                                                  engine::engineStatus().statusCode);
     Lines out;
     target.textFile = &out;
     EXPECT_EQ(engine::renderToRasterImage(surface, target), nullptr);
@@ -112,11 +114,13 @@ TEST(OffscreenImage, HexLinesCarryEightDigitsAPixelInLinesOfSixty) {
 
 TEST(OffscreenImage, ModesThatMakeNoPictureAndSurfacesThatCannotBeMade) {
   engine::OffscreenImageTarget target;
-  auto kept = engine::createOffscreenSurface(2, 2, engine::kFinishKeepBitmap, target, 0x00FFFFFF, engine::engineStatus().statusCode);
+  auto kept = engine::createOffscreenSurface(2, 2, engine::kFinishKeepBitmap, target, 0x00FFFFFF,
+                                             engine::engineStatus().statusCode);
   std::vector<uint8_t> bitmap;
   EXPECT_EQ(engine::renderToRasterImage(kept, target, &bitmap), nullptr);
   EXPECT_EQ(bitmap.size(), 16u);
-  auto discarded = engine::createOffscreenSurface(2, 2, engine::kFinishDiscard, target, 0, engine::engineStatus().statusCode);
+  auto discarded = engine::createOffscreenSurface(2, 2, engine::kFinishDiscard, target, 0,
+                                                  engine::engineStatus().statusCode);
   EXPECT_EQ(engine::renderToRasterImage(discarded, target), nullptr);
 
   platform::StatusWord status;

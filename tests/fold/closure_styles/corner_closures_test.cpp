@@ -26,8 +26,8 @@
 #include "fold/model/record_lists.h"
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
-#include "tests/fold/scene_fixture.h"
 #include "testkit/scoped_services.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {

@@ -26,8 +26,8 @@
 #include "fold/scene/scene_services.h"
 #include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
-#include "tests/fold/scene_fixture.h"
 #include "testkit/scoped_services.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {

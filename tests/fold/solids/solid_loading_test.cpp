@@ -30,8 +30,8 @@
 #include "fold/scene/scene_services.h"
 #include "fold/solids/solid_loft.h"
 #include "fold/state/design_loading.h"
-#include "tests/fold/scene_fixture.h"
 #include "testkit/scoped_services.h"
+#include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace {

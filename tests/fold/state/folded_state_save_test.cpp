@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/base/item.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -178,20 +178,23 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   testkit::ScopedServices scoped;
   addDesigns(1);
   overlayCall() = OverlayCall{};
-  scoped.set(&engine::EngineServices::scenePicture, [](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
-                                         int32_t) -> engine::ImageItem* {
-    OverlayCall& call = overlayCall();
-    ++call.calls;
-    call.wireModes.push_back(sceneOf(w)->wireMode);
-    call.details.push_back(sceneOf(w)->imageDetail);
-    engine::ImageItem* image = engine::newRasterImage(width, height, 24, 72, 2);
-    engine::ImagePixels& px = *image->pixels;
-    std::fill(px.pixels.begin(), px.pixels.end(), std::uint8_t{0xFF});
-    // The plain picture is grey at (0, 0); the outline picture black at (1, 0).
-    if (sceneOf(w)->wireMode == 4) std::fill_n(&px.pixels[3], 3, std::uint8_t{0});
-    else std::fill_n(&px.pixels[0], 3, std::uint8_t{0x80});
-    return image;
-  });
+  scoped.set(&engine::EngineServices::scenePicture,
+             [](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
+                int32_t) -> engine::ImageItem* {
+               OverlayCall& call = overlayCall();
+               ++call.calls;
+               call.wireModes.push_back(sceneOf(w)->wireMode);
+               call.details.push_back(sceneOf(w)->imageDetail);
+               engine::ImageItem* image = engine::newRasterImage(width, height, 24, 72, 2);
+               engine::ImagePixels& px = *image->pixels;
+               std::fill(px.pixels.begin(), px.pixels.end(), std::uint8_t{0xFF});
+               // The plain picture is grey at (0, 0); the outline picture black at (1, 0).
+               if (sceneOf(w)->wireMode == 4)
+                 std::fill_n(&px.pixels[3], 3, std::uint8_t{0});
+               else
+                 std::fill_n(&px.pixels[0], 3, std::uint8_t{0x80});
+               return image;
+             });
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   Face* face = newFace();
@@ -217,11 +220,12 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   // Without wire mode above 1 there is no outline picture.
   overlayCall() = OverlayCall{};
   scene()->wireMode = 1;
-  scoped.set(&engine::EngineServices::scenePicture, [](EngineContext*, engine::EngineView*, int32_t width, int32_t height,
-                                         int32_t) -> engine::ImageItem* {
-    ++overlayCall().calls;
-    return engine::newRasterImage(width, height, 24, 72, 2);
-  });
+  scoped.set(
+      &engine::EngineServices::scenePicture,
+      [](EngineContext*, engine::EngineView*, int32_t width, int32_t height, int32_t) -> engine::ImageItem* {
+        ++overlayCall().calls;
+        return engine::newRasterImage(width, height, 24, 72, 2);
+      });
   makeFoldedView(&workspace, view.get(), kQuality);
   EXPECT_EQ(overlayCall().calls, 1);
 }
@@ -257,16 +261,17 @@ PictureCall& pictureCall() {
 TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScene) {
   testkit::ScopedServices scoped;
   pictureCall() = PictureCall{};
-  scoped.set(&engine::EngineServices::scenePicture, [](EngineContext*, engine::EngineView* view, int32_t width,
-                                         int32_t height, int32_t) -> engine::ImageItem* {
-    PictureCall& call = pictureCall();
-    call.view = view;
-    call.camera = view->view3d.camera;
-    call.width = width;
-    call.height = height;
-    ++call.calls;
-    return engine::newRasterImage(4, 4, 24, 72, 2);
-  });
+  scoped.set(&engine::EngineServices::scenePicture,
+             [](EngineContext*, engine::EngineView* view, int32_t width, int32_t height,
+                int32_t) -> engine::ImageItem* {
+               PictureCall& call = pictureCall();
+               call.view = view;
+               call.camera = view->view3d.camera;
+               call.width = width;
+               call.height = height;
+               ++call.calls;
+               return engine::newRasterImage(4, 4, 24, 72, 2);
+             });
   const DisplayReleaseServices saved = displayReleaseServices();
   DisplayReleaseServices services = saved;
   services.fitPictureCamera = [](EngineContext*, engine::Camera* camera, int width, int height) {

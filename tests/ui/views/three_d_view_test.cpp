@@ -4,6 +4,8 @@
 // view paints the folded carton through the renderer; a failed scene
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
+#include "ui/views/three_d_view.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -93,7 +95,6 @@
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
-#include "ui/views/three_d_view.h"
 #include "ui/views/zoom_wnd.h"
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/projection.h"
