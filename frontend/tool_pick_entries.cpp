@@ -162,4 +162,34 @@ bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x
   });
 }
 
+void engineShowDesignManipulator(EngineContext* workspace, int32_t kind) {
+  callSceneEntry(kContext, workspace, nullptr, false, [&](fold::Scene3D* scene) {
+    render::releaseManipulator(workspace, &render::scenePickRecord(scene)->move);
+    return render::showDesignManipulator(workspace, static_cast<int16_t>(kind));
+  });
+}
+
+bool enginePressManipulator(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](fold::Scene3D* scene) {
+    return render::pressManipulator(workspace, view->view3d.camera, static_cast<float>(x), static_cast<float>(y),
+                                    tolerance, &render::scenePickRecord(scene)->move);
+  });
+}
+
+bool engineDragManipulator(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](fold::Scene3D* scene) {
+    return render::dragManipulator(workspace, view->view3d.camera, static_cast<float>(x), static_cast<float>(y),
+                                   &render::scenePickRecord(scene)->move);
+  });
+}
+
+void engineReleaseManipulator(EngineContext* workspace) {
+  callSceneEntry(kContext, workspace, nullptr, false, [&](fold::Scene3D* scene) {
+    render::releaseManipulator(workspace, &render::scenePickRecord(scene)->move);
+    return true;
+  });
+}
+
 }  // namespace engine

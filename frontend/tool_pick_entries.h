@@ -67,4 +67,16 @@ void engineDimDirectionMode(EngineContext* workspace, EngineView* view, bool on)
 // dimension selection; true when one was added or removed.
 bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance);
 
+// The move-designs tools' axis manipulator: shown (kind 1 move, 2 turn) at
+// the selected designs' middle, or hidden (0), with no axis selected. A
+// press on a handle selects its axis and begins a move of the selected
+// designs (all when none is) in one undo step; a drag moves them along the
+// axis by the pointer's travel along the handle; the release ends the step
+// (none is left when nothing moved). Press and drag answer whether they
+// took the pointer.
+void engineShowDesignManipulator(EngineContext* workspace, int32_t kind);
+bool enginePressManipulator(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance);
+bool engineDragManipulator(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+void engineReleaseManipulator(EngineContext* workspace);
+
 }  // namespace engine

@@ -6,10 +6,11 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/plot_output/style_sets.h"
-#include "fold/model/scene_design.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
 #include "frontend/entry_forms.h"
 #include "render/drawing/render_services.h"
+#include "render/textures/background_picture.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -90,6 +91,10 @@ bool splitOutlineWithBends(engine::EngineContext* workspace, SceneDesign* design
   engine::freeItemList(&t->outline);
   t->outline = mesh.outline;
   mesh.outline = nullptr;
+  engine::freeLoopList(&t->stripLoops);
+  engine::freeLoopList(&t->flatLoops);
+  t->stripLoops = std::exchange(mesh.stripLoops, nullptr);
+  t->flatLoops = std::exchange(mesh.flatLoops, nullptr);
 
   t->points = newArray<engine::Point2D>(size_t(n));
   std::copy(mesh.points.begin(), mesh.points.end(), t->points);

@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loops.h"
 #include "fold/mesh/bend_regions.h"
 #include "fold/mesh/constraint_edges.h"
 #include "fold/mesh/display_strips.h"
@@ -52,6 +53,8 @@ int16_t count16(size_t n) {
 FacePieceMesh::~FacePieceMesh() {
   engine::freeItemList(&outline);
   engine::freeChainList(pieces);
+  engine::freeLoopList(&stripLoops);
+  engine::freeLoopList(&flatLoops);
 }
 
 void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
@@ -60,6 +63,8 @@ void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* des
   engine::freeItemList(&mesh->outline);
   engine::freeChainList(mesh->pieces);
   mesh->pieces = nullptr;
+  engine::freeLoopList(&mesh->stripLoops);
+  engine::freeLoopList(&mesh->flatLoops);
   mesh->points.clear();
   mesh->triangles.clear();
   mesh->pieceKinds.clear();
@@ -71,7 +76,10 @@ void buildFacePieceMesh(engine::EngineContext* workspace, const SceneDesign* des
   mesh->outline = engine::copyItemList(outline ? outline : face->outline);
   // The split works on an outline running counter-clockwise.
   if (chordArea(mesh->outline) < 0.0) engine::reverseItemChain(&mesh->outline);
-  mesh->pieces = splitEdgeFolds(workspace, design, face, &mesh->outline, shortest, 0, classes);
+  EdgeFoldLoopCopies loops;
+  mesh->pieces = splitEdgeFolds(workspace, design, face, &mesh->outline, shortest, 0, classes, &loops);
+  mesh->stripLoops = loops.pieces;
+  mesh->flatLoops = loops.flat;
 
   size_t pieceElements = 0, mostElements = 0;
   for (const engine::Chain* c = mesh->pieces; c; c = c->next) {

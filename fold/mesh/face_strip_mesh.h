@@ -20,7 +20,8 @@
 //   "facemeshn".
 // The outline copy, as the split left it (with the strips' station
 // vertices), stays in the mesh for the side walls, and the pieces for the
-// records made from them.
+// records made from them; copies of the pieces as loops (the strips, the
+// flat area) stay for the regions of the face's cut edges.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,7 @@
 namespace engine {
 struct Chain;
 struct EngineContext;
+struct Loop;
 }  // namespace engine
 
 namespace fold {
@@ -49,6 +51,9 @@ struct FacePieceMesh {
   std::vector<int16_t> pieceKinds;      // per piece: 0 flat, 2 bend strip
   engine::Item* outline = nullptr;      // owned: the working outline after the split
   engine::Chain* pieces = nullptr;      // owned: the strips, then the flat area
+  // Owned: copies of the pieces as loops (the strips, the flat area).
+  engine::Loop* stripLoops = nullptr;
+  engine::Loop* flatLoops = nullptr;
   int16_t pointCount = 0;
   int16_t vertexCount = 0;  // twice the point count with the thickness shown
   int16_t outlineCount = 0;

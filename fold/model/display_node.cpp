@@ -1,6 +1,7 @@
 #include "fold/model/display_node.h"
 
 #include "engine/geometry/item_list.h"
+#include "engine/kernel/loops.h"
 #include "fold/model/display_services.h"
 
 namespace fold {
@@ -78,6 +79,8 @@ void freeFaceTessellation(FaceTessellation** slot) {
   freeBuffer(&t->edgeSegments);
   engine::freeItemList(&t->outline);
   engine::freeItemList(&t->fitOutline);
+  engine::freeLoopList(&t->stripLoops);
+  engine::freeLoopList(&t->flatLoops);
   tessellations().release(t);
   *slot = nullptr;
 }

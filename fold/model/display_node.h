@@ -43,6 +43,7 @@
 
 namespace engine {
 struct Item;
+struct Loop;
 }  // namespace engine
 
 namespace render {
@@ -148,6 +149,10 @@ struct FaceTessellation {
   int32_t* vertexMap;         // pointsPerLayer entries
   engine::Item* outline;      // owned copy of the face's outline
   engine::Item* fitOutline;   // owned: the coarse outline a large face is measured by; null until made
+  // With the bends: the pieces as loops, the strips and the flat area, from
+  // which the renderer divides the face into regions for its cut edges.
+  engine::Loop* stripLoops;  // owned
+  engine::Loop* flatLoops;   // owned
   SideWallTables* sideWalls;  // owned; null until made
   engine::BoundingBox box;    // of the outline
   FaceTessellation* next;     // the free-list link

@@ -55,6 +55,7 @@ struct DisplayReleaseServices {
   void (*fitPictureCamera)(engine::EngineContext* workspace, engine::Camera* camera, int width,
                            int height) = nullptr;
   // The size of what the folded-view picture shows through the camera: the
+  // background picture's pixel size while the scene shows one, else the
   // scene's extents seen by the camera; false when there is nothing to
   // measure.
   bool (*foldViewExtents)(engine::EngineContext* workspace, const engine::Camera& camera, float* width,

@@ -19,9 +19,9 @@
 // makeFoldedView replaces what the section "FOLDED" holds by one image item
 // (1.00): the scene with the view's settings, seen through a scratch copy
 // of the view whose camera is aimed at the whole scene (the given view is
-// not changed), at the picture size fitPictureToWindow gives the scene's
-// extents seen by the camera with a = 500 and b = 800 (500 x 800 when there
-// is nothing to measure), at image detail 1; when the scene's wire mode is
+// not changed), at the picture size fitPictureToWindow gives, with a = 500
+// and b = 800, the shown background picture's size or else the scene's
+// extents seen by the camera (500 x 800 when there is nothing to measure), at image detail 1; when the scene's wire mode is
 // above 1 the non-white pixels of its outline picture (wire mode 4) are laid
 // over it, and a picture held as PNG is stored as JPEG. It keeps "FOLDED"
 // numbered before "UNFOLDED". Without a renderer, a view or a section

@@ -249,15 +249,45 @@ bool boardsAndFacesMatch(EngineContext* workspace, const SceneDesign* a, const S
   return fb == nullptr;
 }
 
+namespace {
+
+bool coloursMatch(const MaterialColours& a, const MaterialColours& b) {
+  return a.baseColour == b.baseColour && a.shadedColour == b.shadedColour &&
+         a.highlightColour == b.highlightColour && a.fourthColour == b.fourthColour &&
+         near(a.shininess, b.shininess) && near(a.cyan, b.cyan) && near(a.magenta, b.magenta) &&
+         near(a.yellow, b.yellow) && near(a.black, b.black);
+}
+
+// The board and its look as the design keeps them: colour and flag words
+// exactly, lengths and factors within the tolerance. The flute pitches are
+// left out: they are worked out when a design is first drawn.
+bool materialBlocksMatch(const SceneDesign& a, const SceneDesign& b) {
+  if (!coloursMatch(a.outsideMaterial, b.outsideMaterial) || !coloursMatch(a.insideMaterial, b.insideMaterial))
+    return false;
+  if (a.boardSide != b.boardSide || a.patternShiftAlongX != b.patternShiftAlongX ||
+      a.patternShiftDivisor != b.patternShiftDivisor || a.edgeTextureMode != b.edgeTextureMode ||
+      a.fluteDirection != b.fluteDirection || a.glueShown != b.glueShown || a.glueColour != b.glueColour ||
+      a.textureOption != b.textureOption)
+    return false;
+  if (!near(a.transparency, b.transparency) || !near(a.edgeTextureLength, b.edgeTextureLength) ||
+      !near(a.innerOffset, b.innerOffset) || !near(a.textureScale, b.textureScale))
+    return false;
+  if (a.fluteLayers.size() != b.fluteLayers.size()) return false;
+  for (size_t i = 0; i < a.fluteLayers.size(); ++i)
+    if (!near(a.fluteLayers[i].period, b.fluteLayers[i].period) ||
+        !near(a.fluteLayers[i].height, b.fluteLayers[i].height))
+      return false;
+  return a.fluteName == b.fluteName && a.boardName == b.boardName && a.boardDatabaseName == b.boardDatabaseName;
+}
+
+}  // namespace
+
 bool designsMatch(EngineContext* workspace, const SceneDesign* a, const SceneDesign* b) {
   if (!a || !b) return false;
   if (a->copyKind != b->copyKind || a->drawnAsCarton != b->drawnAsCarton) return false;
   if (!near(a->caliper, b->caliper) || !near(a->linerThickness, b->linerThickness)) return false;
   if (!sameSize(a->section, b->section)) return false;
-  if (a->outsideMaterial.baseColour != b->outsideMaterial.baseColour ||
-      a->insideMaterial.baseColour != b->insideMaterial.baseColour || a->fluteName != b->fluteName ||
-      a->boardName != b->boardName)
-    return false;
+  if (!materialBlocksMatch(*a, *b)) return false;
   if (a->fileName != b->fileName) return false;
   const engine::BoundingBox sa = sectionBox(a->section);
   const engine::BoundingBox sb = sectionBox(b->section);

@@ -40,8 +40,10 @@ void placeNewDesigns(engine::EngineContext* workspace, engine::EngineView* view,
 // axis is vertical.
 void placeDesignInSceneBox(engine::EngineContext* workspace, SceneDesign* design, Face* baseFace);
 
-// Whether the two designs are the same design: board, section sizes, name,
-// faces with their outlines (after shifting b onto a) and mates.
+// Whether the two designs are the same design: board (its colours, inks,
+// flute layers and look, lengths within 0.005), section sizes, name, faces
+// with their outlines (after shifting b onto a), artwork and board
+// pictures, and mates.
 [[nodiscard]] bool designsMatch(engine::EngineContext* workspace, const SceneDesign* a, const SceneDesign* b);
 // Whether both designs have a board section or neither (with the same
 // board pictures 1.00, 2.00 and 3.00 when they have), and their faces, pair

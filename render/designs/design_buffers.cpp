@@ -72,8 +72,11 @@ void makeFaceEdgeVertexBuffers(RenderState& /*state*/, fold::Scene3D& scene, fol
   for (fold::Face* face = design->faces; face; face = face->nextFace) {
     fold::FaceDisplayNode* node = face->displayNode;
     if (!node || !node->tessellation) continue;
-    // The display outline, where the face has one, is the outline drawn.
-    if (!makeFaceEdgeData(node, face->displayOutline ? face->displayOutline : face->outline)) continue;
+    // The outline drawn: the split outline of a face drawn with its bends,
+    // else the display outline where the face has one.
+    const engine::Item* drawn = face->displayOutline ? face->displayOutline : face->outline;
+    if (node->tessellation->bendSplit && node->tessellation->flatLoops) drawn = node->tessellation->outline;
+    if (!makeFaceEdgeData(node, drawn, face->insideItems)) continue;
     calcFaceEdgeData(node);
     const fold::FaceTessellation& t = *node->tessellation;
     FaceEdgeData& data = *node->edgeData;

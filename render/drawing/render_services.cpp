@@ -25,6 +25,7 @@
 #include "render/release/display_data_release.h"
 #include "render/solids/texture_parts.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/texture_coords.h"
 
@@ -47,27 +48,6 @@ void get3DScreenshot(RenderState& state, const WndData& window) {
   state.dragBitmap = pixels;
   state.dragBitmapWidth = window.width;
   state.dragBitmapHeight = window.height;
-}
-
-engine::ImageItem* getBackgroundImageItem(engine::EngineContext* workspace) {
-  if (!workspace || !workspace->root) return nullptr;
-  engine::ItemTreeNode* section = engine::lookupSection(workspace, workspace->root, "BACKGRD");
-  if (!section) return nullptr;
-  engine::Item* item = engine::findItem(section, engine::lastEntryNumber(section));
-  if (!item || item->kind != engine::ItemKind::Image) return nullptr;
-  return static_cast<engine::ImageItem*>(item);
-}
-
-engine::ImageItem* getBackgroundImage(engine::EngineContext* workspace) {
-  engine::ImageItem* image = getBackgroundImageItem(workspace);
-  if (!image || !image->pixels || image->pixels->pixels.empty()) return nullptr;
-  return image;
-}
-
-engine::ImageItem* getShownBackgroundImage(engine::EngineContext* workspace) {
-  const fold::Scene3D* scene = workspace ? fold::sceneOf(workspace->scene3d) : nullptr;
-  if (!scene || scene->backgroundOn == 0) return nullptr;
-  return getBackgroundImage(workspace);
 }
 
 float pictureMegabytes(const engine::ImageItem* picture) {

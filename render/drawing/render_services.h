@@ -35,13 +35,6 @@ std::size_t dragPictureBytes(std::int32_t width, std::int32_t height);
 // picture cannot be allocated nothing changes.
 void get3DScreenshot(RenderState& state, const WndData& window);
 
-// The picture of the last item of the workspace's "BACKGRD" section; null
-// without the section or when that item is no picture.
-engine::ImageItem* getBackgroundImageItem(engine::EngineContext* workspace);
-// The same picture when its pixels are there; null otherwise.
-engine::ImageItem* getBackgroundImage(engine::EngineContext* workspace);
-// getBackgroundImage while the scene shows its background picture.
-engine::ImageItem* getShownBackgroundImage(engine::EngineContext* workspace);
 
 // The figures of one part of the scene's parts list.
 struct ScenePartInfo {

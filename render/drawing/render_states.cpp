@@ -17,6 +17,7 @@
 #include "render/lights/materials.h"
 #include "render/offscreen/off_screen.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
 

@@ -44,6 +44,7 @@
 #include "render/release/display_data_release.h"
 #include "render/state/draw_lines.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"

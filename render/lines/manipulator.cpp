@@ -46,8 +46,6 @@ constexpr float kRightwardProbe = 10.0f;
 constexpr float kSameLength = engine::kPointTolerance;
 
 
-Point3D axisVector(int axis) { return {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f}; }
-
 float screenX(const engine::Camera& camera, const Point3D& p) {
   float x = 0.0f, y = 0.0f;
   (void)projectToScreen(camera, nullptr, p, &x, &y);
@@ -62,9 +60,9 @@ void drawAxisDisc(const engine::Camera& camera, const Point3D& origin, int axis,
   const Point3D toEye = (eye - origin);
   const float radius = kDiscPixels * std::tan(camera.fieldOfView / 2.0f) * 2.0f *
                        std::sqrt(engine::dot(toEye, toEye)) / static_cast<float>(height);
-  Point3D normal = axisVector(axis);
+  Point3D normal = axisUnitVector(axis);
   if (engine::dot(normal, toEye) < 0.0f) normal = (normal * -1.0f);
-  const Point3D u = axisVector(axis % 3 + 1), v = axisVector((axis + 1) % 3 + 1);
+  const Point3D u = axisUnitVector(axis % 3 + 1), v = axisUnitVector((axis + 1) % 3 + 1);
   Point3D ring[kDiscPoints];
   for (int j = 1; j <= kDiscPoints; ++j) {
     const float a = static_cast<float>(j) * 2.0f * static_cast<float>(M_PI) / kDiscPoints;
@@ -198,7 +196,7 @@ void drawRuler(RenderState& state, engine::EngineContext* workspace, const engin
   }
   Point3D direction = scene->freeDirection;
   const float n = std::sqrt(engine::dot(direction, direction));
-  if (!(n >= 0.9f && n <= 1.1f)) direction = axisVector(scene->selectedAxis);  // the selected axis itself
+  if (!(n >= 0.9f && n <= 1.1f)) direction = axisUnitVector(scene->selectedAxis);  // the selected axis itself
   pal::enableDepthTest(false);
   pal::enableLighting(true);
   pal::enableTexturing(false);
@@ -235,7 +233,7 @@ void drawManipulator(RenderState& state, engine::EngineContext* workspace, const
     if (kind == kTurnManipulator && shown == kAxisHandleNone) {
       drawAxisDisc(camera, origin, axis, colour);
     } else if (shown > kAxisHandleNone) {
-      const Point3D d = (axisVector(axis) * reach);
+      const Point3D d = (axisUnitVector(axis) * reach);
       (void)addScreenLine(state, camera, (origin - d), (origin + d), w * factor, colour, kBoxInFront);
     }
   }

@@ -30,6 +30,9 @@ constexpr float kLongerBy = 0.1f;
 constexpr float kEndAway = 0.5f;
 constexpr float kCornerDot = 0.9f;
 constexpr std::int16_t kExtraLineType = 14;
+constexpr std::int16_t kCutLineType = 1;
+constexpr std::int16_t kSlitLineType = 99;
+constexpr std::int16_t kCutAsEdgeType = 261;
 
 using engine::BoundingBox;
 using engine::Item;
@@ -292,22 +295,31 @@ void refreshOutlineGeometry(Item* outline) {
 
 }  // namespace
 
-bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline) {
+bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline, const engine::Item* insideLines) {
   if (!node) return false;
   if (node->edgeData) return true;
-  const auto lineCopy = [outline] {
-    engine::Item* list = nullptr;
-    engine::Item** tail = &list;
-    for (const engine::Item* item = outline; item; item = item->next) {
-      if (item->kind != engine::ItemKind::Line) continue;
+  // The line items of a list, appended at *tail; with asEdges, slit lines
+  // (99) are left out and lines of type 261 drawn as cuts.
+  const auto copyLines = [](const engine::Item* from, bool asEdges, engine::Item** tail) {
+    while (*tail) tail = &(*tail)->next;
+    for (const engine::Item* item = from; item; item = item->next) {
+      if (item->kind != engine::ItemKind::Line || (asEdges && item->typeCode == kSlitLineType)) continue;
       engine::Item* copy = engine::copyItem(item);
       copy->next = nullptr;
+      if (asEdges && copy->typeCode == kCutAsEdgeType) copy->typeCode = kCutLineType;
       *tail = copy;
       tail = &copy->next;
     }
+  };
+  const auto lineCopy = [&] {
+    engine::Item* list = nullptr;
+    copyLines(outline, false, &list);
     return list;
   };
-  engine::Item* edges = lineCopy();
+  if (!outline) return false;
+  engine::Item* edges = nullptr;
+  copyLines(outline, true, &edges);
+  copyLines(insideLines, true, &edges);
   if (!edges) return false;
   FaceEdgeData* data = new (std::nothrow) FaceEdgeData();
   if (!data) {
@@ -315,8 +327,23 @@ bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline) 
     reportRenderStatus(kRenderOutOfMemory, __FILE__, "makeFaceEdgeData", __LINE__);
     return false;
   }
-  data->mainRegions.push_back(EdgeRegion{});
-  data->mainRegions.back().outline.reset(lineCopy());
+  // A face drawn with its bends is divided as its display was split: the
+  // flat area's loops are the main regions, the strips the extra ones.
+  const fold::FaceTessellation* t = node->tessellation;
+  if (t && t->flatLoops) {
+    const auto regionsOf = [](const engine::Loop* loops, std::vector<EdgeRegion>* regions) {
+      for (const engine::Loop* loop = loops; loop; loop = loop->next) {
+        if (!loop->items) continue;
+        regions->push_back(EdgeRegion{});
+        regions->back().outline.reset(engine::copyItemList(loop->items));
+      }
+    };
+    regionsOf(t->flatLoops, &data->mainRegions);
+    regionsOf(t->stripLoops, &data->extraRegions);
+  } else {
+    data->mainRegions.push_back(EdgeRegion{});
+    data->mainRegions.back().outline.reset(lineCopy());
+  }
   data->outline = edges;
   node->edgeData = data;
   return true;

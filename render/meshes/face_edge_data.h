@@ -77,11 +77,15 @@ struct FaceEdgeData {
   std::vector<VertexBufferPair> pieces;  // index data and triangle counts
 };
 
-// Gives a node without edge data the edge data of a face of one region: the
-// face's outline (its line items) as the main region and as the outline
-// edges. True when the node has edge data afterwards; false without an
+// Gives a node without edge data its edge data: the line items of the
+// outline given, then of the face's inside lines, as the outline edges (slit
+// lines, type 99, left out; type 261 taken as a cut, 1); as the regions, for a face drawn with its
+// bends, the loops of its flat area (main regions) and of its strips (extra
+// regions) that the split of its display left in the tessellation, else the
+// outline as the one main region. True when the node has edge data afterwards; false without an
 // outline or memory.
-bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline);
+bool makeFaceEdgeData(fold::FaceDisplayNode* node, const engine::Item* outline,
+                      const engine::Item* insideLines = nullptr);
 
 // Fills the node's edge data: nothing when it has none or its region per
 // triangle is made already. Without memory for that array nothing changes

@@ -5,6 +5,7 @@
 // released on the program's one render state.
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
+#include "engine/images/raster_image.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_services.h"
@@ -28,6 +29,7 @@
 #include "render/solids/solid_drawing.h"
 #include "render/solids/texture_parts.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "render/textures/textures.h"
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/picking/mesh_bounds.h"
@@ -133,6 +135,12 @@ void installDisplayReleaseServices() {
   };
   services.foldViewExtents = [](engine::EngineContext* workspace, const engine::Camera& camera, float* width,
                                 float* height) {
+    // A shown background picture gives the picture its shape.
+    if (const engine::ImageItem* background = getShownBackgroundImage(workspace)) {
+      *width = static_cast<float>(background->pixels->width);
+      *height = static_cast<float>(background->pixels->height);
+      return *width > 0.0f && *height > 0.0f;
+    }
     const SceneFitBox box = fitCameraDistance(workspace, camera, kFitDesigns);
     if (box.empty) return false;
     *width = box.right - box.left;

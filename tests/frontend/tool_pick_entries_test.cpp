@@ -357,4 +357,73 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   }
 }
 
+// The move-designs tools' manipulator on the carton: shown at the middle of
+// its box; a press on the x handle selects the x axis and opens one undo
+// step; a drag by the screen vector of 10 units along x (a parallel camera)
+// moves the carton and the manipulator 10 along x; the release ends the
+// step, and a press and release that move nothing leave none.
+TEST_F(ToolPickEntries, TheManipulatorMovesTheCartonAlongThePickedAxis) {
+  // The fold tree's root, no fold's far face, places the carton.
+  for (fold::Face* f = design->faces; f && !design->baseFace; f = f->nextFace) {
+    bool far = false;
+    for (const fold::Fold* k = design->foldOrder; k; k = k->nextInOrder) far = far || k->farFace == f;
+    if (!far) design->baseFace = f;
+  }
+  ASSERT_NE(design->baseFace, nullptr);
+  engine::Box3D box;
+  fold::getDesignExtents(&ws, design, design, false, nullptr, &box);
+  engine::engineShowDesignManipulator(&ws, 1);
+  ASSERT_EQ(scene->manipulatorKind, 1);
+  EXPECT_EQ(scene->selectedAxis, 0);
+  const Point3D origin = scene->manipulatorOrigin;
+  EXPECT_NEAR(origin.x, (box.min.x + box.max.x) / 2, 0.005f);
+  EXPECT_NEAR(origin.y, (box.min.y + box.max.y) / 2, 0.005f);
+  EXPECT_NEAR(origin.z, (box.min.z + box.max.z) / 2, 0.005f);
+
+  const engine::Camera& camera = view.view3d.camera;
+  const auto screen = [&](const Point3D& p) {
+    float x = 0, y = 0;
+    render::projectToScreen(camera, nullptr, p, &x, &y);
+    return std::pair{x, y};
+  };
+  const auto [hx, hy] = screen({origin.x + 0.45f * camera.distance, origin.y, origin.z});
+  const auto [ox, oy] = screen(origin);
+  const auto [tx, ty] = screen({origin.x + 10.0f, origin.y, origin.z});
+  const int px = static_cast<int>(std::lround(hx)), py = static_cast<int>(std::lround(hy));
+  EXPECT_FALSE(engine::enginePressManipulator(&ws, &view, px + 300, py + 300, 3.0f)) << "no handle there";
+  const int steps = undoSteps();
+  ASSERT_TRUE(engine::enginePressManipulator(&ws, &view, px, py, 3.0f));
+  EXPECT_EQ(scene->selectedAxis, 1);
+  EXPECT_EQ(undoSteps(), steps + 1);
+
+  const Point3D before = design->baseFace->frame.translation;
+  // The pointer moves on from the press by the screen vector of 10 units;
+  // whole pixels, so the drag goes by the pixels' share of the handle.
+  const int dx = static_cast<int>(std::lround(tx - ox)), dy = static_cast<int>(std::lround(ty - oy));
+  ASSERT_TRUE(engine::engineDragManipulator(&ws, &view, px + dx, py + dy));
+  const float pixels = std::hypot(tx - ox, ty - oy);
+  const float moved = 10.0f * (dx * (tx - ox) + dy * (ty - oy)) / (pixels * pixels);
+  EXPECT_NEAR(moved, 10.0f, 10.0f / pixels);
+  const Point3D after = design->baseFace->frame.translation;
+  EXPECT_NEAR(after.x - before.x, moved, 0.005f);
+  EXPECT_NEAR(after.y - before.y, 0.0f, 0.005f);
+  EXPECT_NEAR(after.z - before.z, 0.0f, 0.005f);
+  EXPECT_NEAR(scene->manipulatorOrigin.x - origin.x, moved, 0.005f);
+  engine::Box3D moving;
+  fold::getDesignExtents(&ws, design, design, false, nullptr, &moving);
+  EXPECT_NEAR(moving.min.x - box.min.x, moved, 0.005f) << "the faces follow their base";
+  engine::engineReleaseManipulator(&ws);
+  EXPECT_EQ(undoSteps(), steps + 1);
+  EXPECT_EQ(scene->undoRecordingMode, 0) << "the step is closed";
+
+  ASSERT_TRUE(engine::enginePressManipulator(&ws, &view, px + dx, py + dy, 3.0f));
+  engine::engineReleaseManipulator(&ws);
+  EXPECT_EQ(undoSteps(), steps + 1) << "nothing moved: no step";
+  EXPECT_EQ(scene->selectedAxis, 1);
+
+  engine::engineShowDesignManipulator(&ws, 0);
+  EXPECT_EQ(scene->manipulatorKind, 0);
+  EXPECT_EQ(scene->selectedAxis, 0);
+}
+
 }  // namespace

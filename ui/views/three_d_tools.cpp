@@ -17,6 +17,7 @@
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/panel_mate_tool.h"
 #include "ui/views/light_tool.h"
+#include "ui/views/move_designs_tool.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/dimension_3d_tool.h"
 #include "ui/views/erect_mate_tools.h"
@@ -37,9 +38,9 @@ constexpr UINT kClientHitTest = 1;
 constexpr int32_t kStepLeft = 1;
 constexpr int32_t kStepRight = 2;
 
-template <typename Tool>
-CTool* make() {
-  return new (std::nothrow) Tool();
+template <typename Tool, typename... Args>
+CTool* make(Args... args) {
+  return new (std::nothrow) Tool(args...);
 }
 
 bool redrawWindowNow(CCadView* view) {
@@ -77,6 +78,8 @@ CTool* C3DToolMgr::CreateTool(int commandId) {
     case k3DBendPanelToolId: return make<C3DBendPanelTool>();
     case k3DPerspectiveToolId: return make<C3DPerspecTool>();
     case k3DLightToolId: return make<C3DLightTool>();
+    case k3DMoveDesignsToolId: return make<C3DMoveDesignsTool>(k3DMoveDesignsToolId);
+    case k3DMoveDesignsXyzToolId: return make<C3DMoveDesignsTool>(k3DMoveDesignsXyzToolId);
     case k3DFlapPriorityToolId: return make<CFlapPriorityTool>();
     case k3DViewAngleToolId: return make<C3DViewAngTool>();
     case k3DPlaybackAnimationToolId: return make<CPlaybackAnimationTool>();

@@ -166,30 +166,6 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
   return true;
 }
 
-// The axis whose handle lies under (x, y): the nearest within the
-// tolerance across it, its foot on the handle (or within the tolerance of
-// its ends); an arrow's distance counts 0.6 times, less 0.005. 0 for none.
-int16_t axisUnder(const engine::Camera& camera, const Point3D& origin, float x, float y, float tolerance) {
-  int16_t best = 0;
-  float bestDistance = tolerance;
-  for (int16_t axis = 1; axis <= 3; ++axis) {
-    engine::Point2D a, b;
-    const int32_t kind = axisScreenSegment(camera, origin, axis, &a, &b);
-    if (kind == kAxisHandleNone) continue;
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float n = std::hypot(dx, dy);
-    const float foot = ((x - a.x) * dx + (y - a.y) * dy) / n;
-    if (foot < -tolerance || foot > n + tolerance) continue;
-    float distance = std::fabs((x - a.x) * dy - (y - a.y) * dx) / n;
-    if (kind == kAxisHandleArrow) distance = distance * 0.6f - engine::kPointTolerance;
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = axis;
-    }
-  }
-  return best;
-}
-
 const Point3D& nearerEnd(const Point3D& a, const Point3D& b, const Point3D& to) {
   return length(a - to) <= length(b - to) ? a : b;
 }
@@ -212,6 +188,27 @@ int32_t axisScreenSegment(const engine::Camera& camera, const Point3D& origin, i
     return s.x < 0.0f || s.y < 0.0f || s.x > static_cast<float>(width) || s.y > static_cast<float>(height);
   };
   return n > 150.0f && (outside(a) || outside(b)) ? kAxisHandleLine : kAxisHandleArrow;
+}
+
+int16_t axisUnder(const engine::Camera& camera, const Point3D& origin, float x, float y, float tolerance) {
+  int16_t best = 0;
+  float bestDistance = tolerance;
+  for (int16_t axis = 1; axis <= 3; ++axis) {
+    engine::Point2D a, b;
+    const int32_t kind = axisScreenSegment(camera, origin, axis, &a, &b);
+    if (kind == kAxisHandleNone) continue;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float n = std::hypot(dx, dy);
+    const float foot = ((x - a.x) * dx + (y - a.y) * dy) / n;
+    if (foot < -tolerance || foot > n + tolerance) continue;
+    float distance = std::fabs((x - a.x) * dy - (y - a.y) * dx) / n;
+    if (kind == kAxisHandleArrow) distance = distance * 0.6f - engine::kPointTolerance;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = axis;
+    }
+  }
+  return best;
 }
 
 // ---- the record ----
@@ -279,7 +276,7 @@ int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* 
     }
     picks->hoveredAxis = axis;
     if (axis != 0) {
-      picks->direction = {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f};
+      picks->direction = axisUnitVector(axis);
       picks->chosenAxis = axis;
     } else {
       picks->direction = signedDirection(unit(along));

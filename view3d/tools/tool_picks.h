@@ -15,6 +15,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "view3d/tools/change_fold.h"
+#include "view3d/tools/design_moves.h"
 
 namespace engine {
 struct Camera;
@@ -48,12 +49,22 @@ struct DimensionToolPicks {
 inline constexpr int32_t kAxisHandleNone = 0;
 inline constexpr int32_t kAxisHandleLine = 1;
 inline constexpr int32_t kAxisHandleArrow = 2;
+// The unit vector of axis 1 (x), 2 (y) or 3 (z); zero for any other.
+constexpr engine::Point3D axisUnitVector(int32_t axis) {
+  return {axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, axis == 3 ? 1.0f : 0.0f};
+}
 int32_t axisScreenSegment(const engine::Camera& camera, const engine::Point3D& origin, int32_t axis,
                           engine::Point2D* start, engine::Point2D* end);
+// The axis whose handle through the origin lies under (x, y): the nearest
+// within the tolerance across it, its foot on the handle (or within the
+// tolerance of its ends); an arrow's distance counts 0.6 times, less 0.005.
+// 0 for none.
+int16_t axisUnder(const engine::Camera& camera, const engine::Point3D& origin, float x, float y, float tolerance);
 
 struct ScenePickRecord {
   FoldToolPicks fold;
   DimensionToolPicks dimension;
+  DesignMove move;
 };
 
 // The scene's record, made when missing (null without a scene).

@@ -292,6 +292,44 @@ TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {
   EXPECT_FALSE(designsMatch(&first, a, nullptr));
 }
 
+// Every field of the board block counts: colours and words exactly,
+// lengths and factors within 0.005; each change is made on the second of
+// an identical pair, then on the first.
+TEST_F(SceneMerge, DesignsMatchOnlyWithTheSameBoard) {
+  ASSERT_NE(restoreFoldedDesigns(&first, &second, true, view.get(), engine::engineStatus()), nullptr);
+  SceneDesign* a = scene()->designs;
+  SceneDesign* b = a->nextDesign;
+  a->fluteLayers = b->fluteLayers = {{7.8f, 4.0f}};
+  ASSERT_TRUE(designsMatch(&first, a, b));
+  struct Case {
+    const char* name;
+    void (*change)(SceneDesign*);
+    bool match;
+  } const cases[] = {
+      {"inside shaded colour", [](SceneDesign* d) { d->insideMaterial.shadedColour ^= 1; }, false},
+      {"outside highlight", [](SceneDesign* d) { d->outsideMaterial.highlightColour ^= 0x100; }, false},
+      {"shininess by 0.004", [](SceneDesign* d) { d->outsideMaterial.shininess += 0.004f; }, true},
+      {"shininess by 0.01", [](SceneDesign* d) { d->outsideMaterial.shininess += 0.01f; }, false},
+      {"cyan ink", [](SceneDesign* d) { d->outsideMaterial.cyan += 1.0f; }, false},
+      {"transparency", [](SceneDesign* d) { d->transparency += 0.2f; }, false},
+      {"board side", [](SceneDesign* d) { d->boardSide ^= 1; }, false},
+      {"flute direction", [](SceneDesign* d) { d->fluteDirection = 2; }, false},
+      {"glue colour", [](SceneDesign* d) { d->glueColour ^= 0xFF; }, false},
+      {"flute period by 0.004", [](SceneDesign* d) { d->fluteLayers[0].period += 0.004f; }, true},
+      {"flute height", [](SceneDesign* d) { d->fluteLayers[0].height += 0.5f; }, false},
+      {"second flute layer", [](SceneDesign* d) { d->fluteLayers.push_back({3.5f, 1.2f}); }, false},
+      {"board database", [](SceneDesign* d) { d->boardDatabaseName = "OTHER"; }, false},
+      {"flute pitch, worked out when drawn", [](SceneDesign* d) { d->basePitch = 8.0f; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change(b);
+    EXPECT_EQ(designsMatch(&first, a, b), c.match);
+    c.change(a);  // the same change on both: the same board again
+    EXPECT_TRUE(designsMatch(&first, a, b));
+  }
+}
+
 // Two cartons are the same design only with the same artwork: each face's
 // print entries pair by pair from 0.99 (lines matching once the second
 // carton is shifted onto the first, pictures with the same pixels) and the

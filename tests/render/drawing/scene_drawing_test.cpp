@@ -48,6 +48,7 @@
 #include "render/drawing/render_states.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"

@@ -12,8 +12,15 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
+#include "fold/board/fold_edge_profiles.h"
+#include "fold/mesh/bend_tessellation.h"
 #include "fold/model/display_node.h"
+#include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
+#include "tests/fold/model_fixture.h"
 #include "render/state/render_state.h"
 
 namespace render {
@@ -223,6 +230,84 @@ TEST_F(FaceEdgeDataTest, EdgeDataIsMadeOnceAndNotWithoutARecord) {
   fold::FaceDisplayNode bare{};
   calcFaceEdgeData(&bare);  // no edge data: nothing to do
   calcFaceEdgeData(nullptr);
+}
+
+// The shoelace area of a region's outline, by its item ends.
+double shoelace(const engine::Item* list) {
+  double twice = 0;
+  for (const engine::Item* e = list; e; e = e->next) {
+    const engine::Point2D p = engine::itemStartPointValue(e), q = engine::lineEndPointValue(e);
+    twice += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  return twice / 2;
+}
+
+// The outline edges are the outline's lines and then the inside lines',
+// slits (99) left out and lines of type 261 taken as cuts; the region stays
+// the whole outline.
+TEST_F(FaceEdgeDataTest, TheEdgesLeaveOutSlitsAndTakeTheInsideLines) {
+  freeFaceEdgeData(state, &node->edgeData);
+  twoSquareTriangles();
+  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  outline->next->typeCode = 261;
+  engine::Item* slit = lines({{10, 10, 10, 6}, {10, 6, 10, 10}}, 99);
+  engine::Item* top = outline->next->next;
+  engine::appendItem(&slit, top->next);  // a slit after the top edge, in and back out
+  top->next = slit;
+  engine::Item* inside = lines({{5, 2, 15, 2}}, 2);
+  ASSERT_TRUE(makeFaceEdgeData(node, outline, inside));
+  std::vector<int> types;
+  for (const engine::Item* e = data().outline; e; e = e->next) types.push_back(e->typeCode);
+  EXPECT_EQ(types, (std::vector<int>{1, 1, 1, 1, 2}));
+  EXPECT_EQ(engine::countItems(data().mainRegions[0].outline.get()), 6) << "the region keeps every line";
+  engine::freeItemList(&outline);
+  engine::freeItemList(&inside);
+}
+
+// A 100 x 60 face with a crease along its bottom edge, drawn with its bends:
+// its regions are the split of its display, the flat area above the bend
+// strip and the strip, which together make the face.
+TEST(FaceEdgeDataOfABentFace, TheFlatAreaIsTheMainRegionAndTheStripAnExtraOne) {
+  fold::fillSolidProfileTable(&fold::solidProfileTable());
+  fold::SceneDesign* design = fold::newDesign3D();
+  design->caliper = 2.0f;
+  fold::Face* face = fold::testing::appendNewFace(&design->faces);
+  face->outline = lines({{0, 0, 100, 0}, {100, 0, 100, 60}, {100, 60, 0, 60}, {0, 60, 0, 0}});
+  face->outline->typeCode = 2;
+  fold::Fold* crease = fold::newFold();
+  crease->face1 = face;
+  crease->lineItems = lines({{0, 0, 100, 0}}, 2);
+  design->folds = crease;
+  fold::FaceDisplayNode* node = fold::newFaceDisplayNode();
+  node->tessellation = fold::newFaceTessellation();
+  node->tessellation->owner = design;
+  ASSERT_TRUE(fold::splitOutlineWithBends(nullptr, design, face, node->tessellation, false, false));
+  ASSERT_NE(node->tessellation->flatLoops, nullptr);
+  ASSERT_NE(node->tessellation->stripLoops, nullptr);
+
+  ASSERT_TRUE(makeFaceEdgeData(node, node->tessellation->outline));
+  calcFaceEdgeData(node);
+  const FaceEdgeData& data = *node->edgeData;
+  ASSERT_EQ(data.mainRegions.size(), 1u);
+  ASSERT_EQ(data.extraRegions.size(), 1u);
+  const double flat = std::fabs(shoelace(data.mainRegions[0].outline.get()));
+  const double strip = std::fabs(shoelace(data.extraRegions[0].outline.get()));
+  EXPECT_NEAR(flat + strip, 6000.0, 1e-2);
+  EXPECT_GT(strip, 0.0);
+  // The strip lies along the crease: its top edge is the flat area's bottom.
+  const engine::BoundingBox box = data.extraRegions[0].tree->box;
+  EXPECT_NEAR(box.ymin, 0.0f, 1e-4f);
+  EXPECT_NEAR(box.xmax - box.xmin, 100.0f, 1e-3f);
+  EXPECT_NEAR(flat, 100.0 * (60.0 - box.ymax), 1e-2);
+  EXPECT_EQ(data.regionCount, 1);
+  for (int i = 0; i < node->tessellation->triangleCount; ++i) EXPECT_EQ(data.regionPerTriangle[i], 0);
+
+  RenderState state{};
+  freeFaceEdgeData(state, &node->edgeData);
+  fold::freeFaceTessellation(&node->tessellation);
+  fold::freeFaceDisplayNode(&node);
+  engine::freeItemList(&face->outline);
+  fold::freeDesignList(design, fold::kFreeDesignsOnly);
 }
 
 }  // namespace

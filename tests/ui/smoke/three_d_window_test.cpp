@@ -48,6 +48,7 @@
 #include "pal/qt_wnd/modal.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/fold_angle_tools.h"
+#include "ui/views/move_designs_tool.h"
 #include "ui/views/print_dlg.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/three_d_tools.h"
@@ -395,6 +396,49 @@ TEST_F(ThreeDWindow, ShowCreasesDrawsTheCreasesAlongTheirLines) {
   const std::vector<std::pair<QPointF, QPointF>> crease = {{at({160, 40}), at({160, 120})}};
   const NearCount changed = countNear(on, crease, [&](int x, int y) { return on.pixel(x, y) != off.pixel(x, y); });
   EXPECT_GT(changed.near, lengthOf(crease)) << changed.away;
+}
+
+// Tools > Move Designs: the axis handles appear through the carton's middle
+// (the x handle along its line); a click on the x handle picks that axis,
+// and View > Show Ruler then lays the ruler beside it, gone again when
+// switched off. Selecting the select tool takes the handles away.
+TEST_F(ThreeDWindow, MoveDesignsShowsTheHandlesAndShowRulerTheRuler) {
+  const QImage plain = shot("move_plain");
+  view->SelectTool(views::k3DMoveDesignsToolId, TRUE);
+  auto* tool = dynamic_cast<views::C3DMoveDesignsTool*>(view->GetCurrentTool(1));
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(scene->manipulatorKind, 1);
+  const QImage handles = shot("move_handles");
+  ASSERT_FALSE(plain.isNull() || handles.isNull());
+  const Point3 origin = of(scene->manipulatorOrigin);
+  const double reach = 0.6 * camera().distance;
+  const auto at = [&](Point3 p) { return project(camera(), handles.width(), handles.height(), p); };
+  const QPointF a = at(origin - reach * Point3{1, 0, 0}), b = at(origin + reach * Point3{1, 0, 0});
+  const NearCount handle =
+      countNear(handles, {{a, b}}, [&](int x, int y) { return handles.pixel(x, y) != plain.pixel(x, y); });
+  EXPECT_GT(handle.near, 200) << handle.away;
+
+  // A click on the x handle a fifth of its reach out from the middle.
+  const QPointF on = at(origin + 0.2 * reach * Point3{1, 0, 0});
+  const CPoint click(static_cast<int>(on.x() + 0.5), static_cast<int>(on.y() + 0.5));
+  const int steps = undoSteps(scene);
+  tool->OnLButtonDown(view, 0, click);
+  tool->OnLButtonUp(view, 0, click);
+  ASSERT_EQ(scene->selectedAxis, 1);
+  EXPECT_EQ(undoSteps(scene), steps) << "a click that moves nothing is no undo step";
+  const QImage picked = shot("move_axis_picked");
+  EXPECT_GT(changedPixels(handles, picked), 100) << "the picked axis is drawn selected";
+
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShowRulerCommand), 0);
+  ASSERT_EQ(scene->showRuler, 1);
+  const QImage ruler = shot("move_ruler");
+  EXPECT_GT(changedPixels(picked, ruler), 2000) << "the ruler shows";
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShowRulerCommand), 0);
+  EXPECT_LT(changedPixels(picked, shot("move_ruler_off")), 50);
+
+  view->SelectTool(views::k3DSelectToolId, TRUE);
+  EXPECT_EQ(scene->manipulatorKind, 0);
+  EXPECT_LT(changedPixels(plain, shot("move_ended")), 50);
 }
 
 // View > Bounding Box: the twelve edges of the box round the folded carton
