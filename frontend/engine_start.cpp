@@ -26,6 +26,7 @@
 #include "engine/files/compiler_reset.h"
 #include "engine/files/interpreter_reset.h"
 #include "engine/files/item_stream.h"
+#include "engine/files/program_search.h"
 #include "engine/files/stroke_font_file.h"
 #include "engine/files/stroke_glyph_file.h"
 #include "engine/filters/filter_options.h"
@@ -271,12 +272,7 @@ std::string formatStringWithName(const char* pattern, const char* text) {
 
 void showFileNotFound(std::string_view name) {
   if (!hasEngineWindow(textOutput())) return;
-  std::string folders;
-  for (const platform::SearchPathEntry& entry : platform::getSearchPath()) {
-    if (entry.kind != platform::kSearchText) continue;
-    if (!folders.empty()) folders += ", ";
-    folders += entry.folder;
-  }
+  const std::string folders = searchPathFolders(platform::kSearchText);
   const std::string text = formatStringWithName("File not found: %s\n Search List is ", std::string(name).c_str());
   showEngineMessage(text + folders + "\n");
 }

@@ -19,6 +19,7 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "render/drawing/fold_view_settings.h"
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/view_camera.h"
@@ -336,47 +337,34 @@ void engineSet3DDisplay(EngineContext* workspace, EngineView* view, int32_t stor
 }
 
 bool engineGet3DViewSettings(EngineContext* workspace, EngineView* view, View3DDisplayRecord* record) {
-  return withCamera(kLocked, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
+  return withCamera(kLocked, workspace, view, false, [&](Scene3D* scene, View3DSettings&) {
     if (!record) return false;
-    record->displayMode = scene->wireMode;
-    record->boardThickness = scene->thickMode;
-    record->graphics = scene->graphicsMode;
-    record->transparent = settings.camera.transparencyMode;
-    record->pinkCreases = scene->cpinkMode;
-    record->sixthSwitch = settings.displayFlags[5];
-    record->perspective = settings.camera.perspectiveOn;
-    record->dimensionsVisible = scene->dimensionsVisible;
-    record->invisibleDesigns = scene->showInvisible;
-    record->backgroundColour = settings.camera.backgroundColour;
-    record->backgroundImage = scene->backgroundOn;
-    record->axes = scene->axesOn;
+    render::FoldViewFlags flags;
+    render::getFoldViewFlags(*scene, *view, flags);
+    *record = {flags.displayMode, flags.thickness,    flags.graphics,         flags.transparency,
+               flags.creases,     flags.sixth,        flags.perspective,      flags.dimensions,
+               flags.showInvisible, flags.backgroundColour, flags.backgroundPicture, flags.axes};
     return true;
   });
 }
 
 void engineSet3DViewSettings(EngineContext* workspace, EngineView* view, const View3DDisplayRecord& record,
                              int32_t savedMode) {
-  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings& settings) {
+  withCamera(kContext, workspace, view, 0, [&](Scene3D* scene, View3DSettings&) {
     // The faces' display data are made for the board's thickness and its
     // print: a change of either makes them anew at the next draw.
     if (scene->thickMode != record.boardThickness || scene->graphicsMode != record.graphics) {
       scene->displayDataValid = false;
       fold::freeSceneDisplayData(workspace, true);
     }
-    scene->wireMode = record.displayMode;
     if (savedMode) scene->displayMode = record.displayMode;
-    scene->thickMode = record.boardThickness;
-    scene->graphicsMode = record.graphics;
-    settings.camera.transparencyMode = record.transparent;
-    scene->cpinkMode = record.pinkCreases;
-    settings.displayFlags[5] = record.sixthSwitch;
-    settings.camera.perspectiveOn = record.perspective;
-    scene->dimensionsVisible = record.dimensionsVisible;
-    scene->showInvisible = record.invisibleDesigns;
-    settings.camera.backgroundColour = record.backgroundColour;
-    if (record.backgroundImage == 0) scene->backgroundOn = 0;
-    scene->axesOn = record.axes;
-    fold::endSceneBitmapDrag(scene);
+    render::FoldViewFlags flags{record.displayMode, record.boardThickness, record.graphics,
+                                record.transparent, record.pinkCreases,    record.sixthSwitch,
+                                record.perspective, record.dimensionsVisible, record.invisibleDesigns,
+                                record.backgroundColour, record.backgroundImage, record.axes};
+    // The background picture can be switched off here, never on.
+    if (!scene->backgroundOn) flags.backgroundPicture = 0;
+    render::setFoldViewFlags(workspace, view, flags);
     return 0;
   });
 }

@@ -5,8 +5,10 @@
 #include <unistd.h>
 #include <unicode/unistr.h>
 
+#include <ctime>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace pal {
@@ -29,25 +31,128 @@ bool exists(const std::string& p) {
   return ::lstat(p.c_str(), &st) == 0;
 }
 
-icu::UnicodeString folded(std::string_view s) {
+// A name without regard to case, as UTF-8: full Unicode case folding; a
+// name of ASCII letters alone folds by its bytes (ICU folds them so too,
+// and only non-ASCII names can fold onto ASCII ones, as U+212A onto "k").
+std::string folded(std::string_view s) {
+  bool ascii = true;
+  for (char c : s) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  std::string out;
+  if (ascii) {
+    out.assign(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
+    return out;
+  }
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
   u.foldCase();
-  return u;
+  u.toUTF8String(out);
+  return out;
+}
+
+// Whether a name folds to `want` (a folded name).
+bool sameFolded(std::string_view name, const std::string& want) {
+  bool ascii = true;
+  for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (!ascii) return folded(name) == want;
+  if (name.size() != want.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] | 0x20) : name[i];
+    if (c != want[i]) return false;
+  }
+  return true;
+}
+
+// Folder listings by folded name, each entry the first of its folder (in
+// byte order) with that folded name. A listing holds while its folder's
+// change time stays (an entry added, removed or renamed moves it, and no
+// program can set it back) and that time lay well before the listing was
+// made: a folder changed within the clock's step of its listing is listed
+// again, as its time would not show a further change in that step.
+struct FolderListing {
+  timespec changed{};
+  ino_t inode = 0;
+  dev_t device = 0;
+  std::unordered_map<std::string, std::string> byFoldedName;
+};
+
+constexpr size_t kListingsKept = 16;
+constexpr int64_t kSettledNanoseconds = 20'000'000;  // far above the file system clock's step
+
+std::mutex g_listingMutex;
+std::unordered_map<std::string, FolderListing>& listings() {
+  static std::unordered_map<std::string, FolderListing> kept;
+  return kept;
+}
+
+int64_t nanoseconds(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+bool sameFolder(const FolderListing& l, const struct stat& st) {
+  return l.inode == st.st_ino && l.device == st.st_dev && l.changed.tv_sec == st.st_ctim.tv_sec &&
+         l.changed.tv_nsec == st.st_ctim.tv_nsec;
 }
 
 // The entry of folder dir (native; empty for the current folder) that equals
 // name without regard to case, or "" when there is none.
 std::string findNoCase(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  const std::string folder = dir.empty() ? "." : dir;
+  const std::string want = folded(name);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  std::string key = folder;
+  if (folder[0] != '/') {
+    // A relative folder is kept under the current folder it was read in.
+    char here[4096];
+    key.clear();
+    if (::getcwd(here, sizeof here) != nullptr) {
+      key.append(here).append("//").append(folder);
+    }
+  }
+  if (!key.empty()) {
+    std::lock_guard lock(g_listingMutex);
+    auto& kept = listings();
+    if (auto it = kept.find(key); it != kept.end()) {
+      if (sameFolder(it->second, st)) {
+        const auto found = it->second.byFoldedName.find(want);
+        return found != it->second.byFoldedName.end() ? found->second : std::string();
+      }
+      kept.erase(it);
+    }
+  }
+  DIR* d = ::opendir(folder.c_str());
   if (!d) return {};
-  icu::UnicodeString want = folded(name);
-  std::string best;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = !key.empty() && nanoseconds(now) - nanoseconds(st.st_ctim) > kSettledNanoseconds;
+  if (!settled) {
+    // A folder that changes as it is read is not kept: each name is
+    // compared as it comes, a plain ASCII one without folding it.
+    std::string best;
+    while (dirent* e = ::readdir(d)) {
+      const std::string_view entry = e->d_name;
+      if (entry == "." || entry == "..") continue;
+      if (sameFolded(entry, want) && (best.empty() || entry < best)) best = entry;
+    }
+    ::closedir(d);
+    return best;
+  }
+  FolderListing listing;
+  listing.changed = st.st_ctim;
+  listing.inode = st.st_ino;
+  listing.device = st.st_dev;
   while (dirent* e = ::readdir(d)) {
     std::string entry = e->d_name;
     if (entry == "." || entry == "..") continue;
-    if (folded(entry) == want && (best.empty() || entry < best)) best = entry;
+    auto [at, made] = listing.byFoldedName.try_emplace(folded(entry), entry);
+    if (!made && entry < at->second) at->second = entry;
   }
   ::closedir(d);
+  const auto found = listing.byFoldedName.find(want);
+  std::string best = found != listing.byFoldedName.end() ? found->second : std::string();
+  std::lock_guard lock(g_listingMutex);
+  auto& kept = listings();
+  if (kept.size() >= kListingsKept) kept.clear();
+  kept[key] = std::move(listing);
   return best;
 }
 

@@ -82,6 +82,7 @@ inline constexpr platform::StatusCode UICODE{"UICODE"};
 inline constexpr platform::StatusCode UICSYS{"UICSYS"};
 inline constexpr platform::StatusCode UICZER{"UICZER"};
 inline constexpr platform::StatusCode UIDAGN{"UIDAGN"};
+inline constexpr platform::StatusCode UIDANG{"UIDANG"};
 inline constexpr platform::StatusCode UIDARG{"UIDARG"};
 inline constexpr platform::StatusCode UIDCLO{"UIDCLO"};
 inline constexpr platform::StatusCode UIDCOO{"UIDCOO"};

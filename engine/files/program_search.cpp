@@ -8,6 +8,7 @@
 #include "platform/file_unit.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
+#include "platform/strings.h"
 
 namespace engine {
 namespace {
@@ -97,6 +98,9 @@ bool findProgramAlongSearchList(FileLayer& fl, const std::string& name, ProgramL
         return true;
       }
       if (entry.kind != platform::kSearchText && entry.kind != platform::kSearchProgram) continue;
+      // A compiled program is the name with ".I" appended (or, written so,
+      // the name itself).
+      if (entry.kind == platform::kSearchProgram && findInEntry(entry, name + ".I", out.path)) return true;
       if (findInEntry(entry, name, out.path)) return true;
     }
   }
@@ -106,17 +110,19 @@ bool findProgramAlongSearchList(FileLayer& fl, const std::string& name, ProgramL
   return false;
 }
 
-bool addLibrarySearchEntry(FileLayer& fl, std::string_view text, bool atFront) {
-  const std::string whole(text);
+namespace {
+
+// Opens the library an L entry names and fills the entry; false with the status.
+bool openLibraryEntry(FileLayer& fl, const std::string& whole, platform::SearchPathEntry& entry) {
   const size_t cut = whole.find_last_of("\\/]:");
   // The folder without its final separator (joining puts one back), but a
   // device or repository prefix keeps its own.
   std::string folder;
   if (cut != std::string::npos) folder = whole.substr(0, whole[cut] == '/' || whole[cut] == '\\' ? cut : cut + 1);
   const std::string name = cut == std::string::npos ? whole : whole.substr(cut + 1);
-  std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
   // Where to look: the folder given, or (without one) each I entry in order.
   std::vector<std::string> folders;
+  const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
   if (!folder.empty() || list.empty()) {
     folders.push_back(folder);
   } else {
@@ -140,18 +146,133 @@ bool addLibrarySearchEntry(FileLayer& fl, std::string_view text, bool atFront) {
   }
   const int code = openLibrary(fl, path);
   if (code <= 0) return false;
-  platform::SearchPathEntry entry;
-  platform::initSearchPathEntry(entry);
   if (foundIn.empty()) {
     entry.folder = name;
   } else {
     platform::joinSearchPath(foundIn, name, entry.folder);
   }
-  entry.kind = platform::kSearchLibrary;
   entry.extra = code;
+  return true;
+}
+
+bool sameFolder(std::string_view a, std::string_view b) {
+  return platform::compareUtf8NoCase(std::string(a).c_str(), std::string(b).c_str()) == 0;
+}
+
+}  // namespace
+
+bool addSearchPathEntry(FileLayer& fl, const std::string& folder, const std::string& text, std::int32_t kind,
+                        std::vector<platform::SearchPathEntry>& list, bool atFront) {
+  platform::SearchPathEntry entry;
+  platform::initSearchPathEntry(entry);
+  entry.folder = folder;
+  entry.label = text;
+  entry.kind = kind;
+  if (kind == platform::kSearchLibrary && !openLibraryEntry(fl, folder, entry)) return false;
   list.insert(atFront ? list.begin() : list.end(), entry);
+  return true;
+}
+
+bool addSearchPathEntryOnce(FileLayer& fl, const std::string& folder, const std::string& text, std::int32_t kind,
+                            bool atFront) {
+  if (hasSearchPathEntry(folder, kind)) return true;
+  std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  if (!addSearchPathEntry(fl, folder, text, kind, list, atFront)) return false;
   platform::setSearchPath(list);
   return true;
+}
+
+bool hasSearchPathEntry(std::string_view folder, std::int32_t kind) {
+  for (const platform::SearchPathEntry& e : platform::getSearchPath())
+    if (e.kind == kind && sameFolder(e.folder, folder)) return true;
+  return false;
+}
+
+bool removeSearchPathEntry(FileLayer& fl, std::string_view folder, std::int32_t kind) {
+  std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->kind != kind || !sameFolder(it->folder, folder)) continue;
+    const int code = it->kind == platform::kSearchLibrary ? it->extra : 0;
+    list.erase(it);
+    platform::setSearchPath(list);
+    if (code > 0) releaseFileCode(fl, code);
+    return true;
+  }
+  return false;
+}
+
+char searchKindLetter(std::int32_t kind) {
+  switch (kind) {
+    case platform::kSearchText: return 'T';
+    case platform::kSearchProgram: return 'I';
+    case platform::kSearchWorkspace: return 'W';
+    default: return 'L';
+  }
+}
+
+std::string searchPathText(const std::vector<platform::SearchPathEntry>& list) {
+  std::string text;
+  bool hadFolder = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string& folder = list[i].folder;
+    if (i == 0 || folder != list[i - 1].folder) {
+      if (i > 0) text += ';';
+      text += folder.empty() && hadFolder ? std::string("=") : folder;
+      text += ',';
+      hadFolder = hadFolder || !folder.empty();
+    }
+    text += searchKindLetter(list[i].kind);
+  }
+  return text;
+}
+
+std::string searchPathFolders(std::int32_t kind) {
+  std::string folders;
+  for (const platform::SearchPathEntry& entry : platform::getSearchPath()) {
+    if (entry.kind != kind) continue;
+    if (!folders.empty()) folders += ", ";
+    folders += entry.folder;
+  }
+  return folders;
+}
+
+bool findMenuProgram(FileLayer& fl, const std::string& programFile, const std::string& name, int& code,
+                     std::int32_t& position) {
+  code = 0;
+  position = 0;
+  std::string path;
+  const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  if (platform::isSearchableName(programFile) && !list.empty()) {
+    for (const platform::SearchPathEntry& entry : list) {
+      if (entry.kind != platform::kSearchProgram) continue;
+      if (findInEntry(entry, programFile + ".I", path) || findInEntry(entry, programFile, path)) break;
+    }
+  } else if (exists(programFile + ".I")) {
+    path = programFile + ".I";
+  } else if (exists(programFile)) {
+    path = programFile;
+  }
+  if (path.empty()) {
+    platform::setLastFileName(programFile);
+    fl.status.set(status::UFANEX);
+    return false;
+  }
+  code = findOrOpenFileCode(fl, path, kOpenRaw, CFILEREAD);
+  if (code <= 0 || !fl.status.isBlank()) {
+    if (code > 0) releaseFileCode(fl, code);
+    code = 0;
+    if (fl.status.isBlank()) fl.status.set(status::UFANEX);
+    return false;
+  }
+  position = findProgramInFile(fl, name, code);
+  if (position != 0 && fl.status.isBlank()) return true;
+  const platform::StatusWord failure = fl.status;
+  fl.status.clear();
+  releaseFileCode(fl, code);
+  fl.status = failure;
+  code = 0;
+  position = 0;
+  return false;
 }
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/files/file_layer.h"
+#include "platform/search_path.h"
 
 namespace engine {
 
@@ -26,13 +28,46 @@ struct ProgramLocation {
 // the last file name for the message, when nothing holds the program.
 [[nodiscard]] bool findProgramAlongSearchList(FileLayer& fl, const std::string& name, ProgramLocation& out);
 
-// Adds a library entry for the text "folder\name" or "name": the library file
-// (the name with ".I" appended, or the name itself when it exists as given)
-// is opened in the folder given, else in the folders of the I entries in
-// order, and its program index is built; an already open library gets one
-// more use. The entry's folder becomes the folder where the library was
-// found followed by its name. A library that cannot be found ("UFANEX") or
-// holds no program directory ("NICODE") is not added.
-[[nodiscard]] bool addLibrarySearchEntry(FileLayer& fl, std::string_view text, bool atFront);
+// Makes an entry of the folder, second text and kind and inserts it at the
+// front of the list or appends it. An L entry opens its library first: the
+// text "folder\name" or "name" names the library file (the name with ".I"
+// appended, or the name itself when it exists as given), which is opened in
+// the folder given, else in the folders of the list's I entries in order (the
+// name alone when the list is empty); its program index is built and the
+// entry keeps its file code, one use held by the list (an already open
+// library gets one more use). The entry's folder becomes the folder where the
+// library was found followed by its name. A library that cannot be found
+// ("UFANEX", the name being the last file name) or holds no program
+// directory ("NICODE") is not added.
+[[nodiscard]] bool addSearchPathEntry(FileLayer& fl, const std::string& folder, const std::string& text,
+                                      std::int32_t kind, std::vector<platform::SearchPathEntry>& list, bool atFront);
+// The same on the engine's search list, unless it has an entry of that kind
+// and folder already (true then).
+[[nodiscard]] bool addSearchPathEntryOnce(FileLayer& fl, const std::string& folder, const std::string& text,
+                                          std::int32_t kind, bool atFront);
+// Whether the engine's search list has an entry of that kind whose folder is
+// the given one, letter case aside.
+bool hasSearchPathEntry(std::string_view folder, std::int32_t kind);
+// Removes the first such entry from the engine's search list; an L entry
+// gives its library's use back. False when there is none.
+bool removeSearchPathEntry(FileLayer& fl, std::string_view folder, std::int32_t kind);
+
+// The letter an entry's kind is shown by: T, I, W or L.
+char searchKindLetter(std::int32_t kind);
+// The list as text: each run of consecutive entries with one folder gives
+// the folder once, then "," and the kind letters of the run; runs are
+// separated by ";", and a run without a folder after one with a folder
+// shows "=" for it ("C:\P\,TI;=,W").
+std::string searchPathText(const std::vector<platform::SearchPathEntry>& list);
+// The folders of the engine's entries of that kind, separated by ", ".
+std::string searchPathFolders(std::int32_t kind);
+
+// A program of a program file named by the caller (a menu's FILe option):
+// the file is looked for in the I entries of the search list in order (its
+// own name when it is not searched for, or the list is empty), then the
+// program in it. Its file code, with the use the open took, and the table
+// position; false with the status ("UFANEX" for the file or the program).
+[[nodiscard]] bool findMenuProgram(FileLayer& fl, const std::string& programFile, const std::string& name, int& code,
+                                   std::int32_t& position);
 
 }  // namespace engine

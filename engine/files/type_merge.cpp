@@ -26,6 +26,7 @@
 #include "engine/sections/type_renumbering.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_copy.h"
 
 namespace engine {
 
@@ -314,6 +315,29 @@ bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const S
 
 void reloadTypeTables(EngineContext* workspace) {
   if (workspace) rebuildCachedTables(workspace);
+}
+
+int mergeUserLineTypes(EngineContext* source, int code, EngineContext* destination, int& newCode) {
+  newCode = 0;
+  if (!source || !destination || code <= kFirstUserCode || code > 79) return 0;
+  VariableWorkspace* to = &destination->variables.store;
+  int n = 0;
+  while (n < 39 && isVariableDefined(to, definitionName(n + 1))) ++n;
+  engineStatus().statusCode.clear();
+  if (n >= 39) return 0;  // the next code would pass the user types
+  if (!copyVariableFrom(&source->variables.store, to, definitionName(code - 40), definitionName(n + 1))) return 0;
+  VariableGlobals& g = engineGlobals();
+  const int16_t muted = g.messageMuting;
+  g.messageMuting = 1;
+  setNumberVariable(to, "TYPES.NTYPE", static_cast<float>(n + 1));
+  const std::string tcode = definitionName(n + 1) + "TCODE";
+  defineVariable(to, tcode);
+  setNumberVariable(to, tcode, static_cast<float>(n + 41));
+  g.messageMuting = muted;
+  engineStatus().statusCode.clear();
+  loadLineTypeTable(destination);
+  newCode = n + 41;
+  return 1;
 }
 
 }  // namespace engine

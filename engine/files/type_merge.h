@@ -60,4 +60,13 @@ bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const S
 // types unique names (the RECOLOR command).
 void reloadTypeTables(EngineContext* workspace);
 
+// Copies the source's user line type of the code (41..79) into the
+// destination as its next definition after the consecutive TYPES.TP1.,
+// TYPES.TP2., ... it holds, sets TYPES.NTYPE and the new definition's TCODE,
+// and reloads the destination's line types. 1 and the new code; 0 and code 0
+// when the code is no user type, the source has no such definition, the
+// destination has no TYPES. group, or it holds 39 user types already. The
+// status is left blank.
+int mergeUserLineTypes(EngineContext* source, int code, EngineContext* destination, int& newCode);
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace_services.h"
 #include "engine/files/big_endian.h"
+#include "engine/files/file_variables.h"
 #include "engine/files/icode_container.h"
 #include "engine/interpreter/icode_run.h"
 #include "engine/interpreter/statement_completion.h"
@@ -257,10 +258,11 @@ void copyVariable(IcodeRun& r, int code) {
   VariableStore* here = &ws->variables.store;
   const std::string& file = r.g.interpreter.fileContextName;
   if (file.empty()) return copyVariablePath(here, source, code == 8 ? 1 : 0, target);
+  // The first form copies from the file's workspace when it is open; else
+  // the file's stored variables are read from disk.
   EngineContext* other = code == 7 ? findWorkspaceByName(ws, file.c_str()) : nullptr;
-  // Reading the variables of a design file from disk is not available.
-  if (!other) return (void)failRun(r, status::UICSYS);
-  copyVariableBetweenWorkspaces(&other->variables.store, here, source, target);
+  if (other) return copyVariableBetweenWorkspaces(&other->variables.store, here, source, target);
+  readFileVariable(here, source, code == 8 ? 1 : 0, target);
 }
 
 }  // namespace

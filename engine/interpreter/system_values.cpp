@@ -1,17 +1,22 @@
 #include "engine/interpreter/system_values.h"
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include "engine/base/date_stamps.h"
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/files/program_search.h"
 #include "engine/interpreter/layout_system_values.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "engine/variables/variable_access.h"
 #include "pal/file_api.h"
 #include "pal/process.h"
+#include "platform/search_path.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -19,11 +24,18 @@ namespace {
 
 // Number selectors with a meaning of their own here.
 enum NumberSelector : int {
+  kPointX = 1,
+  kPointY = 2,
+  kInputAngle = 3,
+  kCurrentItem = 5,
   kInch = 6,
   kMillimetre = 7,
+  kViewScale = 9,
   kProcessId = 29,
   kAligned = 33,
   kBitmapped = 37,
+  kParameterCount = 28,
+  kFollowAngle = 46,
   kNotEmulatedVariables = 48,
   kDefault = 55,
   kImageType = 56,
@@ -34,6 +46,8 @@ enum NumberSelector : int {
   kOutputScale = 101,
   kPoundsPerKilogram = 133,  // LBSKG .. LBSFTGM: constants
   kWeightFactor = 137,
+  kPickUpX = 188,  // PICKUPX, PICKUPY, PUTDOWNX, PUTDOWNY, PICKUPANG, PICKUPSX, PICKUPSY
+  kPickUpStretchY = 194,
   kRelease = 195,
   kBoardWeight = 121,  // BRDWTG .. BRDCSTLBS
   kBoardCostPerPound = 126,
@@ -48,15 +62,25 @@ enum TextSelector : int {
   kTime = 6,
   kSystem = 7,
   kTerminal = 8,
+  kSearchList = 11,
+  kProgramPath = 25,
   kConsole = 28,
+  kExecutedProgram = 36,
+  kExecutedPath = 37,
   kAnomalySelection = 41,
   kArgumentFile = 42,
   kNameWithoutExtension = 43,
+  kGrain = 44,
+  kSide = 45,
+  kPrintedSide = 46,
+  kPressName = 49,
+  kCuttingFormName = 51,
   kUnit = 47,
   kUnitAbbreviation = 48,
   kProjects = 52,
   kPathName = 53,
   kReleaseText = 55,
+  kDieSide = 56,
   kTemporaryFolder = 59,
   kUtcTime = 61,
 };
@@ -140,6 +164,108 @@ float boardValue(EngineGlobals& g, EngineContext& workspace, int selector) {
   return static_cast<float>(values[static_cast<size_t>(selector - kBoardWeight)]);
 }
 
+// An angle in degrees within 0 .. 360.
+float normalisedDegrees(float radians) {
+  double degrees = std::fmod(static_cast<double>(radians) * 57.29577951308232, 360.0);
+  if (degrees < 0.0) degrees += 360.0;
+  return static_cast<float>(degrees);
+}
+
+// The stored angle at or above which no angle was given.
+constexpr float kNoAngle = 1e10f;
+
+// The values of the current view: its last input point, angle and item
+// number, and its scale. False when the selector is none of them.
+bool viewValue(EngineGlobals& g, int selector, float& value) {
+  const EngineView* view = currentView();
+  const bool active = view && view->active;
+  const EngineContext* workspace = currentWorkspace();
+  const float scale = workspace ? unitScale(*workspace) : 1.0f;
+  switch (selector) {
+    case kPointX:
+    case kPointY:
+      if (!active) g.statusCode.set(status::UIDPOS);
+      else value = (selector == kPointX ? view->currentPoint.x : view->currentPoint.y) / scale;
+      return true;
+    case kInputAngle:
+      if (!active) g.statusCode.set(status::UILCUR);
+      else if (view->currentAngle >= kNoAngle) g.statusCode.set(status::UIDANG);
+      else value = normalisedDegrees(view->currentAngle);
+      return true;
+    case kCurrentItem:
+      if (!active) g.statusCode.set(status::UILCUR);
+      else value = static_cast<float>(view->viewItemNumber) / 100.0f;
+      return true;
+    case kViewScale:
+      if (active && workspace) {
+        const Transform2D& t = view->transform;
+        value = static_cast<float>(std::sqrt(std::fabs(static_cast<double>(t.a) * t.d - static_cast<double>(t.b) * t.c)));
+      }
+      return true;
+    default: return false;
+  }
+}
+
+// A text variable of the workspace, empty when it is not defined; the
+// engine's status is left as it was.
+std::string textOrEmpty(EngineGlobals& g, EngineContext& workspace, std::string_view name) {
+  const platform::StatusWord kept = g.statusCode;
+  std::string text;
+  getStringVariableStd(&workspace.variables.store, name, text);
+  g.statusCode = kept;
+  return text;
+}
+
+// Whether the workspace defines the number; its value in value.
+bool definedNumber(EngineGlobals& g, EngineContext& workspace, std::string_view name, float& value) {
+  const platform::StatusWord kept = g.statusCode;
+  const bool found = getNumberVariable(&workspace.variables.store, name, value) == 1;
+  g.statusCode = kept;
+  return found;
+}
+
+// The search list as one line: its runs separated by blanks, a run that
+// holds a blank in double quotes.
+std::string searchListLine() {
+  const std::string list = searchPathText(platform::getSearchPath());
+  std::string line;
+  size_t start = 0;
+  while (start <= list.size() && !list.empty()) {
+    const size_t end = std::min(list.find(';', start), list.size());
+    const std::string run = list.substr(start, end - start);
+    if (!line.empty()) line += ' ';
+    line += run.find(' ') == std::string::npos ? run : '"' + run + '"';
+    start = end + 1;
+  }
+  return line;
+}
+
+// The program names of the running levels from the outermost, separated by
+// blanks: all of them, or those of calls of kind REAd or below.
+std::string programPath(const EngineGlobals& g, bool executedOnly) {
+  const CallLevels& calls = g.interpreter.calls;
+  std::string path;
+  for (int level = 1; level <= calls.executionLevel; ++level) {
+    const LevelRecord& record = calls.levelRecords[static_cast<size_t>(level)];
+    if (executedOnly && record.callType > kCallRead) continue;
+    const size_t end = record.name.find_last_not_of(' ');
+    if (end == std::string::npos) continue;
+    if (!path.empty()) path += ' ';
+    path += record.name.substr(0, end + 1);
+  }
+  return path;
+}
+
+// The innermost running program called with a kind below a menu program's.
+std::string executedProgram(const EngineGlobals& g) {
+  const CallLevels& calls = g.interpreter.calls;
+  for (int level = calls.executionLevel; level >= 1; --level) {
+    const LevelRecord& record = calls.levelRecords[static_cast<size_t>(level)];
+    if (record.callType < kCallMenuProgram) return record.name.substr(0, record.name.find_last_not_of(' ') + 1);
+  }
+  return {};
+}
+
 }  // namespace
 
 int workspaceReleaseNumber(const EngineContext& workspace) {
@@ -175,7 +301,23 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     value = static_cast<float>(kConversionConstants[static_cast<size_t>(selector - kPoundsPerKilogram)]);
     return true;
   }
+  if (viewValue(g, selector, value)) return true;
+  if (selector >= kPickUpX && selector <= kPickUpStretchY) {
+    const PickUpReference& p = g.pickUp;
+    const float scale = workspace ? unitScale(*workspace) : 1.0f;
+    const std::array<float, 7> values = {p.first.x / scale,  p.first.y / scale,
+                                         p.second.x / scale, p.second.y / scale,
+                                         static_cast<float>(p.angle * 57.29577951308232), p.stretchX, p.stretchY};
+    value = values[static_cast<size_t>(selector - kPickUpX)];
+    return true;
+  }
   switch (selector) {
+    case kParameterCount: {
+      const CallLevels& calls = g.interpreter.calls;
+      value = static_cast<float>(calls.levelRecords[static_cast<size_t>(calls.executionLevel)].argumentCount);
+      return true;
+    }
+    case kFollowAngle: value = normalisedDegrees(g.followAngle); return true;
     case kProcessId: value = static_cast<float>(pal::currentProcessId() % 10000); return true;
     case kAligned:
     case kNotEmulatedVariables: return true;
@@ -237,6 +379,41 @@ bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
       }
       return true;
     case kTemporaryFolder: text = pal::GetTempPath(); return true;
+    case kSearchList: text = searchListLine(); return true;
+    case kProgramPath:
+    case kExecutedPath: text = programPath(g, selector == kExecutedPath); return true;
+    case kExecutedProgram: text = executedProgram(g); return true;
+    case kGrain: {
+      float grain = 0.0f;
+      if (EngineContext* ws = currentWorkspace(); ws && definedNumber(g, *ws, "GRAIN", grain))
+        text = grain == 2.0f ? "horizontal" : "vertical";
+      return true;
+    }
+    case kSide:
+    case kPrintedSide: {
+      float side = 0.0f;
+      if (EngineContext* ws = currentWorkspace(); ws && definedNumber(g, *ws, "SIDE", side)) {
+        if (selector == kSide) text = side > 0.0f ? "inside" : "outside";
+        else text = side < 0.0f ? "printed" : "unprinted";
+      }
+      return true;
+    }
+    case kDieSide: {
+      float side = 0.0f;
+      if (EngineContext* ws = currentWorkspace(); ws && definedNumber(g, *ws, "DSIDE", side))
+        text = side > 0.0f ? "Die Back Side" : "Die Knife Side";
+      return true;
+    }
+    case kPressName:
+      if (EngineContext* ws = currentWorkspace()) text = textOrEmpty(g, *ws, "PPRS.NAME2$");
+      return true;
+    case kCuttingFormName:
+      if (EngineContext* ws = currentWorkspace()) {
+        text = textOrEmpty(g, *ws, "CFN.STD.CFN$");
+        if (text.empty()) text = textOrEmpty(g, *ws, "CFN$");
+        text = withoutExtension(text);
+      }
+      return true;
     case kUtcTime: {
       const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                                std::chrono::system_clock::now().time_since_epoch())

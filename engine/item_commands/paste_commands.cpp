@@ -23,9 +23,11 @@
 #include "engine/item_commands/list_copy.h"
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_lists.h"
+#include "engine/kernel/loop_storage.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
+#include "engine/layouts/item_groups.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
@@ -518,6 +520,33 @@ void pasteCommand(const CommandCall& call) {
     }
   }
   markUndoGroupChanged(workspace);
+}
+
+namespace {
+
+// Every construction item in the section and its sub-sections goes.
+void dropConstructionItems(ItemTreeNode* section) {
+  std::vector<int16_t> lines;
+  std::vector<ItemTreeNode*> sections;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.section != nullptr) sections.push_back(entry.section);
+    else if (entry.item != nullptr && entry.item->kind == ItemKind::Con) lines.push_back(entry.item->number);
+  });
+  for (const int16_t number : lines) deleteItemByNumber(section, number);
+  for (ItemTreeNode* sub : sections) dropConstructionItems(sub);
+}
+
+}  // namespace
+
+ItemTreeNode* pasteIntoBuffer(EngineContext* workspace, bool keepConstruction, ItemTreeNode* tree) {
+  ItemTreeNode* entry = newPasteEntry(workspace, static_cast<int16_t>(pasteBufferTop(workspace) + 1));
+  if (entry != nullptr && tree != nullptr) {
+    moveRecordChildren(tree, entry);
+    if (!keepConstruction) dropConstructionItems(entry);
+    pruneEmptySections(entry);
+  }
+  freeItemTree(&tree);
+  return entry;
 }
 
 }  // namespace engine

@@ -22,9 +22,18 @@
 
 namespace engine {
 
+struct EngineContext;
+struct ItemTreeNode;
+
 void copyIntoPasteEntryCommand(const CommandCall& call);
 void copyLayersIntoPasteEntryCommand(const CommandCall& call);
 void pasteCommand(const CommandCall& call);
 void pasteSectionCommand(const CommandCall& call);
+
+// Moves the contents of the tree into a new paste entry one above the
+// highest, drops its construction items unless they are kept and the
+// sections left empty, and frees the emptied tree. The entry, or null (the
+// tree freed all the same) when no entry number is left.
+ItemTreeNode* pasteIntoBuffer(EngineContext* workspace, bool keepConstruction, ItemTreeNode* tree);
 
 }  // namespace engine

@@ -354,9 +354,6 @@ void setPartBoard(EngineContext* workspace, EngineView* view, int part, const Bo
 
 namespace {
 
-// The design-record groups a design carries of its customer, designer,
-// owner and salesperson.
-constexpr const char* kDesignInfoGroups[] = {"CUST.", "DSGNR.", "OWNER.", "SLSPN."};
 constexpr const char* kBoardNumbers[] = {"CAL", "TEST", "IL", "OG", "CRRV", "WGHARA", "CSTARA", "CSTWGH"};
 constexpr const char* kBoardTexts[] = {"BDD$", "BRD$", "GRD$", "FLU$", "TST$"};
 
@@ -369,7 +366,7 @@ void copyGroupInto(EngineContext* from, EngineContext* to, const std::string& so
   defineGroups(to, target);
   deleteVariable(storeOf(to), target);
   engineStatus().statusCode.clear();
-  copyVariableByNameBetween(storeOf(from), storeOf(to), source, target);
+  copyVariableFrom(storeOf(from), storeOf(to), source, target);
 }
 
 }  // namespace
@@ -377,11 +374,10 @@ void copyGroupInto(EngineContext* from, EngineContext* to, const std::string& so
 void copyPartBoardToDesign(EngineContext* canvas, EngineContext* design, int part) {
   if (!canvas || !design || canvas == design || part < 1) return;
   const std::string record = "DB" + std::to_string(part) + ".";
-  for (const char* group : kDesignInfoGroups) copyGroupInto(canvas, design, record + group, std::string("DBREC.") + group);
-  for (const char* group : kDesignInfoGroups) {
-    const std::string name = std::string("DBREC.") + group;
-    copyGroupInto(canvas, design, name, name);
-  }
+  for (const char* group : kDbRecordGroups) copyGroupInto(canvas, design, record + group, std::string("DBREC.") + group);
+  // The canvas's own record groups, where it has them, come last.
+  defineVariable(storeOf(design), "DBREC.");
+  copyDbRecordNames(storeOf(canvas), storeOf(design), 0, 1);
   const std::string board = record + "BOARD.";
   for (const char* name : kBoardNumbers) writeNumber(design, name, number(canvas, board, name));
   for (const char* name : kBoardTexts) {

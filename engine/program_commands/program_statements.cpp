@@ -1,5 +1,6 @@
 #include "engine/program_commands/program_statements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -59,16 +60,6 @@ void closeLogFile(platform::FileUnit*& unit) {
   platform::deleteFileUnit(unit);
 }
 
-// The text a search-path entry is shown by.
-char kindLetter(int32_t kind) {
-  switch (kind) {
-    case platform::kSearchText: return 'T';
-    case platform::kSearchProgram: return 'I';
-    case platform::kSearchWorkspace: return 'W';
-    default: return 'L';
-  }
-}
-
 void releaseLibraries(const std::vector<platform::SearchPathEntry>& list) {
   for (const platform::SearchPathEntry& e : list) {
     if (e.kind == platform::kSearchLibrary && e.extra > 0) releaseFileCode(engineFiles(), e.extra);
@@ -77,13 +68,7 @@ void releaseLibraries(const std::vector<platform::SearchPathEntry>& list) {
 
 void showSearchPath() {
   TextOutput& out = textOutput();
-  std::string text;
-  for (const platform::SearchPathEntry& e : platform::getSearchPath()) {
-    if (!text.empty()) text += ';';
-    text += e.folder;
-    text += ',';
-    text += kindLetter(e.kind);
-  }
+  const std::string text = searchPathText(platform::getSearchPath());
   if (text.empty()) return writeLine(out, "No search list");
   writeText(out, "Current search list: ");
   writeStdString(out, text);
@@ -225,13 +210,11 @@ void searchCommand(const CommandCall&) {
   for (int k = 0; k < items && g.statusCode.isBlank(); ++k) {
     std::string folder(textAt(g, slot.firstText + k));
     const auto kind = static_cast<int32_t>(std::lround(numberAt(g, slot.firstNumber + k)));
-    if (kind >= platform::kSearchLibrary) {
-      // The file layer reports through the engine's status word.
-      (void)addLibrarySearchEntry(engineFiles(), folder, false);
-      continue;
-    }
-    if (!folder.empty() && !endsInSeparator(folder)) folder += '\\';
-    platform::addSearchPathEntry(kind, folder);
+    if (kind < platform::kSearchLibrary && !folder.empty() && !endsInSeparator(folder)) folder += '\\';
+    // The file layer reports through the engine's status word.
+    std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+    if (addSearchPathEntry(engineFiles(), folder, "", std::min(kind, platform::kSearchLibrary), list, false))
+      platform::setSearchPath(list);
   }
   if (g.statusCode.isBlank()) {
     releaseLibraries(old);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -17,29 +18,34 @@ int16_t highestNumberIn(const ItemTreeNode* section) {
   return top;
 }
 
-void clearEntries(ItemTreeNode* paste) {
-  for (int16_t top = highestNumberIn(paste); top > 0; top = highestNumberIn(paste)) {
-    if (!hasEntry(paste, top)) break;  // a count that names no entry: nothing more to clear
-    deleteItemByNumber(paste, top);
-  }
+// A paste section copied into itself (":PASTE:PASTE") is taken out.
+void dropNestedPasteSection(EngineContext* workspace, ItemTreeNode* paste) {
+  ItemTreeNode* nested = lookupSection(workspace, paste, "PASTE");
+  clearStatus(engineStatus());
+  if (nested != nullptr && nested->record != nullptr && nested->record->parentSection == paste)
+    deleteItemByNumber(paste, nested->firstNumber);
 }
 
 }  // namespace
 
 ItemTreeNode* pasteSection(EngineContext* workspace) {
   if (!workspace || !workspace->root) return nullptr;
-  return findSectionNode(workspace->root, kPasteSectionNumber);
+  // Found by its name: a missing one is no error.
+  ItemTreeNode* paste = lookupSection(workspace, workspace->root, "PASTE");
+  clearStatus(engineStatus());
+  return paste != nullptr && paste->record != nullptr && paste->record->parentSection == workspace->root ? paste
+                                                                                                       : nullptr;
 }
 
 int16_t pasteBufferTop(EngineContext* workspace) {
   ItemTreeNode* paste = pasteSection(workspace);
   if (!paste) return 0;
-  if (highestNumberIn(paste) >= kPasteSectionNumber) clearEntries(paste);
+  if (highestNumberIn(paste) >= kPasteSectionNumber) dropNestedPasteSection(workspace, paste);
   return highestNumberIn(paste);
 }
 
 ItemTreeNode* newPasteEntry(EngineContext* workspace, int16_t number) {
-  if (!workspace || !workspace->root || number <= 0) return nullptr;
+  if (!workspace || !workspace->root || number <= 0 || number > kLastPasteEntry) return nullptr;
   ItemTreeNode* paste = pasteSection(workspace);
   if (!paste) {
     paste = defineSection(newNamedSectionNode(""), "PASTE", kPasteSectionNumber, workspace->root);
@@ -60,7 +66,7 @@ ItemTreeNode* getPasteEntry(EngineContext* workspace, int16_t number) {
 }
 
 void freePasteSection(EngineContext* workspace) {
-  if (pasteSection(workspace)) deleteItemByNumber(workspace->root, kPasteSectionNumber);
+  if (ItemTreeNode* paste = pasteSection(workspace)) deleteItemByNumber(workspace->root, paste->firstNumber);
 }
 
 }  // namespace engine

@@ -12,14 +12,18 @@ struct ItemTreeNode;
 
 inline constexpr int16_t kPasteSectionNumber = 29100;
 inline constexpr int16_t kPasteSectionClass = 99;
+// Entry numbers are item numbers.
+inline constexpr int16_t kLastPasteEntry = 30000;
 
-// The paste section's node, or null when the workspace has none.
+// The section "PASTE" at the workspace's root, or null when there is none.
 ItemTreeNode* pasteSection(EngineContext* workspace);
 // The highest entry number of the paste section, 0 when there is none. When
-// it has reached 29100 the entries are cleared first (and 0 is answered).
+// it has reached 29100, a paste section copied into it (":PASTE:PASTE") is
+// taken out first and the highest number read again; the entries stay.
 int16_t pasteBufferTop(EngineContext* workspace);
-// A new entry "P<number>" numbered `number` in the paste section (made when
-// missing), replacing an entry of the same number; its section node.
+// A new entry "P<number>" numbered `number` (1..30000) in the paste section
+// (made when missing), replacing an entry of the same number; its section
+// node, or null for a number outside the item numbers.
 ItemTreeNode* newPasteEntry(EngineContext* workspace, int16_t number);
 // Entry `number` of the paste section (0: the highest), or null.
 ItemTreeNode* getPasteEntry(EngineContext* workspace, int16_t number);

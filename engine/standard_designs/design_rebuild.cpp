@@ -82,7 +82,7 @@ int remapFontCode(EngineContext* workspace, int code, RebuildState* state) {
     state->newFontCodes[index] = static_cast<int16_t>(newCode);
     state->fontRemapCount += 1;
     const std::string next = fontGroup("FTMP.", index + 1);
-    copyVariableByName(storeOf(workspace), group, next);
+    copyVariable(storeOf(workspace), group, next);
     setNumberVariable(ws, next + "TCODE", static_cast<float>(newCode));
     return newCode;
   }
@@ -101,7 +101,7 @@ void remapFontTable(EngineContext* workspace, RebuildState* state, bool dropColo
     if (i <= state->fontRemapCount) {
       const std::string kept = fontGroup("FTMP.", i);
       if (groupExists(workspace, target)) deleteVariable(ws, target);
-      copyVariableByName(storeOf(workspace), kept, target);
+      copyVariable(storeOf(workspace), kept, target);
       deleteVariable(ws, kept);
     } else {
       if (!groupExists(workspace, target)) break;

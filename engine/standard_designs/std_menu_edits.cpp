@@ -39,7 +39,7 @@ bool moveGroup(EngineContext* workspace, const std::string& from, const std::str
   const platform::StatusWord before = engineStatus().statusCode;
   deleteVariable(storeOf(workspace), to);
   engineStatus().statusCode = before;
-  return copyVariableByName(storeOf(workspace), from, to);
+  return copyVariable(storeOf(workspace), from, to);
 }
 
 // Writes the menu count: NMEN up to 150, else NMEN2 with NMEN at 150.

@@ -5,19 +5,14 @@
 #include <cstdlib>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/layers/parts_table.h"
-#include "engine/sections/boxes.h"
 #include "engine/undo/undo_records.h"
-#include "platform/status_codes.h"
 
 namespace engine {
 
 namespace {
-
-constexpr uint32_t kBeginImportCode = 20;  // BEGINIMP
-constexpr uint32_t kEndImportCode = 107;   // ENDIMP
 
 // A whole number from the start of the word (atoi's reading: sign and digits).
 int32_t leadingWhole(std::string_view word) {
@@ -27,7 +22,7 @@ int32_t leadingWhole(std::string_view word) {
 void stripRecordMarks(UndoGroup* list) {
   for (UndoGroup* group = list; group != nullptr; group = group->next)
     for (UndoRecord* record = group->records; record != nullptr; record = record->next)
-      if (record->commandCode == kEndImportCode) stripDoneMark(record->commandText);
+      if (record->savedVariable == 0 && record->commandCode == kEndImportCode) stripDoneMark(record->commandText);
 }
 
 }  // namespace
@@ -94,44 +89,11 @@ void discardImportStack(EngineContext* workspace) {
   undo.openImport = nullptr;
 }
 
-void beginImportCommand(EngineContext* workspace, EngineView* view, const std::vector<double>& numbers) {
-  if (workspace->undo.importDepth >= kImportStackSlots) return (void)engineStatus().statusCode.set(status::UIVNUM);
-  for (size_t i = 0; i < numbers.size() / 2 * 2; ++i)
-    if (numbers[i] > kHighestCanvasPart) return (void)engineStatus().statusCode.set(status::UIDVAL);
-  ImportRange* range = newImportRangeFromNumbers(numbers);
-  resetDirtyRegions(view);
-  pushImportRange(workspace, range);
-}
-
-void endImportCommand(EngineContext* workspace, EngineView* view) {
-  BoundingBox box = emptyBox();
-  if (ImportRange* open = workspace->undo.openImport) {
-    for (int32_t k = 0; k < open->pairCount; ++k) {
-      const int32_t first = open->pairs[static_cast<size_t>(2 * k)];
-      const int32_t last = open->pairs[static_cast<size_t>(2 * k + 1)];
-      for (int32_t part = std::max(first, 1); part <= std::min(last, kMaxPartNumber); ++part) {
-        const int type = getPartType(workspace, part);
-        if (type == kPartTypeOutput || type == kPartTypeDocPlot) continue;
-        unionBox(workspace->parts[static_cast<size_t>(part)].box, &box);
-      }
-    }
-    popImportRange(workspace);
-  }
-  resetDirtyRegions(view);
-  UndoGroup* newest = workspace->undo.undoList;
-  if (newest == nullptr) return;
-  UndoRecord* closing = nullptr;
-  for (UndoRecord* record = newest->records; record != nullptr; record = record->next)
-    if (record->commandCode == kEndImportCode) closing = record;
-  if (closing == nullptr || box.xmax < box.xmin) return;
-  closing->box = box;
-  if (UndoRecord* opening = matchingBeginImport(newest)) opening->box = box;
-}
-
 UndoRecord* matchingBeginImport(UndoGroup* from, UndoGroup** group) {
   int level = 1;
   for (UndoGroup* g = from; g != nullptr; g = g->next) {
     for (UndoRecord* record = g->records; record != nullptr; record = record->next) {
+      if (record->savedVariable != 0) continue;
       if (record->commandCode == kEndImportCode && g != from) {
         ++level;
       } else if (record->commandCode == kBeginImportCode) {
@@ -146,10 +108,104 @@ UndoRecord* matchingBeginImport(UndoGroup* from, UndoGroup** group) {
   return nullptr;
 }
 
+bool hasDoneMark(std::string_view text) {
+  return text.size() > 1 && text.find(" DN", 1) != std::string_view::npos;
+}
+
 int stripDoneMark(std::string& text) {
-  const size_t mark = text.find(" DN", 1);
-  if (mark != std::string::npos && text.size() >= 3) text.resize(text.size() - 3);
+  if (hasDoneMark(text)) text.resize(text.size() - 3);
   return static_cast<int>(text.size());
+}
+
+bool importUndoAllowed(EngineContext* workspace) {
+  UndoState& undo = workspace->undo;
+  if (undo.undoList == nullptr) return true;
+  for (UndoRecord* record = undo.undoList->records; record != nullptr; record = record->next) {
+    if (record->savedVariable != 0 || record->commandCode != kEndImportCode) continue;
+    if (!hasDoneMark(record->commandText)) return false;
+    if (undo.redoList != nullptr) {
+      stripDoneMark(record->commandText);
+      return false;
+    }
+  }
+  return true;
+}
+
+int undoImportRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool replay, bool forced) {
+  UndoState& undo = workspace->undo;
+  const bool closing = record->commandCode == kEndImportCode;
+  if (closing) {
+    freeUndoItemRefs(workspace, &record->newItems);
+    if (hasDoneMark(record->commandText)) {
+      if (!replay && !forced && undo.redoList == nullptr) return 1;
+      stripDoneMark(record->commandText);
+    }
+  }
+  // Replays leave the stack to the replayed commands themselves.
+  if (!replay && !closing) popImportRange(workspace);
+  if (!replay && closing) {
+    const UndoRecord* opening = matchingBeginImport(group);
+    const std::string& text = opening != nullptr ? opening->commandText : record->commandText;
+    pushImportRange(workspace, parseImportRanges(text));
+  }
+  resetDirtyRegions(currentView());
+  return 0;
+}
+
+namespace {
+
+// The first record of the code at nesting level 1 on the redo list: records
+// of the other code in groups after the first raise the level, records of
+// the code below level 1 lower it. The group's place (from 0) in *index.
+UndoRecord* firstRedoImportRecord(UndoGroup* list, uint32_t code, int* index, UndoGroup** in) {
+  const uint32_t other = code == kBeginImportCode ? kEndImportCode : kBeginImportCode;
+  int level = 1;
+  int place = 0;
+  for (UndoGroup* group = list; group != nullptr; group = group->next, ++place) {
+    for (UndoRecord* record = group->records; record != nullptr; record = record->next) {
+      if (record->savedVariable != 0) continue;
+      if (record->commandCode == other && place > 0) {
+        ++level;
+      } else if (record->commandCode == code) {
+        if (level == 1) {
+          *index = place;
+          *in = group;
+          return record;
+        }
+        --level;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void rescueImportEnd(EngineContext* workspace) {
+  UndoState& undo = workspace->undo;
+  if (undo.openImport == nullptr) return;
+  int beginPlace = -1;
+  int endPlace = -1;
+  UndoGroup* beginGroup = nullptr;
+  UndoGroup* endGroup = nullptr;
+  firstRedoImportRecord(undo.redoList, kBeginImportCode, &beginPlace, &beginGroup);
+  UndoRecord* closing = firstRedoImportRecord(undo.redoList, kEndImportCode, &endPlace, &endGroup);
+  popImportRange(workspace);
+  if (closing == nullptr || (beginGroup != nullptr && beginPlace < endPlace)) return;
+  for (UndoRecord** link = &endGroup->records; *link != nullptr; link = &(*link)->next) {
+    if (*link != closing) continue;
+    *link = closing->next;
+    break;
+  }
+  closing->next = nullptr;
+  UndoGroup* step = allocUndoGroup();
+  step->records = closing;
+  step->next = undo.undoList;
+  if (undo.undoList != nullptr) undo.undoList->previous = step;
+  undo.undoList = step;
+  undo.undoCount += 1;
+  freeUndoGroups(workspace, &undo.redoList);
+  undo.redoCount = 0;
 }
 
 void stripAllDoneMarks(EngineContext* workspace) {

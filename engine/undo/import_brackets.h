@@ -43,17 +43,31 @@ void popImportRange(EngineContext* workspace);
 // Frees every open import and the stack's slots.
 void discardImportStack(EngineContext* workspace);
 
-// BEGINIMP: the command's numbers become the open import, pushed on the
-// stack; the view's change region asks for a full redraw. Nothing changes
-// with all 100 imports open ("UIVNUM") or a paired part number above 251
-// ("UIDVAL").
-void beginImportCommand(EngineContext* workspace, EngineView* view, const std::vector<double>& numbers);
-// ENDIMP, once the caller has brought the part boxes up to date (mode 0,
-// engine/layouts/part_box_updates): with an open import, the union of
-// its parts' cached boxes (output and document-plot parts left out) becomes
-// the box of the newest group's ENDIMP record and of its BEGINIMP record, and
-// the import is closed. The change region asks for a full redraw.
-void endImportCommand(EngineContext* workspace, EngineView* view);
+// The ENDIMP and BEGINIMP command codes.
+inline constexpr uint32_t kBeginImportCode = 20;
+inline constexpr uint32_t kEndImportCode = 107;
+
+// Whether " DN" occurs in the text after its first character.
+bool hasDoneMark(std::string_view text);
+
+// UNDO's test of the newest step before anything is undone: each of its
+// ENDIMP records in turn must carry the done mark with the redo list empty.
+// A marked record while steps wait for redo loses its mark; that, or a record
+// without the mark, refuses (false) and stops the test.
+bool importUndoAllowed(EngineContext* workspace);
+// Undoes (replay false) or hands on for replay a BEGINIMP or ENDIMP record
+// of the group. 1 when a completed import is to be cancelled as a whole
+// (an undo, not forced, of a marked ENDIMP record with the redo list empty),
+// else 0. Undoing ENDIMP opens the import again from its BEGINIMP record's
+// text; undoing BEGINIMP closes it. The view's change region asks for a full
+// redraw.
+int undoImportRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool replay, bool forced);
+// Before the redo list is dropped while an import is open: the open import
+// is discarded, and when the ENDIMP record that closes it waits on the redo
+// list (with no BEGINIMP before its step), that record comes back as a step
+// of its own on the undo list, so the step that closes the import is not
+// lost with the redo list.
+void rescueImportEnd(EngineContext* workspace);
 
 // The BEGINIMP record that opened the import closed by an ENDIMP record of
 // `from` (or the import open at `from`): searched from `from` towards older

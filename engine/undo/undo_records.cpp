@@ -12,7 +12,9 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_copy.h"
 #include "platform/file_unit_io.h"
 #include "platform/status_codes.h"
 
@@ -111,28 +113,6 @@ void copySectionContents(ItemTreeNode* section, Item** copies) {
   for (int16_t n = itemNumberAtOrAfter(section, kFirstItemNumber); n != kNoItemNumber;
        n = nextItemNumber(section, n)) {
     copyEntry(findEntry(section, n), true, copies);
-  }
-}
-
-// A deep copy of a group's member table with cells of the same store.
-void copyGroupTable(VariableStore& store, const VariableTable& source, VariableTable& target) {
-  VariableTableBlock* current = nullptr;
-  int position = 0;
-  for (const VariableTableBlock* block = source.first(); block != nullptr; block = block->next.get()) {
-    for (int i = 0; i < block->count; ++i) {
-      const int32_t key = block->keys[static_cast<size_t>(i)];
-      const VariableCell* from = cellAt(store, block->cells[static_cast<size_t>(i)]);
-      const int32_t cell = allocateCell(store);
-      if (cell == 0 || !ensureCellPage(store, cell)) return;
-      VariableCell* to = cellAt(store, cell);
-      if (from != nullptr) {
-        to->number = from->number;
-        to->text = from->text;
-        if (variableKindOfPart(key) == kGroupVariable) copyGroupTable(store, from->members, to->members);
-      }
-      position = (current != nullptr && current->count < kTableBlockEntries) ? current->count + 1 : 1;
-      appendTableEntry(key, target, current, position, cell);
-    }
   }
 }
 
@@ -321,6 +301,7 @@ UndoRecord* newStoredUndoRecord(EngineContext* workspace, std::string_view text,
   record->commandText.assign(text.substr(0, kCommandLineSize));
   record->commandCode = commandCode;
   record->viewNumber = kUndoNoView;
+  record->fromFile = 1;
   record->next = group->records;
   group->records = record;
   return record;
@@ -509,7 +490,7 @@ UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const V
     if (name.kind == kTextVariable) {
       record->saved.text = value->text;
     } else if (name.kind == kGroupVariable) {
-      copyGroupTable(store, value->members, record->saved.group);
+      (void)copyVariableGroup(store, value->members, store, false, record->saved.group);
     } else {
       record->saved.number = value->number;
     }
@@ -556,6 +537,9 @@ void dropNewestUndoRecord(EngineContext* workspace, bool keep) {
   UndoGroup* group = workspace->undo.undoList;
   if (group == nullptr || group->records == nullptr) return;
   if (keep && engineHasStarted()) return;
+  // A redo with roll-back keeps the failing command's record: the roll-back
+  // puts it back on the redo list with the rest of its step.
+  if (workspace->undo.redoRunning != 0) return;
   UndoRecord* record = group->records;
   group->records = record->next;
   UndoState& st = workspace->undo;
@@ -681,15 +665,12 @@ void writeJournalText(EngineContext* workspace, std::string_view text) {
   platform::writeFileUnitLine(*unit, rest.data(), static_cast<int16_t>(rest.size()));
 }
 
-void dropOldestUndoGroup(EngineContext* workspace) {
+namespace {
+
+// The oldest group, already unlinked from the undo list, leaves the history:
+// its texts go to the journal, oldest first, and it is freed.
+void retireOldestGroup(EngineContext* workspace, UndoGroup* group) {
   UndoState& st = workspace->undo;
-  if (st.undoList == nullptr) return;
-  UndoGroup** link = &st.undoList;
-  while ((*link)->next != nullptr) link = &(*link)->next;
-  UndoGroup* group = *link;
-  *link = nullptr;
-  if (group == st.undoList) st.groupOpen = 0;
-  if (st.undoList == group) st.undoList = nullptr;
   st.undoCount -= 1;
   journalAndFreeRecords(workspace, &group->journalOnly);
   // Its records stand newest first: the journal gets them oldest first.
@@ -703,6 +684,36 @@ void dropOldestUndoGroup(EngineContext* workspace) {
   if (st.compactionMark == group) st.compactionMark = nullptr;
   freeUndoGroup(group);
   if (st.undoList == nullptr) journalAndFreeRecords(workspace, &st.journalOnlyRecords);
+}
+
+}  // namespace
+
+void dropOldestUndoGroup(EngineContext* workspace) {
+  UndoState& st = workspace->undo;
+  if (st.undoList == nullptr) return;
+  UndoGroup** link = &st.undoList;
+  while ((*link)->next != nullptr) link = &(*link)->next;
+  UndoGroup* group = *link;
+  *link = nullptr;
+  if (group == st.undoList) st.groupOpen = 0;
+  retireOldestGroup(workspace, group);
+}
+
+void dropOldestUndoGroups(EngineContext* workspace, int32_t count) {
+  UndoState& st = workspace->undo;
+  std::vector<UndoGroup*> chain;
+  for (UndoGroup* g = st.undoList; g != nullptr; g = g->next) chain.push_back(g);
+  for (int32_t k = 0; k < count && !chain.empty(); ++k) {
+    UndoGroup* group = chain.back();
+    chain.pop_back();
+    if (chain.empty()) {
+      st.undoList = nullptr;
+      st.groupOpen = 0;
+    } else {
+      chain.back()->next = nullptr;
+    }
+    retireOldestGroup(workspace, group);
+  }
 }
 
 void dropUndoGroupsUntil(EngineContext* workspace, UndoGroup* keep, UndoGroup* from) {
@@ -760,14 +771,16 @@ void removeUndoGroup(EngineContext* workspace, UndoGroup* group) {
   }
 }
 
-void clearRedoList(EngineContext* workspace, bool /*rescue*/) {
+void clearRedoList(EngineContext* workspace, bool rescue) {
   UndoState& st = workspace->undo;
+  if (rescue && st.redoList != nullptr) rescueImportEnd(workspace);
   freeUndoGroups(workspace, &st.redoList);
   st.redoCount = 0;
 }
 
 void clearUndoHistory(EngineContext* workspace) {
   UndoState& st = workspace->undo;
+  if (st.redoList != nullptr) rescueImportEnd(workspace);
   freeUndoGroups(workspace, &st.redoList);
   freeUndoGroups(workspace, &st.undoList);
   freeUndoRecordList(workspace, &st.journalOnlyRecords);
@@ -787,7 +800,7 @@ void clearUndoHistory(EngineContext* workspace) {
 void flushUndoHistory(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   clearRedoList(workspace, true);
-  for (int n = st.undoCount; n > 0 && st.undoList != nullptr; --n) dropOldestUndoGroup(workspace);
+  dropOldestUndoGroups(workspace, st.undoCount);
   journalAndFreeRecords(workspace, &st.journalOnlyRecords);
 }
 
@@ -876,6 +889,7 @@ UndoRecord* copyUndoRecord(EngineContext* source, EngineContext* destination, co
   copy->commandText = record->commandText;
   copy->commandCode = record->commandCode;
   copy->savedVariable = record->savedVariable;
+  copy->fromFile = record->fromFile;
   copy->box = record->box;
   copy->name = record->name;
   copy->hasSectionPath = record->hasSectionPath;
@@ -893,40 +907,7 @@ UndoRecord* copyUndoRecord(EngineContext* source, EngineContext* destination, co
     if (record->saved.kind == kGroupVariable && source != nullptr && destination != nullptr) {
       // The kept group's cells live in the source store: read them there and
       // give the copy cells of the destination store.
-      VariableTable staged;
-      copyGroupTable(storeOf(source), record->saved.group, staged);
-      if (source == destination) {
-        copy->saved.group = std::move(staged);
-      } else {
-        VariableStore& from = storeOf(source);
-        VariableStore& to = storeOf(destination);
-        struct Mover {
-          VariableStore& from;
-          VariableStore& to;
-          void move(const VariableTable& in, VariableTable& out) {
-            VariableTableBlock* current = nullptr;
-            for (const VariableTableBlock* b = in.first(); b != nullptr; b = b->next.get()) {
-              for (int i = 0; i < b->count; ++i) {
-                const int32_t key = b->keys[static_cast<size_t>(i)];
-                const VariableCell* src = cellAt(from, b->cells[static_cast<size_t>(i)]);
-                const int32_t cell = allocateCell(to);
-                if (cell == 0 || !ensureCellPage(to, cell)) return;
-                VariableCell* dst = cellAt(to, cell);
-                if (src != nullptr) {
-                  dst->number = src->number;
-                  dst->text = src->text;
-                  if (variableKindOfPart(key) == kGroupVariable) move(src->members, dst->members);
-                }
-                const int position =
-                    (current != nullptr && current->count < kTableBlockEntries) ? current->count + 1 : 1;
-                appendTableEntry(key, out, current, position, cell);
-              }
-            }
-          }
-        } mover{from, to};
-        mover.move(staged, copy->saved.group);
-        freeVariableTables(from, 0, staged);
-      }
+      (void)copyVariableGroupBetween(storeOf(source), storeOf(destination), record->saved.group, copy->saved.group);
     }
   } else {
     copy->newItems = copyUndoItemRefs(record->newItems);

@@ -69,6 +69,9 @@ struct UndoRecord {
   std::string commandText;
   uint32_t commandCode = 0;
   uint8_t savedVariable = 0;  // 1: a saved-variable record
+  // 1: read back from a file (a design's stored command lines or an undo
+  // log): its text is outside input, replayed under the file-text guard.
+  uint8_t fromFile = 0;
   UndoItemRef* newItems = nullptr;
   UndoItemRef* oldItems = nullptr;
   BoundingBox box = emptyBox();
@@ -128,8 +131,9 @@ void openGroupForStoredCommand(EngineContext* workspace, int type);
 UndoRecord* newUndoRecord(EngineContext* workspace, int length);
 // The same with a text of its own.
 UndoRecord* newUndoRecordWithText(EngineContext* workspace, std::string_view text);
-// A record read back from a design's stored command lines: its text and
-// command code, no section path and no view state (view number 30001).
+// A record read back from a design's stored command lines or an undo log:
+// its text and command code, no section path and no view state (view number
+// 30001), marked as file text.
 UndoRecord* newStoredUndoRecord(EngineContext* workspace, std::string_view text, uint32_t commandCode);
 void setUndoSection(EngineContext* workspace, UndoRecord* record);
 void saveGraphicStateInUndo(const EngineView* view, UndoRecord* record);
@@ -166,6 +170,8 @@ void dropNewestUndoRecord(EngineContext* workspace, bool keep);
 
 // --- dropping and freeing ---
 void dropOldestUndoGroup(EngineContext* workspace);
+// dropOldestUndoGroup count times (while groups remain), in one pass.
+void dropOldestUndoGroups(EngineContext* workspace, int32_t count);
 void dropUndoGroupsUntil(EngineContext* workspace, UndoGroup* keep, UndoGroup* from);
 void mergeUndoGroupIntoPrevious(EngineContext* workspace);
 void removeUndoGroup(EngineContext* workspace, UndoGroup* group);

@@ -1,6 +1,7 @@
 #include "engine/undo/undo_replay.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -9,7 +10,11 @@
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/layers/job_visibility.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/statement.h"
 #include "engine/sections/numbering.h"
@@ -18,6 +23,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
+#include "engine/undo/import_brackets.h"
 #include "engine/variables/variable_table.h"
 #include "platform/file_unit_io.h"
 
@@ -81,6 +87,12 @@ int undoPartsChangedFlag() {
   return partsChangedFlag;
 }
 
+// The part the path lies in (the workspace itself outside parts) takes the
+// time of the change.
+static void touchPartOfPath(EngineContext* workspace, const std::string& path) {
+  touchPartTime(workspace, workspace->partCount > 0 ? partNumberOfPath(path) : 0);
+}
+
 void removeRecordedItems(EngineContext* workspace, uint32_t /*commandCode*/, UndoItemRef* reference,
                          bool keepCopies) {
   SectionCursor cursor;
@@ -98,6 +110,7 @@ void removeRecordedItems(EngineContext* workspace, uint32_t /*commandCode*/, Und
     clearStatus(engineStatus());
     n = next;
   }
+  touchPartOfPath(workspace, reference->sectionPath);
 }
 
 void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
@@ -162,6 +175,7 @@ void restoreOldItems(EngineContext* workspace, UndoItemRef* reference) {
     }
     clearStatus(engineStatus());
   }
+  touchPartOfPath(workspace, reference->sectionPath);
 }
 
 // A part's restored "STDR.P<n>." variable is read again from the store: its
@@ -176,9 +190,6 @@ static void forgetPartCaches(EngineContext* workspace, const std::string& dotted
   workspace->parts[static_cast<size_t>(part)].typeCache = -1;
   workspace->parts[static_cast<size_t>(part)].deletedCache = -1;
 }
-
-namespace {
-}  // namespace
 
 void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record,
                         bool* partChanged) {
@@ -211,13 +222,41 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     partsChangedFlag = 1;
   }
   forgetPartCaches(workspace, dotted);
+  // The part count follows a restored "STDR.NPARTS", the sheet count
+  // ("STDR.NSHEET") every restored part variable.
+  if (dotted == "STDR.NPARTS") {
+    int current = 0;
+    workspace->partCount = std::max(readPartCount(workspace, current), 0);
+  }
+  if (dotted.rfind("STDR.", 0) == 0 && workspace->partCount > 0) countLayoutParts(workspace);
   if (const SizeRestoredHook sizeRestored = servicesOf(workspace).sizeRestored;
       sizeRestored != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
     sizeRestored(workspace, dotted == "DSIZE");
 }
 
 
-int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord* record, bool /*forced*/) {
+void undoLayerClassRecord(EngineContext* workspace, const UndoRecord* record, const UndoItemRef* oldItems,
+                          bool hide) {
+  int16_t layerClass = kHiddenLayerClass;
+  if (hide) {
+    const std::string upper = upperCased(record->commandText);
+    const size_t at = upper.find("CLASS");
+    if (at == std::string::npos) return;
+    const int value = std::atoi(upper.c_str() + at + 5);
+    if (value < 1 || value > kHiddenLayerClass) return;
+    layerClass = static_cast<int16_t>(value);
+  }
+  if (oldItems == nullptr) return;
+  SectionCursor cursor;
+  if (!resolveFromRoot(workspace, oldItems->sectionPath, &cursor) || cursor.section->record == nullptr) {
+    clearStatus(engineStatus());
+    return;
+  }
+  cursor.section->record->sectionClass = layerClass;
+  leaveHiddenCurrentLayer(workspace);
+}
+
+int undoSectionRecord(EngineContext* workspace, UndoGroup* group, UndoRecord* record, bool forced) {
   EngineView* view = currentView();
   const SectionCursor base = undoBaseCursor(workspace);
   UndoItemRef* oldItems = record->oldItems;
@@ -247,6 +286,8 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
   for (UndoItemRef* ref = newItems; ref != nullptr && engineStatus().statusCode.isBlank(); ref = ref->next)
     removeRecordedItems(workspace, record->commandCode, ref, keep);
   clearStatus(engineStatus());
+  if (record->commandCode == kUndoHideLayerCode || record->commandCode == kUndoShowLayerCode)
+    undoLayerClassRecord(workspace, record, oldItems, record->commandCode == kUndoHideLayerCode);
   for (UndoItemRef* ref = oldItems; ref != nullptr && engineStatus().statusCode.isBlank(); ref = ref->next)
     restoreOldItems(workspace, ref);
   if (!keep) {
@@ -284,12 +325,29 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
   // The kept lists swap roles: what was deleted now holds copies to put back.
   record->oldItems = keep ? newItems : nullptr;
   record->newItems = keep ? oldItems : nullptr;
+  // Commands that left item groups marked: the marks go.
+  switch (record->commandCode) {
+    case kUndoCopyCode:
+    case kUndoDuplicateCode:
+    case kUndoSideCode:
+    case kUndoTransformCode:
+    case kUndoTransformPartsCode: clearWorkspaceMarks(workspace); break;
+    default: break;
+  }
   // Undoing EMPTYPART on a layout part hides its job; the part's box is
   // redrawn.
   if (record->commandCode == kUndoEmptyPartCode && record->hasText) {
     BoundingBox partBox = emptyBox();
     undoEmptyPart(workspace, view, record->commandText, &partBox);
     if (!boxIsVoid(partBox)) undoChanges().box = unionBox(undoChanges().box, partBox);
+  }
+
+  if (record->commandCode == kBeginImportCode || record->commandCode == kEndImportCode) {
+    if (undoImportRecord(workspace, group, record, false, forced) > 0) {
+      record->hasSectionPath = false;
+      record->sectionPath.clear();
+      return 1;
+    }
   }
 
   if (!record->hasText) {
@@ -311,14 +369,16 @@ int undoSectionRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoRecord
   return 0;
 }
 
-void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
+int undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
   UndoState& st = workspace->undo;
-  if (st.undoList == nullptr) return;
+  if (st.undoList == nullptr) return 0;
+  if (!forced && !importUndoAllowed(workspace)) return 0;
   undoChanges() = UndoChanges{};
   partsChangedFlag = 0;
   bool commandStepUndone = false;
   bool partChanged = false;
   int drawingSizeRecords = 0;
+  int cancel = 0;
   while (st.undoList != nullptr) {
     UndoGroup* group = st.undoList;
     if (st.undoOn != 0 && group->journalOnly != nullptr) {
@@ -331,13 +391,13 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
       }
       group->journalOnly = nullptr;
     }
-    UndoRecord* records = group->records;
-    group->records = nullptr;
+    // The group's records are the ones still to be undone, so that an import
+    // record finds the BEGINIMP that opened it among them.
     UndoRecord* kept = nullptr;
     bool anyKept = false;
-    while (records != nullptr) {
-      UndoRecord* record = records;
-      records = record->next;
+    while (group->records != nullptr) {
+      UndoRecord* record = group->records;
+      group->records = record->next;
       record->next = nullptr;
       bool isDrawingSize = false;
       if (record->savedVariable != 0) {
@@ -353,7 +413,7 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
           record->hasText = false;
           record->commandText.clear();
         }
-        undoSectionRecord(workspace, group, record, forced);
+        if (undoSectionRecord(workspace, group, record, forced) > 0) cancel = 1;
       }
       const bool freeIt = (record->savedVariable != 0 && record->commandCode != kUndoOldVarCode &&
                            engineHasStarted() && !partChanged) ||
@@ -365,6 +425,17 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
         kept = record;
         anyKept = true;
       }
+      if (cancel != 0) break;
+    }
+    if (cancel != 0) {
+      // The group stays for cancelImport, which frees it with the import.
+      while (kept != nullptr) {
+        UndoRecord* record = kept;
+        kept = record->next;
+        record->next = group->records;
+        group->records = record;
+      }
+      break;
     }
     st.undoList = group->next;
     st.undoCount -= 1;
@@ -380,7 +451,13 @@ void undoCommand(EngineContext* workspace, bool continueStep, bool forced) {
     }
     if (commandStepUndone || !continueStep) break;
   }
+  // What the undo deleted or put back is redrawn with the view's region.
+  if (EngineView* view = currentView(); view != nullptr && view->changeRegion != nullptr && engineHasStarted()) {
+    ViewChangeRegion& region = *view->changeRegion;
+    if (region.full == 0 && !boxIsVoid(undoChanges().box)) region.boxes.insert(region.boxes.begin(), undoChanges().box);
+  }
   clearStatus(engineStatus());
+  return cancel;
 }
 
 bool startRedoGroup(EngineContext* workspace, bool recording) {
@@ -442,8 +519,13 @@ void nextReplayRecord(EngineContext* workspace, int* run) {
       st.lastReferenceSection = nullptr;
       st.lastReferenceKind = 1;
       st.recording = 1;
+      const BoundingBox importBox = record->box;
       setUndoSection(workspace, record);
       record->commandCode = static_cast<uint32_t>(p.commandCode);
+      if (record->commandCode == kBeginImportCode || record->commandCode == kEndImportCode) {
+        record->box = importBox;
+        undoImportRecord(workspace, newest, record, true, false);
+      }
       *run = 1;
       return;
     }

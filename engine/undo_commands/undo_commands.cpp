@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/file_text_guard.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -15,12 +17,14 @@
 #include "engine/layouts/adjacent_designs.h"
 #include "engine/layouts/part_box_updates.h"
 #include "engine/sections/section_names.h"
+#include "engine/session/channel_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/engine_state.h"
 #include "engine/session/parsed_command_state.h"
 #include "engine/undo/import_brackets.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
+#include "engine/undo_commands/import_commands.h"
 #include "engine/undo_commands/undo_log_file.h"
 #include "platform/status_codes.h"
 
@@ -52,8 +56,14 @@ void beginUndoHandler(const CommandCall& call) {
 }
 
 void endUndoHandler(const CommandCall& call) {
-  if (call.workspace != nullptr)
-    endUndoGroup(call.workspace, optionPresent(engineGlobals(), kOptionContinue));
+  EngineContext* workspace = call.workspace;
+  if (workspace != nullptr) {
+    // The parts' boxes follow the step's changes before the step closes.
+    if (call.view != nullptr && call.view->changeRegion != nullptr && engineInitialised() != 0 &&
+        workspace->partCount > 0)
+      updatePartBoxes(workspace, call.view, 1);
+    endUndoGroup(workspace, optionPresent(engineGlobals(), kOptionContinue));
+  }
   refreshNeighbours(call);
 }
 
@@ -129,6 +139,27 @@ void endImportHandler(const CommandCall& call) {
   endImportCommand(call.workspace, call.view);
 }
 
+// A journal unit is 0 or less (no journal) or a channel open for writing;
+// otherwise "UIDVAL" for a number outside the channels, "UFWOPN" for a
+// channel not open for writing.
+bool journalUnitUsable(int unit) {
+  if (unit <= 0) return true;
+  EngineGlobals& g = engineGlobals();
+  if (unit > kLastChannel) {
+    g.statusCode.set(status::UIDVAL);
+    return false;
+  }
+  if (g.channels.states[static_cast<size_t>(unit)] != kChannelWriting) {
+    g.statusCode.set(status::UFWOPN);
+    return false;
+  }
+  return true;
+}
+
+void setJournalUnit(UndoState& st, int unit) {
+  if (journalUnitUsable(unit)) st.journalUnit = static_cast<int16_t>(unit);
+}
+
 void setUndoHandler(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   if (workspace == nullptr) return;
@@ -151,7 +182,7 @@ void setUndoHandler(const CommandCall& call) {
     } else if (lead.numberCount > 0) {
       unit = numberAt(g, lead.firstNumber);
     }
-    st.journalUnit = static_cast<int16_t>(roundHalfUp(unit));
+    setJournalUnit(st, roundHalfUp(unit));
     return;
   }
   if (optionPresent(g, kOptionOff)) {
@@ -163,11 +194,12 @@ void setUndoHandler(const CommandCall& call) {
     return;
   }
   const ParameterSlot& lead = parameterSlot(g, kLeadingArgument);
+  // A journal that cannot be written is refused before anything changes.
+  if (lead.numberCount >= 3 && !journalUnitUsable(roundHalfUp(numberAt(g, lead.firstNumber + 2)))) return;
   if (lead.numberCount >= 1) st.groupsKept = roundHalfUp(numberAt(g, lead.firstNumber));
-  if (lead.numberCount >= 3)
-    st.journalUnit = static_cast<int16_t>(roundHalfUp(numberAt(g, lead.firstNumber + 2)));
+  if (lead.numberCount >= 3) setJournalUnit(st, roundHalfUp(numberAt(g, lead.firstNumber + 2)));
   if (st.groupsKept == 0) clearRedoList(workspace, true);
-  while (st.groupsKept < st.undoCount && st.undoList != nullptr) dropOldestUndoGroup(workspace);
+  if (st.groupsKept < st.undoCount) dropOldestUndoGroups(workspace, st.undoCount - st.groupsKept);
 }
 
 void flushUndoHandler(const CommandCall& call) {
@@ -217,7 +249,13 @@ void logHandler(const CommandCall& call) {
 
 void undoHandler(const CommandCall& call) {
   if (call.workspace == nullptr) return;
-  undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
+  const int cancel = undoCommand(call.workspace, call.value != 0, optionPresent(engineGlobals(), kOptionReprint));
+  // With a view collecting changes, the parts' boxes follow what came back
+  // (read again when a part's variables were restored).
+  if (call.view != nullptr && call.view->changeRegion != nullptr && engineInitialised() != 0 &&
+      call.workspace->partCount > 0)
+    updatePartBoxes(call.workspace, call.view, undoPartsChangedFlag() != 0 ? 0 : 2);
+  if (cancel > 0) cancelImport(call.workspace, call.view);
   refreshNeighbours(call);
 }
 
@@ -228,28 +266,111 @@ void redoHandler(const CommandCall& call) {
 
 }  // namespace
 
+namespace {
+
+// Runs the replay records: the statement reader takes each off the replay
+// queue and runs it, at the typed-input level, so that a failing command ends
+// no program. Command lines read back from a file are outside input: while
+// they run again they start no process and drive no device. With `failed`
+// the replay stops at the first failure (a warning counts as success) and
+// leaves its code there; without it the replay goes on with the next record.
+void runReplayRecords(EngineContext* workspace, platform::StatusWord* failed) {
+  UndoState& st = workspace->undo;
+  std::optional<FileTextScope> fileText;
+  for (const UndoRecord* record = st.replayRecords; record != nullptr && !fileText; record = record->next)
+    if (record->fromFile != 0) fileText.emplace();
+  EngineGlobals& g = engineGlobals();
+  const int16_t level = g.interpreter.calls.executionLevel;
+  g.interpreter.calls.executionLevel = 0;
+  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
+  while (st.replayPending != 0 && (failed == nullptr || failed->isBlank())) {
+    clearCommandState(g);
+    char result = ' ';
+    platform::StatusWord reported;
+    executeParsedCommand(result, &reported);
+    if (failed != nullptr && !reported.isBlank() && reported.text[0] != 'W') *failed = reported;
+    clearStatus(engineStatus());
+  }
+  g.interpreter.calls.executionLevel = level;
+}
+
+}  // namespace
+
 void redoCommand(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   if (!startRedoGroup(workspace, false)) return;
   if (engineInitialised() == 0) return;
   UndoGroup* group = st.undoList;
-  // The statement reader takes each record off the replay queue and runs it;
-  // the replay runs at the typed-input level, so that a failing command
-  // ends no program, and REDO goes on with the next record.
-  EngineGlobals& g = engineGlobals();
-  const int16_t level = g.interpreter.calls.executionLevel;
-  g.interpreter.calls.executionLevel = 0;
-  st.replayReturnPosition = static_cast<uint32_t>(runningLevel(g).position);
-  while (st.replayPending != 0) {
-    clearCommandState(g);
-    char result = ' ';
-    executeParsedCommand(result);
-    clearStatus(engineStatus());
-  }
-  g.interpreter.calls.executionLevel = level;
+  runReplayRecords(workspace, nullptr);
   st.groupOpen = 0;
   st.recording = 0;
   if (group != nullptr && group == st.undoList && group->complete != 0) compactUndoGroup(workspace);
+}
+
+namespace {
+
+// Whether every command record of the group is a DSIZE record (a group
+// without command records counts too).
+bool onlyDrawingSizes(const UndoGroup* group) {
+  for (const UndoRecord* record = group->records; record != nullptr; record = record->next)
+    if (record->savedVariable == 0 && record->commandCode != kUndoDrawingSizeCode) return false;
+  return true;
+}
+
+// A failed replay: the group goes back to the front of the redo list. Its
+// replayed records (newest first, the failing one first of all) go back in
+// front of the records not yet replayed, in their first order; all but the
+// failing one are undone again.
+void rollBackRedo(EngineContext* workspace, UndoGroup* group) {
+  UndoState& st = workspace->undo;
+  st.undoList = group->next;
+  st.undoCount -= 1;
+  UndoRecord* replayed = group->records;
+  group->records = st.replayRecords;
+  st.replayRecords = nullptr;
+  bool failing = true;
+  while (replayed != nullptr) {
+    UndoRecord* record = replayed;
+    replayed = record->next;
+    if (!failing) {
+      if (record->savedVariable != 0) {
+        undoVariableRecord(workspace, group, record, nullptr);
+      } else if (record->viewNumber > 0) {
+        undoSectionRecord(workspace, group, record, true);
+      }
+    }
+    failing = false;
+    record->next = group->records;
+    group->records = record;
+  }
+  group->next = st.redoList;
+  st.redoList = group;
+  st.redoCount += 1;
+  clearStatus(engineStatus());
+}
+
+}  // namespace
+
+void redoGroup(EngineContext* workspace, bool single, platform::StatusWord* statusOut) {
+  UndoState& st = workspace->undo;
+  statusOut->clear();
+  if (!startRedoGroup(workspace, true)) return;
+  UndoGroup* group = st.undoList;
+  st.redoRunning = 1;
+  clearStatus(engineStatus());
+  if (engineInitialised() != 0) runReplayRecords(workspace, statusOut);
+  if (!statusOut->isBlank()) {
+    rollBackRedo(workspace, group);
+  } else if (group->complete != 0) {
+    compactUndoGroup(workspace);
+  }
+  st.replayPending = 0;
+  st.redoRunning = 0;
+  st.groupOpen = 0;
+  st.recording = 0;
+  // A step of drawing sizes only comes back with the step before it.
+  if (statusOut->isBlank() && !single && st.redoList != nullptr && onlyDrawingSizes(st.redoList))
+    redoGroup(workspace, false, statusOut);
 }
 
 void installUndoCommandHandlers() {

@@ -6,6 +6,8 @@
 // texts with the step, UNDO takes a step back and REDO runs it again. The
 // front end's start-up (or a test) installs them once before commands run.
 
+#include "platform/status_word.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -15,5 +17,11 @@ void installUndoCommandHandlers();
 // REDO's body: takes the first step of the redo list back and runs its
 // records again, each command line through the statement runner.
 void redoCommand(EngineContext* workspace);
+// A redo with roll-back: the first redo step is replayed until a command
+// fails (a warning counts as success); a failure, left in statusOut, puts
+// the step back on the redo list as it was, its replayed records undone
+// again. Unless single, a following step of drawing sizes only (DSIZE) is
+// redone with it, and so on.
+void redoGroup(EngineContext* workspace, bool single, platform::StatusWord* statusOut);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/variables/variable_copy.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,88 +11,168 @@
 namespace engine {
 namespace {
 
-// A value read out of the store, with a group's members below it.
-struct CopiedValue {
-  int32_t key = 0;  // packed part (magnitude) of a member
-  int32_t kind = kNumberVariable;
-  float number = 0.0f;
-  std::string text;
-  std::vector<CopiedValue> members;
-};
-
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 
-void readMembers(const VariableStore& store, const VariableTable& table, CopiedValue& out) {
-  for (const VariableTableBlock* b = table.first(); b; b = b->next.get()) {
-    for (int i = 0; i < b->count; ++i) {
-      CopiedValue member;
-      member.key = b->keys[static_cast<size_t>(i)];
-      member.kind = variableKindOfPart(member.key);
-      if (const VariableCell* cell = cellAt(store, b->cells[static_cast<size_t>(i)])) {
-        member.number = cell->number;
-        member.text = cell->text;
-        if (member.kind == kGroupVariable) readMembers(store, cell->members, member);
-      }
-      out.members.push_back(std::move(member));
+bool isWholeTable(const VariableName& name) { return name.count >= 1 && name.parts[0] == kWholeTableKey; }
+
+// The next cell of a copied entry; 0 with "UIVNUM" when its range is used up.
+int32_t takeCopyCell(VariableStore& store, bool fresh) {
+  if (fresh) {
+    // The top-level range ends where the member range starts.
+    if (store.topLevelCounter >= kMemberCellStart) {
+      engineStatus().statusCode.set(status::UIVNUM);
+      return 0;
     }
+    return ++store.topLevelCounter;
   }
+  const int32_t cell = allocateCell(store);
+  return statusBlank() ? cell : 0;
 }
 
-// Reads the source; false with the status when it cannot be read.
-bool readSource(VariableWorkspace* ws, const VariableName& name, CopiedValue& out) {
-  out.kind = name.kind;
-  if (name.kind == kNumberVariable) {
-    getNumberVariablePath(ws, name, out.number);
-  } else if (name.kind == kTextVariable) {
-    getStringVariablePathStd(ws, name, out.text);
-  } else {
-    VariableTable* table = nullptr;
-    findVariableTable(ws, name, table);
-    if (statusBlank() && table && ws) readMembers(variableStoreOf(*ws), *table, out);
+bool copyEntries(VariableStore& from, const VariableTable& source, VariableStore& to, bool fresh,
+                 VariableTable& out) {
+  VariableTableBlock* last = nullptr;
+  for (const VariableTableBlock* b = source.first(); b; b = b->next.get()) {
+    for (int i = 0; i < b->count; ++i) {
+      const int32_t key = b->keys[static_cast<size_t>(i)];
+      const int32_t cell = takeCopyCell(to, fresh);
+      if (cell == 0) return false;
+      appendTableEntry(key, out, last, last ? last->count + 1 : 1, cell);
+      if (!ensureCellPage(to, cell)) return false;
+      const VariableCell* fromCell = cellAt(from, b->cells[static_cast<size_t>(i)]);
+      VariableCell* toCell = cellAt(to, cell);
+      if (!fromCell || !toCell) continue;
+      const int32_t kind = variableKindOfPart(key);
+      if (kind == kNumberVariable) {
+        toCell->number = fromCell->number;
+      } else if (kind == kTextVariable) {
+        toCell->text = fromCell->text;
+      } else {
+        VariableTable members;
+        if (!copyEntries(from, fromCell->members, to, false, members)) {
+          freeVariableTables(to, 0, members);
+          return false;
+        }
+        cellAt(to, cell)->members = std::move(members);
+      }
+    }
   }
+  return true;
+}
+
+// The member table of a group (and its cell), or of the whole table (cell
+// 0); null with the status.
+VariableTable* sourceTable(VariableWorkspace* ws, const VariableName& name, int32_t& cell) {
+  cell = 0;
+  if (isWholeTable(name)) {
+    if (!workspaceIsOpen(*ws)) {
+      engineStatus().statusCode.set(status::UWSCUR);
+      return nullptr;
+    }
+    return &variableStoreOf(*ws).root;
+  }
+  VariableTableBlock* block = nullptr;
+  int position = 1;
+  lookupVariableCell(ws, name, 0, block, position, cell);
+  VariableCell* holder = statusBlank() ? cellAt(variableStoreOf(*ws), cell) : nullptr;
+  if (!holder && statusBlank()) reportUndefinedWholeName(name);
+  return holder ? &holder->members : nullptr;
+}
+
+// Where a copied group goes: the destination's cell (0 when it is still to
+// be created) or its whole table; false with the status.
+struct Destination {
+  bool whole = false;
+  int32_t cell = 0;
+};
+bool findDestination(VariableWorkspace* ws, const VariableName& name, int mode, Destination& out) {
+  if (isWholeTable(name)) {
+    if (!workspaceIsOpen(*ws)) {
+      engineStatus().statusCode.set(status::UWSCUR);
+      return false;
+    }
+    out.whole = true;
+    return true;
+  }
+  VariableTableBlock* block = nullptr;
+  int position = 1;
+  lookupVariableCell(ws, name, mode, block, position, out.cell);
   return statusBlank();
 }
 
-void writeValue(VariableWorkspace* ws, const VariableName& name, const CopiedValue& value,
-                int createMode);
+void emptyWholeTable(VariableStore& store) {
+  freeVariableTables(store, 0, store.root);
+  store.topLevelCounter = kTopLevelCellStart;
+}
 
-void writeGroup(VariableWorkspace* ws, const VariableName& name, const CopiedValue& value,
-                int createMode) {
-  VariableTable* table = nullptr;
-  findVariableEntry(ws, name, table);
-  if (!table) {
-    clearStatus(engineStatus());
+// Stores a finished copy as the destination group's table, creating the
+// group when it is missing; the copy is released when that fails.
+void storeGroupCopy(VariableWorkspace* ws, const VariableName& name, int32_t cell, VariableTable& copy) {
+  VariableStore& store = variableStoreOf(*ws);
+  if (cell == 0) {
     createVariablePath(ws, name);
+    VariableTableBlock* block = nullptr;
+    int position = 1;
+    if (statusBlank()) lookupVariableCell(ws, name, 1, block, position, cell);
   }
-  if (!statusBlank()) return;
-  if (!value.members.empty() && name.count >= 6) {
-    engineStatus().statusCode.set(status::UIVLNG);
+  VariableCell* holder = statusBlank() ? cellAt(store, cell) : nullptr;
+  if (!holder) {
+    freeVariableTables(store, 0, copy);
     return;
   }
-  for (const CopiedValue& member : value.members) {
-    VariableName child = name;
-    child.parts[static_cast<size_t>(name.count)] = -member.key;
-    child.count = static_cast<int16_t>(name.count + 1);
-    child.relative = name.relative;
-    child.kind = member.kind;
-    writeValue(ws, child, member, createMode);
-    if (!statusBlank()) return;
-  }
+  freeVariableTables(store, 0, holder->members);
+  holder->members = std::move(copy);
 }
 
-void writeValue(VariableWorkspace* ws, const VariableName& name, const CopiedValue& value,
-                int createMode) {
-  if (value.kind == kNumberVariable) {
-    setNumberVariablePath(ws, name, createMode, value.number);
-  } else if (value.kind == kTextVariable) {
-    setStringVariablePath(ws, name, createMode, value.text.data(), static_cast<int>(value.text.size()));
+void copyGroup(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source, int mode,
+               const VariableName& target) {
+  int32_t sourceCell = 0;
+  VariableTable* table = sourceTable(from, source, sourceCell);
+  if (!table) return;
+  Destination dest;
+  if (!findDestination(to, target, mode, dest)) return;
+  if (from == to && (dest.whole ? isWholeTable(source) : dest.cell != 0 && dest.cell == sourceCell)) return;
+  VariableStore& fromStore = variableStoreOf(*from);
+  VariableStore& toStore = variableStoreOf(*to);
+  if (from == to) {
+    // Copied aside first: the destination may hold the source, or be it.
+    VariableTable aside;
+    if (!copyVariableGroup(fromStore, *table, fromStore, false, aside)) return;
+    if (!dest.whole) return storeGroupCopy(to, target, dest.cell, aside);
+    emptyWholeTable(toStore);
+    VariableTable fresh;
+    const bool ok = copyVariableGroup(fromStore, aside, toStore, true, fresh);
+    freeVariableTables(fromStore, 0, aside);
+    if (ok) toStore.root = std::move(fresh);
+    else toStore.topLevelCounter = kTopLevelCellStart;
+    return;
+  }
+  if (dest.whole) {
+    emptyWholeTable(toStore);
+    VariableTable fresh;
+    if (copyVariableGroup(fromStore, *table, toStore, true, fresh)) toStore.root = std::move(fresh);
+    else toStore.topLevelCounter = kTopLevelCellStart;
+    return;
+  }
+  VariableTable copy;
+  if (copyVariableGroupBetween(fromStore, toStore, *table, copy)) storeGroupCopy(to, target, dest.cell, copy);
+}
+
+void copyValue(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source, int mode,
+               const VariableName& target) {
+  if (source.kind == kNumberVariable) {
+    float value = 0.0f;
+    getNumberVariablePath(from, source, value);
+    if (statusBlank()) setNumberVariablePath(to, target, mode, value);
   } else {
-    writeGroup(ws, name, value, createMode);
+    std::string text;
+    getStringVariablePathStd(from, source, text);
+    if (statusBlank()) setStringVariablePath(to, target, mode, text.data(), static_cast<int>(text.size()));
   }
 }
 
-void copyBetween(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source,
-                 int createMode, const VariableName& target) {
+void copyBetween(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source, int mode,
+                 const VariableName& target) {
   if (!from || !to) {
     engineStatus().statusCode.set(status::UWSCUR);
     return;
@@ -100,11 +181,35 @@ void copyBetween(VariableWorkspace* from, VariableWorkspace* to, const VariableN
     engineStatus().statusCode.set(status::UIVTYP);
     return;
   }
-  CopiedValue value;
-  if (readSource(from, source, value)) writeValue(to, target, value, createMode);
+  if (source.kind == kGroupVariable) copyGroup(from, to, source, mode, target);
+  else copyValue(from, to, source, mode, target);
+}
+
+template <typename Copy>
+int copyByText(std::string_view from, std::string_view to, Copy copy) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  const platform::StatusWord before = status;
+  status.clear();
+  VariableName source;
+  VariableName target;
+  parseVariableName(from, 1, static_cast<int>(from.size()), source);
+  parseVariableName(to, 1, static_cast<int>(to.size()), target);
+  if (status.isBlank()) copy(source, target);
+  const bool ok = status.isBlank();
+  status = before;
+  return ok ? 1 : 0;
 }
 
 }  // namespace
+
+bool copyVariableGroup(VariableWorkspace& from, const VariableTable& source, VariableWorkspace& to, bool fresh,
+                       VariableTable& out) {
+  VariableStore& toStore = variableStoreOf(to);
+  freeVariableTables(toStore, 0, out);
+  if (copyEntries(variableStoreOf(from), source, toStore, fresh, out)) return true;
+  freeVariableTables(toStore, 0, out);
+  return false;
+}
 
 void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
                       const VariableName& target) {
@@ -113,7 +218,19 @@ void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int cre
 
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
                                    const VariableName& source, const VariableName& target) {
-  copyBetween(from, to, source, 0, target);
+  copyBetween(from, to, source, 1, target);
+}
+
+int copyVariable(VariableWorkspace* ws, std::string_view from, std::string_view to) {
+  return copyByText(from, to, [&](const VariableName& s, const VariableName& t) { copyVariablePath(ws, s, 1, t); });
+}
+
+int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
+                     std::string_view toName) {
+  if (!from || !to) return 0;
+  return copyByText(fromName, toName, [&](const VariableName& s, const VariableName& t) {
+    copyVariableBetweenWorkspaces(from, to, s, t);
+  });
 }
 
 void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to) {
@@ -133,34 +250,73 @@ void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to) {
   engineStatus().statusCode = saved;
 }
 
-bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to) {
-  platform::StatusWord& status = engineStatus().statusCode;
-  const platform::StatusWord before = status;
-  status.clear();
-  VariableName source;
-  VariableName target;
-  parseVariableName(from, 1, static_cast<int>(from.size()), source);
-  parseVariableName(to, 1, static_cast<int>(to.size()), target);
-  if (status.isBlank()) copyVariablePath(ws, source, 1, target);
-  const bool ok = status.isBlank();
-  status = before;
-  return ok;
+
+void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int /*keep*/, int includeOwner) {
+  for (const char* group : kDbRecordGroups) {
+    if (!includeOwner && std::string_view(group) == "OWNER.") continue;
+    const std::string name = std::string("DBREC.") + group;
+    copyVariableFrom(from, to, name, name);
+  }
 }
 
-bool copyVariableByNameBetween(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
-                               std::string_view toName) {
-  if (!from || !to) return false;
+int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int set, std::string_view sourceGroup,
+                            std::string_view targetGroup) {
   platform::StatusWord& status = engineStatus().statusCode;
-  const platform::StatusWord before = status;
   status.clear();
+  if (!from || !to) return 0;
+  std::vector<int32_t> excluded;
+  if (set == 2) {
+    for (const char* group : kDbRecordGroups) {
+      int32_t part = 0;
+      packNamePartText(group, 1, static_cast<int>(std::string_view(group).size()), part);
+      excluded.push_back(part < 0 ? -part : part);
+    }
+  }
   VariableName source;
   VariableName target;
-  parseVariableName(fromName, 1, static_cast<int>(fromName.size()), source);
-  parseVariableName(toName, 1, static_cast<int>(toName.size()), target);
-  if (status.isBlank()) copyBetween(from, to, source, 1, target);
-  const bool ok = status.isBlank();
-  status = before;
-  return ok;
+  parseVariableName(sourceGroup, 1, static_cast<int>(sourceGroup.size()), source);
+  parseVariableName(targetGroup, 1, static_cast<int>(targetGroup.size()), target);
+  const bool groups = source.kind == kGroupVariable && target.kind == kGroupVariable && target.count < 6;
+  if (status.isBlank() && !groups) status.set(status::UIVTYP);
+  if (status.isBlank()) defineVariable(to, targetGroup);
+  int32_t sourceCell = 0;
+  const VariableTable* table = status.isBlank() ? sourceTable(from, source, sourceCell) : nullptr;
+  if (!table) {
+    status.clear();
+    return 0;
+  }
+  // The members are listed first: copying may add to the source's table
+  // when both workspaces are one.
+  std::vector<std::pair<int32_t, int32_t>> members;
+  for (const VariableTableBlock* b = table->first(); b; b = b->next.get())
+    for (int i = 0; i < b->count; ++i)
+      members.emplace_back(b->keys[static_cast<size_t>(i)], b->cells[static_cast<size_t>(i)]);
+  for (const auto& [key, cell] : members) {
+    if (std::find(excluded.begin(), excluded.end(), key) != excluded.end()) continue;
+    const int32_t kind = variableKindOfPart(key);
+    VariableName member = target;
+    member.parts[static_cast<size_t>(target.count)] = -key;
+    member.count = static_cast<int16_t>(target.count + 1);
+    member.kind = kind;
+    const VariableCell* value = cellAt(variableStoreOf(*from), cell);
+    if (kind == kNumberVariable) {
+      setNumberVariablePath(to, member, 1, value ? value->number : 0.0f);
+    } else if (kind == kTextVariable) {
+      const std::string text = value ? value->text : std::string();
+      setStringVariablePath(to, member, 1, text.data(), static_cast<int>(text.size()));
+    } else {
+      VariableName sub = source;
+      sub.parts[static_cast<size_t>(source.count)] = -key;
+      sub.count = static_cast<int16_t>(source.count + 1);
+      copyVariableBetweenWorkspaces(from, to, sub, member);
+    }
+    if (!status.isBlank()) {
+      status.clear();
+      return 0;
+    }
+    if (workspaceNearlyFull(to, 0, 0)) return 0;
+  }
+  return 1;
 }
 
 }  // namespace engine

@@ -1,11 +1,22 @@
 #pragma once
-// Copying a variable, or a whole group with everything below it, to another
-// name, in one workspace or from one workspace into another. The source is
-// read completely before anything is written, so a group may be copied into
-// one of its own members. Source and target must be of the same kind (number,
-// text or group): "UIVTYP" otherwise; "UIVUND" when the source is missing;
-// the failures of the store's writers (a missing parent group, a full cell
-// range) pass through.
+// Copying variables to another name, in one workspace or from one workspace
+// into another.
+//
+// Groups are copied whole: a deep copy of the source's member table (numbers,
+// texts and sub-groups at any depth, in the source's order, blocks packed
+// full) is made before anything is written, so a group may be copied into one
+// of its own members, and a copy that fails part-way (cells used up) is
+// released and leaves the destination as it was. The destination group is
+// replaced, not merged; a missing last part of it is created. The name "#W."
+// (first packed part 1) stands for the whole table of its workspace, which
+// must be open ("UWSCUR"); a whole-table destination is emptied and its
+// top-level counter set back before the copy, its new top-level variables
+// taking cells from 3265 on.
+//
+// A number or a text is copied onto a name of its own kind. Source and
+// destination of different kinds give "UIVTYP"; a missing source or a
+// missing inner part of the destination "UIVUND"; a record field without a
+// current record "NOCREC"; exhausted cell ranges "UIVNUM".
 #include <string_view>
 
 #include "engine/variables/variable_name.h"
@@ -13,24 +24,53 @@
 
 namespace engine {
 
-// createMode is the define flag of the writes (1: DSET, 0: SET).
+// A deep copy of a table into the destination store's cells: with fresh set
+// the entries take the destination's next top-level cells (for a whole table
+// being replaced), else member cells. False with the status, and out empty,
+// when the cells run out.
+bool copyVariableGroup(VariableWorkspace& from, const VariableTable& source, VariableWorkspace& to, bool fresh,
+                       VariableTable& out);
+inline bool copyVariableGroupBetween(VariableWorkspace& from, VariableWorkspace& to, const VariableTable& source,
+                                     VariableTable& out) {
+  return copyVariableGroup(from, source, to, false, out);
+}
+
+// createMode is the look-up mode of the destination: 1 a missing last part
+// is created, 0 it must exist ("UIVUND").
 void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
                       const VariableName& target);
-// The same with both names as text ("TYPES.F3."), defining the target with
-// the define flag; the status word is left as it was found. False when a name
-// is refused or the copy fails.
-bool copyVariableByName(VariableWorkspace* ws, std::string_view from, std::string_view to);
+// The destination is looked up in create mode.
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
                                    const VariableName& source, const VariableName& target);
-// A variable or a group with all its members and sub-groups, named as text,
-// copied from one store into another and defined there under its new name
-// (the target's parent group must exist). The status word is left as it was
-// found; false when a name is refused, the source is missing or the copy
-// fails.
-bool copyVariableByNameBetween(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
-                               std::string_view toName);
+// The same with both names as text ("TYPES.F3."), the destination created
+// when missing. 1 copied; 0 when a name is refused or the copy fails. The
+// status word is left as it was found.
+int copyVariable(VariableWorkspace* ws, std::string_view from, std::string_view to);
+int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
+                     std::string_view toName);
 // Every top-level variable and group of one store defined and copied into
-// another; the status word is left as it was found.
+// another, beside what the other holds; the status word is left as it was found.
 void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to);
+
+
+// The record groups a design carries of its customer, designer, owner and
+// salesperson, under DBREC. (a canvas part's under DB<n>.).
+inline constexpr const char* kDbRecordGroups[] = {"CUST.", "DSGNR.", "OWNER.", "SLSPN."};
+
+// Copies DBREC.CUST., DBREC.DSGNR., DBREC.OWNER. (only with includeOwner)
+// and DBREC.SLSPN. from one workspace onto the same names of the other, each
+// replacing the destination's; a group that cannot be copied (missing in
+// the source) leaves the others to go on. keep is always 0.
+void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int keep, int includeOwner);
+
+// Copies every member of the source group but the four record groups (set
+// 2, the only set) onto the destination group, which is defined when
+// missing: numbers and texts one by one beside what the destination holds,
+// sub-groups whole. 1 done; 0 when a name is refused, the source group is
+// missing, a member cannot be copied, or the destination is nearly full
+// (member cells past 263,499 or top-level cells past 6,383). The status is
+// cleared.
+int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int set, std::string_view sourceGroup,
+                            std::string_view targetGroup);
 
 }  // namespace engine

@@ -250,6 +250,13 @@ void sideCommand(const CommandCall& call) {
   }
 }
 
+ItemTreeNode* partSectionIn(EngineContext* workspace, ItemTreeNode* layer, int part) {
+  const std::string name = "P" + std::to_string(part);
+  ItemTreeNode* section = lookupSection(workspace, layer, name.c_str());
+  engineGlobals().statusCode.clear();
+  return section && section->record && section->record->parentSection == layer ? section : nullptr;
+}
+
 namespace {
 
 constexpr int16_t kNoPartGeometryClass = 98;
@@ -265,12 +272,6 @@ bool leadingCount(EngineGlobals& g, int k, int16_t& out) {
   return numberToCount(g, parameterSlot(g, kLeadingArgument).firstNumber + k, out);
 }
 
-ItemTreeNode* partSectionIn(EngineContext* workspace, ItemTreeNode* layer, int part) {
-  const std::string name = "P" + std::to_string(part);
-  ItemTreeNode* section = lookupSection(workspace, layer, name.c_str());
-  engineGlobals().statusCode.clear();
-  return section && section->record && section->record->parentSection == layer ? section : nullptr;
-}
 
 // Takes the recorded size of the part out of the design, kept for undo.
 void removePartSize(EngineContext* workspace, int part) {

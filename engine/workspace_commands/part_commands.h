@@ -10,6 +10,7 @@
 namespace engine {
 
 struct EngineContext;
+struct ItemTreeNode;
 
 void grainCommand(const CommandCall& call);
 // "COPYPART s t BY x,y": on every layer where part s has geometry (layers of
@@ -43,6 +44,10 @@ void sideCommand(const CommandCall& call);
 // while the design is rebuilt). Without part numbers "UIDMIS". Its 3D
 // placement is not followed here.
 void transformPartsCommand(const CommandCall& call);
+
+// Part n's section "P<n>" directly in the layer section; null when missing
+// (the lookup's status is cleared).
+ItemTreeNode* partSectionIn(EngineContext* workspace, ItemTreeNode* layer, int part);
 
 // Keeps the old value of the variable for undo when the workspace records
 // variables; a failure to keep it is dropped.

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QIcon>
 #include <QImage>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -79,7 +80,19 @@ class BarWidget : public NativeForwarding<Base> {
   void closeEvent(QCloseEvent* e) override { e->accept(); }
 };
 
-using ToolBarWidget = BarWidget<QToolBar>;
+// A tool bar is given its buttons when it is first shown: many bars are
+// made hidden and some are never shown.
+class ToolBarWidget : public BarWidget<QToolBar> {
+ public:
+  using BarWidget<QToolBar>::BarWidget;
+  std::function<void()> beforeShow;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    if (beforeShow) beforeShow();
+    BarWidget<QToolBar>::showEvent(e);
+  }
+};
 
 // The pictures of commands: every toolbar resource that was loaded (or
 // whose pictures joined the shared collection) gives each of its commands
@@ -204,6 +217,9 @@ BOOL CMFCToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, C
   dockBar_ = dockBarOf(dwStyle);
   if (!CWnd::CreateEx(0, nullptr, nullptr, dwStyle & ~WS_VISIBLE, CRect(), pParentWnd, nID)) return FALSE;
   auto* bar = new ToolBarWidget(this);
+  bar->beforeShow = [this] {
+    if (buttonsPending_) syncButtons();
+  };
   m_impl->widget = bar;
   m_impl->client = bar;
   if (QMainWindow* main = mainWindowOf(dynamic_cast<CFrameWnd*>(pParentWnd))) {
@@ -292,7 +308,18 @@ UINT CMFCToolBar::GetButtonStyle(int nIndex) const {
 BOOL CMFCToolBar::RemoveButton(int iIndex) {
   if (iIndex < 0 || static_cast<size_t>(iIndex) >= buttons_.size()) return FALSE;
   buttons_.erase(buttons_.begin() + iIndex);
-  syncButtons();
+  // Only the button's own action goes: the others keep theirs (each finds
+  // its index when pressed), so taking buttons out of a bar just loaded
+  // does not make all of its buttons again.
+  if (buttonsPending_) return TRUE;  // made when the bar shows
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar != nullptr && bar->actions().size() == static_cast<qsizetype>(buttons_.size()) + 1) {
+    QAction* gone = bar->actions().at(iIndex);
+    bar->removeAction(gone);
+    gone->deleteLater();
+  } else {
+    syncButtons();
+  }
   return TRUE;
 }
 
@@ -343,7 +370,7 @@ CMFCToolBarButton* CMFCToolBar::GetButton(int nIndex) const {
 void CMFCToolBar::GetItemRect(int nIndex, RECT* lpRect) const {
   if (lpRect == nullptr) return;
   *lpRect = RECT{};
-  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  QToolBar* bar = shownBar();
   if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
   // A bar whose buttons changed lays them out before it is asked where they are.
   if (bar->layout() != nullptr) bar->layout()->activate();
@@ -378,7 +405,7 @@ void CMFCToolBar::pressButton(int nIndex) {
 }
 
 void CMFCToolBar::ShowButtonReleased(int nIndex) {
-  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  QToolBar* bar = shownBar();
   if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size()) return;
   if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions().at(nIndex)))) button->setDown(false);
 }
@@ -408,10 +435,23 @@ void CMFCToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   syncButtons();
 }
 
-void CMFCToolBar::syncButtons() {
+QToolBar* CMFCToolBar::shownBar() const {
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  if (bar != nullptr && buttonsPending_) const_cast<CMFCToolBar*>(this)->syncButtons(true);
+  return bar;
+}
+
+void CMFCToolBar::syncButtons(bool now) {
   auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
   if (bar == nullptr) return;
+  // A hidden bar's buttons are made when it shows or is asked about them.
+  buttonsPending_ = !now && bar->isHidden();
+  if (buttonsPending_) return;
+  // The bar's old actions are its children: taken out, they are deleted too
+  // (later, as a handler of one of them may be running).
+  const QList<QAction*> old = bar->actions();
   bar->clear();
+  for (QAction* action : old) action->deleteLater();
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const Button& b = buttons_[i];
     if (b.id == ID_SEPARATOR) {
@@ -435,8 +475,10 @@ void CMFCToolBar::syncButtons() {
     action->setEnabled(!(b.style & TBBS_DISABLED));
     action->setCheckable((b.style & TBBS_CHECKED) != 0);
     action->setChecked((b.style & TBBS_CHECKED) != 0);
-    int index = static_cast<int>(i);
     HWND hwnd = m_hWnd;
+    // A button's index is asked when it is used: buttons taken out before it
+    // move it.
+    const auto indexOf = [bar, action] { return static_cast<int>(bar->actions().indexOf(action)); };
     auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action));
     if (toolButton != nullptr) {
       // A picture alone, with its label under it when labels are on; a
@@ -470,16 +512,16 @@ void CMFCToolBar::syncButtons() {
     }
     if (b.object && toolButton != nullptr) {
       // Button objects take the press and the release themselves.
-      QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, index] {
-        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->pressButton(index);
+      QObject::connect(toolButton, &QToolButton::pressed, toolButton, [hwnd, indexOf] {
+        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->pressButton(indexOf());
       });
-      QObject::connect(toolButton, &QToolButton::released, toolButton, [hwnd, index] {
-        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->releaseButton(index);
+      QObject::connect(toolButton, &QToolButton::released, toolButton, [hwnd, indexOf] {
+        if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->releaseButton(indexOf());
       });
       continue;
     }
-    QObject::connect(action, &QAction::triggered, action, [hwnd, index] {
-      if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(index);
+    QObject::connect(action, &QAction::triggered, action, [hwnd, indexOf] {
+      if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(indexOf());
     });
   }
 }
@@ -492,7 +534,8 @@ void CMFCToolBar::clickButton(int nIndex) {
 }
 
 void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-  bool changed = false;
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  bool rebuild = false;
   for (size_t i = 0; i < buttons_.size(); ++i) {
     Button& b = buttons_[i];
     if (b.id == ID_SEPARATOR) continue;
@@ -505,10 +548,21 @@ void CMFCToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     ui.check = (b.style & TBBS_CHECKED) ? 1 : 0;
     ui.DoUpdate(pTarget, bDisableIfNoHndler);
     UINT style = (b.style & ~(TBBS_DISABLED | TBBS_CHECKED)) | (ui.enabled ? 0 : TBBS_DISABLED) | (ui.check ? TBBS_CHECKED : 0);
-    changed = changed || style != b.style;
+    if (style == b.style) continue;
     b.style = style;
+    // The button's action takes its new state; the bar is made again only
+    // when it does not hold one action a button.
+    if (buttonsPending_) continue;  // made with its state when the bar shows
+    if (bar != nullptr && bar->actions().size() == static_cast<qsizetype>(buttons_.size())) {
+      QAction* action = bar->actions().at(static_cast<qsizetype>(i));
+      action->setEnabled(!(style & TBBS_DISABLED));
+      action->setCheckable((style & TBBS_CHECKED) != 0);
+      action->setChecked((style & TBBS_CHECKED) != 0);
+    } else {
+      rebuild = true;
+    }
   }
-  if (changed) syncButtons();
+  if (rebuild) syncButtons();
 }
 
 void CMFCToolBar::AdjustLayout() {

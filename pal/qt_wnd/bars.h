@@ -12,6 +12,8 @@
 #include "pal/gdi/icons.h"
 #include "pal/qt_wnd/frame.h"
 
+class QToolBar;
+
 namespace pal {
 
 inline constexpr UINT TBBS_CHECKED = 0x0001;
@@ -207,7 +209,11 @@ class CMFCToolBar : public CPane {
     std::shared_ptr<CMFCToolBarButton> object;
     int image = -1;
   };
-  void syncButtons();
+  // Makes the Qt bar's actions from the buttons (now, or once a hidden bar
+  // shows), and the Qt bar with its actions up to date.
+  void syncButtons(bool now = false);
+  QToolBar* shownBar() const;
+  bool buttonsPending_ = false;
   std::vector<Button> buttons_;
   BOOL textLabels_ = FALSE;
   int imagesOffset_ = 0;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "pal/file_api.h"
 #include "pal/win_error.h"
@@ -77,6 +79,50 @@ TEST_F(NativePath, MissingNamesResolveCaseInsensitivelyElementByElement) {
   // An exact name wins over other spellings.
   std::ofstream(dir / "c" / "Ovra" / "Common" / "menu.txt") << "y";
   EXPECT_EQ(pal::resolveNativePath("C:\\Ovra\\Common\\menu.txt"), (dir / "c/Ovra/Common/menu.txt").string());
+}
+
+// Names that only full case folding matches (the Kelvin sign folds to "k",
+// "ß" to "ss") besides plain ASCII ones; the first in byte order of several.
+TEST_F(NativePath, CaseFoldingMatchesBeyondAscii) {
+  const fs::path folder = dir / "c" / "Fold";
+  fs::create_directories(folder);
+  for (const char* name : {"\u212Aey.txt", "STRA\u00DFE.dat", "Plain.TXT", "plain.Txt"}) std::ofstream(folder / name) << "x";
+  struct Case {
+    const char* asked;
+    const char* found;
+  } cases[] = {
+      {"C:\\fold\\key.txt", "\u212Aey.txt"},
+      {"C:\\fold\\strasse.DAT", "STRA\u00DFE.dat"},
+      {"C:\\fold\\PLAIN.txt", "Plain.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pal::resolveNativePath(c.asked), (folder / c.found).string()) << c.asked;
+  EXPECT_TRUE(pal::sameNameNoCase("\u212A", "k"));
+  EXPECT_FALSE(pal::sameNameNoCase("k", "x"));
+}
+
+// A folder read once is not read again while it is unchanged, but a name
+// added or taken away since is seen at once, also in a folder that had not
+// changed for a while.
+TEST_F(NativePath, ChangedFoldersAreListedAgain) {
+  const fs::path folder = dir / "c" / "Old";
+  fs::create_directories(folder);
+  std::ofstream(folder / "First.txt") << "x";
+  // Kept listings are of folders unchanged for a while.
+  const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); };
+  settle();
+  EXPECT_EQ(pal::resolveNativePath("C:\\Old\\FIRST.TXT"), (folder / "First.txt").string());
+  EXPECT_EQ(pal::resolveNativePath("C:\\Old\\SECOND.TXT"), (folder / "SECOND.TXT").string());
+  std::ofstream(folder / "Second.txt") << "y";
+  EXPECT_EQ(pal::resolveNativePath("C:\\Old\\SECOND.TXT"), (folder / "Second.txt").string());
+  settle();
+  fs::remove(folder / "First.txt");
+  EXPECT_EQ(pal::resolveNativePath("C:\\Old\\FIRST.TXT"), (folder / "FIRST.TXT").string());
+  // A folder made again under the same name is another folder.
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "Third.txt") << "z";
+  settle();
+  EXPECT_EQ(pal::resolveNativePath("C:\\Old\\third.txt"), (folder / "Third.txt").string());
 }
 
 TEST_F(NativePath, FileCallsUseTheResolution) {

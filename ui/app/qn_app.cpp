@@ -87,6 +87,18 @@ void heartbeatTimer(HWND, UINT, UINT_PTR, DWORD) {
   if (CQNApp* app = GetApplication()) app->Heartbeat();
 }
 
+// The start's probe of the machine's OpenGL, once, soon after the window has
+// drawn (a 3D view asks for the same at once if it comes first).
+constexpr UINT_PTR kOpenGLProbeTimer = 0x474C;
+constexpr UINT kOpenGLProbeDelay = 250;  // ms
+
+void openGLProbeTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+  (void)KillTimer(window, id);
+  int32_t texture = 0;
+  int32_t samples = 0;
+  (void)engine::engineDisplayCaps(&texture, &samples);
+}
+
 // The user's locale for time, character classes and collation.
 void setUserLocaleCategories() {
   std::setlocale(LC_TIME, "");
@@ -397,13 +409,11 @@ BOOL CQNApp::InitInstance() {
   if (!m_start.batch) frame->SetFocus();
   EndWaitCursor();
   // The renderer's basic mode, then one probe of the machine's OpenGL (its
-  // answers are not kept here; the 3D views ask again).
+  // answers are not kept here; the 3D views ask again). Loading the OpenGL
+  // driver takes longer than the rest of the start, and no picture of the
+  // start needs it: the probe runs once the window has shown the document.
   if (m_start.basicOpenGL) engine::engineSetBasicOpenGL();
-  if (!m_start.batch) {
-    int32_t texture = 0;
-    int32_t samples = 0;
-    engine::engineDisplayCaps(&texture, &samples);
-  }
+  if (!m_start.batch) frame->SetTimer(kOpenGLProbeTimer, kOpenGLProbeDelay, &openGLProbeTimer);
 
   BuildShortcutCatalog();
   m_startupComplete = true;

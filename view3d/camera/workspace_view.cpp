@@ -171,7 +171,10 @@ bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneW
   // follows from the target, the distance and the angles.
   if (own && readVariable(source, "FOLD.VCENX", &value))
     camera->target = {value, variableOrZero(source, "FOLD.VCENY"), variableOrZero(source, "FOLD.VCENZ")};
-  if (scene) scene->appliedWireMode = scene->wireMode;
+  if (scene) {
+    scene->viewSettingsRead = 1;
+    scene->appliedWireMode = scene->wireMode;
+  }
   engine::updateCameraEye(camera);
   engine::updateCameraMatrix(camera);
   readFoldLights(source, sceneWorkspace);

@@ -207,6 +207,32 @@ TEST(TypeMerge, ReloadShowsAChangedName) {
   EXPECT_EQ(findLineType(d.ws, 43)->name, "Renamed");
 }
 
+TEST(TypeMerge, UserLineTypeMergedAsTheNextDefinition) {
+  Destination d;
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
+  cutAndGapType(source.get(), 5, 45, "perf", 3, 1);
+  for (int n = 1; n <= 2; ++n) cutAndGapType(d.ws, n, 40 + n, "own" + std::to_string(n), 1, 1);
+  int code = -1;
+  EXPECT_EQ(mergeUserLineTypes(source.get(), 45, d.ws, code), 1);
+  EXPECT_EQ(code, 43);
+  EXPECT_EQ(d.number("TYPES.NTYPE"), 3.0f);
+  EXPECT_EQ(d.number("TYPES.TP3.TCODE"), 43.0f);
+  EXPECT_EQ(d.number("TYPES.TP3.CUT"), 3.0f);
+  EXPECT_NE(findLineType(d.ws, 43), nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // No such definition in the source, a code outside the user types, and a
+  // destination that holds 39 user types already answer 0 with code 0.
+  EXPECT_EQ(mergeUserLineTypes(source.get(), 46, d.ws, code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(mergeUserLineTypes(source.get(), 40, d.ws, code), 0);
+  for (int n = 4; n <= 39; ++n) cutAndGapType(d.ws, n, 40 + n, "own" + std::to_string(n), 1, 1);
+  code = -1;
+  EXPECT_EQ(mergeUserLineTypes(source.get(), 45, d.ws, code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(isVariableDefined(&d.ws->variables.store, "TYPES.TP40."));
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
 class TypeMergeFile : public filestest::FilesTest {};
 
 TEST_F(TypeMergeFile, ColoursOfADesignFile) {

@@ -370,19 +370,21 @@ TEST_F(CompiledProgramTest, LibraryEntriesOfTheSearchListRunTheirPrograms) {
   const int before = usedFileCodes();
   const std::filesystem::path libs = folder / "libs";
   std::filesystem::create_directories(libs);
-  (void)writeLibrary(libs, "TOOLS.I", {{"ONLYLIB", {"SET L=11"}}, {"BOTH", {"SET W=1"}}});
+  (void)writeLibrary(libs, "TOOLS.I", {{"ONLYLIB", {"SET L=11"}}, {"BOTH", {"SET W=1"}}, {"INBOTH", {"SET V=1"}}});
   (void)writeProgram(folder, "BOTH", {{"", {"SET W=2"}}});
+  (void)writeProgram(folder, "INBOTH.I", {{"", {"SET V=2"}}});  // found by its name without ".I"
   platform::setSearchPath({});
   platform::addSearchPathEntry(platform::kSearchProgram, folder.string() + "/");
   platform::addSearchPathEntry(platform::kSearchText, folder.string() + "/");
 
-  EXPECT_FALSE(addLibrarySearchEntry(engineFiles(), (libs / "MISSING").string(), false));
+  std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  EXPECT_FALSE(addSearchPathEntry(engineFiles(), (libs / "MISSING").string(), "", platform::kSearchLibrary, list, false));
   EXPECT_EQ(g.statusCode, status::UFANEX);
   g.statusCode.clear();
-  EXPECT_EQ(platform::getSearchPath().size(), 2u);
+  EXPECT_EQ(list.size(), 2u);
 
-  ASSERT_TRUE(addLibrarySearchEntry(engineFiles(), (libs / "TOOLS").string(), false));
-  const std::vector<platform::SearchPathEntry> list = platform::getSearchPath();
+  ASSERT_TRUE(addSearchPathEntry(engineFiles(), (libs / "TOOLS").string(), "", platform::kSearchLibrary, list, false));
+  platform::setSearchPath(list);
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[2].kind, platform::kSearchLibrary);
   EXPECT_GT(list[2].extra, 0);
@@ -391,6 +393,8 @@ TEST_F(CompiledProgramTest, LibraryEntriesOfTheSearchListRunTheirPrograms) {
   EXPECT_FLOAT_EQ(number("L"), 11);
   EXPECT_EQ(run("EXE 'BOTH'"), "");
   EXPECT_FLOAT_EQ(number("W"), 2);
+  EXPECT_EQ(run("EXE 'INBOTH'"), "");
+  EXPECT_FLOAT_EQ(number("V"), 2);
   EXPECT_EQ(run("EXE 'NOWHERE'"), "UFANEX");
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
   // The list holds the library's one use; the runs gave theirs back.
@@ -435,6 +439,53 @@ TEST_F(CompiledProgramTest, TranslatableTextsAreRecordedAndTranslated) {
   EXPECT_EQ(levelPhraseLists().retired.front().front().text, "Open");
   EXPECT_EQ(levelPhraseLists().retired.front().front().translation, "Ouvrir");
   resetDictionaries();
+}
+
+TEST_F(CompiledProgramTest, SearchListEntriesTextAndMenuPrograms) {
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  FileLayer& fl = engineFiles();
+  const std::string dir = folder.string() + "/";
+  std::vector<platform::SearchPathEntry> list;
+  ASSERT_TRUE(addSearchPathEntry(fl, dir, "", platform::kSearchText, list, false));
+  ASSERT_TRUE(addSearchPathEntry(fl, dir, "", platform::kSearchProgram, list, false));
+  ASSERT_TRUE(addSearchPathEntry(fl, "", "", platform::kSearchWorkspace, list, false));
+  ASSERT_TRUE(addSearchPathEntry(fl, "C:\\W\\", "", platform::kSearchWorkspace, list, true));
+  EXPECT_EQ(searchPathText(list), "C:\\W\\,W;" + dir + ",TI;=,W");
+  EXPECT_EQ(searchPathText({}), "");
+  platform::setSearchPath(list);
+  EXPECT_TRUE(hasSearchPathEntry("c:\\w\\", platform::kSearchWorkspace));
+  EXPECT_FALSE(hasSearchPathEntry("c:\\w\\", platform::kSearchText));
+  ASSERT_TRUE(addSearchPathEntryOnce(fl, "C:\\w\\", "", platform::kSearchWorkspace, false));
+  EXPECT_EQ(platform::getSearchPath().size(), 4u);  // already there
+  ASSERT_TRUE(addSearchPathEntryOnce(fl, "D:\\", "", platform::kSearchText, false));
+  EXPECT_EQ(searchPathFolders(platform::kSearchText), dir + ", D:\\");
+  EXPECT_TRUE(removeSearchPathEntry(fl, "d:\\", platform::kSearchText));
+  EXPECT_FALSE(removeSearchPathEntry(fl, "d:\\", platform::kSearchText));
+  EXPECT_EQ(searchPathFolders(platform::kSearchText), dir);
+
+  // A menu's program file is looked for in the I entries, then the program in it.
+  (void)writeLibrary(folder, "MENUS.I", {{"OPEN", {"SET M=1"}}, {"CLOSE", {"SET M=2"}}});
+  const int before = usedFileCodes();
+  int code = 0;
+  int32_t position = 0;
+  ASSERT_TRUE(findMenuProgram(fl, "MENUS", "close", code, position)) << g.statusCode.trimmed();
+  EXPECT_GT(code, 0);
+  EXPECT_GT(position, 0);
+  int other = 0;
+  int32_t openPosition = 0;
+  ASSERT_TRUE(findMenuProgram(fl, "MENUS", "OPEN", other, openPosition));
+  EXPECT_EQ(other, code);
+  EXPECT_NE(openPosition, position);
+  releaseFileCode(fl, code);
+  releaseFileCode(fl, other);
+  EXPECT_FALSE(findMenuProgram(fl, "MENUS", "NONE", code, position));
+  EXPECT_EQ(g.statusCode, status::UFANEX);
+  g.statusCode.clear();
+  EXPECT_FALSE(findMenuProgram(fl, "NOFILE", "OPEN", code, position));
+  EXPECT_EQ(g.statusCode, status::UFANEX);
+  g.statusCode.clear();
+  EXPECT_EQ(usedFileCodes(), before);
+  platform::setSearchPath(saved);
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // slots, names given as texts, copies, and text constants.
 #include "machine_fixture.h"
 
+#include <fstream>
+
 #include "engine/context/workspace_services.h"
 #include "engine/variables/variable_globals.h"
+#include "testkit/design_writer.h"
+#include "testkit/scratch_folder.h"
 
 namespace engine::testing {
 namespace {
@@ -192,22 +196,53 @@ TEST_F(MachineTest, AGroupCopiedIntoItsOwnMemberEnds) {
   EXPECT_EQ(variable("SRC.IN.A"), 1.0f);
 }
 
-TEST_F(MachineTest, CopiesOfDifferentKindsAndFromFilesOnDiskAreRefused) {
+TEST_F(MachineTest, CopiesOfDifferentKindsAreRefused) {
   ASSERT_EQ(setNumberVariable(&ws->variables.store, "A", 1.0f), 1);
   name(178, {"T$"});
   name(178, {"A"});
   op(7);
   runSnippet();
   EXPECT_EQ(status(), "UIVTYP");
+}
 
+TEST_F(MachineTest, GroupCopiedFromTheStoredVariablesOfAFileOnDisk) {
+  const std::filesystem::path folder = testkit::testScratchFolder("zoreza-copy-from-file-");
+  testkit::DesignWriter d("TOP");
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(
+      d, {testkit::variablesSection({testkit::groupVariable("SRC.", {testkit::numberVariable("W", 7.0f)})})});
+  const std::string path = (folder / "STORED.DS").string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  ASSERT_LT(path.size(), 256u);
+  std::vector<uint8_t> file{172, static_cast<uint8_t>(path.size())};
+  for (char ch : path) file.push_back(static_cast<unsigned char>(ch));
+  // The second form creates the destination.
+  raw(file);
+  name(178, {"DST."});
+  name(178, {"SRC."});
+  op(8);
+  op(256);
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(variable("DST.W"), 7.0f);
+  // The first form wants it to exist; a missing file is reported.
+  reset();
+  raw(file);
+  name(178, {"NEW."});
+  name(178, {"SRC."});
+  op(7);
+  runSnippet();
+  EXPECT_EQ(status(), "UIVUND");
   reset();
   raw({172, 5, 'o', '.', 'x', 'r', 'q'});
-  name(178, {"B"});
-  name(178, {"A"});
+  name(178, {"DST."});
+  name(178, {"SRC."});
   op(8);
   runSnippet();
-  EXPECT_EQ(g.interpreter.fileContextName, "o.xrq");
-  EXPECT_EQ(status(), "UICSYS");
+  EXPECT_EQ(status(), "UFANEX");
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MachineTest, TheFileContextIsSetAndCleared) {
@@ -376,13 +411,13 @@ TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
   EXPECT_EQ(status(), "");
   EXPECT_EQ(variable("B"), 5.0f);
 
-  reset();  // with the define flag the source is always the file on disk
+  reset();  // with the define flag the source is always the file on disk, which gives groups only
   raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});
   name(178, {"B"});
   name(178, {"A"});
   op(8);
   runSnippet();
-  EXPECT_EQ(status(), "UICSYS");
+  EXPECT_EQ(status(), "UIVTYP");
 }
 
 }  // namespace

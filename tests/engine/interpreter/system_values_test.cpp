@@ -7,7 +7,10 @@
 #include <regex>
 #include <unistd.h>
 
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/interpreter/system_values.h"
+#include "platform/search_path.h"
 #include "platform/status_codes.h"
 
 namespace engine::testing {
@@ -176,6 +179,113 @@ TEST_F(SystemValueTest, WorkspaceNamesAndUnits) {
   EXPECT_EQ(text(47), "");
   EXPECT_EQ(status(), "UWSCUR");
   EXPECT_EQ(number(6), 0.0f);
+}
+
+TEST_F(SystemValueTest, ValuesOfTheCurrentView) {
+  EXPECT_EQ(number(1), 0.0f);
+  EXPECT_EQ(status(), "UIDPOS");  // no view
+  EXPECT_EQ(number(3), 0.0f);
+  EXPECT_EQ(status(), "UILCUR");
+  EngineView view;
+  CurrentContextScope scope{ws.get(), &view};
+  ws->unitFactor = 25.4f;
+  view.currentPoint = {50.8f, -25.4f};
+  view.currentAngle = -0.5f * 3.14159265f;
+  view.viewItemNumber = 1250;
+  view.transform = {0, 0, 3, 0, 0, -12};  // scale sqrt(|3 x -12|) = 6
+  EXPECT_FLOAT_EQ(number(1), 2.0f);
+  EXPECT_FLOAT_EQ(number(2), -1.0f);
+  EXPECT_NEAR(number(3), 270.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(number(5), 12.5f);
+  EXPECT_FLOAT_EQ(number(9), 6.0f);
+  EXPECT_EQ(status(), "");
+  view.currentAngle = 1e10f;
+  EXPECT_EQ(number(3), 0.0f);
+  EXPECT_EQ(status(), "UIDANG");
+  view.active = 0;
+  EXPECT_EQ(number(2), 0.0f);
+  EXPECT_EQ(status(), "UIDPOS");
+}
+
+TEST_F(SystemValueTest, TextsOfWorkspaceVariables) {
+  VariableWorkspace* store = &ws->variables.store;
+  const auto setNumber = [&](const char* name, float value) {
+    defineVariable(store, name);
+    setNumberVariable(store, name, value);
+  };
+  const auto setText = [&](const char* group, const char* name, const char* value) {
+    if (group) defineVariable(store, group);
+    defineVariable(store, name);
+    setStringVariable(store, name, value);
+  };
+  EXPECT_EQ(text(44), "");  // GRAIN undefined: no text, no status
+  EXPECT_EQ(text(45), "");
+  EXPECT_EQ(status(), "");
+  const struct {
+    const char* variable;
+    float value;
+    int selector;
+    const char* text;
+  } cases[] = {
+      {"GRAIN", 2, 44, "horizontal"}, {"GRAIN", 1, 44, "vertical"},
+      {"SIDE", 1, 45, "inside"},      {"SIDE", 0, 45, "outside"},
+      {"SIDE", -1, 46, "printed"},    {"SIDE", 1, 46, "unprinted"},
+      {"DSIDE", 1, 56, "Die Back Side"}, {"DSIDE", -1, 56, "Die Knife Side"},
+  };
+  for (const auto& c : cases) {
+    setNumber(c.variable, c.value);
+    EXPECT_EQ(text(c.selector), c.text) << c.variable << " " << c.value;
+  }
+  setText("PPRS.", "PPRS.NAME2$", "Bobst 106");
+  EXPECT_EQ(text(49), "Bobst 106");
+  setText(nullptr, "CFN$", "die.cf2");
+  EXPECT_EQ(text(51), "die");
+  setText("CFN.", "CFN.STD.", "");
+  setText(nullptr, "CFN.STD.CFN$", "std.cf2");
+  EXPECT_EQ(text(51), "std");
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, SearchListAndRunningPrograms) {
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  platform::setSearchPath({});
+  platform::addSearchPathEntry(platform::kSearchText, "C:\\My Progs\\");
+  platform::addSearchPathEntry(platform::kSearchProgram, "C:\\My Progs\\");
+  platform::addSearchPathEntry(platform::kSearchWorkspace, "D:\\W\\");
+  EXPECT_EQ(text(11), "\"C:\\My Progs\\,TI\" D:\\W\\,W");
+  platform::setSearchPath(saved);
+  CallLevels& calls = g.interpreter.calls;
+  calls.executionLevel = 3;
+  calls.levelRecords[1] = LevelRecord{};
+  calls.levelRecords[1].name = "MAIN  ";
+  calls.levelRecords[1].callType = kCallExecute;
+  calls.levelRecords[2].name = "MENU";
+  calls.levelRecords[2].callType = kCallMenuProgram;
+  calls.levelRecords[3].name = "SUB";
+  calls.levelRecords[3].callType = kCallGosub;
+  // Read straight from the running levels (a snippet run would replace them).
+  const auto running = [&](int selector) {
+    std::string out;
+    EXPECT_TRUE(systemInfoText(g, selector, out));
+    return out;
+  };
+  EXPECT_EQ(running(25), "MAIN MENU SUB");
+  EXPECT_EQ(running(36), "MAIN");
+  EXPECT_EQ(running(37), "MAIN");
+  calls.executionLevel = 0;
+}
+
+TEST_F(SystemValueTest, PickUpReferenceAsLengthsAndDegrees) {
+  ws->unitFactor = 25.4f;
+  g.pickUp.first = {25.4f, 50.8f};
+  g.pickUp.second = {-12.7f, 0.0f};
+  g.pickUp.angle = 0.5f * 3.14159265f;
+  g.pickUp.stretchX = 2.0f;
+  g.pickUp.stretchY = 0.5f;
+  const float expected[] = {1.0f, 2.0f, -0.5f, 0.0f, 90.0f, 2.0f, 0.5f};
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(number(188 + i), expected[i], 1e-4f) << 188 + i;
+  EXPECT_EQ(status(), "");
+  g.pickUp = PickUpReference{};
 }
 
 }  // namespace

@@ -285,3 +285,39 @@ TEST_F(PasteCommands, PastingAPartSectionDropsThatPartsRecordedSize) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A tree moved into the paste buffer lands one above the highest entry;
+// without keeping construction items none is left, nor a section they alone
+// filled.
+TEST_F(PasteCommands, ATreePastedIntoTheBufferTakesTheNextEntry) {
+  auto tree = [&](bool withCon) {
+    ItemTreeNode* root = newNamedSectionNode("TREE");
+    line(root, 100, {0, 0}, {1, 0});
+    ItemTreeNode* nested = section(root, "N", 500);
+    for (ItemTreeNode* in : {root, nested}) {
+      if (!withCon) continue;
+      auto* con = newItemOf<ConItem>();
+      con->number = 300;
+      insertItemInSection(&workspace, con, in, nullptr);
+    }
+    return root;
+  };
+  EXPECT_EQ(pasteBufferTop(&workspace), 0);
+  ItemTreeNode* first = pasteIntoBuffer(&workspace, true, tree(true));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->firstNumber, 1);
+  EXPECT_EQ(entries(first), 3);  // the line, the construction item, the nested section
+  ItemTreeNode* second = pasteIntoBuffer(&workspace, false, tree(true));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->firstNumber, 2);
+  EXPECT_EQ(getPasteEntry(&workspace, 0), second);
+  EXPECT_EQ(entries(second), 1);  // the line; N held only a construction item
+  EXPECT_NE(findItem(second, 100), nullptr);
+  EXPECT_EQ(at(second, "N"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

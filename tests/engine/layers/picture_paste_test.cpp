@@ -103,13 +103,19 @@ TEST_F(PicturePaste, APictureTakenFromAFileLeavesNoPasteSection) {
   releaseImageItems(&taken);
 }
 
-TEST_F(PicturePaste, EntriesAreClearedOnceTheTopReachesThePasteSectionsNumber) {
+// Once the top reaches the paste section's own number, a paste section copied
+// into it is taken out; the entries stay.
+TEST_F(PicturePaste, APasteSectionCopiedIntoItselfIsTakenOut) {
   ASSERT_NE(newPasteEntry(&t.workspace, 5), nullptr);
   ASSERT_NE(newPasteEntry(&t.workspace, 5), nullptr);  // replaces entry 5
   EXPECT_EQ(testing::directNumbers(pasteSection(&t.workspace)), (std::vector<int>{5}));
-  ASSERT_NE(newPasteEntry(&t.workspace, kPasteSectionNumber), nullptr);
-  EXPECT_EQ(pasteBufferTop(&t.workspace), 0);
-  EXPECT_EQ(getPasteEntry(&t.workspace, 5), nullptr);
+  ASSERT_NE(defineSection(newNamedSectionNode(""), "PASTE", kPasteSectionNumber, pasteSection(&t.workspace)),
+            nullptr);
+  EXPECT_EQ(pasteBufferTop(&t.workspace), 5);
+  EXPECT_EQ(testing::directNumbers(pasteSection(&t.workspace)), (std::vector<int>{5}));
+  EXPECT_NE(getPasteEntry(&t.workspace, 5), nullptr);
+  // Entry numbers are item numbers.
+  EXPECT_EQ(newPasteEntry(&t.workspace, 30001), nullptr);
 }
 
 }  // namespace

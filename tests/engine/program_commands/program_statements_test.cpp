@@ -140,7 +140,7 @@ TEST_F(ProgramStatements, SearchListIsShownAndReplaced) {
   EXPECT_EQ(list[1].kind, platform::kSearchText);
   EXPECT_EQ(list[2].folder, "C:\\menus\\");
   EXPECT_EQ(run("SEARCH"), "");
-  EXPECT_EQ(output(), "Current search list: " + programs + "\\,I;" + programs + "\\,T;C:\\menus\\,I;C:\\menus\\,T;C:\\menus\\,W\n");
+  EXPECT_EQ(output(), "Current search list: " + programs + "\\,IT;C:\\menus\\,ITW\n");
   // Programs are found along the new list.
   file("found.cmd", {"SET F=1"});
   EXPECT_EQ(run("EXE 'found.cmd'"), "");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/undo/import_brackets.h"
+#include "engine/undo_commands/import_commands.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/undo/undo_records.h"
 #include "tests/engine/item_commands/item_fixture.h"

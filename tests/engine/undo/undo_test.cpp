@@ -17,6 +17,7 @@
 #include "engine/undo/undo_replay.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/restore_command.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
 namespace engine {
@@ -67,6 +68,12 @@ class UndoTest : public ItemCommandTest {
     std::string code(engineStatus().statusCode.text.data(), 6);
     clearStatus(engineStatus());
     return code[0] == ' ' ? std::string() : code;
+  }
+  // One step that draws a line in the top section.
+  void drawLineStep() {
+    ASSERT_EQ(run("BEGINUNDO"), "");
+    ASSERT_EQ(run("LOGGEOM 'FROM 20,0 TO 30,0'"), "");
+    ASSERT_EQ(run("ENDUNDO"), "");
   }
   int wasStarted = 0;
 };
@@ -260,6 +267,138 @@ TEST_F(UndoJournalTest, DroppedStepsGoToTheJournalOldestFirst) {
   EXPECT_EQ(undo().undoCount, 3);
   EXPECT_EQ(run("LOG 'outside'"), "");  // no step open: straight to the journal
   EXPECT_EQ(journal(), (std::vector<std::string>{"step 1", "step 2", "outside"}));
+}
+
+// A journal that cannot be written is refused and changes nothing.
+TEST_F(UndoJournalTest, TheJournalMustBeOpenForWriting) {
+  EXPECT_EQ(run("SETUNDO FILe 5"), "UFWOPN");
+  EXPECT_EQ(run("SETUNDO 7 0 9"), "UIDVAL");
+  EXPECT_EQ(undo().groupsKept, kDefaultUndoGroupsKept);
+  EXPECT_EQ(undo().journalUnit, 2);
+  EXPECT_EQ(run("SETUNDO 7 0 2"), "");
+  EXPECT_EQ(undo().groupsKept, 7);
+  EXPECT_EQ(run("SETUNDO FILe 0"), "");  // no journal
+  EXPECT_EQ(undo().journalUnit, 0);
+}
+
+// Command lines read back with a design are outside input: run again by
+// REDO they start no process.
+TEST_F(UndoTest, RedoneFileTextStartsNoProcess) {
+  installWorkspaceCommandHandlers();
+  const std::string mark =
+      (std::filesystem::temp_directory_path() / ("undo-do-" + std::to_string(::getpid()))).string();
+  std::filesystem::remove(mark);
+  pushUndoGroup(&workspace);
+  const std::string line = "DO 'touch " + mark + "'";
+  ASSERT_NE(newStoredUndoRecord(&workspace, line, commandCodeOf("DO")), nullptr);
+  workspace.undo.groupOpen = 0;
+  ASSERT_EQ(run("UNDO"), "");
+  ASSERT_EQ(undo().redoCount, 1);
+  EXPECT_EQ(run("REDO"), "");
+  EXPECT_FALSE(std::filesystem::exists(mark));
+  // The same line typed runs.
+  EXPECT_EQ(run(line), "");
+  EXPECT_TRUE(std::filesystem::exists(mark));
+  std::filesystem::remove(mark);
+}
+
+// Undoing HIDELAYER gives the layer the class written after "CLASS" (1..99);
+// undoing SHOWLAYER hides it again.
+TEST_F(UndoTest, UndoingLayerShowAndHideGivesTheClassBack) {
+  const struct {
+    uint32_t code;
+    const char* text;
+    int16_t after;
+  } cases[] = {{144, "HIDELAYER A CLASS 5", 5},
+               {144, "hidelayer a class 12", 12},
+               {144, "HIDELAYER A CLASS 0", 7},
+               {144, "HIDELAYER A CLASS 100", 7},
+               {144, "HIDELAYER A", 7},
+               {344, "SHOWLAYER A", 99}};
+  for (const auto& c : cases) {
+    child("A")->record->sectionClass = 7;
+    ASSERT_EQ(run("BEGINUNDO"), "");
+    UndoRecord* record = beginUndoGroup(&workspace);
+    ASSERT_NE(record, nullptr);
+    recordUndoItemOf(&workspace, child("A"), 100, 100, true, true);
+    record->commandCode = c.code;
+    record->hasText = true;
+    record->commandText = c.text;
+    ASSERT_EQ(run("ENDUNDO"), "");
+    EXPECT_EQ(run("UNDO"), "") << c.text;
+    EXPECT_EQ(child("A")->record->sectionClass, c.after) << c.text;
+    clearUndoHistory(&workspace);
+  }
+}
+
+// A command that fails while a step is redone with roll-back leaves the redo
+// list as it was before, and the design with it.
+TEST_F(UndoTest, AFailedRedoLeavesTheRedoListAsItWas) {
+  const size_t before = numbers(top()).size();
+  drawLineStep();
+  ASSERT_EQ(run("UNDO"), "");
+  ASSERT_EQ(numbers(top()).size(), before);
+  UndoGroup* group = undo().redoList;
+  ASSERT_NE(group, nullptr);
+  // A later command of the step that fails when it runs again.
+  UndoRecord* failing = allocUndoRecord();
+  failing->hasText = true;
+  failing->commandText = "NOSUCHCOMMAND 1";
+  failing->viewNumber = kUndoNoView;
+  UndoRecord* last = group->records;
+  while (last->next != nullptr) last = last->next;
+  last->next = failing;
+  std::vector<std::string> texts;
+  for (const UndoRecord* r = group->records; r; r = r->next) texts.push_back(r->commandText);
+  platform::StatusWord status;
+  pushCurrentContext(&workspace, view.get());
+  redoGroup(&workspace, true, &status);
+  EXPECT_FALSE(status.isBlank());
+  EXPECT_EQ(numbers(top()).size(), before);  // the line drawn again is taken back
+  ASSERT_EQ(undo().redoList, group);
+  EXPECT_EQ(undo().redoCount, 1);
+  EXPECT_EQ(undo().undoList, nullptr);
+  std::vector<std::string> after;
+  for (const UndoRecord* r = group->records; r; r = r->next) after.push_back(r->commandText);
+  EXPECT_EQ(after, texts);
+  // Without the failing record the step comes back.
+  last->next = nullptr;
+  freeUndoRecord(&workspace, failing);
+  redoGroup(&workspace, true, &status);
+  popCurrentContext();
+  EXPECT_TRUE(status.isBlank());
+  EXPECT_EQ(numbers(top()).size(), before + 1);
+  EXPECT_EQ(undo().redoList, nullptr);
+}
+
+// Without single, a following step without command records (here: only a
+// kept variable) is redone with the step before it.
+TEST_F(UndoTest, ARedoWithoutSingleBringsTheFollowingSizeStepAlong) {
+  const size_t before = numbers(top()).size();
+  ASSERT_EQ(run("SET X=1"), "");
+  drawLineStep();
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("OLDVAR X"), "");
+  ASSERT_EQ(run("SET X=2"), "");
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_EQ(run("UNDO"), "");  // both steps: the later one held no command
+  ASSERT_FLOAT_EQ(number("X"), 1);
+  ASSERT_EQ(undo().redoCount, 2);
+  platform::StatusWord status;
+  pushCurrentContext(&workspace, view.get());
+  redoGroup(&workspace, true, &status);
+  EXPECT_EQ(numbers(top()).size(), before + 1);
+  EXPECT_FLOAT_EQ(number("X"), 1);
+  EXPECT_EQ(undo().redoCount, 1);
+  popCurrentContext();
+  ASSERT_EQ(run("UNDO"), "");
+  pushCurrentContext(&workspace, view.get());
+  redoGroup(&workspace, false, &status);
+  popCurrentContext();
+  EXPECT_TRUE(status.isBlank());
+  EXPECT_EQ(numbers(top()).size(), before + 1);
+  EXPECT_FLOAT_EQ(number("X"), 2);
+  EXPECT_EQ(undo().redoList, nullptr);
 }
 
 TEST_F(UndoTest, CopiedGroupsAreIndependent) {

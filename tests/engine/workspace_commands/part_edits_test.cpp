@@ -267,6 +267,26 @@ class PartEditsUndo : public PartEdits {
   int wasStarted = 0;
 };
 
+// Restored part variables bring the cached part count and the sheet count
+// along.
+TEST_F(PartEditsUndo, RestoredPartVariablesRefreshTheCounts) {
+  set("STDR.P2.TYPE", 4);  // a layout part
+  set("STDR.P2.DEL", 0);
+  ASSERT_EQ(run("BEGINUNDO"), "");
+  ASSERT_EQ(run("OLDVAR STDR.P2.DEL"), "");
+  ASSERT_EQ(run("OLDVAR STDR.NPARTS"), "");
+  set("STDR.P2.DEL", 1);
+  set("STDR.NPARTS", 7);
+  workspace.partCount = 7;
+  set("STDR.NSHEET", 0);
+  ASSERT_EQ(run("ENDUNDO"), "");
+  ASSERT_EQ(run("UNDO"), "");
+  EXPECT_EQ(get("STDR.P2.DEL"), 0.0f);
+  EXPECT_EQ(get("STDR.NPARTS"), 3.0f);
+  EXPECT_EQ(workspace.partCount, 3);
+  EXPECT_EQ(get("STDR.NSHEET"), 1.0f);
+}
+
 TEST_F(PartEditsUndo, UndoTakesTheEmptyPartsSizeBack) {
   logged("EMPTYPART 4 FROM 10,20 BY 30,40");
   ASSERT_NE(getPartSizeSection(&workspace, 4), nullptr);

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <QToolBar>
 
 #include "test_classes.h"
 
@@ -106,6 +107,33 @@ TEST_F(Routing, ToolbarButtonPostsItsCommandToTheFrame) {
   log().clear();
   frame->m_wndToolBar.clickButton(frame->m_wndToolBar.CommandToIndex(ID_VIEW_ONLY));
   EXPECT_TRUE(log().empty()) << "posted, not sent";
+  pal_test::pump();
+  EXPECT_EQ(log(), std::vector<std::string>{"view:command"});
+}
+
+// The bar's own buttons: states set by idle updates show on them, and a
+// button pressed after others were taken out still posts its own command.
+TEST_F(Routing, BarButtonsKeepTheirStatesAndCommandsAsButtonsGo) {
+  openDocument();
+  pal_test::pump();
+  CMFCToolBar& bar = frame->m_wndToolBar;
+  auto* qtBar = static_cast<QToolBar*>(bar.nativeWidget());
+  ASSERT_NE(qtBar, nullptr);
+  const auto action = [&](UINT id) { return qtBar->actions().at(bar.CommandToIndex(id)); };
+  ASSERT_EQ(qtBar->actions().size(), bar.GetCount());
+  EXPECT_FALSE(action(ID_NO_HANDLER)->isEnabled());
+  EXPECT_TRUE(action(ID_UPDATE_CHECKS)->isChecked());
+  EXPECT_TRUE(action(ID_VIEW_ONLY)->isEnabled());
+
+  // A button before it and one after it go.
+  ASSERT_TRUE(bar.SetButtons({ID_NO_HANDLER, ID_SEPARATOR, ID_VIEW_ONLY, ID_UPDATE_CHECKS}));
+  ASSERT_TRUE(bar.RemoveButton(3));
+  ASSERT_TRUE(bar.RemoveButton(0));
+  ASSERT_EQ(bar.CommandToIndex(ID_VIEW_ONLY), 1);
+  ASSERT_EQ(qtBar->actions().size(), bar.GetCount());
+  for (int i = 0; i < bar.GetCount(); ++i) EXPECT_EQ(qtBar->actions().at(i)->isSeparator(), bar.GetItemID(i) == ID_SEPARATOR);
+  log().clear();
+  action(ID_VIEW_ONLY)->trigger();
   pal_test::pump();
   EXPECT_EQ(log(), std::vector<std::string>{"view:command"});
 }
