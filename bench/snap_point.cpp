@@ -18,7 +18,7 @@ constexpr int kSections = 100;
 constexpr int kLines = 100;
 
 struct GridDesign {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineView view;
   GridDesign() {
     constructWorkspace(&workspace);

@@ -67,7 +67,7 @@ class DamagedScene : public ::testing::Test {
   testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
   testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
   testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   std::ostringstream log;
   std::streambuf* saved = nullptr;

@@ -18,7 +18,7 @@ namespace {
 
 TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
   installSceneDesignServices();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   restorePresentFrame(&ws);  // no scene: nothing
   newScene3D(&ws.scene3d);
