@@ -11,6 +11,8 @@
 #include "engine/context/workspace.h"
 #include "engine/files/program_search.h"
 #include "engine/interpreter/layout_system_values.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "engine/variables/variable_access.h"
@@ -27,6 +29,7 @@ enum NumberSelector : int {
   kPointX = 1,
   kPointY = 2,
   kInputAngle = 3,
+  kLastItem = 4,
   kCurrentItem = 5,
   kInch = 6,
   kMillimetre = 7,
@@ -35,6 +38,8 @@ enum NumberSelector : int {
   kAligned = 33,
   kBitmapped = 37,
   kParameterCount = 28,
+  kUndoCount = 50,
+  kRedoCount = 51,
   kFollowAngle = 46,
   kNotEmulatedVariables = 48,
   kDefault = 55,
@@ -55,6 +60,7 @@ enum NumberSelector : int {
 
 // Text selectors.
 enum TextSelector : int {
+  kSection = 1,
   kError = 2,
   kMessage = 3,
   kWorkspaceName = 4,
@@ -192,6 +198,16 @@ bool viewValue(EngineGlobals& g, int selector, float& value) {
       else if (view->currentAngle >= kNoAngle) g.statusCode.set(status::UIDANG);
       else value = normalisedDegrees(view->currentAngle);
       return true;
+    case kLastItem:
+      if (!active) {
+        g.statusCode.set(status::UILCUR);
+      } else {
+        const ItemTreeNode* section = view->targetCursor.section;
+        const int16_t last = section ? entryNumberAtOrBefore(section, view->viewItemNumber) : 0;
+        if (last <= 0) g.statusCode.set(status::UIDLIN);
+        else value = static_cast<float>(last) / 100.0f;
+      }
+      return true;
     case kCurrentItem:
       if (!active) g.statusCode.set(status::UILCUR);
       else value = static_cast<float>(view->viewItemNumber) / 100.0f;
@@ -325,6 +341,12 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     case kImageType: value = 1.0f; return true;
     case kDefault: value = kOmittedValue; return true;
     case kOutputScale: value = 0.5f; return true;
+    case kUndoCount:
+      if (workspace) value = static_cast<float>(workspace->undo.undoCount);
+      return true;
+    case kRedoCount:
+      if (workspace) value = static_cast<float>(workspace->undo.redoCount);
+      return true;
     case kRelease:
       if (workspace) value = static_cast<float>(workspaceReleaseNumber(*workspace)) / 100.0f;
       return true;
@@ -336,6 +358,15 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
 bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
   text.clear();
   switch (selector) {
+    case kSection: {
+      const EngineView* view = currentView();
+      if (!currentWorkspace() || !view || !view->targetCursor.section) {
+        g.statusCode.set(status::UWSCUR);
+        return true;
+      }
+      cursorPathText(view->targetCursor, &text);
+      return true;
+    }
     case kError:
     case kMessage: {
       const platform::StatusWord last(
