@@ -34,8 +34,14 @@ enum NumberSelector : int {
   kInch = 6,
   kMillimetre = 7,
   kViewScale = 9,
+  kTextSize = 10,
+  kLineType = 12,
+  kPointage = 13,
+  kOrientation = 15,
+  kSlant = 16,
   kProcessId = 29,
   kAligned = 33,
+  kEngineVersion = 34,
   kBitmapped = 37,
   kParameterCount = 28,
   kUndoCount = 50,
@@ -70,6 +76,7 @@ enum TextSelector : int {
   kTerminal = 8,
   kSearchList = 11,
   kProgramPath = 25,
+  kErrorFile = 27,
   kConsole = 28,
   kExecutedProgram = 36,
   kExecutedPath = 37,
@@ -170,9 +177,13 @@ float boardValue(EngineGlobals& g, EngineContext& workspace, int selector) {
   return static_cast<float>(values[static_cast<size_t>(selector - kBoardWeight)]);
 }
 
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+float degrees(float radians) { return static_cast<float>(radians * kDegreesPerRadian); }
+
 // An angle in degrees within 0 .. 360.
 float normalisedDegrees(float radians) {
-  double degrees = std::fmod(static_cast<double>(radians) * 57.29577951308232, 360.0);
+  double degrees = std::fmod(static_cast<double>(radians) * kDegreesPerRadian, 360.0);
   if (degrees < 0.0) degrees += 360.0;
   return static_cast<float>(degrees);
 }
@@ -323,7 +334,7 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     const float scale = workspace ? unitScale(*workspace) : 1.0f;
     const std::array<float, 7> values = {p.first.x / scale,  p.first.y / scale,
                                          p.second.x / scale, p.second.y / scale,
-                                         static_cast<float>(p.angle * 57.29577951308232), p.stretchX, p.stretchY};
+                                         degrees(p.angle), p.stretchX, p.stretchY};
     value = values[static_cast<size_t>(selector - kPickUpX)];
     return true;
   }
@@ -341,6 +352,23 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     case kImageType: value = 1.0f; return true;
     case kDefault: value = kOmittedValue; return true;
     case kOutputScale: value = 0.5f; return true;
+    case kTextSize:
+      if (workspace) value = workspace->textDefaults.size / unitScale(*workspace);
+      return true;
+    case kLineType:
+      if (workspace) value = static_cast<float>(workspace->textDefaults.lineType);
+      return true;
+    case kPointage:
+      if (workspace) value = static_cast<float>(workspace->textDefaults.pointage);
+      return true;
+    case kOrientation:
+    case kSlant:
+      if (workspace) {
+        value = degrees(selector == kOrientation ? workspace->textDefaults.rotation
+                                                 : workspace->textDefaults.slant);
+      }
+      return true;
+    case kEngineVersion: value = static_cast<float>(g.engineVersionNumber); return true;
     case kUndoCount:
       if (workspace) value = static_cast<float>(workspace->undo.undoCount);
       return true;
@@ -414,6 +442,11 @@ bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
     case kProgramPath:
     case kExecutedPath: text = programPath(g, selector == kExecutedPath); return true;
     case kExecutedProgram: text = executedProgram(g); return true;
+    case kErrorFile: {
+      const std::string& name = g.interpreter.recovery.errorFileName;
+      text = name.substr(0, name.find_last_not_of(' ') + 1);
+      return true;
+    }
     case kGrain: {
       float grain = 0.0f;
       if (EngineContext* ws = currentWorkspace(); ws && definedNumber(g, *ws, "GRAIN", grain))

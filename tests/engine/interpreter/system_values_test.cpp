@@ -347,6 +347,31 @@ TEST_F(SystemValueTest, SheetMarginsAsStored) {
   EXPECT_EQ(status(), "");
 }
 
+TEST_F(SystemValueTest, DrawingSettingsAndEngineVersion) {
+  ws->unitFactor = 25.4f;
+  ws->textDefaults.size = 12.7f;
+  ws->textDefaults.lineType = 7;
+  ws->textDefaults.pointage = 3;
+  ws->textDefaults.rotation = 0.5f * 3.14159265f;
+  ws->textDefaults.slant = -0.25f * 3.14159265f;
+  const struct {
+    int selector;
+    float value;
+  } cases[] = {{10, 0.5f}, {12, 7.0f}, {13, 3.0f}, {15, 90.0f}, {16, -45.0f}, {34, 184.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(number(c.selector), c.value, 1e-4f) << c.selector;
+  EXPECT_EQ(status(), "");
+  ws->textDefaults = TextDefaults{};
+}
+
+TEST_F(SystemValueTest, FileOfTheLastError) {
+  EXPECT_EQ(text(27), "");
+  g.interpreter.recovery.errorFileName = "BOXMAKE   ";
+  std::string out;
+  EXPECT_TRUE(systemInfoText(g, 27, out));
+  EXPECT_EQ(out, "BOXMAKE");
+  g.interpreter.recovery.errorFileName.clear();
+}
+
 TEST_F(SystemValueTest, UndoAndRedoCounts) {
   ws->undo.undoCount = 3;
   ws->undo.redoCount = 1;
