@@ -15,6 +15,8 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
+#include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "pal/file_api.h"
 #include "pal/process.h"
@@ -75,6 +77,15 @@ enum TextSelector : int {
   kSystem = 7,
   kTerminal = 8,
   kSearchList = 11,
+  kOptionBridging = 15,  // OPTBRIdge .. OPTBEEp, OPTMPLOt: "ON" or "OFF"
+  kOptionFollow = 16,
+  kOptionPosition = 17,
+  kOptionOrigin = 18,
+  kOptionCursor = 19,
+  kOptionComplement = 20,
+  kOptionSeed = 21,
+  kOptionBeep = 22,
+  kOptionMultiplePlot = 26,
   kProgramPath = 25,
   kErrorFile = 27,
   kConsole = 28,
@@ -293,6 +304,38 @@ std::string executedProgram(const EngineGlobals& g) {
   return {};
 }
 
+// The OPTion switch of the selector as "ON" or "OFF"; empty when the
+// workspace or view it belongs to is missing. The graphics cursor is always on.
+std::string optionSwitchText(int selector) {
+  const EngineContext* workspace = currentWorkspace();
+  const EngineView* view = currentView();
+  const uint8_t* flag = nullptr;
+  uint8_t on = 1;
+  switch (selector) {
+    case kOptionBridging:
+      if (workspace) flag = &workspace->bridgeSettings.autoOn[0];
+      break;
+    case kOptionFollow:
+      if (view) flag = &view->options.plotFollowing;
+      break;
+    case kOptionPosition:
+      if (view) flag = &view->options.positionFollowing[0];
+      break;
+    case kOptionOrigin:
+      if (view) flag = &view->options.originFollowing[0];
+      break;
+    case kOptionCursor: flag = &on; break;
+    case kOptionComplement:
+      if (view) flag = &view->options.complement;
+      break;
+    case kOptionSeed: flag = &textScreen().seedMenuCursor; break;
+    case kOptionBeep: flag = &textOutput().bellEnabled; break;
+    default: flag = &textScreen().menuPlot; break;
+  }
+  if (!flag) return {};
+  return *flag != 0 ? "ON" : "OFF";
+}
+
 }  // namespace
 
 int workspaceReleaseNumber(const EngineContext& workspace) {
@@ -439,6 +482,15 @@ bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
       return true;
     case kTemporaryFolder: text = pal::GetTempPath(); return true;
     case kSearchList: text = searchListLine(); return true;
+    case kOptionBridging:
+    case kOptionFollow:
+    case kOptionPosition:
+    case kOptionOrigin:
+    case kOptionCursor:
+    case kOptionComplement:
+    case kOptionSeed:
+    case kOptionBeep:
+    case kOptionMultiplePlot: text = optionSwitchText(selector); return true;
     case kProgramPath:
     case kExecutedPath: text = programPath(g, selector == kExecutedPath); return true;
     case kExecutedProgram: text = executedProgram(g); return true;

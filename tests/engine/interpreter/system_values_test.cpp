@@ -11,6 +11,8 @@
 #include "engine/context/view.h"
 #include "engine/interpreter/system_values.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/geometry_kit.h"
@@ -370,6 +372,37 @@ TEST_F(SystemValueTest, FileOfTheLastError) {
   EXPECT_TRUE(systemInfoText(g, 27, out));
   EXPECT_EQ(out, "BOXMAKE");
   g.interpreter.recovery.errorFileName.clear();
+}
+
+TEST_F(SystemValueTest, OptionSwitchesAsOnOrOff) {
+  // Without a view its switches give no text; the cursor is always on.
+  EXPECT_EQ(text(16), "");
+  EXPECT_EQ(text(19), "ON");
+  EngineView view;
+  CurrentContextScope scope{ws.get(), &view};
+  ws->bridgeSettings.autoOn[0] = 1;
+  view.options.plotFollowing = 0;
+  view.options.positionFollowing = {1, 1};
+  view.options.originFollowing = {0, 0};
+  view.options.complement = 1;
+  TextScreen& screen = textScreen();
+  const uint8_t keptSeed = screen.seedMenuCursor;
+  const uint8_t keptPlot = screen.menuPlot;
+  const uint8_t keptBell = textOutput().bellEnabled;
+  screen.seedMenuCursor = 0;
+  screen.menuPlot = 1;
+  textOutput().bellEnabled = 0;
+  const struct {
+    int selector;
+    const char* text;
+  } cases[] = {{15, "ON"}, {16, "OFF"}, {17, "ON"}, {18, "OFF"}, {19, "ON"},
+               {20, "ON"}, {21, "OFF"}, {22, "OFF"}, {26, "ON"}};
+  for (const auto& c : cases) EXPECT_EQ(text(c.selector), c.text) << c.selector;
+  screen.seedMenuCursor = keptSeed;
+  screen.menuPlot = keptPlot;
+  textOutput().bellEnabled = keptBell;
+  ws->bridgeSettings.autoOn[0] = 0;
+  EXPECT_EQ(status(), "");
 }
 
 TEST_F(SystemValueTest, UndoAndRedoCounts) {
