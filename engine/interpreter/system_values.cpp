@@ -431,11 +431,17 @@ bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
   switch (selector) {
     case kSection: {
       const EngineView* view = currentView();
-      if (!currentWorkspace() || !view || !view->targetCursor.section) {
+      if (!currentWorkspace() || !view || !view->targetCursor.section || !view->targetCursor.workspace ||
+          !view->targetCursor.workspace->root) {
         g.statusCode.set(status::UWSCUR);
         return true;
       }
-      cursorPathText(view->targetCursor, &text);
+      // The path below the workspace's root: ":" for the root itself.
+      SectionCursor root;
+      setSectionCursor(view->targetCursor.workspace, view->targetCursor.workspace->root, &root);
+      std::string path;
+      relativeSectionPath(view->targetCursor, root, &path);
+      text = path.empty() || path[0] != ':' ? ":" + path : path;
       return true;
     }
     case kError:

@@ -443,6 +443,8 @@ TEST_F(SystemValueTest, LastItemAndSectionOfTheView) {
     EXPECT_EQ(status(), c.status) << c.next;
   }
   EXPECT_EQ(text(1), ":L1");
+  setSectionCursor(ws.get(), ws->root, &view.targetCursor);
+  EXPECT_EQ(text(1), ":");
   EXPECT_EQ(status(), "");
 }
 
