@@ -12,6 +12,7 @@
 #include "engine/context/view.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
   };
   for (const Tick& t : ticks) {
     g_now = t.at;
-    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, 1e-5) << t.at;
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, testkit::kRoundingTolerance) << t.at;
     EXPECT_EQ(angle(), t.angle) << t.at;
   }
   engine::engineSetAnimationStepping(ws(), 1);
@@ -181,10 +182,10 @@ TEST_F(AnimationPlaybackEntries, FittedFramesKeyTheCamerasThePlayingFollows) {
   g_now = 1000;
   ASSERT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 3, 3), 3);
   g_now = 1500;  // half of frame 1
-  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 1.5f, 1e-5);
+  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 1.5f, testkit::kRoundingTolerance);
   EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.5f * 0.2f + 0.5f * second, 1e-6);
   g_now = 4000;  // two thirds of frame 2
-  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 2.0f + 2.0f / 3.0f, 1e-5);
+  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 2.0f + 2.0f / 3.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(view.view3d.camera.fieldOfView, second / 3.0f + 2.0f * last / 3.0f, 1e-6);
 
   // Unkeying every frame ends the animated mode.
