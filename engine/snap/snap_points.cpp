@@ -227,7 +227,9 @@ SnapCandidateList collectSnapCandidates(EngineView* view, Point2D q, float apert
     const float side = 2.0f * aperture + 2.0f * kPointTolerance;
     window.width = axisMode == kSnapAxisY ? kBand : side;   // the walk's window: width in x
     window.length = axisMode == kSnapAxisX ? kBand : side;  // and length in y
-    const Item* limit = &window;
+    // Arcs whose centre alone is near lie outside the window: with the
+    // arc-centre flag the whole section is scanned.
+    const Item* limit = arcCentres ? nullptr : &window;
     ItemWalk* walk = nullptr;
     const Transform2D t = cursor.hasTransform ? cursor.transform : identityTransform();
     startItemWalk(cursor, limit, kPointTolerance, nullptr, false, t, true, &walk);
@@ -536,8 +538,8 @@ void chooseSnapPoint(const EngineContext* workspace, const SnapCandidateList& ca
   float B = end.full, G = cross.full, m = centre.full;
   // Ends win near-ties.
   if (end.restricted < e || centre.restricted < e) {
-    if (G > B && G - B < kPointTolerance) G = B;
-    if (m > B && m - B < kPointTolerance) m = B;
+    if (G < B && B - G < kPointTolerance) G = B;
+    if (m < B && B - m < kPointTolerance) m = B;
   }
   const SnapSearchAnswer* chosen = nullptr;
   if (end.restricted < e && B <= G && B <= m)
