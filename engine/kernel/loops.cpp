@@ -22,6 +22,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/geometry/vertex_grid.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loop_queries.h"
@@ -122,9 +123,6 @@ Item* cutItemAt(Item& item, Point2D p) {
   curvePieceToItem(form, 0.0f, t, item);
   return rest;
 }
-
-// Cell key of a uniform grid.
-int64_t cellKey(int64_t i, int64_t j) { return (i << 32) ^ (j & 0xffffffffLL); }
 
 }  // namespace
 
@@ -1306,24 +1304,11 @@ class LoopGraph {
   }
 
  private:
-  std::unordered_map<int64_t, std::vector<int>> grid_;
+  VertexGrid grid_{kTol, VertexGrid::Match::EachAxis};
 
   int vertexAt(Point2D p) {
-    const float cell = 2.0f * kTol;
-    const int64_t i = static_cast<int64_t>(std::floor(p.x / cell));
-    const int64_t j = static_cast<int64_t>(std::floor(p.y / cell));
-    for (int64_t di = -1; di <= 1; ++di) {
-      for (int64_t dj = -1; dj <= 1; ++dj) {
-        const auto found = grid_.find(cellKey(i + di, j + dj));
-        if (found == grid_.end()) continue;
-        for (const int v : found->second) {
-          if (pointsCoincide(vertices[v].p, p)) return v;
-        }
-      }
-    }
-    const int v = static_cast<int>(vertices.size());
-    vertices.push_back({p, 0, {}, 0});
-    grid_[cellKey(i, j)].push_back(v);
+    const int v = grid_.vertexAt(p);
+    if (v == static_cast<int>(vertices.size())) vertices.push_back({p, 0, {}, 0});
     return v;
   }
 };
@@ -1346,7 +1331,7 @@ class BoxGrid {
         return;
       }
       for (int64_t i = i0; i <= i1; ++i) {
-        for (int64_t j = j0; j <= j1; ++j) cells_[cellKey(i, j)].push_back(static_cast<int>(k));
+        for (int64_t j = j0; j <= j1; ++j) cells_[gridCellKey(i, j)].push_back(static_cast<int>(k));
       }
     }
   }
@@ -1355,7 +1340,7 @@ class BoxGrid {
     std::vector<int> out = large_;
     for (int64_t i = index(p.x - r); i <= index(p.x + r); ++i) {
       for (int64_t j = index(p.y - r); j <= index(p.y + r); ++j) {
-        const auto found = cells_.find(cellKey(i, j));
+        const auto found = cells_.find(gridCellKey(i, j));
         if (found != cells_.end()) out.insert(out.end(), found->second.begin(), found->second.end());
       }
     }

@@ -15,6 +15,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/vertex_grid.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/boxes.h"
 
@@ -79,7 +80,6 @@ constexpr float kLooseAlong = 0.115f;
 constexpr float kChordShare = 7.0f;
 constexpr float kTwoPi = 6.2831853f;
 
-int64_t cellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
 int64_t cellOf(float v) { return static_cast<int64_t>(std::floor(v / kCell)); }
 
 const LineItem* lineOf(const Item* item) {
@@ -414,14 +414,14 @@ std::vector<Item*> simpleLoops(Item* loop) {
   if (!loop) return loops;
   std::vector<Item*> stack;
   std::unordered_multimap<int64_t, size_t> seen;  // grid cell of a start -> stack index
-  auto key = [](Point2D p) { return cellKey(cellOf(p.x), cellOf(p.y)); };
+  auto key = [](Point2D p) { return gridCellKey(cellOf(p.x), cellOf(p.y)); };
   auto find = [&](Point2D p) -> long {
     const int64_t cx = cellOf(p.x);
     const int64_t cy = cellOf(p.y);
     long found = -1;
     for (int64_t x = cx - 1; x <= cx + 1; ++x) {
       for (int64_t y = cy - 1; y <= cy + 1; ++y) {
-        auto range = seen.equal_range(cellKey(x, y));
+        auto range = seen.equal_range(gridCellKey(x, y));
         for (auto it = range.first; it != range.second; ++it) {
           if (it->second < stack.size() && pointsCoincide(lineOf(stack[it->second])->geometry.start, p)) {
             found = std::max(found, static_cast<long>(it->second));
@@ -461,7 +461,7 @@ void MergedItems::add(LineItem* line) {
   line->number = ++counter;
   const Point2D s = line->geometry.start;
   const size_t at = items.size();
-  starts.emplace(cellKey(cellOf(s.x), cellOf(s.y)), at);
+  starts.emplace(gridCellKey(cellOf(s.x), cellOf(s.y)), at);
   BoundingBox box;
   segmentBox(line->geometry, &box);
   const int64_t x0 = cellOf(box.xmin);
@@ -472,7 +472,7 @@ void MergedItems::add(LineItem* line) {
     large.push_back(at);
   } else {
     for (int64_t x = x0; x <= x1; ++x) {
-      for (int64_t y = y0; y <= y1; ++y) covers.emplace(cellKey(x, y), at);
+      for (int64_t y = y0; y <= y1; ++y) covers.emplace(gridCellKey(x, y), at);
     }
   }
   items.push_back(line);
@@ -485,7 +485,7 @@ std::vector<size_t> MergedItems::itemsNear(Point2D p) const {
   const int64_t cy = cellOf(p.y);
   for (int64_t x = cx - 1; x <= cx + 1; ++x) {
     for (int64_t y = cy - 1; y <= cy + 1; ++y) {
-      auto range = covers.equal_range(cellKey(x, y));
+      auto range = covers.equal_range(gridCellKey(x, y));
       for (auto it = range.first; it != range.second; ++it) {
         if (items[it->second]) out.push_back(it->second);
       }
@@ -505,7 +505,7 @@ void MergedItems::forStartsNear(Point2D p, float tolerance, Visit visit) const {
   const int64_t cy = cellOf(p.y);
   for (int64_t x = cx - 1; x <= cx + 1; ++x) {
     for (int64_t y = cy - 1; y <= cy + 1; ++y) {
-      auto range = starts.equal_range(cellKey(x, y));
+      auto range = starts.equal_range(gridCellKey(x, y));
       for (auto it = range.first; it != range.second; ++it) {
         const LineItem* line = items[it->second];
         if (!line) continue;

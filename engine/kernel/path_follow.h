@@ -1,17 +1,10 @@
 #pragma once
-// Path following: a connected path traced through the lines and arcs of an
-// item tree the way a pen follows an outline. From a start point and a
-// direction the trace walks from item to item; at every junction it takes the
-// item that turns farthest to its turn side (side 0: the leftmost turn, side
-// 1: the rightmost), bridges gaps up to 1.3 x the gap with straight lines
-// (dropped again where the items on either side, carried on, meet within
-// 0.2 x the gap + 0.005 of their ends), follows construction items as the
-// lines they stand for, cuts the last item where it reaches the end point
-// and hands back the traced pieces as a new list of copies (each keeping its source's number, line type
-// and pointage).
-//
-// Items are split where they cross or touch each other, so a junction may lie
-// in the middle of an item. Engine thread only.
+// Path following: the keys and pieces the path tracer (path_tracer.h) uses
+// at its junctions and gaps (the pseudo-angle and the arc tie-break, the
+// repeat test, gap bridges, the join of the items on either side of a gap,
+// construction items as lines), the engine's current follow gap, and the
+// trace through the items of an item tree: the path tracer on a cursor over
+// the tree with no item filter. Engine thread only.
 #include <cstdint>
 
 #include "engine/base/item.h"
@@ -80,25 +73,22 @@ bool joinAtCrossing(LineItem& before, LineItem& after, float reach);
 // construction item is freed. Other items are left as they are.
 void conToLineItem(Item** item);
 
-// Traces from the start point in the direction (radians) until the path
-// reaches the end point (which may be the start point: a closed path).
-// The start point is moved onto the first item (searched within 0.005, then
-// 0.015, then 0.04); the end point holds where the trace ended. Null when no
-// item is found at the start, the path runs into a dead end or comes back on
-// itself before reaching the end point, or it closes on a sliver (|signed
-// area| below 0.03 x its length). The list is the caller's.
+// The path tracer over the tree (followPath, mode 0) from the start point
+// in the direction (radians) to the end point (which may be the start
+// point: a closed path). The start point is moved onto the first item
+// (searched within 0.005, then 0.015, then 0.04); the end point holds where
+// the trace ended. Null when no item is found at the start, the path comes
+// back on itself before reaching the end point, or it closes on a sliver
+// (|signed area| below 0.03 x its length). The list is the caller's.
 Item* followPathFromSection(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
                             float gap);
 
-// Trace kinds of followPathFromSectionMode.
+// Trace kinds of followPathFromSectionMode: the path tracer's modes.
 inline constexpr int kFollowToEnd = 0;       // to the end point, as above
-inline constexpr int kFollowUntilFirst = 2;  // until the path returns to its first piece or ends
+inline constexpr int kFollowUntilFirst = 2;  // until the path returns to its first item or ends
 inline constexpr int kFollowUntilRepeat = 3;  // to the end point, or until it repeats or ends
-// followPathFromSection by kind: the first kind ignores the end point and is
-// complete when the trace comes back onto its first piece or runs into a
-// dead end (no sliver test); the second is complete at the end point, at a
-// dead end or when it comes back on itself. The end point holds where the
-// trace ended.
+// followPathFromSection in any of the path tracer's modes (0 to 4; see
+// followPath).
 Item* followPathFromSectionMode(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
                                 float gap, int mode);
 

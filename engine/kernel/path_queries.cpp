@@ -73,18 +73,6 @@ bool joinedPieces(const SegmentGeom& before, const SegmentGeom& after, SegmentGe
   return true;
 }
 
-Item* traceAroundPoint(const ItemTreeNode* tree, Point2D& start, Point2D& end, int turnSide, float gap) {
-  bool found = false;
-  Point2D hit;
-  const Item* item = nullptr;
-  float parameter = 0.0f;
-  rayHitOnTree(tree, start, found, hit, &item, parameter);
-  if (!found) return nullptr;
-  start = hit;
-  end = hit;
-  return followOutlineFrom(tree, start, turnSide, gap);
-}
-
 Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
   ItemTreeNode* tree = nullptr;
   buildItemTree(list, 0, &tree);
@@ -114,21 +102,6 @@ void foldStartingItem(Item** list) {
   if (!a || !b || !joinedPieces(b->geometry, a->geometry, joined)) return;
   a->geometry = joined;
   deleteLastItem(list);
-}
-
-Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap) {
-  Point2D end = start;
-  const float direction = turnSide ? -kHalfPi : kHalfPi;
-  Item* traced = followPathFromSection(tree, start, direction, end, turnSide, gap);
-  if (!traced) return nullptr;
-  Item* last = nullptr;
-  lastItem(traced, &last);
-  if (!pointsCoincide(pathStart(*traced), pathEnd(*last)) || sliver(traced, 0.03f)) {
-    freeItemList(&traced);
-    return nullptr;
-  }
-  foldStartingItem(&traced);
-  return traced;
 }
 
 const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tolerance, float& distance,
@@ -545,21 +518,8 @@ void rayHitOnTree(const ItemTreeNode* tree, Point2D start, bool& found, Point2D&
 
 Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide, int mode,
                        float gap) {
-  if (!tree) return nullptr;
-  switch (mode) {
-    case 0:
-      return followPathFromSection(tree, start, angle, end, turnSide, gap);
-    case 1:
-      return traceAroundPoint(tree, start, end, turnSide, gap);
-    case 2:
-    case 3:
-      return followPathFromSectionMode(tree, start, angle, end, turnSide, gap, mode);
-    case 4:
-      end = start;
-      return followPathFromSection(tree, start, angle, end, turnSide, gap);
-    default:
-      return nullptr;
-  }
+  if (!tree || mode < 0 || mode > 4) return nullptr;
+  return followPathFromSectionMode(tree, start, angle, end, turnSide, gap, mode);
 }
 
 Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle) {

@@ -92,11 +92,6 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
 Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide, int mode,
                        float gap);
 
-// The closed outline from a point on an item, heading up (down with turn
-// side 1): null when it does not close or closes on a sliver. When the
-// point lay inside an item, its two pieces are joined again.
-Item* followOutlineFrom(const ItemTreeNode* tree, Point2D& start, int turnSide, float gap);
-
 // A trace that began inside an item: when the last piece of the list goes on
 // into the first on the same line or circle, the same way round, the two
 // become the first piece again.

@@ -2,7 +2,9 @@
 #include "engine/kernel/path_tracer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
@@ -42,6 +44,32 @@ constexpr int kNoReverse = 3;  // mode 3 never runs back along an item
 
 PathTracerState tracer;
 
+// The items the trace has gone on with, exactly as they were made. The
+// tracer makes the same item a second time only when it has come round to
+// where it was before, and would then go round for ever: between two items
+// it reaches through gap bridges, say, walking round connector circles that
+// never meet the traced list the same way twice, so that no traced piece
+// repeats.
+class StartedItems {
+ public:
+  // False when the item was started before.
+  bool add(const Item& item) {
+    std::array<float, 7> key{};
+    if (const LineItem* line = asLine(&item)) {
+      const SegmentGeom& g = line->geometry;
+      key = {float(line->typeCode), g.start.x, g.start.y, g.end.x, g.end.y, g.radius, g.sweep};
+    } else if (const ConItem* con = asCon(&item)) {
+      key = {-1.0f - float(con->form), con->point.x, con->point.y, con->vector.x, con->vector.y, 0.0f, 0.0f};
+    } else {
+      return true;
+    }
+    return seen_.insert(key).second;
+  }
+
+ private:
+  std::set<std::array<float, 7>> seen_;
+};
+
 SegmentGeom segmentOf(const Item& item) {
   SegmentGeom g;
   if (const LineItem* line = asLine(&item)) return line->geometry;
@@ -61,7 +89,7 @@ bool isFullCircleSegment(const SegmentGeom& g, float gap) {
   return !isStraight(g) && g.length + gap > kTwoPi * g.radius;
 }
 
-bool isConnector(const Item& item) { return item.kind == ItemKind::Line && item.typeCode > kGapConnectorType - 1; }
+bool isConnector(const Item& item) { return item.kind == ItemKind::Line && item.typeCode > kGapBridgeType - 1; }
 
 void constructionLook(int16_t& lineType, int16_t& pen) {
   const EngineContext* ws = tracer.workspace;
@@ -119,6 +147,7 @@ void setTraceAngle(float angle) {
 }
 
 void appendTraced(Item* item) {
+  if (item == tracer.straightened) tracer.straightened = nullptr;
   item->next = nullptr;
   appendWithTail(item, &tracer.traced, &tracer.tail);
 }
@@ -196,6 +225,7 @@ float findJunctions(const Item& current, float r) {
   collector.currentLength = g.length;
   collector.closesOnItself = current.kind == ItemKind::Line && isFullCircleSegment(g, kTol);
   collector.connector = current.kind == ItemKind::Line && current.typeCode == kConnectorArcType;
+  collector.reach = r;
   for (const ProbeHit& hit : crossings.hits)
     collectCandidate(PathCrossing{hit.item, hit.alongProbe, hit.point, hit.itemPoint, hit.alongItem}, collector);
   const PathCandidate* junction = junctionCandidate();
@@ -315,12 +345,19 @@ bool probeFrom(Point2D& p, int direction, float tolerance) {
 }
 
 // The end point lies on the item beyond its start; along gets its place.
+// A line made from a nearly straight arc reaches the end point as the arc
+// does: the arc can lie farther from its chord than the tolerance.
 bool reachesEnd(const Item& item, Point2D end, float gap, float& along) {
   if (item.kind != ItemKind::Line) return false;
   const SegmentGeom& g = static_cast<const LineItem&>(item).geometry;
   Point2D foot;
   float offset = 0.0f;
   projectPointOnSegment(end, g, foot, along, offset);
+  if (std::fabs(offset) >= kTol && &item == tracer.straightened) {
+    float arcAlong = 0.0f;
+    projectPointOnSegment(end, tracer.straightenedArc, foot, arcAlong, offset);
+    if (arcAlong <= -kTol || arcAlong >= tracer.straightenedArc.length + kTol) offset = kTol;
+  }
   if (std::fabs(offset) >= kTol || along >= g.length + kTol) return false;
   if (isFullCircleSegment(g, gap)) {
     if (along <= kTol) along = g.length;
@@ -344,6 +381,7 @@ void resetTracer(const SectionCursor& cursor, const ItemFilter* filter, int turn
   tracer.connectorRadius = 1.4f * gap;
   tracer.connectorHit = nullptr;
   tracer.startItemNumber = 0;
+  tracer.straightened = nullptr;
   tracer.reached.clear();
   setPathCandidateSource(cursor, filter, walk);
 }
@@ -458,6 +496,7 @@ Item* startPathAtPoint(Point2D& start, Point2D& current, float direction, float 
 }
 
 void collectCandidate(const PathCrossing& crossing, CandidateCollector& collector) {
+  if (pointDistance(crossing.point, crossing.itemPoint) > collector.reach) return;
   float a = crossing.along;
   if (a <= kTol) {
     if (!collector.closesOnItself) return;
@@ -558,6 +597,10 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
   for (const PathCandidate* c = candidates; c; c = c->link) {
     bool forward = false, reverse = false;
     allowedDirections(c->segment, c->construction != 0, c->parameter, gap, forward, reverse);
+    // Backwards along the current item's own line or circle is straight
+    // back (the last resort), also where the candidate was stored
+    // straightened and its direction differs from the item's a little.
+    const bool ownCarrier = !construction && !c->construction && onSameCarrier(segmentOf(*c->item), cg);
     for (const bool reversed : {false, true}) {
       if (reversed ? !reverse : !forward) continue;
       const Point2D d = candidateDirection(*c, reversed);
@@ -570,7 +613,9 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
         // The turn wraps before the tie-breaks are added, so that no bias
         // makes straight back the best choice.
         const float bias = isStraight(c->segment) ? 0.0f : curvatureKey(c->segment, tracer.turnSide);
-        score = wrapScore(turnScore(reference, d), c->segment) + e + (reversed ? -bias : bias);
+        float turn = wrapScore(turnScore(reference, d), c->segment);
+        if (reversed && ownCarrier && turn < 4.0f) turn += 8.0f;
+        score = turn + e + (reversed ? -bias : bias);
       }
       choice.candidate = c;
       choice.score = score;
@@ -601,9 +646,15 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
       moveSegmentEnd(kMoveStart, junction, line->geometry);
       distributeBridges(5, old, *line);
     }
+    if (tracer.straightened == current) tracer.straightened = next;
   } else {
     const PathCandidate& win = *choice.best;
     next = itemFrom(*win.item, win.segment, win.itemPoint, win.parameter, choice.bestReversed, gap);
+    tracer.straightened = nullptr;
+    if (const LineItem* arc = asLine(win.item); arc && isStraight(win.segment) && !isStraight(arc->geometry)) {
+      tracer.straightened = next;
+      tracer.straightenedArc = arc->geometry;
+    }
   }
   // The current item ends at the junction and joins the path.
   endItemAt(current, junction);
@@ -613,13 +664,10 @@ Item* chooseAtJunction(float gap, Item*& current, PathCandidate* candidates, Poi
   // A gap bridge leads to an item that starts away from the junction.
   const Point2D nextStart = next->kind == ItemKind::Con ? asCon(next)->point : asLine(next)->geometry.start;
   if (!pointsCoincide(nextStart, junction)) {
-    LineItem* bridge = makeLine(junction, nextStart);
-    bridge->typeCode = kGapConnectorType;
-    appendTraced(bridge);
-    if (LineItem* line = asLine(next); line && line->typeCode < kBridgedReachType) {
-      tracer.reached.emplace_back(line, line->typeCode);
-      line->typeCode = kBridgedReachType;
-    }
+    const int16_t ownType = next->typeCode;
+    PathGapStep step{&tracer.traced, &tracer.tail, tracer.tail, junction, nextStart, next};
+    addGapBridge(step);
+    if (next->typeCode != ownType) tracer.reached.emplace_back(asLine(next), ownType);
   }
   setTraceDirection(tangentOf(segmentOf(*next), 0.0f));
   return next;
@@ -812,6 +860,8 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
   // repeat from there).
   const Point2D firstPoint = start;
   const SegmentGeom firstCarrier = segmentOf(*current);
+  StartedItems started;
+  (void)started.add(*current);
   for (int step = 0; step < kMostSteps && current; ++step) {
     float along = 0.0f;
     if ((mode == kStopAtEnd || mode == kNoReverse) && step > 0 && current->kind == ItemKind::Line &&
@@ -839,15 +889,18 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     }
     current = next;
     const LineItem* line = asLine(current);
+    // Mode 2 also stops where the next item runs back along the item just
+    // traced (it starts where that one ends), or starts again where the
+    // first one did.
     if (mode == kStopAtEnd && line && tracer.traced && asLine(tracer.traced) &&
-        (itemsEqualGeometry(*tracer.traced, *current) ||
+        ((tracer.tail && itemsEqualGeometry(*tracer.tail, *current)) ||
          (pointsCoincide(asLine(tracer.traced)->geometry.start, line->geometry.start) &&
           std::fabs(asLine(tracer.traced)->geometry.radius - line->geometry.radius) < kTol))) {
       freeItem(&current);
       complete = true;
       break;
     }
-    if (line && !isConnector(*line) && pathRepeats(tracer.traced, current)) {
+    if ((line && !isConnector(*line) && pathRepeats(tracer.traced, current)) || !started.add(*current)) {
       freeItem(&current);
       complete = mode == kNoReverse;
       break;
@@ -869,6 +922,9 @@ Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D&
     if (LineItem* first = asLine(traced)) {
       moveSegmentEnd(kMoveStart, remembered, first->geometry);
     }
+    Item* last = nullptr;
+    lastItem(traced, &last);
+    end = pathEnd(*last);
   } else if (traced) {
     Item* last = nullptr;
     lastItem(traced, &last);

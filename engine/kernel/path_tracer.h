@@ -16,7 +16,7 @@
 // on its turn side.
 //
 // Pieces the tracer puts in carry the connector line types while the trace
-// runs: 32764 a straight gap bridge, 32765 the last straight piece of a
+// runs: 32764 a straight gap bridge (addGapBridge), 32765 the last straight piece of a
 // construction item, 32767 a connector arc; 32766 marks an item reached
 // through a gap bridge. finishPath removes them or gives them the line type
 // of the item before.
@@ -30,6 +30,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/context/cursor.h"
+#include "engine/kernel/path_follow.h"
 #include "engine/kernel/probe_crossings.h"
 
 namespace engine {
@@ -38,7 +39,6 @@ struct BridgeSet;
 struct EngineContext;
 struct ItemFilter;
 
-inline constexpr int16_t kGapConnectorType = 32764;
 inline constexpr int16_t kFinalPieceType = 32765;
 inline constexpr int16_t kConnectorArcType = 32767;
 
@@ -81,6 +81,10 @@ struct PathTracerState {
   Point2D connectorHitPoint;
   int16_t startItemNumber = 0;
   Point2D target;  // side 2 turns towards it
+  // The current item when it was made from a nearly straight arc stored as a
+  // line, and that arc: the end point is looked for on the arc as well.
+  const Item* straightened = nullptr;
+  SegmentGeom straightenedArc;
   // Items reached through a gap bridge, with their own line types.
   std::vector<std::pair<LineItem*, int16_t>> reached;
 };
@@ -153,10 +157,15 @@ struct CandidateCollector {
   float currentLength = 0.0f;
   bool closesOnItself = false;  // the current item is a full circle
   bool connector = false;       // the current item is a connector arc
+  float reach = 1e11f;          // the search distance of the junctions
   int count = 0;
 };
 // Adds the crossing to the state's candidates when it is among the nearest:
-// crossings at 0.005 or less are passed (on a full circle they count at the
+// a crossing whose point on the item lies farther from its point on the
+// current item than the search distance is passed (the probe's tolerance
+// reaches that far sideways and along, so an item's end just beyond a
+// corner of that square would be bridged over more than the gap); crossings
+// at 0.005 or less are passed (on a full circle they count at the
 // circle's length beyond), and so are crossings before the current item's
 // end with an item on its own line or circle (the way on along it; on a
 // full circle anywhere: round it again); one nearer than the best by more than 0.005
@@ -195,7 +204,10 @@ void finishPath(float gap);
 // the path repeats or ends, 4 a closed path from the start point back to it.
 // With startFromBarePoint a start point near no item starts where a probe
 // first meets an item, to the right (else above, to the left, below), and
-// runs along it with the point on its left: counterclockwise round it. The start and end points hold where the
+// runs along it with the point on its left: counterclockwise round it. A
+// trace that makes an item exactly as it made one before has come round to
+// where it was and ends as a repeat does (complete in mode 3, else null),
+// as does one of 20,000 steps. The start and end points hold where the
 // trace began and ended. Null when no path is found; the list is the
 // caller's.
 Item* followPath(const SectionCursor& cursor, const ItemFilter* filter, Point2D& start, float angle, Point2D& end,

@@ -7,7 +7,7 @@
 // face-line tree) and cuts them where they cross, so that pieces meet only
 // at their ends. findFaceBeside starts on the piece under the probe point,
 // runs the way of the line and at every joint takes the sharpest turn to the
-// left, until it is back on that piece: the outline it traces has the region
+// left, until it is back on that piece (the path tracer, mode 2, gap 0.005): the outline it traces has the region
 // to the left of the line on its left. A region inside the design comes out
 // counterclockwise; beside the design's outline the trace runs round the
 // outside of the design, clockwise. The answer is a temporary face record

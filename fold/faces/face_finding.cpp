@@ -16,6 +16,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/polygons.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/geometry/vertex_grid.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
@@ -305,25 +306,6 @@ void dropDuplicates(std::vector<Edge>& edges) {
   edges = std::move(kept);
 }
 
-int64_t cellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
-
-int vertexAt(Graph& g, std::unordered_map<int64_t, std::vector<int>>& cells, Point2D p) {
-  const float size = 2.0f * kJoinTolerance;
-  const int64_t cx = int64_t(std::floor(p.x / size)), cy = int64_t(std::floor(p.y / size));
-  for (int64_t dx = -1; dx <= 1; ++dx) {
-    for (int64_t dy = -1; dy <= 1; ++dy) {
-      auto found = cells.find(cellKey(cx + dx, cy + dy));
-      if (found == cells.end()) continue;
-      for (int v : found->second) {
-        if (length(g.vertices[v] - p) <= kJoinTolerance) return v;
-      }
-    }
-  }
-  g.vertices.push_back(p);
-  cells[cellKey(cx, cy)].push_back(int(g.vertices.size()) - 1);
-  return int(g.vertices.size()) - 1;
-}
-
 // The direction leaving the vertex along the half-edge, taken a little way
 // in so that a line and an arc leaving with one tangent still differ.
 float leavingAngle(const Graph& g, const HalfEdge& h) {
@@ -336,11 +318,12 @@ float leavingAngle(const Graph& g, const HalfEdge& h) {
 }
 
 void buildGraph(Graph& g) {
-  std::unordered_map<int64_t, std::vector<int>> cells;
+  engine::VertexGrid grid(kJoinTolerance, engine::VertexGrid::Match::Distance);
   for (Edge& e : g.edges) {
-    e.from = vertexAt(g, cells, itemStart(e.item));
-    e.to = vertexAt(g, cells, itemEnd(e.item));
+    e.from = grid.vertexAt(itemStart(e.item));
+    e.to = grid.vertexAt(itemEnd(e.item));
   }
+  g.vertices = grid.points();
   g.outgoing.assign(g.vertices.size(), {});
   for (size_t i = 0; i < g.edges.size(); ++i) {
     for (bool forward : {true, false}) {

@@ -1,5 +1,5 @@
 // Tracing a path through the items of a tree: junction choice by turn side,
-// items crossing in their middles, gaps bridged up to 1.3 x the gap and
+// items crossing in their middles, gaps bridged up to the gap and
 // joined where the items on either side meet, dead ends, slivers, repeats,
 // and construction items traced as lines.
 #include "engine/kernel/path_follow.h"
@@ -107,11 +107,11 @@ TEST_F(PathFollowTest, StartsOnTheItemNearestTheHeadingAndMovesTheStartOntoIt) {
   EXPECT_EQ(followPathFromSection(tree, far, 1.5707964f, end, 0, 0.005f), nullptr);  // nothing there
 }
 
-TEST_F(PathFollowTest, GapsAreBridgedOnlyWithinTheJoinDistance) {
+TEST_F(PathFollowTest, GapsAreBridgedOnlyWithinTheGap) {
   square(40, 0.1f);
-  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);  // dead end at the gap
-  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.07f), nullptr);   // 0.091 does not reach
-  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.08f), nullptr);   // 0.104 does
+  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);  // back from the gap: a sliver
+  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.09f), nullptr);   // the junction search does not reach
+  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.11f), nullptr);   // it does
   // The bridge is a straight connector with its neighbour's line type.
   int bridges = 0;
   for (const Item* i = traced; i; i = i->next) {
@@ -344,29 +344,21 @@ TEST_F(PathFollowTest, AnArcAndALineEitherSideOfAGapMeetOnTheCircle) {
   }
 }
 
-TEST_F(PathFollowTest, AlongRunOfNoRepeatItemsEndsTheTrace) {
-  // A staircase of steps of the no-repeat type, then a line of type 1.
-  auto stairs = [&](int steps) {
-    freeItemTree(&tree);
-    for (int k = 0; k < steps; ++k) line({float(k), 0}, {float(k + 1), 0}, kNoRepeatType);
-    line({float(steps), 0}, {float(steps + 5), 0});
-  };
-  stairs(10);
-  Point2D from{0, 0}, to{float(10 + 5), 0};
-  traced = followPathFromSection(tree, from, 0.0f, to, 0, 0.005f);
-  ASSERT_NE(traced, nullptr);  // ten in a row pass
-  EXPECT_EQ(countItems(traced), 11);
-  freeItemList(&traced);
-  stairs(11);
-  from = {0, 0};
-  to = {16, 0};
-  EXPECT_EQ(followPathFromSection(tree, from, 0.0f, to, 0, 0.005f), nullptr);
-  from = {0, 0};
-  to = {16, 0};
-  traced = followPathFromSectionMode(tree, from, 0.0f, to, 0, 0.005f, kFollowUntilRepeat);
-  ASSERT_NE(traced, nullptr);  // stops before the eleventh
-  EXPECT_EQ(countItems(traced), 10);
-  EXPECT_FLOAT_EQ(to.x, 10.0f);
+TEST_F(PathFollowTest, ATraceThatStartsAnItemASecondTimeEnds) {
+  // A unit square halved by a wall, traced with the gap 0.79375: every
+  // junction lies closer than 1.3 x the gap, and the trace goes to and fro
+  // between the two sides, reaching each through a gap bridge by way of
+  // connector circles that never meet the traced list the same way twice.
+  // It ends when it makes an item it made before: without a path in mode
+  // 0, with the path so far in mode 3 (it went on to the 20,000-step limit
+  // before, searching the whole traced list at every step: minutes).
+  square(1);
+  line({0.5f, 0}, {0.5f, 1});
+  EXPECT_EQ(trace({0.25f, 0}, 0.0f, 0, 0.79375f), nullptr);
+  Point2D from{0.25f, 0}, to = from;
+  traced = followPathFromSectionMode(tree, from, 0.0f, to, 0, 0.79375f, kFollowUntilRepeat);
+  ASSERT_NE(traced, nullptr);
+  EXPECT_LT(countItems(traced), 40);
 }
 
 }  // namespace

@@ -132,13 +132,13 @@ TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
 }
 
 TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
-  // Each rung bridges gaps a little above its size; the last rung is 3.
+  // Each rung bridges gaps up to its size; the last rung is 3.
   struct Case {
     float gap;
     bool closes;
   };
-  for (const Case& c : {Case{0.004f, true}, Case{0.1f, true}, Case{1.0f, true}, Case{3.8f, true},
-                        Case{4.5f, false}}) {
+  for (const Case& c : {Case{0.004f, true}, Case{0.1f, true}, Case{1.0f, true}, Case{2.95f, true},
+                        Case{3.1f, false}, Case{4.5f, false}}) {
     SCOPED_TRACE(c.gap);
     Item* list = square(40, c.gap);
     Owned traced;

@@ -276,7 +276,7 @@ TEST_F(Tracer, FinishingResolvesTheConnectors) {
     before->typeCode = 5;
     before->pointage = 3;
     LineItem* connector = makeLine(c.before[1], c.after[0]);
-    connector->typeCode = kGapConnectorType;
+    connector->typeCode = kGapBridgeType;
     LineItem* after = makeLine(c.after[0], c.after[1]);
     after->typeCode = 6;
     for (Item* i : {static_cast<Item*>(before), static_cast<Item*>(connector), static_cast<Item*>(after)})
@@ -284,7 +284,7 @@ TEST_F(Tracer, FinishingResolvesTheConnectors) {
     finishPath(0.127f);
     EXPECT_EQ(describeList(s.traced), c.result);
     for (const Item* i = s.traced; i; i = i->next) {
-      EXPECT_LT(i->typeCode, kGapConnectorType);
+      EXPECT_LT(i->typeCode, kGapBridgeType);
       if (i != s.traced && i->next) EXPECT_EQ(asLine(i)->pointage, 3);  // the connector left, like the item before
     }
   }
@@ -296,9 +296,11 @@ TEST_F(Tracer, FinishingResolvesTheConnectors) {
   EXPECT_EQ(describeList(s.traced), "(0.000,0.000)-(10.000,0.000)");
 }
 
-// Whole traces: the outline round a point (mode 1) and the closed path from
-// a point on an item back to it (mode 4), each counterclockwise round the
-// 20 x 10 rectangle (area 200); a path of mode 0 from one corner to another.
+// Whole traces: the outline round a point (mode 1), the closed path from a
+// point on an item back to it (mode 4) and the path from a corner until it
+// is back on its first item (mode 2: its last side, which ends where the
+// first began, is part of it), each counterclockwise round the 20 x 10
+// rectangle (area 200); a path of mode 0 from one corner to another.
 TEST_F(Tracer, WholeTracesOfEachMode) {
   d.square(0, 0, 20, 10);
   d.line({10, 10}, {10, 15});  // a spur off the top
@@ -311,6 +313,7 @@ TEST_F(Tracer, WholeTracesOfEachMode) {
   } cases[] = {
       {1, {5, 5}, {}, 200.0, {20, 5}},
       {4, {20, 2}, {}, 200.0, {20, 2}},
+      {2, {20, 0}, {}, 200.0, {20, 0}},
       {0, {20, 2}, {0, 10}, 0.0, {0, 10}},
   };
   for (const Case& c : cases) {
@@ -384,7 +387,7 @@ TEST_F(Tracer, AGapIsBridgedOrClosedAtTheCornerAndNothingIsTracedTwice) {
     Point2D start{40, 20}, end{};
     Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, c.gap)};
     EXPECT_EQ(describeList(path.items), c.path);
-    for (const Item* i = path.items; i; i = i->next) EXPECT_LT(i->typeCode, kGapConnectorType);
+    for (const Item* i = path.items; i; i = i->next) EXPECT_LT(i->typeCode, kGapBridgeType);
   }
 }
 

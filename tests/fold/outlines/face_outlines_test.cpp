@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/drawing/bevel_lines.h"
@@ -473,28 +474,25 @@ TEST_F(FaceComparisons, AFlatArcFoldWidensTheLastGap) {
 }
 
 TEST_F(FaceComparisons, TheLoopIsTracedAgainWithItsGapsBridgedUpToAShareOfItsSize) {
-  // The 30 x 20 rectangle with a wall up x = 10 ending 0.5 below the top
-  // and a second wall down x = 11 from 1.0 below it. Nothing closes at the
-  // fine gaps; the ladder's 0.79375 bridges the wall's end to the far wall
-  // and closes round everything but the slot between them (600 - 19.5 by
-  // hand). Traced again with gaps up to 0.7 (0.02 x 50 is more; a quarter
-  // of the area over the length, 580.5 / 139, is not below it) the wall
-  // reaches the top instead: the left part of 200, a third of the area.
+  // The 30 x 20 rectangle with a wall up x = 10 from 0.5 above the bottom
+  // to 0.5 below the top. The fine gap 0.127 closes round everything
+  // (600). Traced again with gaps up to 0.7 (0.02 x 50 is more; a quarter
+  // of the area over the length, 600 / 100 / 4, is not below it) the
+  // bottom meets the wall and the wall the top: the left part of 200, a
+  // third of the area.
   PartDrawing part;
-  part.line({0, 0}, {10, 0});
-  part.line({10, 0}, {11, 0});
-  part.line({11, 0}, {30, 0});
+  part.line({0, 0}, {30, 0});
   part.line({30, 0}, {30, 20});
-  part.line({30, 20}, {10, 20});
-  part.line({10, 20}, {0, 20});
+  part.line({30, 20}, {0, 20});
   part.line({0, 20}, {0, 0});
-  part.line({10, 0}, {10, 19.5f});
-  part.line({11, 19.5f}, {11, 0});
-  FaceLoopTrace ladder;
-  ladder.section = part.root();
-  ladder.start = {5, 0};
-  ASSERT_TRUE(traceFaceLoop(0.79375f, &ladder));
-  EXPECT_NEAR(engine::itemListSignedArea(ladder.loop), 580.5, 1e-3);
+  part.line({10, 0.5f}, {10, 19.5f});
+  for (const auto& [gap, area] : {std::pair{0.127f, 600.0}, std::pair{0.7f, 200.0}}) {
+    FaceLoopTrace trace;
+    trace.section = part.root();
+    trace.start = {5, 0};
+    ASSERT_TRUE(traceFaceLoop(gap, &trace)) << gap;
+    EXPECT_NEAR(engine::itemListSignedArea(trace.loop), area, 1e-3) << gap;
+  }
   SceneDesign* design = newDesign3D();
   int32_t failures = 0;
   engine::Item* substitutes = nullptr;
@@ -511,10 +509,10 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
   // curved fold along y = 0: forward round the upper one (40), back round
   // the lower one (20). The way back takes over when the way forward runs
   // 18 off the design section's lines (the design section holding only
-  // the lower rectangle) while it runs on them, or when nothing closes
-  // forward (the top open 4 wide) and p and q lie more than 1.5 apart:
-  // the face then has no loop of its own (noLoop). Closer together, there
-  // is no face and the fold's elements stand in.
+  // the lower rectangle) while it runs on them. With the top open 4 wide
+  // the way forward runs out to the open ends and back (straight back is
+  // the last resort at a dead end) and closes round the lower rectangle:
+  // that loop is the face's own, whatever the distance of p and q.
   const struct {
     const char* what;
     bool lowerDesignSection, topOpen;
@@ -524,8 +522,8 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
   } cases[] = {
       {"the way forward", false, false, {10, 0}, 40.0, 0},
       {"forward off the design's lines", true, false, {10, 0}, 20.0, 0},
-      {"nothing closes forward", false, true, {10, 0}, 20.0, 1},
-      {"nothing closes forward, p and q 1 apart", false, true, {1, 0}, 0.0, 0},
+      {"the top open", false, true, {10, 0}, 20.0, 0},
+      {"the top open, p and q 1 apart", false, true, {1, 0}, 20.0, 0},
   };
   for (const auto& c : cases) {
     PartDrawing part;
@@ -564,8 +562,8 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
     } else {
       EXPECT_EQ(failures, 1) << c.what;
     }
-    // Without a loop forward the fold's two elements stand in.
-    EXPECT_EQ(engine::countItems(substitutes), c.topOpen ? 2 : 0) << c.what;
+    // A loop forward: nothing stands in.
+    EXPECT_EQ(engine::countItems(substitutes), 0) << c.what;
     engine::freeItemList(&substitutes);
     engine::freeItemList(&fold.lineItems);
     freeFaces(design);
