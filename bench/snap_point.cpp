@@ -58,7 +58,7 @@ void BM_SnapPointWithAlignment(benchmark::State& state) { snapAt(state, 0x101); 
 
 // The sample carton, the pointer near the end of one of its lines.
 void BM_SnapPointCarton(benchmark::State& state) {
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engineServices());
   WorkspaceLoadRequest request;
   request.fileName = ZOREZA_SAMPLE_FILE;
   WorkspaceLoadResult loaded;
