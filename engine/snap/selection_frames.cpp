@@ -58,7 +58,7 @@ BoundingBox framedBox(const ItemListEntry* list, const ItemFilter* filter) {
   resetBox(&box);
   scanListItems(list, filter, [&](const Item* met, int) {
     if (met->kind == ItemKind::Section) {
-      if (met->typeCode != 992) return false;
+      if (met->typeCode != kClassImageFrame) return false;
       unionBox(static_cast<const SectionItem*>(met)->box, &box);
       return true;
     }
@@ -76,8 +76,9 @@ BoundingBox framedBox(const ItemListEntry* list, const ItemFilter* filter) {
 int16_t singleSectionClass(const ItemListEntry* list) {
   if (!list || list->next || !list->ranges || list->ranges->next) return 0;
   if (list->ranges->first != list->ranges->last || !list->cursor.section) return 0;
-  const Item* item = findItem(list->cursor.section, list->ranges->first);
-  return item && item->kind == ItemKind::Section && item->typeCode >= 900 ? item->typeCode : 0;
+  const ItemTreeNode* node = findSectionNode(list->cursor.section, list->ranges->first);
+  const int16_t sectionClass = node && node->record ? node->record->sectionClass : int16_t(0);
+  return sectionClass >= 900 ? sectionClass : int16_t(0);
 }
 
 void addWidened(BoundingBox box, RectNode** list) {
