@@ -43,12 +43,12 @@ void OuterOutline(benchmark::State& state) {
   int64_t pieces = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    Item* list = frameWithGrid(n);
+    ItemListPtr list{frameWithGrid(n)};
     state.ResumeTiming();
-    Item* outline = followLoopAroundList(&list);
+    ItemListPtr outline = followLoopAroundList(std::move(list));
     state.PauseTiming();
-    pieces += countItems(outline);  // uses the result, so the trace is not optimised away
-    freeItemList(&outline);
+    pieces += countItems(outline.get());  // uses the result, so the trace is not optimised away
+    outline.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * 4 * n);

@@ -27,10 +27,13 @@ function(zoreza_unity_sources out target)
   string(REPLACE ";" "\n" listing "${srcs}")
   file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${listing}\n")
   # What the script found in each text is kept for its later runs (the
-  # headers most targets reach are scanned once).
+  # headers most targets reach are scanned once), and so is the grouping,
+  # which the build's writing of the batches reuses while the texts stay
+  # as they were.
   set(cache ${CMAKE_BINARY_DIR}/unity-scan)
   execute_process(COMMAND ${Python3_EXECUTABLE} ${script} plan --root ${CMAKE_SOURCE_DIR}
                           --lines ${ZOREZA_UNITY_LINES} --sources-from ${dir}/sources.txt --cache ${cache}
+                          --kept ${dir}/grouping.txt
                   OUTPUT_VARIABLE needed OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "scripts/unity-batches could not group the sources of ${target}")
@@ -59,7 +62,7 @@ function(zoreza_unity_sources out target)
                      COMMAND ${Python3_EXECUTABLE} ${script} write --root ${CMAKE_SOURCE_DIR}
                              --lines ${ZOREZA_UNITY_LINES} --out ${dir} --slots ${slots} --title ${target}
                              --depfile ${dir}/batches.d --stamp ${dir}/batches.stamp --configure ${room}
-                             --sources-from ${dir}/sources.txt --cache ${cache}
+                             --sources-from ${dir}/sources.txt --cache ${cache} --kept ${dir}/grouping.txt
                      DEPENDS ${script} ${dir}/sources.txt ${srcs}
                      DEPFILE ${dir}/batches.d
                      COMMENT "Grouping the sources of ${target}"
@@ -109,7 +112,7 @@ set(ZOREZA_SLOW_TESTS_PER_ENTRY 20 CACHE STRING "Most tests that one CTest entry
 # zoreza_test(<name> [DEPS <libs>...] [SLOW_TESTS]
 #             [VARIANT <name2> PREFIX <prefix> VARIANT_SOURCES <files>...])
 # One test executable from every .cpp in the calling folder, its sources
-# compiled with ZOREZA_TEST_OPTIMIZE, registered with CTest in shards of its
+# compiled with zoreza_test_flags, registered with CTest in shards of its
 # tests (zoreza_test_entries). SLOW_TESTS: the tests take about a second each
 # (they draw many frames through the software OpenGL driver): they run in
 # smaller shards, which CTest starts before the others.
@@ -122,36 +125,99 @@ set(ZOREZA_SLOW_TESTS_PER_ENTRY 20 CACHE STRING "Most tests that one CTest entry
 function(zoreza_test name)
   cmake_parse_arguments(ARG "SLOW_TESTS" "VARIANT;PREFIX" "DEPS;VARIANT_SOURCES" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  zoreza_sanitized_test_sources(sanitized srcs)
   set(ZOREZA_UNITY_LINES ${ZOREZA_UNITY_TEST_LINES})
   zoreza_unity_sources(compiled ${name} ${srcs})
+  list(APPEND compiled ${sanitized})
   # Shard size, and what CTest expects one test to cost (it starts the
   # costliest entries first).
   set(shards ${ZOREZA_TESTS_PER_ENTRY} 0.01)
   if(ARG_SLOW_TESTS)
     set(shards ${ZOREZA_SLOW_TESTS_PER_ENTRY} 1)
   endif()
+  # The sanitizers' defaults, compiled once (tests/CMakeLists.txt).
   set(sanitizer_defaults "")
-  if(ZOREZA_SANITIZE)
-    set(sanitizer_defaults ${CMAKE_SOURCE_DIR}/tests/sanitizer_options.cpp)
+  if(TARGET zoreza_sanitizer_defaults)
+    set(sanitizer_defaults zoreza_sanitizer_defaults)
   endif()
   if(NOT ARG_VARIANT)
-    add_executable(${name} ${compiled} ${sanitizer_defaults})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-    target_compile_options(${name} PRIVATE ${ZOREZA_TEST_OPTIMIZE})
+    add_executable(${name} ${compiled})
+    target_link_libraries(${name} PRIVATE ${sanitizer_defaults} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    zoreza_test_flags(${name})
     zoreza_test_headers(${name} "${compiled_spare}")
     zoreza_test_entries(${name} ${shards})
     return()
   endif()
   add_library(${name}_tests OBJECT ${compiled})
-  target_compile_options(${name}_tests PRIVATE ${ZOREZA_TEST_OPTIMIZE})
+  zoreza_test_flags(${name}_tests)
   zoreza_test_headers(${name}_tests "${compiled_spare}")
   target_link_libraries(${name}_tests PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
-  add_executable(${name} ${sanitizer_defaults})
-  target_link_libraries(${name} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  add_executable(${name})
+  target_link_libraries(${name} PRIVATE ${name}_tests ${sanitizer_defaults} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   zoreza_test_entries(${name} ${shards})
-  add_executable(${ARG_VARIANT} ${ARG_VARIANT_SOURCES} ${sanitizer_defaults})
-  target_link_libraries(${ARG_VARIANT} PRIVATE ${name}_tests ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  add_executable(${ARG_VARIANT} ${ARG_VARIANT_SOURCES})
+  target_link_libraries(${ARG_VARIANT} PRIVATE ${name}_tests ${sanitizer_defaults} ${ARG_DEPS} GTest::gmock
+                        GTest::gtest_main)
   zoreza_test_entries(${ARG_VARIANT} ${shards})
+endfunction()
+
+# zoreza_test_flags(<target>): <target> compiles a test program's own code
+# (a test, or a program that drives one): without optimisation
+# (ZOREZA_TEST_OPTIMIZE) and, in a sanitizer build, with ZOREZA_TEST_SANITIZE.
+function(zoreza_test_flags target)
+  set(flags ${ZOREZA_TEST_OPTIMIZE})
+  if(ZOREZA_SANITIZE)
+    separate_arguments(sanitize UNIX_COMMAND "${ZOREZA_TEST_SANITIZE}")
+    list(APPEND flags ${sanitize})
+  endif()
+  target_compile_options(${target} PRIVATE ${flags})
+  set_property(TARGET ${target} PROPERTY ZOREZA_TEST_FLAGS ON)
+endfunction()
+
+# zoreza_test_programs_flags(<folder>): zoreza_test_flags for every program
+# made below <folder> that has not got them (the smoke programs, the tables
+# the numpy and shapely checks read).
+function(zoreza_test_programs_flags folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(done ${target} ZOREZA_TEST_FLAGS)
+    if(type STREQUAL "EXECUTABLE" AND NOT done)
+      zoreza_test_flags(${target})
+    endif()
+  endforeach()
+  get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(subfolder ${subfolders})
+    zoreza_test_programs_flags(${subfolder})
+  endforeach()
+endfunction()
+
+# zoreza_sanitized_test_sources(<out-var> <sources-var>): the test sources of
+# the list <sources-var> that ask whether they are built with the address
+# sanitizer (__SANITIZE_ADDRESS__: they test what the sanitizer sees in their
+# own code, a record used after its release, say) move to <out-var>: they
+# compile by themselves, outside the batches, with the sanitizers whatever
+# ZOREZA_TEST_SANITIZE says. (A source is read when the build configures.)
+function(zoreza_sanitized_test_sources out srcs_var)
+  set(srcs ${${srcs_var}})
+  set(sanitized "")
+  foreach(src ${srcs})
+    file(STRINGS ${src} asks REGEX "__SANITIZE_ADDRESS__" LIMIT_COUNT 1)
+    if(asks)
+      list(APPEND sanitized ${src})
+    endif()
+  endforeach()
+  if(sanitized)
+    list(REMOVE_ITEM srcs ${sanitized})
+    if(ZOREZA_SANITIZE)
+      # After the target's flags; the test programs' precompiled header was
+      # compiled without the sanitizers.
+      set_source_files_properties(${sanitized} PROPERTIES COMPILE_OPTIONS "${ZOREZA_SANITIZER_FLAGS}"
+                                  SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endif()
+  set(${out} ${sanitized} PARENT_SCOPE)
+  set(${srcs_var} ${srcs} PARENT_SCOPE)
 endfunction()
 
 # Precompiled headers of the test programs: GoogleTest and the standard
@@ -182,7 +248,8 @@ function(zoreza_test_pch_target)
   file(CONFIGURE OUTPUT ${anchor} CONTENT "// The precompiled header's own translation unit.\n")
   add_library(zoreza_test_pch OBJECT ${anchor})
   target_link_libraries(zoreza_test_pch PRIVATE GTest::gtest)
-  target_compile_options(zoreza_test_pch PRIVATE ${ZOREZA_TEST_OPTIMIZE} -fPIC)
+  zoreza_test_flags(zoreza_test_pch)
+  target_compile_options(zoreza_test_pch PRIVATE -fPIC)
   # The declarations of the build paths the test programs name
   # (zoreza_build_paths), gathered from every program: a header forced in
   # before the precompiled one would keep the compiler from using it.

@@ -13,6 +13,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "fold/history/animation_steps.h"
+#include "fold/history/present_frame.h"
 #include "fold/mating/drag_snapping.h"
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
@@ -22,6 +23,7 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
 #include "render/drawing/playback_handover.h"
+#include "view3d/camera/animation_zoom.h"
 
 namespace engine {
 
@@ -115,18 +117,57 @@ void insertAt(std::vector<T>* values, size_t index, const T& value) {
   values->insert(values->begin() + static_cast<std::ptrdiff_t>(index), value);
 }
 
+// When each frame starts: frame 1 at 0, each later one its duration after
+// the one before.
+std::vector<float> frameStarts(const SceneAnimation* a) {
+  std::vector<float> starts(static_cast<size_t>(std::max(a->frameCount, 0)), 0.0f);
+  for (int32_t f = 2; f <= a->frameCount; ++f)
+    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f);
+  return starts;
+}
+
+// The key frames' fields of view, fitted again when a key changed
+// (view3d/camera/animation_zoom.h), under the fold fault's guard.
+constexpr GuardedEntry kPrepareZoomEntry{"prepareAnimationZoom", 0, nullptr};
+
+void prepareFrameZoom(EngineContext* workspace, EngineView* view, SceneAnimation* a) {
+  fold::Animation* frames = a->frames.get();
+  if (!view || !frames) return;
+  const std::vector<float> starts = frameStarts(a);
+  CommandCrashRecord record;
+  const bool fitted = runGuardedEntry(
+      record, kPrepareZoomEntry,
+      [&] { return render::prepareAnimationZoom(workspace, view, frames, starts.data(), a->frameCount); },
+      [] { return false; });
+  if (!fitted) return;
+  // A fitted frame is shown through the camera the key frames were fitted
+  // for, with its own field of view.
+  for (int32_t f = 1; f <= a->frameCount; ++f) {
+    SceneAnimation::FrameFit* fit = fitOf(a, f);
+    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
+    if (!fit || !fit->on || !camera || !camera->keyed) continue;
+    fit->fitted = view->view3d.camera;
+    fit->fitted.fieldOfView = camera->fieldOfView;
+  }
+}
+
 // The step camera of a fitted frame is keyed with the field of view the fit
-// gave; the other steps take theirs from the keyed ones around them.
-void keyStepCamera(SceneAnimation* a, int32_t frame, bool on, float fieldOfView) {
+// gave; with a view every key frame is then shown and fitted again, and the
+// other steps take theirs from the keyed ones around them.
+void keyStepCamera(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame, bool on,
+                   float fieldOfView) {
   fold::Animation* frames = fold::animationFrames(a);
   if (!frames || !fold::makeStepCameras(frames, a->frameCount)) return;
   fold::AnimationCamera* camera = fold::stepCamera(frames, frame);
   if (!camera) return;
   camera->keyed = on ? 1 : 0;
   if (on) camera->fieldOfView = fieldOfView;
-  std::vector<float> starts(static_cast<size_t>(a->frameCount), 0.0f);
-  for (int32_t f = 2; f <= a->frameCount; ++f)
-    starts[static_cast<size_t>(f - 1)] = starts[static_cast<size_t>(f - 2)] + frameDuration(a, f - 1);
+  frames->zoomState = fold::kZoomToPrepare;
+  if (view) {
+    prepareFrameZoom(workspace, view, a);
+    return;
+  }
+  const std::vector<float> starts = frameStarts(a);
   (void)fold::fillStepCameras(frames, starts.data(), a->frameCount);
 }
 
@@ -139,6 +180,17 @@ void followStepCameras(SceneAnimation* a, EngineView* view, int32_t frame, float
   const fold::AnimationCamera* to = fold::stepCamera(frames, frame + 1);
   if (!from || !to) return;
   view->view3d.camera.fieldOfView = from->fieldOfView * (1.0f - into) + into * to->fieldOfView;
+}
+
+// The scene between the frame it stands at and the next one, at the part d
+// of the way: the pose the frame starts from is kept on the first step of
+// each frame.
+void playTowardsNextFrame(EngineContext* workspace, Scene3D* scene, SceneAnimation* a, float d) {
+  const fold::Animation* frames = a->frames.get();
+  const fold::StateSnapshot* next = frames ? frames->toPlay : nullptr;
+  if (!next) return;
+  if (!scene->animationWorkingState) fold::beginFramePose(workspace, next);
+  fold::interpolateAnimationFrame(workspace, scene->animationWorkingState, next, d);
 }
 
 }  // namespace
@@ -170,7 +222,9 @@ float engineGetFrameDuration(EngineContext* workspace) {
 float engineGetPlayingStepDuration(EngineContext* workspace) {
   return withScene(kContext, workspace, nullptr, 0.0f, [&](Scene3D* s) {
     SceneAnimation* a = playedAnimation(s);
-    return a ? frameDuration(a, a->currentFrame) : 0.0f;
+    if (!a) return 0.0f;
+    const bool towardsNext = a->running && a->currentFrame < a->frameCount;
+    return frameDuration(a, towardsNext ? a->currentFrame + 1 : a->currentFrame);
   });
 }
 
@@ -217,7 +271,7 @@ void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t f
       }
     }
     fit.on = wanted;
-    keyStepCamera(a, frame, wanted, fit.fitted.fieldOfView);
+    keyStepCamera(workspace, view, a, frame, wanted, fit.fitted.fieldOfView);
     (void)showFrameGuarded(workspace, view, a, a->currentFrame);
     return 0;
   });
@@ -281,6 +335,7 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
     if (!a) return 0;
     if (from == count) from = 1;
     from = std::clamp(from, 1, a->frameCount);
+    prepareFrameZoom(workspace, view, a);
     if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
     a->running = true;
     s->playbackSwitch = 1;
@@ -299,13 +354,16 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
       const int32_t frame = a->currentFrame;
       if (frame >= a->frameCount) return static_cast<float>(a->frameCount);
       const uint32_t done = static_cast<uint32_t>(s->playbackCounters[1]);
-      const float stepMs = frameDuration(a, frame) * 1000.0f;
+      const float stepMs = frameDuration(a, frame + 1) * 1000.0f;
       const float into = static_cast<float>(elapsed) - static_cast<float>(done);
       if (into < stepMs) {
         const float d = std::max(into, 0.0f) / stepMs;
+        playTowardsNextFrame(workspace, s, a, d);
         followStepCameras(a, view, frame, d);
         return static_cast<float>(frame) + d;
       }
+      // The frame is reached: from its start pose it is applied exactly.
+      fold::restorePresentFrame(workspace);
       if (!showFrameGuarded(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
         // A frame that cannot be stepped to ends the playing where it stands.
         return static_cast<float>(a->frameCount);

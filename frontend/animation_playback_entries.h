@@ -6,11 +6,13 @@
 //
 // Frame f of an animation is its step f (fold/history/animation_steps.h): the
 // state after f - 1 of its recorded frames were played. The duration of
-// frame f is how long the playing takes from it to frame f + 1, kept in the
-// animation's step values (the animation's default duration for a frame
-// without one). The timed playback keeps its clock in the scene's two
-// playback counters: the clock reading it began at and the milliseconds of
-// the steps completed since.
+// frame f is how long the playing takes to reach it from frame f - 1 (frame
+// 1 may last 0 seconds), kept in the animation's step values (the
+// animation's default duration for a frame without one). Between two frames
+// the folds turn from the pose the frame started at towards the next frame
+// (fold/history/present_frame.h). The timed playback keeps its clock in the
+// scene's two playback counters: the clock reading it began at and the
+// milliseconds of the steps completed since.
 //
 // Every entry takes the engine lock, so the playback worker's calls do not
 // overlap those of the user-interface thread.
@@ -41,7 +43,8 @@ int32_t engineApplyAnimationFrame(EngineContext* workspace, EngineView* view, in
 // The duration of the current frame in seconds (the default duration when it
 // has none); 0 without a scene or an animation.
 float engineGetFrameDuration(EngineContext* workspace);
-// The duration of the step being played (the current frame's); 0 without a
+// The duration of the step being played (of the frame it plays towards),
+// the current frame's while nothing plays; 0 without a
 // scene, an animation or frames.
 float engineGetPlayingStepDuration(EngineContext* workspace);
 // The current frame's duration: at least 0.02, stored only when it differs
@@ -54,7 +57,10 @@ void engineSetFrameDuration(EngineContext* workspace, float seconds);
 int32_t engineGetFrameFitFlag(EngineContext* workspace, int32_t frame);
 // Sets frame n's flag (the table is made when missing). On: the camera is
 // fitted to the scene and the fitted camera kept for the frame; off: the
-// camera the fit replaced comes back. Then the current frame is shown again.
+// camera the fit replaced comes back. The frame's step camera is keyed (or
+// not) and, with a view, every key frame shown and its field of view fitted
+// again, the other frames taking theirs by time (render::prepareAnimationZoom).
+// Then the current frame is shown again.
 void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t frame, int32_t on);
 
 // The title of frame n (UTF-8); empty without one.
@@ -75,7 +81,8 @@ void engineEndAnimationPlayback(EngineContext* workspace);
 void engineFreeSceneDragElements(EngineContext* workspace);
 
 // Prepares the timed playback from frame `from` (the last frame starts at
-// frame 1) to `count`: the frame is shown when it is not the current one,
+// frame 1) to `count`: the key frames' fields of view are prepared when a key
+// changed since, the frame is shown when it is not the current one,
 // the scene is marked as stepping and the clock starts. Answers the frame
 // count; 0 without a scene or an animation.
 int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view, int32_t from, int32_t count);

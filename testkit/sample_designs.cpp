@@ -168,6 +168,22 @@ std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more,
   return foldedCarton(std::move(more), units, 100);
 }
 
+std::vector<std::uint8_t> writeAnimatedFoldedCarton() {
+  constexpr float kFlat = 3.1415927f;
+  constexpr float kQuarter = 0.7853982f;
+  auto frame = [](float seconds, float angle) {
+    SnapshotSpec snapshot;
+    snapshot.value = seconds;
+    for (int fold = 1; fold <= 3; ++fold) snapshot.folds.push_back({1, fold, angle});
+    return snapshot;
+  };
+  AnimationSpec open;
+  open.name = "OPEN";
+  open.frameTexts = {"", "", ""};
+  open.first = {frame(0.5f, kFlat), frame(1.5f, kQuarter)};
+  return foldedCarton({animationSection(29070, false, 0, {open}).spec()}, "M", 100);
+}
+
 std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY) {
   return foldedCarton({}, "M", 100, cornerY);
 }

@@ -33,6 +33,12 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain();
 // units are given. Further sections of the 3D part (a mate stream) follow
 // the scene when given.
 std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more = {}, const std::string& units = "M");
+// The sample folded carton with an animation "OPEN" of three frames
+// (section 27): frame 1 is the carton as it stands (folds at pi / 2), frame
+// 2 lays all three folds flat (pi) and lasts 0.5 s, frame 3 folds them to
+// pi / 4 and lasts 1.5 s (a frame's duration is the value of its snapshot,
+// in seconds).
+std::vector<std::uint8_t> writeAnimatedFoldedCarton();
 // The sample folded carton as one damaged byte leaves it: the first item
 // number of face 1's outline is 326.12 (0x7F64 in place of 0x0064), past the
 // highest item number, so the reader drops the outline's lines and face 1

@@ -390,11 +390,11 @@ void replaceLoopItems(Loop* loop, Item* items) {
 
 // Where a's cut items moved by ta into a meet b's moved by tb inside r.
 bool meetingInside(const Item* aCuts, float ta, const Item* bCuts, float tb, const Item* r, Point2D* out) {
-  Item* aMoved = offsetItemList(nullptr, aCuts, ta, true, 0.0f);
-  Item* bMoved = offsetItemList(nullptr, bCuts, tb, true, 0.0f);
+  const ItemListPtr aMoved = offsetItemList(nullptr, aCuts, ta, true, 0.0f);
+  const ItemListPtr bMoved = offsetItemList(nullptr, bCuts, tb, true, 0.0f);
   bool found = false;
-  for (const Item* x = aMoved; x && !found; x = x->next) {
-    for (const Item* y = bMoved; y && !found; y = y->next) {
+  for (const Item* x = aMoved.get(); x && !found; x = x->next) {
+    for (const Item* y = bMoved.get(); y && !found; y = y->next) {
       int16_t count = 0;
       CurveHit hits[kMaxCurveHits];
       intersectCurves(*x, *y, kContactTolerance, count, hits);
@@ -405,8 +405,6 @@ bool meetingInside(const Item* aCuts, float ta, const Item* bCuts, float tb, con
       }
     }
   }
-  freeItemList(&aMoved);
-  freeItemList(&bMoved);
   return found;
 }
 
@@ -674,10 +672,10 @@ Loop* chainsToOutlineLoops(EngineContext* workspace, float largestAllowance, con
   }
 
   // 5. Loops of what remains, and of the closed chains.
-  Item* rest = mergeChainsToList(&working);
+  ItemListPtr rest = mergeChainsToList(&working);
   LoopSearch search;
-  if (rest) findLoops(0, kOutlineTolerance, &rest, &search);
-  freeItemList(&rest);
+  if (rest) findLoops(0, kOutlineTolerance, rest.head(), &search);
+  rest.reset();
   freeItemList(&search.gapLines);
   Loop* found = search.loops;
   Loop* closedLoops = nullptr;

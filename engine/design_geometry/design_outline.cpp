@@ -147,10 +147,10 @@ class OutlineSearch {
     Item* items = nullptr;
     collectItemNodes(tree_, &items);
     Chain* chains =
-        collectSectionChains(workspace_, copyPathItems(items), kChainMatching, 0.0f, kChainTolerance);
+        collectSectionChains(workspace_, copyPathItems(items).release(), kChainMatching, 0.0f, kChainTolerance);
     for (float g : kChainRepairGaps) joinOpenChains(g, 4, &chains);
     for (Chain* chain = chains; chain; chain = chain->next) snapChainJoints(chain->items, kChainTolerance);
-    return mergeChainsToList(&chains);
+    return mergeChainsToList(&chains).release();
   }
 
   // The result of a pass: the spanning outline, else the first accepted one.

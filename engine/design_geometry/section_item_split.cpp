@@ -76,8 +76,7 @@ void renumberWithPiece(EngineContext* workspace, ItemTreeNode* section, Item* it
   clearItemNode(section);
   resetBox(&section->box);
   refreshNodePath(section);
-  insertNumberedItems(workspace, &copies, section, 29900);
-  freeItemList(&copies);
+  insertNumberedItems(workspace, ItemListPtr(copies), section, 29900);
   note(workspace, section, section->firstNumber, section->lastNumber, false);
 }
 

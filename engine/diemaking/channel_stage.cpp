@@ -265,7 +265,7 @@ void channelStageItem(ScanFilterNode* stage, const Item* item) {
       if (cls == 1) addChannelPasses(list, s->tw1, s->w1, s->c1, s->joinMode);
       else addChannelPasses(list, s->tw2, s->w2, s->c2, s->joinMode);
     }
-    appendChainToList(stage, *list);
+    appendChainToList(stage, ItemListPtr(*list));
     *list = nullptr;
   }
   appendEndItem(stage);

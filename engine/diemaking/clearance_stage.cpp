@@ -329,8 +329,8 @@ void clearanceStageItem(ScanFilterNode* stage, const Item* item) {
       freeItemTree(&tree);
       setListTypeAndPointage(list, s->layer, kToolPathLineType);
       setListTypeAndPointage(loop, s->layer, kToolPathLineType);
-      if (list) appendChainToList(stage, list);
-      if (loop) appendChainToList(stage, loop);
+      if (list) appendChainToList(stage, ItemListPtr(list));
+      if (loop) appendChainToList(stage, ItemListPtr(loop));
       loop = nullptr;
       if (status.isBlank()) appendEndItem(stage);
     }

@@ -501,7 +501,7 @@ void runStage(EngineContext* workspace, ScanFilterNode* stage, CongruentStage* s
   std::array<char, kSectionNameLength> blank;
   blank.fill(' ');
   appendSectionItem(stage, blank);
-  appendChainToList(stage, result);
+  appendChainToList(stage, ItemListPtr(result));
   appendEndItem(stage);
 }
 

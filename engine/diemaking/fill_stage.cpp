@@ -174,7 +174,7 @@ void hatchFillRegion(ScanFilterNode* stage, FillState& s) {
   if (!pieces) return;
   for (Item* item = pieces; item; item = item->next) transformItem(back, item);
   emitFillSection(stage, s);
-  appendChainToList(stage, pieces);
+  appendChainToList(stage, ItemListPtr(pieces));
   appendEndItem(stage);
 }
 
@@ -216,11 +216,11 @@ void produceFillStep(ScanFilterNode* stage, FillState& s) {
     } else {
       emitFillSection(stage, s);
       if (p == s.contourPasses) {
-        appendChainToList(stage, s.contour);
+        appendChainToList(stage, ItemListPtr(s.contour));
         s.contour = nullptr;
         if (!s.input) s.finished = 1;
       } else {
-        appendChainToList(stage, copyItemList(s.contour));
+        appendChainToList(stage, copyItemListPtr(s.contour));
       }
       appendEndItem(stage);
     }

@@ -506,8 +506,7 @@ void emitRunPaths(ScanFilterNode* stage, std::vector<ScoreEndRun>& runs) {
       continue;
     }
     ItemListPtr copy = copyItemListPtr(r.pieces.get());
-    appendChainToList(stage, r.pieces.release());
-    r.pieces = std::move(copy);
+    appendChainToList(stage, std::exchange(r.pieces, std::move(copy)));
   }
 }
 
@@ -602,7 +601,7 @@ void produceOutput(ScanFilterNode* stage, ScoreEndState& s) {
       if (!line || isStraight(line->geometry) || line->geometry.radius <= 500.0f) continue;
       line->geometry = straightSegment(line->geometry.start, line->geometry.end);
     }
-    appendChainToList(stage, s.tool4);
+    appendChainToList(stage, ItemListPtr(s.tool4));
     s.tool4 = nullptr;
     appendEndItem(stage);
     appendEndItem(stage);

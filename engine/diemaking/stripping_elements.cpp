@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
@@ -179,25 +180,27 @@ Item* elementOutline(EngineContext* workspace, const Item* items, float minimumT
   if (hasBlockLines) deleteLinesOfType(kPusherClearanceType, &work);
   bridgeBlockGaps(work);
 
-  Item* spare = copyItemList(work);
+  ItemListPtr spare = copyItemListPtr(work);
   Item* path = nullptr;
   if (!boxIsVoid(box)) {
-    path = followPathWithGapLadder(workspace, &work, Point2D{box.xmin - 1.0f, (box.ymin + box.ymax) / 2.0f});
+    path = followPathWithGapLadder(workspace, ItemListPtr(std::exchange(work, nullptr)),
+                                   Point2D{box.xmin - 1.0f, (box.ymin + box.ymax) / 2.0f})
+               .release();
   }
   freeItemList(&work);
   bool failed = false;
   BoundingBox firstBox = listBox(path);
   if (path && !reachesOnEverySide(firstBox, box)) {
-    Item* second = followPathWithGapLadder(workspace, &spare, Point2D{box.xmin - 1.0f, 0.6f * box.ymax + 0.4f * box.ymin});
-    if (second && reachesOnEverySide(listBox(second), box)) {
+    ItemListPtr second = followPathWithGapLadder(workspace, std::move(spare),
+                                                 Point2D{box.xmin - 1.0f, 0.6f * box.ymax + 0.4f * box.ymin});
+    if (second && reachesOnEverySide(listBox(second.get()), box)) {
       freeItemList(&path);
-      path = second;
+      path = second.release();
     } else {
-      freeItemList(&second);
       failed = true;
     }
   }
-  freeItemList(&spare);
+  spare.reset();
   if (path) {
     mergeContinuingItems(&path);
     const BoundingBox p = listBox(path);

@@ -211,13 +211,13 @@ void convertChain(Item*& chain, int oldType, int newType, float offset) {
   setChainType(chain, newType);
 }
 
-void insertChainSection(EngineContext* workspace, ItemTreeNode* section, Item** chain, int index) {
+void insertChainSection(EngineContext* workspace, ItemTreeNode* section, ItemListPtr&& chain, int index) {
   char name[16];
   std::snprintf(name, sizeof name, "H%d", index + 1);
   ItemTreeNode* node = defineSection(newNamedSectionNode(nullptr), name, static_cast<int16_t>(100 + 10 * index),
                                      section);
   node->record->sectionClass = kChainSectionClass;
-  (void)insertNumberedItems(workspace, chain, node, kNumberLimit);
+  (void)insertNumberedItems(workspace, std::move(chain), node, kNumberLimit);
 }
 
 }  // namespace
@@ -238,8 +238,7 @@ void convertSectionLineType(EngineContext* workspace, ItemTreeNode* section, int
   for (Item*& chain : chains) convertChain(chain, oldType, newType, offset);
   if (asSections) {
     for (std::size_t i = 0; i < chains.size(); ++i) {
-      insertChainSection(workspace, section, &chains[i], static_cast<int>(i));
-      if (chains[i]) freeItemList(&chains[i]);
+      insertChainSection(workspace, section, ItemListPtr(chains[i]), static_cast<int>(i));
     }
     return;
   }
@@ -249,7 +248,7 @@ void convertSectionLineType(EngineContext* workspace, ItemTreeNode* section, int
     *tail = chain;
     while (*tail) tail = &(*tail)->next;
   }
-  if (!insertNumberedItems(workspace, &all, section, kNumberLimit)) freeItemList(&all);
+  insertNumberedItems(workspace, ItemListPtr(all), section, kNumberLimit);
 }
 
 bool convertStrippingSections(EngineContext* workspace, int level) {

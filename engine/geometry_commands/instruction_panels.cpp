@@ -145,7 +145,7 @@ void redrawPanelWindow(EngineContext* workspace, ItemTreeNode* panel, const Boun
   if (!window) return;
   emptySection(window);
   ItemListPtr outline = boxToItemList(box, visible ? kVisibleWindowType : kHiddenWindowType);
-  insertNumberedItems(workspace, outline.head(), window, 30000);
+  insertNumberedItems(workspace, std::move(outline), window, 30000);
   if (sectionIsEmpty(findChildSectionByName(panel, "GEOM")) && visible) {
     const float w = box.xmax - box.xmin;
     const Point2D centre{0.5f * (box.xmin + box.xmax), 0.5f * (box.ymin + box.ymax)};
@@ -294,7 +294,7 @@ void carryItemsIntoNewGroup(EngineContext* workspace, EngineGlobals& g, const Se
     releaseItemList(&list);
     return;
   }
-  Item* copies = nullptr;
+  ItemListPtr copies;
   for (ItemListEntry* e = list; e; e = e->next)
     for (NumberRange* range = e->ranges; range; range = range->next) {
       recordUndoSectionOld(workspace, e->cursor.section, range->first, range->last);
@@ -304,18 +304,14 @@ void carryItemsIntoNewGroup(EngineContext* workspace, EngineGlobals& g, const Se
         if (!entry.item) continue;
         Item* copy = copyItem(entry.item);
         copy->next = nullptr;
-        appendItemChain(copy, &copies);
+        appendItemChain(copy, copies.head());
         deleteItemByNumber(e->cursor.section, static_cast<int16_t>(n));
       }
     }
   releaseItemList(&list);
   if (!copies) return;
   ItemTreeNode* group = createNumberedSection("ASR");
-  if (!group) {
-    freeItemList(&copies);
-    return;
-  }
-  if (!insertNumberedItems(workspace, &copies, group, 30000)) freeItemList(&copies);
+  if (group) insertNumberedItems(workspace, std::move(copies), group, 30000);
 }
 
 // The window's margins inside the border, and the border's box.

@@ -159,12 +159,11 @@ Item* keepBoundaryLines(std::vector<WalkedLine>& candidates, bool withCoatings) 
 }
 
 // A new flat section named blank holding the list, numbered from 1.00.
-ItemTreeNode* sectionOfItems(EngineContext* workspace, Item** list, const char* name) {
+ItemTreeNode* sectionOfItems(EngineContext* workspace, ItemListPtr&& list, const char* name) {
   ItemTreeNode* section = newNamedSectionNode(name);
-  if (*list && !insertNumberedItems(workspace, list, section, kLastTreeNumber)) {
+  if (list && !insertNumberedItems(workspace, std::move(list), section, kLastTreeNumber)) {
     clearStatus(engineGlobals());
     freeItemTree(&section);
-    freeItemList(list);
     return nullptr;
   }
   return section;
@@ -310,7 +309,7 @@ ItemTreeNode* buildPanelBoundaryTree(EngineContext* workspace, const ItemFilter*
   Item* lines = keepBoundaryLines(candidates, withCoatings);
   if (!lines) return nullptr;
   if (approximateCurves) approximateBeziers(workspace, &lines);
-  ItemTreeNode* tree = sectionOfItems(workspace, &lines, " ");
+  ItemTreeNode* tree = sectionOfItems(workspace, ItemListPtr(lines), " ");
   if (!tree) return nullptr;
   extendFoldLines(workspace, tree);
   addFoldJoins(workspace, tree);
@@ -343,7 +342,7 @@ bool extendFoldLines(EngineContext* workspace, ItemTreeNode* tree) {
     copy->next = nullptr;
     appendWithTail(copy, &others, &othersTail);
   });
-  ItemTreeNode* part = sectionOfItems(workspace, &others, " ");
+  ItemTreeNode* part = sectionOfItems(workspace, ItemListPtr(others), " ");
   if (part) extendFoldLines(part, extension, fixGap, &copies);
   freeItemTree(&part);
   // Each fold line under an extended copy (its middle and its point at 0.4
@@ -421,7 +420,7 @@ int addFoldJoins(EngineContext* workspace, ItemTreeNode* tree) {
   if (!pieces) return 0;
   int count = 0;
   for (const Item* p = pieces; p; p = p->next) ++count;
-  ItemTreeNode* join = sectionOfItems(workspace, &pieces, "JOIN");
+  ItemTreeNode* join = sectionOfItems(workspace, ItemListPtr(pieces), "JOIN");
   if (!join) return 0;
   const int last = lastEntryNumber(tree);
   const int number = last + 100 <= kLastTreeNumber ? last + 100 : last + 1;

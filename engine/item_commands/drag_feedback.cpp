@@ -90,7 +90,7 @@ Item* stretched(const Item* items, const Transform2D& t, float sx, float sy) {
     copy->next = nullptr;
     const LineItem* line = asLine(copy);
     if (line && line->geometry.radius >= 0.0f) {
-      chain(&out, arcPieces(t, sx, sy, 0.2f, copy));
+      chain(&out, arcPieces(t, sx, sy, 0.2f, copy).release());
     } else {
       transformItemList(t, copy);
       appendItem(&out, copy);

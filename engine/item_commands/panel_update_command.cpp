@@ -311,16 +311,15 @@ void panelUpdateCommand(const CommandCall& call) {
         d.push_back(change);
       }
       freeItemList(&panel);
-      Item* moved = offsetOutlineEdges(outline, d);
+      ItemListPtr moved{offsetOutlineEdges(outline, d)};
       if (!moved && !d.empty() && std::all_of(d.begin(), d.end(), [&](float x) { return x == d[0]; }))
-        moved = offsetOutlineCopy(outline, -d[0]);
+        moved.reset(offsetOutlineCopy(outline, -d[0]));
       freeItemList(&outline);
       if (moved) {
         const int16_t type = printAreaLineType(flag);
-        setListAttributes(moved, 0, type, 0);
+        setListAttributes(moved.get(), 0, type, 0);
         emptySection(layer);
-        (void)insertNumberedItems(workspace, &moved, layer, 30000);
-        freeItemList(&moved);
+        (void)insertNumberedItems(workspace, std::move(moved), layer, 30000);
       }
     }
 
@@ -334,7 +333,7 @@ void panelUpdateCommand(const CommandCall& call) {
       t1->justification = 4;
       t1->placement = {firstHeight, angle, 0.0f, at, 0.0f, 0.0f};
       packStdString(first, &t1->text);
-      Item* items = t1;
+      ItemListPtr items{t1};
       if (hasSecond && second != first) {
         TextItem* t2 = newItemOf<TextItem>();
         t2->typeCode = font2;
@@ -344,8 +343,7 @@ void panelUpdateCommand(const CommandCall& call) {
         stackTexts(*t1, *t2);
         t1->next = t2;
       }
-      (void)insertNumberedItems(workspace, &items, textSection, 30000);
-      freeItemList(&items);
+      (void)insertNumberedItems(workspace, std::move(items), textSection, 30000);
     }
 
     // The arrow.
@@ -368,7 +366,7 @@ void panelUpdateCommand(const CommandCall& call) {
       std::vector<TextItem*> now = textsOf(textSection);
       if (headSize > kPointTolerance && !now.empty()) {
         ArrowItem* arrow = makeUpArrow(*now[0], headSize, headType, thickness);
-        Item* items = arrow;
+        ItemListPtr items{arrow};
         if (!inner) {
           if (!group) {
             ItemTreeNode* node = newNamedSectionNode("A");
@@ -378,8 +376,7 @@ void panelUpdateCommand(const CommandCall& call) {
           inner = group ? defineSection(node, "A", 100, group) : nullptr;
           if (inner && textSection) inner->record->sectionClass = textSection->record->sectionClass;
         }
-        if (inner) (void)insertNumberedItems(workspace, &items, inner, 30000);
-        freeItemList(&items);
+        if (inner) (void)insertNumberedItems(workspace, std::move(items), inner, 30000);
       }
     }
   }

@@ -116,7 +116,7 @@ bool splitCrossingChains(EngineContext* workspace, Chain** chains) {
 }
 
 Chain* splitChainsAtCorners(EngineContext* workspace, const Item* items, float angle) {
-  Chain* chains = collectSectionChains(workspace, copyPathItems(items), kChainMatching, 0.0f, kJoinTolerance);
+  Chain* chains = collectSectionChains(workspace, copyPathItems(items).release(), kChainMatching, 0.0f, kJoinTolerance);
   if (workspace) splitCrossingChains(workspace, &chains);
   const float limit = std::cos(angle);
   for (Chain* chain = chains; chain; chain = chain->next) {

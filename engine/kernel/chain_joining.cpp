@@ -392,7 +392,7 @@ bool extendAgainstOthers(Chain* a, const Chain* guards, Chain** chains, float to
     if (join.gap > kTol) bridgeEndTo(a, join.atStart, join.point);
     if (!join.onBody) return true;
     if (firstMarker(*b) == kNoSplitMarker) continue;
-    if (Item* second = splitListAtPoint(join.point, &b->items)) {
+    if (Item* second = splitListAtPoint(join.point, &b->items).release()) {
       Chain* after = newChain();
       after->items = second;
       after->next = b->next;

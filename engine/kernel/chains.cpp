@@ -113,13 +113,13 @@ void unlinkChain(Chain* chain, Chain** head) {
   unlinkChainFrom(chain, head);
 }
 
-Item* collectChainItems(const Chain* first) {
-  Item* out = nullptr;
-  for (; first; first = first->next) appendItemChain(copyItemList(first->items), &out);
+ItemListPtr collectChainItems(const Chain* first) {
+  ItemListPtr out;
+  for (; first; first = first->next) appendItemChain(copyItemList(first->items), out.head());
   return out;
 }
 
-Item* mergeChainsToList(Chain** head) {
+ItemListPtr mergeChainsToList(Chain** head) {
   Item* out = nullptr;
   Chain* chain = *head;
   while (chain) {
@@ -130,12 +130,12 @@ Item* mergeChainsToList(Chain** head) {
     chain = next;
   }
   *head = nullptr;
-  return out;
+  return ItemListPtr(out);
 }
 
-Item* freeChainItems(Chain** head) {
-  Item* list = mergeChainsToList(head);
-  snapListEnds(list);
+ItemListPtr freeChainItems(Chain** head) {
+  ItemListPtr list = mergeChainsToList(head);
+  snapListEnds(list.get());
   return list;
 }
 
@@ -261,7 +261,7 @@ bool splitChainAtPointInPlace(Point2D p, Chain* chain, bool mark) {
   const bool foundEndsFirst = pointsCoincide(nearest, curveItemEnd(*found)) &&
                               !pointsCoincide(nearest, curveItemStart(*found));
   const int before = countItems(chain->items);
-  Item* second = splitListAtPoint(nearest, &chain->items);
+  Item* second = splitListAtPoint(nearest, &chain->items).release();
   if (mark) {
     Item* lastOfFirst = lastItemOf(chain->items);
     if (countItems(chain->items) + countItems(second) > before) {

@@ -18,6 +18,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -70,13 +71,13 @@ void unlinkChain(Chain* chain, Chain** head);
 // The same without the empty-list check.
 void unlinkChainFrom(Chain* chain, Chain** head);
 // Copies of every chain's items in chain order; null for an empty list.
-Item* collectChainItems(const Chain* first);
+ItemListPtr collectChainItems(const Chain* first);
 // All chains' items joined in chain order; every record released and the
 // head cleared.
-Item* mergeChainsToList(Chain** head);
+ItemListPtr mergeChainsToList(Chain** head);
 // mergeChainsToList, then the small gaps inside the joined list closed
 // (snapListEnds).
-Item* freeChainItems(Chain** head);
+ItemListPtr freeChainItems(Chain** head);
 // The chain's box from its items.
 void refreshChainBox(Chain* chain);
 

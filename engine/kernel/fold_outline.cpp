@@ -230,7 +230,7 @@ Item* preparedCopies(ItemTreeNode* section) {
 
 }  // namespace
 
-Item* traceOuterBoundary(const Item* items) {
+ItemListPtr traceOuterBoundary(const Item* items) {
   Pool pool(items);
   Point2D start;
   if (!pool.lowestLeft(&start)) return nullptr;
@@ -266,8 +266,9 @@ Item* traceOuterBoundary(const Item* items) {
                       kBoxShare * ((all.xmax - all.xmin) + (all.ymax - all.ymin));
   // A walk that only went out and back along open lines encloses nothing.
   const bool encloses = boundary && std::fabs(signedArea(boundary)) >= kSliverShare * listLength(boundary);
-  if (!closed || repeats > kMaxRepeats || !covers || !encloses) freeItemList(&boundary);
-  return boundary;
+  ItemListPtr traced{boundary};
+  if (!closed || repeats > kMaxRepeats || !covers || !encloses) traced.reset();
+  return traced;
 }
 
 int collectInnerLoops(const Item* items, int mode, Loop** loops) {
@@ -326,25 +327,24 @@ int collectInnerLoops(const Item* items, int mode, Loop** loops) {
   return result;
 }
 
-Item* foldOutline(ItemTreeNode* section, bool useBoundaryWalk, int innerMode, int32_t* status) {
+ItemListPtr foldOutline(ItemTreeNode* section, bool useBoundaryWalk, int innerMode, int32_t* status) {
   if (status) *status = kFoldOutlinePlain;
   if (!section) return nullptr;
-  Item* lines = preparedCopies(section);
+  ItemListPtr lines{preparedCopies(section)};
   if (!useBoundaryWalk) {
-    Item* path = followOutline(&lines, kPointTolerance);
-    if (!path) path = followOutline(&lines, kRetryTolerance);
-    freeItemList(&lines);
-    makeCounterclockwise(&path);
+    ItemListPtr path{followOutline(lines.head(), kPointTolerance)};
+    if (!path) path.reset(followOutline(lines.head(), kRetryTolerance));
+    makeCounterclockwise(path.head());
     return path;
   }
-  Item* outline = traceOuterBoundary(lines);
-  makeCounterclockwise(&outline);
+  ItemListPtr outline = traceOuterBoundary(lines.get());
+  makeCounterclockwise(outline.head());
   if (outline && innerMode != kOutlineOnly) {
     // What the outline runs along leaves the lines the inner search sees.
-    Item** slot = &lines;
+    Item** slot = lines.head();
     while (*slot) {
       bool along = false;
-      for (const Item* o = outline; o && !along; o = o->next) along = samePath(**slot, *o);
+      for (const Item* o = outline.get(); o && !along; o = o->next) along = samePath(**slot, *o);
       if (along) {
         Item* gone = *slot;
         *slot = gone->next;
@@ -354,16 +354,14 @@ Item* foldOutline(ItemTreeNode* section, bool useBoundaryWalk, int innerMode, in
       }
     }
     Loop* loops = nullptr;
-    const int reported = collectInnerLoops(lines, innerMode, &loops);
+    const int reported = collectInnerLoops(lines.get(), innerMode, &loops);
     if (loops) {
-      Item* inner = collectLoopItems(&loops);
-      appendItemChain(inner, &outline);
+      appendItemChain(collectLoopItems(&loops).release(), outline.head());
       if (status) *status = kFoldOutlineInnerAdded;
     } else if (reported && status) {
       *status = kFoldOutlineInnerOpen;
     }
   }
-  freeItemList(&lines);
   return outline;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -37,12 +38,12 @@ inline constexpr int32_t kFoldOutlineInnerAdded = 2;
 // The outline of the section's lines, counterclockwise, with the inner
 // loops' items appended in the inner modes; null when no closed outline can
 // be walked. *status (when given) receives one of the statuses above.
-Item* foldOutline(ItemTreeNode* section, bool useBoundaryWalk, int innerMode, int32_t* status);
+ItemListPtr foldOutline(ItemTreeNode* section, bool useBoundaryWalk, int innerMode, int32_t* status);
 // The outer boundary of the lines of the list (copies), or null when the
 // walk does not close, when it covers less than 0.98 of the lines' box
 // (width plus height), or when it passes more than six times over the
 // start of an earlier item.
-Item* traceOuterBoundary(const Item* items);
+ItemListPtr traceOuterBoundary(const Item* items);
 // Peels closed loops off the lines of the list (which is not changed); each
 // closed loop found is appended to *loops as a new Loop of copies, except a
 // clockwise one in mode 1, which ends the search. Returns 1 when a

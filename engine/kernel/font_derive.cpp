@@ -51,7 +51,7 @@ StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader) {
   return previous;
 }
 
-Item* glyphOf(unsigned char code, const FontMetrics& font) {
+ItemListPtr glyphOf(unsigned char code, const FontMetrics& font) {
   if (font.isTrueType) return trueTypeGlyph(cp1252ToWide(code), font);
   if (!glyphLoader() || code < 32) return nullptr;
   // The glyphs asked for are kept in the font record: a glyph the file
@@ -61,8 +61,7 @@ Item* glyphOf(unsigned char code, const FontMetrics& font) {
     font.glyphs.loaded[slot] = 1;
     font.glyphs.lists[slot].reset(glyphLoader()(code, font));
   }
-  const Item* glyph = font.glyphs.lists[slot].get();
-  return glyph ? copyItemList(glyph) : nullptr;
+  return copyItemListPtr(font.glyphs.lists[slot].get());
 }
 
 void forgetStrokeGlyphs() {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/plot/font_metrics.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader);
 // The glyph item list of a character in font units (the caller frees it);
 // null when the font has none. A stroke font's glyph is read once per font
 // record and character (also when the file has none) and copied after that.
-Item* glyphOf(unsigned char code, const FontMetrics& font);
+ItemListPtr glyphOf(unsigned char code, const FontMetrics& font);
 // Drops the stroke glyphs read so far (a new loader reads them again).
 void forgetStrokeGlyphs();
 

@@ -101,11 +101,11 @@ void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, f
     engineStatus().statusCode.set(status::UILSPA);
     return;
   }
-  Item* hatch = hatchLines(box, spacing, style);
+  ItemListPtr hatch{hatchLines(box, spacing, style)};
   std::vector<const Item*> rows;  // in rising height
-  for (const Item* line = hatch; line; line = line->next) rows.push_back(line);
+  for (const Item* line = hatch.get(); line; line = line->next) rows.push_back(line);
   auto heightOf = [](const Item* line) { return asLine(line)->geometry.start.y; };
-  Item* result = nullptr;
+  ItemListPtr result;
   for (Loop* loop = search.loops; loop; loop = loop->next) {
     // Only the lines across the loop's height can fall inside it.
     BoundingBox own;
@@ -120,17 +120,13 @@ void hatchSectionRegions(EngineContext* workspace, float spacing, float angle, f
       appendWithTail(copy, &pieces, &tail);
     }
     splitListByRegionSection(loop->items, true, false, 0, false, kCutTolerance, &pieces);
-    appendItemChain(pieces, &result);
+    appendItemChain(pieces, result.head());
   }
-  freeItemList(&hatch);
+  hatch.reset();
   freeLoopList(&search.loops);
-  if (!result || !target) {
-    freeItemList(&result);
-    return;
-  }
-  transformItemList(rotation(angle), result);
-  if (!insertNumberedItems(workspace, &result, target, limit))
-    freeItemList(&result);
+  if (!result || !target) return;
+  transformItemList(rotation(angle), result.get());
+  insertNumberedItems(workspace, std::move(result), target, limit);
   advanceViewItemNumber(target);
 }
 

@@ -355,7 +355,7 @@ void listBandOutline(EngineContext* workspace, float width, Item** list) {
   if (outlines.empty()) return;
   Loop* loops = nullptr;
   uniteRegions(std::move(outlines), true, &loops);
-  *list = collectLoopItems(&loops);
+  *list = collectLoopItems(&loops).release();
 }
 
 Item* lastListNode(Item* first) {

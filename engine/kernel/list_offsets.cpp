@@ -315,16 +315,16 @@ void keepLargestLoop(float distance, uint8_t sharp, int16_t depth, float minimum
 
 }  // namespace
 
-Item* offsetItemList(EngineContext* workspace, const Item* list, float d, bool keepCollapsed, float minimum) {
-  Item* scratch = copyItemList(list);
-  approximateBeziersTol(workspace, kFixedToleranceMode, kBezierTolerance, &scratch);
-  Item* out = nullptr;
-  for (const Item* at = scratch; at; at = at->next) {
+ItemListPtr offsetItemList(EngineContext* workspace, const Item* list, float d, bool keepCollapsed, float minimum) {
+  ItemListPtr scratch = copyItemListPtr(list);
+  approximateBeziersTol(workspace, kFixedToleranceMode, kBezierTolerance, scratch.head());
+  ItemListPtr out;
+  for (const Item* at = scratch.get(); at; at = at->next) {
     const LineItem* line = lineOf(at);
     if (!line) continue;
-    if (LineItem* copy = offsetElement(*line, d, keepCollapsed, minimum, nullptr, nullptr)) appendItem(&out, copy);
+    if (LineItem* copy = offsetElement(*line, d, keepCollapsed, minimum, nullptr, nullptr))
+      appendItem(out.head(), copy);
   }
-  freeItemList(&scratch);
   return out;
 }
 
@@ -417,34 +417,32 @@ void offsetKeepLargestLoop(float distance, uint8_t sharp, int16_t depth, float m
   keepLargestLoop(distance, sharp, depth, minimumLength, mode, source, result, halved);
 }
 
-Item* offsetListSafe(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source) {
+ItemListPtr offsetListSafe(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source) {
   if (!source) return nullptr;
-  if (std::fabs(distance) <= kNoDistance) return copyItemList(source);
-  return offsetOrHalves(distance, sharp, gapsAllowed, source, itemListLength(source));
+  if (std::fabs(distance) <= kNoDistance) return copyItemListPtr(source);
+  return ItemListPtr(offsetOrHalves(distance, sharp, gapsAllowed, source, itemListLength(source)));
 }
 
-Item* offsetListTwoHalves(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source) {
+ItemListPtr offsetListTwoHalves(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source) {
   if (!source) return nullptr;
-  if (std::fabs(distance) <= kNoDistance) return copyItemList(source);
-  Item* half = offsetCopy(distance / 2.0f, sharp, gapsAllowed, source);
-  if (half) (void)offsetOpenList(distance / 2.0f, sharp, gapsAllowed, &half);
+  if (std::fabs(distance) <= kNoDistance) return copyItemListPtr(source);
+  ItemListPtr half{offsetCopy(distance / 2.0f, sharp, gapsAllowed, source)};
+  if (half) (void)offsetOpenList(distance / 2.0f, sharp, gapsAllowed, half.head());
   return half;
 }
 
-Item* offsetListRecursive(float distance, uint8_t sharp, const Item* source, int depth) {
+ItemListPtr offsetListRecursive(float distance, uint8_t sharp, const Item* source, int depth) {
   if (!source) return nullptr;
-  if (std::fabs(distance) <= kNoDistance) return copyItemList(source);
-  Item* result = offsetOrHalves(distance, sharp, 1, source, itemListLength(source));
+  if (std::fabs(distance) <= kNoDistance) return copyItemListPtr(source);
+  ItemListPtr result{offsetOrHalves(distance, sharp, 1, source, itemListLength(source))};
   if (result) return result;
   if (depth >= kMaxRecursion || std::fabs(distance) <= kMinRecursiveDistance) return nullptr;
-  Item* middle = offsetListRecursive(distance / 2.0f, sharp, source, depth + 1);
+  const ItemListPtr middle = offsetListRecursive(distance / 2.0f, sharp, source, depth + 1);
   if (!middle) return nullptr;
-  result = offsetListRecursive(distance / 2.0f, sharp, middle, depth + 1);
-  freeItemList(&middle);
-  return result;
+  return offsetListRecursive(distance / 2.0f, sharp, middle.get(), depth + 1);
 }
 
-Item* offsetListAdaptive(float distance, uint8_t sharp, const Item* source) {
+ItemListPtr offsetListAdaptive(float distance, uint8_t sharp, const Item* source) {
   return offsetListRecursive(distance, sharp, source, 0);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ struct EngineContext;
 // A new list of the offset copies of the list's items, by d to the right of
 // travel; items dropped by offsetElement are left out. Beziers are
 // approximated by arcs (fixed tolerance 0.0635) before the offset.
-Item* offsetItemList(EngineContext* workspace, const Item* list, float d, bool keepCollapsed, float minimum);
+ItemListPtr offsetItemList(EngineContext* workspace, const Item* list, float d, bool keepCollapsed, float minimum);
 
 // One run of a list while offsetOpenList works.
 struct RunRecord {
@@ -95,13 +96,13 @@ void offsetKeepLargestLoop(float distance, uint8_t sharp, int16_t depth, float m
 // The offset of a copy, retried in two half steps when it is empty or, for a
 // distance of 0 or more with gaps allowed, not longer than the source. A
 // copy for |distance| <= 0.005; null for a null source.
-Item* offsetListSafe(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source);
+ItemListPtr offsetListSafe(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source);
 // A copy offset by half the distance twice; a copy for |distance| <= 0.005.
-Item* offsetListTwoHalves(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source);
+ItemListPtr offsetListTwoHalves(float distance, uint8_t sharp, uint8_t gapsAllowed, const Item* source);
 // As offsetListSafe with gaps allowed, then halving recursively while the
 // depth is below 6 and |distance| above 0.015; null when nothing came out.
-Item* offsetListRecursive(float distance, uint8_t sharp, const Item* source, int depth);
-Item* offsetListAdaptive(float distance, uint8_t sharp, const Item* source);
+ItemListPtr offsetListRecursive(float distance, uint8_t sharp, const Item* source, int depth);
+ItemListPtr offsetListAdaptive(float distance, uint8_t sharp, const Item* source);
 // Replaces a path by the closed band around it, |distance| wide on either
 // side (a closed path is first opened by 0.5 at its end); empty when either
 // side fails.

@@ -83,7 +83,7 @@ void splitListAtItem(const Item* list, Point2D p, const Item* item, float t, Ite
   }
 }
 
-Item* splitListAtPoint(Point2D p, Item** list) {
+ItemListPtr splitListAtPoint(Point2D p, Item** list) {
   if (!list || !*list) return nullptr;
   float t = 0.0f;
   Point2D nearest;
@@ -94,7 +94,7 @@ Item* splitListAtPoint(Point2D p, Item** list) {
   splitListAtItem(*list, nearest, item, t, &first, &second);
   freeItemList(list);
   *list = first;
-  return second;
+  return ItemListPtr(second);
 }
 
 

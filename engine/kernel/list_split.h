@@ -9,6 +9,7 @@
 // of a piece between two points. Items are lines, arcs and Beziers.
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/kernel/loop_queries.h"
 
@@ -24,7 +25,7 @@ void splitListAtItem(const Item* list, Point2D p, const Item* item, float t, Ite
 // Splits *list at its point nearest to p (nearestItemAndParameter): the old
 // items are freed, *list gets the first part and the second is returned.
 // Null, with nothing changed, for a null reference or an empty list.
-Item* splitListAtPoint(Point2D p, Item** list);
+ItemListPtr splitListAtPoint(Point2D p, Item** list);
 
 // Sets the item's ends exactly: a line's length follows; an arc is refitted
 // about its centre (a nearly straight one becomes a line first, one whose

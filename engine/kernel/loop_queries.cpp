@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/tolerances.h"
@@ -847,24 +848,23 @@ void loopFromTwoPaths(Item* p, Item* q, const Loop* loops, int16_t kind, bool sw
 
 // ------------------------------------------------------------ clipping
 
-Item* clipListToLoops(Loop** loops, Item** list) {
-  Item* result = nullptr;
+ItemListPtr clipListToLoops(Loop** loops, ItemListPtr&& list) {
+  ItemListPtr source = std::move(list);
+  ItemListPtr result;
   while (*loops) {
     Loop* loop = *loops;
     *loops = loop->next;
     loop->next = nullptr;
-    if (!*list) {
+    if (!source) {
       freeLoopAndContents(&loop);
       continue;
     }
-    Item* target = *loops ? copyItemList(*list) : *list;
-    if (!*loops) *list = nullptr;
-    Item* region = collectLoopItemCopies(loop);
+    ItemListPtr target = *loops ? copyItemListPtr(source.get()) : std::move(source);
+    ItemListPtr region = collectLoopItemCopies(loop);
     freeLoopAndContents(&loop);
-    splitListByRegionSection(region, /*wantInside=*/true, /*marking=*/false, 0, /*keepOutline=*/false, 0.02f,
-                             &target);
-    freeItemList(&region);
-    appendItemChain(target, &result);
+    splitListByRegionSection(region.get(), /*wantInside=*/true, /*marking=*/false, 0, /*keepOutline=*/false, 0.02f,
+                             target.head());
+    appendItemChain(target.release(), result.head());
   }
   return result;
 }

@@ -155,6 +155,6 @@ void loopFromTwoPaths(Item* p, Item* q, const Loop* loops, int16_t kind, bool sw
 // The parts of the list inside each loop (boundary pieces kept when of a
 // fold line type), each loop in turn; the loops are consumed. Without a list
 // the loops' items are freed. Returns the collected pieces.
-Item* clipListToLoops(Loop** loops, Item** list);
+ItemListPtr clipListToLoops(Loop** loops, ItemListPtr&& list);
 
 }  // namespace engine

@@ -244,9 +244,9 @@ void appendLoop(Loop* loops, Loop** head) {
   *slot = loops;
 }
 
-Item* collectLoopItemCopies(const Loop* first) {
-  Item* out = nullptr;
-  for (; first; first = first->next) appendItemChain(copyItemList(first->items), &out);
+ItemListPtr collectLoopItemCopies(const Loop* first) {
+  ItemListPtr out;
+  for (; first; first = first->next) appendItemChain(copyItemList(first->items), out.head());
   return out;
 }
 
@@ -649,7 +649,7 @@ void clearLineTypeMarks(Item* items) {
   }
 }
 
-Item* collectLoopItems(Loop** head) {
+ItemListPtr collectLoopItems(Loop** head) {
   Item* out = nullptr;
   Item* tail = nullptr;
   for (Loop* loop = *head; loop;) {
@@ -663,7 +663,7 @@ Item* collectLoopItems(Loop** head) {
     loop = next;
   }
   *head = nullptr;
-  return out;
+  return ItemListPtr(out);
 }
 
 void keepContinuousLoops(Loop** head) {
@@ -2529,7 +2529,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     if (mode <= 3) sortByKind(&out->loops);
     out->netArea = out->outerArea - out->netArea;
     freeItemList(&out->gapLines);
-    if (mode == 6) out->gapLines = collectLoopItems(&out->loops);
+    if (mode == 6) out->gapLines = collectLoopItems(&out->loops).release();
     out->loopCount = static_cast<int16_t>(std::min(countLoops(out->loops), 32767));
     return true;
   }

@@ -21,6 +21,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/chains.h"
 
 namespace engine {
@@ -99,7 +100,7 @@ void unlinkAndFreeLoop(Loop* loop, Loop** head);
 // Appends one loop or a list at the end of *head.
 void appendLoop(Loop* loops, Loop** head);
 // Copies of the items of every loop in list order; null for an empty list.
-Item* collectLoopItemCopies(const Loop* first);
+ItemListPtr collectLoopItemCopies(const Loop* first);
 // The loop's box: its tree's box when it has one, else its items' box.
 BoundingBox loopBox(const Loop& loop);
 // The loop whose box has the largest width + height; the first of equal
@@ -175,7 +176,7 @@ void cancelPairedBridges(Item* items);
 void clearLineTypeMarks(Item* items);
 // The item lists of all loops joined in loop order; the records are
 // released and the head cleared. Null for an empty list.
-Item* collectLoopItems(Loop** head);
+ItemListPtr collectLoopItems(Loop** head);
 // Keeps the loops whose items form one continuous closed run; the others
 // are freed with their items.
 void keepContinuousLoops(Loop** head);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
@@ -73,10 +74,9 @@ bool joinedPieces(const SegmentGeom& before, const SegmentGeom& after, SegmentGe
   return true;
 }
 
-Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
+ItemListPtr ladder(ItemListPtr&& list, Point2D point, bool counterclockwiseOnly) {
   ItemTreeNode* tree = nullptr;
-  buildItemTree(list, 0, &tree);
-  *list = nullptr;
+  buildItemTree(list.head(), 0, &tree);
   Item* result = nullptr;
   for (float gap : {kPointTolerance, 0.0127f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f}) {
     Point2D from = point, to = point;
@@ -86,7 +86,7 @@ Item* ladder(Item** list, Point2D point, bool counterclockwiseOnly) {
     if (result) break;
   }
   freeItemTree(&tree);
-  return result;
+  return ItemListPtr(result);
 }
 
 }  // namespace
@@ -610,30 +610,29 @@ Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSi
   return traced;
 }
 
-Item* followPathWithGapLadder(EngineContext* workspace, Item** list, Point2D point) {
+ItemListPtr followPathWithGapLadder(EngineContext* workspace, ItemListPtr&& list, Point2D point) {
   (void)workspace;
-  return ladder(list, point, false);
+  return ladder(std::move(list), point, false);
 }
 
-Item* followLoopWithGapLadder(EngineContext* workspace, Item** list, Point2D point) {
+ItemListPtr followLoopWithGapLadder(EngineContext* workspace, ItemListPtr&& list, Point2D point) {
   (void)workspace;
-  return ladder(list, point, true);
+  return ladder(std::move(list), point, true);
 }
 
-Item* followLoopAroundList(Item** list) {
-  if (!*list) return nullptr;
+ItemListPtr followLoopAroundList(ItemListPtr&& list) {
+  if (!list) return nullptr;
   BoundingBox box;
-  itemListBox(*list, &box);
+  itemListBox(list.get(), &box);
   ItemTreeNode* tree = nullptr;
-  buildItemTree(list, 0, &tree);
-  *list = nullptr;
+  buildItemTree(list.head(), 0, &tree);
   Point2D from{box.xmin - 1.0f, (box.ymin + box.ymax) / 2.0f};
   Point2D to = from;
   Item* result = followPathInTree(tree, from, kHalfPi, to, 0, 1, kTol);
   if (result && sliver(result, kTol)) freeItemList(&result);
   freeItemTree(&tree);
   if (result) reverseItemList(&result);
-  return result;
+  return ItemListPtr(result);
 }
 
 }  // namespace engine

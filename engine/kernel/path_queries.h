@@ -5,6 +5,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
 
 namespace engine {
@@ -109,11 +110,11 @@ Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSi
 // The outline around the point traced with gaps of 0.005, 0.0127, 0.127,
 // 0.79375, 1.5875, 2, 2.5 and 3 in turn until a result encloses more than
 // 0.005 x its length (the loop variant also refuses clockwise results).
-// The list is consumed (the caller's pointer becomes null).
-Item* followPathWithGapLadder(EngineContext* workspace, Item** list, Point2D point);
-Item* followLoopWithGapLadder(EngineContext* workspace, Item** list, Point2D point);
+// The list is consumed.
+ItemListPtr followPathWithGapLadder(EngineContext* workspace, ItemListPtr&& list, Point2D point);
+ItemListPtr followLoopWithGapLadder(EngineContext* workspace, ItemListPtr&& list, Point2D point);
 // The outer outline of the list (consumed), traced from left of its box
 // with the gap 0.005, counterclockwise; null for a sliver.
-Item* followLoopAroundList(Item** list);
+ItemListPtr followLoopAroundList(ItemListPtr&& list);
 
 }  // namespace engine

@@ -655,7 +655,7 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
     frame.uLast = lastOf(frame.u);
   }
   offsetLoops(state, &loops);
-  Item* v = channelOutlineUnion();
+  const ItemListPtr v = channelOutlineUnion();
   Loop* regions = nullptr;
   Loop** regionTail = &regions;
   takeUnitedLoops(std::move(state.bands), [&](Item* items) {
@@ -671,10 +671,9 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
   Loop* inner = nullptr;
   cpFinishRegions(frame, &regions, &outer, &inner);
   freeCreaseEndPaths(&frame.paths);
-  cpAssembleResult(channelItems, frame.t1, frame.tu, v, &inner, &outer, result);
+  cpAssembleResult(channelItems, frame.t1, frame.tu, v.get(), &inner, &outer, result);
   cpJoinHeldRuns(result);
   freeChannelRecords(&cp.channels);
-  freeItemList(&v);
   for (Loop* insert = cp.insertLoops; insert; insert = insert->next) releaseItemTree(&insert->tree);
   freeLoopList(&cp.insertLoops);
   if (frame.u) {
@@ -690,7 +689,7 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
 
 }  // namespace
 
-Item* channelOutlineUnion() {
+ItemListPtr channelOutlineUnion() {
   const CpSettings& cp = cpSettings();
   if (cp.skipChannelOutlines || !cp.channels) return nullptr;
   std::vector<Item*> outlines;
@@ -707,11 +706,11 @@ Item* channelOutlineUnion() {
     }
     if (outline) outlines.push_back(outline);
   }
-  Item* v = nullptr;
+  ItemListPtr v;
   // Each loop counterclockwise round its channels, as the region loops run.
   takeUnitedLoops(std::move(outlines), [&](Item* items) {
     reverseItemList(&items);
-    appendAll(items, &v);
+    appendAll(items, v.head());
   });
   return v;
 }

@@ -22,6 +22,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -63,7 +64,7 @@ void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t clos
 // outlines (with-grain channels shrunk by 0.03 first), null when the CP
 // settings leave the channel outlines out or there are none. The result
 // belongs to the caller.
-Item* channelOutlineUnion();
+ItemListPtr channelOutlineUnion();
 
 // Turns the pending chain of the current run (run first .. previous) into a
 // closed band, empties the chain and starts the next run at the current

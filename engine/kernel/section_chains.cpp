@@ -383,7 +383,7 @@ Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, flo
   return builder.build();
 }
 
-Item* copyPathItems(const Item* list) {
+ItemListPtr copyPathItems(const Item* list) {
   Item* head = nullptr;
   Item** tail = &head;
   for (const Item* item = list; item; item = item->next) {
@@ -393,7 +393,7 @@ Item* copyPathItems(const Item* list) {
     *tail = copy;
     tail = &copy->next;
   }
-  return head;
+  return ItemListPtr(head);
 }
 
 }  // namespace engine

@@ -38,6 +38,7 @@
 //
 // Engine thread only; nothing persists between calls.
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ Chain* collectSectionChains(EngineContext* workspace, Item* items, int mode, flo
 
 // Copies of the list's lines, arcs and Beziers, in order (null for none):
 // the input of callers that chain only those and keep their list.
-Item* copyPathItems(const Item* list);
+ItemListPtr copyPathItems(const Item* list);
 
 // Whether the line type's two sides differ, so that an item of it is never
 // reversed: a user line type (41 to 79) of the workspace's table whose style

@@ -180,12 +180,12 @@ void giveOneBridge(const BridgeSet& from, LineItem* piece) {
 
 }  // namespace
 
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
-                bool bridges) {
+ItemListPtr arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                      bool bridges) {
   LineItem* arc = asLine(item);
   if (!arc || arc->geometry.radius <= 0.0f) {
     transformWhole(transform, item);
-    return item;
+    return ItemListPtr(item);
   }
   const SegmentGeom g = arc->geometry;
   float step = 0.0f;
@@ -203,45 +203,45 @@ Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, fl
     arc->bridges = nullptr;
   }
   const int group = layout ? n / bridgeCount : 0;
-  Item* chain = splitArcEvenly(transform, n, arc);
+  ItemListPtr chain = splitArcEvenly(transform, n, arc);
   int i = 0;
-  for (Item* piece = chain; layout && piece; piece = piece->next, ++i)
+  for (Item* piece = chain.get(); layout && piece; piece = piece->next, ++i)
     if ((i + 1) % group == group / 2 + 1) giveOneBridge(*layout, asLine(piece));
   releaseBridgeSet(layout);
   return chain;
 }
 
-Item* outlineToFillSections(const pal::fonts::GlyphOutline& outline) {
-  std::vector<Item*> loops;
+ItemListPtr outlineToFillSections(const pal::fonts::GlyphOutline& outline) {
+  std::vector<ItemListPtr> loops;
   for (const auto& contour : outline.contours)
-    if (Item* loop = contourItems(contour)) loops.push_back(loop);
+    if (Item* loop = contourItems(contour)) loops.emplace_back(loop);
   if (loops.empty()) return nullptr;
-  Item* list = fillSection("P1", kAreaClass);
+  ItemListPtr list{fillSection("P1", kAreaClass)};
   if (loops.size() < 2) {
-    appendItemChain(loops[0], &list);
+    appendItemChain(loops[0].release(), list.head());
   } else {
     for (size_t i = 0; i < loops.size(); ++i) {
       const std::string name = "P" + std::to_string(i + 1);
-      appendItem(&list, fillSection(name.c_str(), kPieceClass));
-      appendItemChain(loops[i], &list);
-      appendItem(&list, newItemOf<Item>(ItemKind::End));
+      appendItem(list.head(), fillSection(name.c_str(), kPieceClass));
+      appendItemChain(loops[i].release(), list.head());
+      appendItem(list.head(), newItemOf<Item>(ItemKind::End));
     }
   }
-  appendItem(&list, newItemOf<Item>(ItemKind::End));
+  appendItem(list.head(), newItemOf<Item>(ItemKind::End));
   return list;
 }
 
-Item* trueTypeGlyph(char16_t c, const FontMetrics& font) {
+ItemListPtr trueTypeGlyph(char16_t c, const FontMetrics& font) {
   std::map<char16_t, ItemListPtr>& glyphs = trueTypeGlyphCache()[trueTypeFontKey(font)];
   auto it = glyphs.find(c);
   if (it == glyphs.end()) {
     const pal::fonts::GlyphOutline* outline = trueTypeGlyphOutline(c, font);
-    it = glyphs.emplace(c, ItemListPtr(outline ? outlineToFillSections(*outline) : nullptr)).first;
+    it = glyphs.emplace(c, outline ? outlineToFillSections(*outline) : ItemListPtr()).first;
   }
-  return it->second ? copyItemList(it->second.get()) : nullptr;
+  return copyItemListPtr(it->second.get());
 }
 
-Item* builtInGlyph(unsigned char code, float& left, float& right) {
+ItemListPtr builtInGlyph(unsigned char code, float& left, float& right) {
   left = right = 0.0f;
   if (code < 33 || code > 126) return nullptr;
   Point2D d;
@@ -249,7 +249,7 @@ Item* builtInGlyph(unsigned char code, float& left, float& right) {
   strokeTextAxes(TextStyle{kBuiltInUnitHeight, 0.0f, 0.0f}, d, u);
   StrokeNode* nodes = nullptr;
   strokeCharacter(code, 1, Point2D{0.0f, 0.0f}, d, u, nodes);
-  Item* list = nullptr;
+  ItemListPtr list;
   BoundingBox box;
   while (nodes) {
     auto* line = newItemOf<LineItem>();
@@ -259,7 +259,7 @@ Item* builtInGlyph(unsigned char code, float& left, float& right) {
       box.xmin = std::min(box.xmin, p.x);
       box.xmax = std::max(box.xmax, p.x);
     }
-    appendItem(&list, line);
+    appendItem(list.head(), line);
     freeStrokeNode(nodes);
   }
   BuiltInExtent& e = builtInExtents()[code];
@@ -344,14 +344,14 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
     float stretch = 1.0f;
     Point2D offset{0.0f, 0.0f};
     if (trueType) {
-      glyph = trueTypeGlyph(wide[i], *font);
+      glyph = trueTypeGlyph(wide[i], *font).release();
     } else if (code >= 32 && useBuiltIn) {
       float left = 0.0f;
       float right = 0.0f;
-      glyph = builtInGlyph(static_cast<unsigned char>(baseLetterOf(code)), left, right);
+      glyph = builtInGlyph(static_cast<unsigned char>(baseLetterOf(code)), left, right).release();
       if (standIn && glyph) builtInStandIn(*font, code, size, k, left, right, stretch, offset.x);
     } else if (code >= 32) {
-      glyph = glyphOf(code, *font);
+      glyph = glyphOf(code, *font).release();
       offset = Point2D{font->xValues[code - 32], static_cast<float>(font->yValues[code - 32])};
     }
     // Shape (stretch, expansion, slant), then the rotation-scale, placed so
@@ -382,7 +382,7 @@ void drawTextItem(const FontMetrics* font, bool builtIn, TextItem* text, Item** 
       }
       Item* placed = item;
       if (unequal) {
-        placed = arcPieces(m, big, small, tolerance, item);
+        placed = arcPieces(m, big, small, tolerance, item).release();
       } else {
         transformWhole(m, item);
       }

@@ -15,6 +15,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 #include "engine/plot/font_metrics.h"
 #include "pal/fonts/system_fonts.h"
 
@@ -50,15 +51,15 @@ std::string plainTextOf(std::u16string_view text);
 // type 1000 and class 10 holding one section "P1", "P2", ... of class 20
 // per contour; a glyph of fewer than two contours is a single section "P1"
 // of class 10. Conic pieces become cubic Beziers.
-Item* outlineToFillSections(const pal::fonts::GlyphOutline& outline);
+ItemListPtr outlineToFillSections(const pal::fonts::GlyphOutline& outline);
 
 // A copy of the cached TrueType glyph of a character in the record's face;
 // null when no face has it.
-Item* trueTypeGlyph(char16_t c, const FontMetrics& font);
+ItemListPtr trueTypeGlyph(char16_t c, const FontMetrics& font);
 
 // The built-in glyph of an engine character (33..126; others draw nothing)
 // in font units, with line type 20, and its cached left and right x.
-Item* builtInGlyph(unsigned char code, float& left, float& right);
+ItemListPtr builtInGlyph(unsigned char code, float& left, float& right);
 // Marks every cached glyph extent as not worked out.
 void resetBuiltInGlyphExtents();
 
@@ -70,7 +71,7 @@ void resetBuiltInGlyphExtents();
 // into the first of b, 3b, 5b, ... pieces that is at least n, and each
 // group of n / b pieces carries one bridge on its middle piece (at most 0.8
 // times that piece's length); the other pieces have none.
-Item* arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
-                bool bridges = false);
+ItemListPtr arcPieces(const Transform2D& transform, float stretchX, float stretchY, float tolerance, Item* item,
+                      bool bridges = false);
 
 }  // namespace engine

@@ -28,7 +28,7 @@ void transformListUnequal(const Transform2D& transform, float tolerance, Item** 
     const LineItem* line = asLine(item);
     Item* placed = item;
     if (line && line->geometry.radius > 0.0f) {
-      placed = arcPieces(transform, larger, smaller, tolerance, item);
+      placed = arcPieces(transform, larger, smaller, tolerance, item).release();
     } else {
       transformItem(transform, item);
     }
@@ -38,11 +38,11 @@ void transformListUnequal(const Transform2D& transform, float tolerance, Item** 
   *list = out;
 }
 
-Item* splitArcEvenly(const Transform2D& transform, int count, Item* item) {
+ItemListPtr splitArcEvenly(const Transform2D& transform, int count, Item* item) {
   LineItem* arc = asLine(item);
   if (!arc || arc->geometry.radius <= 0.0f || count < 1) {
     transformItem(transform, item);
-    return item;
+    return ItemListPtr(item);
   }
   const SegmentGeom g = arc->geometry;
   const double a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);
@@ -53,14 +53,14 @@ Item* splitArcEvenly(const Transform2D& transform, int count, Item* item) {
     transformPoint(p, transform, out);
     return out;
   };
-  Item* chain = nullptr;
+  ItemListPtr chain;
   for (int i = 0; i < count; ++i) {
     LineItem* piece = i == 0 ? arc : static_cast<LineItem*>(copyItem(arc));
     piece->next = nullptr;
     const double from = a0 + g.sweep * static_cast<double>(i) / count;
     const double to = a0 + g.sweep * static_cast<double>(i + 1) / count;
     arcThroughThreePoints(at(from), at((from + to) / 2.0), at(to), piece->geometry);
-    appendItem(&chain, piece);
+    appendItem(chain.head(), piece);
   }
   return chain;
 }
@@ -72,7 +72,7 @@ UnequalScale unequalScaleOf(const Transform2D& transform) {
   return scale;
 }
 
-Item* scaleItemUnequal(const UnequalScale& scale, Item* item) {
+ItemListPtr scaleItemUnequal(const UnequalScale& scale, Item* item) {
   if (!item) return nullptr;
   item->next = nullptr;
   switch (item->kind) {
@@ -86,7 +86,7 @@ Item* scaleItemUnequal(const UnequalScale& scale, Item* item) {
     case ItemKind::Mask:
     case ItemKind::Image:
       transformItem(scale.transform, item);
-      return item;
+      return ItemListPtr(item);
     default:
       freeItem(&item);
       return nullptr;

@@ -9,6 +9,7 @@
 // owned by the caller.
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ void transformListUnequal(const Transform2D& transform, float tolerance, Item** 
 // the mapped start, middle and end of its part; the first piece reuses the
 // item. Answers the chain (the item itself transformed whole when it is not
 // an arc, or when count is below 1).
-Item* splitArcEvenly(const Transform2D& transform, int count, Item* item);
+ItemListPtr splitArcEvenly(const Transform2D& transform, int count, Item* item);
 
 // The unequal scaling an item scan applies: the transform with its larger
 // and smaller stretch factors and the tolerance.
@@ -44,6 +45,6 @@ UnequalScale unequalScaleOf(const Transform2D& transform);
 // construction items, masks and images are kept, mapped by their own rules;
 // other kinds (arrows, dimensions, file windows) are freed and give
 // nothing. Answers the chain that replaces the item.
-Item* scaleItemUnequal(const UnequalScale& scale, Item* item);
+ItemListPtr scaleItemUnequal(const UnequalScale& scale, Item* item);
 
 }  // namespace engine

@@ -139,16 +139,16 @@ bool refreshAdjacentDesigns(EngineContext* design, EngineView* view) {
                      box.ymax - gy - kWindowTolerance, box.ymin + gy + kWindowTolerance};
   RangeNode* ranges = newCategoryRange(kCatItems, 0, int16_t(a - 2));
   appendToRangeChain(&ranges, newCategoryRange(kCatItems, int16_t(a + 2), kTopItemNumber));
-  Item* kept = collectLines(layout, s, ranges, &window);
+  ItemListPtr kept{collectLines(layout, s, ranges, &window)};
 
   // Into the design's own coordinates, as reference lines.
-  for (Item* item = kept; item; item = item->next) {
+  for (Item* item = kept.get(); item; item = item->next) {
     item->typeCode = kOverlayLineType;
     item->subtype = 0;
   }
   Transform2D inverse;
   invertTransform(*placement, inverse);
-  transformItemList(inverse, kept);
+  transformItemList(inverse, kept.get());
 
   ItemTreeNode* layer = nullptr;
   if (const int n = layerNamed(design, kAdjacentDesignsLayer); n > 0) {
@@ -161,13 +161,10 @@ bool refreshAdjacentDesigns(EngineContext* design, EngineView* view) {
     layer = findLayerSection(design, made);
   }
   engineStatus().statusCode.clear();
-  if (!layer) {
-    freeItemList(&kept);
-    return true;
-  }
+  if (!layer) return true;
   ItemTreeNode* section = defineSection(newNamedSectionNode("U1"), "U1", kOverlaySectionNumber, layer);
-  if (kept && !insertNumberedItems(design, &kept, section, kOverlayNumberLimit)) engineStatus().statusCode.clear();
-  freeItemList(&kept);
+  if (kept && !insertNumberedItems(design, std::move(kept), section, kOverlayNumberLimit))
+    engineStatus().statusCode.clear();
   return true;
 }
 

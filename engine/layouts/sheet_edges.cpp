@@ -179,10 +179,10 @@ bool makeSheetEdge(EngineContext* workspace, int part, bool recordUndo, const Bo
       if (layer->record && layer->record->parentSection)
         recordUndoItemOf(workspace, layer->record->parentSection, layer->firstNumber, layer->firstNumber, true, true);
   }
-  Item* outline = sheetOutline(workspace, part, box);
+  ItemListPtr outline{sheetOutline(workspace, part, box)};
   if (!edge) {
     ItemTreeNode* tree = nullptr;
-    buildItemTreeIn(workspace, &outline, 0, &tree);
+    buildItemTreeIn(workspace, outline.head(), 0, &tree);
     emptySection(section);
     if (!tree) tree = newNamedSectionNode("EDGE");
     defineSection(tree, "EDGE", kEdgeNumber, section);
@@ -190,7 +190,7 @@ bool makeSheetEdge(EngineContext* workspace, int part, bool recordUndo, const Bo
     const Point2D move = shift ? *shift : Point2D{box.xmin - edge->box.xmin, box.ymin - edge->box.ymin};
     translateSection(section, move.x, move.y);
     emptySection(edge);
-    if (!insertNumberedItems(workspace, &outline, edge, kEdgeNumberLimit)) freeItemList(&outline);
+    insertNumberedItems(workspace, std::move(outline), edge, kEdgeNumberLimit);
     engineStatus().statusCode.clear();
     for (ItemTreeNode* layer : layers) translateSection(layer, move.x, move.y);
   }

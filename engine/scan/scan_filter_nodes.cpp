@@ -107,8 +107,8 @@ void appendItemToList(ScanFilterNode* node, Item* item) {
   linkAtEnd(node, item);
 }
 
-void appendChainToList(ScanFilterNode* node, Item* first) {
-  if (first) linkAtEnd(node, first);
+void appendChainToList(ScanFilterNode* node, ItemListPtr&& chain) {
+  if (chain) linkAtEnd(node, chain.release());
 }
 
 Item* appendEndItem(ScanFilterNode* node) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -70,7 +71,7 @@ void freeScanFilterPool();
 // The item becomes the last generated item of the node; its link is cleared.
 void appendItemToList(ScanFilterNode* node, Item* item);
 // The chain (its own links kept) goes at the end of the node's items.
-void appendChainToList(ScanFilterNode* node, Item* first);
+void appendChainToList(ScanFilterNode* node, ItemListPtr&& chain);
 // A new END item at the end; answers the item it was linked behind (the new
 // item itself when the list was empty).
 Item* appendEndItem(ScanFilterNode* node);

@@ -121,7 +121,7 @@ void appendCopy(ScanFilterNode* stage, const Item* item) { appendItemToList(stag
 void maskFilterItem(ScanFilterNode* stage, const Item* item) {
   MaskStack* stack = maskStack(stage);
   if (const LineItem* line = asLine(item)) {
-    appendChainToList(stage, cutLineByMasks(stack->items, *line));
+    appendChainToList(stage, ItemListPtr(cutLineByMasks(stack->items, *line)));
   } else {
     appendCopy(stage, item);
   }
@@ -225,7 +225,7 @@ void offsetFilterItem(ScanFilterNode* stage, const Item* item) {
   std::array<char, kSectionNameLength> blank;
   blank.fill(' ');
   appendSectionItem(stage, blank);
-  appendChainToList(stage, path);
+  appendChainToList(stage, ItemListPtr(path));
   appendEndItem(stage);
 }
 
@@ -244,7 +244,7 @@ void bridgeFilterItem(ScanFilterNode* stage, const Item* item) {
     if (const LineItem* line = asLine(chain)) {
       Item* pieces = nullptr;
       explodeLineBridgesPlain(*line, stage->kind == kBridges ? -1 : -2, &pieces);
-      appendChainToList(stage, pieces);
+      appendChainToList(stage, ItemListPtr(pieces));
       freeItem(&chain);
     } else {
       appendItemToList(stage, chain);
@@ -261,7 +261,7 @@ void explodeFilterItem(ScanFilterNode* stage, const Item* item) {
     appendItemToList(stage, copy);
     return;
   }
-  appendChainToList(stage, pieces);
+  appendChainToList(stage, ItemListPtr(pieces));
 }
 
 // Unequal scaling: a stretch stage scales about the origin by its two
@@ -281,7 +281,7 @@ void unequalScaleFilterItem(ScanFilterNode* stage, const Item* item) {
     }
   }
   if (stage->arcTolerance > 0.0f) scale.tolerance = stage->arcTolerance;
-  if (Item* pieces = scaleItemUnequal(scale, copyItem(item))) appendChainToList(stage, pieces);
+  appendChainToList(stage, scaleItemUnequal(scale, copyItem(item)));
 }
 
 void handleItem(ScanFilterNode* stage, const Item* item) {

@@ -105,7 +105,7 @@ void emitSelectedGroup(ScanFilterNode* stage, LoopSelectState& s, int16_t sectio
   SectionItem* section = appendSectionItem(stage, name);
   section->typeCode = sectionClass;
   section->marginMode = code;
-  appendChainToList(stage, list);
+  appendChainToList(stage, ItemListPtr(list));
   appendEndItem(stage);
 }
 
@@ -241,7 +241,7 @@ void textItem(EngineContext* workspace, ScanFilterNode* stage, LoopSelectState& 
   Item* pieces = nullptr;
   if (explodeItem(workspace, currentView(), false, copy, &pieces) > 11 && pieces == nullptr) pieces = copy;
   if (!font) {
-    appendChainToList(stage, pieces);
+    appendChainToList(stage, ItemListPtr(pieces));
     return;
   }
   Item* outline = nullptr;

@@ -50,7 +50,7 @@ void patternStageItem(ScanFilterNode* stage, const Item* item) {
   Item* slot = item ? copyItem(item) : nullptr;
   if (slot) slot->next = nullptr;
   expandCopy(walk, stage->kind == kStageBurn ? kOutputBurn : kOutputExpand, &slot);
-  appendChainToList(stage, slot);
+  appendChainToList(stage, ItemListPtr(slot));
 }
 
 Item* expandForBridges(ScanFilterNode* stage, Item* copy) {

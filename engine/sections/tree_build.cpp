@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -133,8 +134,8 @@ void buildItemTreeKeepNumbers(EngineContext* workspace, Item** list, ItemTreeNod
   }
 }
 
-bool insertNumberedItems(EngineContext* workspace, Item** list, ItemTreeNode* section, int upper) {
-  int count = listLength(*list);
+bool insertNumberedItems(EngineContext* workspace, ItemListPtr&& list, ItemTreeNode* section, int upper) {
+  int count = listLength(list.get());
   if (count == 0) return true;
   int last = lastItemNumber(section);
   int step = chooseItemNumberStep(last, upper, count, viewItemNumberStep());
@@ -143,7 +144,7 @@ bool insertNumberedItems(EngineContext* workspace, Item** list, ItemTreeNode* se
     engineStatus().statusCode.set(status::UILSPA);
     return false;
   }
-  std::vector<Item*> items = takeItems(list);
+  std::vector<Item*> items = takeItems(list.head());
   int number = first;
   for (Item* item : items) {
     item->number = static_cast<int16_t>(number);
@@ -324,7 +325,7 @@ ItemTreeNode* buildSpatialItemTree(EngineContext* workspace, Item** list, ItemTr
   int n = listLength(*list);
   if (n < 1000) {
     if (section) {
-      insertNumberedItems(workspace, list, section, 29900);
+      insertNumberedItems(workspace, ItemListPtr(std::exchange(*list, nullptr)), section, 29900);
       return section;
     }
     ItemTreeNode* tree = nullptr;

@@ -12,6 +12,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -32,8 +33,9 @@ void buildItemTreeIn(EngineContext* workspace, Item** list, int16_t step, ItemTr
 // As buildItemTreeIn, the items keeping their own numbers.
 void buildItemTreeKeepNumbers(EngineContext* workspace, Item** list, ItemTreeNode** out);
 // Numbers the items after the section's last number, below upper, and
-// inserts them. Without room: "UILSPA", false, the list left as it was.
-bool insertNumberedItems(EngineContext* workspace, Item** list, ItemTreeNode* section, int upper);
+// inserts them, the handle left empty. Without room: "UILSPA", false, and the
+// list stays in the caller's handle as it was.
+bool insertNumberedItems(EngineContext* workspace, ItemListPtr&& list, ItemTreeNode* section, int upper);
 // Rebuilds the section from copies of its items (in number order) followed by
 // the list, numbered from 1.00 evenly. Without room: "UILSPA", false, the
 // section and the list left as they were.

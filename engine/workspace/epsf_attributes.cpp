@@ -86,7 +86,7 @@ void renumberAttributeSection(EngineContext* workspace, ItemTreeNode* section) {
     tail = &copy->next;
   }
   for (int16_t number : numbers) deleteItemByNumber(section, number);
-  if (!insertNumberedItems(workspace, &kept, section, kNumberLimit)) freeItemList(&kept);
+  insertNumberedItems(workspace, ItemListPtr(kept), section, kNumberLimit);
 }
 
 void collectInSection(EngineContext* workspace, ItemTreeNode* section, std::vector<Attribute>& table) {

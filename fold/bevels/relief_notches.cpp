@@ -148,10 +148,10 @@ void joinNotchToOutline(Item** outline, Item* notch, Point2D d, Point2D e) {
   engine::Loop* united = nullptr;
   engine::combineRegions(outlineItems, outlineTree, notch, notchTree, kUnionOfRegions, &united);
   for (engine::Loop* loop = united; loop; loop = loop->next) engine::releaseItemTree(&loop->tree);
-  Item* joined = engine::collectLoopItems(&united);
+  engine::ItemListPtr joined = engine::collectLoopItems(&united);
   if (joined) {
     engine::freeItemTree(&outlineTree);  // with the old outline's items
-    *outline = joined;
+    *outline = joined.release();
   } else {
     engine::releaseItemTree(&outlineTree);
   }
@@ -244,7 +244,7 @@ bool hasLineType(const Item* list, int16_t type) {
 // chains with plain pieces but no cut go to *aside.
 void reliefRegionChains(engine::EngineContext* workspace, Item* copy, const Item* part, float width, Item** outline,
                         std::vector<engine::Chain*>* kept, std::vector<engine::Chain*>* aside) {
-  Item* offset = engine::offsetItemList(workspace, part, -width, false, 0.0f);
+  Item* offset = engine::offsetItemList(workspace, part, -width, false, 0.0f).release();
   if (!offset) {
     engine::freeItemList(&copy);
     return;

@@ -451,7 +451,7 @@ bool splitWhereChainsEnd(Chain* created, const Chain* existing, float margin) {
         if (!nearestPointAlongList(c->items, end, &near, &along)) continue;
         const float length = engine::itemListLength(c->items);
         if (engine::pointDistance(near, end) > kReach || along <= margin || along >= length - margin) continue;
-        Item* second = engine::splitListAtPoint(near, &c->items);
+        Item* second = engine::splitListAtPoint(near, &c->items).release();
         if (!second) continue;
         Chain* after = engine::newChain();
         after->items = second;

@@ -80,7 +80,7 @@ engine::Item* shrunk(float distance, const Face* face) {
 // The part of region a inside region b, as one list; null when none.
 engine::Item* regionOverlap(engine::Item* a, engine::Item* b) {
   engine::Loop* loops = regionOverlapLoops(a, b);
-  return loops ? engine::collectLoopItems(&loops) : nullptr;
+  return engine::collectLoopItems(&loops).release();
 }
 
 engine::Point2D insideAnchor(const engine::Item* outline) {

@@ -59,11 +59,12 @@ Face* makeBendFace(engine::EngineContext* workspace, SceneDesign* design, engine
     face->outlineSection = engine::defineSection(engine::newNamedSectionNode(""), "OUTSIDE",
                                                  kOutsideSectionNumber, face->faceSection);
   }
+  engine::ItemListPtr held{outline};
   if (face->outlineSection &&
-      engine::insertNumberedItems(workspace, &outline, face->outlineSection, kOutlineNumberLimit)) {
+      engine::insertNumberedItems(workspace, std::move(held), face->outlineSection, kOutlineNumberLimit)) {
     engine::collectItemNodes(face->outlineSection, &face->outline);
   } else {
-    face->outline = outline;
+    face->outline = held.release();
   }
 
   engine::Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;

@@ -41,7 +41,7 @@ bool hasGap(const engine::Item* list) {
 void splitOutlineAtNecks(engine::Item** outline) {
   if (!outline || !*outline || hasGap(*outline)) return;
   const float before = engine::itemListLength(*outline);
-  engine::Item* inner = engine::offsetListSafe(-kNeckOffset, 0, 0, *outline);
+  engine::Item* inner = engine::offsetListSafe(-kNeckOffset, 0, 0, *outline).release();
   if (!inner) return;
   for (engine::Item* it = inner; it; it = it->next) it->typeCode = 1;
   engine::Chain* chains =
@@ -56,7 +56,7 @@ void splitOutlineAtNecks(engine::Item** outline) {
   engine::Item** tail = &joined;
   float after = 0.0f;
   for (engine::Chain* c = chains; c; c = c->next) {
-    engine::Item* back = engine::offsetListSafe(kNeckOffset, 0, 0, c->items);
+    engine::Item* back = engine::offsetListSafe(kNeckOffset, 0, 0, c->items).release();
     after += engine::itemListLength(back);
     *tail = back;
     while (*tail) tail = &(*tail)->next;

@@ -91,7 +91,8 @@ Mate* newGlueMate(SceneDesign* design, Face* face, Fold* fold, Item* items, Poin
 Mate* addGlueMatePair(SceneDesign* design, Face* face, Face* glued, Fold* fold, bool switchSet, int which) {
   const BoundingBox faceBox = boxOf(face->outline);
   Item* area = engine::offsetListSafe(-kGlueInsetShare * (faceBox.xmax - faceBox.xmin),
-                                      engine::kOffsetSharpCorners, 1, face->outline);
+                                      engine::kOffsetSharpCorners, 1, face->outline)
+                   .release();
   if (!area) return nullptr;
   const BoundingBox areaBox = boxOf(area);
   const Point2D anchor{0.5f * (areaBox.xmin + areaBox.xmax), 0.5f * (areaBox.ymin + areaBox.ymax)};

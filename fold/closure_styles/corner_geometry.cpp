@@ -224,13 +224,12 @@ void collectCrossings(const engine::Item* items, const engine::Item* item,
 
 engine::Item* insetFaceOutline(float distance, const Face* face) {
   if (!face || !face->outline) return nullptr;
-  engine::Item* copy = engine::copyItemList(face->outline);
-  for (engine::Item* item = copy; item; item = item->next) item->typeCode = 0;
-  engine::mergeContinuingItemsFlag(copy, engine::kPointTolerance, 0);
-  engine::Item* inset = engine::offsetListSafe(distance, 1, 1, copy);
-  if (!inset) inset = engine::offsetListSafe(distance / 2.0f, 1, 1, copy);
-  engine::freeItemList(&copy);
-  return inset;
+  const engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+  for (engine::Item* item = copy.get(); item; item = item->next) item->typeCode = 0;
+  engine::mergeContinuingItemsFlag(copy.get(), engine::kPointTolerance, 0);
+  engine::ItemListPtr inset = engine::offsetListSafe(distance, 1, 1, copy.get());
+  if (!inset) inset = engine::offsetListSafe(distance / 2.0f, 1, 1, copy.get());
+  return inset.release();
 }
 
 float clampUnit(float* value) {

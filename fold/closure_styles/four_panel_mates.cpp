@@ -93,7 +93,7 @@ engine::Item* glueOverlap(const Face* flap, const Face* glueTo, const engine::Tr
   engine::Loop* loops = regionOverlapLoops(a, b);
   if (!loops) return nullptr;
   engine::keepLargestLoop(&loops);
-  engine::Item* overlap = engine::collectLoopItems(&loops);
+  engine::Item* overlap = engine::collectLoopItems(&loops).release();
   if (overlap) engine::setListType(overlap, kGlueOverlapLineType);
   return overlap;
 }

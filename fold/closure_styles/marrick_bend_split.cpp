@@ -59,10 +59,11 @@ void replaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face*
   if (face->outlineSection) {
     engine::clearItemNode(face->outlineSection);
     face->outline = nullptr;
-    if (engine::insertNumberedItems(workspace, &outline, face->outlineSection, kMarrickNumberBase)) {
+    engine::ItemListPtr held{outline};
+    if (engine::insertNumberedItems(workspace, std::move(held), face->outlineSection, kMarrickNumberBase)) {
       engine::collectItemNodes(face->outlineSection, &face->outline);
     } else {
-      face->outline = outline;
+      face->outline = held.release();
     }
     return;
   }
@@ -110,7 +111,7 @@ bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Fa
   const engine::Point2D e = points[1];
 
   engine::splitListAtNearestPoint(s, &w);
-  engine::Item* v = engine::splitListAtPoint(e, &w);
+  engine::Item* v = engine::splitListAtPoint(e, &w).release();
   if (!w || !v) {
     engine::freeItemList(&w);
     engine::freeItemList(&v);

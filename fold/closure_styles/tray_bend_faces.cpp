@@ -230,7 +230,7 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
 
     if (!l) {
       engine::splitListAtNearestPoint(s, &w);
-      v = engine::splitListAtPoint(e, &w);
+      v = engine::splitListAtPoint(e, &w).release();
     }
 
     // How far the part beyond the bend line reaches past the reference.
@@ -279,10 +279,11 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
       if (fg->outlineSection) {
         engine::clearItemNode(fg->outlineSection);
         fg->outline = nullptr;
-        if (engine::insertNumberedItems(workspace, &w, fg->outlineSection, kTrayFlapNumberBase)) {
+        engine::ItemListPtr held{w};
+        if (engine::insertNumberedItems(workspace, std::move(held), fg->outlineSection, kTrayFlapNumberBase)) {
           engine::collectItemNodes(fg->outlineSection, &fg->outline);
         } else {
-          fg->outline = w;
+          fg->outline = held.release();
         }
       } else {
         engine::Item* old = fg->outline;

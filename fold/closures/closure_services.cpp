@@ -52,12 +52,10 @@ engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance) {
   if (!face || !face->outline) return nullptr;
   // The offset side that shrinks the outline, whichever way it runs.
   const double area = std::fabs(engine::itemListSignedArea(face->outline));
-  engine::Item* inset = engine::offsetListAdaptive(distance, 1, face->outline);
-  if (inset && std::fabs(engine::itemListSignedArea(inset)) > area) {
-    engine::freeItemList(&inset);
+  engine::ItemListPtr inset = engine::offsetListAdaptive(distance, 1, face->outline);
+  if (inset && std::fabs(engine::itemListSignedArea(inset.get())) > area)
     inset = engine::offsetListAdaptive(-distance, 1, face->outline);
-  }
-  return inset;
+  return inset.release();
 }
 
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline) {

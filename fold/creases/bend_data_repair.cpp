@@ -105,8 +105,8 @@ void repairBendVectors(Fold* fold) {
 
 void dropStrayBendEnds(CurveEntry* entry) {
   if (!entry) return;
-  if (entry->endA && strays(entry->endA, entry->outline)) entry->endA = nullptr, entry->foldA = nullptr;
-  if (entry->endB && strays(entry->endB, entry->outline)) entry->endB = nullptr, entry->foldB = nullptr;
+  if (entry->endA && strays(entry->endA, entry->outline.list())) entry->endA = nullptr, entry->foldA = nullptr;
+  if (entry->endB && strays(entry->endB, entry->outline.list())) entry->endB = nullptr, entry->foldB = nullptr;
   if (!entry->endA && entry->endB) {
     entry->endA = entry->endB;
     entry->foldA = entry->foldB;
@@ -117,8 +117,8 @@ void dropStrayBendEnds(CurveEntry* entry) {
 
 void chooseBendEndSides(CurveEntry* entry) {
   if (!entry) return;
-  entry->endA = nearerEnd(entry->foldA, entry->outline, entry->endA);
-  entry->endB = nearerEnd(entry->foldB, entry->outline, entry->endB);
+  entry->endA = nearerEnd(entry->foldA, entry->outline.list(), entry->endA);
+  entry->endB = nearerEnd(entry->foldB, entry->outline.list(), entry->endB);
 }
 
 }  // namespace fold

@@ -215,10 +215,9 @@ int listLeavesRegion(const Item* list, engine::ItemTreeNode* region, bool closed
   nearestPointAlongList(copy.get(), from, &near, &alongFrom);
   nearestPointAlongList(copy.get(), to, &near, &alongTo);
   if (alongFrom > alongTo) std::swap(from, to);
-  Item* tail = engine::splitListAtPoint(from, copy.head());
+  engine::ItemListPtr tail = engine::splitListAtPoint(from, copy.head());
   copy.reset();
-  Item* rest = engine::splitListAtPoint(to, &tail);
-  engine::freeItemList(&rest);
+  (void)engine::splitListAtPoint(to, tail.head());  // the part after to goes
   int leaves = 0;
   for (const Item* i = tail ? tail->next : nullptr; i && !leaves; i = i->next) {
     Point2D start{}, end{};
@@ -226,7 +225,6 @@ int listLeavesRegion(const Item* list, engine::ItemTreeNode* region, bool closed
     if (closed) leaves = engine::classifyPointInSectionTol(start, region, kReach) == kOutside;
     else leaves = engine::distanceToList(start, list) > kReach;
   }
-  engine::freeItemList(&tail);
   return leaves;
 }
 

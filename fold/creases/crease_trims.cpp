@@ -52,7 +52,7 @@ Point2D directionInto(const Chain& chain, bool atStart) {
 Item* cutListAt(Item** list, float d) {
   Point2D p;
   if (!engine::pointAtDistanceOnList(*list, d, &p)) return nullptr;
-  return engine::splitListAtPoint(p, list);
+  return engine::splitListAtPoint(p, list).release();
 }
 
 struct End {
@@ -149,17 +149,17 @@ void trimChainsAtJunctions(const SceneDesign* design, Chain** chains) {
     }
   }
   if (!changed) return;
-  Item* all = engine::mergeChainsToList(chains);
+  Item* all = engine::mergeChainsToList(chains).release();
   *chains = all ? engine::collectSectionChains(nullptr, all, 0, 0.0f, kTolerance) : nullptr;
 }
 
 bool trimChainToOutlineBand(const SceneDesign* design, const Item* offsetOutline, Chain* chain) {
   if (!design || !offsetOutline || !chain || !chain->items) return false;
   const float w = bendWidth(design, chain->items->typeCode);
-  Item* left = engine::offsetListSafe(-w, 0, 0, chain->items);
-  Item* right = engine::offsetListSafe(w, 0, 0, chain->items);
+  engine::ItemListPtr left = engine::offsetListSafe(-w, 0, 0, chain->items);
+  engine::ItemListPtr right = engine::offsetListSafe(w, 0, 0, chain->items);
   std::vector<float> positions;
-  const Item* bands[] = {left, chain->items, right};
+  const Item* bands[] = {left.get(), chain->items, right.get()};
   for (const Item* band : bands)
     for (const Item* b = band; b; b = b->next) {
       if (!engine::isPathItem(b)) continue;
@@ -175,8 +175,8 @@ bool trimChainToOutlineBand(const SceneDesign* design, const Item* offsetOutline
         }
       }
     }
-  engine::freeItemList(&left);
-  engine::freeItemList(&right);
+  left.reset();
+  right.reset();
   std::sort(positions.begin(), positions.end());
   std::vector<float> distinct;
   for (float p : positions)

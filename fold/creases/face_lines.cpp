@@ -240,7 +240,7 @@ void buildFaceOutline(engine::Item** slot, bool largestOnly) {
     if (largestOnly) keepLargestLoops(&loops);
     joinTouchingHoles(&loops);
     for (engine::Loop* l = loops; l; l = l->next) engine::releaseItemTree(&l->tree);
-    joined = engine::collectLoopItems(&loops);
+    joined = engine::collectLoopItems(&loops).release();
   }
   if (!joined) {
     engine::freeItemList(slot);

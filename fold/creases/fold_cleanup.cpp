@@ -162,7 +162,7 @@ struct LooseChains {
     const int32_t count = engine::countChains(chains);
     engine::Item** tail = items;
     while (*tail) tail = &(*tail)->next;
-    *tail = engine::mergeChainsToList(&chains);
+    *tail = engine::mergeChainsToList(&chains).release();
     return count;
   }
 };

@@ -139,13 +139,13 @@ void appendContinuingItems(const engine::Item* items, engine::Item** target) {
       std::swap(start, end);
     }
   }
-  engine::Item* between = engine::splitListAtPoint(start, target);
-  engine::Item* rest = engine::splitListAtPoint(end, &between);
-  engine::freeItemList(&between);
+  engine::ItemListPtr between = engine::splitListAtPoint(start, target);
+  engine::Item* rest = engine::splitListAtPoint(end, between.head()).release();
+  between.reset();
   (void)engine::appendItemChain(copy, target);
   (void)engine::appendItemChain(rest, target);
   engine::Chain* chains = engine::collectSectionChains(nullptr, *target, engine::kChainAll, 0.0f, kChainJoin);
-  *target = engine::mergeChainsToList(&chains);
+  *target = engine::mergeChainsToList(&chains).release();
 }
 
 void joinFoldsBetweenFaces(SceneDesign* design) {

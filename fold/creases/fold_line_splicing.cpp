@@ -66,9 +66,9 @@ Item* splicedList(const Item* list, Chain* chain) {
     std::swap(footS, footE);
   }
   Item* head = engine::copyItemList(list);
-  Item* middle = engine::splitListAtPoint(footS, &head);
-  Item* tail = engine::splitListAtPoint(footE, &middle);
-  engine::freeItemList(&middle);
+  engine::ItemListPtr middle = engine::splitListAtPoint(footS, &head);
+  Item* tail = engine::splitListAtPoint(footE, middle.head()).release();
+  middle.reset();
   Item* result = head;
   if (!engine::pointsCoincide(footS, s)) engine::appendItem(&result, cutLine(footS, s));
   engine::appendItemChain(chain->items, &result);
@@ -110,8 +110,7 @@ void spliceChainIntoFoldLine(engine::EngineContext* workspace, Chain** chains, F
     line->items = spliced;
     if (line->tree) {
       engine::clearItemNode(line->tree);
-      engine::ItemListPtr copy = engine::copyItemListPtr(spliced);
-      if (!engine::insertNumberedItems(workspace, copy.head(), line->tree, kNumberLimit)) copy.reset();
+      engine::insertNumberedItems(workspace, engine::copyItemListPtr(spliced), line->tree, kNumberLimit);
     }
     engine::unlinkChain(chain, chains);
     engine::freeChain(&chain);

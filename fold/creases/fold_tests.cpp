@@ -405,15 +405,8 @@ BendEnd* nearestBendEnd(Fold& fold, const Item* outline) {
 }
 
 void rebuildOutlineTree(CurveEntry* edge) {
-  Item* fresh = engine::copyItemList(edge->outline);
-  if (edge->outlineTree) {
-    engine::freeItemTree(&edge->outlineTree);  // with the items it held
-  } else {
-    engine::freeItemList(&edge->outline);
-  }
-  edge->outline = fresh;
-  Item* list = fresh;
-  engine::buildItemTree(&list, 0, &edge->outlineTree);
+  edge->outline.reset(engine::copyItemListPtr(edge->outline.list()));
+  edge->outline.buildTree();
 }
 
 void moveSecondToFirst(CurveEntry* edge) {
@@ -437,15 +430,15 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
   if (edge->foldA && edge->foldA->kind == kBendKind) return bound();
   if (edge->outline) {
     Point2D first, last;
-    engine::itemListEndPoints(edge->outline, &first, &last);
+    engine::itemListEndPoints(edge->outline.list(), &first, &last);
     if (engine::pointDistance(first, last) <= kOutlineCloses) rebuildOutlineTree(edge);
   }
   if (recheck) {
-    if (edge->foldB && !endsOnOutline(*edge->foldB, edge->outline)) {
+    if (edge->foldB && !endsOnOutline(*edge->foldB, edge->outline.list())) {
       edge->foldB = nullptr;
       edge->endB = nullptr;
     }
-    if (edge->foldA && !endsOnOutline(*edge->foldA, edge->outline)) {
+    if (edge->foldA && !endsOnOutline(*edge->foldA, edge->outline.list())) {
       edge->foldA = nullptr;
       edge->endA = nullptr;
     }
@@ -455,17 +448,17 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
     Fold* fold = folds[i];
     if (!fold) continue;
     bool matched = false;
-    for (const Item* item = edge->outline; item && !matched; item = item->next) {
+    for (const Item* item = edge->outline.list(); item && !matched; item = item->next) {
       if (!edgeItemCounts(*item, acceptAll) || !(engine::itemLength(item) > kEdgeItemLength)) continue;
       Point2D middle;
       engine::itemMidpoint(*item, middle);
       matched = distanceToFoldLine(middle, *fold) <= kEdgeNear;
     }
-    if (!matched || !endsOnOutline(*fold, edge->outline)) continue;
+    if (!matched || !endsOnOutline(*fold, edge->outline.list())) continue;
     if (fold == edge->foldA || fold == edge->foldB || !fold->bendData) continue;
     if (!edge->foldA) {
       edge->foldA = fold;
-      edge->endA = nearestBendEnd(*fold, edge->outline);
+      edge->endA = nearestBendEnd(*fold, edge->outline.list());
       continue;
     }
     if (edge->foldB) continue;
@@ -473,7 +466,7 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
     const Point2D step{fold->middle.x - a.middle.x, fold->middle.y - a.middle.y};
     if (std::fabs(engine::crossProduct(a.direction, step)) > kSecondAcross) {
       edge->foldB = fold;
-      edge->endB = nearestBendEnd(*fold, edge->outline);
+      edge->endB = nearestBendEnd(*fold, edge->outline.list());
     }
   }
   return bound();

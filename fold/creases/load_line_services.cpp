@@ -220,7 +220,7 @@ Item* offsetOpenWithFallback(float x, const Item* list) {
 
 Item* offsetWithFallback(float x, const Item* list) {
   if (!list) return nullptr;
-  if (Item* out = engine::offsetListSafe(x, engine::kOffsetSharpCorners, 1, list)) return out;
+  if (engine::ItemListPtr out = engine::offsetListSafe(x, engine::kOffsetSharpCorners, 1, list)) return out.release();
   Item* first = offsetOpenWithFallback(0.4f * x, list);
   Item* second = first ? offsetOpenWithFallback(0.4f * x, first) : nullptr;
   Item* third = second ? offsetOpenWithFallback(0.2f * x, second) : nullptr;

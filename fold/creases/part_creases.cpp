@@ -432,7 +432,7 @@ Chain* preparePartCreases(engine::EngineContext* workspace, engine::EngineContex
     engine::checkListOverlaps(kTolerance, &pending);
     Chain* split = splitChainsAtCorners(workspace, pending, kPartCornerAngle);
     genericForDensePatterns(workspace, split);
-    pending = engine::mergeChainsToList(&split);
+    pending = engine::mergeChainsToList(&split).release();
   }
 
   // 4. Tear strips.

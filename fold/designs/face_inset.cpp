@@ -328,8 +328,7 @@ void tessellateFaceOutline(engine::EngineContext* workspace, Face* face) {
   engine::clearItemNode(face->outlineSection);
   engine::straightenBeziersInList(pieces.head());
   tessellateArcs(pieces.head());
-  if (!engine::insertNumberedItems(workspace, pieces.head(), face->outlineSection, kFaceItemBound))
-    pieces.reset();
+  engine::insertNumberedItems(workspace, std::move(pieces), face->outlineSection, kFaceItemBound);
   engine::storeSectionLoops(kLoopStoreGap, face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "engine/base/item.h"
 #include "engine/dimensions/annotation_explode.h"
@@ -29,9 +30,8 @@ engine::ItemTreeNode* defineNumbered(const char* prefix, int n, engine::ItemTree
 // finds no room is freed.
 void moveInto(engine::EngineContext* workspace, engine::Item** collected, engine::ItemTreeNode* group) {
   if (!*collected) return;
-  if (!group || !engine::insertNumberedItems(workspace, collected, group, kItemNumberLimit))
-    engine::freeItemList(collected);
-  *collected = nullptr;
+  engine::ItemListPtr pieces(std::exchange(*collected, nullptr));
+  if (group) engine::insertNumberedItems(workspace, std::move(pieces), group, kItemNumberLimit);
 }
 
 struct ArrowGroups {

@@ -40,8 +40,7 @@ void fillClipSections(engine::EngineContext* workspace, Face* face, int side) {
   });
   for (engine::ItemTreeNode* clip : clips) {
     engine::clearItemNode(clip);
-    engine::Item* copy = clipOutline(face->outline);
-    if (!engine::insertNumberedItems(workspace, &copy, clip, kItemNumberLimit)) engine::freeItemList(&copy);
+    engine::insertNumberedItems(workspace, engine::ItemListPtr(clipOutline(face->outline)), clip, kItemNumberLimit);
   }
 }
 

@@ -679,8 +679,7 @@ constexpr float kSpliceFar = 0.6f;
 void replaceFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* pieces) {
   face->outline = nullptr;
   engine::clearItemNode(face->outlineSection);
-  if (!engine::insertNumberedItems(workspace, &pieces, face->outlineSection, kFaceItemBound))
-    engine::freeItemList(&pieces);
+  engine::insertNumberedItems(workspace, engine::ItemListPtr(pieces), face->outlineSection, kFaceItemBound);
   engine::collectItemNodes(face->outlineSection, &face->outline);
   const Scene3D* scene = sceneOf(workspace);
   int32_t k = 1;
@@ -822,8 +821,7 @@ void tessellateCurvedOutlines(engine::EngineContext* workspace, SceneDesign* des
     tessellateArcsTol(pieces.head(), 0.0f, kRelativeChord);
     face->outline = nullptr;
     engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, pieces.head(), face->outlineSection, kFaceItemBound))
-      pieces.reset();
+    engine::insertNumberedItems(workspace, std::move(pieces), face->outlineSection, kFaceItemBound);
     engine::collectItemNodes(face->outlineSection, &face->outline);
     for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
       if (d == design || d->masterDesign != design) continue;

@@ -265,7 +265,7 @@ void pointsTowardFoldLine(const engine::Item* chain, const Fold& fold, engine::P
   if (!chain) return;
   // The chain turned to start at the point.
   engine::Item* head = engine::copyItemList(chain);
-  engine::Item* tail = engine::splitListAtPoint(start, &head);
+  engine::Item* tail = engine::splitListAtPoint(start, &head).release();
   engine::dropZeroLengthLines(&head);
   engine::dropZeroLengthLines(&tail);
   engine::appendItemChain(head, &tail);

@@ -138,7 +138,7 @@ void dropLinesOnOutlineAndHoles(const Face& face, float caliper, Item** lines) {
 Item* chainedAgain(engine::EngineContext* workspace, Item* lines) {
   if (!lines) return nullptr;
   Chain* chains = engine::collectSectionChains(workspace, lines, engine::kChainMatching, 0.0f, kTolerance);
-  return engine::mergeChainsToList(&chains);
+  return engine::mergeChainsToList(&chains).release();
 }
 
 // A piece of the line from a to b along it, without bridges.
@@ -319,7 +319,7 @@ void buildFaceInsideLines(engine::EngineContext* workspace, SceneDesign* design,
     }
     fitCreaseChainsInFace(design, face->outline, false, &others);
     engine::appendChainList(others, &cuts);
-    Item* lines = engine::mergeChainsToList(&cuts);
+    Item* lines = engine::mergeChainsToList(&cuts).release();
     dropItems(&lines,
               [](const Item& i) { return i.typeCode == kTear || i.typeCode == 15 || i.typeCode == 256; });
     storeFaceInsideLines(workspace, design, face, lines);
@@ -375,7 +375,7 @@ Item* slotOpening(const SceneDesign* design, const Item* region, Item** part, It
     return nullptr;
   }
   const float h = bendWidth(design, kCrease);
-  Item* offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner);
+  Item* offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner).release();
   engine::reverseItemChain(&offset);
   engine::splitListByRegionSection(loop.get(), true, false, 0, false, kTolerance, &offset);
   Item* opening = nullptr;

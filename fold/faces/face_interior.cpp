@@ -161,13 +161,11 @@ void makeClockwise(Item** list) {
 // chains its holes, in place of *holes. The list is consumed.
 Item* retraceOutline(engine::EngineContext* workspace, Item* list, const engine::BoundingBox& oldBox,
                      Loop** holes) {
-  engine::ItemListPtr trace = engine::copyItemListPtr(list);
   const Point2D from{oldBox.xmin - 1.0f, 0.5f * (oldBox.ymin + oldBox.ymax)};
-  Item* path = engine::followPathWithGapLadder(workspace, trace.head(), from);
-  trace.reset();
+  engine::ItemListPtr path = engine::followPathWithGapLadder(workspace, engine::copyItemListPtr(list), from);
   if (path) {
     engine::freeItemList(&list);
-    return path;
+    return path.release();
   }
   engine::Chain* chains =
       engine::collectSectionChains(workspace, list, engine::kChainMatching, 0.0f, kChainTolerance);
@@ -258,8 +256,7 @@ void splitChainedHoles(engine::EngineContext* workspace, Loop** holes) {
     for (const engine::Chain* c = chains; c && allClosed; c = c->next)
       allClosed = c->items && coincide(engine::itemListStart(c->items), engine::itemListEnd(c->items));
     if (!allClosed) {
-      Item* items = engine::freeChainItems(&chains);
-      engine::freeItemList(&items);
+      (void)engine::freeChainItems(&chains);
       slot = &hole->next;
       continue;
     }
@@ -341,8 +338,7 @@ void storeInsideLines(engine::EngineContext* workspace, SceneDesign* design, Fac
   engine::freeItemList(&face->insideItems);
   if (section) {
     engine::clearItemNode(section);
-    engine::ItemListPtr stored = engine::copyItemListPtr(lines);
-    if (stored) engine::insertNumberedItems(workspace, stored.head(), section, kItemNumberBound);
+    engine::insertNumberedItems(workspace, engine::copyItemListPtr(lines), section, kItemNumberBound);
   }
   face->insideItems = lines;
   if (!section) return;
@@ -540,7 +536,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   }
 
   engine::appendLoop(newHoles, &face->holes);
-  lines = engine::mergeChainsToList(&chains);
+  lines = engine::mergeChainsToList(&chains).release();
   {
     const int16_t n = engine::countItems(lines);
     engine::deleteLinesOfType(kBend, &lines);

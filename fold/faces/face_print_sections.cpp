@@ -192,7 +192,7 @@ engine::Loop* overlapOf(const Item* a, const Item* b) {
 // The closed loops of the items joined into one list.
 Item* joinedLoops(const Item* items) {
   engine::Loop* loops = findItemLoops(items, true);
-  return engine::collectLoopItems(&loops);
+  return engine::collectLoopItems(&loops).release();
 }
 
 bool hasType(const Item* list, int16_t type, bool other) {
@@ -267,7 +267,7 @@ void clipImageToFaces(const engine::ImageItem& picture, Item* outline, int side,
     if (!engine::boxesOverlap(faceBox, box)) continue;
     engine::Loop* loops = nullptr;
     splitFaceByRegion(face, outline, false, 0, &loops);
-    Item* part = engine::collectLoopItems(&loops);
+    Item* part = engine::collectLoopItems(&loops).release();
     if (!part) continue;
     engine::BoundingBox partBox;
     engine::itemListBox(part, &partBox);

@@ -33,10 +33,10 @@ engine::ItemTreeNode* sub(engine::EngineContext* workspace, engine::ItemTreeNode
 void saveBendIntPts(engine::EngineContext* workspace, engine::ItemTreeNode* section, engine::Point2D p1,
                     engine::Point2D p2, engine::Point2D p3) {
   if (!section) return;
-  engine::Item* list = nullptr;
+  engine::ItemListPtr list;
   for (const engine::Point2D& p : {p1, p2, p3})
-    engine::appendItem(&list, engine::makeLineXY(p.x, p.y, p.x, p.y + kMarkLength));
-  if (!engine::insertNumberedItems(workspace, &list, section, kNumberedUpTo)) engine::freeItemList(&list);
+    engine::appendItem(list.head(), engine::makeLineXY(p.x, p.y, p.x, p.y + kMarkLength));
+  engine::insertNumberedItems(workspace, std::move(list), section, kNumberedUpTo);
 }
 
 void updateBendHandleHwSec(engine::EngineContext* workspace, SceneDesign* design) {
@@ -77,7 +77,7 @@ void updateBendHandleHwSec(engine::EngineContext* workspace, SceneDesign* design
   releaseHardwareFit(&fit);
   engine::clearItemNode(handle);
   if (marks) engine::clearItemNode(marks);
-  if (!engine::insertNumberedItems(workspace, &bent, handle, kNumberedUpTo)) engine::freeItemList(&bent);
+  engine::insertNumberedItems(workspace, engine::ItemListPtr(bent), handle, kNumberedUpTo);
   if (marks) saveBendIntPts(workspace, marks, moved[0], moved[1], moved[2]);
 }
 

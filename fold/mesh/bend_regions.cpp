@@ -84,7 +84,7 @@ Item* cutListAt(Item** list, float d) {
   if (!*list) return nullptr;
   Point2D p{};
   if (!engine::pointAtDistanceOnList(*list, d, &p)) return nullptr;
-  return engine::splitListAtPoint(p, list);
+  return engine::splitListAtPoint(p, list).release();
 }
 
 // Frees the first d of the list.

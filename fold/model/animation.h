@@ -75,7 +75,15 @@ struct Animation {
   int16_t cameraMode = kCameraModeFixed;
   AnimationCamera* cameras = nullptr;  // owned array of cameraCount
   int32_t cameraCount = 0;
+  // The preparation of the steps' fields of view (kZoom... below).
+  int16_t zoomState = 0;
 };
+
+// The states of that preparation: a keyed step changed and the key steps
+// are fitted again; prepared; nothing to prepare (one step, or no step keyed).
+inline constexpr int16_t kZoomToPrepare = 0;
+inline constexpr int16_t kZoomPrepared = 1;
+inline constexpr int16_t kZoomNothing = 3;
 
 // A zeroed animation from its free list.
 Animation* newAnimation();

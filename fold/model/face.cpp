@@ -4,10 +4,26 @@
 #include "engine/geometry/item_list.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/edge_table.h"
 #include "fold/model/record_lists.h"
 
 namespace fold {
+
+void CurveOutline::reset(engine::ItemListPtr list) {
+  if (tree_) {
+    engine::freeItemTree(&tree_);  // with the items it held
+    list_ = nullptr;
+  }
+  engine::ItemListPtr held{list_};
+  list_ = list.release();
+}
+
+void CurveOutline::buildTree() {
+  if (!list_ || tree_) return;
+  engine::Item* head = list_;
+  engine::buildItemTree(&head, 0, &tree_);
+}
 
 namespace {
 
@@ -33,12 +49,7 @@ void freeCurveRecord(FaceCurveData** slot) {
   for (int i = 0; i < count; ++i) {
     CurveEntry& entry = curve->entries[size_t(i)];
     freeBuffer(&entry.ribs);
-    if (entry.outlineTree) {
-      engine::freeItemTree(&entry.outlineTree);
-    } else {
-      engine::freeItemList(&entry.outline);
-    }
-    entry.outline = nullptr;
+    entry.outline.reset();
   }
   if (curve->folds) {
     freeBuffer(&curve->folds);

@@ -20,10 +20,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 #include "fold/model/record_lists.h"
 
 namespace engine {
@@ -47,11 +49,51 @@ struct FaceDisplayNode;
 struct FaceTessellation;
 struct FaceEdgeTable;
 
+// The outline of a curve entry and the section built over it. Until the
+// section is built the list is held alone; from then on the section holds the
+// list's items and the list is its view of them. Move-only: what it holds is
+// freed when it goes, also while a fold fault unwinds.
+class CurveOutline {
+ public:
+  CurveOutline() = default;
+  CurveOutline(CurveOutline&& other) noexcept
+      : list_(std::exchange(other.list_, nullptr)), tree_(std::exchange(other.tree_, nullptr)) {}
+  CurveOutline& operator=(CurveOutline&& other) noexcept {
+    if (this != &other) {
+      reset();
+      list_ = std::exchange(other.list_, nullptr);
+      tree_ = std::exchange(other.tree_, nullptr);
+    }
+    return *this;
+  }
+  CurveOutline(const CurveOutline&) = delete;
+  CurveOutline& operator=(const CurveOutline&) = delete;
+  ~CurveOutline() { reset(); }
+
+  engine::Item* list() const { return list_; }
+  engine::ItemTreeNode* tree() const { return tree_; }
+  explicit operator bool() const { return list_ != nullptr; }
+  // Holds the list alone (or nothing) and frees what was held before.
+  void reset(engine::ItemListPtr list = nullptr);
+  // Builds the section over the list held; nothing without a list or when
+  // the section is there already.
+  void buildTree();
+
+ private:
+  engine::Item* list_ = nullptr;
+  engine::ItemTreeNode* tree_ = nullptr;
+};
+
 // One area of a curved face bounded by a bend end and, usually, a partner
 // bend end.
 struct CurveEntry {
-  engine::Item* outline = nullptr;              // owned unless held by outlineTree
-  engine::ItemTreeNode* outlineTree = nullptr;  // owned: the section built from the outline
+  CurveEntry() = default;
+  CurveEntry(CurveEntry&&) noexcept = default;
+  CurveEntry& operator=(CurveEntry&&) noexcept = default;
+  CurveEntry(const CurveEntry&) = delete;
+  CurveEntry& operator=(const CurveEntry&) = delete;
+
+  CurveOutline outline;
   engine::BoundingBox box{0.0f, 0.0f, 0.0f, 0.0f};
   BendEnd* endA = nullptr;
   BendEnd* endB = nullptr;

@@ -73,7 +73,9 @@ class FreeListBase {
 // is all zero.
 template <class T, T* T::*Link>
 class FreeList final : public FreeListBase {
-  static_assert(std::is_trivially_destructible_v<T>, "free-listed records own nothing a destructor frees");
+  // A record with members that own memory (a curve record's entry outlines)
+  // lets them go as it is released and waits on the list as a blank record.
+  static constexpr bool kOwning = !std::is_trivially_destructible_v<T>;
 
  public:
   explicit FreeList(bool curveRecords = false) : FreeListBase(curveRecords) {}
@@ -84,6 +86,7 @@ class FreeList final : public FreeListBase {
     if (head_) {
       head_ = head_->*Link;
       --size_;
+      if constexpr (kOwning) static_cast<T*>(memory)->~T();
     } else {
       memory = ::operator new(sizeof(T));
       ++heapTaken_;
@@ -96,10 +99,12 @@ class FreeList final : public FreeListBase {
   void release(T* record) {
     if (!record) return;
     --inUse_;
+    if constexpr (kOwning) record->~T();
     if (recordsReallyFreed()) {
       ::operator delete(record);
       return;
     }
+    if constexpr (kOwning) ::new (record) T();
     record->*Link = head_;
     head_ = record;
     ++size_;
@@ -126,6 +131,7 @@ class FreeList final : public FreeListBase {
   void purge() override {
     while (T* record = head_) {
       head_ = record->*Link;
+      if constexpr (kOwning) record->~T();
       ::operator delete(record);
     }
     size_ = 0;

@@ -16,6 +16,7 @@
 #include "fold/closures/closure_search.h"
 #include "fold/creases/crease_gaps.h"
 #include "fold/faces/design_base_face.h"
+#include "fold/history/apply_snapshot.h"
 #include "fold/mates/mate_connect.h"
 #include "fold/mesh/edge_ties.h"
 #include "fold/mesh/face_vertices.h"
@@ -109,7 +110,21 @@ engine::SceneOperations foldSceneOperations() {
   return operations;
 }
 
+namespace {
+
+// A snapshot applied (an undo step, an animation frame, a configuration)
+// places the faces of the designs it changed again across their folds.
+void installSnapshotPlacement() {
+  SnapshotServices services = snapshotServices();
+  services.placeDesignFaces = &placeAllFaces;
+  services.refreshDesign = &refreshDesignPlacement;
+  installSnapshotServices(services);
+}
+
+}  // namespace
+
 void installFoldLibrarySeams() {
+  installSnapshotPlacement();
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();

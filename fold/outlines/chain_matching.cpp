@@ -32,12 +32,6 @@ struct Anchor {
   double direction = 0.0;
 };
 
-int countItems(const Item* list) {
-  int n = 0;
-  for (const Item* i = list; i; i = i->next) ++n;
-  return n;
-}
-
 bool startAnchor(const Item* item, Anchor* out) {
   const engine::LineItem* line = engine::asLine(item);
   if (!line) return false;
@@ -87,7 +81,7 @@ float longestItemLength(const Item* list) {
 
 bool matchChains(const Item* a, const Item* b, bool mirror, Transform2D* out) {
   *out = engine::identityTransform();
-  if (countItems(a) != countItems(b)) return false;
+  if (engine::countItems(a) != engine::countItems(b)) return false;
   if (std::fabs(engine::itemListLength(a) - engine::itemListLength(b)) > kLengthTolerance) return false;
   Anchor pa, pb;
   if (a && b && startAnchor(a, &pa) && startAnchor(b, &pb) && tryPlacement(a, b, pa, pb, mirror, out)) return true;

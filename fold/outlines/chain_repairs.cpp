@@ -452,7 +452,7 @@ int splitChainsAtEnds(Chain** chains) {
         if (!nearestPointAlongList(c->items, p, &near, &along) || !engine::pointsCoincide(near, p)) continue;
         if (engine::pointsCoincide(near, chainStartPoint(c->items)) || engine::pointsCoincide(near, chainEndPoint(c->items)))
           continue;
-        Item* second = engine::splitListAtPoint(near, &c->items);
+        Item* second = engine::splitListAtPoint(near, &c->items).release();
         if (!second) continue;
         Chain* rest = engine::newChain();
         rest->items = second;
@@ -640,7 +640,7 @@ int removeOutlineExcursions(engine::EngineContext* workspace, SceneDesign* desig
     changed = 1;
     face->outline = nullptr;
     engine::clearItemNode(face->outlineSection);
-    if (!engine::insertNumberedItems(workspace, copy.head(), face->outlineSection, kRenumberLimit)) copy.reset();
+    engine::insertNumberedItems(workspace, std::move(copy), face->outlineSection, kRenumberLimit);
     engine::collectItemNodes(face->outlineSection, &face->outline);
   }
   return changed;
@@ -691,7 +691,7 @@ void simplifyLongInsideList(engine::EngineContext* workspace, Face* face) {
   } else if (face->insideSection) {
     face->insideItems = nullptr;
     engine::clearItemNode(face->insideSection);
-    if (!engine::insertNumberedItems(workspace, &joined, face->insideSection, kRenumberLimit)) engine::freeItemList(&joined);
+    engine::insertNumberedItems(workspace, engine::ItemListPtr(joined), face->insideSection, kRenumberLimit);
     engine::collectItemNodes(face->insideSection, &face->insideItems);
   } else {
     engine::freeItemList(&face->insideItems);

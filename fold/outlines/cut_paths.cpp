@@ -78,8 +78,8 @@ void trimPathBetweenOutlinePoints(const Item* outline, const Item& item, Item** 
     }
   }
   // Trim the end first: cutting at A would move the path's items.
-  if (Item* after = engine::splitListAtPoint(b, path)) engine::freeItemList(&after);
-  if (Item* from = engine::splitListAtPoint(a, path)) {
+  (void)engine::splitListAtPoint(b, path);  // the part after b goes
+  if (Item* from = engine::splitListAtPoint(a, path).release()) {
     engine::freeItemList(path);
     *path = from;
   }
@@ -125,7 +125,7 @@ void splitChainAt(engine::Chain* chain, Point2D p) {
       second = beyond;
     }
   } else {
-    second = engine::splitListAtPoint(p, &chain->items);
+    second = engine::splitListAtPoint(p, &chain->items).release();
   }
   if (!second) return;
   engine::Chain* added = engine::newChain();
@@ -186,10 +186,10 @@ void trimPathToOutline(const SceneDesign* design, const Item& item, Item** path)
 
 void splitOutlineCopyAt(const Item* outline, Point2D p, Point2D q, Item** first, Item** second) {
   Item* head = engine::copyItemList(outline);
-  Item* ring = engine::splitListAtPoint(p, &head);
+  Item* ring = engine::splitListAtPoint(p, &head).release();
   engine::appendItemChain(head, &ring);
   engine::dropZeroLengthLines(&ring);
-  *second = engine::splitListAtPoint(q, &ring);
+  *second = engine::splitListAtPoint(q, &ring).release();
   *first = ring;
   engine::dropZeroLengthLines(first);
   engine::dropZeroLengthLines(second);

@@ -239,8 +239,7 @@ void storeOutline(engine::EngineContext* workspace, SceneDesign* design, Face* f
   if (face->outlineSection) {
     engine::clearItemNode(face->outlineSection);
     face->outline = nullptr;
-    if (!engine::insertNumberedItems(workspace, &list, face->outlineSection, kFaceItemBound))
-      engine::freeItemList(&list);
+    engine::insertNumberedItems(workspace, engine::ItemListPtr(list), face->outlineSection, kFaceItemBound);
     engine::collectItemNodes(face->outlineSection, &face->outline);
   } else {
     engine::freeItemList(&face->outline);

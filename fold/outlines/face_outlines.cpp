@@ -796,8 +796,7 @@ constexpr int kOutlineNumberLimit = 29900;
 void renumberFaceOutline(engine::EngineContext* workspace, Face* face, Item* outline) {
   face->outline = nullptr;
   engine::clearItemNode(face->outlineSection);
-  if (!engine::insertNumberedItems(workspace, &outline, face->outlineSection, kOutlineNumberLimit))
-    engine::freeItemList(&outline);
+  engine::insertNumberedItems(workspace, engine::ItemListPtr(outline), face->outlineSection, kOutlineNumberLimit);
   engine::collectItemNodes(face->outlineSection, &face->outline);
 }
 

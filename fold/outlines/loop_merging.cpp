@@ -321,7 +321,7 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
   Chain* chains = engine::collectSectionChains(nullptr, *list, engine::kChainMatchingWithinTurn, kChainAngle, kTolerance);
   *list = nullptr;
   extendChainsAlongContinuations(chains, &reference);
-  *list = engine::collectChainItems(chains);
+  *list = engine::collectChainItems(chains).release();
   for (Chain* r = reference; r; r = r->next) engine::refreshChainBox(r);
   Chain* setAside = nullptr;
   for (Chain** slot = &chains; *slot;) {
@@ -387,10 +387,10 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
     setTypeAndLayer(copied, 1);
     engine::checkListOverlaps(kTolerance, &copied);
     Chain* rebuilt = engine::collectSectionChains(nullptr, copied, engine::kChainMatching, 0.0f, kTolerance);
-    c->items = engine::mergeChainsToList(&rebuilt);
+    c->items = engine::mergeChainsToList(&rebuilt).release();
     engine::refreshChainBox(c);
   }
-  Item* all = engine::mergeChainsToList(&chains);
+  Item* all = engine::mergeChainsToList(&chains).release();
   setTypeAndLayer(all, 1);
   engine::checkListOverlaps(kTolerance, &all);
   setTypeAndLayer(all, 0);
@@ -540,9 +540,9 @@ engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly) {
 
 engine::Item* rejoinChains(const engine::Item* items) {
   engine::Loop* loops = findItemLoops(items, true);
-  engine::Item* joined = engine::collectLoopItemCopies(loops);
+  engine::ItemListPtr joined = engine::collectLoopItemCopies(loops);
   engine::freeLoopList(&loops);
-  return joined;
+  return joined.release();
 }
 
 }  // namespace fold

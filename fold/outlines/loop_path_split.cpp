@@ -99,7 +99,7 @@ Point2D middleOf(const Item* list) {
 
 // The closed list turned to start at its point nearest p.
 Item* openRingAt(Item* ring, Point2D p) {
-  Item* from = engine::splitListAtPoint(p, &ring);
+  Item* from = engine::splitListAtPoint(p, &ring).release();
   engine::appendItemChain(ring, &from);
   engine::dropZeroLengthLines(&from);
   return from;
@@ -302,7 +302,7 @@ bool splitLoopAlongPath(Loop* start, Loop* firstPiece, Loop** loops, Loop** chai
     }
     const Point2D leave = k + 1 < path.size() ? firstPoint(path[k + 1].record->items) : closing;
     Item* there = engine::copyItemList(piece.record->items);
-    Item* back = engine::splitListAtPoint(leave, &there);
+    Item* back = engine::splitListAtPoint(leave, &there).release();
     engine::dropZeroLengthLines(&there);
     engine::dropZeroLengthLines(&back);
     engine::reverseItemList(&back);
@@ -313,7 +313,7 @@ bool splitLoopAlongPath(Loop* start, Loop* firstPiece, Loop** loops, Loop** chai
   // The start loop cut at the path's two ends.
   Item* ring = engine::copyItemList(itemsOf(*start));
   Item* partA = openRingAt(ring, pathStart);
-  Item* partB = engine::splitListAtPoint(closing, &partA);
+  Item* partB = engine::splitListAtPoint(closing, &partA).release();
   engine::dropZeroLengthLines(&partA);
   engine::dropZeroLengthLines(&partB);
   engine::reverseItemList(&first);

@@ -380,8 +380,7 @@ Item* makeTypedLine(Point2D a, Point2D b, int16_t type) {
 // over `over` back to `from`.
 bool notchOutline(Item** outline, Point2D from, Point2D to, Point2D over) {
   engine::splitListAtNearestPoint(from, outline);
-  Item* rest = engine::splitListAtPoint(to, outline);
-  engine::freeItemList(&rest);
+  (void)engine::splitListAtPoint(to, outline);  // the part after to goes
   if (!*outline) return false;
   engine::appendItem(outline, makeTypedLine(to, over, kNotchType));
   engine::appendItem(outline, makeTypedLine(over, from, kNotchType));
@@ -624,14 +623,13 @@ float positionOn(const Item* outline, Point2D p, Point2D* foot = nullptr) {
 Item* outlineStretch(const Item* outline, Point2D p, Point2D q) {
   if (engine::pointDistance(p, q) <= kOnTolerance) return nullptr;
   engine::ItemListPtr copy = engine::copyItemListPtr(outline);
-  Item* from = engine::splitListAtPoint(p, copy.head());
+  Item* from = engine::splitListAtPoint(p, copy.head()).release();
   if (!from) {  // p is the outline's end
     copy.reset();
     return nullptr;
   }
   copy.reset();
-  Item* rest = engine::splitListAtPoint(q, &from);
-  engine::freeItemList(&rest);
+  (void)engine::splitListAtPoint(q, &from);  // the part after q goes
   return from;
 }
 
@@ -775,11 +773,11 @@ void absorbLoop(engine::Loop* loop, Item* piece) {
   engine::nearestPointOnList(ring, p, &pOn, &along, nullptr);
   engine::nearestPointOnList(ring, q, &qOn, &along, nullptr);
   // The ring from pOn round to pOn, cut at qOn: there (pOn to qOn) and back.
-  Item* from = engine::splitListAtPoint(pOn, &ring);
+  Item* from = engine::splitListAtPoint(pOn, &ring).release();
   engine::appendItemChain(ring, &from);
   engine::dropZeroLengthLines(&from);
   Item* there = from;
-  Item* back = engine::splitListAtPoint(qOn, &there);
+  Item* back = engine::splitListAtPoint(qOn, &there).release();
   engine::dropZeroLengthLines(&there);
   engine::dropZeroLengthLines(&back);
   // The piece takes the place of the shorter stretch between its ends.

@@ -185,7 +185,7 @@ Loop* closeSlitGaps(float caliper, Item** list) {
     loop = next;
   }
   if (outer) {
-    *list = engine::collectLoopItems(&outer);
+    *list = engine::collectLoopItems(&outer).release();
     engine::freeItemList(&kept);
   } else {
     *list = kept;
@@ -197,11 +197,11 @@ Loop* closeSlitGaps(float caliper, Item** list) {
     Loop* touching = touchingLoop(*list, loops, &at);
     if (!touching) break;
     engine::unlinkLoop(touching, &loops);
-    Item* around = engine::collectLoopItems(&touching);
-    engine::splitListAtNearestPoint(at, &around);
+    engine::ItemListPtr around = engine::collectLoopItems(&touching);
+    engine::splitListAtNearestPoint(at, around.head());
     const Point2D home = startOfLongest(*list);
     engine::splitListAtNearestPoint(at, list);
-    engine::appendItemChain(around, list);
+    engine::appendItemChain(around.release(), list);
     engine::splitListAtNearestPoint(home, list);
   }
   return loops;

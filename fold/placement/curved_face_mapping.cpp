@@ -116,9 +116,9 @@ int32_t chooseEntry(const FaceCurveData& curve, Point2D p, int32_t* seamPartner)
     if (p.x < e.box.xmin - engine::kPointTolerance || p.x > e.box.xmax + engine::kPointTolerance ||
         p.y < e.box.ymin - engine::kPointTolerance || p.y > e.box.ymax + engine::kPointTolerance)
       continue;
-    const int16_t where = e.outlineTree
-                              ? engine::classifyPointInSectionTol(p, e.outlineTree, engine::kPointTolerance)
-                              : engine::classifyPointInList(p, e.outline, engine::kPointTolerance);
+    const int16_t where = e.outline.tree()
+                              ? engine::classifyPointInSectionTol(p, e.outline.tree(), engine::kPointTolerance)
+                              : engine::classifyPointInList(p, e.outline.list(), engine::kPointTolerance);
     if (where == 1) return i;
     if (where != 0) continue;
     if (boundary < 0)
@@ -131,7 +131,7 @@ int32_t chooseEntry(const FaceCurveData& curve, Point2D p, int32_t* seamPartner)
   float bestDistance = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
     const CurveEntry& e = curve.entries[i];
-    const float d = engine::distanceToList(p, e.outline) + (e.endA ? 0.0f : 0.01f);
+    const float d = engine::distanceToList(p, e.outline.list()) + (e.endA ? 0.0f : 0.01f);
     if (best < 0 || d < bestDistance) {
       best = i;
       bestDistance = d;

@@ -150,7 +150,7 @@ bool trimmable(const engine::SegmentGeom& end, const engine::SegmentGeom& next, 
 void sortFoldsAlongOutline(const SceneDesign* design, const Face* face, OutlineFoldEntry* entries, int32_t count) {
   if (!face || !face->outline || !entries || count <= 0) return;
   Item* outline = outlineFromLongestCut(face->outline);
-  const Item* curveLine = face->curveData && face->curveData->entryCount > 0 ? face->curveData->entries[0].outline : nullptr;
+  const Item* curveLine = face->curveData && face->curveData->entryCount > 0 ? face->curveData->entries[0].outline.list() : nullptr;
   for (int32_t k = 0; k < count; ++k) {
     OutlineFoldEntry& e = entries[k];
     if (!e.items && e.fold) e.items = e.fold->lineItems;
@@ -191,7 +191,7 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     engine::splitListAtNearestPoint(p, outline);
     Item* a = *outline;
     *outline = nullptr;
-    Item* b = engine::splitListAtPoint(q, &a);
+    Item* b = engine::splitListAtPoint(q, &a).release();
     Item* copy = engine::copyItemList(e.items);
     Point2D copyStart, copyEnd;
     engine::itemListEndPoints(copy, &copyStart, &copyEnd);

@@ -346,13 +346,11 @@ int refitSectionArcs(EngineContext* workspace, ItemTreeNode* section) {
       (*held)->next = nullptr;
       held = &(*held)->next;
     }
-    if (!engine::insertNumberedItems(workspace, &copy, section, kRefitNumberBound)) {
-      engine::freeItemList(&copy);
-      if (!engine::insertNumberedItems(workspace, &originals, section, kRefitNumberBound))
-        engine::freeItemList(&originals);
+    engine::ItemListPtr kept{originals};
+    if (!engine::insertNumberedItems(workspace, engine::ItemListPtr(copy), section, kRefitNumberBound)) {
+      engine::insertNumberedItems(workspace, std::move(kept), section, kRefitNumberBound);
       return 0;
     }
-    engine::freeItemList(&originals);
     return replaced;
   }
   int replaced = 0;

@@ -328,7 +328,7 @@ int sortIntoChains(engine::EngineContext* workspace, Item** list) {
   engine::Chain* chains = engine::collectSectionChains(workspace, *list, 0, 0.0f, kWalkTolerance);
   *list = nullptr;
   const int count = engine::countChains(chains);
-  *list = engine::freeChainItems(&chains);
+  *list = engine::freeChainItems(&chains).release();
   return count;
 }
 

@@ -18,12 +18,10 @@ bool isThinLoop(const engine::Item* loop) {
   engine::ItemListPtr copy = engine::copyItemListPtr(loop);
   if (engine::itemListSignedArea(copy.get()) < 0.0) engine::reverseItemList(copy.head());
   const double area = engine::itemListSignedArea(copy.get());
-  engine::Item* inset = engine::offsetListSafe(kThinInset, 1, 1, copy.get());
+  const engine::ItemListPtr inset = engine::offsetListSafe(kThinInset, 1, 1, copy.get());
   copy.reset();
   if (!inset) return true;
-  const double insetArea = engine::itemListSignedArea(inset);
-  engine::freeItemList(&inset);
-  return area > 2.0 * insetArea;
+  return area > 2.0 * engine::itemListSignedArea(inset.get());
 }
 
 }  // namespace fold

@@ -435,7 +435,7 @@ engine::Item* labelOutline(engine::EngineContext* workspace, const SolidLabel& l
     engine::collectItemNodes(tree, &split);
     engine::releaseItemTree(&tree);
     engine::setListType(split, engine::kFoldOutlineLineType);
-    outline = engine::traceOuterBoundary(split);
+    outline = engine::traceOuterBoundary(split).release();
     engine::freeItemList(&split);
     if (outline && outlineArea(outline) < 0.0f) engine::reverseItemChain(&outline);
   }

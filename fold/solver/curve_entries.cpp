@@ -113,7 +113,7 @@ Loop* combine(const Item* a, const Item* b, int16_t type) {
   return loops;
 }
 
-Item* largest(Loop* loops) {
+engine::ItemListPtr largest(Loop* loops) {
   if (!loops) return nullptr;
   engine::keepLargestLoop(&loops);
   return engine::collectLoopItems(&loops);
@@ -127,26 +127,14 @@ double area(const Item* list) {
 
 void clearEntry(CurveEntry* e) {
   freeBuffer(&e->ribs);
-  if (e->outlineTree) {
-    engine::freeItemTree(&e->outlineTree);
-  } else {
-    engine::freeItemList(&e->outline);
-  }
   *e = CurveEntry{};
 }
 
-void setOutline(CurveEntry* e, Item* list) {
-  if (e->outlineTree) {
-    engine::freeItemTree(&e->outlineTree);
-  } else {
-    engine::freeItemList(&e->outline);
-  }
-  e->outline = list;
+void setOutline(CurveEntry* e, engine::ItemListPtr list) {
+  e->outline.reset(std::move(list));
+  e->outline.buildTree();
   e->box = engine::BoundingBox{};
-  if (!list) return;
-  Item* head = list;
-  engine::buildItemTree(&head, 0, &e->outlineTree);
-  engine::itemListBox(list, &e->box);
+  if (e->outline) engine::itemListBox(e->outline.list(), &e->box);
 }
 
 bool boxesTouch(const engine::BoundingBox& a, const engine::BoundingBox& b, float grow) {
@@ -163,7 +151,7 @@ bool standsAfter(const CurveEntry& a, const CurveEntry& b) {
   const auto rank = [](const CurveEntry& e) { return e.endA && e.endB ? 0 : e.endA ? 1 : 2; };
   if (rank(a) != rank(b)) return rank(a) > rank(b);
   if (hasKind4(a) != hasKind4(b)) return hasKind4(a);
-  return area(a.outline) < 0.99 * area(b.outline);
+  return area(a.outline.list()) < 0.99 * area(b.outline.list());
 }
 
 // Everything a build of one face's entries works with.
@@ -184,8 +172,7 @@ bool addEntry(FaceBuild* b, CurveEntry* e) {
     reportFailure(b->workspace, b->design, b->face, kTooManyEntries);
     return false;
   }
-  b->curve->entries[size_t(b->count++)] = *e;
-  *e = CurveEntry{};
+  b->curve->entries[size_t(b->count++)] = std::move(*e);
   return true;
 }
 
@@ -255,7 +242,7 @@ void snappedChord(const FaceBuild* b, const Fold* fold, const BendEnd* end, Poin
 
 // The strip between the fold's bend end and the partner's, or the band
 // across the face from a one-sided end, cut to the face.
-Item* stripOutline(FaceBuild* b, const FaceFoldEntry& me, const BendEnd* mine, const FaceFoldEntry* other,
+engine::ItemListPtr stripOutline(FaceBuild* b, const FaceFoldEntry& me, const BendEnd* mine, const FaceFoldEntry* other,
                    const BendEnd* theirs) {
   Point2D a0, a1;
   snappedChord(b, me.fold, mine, &a0, &a1);
@@ -280,11 +267,9 @@ Item* stripOutline(FaceBuild* b, const FaceFoldEntry& me, const BendEnd* mine, c
     if ((centre.x - mid.x) * n.x + (centre.y - mid.y) * n.y < 0.0f) n = {-n.x, -n.y};
     points = {a0, a1, {a1.x + n.x * w, a1.y + n.y * w}, {a0.x + n.x * w, a0.y + n.y * w}};
   }
-  Item* strip = polygon(points);
+  engine::ItemListPtr strip{polygon(points)};
   if (tied(b->design, me.fold) || (other && tied(b->design, other->fold))) return strip;
-  Item* cut = largest(combine(b->outline.get(), strip, 0));
-  engine::freeItemList(&strip);
-  return cut;
+  return largest(combine(b->outline.get(), strip.get(), 0));
 }
 
 // Step 3 and 4: the entries the bend ends of the face's folds bound.
@@ -317,11 +302,11 @@ void makeStripEntries(FaceBuild* b) {
         return (pair.first == mine && pair.second == theirs) || (pair.first == theirs && pair.second == mine);
       });
       if (twice) continue;
-      Item* outline = stripOutline(b, me, mine, other, theirs);
+      engine::ItemListPtr outline = stripOutline(b, me, mine, other, theirs);
       if (!outline) continue;
       made.emplace_back(mine, theirs);
       CurveEntry entry;
-      setOutline(&entry, outline);
+      setOutline(&entry, std::move(outline));
       entry.foldA = me.fold;
       entry.endA = mine;
       entry.reversedA = me.reversed;
@@ -384,18 +369,17 @@ void resolveOverlaps(FaceBuild* b) {
         CurveEntry& keep = b->curve->entries[size_t(i)];
         CurveEntry& give = b->curve->entries[size_t(j)];
         if (!keep.outline || !give.outline || !boxesTouch(keep.box, give.box, 0.0f)) continue;
-        Item* common = largest(combine(keep.outline, give.outline, 0));
-        const double shared = area(common);
-        const float rim = engine::itemListLength(common);
-        const bool split = crossesVertexGroup(b->design, common);
-        engine::freeItemList(&common);
-        if (shared < 1.2 * rim || sameOutline(keep.outline, give.outline)) continue;
-        const double before = area(give.outline);
-        Loop* loops = combine(give.outline, keep.outline, 1);
+        const engine::ItemListPtr common = largest(combine(keep.outline.list(), give.outline.list(), 0));
+        const double shared = area(common.get());
+        const float rim = engine::itemListLength(common.get());
+        const bool split = crossesVertexGroup(b->design, common.get());
+        if (shared < 1.2 * rim || sameOutline(keep.outline.list(), give.outline.list())) continue;
+        const double before = area(give.outline.list());
+        Loop* loops = combine(give.outline.list(), keep.outline.list(), 1);
         if (split && engine::countLoops(loops) > 1) {
           // Across a vertex group each loop left is an entry of its own.
-          const CurveEntry model = give;
-          setOutline(&give, engine::copyItemList(loops->items));
+          const CurveEntry& model = give;
+          setOutline(&give, engine::copyItemListPtr(loops->items));
           for (const Loop* l = loops->next; l; l = l->next) {
             if (b->count >= kMaxCurveEntries) {
               reportFailure(b->workspace, b->design, b->face, kOverlapSplitFull);
@@ -409,19 +393,17 @@ void resolveOverlaps(FaceBuild* b) {
             piece.foldB = model.foldB;
             piece.endB = model.endB;
             piece.reversedB = model.reversedB;
-            setOutline(&piece, engine::copyItemList(l->items));
+            setOutline(&piece, engine::copyItemListPtr(l->items));
           }
           engine::releaseLoopTreesAndItems(&loops);
           changed = true;
           if (failed(b->workspace)) return;
           continue;
         }
-        Item* rest = largest(loops);
-        if (area(rest) < 0.99 * before) {
-          setOutline(&give, rest);
+        engine::ItemListPtr rest = largest(loops);
+        if (area(rest.get()) < 0.99 * before) {
+          setOutline(&give, std::move(rest));
           changed = true;
-        } else {
-          engine::freeItemList(&rest);
         }
       }
     if (!changed) break;
@@ -429,7 +411,7 @@ void resolveOverlaps(FaceBuild* b) {
   // An entry that gave up everything goes.
   for (int32_t i = 0; i < b->count; ++i) {
     CurveEntry& e = b->curve->entries[size_t(i)];
-    if (e.outline && !(area(e.outline) > 1e-6)) clearEntry(&e);
+    if (e.outline && !(area(e.outline.list()) > 1e-6)) clearEntry(&e);
   }
   compactCurveEntries(b->curve, &b->count);
 }
@@ -466,7 +448,7 @@ void placeLeftoverPieces(FaceBuild* b) {
     const CurveEntry& e = b->curve->entries[size_t(i)];
     Loop* next = nullptr;
     for (Loop* piece = pieces; piece; piece = piece->next) {
-      Loop* cut = combine(piece->items, e.outline, 1);
+      Loop* cut = combine(piece->items, e.outline.list(), 1);
       engine::appendLoop(cut, &next);
     }
     engine::releaseLoopTreesAndItems(&pieces);
@@ -488,7 +470,7 @@ void placeLeftoverPieces(FaceBuild* b) {
         if (engine::itemLineType(item) != kFoldLineType) continue;
         Point2D middle;
         engine::itemMidpoint(*item, middle);
-        if (engine::nearestPointOnList(e.outline, middle, nullptr, nullptr, nullptr) <= 0.01f)
+        if (engine::nearestPointOnList(e.outline.list(), middle, nullptr, nullptr, nullptr) <= 0.01f)
           run += engine::itemLength(item);
       }
       if (run > bestRun) {
@@ -499,16 +481,16 @@ void placeLeftoverPieces(FaceBuild* b) {
     if (best >= 0 && bestRun > 1.5f && !apart) {
       CurveEntry& e = b->curve->entries[size_t(best)];
       if (!e.foldA || !e.endB || thin) {
-        Item* joined = largest(combine(e.outline, items, 3));
+        engine::ItemListPtr joined = largest(combine(e.outline.list(), items, 3));
         if (joined) {
-          setOutline(&e, joined);
+          setOutline(&e, std::move(joined));
           continue;
         }
       }
     }
     if (!hasCuts(items) && thin) continue;
     CurveEntry entry;
-    setOutline(&entry, engine::copyItemList(items));
+    setOutline(&entry, engine::copyItemListPtr(items));
     if (!addEntry(b, &entry)) break;
   }
   engine::releaseLoopTreesAndItems(&pieces);
@@ -600,7 +582,7 @@ void buildCurveRecord(FaceBuild* b) {
   if (curve->singleEntry) {
     for (int32_t i = 1; i < b->count; ++i) clearEntry(&curve->entries[size_t(i)]);
     if (b->count == 0) b->count = 1;
-    setOutline(&curve->entries[0], engine::copyItemList(b->face->outline));
+    setOutline(&curve->entries[0], engine::copyItemListPtr(b->face->outline));
     b->count = 1;
   } else {
     placeLeftoverPieces(b);
@@ -660,8 +642,7 @@ void compactCurveEntries(FaceCurveData* curve, int32_t* count) {
       continue;
     }
     if (kept != i) {
-      curve->entries[size_t(kept)] = e;
-      e = CurveEntry{};
+      curve->entries[size_t(kept)] = std::move(e);
     }
     ++kept;
   }

@@ -445,7 +445,7 @@ int32_t listCurvedFaceFolds(engine::EngineContext* workspace, SceneDesign* desig
     base = -1;
     for (int32_t i = 0; i < n; ++i) {
       const CurveEntry& e = curve->entries[i];
-      const double area = pass == 0 && hasKind4(e) ? 0.0 : engine::itemListSignedArea(e.outline);
+      const double area = pass == 0 && hasKind4(e) ? 0.0 : engine::itemListSignedArea(e.outline.list());
       if (base < 0 || area > best) base = i, best = area;
     }
     if (best != 0.0) break;
@@ -516,11 +516,11 @@ void linkAdjacentCurveEntries(FaceCurveData* curve, Fold* const* folds, int32_t 
       if (!engine::boxesOverlapMargin(ei.box, ej.box, 0.01f)) continue;
       bool found = false;
       Point2D seamStart, seamEnd;
-      for (const engine::Item* a = ei.outline; a && a->kind != engine::ItemKind::End; a = a->next) {
+      for (const engine::Item* a = ei.outline.list(); a && a->kind != engine::ItemKind::End; a = a->next) {
         if (a->typeCode != kFoldLineType) continue;
         Point2D as, ae;
         if (!engine::itemEndPoints(a, &as, &ae)) continue;
-        for (const engine::Item* b = ej.outline; b && b->kind != engine::ItemKind::End; b = b->next) {
+        for (const engine::Item* b = ej.outline.list(); b && b->kind != engine::ItemKind::End; b = b->next) {
           if (b == a || b->typeCode != kFoldLineType) continue;
           Point2D bs, be;
           if (!engine::itemEndPoints(b, &bs, &be)) continue;

@@ -153,7 +153,7 @@ bool isClosedList(const Item* list) {
 // first when they continue each other.
 std::vector<Item*> cutAtSharpTurns(const Item* line) {
   std::vector<Item*> chains;
-  Item* copy = engine::copyPathItems(line);
+  Item* copy = engine::copyPathItems(line).release();
   while (copy) {
     Item* chain = copy;
     Item* end = chain;
@@ -234,7 +234,7 @@ void buildMateStripMesh(engine::EngineContext* workspace, Mate* mate) {
   const bool closed = isClosedList(mate->items);
   std::vector<Item*> chains;
   if (closed) {
-    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items), 2,
+    for (engine::Chain* c = engine::collectSectionChains(workspace, engine::copyPathItems(mate->items).release(), 2,
                                                          0.0f, engine::kPointTolerance);
          c;) {
       engine::Chain* next = c->next;

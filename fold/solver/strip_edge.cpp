@@ -72,7 +72,7 @@ float oneSidedStripEdge(const SceneDesign* design, const CurveEntry* entry, int3
   // Segment start to the origin, its direction to +x: (x, y) maps to
   // ((p - start) . s, (p - start) . n).
   const engine::Transform2D toSegment{-dot(segmentStart, s), -dot(segmentStart, n), s.x, s.y, n.x, n.y};
-  engine::ItemListPtr copy = engine::copyItemListPtr(entry->outline);
+  engine::ItemListPtr copy = engine::copyItemListPtr(entry->outline.list());
   engine::transformItemList(toSegment, copy.get());
   engine::BoundingBox box;
   engine::itemListBox(copy.get(), &box);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
@@ -86,6 +87,17 @@ StateSnapshot* framesFromRecords(SceneDesign* first, const std::vector<engine::S
   return list;
 }
 
+// The durations of the frames from frame 1, each the time the playing
+// takes to reach it: the value of the snapshot that makes it. Frame 1, the
+// state the frames start from, has none (0). The played list holds the
+// frames reached so far, the last first; the other list those still to come.
+std::vector<float> frameDurations(const engine::AnimationRecord& record) {
+  std::vector<float> durations{0.0f};
+  for (auto s = record.second.rbegin(); s != record.second.rend(); ++s) durations.push_back(s->value);
+  for (const engine::StateSnapshotRecord& s : record.first) durations.push_back(s.value);
+  return durations;
+}
+
 }  // namespace
 
 void restoreAnimationFrames(engine::EngineContext* workspace, SceneDesign* first,
@@ -114,6 +126,7 @@ void restoreAnimationFrames(engine::EngineContext* workspace, SceneDesign* first
     frames->frameTime = records[i].value;
     frames->toPlay = framesFromRecords(first, records[i].first, mates);
     frames->played = framesFromRecords(first, records[i].second, mates);
+    if (entry.steps.empty()) entry.steps = frameDurations(records[i]);
   }
 }
 

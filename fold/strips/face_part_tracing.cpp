@@ -218,7 +218,7 @@ Chain* withInsideLines(engine::EngineContext* workspace, const Face& face, Item*
     engine::setListItemFlag(copy, kInnerItemMark);
     engine::appendItemChain(copy, &inside);
   }
-  Item* cutItems = engine::mergeChainsToList(&cutChains);
+  Item* cutItems = engine::mergeChainsToList(&cutChains).release();
   engine::splitItemsAtCrossings(&inside, &cutItems, kCrossingTolerance);
   dropItems(&inside, [&](const Item& i) {
     if (!engine::isPathItem(&i) || engine::itemLength(&i) >= kShortInside) return false;

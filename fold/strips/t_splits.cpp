@@ -332,9 +332,9 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
   Item* nearPart = nullptr;
   Item* rest = nullptr;
   splitOutlineCopyAt(s->outline, c[0][0], c[0][1], &nearPart, &rest);
-  Item* afterStrip = engine::splitListAtPoint(c[1][1], &rest);
+  Item* afterStrip = engine::splitListAtPoint(c[1][1], &rest).release();
   Item* stripSide = rest;
-  Item* otherSide = engine::splitListAtPoint(c[1][0], &afterStrip);
+  Item* otherSide = engine::splitListAtPoint(c[1][0], &afterStrip).release();
   Item* farPart = afterStrip;
   engine::dropZeroLengthLines(&stripSide);
   engine::dropZeroLengthLines(&farPart);

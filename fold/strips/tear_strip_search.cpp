@@ -515,7 +515,7 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
   if (patterns) {
     Chain* patternChains =
         engine::collectSectionChains(workspace, patterns, engine::kChainMatching, 0.0f, kTolerance);
-    Item* pieces = engine::mergeChainsToList(&patternChains);
+    Item* pieces = engine::mergeChainsToList(&patternChains).release();
     engine::expandPatternedForWorkspace(workspace, &pieces);
     engine::appendItemChain(pieces, specialRules);
   }

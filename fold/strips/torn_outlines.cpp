@@ -150,8 +150,8 @@ void replaceStretch(bool closed, Item* item, Item** outline) {
     engine::appendItemChain(rest, &rebuilt);
   } else {
     Item* head = engine::copyItemList(*outline);
-    Item* tail = engine::splitListAtPoint(s, &head);
-    Item* after = engine::splitListAtPoint(e, &tail);
+    Item* tail = engine::splitListAtPoint(s, &head).release();
+    Item* after = engine::splitListAtPoint(e, &tail).release();
     stretch = tail;
     engine::dropZeroLengthLines(&head);
     engine::dropZeroLengthLines(&after);

@@ -125,7 +125,7 @@ void convertGroup(engine::EngineContext* workspace, ItemTreeNode* group) {
   engine::ItemListPtr copy = entryItems(engine::SectionEntry{nullptr, group});
   engine::arcsToBeziers(copy.head());
   engine::clearItemNode(group);
-  engine::insertNumberedItems(workspace, copy.head(), group, kLastItemNumberUpper);
+  engine::insertNumberedItems(workspace, std::move(copy), group, kLastItemNumberUpper);
 }
 
 double listArea(const Item* list) {

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "engine/context/view.h"
+#include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace {
@@ -102,7 +104,7 @@ TEST_F(AnimationPlaybackEntries, DurationsKeepTheirFloorAndIgnoreTinyChanges) {
 
 TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
   animate(3);
-  animation().steps = {0.5f, 1.0f, 1.0f};
+  animation().steps = {0.0f, 0.5f, 1.0f};  // each frame's time to reach it from the one before
   ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
   g_now = 10000;
   // From the last frame the playing starts at frame 1.
@@ -114,18 +116,20 @@ TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
     float position;
     float angle;
   } ticks[] = {
-      {10000, 1.002f, fold::kFlatFoldAngle},  // no time yet counts as one millisecond
-      {10250, 1.5f, fold::kFlatFoldAngle},
+      // No time yet counts as one millisecond: 0.002 of the way from pi to 1.
+      {10000, 1.002f, 0.998f * fold::kFlatFoldAngle + 0.002f},
+      {10250, 1.5f, 0.5f * fold::kFlatFoldAngle + 0.5f},  // halfway from pi to 1
       {10500, 2.0f, 1.0f},
-      {11250, 2.75f, 1.0f},
+      {11250, 2.75f, 1.75f},  // three quarters of the way from 1 to 2
       {11600, 3.0f, 2.0f},
       {20000, 3.0f, 2.0f},
   };
   for (const Tick& t : ticks) {
     g_now = t.at;
-    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, 1e-5) << t.at;
-    EXPECT_EQ(angle(), t.angle) << t.at;
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, testkit::kRoundingTolerance) << t.at;
+    EXPECT_NEAR(angle(), t.angle, testkit::kRoundingTolerance) << t.at;
   }
+  EXPECT_EQ(scene().animationWorkingState, nullptr) << "no start pose is kept at the last frame";
   engine::engineSetAnimationStepping(ws(), 1);
   EXPECT_EQ(scene().playbackSwitch, 0);
   EXPECT_EQ(scene().playbackCounters[0], 0);
@@ -154,43 +158,47 @@ TEST_F(AnimationPlaybackEntries, FitFlagsAndTitlesBelongToTheirFrames) {
   EXPECT_EQ(engine::engineGetFrameTitle(ws(), 3), "");
 }
 
-// A fitted frame keys its step camera with the fitted field of view; the
-// frames between keys take theirs by time, and playing runs the camera's
+// A fitted frame keys its step camera; every key frame is then fitted again
+// (here the scene has no outline to fit, so the view's field of view stays),
+// the frames between keys take theirs by time, and playing runs the camera's
 // field of view from one frame's to the next.
 TEST_F(AnimationPlaybackEntries, FittedFramesKeyTheCamerasThePlayingFollows) {
   fold::Animation* frames = animate(3);
-  animation().steps = {1.0f, 3.0f, 1.0f};
+  animation().steps = {0.0f, 1.0f, 3.0f};  // frames reached after 1 and 3 more seconds
   view.view3d.camera.distance = 100.0f;
+  view.view3d.zoomFlag = 1;
   engine::engineSetFrameFitFlag(ws(), &view, 1, 1);
   ASSERT_EQ(frames->cameraCount, 3);
   EXPECT_EQ(frames->cameraMode, fold::kCameraModeAnimated);
-  const float first = frames->cameras[0].fieldOfView;
-  EXPECT_EQ(first, view.view3d.camera.fieldOfView);
-  EXPECT_EQ(frames->cameras[2].fieldOfView, first);  // after the only key
-  ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
-  frames->cameras[0].fieldOfView = 0.2f;  // a second key at frame 3 with 0.6
-  view.view3d.camera.fieldOfView = 0.6f;
-  engine::engineSetFrameFitFlag(ws(), &view, 3, 1);
-  const float last = frames->cameras[2].fieldOfView;
-  EXPECT_EQ(frames->cameras[0].keyed, 1);
-  EXPECT_EQ(frames->cameras[1].keyed, 0);
-  // Frames start at 0, 1 and 4 seconds: frame 2 lies a quarter of the way.
-  const float second = 0.75f * 0.2f + 0.25f * last;
-  EXPECT_NEAR(frames->cameras[1].fieldOfView, second, 1e-6);
+  EXPECT_EQ(frames->zoomState, fold::kZoomPrepared);
+  EXPECT_EQ(view.view3d.zoomFlag, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frames->cameras[i].fieldOfView, view.view3d.camera.fieldOfView) << i;
+  EXPECT_EQ(scene().undoSteps, nullptr) << "the frames shown to fit them leave no undo step";
+  EXPECT_EQ(current(), 1);
+
+  // Keys at frames 1 and 3 with 0.2 and 0.8: frame 2, a quarter of the way
+  // by time (frames start at 0, 1 and 4 seconds), gets 0.35.
+  frames->cameras[0].fieldOfView = 0.2f;
+  frames->cameras[2] = {1, 0.8f};
+  const float starts[] = {0.0f, 1.0f, 4.0f};
+  ASSERT_TRUE(fold::fillStepCameras(frames, starts, 3));
+  EXPECT_NEAR(frames->cameras[1].fieldOfView, 0.35f, 1e-6);
 
   g_now = 1000;
   ASSERT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 3, 3), 3);
-  g_now = 1500;  // half of frame 1
-  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 1.5f, 1e-5);
-  EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.5f * 0.2f + 0.5f * second, 1e-6);
-  g_now = 4000;  // two thirds of frame 2
-  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 2.0f + 2.0f / 3.0f, 1e-5);
-  EXPECT_NEAR(view.view3d.camera.fieldOfView, second / 3.0f + 2.0f * last / 3.0f, 1e-6);
+  g_now = 1500;  // half of the way to frame 2
+  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 1.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.275f, 1e-6);
+  g_now = 4000;  // two thirds of the way to frame 3
+  EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 2.0f + 2.0f / 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.35f / 3.0f + 2.0f * 0.8f / 3.0f, 1e-6);
+  engine::engineSetAnimationStepping(ws(), 1);
 
   // Unkeying every frame ends the animated mode.
   engine::engineSetFrameFitFlag(ws(), &view, 1, 0);
   engine::engineSetFrameFitFlag(ws(), &view, 3, 0);
   EXPECT_EQ(frames->cameraMode, fold::kCameraModeFixed);
+  EXPECT_EQ(frames->zoomState, fold::kZoomNothing);
 }
 
 TEST_F(AnimationPlaybackEntries, PendingChangesBecomeTheNextFrame) {

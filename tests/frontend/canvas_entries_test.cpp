@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -137,24 +138,24 @@ TEST_F(CanvasEntriesTest, PlotHintBoxesGrowByPixelsAndTheLabelBand) {
   BoundingBox box{0, 1, 0, 1};
   enginePlotHintBox(&workspace, view.get(), &area, &box);
   // 5 pixels each side, widened to 30 pixels (8.7), then one unit.
-  EXPECT_NEAR(box.xmin, -4.85f, 1e-4);
-  EXPECT_NEAR(box.xmax, 5.85f, 1e-4);
-  EXPECT_NEAR(box.ymin, -4.85f, 1e-4);
-  EXPECT_NEAR(box.ymax, 5.85f, 1e-4);
+  EXPECT_NEAR(box.xmin, -4.85f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.xmax, 5.85f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymin, -4.85f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymax, 5.85f, testkit::kComputedTolerance);
   engineSetViewShowsPartFrames(view.get(), true);
   EXPECT_EQ(view->display1.partFrameMode, 1);
   EXPECT_EQ(view->display1.partFrameStyle, 1);  // the frames and tabs are drawn
   box = BoundingBox{0, 1, 0, 1};
   enginePlotHintBox(&workspace, view.get(), &area, &box);
-  EXPECT_NEAR(box.ymax, 5.85f + 5.8f, 1e-4);  // the label band above
-  EXPECT_NEAR(box.ymin, -4.85f, 1e-4);
+  EXPECT_NEAR(box.ymax, 5.85f + 5.8f, testkit::kComputedTolerance);  // the label band above
+  EXPECT_NEAR(box.ymin, -4.85f, testkit::kComputedTolerance);
   // A zoomed view: pixels are smaller in design units.
   area.m11 = area.m22 = 2.0f;
   box = BoundingBox{0, 10, 0, 10};
   engineSetViewShowsPartFrames(view.get(), false);
   EXPECT_EQ(view->display1.partFrameStyle, 0);
   enginePlotHintBox(&workspace, view.get(), &area, &box);
-  EXPECT_NEAR(box.xmin, -0.725f - 0.5f, 1e-4);
+  EXPECT_NEAR(box.xmin, -0.725f - 0.5f, testkit::kComputedTolerance);
   // Other workspaces keep the box.
   box = BoundingBox{0, 1, 0, 1};
   enginePlotHintBox(&plain, view.get(), &area, &box);

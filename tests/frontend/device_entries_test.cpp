@@ -5,12 +5,11 @@
 #include "frontend/device_entries.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,25 +17,26 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
-#include "fold/model/scene3d.h"
+#include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/app_entries.h"
-#include "frontend/command_runner.h"
-#include "frontend/draw_3d.h"
+#include "engine/design_plot/view_images.h"
 #include "engine/geometry/item_list.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/scene3d.h"
+#include "frontend/app_entries.h"
+#include "frontend/command_runner.h"
+#include "frontend/draw_3d.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/gl/wgl.h"
 #include "render/drawing/scene_drawing.h"
-#include "engine/context/scene_pictures.h"
-#include "engine/design_plot/view_images.h"
-#include "engine/images/image_release.h"
-#include "engine/images/raster_image.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -162,10 +162,10 @@ TEST_F(DeviceEntries, ThePlotWindowComesFromThePixelsAndIsPutBackAfterADraw) {
   EXPECT_FLOAT_EQ(view->plot->viewBox.ymax, 145.0f);
   const DeviceClipRect pixels{10, 20, 30, 40};
   setPlotWindowFromView(view.get(), &area, &pixels);
-  EXPECT_NEAR(view->plot->viewBox.xmin, 2.32f, 1e-4);
-  EXPECT_NEAR(view->plot->viewBox.xmax, 6.38f, 1e-4);
-  EXPECT_NEAR(view->plot->viewBox.ymin, 133.11f, 1e-3);
-  EXPECT_NEAR(view->plot->viewBox.ymax, 136.59f, 1e-3);
+  EXPECT_NEAR(view->plot->viewBox.xmin, 2.32f, testkit::kComputedTolerance);
+  EXPECT_NEAR(view->plot->viewBox.xmax, 6.38f, testkit::kComputedTolerance);
+  EXPECT_NEAR(view->plot->viewBox.ymin, 133.11f, testkit::kChainedTolerance);
+  EXPECT_NEAR(view->plot->viewBox.ymax, 136.59f, testkit::kChainedTolerance);
   EXPECT_EQ(view->displayWidth, 1000);
 
   // Whatever the draw, the view's window and clip box are the window it had.

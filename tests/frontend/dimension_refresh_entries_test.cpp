@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {
@@ -43,12 +44,12 @@ TEST(DimensionRefresh, LengthsAreMeasuredAgainInTheirUnitAndAnglesAreLeft) {
 
   std::vector<BoundingBox> areas;
   EXPECT_TRUE(engineRefreshDimensions(&ws.workspace, nullptr, nullptr, &areas));
-  EXPECT_NEAR(inches->value, 1.0f, 1e-4f);
-  EXPECT_NEAR(metric->value, 25.4f, 1e-4f);
-  EXPECT_NEAR(radius->value, 5.0f, 1e-4f);
-  EXPECT_NEAR(diameter->value, 10.0f, 1e-4f);
+  EXPECT_NEAR(inches->value, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(metric->value, 25.4f, testkit::kComputedTolerance);
+  EXPECT_NEAR(radius->value, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(diameter->value, 10.0f, testkit::kComputedTolerance);
   EXPECT_EQ(angle->value, 99.0f);
-  EXPECT_NEAR(inches->points[0].y, 5.0f, 1e-4f);  // moved to the text's level
+  EXPECT_NEAR(inches->points[0].y, 5.0f, testkit::kComputedTolerance);  // moved to the text's level
   ASSERT_FALSE(areas.empty());
   EXPECT_LE(areas.size(), 4u);
 }
@@ -69,8 +70,8 @@ TEST(DimensionRefresh, ADetailsDimensionsMeasureAtItsScale) {
   ws.add(outside, ws.addLayer("O1", 200));
   std::vector<BoundingBox> areas;
   EXPECT_TRUE(engineRefreshDimensions(&ws.workspace, nullptr, nullptr, &areas));
-  EXPECT_NEAR(inside->value, 50.8f, 1e-3f);
-  EXPECT_NEAR(outside->value, 25.4f, 1e-4f);
+  EXPECT_NEAR(inside->value, 50.8f, testkit::kChainedTolerance);
+  EXPECT_NEAR(outside->value, 25.4f, testkit::kComputedTolerance);
 }
 
 TEST(DimensionRefresh, NothingToMeasureAnswersFalse) {

@@ -10,6 +10,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ TEST(FeedbackEntries, CurvedArrowsHaveTheirArc) {
   Point2D centre;
   float radius = 0.0f;
   ASSERT_TRUE(engineArrowArc(arrow, centre, radius));
-  EXPECT_NEAR(centre.x, 0.0f, 1e-4);
-  EXPECT_NEAR(centre.y, 0.0f, 1e-4);
-  EXPECT_NEAR(radius, 10.0f, 1e-4);
+  EXPECT_NEAR(centre.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(centre.y, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(radius, 10.0f, testkit::kComputedTolerance);
   arrow->sweep = 0.0f;
   EXPECT_FALSE(engineArrowArc(arrow, centre, radius));
   Item* item = arrow;

@@ -17,21 +17,22 @@
 #include "engine/context/device_area.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
-#include "frontend/entry_forms.h"
-#include "frontend/scene_view_entries.h"
-#include "frontend/zoom_entries.h"
-#include "fold/model/scene3d.h"
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
-#include "fold/solver/selection_angles.h"
-#include "frontend/fold_tool_entries.h"
-#include "fold/undo/undo_steps.h"
 #include "fold/model/snapshot.h"
+#include "fold/solver/selection_angles.h"
+#include "fold/undo/undo_steps.h"
+#include "frontend/entry_forms.h"
+#include "frontend/fold_tool_entries.h"
+#include "frontend/scene_view_entries.h"
+#include "frontend/zoom_entries.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
 
 namespace engine {
@@ -180,7 +181,8 @@ TEST_F(SceneEntries, TheToolsAngleIsTheTurnAwayFromFlat) {
     crease->reversed = c.reversed ? 1 : 0;
     EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), c.tool, kFoldFinal), 1) << c.tool;
     EXPECT_NEAR(crease->angle, c.radians, 2e-5f) << c.tool << " " << c.reversed;
-    EXPECT_NEAR(engineGetSelectedFoldAngle(&workspace), c.tool, 1e-3f) << c.tool << " " << c.reversed;
+    EXPECT_NEAR(engineGetSelectedFoldAngle(&workspace), c.tool, testkit::kChainedTolerance)
+        << c.tool << " " << c.reversed;
   }
   // Without a selection the tools read 0.
   scene().foldSelection = nullptr;
@@ -237,7 +239,7 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   // The next drag is a step of its own.
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 20.0f, kFoldPreview), 1);
   EXPECT_EQ(steps(), 2);
-  EXPECT_NEAR(recorded(), 120.0f * kDegree, 1e-5f);
+  EXPECT_NEAR(recorded(), 120.0f * kDegree, testkit::kRoundingTolerance);
   engineEndFoldDrag(&workspace, view.get());
   EXPECT_EQ(view->foldDragState, 0);
   EXPECT_EQ(scene().undoRecordingMode, fold::kUndoNotRecording);
@@ -465,11 +467,11 @@ TEST_F(SceneEntries, LightsAreAddedUpToEightAndReadBack) {
   scene().lights[0].azimuth = 0.0f;
   float angle = 0, elevation = 0;
   ASSERT_TRUE(engineGetLightAngles(&workspace, view.get(), 0, &angle, &elevation));
-  EXPECT_NEAR(angle, 360.0f, 1e-3f);
+  EXPECT_NEAR(angle, 360.0f, testkit::kChainedTolerance);
   engineSetLightAngles(&workspace, view.get(), 1, 30.0f, 45.0f);
   engineGetLightAngles(&workspace, view.get(), 1, &angle, &elevation);
-  EXPECT_NEAR(angle, 30.0f, 1e-3f);
-  EXPECT_NEAR(elevation, 45.0f, 1e-3f);
+  EXPECT_NEAR(angle, 30.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(elevation, 45.0f, testkit::kChainedTolerance);
   EXPECT_EQ(engineGetSceneLightPair(&workspace, nullptr), 1);  // made current
 }
 
@@ -480,11 +482,11 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsThatFollowTheEye) {
   ASSERT_TRUE(engineTurnSceneView(&workspace, view.get(), 50.0f, 25.0f));
   float azimuth = 0, elevation = 0, angle = 0, lightElevation = 0;
   ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
-  EXPECT_NEAR(azimuth, 50.0f, 1e-3f);
-  EXPECT_NEAR(elevation, 25.0f, 1e-3f);
+  EXPECT_NEAR(azimuth, 50.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(elevation, 25.0f, testkit::kChainedTolerance);
   engineGetLightAngles(&workspace, view.get(), 0, &angle, &lightElevation);
-  EXPECT_NEAR(angle, 30.0f, 1e-3f);  // fixed in the scene
-  EXPECT_NEAR(lightElevation, 20.0f, 1e-3f);
+  EXPECT_NEAR(angle, 30.0f, testkit::kChainedTolerance);  // fixed in the scene
+  EXPECT_NEAR(lightElevation, 20.0f, testkit::kChainedTolerance);
   // Lights that follow the eye turn with it, about z by the azimuth's change.
   scene().lightsFollowCamera = 1;
   engineTurnSceneView(&workspace, view.get(), 50.0f, 25.0f);
@@ -495,23 +497,23 @@ TEST_F(SceneEntries, TurningTheViewCarriesTheLightsThatFollowTheEye) {
   // A negative azimuth is reported with a turn added.
   engineTurnSceneView(&workspace, view.get(), -90.0f, 0.0f);
   engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation);
-  EXPECT_NEAR(azimuth, 270.0f, 1e-3f);
+  EXPECT_NEAR(azimuth, 270.0f, testkit::kChainedTolerance);
 
   engineSetViewRollAngle(&workspace, view.get(), 15.0f);
-  EXPECT_NEAR(engineGetViewRollAngle(&workspace, view.get()), 15.0f, 1e-3f);
+  EXPECT_NEAR(engineGetViewRollAngle(&workspace, view.get()), 15.0f, testkit::kChainedTolerance);
   View3DSettings& settings = view->view3d;
   EXPECT_EQ(settings.zoom.dragStartX, -1);
   EXPECT_NEAR(settings.savedAngles[2], radiansFromDegrees(15.0f), 1e-6f);
   // The roll rebuilt the view frame: a rotation taking the eye to the origin.
   Point3D eye;
   transformPoint3D(settings.camera.eye, settings.camera.viewFrame, &eye);
-  EXPECT_NEAR(std::fabs(eye.x) + std::fabs(eye.y) + std::fabs(eye.z), 0.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(eye.x) + std::fabs(eye.y) + std::fabs(eye.z), 0.0f, testkit::kComputedTolerance);
   // Looking along -x (azimuth -90 degrees, level), rolled by 15 degrees: the
   // world's y axis is the view's x turned towards its z.
   const auto& y = settings.camera.viewFrame.rotation[1];
-  EXPECT_NEAR(y[0], std::cos(radiansFromDegrees(15.0f)), 1e-5f);
-  EXPECT_NEAR(y[1], 0.0f, 1e-5f);
-  EXPECT_NEAR(y[2], std::sin(radiansFromDegrees(15.0f)), 1e-5f);
+  EXPECT_NEAR(y[0], std::cos(radiansFromDegrees(15.0f)), testkit::kRoundingTolerance);
+  EXPECT_NEAR(y[1], 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(y[2], std::sin(radiansFromDegrees(15.0f)), testkit::kRoundingTolerance);
   engineClearDragAngle(&workspace, view.get());
   EXPECT_EQ(settings.zoom.dragStartX, 0);
 
@@ -609,8 +611,8 @@ TEST_F(SceneEntries, CameraDragsPanWithThePointerAndZoomByTheRise) {
   ASSERT_TRUE(engine3DViewPan(&workspace, view.get(), 600, 140, 230));
   // The scene followed the pointer 40 pixels right and 30 down.
   const Camera& camera = view->view3d.camera;
-  EXPECT_NEAR(camera.target.x, -40.0f, 1e-3f);
-  EXPECT_NEAR(camera.target.z, 30.0f, 1e-3f);
+  EXPECT_NEAR(camera.target.x, -40.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(camera.target.z, 30.0f, testkit::kChainedTolerance);
 
   // Dragging up by the whole window height in two steps zooms by e^4;
   // back down to the start undoes it.
@@ -618,10 +620,10 @@ TEST_F(SceneEntries, CameraDragsPanWithThePointerAndZoomByTheRise) {
   ASSERT_TRUE(engineBegin3DViewDrag(&workspace, view.get(), 100, 600));
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 250));
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 0));
-  EXPECT_NEAR(drag->zoomFactor, std::exp(4.0f), 1e-3);
+  EXPECT_NEAR(drag->zoomFactor, std::exp(4.0f), testkit::kChainedTolerance);
   EXPECT_NEAR(std::tan(camera.fieldOfView / 2), std::tan(0.25f) / std::exp(4.0f), 1e-6f);
   ASSERT_TRUE(engine3DViewDragZoom(&workspace, view.get(), 600, 0, 600));
-  EXPECT_NEAR(drag->zoomFactor, 1.0f, 1e-5);
+  EXPECT_NEAR(drag->zoomFactor, 1.0f, testkit::kRoundingTolerance);
   EXPECT_FALSE(engine3DViewDragZoom(&workspace, view.get(), 0, 0, 10));  // no window height
   EXPECT_EQ(lastError()[0], ' ');
 }
@@ -637,15 +639,15 @@ TEST_F(SceneEntries, TurningTheViewAndFittingIt) {
   ASSERT_TRUE(engineRotateSceneView(&workspace, view.get(), 600, 0, 0, 300, 240));  // 60 up: 0.25 rad
   float azimuth = 0, elevation = 0;
   ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
-  EXPECT_NEAR(std::fabs(elevation), 0.25f * 57.29578f, 1e-3f);
+  EXPECT_NEAR(std::fabs(elevation), 0.25f * 57.29578f, testkit::kChainedTolerance);
   ASSERT_TRUE(engineRollSceneView(&workspace, view.get(), 2, 0, 0));  // one degree of roll
-  EXPECT_NEAR(std::fabs(engineGetViewRollAngle(&workspace, view.get())), 1.0f, 1e-3f);
+  EXPECT_NEAR(std::fabs(engineGetViewRollAngle(&workspace, view.get())), 1.0f, testkit::kChainedTolerance);
 
   // Level again, a quarter turn right adds 90 degrees to the azimuth.
   placeUnitCamera(view.get());
   ASSERT_TRUE(engineRotateSceneRight(&workspace, view.get()));
   ASSERT_TRUE(engineGetViewAngles(&workspace, view.get(), &azimuth, &elevation));
-  EXPECT_NEAR(azimuth, 90.0f, 1e-3f);
+  EXPECT_NEAR(azimuth, 90.0f, testkit::kChainedTolerance);
   EXPECT_EQ(view->view3d.zoom.dragStartX, -1);
 
   // With a design the fit answers true; one without faces or model has no

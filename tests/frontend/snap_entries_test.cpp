@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -81,8 +82,8 @@ TEST(SnapSearch, FindsTheNearestItemAndItsNamedPoints) {
         EXPECT_NE(r.expression.find(r.itemReference), std::string::npos);
       }
     }
-    EXPECT_NEAR(r.x, c.point.x, 1e-4);
-    EXPECT_NEAR(r.y, c.point.y, 1e-4);
+    EXPECT_NEAR(r.x, c.point.x, testkit::kComputedTolerance);
+    EXPECT_NEAR(r.y, c.point.y, testkit::kComputedTolerance);
     EXPECT_EQ(r.warningKind, 0);
   }
 }

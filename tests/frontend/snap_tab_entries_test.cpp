@@ -29,6 +29,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "frontend/mate_tool_entries.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -146,8 +147,8 @@ TEST_F(SnapTabEntries, TheTabIsFittedIntoTheSlotAsOneUndoStep) {
   EXPECT_EQ(scene->copyMode, fold::kSnapPreviewMode);
   float tab = 0, slot = 0;
   engineSnapWidths(&ws, &tab, &slot);
-  EXPECT_NEAR(tab, 16.0f, 1e-3f);
-  EXPECT_NEAR(slot, 16.0f, 1e-3f);
+  EXPECT_NEAR(tab, 16.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(slot, 16.0f, testkit::kChainedTolerance);
   EXPECT_NEAR(tabbed->faces->frame.translation.x, 0.0f, 1e-6f);  // only previewed
   // The second click fits it as one undo step.
   EXPECT_EQ(snap(0, 80, -20), fold::kSnapFits);

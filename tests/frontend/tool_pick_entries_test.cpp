@@ -19,6 +19,7 @@
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
 #include "fold/scene/fold_selection.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/projection.h"
 #include "view3d/picking/fold_picking.h"
@@ -283,14 +284,15 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   EXPECT_EQ(undoSteps(), 1);
   const fold::Dimension3D& d = *scene->dimensions;
   const Point3D p = minus(corners[1], corners[0]);
-  EXPECT_NEAR(d.length, std::sqrt(dotOf(p, p)), 0.005f);
+  EXPECT_NEAR(d.length, std::sqrt(dotOf(p, p)), engine::kPointTolerance);
   EXPECT_EQ(d.dimensionType, 0);  // point to point
   // The line runs from beside the first corner to beside the second: its
   // ends differ by the corners' difference, and the first end lies off the
   // first corner at right angles to it.
   const Point3D span = minus(d.measuredPoints[1], d.measuredPoints[0]);
-  EXPECT_NEAR(dist(span, p), 0.0f, 0.005f);
-  EXPECT_NEAR(dotOf(minus(d.measuredPoints[0], corners[0]), p) / std::sqrt(dotOf(p, p)), 0.0f, 0.005f);
+  EXPECT_NEAR(dist(span, p), 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(dotOf(minus(d.measuredPoints[0], corners[0]), p) / std::sqrt(dotOf(p, p)), 0.0f,
+              engine::kPointTolerance);
   EXPECT_LT(dist(d.extensionEnds[0], corners[0]), 0.005f);
   EXPECT_FLOAT_EQ(d.textStyle.textFraction, 0.5f);
   EXPECT_FLOAT_EQ(d.textSize, scene->dimensionStyle.textSize);
@@ -343,15 +345,15 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 2, x, y, 3.0f));
   engine::engineDimDirectionMode(&ws, &view, false);
   const Point3D dir = dims().direction;
-  EXPECT_NEAR(dotOf(dir, dir), 1.0f, 1e-5f);
+  EXPECT_NEAR(dotOf(dir, dir), 1.0f, testkit::kRoundingTolerance);
   ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 3, at[1].first, at[1].second, 3.0f));
   const float along = dotOf(p, dir);
   if (std::fabs(along) > 0.01f) {
     ASSERT_TRUE(engine::engineDimPlace(&ws, &view, nullptr, 2, 150, 110));
     const fold::Dimension3D& e = *scene->dimensions->next;
-    EXPECT_NEAR(e.length, std::fabs(along), 0.005f);
+    EXPECT_NEAR(e.length, std::fabs(along), engine::kPointTolerance);
     const Point3D s = minus(e.measuredPoints[1], e.measuredPoints[0]);
-    EXPECT_NEAR(dist(s, Point3D{dir.x * along, dir.y * along, dir.z * along}), 0.0f, 0.005f);
+    EXPECT_NEAR(dist(s, Point3D{dir.x * along, dir.y * along, dir.z * along}), 0.0f, engine::kPointTolerance);
   } else {
     EXPECT_FALSE(engine::engineDimPlace(&ws, &view, nullptr, 2, 150, 110));
   }

@@ -1,9 +1,11 @@
 // Zooming a window's view transform about a design point.
+#include "frontend/view_gesture_entries.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "frontend/view_gesture_entries.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -32,9 +34,9 @@ TEST(ScaleViewAbout, ThePointKeepsItsPixelAndTheScaleGrows) {
     toPixel(a, point[0], point[1], bx, by);
     engineScaleViewAbout(nullptr, &a, factor, point);
     toPixel(a, point[0], point[1], ax, ay);
-    EXPECT_NEAR(ax, bx, 1e-3) << factor;
-    EXPECT_NEAR(ay, by, 1e-3) << factor;
-    EXPECT_NEAR(engineTransformScale(&a), 2.0 * factor, 1e-5) << factor;
+    EXPECT_NEAR(ax, bx, testkit::kChainedTolerance) << factor;
+    EXPECT_NEAR(ay, by, testkit::kChainedTolerance) << factor;
+    EXPECT_NEAR(engineTransformScale(&a), 2.0 * factor, testkit::kRoundingTolerance) << factor;
   }
 }
 
@@ -46,8 +48,8 @@ TEST(ScaleViewAbout, WithoutAPointTheWindowCentreStays) {
   const double cy = (240 * kPlotUnitsPerPixel + 4.0) / 2.0;
   double px = 0, py = 0;
   toPixel(a, cx, cy, px, py);
-  EXPECT_NEAR(px, 320.0, 1e-3);
-  EXPECT_NEAR(py, 240.0, 1e-3);
+  EXPECT_NEAR(px, 320.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(py, 240.0, testkit::kChainedTolerance);
 }
 
 TEST(ScaleViewAbout, RefusedFactorsAndTheSmallestScale) {

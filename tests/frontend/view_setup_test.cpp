@@ -14,12 +14,13 @@
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
-#include "frontend/view_entries.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/command_runner.h"
+#include "frontend/view_entries.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -65,8 +66,8 @@ TEST_F(ViewSetup, FittingCentresTheBoxAtTheClampedScale) {
   EXPECT_FLOAT_EQ(area.m22, 143.0f / 50.0f);
   EXPECT_FLOAT_EQ(area.m12, 0.0f);
   const Point2D centre = shown(50.0f, 25.0f);
-  EXPECT_NEAR(centre.x, 1006 * 0.29f / 2, 1e-3);
-  EXPECT_NEAR(centre.y, 508 * 0.29f / 2, 1e-3);
+  EXPECT_NEAR(centre.x, 1006 * 0.29f / 2, testkit::kChainedTolerance);
+  EXPECT_NEAR(centre.y, 508 * 0.29f / 2, testkit::kChainedTolerance);
 
   fitViewToBox(&workspace, &area, 5.0f, 5.0f, 7.0f, 7.0f);  // no size: the largest scale
   EXPECT_FLOAT_EQ(area.m11, 1e4f);
@@ -77,7 +78,7 @@ TEST_F(ViewSetup, FittingCentresTheBoxAtTheClampedScale) {
   workspace.partCount = 1;
   fitViewToBox(&workspace, &area, 0.0f, 100.0f, 0.0f, 50.0f);
   EXPECT_FLOAT_EQ(area.m11, ((508 - 22 - 8) * 0.29f - 2.0f) / 50.0f);
-  EXPECT_NEAR(shown(50.0f, 25.0f).x, (1008 - 7 - 2) * 0.29f / 2, 1e-3);
+  EXPECT_NEAR(shown(50.0f, 25.0f).x, (1008 - 7 - 2) * 0.29f / 2, testkit::kChainedTolerance);
 }
 
 TEST_F(ViewSetup, ZoomToExtentsWidensEachSideByTheMargin) {
@@ -122,9 +123,9 @@ TEST_F(ViewSetup, TheExtentsTakeInTheBoardAllowanceOfBevelLines) {
   findItem(workspace.root, 100)->typeCode = 267;
   ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
   const float allowance = std::tan(62.0f * 3.14159265f / 180.0f);
-  EXPECT_NEAR(box.ymax, allowance, 1e-4);
-  EXPECT_NEAR(box.ymin, -allowance, 1e-4);
-  EXPECT_NEAR(box.xmax, 10.0f + allowance, 1e-4);
+  EXPECT_NEAR(box.ymax, allowance, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymin, -allowance, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.xmax, 10.0f + allowance, testkit::kComputedTolerance);
 }
 
 TEST_F(ViewSetup, FixedAndSquareFits) {
@@ -140,8 +141,8 @@ TEST_F(ViewSetup, FixedAndSquareFits) {
   EXPECT_FLOAT_EQ(area.m11 / area.m22, 2.0f);
   const float side = 508 * 0.29f;
   EXPECT_NEAR(area.m11 * area.m22, ((side - 2.0f) / 10.0f) * ((side - 2.0f) / 10.0f), 1e-2);
-  EXPECT_NEAR(shown(5.0f, 5.0f).x, 1008 * 0.29f / 2, 1e-3);
-  EXPECT_NEAR(shown(5.0f, 5.0f).y, 508 * 0.29f / 2, 1e-3);
+  EXPECT_NEAR(shown(5.0f, 5.0f).x, 1008 * 0.29f / 2, testkit::kChainedTolerance);
+  EXPECT_NEAR(shown(5.0f, 5.0f).y, 508 * 0.29f / 2, testkit::kChainedTolerance);
 }
 
 // A page fit keeps the transform's quarter turn and mirror: the box as they
@@ -152,10 +153,10 @@ TEST_F(ViewSetup, FittingATransformToABoxKeepsItsTurnAndMirror) {
   fitTransformToBox(&area, BoundingBox{0.0f, 100.0f, 0.0f, 50.0f});
   const float scale = ((500 * 0.29f) - 2.0f) / 100.0f;  // the box's 100 lies along y now
   EXPECT_FLOAT_EQ(area.m11, 0.0f);
-  EXPECT_NEAR(area.m12, -scale, 1e-5);
-  EXPECT_NEAR(area.m21, -scale, 1e-5);
-  EXPECT_NEAR(shown(50.0f, 25.0f).x, 1008 * 0.29f / 2, 1e-3);
-  EXPECT_NEAR(shown(50.0f, 25.0f).y, 508 * 0.29f / 2, 1e-3);
+  EXPECT_NEAR(area.m12, -scale, testkit::kRoundingTolerance);
+  EXPECT_NEAR(area.m21, -scale, testkit::kRoundingTolerance);
+  EXPECT_NEAR(shown(50.0f, 25.0f).x, 1008 * 0.29f / 2, testkit::kChainedTolerance);
+  EXPECT_NEAR(shown(50.0f, 25.0f).y, 508 * 0.29f / 2, testkit::kChainedTolerance);
   fitTransformToBox(&area, BoundingBox{0.0f, 0.0f, 0.0f, 0.0f});
   EXPECT_NEAR(area.m12, -1e4f, 1.0f);
 }

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/context/current_context.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -55,7 +56,7 @@ TEST(ZoomEntries, ZoomByFactorKeepsTheCentrePointAndScales) {
     const Pixel kept = pixelOf(a, centre);
     EXPECT_NEAR(kept.x, 400, 1e-2);
     EXPECT_NEAR(kept.y, 300, 1e-2);
-    EXPECT_NEAR(a.m11, 2.0f * c.factor, 1e-5);
+    EXPECT_NEAR(a.m11, 2.0f * c.factor, testkit::kRoundingTolerance);
     // A point 100 pixels right of the centre moves to 100 * factor pixels.
     EXPECT_NEAR(pixelOf(a, offCentre).x, 400 + 100 * c.factor, 1e-2);
   }
@@ -68,8 +69,8 @@ TEST(ZoomEntries, ZoomAboutPointPutsThePointAtTheCentre) {
   const Pixel p = pixelOf(a, target);
   EXPECT_NEAR(p.x, 400, 1e-2);
   EXPECT_NEAR(p.y, 300, 1e-2);
-  EXPECT_NEAR(a.m11, 6.0f, 1e-5);
-  EXPECT_NEAR(a.m22, 6.0f, 1e-5);
+  EXPECT_NEAR(a.m11, 6.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.m22, 6.0f, testkit::kRoundingTolerance);
 
   // Without a point the design point at the centre stays there.
   DeviceArea b = sampleArea();
@@ -128,7 +129,7 @@ TEST(ZoomEntries, PixelRectangleFillsTheWindow) {
     ASSERT_TRUE(engineZoomViewToPixelRect(nullptr, nullptr, &a, c.x1, c.y1, c.x2, c.y2));
     // The rectangle's sides in design units at the sample's scale of 2.
     const float w = std::abs(c.x2 - c.x1) * kPlotUnitsPerPixel / 2, h = std::abs(c.y2 - c.y1) * kPlotUnitsPerPixel / 2;
-    EXPECT_NEAR(a.m11, std::min(roomX / w, roomY / h), 1e-4);
+    EXPECT_NEAR(a.m11, std::min(roomX / w, roomY / h), testkit::kComputedTolerance);
     EXPECT_NEAR(pixelOf(a, middle).x, 399, 1e-2);
     EXPECT_NEAR(pixelOf(a, middle).y, 300, 1e-2);
   }

@@ -17,7 +17,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # Highest count of hand frees each folder may hold.
 LIMITS = {
-    "fold": 659,
+    "fold": 628,
     "render": 15,
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/context/workspace.h"
 #include "frontend/animation_playback_entries.h"
+#include "frontend/command_runner.h"
 #include "frontend/device_entries.h"
 #include "frontend/edge_rendering_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
@@ -153,8 +154,12 @@ void RunPlayback(PlaybackRequest* request) {
         engine::DeviceArea area = request->area;
         area.cachedItems = nullptr;
         area.dc = picture.get();
+        // The draw of a folded scene answers 0 (it is not a 2D plot): the
+        // picture counts as drawn unless the entry refused the area.
+        engine::clearEngineLastError();
         const bool drawn =
-            engine::enginePlotToDevice(workspace, view, &area, 0, nullptr, nullptr, 0, 1, 0) == 1;
+            engine::enginePlotToDevice(workspace, view, &area, 0, nullptr, nullptr, 0, 1, 0) == 1 ||
+            engine::engineLastErrorCode()[0] == ' ';
         area.dc = engine::DeviceArea::outsideDraw();
         if (engine::engineTakeEdgeRenderingFailure(workspace)) request->edgeFailure.store(1);
         std::lock_guard<std::mutex> hold(request->pictureLock);
@@ -480,8 +485,12 @@ LRESULT CAnimationControls::OnPlaybackFrame(WPARAM, LPARAM) {
   }
   CWnd* window = view_->GetView();
   if (picture && window && window->GetSafeHwnd() != nullptr) {
-    if (CDC* dc = window->GetClientDc())
+    if (CDC* dc = window->GetClientDc()) {
       (void)dc->BitBlt(0, 0, request_.area.width, request_.area.height, *picture, 0, 0, SRCCOPY);
+      // Shown at once: while the worker plays, the queue stays busy with its
+      // frames and a paint left for later comes only after the last one.
+      window->UpdateWindow();
+    }
   }
   if (request_.edgeFailure.exchange(0) != 0)
     (void)AppMessageBoxIds(kEdgeFailureText, kErrorCaption, MB_OK | MB_ICONERROR, AfxGetMainWnd());

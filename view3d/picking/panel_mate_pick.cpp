@@ -133,11 +133,11 @@ void chooseFlatFace(fold::SceneDesign* moving, const PickedFace& fixed, FlatChoi
         std::fabs(engine::dotProduct3D(g - fixed.world, fixed.normal)) + std::min(0.5f, 0.2f * moved);
     if (!(score < best->score)) continue;
     engine::Loop* loops = fold::faceOverlapLoops(v, fixed.face);
-    engine::Item* overlap = engine::collectLoopItems(&loops);
+    engine::ItemListPtr overlap = engine::collectLoopItems(&loops);
     if (!overlap) continue;
     engine::freeItemList(&best->overlap);
     best->face = v;
-    best->overlap = overlap;
+    best->overlap = overlap.release();
     best->score = score;
   }
 }

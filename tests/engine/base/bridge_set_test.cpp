@@ -9,6 +9,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -273,10 +274,10 @@ TEST_F(BridgeSetTest, EndBridgeCodesLengthenTheLine) {
   BridgeLayout atEnd = explicitBridges({}, 2);
   atEnd.bridgeCount = 253;
   applyEndBridgeCode(*arc, atEnd);
-  EXPECT_NEAR(arc->geometry.sweep, 1.7707964f, 1e-5f);
-  EXPECT_NEAR(arc->geometry.end.x, 10 * std::cos(1.7707964), 1e-4);
-  EXPECT_NEAR(arc->geometry.end.y, 10 * std::sin(1.7707964), 1e-4);
-  EXPECT_NEAR(atEnd.bridgePositions[0], 17.707964f - 1, 1e-4f);
+  EXPECT_NEAR(arc->geometry.sweep, 1.7707964f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc->geometry.end.x, 10 * std::cos(1.7707964), testkit::kComputedTolerance);
+  EXPECT_NEAR(arc->geometry.end.y, 10 * std::sin(1.7707964), testkit::kComputedTolerance);
+  EXPECT_NEAR(atEnd.bridgePositions[0], 17.707964f - 1, testkit::kComputedTolerance);
   // Other counts change nothing.
   LineItem* plain = line(10);
   BridgeLayout two = explicitBridges({3, 7});
@@ -346,7 +347,7 @@ TEST(BridgeWidths, WidthAlongTheLineByEdgeKind) {
   // 2 x tan 30 = 1.1547005, 2 x tan 45 = 2.
   for (const Case& c : {Case{0, 3}, Case{-1, 3}, Case{1, 3}, Case{2, 3 * 2.1547005f}, Case{3, 9}, Case{9, 9},
                         Case{4, 3 * 1.8229166f}}) {
-    EXPECT_NEAR(bridgeWidthForSideKind(c.kind, 3), c.along, 1e-5f) << c.kind;
+    EXPECT_NEAR(bridgeWidthForSideKind(c.kind, 3), c.along, testkit::kRoundingTolerance) << c.kind;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/session/menu_entries.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -234,10 +235,10 @@ TEST_F(GridFixture, BarsOfARow) {
     }
     EXPECT_EQ(run(c.name, {}, {c.grid, c.bar}), "") << c.name << c.grid << c.bar;
     ASSERT_EQ(numbers_.size(), 1u) << c.name;
-    EXPECT_NEAR(numbers_[0], c.value, 1e-3) << c.name << c.grid << c.bar;
+    EXPECT_NEAR(numbers_[0], c.value, testkit::kChainedTolerance) << c.name << c.grid << c.bar;
   }
-  EXPECT_NEAR(number("BLKGRDTLEN", {1}), 20 + 2 * halfBend, 1e-3);
-  EXPECT_NEAR(number("BLKGRDTLEN", {3}), 30, 1e-3);
+  EXPECT_NEAR(number("BLKGRDTLEN", {1}), 20 + 2 * halfBend, testkit::kChainedTolerance);
+  EXPECT_NEAR(number("BLKGRDTLEN", {3}), 30, testkit::kChainedTolerance);
 }
 
 TEST_F(GridFixture, GridLineEndsFromTheFrame) {
@@ -263,7 +264,7 @@ TEST_F(GridFixture, NearlyEqualBendStartsANewRow) {
   const BlankingGridTable* table = blankingGridTable();
   ASSERT_NE(table, nullptr);
   ASSERT_EQ(table->rows.size(), 4u);
-  EXPECT_NEAR(table->rows[3].profile[0].bendAngle, a, 1e-5);
+  EXPECT_NEAR(table->rows[3].profile[0].bendAngle, a, testkit::kRoundingTolerance);
   float length = 0;
   EXPECT_TRUE(barLengthToBend(*table, 1, 1, &length));
   EXPECT_FALSE(barLengthToBend(*table, 1, 2, &length));

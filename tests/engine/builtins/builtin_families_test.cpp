@@ -20,6 +20,7 @@
 #include "engine/session/messages.h"
 #include "engine/session/number_format.h"
 #include "engine/session/text_screen.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -187,7 +188,7 @@ TEST_F(FamilyTest, TrigonometryAgainstDoublePrecision) {
     EXPECT_NEAR(number("SIN(" + arg + ")"), std::sin(r), 2e-6) << degrees;
     EXPECT_NEAR(number("COS(" + arg + ")"), std::cos(r), 2e-6) << degrees;
     if (std::fabs(std::cos(r)) > 0.1) {
-      EXPECT_NEAR(number("TAN(" + arg + ")"), std::tan(r), 1e-4) << degrees;
+      EXPECT_NEAR(number("TAN(" + arg + ")"), std::tan(r), testkit::kComputedTolerance) << degrees;
     }
   }
   for (float x : {-1.0f, -0.5f, 0.0f, 0.3f, 1.0f}) {
@@ -255,7 +256,7 @@ TEST_F(FamilyTest, TablesNeverReadPastTheirList) {
     evalBuiltinFunction(g, builtinCodeOf(c.name));
     EXPECT_TRUE(g.statusCode.isBlank()) << c.name;
     ASSERT_EQ(g.parsed.numberCount, 2) << c.name;
-    EXPECT_NEAR(numberAt(g, 2), c.result, 1e-4) << c.name;
+    EXPECT_NEAR(numberAt(g, 2), c.result, testkit::kComputedTolerance) << c.name;
   }
   clearCommandState(g);
 }
@@ -275,7 +276,7 @@ TEST_F(FamilyTest, HashIsOneToM) {
 
 TEST_F(FamilyTest, PowersAndUnitFactors) {
   EXPECT_FLOAT_EQ(number("POWer(-2, 3)"), -8);
-  EXPECT_NEAR(number("POWer(2, 0.5)"), std::sqrt(2.0), 1e-5);
+  EXPECT_NEAR(number("POWer(2, 0.5)"), std::sqrt(2.0), testkit::kRoundingTolerance);
   EXPECT_NEAR(number("POWer(10, 2.5)"), std::pow(10.0, 2.5), 1e-2);
   EXPECT_FLOAT_EQ(number("POWer(2, -2)"), 0.25f);
   expectErrors(*this, {{"POWer(-2, 0.5)", "UIDARG"}, {"POWer(10, 11)", "UIDVAL"}, {"POWer(0, -1)", "UIDIVZ"},
@@ -334,8 +335,8 @@ TEST_F(FamilyTest, PointsByLengthOverrunAndFit) {
     evalBuiltinFunction(g, builtinCodeOf(c.name));
     EXPECT_EQ(g.statusCode.isBlank() ? "" : g.statusCode.trimmed(), c.code) << c.name;
     ASSERT_EQ(g.parsed.numberCount, 3) << c.name;
-    EXPECT_NEAR(numberAt(g, 2), c.x, 1e-4) << c.name << " " << c.arguments.back();
-    EXPECT_NEAR(numberAt(g, 3), c.y, 1e-4) << c.name << " " << c.arguments.back();
+    EXPECT_NEAR(numberAt(g, 2), c.x, testkit::kComputedTolerance) << c.name << " " << c.arguments.back();
+    EXPECT_NEAR(numberAt(g, 3), c.y, testkit::kComputedTolerance) << c.name << " " << c.arguments.back();
   }
   g.statusCode.clear();
   clearCommandState(g);

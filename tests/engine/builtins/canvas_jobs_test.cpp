@@ -17,6 +17,7 @@
 #include "engine/layouts/nesting_params.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -148,7 +149,7 @@ void expectCases(CanvasJobs& t, const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     std::string call = std::string(c.name) + "(";
     for (float a : c.args) call += std::to_string(a) + ",";
-    EXPECT_NEAR(t.number(c.name, c.args), c.expected, 1e-3) << call;
+    EXPECT_NEAR(t.number(c.name, c.args), c.expected, testkit::kChainedTolerance) << call;
     EXPECT_EQ(t.status(), "") << call;
   }
 }

@@ -14,6 +14,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/dispatch/statement_runner.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -82,8 +83,8 @@ struct GeometricItems : ::testing::Test {
 
 void expectPoint(const std::vector<float>& got, Point2D want, const char* what) {
   ASSERT_EQ(got.size(), 2u) << what;
-  EXPECT_NEAR(got[0], want.x, 1e-3) << what;
-  EXPECT_NEAR(got[1], want.y, 1e-3) << what;
+  EXPECT_NEAR(got[0], want.x, testkit::kChainedTolerance) << what;
+  EXPECT_NEAR(got[1], want.y, testkit::kChainedTolerance) << what;
 }
 
 TEST_F(GeometricItems, CrossingsOfItems) {
@@ -119,8 +120,8 @@ TEST_F(GeometricItems, CrossingOfOffsetItems) {
   // Offsets of 2 and 1: the lines move to y = +-2 and x = 5 +- 1.
   EXPECT_EQ(run("INTOFFSET", {item(1), item(2), {2}, {1}}, &left), "");
   ASSERT_EQ(left.size(), 2u);
-  EXPECT_NEAR(std::fabs(left[0] - 5), 1, 1e-3);
-  EXPECT_NEAR(std::fabs(left[1]), 2, 1e-3);
+  EXPECT_NEAR(std::fabs(left[0] - 5), 1, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(left[1]), 2, testkit::kChainedTolerance);
   // The n-th crossing of the offset lines, both bounded: the first one.
   EXPECT_EQ(run("INTOFFSET2", {item(1), item(2), {0}, {0}, {1}}, &left), "");
   expectPoint(left, {5, 0}, "numbered");

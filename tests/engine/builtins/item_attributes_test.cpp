@@ -19,6 +19,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/number_format.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -154,7 +155,7 @@ TEST_F(ItemAttributes, AttributesOfEachKind) {
     float number = 0;
     EXPECT_EQ(run(c.name, c.item, &text, &number), c.code) << c.name << " " << c.item;
     EXPECT_EQ(text, c.text) << c.name << " " << c.item;
-    EXPECT_NEAR(number, c.number, 1e-4f) << c.name << " " << c.item;
+    EXPECT_NEAR(number, c.number, testkit::kComputedTolerance) << c.name << " " << c.item;
   }
 }
 

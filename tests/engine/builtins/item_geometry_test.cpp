@@ -14,6 +14,7 @@
 #include "engine/context/current_context.h"
 #include "engine/dispatch/evaluation.h"
 #include "engine/dispatch/statement_runner.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -171,19 +172,22 @@ TEST_F(ItemGeometry, MeasuresOfEachKind) {
     EXPECT_EQ(run(c.name, c.item, c.before, c.after, &left), c.code) << c.name << " " << c.item;
     ASSERT_EQ(left.size(), c.result.size()) << c.name << " " << c.item;
     for (size_t i = 0; i < left.size(); ++i)
-      EXPECT_NEAR(left[i], c.result[i], 1e-3f) << c.name << " " << c.item << " value " << i;
+      EXPECT_NEAR(left[i], c.result[i], testkit::kChainedTolerance)
+          << c.name << " " << c.item << " value " << i;
   }
 }
 
 TEST_F(ItemGeometry, ExpressionsReachTheItemsAndKeepTheUserUnits) {
   std::string message;
-  EXPECT_NEAR(evalNumberExpression("XORD(END((:S,1)))+YORD(START((:S,5)))", message), 10, 1e-4f);
+  EXPECT_NEAR(evalNumberExpression("XORD(END((:S,1)))+YORD(START((:S,5)))", message), 10,
+              testkit::kComputedTolerance);
   EXPECT_EQ(message, "");
-  EXPECT_NEAR(evalNumberExpression("OFFset((3,4),(:S,1))", message), 4, 1e-4f);
+  EXPECT_NEAR(evalNumberExpression("OFFset((3,4),(:S,1))", message), 4, testkit::kComputedTolerance);
   EXPECT_EQ(message, "");
   tree.workspace.unitFactor = 25.4f;  // an inch design: internal millimetres
-  EXPECT_NEAR(evalNumberExpression("LENgth((:S,1))", message), 10 / 25.4f, 1e-5f);
-  EXPECT_NEAR(evalNumberExpression("XORD(DIVide((:S,3),1))", message), 1, 1e-4f);  // one inch along
+  EXPECT_NEAR(evalNumberExpression("LENgth((:S,1))", message), 10 / 25.4f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(evalNumberExpression("XORD(DIVide((:S,3),1))", message), 1,
+              testkit::kComputedTolerance);  // one inch along
   EXPECT_EQ(message, "");
 }
 

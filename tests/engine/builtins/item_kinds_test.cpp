@@ -14,6 +14,7 @@
 #include "engine/context/current_context.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/sections/section_cursor.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -133,7 +134,8 @@ TEST_F(ItemKinds, PlacementOfFileSections) {
     std::string text;
     EXPECT_EQ(run(c.name, c.item, &numbers, &text), "") << c.name << " " << c.item;
     ASSERT_EQ(numbers.size(), c.numbers.size()) << c.name << " " << c.item;
-    for (size_t k = 0; k < numbers.size(); ++k) EXPECT_NEAR(numbers[k], c.numbers[k], 1e-3) << c.name << " " << c.item;
+    for (size_t k = 0; k < numbers.size(); ++k)
+      EXPECT_NEAR(numbers[k], c.numbers[k], testkit::kChainedTolerance) << c.name << " " << c.item;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ TEST(LayoutRecordCosting, TheSummaryAndRunFunctionsReportTheRecordsFigures) {
     return g.parsed.numberCount == 1 ? numberAt(g, 1) : -1.0f;
   };
   // 100 x 0.2 hours + 20 + 0.01 x 1000.
-  EXPECT_NEAR(value("COSTPRINT", {0}), 50.0f, 1e-3);
+  EXPECT_NEAR(value("COSTPRINT", {0}), 50.0f, testkit::kChainedTolerance);
   EXPECT_EQ(value("NUMSHEETS", {0}), 1050.0f);
   EXPECT_EQ(value("NUP", {0}), 4.0f);
   EXPECT_EQ(value("RUNLENGTH", {1, 0}), 1000.0f);
@@ -157,7 +158,7 @@ TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
   t.layout.run = 1000;
   computeRunQuantities(&t.ws, 1000, -1, true);
   EXPECT_FLOAT_EQ(press.value(kMakeReadyCost), 20.0f);
-  EXPECT_NEAR(press.value(kCostPerHour), 20.0f, 1e-4);  // 1000 / 5000 hours x 100
+  EXPECT_NEAR(press.value(kCostPerHour), 20.0f, testkit::kComputedTolerance);  // 1000 / 5000 hours x 100
   EXPECT_FLOAT_EQ(press.value(kCostPerSheet), 1000.0f + 1000.0f + 7.0f + 3000.0f);
   EXPECT_TRUE(g.statusCode.isBlank());
 
@@ -173,7 +174,7 @@ TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
   };
   EXPECT_FLOAT_EQ(number("#RUN"), 1000.0f);
   EXPECT_FLOAT_EQ(number("#MKRT"), 0.0f);
-  EXPECT_NEAR(number("#SHTSIZEX"), 1000.0f / 25.4f, 1e-3);
+  EXPECT_NEAR(number("#SHTSIZEX"), 1000.0f / 25.4f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(number("#NUP"), 3.0f);
   WorkspacePtr plain = makeWorkspace();
   CurrentContextScope other{plain.get(), nullptr};

@@ -21,6 +21,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/connected_ends.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -160,8 +161,8 @@ TEST_F(LinePicks, RadialPointsOfArcsCirclesAndCurves) {
       continue;
     }
     ASSERT_EQ(left.size(), 2u) << c.item << " " << c.n;
-    EXPECT_NEAR(left[0], c.point.x, 1e-4f) << c.item << " " << c.n;
-    EXPECT_NEAR(left[1], c.point.y, 1e-4f) << c.item << " " << c.n;
+    EXPECT_NEAR(left[0], c.point.x, testkit::kComputedTolerance) << c.item << " " << c.n;
+    EXPECT_NEAR(left[1], c.point.y, testkit::kComputedTolerance) << c.item << " " << c.n;
   }
 }
 
@@ -188,8 +189,8 @@ TEST_F(LinePicks, CornerOfAnArc) {
       continue;
     }
     ASSERT_EQ(left.size(), 2u) << c.item;
-    EXPECT_NEAR(left[0], c.point.x, 1e-4f) << c.item;
-    EXPECT_NEAR(left[1], c.point.y, 1e-4f) << c.item;
+    EXPECT_NEAR(left[0], c.point.x, testkit::kComputedTolerance) << c.item;
+    EXPECT_NEAR(left[1], c.point.y, testkit::kComputedTolerance) << c.item;
   }
 }
 
@@ -219,13 +220,13 @@ TEST_F(LinePicks, ConnectedEndsFollowRulesMetEndToEnd) {
   ASSERT_EQ(points.size(), 4u);  // the crossing rule touches only a middle
   const Point2D want[] = {{0, -10}, {10, -10}, {25, -10}, {25, -20}};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(points[i].x, want[i].x, 1e-5f);
-    EXPECT_NEAR(points[i].y, want[i].y, 1e-5f);
+    EXPECT_NEAR(points[i].x, want[i].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(points[i].y, want[i].y, testkit::kRoundingTolerance);
   }
   points = {{30, 0}};  // the end of an isolated line
   collectConnectedEnds(s, points);
   ASSERT_EQ(points.size(), 2u);
-  EXPECT_NEAR(points[1].x, 20.0f, 1e-5f);
+  EXPECT_NEAR(points[1].x, 20.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(LinePicks, StripPointIsTheNextEndAlongTheDirection) {
@@ -244,8 +245,8 @@ TEST_F(LinePicks, StripPointIsTheNextEndAlongTheDirection) {
     std::vector<float> left;
     EXPECT_EQ(run("STRIPPT", {c.from.x, c.from.y, c.angle}, {":s"}, &left), "");
     ASSERT_EQ(left.size(), 2u);
-    EXPECT_NEAR(left[0], c.point.x, 1e-4f) << c.from.x << " " << c.angle;
-    EXPECT_NEAR(left[1], c.point.y, 1e-4f) << c.from.x << " " << c.angle;
+    EXPECT_NEAR(left[0], c.point.x, testkit::kComputedTolerance) << c.from.x << " " << c.angle;
+    EXPECT_NEAR(left[1], c.point.y, testkit::kComputedTolerance) << c.from.x << " " << c.angle;
   }
   EXPECT_NE(run("STRIPPT", {0, -10, 0}, {":NONE"}), "");
 }
@@ -297,7 +298,7 @@ TEST_F(LinePicks, NickWidthTable) {
     std::vector<float> left;
     EXPECT_EQ(run(c.name, {c.n}, {}, &left), c.code) << c.name << " " << c.n;
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_NEAR(left[0], c.value, 1e-3f) << c.name << " " << c.n;
+    EXPECT_NEAR(left[0], c.value, testkit::kChainedTolerance) << c.name << " " << c.n;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/dispatch/evaluation.h"
 #include "engine/dispatch/statement_runner.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(PointFunctions, NumbersOfPointsAndLines) {
       // turned a quarter, 1 x 2: 8 / 1 and 4 / 2
       {"PFITSCALE(0, 0, 2, 1, 0, 0, 10, 6, 90, 1)", 2},
   };
-  for (const Case& c : cases) EXPECT_NEAR(number(c.text), c.value, 1e-4f) << c.text;
+  for (const Case& c : cases) EXPECT_NEAR(number(c.text), c.value, testkit::kComputedTolerance) << c.text;
 }
 
 TEST_F(PointFunctions, PointResults) {
@@ -112,7 +113,8 @@ TEST_F(PointFunctions, PointResults) {
     std::vector<float> left;
     EXPECT_EQ(run(c.name, c.arguments, &left), c.code) << c.name;
     ASSERT_EQ(left.size(), c.point.size()) << c.name;
-    for (size_t i = 0; i < left.size(); ++i) EXPECT_NEAR(left[i], c.point[i], 1e-5f) << c.name << " " << i;
+    for (size_t i = 0; i < left.size(); ++i)
+      EXPECT_NEAR(left[i], c.point[i], testkit::kRoundingTolerance) << c.name << " " << i;
   }
 }
 
@@ -123,9 +125,9 @@ TEST_F(PointFunctions, LengthsOfCirclesAndProjectionsKeepTheUserUnits) {
   std::vector<float> left;
   EXPECT_EQ(run("LENXORD", {5, 3, 0, 0, 1}, &left), "");
   ASSERT_EQ(left.size(), 2u);
-  EXPECT_NEAR(left[0], 3, 1e-4f);
-  EXPECT_NEAR(left[1], 4, 1e-4f);
-  EXPECT_NEAR(number("PROJRAD((3, 4), (0, 0), 0)"), 4, 1e-4f);
+  EXPECT_NEAR(left[0], 3, testkit::kComputedTolerance);
+  EXPECT_NEAR(left[1], 4, testkit::kComputedTolerance);
+  EXPECT_NEAR(number("PROJRAD((3, 4), (0, 0), 0)"), 4, testkit::kComputedTolerance);
 }
 
 TEST_F(PointFunctions, PartHandlesNeedAWorkspaceAndAPart) {
@@ -196,7 +198,8 @@ TEST_F(PointFunctions, TangentsCirclesAndTextSize) {
     std::vector<float> left;
     EXPECT_EQ(run(c.name, c.arguments, &left), "") << c.name;
     ASSERT_EQ(left.size(), 1u) << c.name;
-    EXPECT_NEAR(left[0], c.value, 1e-3) << c.name << " " << c.arguments[2] << "," << c.arguments[3];
+    EXPECT_NEAR(left[0], c.value, testkit::kChainedTolerance)
+        << c.name << " " << c.arguments[2] << "," << c.arguments[3];
   }
 
   // A view 102 wide and 52 high: 10 columns take 10 each, 5 rows 10 each;
@@ -208,9 +211,9 @@ TEST_F(PointFunctions, TangentsCirclesAndTextSize) {
     std::vector<float> left;
     EXPECT_EQ(run("TEXTSIZE", {10, 5}, &left), "");
     ASSERT_EQ(left.size(), 1u);
-    EXPECT_NEAR(left[0], 0.26f, 1e-5);
+    EXPECT_NEAR(left[0], 0.26f, testkit::kRoundingTolerance);
     EXPECT_EQ(run("TEXTSIZE", {0, 10}, &left), "");  // only the rows count
-    EXPECT_NEAR(left[0], 2.6f / 5.0f, 1e-5);
+    EXPECT_NEAR(left[0], 2.6f / 5.0f, testkit::kRoundingTolerance);
   }
   std::vector<float> left;
   EXPECT_EQ(run("TEXTSIZE", {10, 5}, &left), "UIPNOC");

@@ -22,6 +22,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -216,7 +217,7 @@ TEST_F(StylesAndNames, HatchGroupsReadBackIntoTheirDescription) {
     return spec;
   }();
   EXPECT_EQ(grid.name, "Grid");
-  EXPECT_NEAR(grid.spacing, 5.0f, 1e-4);
+  EXPECT_NEAR(grid.spacing, 5.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(grid.angle, 0.0f);
   EXPECT_EQ(grid.crossHatch, 0);
   EXPECT_EQ(grid.noHatch, 0);
@@ -228,7 +229,7 @@ TEST_F(StylesAndNames, HatchGroupsReadBackIntoTheirDescription) {
   HatchSpec slanted;
   ASSERT_EQ(readHatchSpec(&tree.workspace, hatchGroup(200, "S", 2, 30), &slanted), 1);
   EXPECT_NEAR(slanted.angle, 30.0f, 0.011f);
-  EXPECT_NEAR(slanted.spacing, 2.0f, 1e-4);
+  EXPECT_NEAR(slanted.spacing, 2.0f, testkit::kComputedTolerance);
   EXPECT_EQ(slanted.crossHatch, 0);
   // A coloured IL gives a stroked style: colour 5's CMYK, end cap and join
   // from the stroke code.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/command_params/parsed_command.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -140,8 +141,8 @@ TEST_F(FilterCommand, CategoryRangesByValueKind) {
       EXPECT_EQ(chain->low, c.low) << c.option;
       EXPECT_EQ(chain->high, c.high) << c.option;
     } else {
-      EXPECT_NEAR(chain->lowReal, c.low, 1e-5) << c.option;
-      EXPECT_NEAR(chain->highReal, c.high, 1e-5) << c.option;
+      EXPECT_NEAR(chain->lowReal, c.low, testkit::kRoundingTolerance) << c.option;
+      EXPECT_NEAR(chain->highReal, c.high, testkit::kRoundingTolerance) << c.option;
     }
     freeRangeList(&chain);
   }

@@ -9,6 +9,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -33,9 +34,9 @@ TEST_F(DimensionOptions, ValuesAreConvertedAndOnlyPlacementOptionsLeaveTheGapsAl
   DimensionLayoutOptions o;
   ASSERT_TRUE(readDimensionOptions(workspace.get(), o));
   EXPECT_TRUE(o.position);
-  EXPECT_NEAR(o.positionPoint.x, 25.4f, 1e-4);
-  EXPECT_NEAR(o.positionPoint.y, 50.8f, 1e-4);
-  EXPECT_NEAR(o.sizeValue, 2.54f, 1e-5);
+  EXPECT_NEAR(o.positionPoint.x, 25.4f, testkit::kComputedTolerance);
+  EXPECT_NEAR(o.positionPoint.y, 50.8f, testkit::kComputedTolerance);
+  EXPECT_NEAR(o.sizeValue, 2.54f, testkit::kRoundingTolerance);
   EXPECT_TRUE(o.onlyPlacement);
   EXPECT_FALSE(o.extend);
 

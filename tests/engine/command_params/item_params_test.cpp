@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
 namespace engine {
@@ -127,7 +128,8 @@ TEST_F(ItemParams, VnSuffixNamesTheSectionAndOffsetsBevelLines) {
   bevel->geometry = straightSegment({0, 0}, {100, 0});
   Item* offset = offsetReferencedItem(&workspace, "A.VN", bevel);
   ASSERT_NE(offset, nullptr);
-  EXPECT_NEAR(std::fabs(asLine(offset)->geometry.start.y), std::tan(float(M_PI) / 6.0f) * 0.5f, 1e-4);
+  EXPECT_NEAR(std::fabs(asLine(offset)->geometry.start.y), std::tan(float(M_PI) / 6.0f) * 0.5f,
+              testkit::kComputedTolerance);
   freeItemList(&offset);
   Item* plain = bevel;
   bevel->typeCode = 1;

@@ -1,11 +1,13 @@
 // Pictures of views: with nothing to draw the calls say so rather than hand
 // out an empty picture.
+#include "engine/context/view_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
-#include "engine/context/view_pictures.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -18,7 +20,8 @@ TEST(ViewPictures, WithoutASectionNoPictureIsMadeAndTheContextIsKept) {
   EXPECT_EQ(engine::engineStatus().statusCode.str(), "UPLINI");
   EXPECT_EQ(engine::currentWorkspace(), before);
   EXPECT_EQ(engine::plotOutputKind().kind, 0);
-  EXPECT_NEAR(t.a, 31.0f / 10.0f, 1e-5);  // fitted all the same: (32 - 1) / 10 for both axes
+  EXPECT_NEAR(t.a, 31.0f / 10.0f,
+              testkit::kRoundingTolerance);  // fitted all the same: (32 - 1) / 10 for both axes
   engine::engineStatus().statusCode.clear();
 }
 

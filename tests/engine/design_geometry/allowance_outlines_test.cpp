@@ -14,17 +14,18 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/geometry/curves.h"
-#include "engine/sections/boxes.h"
-#include "engine/sections/numbering.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/region_split.h"
-#include "engine/sections/tree_build.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/filter_probe.h"
 #include "testkit/line_type_defs.h"
 
@@ -118,11 +119,11 @@ TEST_F(AllowanceOutlines, BevelCutLineGivesItsAllowanceStrip) {
   Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, &bend, &any);
   ASSERT_EQ(countLoops(loops), 1);
   const BoundingBox box = boxOf(*loops);
-  EXPECT_NEAR(box.xmin, 9.5f, 1e-3f);
-  EXPECT_NEAR(box.xmax, 10.0f, 1e-3f);
-  EXPECT_NEAR(box.ymin, 0.0f, 1e-3f);
-  EXPECT_NEAR(box.ymax, 5.0f, 1e-3f);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  EXPECT_NEAR(box.xmin, 9.5f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax, 10.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymin, 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymax, 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, testkit::kChainedTolerance);
   EXPECT_GT(loops->kind, 0);
   EXPECT_FALSE(any);  // a cutting bevel sets no allowance flag
   // The outline loop of the box is among the bend loops.
@@ -141,8 +142,8 @@ TEST_F(AllowanceOutlines, FoldingBevelSetsTheAllowanceFlag) {
   Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, &any);
   EXPECT_TRUE(any);
   ASSERT_EQ(countLoops(loops), 1);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
-  EXPECT_NEAR(boxOf(*loops).xmin, 9.5f, 1e-3f);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, testkit::kChainedTolerance);
+  EXPECT_NEAR(boxOf(*loops).xmin, 9.5f, testkit::kChainedTolerance);
   freeLoopList(&loops);
 }
 
@@ -160,7 +161,7 @@ TEST_F(AllowanceOutlines, GrooveLineTypeGivesItsStrip) {
   Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, &any);
   EXPECT_TRUE(any);
   ASSERT_EQ(countLoops(loops), 1);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, testkit::kChainedTolerance);
   freeLoopList(&loops);
   EXPECT_EQ(workspace.loops.size(), 1u);
 }
@@ -173,7 +174,7 @@ TEST_F(AllowanceOutlines, LoneBevelGivesAStripOutsideAnyOutline) {
   line(268, {20, 20}, {20, 20}, kBevel45);
   Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, nullptr);
   ASSERT_EQ(countLoops(loops), 1);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, 1e-3);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 2.5, testkit::kChainedTolerance);
   EXPECT_EQ(loops->kind, 0);
   freeLoopList(&loops);
 }
@@ -185,7 +186,7 @@ TEST_F(AllowanceOutlines, CacheKeepsTheLoopsInTheWorkspace) {
   cacheAllowanceOutlines(&workspace);
   EXPECT_EQ(workspace.outlineState, 1);
   ASSERT_EQ(workspace.loops.size(), 1u);
-  EXPECT_NEAR(workspace.loops[0].box.xmin, 9.5f, 1e-3f);
+  EXPECT_NEAR(workspace.loops[0].box.xmin, 9.5f, testkit::kChainedTolerance);
   EXPECT_GT(workspace.loops[0].loopClass, 0);
   EXPECT_FALSE(workspace.bendLoops.empty());
 }
@@ -212,8 +213,8 @@ TEST_F(AllowanceOutlines, BendChainsJoinOntoTheChainThatContinuesThem) {
   joinBendChains(&workspace, nullptr, &bends, &copies);
   ASSERT_EQ(countChains(bends), 2);
   EXPECT_EQ(countChains(copies), 1);
-  EXPECT_NEAR(itemListLength(bends->items), 5.0f, 1e-4f);
-  EXPECT_NEAR(pathStart(*bends->items).x, 0.0f, 1e-4f);
+  EXPECT_NEAR(itemListLength(bends->items), 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(pathStart(*bends->items).x, 0.0f, testkit::kComputedTolerance);
   const Chain* tee = bends->next;
   EXPECT_EQ(tee->userInts[0], 1);
   EXPECT_EQ(tee->userInts[1], 0);
@@ -236,8 +237,8 @@ TEST_F(AllowanceOutlines, StripsMeetingAtACornerShareTheOverlap) {
   std::vector<double> areas;
   for (Loop* l = loops; l; l = l->next) areas.push_back(std::fabs(itemListSignedArea(l->items)));
   std::sort(areas.begin(), areas.end());
-  EXPECT_NEAR(areas[0], 2.5 - 0.125, 1e-3);
-  EXPECT_NEAR(areas[1], 5.0 - 0.125, 1e-3);
+  EXPECT_NEAR(areas[0], 2.5 - 0.125, testkit::kChainedTolerance);
+  EXPECT_NEAR(areas[1], 5.0 - 0.125, testkit::kChainedTolerance);
   // The two pieces only touch now: no overlap is left between them.
   Item* side = loops->items;
   Item* top = loops->next->items;
@@ -268,9 +269,9 @@ TEST_F(AllowanceOutlines, CutGapOfAStrip) {
   Loop* loops = buildAllowanceOutlines(&workspace, nullptr, nullptr, nullptr, nullptr);
   ASSERT_EQ(countLoops(loops), 1);
   Item* cuts = nullptr;
-  EXPECT_NEAR(loopCutGap(*loops, &cuts), 0.5f, 1e-3f);
+  EXPECT_NEAR(loopCutGap(*loops, &cuts), 0.5f, testkit::kChainedTolerance);
   // The cut side and the closing line that takes its type.
-  EXPECT_NEAR(itemListLength(cuts), 5.5f, 1e-3f);
+  EXPECT_NEAR(itemListLength(cuts), 5.5f, testkit::kChainedTolerance);
   freeItemList(&cuts);
   Loop* plain = newLoop();
   appendItem(&plain->items, makeLine({0, 0}, {1, 0}));

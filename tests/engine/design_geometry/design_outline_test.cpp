@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/path_follow.h"
 #include "engine/sections/section_tree.h"
-#include "engine/design_geometry/overlap_check.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scoped_services.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -145,8 +146,8 @@ TEST(DesignOutline, TheCentroidOfASquare) {
   Point2D c{-1, -1};
   Outline o;
   ASSERT_TRUE(designOutlineCentroid(&d.workspace, &o.items, &c));
-  EXPECT_NEAR(c.x, 5, 1e-4);
-  EXPECT_NEAR(c.y, 5, 1e-4);
+  EXPECT_NEAR(c.x, 5, testkit::kComputedTolerance);
+  EXPECT_NEAR(c.y, 5, testkit::kComputedTolerance);
   EXPECT_EQ(countItems(o.items), 4);
   // A design without an outline has none.
   Design empty;
@@ -167,7 +168,7 @@ TEST(DesignOutline, ThePartCacheFallsBackToThePartsBox) {
   ensurePartOutline(&d.workspace, 1, true);
   ASSERT_NE(d.workspace.parts[1].outline, nullptr);
   EXPECT_EQ(countItems(d.workspace.parts[1].outline), 4);
-  EXPECT_NEAR(itemListSignedArea(d.workspace.parts[1].outline), 16.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(d.workspace.parts[1].outline), 16.0, testkit::kChainedTolerance);
   BoundingBox box;
   EXPECT_TRUE(partOutlineBox(&d.workspace, 1, &box));
   EXPECT_FLOAT_EQ(box.xmin, 10);

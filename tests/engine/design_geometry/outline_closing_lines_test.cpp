@@ -10,14 +10,15 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/design_geometry/allowance_outlines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/design_geometry/allowance_outlines.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(ClosingLines, GapBetweenCutLinesIsClosed) {
   Item* closing = partOutlineClosingLines(&workspace, nullptr, 0, 0, nullptr, 0.254f, false, false);
   ASSERT_NE(closing, nullptr);
   EXPECT_EQ(lengths(closing).size(), 1u);
-  EXPECT_NEAR(itemLength(closing), 0.1f, 1e-4f);
+  EXPECT_NEAR(itemLength(closing), 0.1f, testkit::kComputedTolerance);
   freeItemList(&closing);
 
   // The same lines in a section of class 3: nothing to close in the design.
@@ -101,7 +102,7 @@ TEST_F(ClosingLines, BevelAllowanceGapsAreBridged) {
   Item* closing = partOutlineClosingLines(&workspace, nullptr, 0, 0, nullptr, 0.254f, false, false);
   const std::vector<float> got = lengths(closing);
   ASSERT_EQ(got.size(), 2u);
-  for (float length : got) EXPECT_NEAR(length, 0.5f, 1e-3f);
+  for (float length : got) EXPECT_NEAR(length, 0.5f, testkit::kChainedTolerance);
   freeItemList(&closing);
   // Gaps below the gap given are not bridged.
   EXPECT_EQ(partOutlineClosingLines(&workspace, nullptr, 0, 0, nullptr, 0.6f, false, false), nullptr);

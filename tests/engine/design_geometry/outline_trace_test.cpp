@@ -7,13 +7,14 @@
 #include <cmath>
 
 #include "engine/base/item_filter.h"
+#include "engine/design_geometry/design_outline.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
-#include "engine/design_geometry/design_outline.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ TEST(OutlineTrace, GapItemsCloseOpenEndsWithoutChangingTheSection) {
   gaps.items = findGapItems(&d.workspace, d.root(), -1, nullptr, 1.0f);
   ASSERT_NE(gaps.items, nullptr);
   EXPECT_EQ(countItems(gaps.items), 1);
-  EXPECT_NEAR(asLine(gaps.items)->geometry.length, 0.5f, 1e-4);
+  EXPECT_NEAR(asLine(gaps.items)->geometry.length, 0.5f, testkit::kComputedTolerance);
   EXPECT_EQ(findGapItems(&d.workspace, d.root(), -1, nullptr, 0.4f), nullptr);  // beyond the tolerance
 }
 

@@ -21,6 +21,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scoped_services.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -90,10 +91,10 @@ void expectSpans(ItemTreeNode* section, const std::vector<Span>& want) {
   const std::vector<Span> got = spansOf(section);
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x0, want[i].x0, 1e-3) << i;
-    EXPECT_NEAR(got[i].y0, want[i].y0, 1e-3) << i;
-    EXPECT_NEAR(got[i].x1, want[i].x1, 1e-3) << i;
-    EXPECT_NEAR(got[i].y1, want[i].y1, 1e-3) << i;
+    EXPECT_NEAR(got[i].x0, want[i].x0, testkit::kChainedTolerance) << i;
+    EXPECT_NEAR(got[i].y0, want[i].y0, testkit::kChainedTolerance) << i;
+    EXPECT_NEAR(got[i].x1, want[i].x1, testkit::kChainedTolerance) << i;
+    EXPECT_NEAR(got[i].y1, want[i].y1, testkit::kChainedTolerance) << i;
   }
 }
 
@@ -269,10 +270,10 @@ TEST(OverlapCheckTest, SegmentCodesAndPlaces) {
     SCOPED_TRACE(::testing::Message() << c.a.x0 << ".." << c.a.x1 << " on " << c.b.x0 << ".." << c.b.x1);
     EXPECT_EQ(code, c.code);
     EXPECT_EQ(overlapSettings().overlapped, c.code > 0);
-    EXPECT_NEAR(p1.x, c.p1.x, 1e-4);
-    EXPECT_NEAR(p1.y, c.p1.y, 1e-4);
-    EXPECT_NEAR(p2.x, c.p2.x, 1e-4);
-    EXPECT_NEAR(p2.y, c.p2.y, 1e-4);
+    EXPECT_NEAR(p1.x, c.p1.x, testkit::kComputedTolerance);
+    EXPECT_NEAR(p1.y, c.p1.y, testkit::kComputedTolerance);
+    EXPECT_NEAR(p2.x, c.p2.x, testkit::kComputedTolerance);
+    EXPECT_NEAR(p2.y, c.p2.y, testkit::kComputedTolerance);
   }
 }
 
@@ -286,8 +287,8 @@ TEST(OverlapCheckTest, OverlapOrCrossFindsInteriorCrossingsOnly) {
   overlapOrCross(check, base, straightSegment({3, -1}, {3, 1}), false, code, p1, p2);
   EXPECT_EQ(code, 3);
   EXPECT_TRUE(overlapSettings().crossed);
-  EXPECT_NEAR(p1.x, 3.0f, 1e-4);
-  EXPECT_NEAR(p2.x, 3.0f, 1e-4);
+  EXPECT_NEAR(p1.x, 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p2.x, 3.0f, testkit::kComputedTolerance);
   // Meeting at an end is no crossing unless the range is inclusive along A.
   overlapSettings().crossed = false;
   overlapOrCross(check, base, straightSegment({10, -1}, {10, 1}), false, code, p1, p2);
@@ -323,9 +324,9 @@ TEST(OverlapCheckTest, ArcsOnOneCircle) {
   EXPECT_EQ(code, 1);
   classifySegmentOverlap(check, false, quarter, upper, code, p1, p2);
   EXPECT_EQ(code, 2);
-  EXPECT_NEAR(p1.x, 0.0f, 1e-3);
-  EXPECT_NEAR(p1.y, 5.0f, 1e-3);
-  EXPECT_NEAR(p2.x, -5.0f, 1e-3);
+  EXPECT_NEAR(p1.x, 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p1.y, 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p2.x, -5.0f, testkit::kChainedTolerance);
   // The same quarter drawn the other way round still lies on the half.
   SegmentGeom back = quarter;
   reverseSegment(back);
@@ -507,10 +508,10 @@ TEST(OverlapCheckTest, AreaModesOfTheLoopFinderDropOverlaps) {
     Item* items = square();
     LoopSearch found;
     ASSERT_TRUE(findLoops(mode, 0.005f, &items, &found));
-    EXPECT_NEAR(found.outerArea, 100.0f, 1e-3) << mode;
-    EXPECT_NEAR(found.netArea, 100.0f, 1e-3) << mode;
+    EXPECT_NEAR(found.outerArea, 100.0f, testkit::kChainedTolerance) << mode;
+    EXPECT_NEAR(found.netArea, 100.0f, testkit::kChainedTolerance) << mode;
     if (mode == 6) {
-      EXPECT_NEAR(itemListLength(found.gapLines), 40.0f, 1e-3);
+      EXPECT_NEAR(itemListLength(found.gapLines), 40.0f, testkit::kChainedTolerance);
     }
     freeItemList(&found.gapLines);
     freeLoopList(&found.loops);

@@ -7,6 +7,7 @@
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -58,8 +59,8 @@ TEST(OverlapTests, ParallelLinesSideBySide) {
   }
   SideBySideTest test{cases[0].a, cases[0].b, 0, 0, 1};
   linesSideBySide(0.02f, test);
-  EXPECT_NEAR(test.largest, 0.01f, 1e-5);
-  EXPECT_NEAR(test.alongDifference, 10, 1e-4);  // A's ends at 5 and 15 on B
+  EXPECT_NEAR(test.largest, 0.01f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(test.alongDifference, 10, testkit::kComputedTolerance);  // A's ends at 5 and 15 on B
 }
 
 TEST(OverlapTests, ArcBulgingAwayFromALineIsNotAlongIt) {
@@ -92,8 +93,8 @@ TEST(OverlapTests, RecordedPiecesAtAnEndKeepTheFarPart) {
   recordOverlapPiece(*p, *q, {0, 0}, {4, 0}, kOverlapAtEnd, record);
   ASSERT_NE(record.list, nullptr);
   const SegmentGeom& g = asLine(record.list)->geometry;
-  EXPECT_NEAR(g.start.x, 4, 1e-5);
-  EXPECT_NEAR(g.end.x, 10, 1e-5);
+  EXPECT_NEAR(g.start.x, 4, testkit::kRoundingTolerance);
+  EXPECT_NEAR(g.end.x, 10, testkit::kRoundingTolerance);
   // The same piece again is not collected twice, but counts.
   recordOverlapPiece(*p, *q, {0, 0}, {4, 0}, kOverlapAtEnd, record);
   EXPECT_EQ(record.itemCount, 1);

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -66,8 +67,9 @@ TEST(SectionClearance, GapsByCase) {
     p.put(p.upper, c.upper());
     float x = -1.0f;
     float second = -1.0f;
-    EXPECT_NEAR(sectionClearance(&p.workspace, p.lower, p.upper, c.allowance, &x, &second), c.gap, 1e-3f);
-    EXPECT_NEAR(x, c.x, 1e-3f);
+    EXPECT_NEAR(sectionClearance(&p.workspace, p.lower, p.upper, c.allowance, &x, &second), c.gap,
+                testkit::kChainedTolerance);
+    EXPECT_NEAR(x, c.x, testkit::kChainedTolerance);
     EXPECT_EQ(second, c.parallel);
   }
 }
@@ -79,11 +81,13 @@ TEST(SectionClearance, ClearanceTableBetweenLineTypes) {
   p.put(p.upper, line({0, 5}, {10, 15}, 2));
   float x = 0;
   // Parallel lines of slope 1: the table's distance counts sqrt(2) times.
-  EXPECT_NEAR(sectionClearanceX(&p.workspace, p.lower, p.upper, false, &x), 5.0f - std::sqrt(2.0f), 1e-4f);
+  EXPECT_NEAR(sectionClearanceX(&p.workspace, p.lower, p.upper, false, &x), 5.0f - std::sqrt(2.0f),
+              testkit::kComputedTolerance);
   // Types the table does not hold keep the plain gap.
   Item* lower = line({0, 0}, {10, 0}, 3);
   Item* upper = line({0, 5}, {10, 5}, 2);
-  EXPECT_NEAR(listClearance(&p.workspace, lower, upper, false, &x, nullptr), 5.0f, 1e-5f);
+  EXPECT_NEAR(listClearance(&p.workspace, lower, upper, false, &x, nullptr), 5.0f,
+              testkit::kRoundingTolerance);
   freeItemList(&lower);
   freeItemList(&upper);
 }

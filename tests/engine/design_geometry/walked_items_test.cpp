@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -17,10 +18,10 @@ TEST(WalkedItems, ConnectorBecomesTheShortestLinkBetweenItsItems) {
   }
   LineItem* connector = makeLine({2, 0}, {8, 10});
   shortenConnector(&w.workspace, w.root(), *connector);
-  EXPECT_NEAR(connector->geometry.start.x, 8, 1e-4);
-  EXPECT_NEAR(connector->geometry.start.y, 0, 1e-4);
-  EXPECT_NEAR(connector->geometry.end.x, 8, 1e-4);
-  EXPECT_NEAR(connector->geometry.length, 10, 1e-4);
+  EXPECT_NEAR(connector->geometry.start.x, 8, testkit::kComputedTolerance);
+  EXPECT_NEAR(connector->geometry.start.y, 0, testkit::kComputedTolerance);
+  EXPECT_NEAR(connector->geometry.end.x, 8, testkit::kComputedTolerance);
+  EXPECT_NEAR(connector->geometry.length, 10, testkit::kComputedTolerance);
 
   // One lying along an item is left alone.
   LineItem* along = makeLine({1, 0}, {3, 0});

@@ -21,6 +21,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/variables/variable_access.h"
 #include "pal/gdi/recording_dc.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -59,14 +60,14 @@ TEST(PartFrameBoxes, AFrameGrowsByFivePixelsToAtLeastThirtyAndTheTabSitsOnIt) {
   t.workspace.parts[2].boxStale = 0;
   BoundingBox frame, tab;
   ASSERT_TRUE(partFrameBoxes(&t.workspace, 1, identityTransform(), &frame, &tab));
-  EXPECT_NEAR(frame.xmin, -1.45f, 1e-4f);
-  EXPECT_NEAR(frame.xmax, 101.45f, 1e-4f);
+  EXPECT_NEAR(frame.xmin, -1.45f, testkit::kComputedTolerance);
+  EXPECT_NEAR(frame.xmax, 101.45f, testkit::kComputedTolerance);
   EXPECT_NEAR(tab.ymin, frame.ymax, 1e-6f);
-  EXPECT_NEAR(tab.ymax - tab.ymin, 5.8f, 1e-4f);
+  EXPECT_NEAR(tab.ymax - tab.ymin, 5.8f, testkit::kComputedTolerance);
   EXPECT_EQ(tab.xmin, frame.xmin);
   ASSERT_TRUE(partFrameBoxes(&t.workspace, 2, identityTransform(), &frame, &tab));
-  EXPECT_NEAR(frame.xmax - frame.xmin, 8.7f, 1e-4f);  // 30 pixels of 0.29
-  EXPECT_NEAR(0.5f * (frame.xmin + frame.xmax), 10.5f, 1e-4f);
+  EXPECT_NEAR(frame.xmax - frame.xmin, 8.7f, testkit::kComputedTolerance);  // 30 pixels of 0.29
+  EXPECT_NEAR(0.5f * (frame.xmin + frame.xmax), 10.5f, testkit::kComputedTolerance);
   EXPECT_FALSE(partFrameBoxes(&t.workspace, 3, identityTransform(), &frame, &tab));
 }
 

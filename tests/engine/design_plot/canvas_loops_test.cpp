@@ -11,11 +11,12 @@
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
-#include "engine/kernel/loops.h"
 #include "pal/gdi/recording_dc.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -90,7 +91,7 @@ TEST(CanvasLoopBands, WidthsFollowTheOffsetAtTheScale) {
   for (const Case& c : cases) {
     const LoopBandWidths w = loopBandWidths(c.offset, c.scale);
     EXPECT_FLOAT_EQ(w.full, c.full) << c.offset;
-    EXPECT_NEAR(w.inner, c.inner, 1e-5f) << c.offset;
+    EXPECT_NEAR(w.inner, c.inner, testkit::kRoundingTolerance) << c.offset;
     EXPECT_EQ(w.bands, c.bands) << c.offset;
   }
 }
@@ -125,7 +126,7 @@ TEST_F(CanvasLoops, DieLoopsCarryTheirOffsetLine) {
   EXPECT_EQ(loops->kind, kLoopOuter);
   EXPECT_EQ(countItems(loops->items), 8);
   Item* outline = nullptr;
-  EXPECT_NEAR(loopOutlineAndOffset(*loops, &outline), 10.0f, 1e-4f);
+  EXPECT_NEAR(loopOutlineAndOffset(*loops, &outline), 10.0f, testkit::kComputedTolerance);
   EXPECT_EQ(countItems(outline), 4);
   freeItemList(&outline);
   freeLoopList(&loops);

@@ -4,27 +4,28 @@
 // rubber sections drawn by an overlay are skipped, counter lines join into
 // channels, and the channel widths come from the workspace's variables.
 #include "engine/design_plot/item_loop.h"
-#include "engine/diemaking/tool_widths.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
-#include <sstream>
-#include <vector>
-#include <array>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
+#include "engine/diemaking/tool_widths.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "pal/gdi/recording_dc.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -255,9 +256,9 @@ TEST_F(ItemLoop, ChannelWidthsComeFromTheWorkspacesVariables) {
   set("DEP3", 2.0f);
   set("TAP3", 45.0f);
   set("BAS10", 0.5f);
-  EXPECT_NEAR(toolTopWidth(&t.workspace, 3, nullptr), 5.0f, 1e-4);
+  EXPECT_NEAR(toolTopWidth(&t.workspace, 3, nullptr), 5.0f, testkit::kComputedTolerance);
   w = counterChannelWidths(&t.workspace, 3.0f);
-  EXPECT_NEAR(w[1], 15.0f, 1e-3);
+  EXPECT_NEAR(w[1], 15.0f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(w[7], 1.5f);
   EXPECT_FLOAT_EQ(w[0], 0.0f);  // tool 1 has no variables
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
@@ -272,8 +273,8 @@ TEST_F(ItemLoop, ChannelWidthsComeFromTheWorkspacesVariables) {
   set("CNTP.TAWG", 45.0f);
   w = counterChannelWidths(&t.workspace, 2.0f);
   EXPECT_FLOAT_EQ(w[4], 3.0f);            // capped at "CNTP.MAXCD" times the walk scale
-  EXPECT_NEAR(w[3], 8.0f, 1e-4);          // 2 * 2 * tan(45 degrees) * 2
-  EXPECT_NEAR(w[0], 4.0f, 1e-4);          // (3 - 2 * 0.5 * tan(45 degrees)) * 2
+  EXPECT_NEAR(w[3], 8.0f, testkit::kComputedTolerance);  // 2 * 2 * tan(45 degrees) * 2
+  EXPECT_NEAR(w[0], 4.0f, testkit::kComputedTolerance);  // (3 - 2 * 0.5 * tan(45 degrees)) * 2
   EXPECT_FLOAT_EQ(w[0], w[5]);
   EXPECT_FLOAT_EQ(w[2], 0.0f);
 }

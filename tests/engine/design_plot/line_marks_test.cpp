@@ -15,6 +15,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/plot_output.h"
 #include "pal/gdi/recording_dc.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
@@ -72,11 +73,11 @@ TEST_F(LineMarks, DirectionArrowIsTwoStrokesToATipSixtyPercentAlong) {
   settings.showDirection = 1;
   settings.showEndPoints = 1;  // screen marks: none on a driver
   ASSERT_EQ(vectorsFor(*lineItem(straightSegment({0, 50}, {10, 50}))), 2u);
-  EXPECT_NEAR(driver->vectors[0].end.x, 6.0f, 1e-4);
-  EXPECT_NEAR(driver->vectors[1].start.x, 6.0f, 1e-4);
+  EXPECT_NEAR(driver->vectors[0].end.x, 6.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(driver->vectors[1].start.x, 6.0f, testkit::kComputedTolerance);
   // The head is 1.2 × the symbol size (2.6) long, its sides 0.3 of that apart.
-  EXPECT_NEAR(driver->vectors[0].start.x, 6.0f - 3.12f, 1e-4);
-  EXPECT_NEAR(std::fabs(driver->vectors[0].start.y - 50.0f), 0.936f, 1e-4);
+  EXPECT_NEAR(driver->vectors[0].start.x, 6.0f - 3.12f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::fabs(driver->vectors[0].start.y - 50.0f), 0.936f, testkit::kComputedTolerance);
   for (int16_t never : {99, 215}) EXPECT_EQ(vectorsFor(*lineItem(straightSegment({0, 0}, {10, 0}), never)), 0u);
   // No longer than a quarter of the head: no arrow.
   EXPECT_EQ(vectorsFor(*lineItem(straightSegment({0, 0}, {0.78f, 0}))), 0u);
@@ -98,8 +99,8 @@ TEST_F(LineMarks, BezierArrowUnlessTheCurveCloses) {
   Point2D p1;
   Point2D p2;
   curvePointsAround(0.6f, {Point2D{0, 0}, Point2D{0.001f, 0}, Point2D{0.002f, 0}, Point2D{0.003f, 0}}, p1, p2);
-  EXPECT_NEAR(p1.x, 0.0015f, 1e-5);  // a polygon this short steps 0.1 either way
-  EXPECT_NEAR(p2.x, 0.0021f, 1e-5);
+  EXPECT_NEAR(p1.x, 0.0015f, testkit::kRoundingTolerance);  // ends and legs this short step 0.1 either way
+  EXPECT_NEAR(p2.x, 0.0021f, testkit::kRoundingTolerance);
 }
 
 TEST_F(LineMarks, PointMarksAreScreenOnlyAndSkipTinyMidPoints) {

@@ -6,6 +6,7 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -32,11 +33,11 @@ TEST_F(PartFrameHits, TheBoxesAreInViewCoordinatesAndSpareStaysEmpty) {
   BoundingBox frame, label, spare{1, 2, 3, 4}, name;
   partFrameHitBoxes(&t.workspace, 1, &placement, &frame, &label, &spare, &name);
   // 5 pixels of 0.29 round the box taken to scale 2.
-  EXPECT_NEAR(frame.xmin, -1.45f, 1e-4f);
-  EXPECT_NEAR(frame.xmax, 201.45f, 1e-4f);
-  EXPECT_NEAR(frame.ymax, 101.45f, 1e-4f);
-  EXPECT_NEAR(label.ymin, frame.ymax, 1e-5f);
-  EXPECT_NEAR(label.ymax, frame.ymax + 5.8f, 1e-4f);
+  EXPECT_NEAR(frame.xmin, -1.45f, testkit::kComputedTolerance);
+  EXPECT_NEAR(frame.xmax, 201.45f, testkit::kComputedTolerance);
+  EXPECT_NEAR(frame.ymax, 101.45f, testkit::kComputedTolerance);
+  EXPECT_NEAR(label.ymin, frame.ymax, testkit::kRoundingTolerance);
+  EXPECT_NEAR(label.ymax, frame.ymax + 5.8f, testkit::kComputedTolerance);
   EXPECT_TRUE(boxIsVoid(spare));
   // Outside 1..the part count, or without a transform: all empty.
   partFrameHitBoxes(&t.workspace, 3, &placement, &frame, &label, &spare, &name);

@@ -17,6 +17,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/session/number_format.h"
 #include "pal/gdi/recording_dc.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -86,7 +87,7 @@ TEST(PlotAnnotations, ASpanningDimensionIsDrawnWithTheSumOfItsChain) {
   dimensionSumSwitches().plots = 0;
   ASSERT_EQ(explodedValues().size(), 3u);
   EXPECT_FLOAT_EQ(explodedValues()[0], 10.04f);
-  EXPECT_NEAR(explodedValues()[2], 30.0f, 1e-4f) << "the parts as shown: 10.0 + 20.0";
+  EXPECT_NEAR(explodedValues()[2], 30.0f, testkit::kComputedTolerance) << "the parts as shown: 10.0 + 20.0";
   EXPECT_TRUE(plotSubstitutions(&t.workspace).empty()) << "the plot ends without its substitutions";
 
   setDimensionExploder(nullptr);

@@ -1,20 +1,22 @@
 // Tiles of a plot (grid, gap splits, order codes, reading order) and the
 // repaint of the pending area.
+#include "engine/design_plot/plot_tiles.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/context/current_context.h"
 #include "engine/design_plot/pending_repaint.h"
-#include "engine/design_plot/plot_tiles.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
 namespace {
 
 void expectBox(const BoundingBox& b, float xmin, float xmax, float ymin, float ymax) {
-  EXPECT_NEAR(b.xmin, xmin, 1e-3f);
-  EXPECT_NEAR(b.xmax, xmax, 1e-3f);
-  EXPECT_NEAR(b.ymin, ymin, 1e-3f);
-  EXPECT_NEAR(b.ymax, ymax, 1e-3f);
+  EXPECT_NEAR(b.xmin, xmin, testkit::kChainedTolerance);
+  EXPECT_NEAR(b.xmax, xmax, testkit::kChainedTolerance);
+  EXPECT_NEAR(b.ymin, ymin, testkit::kChainedTolerance);
+  EXPECT_NEAR(b.ymax, ymax, testkit::kChainedTolerance);
 }
 
 TileSettings sheets(float w, float h, int32_t arrangement) {

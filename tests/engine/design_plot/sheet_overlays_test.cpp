@@ -16,8 +16,9 @@
 #include "engine/design_plot/item_plotter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/sections/boxes.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/sections/boxes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
@@ -60,8 +61,8 @@ TEST(SheetGeometry, TheTriangleSitsAtTheFirstSheetsTopLeftCorner) {
   ASSERT_EQ(sides.size(), 3u);
   EXPECT_FLOAT_EQ(sides[0].x0, 0.0f);
   EXPECT_FLOAT_EQ(sides[0].y0, 50.0f);
-  EXPECT_NEAR(sides[0].x1, 27.0f, 1e-4);
-  EXPECT_NEAR(sides[1].y1, 50.0f - 0.75f * 27.0f, 1e-4);
+  EXPECT_NEAR(sides[0].x1, 27.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(sides[1].y1, 50.0f - 0.75f * 27.0f, testkit::kComputedTolerance);
 }
 
 class SheetOverlays : public testing::ScreenOverlayTest {

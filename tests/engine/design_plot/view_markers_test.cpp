@@ -1,8 +1,6 @@
 // The view's markers and the die overlays drawn from the view's records:
 // marker colours and outlines, pointers, stripping areas and rule crossings.
 #include "engine/design_plot/view_markers.h"
-#include "engine/design_plot/die_overlays.h"
-#include "engine/design_plot/layout_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,8 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/canvas_frames.h"
+#include "engine/design_plot/die_overlays.h"
+#include "engine/design_plot/layout_marks.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
@@ -23,6 +23,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/sections/boxes.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
@@ -98,9 +99,9 @@ TEST(MarkerOutline, ATinyItemGetsACircleAndALongOneAClosedOffsetRoundIt) {
   const LineItem* arc = asLine(circle.get());
   ASSERT_NE(arc, nullptr);
   EXPECT_EQ(countOf(circle.get()), 1);
-  EXPECT_NEAR(arc->geometry.radius, 1.0f, 1e-5f);
-  EXPECT_NEAR(arc->geometry.centre.x, 10.05f, 1e-4f);
-  EXPECT_NEAR(arc->geometry.centre.y, 10.0f, 1e-4f);
+  EXPECT_NEAR(arc->geometry.radius, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc->geometry.centre.x, 10.05f, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc->geometry.centre.y, 10.0f, testkit::kComputedTolerance);
   EXPECT_EQ(arc->typeCode, 5);
 
   // A long line: a closed outline round it, at least d off each side.
@@ -146,9 +147,9 @@ TEST(PointerOutline, IsAClosedTwelveCornerBandOrAnEightCornerPointerBeyondTheEnd
   itemListBox(band.get(), &box);
   // Half the band's width s / 2 = 0.28 off the line, the barbs reach
   // tan(20 degrees) * 5 s beyond that; the band spans the item.
-  EXPECT_NEAR(box.xmin, 0.0f, 1e-4f);
-  EXPECT_NEAR(box.xmax, 100.0f, 1e-4f);
-  EXPECT_NEAR(box.ymax, 0.28f + std::tan(0.3490658f) * 2.8f, 1e-4f);
+  EXPECT_NEAR(box.xmin, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.xmax, 100.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymax, 0.28f + std::tan(0.3490658f) * 2.8f, testkit::kComputedTolerance);
   for (const Item* i = band.get(); i; i = i->next) EXPECT_EQ(i->typeCode, 14);
 
   // Code 3 on a short item: eight corners reaching beyond the end, and the
@@ -161,10 +162,10 @@ TEST(PointerOutline, IsAClosedTwelveCornerBandOrAnEightCornerPointerBeyondTheEnd
   EXPECT_EQ(countOf(behind.get()), 8);
   EXPECT_TRUE(closedOutline(ahead.get()));
   itemListBox(ahead.get(), &box);
-  EXPECT_NEAR(box.xmax, 2.0f + 2.8f + 5.4f, 1e-3f);
+  EXPECT_NEAR(box.xmax, 2.0f + 2.8f + 5.4f, testkit::kChainedTolerance);
   BoundingBox turned;
   itemListBox(behind.get(), &turned);
-  EXPECT_NEAR(turned.xmin, -(2.8f + 5.4f), 1e-3f);
+  EXPECT_NEAR(turned.xmin, -(2.8f + 5.4f), testkit::kChainedTolerance);
 }
 
 using ViewOverlays = testing::ScreenOverlayTest;
@@ -296,8 +297,8 @@ TEST(PartNameSize, GrowsWithTheViewsWidthOnTheScreenAndIsAShareOfItElsewhere) {
   view->displayWidth = 1000;  // 290 mm
   EXPECT_FLOAT_EQ(partNameBaseSize(view.get(), true), 3.0f);
   view->displayWidth = 2000;  // 580 mm
-  EXPECT_NEAR(partNameBaseSize(view.get(), true), 3.0f + 0.005f * 280.0f, 1e-4f);
-  EXPECT_NEAR(partNameBaseSize(view.get(), false), 0.012f * 580.0f, 1e-4f);
+  EXPECT_NEAR(partNameBaseSize(view.get(), true), 3.0f + 0.005f * 280.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(partNameBaseSize(view.get(), false), 0.012f * 580.0f, testkit::kComputedTolerance);
 }
 
 TEST(CounterDepthShades, SpreadTheDepthsAroundAHalf) {
@@ -309,14 +310,14 @@ TEST(CounterDepthShades, SpreadTheDepthsAroundAHalf) {
   // "CHGT" missing (0): the divisor is 0.005.
   std::vector<float> spread{0.2f, 0.6f};
   counterDepthShades(&t.workspace, spread);
-  EXPECT_NEAR(spread[0], (0.2f - 0.4f) * 0.75f / 0.005f + 0.5f, 1e-3f);
-  EXPECT_NEAR(spread[1], (0.6f - 0.4f) * 0.75f / 0.005f + 0.5f, 1e-3f);
+  EXPECT_NEAR(spread[0], (0.2f - 0.4f) * 0.75f / 0.005f + 0.5f, testkit::kChainedTolerance);
+  EXPECT_NEAR(spread[1], (0.6f - 0.4f) * 0.75f / 0.005f + 0.5f, testkit::kChainedTolerance);
   // With "CHGT" 2: e = 0.8 is above the spread 0.4 and is used.
   defineVariable(&t.workspace.variables.store, "CHGT");
   setNumberVariable(&t.workspace.variables.store, "CHGT", 2.0f);
   std::vector<float> deep{0.2f, 0.6f};
   counterDepthShades(&t.workspace, deep);
-  EXPECT_NEAR(deep[1], 0.2f * 0.75f / 0.8f + 0.5f, 1e-5f);
+  EXPECT_NEAR(deep[1], 0.2f * 0.75f / 0.8f + 0.5f, testkit::kRoundingTolerance);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   EXPECT_EQ(shadeColour(0x804020, 0.5f, true), 0x402010u);

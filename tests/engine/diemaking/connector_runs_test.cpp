@@ -1,6 +1,8 @@
 // Connector runs of a sheet: the sheet box, where a run end attaches, free
 // knife ends brought onto the sheet edge, and the runs collected from loose
 // knife items.
+#include "engine/diemaking/connector_runs.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/connector_runs.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -17,6 +18,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -46,8 +48,8 @@ std::vector<Point2D> points(const Item* list) {
 }
 
 void expectNear(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 0.005f);
-  EXPECT_NEAR(p.y, y, 0.005f);
+  EXPECT_NEAR(p.x, x, engine::kPointTolerance);
+  EXPECT_NEAR(p.y, y, engine::kPointTolerance);
 }
 
 const BoundingBox kSheet{0.0f, 100.0f, 0.0f, 100.0f};
@@ -93,10 +95,10 @@ TEST_F(ConnectorRuns, SheetBoxWidensOnlyWhereTheUsableAreaReachesTheEdge) {
   ItemTreeNode* usable = section("USABLE", 500, sheet);
   rectangle(usable, 0.003f, 10, 90, 70);
   ASSERT_EQ(getSheetBox(&workspace, &box), 1);
-  EXPECT_NEAR(box.xmin, -1.0f, 1e-4f);
-  EXPECT_NEAR(box.xmax, 100.0f, 1e-4f);
-  EXPECT_NEAR(box.ymin, 0.0f, 1e-4f);
-  EXPECT_NEAR(box.ymax, 80.0f, 1e-4f);
+  EXPECT_NEAR(box.xmin, -1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.xmax, 100.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymin, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymax, 80.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(ConnectorRuns, PointsAttachToTheSheetEdgeOrToANearPiece) {
@@ -111,7 +113,7 @@ TEST_F(ConnectorRuns, PointsAttachToTheSheetEdgeOrToANearPiece) {
   EXPECT_TRUE(findAttachment(kSheet, pieces, {20.0f, 0.5f}, 0.25f, &a));
   EXPECT_EQ(a.piece, pieces);
   expectNear(a.point, 20.0f, 3.0f);
-  EXPECT_NEAR(a.parameter, 0.5f, 1e-4f);
+  EXPECT_NEAR(a.parameter, 0.5f, testkit::kComputedTolerance);
 
   appendStripPiece(rectanglePiece(40, 40, 60, 60), &pieces);
   EXPECT_FALSE(findAttachment(kSheet, pieces, {50.0f, 37.5f}, 0.25f, &a));

@@ -16,6 +16,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -74,15 +75,15 @@ TEST_F(FreeSpaceTexts, ALabelBetweenLinesIsWrappedAndMovedInside) {
   FreeSpaceRays rays;
   ASSERT_TRUE(fitTextIntoSpace(&ws, cursor, entry, 100.0f, false, &rays));
   EXPECT_EQ(entry.text, nullptr);  // taken over by the section
-  EXPECT_NEAR(rays.lengths[0], 6.025f, 1e-3);
-  EXPECT_NEAR(rays.lengths[1], 7.975f, 1e-3);
-  EXPECT_NEAR(rays.lengths[2], 7.0f, 1e-3);
-  EXPECT_NEAR(rays.lengths[3], 23.0f, 1e-3);
+  EXPECT_NEAR(rays.lengths[0], 6.025f, testkit::kChainedTolerance);
+  EXPECT_NEAR(rays.lengths[1], 7.975f, testkit::kChainedTolerance);
+  EXPECT_NEAR(rays.lengths[2], 7.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(rays.lengths[3], 23.0f, testkit::kChainedTolerance);
   const TextItem* fitted = textAt(500);
   ASSERT_NE(fitted, nullptr);
   EXPECT_EQ(stringToStd(fitted->text), "AAAA BBBB CCCC{nl}DDDD");
-  EXPECT_NEAR(fitted->placement.position.x, 0.59f, 1e-3);
-  EXPECT_NEAR(fitted->placement.position.y, 0.0f, 1e-4);
+  EXPECT_NEAR(fitted->placement.position.x, 0.59f, testkit::kChainedTolerance);
+  EXPECT_NEAR(fitted->placement.position.y, 0.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(FreeSpaceTexts, ATextWithNothingAroundKeepsItsPlaceAndItsFullRays) {
@@ -95,8 +96,8 @@ TEST_F(FreeSpaceTexts, ATextWithNothingAroundKeepsItsPlaceAndItsFullRays) {
   ASSERT_TRUE(fitTextIntoSpace(&ws, cursor, entry, 40.0f, false, &rays));
   for (float length : rays.lengths) EXPECT_FLOAT_EQ(length, 40.0f);
   EXPECT_EQ(stringToStd(textAt(500)->text), "FREE");
-  EXPECT_NEAR(textAt(500)->placement.position.x, 5.0f, 1e-4);
-  EXPECT_NEAR(textAt(500)->placement.position.y, 0.0f, 1e-4);
+  EXPECT_NEAR(textAt(500)->placement.position.x, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(textAt(500)->placement.position.y, 0.0f, testkit::kComputedTolerance);
 }
 
 // A horizontal text is stopped by another text above it; a turned text only
@@ -112,7 +113,7 @@ TEST_F(FreeSpaceTexts, HorizontalTextsKeepClearOfOtherTextsTurnedOnesOnlyOfLines
   FreeSpaceRays rays;
   ASSERT_TRUE(fitTextIntoSpace(&ws, cursor, entry, 40.0f, false, &rays));
   // Origin: u = 0.3 (the text is short), so (5 + 0.3 x 2.41, 0.3 x 1.7 + 0.8).
-  EXPECT_NEAR(rays.lengths[0], 6.8f - (0.3f * 1.7f + 0.8f), 1e-3);
+  EXPECT_NEAR(rays.lengths[0], 6.8f - (0.3f * 1.7f + 0.8f), testkit::kChainedTolerance);
 
   TextItem* turned = makeText("AB", {5, 0}, 2.0f, 1.5707964f);
   turned->number = 500;

@@ -1,7 +1,5 @@
 // Tool-4 bridges between crease-end runs: each is one connected tool path
 // from the from-run's end to the to-run's start, shaped by its end angles.
-#include "engine/diemaking/score_end_runs.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/score_end_runs.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -19,6 +18,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/text_window_lines.h"
 
 namespace engine {
@@ -99,8 +99,8 @@ TEST_F(BridgeTest, GapBridgesLeaveAndReachTheirRunsAtTheirEndAngle) {
     for (int k = 1; k < n; ++k) tail = tail->next;
     const LineItem* last = asLine(tail);
     const auto slope = [](const SegmentGeom& g) { return std::fabs(std::atan2(g.end.y - g.start.y, g.end.x - g.start.x)); };
-    EXPECT_NEAR(slope(first->geometry), angle, 1e-4) << x;
-    EXPECT_NEAR(slope(last->geometry), angle, 1e-4) << x;
+    EXPECT_NEAR(slope(first->geometry), angle, testkit::kComputedTolerance) << x;
+    EXPECT_NEAR(slope(last->geometry), angle, testkit::kComputedTolerance) << x;
     // The bulge lies to the left of the way across for a positive x.
     Point2D middle = first->geometry.end;
     EXPECT_GT(x > 0 ? middle.y : -middle.y, 0.0f) << x;
@@ -115,7 +115,7 @@ TEST_F(BridgeTest, CloseJoinedRunsAreCrossedByOneArc) {
   buildBridgePath(s, from, to, 0.5f, 0.5f, 1.0f, true);
   ASSERT_EQ(bridgeItems(s.tool4), 1);
   expectPath(s.tool4, 1, from.last, to.first);
-  EXPECT_NEAR(asLine(s.tool4)->geometry.radius, 5.0f, 1e-3);
+  EXPECT_NEAR(asLine(s.tool4)->geometry.radius, 5.0f, testkit::kChainedTolerance);
   // Unjoined, the same runs get corners instead.
   freeItemList(&s.tool4);
   buildBridgePath(s, from, to, 0.5f, 0.5f, 1.0f, false);
@@ -152,8 +152,8 @@ TEST_F(BridgeTest, AJoinedBridgeOverALongStretchOfPerimeterFollowsItOutside) {
       if (p.y < 45) leftOfNotch = std::min(leftOfNotch, p.x);
     }
   }
-  EXPECT_NEAR(lowest, 30 + 3.175f, 1e-3);       // along the notch's bottom
-  EXPECT_NEAR(leftOfNotch, 40 + 3.175f, 1e-3);  // inside its left side
+  EXPECT_NEAR(lowest, 30 + 3.175f, testkit::kChainedTolerance);       // along the notch's bottom
+  EXPECT_NEAR(leftOfNotch, 40 + 3.175f, testkit::kChainedTolerance);  // inside its left side
   freeItemList(&s.perimeter);
   freeItemTree(&s.cutTree);
 }
@@ -163,8 +163,8 @@ TEST_F(BridgeTest, TheRunGapLinkIsAHalfTurnOfTheToolWidthOrAStraightLine) {
   closeRunGap(s, r);
   ASSERT_EQ(bridgeItems(s.tool4), 1);
   const SegmentGeom& arc = asLine(s.tool4)->geometry;
-  EXPECT_NEAR(arc.radius, 2.0f, 1e-3);
-  EXPECT_NEAR(std::fabs(arc.sweep), 3.1415927f, 1e-3);
+  EXPECT_NEAR(arc.radius, 2.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(arc.sweep), 3.1415927f, testkit::kChainedTolerance);
   expectPath(s.tool4, 1, r.first, r.last);
   // Away from the crease, which runs to +x.
   Point2D middle;

@@ -13,15 +13,16 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_board_tree.h"
+#include "engine/diemaking/stripping_elements.h"
 #include "engine/geometry/item_list.h"
-#include "engine/sections/boxes.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/diemaking/stripping_board_tree.h"
-#include "engine/diemaking/stripping_elements.h"
 #include "engine/undo/undo_records.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -436,8 +437,8 @@ TEST(StrippingElements, ElementOutlines) {
   ASSERT_NE(outline, nullptr);
   BoundingBox box;
   itemListBox(outline, &box);
-  EXPECT_NEAR(box.ymax, 0.5334f, 1e-3);
-  EXPECT_NEAR(box.ymin, -0.5334f, 1e-3);
+  EXPECT_NEAR(box.ymax, 0.5334f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymin, -0.5334f, testkit::kChainedTolerance);
   freeItemList(&outline);
 
   // Two crossing lines of another type enclose nothing.

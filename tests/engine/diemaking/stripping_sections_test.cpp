@@ -10,10 +10,11 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/stripping_conversion.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include "engine/diemaking/stripping_conversion.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(StrippingSections, WalkConvertsTheChosenSections) {
   EXPECT_EQ(converted[1]->typeCode, 176);
   EXPECT_EQ(converted[2]->typeCode, 178);
   // Offset sideways by 5 x 0.1778: the first piece leaves y = 0.
-  EXPECT_NEAR(std::fabs(converted[0]->geometry.start.y), 5 * 0.1778f, 1e-4);
+  EXPECT_NEAR(std::fabs(converted[0]->geometry.start.y), 5 * 0.1778f, testkit::kComputedTolerance);
   EXPECT_EQ(lines(other)[0]->typeCode, 95);
 }
 

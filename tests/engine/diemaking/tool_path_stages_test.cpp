@@ -16,15 +16,16 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/tack_spreading.h"
+#include "engine/diemaking/tack_stage.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
-#include "engine/diemaking/tack_spreading.h"
-#include "engine/scan_stages/filter_stages.h"
-#include "engine/diemaking/tack_stage.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/scan_stages/filter_stages.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -161,10 +162,10 @@ TEST_F(ToolPathTest, ChannelProfileAndGrain) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->grainAngle, angle);
     EXPECT_EQ(s->profile, 1);
-    EXPECT_NEAR(s->w1, 2.0f, 1e-5);   // 1 + 2 * 0.5 * tan 45
-    EXPECT_NEAR(s->c1, 1.25f, 1e-5);  // 0.25 + 1
-    EXPECT_NEAR(s->w2, 2.0f, 1e-5);
-    EXPECT_NEAR(s->c2, 0.25f, 1e-5);
+    EXPECT_NEAR(s->w1, 2.0f, testkit::kRoundingTolerance);   // 1 + 2 * 0.5 * tan 45
+    EXPECT_NEAR(s->c1, 1.25f, testkit::kRoundingTolerance);  // 0.25 + 1
+    EXPECT_NEAR(s->w2, 2.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(s->c2, 0.25f, testkit::kRoundingTolerance);
     EXPECT_EQ(s->joinMode, 1);
     EXPECT_EQ(s->type4NoCut, 1);
     endToolPathStage(node);
@@ -272,13 +273,13 @@ TEST_F(ToolPathTest, ALeftTurnJoinsOutsideAndTrimsInside) {
   ASSERT_EQ(shape(), "S L A L A L L A E ");
   const SegmentGeom& join = lineOut(2)->geometry;
   EXPECT_FLOAT_EQ(join.radius, 1.0f);
-  EXPECT_NEAR(join.sweep, 1.5707963f, 1e-5);
+  EXPECT_NEAR(join.sweep, 1.5707963f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(join.centre.x, 10.0f);
   // The left side runs back down to the crossing at (9, 1) and on to x = 0.
-  EXPECT_NEAR(lineOut(5)->geometry.end.x, 9.0f, 1e-5);
-  EXPECT_NEAR(lineOut(5)->geometry.end.y, 1.0f, 1e-5);
-  EXPECT_NEAR(lineOut(6)->geometry.start.x, 9.0f, 1e-5);
-  EXPECT_NEAR(lineOut(6)->geometry.end.x, 0.0f, 1e-5);
+  EXPECT_NEAR(lineOut(5)->geometry.end.x, 9.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lineOut(5)->geometry.end.y, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lineOut(6)->geometry.start.x, 9.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lineOut(6)->geometry.end.x, 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(ToolPathTest, OtherItemsAndReturningPathsPassOrSplit) {
@@ -320,10 +321,10 @@ TEST_F(ToolPathTest, ANarrowToolCutsTheChannelInPasses) {
   std::vector<float> ys;
   for (const Item* i = list1; i; i = i->next) ys.push_back(asLine(i)->geometry.start.y);
   ASSERT_EQ(ys.size(), 4u);
-  EXPECT_NEAR(ys[0], 1.0f / 3.0f, 1e-5);
-  EXPECT_NEAR(ys[1], -1.0f / 3.0f, 1e-5);
-  EXPECT_NEAR(ys[2], -1.0f, 1e-5);
-  EXPECT_NEAR(ys[3], 1.0f, 1e-5);
+  EXPECT_NEAR(ys[0], 1.0f / 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(ys[1], -1.0f / 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(ys[2], -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(ys[3], 1.0f, testkit::kRoundingTolerance);
   freeItemList(&list1);
   // Joined: the second pass forward, a connector, the first backward, and back.
   Item* list2 = path({0, 0}, {10, 0});
@@ -370,10 +371,10 @@ TEST_F(ToolPathTest, KnifePassesRunInwardsUntilTheContourVanishes) {
   run(kStageFill);
   ASSERT_EQ(shape(), "S SFILL1 L L L L E SFILL2 L L L L E SFILL3 L L L L E SFILL4 L L L L E E ");
   const SegmentGeom& first = lineOut(2)->geometry;
-  EXPECT_NEAR(first.start.y, 1.0f, 1e-5);
+  EXPECT_NEAR(first.start.y, 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(lineOut(2)->pointage, 3);
   EXPECT_EQ(std::string(asSection(out[1])->name.data(), 10), "FILL1     ");
-  EXPECT_NEAR(lineOut(20)->geometry.start.y, 4.0f, 1e-5);
+  EXPECT_NEAR(lineOut(20)->geometry.start.y, 4.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(ToolPathTest, AHatchCoversTheRegionAtBothAngles) {
@@ -387,12 +388,13 @@ TEST_F(ToolPathTest, AHatchCoversTheRegionAtBothAngles) {
   // Lines at y = 10, 8, 6, 4, 2, then at x = 0, 2, 4, 6, 8 (the edge the
   // rotated frame starts from comes first).
   ASSERT_EQ(shape(), "S SFILL1 L L L L L E SFILL2 L L L L L E E ");
-  EXPECT_NEAR(lineOut(2)->geometry.start.y, 10.0f, 1e-4);
-  EXPECT_NEAR(lineOut(2)->geometry.length, 10.0f, 1e-4);
-  EXPECT_NEAR(lineOut(6)->geometry.start.y, 2.0f, 1e-4);
+  EXPECT_NEAR(lineOut(2)->geometry.start.y, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lineOut(2)->geometry.length, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lineOut(6)->geometry.start.y, 2.0f, testkit::kComputedTolerance);
   EXPECT_EQ(lineOut(6)->pointage, 4);
-  EXPECT_NEAR(std::fabs(lineOut(9)->geometry.start.x - lineOut(9)->geometry.end.x), 0.0f, 1e-4);
-  EXPECT_NEAR(lineOut(9)->geometry.length, 10.0f, 1e-4);
+  EXPECT_NEAR(std::fabs(lineOut(9)->geometry.start.x - lineOut(9)->geometry.end.x), 0.0f,
+              testkit::kComputedTolerance);
+  EXPECT_NEAR(lineOut(9)->geometry.length, 10.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(ToolPathTest, PassesThenHatchInsideThem) {
@@ -426,10 +428,10 @@ TEST_F(ToolPathTest, TheTackStageMarksTheSegmentsThatTakeTacks) {
   for (const std::string& name : names) deleteVariable(&workspace.variables.store, name);
   ASSERT_EQ(shape(), "S L L L L E ");
   for (int i = 1; i <= 3; ++i) {
-    EXPECT_NEAR(lineOut(size_t(i))->geometry.length, 10.0f, 1e-4);
+    EXPECT_NEAR(lineOut(size_t(i))->geometry.length, 10.0f, testkit::kComputedTolerance);
     EXPECT_EQ(lineOut(size_t(i))->typeCode, 5);
   }
-  EXPECT_NEAR(lineOut(3)->geometry.end.x, 30.0f, 1e-4);
+  EXPECT_NEAR(lineOut(3)->geometry.end.x, 30.0f, testkit::kComputedTolerance);
   EXPECT_EQ(lineOut(4)->typeCode, 0);
 }
 
@@ -480,21 +482,21 @@ TEST_F(ClearanceTest, PathsLoseWhatRunsInsideTheZones) {
   // Across a channel at right angles: two pieces ending D from its centre line.
   auto pieces = cut({path({0, 0}, {80, 0})}, {path({40, -20}, {40, 20}, 40, 3)});
   ASSERT_EQ(pieces.size(), 2u);
-  EXPECT_NEAR(pieces[0].end.y, -5.5f, 1e-4);
-  EXPECT_NEAR(pieces[1].start.y, 5.5f, 1e-4);
-  EXPECT_NEAR(pieces[1].end.y, 20.0f, 1e-4);
+  EXPECT_NEAR(pieces[0].end.y, -5.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(pieces[1].start.y, 5.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(pieces[1].end.y, 20.0f, testkit::kComputedTolerance);
   // Ending inside a zone (beyond the channel's end, in its half circle).
   pieces = cut({path({0, 0}, {80, 0})}, {path({83, -20}, {83, 0}, 40, 4)});
   ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_NEAR(pieces[0].end.y, -std::sqrt(5.5f * 5.5f - 9.0f), 1e-3);
+  EXPECT_NEAR(pieces[0].end.y, -std::sqrt(5.5f * 5.5f - 9.0f), testkit::kChainedTolerance);
   // The inside pieces when asked for.
   pieces = cut({path({0, 0}, {80, 0})}, {path({40, -20}, {40, 20}, 40, 3)}, true);
   ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_NEAR(pieces[0].length, 11.0f, 1e-4);
+  EXPECT_NEAR(pieces[0].length, 11.0f, testkit::kComputedTolerance);
   // Two zones 0.01 apart leave a piece shorter than 0.0127 between them: dropped.
   pieces = cut({path({0, 0}, {80, 0}), path({0, 11.01f}, {80, 11.01f})}, {path({40, -20}, {40, 30}, 40, 3)});
   ASSERT_EQ(pieces.size(), 2u);
-  EXPECT_NEAR(pieces[1].start.y, 16.51f, 1e-3);
+  EXPECT_NEAR(pieces[1].start.y, 16.51f, testkit::kChainedTolerance);
 }
 
 TEST_F(ClearanceTest, KeptPiecesAndTheTracedOuterPathBecomeToolFivePaths) {
@@ -513,12 +515,12 @@ TEST_F(ClearanceTest, KeptPiecesAndTheTracedOuterPathBecomeToolFivePaths) {
     EXPECT_EQ(lineOut(i)->pointage, 5);
     EXPECT_EQ(lineOut(i)->typeCode, kToolPathLineType);
   }
-  EXPECT_NEAR(lineOut(1)->geometry.end.y, -5.5f, 1e-4);
-  EXPECT_NEAR(lineOut(2)->geometry.start.y, 5.5f, 1e-4);
+  EXPECT_NEAR(lineOut(1)->geometry.end.y, -5.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lineOut(2)->geometry.start.y, 5.5f, testkit::kComputedTolerance);
   Item* loop = nullptr;
   for (size_t i = 3; i + 1 < out.size(); ++i) appendItem(&loop, copyItem(out[i]));
   EXPECT_NEAR(itemListSignedArea(loop), 880.0 + 3.14159265 * 5.5 * 5.5, 0.05);
-  EXPECT_NEAR(asLine(loop)->geometry.start.x, 85.5f, 1e-4);
+  EXPECT_NEAR(asLine(loop)->geometry.start.x, 85.5f, testkit::kComputedTolerance);
   freeItemList(&loop);
 }
 
@@ -718,8 +720,8 @@ TEST(BridgeAngles, CloseRunsLimitTheirAngles) {
   // The end angle: no cut near (w = pi) and the other run straight ahead.
   float smallest = 0.0f;
   const float e = creaseEndAngleFrom(0.0f, 0.0f, 3.1415927f, 1, smallest);
-  EXPECT_NEAR(smallest, -3.1415927f + 6.2831855f, 1e-4);  // normalised to (-pi, pi]
-  EXPECT_NEAR(e, normalizeAngle(double(smallest) + (3.1415927 + 0.87266) / 3.0), 1e-4);
+  EXPECT_NEAR(smallest, -3.1415927f + 6.2831855f, testkit::kComputedTolerance);  // normalised to (-pi, pi]
+  EXPECT_NEAR(e, normalizeAngle(double(smallest) + (3.1415927 + 0.87266) / 3.0), testkit::kComputedTolerance);
 }
 
 }  // namespace

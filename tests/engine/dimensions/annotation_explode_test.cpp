@@ -1,13 +1,15 @@
+#include "engine/dimensions/annotation_explode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/plot/plot_globals.h"
-#include "engine/dimensions/annotation_explode.h"
 #include "engine/geometry/item_list.h"
+#include "engine/plot/plot_globals.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -56,13 +58,14 @@ TEST(ExplodeArrow, ClosedTriangleOutlineAndShaftEndingOnItsBase) {
   }
   // Head length 2: the base runs across x = 10 - 1.1 * 2, half-width 0.24 * 2.
   const SegmentGeom& base = asLine(items[3])->geometry;
-  EXPECT_NEAR(base.start.x, 7.8f, 1e-4);
-  EXPECT_NEAR(std::fabs(base.start.y - base.end.y), 0.96f, 1e-4);
-  EXPECT_NEAR(asLine(items[1])->geometry.end.x, 10.0f, 1e-5);  // first side ends at the tip
-  EXPECT_NEAR(asLine(items[2])->geometry.start.x, 10.0f, 1e-5);
+  EXPECT_NEAR(base.start.x, 7.8f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::fabs(base.start.y - base.end.y), 0.96f, testkit::kComputedTolerance);
+  EXPECT_NEAR(asLine(items[1])->geometry.end.x, 10.0f,
+              testkit::kRoundingTolerance);  // first side ends at the tip
+  EXPECT_NEAR(asLine(items[2])->geometry.start.x, 10.0f, testkit::kRoundingTolerance);
   const SegmentGeom& shaft = asLine(items[0])->geometry;
-  EXPECT_NEAR(shaft.end.x, 7.8f, 1e-4);
-  EXPECT_NEAR(shaft.length, 7.8f, 1e-4);
+  EXPECT_NEAR(shaft.end.x, 7.8f, testkit::kComputedTolerance);
+  EXPECT_NEAR(shaft.length, 7.8f, testkit::kComputedTolerance);
 }
 
 TEST(ExplodeArrow, FilledHeadForPlotInStrokeGroups) {
@@ -77,7 +80,7 @@ TEST(ExplodeArrow, FilledHeadForPlotInStrokeGroups) {
   EXPECT_FLOAT_EQ(stroke->strokeWidth, 0.3f);
   EXPECT_EQ(stroke->typeCode, 1005);
   // The shaft reaches into the filled head: 0.2 * tip + 0.8 * the base crossing.
-  EXPECT_NEAR(asLine(items[1])->geometry.end.x, 0.2f * 10.0f + 0.8f * 7.8f, 1e-4);
+  EXPECT_NEAR(asLine(items[1])->geometry.end.x, 0.2f * 10.0f + 0.8f * 7.8f, testkit::kComputedTolerance);
   EXPECT_EQ(items[2]->kind, ItemKind::End);
   const SectionItem* fill = asSection(items[3]);
   ASSERT_NE(fill, nullptr);
@@ -94,14 +97,15 @@ TEST(ExplodeArrow, CurvedSidesOfAWideHeadStayOnTheirCircles) {
   for (size_t i = 0; i < 2; ++i) {
     const SegmentGeom& g = asLine(items[i])->geometry;
     ASSERT_GT(g.radius, 0.0f);
-    EXPECT_NEAR(std::hypot(g.start.x - g.centre.x, g.start.y - g.centre.y), g.radius, 1e-3);
-    EXPECT_NEAR(std::hypot(g.end.x - g.centre.x, g.end.y - g.centre.y), g.radius, 1e-3);
+    EXPECT_NEAR(std::hypot(g.start.x - g.centre.x, g.start.y - g.centre.y), g.radius,
+                testkit::kChainedTolerance);
+    EXPECT_NEAR(std::hypot(g.end.x - g.centre.x, g.end.y - g.centre.y), g.radius, testkit::kChainedTolerance);
     EXPECT_LT(g.sweep, 0.0f);
   }
   // The sides meet at the tip and end at the base, 1.1 head lengths back.
-  EXPECT_NEAR(asLine(items[0])->geometry.end.x, 0.0f, 1e-5);
-  EXPECT_NEAR(asLine(items[1])->geometry.start.x, 0.0f, 1e-5);
-  EXPECT_NEAR(asLine(items[2])->geometry.start.x, -2.2f, 1e-4);
+  EXPECT_NEAR(asLine(items[0])->geometry.end.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(asLine(items[1])->geometry.start.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(asLine(items[2])->geometry.start.x, -2.2f, testkit::kComputedTolerance);
 }
 
 TEST(ExplodeArrow, FilledCurvedHeadHasABluntTip) {
@@ -112,8 +116,8 @@ TEST(ExplodeArrow, FilledCurvedHeadHasABluntTip) {
   const SegmentGeom& tip = asLine(items[1])->geometry;
   EXPECT_LT(tip.radius, 0.0f);
   // Half-width 0.25 * 0.08 * size across the tip.
-  EXPECT_NEAR(tip.start.y, -0.04f, 1e-5);
-  EXPECT_NEAR(tip.end.y, 0.04f, 1e-5);
+  EXPECT_NEAR(tip.start.y, -0.04f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tip.end.y, 0.04f, testkit::kRoundingTolerance);
   for (Item* piece : items) EXPECT_EQ(piece->pen, kFilledHeadPen);
   Exploded outline;
   makeArrowHead({0, 0}, {1, 0}, 2.0f, 8, false, false, 0.0f, 3, &outline.list);
@@ -128,8 +132,8 @@ TEST(ExplodeArrow, PlotterDrawsUnfilledSidesOneWay) {
   const auto items = elements(e.list);
   ASSERT_EQ(items.size(), 3u);
   // Both sides now run toward the tip.
-  EXPECT_NEAR(asLine(items[0])->geometry.end.x, 0.0f, 1e-5);
-  EXPECT_NEAR(asLine(items[1])->geometry.end.x, 0.0f, 1e-5);
+  EXPECT_NEAR(asLine(items[0])->geometry.end.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(asLine(items[1])->geometry.end.x, 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST(ExplodeGroups, GroupClassFromTheClassCode) {

@@ -1,3 +1,5 @@
+#include "engine/dimensions/dimension_explode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,9 +8,9 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/dimensions/annotation_explode.h"
-#include "engine/dimensions/dimension_explode.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/geometry/item_list.h"
+#include "testkit/expect_geometry.h"
 #include "text_fixtures.h"
 
 namespace engine {
@@ -51,10 +53,10 @@ DimensionItem dimension(int kind, Point2D p1, Point2D p2, Point2D p3, Point2D p4
 void expectSegment(const Item* item, Point2D start, Point2D end, const char* what) {
   const LineItem* line = asLine(item);
   ASSERT_NE(line, nullptr) << what;
-  EXPECT_NEAR(line->geometry.start.x, start.x, 1e-3) << what;
-  EXPECT_NEAR(line->geometry.start.y, start.y, 1e-3) << what;
-  EXPECT_NEAR(line->geometry.end.x, end.x, 1e-3) << what;
-  EXPECT_NEAR(line->geometry.end.y, end.y, 1e-3) << what;
+  EXPECT_NEAR(line->geometry.start.x, start.x, testkit::kChainedTolerance) << what;
+  EXPECT_NEAR(line->geometry.start.y, start.y, testkit::kChainedTolerance) << what;
+  EXPECT_NEAR(line->geometry.end.x, end.x, testkit::kChainedTolerance) << what;
+  EXPECT_NEAR(line->geometry.end.y, end.y, testkit::kChainedTolerance) << what;
 }
 
 // The tip of the head whose three pieces start at index first: where its two
@@ -107,12 +109,12 @@ TEST(DimensionExplosion, DistanceWithArrowsInsideJoinsTheHeadBases) {
   const auto items = p.items();
   ASSERT_EQ(items.size(), 10u);
   expectSegment(items[0], {0, 0.25f}, {0, -5}, "first extension line, overshooting a quarter unit");
-  EXPECT_NEAR(headTip(items, 1).x, 0.0f, 1e-4);
-  EXPECT_NEAR(headBaseMiddle(items, 1).x, 1.1f, 1e-4);
+  EXPECT_NEAR(headTip(items, 1).x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(headBaseMiddle(items, 1).x, 1.1f, testkit::kComputedTolerance);
   EXPECT_EQ(items[1]->pen, kOutlineHeadPen);
   expectSegment(items[5], {1.1f, 0}, {8.9f, 0}, "one line between the two head bases");
-  EXPECT_NEAR(headTip(items, 6).x, 10.0f, 1e-4);
-  EXPECT_NEAR(headBaseMiddle(items, 6).x, 8.9f, 1e-4);
+  EXPECT_NEAR(headTip(items, 6).x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(headBaseMiddle(items, 6).x, 8.9f, testkit::kComputedTolerance);
   expectSegment(items[9], {10, 0.25f}, {10, -5}, "second extension line");
 }
 
@@ -123,12 +125,12 @@ TEST(DimensionExplosion, DistanceWithTextOutsideDrawsOuterPartsAndAJoiningLine) 
   const auto items = p.items();
   ASSERT_EQ(items.size(), 12u);
   // Heads point inward from outside: their bases lie beyond the points.
-  EXPECT_NEAR(headBaseMiddle(items, 1).x, -1.1f, 1e-4);
+  EXPECT_NEAR(headBaseMiddle(items, 1).x, -1.1f, testkit::kComputedTolerance);
   expectSegment(items[4], {-1.1f, 0}, {-3, 0}, "outer part at point 1, running outward");
   EXPECT_EQ(items[5]->kind, ItemKind::Text);
   expectSegment(items[6], {5, 0}, {3.1f, 0}, "outer part at point 2");
   expectSegment(items[7], {0, 0}, {2, 0}, "line from point 1 to point 2");
-  EXPECT_NEAR(headBaseMiddle(items, 8).x, 3.1f, 1e-4);
+  EXPECT_NEAR(headBaseMiddle(items, 8).x, 3.1f, testkit::kComputedTolerance);
 }
 
 TEST(DimensionExplosion, ArrowItemsHaveTheirTipsAtTheEnds) {
@@ -139,10 +141,10 @@ TEST(DimensionExplosion, ArrowItemsHaveTheirTipsAtTheEnds) {
   ASSERT_EQ(p.kinds(), "LTAAL");
   const auto* a = static_cast<ArrowItem*>(items[2]);
   const auto* b = static_cast<ArrowItem*>(items[3]);
-  EXPECT_NEAR(a->start.x, 5.0f, 1e-4);
-  EXPECT_NEAR(a->end.x, 0.0f, 1e-4);
-  EXPECT_NEAR(b->end.x, 10.0f, 1e-4);
-  EXPECT_NEAR(a->size, 1.0f, 1e-5);
+  EXPECT_NEAR(a->start.x, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(a->end.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(b->end.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(a->size, 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(a->head, 3);
 }
 
@@ -153,16 +155,16 @@ TEST(DimensionExplosion, AngleArcsAndHeadsFollowTheArc) {
   const auto items = p.items();
   ASSERT_EQ(items.size(), 11u);
   expectSegment(items[0], {10.25f, 0}, {5, 0}, "first extension line");
-  EXPECT_NEAR(headTip(items, 1).x, 10.0f, 1e-4);
+  EXPECT_NEAR(headTip(items, 1).x, 10.0f, testkit::kComputedTolerance);
   // The head's base lies inside the arc, toward point 2.
   EXPECT_GT(headBaseMiddle(items, 1).y, 1.0f);
   const SegmentGeom& first = asLine(items[4])->geometry;
-  EXPECT_NEAR(first.radius, 10.0f, 1e-4);
-  EXPECT_NEAR(first.sweep, 0.3f, 1e-5);
-  EXPECT_NEAR(first.end.x, 10.0f * std::cos(0.3f), 1e-3);
+  EXPECT_NEAR(first.radius, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first.sweep, 0.3f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(first.end.x, 10.0f * std::cos(0.3f), testkit::kChainedTolerance);
   const SegmentGeom& second = asLine(items[6])->geometry;
-  EXPECT_NEAR(second.sweep, 0.3f, 1e-5);
-  EXPECT_NEAR(second.end.y, 10.0f, 1e-4);
+  EXPECT_NEAR(second.sweep, 0.3f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(second.end.y, 10.0f, testkit::kComputedTolerance);
   EXPECT_GT(headBaseMiddle(items, 7).x, 1.0f);
   expectSegment(items[10], {0, 10.25f}, {0, 5}, "second extension line");
 }
@@ -184,8 +186,8 @@ TEST(DimensionExplosion, RadiusFromTheCentreHasACrossAndAHeadOnTheArc) {
   expectSegment(items[1], {0, -0.4f}, {0, 0.4f}, "vertical cross piece");
   expectSegment(items[2], {0.5f, 0}, {3.5f, 0}, "part at point 1");
   expectSegment(items[4], {6, 0}, {10, 0}, "part at the arc");
-  EXPECT_NEAR(headTip(items, 5).x, 10.0f, 1e-4);
-  EXPECT_NEAR(headBaseMiddle(items, 5).x, 8.9f, 1e-4);
+  EXPECT_NEAR(headTip(items, 5).x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(headBaseMiddle(items, 5).x, 8.9f, testkit::kComputedTolerance);
 }
 
 TEST(DimensionExplosion, DiameterHasHeadsAtBothArcPoints) {
@@ -194,12 +196,12 @@ TEST(DimensionExplosion, DiameterHasHeadsAtBothArcPoints) {
   explodeRadialDimension(nullptr, nullptr, &dim, 0, 0.0f, &p.list);
   const auto items = p.items();
   ASSERT_EQ(items.size(), 9u);
-  EXPECT_NEAR(headTip(items, 0).x, -10.0f, 1e-4);
-  EXPECT_NEAR(headBaseMiddle(items, 0).x, -8.9f, 1e-4);
+  EXPECT_NEAR(headTip(items, 0).x, -10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(headBaseMiddle(items, 0).x, -8.9f, testkit::kComputedTolerance);
   expectSegment(items[3], {-10, 0}, {-2, 0}, "part at point 1");
   expectSegment(items[5], {2, 0}, {10, 0}, "part at the arc point");
-  EXPECT_NEAR(headTip(items, 6).x, 10.0f, 1e-4);
-  EXPECT_NEAR(headBaseMiddle(items, 6).x, 8.9f, 1e-4);
+  EXPECT_NEAR(headTip(items, 6).x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(headBaseMiddle(items, 6).x, 8.9f, testkit::kComputedTolerance);
 }
 
 TEST(DimensionExplosion, DiamondMarkersAndMissingHeads) {
@@ -275,10 +277,10 @@ TEST(ExtensionLineRing, TheRingKeepsTheNewestTwenty) {
   // The 21st overwrote the oldest (x = 0); x = 1 is still known.
   clipExtensionLine(&w.ws, 2, {1, -5}, {1, 20}, 1.0f, s, e, drawn);
   EXPECT_TRUE(drawn);
-  EXPECT_NEAR(e.y, 0.0f, 1e-4);
+  EXPECT_NEAR(e.y, 0.0f, testkit::kComputedTolerance);
   clipExtensionLine(&w.ws, 2, {0, -5}, {0, 20}, 1.0f, s, e, drawn);
   EXPECT_TRUE(drawn);
-  EXPECT_NEAR(e.y, 20.0f, 1e-4);
+  EXPECT_NEAR(e.y, 20.0f, testkit::kComputedTolerance);
   clearExtensionLineRing(&w.ws);
 }
 
@@ -289,8 +291,8 @@ TEST(DimensionUnits, ConvertsValueAndShownTolerances) {
   dim.toleranceUpper = 0.1f;
   dim.toleranceLower = 0.2f;
   convertDimensionUnits(dim, 25.4f);
-  EXPECT_NEAR(dim.value, 25.4f, 1e-5);
-  EXPECT_NEAR(dim.toleranceUpper, 2.54f, 1e-5);
+  EXPECT_NEAR(dim.value, 25.4f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(dim.toleranceUpper, 2.54f, testkit::kRoundingTolerance);
   EXPECT_NEAR(dim.toleranceLower, 0.2f, 1e-7) << "one-sided: the lower value stays";
   convertDimensionUnits(dim, 0.03937008f);
   EXPECT_NEAR(dim.value, 1.0f, 1e-6);

@@ -1,9 +1,11 @@
+#include "engine/dimensions/dimension_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/base/engine_status.h"
-#include "engine/dimensions/dimension_layout.h"
+#include "testkit/expect_geometry.h"
 #include "text_fixtures.h"
 
 namespace engine {
@@ -36,7 +38,8 @@ TEST_F(LayoutTest, ADistanceTextThatDoesNotFitGoesBeyondTheEndNearerItsPlace) {
     const float arrow = dimensionArrowLength(dim);
     const float half = halfTextAlongLine(dim);
     EXPECT_GT(half, 0.5f);
-    EXPECT_NEAR(dim.placement.position.x, c.beyondFirst ? -(half + arrow) : 2.0f + half + arrow, 1e-4)
+    EXPECT_NEAR(dim.placement.position.x, c.beyondFirst ? -(half + arrow) : 2.0f + half + arrow,
+                testkit::kComputedTolerance)
         << c.anchorX;
     EXPECT_FLOAT_EQ(dim.offsets[0], -arrow);
     EXPECT_FLOAT_EQ(dim.offsets[1], -arrow);
@@ -46,7 +49,7 @@ TEST_F(LayoutTest, ADistanceTextThatDoesNotFitGoesBeyondTheEndNearerItsPlace) {
 TEST_F(LayoutTest, ADistanceTextThatFitsIsCentredBetweenInsideArrows) {
   DimensionItem dim = distance({0, 0}, {100, 0}, {10, 0}, "1");
   ASSERT_TRUE(layoutDimension(&w.ws, dim, kLayoutTransformed, true, false, false));
-  EXPECT_NEAR(dim.placement.position.x, 50.0f, 1e-4);
+  EXPECT_NEAR(dim.placement.position.x, 50.0f, testkit::kComputedTolerance);
   EXPECT_GT(dim.offsets[0], 40.0f);
   EXPECT_GT(dim.offsets[1], 40.0f);
 }
@@ -69,8 +72,8 @@ TEST_F(LayoutTest, AnAngleArcTooCloseToItsVertex) {
   EXPECT_EQ(engineStatus().statusCode.str(), "UIRCEN");
   clearStatus(engineStatus());
   ASSERT_TRUE(layoutDimension(&w.ws, refreshed, kLayoutRefresh, true, false, false));
-  EXPECT_NEAR(refreshed.points[0].x, 1.6f, 1e-4) << "the arc moves out to the margin";
-  EXPECT_NEAR(refreshed.points[1].y, 1.6f, 1e-4);
+  EXPECT_NEAR(refreshed.points[0].x, 1.6f, testkit::kComputedTolerance) << "the arc moves out to the margin";
+  EXPECT_NEAR(refreshed.points[1].y, 1.6f, testkit::kComputedTolerance);
 }
 
 TEST_F(LayoutTest, AnAngleTextStandsOnTheBisector) {
@@ -78,8 +81,8 @@ TEST_F(LayoutTest, AnAngleTextStandsOnTheBisector) {
   dim.placement.size = 1.0f;
   ASSERT_TRUE(layoutDimension(&w.ws, dim, kLayoutTransformed, true, false, false));
   const float k = 20.0f / std::sqrt(2.0f);
-  EXPECT_NEAR(dim.placement.position.x, k, 1e-3);
-  EXPECT_NEAR(dim.placement.position.y, k, 1e-3);
+  EXPECT_NEAR(dim.placement.position.x, k, testkit::kChainedTolerance);
+  EXPECT_NEAR(dim.placement.position.y, k, testkit::kChainedTolerance);
   EXPECT_GT(dim.offsets[0], 0.0f);
 }
 
@@ -90,10 +93,10 @@ TEST_F(LayoutTest, ARadiusFromTheCentre) {
   ASSERT_TRUE(layoutDimension(&w.ws, dim, kLayoutTransformed, true, false, false));
   // The text drops onto the radial line; the line runs from r - size / 2
   // short of the arrow point.
-  EXPECT_NEAR(dim.placement.position.y, 0.0f, 1e-5);
-  EXPECT_NEAR(dim.points[0].x, 0.5f, 1e-5);
-  EXPECT_NEAR(dim.offsets[0], 9.5f, 1e-4);
-  EXPECT_NEAR(dim.offsets[1], 10.0f, 1e-4);
+  EXPECT_NEAR(dim.placement.position.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(dim.points[0].x, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(dim.offsets[0], 9.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.offsets[1], 10.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(LayoutTest, ARadiusTooSmallForItsArrowFromTheCentre) {
@@ -110,10 +113,10 @@ TEST_F(LayoutTest, AnOutsideLeaderStartTooNearTheArcMovesOut) {
   dim.settings[2] = 1;
   ASSERT_TRUE(layoutDimension(&w.ws, dim, kLayoutTransformed, true, false, false));
   const float arrow = dimensionArrowLength(dim);
-  EXPECT_NEAR(dim.points[2].x, 10.0f + arrow, 1e-4);
-  EXPECT_NEAR(dim.points[0].x, 10.0f + arrow + 5.5f, 1e-4);
-  EXPECT_NEAR(dim.offsets[0], 5.5f, 1e-4);
-  EXPECT_NEAR(dim.offsets[1], arrow, 1e-4);
+  EXPECT_NEAR(dim.points[2].x, 10.0f + arrow, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.points[0].x, 10.0f + arrow + 5.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.offsets[0], 5.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.offsets[1], arrow, testkit::kComputedTolerance);
 }
 
 }  // namespace

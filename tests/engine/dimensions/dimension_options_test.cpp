@@ -20,8 +20,9 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/workspace/workspace_load.h"
 #include "engine/session/number_format.h"
+#include "engine/workspace/workspace_load.h"
+#include "testkit/expect_geometry.h"
 #include "text_fixtures.h"
 
 namespace engine {
@@ -95,9 +96,9 @@ TEST_F(OptionsTest, UnitTypeAndUpdateMeasureTheValueAgain) {
     o.unitTypeValue = c.code;
     o.update = !c.unitType;
     ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false)) << c.code;
-    EXPECT_NEAR(dim.value, c.value, 1e-3) << c.code;
+    EXPECT_NEAR(dim.value, c.value, testkit::kChainedTolerance) << c.code;
     EXPECT_EQ(dim.settings[1], c.codeAfter) << c.code;
-    EXPECT_NEAR(dim.toleranceUpper, c.tolerance, 1e-5) << c.code;
+    EXPECT_NEAR(dim.toleranceUpper, c.tolerance, testkit::kRoundingTolerance) << c.code;
   }
   DimensionItem angle = makeDimension(6, {20, 0}, {0, 20}, {5, 0}, {0, 5}, {3, 3}, "A");
   angle.placement.size = 1.0f;
@@ -144,7 +145,9 @@ TEST_F(OptionsTest, ReverseSendsATextThatDoesNotFitBeyondTheOtherEnd) {
     o.reverse = reverse;
     ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false));
     const float half = halfTextAlongLine(dim);
-    EXPECT_NEAR(dim.placement.position.x, reverse ? -(half + kArrow) : 2.0f + half + kArrow, 1e-4) << reverse;
+    EXPECT_NEAR(dim.placement.position.x, reverse ? -(half + kArrow) : 2.0f + half + kArrow,
+                testkit::kComputedTolerance)
+        << reverse;
     EXPECT_FLOAT_EQ(dim.offsets[0], -kArrow);
   }
 }
@@ -158,14 +161,14 @@ TEST_F(OptionsTest, DnPutsAnOutsideTextOnAShoulderLeader) {
   o.dn = true;
   ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutTransformed, o, true, false, false));
   const float k = 2.0f * kArrow * std::sqrt(0.5f);
-  EXPECT_NEAR(dim.placement.position.x, 1.0f + k + 0.5f * kArrow, 1e-4);
-  EXPECT_NEAR(dim.placement.position.y, k, 1e-4);
+  EXPECT_NEAR(dim.placement.position.x, 1.0f + k + 0.5f * kArrow, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.placement.position.y, k, testkit::kComputedTolerance);
 
   // Arrows inside: DN changes nothing, the text stays centred.
   DimensionItem fits = distance({0, 0}, {100, 0}, {10, 0}, "1");
   ASSERT_TRUE(layoutDimensionWith(&w.ws, fits, kLayoutTransformed, o, true, false, false));
-  EXPECT_NEAR(fits.placement.position.x, 50.0f, 1e-4);
-  EXPECT_NEAR(fits.placement.position.y, 0.0f, 1e-5);
+  EXPECT_NEAR(fits.placement.position.x, 50.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(fits.placement.position.y, 0.0f, testkit::kRoundingTolerance);
 }
 
 // EXTLEN of the default leaves the extension lines as they are, another
@@ -185,8 +188,8 @@ TEST_F(OptionsTest, ExtensionLengthOfTheDefaultLeavesExtensionLinesAlone) {
     o.extLen = true;
     o.extLenValue = c.length;
     ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false)) << c.length;
-    EXPECT_NEAR(dim.points[2].y, c.outerY, 1e-4) << c.length;
-    EXPECT_NEAR(dim.points[3].y, c.outerY, 1e-4) << c.length;
+    EXPECT_NEAR(dim.points[2].y, c.outerY, testkit::kComputedTolerance) << c.length;
+    EXPECT_NEAR(dim.points[3].y, c.outerY, testkit::kComputedTolerance) << c.length;
   }
 }
 
@@ -221,9 +224,10 @@ TEST_F(OptionsTest, TheReferencePointPicksTheAngleSector) {
     dim.value = 60.0f;
     const float a = c.degrees * 0.01745329f;
     chooseAngleSector(&w.ws, {10 * std::cos(a), 10 * std::sin(a)}, dim, {0, 0});
-    EXPECT_NEAR(dim.value, c.value, 1e-3) << c.degrees;
-    EXPECT_NEAR(dim.points[0].x, c.firstTurned ? -10.0f : 10.0f, 1e-4) << c.degrees;
-    EXPECT_NEAR(dim.points[1].y, c.secondTurned ? -10 * s60 : 10 * s60, 1e-4) << c.degrees;
+    EXPECT_NEAR(dim.value, c.value, testkit::kChainedTolerance) << c.degrees;
+    EXPECT_NEAR(dim.points[0].x, c.firstTurned ? -10.0f : 10.0f, testkit::kComputedTolerance) << c.degrees;
+    EXPECT_NEAR(dim.points[1].y, c.secondTurned ? -10 * s60 : 10 * s60, testkit::kComputedTolerance)
+        << c.degrees;
   }
 }
 
@@ -233,7 +237,7 @@ TEST_F(OptionsTest, ARebuildMarksAnArcTooCloseToItsVertexAndGoesOn) {
   dim.placement.size = 1.0f;
   ASSERT_TRUE(layoutDimension(&w.ws, dim, kLayoutTransformed, true, false, false));
   EXPECT_EQ(w.ws.markerFlag, 1);
-  EXPECT_NEAR(dim.points[0].x, 1.6f, 1e-4);
+  EXPECT_NEAR(dim.points[0].x, 1.6f, testkit::kComputedTolerance);
 }
 
 TEST_F(OptionsTest, ARadiusLeaderThroughTheAtDirection) {
@@ -246,11 +250,12 @@ TEST_F(OptionsTest, ARadiusLeaderThroughTheAtDirection) {
   o.at = true;
   o.atAngle = 1.0471976f;
   ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false));
-  EXPECT_NEAR(dim.points[1].x, 5.0f, 1e-4);
-  EXPECT_NEAR(dim.points[1].y, 8.660254f, 1e-4);
-  EXPECT_NEAR(dim.points[2].x, 0.5f * (10.0f + kArrow), 1e-4) << "the leader starts at the AT point";
-  EXPECT_NEAR(dim.points[2].y, 0.8660254f * (10.0f + kArrow), 1e-4);
-  EXPECT_NEAR(dim.offsets[1], kArrow, 1e-4);
+  EXPECT_NEAR(dim.points[1].x, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.points[1].y, 8.660254f, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.points[2].x, 0.5f * (10.0f + kArrow), testkit::kComputedTolerance)
+      << "the leader starts at the AT point";
+  EXPECT_NEAR(dim.points[2].y, 0.8660254f * (10.0f + kArrow), testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.offsets[1], kArrow, testkit::kComputedTolerance);
 }
 
 TEST_F(OptionsTest, ViewUnitsConvertTheValueAndSetBothFormats) {
@@ -265,7 +270,7 @@ TEST_F(OptionsTest, ViewUnitsConvertTheValueAndSetBothFormats) {
   dim.value = 25.4f;
   dim.settings[1] = 2;
   applyViewDimensionUnits(&w.ws, units, dim);
-  EXPECT_NEAR(dim.value, 1.0f, 1e-5);
+  EXPECT_NEAR(dim.value, 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(dim.format, packNumberFormat('F', 0, 4));
   EXPECT_EQ(dim.settings[0], packNumberFormat('D', 0, 1));
   EXPECT_EQ(dim.settings[1], 1);
@@ -276,7 +281,7 @@ TEST_F(OptionsTest, ViewUnitsConvertTheValueAndSetBothFormats) {
   units.inchFormat = 'Q';
   units.trailingZeros = 1;
   applyViewDimensionUnits(&w.ws, units, dim);
-  EXPECT_NEAR(dim.value, 25.4f, 1e-4);
+  EXPECT_NEAR(dim.value, 25.4f, testkit::kComputedTolerance);
   EXPECT_EQ(dim.format, packNumberFormat('.', 0, 1));
   EXPECT_EQ(dim.settings[0], packNumberFormat('q', 0, 4));
 }
@@ -306,7 +311,7 @@ TEST(TextBoxes, ATextIsMeasuredInTheWorkspaceFontsForItsBox) {
   BoundingBox measured;
   itemBoxOf(nullptr, &text, true, &stored);
   itemBoxOf(&w.ws, &text, true, &measured);
-  EXPECT_NEAR(measured.xmax - measured.xmin, (4 + 0.41f) * 2.0f, 1e-3);
+  EXPECT_NEAR(measured.xmax - measured.xmin, (4 + 0.41f) * 2.0f, testkit::kChainedTolerance);
   EXPECT_LT(stored.xmax - stored.xmin, 1e-3f) << "without a workspace the stored box stands";
   EXPECT_FLOAT_EQ(text.placement.width, 0.0f) << "the item itself is not changed";
   freeString(&text.text);
@@ -363,14 +368,14 @@ TEST_F(OptionsTest, ADetailMeasuresAtItsScale) {
   cursor.workspace = &w.ws;
   cursor.section = fixture.inner;
   ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false, &cursor));
-  EXPECT_NEAR(dim.value, 30.0f, 1e-4);
+  EXPECT_NEAR(dim.value, 30.0f, testkit::kComputedTolerance);
   ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutChange, o, true, false, false));
-  EXPECT_NEAR(dim.value, 10.0f, 1e-4);
+  EXPECT_NEAR(dim.value, 10.0f, testkit::kComputedTolerance);
   // A new dimension with ITEMREF into the detail.
   o.itemRef = true;
   o.itemRefText = "(DET1:U,1)";
   ASSERT_TRUE(layoutDimensionWith(&w.ws, dim, kLayoutNew, o, true, false, false));
-  EXPECT_NEAR(dim.value, 30.0f, 1e-4);
+  EXPECT_NEAR(dim.value, 30.0f, testkit::kComputedTolerance);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/dimensions/text_fixtures.h"
 
 namespace engine {
@@ -30,9 +31,9 @@ TEST(DimensionRemeasure, AScaledDistanceShowsItsNewValueAndIsPlacedAgain) {
   expandValueField(&w.ws, dim, shown);
   EXPECT_EQ(shown, "100 mm");
   // At size 5: 6.41 sizes wide; each arrow runs to the block.
-  EXPECT_NEAR(dim.placement.width, 32.05f, 1e-3f);
-  EXPECT_NEAR(dim.offsets[0], 50.0f - 16.025f, 1e-3f);
-  EXPECT_NEAR(dim.offsets[1], 50.0f - 16.025f, 1e-3f);
+  EXPECT_NEAR(dim.placement.width, 32.05f, testkit::kChainedTolerance);
+  EXPECT_NEAR(dim.offsets[0], 50.0f - 16.025f, testkit::kChainedTolerance);
+  EXPECT_NEAR(dim.offsets[1], 50.0f - 16.025f, testkit::kChainedTolerance);
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -196,9 +197,9 @@ TEST(LeaderLabelBox, FourLinesAroundTheTurnedBox) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[3]->number, 400);
   // Turned a quarter: the first corner at (1, -2), the width along y.
-  EXPECT_NEAR(lines[0]->geometry.start.x, 1.0f, 1e-5);
-  EXPECT_NEAR(lines[0]->geometry.start.y, -2.0f, 1e-5);
-  EXPECT_NEAR(lines[0]->geometry.end.y, 2.0f, 1e-5);
+  EXPECT_NEAR(lines[0]->geometry.start.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lines[0]->geometry.start.y, -2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lines[0]->geometry.end.y, 2.0f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(lines[0]->geometry.length, 4.0f);
   EXPECT_FLOAT_EQ(lines[0]->geometry.radius, -1.0f);
   freeItemList(&box);

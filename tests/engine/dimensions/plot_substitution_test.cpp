@@ -16,6 +16,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/session/number_format.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -69,7 +70,8 @@ TEST(ChainedDimensions, ASpanningDimensionShowsTheSumOfTheRunItCovers) {
       EXPECT_FLOAT_EQ(n.anchor.x, n.position.x + 100.0f) << c.what;
     }
     ASSERT_EQ(sums.size(), c.sums.size()) << c.what;
-    for (size_t k = 0; k < sums.size(); ++k) EXPECT_NEAR(sums[k], c.sums[k], 1e-4f) << c.what;
+    for (size_t k = 0; k < sums.size(); ++k)
+      EXPECT_NEAR(sums[k], c.sums[k], testkit::kComputedTolerance) << c.what;
   }
 }
 
@@ -111,7 +113,7 @@ TEST(ChainedDimensions, TheValueListOfADesignHoldsItsSpanningDimensions) {
   EXPECT_EQ(vertical.size(), 1u);
   const SubstitutionList list = buildDimensionValueList(cursor, nullptr, identityTransform());
   ASSERT_EQ(list.size(), 1u);
-  EXPECT_NEAR(list[0].value, 30.0f, 1e-4f);
+  EXPECT_NEAR(list[0].value, 30.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(list[0].anchor.x, 15.0f);
 
   float w = 0, h = 0;
@@ -120,7 +122,7 @@ TEST(ChainedDimensions, TheValueListOfADesignHoldsItsSpanningDimensions) {
   dimensionSumSwitches().viewPlots = 1;
   EXPECT_TRUE(dimensionedBoxSize(cursor, nullptr, 0, 30, 0, 40, &w, &h));
   dimensionSumSwitches().viewPlots = 0;
-  EXPECT_NEAR(w, 30.0f, 1e-4f);
+  EXPECT_NEAR(w, 30.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(h, 40.0f);
 }
 

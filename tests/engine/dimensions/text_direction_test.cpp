@@ -5,6 +5,7 @@
 #include "engine/dimensions/text_placement.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/dimensions/text_fixtures.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ TEST(TextDirection, ParallelTextReadsLeftToRightOrUpwards) {
   for (const Case& c : cases) {
     const Point2D u = angleToUnitVector(c.direction);
     const DimensionItem dim = dimension(5, {1, 1}, {1 + 10 * u.x, 1 + 10 * u.y}, {}, {});
-    EXPECT_NEAR(parallelTextAngle(dim), c.angle, 1e-5f) << c.direction;
+    EXPECT_NEAR(parallelTextAngle(dim), c.angle, testkit::kRoundingTolerance) << c.direction;
   }
 }
 
@@ -74,7 +75,7 @@ TEST(TextDirection, ScaleIsTheReachOfTheBlockAlongAVector) {
   EXPECT_FLOAT_EQ(textScaleForDirection({0, 0}, block), 8.0f);  // taken as (1, 0)
   EXPECT_FLOAT_EQ(textScaleForDirection({1, 1}, block), 2.0f);  // the height limits first
   block.angle = kQuarterTurn;
-  EXPECT_NEAR(textScaleForDirection({1, 0}, block), 2.0f, 1e-5f);
+  EXPECT_NEAR(textScaleForDirection({1, 0}, block), 2.0f, testkit::kRoundingTolerance);
   block.height = 0.0f;
   EXPECT_EQ(textScaleForDirection({1, 0}, block), 0.0f);
 }

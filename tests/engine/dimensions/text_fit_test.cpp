@@ -13,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/text_measure.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(TextFit, TextIsSizedToNinetyThreeHundredthsOfTheWidth) {
   float size = 0.0f;
   fitTextToWidth(nullptr, text, length, 10.0f, 100.0f, false, size);
   // Without a font a line of n characters is (n + 0.41) × size wide.
-  EXPECT_NEAR(2.41f * size, 9.3f, 1e-4);
+  EXPECT_NEAR(2.41f * size, 9.3f, testkit::kComputedTolerance);
   EXPECT_EQ(length, 2);
   fitTextToWidth(nullptr, text, length, 10.0f, 1.5f, false, size);
   EXPECT_FLOAT_EQ(size, 1.5f);  // the largest size given
@@ -80,17 +81,17 @@ TEST(TextFit, AreaShrinksTheTextByTheInsidePiece) {
   ItemListPtr square = rectangle(10.0f, 10.0f);
   TextItem t = textBox(20.0f, 2.0f, Point2D{5.0f, 5.0f}, 0.0f);
   fitTextInArea(false, false, square.get(), t);
-  EXPECT_NEAR(t.placement.size, 1.0f, 1e-5);
-  EXPECT_NEAR(t.placement.width, 10.0f, 1e-4);
-  EXPECT_NEAR(t.placement.position.x, 0.0f, 1e-4);  // centred on the inside piece
-  EXPECT_NEAR(t.placement.position.y, 4.5f, 1e-4);
+  EXPECT_NEAR(t.placement.size, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.placement.width, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(t.placement.position.x, 0.0f, testkit::kComputedTolerance);  // centred on the inside piece
+  EXPECT_NEAR(t.placement.position.y, 4.5f, testkit::kComputedTolerance);
 
   TextItem tiny = textBox(100.0f, 2.0f, Point2D{5.0f, 5.0f}, 0.0f);
   fitTextInArea(false, false, square.get(), tiny);
-  EXPECT_NEAR(tiny.placement.size, 0.8f, 1e-5);  // never below 0.4 of it
+  EXPECT_NEAR(tiny.placement.size, 0.8f, testkit::kRoundingTolerance);  // never below 0.4 of it
   TextItem kept = textBox(100.0f, 2.0f, Point2D{5.0f, 5.0f}, 0.0f);
   fitTextInArea(false, true, square.get(), kept);
-  EXPECT_NEAR(kept.placement.size, 0.2f, 1e-5);
+  EXPECT_NEAR(kept.placement.size, 0.2f, testkit::kRoundingTolerance);
 
   TextItem fits = textBox(8.0f, 2.0f, Point2D{5.0f, 5.0f}, 0.0f);
   fitTextInArea(false, false, square.get(), fits);
@@ -102,10 +103,10 @@ TEST(TextFit, TurningTakesTheAngleWithTheLongerPiece) {
   TextItem upright = textBox(10.0f, 1.0f, Point2D{10.0f, 2.0f}, 1.5707964f);
   fitTextInArea(true, false, strip.get(), upright);
   EXPECT_FLOAT_EQ(upright.placement.angle, 0.0f);
-  EXPECT_NEAR(upright.placement.size, 2.0f, 1e-5);  // it fits along the strip
+  EXPECT_NEAR(upright.placement.size, 2.0f, testkit::kRoundingTolerance);  // it fits along the strip
   TextItem unturned = textBox(10.0f, 1.0f, Point2D{10.0f, 2.0f}, 1.5707964f);
   fitTextInArea(false, false, strip.get(), unturned);
-  EXPECT_NEAR(unturned.placement.size, 0.8f, 1e-4);  // 4 of 10 inside
+  EXPECT_NEAR(unturned.placement.size, 0.8f, testkit::kComputedTolerance);  // 4 of 10 inside
 }
 
 TEST(TextFit, FractionFirstLinesGrowTheBlockWithTheSwitch) {
@@ -114,10 +115,10 @@ TEST(TextFit, FractionFirstLinesGrowTheBlockWithTheSwitch) {
   float grown = 0.0f;
   measureTextLines(nullptr, 0.0f, "{1/2}", 10.0f, false, width, plain);
   measureTextLines(nullptr, 0.0f, "{1/2}", 10.0f, true, width, grown);
-  EXPECT_NEAR(plain, 17.0f + 0.466667f, 1e-4);
-  EXPECT_NEAR(grown, 17.0f + 2.04f, 1e-4);
+  EXPECT_NEAR(plain, 17.0f + 0.466667f, testkit::kComputedTolerance);
+  EXPECT_NEAR(grown, 17.0f + 2.04f, testkit::kComputedTolerance);
   measureTextLines(nullptr, 0.0f, "{R}", 10.0f, true, width, grown);
-  EXPECT_NEAR(grown, 17.0f + 0.466667f, 1e-4);  // a symbol keeps the small allowance
+  EXPECT_NEAR(grown, 17.0f + 0.466667f, testkit::kComputedTolerance);  // a symbol keeps the small allowance
 }
 
 TEST(TextFit, DimensionValuesOfOtherKindsAreLeftAlone) {
@@ -142,11 +143,11 @@ TEST(TextFit, TextAttributesAreNotMeasuredWhileAFileIsRead) {
     EXPECT_FLOAT_EQ(text.placement.width, -1.0f);
   }
   measureTextAttributes(nullptr, text);
-  EXPECT_NEAR(text.placement.width, (4 + 0.41f) * 2.0f, 1e-4);
-  EXPECT_NEAR(text.placement.height, 1.7f * 2.0f, 1e-4);
+  EXPECT_NEAR(text.placement.width, (4 + 0.41f) * 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(text.placement.height, 1.7f * 2.0f, testkit::kComputedTolerance);
   text.placement.width = 0.0f;
   measureTextBoxInFont(nullptr, text);
-  EXPECT_NEAR(text.placement.width, (4 + 0.41f) * 2.0f, 1e-4);
+  EXPECT_NEAR(text.placement.width, (4 + 0.41f) * 2.0f, testkit::kComputedTolerance);
   freeString(&text.text);
 }
 

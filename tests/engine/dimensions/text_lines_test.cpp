@@ -1,11 +1,13 @@
+#include "engine/dimensions/text_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
-#include "engine/dimensions/text_lines.h"
 #include "engine/geometry/item_list.h"
+#include "testkit/expect_geometry.h"
 #include "text_fixtures.h"
 
 namespace engine {
@@ -47,9 +49,9 @@ TEST(TextLines, TwoLinesStackUpwardsFromTheAnchor) {
   const auto p = pieces(e.list);
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].text, "AB");
-  EXPECT_NEAR(p[0].y, 3.75f, 1e-4);
+  EXPECT_NEAR(p[0].y, 3.75f, testkit::kComputedTolerance);
   EXPECT_EQ(p[1].text, "CD");
-  EXPECT_NEAR(p[1].y, 0.0f, 1e-4);
+  EXPECT_NEAR(p[1].y, 0.0f, testkit::kComputedTolerance);
 }
 
 TEST(TextLines, LineBreaksAndUnknownGroups) {
@@ -93,9 +95,9 @@ TEST(TextLines, FractionPiecesWithoutFontMetrics) {
                   {"4", 2.498f, 0.06f, 0.64f}};
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(p[i].text, expected[i].text);
-    EXPECT_NEAR(p[i].x, 2.0f * expected[i].x, 1e-4) << i;
-    EXPECT_NEAR(p[i].y, 2.0f * expected[i].raise, 1e-4) << i;
-    EXPECT_NEAR(p[i].size, 2.0f * expected[i].scale, 1e-5) << i;
+    EXPECT_NEAR(p[i].x, 2.0f * expected[i].x, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(p[i].y, 2.0f * expected[i].raise, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(p[i].size, 2.0f * expected[i].scale, testkit::kRoundingTolerance) << i;
   }
 }
 
@@ -106,7 +108,7 @@ TEST(TextLines, DiameterSignIsFullSizeOnTheBaseline) {
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].text, "\xC3\x98");
   EXPECT_FLOAT_EQ(p[0].size, 3.0f);
-  EXPECT_NEAR(p[0].y, 0.0f, 1e-5);
+  EXPECT_NEAR(p[0].y, 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST(TextLines, RaisedSymbolsAreSmall) {
@@ -116,7 +118,7 @@ TEST(TextLines, RaisedSymbolsAreSmall) {
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1].text, "O");
   EXPECT_NEAR(p[1].size, 0.5f, 1e-6);
-  EXPECT_NEAR(p[1].y, 0.92f, 1e-5);
+  EXPECT_NEAR(p[1].y, 0.92f, testkit::kRoundingTolerance);
 }
 
 TEST(TextLines, CentredAndRightJustifiedLinesShiftByTheirWidth) {
@@ -128,7 +130,7 @@ TEST(TextLines, CentredAndRightJustifiedLinesShiftByTheirWidth) {
     explodeTextLines(nullptr, "ABCD", style, &e.list);
     const auto p = pieces(e.list);
     ASSERT_EQ(p.size(), 1u);
-    EXPECT_NEAR(p[0].x, -0.5f * float(column) * 4.41f, 1e-4);
+    EXPECT_NEAR(p[0].x, -0.5f * float(column) * 4.41f, testkit::kComputedTolerance);
   }
 }
 

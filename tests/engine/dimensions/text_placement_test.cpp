@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/dimensions/text_fixtures.h"
 
 namespace engine {
@@ -77,8 +78,8 @@ TEST(TextPlacement, ExtentsStatusesAndModes) {
     DimensionItem dim = distance(c.length, c.text, c.placement);
     placeTextItem(nullptr, dim, c.mode, {}, -1.0f, 0.0f, 0.0f);
     EXPECT_EQ(status.take(), c.status) << c.what;
-    EXPECT_NEAR(dim.offsets[0], c.extent1, 1e-3f) << c.what;
-    EXPECT_NEAR(dim.offsets[1], c.extent2, 1e-3f) << c.what;
+    EXPECT_NEAR(dim.offsets[0], c.extent1, testkit::kChainedTolerance) << c.what;
+    EXPECT_NEAR(dim.offsets[1], c.extent2, testkit::kChainedTolerance) << c.what;
   }
 }
 
@@ -86,8 +87,8 @@ TEST(TextPlacement, TheTextIsExpandedAndMeasured) {
   Status status;
   DimensionItem dim = distance(100, {50, 0});
   placeTextItem(nullptr, dim, 0, {}, -1.0f, 0.0f, 0.0f);
-  EXPECT_NEAR(dim.placement.width, 16.025f, 1e-4f);
-  EXPECT_NEAR(dim.placement.height, 4.25f, 1e-4f);
+  EXPECT_NEAR(dim.placement.width, 16.025f, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.placement.height, 4.25f, testkit::kComputedTolerance);
 
   // 130 characters and a value field: the shown text would pass 132.
   DimensionItem longText = makeDimension(5, {0, 0}, {100, 0}, {}, {}, {50, 0},
@@ -106,8 +107,8 @@ TEST(TextPlacement, RebuildingWorksRoundWhatDoesNotFit) {
   DimensionItem dim = distance(100, {110, 20});
   placeTextItem(&w.ws, dim, 0, {}, -1.0f, 0.0f, 0.0f);
   EXPECT_EQ(status.take(), "");
-  EXPECT_NEAR(dim.offsets[0], -kArrow, 1e-4f);
-  EXPECT_NEAR(dim.offsets[1], -kMargin, 1e-4f);  // nothing met: the margin
+  EXPECT_NEAR(dim.offsets[0], -kArrow, testkit::kComputedTolerance);
+  EXPECT_NEAR(dim.offsets[1], -kMargin, testkit::kComputedTolerance);  // nothing met: the margin
 }
 
 TEST(TextPlacement, AnAngleTextIsPlacedAlongItsArc) {
@@ -123,7 +124,7 @@ TEST(TextPlacement, AnAngleTextIsPlacedAlongItsArc) {
   EXPECT_EQ(status.take(), "");
   const float inside = r * std::asin(kHalfText / r);
   EXPECT_NEAR(dim.offsets[0], r * kQuarterTurn / 2.0f - inside, 2e-3f);
-  EXPECT_NEAR(dim.offsets[1], dim.offsets[0], 1e-3f);
+  EXPECT_NEAR(dim.offsets[1], dim.offsets[0], testkit::kChainedTolerance);
 
   // Text before the first arrow: the arc is extended back from it, and the
   // arrow stands outside with a line from it to the text.
@@ -133,7 +134,7 @@ TEST(TextPlacement, AnAngleTextIsPlacedAlongItsArc) {
   placeTextItem(nullptr, before, 0, {0, 0}, r, 0.0f, kQuarterTurn);
   EXPECT_EQ(status.take(), "");
   EXPECT_NEAR(before.offsets[0], -(r * 0.5f - r * std::asin(kHalfText / r)), 2e-3f);
-  EXPECT_NEAR(before.offsets[1], -kArrow, 1e-4f);
+  EXPECT_NEAR(before.offsets[1], -kArrow, testkit::kComputedTolerance);
 
   // An arc of no size is worked along its chord: finite extents.
   DimensionItem point = dim;
@@ -155,7 +156,7 @@ TEST(TextPlacement, UprightTextsAfterATransform) {
   fits.placement.angle = 0.3f;
   uprightDimensionText(nullptr, fits);
   EXPECT_EQ(fits.placement.angle, 0.0f);
-  EXPECT_NEAR(fits.offsets[0], 50 - kHalfText, 1e-3f);
+  EXPECT_NEAR(fits.offsets[0], 50 - kHalfText, testkit::kChainedTolerance);
 
   // One that does not fit stays as it was, and no status is left.
   DimensionItem covers = distance(100, {0, 0});
@@ -196,8 +197,8 @@ TEST(TextItems, MadeAsTheListsOnlyItemAndMeasured) {
   EXPECT_EQ(text.placement.slant, 0.1f);
   EXPECT_EQ(text.placement.position.x, 3.0f);
   EXPECT_EQ(stringToStd(text.text), "ab{NL}c");
-  EXPECT_NEAR(text.placement.width, 2.41f * 2.0f, 1e-5f);
-  EXPECT_NEAR(text.placement.height, 3.2f * 2.0f, 1e-5f);
+  EXPECT_NEAR(text.placement.width, 2.41f * 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(text.placement.height, 3.2f * 2.0f, testkit::kRoundingTolerance);
   freeItemList(&list);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ TEST(BezierToArcs, StraightCurvesBecomeOneLine) {
   ASSERT_EQ(pieces.size(), 1u);
   ASSERT_NE(pieces[0], nullptr);
   EXPECT_LT(pieces[0]->geometry.radius, 0.0f);
-  EXPECT_NEAR(pieces[0]->geometry.length, 3.0f, 1e-5f);
+  EXPECT_NEAR(pieces[0]->geometry.length, 3.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(pieces[0]->typeCode, 1);
   EXPECT_EQ(pieces[0]->pointage, 3);
   EXPECT_EQ(pieces[0]->marker, 7);
@@ -94,7 +95,7 @@ TEST(BezierToArcs, QuarterCircle) {
   auto pieces = lines(out);
   ASSERT_EQ(pieces.size(), 1u);
   EXPECT_NEAR(pieces[0]->geometry.radius, 10.0f, 0.01f);
-  EXPECT_NEAR(pieces[0]->geometry.sweep, kQuarterTurn, 1e-3f);
+  EXPECT_NEAR(pieces[0]->geometry.sweep, kQuarterTurn, testkit::kChainedTolerance);
   freeItemList(&out);
 
   // Default tolerance: a few arcs meeting within the kink limit.
@@ -231,9 +232,9 @@ TEST(ArcBezierHandles, QuarterArcHandlesAreSlightlyLongerThanTheClassicRule) {
   Point2D p1, p2;
   arcBezierHandles(arc, p1, p2);
   const float k1 = pointDistance(arc.start, p1);
-  EXPECT_NEAR(k1, 5.54f, 0.005f);
+  EXPECT_NEAR(k1, 5.54f, engine::kPointTolerance);
   EXPECT_GT(k1, 5.523f);
-  EXPECT_NEAR(pointDistance(arc.end, p2), k1, 1e-4f);
+  EXPECT_NEAR(pointDistance(arc.end, p2), k1, testkit::kComputedTolerance);
   // Handles leave along the tangents, turned a little inward.
   EXPECT_NEAR(p1.x, 10.0f, 0.05f);
   EXPECT_LT(p1.x, 10.0f);
@@ -385,7 +386,8 @@ TEST(ApproximateBeziers, ToleranceModes) {
   };
   for (const Case& c : cases) {
     Item* z = curveWithChord(c.chord, c.bulge);
-    EXPECT_NEAR(bezierApproximationTolerance(c.mode, t, *asBezier(z)), c.expected, 1e-4f)
+    EXPECT_NEAR(bezierApproximationTolerance(c.mode, t, *asBezier(z)), c.expected,
+                testkit::kComputedTolerance)
         << c.mode << " " << c.chord << " " << c.bulge;
     freeItem(&z);
   }
@@ -403,8 +405,8 @@ TEST(BezierForms, FromSegmentItemsAndSpanningLists) {
   EXPECT_EQ(z.typeCode, 3);
   EXPECT_EQ(z.pointage, 2);
   EXPECT_EQ(z.marker, 1);
-  EXPECT_NEAR(z.control1.x, 3.5f, 1e-5f);
-  EXPECT_NEAR(z.control2.x, 6.5f, 1e-5f);
+  EXPECT_NEAR(z.control1.x, 3.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(z.control2.x, 6.5f, testkit::kRoundingTolerance);
 
   // Two lines of 10: the handles stretch by the list length over theirs.
   Item* list = line;
@@ -436,8 +438,8 @@ TEST(BezierForms, EllipseInABox) {
     at = z->end;
   }
   const BezierItem* first = asBezier(list);
-  EXPECT_NEAR(first->control1.y, 5 - 0.552185f * 5, 1e-5f);
-  EXPECT_NEAR(first->control2.x, 10 - 0.552185f * 10, 1e-5f);
+  EXPECT_NEAR(first->control1.y, 5 - 0.552185f * 5, testkit::kRoundingTolerance);
+  EXPECT_NEAR(first->control2.x, 10 - 0.552185f * 10, testkit::kRoundingTolerance);
   freeItemList(&list);
 }
 

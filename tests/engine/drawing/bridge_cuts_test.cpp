@@ -8,6 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -54,10 +55,10 @@ void expectSegs(const Item* list, const std::vector<Seg>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(got[i].x1, want[i].x1, 1e-3);
-    EXPECT_NEAR(got[i].y1, want[i].y1, 1e-3);
-    EXPECT_NEAR(got[i].x2, want[i].x2, 1e-3);
-    EXPECT_NEAR(got[i].y2, want[i].y2, 1e-3);
+    EXPECT_NEAR(got[i].x1, want[i].x1, testkit::kChainedTolerance);
+    EXPECT_NEAR(got[i].y1, want[i].y1, testkit::kChainedTolerance);
+    EXPECT_NEAR(got[i].x2, want[i].x2, testkit::kChainedTolerance);
+    EXPECT_NEAR(got[i].y2, want[i].y2, testkit::kChainedTolerance);
   }
 }
 
@@ -183,13 +184,13 @@ TEST(BridgePieces, FilletArcBetweenTwoLines) {
   SegmentGeom b = straightSegment({10, 0}, {10, 10});
   SegmentGeom arc;
   ASSERT_TRUE(joinSegmentsByArc(a, b, 2.0f, arc));
-  EXPECT_NEAR(a.end.x, 8.0f, 1e-4);
-  EXPECT_NEAR(b.start.y, 2.0f, 1e-4);
-  EXPECT_NEAR(arc.start.x, 8.0f, 1e-4);
-  EXPECT_NEAR(arc.end.x, 10.0f, 1e-4);  // the arc meets the second line
-  EXPECT_NEAR(arc.end.y, 2.0f, 1e-4);
-  EXPECT_NEAR(arc.sweep, M_PI / 2, 1e-5);
-  EXPECT_NEAR(arc.length, M_PI, 1e-4);
+  EXPECT_NEAR(a.end.x, 8.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(b.start.y, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc.start.x, 8.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc.end.x, 10.0f, testkit::kComputedTolerance);  // the arc meets the second line
+  EXPECT_NEAR(arc.end.y, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc.sweep, M_PI / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc.length, M_PI, testkit::kComputedTolerance);
   // Parallel segments and fillets that do not fit are refused.
   SegmentGeom c = straightSegment({0, 0}, {10, 0}), d = straightSegment({10, 0}, {20, 0});
   EXPECT_FALSE(joinSegmentsByArc(c, d, 2.0f, arc));

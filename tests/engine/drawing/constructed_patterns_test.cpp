@@ -7,6 +7,7 @@
 
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/drawing/pattern_fixture.h"
 
 namespace engine {
@@ -129,8 +130,8 @@ TEST(Zipper, EndTrimDropsALastGroupInsideTheLand) {
   std::vector<SegmentGeom> crossing{straightSegment({0, 0}, {5, 0}), straightSegment({6, 0}, {12, 4})};
   trimZipperEnd(9.0f, 1.0f, 0.0f, crossing);
   ASSERT_EQ(crossing.size(), 2u);
-  EXPECT_NEAR(crossing[1].end.x, 9.0f, 1e-4);  // cut where it crosses the end
-  EXPECT_NEAR(crossing[1].end.y, 2.0f, 1e-4);
+  EXPECT_NEAR(crossing[1].end.x, 9.0f, testkit::kComputedTolerance);  // cut where it crosses the end
+  EXPECT_NEAR(crossing[1].end.y, 2.0f, testkit::kComputedTolerance);
 }
 
 // Along a chain reaching far beyond the box where its pieces can be seen,
@@ -216,7 +217,7 @@ TEST(BevelLines, MirrorTurnsTheOffsetSide) {
     EXPECT_EQ(kept->typeCode, 1);
     ASSERT_NE(lines, nullptr);
     const float y = asLine(lines.get())->geometry.start.y;
-    EXPECT_NEAR(std::fabs(y), std::tan(float(M_PI) / 6.0f), 1e-4);
+    EXPECT_NEAR(std::fabs(y), std::tan(float(M_PI) / 6.0f), testkit::kComputedTolerance);
     EXPECT_EQ(y > 0.0f, mirrored);
   }
 }

@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {
@@ -61,11 +62,13 @@ void expectStraightPieces(const LineTypeEntry& e, const std::vector<Piece>& want
   for (size_t i = 0; i < want.size(); ++i) {
     const SegmentGeom& g = got[i]->geometry;
     EXPECT_LT(g.radius, 0.0f) << i;
-    EXPECT_NEAR(g.start.x, want[i].x1, 1e-4) << i;
-    EXPECT_NEAR(g.start.y, want[i].y1, 1e-4) << i;
-    EXPECT_NEAR(g.end.x, want[i].x2, 1e-4) << i;
-    EXPECT_NEAR(g.end.y, want[i].y2, 1e-4) << i;
-    EXPECT_NEAR(g.length, std::hypot(want[i].x2 - want[i].x1, want[i].y2 - want[i].y1), 1e-4) << i;
+    EXPECT_NEAR(g.start.x, want[i].x1, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(g.start.y, want[i].y1, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(g.end.x, want[i].x2, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(g.end.y, want[i].y2, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(g.length, std::hypot(want[i].x2 - want[i].x1, want[i].y2 - want[i].y1),
+                testkit::kComputedTolerance)
+        << i;
     EXPECT_EQ(got[i]->typeCode, want[i].type) << i;
     EXPECT_EQ(got[i]->number, 1) << i;
     EXPECT_EQ(got[i]->pointage, 0) << i;
@@ -81,9 +84,10 @@ void expectSoundArcs(const LineTypeEntry& e) {
     for (float v : {g.length, g.radius, g.start.x, g.start.y, g.end.x, g.end.y, g.centre.x, g.centre.y, g.sweep})
       ASSERT_TRUE(std::isfinite(v));
     if (g.radius < 0.0f) continue;
-    EXPECT_NEAR(std::hypot(g.start.x - g.centre.x, g.start.y - g.centre.y), g.radius, 1e-3);
-    EXPECT_NEAR(std::hypot(g.end.x - g.centre.x, g.end.y - g.centre.y), g.radius, 1e-3);
-    EXPECT_NEAR(g.length, std::fabs(g.sweep) * g.radius, 1e-3);
+    EXPECT_NEAR(std::hypot(g.start.x - g.centre.x, g.start.y - g.centre.y), g.radius,
+                testkit::kChainedTolerance);
+    EXPECT_NEAR(std::hypot(g.end.x - g.centre.x, g.end.y - g.centre.y), g.radius, testkit::kChainedTolerance);
+    EXPECT_NEAR(g.length, std::fabs(g.sweep) * g.radius, testkit::kChainedTolerance);
   }
 }
 
@@ -231,17 +235,17 @@ TEST(LineTypePatterns, BlendedZigzagIsTangent) {
   // from the origin touches the circle: its direction is square to the
   // radius at the corner.
   const SegmentGeom& blend = p[1]->geometry;
-  EXPECT_NEAR(blend.radius, 1.0f, 1e-4);
-  EXPECT_NEAR(blend.centre.x, 5.0f, 1e-4);
-  EXPECT_NEAR(blend.centre.y, 1.0f, 1e-4);
+  EXPECT_NEAR(blend.radius, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(blend.centre.x, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(blend.centre.y, 1.0f, testkit::kComputedTolerance);
   const Point2D corner = p[0]->geometry.end;
   const float dot = corner.x * (corner.x - blend.centre.x) + corner.y * (corner.y - blend.centre.y);
-  EXPECT_NEAR(dot, 0.0f, 1e-3);
+  EXPECT_NEAR(dot, 0.0f, testkit::kChainedTolerance);
   for (size_t i = 1; i < p.size(); ++i) {
-    EXPECT_NEAR(p[i]->geometry.start.x, p[i - 1]->geometry.end.x, 1e-4);
-    EXPECT_NEAR(p[i]->geometry.start.y, p[i - 1]->geometry.end.y, 1e-4);
+    EXPECT_NEAR(p[i]->geometry.start.x, p[i - 1]->geometry.end.x, testkit::kComputedTolerance);
+    EXPECT_NEAR(p[i]->geometry.start.y, p[i - 1]->geometry.end.y, testkit::kComputedTolerance);
   }
-  EXPECT_NEAR(p[4]->geometry.end.x, 20.0f, 1e-4);
+  EXPECT_NEAR(p[4]->geometry.end.x, 20.0f, testkit::kComputedTolerance);
 }
 
 TEST(LineTypePatterns, WaveHalvesAndNicks) {
@@ -256,10 +260,10 @@ TEST(LineTypePatterns, WaveHalvesAndNicks) {
     // The first half peaks at (5, 2), the second dips to (15, -2).
     const SegmentGeom& a = p[0]->geometry;
     const SegmentGeom& b = p[1]->geometry;
-    EXPECT_NEAR(a.centre.y + a.radius, 2.0f, 1e-4);
-    EXPECT_NEAR(a.centre.x, 5.0f, 1e-4);
-    EXPECT_NEAR(b.centre.y - b.radius, -2.0f, 1e-4);
-    EXPECT_NEAR(b.end.x, 20.0f, 1e-4);
+    EXPECT_NEAR(a.centre.y + a.radius, 2.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(a.centre.x, 5.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(b.centre.y - b.radius, -2.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(b.end.x, 20.0f, testkit::kComputedTolerance);
     EXPECT_EQ(p[0]->typeCode, 1);
   }
   // An axis nick of 1 leaves |y| < 0.5 uncut.
@@ -268,8 +272,8 @@ TEST(LineTypePatterns, WaveHalvesAndNicks) {
     const LineTypeEntry& e = t.entry();
     expectSoundArcs(e);
     for (const LineItem* p : pieces(e)) {
-      EXPECT_NEAR(std::fabs(p->geometry.start.y), 0.5f, 1e-4);
-      EXPECT_NEAR(std::fabs(p->geometry.end.y), 0.5f, 1e-4);
+      EXPECT_NEAR(std::fabs(p->geometry.start.y), 0.5f, testkit::kComputedTolerance);
+      EXPECT_NEAR(std::fabs(p->geometry.end.y), 0.5f, testkit::kComputedTolerance);
     }
   }
   // A crest nick of 2 cuts x 4..6 out of the first half only; PCUT makes
@@ -280,9 +284,9 @@ TEST(LineTypePatterns, WaveHalvesAndNicks) {
   const std::vector<const LineItem*> p = pieces(e);
   ASSERT_EQ(p.size(), 3u);
   expectSoundArcs(e);
-  EXPECT_NEAR(p[0]->geometry.end.x, 4.0f, 1e-4);
-  EXPECT_NEAR(p[1]->geometry.start.x, 6.0f, 1e-4);
-  EXPECT_NEAR(p[0]->geometry.end.y, p[1]->geometry.start.y, 1e-4);
+  EXPECT_NEAR(p[0]->geometry.end.x, 4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p[1]->geometry.start.x, 6.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p[0]->geometry.end.y, p[1]->geometry.start.y, testkit::kComputedTolerance);
   for (const LineItem* piece : p) EXPECT_EQ(piece->typeCode, 4);
 }
 
@@ -296,16 +300,16 @@ TEST(LineTypePatterns, ScallopReachesTheWidth) {
   ASSERT_EQ(p.size(), 3u);
   expectSoundArcs(e);
   const SegmentGeom& arch = p[1]->geometry;
-  EXPECT_NEAR(arch.centre.x, 10.0f, 1e-4);
-  EXPECT_NEAR(arch.centre.y + arch.radius, 3.0f, 1e-4);
+  EXPECT_NEAR(arch.centre.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(arch.centre.y + arch.radius, 3.0f, testkit::kComputedTolerance);
   // The blends and the arch share their tangent where they meet: the two
   // centres and the meeting point lie on one line.
   const SegmentGeom& rise = p[0]->geometry;
   const float cross = (rise.end.x - rise.centre.x) * (arch.centre.y - rise.centre.y) -
                       (rise.end.y - rise.centre.y) * (arch.centre.x - rise.centre.x);
-  EXPECT_NEAR(cross, 0.0f, 1e-3);
-  EXPECT_NEAR(p[2]->geometry.end.x, 20.0f, 1e-4);
-  EXPECT_NEAR(p[2]->geometry.end.y, 0.0f, 1e-4);
+  EXPECT_NEAR(cross, 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p[2]->geometry.end.x, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p[2]->geometry.end.y, 0.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(e.patternLength, 20.0f);
 }
 
@@ -320,10 +324,10 @@ TEST(LineTypePatterns, SRuleCrossesTheLine) {
   expectSoundArcs(e);
   // Radius 13: the circle through (0, -1) and (5, 0) with its centre above
   // (0, -1) has 13^2 = 5^2 + 12^2.
-  EXPECT_NEAR(p[0]->geometry.radius, 13.0f, 1e-3);
-  EXPECT_NEAR(p[0]->geometry.centre.y, 12.0f, 1e-3);
-  EXPECT_NEAR(p[1]->geometry.end.x, 10.0f, 1e-4);
-  EXPECT_NEAR(p[1]->geometry.end.y, 1.0f, 1e-4);
+  EXPECT_NEAR(p[0]->geometry.radius, 13.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p[0]->geometry.centre.y, 12.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p[1]->geometry.end.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p[1]->geometry.end.y, 1.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(e.patternLength, 10.0f);
 }
 
@@ -334,27 +338,27 @@ TEST(LineTypePatterns, VNotchWidthFromCaliper) {
   t.set("VANGLE", 45.0f);
   {
     const LineTypeEntry& e = t.entry();
-    EXPECT_NEAR(e.width, 0.5f, 1e-5);
-    EXPECT_NEAR(e.valueC, 0.5f, 1e-5);
+    EXPECT_NEAR(e.width, 0.5f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(e.valueC, 0.5f, testkit::kRoundingTolerance);
     expectStraightPieces(e, {{0, 0.5f, 100, 0.5f, 1}});
   }
   t.set("HNOTCH", 1.0f);
   t.set("WIDTH", 2.0f);
   {
     const LineTypeEntry& e = t.entry();
-    EXPECT_NEAR(e.width, -0.5f, 1e-5);
+    EXPECT_NEAR(e.width, -0.5f, testkit::kRoundingTolerance);
     expectStraightPieces(e, {{0, 0.5f, 100, 0.5f, 1}});
   }
   // A board of its own: calliper 2 at 45 degrees keeps the negative side.
   t.top("DB3.BOARD.CAL", 2.0f);
   LineTypeEntry copy = t.entry();
   applyBoardCaliper(t.ws, 3, copy);
-  EXPECT_NEAR(copy.width, -2.0f, 1e-5);
-  EXPECT_NEAR(copy.valueC, 2.0f, 1e-5);
-  EXPECT_NEAR(asLine(copy.pattern.head())->geometry.start.y, -2.0f, 1e-5);
+  EXPECT_NEAR(copy.width, -2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(copy.valueC, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(asLine(copy.pattern.head())->geometry.start.y, -2.0f, testkit::kRoundingTolerance);
   // A missing board calliper changes nothing.
   applyBoardCaliper(t.ws, 4, copy);
-  EXPECT_NEAR(copy.width, -2.0f, 1e-5);
+  EXPECT_NEAR(copy.width, -2.0f, testkit::kRoundingTolerance);
 }
 
 TEST(LineTypePatterns, InchCaliperAndRecomp) {
@@ -365,7 +369,7 @@ TEST(LineTypePatterns, InchCaliperAndRecomp) {
   t.set("VANGLE", 0.5f);
   const LineTypeEntry& e = t.entry();
   // 0.02 inch is 0.508 mm; pi/2 / (1 - 0.5) doubles it to pi * 0.508.
-  EXPECT_NEAR(e.width, 0.508f * 3.14159265f, 1e-4);
+  EXPECT_NEAR(e.width, 0.508f * 3.14159265f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(workspaceUnitScale(t.ws->variables.store), 25.4f);
   expectStraightPieces(e, {{0, e.width, 100, e.width, 1}});
   // An angle value of 1 has no offset; no infinite piece is made.

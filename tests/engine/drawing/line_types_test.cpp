@@ -10,10 +10,11 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
-#include "engine/drawing/bend_types.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/bend_types.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {
@@ -203,7 +204,7 @@ TEST(LineTypeTable, SidewaysOffsets) {
   asLine(bevel)->pointage = 248;
   t.ws->variables.store.unitScale = 25.4f;
   const float expected = -float(std::tan(62.0 * 3.14159265358979 / 180.0) * 2.0 * 25.4);
-  EXPECT_NEAR(lineTypeOffset(t.ws, 2.0f, bevel), expected, 1e-3);
+  EXPECT_NEAR(lineTypeOffset(t.ws, 2.0f, bevel), expected, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(lineTypeOffset(t.ws, 2.0f, nullptr), 0.0f);
 
   t.ws->variables.store.unitScale = 1.0f;
@@ -212,7 +213,7 @@ TEST(LineTypeTable, SidewaysOffsets) {
   t.set(1, "HNOTCH", 1.0f);
   t.set(1, "VANGLE", 45.0f);
   bevel->typeCode = 41;
-  EXPECT_NEAR(lineTypeOffset(t.ws, 2.0f, bevel), 2.0f, 1e-5);
+  EXPECT_NEAR(lineTypeOffset(t.ws, 2.0f, bevel), 2.0f, testkit::kRoundingTolerance);
   EXPECT_TRUE(isBevelCutItem(t.ws, bevel));
   bevel->typeCode = 268;
   EXPECT_TRUE(isBevelCutItem(t.ws, bevel));
@@ -251,7 +252,7 @@ TEST(BendTypes, BendLinesAndVNotchTypesGiveTheirBendTypeAndAngle) {
     float angle = 99.0f;
     int fromItem = 9;
     EXPECT_EQ(getBendType(t.ws, line, &angle, &fromItem), c.bend);
-    EXPECT_NEAR(angle, c.degrees * 0.017453292f, 1e-5);
+    EXPECT_NEAR(angle, c.degrees * 0.017453292f, testkit::kRoundingTolerance);
     EXPECT_EQ(fromItem, c.fromItem);
   }
   Item* text = newItemOf<TextItem>();

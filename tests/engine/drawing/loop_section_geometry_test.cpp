@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,7 @@ TEST(LoopSectionGeometryTest, OneLineBecomesAStripOutlineByItsCaps) {
     appendItem(&chain, end());
     ASSERT_TRUE(generateLoopSectionGeometry(&chain));
     EXPECT_EQ(describe(chain), c.shape) << c.code;
-    EXPECT_NEAR(std::fabs(outlineArea(chain)), c.area, 1e-3) << c.code;
+    EXPECT_NEAR(std::fabs(outlineArea(chain)), c.area, testkit::kChainedTolerance) << c.code;
     EXPECT_FLOAT_EQ(static_cast<SectionItem*>(chain)->margin, 0.0f);
     freeItemList(&chain);
   }

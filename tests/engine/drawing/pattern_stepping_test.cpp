@@ -9,6 +9,7 @@
 #include "engine/drawing/pattern_flush.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/drawing/pattern_fixture.h"
 
 namespace engine {
@@ -100,8 +101,8 @@ TEST(PatternStepping, ArcItemsGiveArcPiecesOnTheirCentre) {
   EXPECT_EQ(count, 6);  // 78.5 long: cuts at 0, 15, ..., 75 (the last one clipped)
   Item* last = nullptr;
   lastItem(out.get(), &last);
-  EXPECT_NEAR(asLine(last)->geometry.end.x, 0.0f, 1e-3);
-  EXPECT_NEAR(asLine(last)->geometry.end.y, 50.0f, 1e-3);
+  EXPECT_NEAR(asLine(last)->geometry.end.x, 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(asLine(last)->geometry.end.y, 50.0f, testkit::kChainedTolerance);
 }
 
 TEST(PatternStepping, BridgesMoveOntoThePieceUnderThem) {
@@ -127,7 +128,7 @@ TEST(PatternStepping, BridgesMoveOntoThePieceUnderThem) {
       BridgeLayout got;
       lineBridgeLayout(under, got);
       ASSERT_EQ(got.bridgeCount, 1);
-      EXPECT_NEAR(got.bridgePositions[0], 5.0f, 1e-3);
+      EXPECT_NEAR(got.bridgePositions[0], 5.0f, testkit::kChainedTolerance);
       EXPECT_FLOAT_EQ(got.bridgeWidth, width);
       EXPECT_EQ(count, 7);
     } else {

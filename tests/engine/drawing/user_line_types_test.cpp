@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(UserLineTypes, PatternKindsTakeTheirMembersAndGeneralType) {
   ASSERT_EQ(defineVariable(&ws->variables.store, "CAL"), 1);
   ASSERT_EQ(setNumberVariable(&ws->variables.store, "CAL", 0.5f), 1);
   EXPECT_EQ(defineUserLineType(ws, "H", "", -10, "1 0 9 0", "45 1 -1", "", "", "", -1), 44);
-  EXPECT_NEAR(number("TYPES.TP4.WIDTH"), -0.5f, 1e-5);
+  EXPECT_NEAR(number("TYPES.TP4.WIDTH"), -0.5f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(number("TYPES.TP4.GENTP"), 1.0f);
   // An edge band names its design and keeps EDGEBD 0.
   EXPECT_EQ(defineUserLineType(ws, "E", "", -13, "7", "3", "", "", "board", -1), 45);

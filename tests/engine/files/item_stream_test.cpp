@@ -2,11 +2,10 @@
 #include <limits>
 #include <numbers>
 
-#include "stream_fixture.h"
-
-#include "engine/session/engine_globals.h"
-
 #include "engine/base/bridge_set.h"
+#include "engine/session/engine_globals.h"
+#include "stream_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace streamtest {
 namespace {
@@ -33,10 +32,10 @@ TEST_F(StreamTest, LinesAndArcsFollowThePenAndNumbersAdvanceByHundreds) {
   EXPECT_FLOAT_EQ(second.geometry.start.y, 6);  // continues from the first line's end
   auto& arc = item<engine::LineItem>(2);
   EXPECT_EQ(arc.number, 500);
-  EXPECT_NEAR(arc.geometry.radius, 10, 1e-5);
-  EXPECT_NEAR(arc.geometry.end.x, -10, 1e-4);
-  EXPECT_NEAR(arc.geometry.end.y, 0, 1e-4);
-  EXPECT_NEAR(arc.geometry.length, 10 * std::numbers::pi, 1e-4);
+  EXPECT_NEAR(arc.geometry.radius, 10, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc.geometry.end.x, -10, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc.geometry.end.y, 0, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc.geometry.length, 10 * std::numbers::pi, testkit::kComputedTolerance);
 }
 
 TEST_F(StreamTest, ANumberNotAboveThePreviousOneTakesTheNextAndDefersUilext) {

@@ -13,6 +13,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
 #include "restore_fixture.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/sample_designs.h"
 
 namespace restoretest {
@@ -74,6 +75,17 @@ TEST(Sample, BundledFoldedCartonIsTheWrittenScene) {
   EXPECT_TRUE(bundled == written) << "samples/carton.x3q differs from the sample writer";
 }
 
+TEST(Sample, BundledAnimatedCartonIsTheWrittenScene) {
+  const std::vector<std::uint8_t> written = testkit::writeAnimatedFoldedCarton();
+  if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+    ASSERT_TRUE(testkit::writeFileBytes(samplePath("animated_carton.x3q"), written));
+  }
+  std::ifstream in(samplePath("animated_carton.x3q"), std::ios::binary);
+  ASSERT_TRUE(in) << samplePath("animated_carton.x3q");
+  const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(bundled == written) << "samples/animated_carton.x3q differs from the sample writer";
+}
+
 // The folded carton reads back as one design of four faces, each face with
 // its outline under UNFOLDED:D1, and three folds at a right angle.
 TEST_F(RestoreTest, SampleFoldedCartonReadsBackItsDesignAndFolds) {
@@ -90,7 +102,7 @@ TEST_F(RestoreTest, SampleFoldedCartonReadsBackItsDesignAndFolds) {
   ASSERT_EQ(carton.folds.size(), 3u);
   const int faces[3][2] = {{3, 2}, {2, 1}, {3, 4}};
   for (int k = 0; k < 3; ++k) {
-    EXPECT_NEAR(carton.folds[size_t(k)].angle, 1.5707963, 1e-5) << k;
+    EXPECT_NEAR(carton.folds[size_t(k)].angle, 1.5707963, testkit::kRoundingTolerance) << k;
     EXPECT_EQ(carton.folds[size_t(k)].nearFace, faces[k][0]) << k;
     EXPECT_EQ(carton.folds[size_t(k)].farFace, faces[k][1]) << k;
   }
@@ -116,15 +128,15 @@ TEST_F(RestoreTest, SampleCanvasRestoresItsPartsWithTheirBoxes) {
   for (int part = 1; part <= 3; ++part) {
     const engine::BoundingBox box = engine::partBox(&workspace, part);
     const Box& e = expected[part - 1];
-    EXPECT_NEAR(box.xmin, e.xmin, 0.005) << part;
-    EXPECT_NEAR(box.xmax, e.xmax, 0.005) << part;
-    EXPECT_NEAR(box.ymin, e.ymin, 0.005) << part;
-    EXPECT_NEAR(box.ymax, e.ymax, 0.005) << part;
+    EXPECT_NEAR(box.xmin, e.xmin, engine::kPointToleranceD) << part;
+    EXPECT_NEAR(box.xmax, e.xmax, engine::kPointToleranceD) << part;
+    EXPECT_NEAR(box.ymin, e.ymin, engine::kPointToleranceD) << part;
+    EXPECT_NEAR(box.ymax, e.ymax, engine::kPointToleranceD) << part;
   }
   engine::BoundingBox edge;
   EXPECT_EQ(engine::getPartEdgeBox(&workspace, 3, &edge), 1);
-  EXPECT_NEAR(edge.xmax - edge.xmin, 450, 0.005);
-  EXPECT_NEAR(edge.ymax - edge.ymin, 200, 0.005);
+  EXPECT_NEAR(edge.xmax - edge.xmin, 450, engine::kPointToleranceD);
+  EXPECT_NEAR(edge.ymax - edge.ymin, 200, engine::kPointToleranceD);
   EXPECT_EQ(engine::getPartMaster(&workspace, 3), 3);
   engine::ItemTreeNode* section = engine::findPartSection(&workspace, 3);
   ASSERT_NE(section, nullptr);
@@ -146,10 +158,10 @@ TEST_F(RestoreTest, SampleCanvasKeepsItsPartBoxesThroughAViewAndAMove) {
   engine::refreshPartBoxes(&workspace, &view, 1);
   const engine::BoundingBox expected[] = {{20, 220, 40, 160}, {260, 420, 20, 160}, {0, 450, -240, -40}};
   const auto expectBox = [](const engine::BoundingBox& box, const engine::BoundingBox& e, int part) {
-    EXPECT_NEAR(box.xmin, e.xmin, 0.005) << part;
-    EXPECT_NEAR(box.xmax, e.xmax, 0.005) << part;
-    EXPECT_NEAR(box.ymin, e.ymin, 0.005) << part;
-    EXPECT_NEAR(box.ymax, e.ymax, 0.005) << part;
+    EXPECT_NEAR(box.xmin, e.xmin, engine::kPointToleranceD) << part;
+    EXPECT_NEAR(box.xmax, e.xmax, engine::kPointToleranceD) << part;
+    EXPECT_NEAR(box.ymin, e.ymin, engine::kPointToleranceD) << part;
+    EXPECT_NEAR(box.ymax, e.ymax, engine::kPointToleranceD) << part;
   };
   for (int part = 1; part <= 3; ++part) {
     expectBox(workspace.parts[size_t(part)].box, expected[part - 1], part);

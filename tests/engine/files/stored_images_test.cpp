@@ -1,8 +1,8 @@
-#include "stream_fixture.h"
-
 #include <png.h>
 
 #include "engine/images/raster_image.h"
+#include "stream_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace streamtest {
 namespace {
@@ -215,7 +215,8 @@ TEST_F(StreamTest, OlderFilesKeepImageBlocksInTheStream) {
       EXPECT_FLOAT_EQ(image.placement.a, 1.0f);
       EXPECT_FLOAT_EQ(image.placement.b, 0.001f);
       EXPECT_FLOAT_EQ(image.placement.d, 1.0f);
-      EXPECT_NEAR(image.corners[1].x, 25.4f / 100 * 2, 1e-3);  // corners from size and resolution
+      EXPECT_NEAR(image.corners[1].x, 25.4f / 100 * 2,
+                  testkit::kChainedTolerance);  // corners from size and resolution
     }
   }
 }

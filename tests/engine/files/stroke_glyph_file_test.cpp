@@ -1,6 +1,8 @@
 // Glyphs of stroke fonts read from the font's file: one section ":C<code>"
 // per character, read once per font record, placed by the font's offsets
 // when a text is turned into outlines.
+#include "engine/files/stroke_glyph_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,12 +11,12 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/files/stroke_font_file.h"
-#include "engine/files/stroke_glyph_file.h"
 #include "engine/geometry/item_list.h"
-#include "engine/plot/font_metrics.h"
 #include "engine/kernel/font_derive.h"
 #include "engine/kernel/text_outlines.h"
+#include "engine/plot/font_metrics.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -46,6 +48,7 @@ class StrokeGlyphFileTest : public testing::Test {
                                                  static_cast<std::streamsize>(bytes.size()));
   }
   void TearDown() override {
+    engineStatus().statusCode.clear();  // a refused glyph's code is not left to the next test
     setStrokeGlyphLoader(nullptr);
     setStrokeFontReader(nullptr);
     std::filesystem::remove_all(folder);
@@ -118,9 +121,9 @@ TEST_F(StrokeGlyphFileTest, TextOutlinesUseTheFontsGlyphsAndOffsets) {
   EXPECT_EQ(countKind(out, ItemKind::Line), 3);
   const LineItem* first = asLine(out->next);
   ASSERT_NE(first, nullptr);
-  EXPECT_NEAR(first->geometry.start.x, 0.28f * 30.0f - 2.0f, 1e-4);
-  EXPECT_NEAR(first->geometry.start.y, 0.35f * 30.0f - 3.0f, 1e-4);
-  EXPECT_NEAR(first->geometry.end.x, 0.28f * 30.0f + 18.0f, 1e-4);
+  EXPECT_NEAR(first->geometry.start.x, 0.28f * 30.0f - 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first->geometry.start.y, 0.35f * 30.0f - 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first->geometry.end.x, 0.28f * 30.0f + 18.0f, testkit::kComputedTolerance);
 }
 
 }  // namespace

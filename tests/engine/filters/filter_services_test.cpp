@@ -1,14 +1,16 @@
+#include "engine/filters/filter_services.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/base/engine_status.h"
-#include "engine/filters/filter_services.h"
 #include "engine/filters/item_attributes.h"
-#include "engine/geometry/line_items.h"
 #include "engine/filters/range_lists.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/filter_probe.h"
 
 namespace engine {
@@ -69,8 +71,8 @@ TEST(FilterFrames, MeasuredRangesFollowTheTransform) {
   EXPECT_FLOAT_EQ(s->highReal, 8.0f);
   const RangeNode* o = findFilterCategory(out.get(), kCatOrients);
   ASSERT_NE(o, nullptr);
-  EXPECT_NEAR(o->lowReal, 3.1415927f - 1.0f, 1e-5);  // a' - w .. a' with a' = pi
-  EXPECT_NEAR(o->highReal, 3.1415927f, 1e-5);
+  EXPECT_NEAR(o->lowReal, 3.1415927f - 1.0f, testkit::kRoundingTolerance);  // a' - w .. a' with a' = pi
+  EXPECT_NEAR(o->highReal, 3.1415927f, testkit::kRoundingTolerance);
 
   transformItemFilter(f.get(), identityTransform(), out.get());
   EXPECT_NE(out->windows, nullptr);

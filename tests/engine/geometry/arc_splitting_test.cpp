@@ -47,8 +47,8 @@ TEST(ArcPieces, FullCircleSplitsIntoFourQuarterArcs) {
   for (size_t i = 0; i < 4; ++i) {
     testkit::expectNear(p[i].start, ends[i], testkit::kComputedTolerance, "start");
     testkit::expectNear(p[i].end, ends[i + 1], testkit::kComputedTolerance, "end");
-    EXPECT_NEAR(p[i].sweep, kPi / 2, 1e-4);
-    EXPECT_NEAR(p[i].length, kPi / 2, 1e-4);
+    EXPECT_NEAR(p[i].sweep, kPi / 2, testkit::kComputedTolerance);
+    EXPECT_NEAR(p[i].length, kPi / 2, testkit::kComputedTolerance);
   }
 }
 
@@ -62,7 +62,7 @@ TEST(ArcPieces, SplitsOnlyWhereAnArcCrossesItsCentreLines) {
   ASSERT_EQ(p.size(), 2u);
   testkit::expectNear(p[0].end, {1, 0}, testkit::kComputedTolerance, "split point");
   testkit::expectNear(p[1].start, {1, 0}, testkit::kComputedTolerance, "split point");
-  EXPECT_NEAR(p[0].sweep + p[1].sweep, 3.13f, 1e-4);
+  EXPECT_NEAR(p[0].sweep + p[1].sweep, 3.13f, testkit::kComputedTolerance);
   // Counterclockwise and falling: split on the left.
   ItemListPtr left(arc({0, 0}, 2, kPi / 2 + 0.2f, 2.5f));
   splitLargeArcs(left.get());
@@ -94,7 +94,8 @@ TEST(ArcPieces, FlattensNearlyStraightAndTinyArcs) {
     EXPECT_LT(item->geometry.radius, 0.0f) << c.what;
     EXPECT_FLOAT_EQ(item->geometry.start.x, s.x) << c.what;
     EXPECT_FLOAT_EQ(item->geometry.end.y, e.y) << c.what;
-    EXPECT_NEAR(item->geometry.length, std::hypot(e.x - s.x, e.y - s.y), 1e-5) << c.what;
+    EXPECT_NEAR(item->geometry.length, std::hypot(e.x - s.x, e.y - s.y), testkit::kRoundingTolerance)
+        << c.what;
   }
   SegmentGeom g = arcGeom({0, 0}, 5, 0, 0.5f);
   EXPECT_FALSE(flattenArcWithin(0.1f, 1.0f, g)) << "sagitta 0.156 over 0.8";
@@ -108,12 +109,12 @@ TEST(ArcPieces, MovingAnArcEndKeepsItsTurningSenseOrFlattensAShortReversal) {
   EXPECT_LT(shortArc.radius, 0.0f);
   SegmentGeom longArc = arcGeom({0, 0}, 1, 0, 2.0f);
   const float length = moveSegmentEnd(kMoveEnd, behind, longArc);
-  EXPECT_NEAR(longArc.sweep, 2 * kPi - 0.005f, 1e-4);
-  EXPECT_NEAR(length, 2 * kPi - 0.005f, 1e-4);
+  EXPECT_NEAR(longArc.sweep, 2 * kPi - 0.005f, testkit::kComputedTolerance);
+  EXPECT_NEAR(length, 2 * kPi - 0.005f, testkit::kComputedTolerance);
   SegmentGeom cw = arcGeom({0, 0}, 2, kPi / 2, -1.0f);
   moveSegmentEnd(kMoveStart, {0, -2}, cw);
   // Clockwise from -90 degrees round to the end at 90 - 57.3 degrees.
-  EXPECT_NEAR(cw.sweep, -(kPi + 1.0f), 1e-4);
+  EXPECT_NEAR(cw.sweep, -(kPi + 1.0f), testkit::kComputedTolerance);
 }
 
 TEST(ArcPieces, MoveItemEndOnLinesAndBeziers) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -19,11 +20,11 @@ struct Gap {
 
 void expectGap(const SegmentGeom& s, const BridgeLayout& l, int i, bool endFlag, const Gap& g) {
   Point2D a, b;
-  EXPECT_NEAR(bridgeGapPoints(s, l, i, a, b, endFlag), g.result, 1e-4f);
-  EXPECT_NEAR(a.x, g.startX, 1e-4f);
-  EXPECT_NEAR(a.y, g.startY, 1e-4f);
-  EXPECT_NEAR(b.x, g.endX, 1e-4f);
-  EXPECT_NEAR(b.y, g.endY, 1e-4f);
+  EXPECT_NEAR(bridgeGapPoints(s, l, i, a, b, endFlag), g.result, testkit::kComputedTolerance);
+  EXPECT_NEAR(a.x, g.startX, testkit::kComputedTolerance);
+  EXPECT_NEAR(a.y, g.startY, testkit::kComputedTolerance);
+  EXPECT_NEAR(b.x, g.endX, testkit::kComputedTolerance);
+  EXPECT_NEAR(b.y, g.endY, testkit::kComputedTolerance);
 }
 
 TEST(BridgeGaps, GapsOfEachModeAlongALine) {

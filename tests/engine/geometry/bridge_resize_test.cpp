@@ -5,6 +5,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -88,8 +89,8 @@ TEST(BridgeResize, CutPointsByCase) {
                             : resizeBridgeNearPoint(*line, {c.pick, 0}, c.width, &cut1, &cut2);
     EXPECT_EQ(code, c.code);
     if (code == kResizeDoesNotFit && c.cut1 == 0) continue;
-    EXPECT_NEAR(cut1.x, c.cut1, 1e-4f);
-    EXPECT_NEAR(cut2.x, c.cut2, 1e-4f);
+    EXPECT_NEAR(cut1.x, c.cut1, testkit::kComputedTolerance);
+    EXPECT_NEAR(cut2.x, c.cut2, testkit::kComputedTolerance);
   }
 }
 
@@ -101,7 +102,7 @@ TEST(BridgeResize, KeepingACutClearOfTheOtherKind) {
   int code = kStretchBetween;
   keepCutPointClear(*line, {27, 0}, {37, 0}, kResizeBridge, &cut, &code);
   EXPECT_EQ(code, kStretchBetween);
-  EXPECT_NEAR(cut.x, 28.25f, 1e-4f);
+  EXPECT_NEAR(cut.x, 28.25f, testkit::kComputedTolerance);
   // No free piece long enough: the change does not fit.
   cut = {30.2f, 0};
   keepCutPointClear(*line, {29.2f, 0}, {31.2f, 0}, kResizeBridge, &cut, &code);

@@ -1,10 +1,12 @@
+#include "engine/geometry/curve_intersection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -47,9 +49,9 @@ void expectHits(const Item& a, const Item& b, const std::vector<Expected>& want,
   for (int i = 0; i < count; ++i) {
     EXPECT_NEAR(hits[i].point.x, want[i].point.x, 2e-3) << what << " hit " << i;
     EXPECT_NEAR(hits[i].point.y, want[i].point.y, 2e-3) << what << " hit " << i;
-    EXPECT_NEAR(hits[i].t1, want[i].t1, 1e-3) << what << " hit " << i;
+    EXPECT_NEAR(hits[i].t1, want[i].t1, testkit::kChainedTolerance) << what << " hit " << i;
     if (want[i].t2 >= 0) {
-      EXPECT_NEAR(hits[i].t2, want[i].t2, 1e-3) << what << " hit " << i;
+      EXPECT_NEAR(hits[i].t2, want[i].t2, testkit::kChainedTolerance) << what << " hit " << i;
     }
   }
 }
@@ -126,16 +128,16 @@ TEST(CurveIntersection, ExtendedItemsReportHitsBeyondTheirEnds) {
   ItemPtrOf<LineItem> stub(makeLine({0, 0}, {1, 0}));
   auto circle = arc({5, 0}, 1, 0, 2 * kPi);
   ASSERT_EQ(intersectItemsAll(*stub, *circle, count, hits), 2);
-  EXPECT_NEAR(hits[0].t1, 4.0f, 1e-4);
-  EXPECT_NEAR(hits[1].t1, 6.0f, 1e-4);
+  EXPECT_NEAR(hits[0].t1, 4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(hits[1].t1, 6.0f, testkit::kComputedTolerance);
   // A quarter arc from 0 to 90 degrees against x = -0.5: the circle meets
   // it at 120 degrees (t1 = 4/3) and at 240 degrees, reached backwards
   // from the start (t1 = -4/3).
   auto quarter = arc({0, 0}, 1, 0, kPi / 2);
   ItemPtrOf<LineItem> upright(makeLine({-0.5f, -2}, {-0.5f, 2}));
   ASSERT_EQ(intersectItemsAll(*quarter, *upright, count, hits), 2);
-  EXPECT_NEAR(std::fmin(hits[0].t1, hits[1].t1), -4.0f / 3, 1e-3);
-  EXPECT_NEAR(std::fmax(hits[0].t1, hits[1].t1), 4.0f / 3, 1e-3);
+  EXPECT_NEAR(std::fmin(hits[0].t1, hits[1].t1), -4.0f / 3, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fmax(hits[0].t1, hits[1].t1), 4.0f / 3, testkit::kChainedTolerance);
 }
 
 TEST(CurveIntersection, RootsAndMonotoneCuts) {
@@ -162,13 +164,13 @@ TEST(CurveIntersection, RootsAndMonotoneCuts) {
   int n = 0;
   monotoneSplitParams(form, n, cuts);
   ASSERT_EQ(n, 3);
-  EXPECT_NEAR(cuts[0], 0.25f, 1e-5);
-  EXPECT_NEAR(cuts[2], 0.75f, 1e-5);
+  EXPECT_NEAR(cuts[0], 0.25f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(cuts[2], 0.75f, testkit::kRoundingTolerance);
   auto hump = bezier({0, 0}, {1, 2}, {2, 2}, {3, 0});
   itemToCurve(*hump, form);
   monotoneSplitParams(form, n, cuts);
   ASSERT_EQ(n, 1);
-  EXPECT_NEAR(cuts[0], 0.5f, 1e-5);
+  EXPECT_NEAR(cuts[0], 0.5f, testkit::kRoundingTolerance);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,7 @@ TEST(Curves, BezierLengths) {
   EXPECT_NEAR(itemLength(&straight), 3.0f, 1e-6f);
   // Five chord steps with the arc correction come within 1e-4 of the true
   // length 15.7102.
-  EXPECT_NEAR(itemLength(&kQuarter), 15.7100f, 1e-4f);
+  EXPECT_NEAR(itemLength(&kQuarter), 15.7100f, testkit::kComputedTolerance);
 }
 
 TEST(Curves, ListLengthUsesStoredLengthsOfLines) {
@@ -43,7 +44,7 @@ TEST(Curves, ListLengthUsesStoredLengthsOfLines) {
   curve->end = {3, 0};
   line->next = curve;
   line->next->next = newItemOf<TextItem>();
-  EXPECT_NEAR(itemListLength(list), 8.0f, 1e-5f);
+  EXPECT_NEAR(itemListLength(list), 8.0f, testkit::kRoundingTolerance);
   freeItemList(&list);
 }
 
@@ -59,7 +60,7 @@ TEST(Curves, FormsOfTheThreeShapes) {
   evalCurveFrame(f, 0.0f, frame);
   EXPECT_NEAR(frame.tangent.x, 0.0f, 1e-6f);
   EXPECT_NEAR(frame.tangent.y, 1.0f, 1e-6f);
-  EXPECT_NEAR(frame.speed, 3 * 5.523f, 1e-4f);
+  EXPECT_NEAR(frame.speed, 3 * 5.523f, testkit::kComputedTolerance);
 
   // A clockwise arc: tangent follows the travel, speed is |sweep| r.
   LineItem* arc = makeLine({0, 10}, {10, 0});
@@ -70,11 +71,11 @@ TEST(Curves, FormsOfTheThreeShapes) {
   itemToCurve(*arc, f);
   EXPECT_EQ(f.kind, kCurveArc);
   evalCurveFrame(f, 0.0f, frame);
-  EXPECT_NEAR(frame.point.x, 0.0f, 1e-5f);
-  EXPECT_NEAR(frame.point.y, 10.0f, 1e-5f);
+  EXPECT_NEAR(frame.point.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(frame.point.y, 10.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(frame.tangent.x, 1.0f, 1e-6f);
   EXPECT_NEAR(frame.tangent.y, 0.0f, 1e-6f);
-  EXPECT_NEAR(frame.speed, 10.0f * kQuarterTurn, 1e-4f);
+  EXPECT_NEAR(frame.speed, 10.0f * kQuarterTurn, testkit::kComputedTolerance);
   Item* dead = arc;
   freeItem(&dead);
 
@@ -101,8 +102,8 @@ TEST(Curves, PieceOfACubicFollowsTheCurve) {
     Point2D a, b;
     evalCurvePoint(g, s, a);
     evalCurvePoint(f, 0.25f + 0.5f * s, b);
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << s;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << s;
+    EXPECT_NEAR(a.x, b.x, testkit::kComputedTolerance) << s;
+    EXPECT_NEAR(a.y, b.y, testkit::kComputedTolerance) << s;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ TEST(ItemMerging, LinesOnOneLineMergeByMode) {
     if (c.left != 1) continue;
     EXPECT_LT(geom(list.get()).radius, 0.0f) << c.what;
     EXPECT_FLOAT_EQ(geom(list.get()).end.x, 10.0f) << c.what;
-    EXPECT_NEAR(geom(list.get()).length, 10.0f, 1e-5) << c.what;
+    EXPECT_NEAR(geom(list.get()).length, 10.0f, testkit::kRoundingTolerance) << c.what;
     EXPECT_EQ(list->typeCode, 1) << c.what << ": the longer (first when equal) item's line type";
   }
 }
@@ -65,17 +66,18 @@ TEST(ItemMerging, ArcsOnOneCircleMergeUpToAFullCircle) {
   ItemListPtr half = listOf({arc({0, 0}, 2, 0, kPi / 2), arc({0, 0}, 2, kPi / 2, kPi / 2)});
   mergeContinuingItems(half.get(), 0.005f, 1);
   ASSERT_EQ(count(half.get()), 1);
-  EXPECT_NEAR(geom(half.get()).sweep, kPi, 1e-4);
-  EXPECT_NEAR(geom(half.get()).centre.x, 0.0f, 1e-4);
-  EXPECT_NEAR(geom(half.get()).radius, 2.0f, 1e-4);
+  EXPECT_NEAR(geom(half.get()).sweep, kPi, testkit::kComputedTolerance);
+  EXPECT_NEAR(geom(half.get()).centre.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geom(half.get()).radius, 2.0f, testkit::kComputedTolerance);
 
   ItemListPtr circle = listOf({arc({1, 1}, 3, 0, -kPi / 2), arc({1, 1}, 3, -kPi / 2, -kPi / 2),
                                arc({1, 1}, 3, -kPi, -kPi / 2), arc({1, 1}, 3, -3 * kPi / 2, -kPi / 2)});
   mergeContinuingItems(circle.get(), 0.005f, 1);
   ASSERT_EQ(count(circle.get()), 1);
-  EXPECT_NEAR(geom(circle.get()).sweep, -2 * kPi, 1e-4) << "the first arc's turning sense";
-  EXPECT_NEAR(geom(circle.get()).length, 6 * kPi, 1e-3);
-  EXPECT_NEAR(geom(circle.get()).centre.y, 1.0f, 1e-3);
+  EXPECT_NEAR(geom(circle.get()).sweep, -2 * kPi, testkit::kComputedTolerance)
+      << "the first arc's turning sense";
+  EXPECT_NEAR(geom(circle.get()).length, 6 * kPi, testkit::kChainedTolerance);
+  EXPECT_NEAR(geom(circle.get()).centre.y, 1.0f, testkit::kChainedTolerance);
 }
 
 TEST(ItemMerging, AZeroLengthLineIsAbsorbedWhateverItsType) {
@@ -106,9 +108,10 @@ TEST(ItemMerging, BridgesBlockModeZeroAndJoinInModeOne) {
   lineBridgeLayout(joined.get(), out);
   ASSERT_EQ(out.bridgeCount, 3);
   EXPECT_EQ(out.mode, 3);
-  EXPECT_NEAR(out.bridgePositions[0], 1.0f, 1e-5);
-  EXPECT_NEAR(out.bridgePositions[1], 3.0f, 1e-5);
-  EXPECT_NEAR(out.bridgePositions[2], 7.0f, 1e-5) << "the second item's bridge shifted by the first's length";
+  EXPECT_NEAR(out.bridgePositions[0], 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.bridgePositions[1], 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.bridgePositions[2], 7.0f, testkit::kRoundingTolerance)
+      << "the second item's bridge shifted by the first's length";
 }
 
 TEST(ItemMerging, CloseListsAcrossTheirStart) {
@@ -119,7 +122,7 @@ TEST(ItemMerging, CloseListsAcrossTheirStart) {
   mergeAndCloseList(&raw, 0.005f, 1);
   ItemListPtr circle(raw);
   ASSERT_EQ(count(circle.get()), 1);
-  EXPECT_NEAR(geom(circle.get()).sweep, 2 * kPi, 1e-4);
+  EXPECT_NEAR(geom(circle.get()).sweep, 2 * kPi, testkit::kComputedTolerance);
 
   // A square whose list starts in the middle of its bottom edge and ends
   // 0.003 short of it.

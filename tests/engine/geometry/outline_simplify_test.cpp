@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -116,10 +117,10 @@ TEST(OutlineSimplify, MarkedSegmentsTightenTheFittingLimit) {
 TEST(OutlineSimplify, ThreePointArcsAndFlatArcs) {
   // A quarter turn at the middle gives a half circle; flattening halves the turn.
   SegmentGeom s = arcFromThreePoints({0, 0}, {1, 1}, {2, 0}, 0.0f);
-  EXPECT_NEAR(std::fabs(s.sweep), 3.14159265f, 1e-4f);
-  EXPECT_NEAR(s.radius, 1.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(s.sweep), 3.14159265f, testkit::kComputedTolerance);
+  EXPECT_NEAR(s.radius, 1.0f, testkit::kComputedTolerance);
   s = arcFromThreePoints({0, 0}, {1, 1}, {2, 0}, 0.5f);
-  EXPECT_NEAR(std::fabs(s.sweep), 3.14159265f / 2, 1e-4f);
+  EXPECT_NEAR(std::fabs(s.sweep), 3.14159265f / 2, testkit::kComputedTolerance);
   EXPECT_TRUE(isStraight(arcFromThreePoints({0, 0}, {1, 0}, {2, 0}, 0.0f)));
   // A reversal of about 150 degrees is straight.
   EXPECT_TRUE(isStraight(arcFromThreePoints({0, 0}, {10, 0}, {1.4f, 5}, 0.0f)));

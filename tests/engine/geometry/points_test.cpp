@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/geometry/view_tolerance.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ TEST(Points, NormalizeAngleExcludesTheLowerBound) {
   EXPECT_EQ(normalizeAngle(static_cast<double>(-3.1415927f)), 3.1415927f);
   EXPECT_EQ(normalizeAngle(static_cast<double>(3.1415927f)), 3.1415927f);
   EXPECT_NEAR(normalizeAngle(7.0), 7.0 - 2 * M_PI, 1e-6);
-  EXPECT_NEAR(normalizeAngle(-20.0), -20.0 + 3 * 2 * M_PI, 1e-5);
+  EXPECT_NEAR(normalizeAngle(-20.0), -20.0 + 3 * 2 * M_PI, testkit::kRoundingTolerance);
 }
 
 TEST(Points, AngleEqualityWrapsAtAFullTurn) {

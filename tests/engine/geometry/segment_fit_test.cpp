@@ -1,22 +1,25 @@
+#include "engine/geometry/segment_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
 
 TEST(SegmentFit, ArcFromChordAndSweep) {
   const SegmentGeom half = segmentWithSweep({0, 0}, {2, 0}, 3.14159265f);
-  EXPECT_NEAR(half.radius, 1.0f, 1e-5);
-  EXPECT_NEAR(half.centre.x, 1.0f, 1e-5);
-  EXPECT_NEAR(half.centre.y, 0.0f, 1e-5);
-  EXPECT_NEAR(half.length, 3.14159265f, 1e-5);
+  EXPECT_NEAR(half.radius, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(half.centre.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(half.centre.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(half.length, 3.14159265f, testkit::kRoundingTolerance);
   const Point2D t = segmentTangentAt(half, 0.0f);
-  EXPECT_NEAR(t.x, 0.0f, 1e-5);
-  EXPECT_NEAR(t.y, -1.0f, 1e-5) << "counterclockwise about a centre to the right of the start";
+  EXPECT_NEAR(t.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.y, -1.0f, testkit::kRoundingTolerance)
+      << "counterclockwise about a centre to the right of the start";
   const SegmentGeom line = segmentWithSweep({0, 0}, {3, 4}, 1e-6f);
   EXPECT_LT(line.radius, 0.0f);
   EXPECT_FLOAT_EQ(line.length, 5.0f);
@@ -33,15 +36,15 @@ TEST(SegmentFit, RefitMovesTheCentreOntoTheBisector) {
   s.centre = {0.1f, -1.0f};
   s.radius = 1.0f;
   s.sweep = 1.0f;
-  EXPECT_NEAR(refitArc(s), 1.5f * 3.14159265f * std::sqrt(2.0f), 1e-5);
+  EXPECT_NEAR(refitArc(s), 1.5f * 3.14159265f * std::sqrt(2.0f), testkit::kRoundingTolerance);
   EXPECT_NEAR(s.centre.x, 0.0f, 1e-6);
   EXPECT_NEAR(s.centre.y, -1.0f, 1e-6);
   EXPECT_NEAR(s.radius, std::sqrt(2.0f), 1e-6);
-  EXPECT_NEAR(s.sweep, 1.5f * 3.14159265f, 1e-5);
+  EXPECT_NEAR(s.sweep, 1.5f * 3.14159265f, testkit::kRoundingTolerance);
   // A clockwise arc keeps the short way: -90 degrees.
   s.sweep = -1.0f;
   refitArc(s);
-  EXPECT_NEAR(s.sweep, -0.5f * 3.14159265f, 1e-5);
+  EXPECT_NEAR(s.sweep, -0.5f * 3.14159265f, testkit::kRoundingTolerance);
 }
 
 TEST(SegmentFit, NormaliseClosedAndShortArcs) {
@@ -80,7 +83,7 @@ TEST(SegmentFit, BoundedCrossings) {
   Point2D hits[2];
   const SegmentGeom a = straightSegment({0, 0}, {10, 0});
   EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, -1}, {5, 1}), 0.005f, hits), 1);
-  EXPECT_NEAR(hits[0].x, 5.0f, 1e-5);
+  EXPECT_NEAR(hits[0].x, 5.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, 1}, {5, 2}), 0.005f, hits), 0);
   EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, 0}, {15, 0}), 0.005f, hits), -1);
   EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({10, 0}, {15, 0}), 0.005f, hits), 1)

@@ -1,9 +1,11 @@
+#include "engine/geometry/segment_intersection.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "engine/geometry/segment_intersection.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -92,7 +94,7 @@ TEST(SegmentIntersection, ArcPointsAreFeetOnTheArc) {
   computeSegmentIntersection(r);
   ASSERT_EQ(r.count, 1);
   EXPECT_NEAR(r.hitB1.y, 1.0f, 1e-6) << "the B point lies on the circle";
-  EXPECT_NEAR(r.alongB1, kPi / 2, 1e-4);
+  EXPECT_NEAR(r.alongB1, kPi / 2, testkit::kComputedTolerance);
 }
 
 TEST(SegmentIntersection, BoundedVariantsKeepOnlyHitsOnThePieces) {
@@ -103,10 +105,10 @@ TEST(SegmentIntersection, BoundedVariantsKeepOnlyHitsOnThePieces) {
   EXPECT_EQ(intersectSegmentsEx(line({0, 0}, {10, 0}), line({5, 0}, {15, 0}), 0.005f, 0.005f, false, h1, h2), -1);
   // A chord of the circle from (-4, 3) to (0, 3): only the first crossing lies on it.
   ASSERT_EQ(intersectSegments(line({-10, 3}, {0, 3}), circle({0, 0}, 5), h1, h2), 1);
-  EXPECT_NEAR(h1.x, -4.0f, 1e-4);
+  EXPECT_NEAR(h1.x, -4.0f, testkit::kComputedTolerance);
   // Both crossings but the first lie off the piece: the second moves up.
   ASSERT_EQ(intersectSegmentsEx(line({0, 3}, {10, 3}), circle({0, 0}, 5), 0.005f, 0.005f, false, h1, h2), 1);
-  EXPECT_NEAR(h1.x, 4.0f, 1e-4);
+  EXPECT_NEAR(h1.x, 4.0f, testkit::kComputedTolerance);
 }
 
 TEST(SegmentIntersection, HitBeyondTheEndOfBSnapsOnlyInTheSnappingSolver) {
@@ -117,10 +119,10 @@ TEST(SegmentIntersection, HitBeyondTheEndOfBSnapsOnlyInTheSnappingSolver) {
   SegmentIntersection r;
   Point2D h1, h2;
   ASSERT_EQ(segmentIntersectionSolve(r, a, b, h1, h2), 1);
-  EXPECT_NEAR(h1.x, 5.0f, 1e-4);
+  EXPECT_NEAR(h1.x, 5.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(h1.y, 0.0f, 1e-6) << "the A point is B's end's foot on A";
   EXPECT_FLOAT_EQ(r.hitB1.x, 5.0f);
-  EXPECT_NEAR(r.alongB1, b.length, 1e-4);
+  EXPECT_NEAR(r.alongB1, b.length, testkit::kComputedTolerance);
   EXPECT_EQ(segmentIntersectionSolveEx(r, a, b, 0.005f, 0.005f, false, h1, h2), 0);
   EXPECT_EQ(intersectSegmentsInto(r, a, b, 0.005f, h1, h2), 0);
 }
@@ -133,7 +135,7 @@ TEST(SegmentIntersection, BoundedRecordSnapsAToItsEndAndRefusesShortOperands) {
   ASSERT_EQ(intersectBoundedSegments(r), 1);
   EXPECT_FLOAT_EQ(r.hitA1.x, 5.0f) << "A's end lies 0.003 from B";
   EXPECT_FLOAT_EQ(r.alongA1, 5.0f);
-  EXPECT_NEAR(r.alongB1, 5.0f, 1e-4);
+  EXPECT_NEAR(r.alongB1, 5.0f, testkit::kComputedTolerance);
   r.unboundedA = 0;
   r.segB = line({5.01f, 5}, {5.01f, -5});
   EXPECT_EQ(intersectBoundedSegments(r), 0) << "too far for the end to lie on B";

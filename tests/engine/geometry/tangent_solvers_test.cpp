@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -66,14 +67,14 @@ TEST(CircleTangentToTwo, PointsTooFarApartHaveNoCircle) {
   EXPECT_EQ(circleTangentToTwo(1, pointElement(0, 0), pointElement(20, 0), 5.0f, &r), kTangentNone);
   ASSERT_EQ(circleTangentToTwo(1, pointElement(0, 0), pointElement(8, 0), 5.0f, &r), kTangentFound);
   EXPECT_EQ(r.form, 1);
-  EXPECT_NEAR(dist(r.point, {0, 0}), 5.0f, 1e-3f);
-  EXPECT_NEAR(dist(r.point, {8, 0}), 5.0f, 1e-3f);
-  EXPECT_NEAR(std::hypot(r.vector.x, r.vector.y), 5.0f, 1e-5f);
+  EXPECT_NEAR(dist(r.point, {0, 0}), 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(dist(r.point, {8, 0}), 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::hypot(r.vector.x, r.vector.y), 5.0f, testkit::kRoundingTolerance);
   // The sign chooses the other of the two centres (4, 3) and (4, -3).
   ConstructionRecord other;
   ASSERT_EQ(circleTangentToTwo(-1, pointElement(0, 0), pointElement(8, 0), 5.0f, &other), kTangentFound);
-  EXPECT_NEAR(std::fabs(r.point.y), 3.0f, 1e-3f);
-  EXPECT_NEAR(other.point.y, -r.point.y, 1e-3f);
+  EXPECT_NEAR(std::fabs(r.point.y), 3.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(other.point.y, -r.point.y, testkit::kChainedTolerance);
 }
 
 TEST(CircleTangentToTwo, TheCodeChoosesTheSidesOfTwoLines) {
@@ -84,8 +85,8 @@ TEST(CircleTangentToTwo, TheCodeChoosesTheSidesOfTwoLines) {
   for (const auto& c : cases) {
     ConstructionRecord r;
     ASSERT_EQ(circleTangentToTwo(c.code, l1, l2, 2.0f, &r), kTangentFound) << c.code;
-    EXPECT_NEAR(r.point.x, c.x, 1e-3f) << c.code;
-    EXPECT_NEAR(r.point.y, c.y, 1e-3f) << c.code;
+    EXPECT_NEAR(r.point.x, c.x, testkit::kChainedTolerance) << c.code;
+    EXPECT_NEAR(r.point.y, c.y, testkit::kChainedTolerance) << c.code;
   }
 }
 
@@ -95,7 +96,8 @@ TEST(CircleTangentToTwo, ALineAndACircle) {
   for (int code : {1, -1, 2, -2, 3, -3, 4, -4}) {
     ConstructionRecord r;
     if (circleTangentToTwo(code, l, c, 1.5f, &r) != kTangentFound) continue;
-    EXPECT_NEAR(std::fabs(sideDistance({-10, 0}, {10, 0}, r.point)), 1.5f, 1e-3f) << code;
+    EXPECT_NEAR(std::fabs(sideDistance({-10, 0}, {10, 0}, r.point)), 1.5f, testkit::kChainedTolerance)
+        << code;
     const float d = dist(r.point, {0, 6});
     EXPECT_TRUE(std::fabs(d - 3.5f) < 1e-3f || std::fabs(d - 0.5f) < 1e-3f) << code << " " << d;
   }
@@ -112,12 +114,12 @@ TEST(LineTangentToTwo, OuterAndInnerTangentsOfEqualCircles) {
     const Point2D b{r.point.x + r.vector.x, r.point.y + r.vector.y};
     const float d1 = sideDistance(r.point, b, {0, 0});
     const float d2 = sideDistance(r.point, b, {10, 0});
-    EXPECT_NEAR(std::fabs(d1), 2.0f, 1e-3f);
-    EXPECT_NEAR(d1, d2, 1e-3f) << code;  // both centres on one side
+    EXPECT_NEAR(std::fabs(d1), 2.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(d1, d2, testkit::kChainedTolerance) << code;  // both centres on one side
     outer.push_back(r.point.y);
   }
-  EXPECT_NEAR(outer[0], -outer[1], 1e-3f);
-  EXPECT_NEAR(std::fabs(outer[0]), 2.0f, 1e-3f);
+  EXPECT_NEAR(outer[0], -outer[1], testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(outer[0]), 2.0f, testkit::kChainedTolerance);
   std::vector<float> inner;
   for (int code : {2, 3}) {
     ConstructionRecord r;
@@ -125,12 +127,12 @@ TEST(LineTangentToTwo, OuterAndInnerTangentsOfEqualCircles) {
     const Point2D b{r.point.x + r.vector.x, r.point.y + r.vector.y};
     const float d1 = sideDistance(r.point, b, {0, 0});
     const float d2 = sideDistance(r.point, b, {10, 0});
-    EXPECT_NEAR(std::fabs(d1), 2.0f, 1e-3f);
-    EXPECT_NEAR(d1, -d2, 1e-3f) << code;  // the centres on either side
-    EXPECT_NEAR(dist(r.point, {0, 0}), 2.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(d1), 2.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(d1, -d2, testkit::kChainedTolerance) << code;  // the centres on either side
+    EXPECT_NEAR(dist(r.point, {0, 0}), 2.0f, testkit::kChainedTolerance);
     inner.push_back(r.point.y);
   }
-  EXPECT_NEAR(inner[0], -inner[1], 1e-3f);
+  EXPECT_NEAR(inner[0], -inner[1], testkit::kChainedTolerance);
   ConstructionRecord r;
   EXPECT_FALSE(lineTangentToTwo(1, lineElement({0, 0}, {1, 0}), c2, &r));
   EXPECT_FALSE(lineTangentToTwo(2, c1, circleElement({3, 0}, 2.0f), &r));  // overlapping: no inner tangent
@@ -145,9 +147,10 @@ TEST(LineTangentToTwo, ClockwiseCirclesStillGiveCommonTangents) {
     if (!lineTangentToTwo(code, c1, c2, &r)) continue;
     ++found;
     const Point2D b{r.point.x + r.vector.x, r.point.y + r.vector.y};
-    EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {0, 0})), 1.0f, 1e-3f) << code;
-    EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {10, 3})), 2.0f, 1e-3f) << code;
-    EXPECT_NEAR(dist(r.point, {0, 0}), 1.0f, 1e-3f) << code;  // from its touching point on circle 1
+    EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {0, 0})), 1.0f, testkit::kChainedTolerance) << code;
+    EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {10, 3})), 2.0f, testkit::kChainedTolerance) << code;
+    EXPECT_NEAR(dist(r.point, {0, 0}), 1.0f, testkit::kChainedTolerance)
+        << code;  // from its touching point on circle 1
   }
   EXPECT_GE(found, 4);
 }
@@ -167,7 +170,7 @@ TEST(ArcsThroughAPoint, TouchingALineAndACircle) {
     EXPECT_NEAR(std::fabs(arc.centre.y), arc.radius, 2e-3f);
     const float d = dist(arc.centre, q);
     EXPECT_TRUE(std::fabs(d - (arc.radius + 2.0f)) < 2e-3f || std::fabs(d - std::fabs(arc.radius - 2.0f)) < 2e-3f);
-    EXPECT_NEAR(arc.start.y, 0.0f, 1e-3f);  // from the touching point on the line
+    EXPECT_NEAR(arc.start.y, 0.0f, testkit::kChainedTolerance);  // from the touching point on the line
     EXPECT_NEAR(dist(arc.end, q), 2.0f, 2e-3f);
   }
   // A point on the line gives nothing.
@@ -187,11 +190,11 @@ TEST(ArcsThroughAPoint, TouchingTwoLines) {
   // (1 - r)^2 + (2 - r)^2 = r^2  ->  r^2 - 6r + 5 = 0  ->  r = 1 or 5.
   std::vector<float> radii{arcs[0].radius, arcs[1].radius};
   std::sort(radii.begin(), radii.end());
-  EXPECT_NEAR(radii[0], 1.0f, 1e-3f);
-  EXPECT_NEAR(radii[1], 5.0f, 1e-3f);
+  EXPECT_NEAR(radii[0], 1.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(radii[1], 5.0f, testkit::kChainedTolerance);
   for (const SegmentGeom& arc : arcs) {
-    EXPECT_NEAR(arc.start.y, 0.0f, 1e-3f);
-    EXPECT_NEAR(arc.end.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(arc.start.y, 0.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(arc.end.x, 0.0f, testkit::kChainedTolerance);
   }
   // Parallel lines 4 apart: radius 2 on the middle line; outside the strip none.
   SegmentGeom l3 = l1;
@@ -199,9 +202,9 @@ TEST(ArcsThroughAPoint, TouchingTwoLines) {
   l3.end = {10, 4};
   ASSERT_EQ(arcsTangentTwoLinesPoint(l1, l3, {5, 1}, &arcs), 2);
   for (const SegmentGeom& arc : arcs) {
-    EXPECT_NEAR(arc.radius, 2.0f, 1e-4f);
-    EXPECT_NEAR(arc.centre.y, 2.0f, 1e-4f);
-    EXPECT_NEAR(dist(arc.centre, {5, 1}), 2.0f, 1e-3f);
+    EXPECT_NEAR(arc.radius, 2.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(arc.centre.y, 2.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(dist(arc.centre, {5, 1}), 2.0f, testkit::kChainedTolerance);
   }
   EXPECT_EQ(arcsTangentTwoLinesPoint(l1, l3, {5, 5}, &arcs), 0);
 }
@@ -251,12 +254,12 @@ TEST(NearCodes, NearPointsChooseTheCircleBetweenThem) {
   nearCodeForCircles({5, 0.1f}, l1, {0.1f, 5}, l2, 2.0f, &code);
   ConstructionRecord r;
   ASSERT_EQ(circleTangentToTwo(code, l1, l2, 2.0f, &r), kTangentFound);
-  EXPECT_NEAR(r.point.x, 2.0f, 1e-3f);
-  EXPECT_NEAR(r.point.y, 2.0f, 1e-3f);
+  EXPECT_NEAR(r.point.x, 2.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.point.y, 2.0f, testkit::kChainedTolerance);
   nearCodeForCircles({5, 0.1f}, l1, {0.1f, -5}, l2, 2.0f, &code);
   ASSERT_EQ(circleTangentToTwo(code, l1, l2, 2.0f, &r), kTangentFound);
-  EXPECT_NEAR(r.point.x, 2.0f, 1e-3f);
-  EXPECT_NEAR(r.point.y, -2.0f, 1e-3f);
+  EXPECT_NEAR(r.point.x, 2.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.point.y, -2.0f, testkit::kChainedTolerance);
   // Two points: the side of the centre line the near points lie on.
   nearCodeForCircles({4, 3}, pointElement(0, 0), {4, 3}, pointElement(8, 0), 5.0f, &code);
   EXPECT_EQ(code, 1);
@@ -290,9 +293,9 @@ TEST(SegmentSides, PointSideAndOppositeTangents) {
 TEST(UiForms, FullCircleAndThreeElements) {
   SegmentGeom circle;
   ASSERT_EQ(circleTangentToTwoForUi(pointElement(0, 0), pointElement(8, 0), -5.0f, 1, &circle), 1);
-  EXPECT_NEAR(circle.radius, 5.0f, 1e-5f);
+  EXPECT_NEAR(circle.radius, 5.0f, testkit::kRoundingTolerance);
   EXPECT_LT(circle.sweep, 0.0f);
-  EXPECT_NEAR(dist(circle.centre, {0, 0}), 5.0f, 1e-3f);
+  EXPECT_NEAR(dist(circle.centre, {0, 0}), 5.0f, testkit::kChainedTolerance);
   EXPECT_EQ(circleTangentToTwoForUi(pointElement(0, 0), pointElement(20, 0), 5.0f, 1, &circle), 0);
   engineStatus().statusCode.clear();
   singleTangentCode(1, pointElement(0, 0), pointElement(1, 0), pointElement(2, 0), engineStatus().statusCode);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -68,11 +69,11 @@ TEST_F(FollowLook, FollowTakesTheRightHandSidesToTheOppositeCorner) {
   const LineItem* first = asLine(const_cast<Item*>(made[0]));
   const LineItem* second = asLine(const_cast<Item*>(made[1]));
   ASSERT_TRUE(first && second);
-  EXPECT_NEAR(first->geometry.start.x, 0, 0.005);
-  EXPECT_NEAR(first->geometry.end.x, 10, 0.005);
-  EXPECT_NEAR(first->geometry.end.y, 0, 0.005);
-  EXPECT_NEAR(second->geometry.end.x, 10, 0.005);
-  EXPECT_NEAR(second->geometry.end.y, 10, 0.005);
+  EXPECT_NEAR(first->geometry.start.x, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(first->geometry.end.x, 10, engine::kPointToleranceD);
+  EXPECT_NEAR(first->geometry.end.y, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(second->geometry.end.x, 10, engine::kPointToleranceD);
+  EXPECT_NEAR(second->geometry.end.y, 10, engine::kPointToleranceD);
 }
 
 TEST_F(FollowLook, FollowAboutAPointTracesTheClosedOutlineRoundIt) {
@@ -143,9 +144,9 @@ TEST_F(FollowLook, MultiFollowStoresItsPiecesAsANewSection) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_LT(items[0]->geometry.radius, 0.0f);
   // The arc from (10, 0) through (15, 5) to (20, 0): centre (15, 0), radius 5.
-  EXPECT_NEAR(items[1]->geometry.radius, 5.0f, 0.005f);
-  EXPECT_NEAR(items[1]->geometry.centre.x, 15.0f, 0.005f);
-  EXPECT_NEAR(items[1]->geometry.centre.y, 0.0f, 0.005f);
+  EXPECT_NEAR(items[1]->geometry.radius, 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(items[1]->geometry.centre.x, 15.0f, engine::kPointTolerance);
+  EXPECT_NEAR(items[1]->geometry.centre.y, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(std::fabs(items[1]->geometry.sweep), 3.14159f, 0.001f);
   EXPECT_EQ(run("MFOLLOW"), "UIDMIS");
 }
@@ -162,7 +163,7 @@ TEST_F(FollowLook, MultiFollowTracesOverSmallGapsWithGrowingTolerances) {
   forEachEntry(made, [&](const SectionEntry& entry) {
     if (entry.item) last = pathEnd(*entry.item);
   });
-  EXPECT_NEAR(last.x, 20.0f, 0.005f);
+  EXPECT_NEAR(last.x, 20.0f, engine::kPointTolerance);
   EXPECT_EQ(engineDisplaySettings().tolerance, gap);
 }
 
@@ -170,11 +171,11 @@ TEST_F(FollowLook, LookReportsTheFirstItemAheadOutsideTheGap) {
   line({0.001f, -5}, {0.001f, 5});
   line({10, -5}, {10, 5});
   ASSERT_EQ(run("LOOK FROm 0,0 AT 0 VARiable X,Y,R$"), "");
-  EXPECT_NEAR(number("X"), 10.0f, 0.005f);
-  EXPECT_NEAR(number("Y"), 0.0f, 0.005f);
+  EXPECT_NEAR(number("X"), 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("Y"), 0.0f, engine::kPointTolerance);
   EXPECT_EQ(text("R$"), "(2.00)");
   ASSERT_EQ(run("LOOK FROm 0,0 AT 180 VARiable X,Y,R$"), "");
-  EXPECT_NEAR(number("X"), 0.0f, 0.005f);
+  EXPECT_NEAR(number("X"), 0.0f, engine::kPointTolerance);
   EXPECT_EQ(text("R$"), "");
   EXPECT_EQ(run("LOOK FROm 0,0 VARiable X,Y"), "UIDMIS");
 }
@@ -183,16 +184,16 @@ TEST_F(FollowLook, LookRuleStopsAtTheNearestRuleOrTheStripArea) {
   ItemTreeNode* die = defineSection(newNamedSectionNode(nullptr), "DIE", 20000, workspace.root);
   square(0, 0, 100, 50, 12, die);
   ASSERT_EQ(run("LOOKSRULE FROm 20,25 AT 0 VARiable A,B,C,D,E,F"), "");
-  EXPECT_NEAR(number("A"), 20.0f, 0.005f);
-  EXPECT_NEAR(number("C"), 100.0f, 0.005f);
-  EXPECT_NEAR(number("D"), 25.0f, 0.005f);
-  EXPECT_NEAR(number("E"), 100.0f, 0.005f);
+  EXPECT_NEAR(number("A"), 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("C"), 100.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("D"), 25.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("E"), 100.0f, engine::kPointTolerance);
 
   line({60, 0}, {60, 50}, 93);
   ASSERT_EQ(run("LOOKSRULE FROm 20,25 AT 0 VARiable A,B,C,D,E,F"), "");
-  EXPECT_NEAR(number("C"), 60.0f, 0.005f);
-  EXPECT_NEAR(number("E"), 60.0f, 0.005f);
-  EXPECT_NEAR(number("F"), 25.0f, 0.005f);
+  EXPECT_NEAR(number("C"), 60.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("E"), 60.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("F"), 25.0f, engine::kPointTolerance);
   EXPECT_EQ(run("LOOKSRULE FROm 20,25"), "UIDMIS");
 }
 
@@ -211,8 +212,8 @@ TEST_F(FollowLook, TheStartLeavesItsRuleOnlyWhenTheRuleCrossesSteeplyEnough) {
   defineVariable(&workspace.variables.store, "STRIP.GRID.");
   ASSERT_EQ(setNumberVariable(&workspace.variables.store, "STRIP.GRID.BEND", 30.0f), 1);
   ASSERT_EQ(run("LOOKSRULE FROm 20,25 AT 0 OFFset 2 VARiable A,B"), "");
-  EXPECT_NEAR(number("A"), 20.0f, 0.005f);
-  EXPECT_NEAR(number("B"), 25.0f, 0.005f);
+  EXPECT_NEAR(number("A"), 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(number("B"), 25.0f, engine::kPointTolerance);
 }
 
 TEST(RayHits, AcrossALineAndAnArc) {
@@ -220,7 +221,7 @@ TEST(RayHits, AcrossALineAndAnArc) {
   l->geometry = straightSegment({10, -5}, {10, 5});
   Point2D hits[8];
   ASSERT_EQ(rayHitsItem({0, 0}, {1, 0}, *l, hits), 1);
-  EXPECT_NEAR(hits[0].x, 10.0f, 0.005f);
+  EXPECT_NEAR(hits[0].x, 10.0f, engine::kPointTolerance);
   // Far beyond the projection segment's length the ray still meets it.
   l->geometry = straightSegment({500, -5}, {500, 5});
   ASSERT_EQ(rayHitsItem({0, 0}, {1, 0}, *l, hits), 1);

@@ -8,14 +8,13 @@
 #include <cmath>
 #include <string>
 
+#include "drawing_fixture.h"
 #include "engine/base/bridge_set.h"
 #include "engine/context/current_context.h"
-#include "engine/undo/undo_records.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "frontend/command_runner.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/numbering.h"
@@ -23,7 +22,9 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
-#include "drawing_fixture.h"
+#include "engine/undo/undo_records.h"
+#include "frontend/command_runner.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -59,30 +60,30 @@ TEST_F(DrawingTest, ToDrawsFromTheCurrentPointAndMovesItOn) {
   const LineItem* line = lineAt(100);
   ASSERT_NE(line, nullptr);
   EXPECT_FLOAT_EQ(line->geometry.radius, -1.0f);
-  EXPECT_NEAR(line->geometry.start.x, 0.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.end.x, 10.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.end.y, 20.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.length, std::hypot(10.0f, 20.0f), 1e-4);
+  EXPECT_NEAR(line->geometry.start.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.end.x, 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.end.y, 20.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.length, std::hypot(10.0f, 20.0f), testkit::kComputedTolerance);
   EXPECT_EQ(line->typeCode, 1);  // the workspace's current line type
   EXPECT_EQ(line->pointage, 2);
-  EXPECT_NEAR(view->currentPoint.x, 10.0f, 1e-5);
-  EXPECT_NEAR(view->currentPoint.y, 20.0f, 1e-5);
+  EXPECT_NEAR(view->currentPoint.x, 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view->currentPoint.y, 20.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(view->viewItemNumber, 200);
   ASSERT_EQ(run("BY 5,0"), "");
   const LineItem* second = lineAt(200);
   ASSERT_NE(second, nullptr);
-  EXPECT_NEAR(second->geometry.start.y, 20.0f, 1e-5);
-  EXPECT_NEAR(second->geometry.end.x, 15.0f, 1e-5);
+  EXPECT_NEAR(second->geometry.start.y, 20.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(second->geometry.end.x, 15.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(DrawingTest, AngleWithOneCoordinateOrALength) {
   ASSERT_EQ(run("FROM 0,0 AT 45 TOX 5"), "");
-  EXPECT_NEAR(lineAt(100)->geometry.end.y, 5.0f, 1e-4);
+  EXPECT_NEAR(lineAt(100)->geometry.end.y, 5.0f, testkit::kComputedTolerance);
   ASSERT_EQ(run("FROM 0,0 AT 90 LENGTH 3"), "");
-  EXPECT_NEAR(lineAt(200)->geometry.end.x, 0.0f, 1e-4);
-  EXPECT_NEAR(lineAt(200)->geometry.end.y, 3.0f, 1e-4);
+  EXPECT_NEAR(lineAt(200)->geometry.end.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lineAt(200)->geometry.end.y, 3.0f, testkit::kComputedTolerance);
   ASSERT_EQ(run("FROM 1,5 AT 270 TOY 1"), "");
-  EXPECT_NEAR(lineAt(300)->geometry.end.x, 1.0f, 1e-4);
+  EXPECT_NEAR(lineAt(300)->geometry.end.x, 1.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(DrawingTest, FactsThatDoNotMakeOneLineAreRefusedAndStoreNothing) {
@@ -107,21 +108,22 @@ TEST_F(DrawingTest, FactsThatDoNotMakeOneLineAreRefusedAndStoreNothing) {
 TEST_F(DrawingTest, MoveStoresNothingAndReverseLeavesTheStartWithTheAngleBack) {
   ASSERT_EQ(run("FROM 1,1 TO 5,1 MOVE"), "");
   EXPECT_EQ(lastItemNumber(workspace.root), 0);
-  EXPECT_NEAR(view->currentPoint.x, 5.0f, 1e-5);
-  EXPECT_NEAR(view->currentDistance, 4.0f, 1e-5);
+  EXPECT_NEAR(view->currentPoint.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view->currentDistance, 4.0f, testkit::kRoundingTolerance);
   ASSERT_EQ(run("TO 5,5 MOVE REVERSE"), "");
   EXPECT_EQ(lastItemNumber(workspace.root), 0);
-  EXPECT_NEAR(view->currentPoint.x, 5.0f, 1e-5);
-  EXPECT_NEAR(view->currentPoint.y, 1.0f, 1e-5);
-  EXPECT_NEAR(view->currentAngle, 1.5f * 3.14159265f, 1e-4);  // pointing back down the line
+  EXPECT_NEAR(view->currentPoint.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view->currentPoint.y, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view->currentAngle, 1.5f * 3.14159265f,
+              testkit::kComputedTolerance);  // pointing back down the line
 }
 
 TEST_F(DrawingTest, ReverseDrawsTheLineTheOtherWay) {
   ASSERT_EQ(run("FROM 1,2 TO 7,2 REVERSE"), "");
   const LineItem* line = lineAt(100);
   ASSERT_NE(line, nullptr);
-  EXPECT_NEAR(line->geometry.start.x, 7.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.end.x, 1.0f, 1e-5);
+  EXPECT_NEAR(line->geometry.start.x, 7.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.end.x, 1.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(DrawingTest, FromACircleGivenByCentreStoresTheCircleAndATangentLine) {
@@ -131,17 +133,18 @@ TEST_F(DrawingTest, FromACircleGivenByCentreStoresTheCircleAndATangentLine) {
   const LineItem* line = lineAt(200);
   ASSERT_NE(circle, nullptr);
   ASSERT_NE(line, nullptr);
-  EXPECT_NEAR(circle->geometry.radius, 5.0f, 1e-5);
-  EXPECT_NEAR(circle->geometry.sweep, -2.0f * 3.14159265f, 1e-4);  // a full turn clockwise
+  EXPECT_NEAR(circle->geometry.radius, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(circle->geometry.sweep, -2.0f * 3.14159265f,
+              testkit::kComputedTolerance);  // a full turn clockwise
   const Point2D t = line->geometry.start;
-  EXPECT_NEAR(std::hypot(t.x, t.y), 5.0f, 1e-3);
-  EXPECT_NEAR(t.x, 1.25f, 1e-3);
-  EXPECT_NEAR(t.y, 4.841f, 1e-3);  // clockwise travel leaves from the upper side
+  EXPECT_NEAR(std::hypot(t.x, t.y), 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(t.x, 1.25f, testkit::kChainedTolerance);
+  EXPECT_NEAR(t.y, 4.841f, testkit::kChainedTolerance);  // clockwise travel leaves from the upper side
   // The line is tangent: its direction is perpendicular to the radius.
   const float dx = line->geometry.end.x - t.x;
   const float dy = line->geometry.end.y - t.y;
   EXPECT_NEAR(dx * t.x + dy * t.y, 0.0f, 1e-2);
-  EXPECT_NEAR(line->geometry.end.x, 20.0f, 1e-5);
+  EXPECT_NEAR(line->geometry.end.x, 20.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(DrawingTest, ALineTangentToAnArcItemTrimsTheArcUnlessKeep) {
@@ -154,13 +157,13 @@ TEST_F(DrawingTest, ALineTangentToAnArcItemTrimsTheArcUnlessKeep) {
   const LineItem* arc = lineAt(100);
   ASSERT_NE(arc, nullptr);
   // The arc now ends where the line starts.
-  EXPECT_NEAR(arc->geometry.end.x, line->geometry.start.x, 1e-3);
-  EXPECT_NEAR(arc->geometry.end.y, line->geometry.start.y, 1e-3);
-  EXPECT_NEAR(arc->geometry.length, std::fabs(arc->geometry.sweep) * 5.0f, 1e-3);
+  EXPECT_NEAR(arc->geometry.end.x, line->geometry.start.x, testkit::kChainedTolerance);
+  EXPECT_NEAR(arc->geometry.end.y, line->geometry.start.y, testkit::kChainedTolerance);
+  EXPECT_NEAR(arc->geometry.length, std::fabs(arc->geometry.sweep) * 5.0f, testkit::kChainedTolerance);
   EXPECT_GT(arc->geometry.sweep, 0.0f);
   const Point2D before = arc->geometry.end;
   ASSERT_EQ(run("FCN 1 TO 20,20 KEEP"), "");
-  EXPECT_NEAR(lineAt(100)->geometry.end.x, before.x, 1e-5);
+  EXPECT_NEAR(lineAt(100)->geometry.end.x, before.x, testkit::kRoundingTolerance);
 }
 
 TEST_F(DrawingTest, ChangesAreRecordedOnlyWhileAStepRecords) {
@@ -178,7 +181,7 @@ TEST_F(DrawingTest, ChangesAreRecordedOnlyWhileAStepRecords) {
   EXPECT_EQ(record->oldItems->sectionPath, ":");
   EXPECT_EQ(record->oldItems->last, 500);
   ASSERT_NE(asLine(record->oldItems->copies), nullptr);
-  EXPECT_NEAR(asLine(record->oldItems->copies)->geometry.end.x, -5.0f, 1e-5);
+  EXPECT_NEAR(asLine(record->oldItems->copies)->geometry.end.x, -5.0f, testkit::kRoundingTolerance);
   ASSERT_NE(record->newItems, nullptr);
   EXPECT_EQ(record->newItems->last, 600);
   ASSERT_EQ(run("TO 3,3"), "");  // the step is closed
@@ -233,16 +236,16 @@ TEST_F(DrawingTest, ANegativeBridgeCountIsALeastCount) {
 TEST_F(DrawingTest, ToLineEndsOnTheTargetAsDrawnOrExtended) {
   ASSERT_EQ(run("FROM 10,0 TO 10,2"), "");  // item 1: a short vertical line at x = 10
   ASSERT_EQ(run("FROM 0,0 AT 45 TOLINE 1"), "");  // crosses its extension at 10,10
-  EXPECT_NEAR(lineAt(200)->geometry.end.x, 10.0f, 1e-3);
-  EXPECT_NEAR(lineAt(200)->geometry.end.y, 10.0f, 1e-3);
+  EXPECT_NEAR(lineAt(200)->geometry.end.x, 10.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(lineAt(200)->geometry.end.y, 10.0f, testkit::kChainedTolerance);
   ASSERT_EQ(run("FROM 0,7 TO 1,7"), "");  // item 3: horizontal at y = 7
   ASSERT_EQ(run("FROM 0,0 TOX 5 TOLINE 3"), "");
-  EXPECT_NEAR(lineAt(400)->geometry.end.x, 5.0f, 1e-3);
-  EXPECT_NEAR(lineAt(400)->geometry.end.y, 7.0f, 1e-3);
+  EXPECT_NEAR(lineAt(400)->geometry.end.x, 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(lineAt(400)->geometry.end.y, 7.0f, testkit::kChainedTolerance);
   EXPECT_EQ(run("FROM 0,0 TO 5,5 TOLINE 1"), "UILUND");  // no direction
   EXPECT_EQ(run("FROM 0,0 AT 90 TOLINE 3 LENGTH 2"), "UILLDF");
   EXPECT_EQ(run("FROM 0,20 AT 90 TOLINE 3"), "");  // behind the start: still the one crossing
-  EXPECT_NEAR(lineAt(500)->geometry.end.y, 7.0f, 1e-3);
+  EXPECT_NEAR(lineAt(500)->geometry.end.y, 7.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(DrawingTest, ToLineOnACircleTakesTheNearerCrossingAhead) {
@@ -250,10 +253,10 @@ TEST_F(DrawingTest, ToLineOnACircleTakesTheNearerCrossingAhead) {
   const_cast<LineItem*>(lineAt(100))->geometry.centre = Point2D{20, 0};
   view->viewItemNumber = 200;
   ASSERT_EQ(run("FROM 0,0 AT 0 TOLINE 1"), "");
-  EXPECT_NEAR(lineAt(200)->geometry.end.x, 15.0f, 1e-3);
+  EXPECT_NEAR(lineAt(200)->geometry.end.x, 15.0f, testkit::kChainedTolerance);
   EXPECT_EQ(run("FROM 0,0 AT 90 TOLINE 1"), "UILCON");  // misses the circle
   ASSERT_EQ(run("FROM 40,0 AT 0 TOLINE 1"), "");  // both behind: the larger parameter
-  EXPECT_NEAR(lineAt(300)->geometry.end.x, 25.0f, 1e-3);
+  EXPECT_NEAR(lineAt(300)->geometry.end.x, 25.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(DrawingTest, ToLineOffMovesTheTargetAndSidesPickACrossing) {

@@ -1,5 +1,7 @@
 // Instruction panels: PANELSEQ renumbers panels and redraws their windows
 // with the empty-panel mark; FILLPANEL fills the region round a point.
+#include "engine/geometry_commands/instruction_panels.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,15 +10,15 @@
 #include "drawing_fixture.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
-#include "engine/geometry_commands/instruction_panels.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_building.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
-#include "engine/base/transform2d.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -70,8 +72,8 @@ TEST_F(InstructionPanelTest, PanelSeqNumbersThePanelsFromFilenumAndMarksEmptyOne
     const LineItem* across = asLine(findItem(cross, 200));
     ASSERT_NE(across, nullptr);
     EXPECT_EQ(across->typeCode, kPanelCrossType);
-    EXPECT_NEAR(across->geometry.length, 10.0f, 1e-4f);
-    EXPECT_NEAR(across->geometry.start.x, k * 110.0f + 45.0f, 1e-4f);
+    EXPECT_NEAR(across->geometry.length, 10.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(across->geometry.start.x, k * 110.0f + 45.0f, testkit::kComputedTolerance);
   }
 }
 
@@ -101,8 +103,8 @@ TEST_F(InstructionPanelTest, AnchorTransformsFitAndPlaceTheBox) {
     const Transform2D t = anchorTransform(box, target, c.anchor);
     EXPECT_FLOAT_EQ(t.a, 5.0f);
     EXPECT_FLOAT_EQ(t.d, 5.0f);
-    EXPECT_NEAR(t.ox, c.ox, 1e-4f) << c.anchor;
-    EXPECT_NEAR(t.oy, c.oy, 1e-4f) << c.anchor;
+    EXPECT_NEAR(t.ox, c.ox, testkit::kComputedTolerance) << c.anchor;
+    EXPECT_NEAR(t.oy, c.oy, testkit::kComputedTolerance) << c.anchor;
   }
 }
 
@@ -155,10 +157,10 @@ TEST_F(InstructionPanelTest, PanelMoveCentresTheDrawingInALargerWindow) {
   const LineItem* moved = asLine(findItem(to, 100));
   ASSERT_NE(moved, nullptr);
   // Scale 2 about the window centres: (50, 40) goes to (300, 80).
-  EXPECT_NEAR(moved->geometry.start.x, 280.0f, 1e-3f);
-  EXPECT_NEAR(moved->geometry.start.y, 60.0f, 1e-3f);
-  EXPECT_NEAR(moved->geometry.end.x, 320.0f, 1e-3f);
-  EXPECT_NEAR(moved->geometry.end.y, 100.0f, 1e-3f);
+  EXPECT_NEAR(moved->geometry.start.x, 280.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(moved->geometry.start.y, 60.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(moved->geometry.end.x, 320.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(moved->geometry.end.y, 100.0f, testkit::kChainedTolerance);
   // The target window shows the drawing: no empty-panel mark.
   EXPECT_EQ(findChildSectionByName(group(":SHEET:ASM2:WSIZE2"), "CROSS"), nullptr);
 }
@@ -172,9 +174,9 @@ TEST_F(InstructionPanelTest, PanelMoveIntoAWindowCopiesThePanelNumberedOneOn) {
   EXPECT_EQ(copy->record->sectionClass, kInstructionPanelClass);
   EXPECT_EQ(panelNumberOf(copy), 2);
   const BoundingBox box = sectionLineBox(findChildSectionByName(copy, "WSIZE"));
-  EXPECT_NEAR(box.xmin, 500.0f, 1e-3f);
-  EXPECT_NEAR(box.xmax, 600.0f, 1e-3f);
-  EXPECT_NEAR(box.ymin, 0.0f, 1e-3f);
+  EXPECT_NEAR(box.xmin, 500.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax, 600.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymin, 0.0f, testkit::kChainedTolerance);
   // The source keeps its number.
   EXPECT_EQ(panelNumberOf(group(":SHEET:ASM1")), 1);
 }

@@ -11,6 +11,7 @@
 #include "engine/geometry_commands/adjust_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/parser/keywords.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -78,8 +79,8 @@ class MergeTest : public DrawingFixture {
 };
 
 void expectAt(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 1e-4f);
-  EXPECT_NEAR(p.y, y, 1e-4f);
+  EXPECT_NEAR(p.x, x, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, y, testkit::kComputedTolerance);
 }
 
 TEST(MergeOptions, OptionNumbersAreThoseOfTheKeywordTable) {
@@ -97,12 +98,12 @@ TEST_F(MergeTest, MergeArcByRadiusIsTheShorterArcInItsSense) {
   const LineItem* arc = lineIn(a, 100);
   ASSERT_NE(arc, nullptr);
   expectAt(arc->geometry.centre, 5, 0);
-  EXPECT_NEAR(arc->geometry.radius, 5.0f, 1e-4f);
-  EXPECT_NEAR(arc->geometry.sweep, kPi, 1e-4f);  // counterclockwise: through 5,-5
-  EXPECT_NEAR(arc->geometry.length, 5.0f * kPi, 1e-3f);
+  EXPECT_NEAR(arc->geometry.radius, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(arc->geometry.sweep, kPi, testkit::kComputedTolerance);  // counterclockwise: through 5,-5
+  EXPECT_NEAR(arc->geometry.length, 5.0f * kPi, testkit::kChainedTolerance);
   EXPECT_EQ(arc->typeCode, 1);
   EXPECT_EQ(run("MERGEARC 1 ITEMREF (:A,1) FROM 0,0 TO 10,0 RADIUS 4"), "UILCON");
-  EXPECT_NEAR(lineIn(a, 100)->geometry.radius, 5.0f, 1e-4f);  // unchanged
+  EXPECT_NEAR(lineIn(a, 100)->geometry.radius, 5.0f, testkit::kComputedTolerance);  // unchanged
 }
 
 TEST_F(MergeTest, MergeArcRadiusBelowTheHalfChordAndNear) {
@@ -111,7 +112,7 @@ TEST_F(MergeTest, MergeArcRadiusBelowTheHalfChordAndNear) {
   // for the shorter counterclockwise arc, on the right with NEAR.
   ASSERT_EQ(run("MERGEARC 1 ITEMREF (:A,1) FROM 0,0 TO 8,0 RADIUS 5"), "");
   expectAt(lineIn(a, 100)->geometry.centre, 4, 3);
-  EXPECT_NEAR(lineIn(a, 100)->geometry.sweep, 2.0f * std::atan2(4.0f, 3.0f), 1e-4f);
+  EXPECT_NEAR(lineIn(a, 100)->geometry.sweep, 2.0f * std::atan2(4.0f, 3.0f), testkit::kComputedTolerance);
   ASSERT_EQ(runMergeArcParsed({{kOptionItemRef, {1}, {":A"}},
                                {kOptionFrom, {0, 0}, {}},
                                {kOptionTo, {8, 0}, {}},
@@ -119,7 +120,8 @@ TEST_F(MergeTest, MergeArcRadiusBelowTheHalfChordAndNear) {
                                {kOptionNear, {}, {}}}),
             "");
   expectAt(lineIn(a, 100)->geometry.centre, 4, -3);
-  EXPECT_NEAR(lineIn(a, 100)->geometry.sweep, 2.0f * kPi - 2.0f * std::atan2(4.0f, 3.0f), 1e-4f);
+  EXPECT_NEAR(lineIn(a, 100)->geometry.sweep, 2.0f * kPi - 2.0f * std::atan2(4.0f, 3.0f),
+              testkit::kComputedTolerance);
 }
 
 TEST_F(MergeTest, MergeArcThroughAPointAndWithoutOne) {
@@ -129,8 +131,8 @@ TEST_F(MergeTest, MergeArcThroughAPointAndWithoutOne) {
   ASSERT_EQ(run("MERGEARC 1 ITEMREF (:A,1) FROM 0,0 TO 10,0 THROUGH 5,5"), "");
   const LineItem* arc = lineIn(a, 100);
   expectAt(arc->geometry.centre, 5, 0);
-  EXPECT_NEAR(arc->geometry.radius, 5.0f, 1e-4f);
-  EXPECT_NEAR(std::fabs(arc->geometry.sweep), kPi, 1e-4f);
+  EXPECT_NEAR(arc->geometry.radius, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::fabs(arc->geometry.sweep), kPi, testkit::kComputedTolerance);
   EXPECT_EQ(run("MERGEARC 1 ITEMREF (:A,7) FROM 0,0 TO 10,0 RADIUS 5"), "UILNEX");
 }
 
@@ -170,7 +172,7 @@ TEST_F(MergeTest, MergeLineTakesTheLongestItemsAttributes) {
   EXPECT_EQ(merged->pointage, 6);
   EXPECT_FLOAT_EQ(merged->geometry.radius, -1.0f);
   expectAt(merged->geometry.end, 14, 0);
-  EXPECT_NEAR(merged->geometry.length, 14.0f, 1e-4f);
+  EXPECT_NEAR(merged->geometry.length, 14.0f, testkit::kComputedTolerance);
   EXPECT_EQ(view->viewItemNumber, 100);  // the view's numbering is as it was
 }
 
@@ -197,7 +199,7 @@ TEST_F(MergeTest, StraightKeepsTheNumberAndGivesTheChord) {
   EXPECT_FLOAT_EQ(chord->geometry.radius, -1.0f);
   expectAt(chord->geometry.start, 10, 0);
   expectAt(chord->geometry.end, 0, 10);
-  EXPECT_NEAR(chord->geometry.length, std::sqrt(200.0f), 1e-4f);
+  EXPECT_NEAR(chord->geometry.length, std::sqrt(200.0f), testkit::kComputedTolerance);
   EXPECT_EQ(run("STRAIGHT 9"), "UILNEX");
 }
 
@@ -207,7 +209,7 @@ TEST_F(MergeTest, AdjustArcByRadiusAndThrough) {
   EXPECT_EQ(run("ADJUSTARC 5"), "UIDMIS");
   ASSERT_EQ(run("ADJUSTARC 5 RADIUS 5"), "");
   expectAt(lineAt(500)->geometry.centre, 5, 0);
-  EXPECT_NEAR(lineAt(500)->geometry.sweep, kPi, 1e-4f);
+  EXPECT_NEAR(lineAt(500)->geometry.sweep, kPi, testkit::kComputedTolerance);
   line(workspace.root, 600, {0, 0}, {10, 0});
   ASSERT_EQ(run("ADJUSTARC 6 THROUGH 5,5"), "");
   expectAt(lineAt(600)->geometry.centre, 5, 0);
@@ -218,12 +220,12 @@ TEST_F(MergeTest, AdjustArcByRadiusAndThrough) {
 TEST_F(MergeTest, AdjustArcOnAFullCircle) {
   storeArc(500, {5, 0}, {5, 0}, 5.0f, 2.0f * kPi);
   ASSERT_EQ(run("ADJUSTARC 5 THROUGH 0,8"), "");
-  EXPECT_NEAR(lineAt(500)->geometry.radius, 8.0f, 1e-4f);
+  EXPECT_NEAR(lineAt(500)->geometry.radius, 8.0f, testkit::kComputedTolerance);
   expectAt(lineAt(500)->geometry.start, 0, 8);
-  EXPECT_NEAR(lineAt(500)->geometry.length, 16.0f * kPi, 1e-3f);
+  EXPECT_NEAR(lineAt(500)->geometry.length, 16.0f * kPi, testkit::kChainedTolerance);
   ASSERT_EQ(run("ADJUSTARC 5 RADIUS 2"), "");
   expectAt(lineAt(500)->geometry.start, 0, 2);  // the direction to the old start kept
-  EXPECT_NEAR(lineAt(500)->geometry.length, 4.0f * kPi, 1e-3f);
+  EXPECT_NEAR(lineAt(500)->geometry.length, 4.0f * kPi, testkit::kChainedTolerance);
   EXPECT_EQ(run("ADJUSTARC 5"), "UIDMIS");
 }
 
@@ -249,7 +251,7 @@ TEST_F(MergeTest, AdjustHorizontalStraightensAndMovesTheNeighbours) {
   expectAt(lineIn(a, 100)->geometry.start, 10, 0.5f);
   expectAt(lineAt(200)->geometry.start, 0, 0.5f);
   expectAt(lineAt(200)->geometry.end, 10, 0.5f);
-  EXPECT_NEAR(lineAt(200)->geometry.length, 10.0f, 1e-4f);
+  EXPECT_NEAR(lineAt(200)->geometry.length, 10.0f, testkit::kComputedTolerance);
   expectAt(lineAt(100)->geometry.end, 0, 0.5f);
   expectAt(lineAt(100)->geometry.start, -5, -5);
   expectAt(lineAt(300)->geometry.start, 10, 0.5f);
@@ -275,7 +277,7 @@ TEST_F(MergeTest, AdjustWindowMovesTheEndsInsideAndJoinsRunsWhollyInside) {
   ASSERT_EQ(run("ADJUST 1 WINDOW 4,0,6,10 EXTEND 5.5,0"), "");
   expectAt(lineAt(100)->geometry.end, 5.5f, 1);
   expectAt(lineAt(100)->geometry.start, 0, 1);
-  EXPECT_NEAR(lineAt(100)->geometry.length, 5.5f, 1e-4f);
+  EXPECT_NEAR(lineAt(100)->geometry.length, 5.5f, testkit::kComputedTolerance);
   ASSERT_NE(lineAt(200), nullptr);
   expectAt(lineAt(200)->geometry.start, 5.5f, 1);
   expectAt(lineAt(200)->geometry.end, 5.5f, 3);

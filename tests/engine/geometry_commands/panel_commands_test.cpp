@@ -16,14 +16,15 @@
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/panel_command.h"
+#include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/geometry_commands/print_areas.h"
-#include "engine/geometry_commands/panel_finder.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -99,10 +100,10 @@ class PanelCommandTest : public DrawingFixture {
     return a / 2.0;
   }
   static void expectBox(const Box& b, Box want) {
-    EXPECT_NEAR(b.x0, want.x0, 0.005f);
-    EXPECT_NEAR(b.y0, want.y0, 0.005f);
-    EXPECT_NEAR(b.x1, want.x1, 0.005f);
-    EXPECT_NEAR(b.y1, want.y1, 0.005f);
+    EXPECT_NEAR(b.x0, want.x0, engine::kPointTolerance);
+    EXPECT_NEAR(b.y0, want.y0, engine::kPointTolerance);
+    EXPECT_NEAR(b.x1, want.x1, engine::kPointTolerance);
+    EXPECT_NEAR(b.y1, want.y1, engine::kPointTolerance);
   }
 };
 
@@ -174,8 +175,8 @@ TEST_F(PanelCommandTest, ThreeDistancesMoveThePanelEdgesToTheirClass) {
     }
     return y;
   };
-  EXPECT_NEAR(lowestAt(30), -2.0f, 0.005f);
-  EXPECT_NEAR(lowestAt(80), -3.0f, 0.005f);
+  EXPECT_NEAR(lowestAt(30), -2.0f, engine::kPointTolerance);
+  EXPECT_NEAR(lowestAt(80), -3.0f, engine::kPointTolerance);
 }
 
 TEST_F(PanelCommandTest, OverlapGroupsGiveTheBleedPanels) {
@@ -311,15 +312,16 @@ TEST_F(PanelTest, APrincipalPanelFromAPointGetsTwoTextsAnArrowAndEdgeDistances) 
   const auto* first = static_cast<const TextItem*>(findItem(t, 100));
   const auto* second = static_cast<const TextItem*>(findItem(t, 200));
   // Stacked (4 + 2) x 0.23 apart on either side.
-  EXPECT_NEAR(first->placement.position.y - second->placement.position.y, 2 * 6 * 0.23f, 1e-4f);
+  EXPECT_NEAR(first->placement.position.y - second->placement.position.y, 2 * 6 * 0.23f,
+              testkit::kComputedTolerance);
   ItemTreeNode* arrow = group(":PA50:P1:A:A");
   ASSERT_NE(arrow, nullptr);
   const Item* a = findItem(arrow, 100);
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(a->kind, ItemKind::Arrow);
   const auto* up = static_cast<const ArrowItem*>(a);
-  EXPECT_NEAR(up->start.y, first->placement.position.y + 2, 1e-4f);
-  EXPECT_NEAR(up->end.y - up->start.y, 4, 1e-4f);
+  EXPECT_NEAR(up->start.y, first->placement.position.y + 2, testkit::kComputedTolerance);
+  EXPECT_NEAR(up->end.y - up->start.y, 4, testkit::kComputedTolerance);
 }
 
 TEST_F(PanelTest, TooSmallForTheInsetStillGetsAnArea) {

@@ -2,6 +2,8 @@
 // joins, panels traced in it, and overlap groups of folded-over panels in
 // the bleed and the panel form. Areas are checked against rectangles worked
 // out by hand.
+#include "engine/geometry_commands/panel_finder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/context/engine_services.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
-#include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
@@ -21,6 +22,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -126,9 +128,10 @@ TEST_F(PanelFinderTest, AFoldStoppingShortOfACutGainsAJoiningPiece) {
     ASSERT_EQ(int(pieces.size()), c.pieces) << c.gap << " " << c.foldLength;
     if (!pieces.empty()) {
       EXPECT_EQ(pieces[0]->typeCode, 2);
-      EXPECT_NEAR(pieces[0]->geometry.length, c.gap, 0.005f);
-      EXPECT_NEAR(pieces[0]->geometry.start.x, 60.0f, 0.005f);
-      EXPECT_NEAR(std::min(pieces[0]->geometry.start.y, pieces[0]->geometry.end.y), 0.0f, 0.005f);
+      EXPECT_NEAR(pieces[0]->geometry.length, c.gap, engine::kPointTolerance);
+      EXPECT_NEAR(pieces[0]->geometry.start.x, 60.0f, engine::kPointTolerance);
+      EXPECT_NEAR(std::min(pieces[0]->geometry.start.y, pieces[0]->geometry.end.y), 0.0f,
+                  engine::kPointTolerance);
     }
     freeItemTree(&tree);
   }
@@ -148,7 +151,7 @@ TEST_F(PanelFinderTest, TheFoldLibraryFitsAFoldToTheCutAcrossASmallGap) {
   float lowest = 50.0f;
   for (const LineItem* l : linesBelow(tree))
     if (l->typeCode == 2) lowest = std::min({lowest, l->geometry.start.y, l->geometry.end.y});
-  EXPECT_NEAR(lowest, 0.0f, 0.005f);
+  EXPECT_NEAR(lowest, 0.0f, engine::kPointTolerance);
   freeItemTree(&tree);
   // Without the fold library the gap is joined instead.
   tree = boundaryTree();
@@ -162,8 +165,8 @@ TEST_F(PanelFinderTest, TheJoinClosesThePanelAndAPointNearACreaseMovesOntoIt) {
   ItemTreeNode* tree = boundaryTree();
   ASSERT_NE(tree, nullptr);
   const Point2D on = snapPointToNearestLine(tree, {60.6f, 25});
-  EXPECT_NEAR(on.x, 60.0f, 0.005f);
-  EXPECT_NEAR(on.y, 25.0f, 0.005f);
+  EXPECT_NEAR(on.x, 60.0f, engine::kPointTolerance);
+  EXPECT_NEAR(on.y, 25.0f, engine::kPointTolerance);
   const Point2D off = snapPointToNearestLine(tree, {61.5f, 25});
   EXPECT_FLOAT_EQ(off.x, 61.5f);
   Item* panel = tracePanelInTree(&workspace, tree, {30, 25});
@@ -236,7 +239,7 @@ TEST_F(PanelFinderTest, ThePanelFormGivesVisibleFacesWithTheirAngleSideAndPrinci
     EXPECT_NEAR(area(out.loops[0]), c.area, 0.5) << c.kind;
     EXPECT_NEAR(area(out.copies[0]), 60.0 * 50.0, 0.5);
     EXPECT_EQ(out.kinds[0], c.kind);
-    EXPECT_NEAR(out.angles[0], 3.14159265f / 2, 1e-5f);
+    EXPECT_NEAR(out.angles[0], 3.14159265f / 2, testkit::kRoundingTolerance);
     EXPECT_EQ(out.sides[0], 2);
     EXPECT_EQ(out.principalIndex, 0);
   }

@@ -1,6 +1,8 @@
 // PLACEHOLD: the centre region of a rectangle in an outline, the largest
 // rectangle, and placeholders placed in a panel or taken from four lines.
 // Regions and places are checked against rectangles worked out by hand.
+#include "engine/geometry_commands/placeholder_command.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +13,11 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
-#include "engine/geometry_commands/placeholder_command.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -138,7 +140,7 @@ TEST_F(PlaceholdTest, ANegativeLengthScalesTheDefaultSizeAsFarAsItFits) {
   boxOf(group(":DA50:L1"), &x0, &y0, &x1, &y1);
   EXPECT_GT(x1 - x0, 59.9f);
   EXPECT_LE(x1 - x0, 60.005f);
-  EXPECT_NEAR((x1 - x0) / (y1 - y0), 2.0f, 1e-3f);
+  EXPECT_NEAR((x1 - x0) / (y1 - y0), 2.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(PlaceholdTest, AQuarterTurnStandsTheRectangleUp) {
@@ -156,10 +158,10 @@ TEST_F(PlaceholdTest, FourListedLinesAreThePlaceholderUnlessTheyAreNoRectangle) 
   ASSERT_EQ(run("PLACEHOLD 6..9 SIZE 2"), "");
   float x0, y0, x1, y1;
   boxOf(group(":DA50:L1"), &x0, &y0, &x1, &y1);
-  EXPECT_NEAR(x0, 10, 1e-4f);
-  EXPECT_NEAR(x1, 30, 1e-4f);
-  EXPECT_NEAR(y0, 10, 1e-4f);
-  EXPECT_NEAR(y1, 20, 1e-4f);
+  EXPECT_NEAR(x0, 10, testkit::kComputedTolerance);
+  EXPECT_NEAR(x1, 30, testkit::kComputedTolerance);
+  EXPECT_NEAR(y0, 10, testkit::kComputedTolerance);
+  EXPECT_NEAR(y1, 20, testkit::kComputedTolerance);
   // A parallelogram.
   line(40, 10, 50, 10, 14), line(50, 10, 55, 20, 14), line(55, 20, 45, 20, 14), line(45, 20, 40, 10, 14);
   EXPECT_EQ(run("PLACEHOLD 10..13 SIZE 2"), "UIDINV");

@@ -16,6 +16,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -115,17 +116,17 @@ TEST_F(PrintAreaTest, StackedTextsAndTheUpArrowGoAlongTheUpwardNormal) {
   first.placement.position = second.placement.position = {10, 10};
   stackTexts(first, second);
   // Shift (6 + 4) x 0.23 = 2.3 along (-1, 0).
-  EXPECT_NEAR(first.placement.position.x, 7.7f, 1e-4f);
-  EXPECT_NEAR(second.placement.position.x, 12.3f, 1e-4f);
-  EXPECT_NEAR(first.placement.position.y, 10.0f, 1e-4f);
+  EXPECT_NEAR(first.placement.position.x, 7.7f, testkit::kComputedTolerance);
+  EXPECT_NEAR(second.placement.position.x, 12.3f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first.placement.position.y, 10.0f, testkit::kComputedTolerance);
 
   TextItem text;
   text.placement.size = 4;
   text.placement.position = {5, 5};
   ArrowItem* arrow = makeUpArrow(text, 3, 2, 0.5f);
-  EXPECT_NEAR(arrow->start.y, 7.0f, 1e-5f);
-  EXPECT_NEAR(arrow->end.y, 13.0f, 1e-5f);
-  EXPECT_NEAR(arrow->end.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(arrow->start.y, 7.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arrow->end.y, 13.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arrow->end.x, 5.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(arrow->typeCode, 20);
   EXPECT_EQ(arrow->head, 2);
   EXPECT_FLOAT_EQ(arrow->size, 3);
@@ -230,7 +231,7 @@ TEST_F(PrintAreaTest, TheItemAcrossWinsOverANearerOneBeside) {
   float d = 0;
   const Item* hit = nearestCrossItem(*outline, {10, 2}, loop, &d);
   EXPECT_EQ(hit, loop);
-  EXPECT_NEAR(d, 2.0f, 1e-5f);
+  EXPECT_NEAR(d, 2.0f, testkit::kRoundingTolerance);
   freeItemList(&loop);
   Item* o = outline;
   freeItemList(&o);

@@ -1,5 +1,7 @@
 // Picture files into image items: kinds by name, bitmap headers checked
 // against their bytes, and bitmaps made by Pillow read as Pillow sees them.
+#include "engine/images/picture_import.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,8 +12,8 @@
 
 #include "engine/base/item.h"
 #include "engine/images/image_registry.h"
-#include "engine/images/picture_import.h"
 #include "engine/images/raster_image.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/engine/images/released_image.h"
@@ -235,7 +237,7 @@ TEST_F(BitmapFiles, PillowBitmapsReadAsPillowSeesThem) {
     EXPECT_FLOAT_EQ(image->placement.ox, 4.0f);
     EXPECT_FLOAT_EQ(image->placement.oy, 5.0f);
     // 100 dpi at 1 mm a pixel: five pixels are 5 mm wide.
-    EXPECT_NEAR(image->corners[3].x - image->corners[2].x, 5.0f, 1e-4);
+    EXPECT_NEAR(image->corners[3].x - image->corners[2].x, 5.0f, testkit::kComputedTolerance);
   }
 }
 
@@ -252,8 +254,8 @@ TEST_F(BitmapFiles, ImportResultsByKind) {
   ASSERT_EQ(engine::imageItemFromPictureFile(path("p.png"), 3, 4, 1, raw), engine::kImportPlaced);
   Image png(raw);
   EXPECT_EQ(png->pixels->colourModel, 4);
-  EXPECT_NEAR(png->corners[2].x, 3.0f, 1e-5);
-  EXPECT_NEAR(png->corners[3].x - png->corners[2].x, 4 * 0.254f, 1e-4);
+  EXPECT_NEAR(png->corners[2].x, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(png->corners[3].x - png->corners[2].x, 4 * 0.254f, testkit::kComputedTolerance);
 }
 
 }  // namespace

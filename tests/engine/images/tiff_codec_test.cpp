@@ -15,6 +15,7 @@
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/engine/images/released_image.h"
@@ -131,8 +132,8 @@ TEST_F(TiffCodec, AFileBecomesAnImageSizedByItsResolution) {
     xmin = std::min(xmin, corner.x), xmax = std::max(xmax, corner.x);
     ymin = std::min(ymin, corner.y), ymax = std::max(ymax, corner.y);
   }
-  EXPECT_NEAR(xmax - xmin, 10.16f, 1e-3f);
-  EXPECT_NEAR(ymax - ymin, 5.08f, 1e-3f);
+  EXPECT_NEAR(xmax - xmin, 10.16f, testkit::kChainedTolerance);
+  EXPECT_NEAR(ymax - ymin, 5.08f, testkit::kChainedTolerance);
 }
 
 }  // namespace

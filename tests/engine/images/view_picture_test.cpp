@@ -1,4 +1,6 @@
 // Fitting boxes into pictures and the transparency of two renders.
+#include "engine/images/view_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,7 @@
 
 #include "engine/base/item.h"
 #include "engine/images/raster_image.h"
-#include "engine/images/view_picture.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -23,8 +25,8 @@ TEST(ViewPicture, ScalesFitTheBoxIntoThePicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const auto s = engine::fitPictureScales(c.w, c.h, c.box, c.margin, c.independent);
-    EXPECT_NEAR(s.x, c.sx, 1e-4);
-    EXPECT_NEAR(s.y, c.sy, 1e-4);
+    EXPECT_NEAR(s.x, c.sx, testkit::kComputedTolerance);
+    EXPECT_NEAR(s.y, c.sy, testkit::kComputedTolerance);
   }
   EXPECT_NEAR(engine::fitPictureScales(100, 50, {5, 5, 0, 49}, 0, true).x, 10000.0f, 1e-2);
 }
@@ -40,7 +42,8 @@ TEST(ViewPicture, TheBoxCentreLandsOnThePictureCentre) {
 }
 
 TEST(ViewPicture, LineWidthFactorAndOutputKinds) {
-  EXPECT_NEAR(engine::pictureLineWidthFactor(1200, 800), 1200 * 0.35277778 / 266.7, 1e-5);
+  EXPECT_NEAR(engine::pictureLineWidthFactor(1200, 800), 1200 * 0.35277778 / 266.7,
+              testkit::kRoundingTolerance);
   EXPECT_EQ(engine::pictureLineWidthFactor(1199, 800), 0.0f);
   EXPECT_EQ(engine::plotOutputKindForMode(1), 4);
   EXPECT_EQ(engine::plotOutputKindForMode(2), 5);

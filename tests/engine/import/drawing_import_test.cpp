@@ -28,6 +28,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "testkit/drawing_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -170,9 +171,9 @@ TEST_F(DrawingImportTest, CurvesOfTheMainModelBecomeItemsOfThePartGroup) {
   ASSERT_NE(arc, nullptr);
   EXPECT_EQ(arc->typeCode, 1);  // pen style 0
   EXPECT_EQ(arc->pointage, 2);
-  EXPECT_NEAR(arc->geometry.radius, 5.0f, 1e-5);
-  EXPECT_NEAR(arc->geometry.sweep, 1.5707964f, 1e-5);
-  EXPECT_NEAR(arc->geometry.centre.x, 10.0f, 1e-5);
+  EXPECT_NEAR(arc->geometry.radius, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc->geometry.sweep, 1.5707964f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc->geometry.centre.x, 10.0f, testkit::kRoundingTolerance);
   EXPECT_GT(items[1]->number, items[0]->number);
 }
 
@@ -200,7 +201,7 @@ TEST_F(DrawingImportTest, InchDrawingsAreScaledAndArrowsGoToTheDimensionLayer) {
   EXPECT_EQ(a->head, 11);
   EXPECT_FLOAT_EQ(a->start.x, 0.0f);  // the end arrowhead: from the start to the end
   EXPECT_FLOAT_EQ(a->end.x, 25.4f);
-  EXPECT_NEAR(a->size, 0.5f * 0.72f * 25.4f, 1e-4);
+  EXPECT_NEAR(a->size, 0.5f * 0.72f * 25.4f, testkit::kComputedTolerance);
 }
 
 TEST_F(DrawingImportTest, WhatCannotBeReadAnswersItsCode) {
@@ -520,7 +521,8 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   EXPECT_EQ(std::string(asDimension(items[1])->text.data()), "A{V}B{V}");
   const DimensionItem* collapsed = asDimension(items[2]);
   EXPECT_FLOAT_EQ(collapsed->value, 0.0f);
-  EXPECT_NEAR(collapsed->points[2].y, 5.0f + 3.0f * 2.2f, 1e-4);  // moved off the line by 2.2 text sizes
+  EXPECT_NEAR(collapsed->points[2].y, 5.0f + 3.0f * 2.2f,
+              testkit::kComputedTolerance);  // moved off the line by 2.2 text sizes
   const DimensionItem* radius = asDimension(items[3]);
   EXPECT_EQ(radius->kind, ItemKind::Radius);
   EXPECT_FLOAT_EQ(radius->value, 10.0f);
@@ -542,7 +544,7 @@ TEST_F(DrawingImportTest, DimensionsBecomeDimensionItems) {
   EXPECT_EQ(asDimension(items[5])->words[1], 0);
   const DimensionItem* angular = asDimension(items[6]);
   EXPECT_EQ(angular->kind, ItemKind::Angle);
-  EXPECT_NEAR(angular->value, 90.0f, 1e-3);
+  EXPECT_NEAR(angular->value, 90.0f, testkit::kChainedTolerance);
   EXPECT_EQ(text("O1N$"), "Dimension");
 }
 
@@ -624,9 +626,9 @@ TEST_F(DrawingImportTest, EllipsesSplinesAndHatchesMakeSections) {
   for (Item* item : arcs) {
     const SegmentGeom& g = asLine(item)->geometry;
     EXPECT_EQ(item->typeCode, 1);
-    EXPECT_NEAR(std::hypot((g.start.x - 50) / 10, (g.start.y - 50) / 5), 1.0, 1e-3);
-    EXPECT_NEAR(g.start.x, previous.x, 1e-3);
-    EXPECT_NEAR(g.start.y, previous.y, 1e-3);
+    EXPECT_NEAR(std::hypot((g.start.x - 50) / 10, (g.start.y - 50) / 5), 1.0, testkit::kChainedTolerance);
+    EXPECT_NEAR(g.start.x, previous.x, testkit::kChainedTolerance);
+    EXPECT_NEAR(g.start.y, previous.y, testkit::kChainedTolerance);
     previous = g.end;
   }
   // The spline: a group of its two Bezier pieces with the spline's line type.
@@ -654,7 +656,7 @@ TEST_F(DrawingImportTest, EllipsesSplinesAndHatchesMakeSections) {
   for (Item* item : lines) {
     const SegmentGeom& g = asLine(item)->geometry;
     EXPECT_EQ(item->typeCode, 3);
-    EXPECT_NEAR(g.length, 10.0f, 1e-3);
+    EXPECT_NEAR(g.length, 10.0f, testkit::kChainedTolerance);
     const bool horizontal = std::fabs(g.start.y - g.end.y) < 1e-3;
     if (horizontal) ++across;
     if (horizontal) EXPECT_LE(item->number, 15000);
@@ -762,12 +764,13 @@ TEST_F(DrawingImportTest, BalloonsAndToleranceFramesGoToTheDimensionLayer) {
   EXPECT_FLOAT_EQ(tag->placement.position.x, 20 + 3 - half - 1);
   const std::vector<Item*> leader = itemsOf(pieces[1]);
   ASSERT_EQ(leader.size(), 1u);
-  EXPECT_NEAR(asLine(leader[0])->geometry.end.x, 10.0f, 1e-4);  // the balloon's edge point
+  EXPECT_NEAR(asLine(leader[0])->geometry.end.x, 10.0f,
+              testkit::kComputedTolerance);  // the balloon's edge point
   const std::vector<Item*> arrows = itemsOf(pieces[2]);
   ASSERT_EQ(arrows.size(), 1u);
   ASSERT_EQ(arrows[0]->kind, ItemKind::Arrow);
   const auto* arrow = static_cast<const ArrowItem*>(arrows[0]);
-  EXPECT_NEAR(arrow->start.x, 10.0f, 1e-4);
+  EXPECT_NEAR(arrow->start.x, 10.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(arrow->end.x, -10.0f);
   EXPECT_FLOAT_EQ(arrow->end.y, -10.0f);
   EXPECT_EQ(arrow->head, 11);  // the balloon's style byte 1

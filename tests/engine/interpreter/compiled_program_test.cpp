@@ -22,15 +22,16 @@
 #include "engine/files/icode_container.h"
 #include "engine/files/program_index.h"
 #include "engine/files/program_search.h"
-#include "frontend/command_runner.h"
 #include "engine/geometry/transform.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/session/dictionary_files.h"
 #include "engine/session/phrase_dictionary.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/command_runner.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
 
@@ -220,15 +221,16 @@ TEST_F(CompiledProgramTest, PlacementsNestThreeDeepAndAreUndoneLevelByLevel) {
 
   std::string name = path;
   ASSERT_TRUE(pushCallLevel(g, kCallExecute, shift, name, "", 0));
-  EXPECT_NEAR(view->currentPoint.x, 0.0f, 1e-4);  // 10 in the caller is 0 in the program
+  EXPECT_NEAR(view->currentPoint.x, 0.0f,
+              testkit::kComputedTolerance);  // 10 in the caller is 0 in the program
   EXPECT_TRUE(workspaceGlobals().placementActive);
   name = path;
   ASSERT_TRUE(pushCallLevel(g, kCallExecute, turn, name, "", 0));
   const Transform2D& both = g.interpreter.calls.placementStack[1];
   Point2D p;
   transformPoint(Point2D{1.0f, 0.0f}, both, p);  // turned first, then shifted
-  EXPECT_NEAR(p.x, 10.0f, 1e-4);
-  EXPECT_NEAR(p.y, 1.0f, 1e-4);
+  EXPECT_NEAR(p.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 1.0f, testkit::kComputedTolerance);
   name = path;
   ASSERT_TRUE(pushCallLevel(g, kCallExecute, shift, name, "", 0));
   name = path;
@@ -243,9 +245,9 @@ TEST_F(CompiledProgramTest, PlacementsNestThreeDeepAndAreUndoneLevelByLevel) {
 
   for (int i = 0; i < 4; ++i) popCallLevel(g, true);
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
-  EXPECT_NEAR(view->currentPoint.x, 10.0f, 1e-4);
-  EXPECT_NEAR(view->currentPoint.y, 0.0f, 1e-4);
-  EXPECT_NEAR(view->currentAngle, 0.0f, 1e-3);
+  EXPECT_NEAR(view->currentPoint.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(view->currentPoint.y, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(view->currentAngle, 0.0f, testkit::kChainedTolerance);
   EXPECT_FALSE(workspaceGlobals().placementActive);
 }
 
@@ -272,8 +274,8 @@ TEST_F(CompiledProgramTest, ExecuteTakesItsPlacementFromItsOptions) {
   EXPECT_EQ(placementSeen().depth, 1);
   Point2D p;
   transformPoint(Point2D{1.0f, 1.0f}, placementSeen().transform, p);
-  EXPECT_NEAR(p.x, 11.0f, 1e-4);
-  EXPECT_NEAR(p.y, 6.0f, 1e-4);
+  EXPECT_NEAR(p.x, 11.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 6.0f, testkit::kComputedTolerance);
   placementSeen() = {};
   EXPECT_EQ(run("EXE '" + path + "'"), "");
   EXPECT_EQ(placementSeen().depth, 0);  // no placement options: nothing placed

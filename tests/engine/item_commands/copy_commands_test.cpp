@@ -11,6 +11,7 @@
 #include "engine/command_params/param_report.h"
 #include "engine/item_commands/fold_references.h"
 #include "item_fixture.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -95,8 +96,8 @@ TEST_F(CopyTest, RotationRepeatsTurnAboutThePivot) {
   for (int k = 0; k < 3; ++k) {
     const LineItem* line = lineAt(top(), 2000 + 100 * k);
     ASSERT_NE(line, nullptr);
-    EXPECT_NEAR(line->geometry.start.x, expected[k][0], 1e-4) << k;
-    EXPECT_NEAR(line->geometry.start.y, expected[k][1], 1e-4) << k;
+    EXPECT_NEAR(line->geometry.start.x, expected[k][0], testkit::kComputedTolerance) << k;
+    EXPECT_NEAR(line->geometry.start.y, expected[k][1], testkit::kComputedTolerance) << k;
   }
 }
 
@@ -159,12 +160,12 @@ TEST_F(CopyTest, KerfOffsetsAConnectedOutlineAsOnePath) {
   const LineItem* second = lineAt(top(), 200);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  EXPECT_NEAR(first->geometry.start.x, 0.0f, 1e-4);
-  EXPECT_NEAR(first->geometry.start.y, 1.0f, 1e-4);
-  EXPECT_NEAR(first->geometry.end.x, 9.0f, 1e-4);
-  EXPECT_NEAR(second->geometry.start.x, 9.0f, 1e-4);
-  EXPECT_NEAR(second->geometry.start.y, 1.0f, 1e-4);
-  EXPECT_NEAR(second->geometry.end.y, 10.0f, 1e-4);
+  EXPECT_NEAR(first->geometry.start.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first->geometry.start.y, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first->geometry.end.x, 9.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(second->geometry.start.x, 9.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(second->geometry.start.y, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(second->geometry.end.y, 10.0f, testkit::kComputedTolerance);
   // A section among the items cannot be offset as part of one path.
   load(sample(), 2000, 100);
   EXPECT_EQ(run("KERF 10 BY 0.5"), "UILDAT");
@@ -187,7 +188,7 @@ TEST_F(CopyTest, OffsetByRegionsAndCounterPlate) {
     if (!line) continue;
     const SegmentGeom& g = line->geometry;
     if (g.radius > 0.0f) {
-      EXPECT_NEAR(g.radius, 1.0f, 1e-3);
+      EXPECT_NEAR(g.radius, 1.0f, testkit::kChainedTolerance);
       ++corners;
     } else if (std::fabs(g.length - 10.0f) < 1e-3 &&
                (std::fabs(g.start.y + 1) < 1e-3 || std::fabs(g.start.y - 11) < 1e-3 ||

@@ -10,6 +10,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/scan_stages/auto_dimensions.h"
 #include "item_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -46,12 +47,12 @@ TEST_F(DimensionCommandTest, ARectangleGetsOneDimensionAlongEachSideOffTheGeomet
     const bool alongX = std::fabs(d->points[0].y - d->points[1].y) < 1e-3f;
     if (alongX) {
       ++horizontal;
-      EXPECT_NEAR(d->value, 100.0f, 1e-3);
+      EXPECT_NEAR(d->value, 100.0f, testkit::kChainedTolerance);
       const float y = d->points[0].y;
       EXPECT_TRUE(y <= -1.8f * step + 1e-3f || y >= 50.0f + 1.8f * step - 1e-3f) << y;
     } else {
       ++vertical;
-      EXPECT_NEAR(d->value, 50.0f, 1e-3);
+      EXPECT_NEAR(d->value, 50.0f, testkit::kChainedTolerance);
       const float x = d->points[0].x;
       EXPECT_TRUE(x <= -1.8f * step + 1e-3f || x >= 100.0f + 1.8f * step - 1e-3f) << x;
     }
@@ -94,7 +95,7 @@ TEST_F(DimensionCommandTest, ACircleGetsARadiusDimension) {
   const auto dims = dimensionsFrom(2000);
   ASSERT_EQ(dims.size(), 1u);
   EXPECT_EQ(dims[0]->kind, ItemKind::Radius);
-  EXPECT_NEAR(dims[0]->value, 20.0f, 1e-3);
+  EXPECT_NEAR(dims[0]->value, 20.0f, testkit::kChainedTolerance);
   EXPECT_EQ(window.shown, "  1 dimension created.\n");
 }
 
@@ -128,12 +129,12 @@ TEST_F(DimensionCommandTest, AnAwkwardDistanceToASteepLinesEndBecomesItsAngle) {
     }
     ASSERT_EQ(dim->kind, ItemKind::Angle);
     ++angles;
-    EXPECT_NEAR(dim->value, 30.0f, 1e-3);
+    EXPECT_NEAR(dim->value, 30.0f, testkit::kChainedTolerance);
     // Its legs meet at the line's foot.
     Point2D vertex;
     lineLineIntersection(dim->points.data(), vertex);
-    EXPECT_NEAR(vertex.x, 0.0f, 1e-3);
-    EXPECT_NEAR(vertex.y, 40.0f, 1e-3);
+    EXPECT_NEAR(vertex.x, 0.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(vertex.y, 40.0f, testkit::kChainedTolerance);
   }
   EXPECT_EQ(angles, 1);
 }

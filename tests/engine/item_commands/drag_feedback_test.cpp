@@ -141,7 +141,7 @@ TEST(DragOutlines, RubberRectangleRoundsOnlyWhereTheRadiusFits) {
   // The corner at (0, 20): the side ends 2 below it, the arc's centre is
   // (2, 18) and it ends 2 along the top.
   testkit::expectNear(lines[0]->geometry.end, {0, 18}, engine::kPointTolerance, "first side trimmed");
-  EXPECT_NEAR(lines[1]->geometry.radius, 2.0f, 1e-4f);
+  EXPECT_NEAR(lines[1]->geometry.radius, 2.0f, testkit::kComputedTolerance);
   testkit::expectNear(lines[1]->geometry.centre, {2, 18}, engine::kPointTolerance, "fillet centre");
   testkit::expectNear(lines[2]->geometry.start, {2, 20}, engine::kPointTolerance, "top trimmed");
   freeItemList(&round);
@@ -158,7 +158,7 @@ TEST(DragOutlines, FileWindowAndImageOutlinesClose) {
   for (const LineItem* l : lines) EXPECT_EQ(l->typeCode, 20);
   testkit::expectNear(lines[0]->geometry.end, {5, 2}, engine::kPointTolerance, "along the bottom");
   testkit::expectNear(lines[3]->geometry.end, {1, 2}, engine::kPointTolerance, "closed");
-  EXPECT_NEAR(lines[1]->geometry.length, 5.0f, 1e-5f);
+  EXPECT_NEAR(lines[1]->geometry.length, 5.0f, testkit::kRoundingTolerance);
   freeItemList(&list);
   Item* line = WindowWorkspace::line(1, 0, 0, 1, 1);
   fileWindowOutline(line, &list);  // not a file window
@@ -194,7 +194,7 @@ TEST(DragAngles, AStraightLineGivesFourDirectionsMergedWithThosePresent) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(table[i].position, texts[i]);
     EXPECT_EQ(table[i].kind, i + 1);
-    EXPECT_NEAR(table[i].angle, i * kPi / 2, 1e-5f) << i;
+    EXPECT_NEAR(table[i].angle, i * kPi / 2, testkit::kRoundingTolerance) << i;
   }
   // A second line along the same direction adds nothing new.
   ws.add(WindowWorkspace::line(200, 2, 5, 6, 5));
@@ -222,13 +222,13 @@ TEST(DragAngles, InsideAnArcTheDirectionFromItsCentre) {
   EXPECT_EQ(table[0].position, "ANGLE(CEN(:,3.00),30)");
   EXPECT_EQ(table[0].kind, 2);
   EXPECT_EQ(table[3].kind, 1);
-  EXPECT_NEAR(table[0].angle, kPi / 6, 1e-4f);
+  EXPECT_NEAR(table[0].angle, kPi / 6, testkit::kComputedTolerance);
   EXPECT_EQ(angleChoices(&ws.workspace, ws.view.get(), {c, s}, table, 8, ""), 4);
   EXPECT_EQ(table[0].position, "ANGLE(CEN(:,3.00),(#X,#Y))");
   // At the arc's end: the tangent there.
   ASSERT_EQ(angleChoices(&ws.workspace, ws.view.get(), {0, 10}, table, 8, ""), 4);
   EXPECT_EQ(table[0].position, "FIN(:,3.00)");
-  EXPECT_NEAR(table[0].angle, kPi, 1e-4f);
+  EXPECT_NEAR(table[0].angle, kPi, testkit::kComputedTolerance);
 }
 
 TEST(DragFileWindows, GroupedByFileInPlotOrder) {

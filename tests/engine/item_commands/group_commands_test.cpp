@@ -8,15 +8,16 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/geometry/item_list.h"
 #include "engine/base/chained_string.h"
 #include "engine/context/workspace_services.h"
+#include "engine/geometry/item_list.h"
 #include "engine/item_commands/list_copy.h"
+#include "engine/layers/parts_table.h"
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
-#include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "item_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -232,8 +233,12 @@ TEST(KeepDimensionsHorizontal, TurnedTextsReadUprightAgainAtTheTopLevelOnly) {
     ASSERT_TRUE(newItem(&end, static_cast<int32_t>(ItemKind::End)));
     appendItem(&list, end);
     keepDimensionsHorizontal(list);
-    EXPECT_NEAR(std::cos(asDimension(item)->placement.angle), std::cos(c.upright), 1e-5f) << c.angle;
-    EXPECT_NEAR(std::sin(asDimension(item)->placement.angle), std::sin(c.upright), 1e-5f) << c.angle;
+    EXPECT_NEAR(std::cos(asDimension(item)->placement.angle), std::cos(c.upright),
+                testkit::kRoundingTolerance)
+        << c.angle;
+    EXPECT_NEAR(std::sin(asDimension(item)->placement.angle), std::sin(c.upright),
+                testkit::kRoundingTolerance)
+        << c.angle;
     EXPECT_FLOAT_EQ(asDimension(inner)->placement.angle, c.angle);
     freeItemList(&list);
   }

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
-#include "engine/base/chained_string.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "item_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(ItemCollection, JoinStretchesALineAcrossTheMirrorAxis) {
   const LineItem* joined = asLine(findItem(top(), 2000));
   EXPECT_FLOAT_EQ(joined->geometry.start.x, -3.0f);
   EXPECT_FLOAT_EQ(joined->geometry.end.x, 3.0f);
-  EXPECT_NEAR(joined->geometry.length, 6.0f, 1e-4);
+  EXPECT_NEAR(joined->geometry.length, 6.0f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(asLine(findItem(top(), 2100))->geometry.start.y, 6.0f);
 }
 

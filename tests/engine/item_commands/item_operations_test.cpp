@@ -11,16 +11,17 @@
 #include <vector>
 
 #include "engine/base/item.h"
-#include "engine/context/workspace.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
 #include "engine/filters/filter_services.h"
-#include "engine/undo/undo_records.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
+#include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -93,8 +94,8 @@ TEST_F(Chains, EquivalentTypesMeetingStraightOnAreJoinedUnderTheLowerType) {
   // One path from (0, 0) to (20, 0): the first ends where the second begins.
   const auto* first = asLine(chains[0]);
   const auto* second = asLine(chains[0]->next);
-  EXPECT_NEAR(first->geometry.end.x, second->geometry.start.x, 1e-5);
-  EXPECT_NEAR(std::fabs(second->geometry.end.x - first->geometry.start.x), 20, 1e-5);
+  EXPECT_NEAR(first->geometry.end.x, second->geometry.start.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(std::fabs(second->geometry.end.x - first->geometry.start.x), 20, testkit::kRoundingTolerance);
 }
 
 TEST_F(Chains, CornersSameTypesAndOtherDefinitionsAreNotJoined) {

@@ -7,6 +7,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -70,8 +71,8 @@ TEST_F(PartMoves, MovedItemsGoIntoANewSectionOfTheDestinationUnit) {
   ASSERT_NE(moved, nullptr);
   EXPECT_EQ(moved->firstNumber, 500);
   EXPECT_EQ(entries(moved), 2);
-  expectPoint(this->DesignFixture::at(moved, 100).start, 0, 0);
-  expectPoint(this->DesignFixture::at(moved, 200).end, 10, 5);
+  testkit::expectNear(this->DesignFixture::at(moved, 100).start, {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(this->DesignFixture::at(moved, 200).end, {10, 5}, testkit::kComputedTolerance);
   EXPECT_EQ(entries(p2unit), 1);  // only item 3.00 stays behind
   EXPECT_NE(findItemByNumber(p2unit, 300), nullptr);
   EXPECT_EQ(getPartSizeSection(&workspace, 3), nullptr);  // the target's recorded size goes
@@ -119,7 +120,7 @@ TEST_F(PartMoves, SectionsOfTwoLayersNeedTwoDestinations) {
   // Ordered by layer: the design layer's section takes the first destination.
   EXPECT_NE(at(":S:U:P3:U1:C5"), nullptr);
   EXPECT_NE(at(":O1:P3:U1:C6"), nullptr);
-  expectPoint(DesignFixture::at(at(":O1:P3:U1:C6"), 100).start, 0, 1);
+  testkit::expectNear(DesignFixture::at(at(":O1:P3:U1:C6"), 100).start, {0, 1}, testkit::kComputedTolerance);
 }
 
 TEST_F(PartMoves, AMissingDestinationParentAnswersUidsec) {

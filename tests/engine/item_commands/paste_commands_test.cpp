@@ -7,6 +7,7 @@
 #include "engine/layers/part_sizes.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/paste_section.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -57,8 +58,8 @@ TEST_F(PasteCommands, CopyCKeepsTheListsInTheEntryAndTheViewWhereItWas) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->firstNumber, 2);
   EXPECT_EQ(entries(entry), 2);
-  expectPoint(DesignFixture::at(entry, 100).start, 10, 0);
-  expectPoint(DesignFixture::at(entry, 200).start, 10, 5);
+  testkit::expectNear(DesignFixture::at(entry, 100).start, {10, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(DesignFixture::at(entry, 200).start, {10, 5}, testkit::kComputedTolerance);
   EXPECT_EQ(entries(group), 3);  // the selection stays
   expectViewUnchanged();
   ItemTreeNode* paste = pasteSection(&workspace);
@@ -73,7 +74,7 @@ TEST_F(PasteCommands, CopyCOfSeveralListsWrapsEach) {
   ASSERT_NE(entry, nullptr);
   ASSERT_NE(at(entry, "I1"), nullptr);
   ASSERT_NE(at(entry, "I2"), nullptr);
-  expectPoint(DesignFixture::at(at(entry, "I2"), 100).start, 10, 5);
+  testkit::expectNear(DesignFixture::at(at(entry, "I2"), 100).start, {10, 5}, testkit::kComputedTolerance);
 }
 
 TEST_F(PasteCommands, CopyDSplitsByLayer) {
@@ -87,7 +88,7 @@ TEST_F(PasteCommands, CopyDSplitsByLayer) {
   EXPECT_EQ(design->firstNumber, 100);
   EXPECT_EQ(layer->firstNumber, 200);
   EXPECT_EQ(entries(design), 2);
-  expectPoint(DesignFixture::at(layer, 700).start, 0, 1);
+  testkit::expectNear(DesignFixture::at(layer, 700).start, {0, 1}, testkit::kComputedTolerance);
   expectViewUnchanged();
 }
 
@@ -99,7 +100,7 @@ TEST_F(PasteCommands, PasteBringsTheHighestEntryBackAsANewSection) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->firstNumber, 700);
   EXPECT_EQ(entries(made), 2);  // entry 5, the highest
-  expectPoint(DesignFixture::at(made, 100).start, 110, 0);
+  testkit::expectNear(DesignFixture::at(made, 100).start, {110, 0}, testkit::kComputedTolerance);
   EXPECT_EQ(view->targetCursor.section, target);
 }
 
@@ -137,7 +138,7 @@ TEST_F(PasteCommands, PasteDTakesOneSectionWithItsClassFrom901) {
   ItemTreeNode* made = at(target, "C8");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->record->sectionClass, 950);
-  expectPoint(DesignFixture::at(made, 700).start, 0, 1);
+  testkit::expectNear(DesignFixture::at(made, 700).start, {0, 1}, testkit::kComputedTolerance);
   ASSERT_EQ(run("PASTEH 4 SECTION LYR0C0 ITEMREF (:S:U:T,9)"), "");
   ASSERT_NE(at(target, "C9"), nullptr);
   EXPECT_NE(at(target, "C9")->record->sectionClass, 900);
@@ -175,19 +176,19 @@ TEST_F(PasteImages, TheNewImageTakesTheOldSidesAndItsCornerByTheJustification) {
   // Top left (code 0): the 15 x 15 copy keeps the old top and left sides.
   ASSERT_EQ(runParsed("PASTE", {{kLeadingArgument, {1}, {}}, {endpt, {5, 5}, {":S:U:G1"}}}), "");
   BoundingBox box = placedBox();
-  EXPECT_NEAR(box.xmin, 100.0f, 1e-3f);
-  EXPECT_NEAR(box.xmax, 115.0f, 1e-3f);
-  EXPECT_NEAR(box.ymax, 120.0f, 1e-3f);
-  EXPECT_NEAR(box.ymin, 105.0f, 1e-3f);
+  EXPECT_NEAR(box.xmin, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax, 115.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymax, 120.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymin, 105.0f, testkit::kChainedTolerance);
   EXPECT_EQ(entries(group), 5);  // nothing added or taken away
 }
 
 TEST_F(PasteImages, CentredTheNewImageSharesTheOldCentre) {
   ASSERT_EQ(run("PASTE 1 ENDPT (:S:U:G1,5)..(:S:U:G1,6) CENTER"), "");
   const BoundingBox box = placedBox();
-  EXPECT_NEAR((box.xmin + box.xmax) / 2, 105.0f, 1e-3f);
-  EXPECT_NEAR((box.ymin + box.ymax) / 2, 110.0f, 1e-3f);
-  EXPECT_NEAR(box.xmax - box.xmin, 15.0f, 1e-3f);
+  EXPECT_NEAR((box.xmin + box.xmax) / 2, 105.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR((box.ymin + box.ymax) / 2, 110.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax - box.xmin, 15.0f, testkit::kChainedTolerance);
 }
 
 // Hardware copies start without their settings only when the entry holds

@@ -9,6 +9,7 @@
 
 #include "engine/variables/variable_access.h"
 #include "item_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -45,11 +46,11 @@ TEST_F(ProcessStageTest, AMaskCutsTheLinesAfterItInItsSectionAndThoseNested) {
   // The mask is copied as it is; the line loses the part under the mask.
   const auto lines = linesFrom(top(), 2000);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NEAR(lines[0][0], 0.0f, 1e-4);
-  EXPECT_NEAR(lines[0][1], 3.0f, 1e-4);
-  EXPECT_NEAR(lines[1][0], 7.0f, 1e-4);
-  EXPECT_NEAR(lines[1][1], 10.0f, 1e-4);
-  EXPECT_NEAR(lines[1][2], 10.0f, 1e-4);
+  EXPECT_NEAR(lines[0][0], 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lines[0][1], 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lines[1][0], 7.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lines[1][1], 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lines[1][2], 10.0f, testkit::kComputedTolerance);
   const Item* mask = findItem(top(), 2000);
   ASSERT_NE(mask, nullptr);
   EXPECT_EQ(mask->kind, ItemKind::Mask);
@@ -68,8 +69,8 @@ TEST_F(ProcessStageTest, AMaskReachesIntoTheSectionsAfterIt) {
   ASSERT_NE(copied, nullptr);
   const auto lines = linesFrom(copied, 1);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NEAR(lines[0][1], 3.0f, 1e-4);
-  EXPECT_NEAR(lines[1][0], 7.0f, 1e-4);
+  EXPECT_NEAR(lines[0][1], 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lines[1][0], 7.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(ProcessStageTest, WithoutAMaskBeforeThemLinesPassWhole) {
@@ -97,9 +98,9 @@ TEST_F(ProcessStageTest, MaskOutlinesBecomeFourSidesInOrder) {
   EXPECT_EQ(lengths, (std::vector<float>{2, 4, 2, 4}));
   // The first side runs across the start of the axis, from its left corner.
   const LineItem* first = lineAt(top(), copies[0]);
-  EXPECT_NEAR(first->geometry.start.x, 3.0f, 1e-4);
-  EXPECT_NEAR(first->geometry.start.y, 1.0f, 1e-4);
-  EXPECT_NEAR(first->geometry.end.y, -1.0f, 1e-4);
+  EXPECT_NEAR(first->geometry.start.x, 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first->geometry.start.y, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first->geometry.end.y, -1.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(ProcessStageTest, StagesWithoutTheirParametersChangeNothing) {

@@ -12,8 +12,9 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/files/design_restore.h"
 #include "engine/item_commands/item_commands.h"
-#include "frontend/command_runner.h"
 #include "engine/sections/numbering.h"
+#include "frontend/command_runner.h"
+#include "testkit/expect_geometry.h"
 #include "window_fixture.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ TEST(SiblingRepeats, EachPanelGetsACopyWithItsOwnNumber) {
     const TextItem* other = numbered == texts[0] ? texts[1] : texts[0];
     EXPECT_EQ(stringToStd(numbered->text), "PANEL " + std::to_string(i + 1));
     EXPECT_EQ(stringToStd(numbered->expression), "\"PANEL \",#IPANEL:0:0,\"\"");
-    EXPECT_NEAR(numbered->placement.position.x, 40.0f + 120.0f * i, 1e-3f);
+    EXPECT_NEAR(numbered->placement.position.x, 40.0f + 120.0f * i, testkit::kChainedTolerance);
     EXPECT_EQ(stringToStd(other->text), "NO 1000");  // four digits: no step number
   }
   EXPECT_EQ(findSectionNode(group, 40), nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/sections/boxes.h"
+#include "testkit/expect_geometry.h"
 #include "window_fixture.h"
 
 namespace engine {
@@ -175,8 +176,8 @@ TEST(GroupDrags, ScaleWritesTheOppositeHandleAndMoveWritesTheOffset) {
   groupDragCommand(&ws.workspace, ws.view.get(), {80, 40}, 1.0f, &record, &command, &feedback);
   EXPECT_EQ(command, "TRANS (:,2) GROUP SCALE 2.000000 ABOUT HANDLE('(:,2)',7)");
   ASSERT_NE(asLine(feedback), nullptr);
-  EXPECT_NEAR(asLine(feedback)->geometry.end.x, 80.0f, 1e-4f);
-  EXPECT_NEAR(asLine(feedback)->geometry.end.y, 40.0f, 1e-4f);
+  EXPECT_NEAR(asLine(feedback)->geometry.end.x, 80.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(asLine(feedback)->geometry.end.y, 40.0f, testkit::kComputedTolerance);
   freeItemList(&feedback);
   endGroupDrag(ws.view.get(), &record);
   EXPECT_EQ(ws.view->dragFlag, 0);

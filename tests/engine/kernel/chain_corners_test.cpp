@@ -10,6 +10,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -53,8 +54,8 @@ TEST(ChainCorners, BreaksOnlyWhereTheTurnPassesTheAngle) {
   Chains chains{splitChainsAtCorners(nullptr, items, kThreeDegrees)};
   EXPECT_EQ(chains.itemCounts(), (std::vector<int>{2, 1}));
   ASSERT_NE(chains.head->next, nullptr);
-  EXPECT_NEAR(chains.head->next->box.ymax, 3.0f, 1e-4f);
-  EXPECT_NEAR(chains.head->box.ymax, std::sin(a), 1e-4f);
+  EXPECT_NEAR(chains.head->next->box.ymax, 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(chains.head->box.ymax, std::sin(a), testkit::kComputedTolerance);
   // The list given is left as it was.
   EXPECT_EQ(itemListLength(items) > 4.9f, true);
   freeItemList(&items);

@@ -10,6 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ TEST(ChainJoining, OpenChainsJoinAcrossGapsOfOneLineTypeAndCloseInMode4) {
   ASSERT_EQ(countChains(c.head), 1);
   EXPECT_TRUE(closed(*c.head));
   EXPECT_EQ(countItems(c.head->items), 6);  // a bridge and a closing line
-  EXPECT_NEAR(itemListLength(c.head->items), 40.0f, 1e-3);
+  EXPECT_NEAR(itemListLength(c.head->items), 40.0f, testkit::kChainedTolerance);
   const Item* last = c.head->items;
   while (last->next) last = last->next;
   EXPECT_EQ(last->typeCode, 0);  // mode 4 closes with line type 0
@@ -152,9 +153,9 @@ TEST(ChainJoining, AJogBetweenACutAndACreaseIsRemoved) {
   std::vector<Point2D> starts;
   for (const Item* i = list; i; i = i->next) starts.push_back(pathStart(*i));
   ASSERT_EQ(starts.size(), 4u);
-  EXPECT_NEAR(starts[1].x, 9.95f, 0.005f);
-  EXPECT_NEAR(starts[1].y, 0.0f, 0.005f);
-  EXPECT_NEAR(pathEnd(*list).x, 9.95f, 0.005f);
+  EXPECT_NEAR(starts[1].x, 9.95f, engine::kPointTolerance);
+  EXPECT_NEAR(starts[1].y, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(pathEnd(*list).x, 9.95f, engine::kPointTolerance);
   freeItemList(&list);
   // Five items are too few.
   list = ring(false);
@@ -204,13 +205,13 @@ TEST(ChainJoining, ChainEndsReachNearbyChains) {
     extendChainEnds(1.0f, guards.head, &chains.head);
     const auto ends = chainEnds(chains.head);
     ASSERT_EQ(ends.size(), k.chains);
-    EXPECT_NEAR(ends[0].second.x, k.aEnd.x, 1e-5f);
-    EXPECT_NEAR(ends[0].second.y, k.aEnd.y, 1e-5f);
+    EXPECT_NEAR(ends[0].second.x, k.aEnd.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(ends[0].second.y, k.aEnd.y, testkit::kRoundingTolerance);
     // The bridge keeps the line type of the end it continues.
     EXPECT_EQ(lastOf(chains.head->items)->typeCode, 2);
     if (k.chains == 3) {
-      EXPECT_NEAR(ends[1].second.y, 0.0f, 1e-5f);
-      EXPECT_NEAR(ends[2].first.y, 0.0f, 1e-5f);
+      EXPECT_NEAR(ends[1].second.y, 0.0f, testkit::kRoundingTolerance);
+      EXPECT_NEAR(ends[2].first.y, 0.0f, testkit::kRoundingTolerance);
     }
   }
 }

@@ -75,12 +75,11 @@ TEST(Chains, ShortChainsGoWithTheirItemsAndMergedGapsClose) {
   appendChainList(chainOf(polyline({{3.004f, 0}, {3, 4}})), &list);
   dropShortChains(2.0f, &list);
   ASSERT_EQ(countChains(list), 2);
-  Item* joined = freeChainItems(&list);
+  const ItemListPtr joined = freeChainItems(&list);
   EXPECT_EQ(list, nullptr);
-  ASSERT_EQ(countItems(joined), 2);
+  ASSERT_EQ(countItems(joined.get()), 2);
   // The first line's end moved onto the next line's start.
-  EXPECT_FLOAT_EQ(asLine(joined)->geometry.end.x, 3.004f);
-  freeItemList(&joined);
+  EXPECT_FLOAT_EQ(asLine(joined.get())->geometry.end.x, 3.004f);
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -17,10 +17,12 @@
 #include "engine/kernel/cp_settings.h"
 #include "engine/kernel/cp_slot_shapes.h"
 #include "engine/kernel/cp_tool_points.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/region_offsets.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace cp_mode_test {
@@ -371,15 +373,14 @@ TEST_F(CpMode, ChannelOutlineUnion) {
     freeItemList(&channels);
   };
   build();
-  Item* v = channelOutlineUnion();
-  EXPECT_NEAR(std::fabs(signedArea(v)), 2 * (20 + kPi) - 4, 0.02f);
-  freeItemList(&v);
+  ItemListPtr v = channelOutlineUnion();
+  EXPECT_NEAR(std::fabs(signedArea(v.get())), 2 * (20 + kPi) - 4, 0.02f);
   cp.grainTolerance = 0.1f;
   build();
   v = channelOutlineUnion();
   const float shrunk = 10 * 1.94f + kPi * 0.97f * 0.97f;
-  EXPECT_NEAR(std::fabs(signedArea(v)), shrunk + 20 + kPi - 2 * 1.94f, 0.02f);
-  freeItemList(&v);
+  EXPECT_NEAR(std::fabs(signedArea(v.get())), shrunk + 20 + kPi - 2 * 1.94f, 0.02f);
+  v.reset();
   cp.skipChannelOutlines = 1;
   EXPECT_EQ(channelOutlineUnion(), nullptr);
 }
@@ -447,7 +448,7 @@ TEST_F(CpMode, HeldRunsBecomeOneArc) {
   EXPECT_NEAR(g.radius, 5.0f, kTol);
   EXPECT_TRUE(near(g.centre, 0, 0));
   EXPECT_TRUE(near(g.start, 5, 0));
-  EXPECT_NEAR(std::fabs(g.sweep), kPi / 2, 1e-5f);
+  EXPECT_NEAR(std::fabs(g.sweep), kPi / 2, testkit::kRoundingTolerance);
   EXPECT_EQ(got[1]->typeCode, kPeripheryToolType);
   EXPECT_EQ(got[1]->pen, kFreePen);
   EXPECT_EQ(got[0]->pen, kFreePen);
@@ -537,8 +538,8 @@ TEST_F(CpMode, SlotEndHalfCircle) {
   const ItemListPtr ownedShape(shape);
   const ItemListPtr ownedExtras(extras);
   ASSERT_EQ(countItems(shape), 2);
-  EXPECT_NEAR(geom(shape->next).sweep, -kPi, 1e-5f);
-  EXPECT_NEAR(geom(shape->next).length, kPi, 1e-4f);
+  EXPECT_NEAR(geom(shape->next).sweep, -kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(geom(shape->next).length, kPi, testkit::kComputedTolerance);
   EXPECT_TRUE(near(geom(shape->next).centre, 1, 0));
 }
 

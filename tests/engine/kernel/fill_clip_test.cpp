@@ -8,6 +8,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST(FillClip, PerimeterPositionsRunCounterClockwiseFromTheLowerLeftCorner) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(borderEdgeOf(row.p, kWindow), row.edge) << row.what;
-    EXPECT_NEAR(perimeterPosition(row.p.x, row.p.y, kWindow), row.position, 1e-4) << row.what;
+    EXPECT_NEAR(perimeterPosition(row.p.x, row.p.y, kWindow), row.position, testkit::kComputedTolerance)
+        << row.what;
   }
 }
 
@@ -99,9 +101,9 @@ TEST(FillClip, AnArcIsClippedWhereItCrossesTheWindow) {
   ItemListPtr ownedPieces(pieces);
   ASSERT_NE(asLine(pieces), nullptr);
   EXPECT_EQ(pieces->next, nullptr);
-  EXPECT_NEAR(asLine(pieces)->geometry.start.y, 1.0f, 1e-3);
-  EXPECT_NEAR(asLine(pieces)->geometry.start.x, 1.7320508f, 1e-3);
-  EXPECT_NEAR(asLine(pieces)->geometry.end.y, 4.0f, 1e-3);
+  EXPECT_NEAR(asLine(pieces)->geometry.start.y, 1.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(asLine(pieces)->geometry.start.x, 1.7320508f, testkit::kChainedTolerance);
+  EXPECT_NEAR(asLine(pieces)->geometry.end.y, 4.0f, testkit::kChainedTolerance);
 }
 
 TEST(FillClip, AreaToBoxGivesPiecesTheWindowOrNothing) {

@@ -11,6 +11,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -51,12 +52,11 @@ TEST(FoldOutline, RectangleWithCreaseAcrossIt) {
   for (bool walk : {true, false}) {
     SCOPED_TRACE(walk ? "boundary walk" : "path follower");
     int32_t status = -1;
-    Item* outline = foldOutline(tree, walk, kOutlineOnly, &status);
-    ASSERT_NE(outline, nullptr);
-    EXPECT_NEAR(area(outline), 800.0, 1e-3);  // counterclockwise, the crease not in it
+    const ItemListPtr outline = foldOutline(tree, walk, kOutlineOnly, &status);
+    ASSERT_NE(outline.get(), nullptr);
+    EXPECT_NEAR(area(outline.get()), 800.0, testkit::kChainedTolerance);  // counterclockwise, the crease not in it
     EXPECT_EQ(status, kFoldOutlinePlain);
-    for (Item* i = outline; i; i = i->next) EXPECT_EQ(i->typeCode, kFoldOutlineLineType);
-    freeItemList(&outline);
+    for (Item* i = outline.get(); i; i = i->next) EXPECT_EQ(i->typeCode, kFoldOutlineLineType);
   }
   freeItemTree(&tree);
 }
@@ -67,7 +67,7 @@ TEST(FoldOutline, HoleIsAppendedInModeTwo) {
   addRectangle(&lines, 10, 5, 15, 10);
   ItemTreeNode* tree = treeOf(lines);
   int32_t status = -1;
-  Item* outline = foldOutline(tree, true, kInnerAfterRemovingOutline, &status);
+  Item* outline = foldOutline(tree, true, kInnerAfterRemovingOutline, &status).release();
   ASSERT_NE(outline, nullptr);
   EXPECT_EQ(status, kFoldOutlineInnerAdded);
   EXPECT_EQ(countItems(outline), 8);
@@ -75,16 +75,14 @@ TEST(FoldOutline, HoleIsAppendedInModeTwo) {
   Item* fifth = outline->next->next->next->next;
   Item* rest = fifth;
   outline->next->next->next->next = nullptr;
-  EXPECT_NEAR(area(outline), 800.0, 1e-3);
-  EXPECT_NEAR(std::abs(area(rest)), 25.0, 1e-3);
+  EXPECT_NEAR(area(outline), 800.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::abs(area(rest)), 25.0, testkit::kChainedTolerance);
   freeItemList(&rest);
   freeItemList(&outline);
 
   // Outline only: nothing appended.
-  Item* plain = foldOutline(tree, true, kOutlineOnly, &status);
-  EXPECT_EQ(countItems(plain), 4);
+  EXPECT_EQ(countItems(foldOutline(tree, true, kOutlineOnly, &status).get()), 4);
   EXPECT_EQ(status, kFoldOutlinePlain);
-  freeItemList(&plain);
   freeItemTree(&tree);
 }
 

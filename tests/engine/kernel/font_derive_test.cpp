@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/plot/truetype_fonts.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(FontDerive, AStrokeFontWithoutGlyphsKeepsItsDefaults) {
   });
   FontMetrics loaded;
   deriveFontSlant(loaded);
-  EXPECT_NEAR(loaded.slant, 0.0996687f, 1e-5);
+  EXPECT_NEAR(loaded.slant, 0.0996687f, testkit::kRoundingTolerance);
   setStrokeGlyphLoader(nullptr);
 }
 

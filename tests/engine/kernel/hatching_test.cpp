@@ -14,6 +14,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -81,8 +82,8 @@ TEST_F(HatchingTest, AUnitSquareGetsThreeAlternatingLines) {
   const float heights[] = {0.25f, 0.5f, 0.75f};
   for (size_t i = 0; i < got.size(); ++i) {
     const SegmentGeom& g = got[i]->geometry;
-    EXPECT_NEAR(g.start.y, heights[i], 1e-5);
-    EXPECT_NEAR(g.length, 1.0f, 1e-4);
+    EXPECT_NEAR(g.start.y, heights[i], testkit::kRoundingTolerance);
+    EXPECT_NEAR(g.length, 1.0f, testkit::kComputedTolerance);
     EXPECT_EQ(g.start.x < g.end.x, i % 2 == 0) << i;  // alternating directions
     EXPECT_EQ(got[i]->typeCode, 7);
     EXPECT_EQ(got[i]->pointage, 1);
@@ -94,7 +95,7 @@ TEST_F(HatchingTest, ANegativeSpacingDrawsOneLine) {
   hatch(-0.25f, 0);
   const auto got = lines();
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_NEAR(got[0]->geometry.start.y, 0.25f, 1e-5);
+  EXPECT_NEAR(got[0]->geometry.start.y, 0.25f, testkit::kRoundingTolerance);
 }
 
 TEST_F(HatchingTest, AHoleStaysEmptyAndTheStyleCanComeFromTheSection) {
@@ -121,7 +122,7 @@ TEST_F(HatchingTest, TurnedLinesAndTheNumberLimits) {
   auto got = lines();
   ASSERT_EQ(got.size(), 4u);
   for (const LineItem* l : got) {
-    EXPECT_NEAR(l->geometry.start.x, l->geometry.end.x, 1e-4);
+    EXPECT_NEAR(l->geometry.start.x, l->geometry.end.x, testkit::kComputedTolerance);
     EXPECT_LE(l->number, 15000);
   }
   const int16_t last = got.back()->number;

@@ -11,6 +11,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -64,8 +65,8 @@ TEST(InteriorPoints, CShapeWithItsCentreOutsideGetsAPointInside) {
   // Off-centre: scanned from 0.7 of the box, moving left.
   ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10).release());
   EXPECT_EQ(interiorPoint(square, 1, &p), kInteriorScanDone);
-  EXPECT_NEAR(p.x, 4.2f, 1e-4);  // 7 + 0.7 x ((0 - 7) + (10 - 7))
-  EXPECT_NEAR(p.y, 5, 1e-4);     // the middle of the crossings at 0 and 10
+  EXPECT_NEAR(p.x, 4.2f, testkit::kComputedTolerance);  // 7 + 0.7 x ((0 - 7) + (10 - 7))
+  EXPECT_NEAR(p.y, 5, testkit::kComputedTolerance);     // the middle of the crossings at 0 and 10
   freeItemTree(&square);
 }
 
@@ -74,16 +75,16 @@ TEST(InteriorPoints, PointsOfListsReportTheirClearance) {
   Point2D p;
   float distance = 0;
   EXPECT_TRUE(interiorPointOfList(square, &p, &distance));
-  EXPECT_NEAR(p.x, 5, 1e-4);
-  EXPECT_NEAR(p.y, 5, 1e-4);
-  EXPECT_NEAR(distance, 5, 1e-4);
+  EXPECT_NEAR(p.x, 5, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 5, testkit::kComputedTolerance);
+  EXPECT_NEAR(distance, 5, testkit::kComputedTolerance);
   freeItemList(&square);
 
   // A strip 0.03 high: the first point lies 0.015 from it, so the turned
   // strip is scanned; the point still lies inside.
   Item* strip = makeRectangle(0, 0, 10, 0.03f).release();
   EXPECT_TRUE(interiorPointOfList(strip, &p, &distance));
-  EXPECT_NEAR(distance, 0.015f, 1e-4);
+  EXPECT_NEAR(distance, 0.015f, testkit::kComputedTolerance);
   EXPECT_GT(p.y, 0);
   EXPECT_LT(p.y, 0.03f);
   freeItemList(&strip);
@@ -99,8 +100,8 @@ TEST(InteriorPoints, FullCrossingTableKeepsItsLowestEntries) {
   ItemTreeNode* tree = treeOf(strips);
   Point2D p;
   EXPECT_EQ(interiorPoint(tree, 0, &p), kInteriorScanTableFull);
-  EXPECT_NEAR(p.x, 5, 1e-4);
-  EXPECT_NEAR(p.y, 0.5f, 1e-4);
+  EXPECT_NEAR(p.x, 5, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 0.5f, testkit::kComputedTolerance);
   freeItemTree(&tree);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loop_queries.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -43,9 +44,9 @@ TEST(ItemSplitting, ListSplitsAtItsStartAndInAnArc) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(geom(first).end.x, geom(second).start.x);
   EXPECT_EQ(geom(first).end.y, geom(second).start.y);
-  EXPECT_NEAR(geom(first).end.y, 1, 1e-4);
-  EXPECT_NEAR(geom(first).length, M_PI / 2, 1e-3);
-  EXPECT_NEAR(geom(second).length, M_PI / 2, 1e-3);
+  EXPECT_NEAR(geom(first).end.y, 1, testkit::kComputedTolerance);
+  EXPECT_NEAR(geom(first).length, M_PI / 2, testkit::kChainedTolerance);
+  EXPECT_NEAR(geom(second).length, M_PI / 2, testkit::kChainedTolerance);
   freeItemList(&first);
   freeItemList(&second);
   freeItemList(&arc);
@@ -96,7 +97,7 @@ TEST(ItemSplitting, CrossingTables) {
     line->typeCode = 2;
     EXPECT_EQ(splitItemAtHits(c.hits, c.count, 2, *line), c.pieces);
     EXPECT_EQ(countItems(line), c.pieces);
-    EXPECT_NEAR(geom(line).end.x, c.firstEnd, 1e-5);
+    EXPECT_NEAR(geom(line).end.x, c.firstEnd, testkit::kRoundingTolerance);
     EXPECT_EQ(line->typeCode, c.pieces > 1 ? 30002 : 2);
     freeItemList(&line);
   }
@@ -135,8 +136,8 @@ TEST(ItemSplitting, OverlappingPiecesMerge) {
   ASSERT_NE(pieces, nullptr);
   EXPECT_EQ(pieces->next, nullptr);
   EXPECT_EQ(countItems(pieces->items), 1);
-  EXPECT_NEAR(pieces->start.x, 0, 1e-5);
-  EXPECT_NEAR(pieces->end.x, 15, 1e-5);
+  EXPECT_NEAR(pieces->start.x, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(pieces->end.x, 15, testkit::kRoundingTolerance);
   freePieceChains(&pieces);
 
   // Two pieces meeting end to start give a joined copy at the end.
@@ -144,8 +145,8 @@ TEST(ItemSplitting, OverlappingPiecesMerge) {
   pieces->next = newPieceChain(makeLine({10, 0}, {10, 10}));
   addJoinedPieces(&pieces);
   ASSERT_NE(pieces->next->next, nullptr);
-  EXPECT_NEAR(pieces->next->next->start.x, 0, 1e-5);
-  EXPECT_NEAR(pieces->next->next->end.y, 10, 1e-5);
+  EXPECT_NEAR(pieces->next->next->start.x, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(pieces->next->next->end.y, 10, testkit::kRoundingTolerance);
   freePieceChains(&pieces);
 }
 
@@ -159,8 +160,8 @@ TEST(ItemSplitting, StretchOfAPieceBetweenTwoPoints) {
   ASSERT_NE(piece, nullptr);
   EXPECT_EQ(previous, pieces);
   EXPECT_EQ(pieces->next, piece);
-  EXPECT_NEAR(piece->start.x, 2, 1e-4);
-  EXPECT_NEAR(piece->end.x, 7, 1e-4);
+  EXPECT_NEAR(piece->start.x, 2, testkit::kComputedTolerance);
+  EXPECT_NEAR(piece->end.x, 7, testkit::kComputedTolerance);
   // Q far from every piece: no match, the last piece passed over.
   extractPieceStretch(nullptr, pieces, {7, 0}, {2, 5}, &found, &piece, &previous);
   EXPECT_FALSE(found);

@@ -11,6 +11,7 @@
 #include "engine/kernel/list_editing.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,7 @@ TEST(ListBuilding, BoxListRunsCounterclockwiseFromTheLowerLeft) {
     item = item->next;
   }
   EXPECT_EQ(item, nullptr);
-  EXPECT_NEAR(itemListSignedArea(list), 50.0, 1e-4);
+  EXPECT_NEAR(itemListSignedArea(list), 50.0, testkit::kComputedTolerance);
   freeItemList(&list);
 
   // Corners given the other way round still give positive lengths.
@@ -101,10 +102,10 @@ TEST(ListBuilding, RibbonsCloseAroundTheirItem) {
   for (const Item* i = ribbon; i; i = i->next) {
     if (geom(i).radius < 0) {
       ++straight;
-      EXPECT_NEAR(geom(i).length, 10, 1e-4);
+      EXPECT_NEAR(geom(i).length, 10, testkit::kComputedTolerance);
     } else {
       ++caps;
-      EXPECT_NEAR(geom(i).radius, 1, 1e-4);
+      EXPECT_NEAR(geom(i).radius, 1, testkit::kComputedTolerance);
     }
   }
   EXPECT_EQ(straight, 2);

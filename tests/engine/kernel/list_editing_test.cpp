@@ -216,13 +216,12 @@ TEST(ListOffsets, EveryElementOnItsOwn) {
   LineItem* shrinking = makeLine({0, 0}, {1, 0});
   shrinking->geometry = segmentWithSweep({12, 0}, {12, 2}, -kHalfTurn);  // clockwise, radius 1
   appendItem(&list, shrinking);
-  Item* offset = offsetItemList(nullptr, list, 1.0f, false, 0.0f);
-  ASSERT_EQ(countItems(offset), 2);  // the arc shrank onto its centre
-  testkit::expectNear(asLine(offset)->geometry.start, {0, -1}, testkit::kComputedTolerance);
-  testkit::expectNear(asLine(offset)->geometry.end, {10, -1}, testkit::kComputedTolerance);
+  const ItemListPtr offset = offsetItemList(nullptr, list, 1.0f, false, 0.0f);
+  ASSERT_EQ(countItems(offset.get()), 2);  // the arc shrank onto its centre
+  testkit::expectNear(asLine(offset.get())->geometry.start, {0, -1}, testkit::kComputedTolerance);
+  testkit::expectNear(asLine(offset.get())->geometry.end, {10, -1}, testkit::kComputedTolerance);
   testkit::expectNear(asLine(offset->next)->geometry.start, {11, 0}, testkit::kComputedTolerance);
   testkit::expectNear(asLine(offset->next)->geometry.end, {11, 10}, testkit::kComputedTolerance);
-  freeItemList(&offset);
 
   BezierItem* curve = newItemOf<BezierItem>();
   curve->start = {0, 0};
@@ -230,10 +229,9 @@ TEST(ListOffsets, EveryElementOnItsOwn) {
   curve->control2 = {10, 5};
   curve->end = {10, 0};
   Item* curves = curve;
-  Item* moved = offsetItemList(nullptr, curves, -1.0f, false, 0.0f);
-  ASSERT_NE(moved, nullptr);
-  for (const Item* at = moved; at; at = at->next) EXPECT_EQ(at->kind, ItemKind::Line);
-  freeItemList(&moved);
+  const ItemListPtr moved = offsetItemList(nullptr, curves, -1.0f, false, 0.0f);
+  ASSERT_NE(moved.get(), nullptr);
+  for (const Item* at = moved.get(); at; at = at->next) EXPECT_EQ(at->kind, ItemKind::Line);
   freeItemList(&curves);
   freeItemList(&list);
 }

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loop_queries.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -32,17 +33,17 @@ TEST(ListMeasures, PointsAndTangentsAlongALine) {
   ItemListPtr list(polyline({{0, 0}, {10, 0}, {10, 10}}, false));
   Point2D p;
   EXPECT_EQ(pointAtDistanceOnList(list.get(), 13, &p), list->next);
-  EXPECT_NEAR(p.x, 10, 1e-5f);
-  EXPECT_NEAR(p.y, 3, 1e-5f);
+  EXPECT_NEAR(p.x, 10, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.y, 3, testkit::kRoundingTolerance);
   // Beyond the end: the end of the last item.
   EXPECT_EQ(pointAtDistanceOnList(list.get(), 50, &p), list->next);
   EXPECT_EQ(p.y, 10.0f);
   Point2D tangent;
   p = pointAndTangentOnList(nullptr, list.get(), 4, &tangent);
-  EXPECT_NEAR(p.x, 4, 1e-5f);
+  EXPECT_NEAR(p.x, 4, testkit::kRoundingTolerance);
   EXPECT_NEAR(tangent.x, 1, 1e-6f);
   p = pointAndTangentOnList(nullptr, list.get(), 50, &tangent);  // held at the end
-  EXPECT_NEAR(p.y, 10, 1e-5f);
+  EXPECT_NEAR(p.y, 10, testkit::kRoundingTolerance);
   EXPECT_NEAR(tangent.y, 1, 1e-6f);
   p = pointAndTangentOnList(nullptr, nullptr, 3, &tangent);
   EXPECT_EQ(p.x, 0.0f);
@@ -70,15 +71,15 @@ TEST(ListMeasures, CentrePoints) {
 
   ItemListPtr open(polyline({{0, 0}, {6, 0}, {6, 2}}, false));
   ASSERT_TRUE(listCentrePoint(open.get(), &p));  // halfway along: 4 of 8
-  EXPECT_NEAR(p.x, 4, 1e-5f);
-  EXPECT_NEAR(p.y, 0, 1e-5f);
+  EXPECT_NEAR(p.x, 4, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.y, 0, testkit::kRoundingTolerance);
 
   Item* gapped = polyline({{0, 0}, {2, 0}}, false);
   appendItem(&gapped, makeLine({5, 0}, {5, 3}));
   ItemListPtr owner(gapped);
   ASSERT_TRUE(listCentrePoint(gapped, &p));  // the middle of the first item's box
-  EXPECT_NEAR(p.x, 1, 1e-5f);
-  EXPECT_NEAR(p.y, 0, 1e-5f);
+  EXPECT_NEAR(p.x, 1, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.y, 0, testkit::kRoundingTolerance);
 
   p = {7, 7};
   EXPECT_FALSE(listCentrePoint(nullptr, &p));

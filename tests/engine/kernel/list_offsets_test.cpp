@@ -15,6 +15,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/offset_assembly.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ bool sameGeometry(const Item* a, const Item* b) {
 
 TEST(ListOffsets, TinyDistancesGiveCopies) {
   const ItemListPtr source(polygon({{0, 0}, {4, 0}, {4, 3}}));
-  using Entry = Item* (*)(float, const Item*);
+  using Entry = ItemListPtr (*)(float, const Item*);
   const Entry entries[] = {
       [](float d, const Item* s) { return offsetListSafe(d, 0, 1, s); },
       [](float d, const Item* s) { return offsetListTwoHalves(d, 0, 1, s); },
@@ -76,7 +77,7 @@ TEST(ListOffsets, TinyDistancesGiveCopies) {
   };
   for (Entry entry : entries) {
     for (float d : {0.005f, -0.004f}) {
-      const ItemListPtr copy(entry(d, source.get()));
+      const ItemListPtr copy = entry(d, source.get());
       ASSERT_NE(copy.get(), source.get());
       EXPECT_TRUE(sameGeometry(copy.get(), source.get())) << d;
     }
@@ -178,7 +179,7 @@ TEST(ListOffsets, ClosedListsByHand) {
 // the 8 x 8 square.
 TEST(ListOffsets, SafeOffsetRetriesShorterResults) {
   const ItemListPtr source(polygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
-  const ItemListPtr result(offsetListSafe(1.0f, kOffsetSharpCorners, 1, source.get()));
+  const ItemListPtr result = offsetListSafe(1.0f, kOffsetSharpCorners, 1, source.get());
   EXPECT_NEAR(itemListSignedArea(result.get()), -64.0, 0.01);
 }
 
@@ -306,7 +307,7 @@ TEST(OffsetAssembly, SingleItemsAndMarks) {
     ASSERT_EQ(output != nullptr, length > 1.0f);
     if (output) {
       EXPECT_EQ(asLine(output)->bridgeMode, 0);
-      EXPECT_NEAR(geom(output).length, length, 1e-4);
+      EXPECT_NEAR(geom(output).length, length, testkit::kComputedTolerance);
     }
   }
 }

@@ -27,11 +27,11 @@ Item* bridgedPath() {
 
 TEST(ListSplit, CutLinesKeepTheirBridgesOnTheirPieces) {
   Item* list = bridgedPath();
-  Item* second = splitListAtPoint({50, 0.5f}, &list);  // nearest point (50, 0)
+  ItemListPtr second = splitListAtPoint({50, 0.5f}, &list);  // nearest point (50, 0)
   ASSERT_EQ(countItems(list), 2);
-  ASSERT_EQ(countItems(second), 2);
+  ASSERT_EQ(countItems(second.get()), 2);
   const LineItem* before = asLine(list->next);
-  const LineItem* after = asLine(second);
+  const LineItem* after = asLine(second.get());
   EXPECT_FLOAT_EQ(before->geometry.end.x, 50);
   EXPECT_FLOAT_EQ(before->geometry.length, 50);
   EXPECT_FLOAT_EQ(after->geometry.start.x, 50);
@@ -43,14 +43,12 @@ TEST(ListSplit, CutLinesKeepTheirBridgesOnTheirPieces) {
   ASSERT_EQ(out.bridgeCount, 1);
   EXPECT_FLOAT_EQ(out.bridgePositions[0], 30);  // measured from the cut
   freeItemList(&list);
-  freeItemList(&second);
 
   // At the list's start the first part is empty and the second holds it all.
   list = bridgedPath();
   second = splitListAtPoint({0, -10}, &list);
   EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(countItems(second), 3);
-  freeItemList(&second);
+  EXPECT_EQ(countItems(second.get()), 3);
   EXPECT_EQ(splitListAtPoint({0, 0}, nullptr), nullptr);
   clearBridgeSetTable();
 }

@@ -15,6 +15,7 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -157,8 +158,8 @@ TEST_P(LoopModes, KindsRanksAreasAndFlags) {
     EXPECT_EQ(found.areas(), c.areas);
   }
   EXPECT_EQ(found.search.openFlag, c.openFlag);
-  EXPECT_NEAR(found.search.outerArea, c.outerArea, 1e-3);
-  EXPECT_NEAR(found.search.netArea, c.netArea, 1e-3);
+  EXPECT_NEAR(found.search.outerArea, c.outerArea, testkit::kChainedTolerance);
+  EXPECT_NEAR(found.search.netArea, c.netArea, testkit::kChainedTolerance);
   if (c.mode != 6) {
     EXPECT_EQ(countItems(found.search.gapLines), c.gapLines);
   }
@@ -182,8 +183,8 @@ TEST(LoopModesTest, Mode6SumsEveryRingAndJoinsAllLoopItems) {
   ASSERT_TRUE(findLoops(6, 0.005f, &items, &found.search));
   EXPECT_EQ(found.search.loops, nullptr);
   EXPECT_EQ(found.search.loopCount, 0);
-  EXPECT_NEAR(found.search.outerArea, 200.0, 1e-3);
-  EXPECT_NEAR(found.search.netArea, 168.0, 1e-3);
+  EXPECT_NEAR(found.search.outerArea, 200.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(found.search.netArea, 168.0, testkit::kChainedTolerance);
   EXPECT_EQ(countItems(found.search.gapLines), 16);
 }
 
@@ -249,7 +250,7 @@ TEST(GapClosingTest, ShortChainWithBothEndsDanglingGetsOneGapLine) {
   EXPECT_EQ(countItems(found.search.gapLines), 1);
   if (found.search.gapLines) {
     const Point2D s = pathStart(*found.search.gapLines);
-    EXPECT_NEAR(s.y, 0.3f, 1e-4);
+    EXPECT_NEAR(s.y, 0.3f, testkit::kComputedTolerance);
   }
   freeItemList(&items);
 }
@@ -368,8 +369,8 @@ TEST(ChainsToLoopsTest, MergingHolesGivesOneOutlinePerOuterLoop) {
   for (const Loop* loop = loops; loop; loop = loop->next) areas.push_back(itemListSignedArea(loop->items));
   ASSERT_EQ(areas.size(), 2u);
   // Rightmost outline first: the small square (4), then the ring (100 - 16).
-  EXPECT_NEAR(areas[0], 4.0, 1e-3);
-  EXPECT_NEAR(areas[1], 84.0, 1e-3);
+  EXPECT_NEAR(areas[0], 4.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(areas[1], 84.0, testkit::kChainedTolerance);
   freeLoopList(&loops);
 }
 

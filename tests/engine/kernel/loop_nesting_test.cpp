@@ -11,6 +11,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ TEST(LoopNesting, NestAndMergeMakesOneOutlinePerOuterLoop) {
     total += itemListSignedArea(loop->items);
     bridges += bridgeLines(loop->items);
   }
-  EXPECT_NEAR(total, 100.0 - 4.0 + 25.0, 1e-3) << "both outer loops counterclockwise, the hole clockwise";
+  EXPECT_NEAR(total, 100.0 - 4.0 + 25.0, testkit::kChainedTolerance)
+      << "both outer loops counterclockwise, the hole clockwise";
   EXPECT_EQ(bridges, 2) << "one bridge in and out of the hole";
 }
 
@@ -118,7 +120,8 @@ TEST(HoleMerging, AHoleWhoseRayMeetsNothingIsReleased) {
   EXPECT_EQ(holes, nullptr);
   mergeFollowingLoops(output.head);
   ASSERT_EQ(countLoops(output.head), 1);
-  EXPECT_NEAR(itemListSignedArea(output.head->items), 96.0, 1e-3) << "only the hole inside is spliced in";
+  EXPECT_NEAR(itemListSignedArea(output.head->items), 96.0, testkit::kChainedTolerance)
+      << "only the hole inside is spliced in";
 }
 
 TEST(LoopLists, LargestCopiesAndReleases) {

@@ -16,6 +16,7 @@
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ float winding(Point2D p, Item* list, bool* boundary = nullptr) {
 
 TEST(WindingAngleTest, SquareInsideOutsideAndOnAnEdge) {
   bool boundary = true;
-  EXPECT_NEAR(winding({5, 5}, square(0, 0, 10), &boundary), kTwoPi, 1e-4);
+  EXPECT_NEAR(winding({5, 5}, square(0, 0, 10), &boundary), kTwoPi, testkit::kComputedTolerance);
   EXPECT_FALSE(boundary);
-  EXPECT_NEAR(winding({15, 5}, square(0, 0, 10), &boundary), 0.0f, 1e-4);
-  EXPECT_NEAR(winding({5, 5}, square(0, 0, 10, true)), -kTwoPi, 1e-4);
+  EXPECT_NEAR(winding({15, 5}, square(0, 0, 10), &boundary), 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(winding({5, 5}, square(0, 0, 10, true)), -kTwoPi, testkit::kComputedTolerance);
   winding({10, 5}, square(0, 0, 10), &boundary);
   EXPECT_TRUE(boundary);
 }
@@ -73,8 +74,8 @@ TEST(WindingAngleTest, CircleAndBezierOutlines) {
   circle->geometry.centre = {0, 0};
   circle->geometry.sweep = kTwoPi;
   circle->geometry.length = 2.0f * kTwoPi;
-  EXPECT_NEAR(winding({0.5f, 0.5f}, copyItem(circle)), kTwoPi, 1e-3);
-  EXPECT_NEAR(winding({3, 0}, copyItem(circle)), 0.0f, 1e-3);
+  EXPECT_NEAR(winding({0.5f, 0.5f}, copyItem(circle)), kTwoPi, testkit::kChainedTolerance);
+  EXPECT_NEAR(winding({3, 0}, copyItem(circle)), 0.0f, testkit::kChainedTolerance);
   bool boundary = false;
   winding({0, 2}, circle, &boundary);
   EXPECT_TRUE(boundary);
@@ -84,8 +85,8 @@ TEST(WindingAngleTest, CircleAndBezierOutlines) {
     appendItem(&list, makeLine({10, 0}, {0, 0}));
     return list;
   };
-  EXPECT_NEAR(winding({5, 2}, lens()), -kTwoPi, 1e-3);  // clockwise
-  EXPECT_NEAR(winding({5, 5}, lens()), 0.0f, 1e-3);    // above the bulge
+  EXPECT_NEAR(winding({5, 2}, lens()), -kTwoPi, testkit::kChainedTolerance);  // clockwise
+  EXPECT_NEAR(winding({5, 5}, lens()), 0.0f, testkit::kChainedTolerance);     // above the bulge
   winding({5, 4.5f}, lens(), &boundary);               // on the curve's top
   EXPECT_TRUE(boundary);
 }
@@ -99,7 +100,7 @@ TEST(ClassifyPointTest, NestedRunsAndEmptyOutlines) {
   float angle = 0.0f;
   uint8_t gap = 0;
   EXPECT_EQ(classifyPointInSection({1, 1}, tree, 0.005f, &angle, &gap), 1);
-  EXPECT_NEAR(angle, kTwoPi, 1e-3);
+  EXPECT_NEAR(angle, kTwoPi, testkit::kChainedTolerance);
   EXPECT_EQ(gap, 1);  // two runs
   EXPECT_EQ(classifyPointInSectionTol({5, 5}, tree, 0.005f), 2);
   EXPECT_EQ(classifyPointInSectionTol({3, 5}, tree, 0.005f), 0);
@@ -133,7 +134,7 @@ TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
     const int16_t expected = classifyPointInList(p, list, 0.005f);
     EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
     EXPECT_EQ(gap, 0);
-    if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, 1e-3);
+    if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, testkit::kChainedTolerance);
   }
   freeItemTree(&tree);
   freeItemList(&list);
@@ -158,18 +159,18 @@ TEST(ParameterTest, BezierMaxXAndItemParameter) {
   float t = -1.0f;
   const float bulge[4] = {0, 10, 10, 0};
   bezierMaxXParam(bulge, &t);
-  EXPECT_NEAR(t, 0.5f, 1e-4);
+  EXPECT_NEAR(t, 0.5f, testkit::kComputedTolerance);
   const float rising[4] = {0, 1, 2, 3};
   bezierMaxXParam(rising, &t);
   EXPECT_EQ(t, 1.0f);
   LineItem* line = makeLine({0, 0}, {10, 0});
-  EXPECT_NEAR(itemParameterAt({2.5f, 3}, *line, 0.01f, &t), 0.25f, 1e-5);
+  EXPECT_NEAR(itemParameterAt({2.5f, 3}, *line, 0.01f, &t), 0.25f, testkit::kRoundingTolerance);
   BezierItem* curve = bezier({0, 0}, {0, 0}, {10, 0}, {10, 0});
   Point2D q;
   CurveForm form;
   itemToCurve(*curve, form);
   evalCurvePoint(form, 0.3f, q);
-  EXPECT_NEAR(itemParameterAt(q, *curve, 0.05f, &t), 0.3f, 1e-3);
+  EXPECT_NEAR(itemParameterAt(q, *curve, 0.05f, &t), 0.3f, testkit::kChainedTolerance);
   Item* on = makeLine(q, {20, 20});
   Item* off = makeLine({5, 3}, {20, 20});
   EXPECT_TRUE(pointWithinItem(*on, *curve, 0.01f));
@@ -247,8 +248,8 @@ TEST(RegionSplitTest, FilteringKeepsTheMiddleOfACrossingLine) {
   splitListByRegionSection(region, true, false, 0, false, 0.02f, &list);
   const auto kept = pieces(list);
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_NEAR(kept[0].x0, 0.0f, 1e-4);
-  EXPECT_NEAR(kept[0].x1, 10.0f, 1e-4);
+  EXPECT_NEAR(kept[0].x0, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(kept[0].x1, 10.0f, testkit::kComputedTolerance);
   EXPECT_EQ(kept[0].mark, kPieceInside);
   freeItemList(&list);
   // Outside: the two ends.
@@ -319,7 +320,7 @@ TEST(RegionSplitTest, OutlinePiecesAndLoopRegions) {
   const ItemListPtr out = splitListByLoopRegions(region, true, std::move(list));
   EXPECT_EQ(list.get(), nullptr);  // taken over
   EXPECT_EQ(pieces(out.get()).size(), 2u);
-  EXPECT_NEAR(itemListLength(out.get()), 20.0f, 1e-3);
+  EXPECT_NEAR(itemListLength(out.get()), 20.0f, testkit::kChainedTolerance);
   freeItemList(&region);
 }
 
@@ -328,12 +329,11 @@ TEST(ClipListToLoopsTest, PiecesInsideEachLoop) {
   loops->items = square(0, 0, 10);
   loops->next = newLoop();
   loops->next->items = square(20, 0, 10);
-  Item* list = polyline({{-5, 5}, {35, 5}}, false);
-  Item* out = clipListToLoops(&loops, &list);
+  ItemListPtr list{polyline({{-5, 5}, {35, 5}}, false)};
+  ItemListPtr out = clipListToLoops(&loops, std::move(list));
   EXPECT_EQ(loops, nullptr);
   EXPECT_EQ(list, nullptr);
-  EXPECT_NEAR(itemListLength(out), 20.0f, 1e-3);
-  freeItemList(&out);
+  EXPECT_NEAR(itemListLength(out.get()), 20.0f, testkit::kChainedTolerance);
 }
 
 // ------------------------------------------------------ region combination
@@ -368,14 +368,14 @@ TEST(CombineRegionsTest, ShortcutsWithoutCrossings) {
     combine(square(0, 0, 10), square(2, 2, 3), 0, c, &b);
     ASSERT_EQ(c.count(), 1);
     EXPECT_EQ(c.loops->items, b);
-    EXPECT_NEAR(c.area(), 9.0, 1e-4);
+    EXPECT_NEAR(c.area(), 9.0, testkit::kComputedTolerance);
   }
   // Type 0, A inside B: a copy of A; disjoint: nothing.
   {
     Combined c;
     combine(square(2, 2, 3), square(0, 0, 10), 0, c);
     ASSERT_EQ(c.count(), 1);
-    EXPECT_NEAR(c.area(), 9.0, 1e-4);
+    EXPECT_NEAR(c.area(), 9.0, testkit::kComputedTolerance);
     Combined none;
     combine(square(0, 0, 1), square(5, 5, 1), 0, none);
     EXPECT_EQ(none.count(), 0);
@@ -405,7 +405,7 @@ TEST(CombineRegionsTest, OverlappingSquaresByType) {
     combine(square(0, 0, 10), square(5, 5, 10), t.type, c);
     ASSERT_EQ(c.count(), 1) << t.type;
     EXPECT_EQ(c.loops->kind, kLoopOuter) << t.type;
-    EXPECT_NEAR(c.area(), t.area, 1e-3) << t.type;
+    EXPECT_NEAR(c.area(), t.area, testkit::kChainedTolerance) << t.type;
     EXPECT_FALSE(chainHasGap(c.loops->items)) << t.type;
   }
 }
@@ -415,7 +415,7 @@ TEST(CombineRegionsTest, HoleCutOutIsBridgedIn) {
   Combined c;
   combine(square(3, 3, 4), square(0, 0, 10), 1 + 1, c);
   ASSERT_EQ(c.count(), 1);
-  EXPECT_NEAR(c.area(), 84.0, 1e-3);
+  EXPECT_NEAR(c.area(), 84.0, testkit::kChainedTolerance);
   int bridges = 0;
   for (const Item* item = c.loops->items; item; item = item->next) bridges += item->typeCode == 99;
   EXPECT_EQ(bridges, 2);
@@ -435,7 +435,7 @@ TEST(UniteRegionsTest, OverlappingAndSeparateRegions) {
   Loop* loops = nullptr;
   EXPECT_EQ(uniteRegions({square(0, 0, 10), square(5, 0, 10), square(10, 0, 10)}, false, &loops), 1);
   ASSERT_EQ(countLoops(loops), 1);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 200.0, 1e-3);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 200.0, testkit::kChainedTolerance);
   EXPECT_FALSE(chainHasGap(loops->items));
   freeLoopList(&loops);
   // Regions that do not meet keep both outlines.
@@ -443,12 +443,12 @@ TEST(UniteRegionsTest, OverlappingAndSeparateRegions) {
   ASSERT_EQ(countLoops(loops), 2);
   double total = 0.0;
   for (const Loop* loop = loops; loop; loop = loop->next) total += std::fabs(itemListSignedArea(loop->items));
-  EXPECT_NEAR(total, 5.0, 1e-4);
+  EXPECT_NEAR(total, 5.0, testkit::kComputedTolerance);
   freeLoopList(&loops);
   // Nested: the count is 0; a square inside another leaves the outer one.
   EXPECT_EQ(uniteRegions({square(0, 0, 10), square(2, 2, 3)}, true, &loops), 0);
   ASSERT_EQ(countLoops(loops), 1);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 100.0, 1e-3);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 100.0, testkit::kChainedTolerance);
   freeLoopList(&loops);
 }
 
@@ -491,7 +491,7 @@ TEST(UniteRegionsTest, StrictJoiningKeepsALoopADeadEndWouldTake) {
     Loop* loops = nullptr;
     EXPECT_EQ(uniteRegions(regions(), options, &loops), strict ? 1 : 0) << strict;
     if (strict && loops) {
-      EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 16.0, 1e-4);
+      EXPECT_NEAR(std::fabs(itemListSignedArea(loops->items)), 16.0, testkit::kComputedTolerance);
     }
     freeLoopList(&loops);
   }
@@ -519,10 +519,10 @@ TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {
   };
   UniteRegionsOptions options;
   EXPECT_EQ(unite({penned(), square(5, 0, 1)}, options, &area), 2);
-  EXPECT_NEAR(area, 5.0, 1e-4);
+  EXPECT_NEAR(area, 5.0, testkit::kComputedTolerance);
   options.penInside = true;
   EXPECT_EQ(unite({penned(), square(5, 0, 1)}, options, &area), 1);
-  EXPECT_NEAR(area, 1.0, 1e-4);
+  EXPECT_NEAR(area, 1.0, testkit::kComputedTolerance);
   // A square whose last side stops short of its start: dropped, unless
   // closeAlways is set and the gap is at most 0.015 in x and y.
   auto gapped = [](float gap) { return polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, gap}}, false); };
@@ -545,7 +545,7 @@ TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {
   options = UniteRegionsOptions{};
   options.preTest = true;
   EXPECT_EQ(unite({square(0, 0, 10), square(5, 0, 10), square(40, 0, 1)}, options, &area), 2);
-  EXPECT_NEAR(area, 151.0, 1e-3);
+  EXPECT_NEAR(area, 151.0, testkit::kChainedTolerance);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
@@ -233,7 +234,7 @@ TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
   EXPECT_EQ(bridges, 2);
   EXPECT_TRUE(pointsCoincide(pathEnd(*previous), pathStart(*list)));
   // Outer area minus the hole.
-  EXPECT_NEAR(itemListSignedArea(list), 100.0 - 16.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(list), 100.0 - 16.0, testkit::kChainedTolerance);
   freeLoopList(&search.loops);
 }
 
@@ -246,8 +247,8 @@ TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
   Item* items = nested();
   LoopSearch search;
   ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
-  EXPECT_NEAR(search.outerArea, 100.0f, 1e-3);
-  EXPECT_NEAR(search.netArea, 84.0f, 1e-3);
+  EXPECT_NEAR(search.outerArea, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(search.netArea, 84.0f, testkit::kChainedTolerance);
   EXPECT_EQ(search.loops, nullptr);
   EXPECT_EQ(search.gapLines, nullptr);
   EXPECT_EQ(search.openFlag, 0);
@@ -298,7 +299,7 @@ TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
   addAll(ws, square(40, 0, 2), third);
   combineSectionLoops(0.005f, third, empty);
   EXPECT_EQ(namedChildren(empty).size(), 1u);
-  EXPECT_NEAR(storedArea(empty), 4.0, 1e-3);
+  EXPECT_NEAR(storedArea(empty), 4.0, testkit::kChainedTolerance);
   EXPECT_NEAR(storedArea(third), 0.0, 1e-6);
 }
 
@@ -432,7 +433,7 @@ TEST(MergeSectionLoopsTest, CrossingOutlinesBecomeTheirUnion) {
     const SegmentGeom& g = static_cast<const LineItem*>(it)->geometry;
     area += 0.5 * (static_cast<double>(g.start.x) * g.end.y - static_cast<double>(g.end.x) * g.start.y);
   }
-  EXPECT_NEAR(area, 175.0 + 4.0, 1e-3);  // the union's area and the small square's
+  EXPECT_NEAR(area, 175.0 + 4.0, testkit::kChainedTolerance);  // the union's area and the small square's
   EXPECT_FLOAT_EQ(second->box.xmax, 32.0f);
 }
 

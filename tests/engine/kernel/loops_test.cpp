@@ -15,6 +15,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ TEST(FindLoopsTest, GapLineOfTheCornerIsReturned) {
   Found found;
   find(7, 1.0f, polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false), found);
   ASSERT_NE(found.search.gapLines, nullptr);
-  EXPECT_NEAR(itemLength(found.search.gapLines), 0.5f, 1e-4f);
-  EXPECT_NEAR(itemListSignedArea(found.search.loops->items), 50.0, 1e-3);
+  EXPECT_NEAR(itemLength(found.search.gapLines), 0.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(itemListSignedArea(found.search.loops->items), 50.0, testkit::kChainedTolerance);
 }
 
 TEST(FindLoopsTest, DanglingEndNearAMiddleIsJoinedInMode7) {
@@ -250,7 +251,7 @@ TEST(FindLoopsTest, SlitIntoASquareIsHungOnItsCycle) {
   EXPECT_EQ(countItems(two.search.loops->items), 7);
   EXPECT_FALSE(chainHasGap(two.search.loops->items));
   EXPECT_TRUE(hasItem(two.search.loops->items, {5, 5}, {0, 5}));
-  EXPECT_NEAR(itemListSignedArea(two.search.loops->items), 100.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(two.search.loops->items), 100.0, testkit::kChainedTolerance);
   EXPECT_EQ(two.search.loops->rank, kLoopTopRank);
 }
 
@@ -277,7 +278,7 @@ TEST(FindLoopsTest, Mode2SplicesATouchingHoleIntoItsOutline) {
   ASSERT_GE(found.loops().size(), 1u);
   const Loop* outer = found.loops().back();
   EXPECT_EQ(outer->kind, kLoopOuter);
-  EXPECT_NEAR(itemListSignedArea(outer->items), 96.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(outer->items), 96.0, testkit::kChainedTolerance);
 }
 
 TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
@@ -365,12 +366,11 @@ TEST(HoleMergingTest, ReconnectShortensABridgeCrossingAnotherLoop) {
   block->next = hole;
   reconnectBridgeLines(&loops);
   ASSERT_EQ(countLoops(loops), 2);
-  Item* all = collectLoopItems(&loops);
-  EXPECT_EQ(crossingBridges(all), 0);
-  EXPECT_FALSE(chainHasGap(all));
-  EXPECT_TRUE(hasItem(all, {10, 5}, {5, 5}));
-  EXPECT_TRUE(hasItem(all, {5, 5}, {10, 5}));
-  freeItemList(&all);
+  ItemListPtr all = collectLoopItems(&loops);
+  EXPECT_EQ(crossingBridges(all.get()), 0);
+  EXPECT_FALSE(chainHasGap(all.get()));
+  EXPECT_TRUE(hasItem(all.get(), {10, 5}, {5, 5}));
+  EXPECT_TRUE(hasItem(all.get(), {5, 5}, {10, 5}));
 }
 
 TEST(HoleMergingTest, CutPointMovesToTheHeightOfANotchInTheWay) {
@@ -410,7 +410,7 @@ TEST(SignedAreaTest, ExactForLinesArcsAndOpenLists) {
   Item* ell = polyline({{0, 0}, {4, 0}, {4, 3}}, false);
   EXPECT_NEAR(itemListSignedArea(ccw), 1.0, 1e-6);
   EXPECT_NEAR(itemListSignedArea(cw), -1.0, 1e-6);
-  EXPECT_NEAR(itemListSignedArea(circle), M_PI, 1e-5);
+  EXPECT_NEAR(itemListSignedArea(circle), M_PI, testkit::kRoundingTolerance);
   EXPECT_NEAR(itemListSignedArea(small), (0.1 - std::sin(0.1)) / 2.0, 1e-6);
   EXPECT_EQ(itemListSignedArea(line), 0.0);
   EXPECT_NEAR(itemListSignedArea(ell), 6.0, 1e-6);
@@ -555,7 +555,7 @@ TEST(ChainsToLoopsTest, SnapListEndsClosesGapsBelow001) {
   snapListEnds(closing);
   EXPECT_FLOAT_EQ(asLine(open)->geometry.end.x, 4.0f);
   EXPECT_FLOAT_EQ(asLine(closing)->geometry.end.x, 4.009f);
-  EXPECT_NEAR(asLine(closing)->geometry.length, 4.009f, 1e-5f);
+  EXPECT_NEAR(asLine(closing)->geometry.length, 4.009f, testkit::kRoundingTolerance);
   freeItemList(&open);
   freeItemList(&closing);
 }
@@ -579,10 +579,9 @@ TEST(ChainsToLoopsTest, BridgesMarksAndCollecting) {
   loops->next = loopOf(polyline({{0, 0}, {1, 0}, {1, 1}}, false));
   keepContinuousLoops(&loops);
   EXPECT_EQ(countLoops(loops), 1);
-  Item* all = collectLoopItems(&loops);
+  ItemListPtr all = collectLoopItems(&loops);
   EXPECT_EQ(loops, nullptr);
-  EXPECT_EQ(countItems(all), 4);
-  freeItemList(&all);
+  EXPECT_EQ(countItems(all.get()), 4);
 }
 
 // ----------------------------------------------------------------- chains
@@ -656,13 +655,10 @@ TEST(ChainTest, MergeAndCollect) {
   EXPECT_EQ(list, nullptr);
   list = chainOf(square(0, 0, 1));
   appendChainList(chainOf(square(3, 0, 1)), &list);
-  Item* copies = collectChainItems(list);
-  EXPECT_EQ(countItems(copies), 8);
-  freeItemList(&copies);
-  Item* merged = mergeChainsToList(&list);
+  EXPECT_EQ(countItems(collectChainItems(list).get()), 8);
+  const ItemListPtr merged = mergeChainsToList(&list);
   EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(countItems(merged), 8);
-  freeItemList(&merged);
+  EXPECT_EQ(countItems(merged.get()), 8);
 }
 
 }  // namespace

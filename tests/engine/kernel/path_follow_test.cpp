@@ -16,6 +16,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -210,7 +211,7 @@ TEST(PathGapBridges, ABridgeIsAPlainStraightCopyAndMarksTheLineItReaches) {
   EXPECT_EQ(bridge->number, 700);
   EXPECT_EQ(bridge->bridges, nullptr);
   EXPECT_FLOAT_EQ(bridge->geometry.radius, -1.0f);
-  EXPECT_NEAR(bridge->geometry.length, 0.141421f, 1e-5f);
+  EXPECT_NEAR(bridge->geometry.length, 0.141421f, testkit::kRoundingTolerance);
   EXPECT_EQ(reached->typeCode, kBridgedReachType);
   // A reached line of the no-repeat type keeps it; a construction item the
   // bridge leaves is a line first.
@@ -263,7 +264,7 @@ TEST(PathConstructionItems, BecomeLinesWithTheWorkspaceDefaults) {
   ASSERT_EQ(circle->kind, ItemKind::Line);
   EXPECT_EQ(circle->typeCode, 9);
   EXPECT_EQ(asLine(circle)->pointage, 4);
-  EXPECT_NEAR(asLine(circle)->geometry.length, 4 * 3.1415927f, 1e-4f);
+  EXPECT_NEAR(asLine(circle)->geometry.length, 4 * 3.1415927f, testkit::kComputedTolerance);
   freeItemList(&circle);
 }
 
@@ -339,7 +340,7 @@ TEST_F(PathFollowTest, AnArcAndALineEitherSideOfAGapMeetOnTheCircle) {
     EXPECT_NEAR(itemListSignedArea(traced), 50 * 3.1415927, 0.05) << gap;
     if (items == 3) {
       const LineItem* down = asLine(traced->next);
-      EXPECT_NEAR(down->geometry.end.y, -10.0f, 1e-4f);
+      EXPECT_NEAR(down->geometry.end.y, -10.0f, testkit::kComputedTolerance);
     }
   }
 }

@@ -16,9 +16,10 @@
 #include "engine/geometry/transform.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
-#include "engine/sections/transform_items.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -70,8 +71,8 @@ TEST(PathQueries, RightmostPointOfACircleAndOfLines) {
   const Item* item = nullptr;
   float parameter = -1;
   ASSERT_TRUE(rightmostTreePoint(t.root, p, &item, parameter));
-  EXPECT_NEAR(p.x, 1.0f, 1e-5);
-  EXPECT_NEAR(p.y, 0.0f, 1e-5);
+  EXPECT_NEAR(p.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.y, 0.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(item, circle);
   // A half circle above the centre, from the left: its top is not the
   // rightmost point; the end (1, 0) is.
@@ -82,7 +83,7 @@ TEST(PathQueries, RightmostPointOfACircleAndOfLines) {
   arc->geometry.length = 3.1415927f;
   Tree h(arc);
   ASSERT_TRUE(rightmostTreePoint(h.root, p, &item, parameter));
-  EXPECT_NEAR(p.x, 1.0f, 1e-5);
+  EXPECT_NEAR(p.x, 1.0f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(parameter, 1.0f);
   Tree s(square(10));
   ASSERT_TRUE(rightmostTreePoint(s.root, p, &item, parameter));
@@ -99,7 +100,7 @@ TEST(PathQueries, ARayFromInsideASquareHitsItsRightSide) {
   ASSERT_TRUE(found);
   EXPECT_FLOAT_EQ(hit.x, 10.0f);
   EXPECT_FLOAT_EQ(hit.y, 4.0f);
-  EXPECT_NEAR(parameter, 0.4f, 1e-5);
+  EXPECT_NEAR(parameter, 0.4f, testkit::kRoundingTolerance);
   rayHitOnTree(t.root, {11, 4}, found, hit, &item, parameter);  // right of everything
   EXPECT_FALSE(found);
 }
@@ -111,7 +112,7 @@ TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
   traced.list = followPathInTree(t.root, from, 0.0f, to, 0, 1, 0.005f);
   ASSERT_NE(traced.list, nullptr);
   EXPECT_FLOAT_EQ(from.x, 10.0f);
-  EXPECT_NEAR(itemListSignedArea(traced.list), 100.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(traced.list), 100.0, testkit::kChainedTolerance);
   // The right side, cut where the trace began, is one piece again.
   EXPECT_EQ(countItems(traced.list), 4);
   Point2D outside{20, 4}, end{0, 0};
@@ -120,15 +121,13 @@ TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
 
 TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {
   // A gap of 0.1: 0.005 and 0.0127 fail, 0.127 closes it.
-  Item* list = square(40, 0.1f);
-  Owned traced;
-  traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
+  ItemListPtr list{square(40, 0.1f)};
+  ItemListPtr traced = followPathWithGapLadder(nullptr, std::move(list), {20, 20});
   EXPECT_EQ(list, nullptr);
-  ASSERT_NE(traced.list, nullptr);
-  EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 1.0);
+  ASSERT_NE(traced.get(), nullptr);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(traced.get())), 1600.0, 1.0);
   // An isolated line never closes.
-  Item* lone = makeLine({0, 0}, {10, 0});
-  EXPECT_EQ(followPathWithGapLadder(nullptr, &lone, {5, 5}), nullptr);
+  EXPECT_EQ(followPathWithGapLadder(nullptr, ItemListPtr(makeLine({0, 0}, {10, 0})), {5, 5}), nullptr);
 }
 
 TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
@@ -140,17 +139,14 @@ TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
   for (const Case& c : {Case{0.004f, true}, Case{0.1f, true}, Case{1.0f, true}, Case{2.95f, true},
                         Case{3.1f, false}, Case{4.5f, false}}) {
     SCOPED_TRACE(c.gap);
-    Item* list = square(40, c.gap);
-    Owned traced;
-    traced.list = followPathWithGapLadder(nullptr, &list, {20, 20});
-    EXPECT_EQ(list, nullptr);
-    ASSERT_EQ(traced.list != nullptr, c.closes);
+    ItemListPtr traced = followPathWithGapLadder(nullptr, ItemListPtr(square(40, c.gap)), {20, 20});
+    ASSERT_EQ(traced != nullptr, c.closes);
     if (!c.closes) continue;
     // Closed through a straight bridge over the gap: the square's area.
-    EXPECT_NEAR(std::fabs(itemListSignedArea(traced.list)), 1600.0, 0.5 * 40 * c.gap + 1e-2);
+    EXPECT_NEAR(std::fabs(itemListSignedArea(traced.get())), 1600.0, 0.5 * 40 * c.gap + 1e-2);
     Item* last = nullptr;
-    lastItem(traced.list, &last);
-    EXPECT_TRUE(pointsCoincide(pathStart(*traced.list), pathEnd(*last)));
+    lastItem(traced.get(), &last);
+    EXPECT_TRUE(pointsCoincide(pathStart(*traced), pathEnd(*last)));
   }
   // A single rung that is too small fails where the ladder succeeds.
   Tree t(square(40, 0.1f));
@@ -161,21 +157,18 @@ TEST(PathQueries, TheLadderBridgesUpToItsLastRungAndNoFarther) {
 TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
   // From a point left of a square the trace runs round its outside:
   // clockwise.
-  Item* list = square(10);
-  Owned any;
-  any.list = followPathWithGapLadder(nullptr, &list, {-5, 5});
-  ASSERT_NE(any.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(any.list), -100.0, 1e-3);
-  Item* second = square(10);
-  EXPECT_EQ(followLoopWithGapLadder(nullptr, &second, {-5, 5}), nullptr);
+  ItemListPtr any = followPathWithGapLadder(nullptr, ItemListPtr(square(10)), {-5, 5});
+  ASSERT_NE(any.get(), nullptr);
+  EXPECT_NEAR(itemListSignedArea(any.get()), -100.0, testkit::kChainedTolerance);
+  ItemListPtr second{square(10)};
+  EXPECT_EQ(followLoopWithGapLadder(nullptr, std::move(second), {-5, 5}), nullptr);
   EXPECT_EQ(second, nullptr);
   // The outer outline of a list comes back counterclockwise.
-  Item* third = square(10);
-  Owned outer;
-  outer.list = followLoopAroundList(&third);
+  ItemListPtr third{square(10)};
+  ItemListPtr outer = followLoopAroundList(std::move(third));
   EXPECT_EQ(third, nullptr);
-  ASSERT_NE(outer.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(outer.list), 100.0, 1e-3);
+  ASSERT_NE(outer.get(), nullptr);
+  EXPECT_NEAR(itemListSignedArea(outer.get()), 100.0, testkit::kChainedTolerance);
 }
 
 }  // namespace
@@ -191,7 +184,7 @@ TEST(PathQueries, ALineOutlineInsideARectangleIsItsFourSides) {
     o.list = traceLineOutline(nullptr, t.root, {0, 0}, 0.0f, side, 0.01f);
     ASSERT_NE(o.list, nullptr) << side;
     EXPECT_EQ(countItems(o.list), 4);
-    EXPECT_NEAR(itemListSignedArea(o.list), 100.0, 1e-3);
+    EXPECT_NEAR(itemListSignedArea(o.list), 100.0, testkit::kChainedTolerance);
   }
   // A divider: left turns keep to the left cell.
   Item* list = square(10);
@@ -200,7 +193,7 @@ TEST(PathQueries, ALineOutlineInsideARectangleIsItsFourSides) {
   Owned cell;
   cell.list = traceLineOutline(nullptr, d.root, {0, 0}, 0.0f, 1, 0.01f);
   ASSERT_NE(cell.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(cell.list), 50.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(cell.list), 50.0, testkit::kChainedTolerance);
   Point2D far{50, 50};
   EXPECT_EQ(traceLineOutline(nullptr, d.root, far, 0.0f, 1, 0.01f), nullptr);  // nothing near
   // A lone line ends in a dead end... or turns back on itself and repeats.
@@ -214,7 +207,7 @@ TEST(PathQueries, NearestItemsTrimmedSegmentsAndLoopsBetween) {
   Point2D nearest;
   const Item* item = nearestItemToPoint(t.root, {9.5f, 5}, 1.0f, distance, nearest);
   ASSERT_NE(item, nullptr);
-  EXPECT_NEAR(distance, 0.5f, 1e-5);
+  EXPECT_NEAR(distance, 0.5f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(nearest.x, 10.0f);
   EXPECT_EQ(nearestItemToPoint(t.root, {5, 5}, 1.0f, distance, nearest), nullptr);
   EXPECT_FLOAT_EQ(distance, 1e10f);
@@ -274,7 +267,7 @@ TEST(PathQueries, PathsBetweenPointsAndAlongAnItem) {
   Owned same;
   same.list = followPathBetween(t.root, {10, 2}, {10, 2}, kUp);  // p = q: the angle decides, round to p
   ASSERT_NE(same.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(same.list), 100.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(same.list), 100.0, testkit::kChainedTolerance);
   // Along the bottom side: the closed path with that side whole again.
   LineItem* side = makeLine({0, 0}, {10, 0});
   Owned along;
@@ -327,8 +320,8 @@ TEST(PathQueries, CuttingRulesTracedAlongAnItemKeepTheirBridges) {
   ASSERT_EQ(got.bridgeCount, 2);
   float at[2] = {got.bridgePositions[0], got.bridgePositions[1]};
   if (at[0] > at[1]) std::swap(at[0], at[1]);
-  EXPECT_NEAR(at[0], 3.0f, 1e-4);
-  EXPECT_NEAR(at[1], 8.0f, 1e-4);
+  EXPECT_NEAR(at[0], 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(at[1], 8.0f, testkit::kComputedTolerance);
   Item* owned = bottom;
   freeItem(&owned);
 }

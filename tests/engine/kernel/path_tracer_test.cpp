@@ -12,6 +12,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/design_geometry/drawing_fixture.h"
 
 namespace engine {
@@ -321,18 +322,18 @@ TEST_F(Tracer, WholeTracesOfEachMode) {
     Point2D start = c.start, end = c.end;
     Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, c.mode, 0.127f)};
     ASSERT_NE(path.items, nullptr);
-    if (c.area > 0.0) EXPECT_NEAR(itemListSignedArea(path.items), c.area, 1e-3);
-    EXPECT_NEAR(end.x, c.ended.x, 0.005);
-    EXPECT_NEAR(end.y, c.ended.y, 0.005);
+    if (c.area > 0.0) EXPECT_NEAR(itemListSignedArea(path.items), c.area, testkit::kChainedTolerance);
+    EXPECT_NEAR(end.x, c.ended.x, engine::kPointToleranceD);
+    EXPECT_NEAR(end.y, c.ended.y, engine::kPointToleranceD);
   }
   // Along the top to the right, the rightmost turn runs up the spur: in
   // mode 3, which never turns back, the path ends at its dead end.
   Point2D start{20, 10}, end{0, 0};
   Owned spur{followPath(cursor, nullptr, start, kPi, end, 1, 3, 0.127f)};
   EXPECT_EQ(describeList(spur.items), "(20.000,10.000)-(10.000,10.000) (10.000,10.000)-(10.000,15.000)");
-  EXPECT_NEAR(end.y, 15.0, 0.005);
+  EXPECT_NEAR(end.y, 15.0, engine::kPointToleranceD);
   // The direction of the last piece, up the spur, is left in the globals.
-  EXPECT_NEAR(engineGlobals().followAngle, kPi / 2, 1e-5);
+  EXPECT_NEAR(engineGlobals().followAngle, kPi / 2, testkit::kRoundingTolerance);
 }
 
 // In mode 3 a line that ends on the path, which could only be taken
@@ -358,7 +359,7 @@ TEST_F(Tracer, AnOutlineUnderTheCursorsPlacement) {
   Owned path{followPath(cursor, nullptr, from, 0.0f, to, 0, 1, 0.005f)};
   ASSERT_NE(path.items, nullptr);
   EXPECT_FLOAT_EQ(from.x, 110.0f);
-  EXPECT_NEAR(itemListSignedArea(path.items), 100.0, 1e-3);
+  EXPECT_NEAR(itemListSignedArea(path.items), 100.0, testkit::kChainedTolerance);
 }
 
 // Round a 40 square whose sides stop 0.02 short of the corner at the

@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,7 @@ TEST(PlaceholderRectangle, FourPerpendicularLinesInOneClosedChain) {
     EXPECT_EQ(record.fromSelection, 1);
     EXPECT_EQ(countItems(record.rectangle), 4);
     EXPECT_TRUE(near(itemListStart(record.rectangle), c.start.x, c.start.y)) << c.what;
-    EXPECT_NEAR(std::remainder(record.angle - c.angle, 2 * kPi), 0.0f, 1e-5f) << c.what;
+    EXPECT_NEAR(std::remainder(record.angle - c.angle, 2 * kPi), 0.0f, testkit::kRoundingTolerance) << c.what;
     // Counterclockwise and connected.
     float area = 0;
     for (const Item* at = record.rectangle; at; at = at->next) {

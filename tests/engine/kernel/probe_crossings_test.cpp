@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_cursor.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -61,8 +62,8 @@ TEST(ProbeCrossings, SharedEndsOverlapsCrossingsAndShortItems) {
     intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *item.item);
     ASSERT_EQ(w.count, c.count) << c.b0.x << "," << c.b0.y;
     if (c.count) {
-      EXPECT_NEAR(w.alongA[0], c.alongA, 1e-4) << c.b0.x;
-      EXPECT_NEAR(w.alongB[0], c.alongB, 1e-4) << c.b0.x;
+      EXPECT_NEAR(w.alongA[0], c.alongA, testkit::kComputedTolerance) << c.b0.x;
+      EXPECT_NEAR(w.alongB[0], c.alongB, testkit::kComputedTolerance) << c.b0.x;
     }
   }
 }
@@ -126,7 +127,7 @@ TEST(ProbeCrossings, AConstructionProbeReachesBeyondItsOwnPiece) {
   Line far({500, -1}, {500, 1});  // beyond the construction line's piece of 100
   intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *far.item);
   ASSERT_EQ(w.count, 1);
-  EXPECT_NEAR(w.hitA[0].x, 500.0f, 1e-3);
+  EXPECT_NEAR(w.hitA[0].x, 500.0f, testkit::kChainedTolerance);
 }
 
 // Taken through the stored section's walk or straight from the section's
@@ -157,8 +158,8 @@ TEST(ProbeCrossings, TheCacheIsKeptWhileTheProbeStaysInsideItsWindow) {
   EXPECT_EQ(numbers, walk ? 0 : 300);
   ProbeCrossings crossings = rayPathCrossings(*probe.item, box, 0.005f);
   ASSERT_EQ(crossings.hits.size(), 2u);
-  EXPECT_NEAR(crossings.bestDistance, 1.0f, 1e-4);  // the line at x = 0
-  EXPECT_NEAR(crossings.nearest.point.x, 0.0f, 1e-4);
+  EXPECT_NEAR(crossings.bestDistance, 1.0f, testkit::kComputedTolerance);  // the line at x = 0
+  EXPECT_NEAR(crossings.nearest.point.x, 0.0f, testkit::kComputedTolerance);
   EXPECT_FALSE(crossings.noHit);
   Line inside({0, 0}, {2, 0});
   loadPathCandidates(*inside.item, 0.1f);

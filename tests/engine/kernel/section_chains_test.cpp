@@ -198,10 +198,9 @@ TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
   EXPECT_EQ(chains.item(1, 0)->kind, ItemKind::Text);
   // Callers that chain only the paths of a list they keep copy those.
   Item* kept = listOf({newItemOf<TextItem>(), line({0, 0}, {1, 0})});
-  Item* paths = copyPathItems(kept);
-  EXPECT_EQ(countItems(paths), 1);
+  const ItemListPtr paths = copyPathItems(kept);
+  EXPECT_EQ(countItems(paths.get()), 1);
   EXPECT_EQ(paths->kind, ItemKind::Line);
-  freeItemList(&paths);
   freeItemList(&kept);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/plot/truetype_fonts.h"
 #include "engine/plot/truetype_glyphs.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST(TextOutlines, LineTypeNinetyNineAndControlCharactersDrawNothing) {
   ASSERT_GT(one.lines + one.arcs, 0);
   EXPECT_EQ(after.lines + after.arcs, one.lines + one.arcs);
   // Without a font record the pen moves on by the size.
-  EXPECT_NEAR(after.box.xmin - one.box.xmin, 9.144f, 1e-3);
+  EXPECT_NEAR(after.box.xmin - one.box.xmin, 9.144f, testkit::kChainedTolerance);
 }
 
 TEST(TextOutlines, ExpansionStretchesAndTurnsArcsIntoPieces) {
@@ -116,7 +117,7 @@ TEST(TextOutlines, ExpansionStretchesAndTurnsArcsIntoPieces) {
   ASSERT_GT(plain.arcs, 0);  // the built-in O keeps its arcs at expansion 1
   const float plainWidth = plain.box.xmax - plain.box.xmin;
   EXPECT_NEAR(wide.box.xmax - wide.box.xmin, 2.0f * plainWidth, 0.05f * plainWidth);
-  EXPECT_NEAR(wide.box.ymax - wide.box.ymin, plain.box.ymax - plain.box.ymin, 1e-3);
+  EXPECT_NEAR(wide.box.ymax - wide.box.ymin, plain.box.ymax - plain.box.ymin, testkit::kChainedTolerance);
 }
 
 TEST(TextOutlines, ArcPiecesLieOnTheEllipse) {
@@ -135,7 +136,8 @@ TEST(TextOutlines, ArcPiecesLieOnTheEllipse) {
     const SegmentGeom& g = asLine(it)->geometry;
     Point2D mid;
     pointAtDistanceOnSegment(g, g.length / 2, mid);
-    for (Point2D p : {g.start, g.end, mid}) EXPECT_NEAR(p.x * p.x / 400 + p.y * p.y / 100, 1.0f, 1e-3);
+    for (Point2D p : {g.start, g.end, mid})
+      EXPECT_NEAR(p.x * p.x / 400 + p.y * p.y / 100, 1.0f, testkit::kChainedTolerance);
   }
   EXPECT_GT(n, 2);
 }

@@ -16,6 +16,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -69,15 +70,15 @@ TEST_F(TreeIntersectionsTest, CrossingItemsAreReplacedByTheirPiecesInOrder) {
   ASSERT_EQ(a.size(), 3u);
   // The first piece keeps the number, the second lies between it and the next entry.
   EXPECT_EQ(a[0].number, 100);
-  EXPECT_NEAR(a[0].x1, 1.0f, 1e-4);
+  EXPECT_NEAR(a[0].x1, 1.0f, testkit::kComputedTolerance);
   EXPECT_EQ(a[1].number, 150);
-  EXPECT_NEAR(a[1].x0, 1.0f, 1e-4);
-  EXPECT_NEAR(a[1].x1, 2.0f, 1e-4);
+  EXPECT_NEAR(a[1].x0, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(a[1].x1, 2.0f, testkit::kComputedTolerance);
   EXPECT_EQ(a[2].number, 200);
   const std::vector<Piece> b = pieces(q);
   ASSERT_EQ(b.size(), 2u);
-  EXPECT_NEAR(b[0].y1, 0.0f, 1e-4);
-  EXPECT_NEAR(b[1].y0, 0.0f, 1e-4);
+  EXPECT_NEAR(b[0].y1, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(b[1].y0, 0.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(TreeIntersectionsTest, ATreeOfOneItemTakesItsPieces) {
@@ -89,8 +90,8 @@ TEST_F(TreeIntersectionsTest, ATreeOfOneItemTakesItsPieces) {
   const std::vector<Piece> b = pieces(q);
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0].number, 100);
-  EXPECT_NEAR(b[0].y1, 0.0f, 1e-4);
-  EXPECT_NEAR(b[1].y1, 1.0f, 1e-4);
+  EXPECT_NEAR(b[0].y1, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(b[1].y1, 1.0f, testkit::kComputedTolerance);
   EXPECT_EQ(pieces(p).size(), 2u);
 }
 
@@ -270,7 +271,7 @@ TEST(CurveHits, LineCrossingSCurveGivesThreeHitsOnTheCurve) {
     EXPECT_NEAR(onCurve.x, hits[k].point.x, 2e-4f);
     EXPECT_NEAR(onCurve.y, hits[k].point.y, 2e-4f);
     EXPECT_NEAR(hits[k].point.y, 1.0f - 0.2f * hits[k].point.x, 2e-4f);  // on the line
-    EXPECT_NEAR(hits[k].t1, (hits[k].point.x + 1.0f) / 12.0f, 1e-4f);
+    EXPECT_NEAR(hits[k].t1, (hits[k].point.x + 1.0f) / 12.0f, testkit::kComputedTolerance);
   }
 }
 
@@ -296,8 +297,8 @@ TEST_F(TreeIntersectionsTest, ASectionWithoutRoomIsNumberedAfresh) {
   EXPECT_EQ(a[0].number, 100);
   EXPECT_EQ(a[1].number, 200);
   EXPECT_EQ(a[2].number, 300);
-  EXPECT_NEAR(a[1].x0, 1.0f, 1e-4);
-  EXPECT_NEAR(a[2].y0, 5.0f, 1e-4);
+  EXPECT_NEAR(a[1].x0, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(a[2].y0, 5.0f, testkit::kComputedTolerance);
 }
 
 TEST(PathItemIntersection, HitsAreSortedAlongTheFirstItemAndKeptOnce) {
@@ -306,12 +307,12 @@ TEST(PathItemIntersection, HitsAreSortedAlongTheFirstItemAndKeptOnce) {
   LineItem* c = makeLine({10, 0}, {12, 3});
   CurveHit hits[kMaxPairHits];
   ASSERT_EQ(intersectPathItems(*a, *b, 0.005f, hits), 1);
-  EXPECT_NEAR(hits[0].t1, 0.8f, 1e-4);
-  EXPECT_NEAR(hits[0].t2, 0.5f, 1e-4);
+  EXPECT_NEAR(hits[0].t1, 0.8f, testkit::kComputedTolerance);
+  EXPECT_NEAR(hits[0].t2, 0.5f, testkit::kComputedTolerance);
   // Ends that meet count as a hit.
   ASSERT_EQ(intersectPathItems(*a, *c, 0.005f, hits), 1);
-  EXPECT_NEAR(hits[0].t1, 1.0f, 1e-4);
-  EXPECT_NEAR(hits[0].t2, 0.0f, 1e-4);
+  EXPECT_NEAR(hits[0].t1, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(hits[0].t2, 0.0f, testkit::kComputedTolerance);
   Item* items[] = {a, b, c};
   for (Item* item : items) freeItem(&item);
 }

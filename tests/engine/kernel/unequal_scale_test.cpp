@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/text_outlines.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -58,14 +59,14 @@ TEST(UnequalScale, ArcsOfAListBecomePiecesOnTheMappedEllipse) {
     EXPECT_LT(ellipseError(g.start), 1e-4f);
     EXPECT_LT(ellipseError(g.end), 1e-4f);
     if (i > 0) {
-      EXPECT_NEAR(g.start.x, lines[i - 1]->geometry.end.x, 1e-4f);
+      EXPECT_NEAR(g.start.x, lines[i - 1]->geometry.end.x, testkit::kComputedTolerance);
     }
   }
-  EXPECT_NEAR(lines.front()->geometry.start.x, 20.0f, 1e-4f);
-  EXPECT_NEAR(lines[lines.size() - 2]->geometry.end.x, -20.0f, 1e-3f);
+  EXPECT_NEAR(lines.front()->geometry.start.x, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(lines[lines.size() - 2]->geometry.end.x, -20.0f, testkit::kChainedTolerance);
   // The straight line is mapped whole.
   EXPECT_LT(lines.back()->geometry.radius, 0.0f);
-  EXPECT_NEAR(lines.back()->geometry.end.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(lines.back()->geometry.end.x, 2.0f, testkit::kRoundingTolerance);
 }
 
 TEST(UnequalScale, SplitArcEvenlyMakesEqualPiecesByAngle) {
@@ -74,9 +75,9 @@ TEST(UnequalScale, SplitArcEvenlyMakesEqualPiecesByAngle) {
   ASSERT_EQ(lines.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     const float a = kPi * static_cast<float>(i + 1) / 4.0f;
-    EXPECT_NEAR(lines[i]->geometry.end.x, 10.0f * std::cos(a), 1e-3f);
-    EXPECT_NEAR(lines[i]->geometry.end.y, 10.0f * std::sin(a), 1e-3f);
-    EXPECT_NEAR(lines[i]->geometry.radius, 10.0f, 1e-3f);
+    EXPECT_NEAR(lines[i]->geometry.end.x, 10.0f * std::cos(a), testkit::kChainedTolerance);
+    EXPECT_NEAR(lines[i]->geometry.end.y, 10.0f * std::sin(a), testkit::kChainedTolerance);
+    EXPECT_NEAR(lines[i]->geometry.radius, 10.0f, testkit::kChainedTolerance);
   }
 }
 
@@ -120,7 +121,7 @@ TEST(UnequalScale, BridgedArcKeepsOneBridgePerGroupOnItsMiddlePiece) {
     if (middle) {
       EXPECT_EQ(lines[static_cast<size_t>(i)]->bridges->bridgeCount, 1);
       EXPECT_NEAR(lines[static_cast<size_t>(i)]->bridges->bridgeWidth,
-                  0.8f * lines[static_cast<size_t>(i)]->geometry.length, 1e-4f);
+                  0.8f * lines[static_cast<size_t>(i)]->geometry.length, testkit::kComputedTolerance);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/board_sides.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {
@@ -121,10 +122,10 @@ TEST_F(BoardWrites, ScaledBoardsAreInMillimetres) {
   EXPECT_EQ(getPartBoardScaled(&w.workspace, 1, &board), 1);
   EXPECT_FLOAT_EQ(board.caliper, 0.1f);
   EXPECT_FLOAT_EQ(board.insideLoss, 0.1f);
-  EXPECT_NEAR(board.outsideGain, 0.508f, 1e-5);
+  EXPECT_NEAR(board.outsideGain, 0.508f, testkit::kRoundingTolerance);
   EXPECT_EQ(getBoardAllowancesScaled(&w.workspace, 1, &board), 1);
-  EXPECT_NEAR(board.caliper, 0.0762f, 1e-5);
-  EXPECT_NEAR(board.insideLoss, 0.254f, 1e-5);
+  EXPECT_NEAR(board.caliper, 0.0762f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(board.insideLoss, 0.254f, testkit::kRoundingTolerance);
 }
 
 // The knife side of a canvas and its manufacturing parts, only in a 2D
@@ -221,10 +222,10 @@ TEST_F(BoardWrites, ACaliperChangeRedrawsTheLinesThatFollowIt) {
   ASSERT_TRUE(addCaliperRedrawAreas(&w.workspace, &view, 1, board));
   ASSERT_EQ(view.changeRegion->boxes.size(), 1u);
   const BoundingBox& area = view.changeRegion->boxes[0];
-  EXPECT_NEAR(area.xmin, -2.0f, 0.005);
-  EXPECT_NEAR(area.xmax, 102.0f, 0.005);
-  EXPECT_NEAR(area.ymin, -2.0f, 0.005);
-  EXPECT_NEAR(area.ymax, 2.0f, 0.005);
+  EXPECT_NEAR(area.xmin, -2.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(area.xmax, 102.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(area.ymin, -2.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(area.ymax, 2.0f, engine::kPointToleranceD);
 
   view.changeRegion->boxes.clear();
   setPartBoard(&w.workspace, &view, 1, board);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/part_name_labels.h"
 #include "engine/dimensions/text_fit.h"
@@ -27,10 +28,10 @@ namespace {
 using engine::testing::LayerWorkspace;
 
 void expectBox(const BoundingBox& box, float xmin, float xmax, float ymin, float ymax) {
-  EXPECT_NEAR(box.xmin, xmin, 0.005);
-  EXPECT_NEAR(box.xmax, xmax, 0.005);
-  EXPECT_NEAR(box.ymin, ymin, 0.005);
-  EXPECT_NEAR(box.ymax, ymax, 0.005);
+  EXPECT_NEAR(box.xmin, xmin, engine::kPointToleranceD);
+  EXPECT_NEAR(box.xmax, xmax, engine::kPointToleranceD);
+  EXPECT_NEAR(box.ymin, ymin, engine::kPointToleranceD);
+  EXPECT_NEAR(box.ymax, ymax, engine::kPointToleranceD);
 }
 
 // Parts 1..3 on layers 0 (":S:U"), 1, 2 (class 98: the parts container) and
@@ -233,8 +234,8 @@ TEST_F(PartBoxes, APartsNameIsFittedIntoAnAreaAndShortenedWhenTooLong) {
   expectBox(text, 500 - width / 2, 500 + width / 2, 500 - height / 2, 500 + height / 2);
   // Half as wide as the name: half as high.
   ASSERT_TRUE(fitPartNameLabel(&ws(), 1, &name, &label, &text, BoundingBox{10, 10 + width / 2, 0, 100}));
-  EXPECT_NEAR(label.height, kPartNameHeight / 2, 0.005);
-  EXPECT_NEAR(text.xmax - text.xmin, width / 2, 0.005);
+  EXPECT_NEAR(label.height, kPartNameHeight / 2, engine::kPointToleranceD);
+  EXPECT_NEAR(text.xmax - text.xmin, width / 2, engine::kPointToleranceD);
 
   // 40 characters that do not fit at 2.61 while their 36-character
   // shortening does: 29 characters and "..." remain.
@@ -246,7 +247,7 @@ TEST_F(PartBoxes, APartsNameIsFittedIntoAnAreaAndShortenedWhenTooLong) {
   ASSERT_TRUE(fitPartNameLabel(&ws(), 1, &name, &label, &text, BoundingBox{0, area, 0, 1000}));
   EXPECT_EQ(name, forty.substr(0, 29) + "...");
   EXPECT_NEAR(label.width, area, 0.01);
-  EXPECT_NEAR(label.height, kPartNameHeight * area / measured(thirtySix).first, 0.005);
+  EXPECT_NEAR(label.height, kPartNameHeight * area / measured(thirtySix).first, engine::kPointToleranceD);
 
   // A short name that cannot be legible is not shown.
   const std::string twenty = forty.substr(0, 20);

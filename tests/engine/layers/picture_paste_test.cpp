@@ -15,6 +15,7 @@
 #include "engine/images/picture_import.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/paste_section.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -64,8 +65,8 @@ TEST_F(PicturePaste, EachPictureMakesAPasteEntryHoldingItAsItemOneHundred) {
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(png->pixels->width, 4);
   // The position comes as (y, x): the picture's top-left corner is at (3, 7).
-  EXPECT_NEAR(png->corners[2].x, 3.0f, 1e-4);
-  EXPECT_NEAR(png->corners[2].y, 7.0f, 1e-4);
+  EXPECT_NEAR(png->corners[2].x, 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(png->corners[2].y, 7.0f, testkit::kComputedTolerance);
   ImageItem* bmp = pastedImage(2);
   ASSERT_NE(bmp, nullptr);
   EXPECT_EQ(bmp->pixels->height, 5);
@@ -98,7 +99,7 @@ TEST_F(PicturePaste, APictureTakenFromAFileLeavesNoPasteSection) {
   EXPECT_EQ(pasteSection(&t.workspace), nullptr);
   EXPECT_EQ(stringToStd(image->name), path("blue.bmp"));
   // 0.1 mm a pixel at 100 dpi: three pixels are 0.3 mm wide.
-  EXPECT_NEAR(image->corners[3].x - image->corners[2].x, 0.3f, 1e-4);
+  EXPECT_NEAR(image->corners[3].x - image->corners[2].x, 0.3f, testkit::kComputedTolerance);
   Item* taken = image;
   releaseImageItems(&taken);
 }

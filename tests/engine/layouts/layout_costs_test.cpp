@@ -9,6 +9,7 @@
 #include "engine/layouts/run_computation.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
 namespace engine {
@@ -56,24 +57,24 @@ TEST(LayoutCosts, APrintedSheetOfOneDesign) {
   // 1000 sheets and 50 make-ready sheets.
   EXPECT_EQ(s.sheets, 1050);
   // 100 x 1000 / 5000 hours + 20 + 0.01 x 1000.
-  EXPECT_NEAR(s.printCost, 50.0f, 1e-3);
+  EXPECT_NEAR(s.printCost, 50.0f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(s.dieCostPerCopy, 0.0f);
   // 2 x 500 + 10 x 0.7 + 3.
-  EXPECT_NEAR(s.dieCost, 1010.0f, 1e-3);
+  EXPECT_NEAR(s.dieCost, 1010.0f, testkit::kChainedTolerance);
   // 1050 x 0.7 square metres, 500 per thousand.
-  EXPECT_NEAR(s.boardArea, 735.0f, 1e-3);
-  EXPECT_NEAR(s.boardCost, 367.5f, 1e-3);
+  EXPECT_NEAR(s.boardArea, 735.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(s.boardCost, 367.5f, testkit::kChainedTolerance);
   // (1000 + 50) x 0.49 x 2 x 50 / 100,000 kilos at 4.
-  EXPECT_NEAR(s.inkCost, 0.5145f * 4.0f, 1e-4);
-  EXPECT_NEAR(s.sheetWaste, 30.0f, 1e-4);
+  EXPECT_NEAR(s.inkCost, 0.5145f * 4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(s.sheetWaste, 30.0f, testkit::kComputedTolerance);
   // 50 of the 1050 sheets.
-  EXPECT_NEAR(s.makeReadyWaste, 50.0f * 100.0f / 1050.0f, 1e-4);
+  EXPECT_NEAR(s.makeReadyWaste, 50.0f * 100.0f / 1050.0f, testkit::kComputedTolerance);
   // 7000 reachable pieces of 70,000 on 735 square metres.
-  EXPECT_NEAR(s.totalWaste, 100.0f - 7000.0f * 70000.0f / (735.0f * 10000.0f), 1e-3);
+  EXPECT_NEAR(s.totalWaste, 100.0f - 7000.0f * 70000.0f / (735.0f * 10000.0f), testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(s.cuttingWaste, 0.0f);
   EXPECT_NEAR(s.sheetCost, 367.5f + 1010.0f + 2.058f + 50.0f, 1e-2);
   EXPECT_FLOAT_EQ(s.itemCost, 0.0f);
-  EXPECT_NEAR(s.totalCost, s.sheetCost, 1e-3);
+  EXPECT_NEAR(s.totalCost, s.sheetCost, testkit::kChainedTolerance);
 
   // Without per-item costing there is no ink cost.
   t.layout.options = 0;
@@ -81,18 +82,18 @@ TEST(LayoutCosts, APrintedSheetOfOneDesign) {
 
   float weight = 0.0f;
   float cost = 0.0f;
-  EXPECT_NEAR(inkTotals(&t.ws, &weight, &cost), 0.5145f, 1e-5);
-  EXPECT_NEAR(cost, 2.058f, 1e-4);
+  EXPECT_NEAR(inkTotals(&t.ws, &weight, &cost), 0.5145f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(cost, 2.058f, testkit::kComputedTolerance);
   int sheets = 0;
-  EXPECT_NEAR(sheetBoardCost(&t.ws, &sheets), 367.5f, 1e-3);
+  EXPECT_NEAR(sheetBoardCost(&t.ws, &sheets), 367.5f, testkit::kChainedTolerance);
   EXPECT_EQ(sheets, 1050);
-  EXPECT_NEAR(dieCost(&t.ws), 1010.0f, 1e-3);
+  EXPECT_NEAR(dieCost(&t.ws), 1010.0f, testkit::kChainedTolerance);
 
   // The one item carries everything: the sheet costs and the press's run.
   t.layout.options = 1;
   const RowCost item = itemCostSummary(&t.ws, 0);
   EXPECT_NEAR(item.cost, 1010.0f + 367.5f + 2.058f + 50.0f, 1e-2);
-  EXPECT_NEAR(item.costPer1000, item.cost * 1000.0f / 7000.0f, 1e-3);
+  EXPECT_NEAR(item.costPer1000, item.cost * 1000.0f / 7000.0f, testkit::kChainedTolerance);
 
   float speed = 0.0f;
   float hours = 0.0f;
@@ -120,10 +121,11 @@ TEST(LayoutCosts, APerOneUpCentreMakesReadyOnceForTheLeadAndOnceMoreForEachFurth
   const LayoutSummary s = layoutCostSummary(&t.ws);
   // Make-ready sheets of the layout: 50; of the one-up: 10 + 2 x 5 of area
   // 1000 each.
-  EXPECT_NEAR(s.makeReadyWaste, (50.0f * 700000.0f + 20.0f * 1000.0f) * 100.0f / (1050.0f * 700000.0f), 1e-4);
+  EXPECT_NEAR(s.makeReadyWaste, (50.0f * 700000.0f + 20.0f * 1000.0f) * 100.0f / (1050.0f * 700000.0f),
+              testkit::kComputedTolerance);
   // Each item: 1000 made; the lead less 10, the others less 5: 990, 995,
   // 995 sheets at 0.5 and make-ready 8 + 2 x 2.
-  EXPECT_NEAR(s.itemCost, 8.0f + 2.0f * 2.0f + 0.5f * (990.0f + 995.0f + 995.0f), 1e-3);
+  EXPECT_NEAR(s.itemCost, 8.0f + 2.0f * 2.0f + 0.5f * (990.0f + 995.0f + 995.0f), testkit::kChainedTolerance);
 }
 
 TEST(LayoutCosts, TheLookUpsOfInksItemsAndParameters) {
@@ -194,7 +196,7 @@ TEST(LayoutCosts, AnItemMadeBeyondItsMaximumIsCostedForWhatItCanReach) {
   // Each item makes 1000 but only 100 are allowed: the per-item sheets are
   // those that give the 100.
   const LayoutSummary s = layoutCostSummary(&t.ws);
-  EXPECT_NEAR(s.itemCost, 200.0f, 1e-3);
+  EXPECT_NEAR(s.itemCost, 200.0f, testkit::kChainedTolerance);
   EXPECT_EQ(t.layout.orderItems[0].excess, 900);
   EXPECT_FLOAT_EQ(t.layout.orderItems[1].reachable, 100.0f);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/layouts/layout_record_provider.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
 namespace engine {
@@ -82,7 +83,7 @@ TEST(LayoutParameters, OrderSettingsGiveTargetsOverrunsAndPartnerEntries) {
   const OrderItem& first = t.layout.orderItems[0];
   EXPECT_EQ(first.on, 1);
   EXPECT_EQ(first.previous, 40);
-  EXPECT_NEAR(first.target, 1100.0f, 1e-3);
+  EXPECT_NEAR(first.target, 1100.0f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(first.maxOverrun, 10.0f) << "never below the overrun";
   EXPECT_EQ(t.layout.orderItems[1].on, 0);
   EXPECT_EQ(t.layout.orderItems[1].target, 0.0f) << "an item that is off has no target";

@@ -7,22 +7,23 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/filters/range_lists.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/layers/layout_parts.h"
 #include "engine/kernel/fill_clip.h"
-#include "engine/sections/section_tree.h"
-#include "engine/layouts/design_extents.h"
-#include "engine/design_geometry/design_outline.h"
-#include "engine/context/current_context.h"
-#include "engine/context/workspace.h"
-#include "engine/filters/range_lists.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -89,12 +90,13 @@ TEST(LayoutPlacements, PlacedOutlinesKeepTheirDirectionAndSetTheBoxes) {
   EXPECT_EQ(parts, (std::vector<int>{1, 1}));
   for (Item*& outline : outlines) {
     ASSERT_NE(outline, nullptr);
-    EXPECT_NEAR(itemListSignedArea(outline), 200.0, 1e-3);  // counterclockwise, mirrored or not
+    EXPECT_NEAR(itemListSignedArea(outline), 200.0,
+                testkit::kChainedTolerance);  // counterclockwise, mirrored or not
     freeItemList(&outline);
   }
   EXPECT_FLOAT_EQ(l.placements[1]->box.xmin, 85);
   EXPECT_FLOAT_EQ(findSectionNode(l.placements[1], 200)->box.xmax, 95);
-  EXPECT_NEAR(layoutOutlineArea(&l.workspace, 4), 400.0, 1e-3);
+  EXPECT_NEAR(layoutOutlineArea(&l.workspace, 4), 400.0, testkit::kChainedTolerance);
 }
 
 TEST(LayoutPlacements, BoxesOfThePlacementsOfOnePartAreRefreshed) {
@@ -292,7 +294,7 @@ TEST(LayoutPlacements, OrientationOfADesignsPlacementsIsTakenModuloHalfATurn) {
   EXPECT_EQ(o.count, 2);
   EXPECT_FALSE(o.mixedRotation);
   EXPECT_FALSE(o.mirrored);
-  EXPECT_NEAR(o.angle, 0.0f, 1e-3);
+  EXPECT_NEAR(o.angle, 0.0f, testkit::kChainedTolerance);
   EXPECT_EQ(designPlacementOrientation(cursor, "other.xrq").count, 0);
   // A quarter turn and a mirrored copy inside a plain section.
   ItemTreeNode* group = sheet.addSection("G", 300);

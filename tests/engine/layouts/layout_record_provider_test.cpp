@@ -12,6 +12,7 @@
 #include "engine/layouts/layout_entries.h"
 #include "engine/layouts/layout_parameters.h"
 #include "engine/layouts/layout_record.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
 namespace engine {
@@ -108,7 +109,7 @@ TEST(LayoutRecordProvider, OrderItemsComeFromTheItemTypesOfEachDesignInChainOrde
   EXPECT_EQ(itemUps(&t.ws, 4), 0) << "past the chain";
   // The used area counts every entry of a design; the box covers 3000.
   EXPECT_NEAR(layoutUsedArea(&t.ws), 3000.0f, 0.05f);
-  EXPECT_NEAR(itemAreaShare(&t.ws, 3), 1.0f, 1e-5);
+  EXPECT_NEAR(itemAreaShare(&t.ws, 3), 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(itemAreaShare(&t.ws, 0), 0.0f);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/expect_geometry.h"
 #include "tests/engine/layouts/layout_fixture.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ TEST(RunComputation, PerOneUpAndPerItemCentresTakeMakeReadyFromTheMadePieces) {
   EXPECT_EQ(p.more[1].sheets, 794);
   EXPECT_FLOAT_EQ(t.layout.orderItems[0].made, 880.0f);
   EXPECT_FLOAT_EQ(t.layout.orderItems[1].made, 495.0f);
-  EXPECT_NEAR(t.layout.orderItems[2].made, 794.4f, 1e-3);
+  EXPECT_NEAR(t.layout.orderItems[2].made, 794.4f, testkit::kChainedTolerance);
   EXPECT_EQ(t.layout.oneUps[a].madeTotal, 880 + 495);
   EXPECT_EQ(t.layout.oneUps[b].madeTotal, 794);
   // The pieces of item 2 for 1000 entering the record centres:

@@ -5,6 +5,7 @@
 #include "engine/drawing/font_table.h"
 #include "engine/plot/text_measure.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/dimensions/text_fixtures.h"
 
 namespace engine {
@@ -91,8 +92,8 @@ TEST(TextMeasure, BlockHeightCountsLinesAndWidthTheLongest) {
     float w = 0.0f;
     float h = 0.0f;
     measureText(nullptr, 0.0f, c.text, 2.0f, w, h);
-    EXPECT_NEAR(w, c.width * 2.0f, 1e-4f) << c.text;
-    EXPECT_NEAR(h, c.height * 2.0f, 1e-4f) << c.text;
+    EXPECT_NEAR(w, c.width * 2.0f, testkit::kComputedTolerance) << c.text;
+    EXPECT_NEAR(h, c.height * 2.0f, testkit::kComputedTolerance) << c.text;
   }
 }
 
@@ -108,7 +109,7 @@ TEST(TextMeasure, FractionCodes) {
   };
   for (const Case& c : cases) {
     bool valid = false;
-    EXPECT_NEAR(fractionCodeWidth(c.code, valid), c.width, 1e-5f) << c.code;
+    EXPECT_NEAR(fractionCodeWidth(c.code, valid), c.width, testkit::kRoundingTolerance) << c.code;
     EXPECT_EQ(valid, c.valid) << c.code;
   }
 }
@@ -123,7 +124,7 @@ TEST(TextMeasure, StrokeFontWidthsAdvancesAndKerning) {
   float w = 0.0f;
   float h = 0.0f;
   measureText(&font, 0.0f, "AB", 2.0f, w, h);
-  EXPECT_NEAR(w, (1.0f + 0.53f) * 2.0f, 1e-5f);
+  EXPECT_NEAR(w, (1.0f + 0.53f) * 2.0f, testkit::kRoundingTolerance);
 }
 
 TEST(TextMeasure, ExpansionWidensAllButTheAllowance) {
@@ -133,7 +134,7 @@ TEST(TextMeasure, ExpansionWidensAllButTheAllowance) {
   applyTextExpand(block, 1.0f);
   EXPECT_EQ(block.width, 10.0f);
   applyTextExpand(block, 2.0f);
-  EXPECT_NEAR(block.width, (10.0f - 1.06f) * 2.0f + 1.06f, 1e-5f);
+  EXPECT_NEAR(block.width, (10.0f - 1.06f) * 2.0f + 1.06f, testkit::kRoundingTolerance);
 }
 
 }  // namespace

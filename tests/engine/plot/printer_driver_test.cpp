@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +12,7 @@
 #include "pal/gdi/recording_dc.h"
 #include "pal/message_box.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -270,9 +270,9 @@ TEST_F(PrinterDriverTest, CmykInksMixAsThePrinterTableSays) {
   };
   for (const Case& c : cases) {
     const auto rgb = printerCmykToRgb(c.c, c.m, c.y, c.k);
-    EXPECT_NEAR(rgb[0], c.r, 1e-3);
-    EXPECT_NEAR(rgb[1], c.g, 1e-3);
-    EXPECT_NEAR(rgb[2], c.b, 1e-3);
+    EXPECT_NEAR(rgb[0], c.r, testkit::kChainedTolerance);
+    EXPECT_NEAR(rgb[1], c.g, testkit::kChainedTolerance);
+    EXPECT_NEAR(rgb[2], c.b, testkit::kChainedTolerance);
   }
 }
 

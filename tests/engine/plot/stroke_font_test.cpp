@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "testkit/expect_geometry.h"
+
 namespace engine {
 namespace {
 
@@ -144,7 +146,7 @@ TEST(StrokeFont, TextAxes) {
   EXPECT_NEAR(u.y, 0, 1e-6);
   // A slant leans U along D while its part across D stays |D|.
   strokeTextAxes({10, 0, 0.5f}, d, u);
-  EXPECT_NEAR(u.x, 10 * std::tan(0.5), 1e-5);
+  EXPECT_NEAR(u.x, 10 * std::tan(0.5), testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(u.y, 10);
 }
 
@@ -169,20 +171,20 @@ TEST(StrokeFont, ArcsByTangentMode) {
   EXPECT_FLOAT_EQ(a[1].start.y, 9);
   EXPECT_FLOAT_EQ(a[1].end.x, 6);
   EXPECT_FLOAT_EQ(a[1].end.y, 15);
-  EXPECT_NEAR(a[1].centre.x, 6, 1e-5);
-  EXPECT_NEAR(a[1].centre.y, 9, 1e-5);
-  EXPECT_NEAR(a[1].radius, 6, 1e-5);
-  EXPECT_NEAR(a[1].sweep, -kQuarter, 1e-5);
-  EXPECT_NEAR(a[1].length, 6 * kQuarter, 1e-4);
+  EXPECT_NEAR(a[1].centre.x, 6, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a[1].centre.y, 9, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a[1].radius, 6, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a[1].sweep, -kQuarter, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a[1].length, 6 * kQuarter, testkit::kComputedTolerance);
   // Mode 2: from (6,15) down to (12,9), tangent given at the start: clockwise.
-  EXPECT_NEAR(a[2].sweep, -kQuarter, 1e-5);
+  EXPECT_NEAR(a[2].sweep, -kQuarter, testkit::kRoundingTolerance);
   const auto o = strokeOf('O', 1);
   // 'O' starts with a move, then (0,6) to (6,0) heading down: counterclockwise.
   EXPECT_FLOAT_EQ(o[0].start.y, 6);
-  EXPECT_NEAR(o[0].centre.x, 6, 1e-5);
-  EXPECT_NEAR(o[0].centre.y, 6, 1e-5);
-  EXPECT_NEAR(o[0].sweep, kQuarter, 1e-5);
-  EXPECT_NEAR(o[1].sweep, kQuarter, 1e-5);  // mode 3 to (12,6) heading up
+  EXPECT_NEAR(o[0].centre.x, 6, testkit::kRoundingTolerance);
+  EXPECT_NEAR(o[0].centre.y, 6, testkit::kRoundingTolerance);
+  EXPECT_NEAR(o[0].sweep, kQuarter, testkit::kRoundingTolerance);
+  EXPECT_NEAR(o[1].sweep, kQuarter, testkit::kRoundingTolerance);  // mode 3 to (12,6) heading up
   // A chord along its tangent is a straight line.
   const SegmentGeom flat = strokeArcSegment({0, 0}, {5, 0}, 2, 0, {1, 0}, {0, 1});
   EXPECT_FLOAT_EQ(flat.radius, -1);
@@ -214,7 +216,7 @@ TEST(StrokeFont, SlantShearsGlyphsWithoutChangingThePitch) {
   ASSERT_EQ(upright.size(), slanted.size());
   // (0,15) of the second cell: x moves by 15 * tan(slant), y stays.
   EXPECT_FLOAT_EQ(upright[1].end.x, 16);
-  EXPECT_NEAR(slanted[1].end.x, 16 + 15 * std::tan(0.25), 1e-4);
+  EXPECT_NEAR(slanted[1].end.x, 16 + 15 * std::tan(0.25), testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(slanted[1].end.y, 15);
   EXPECT_FLOAT_EQ(slanted[0].end.x, 16);  // the baseline point keeps its place
 }

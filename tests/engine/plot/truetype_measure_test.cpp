@@ -12,6 +12,7 @@
 #include "engine/plot/text_measure.h"
 #include "engine/plot/truetype_fonts.h"
 #include "pal/fonts/system_fonts.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -57,20 +58,23 @@ TEST(TrueTypeMetrics, WidthsAreRatiosOfFreeTypeAdvances) {
   const double w = freeTypeAdvance(face->file(), U'W', upem);
   const double i = freeTypeAdvance(face->file(), U'i', upem);
   // One character at size s is advance × s / em.
-  EXPECT_NEAR(textWidthInFont(*font, 0.0f, "W", 7.0f), w * 7.0 / upem, 1e-4);
-  EXPECT_NEAR(textWidthInFont(*font, 0.0f, "W", 1.0f) / textWidthInFont(*font, 0.0f, "i", 1.0f), w / i, 1e-5);
+  EXPECT_NEAR(textWidthInFont(*font, 0.0f, "W", 7.0f), w * 7.0 / upem, testkit::kComputedTolerance);
+  EXPECT_NEAR(textWidthInFont(*font, 0.0f, "W", 1.0f) / textWidthInFont(*font, 0.0f, "i", 1.0f), w / i,
+              testkit::kRoundingTolerance);
   // Spacing adds (n - 1) × spacing × size.
   const float plain = textWidthInFont(*font, 0.0f, "Wii", 5.0f);
-  EXPECT_NEAR(textWidthInFont(*font, 0.5f, "Wii", 5.0f) - plain, 2 * 0.5f * 5.0f, 1e-4);
+  EXPECT_NEAR(textWidthInFont(*font, 0.5f, "Wii", 5.0f) - plain, 2 * 0.5f * 5.0f,
+              testkit::kComputedTolerance);
   // The width of "Wi" is the pair advance of W then i's own advance.
   EXPECT_NEAR(charAdvance(*font, 'W', 'i', 5.0f) + charAdvance(*font, 'i', 0, 5.0f),
-              textWidthInFont(*font, 0.0f, "Wi", 5.0f), 1e-4);
+              textWidthInFont(*font, 0.0f, "Wi", 5.0f), testkit::kComputedTolerance);
   // Measuring a block uses the face: a line of text is its width plus the allowance.
   float width = 0.0f;
   float height = 0.0f;
   measureText(font, 0.0f, "Wii", 5.0f, width, height);
-  EXPECT_NEAR(width, textWidthInFont(*font, 0.0f, "Wii", 1.0f) * 5.0f + 0.53f * 5.0f, 1e-4);
-  EXPECT_NEAR(height, 1.7f * 5.0f, 1e-5);
+  EXPECT_NEAR(width, textWidthInFont(*font, 0.0f, "Wii", 1.0f) * 5.0f + 0.53f * 5.0f,
+              testkit::kComputedTolerance);
+  EXPECT_NEAR(height, 1.7f * 5.0f, testkit::kRoundingTolerance);
 }
 
 TEST(TrueTypeMetrics, AMissingFaceFallsBackToTheDefaultFace) {

@@ -13,6 +13,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -93,17 +94,17 @@ TEST_F(BridgeMarksTest, TicksComeFromTheEntryOfTheWidth) {
   LineItem* l = line({0, 0}, {20, 0}, {5, 12}, 1.0f);
   Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
   ASSERT_EQ(m.lines().size(), 2u);
-  EXPECT_NEAR(m.lines()[0]->geometry.start.x, 5.0f, 1e-5f);
-  EXPECT_NEAR(m.lines()[0]->geometry.start.y, -1.0f, 1e-5f);
-  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.y, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(m.lines()[0]->typeCode, 17);
   // Wider than every threshold: the last entry, two ticks at the gap ends.
   LineItem* wide = line({0, 0}, {20, 0}, {10}, 6.0f);
   Marks w(makeBridgeMarks(nullptr, nullptr, wide, *wide, table, nullptr, false));
   ASSERT_EQ(w.lines().size(), 2u);
-  EXPECT_NEAR(w.lines()[0]->geometry.start.x, 7.0f, 1e-5f);
-  EXPECT_NEAR(w.lines()[1]->geometry.start.x, 13.0f, 1e-5f);
-  EXPECT_NEAR(w.lines()[1]->geometry.end.y, 3.0f, 1e-5f);
+  EXPECT_NEAR(w.lines()[0]->geometry.start.x, 7.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(w.lines()[1]->geometry.start.x, 13.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(w.lines()[1]->geometry.end.y, 3.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(BridgeMarksTest, ATextTooCloseBehindTheBridgeBeforeBecomesATick) {
@@ -113,11 +114,11 @@ TEST_F(BridgeMarksTest, ATextTooCloseBehindTheBridgeBeforeBecomesATick) {
   ASSERT_EQ(m.texts().size(), 1u);
   EXPECT_EQ(stringToStd(m.texts()[0]->text), "2");
   EXPECT_EQ(m.texts()[0]->justification, 7);  // bottom centre
-  EXPECT_NEAR(m.texts()[0]->placement.position.x, 5.0f, 1e-5f);
-  EXPECT_NEAR(m.texts()[0]->placement.position.y, 2.0f, 1e-5f);
-  EXPECT_NEAR(m.texts()[0]->placement.size, 1.5f, 1e-5f);
+  EXPECT_NEAR(m.texts()[0]->placement.position.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(m.texts()[0]->placement.position.y, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(m.texts()[0]->placement.size, 1.5f, testkit::kRoundingTolerance);
   ASSERT_EQ(m.lines().size(), 2u);  // the first mark's tick and the plain tick
-  EXPECT_NEAR(m.lines()[1]->geometry.start.x, 5.5f, 1e-5f);
+  EXPECT_NEAR(m.lines()[1]->geometry.start.x, 5.5f, testkit::kRoundingTolerance);
 }
 
 TEST_F(BridgeMarksTest, TextsOnALineRunningLeftAreTurnedUpright) {
@@ -127,7 +128,7 @@ TEST_F(BridgeMarksTest, TextsOnALineRunningLeftAreTurnedUpright) {
   ASSERT_EQ(m.texts().size(), 1u);
   EXPECT_EQ(stringToStd(m.texts()[0]->text), "0.05");  // four decimals below 0.1
   EXPECT_EQ(m.texts()[0]->justification, 1);          // top centre
-  EXPECT_NEAR(std::remainder(m.texts()[0]->placement.angle, 2.0f * kPi), 0.0f, 1e-5f);
+  EXPECT_NEAR(std::remainder(m.texts()[0]->placement.angle, 2.0f * kPi), 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(BridgeMarksTest, ABridgeSplitOverAJointIsMarkedOnceOnTheLineHoldingItsCentre) {
@@ -140,7 +141,8 @@ TEST_F(BridgeMarksTest, ABridgeSplitOverAJointIsMarkedOnceOnTheLineHoldingItsCen
   Marks mb(makeBridgeMarks(nullptr, nullptr, a, *b, table, nullptr, false));
   EXPECT_TRUE(ma.lines().empty());
   ASSERT_EQ(mb.lines().size(), 1u);
-  EXPECT_NEAR(mb.lines()[0]->geometry.start.x, 10.2f, 1e-4f);  // a full mark at the centre
+  EXPECT_NEAR(mb.lines()[0]->geometry.start.x, 10.2f,
+              testkit::kComputedTolerance);  // a full mark at the centre
 }
 
 TEST_F(BridgeMarksTest, ACentreOnTheJointMarksBothLines) {
@@ -154,7 +156,7 @@ TEST_F(BridgeMarksTest, ACentreOnTheJointMarksBothLines) {
   EXPECT_EQ(bridgeAtChainJoin(nullptr, a, 1.0f, 1, *c), 0);
   Marks mc(makeBridgeMarks(nullptr, nullptr, a, *c, table, nullptr, false));
   ASSERT_EQ(mc.lines().size(), 1u);
-  EXPECT_NEAR(mc.lines()[0]->geometry.start.x, 20.5f, 1e-4f);
+  EXPECT_NEAR(mc.lines()[0]->geometry.start.x, 20.5f, testkit::kComputedTolerance);
 }
 
 TEST_F(BridgeMarksTest, ReservedLinesGetNoMarkForAHangingBridge) {
@@ -162,7 +164,7 @@ TEST_F(BridgeMarksTest, ReservedLinesGetNoMarkForAHangingBridge) {
   LineItem* crease = line({0, 0}, {10, 0}, {9.8f, 5}, 1.0f, 2, 2);
   Marks m(makeBridgeMarks(nullptr, nullptr, crease, *crease, table, nullptr, false));
   ASSERT_EQ(m.lines().size(), 1u);
-  EXPECT_NEAR(m.lines()[0]->geometry.start.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(BridgeMarksTest, ThePlotScaleHalvesTheLookupAndDoublesTheMark) {
@@ -172,8 +174,8 @@ TEST_F(BridgeMarksTest, ThePlotScaleHalvesTheLookupAndDoublesTheMark) {
   const Transform2D scale2{0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 2.0f};
   Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, &scale2, false));
   ASSERT_EQ(m.lines().size(), 1u);  // width 1 in design units: the first entry
-  EXPECT_NEAR(m.lines()[0]->geometry.start.y, -2.0f, 1e-5f);
-  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.start.y, -2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 2.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(BridgeMarksTest, SideAndMirrorFlipTheMark) {
@@ -181,9 +183,9 @@ TEST_F(BridgeMarksTest, SideAndMirrorFlipTheMark) {
   LineItem* l = line({0, 0}, {20, 0}, {10}, 1.0f, 1);
   Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
   ASSERT_EQ(m.lines().size(), 1u);
-  EXPECT_NEAR(m.lines()[0]->geometry.end.y, -1.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, -1.0f, testkit::kRoundingTolerance);
   Marks mm(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, true));
-  EXPECT_NEAR(mm.lines()[0]->geometry.end.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(mm.lines()[0]->geometry.end.y, 1.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(BridgeMarksTest, AMissingSymbolIsATickAndKindSevenLiesAlongTheLine) {
@@ -198,13 +200,13 @@ TEST_F(BridgeMarksTest, AMissingSymbolIsATickAndKindSevenLiesAlongTheLine) {
   LineItem* l = line({0, 0}, {20, 0}, {5}, 1.0f);
   Marks m(makeBridgeMarks(nullptr, nullptr, l, *l, table, nullptr, false));
   ASSERT_EQ(m.lines().size(), 1u);
-  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(m.lines()[0]->geometry.end.y, 1.0f, testkit::kRoundingTolerance);
   LineItem* w = line({0, 0}, {20, 0}, {10}, 3.0f);
   Marks mw(makeBridgeMarks(nullptr, nullptr, w, *w, table, nullptr, false));
   ASSERT_EQ(mw.lines().size(), 1u);
-  EXPECT_NEAR(mw.lines()[0]->geometry.start.x, 8.5f, 1e-5f);
-  EXPECT_NEAR(mw.lines()[0]->geometry.end.x, 11.5f, 1e-5f);
-  EXPECT_NEAR(mw.lines()[0]->geometry.end.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(mw.lines()[0]->geometry.start.x, 8.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(mw.lines()[0]->geometry.end.x, 11.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(mw.lines()[0]->geometry.end.y, 0.0f, testkit::kRoundingTolerance);
   // No bridges, no marks.
   LineItem* plain = line({0, 0}, {5, 0}, {}, 1.0f);
   EXPECT_EQ(makeBridgeMarks(nullptr, nullptr, plain, *plain, table, nullptr, false), nullptr);

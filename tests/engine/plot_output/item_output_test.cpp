@@ -6,19 +6,20 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/file_window_frame.h"
-#include "engine/base/chained_string.h"
-#include "engine/context/cursor.h"
-#include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include <string>
-#include <vector>
+#include "testkit/expect_geometry.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
@@ -59,8 +60,8 @@ TEST_F(ItemOutput, LinesAreDrawnWholeOrCutToTheClipBox) {
   EXPECT_EQ(driver->pens[0], 50);
   drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, true, line({-10, 10}, {80, 10}), 5, nullptr);
   ASSERT_EQ(driver->vectors.size(), 2u);
-  EXPECT_NEAR(driver->vectors[1].start.x, 0.0f, 1e-4);
-  EXPECT_NEAR(driver->vectors[1].end.x, 50.0f, 1e-4);
+  EXPECT_NEAR(driver->vectors[1].start.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(driver->vectors[1].end.x, 50.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(ItemOutput, ConstructionItemsOnlyInAWindowWalk) {
@@ -75,8 +76,8 @@ TEST_F(ItemOutput, ConstructionItemsOnlyInAWindowWalk) {
   plot->windowWalk = 1;
   drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, false, con(), 5, nullptr);
   ASSERT_EQ(driver->vectors.size(), 1u);  // across the clip box
-  EXPECT_NEAR(driver->vectors[0].start.x, 0.0f, 1e-3);
-  EXPECT_NEAR(driver->vectors[0].end.x, 50.0f, 1e-3);
+  EXPECT_NEAR(driver->vectors[0].start.x, 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(driver->vectors[0].end.x, 50.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(ItemOutput, BeziersAndDroppedKinds) {
@@ -131,8 +132,8 @@ TEST_F(ItemOutput, TextAnchorsByDevice) {
   EXPECT_FLOAT_EQ(driverAnchor.y, 10.9f);
   plot->mode = 0;
   const Point2D screenAnchor = textAnchor(plot.get(), Point2D{10, 10}, 2.0f, static_cast<float>(M_PI / 2));
-  EXPECT_NEAR(screenAnchor.x, 10.0f - 0.76f, 1e-5);
-  EXPECT_NEAR(screenAnchor.y, 10.8f, 1e-5);
+  EXPECT_NEAR(screenAnchor.x, 10.0f - 0.76f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(screenAnchor.y, 10.8f, testkit::kRoundingTolerance);
 }
 
 }  // namespace

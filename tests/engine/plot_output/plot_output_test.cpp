@@ -18,6 +18,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/screen_output.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
@@ -98,8 +99,8 @@ TEST(CompositeLines, TwoTickPatternPhasesDashesAndSymbols) {
   }
   ASSERT_EQ(pieces.size(), expected.size());
   for (size_t i = 0; i < pieces.size(); ++i) {
-    EXPECT_NEAR(pieces[i].from, expected[i].from, 1e-4) << i;
-    EXPECT_NEAR(pieces[i].to, expected[i].to, 1e-4) << i;
+    EXPECT_NEAR(pieces[i].from, expected[i].from, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(pieces[i].to, expected[i].to, testkit::kComputedTolerance) << i;
   }
 }
 
@@ -108,7 +109,8 @@ TEST(CompositeLines, SolidPatternsDrawTheLineOnceAndSymbolsFromTheEnd) {
   const auto pieces = horizontalPieces(100.0f, compositePattern(3), 0);
   ASSERT_EQ(pieces.size(), 9u);
   EXPECT_FLOAT_EQ(pieces[0].to, 100.0f);
-  for (int i = 0; i < 8; ++i) EXPECT_NEAR(pieces[1 + i].from, 92.0f - 12.0f * i, 1e-4) << i;
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NEAR(pieces[1 + i].from, 92.0f - 12.0f * i, testkit::kComputedTolerance) << i;
 }
 
 TEST(CompositeLines, DashKindsSplitADashSymmetrically) {
@@ -131,8 +133,8 @@ TEST(CompositeLines, DashKindsSplitADashSymmetrically) {
                    [&](const SegmentGeom& s, int32_t) { got.emplace_back(s.start.x, s.end.x); });
     ASSERT_EQ(got.size(), c.pieces.size()) << "kind " << c.kind << " length " << c.length;
     for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_NEAR(got[i].first, c.pieces[i].first, 1e-4);
-      EXPECT_NEAR(got[i].second, c.pieces[i].second, 1e-4);
+      EXPECT_NEAR(got[i].first, c.pieces[i].first, testkit::kComputedTolerance);
+      EXPECT_NEAR(got[i].second, c.pieces[i].second, testkit::kComputedTolerance);
     }
   }
 }
@@ -146,10 +148,10 @@ TEST(CompositeLines, ArcPiecesStayOnTheCircle) {
   arc.sweep = static_cast<float>(M_PI);
   arc.length = static_cast<float>(M_PI * 20.0);
   const SegmentGeom piece = segmentPiece(arc, 0.0f, static_cast<float>(M_PI * 10.0));
-  EXPECT_NEAR(piece.end.x, 0.0f, 1e-4);
-  EXPECT_NEAR(piece.end.y, 20.0f, 1e-4);
-  EXPECT_NEAR(piece.sweep, M_PI / 2, 1e-5);
-  EXPECT_NEAR(piece.length, M_PI * 10.0, 1e-3);
+  EXPECT_NEAR(piece.end.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(piece.end.y, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(piece.sweep, M_PI / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(piece.length, M_PI * 10.0, testkit::kChainedTolerance);
 }
 
 // An arc about the centre from the angle a0 over the sweep.
@@ -282,10 +284,11 @@ TEST(UnequalScales, HalfCircleBecomesFourteenArcsOnTheEllipse) {
       EXPECT_EQ(pieces[i - 1].end.x, p.start.x);
     }
     // Every piece ends on the ellipse x^2/100 + y^2/25 = 1 and turns the same way.
-    EXPECT_NEAR(p.end.x * p.end.x / 100 + p.end.y * p.end.y / 25, 1.0, 1e-4);
+    EXPECT_NEAR(p.end.x * p.end.x / 100 + p.end.y * p.end.y / 25, 1.0, testkit::kComputedTolerance);
     EXPECT_GT(p.sweep, 0.0f);
-    EXPECT_NEAR(std::hypot(p.start.x - p.centre.x, p.start.y - p.centre.y), p.radius, 1e-3);
-    EXPECT_NEAR(p.length, std::fabs(p.sweep * p.radius), 1e-4);
+    EXPECT_NEAR(std::hypot(p.start.x - p.centre.x, p.start.y - p.centre.y), p.radius,
+                testkit::kChainedTolerance);
+    EXPECT_NEAR(p.length, std::fabs(p.sweep * p.radius), testkit::kComputedTolerance);
   }
 }
 
@@ -302,7 +305,7 @@ TEST(UnequalScales, EqualScalesKeepTheArcWhole) {
   EXPECT_FLOAT_EQ(pieces[0].radius, 30.0f);
   EXPECT_FLOAT_EQ(pieces[0].centre.x, 1.0f);
   EXPECT_FLOAT_EQ(pieces[0].end.y, 32.0f);
-  EXPECT_NEAR(pieces[0].length, 3.0 * M_PI * 5.0, 1e-4);
+  EXPECT_NEAR(pieces[0].length, 3.0 * M_PI * 5.0, testkit::kComputedTolerance);
 }
 
 TEST_F(PlotOutput, BezierPiecesFollowTheCurve) {
@@ -354,8 +357,8 @@ TEST_F(PlotOutput, ClippedOutputCutsToTheBoxAndGoesOnAfterAFailure) {
   driver->failVectors = true;
   drawLineBetween(nullptr, plot.get(), 1, Point2D{-50, 50}, Point2D{150, 50});
   ASSERT_EQ(driver->vectors.size(), 1u);
-  EXPECT_NEAR(driver->vectors[0].start.x, 0.0f, 1e-4);
-  EXPECT_NEAR(driver->vectors[0].end.x, 100.0f, 1e-4);
+  EXPECT_NEAR(driver->vectors[0].start.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(driver->vectors[0].end.x, 100.0f, testkit::kComputedTolerance);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(engineStatus().pendingStatusCode, platform::StatusWord("PMPERR"));
 }
@@ -487,7 +490,7 @@ TEST_F(PlotOutput, OptimisedPlotKeepsSegmentsBackInPenOrder) {
   ASSERT_EQ(driver->vectors.size(), 251u);
   // Pen 1 goes out nearest first along the row, then its far segment; pen 2
   // comes once pen 1 has none left.
-  EXPECT_NEAR(driver->vectors[1].start.x, 0.1f, 1e-5f);
+  EXPECT_NEAR(driver->vectors[1].start.x, 0.1f, testkit::kRoundingTolerance);
   EXPECT_EQ(driver->pens[249], 10);
   EXPECT_FLOAT_EQ(driver->vectors[249].start.x, 50.0f);
   EXPECT_EQ(driver->pens.back(), 20);

@@ -13,6 +13,7 @@
 #include "engine/images/raster_image.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
@@ -25,12 +26,13 @@ TEST(ImageCoordinates, ParallelEdgesRunLinearly) {
   ImageAxis rows;
   imageAxes({Point2D{0, 0}, Point2D{100, 0}, Point2D{0, 50}, Point2D{100, 50}}, 200, 10, columns, rows);
   EXPECT_FALSE(columns.hasVanishingPoint);
-  EXPECT_NEAR(imageCoordinate(columns, Point2D{50, 20}), 100.0, 1e-4);
-  EXPECT_NEAR(imageCoordinate(columns, Point2D{25, 0}), 50.0, 1e-4);
-  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 50}), 0.0, 1e-4);  // row 0 at the top edge
-  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 10}), 8.0, 1e-4);
+  EXPECT_NEAR(imageCoordinate(columns, Point2D{50, 20}), 100.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(imageCoordinate(columns, Point2D{25, 0}), 50.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 50}), 0.0,
+              testkit::kComputedTolerance);  // row 0 at the top edge
+  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 10}), 8.0, testkit::kComputedTolerance);
   // Limited to the image: at most count - 0.1, never negative.
-  EXPECT_NEAR(imageCoordinate(columns, Point2D{150, 20}), 199.9, 1e-4);
+  EXPECT_NEAR(imageCoordinate(columns, Point2D{150, 20}), 199.9, testkit::kComputedTolerance);
   EXPECT_EQ(imageCoordinate(columns, Point2D{-10, 20}), 0.0);
 }
 
@@ -40,13 +42,13 @@ TEST(ImageCoordinates, ConvergingEdgesUseTheVanishingPoint) {
   ImageAxis rows;
   imageAxes({Point2D{0, 0}, Point2D{100, 0}, Point2D{25, 50}, Point2D{75, 50}}, 10, 10, columns, rows);
   ASSERT_TRUE(rows.hasVanishingPoint);
-  EXPECT_NEAR(rows.vanishingPoint.y, 100.0f, 1e-3);
-  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 50}), 0.0, 1e-4);
-  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 0.001f}), 9.9, 1e-3);
+  EXPECT_NEAR(rows.vanishingPoint.y, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 50}), 0.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 0.001f}), 9.9, testkit::kChainedTolerance);
   // Halfway down the trapezoid: Q1 on the top edge, Q2 on the bottom, D = 50,
   // v = -50 (V lies above), t = 25, w = (v / D - 1) N = -20:
   // w v / (v - t) - w = 20 - 13.33, so the picture's rows crowd towards V.
-  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 25}), 20.0 - 1000.0 / 75.0, 1e-3);
+  EXPECT_NEAR(imageCoordinate(rows, Point2D{50, 25}), 20.0 - 1000.0 / 75.0, testkit::kChainedTolerance);
   EXPECT_FALSE(columns.hasVanishingPoint);
 }
 

@@ -11,19 +11,20 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
-#include "engine/geometry/segments.h"
-#include "engine/plot/screen_text.h"
-#include "engine/plot/plot_context.h"
-#include "engine/plot/plot_globals.h"
-#include "engine/plot_output/tool_passes.h"
-#include "engine/session/engine_defaults.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
-#include "engine/walks/item_walk.h"
+#include "engine/geometry/segments.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plot/screen_text.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/plot_output/tool_passes.h"
+#include "engine/session/engine_defaults.h"
+#include "engine/walks/item_walk.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
-#include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/plot_output/fake_driver.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(StyledItems, OutputModesSetLabelsAsideOrDrawParallelLines) {
       if (std::find(rows.begin(), rows.end(), v.start.y) == rows.end()) rows.push_back(v.start.y);
     std::sort(rows.begin(), rows.end());
     ASSERT_EQ(rows.size(), c.rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) EXPECT_NEAR(rows[i], c.rows[i], 1e-3);
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_NEAR(rows[i], c.rows[i], testkit::kChainedTolerance);
   }
 }
 

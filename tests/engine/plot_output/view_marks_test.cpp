@@ -12,6 +12,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_ranges.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -44,7 +45,7 @@ TEST_F(ViewMarksTest, SymbolSizeFollowsTheViewBox) {
   EXPECT_FLOAT_EQ(plotSymbolSize(plot), 2.6f);
   plot.active = 1;
   plot.viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 50.0f};
-  EXPECT_NEAR(plotSymbolSize(plot), 1.15f, 1e-5);
+  EXPECT_NEAR(plotSymbolSize(plot), 1.15f, testkit::kRoundingTolerance);
   plot.viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 200.0f};
   EXPECT_FLOAT_EQ(plotSymbolSize(plot), 2.6f);
   plot.viewBox = emptyBox();
@@ -91,7 +92,7 @@ TEST_F(ViewMarksTest, MarkerFollowsTheItemEndOnceAndOnlyWhenPlotted) {
   view->plotState.positionShown = 1;
   followItemEnd(line);
   EXPECT_FLOAT_EQ(view->plotState.position.y, 4.0f);
-  EXPECT_NEAR(view->plotState.direction, 3.14159265f / 2.0f, 1e-5);
+  EXPECT_NEAR(view->plotState.direction, 3.14159265f / 2.0f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(view->plotState.drawnPosition.y, 4.0f);
   refreshPositionMarker();  // nothing changed: nothing drawn
   EXPECT_FLOAT_EQ(view->plotState.drawnDirection, view->plotState.direction);

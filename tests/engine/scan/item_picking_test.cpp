@@ -9,13 +9,14 @@
 #include <cmath>
 #include <memory>
 
+#include "../sections/tree_fixture.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
 #include "engine/session/engine_globals.h"
-#include "../sections/tree_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -64,11 +65,13 @@ TEST(PickDistances, ByKind) {
   arc.radius = 2.0f;
   arc.sweep = 3.1415926f;
   arc.length = 2 * 3.1415926f;
-  EXPECT_NEAR(segmentDistanceSq({0, 3}, arc), 1.0f, 1e-5f);   // within the span: radially
-  EXPECT_NEAR(segmentDistanceSq({0, 1}, arc), 1.0f, 1e-5f);
-  EXPECT_NEAR(segmentDistanceSq({0, -3}, arc), 13.0f, 1e-4f);  // below: to the nearer end (2, 0)
+  EXPECT_NEAR(segmentDistanceSq({0, 3}, arc), 1.0f,
+              testkit::kRoundingTolerance);  // within the span: radially
+  EXPECT_NEAR(segmentDistanceSq({0, 1}, arc), 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(segmentDistanceSq({0, -3}, arc), 13.0f,
+              testkit::kComputedTolerance);  // below: to the nearer end (2, 0)
   arc.sweep = -arc.sweep;  // the lower half, clockwise
-  EXPECT_NEAR(segmentDistanceSq({0, -3}, arc), 1.0f, 1e-5f);
+  EXPECT_NEAR(segmentDistanceSq({0, -3}, arc), 1.0f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(pointSegmentDistance({5, 3}, {0, 0}, {10, 0}), 3.0f);
   EXPECT_FLOAT_EQ(pointSegmentDistance({14, 3}, {0, 0}, {10, 0}), 5.0f);
   EXPECT_FLOAT_EQ(pointSegmentDistance({5, 3}, {0, 0}, {0.001f, 0}), std::hypot(4.999f, 3.0f));
@@ -288,8 +291,8 @@ TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   result = t.pick({3.2f, 0.2f}, 1, 1, 1);
   ASSERT_NE(result.second, nullptr);
   EXPECT_EQ(result.intersection, 1);
-  EXPECT_NEAR(result.point.x, 3.0f, 1e-5f);
-  EXPECT_NEAR(result.point.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(result.point.x, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(result.point.y, 0.0f, testkit::kRoundingTolerance);
   // A short line with both ends within r: the nearer end.
   PickTree shortLine;
   shortLine.add(lineItem(100, {0, 0}, {0.4f, 0}));

@@ -1,4 +1,6 @@
 // The redraw area of changed items and the part under a list of items.
+#include "engine/scan/item_regions.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,11 +9,11 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/scan/item_regions.h"
 #include "engine/scan/redraw_regions.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -34,9 +36,9 @@ TEST(ItemRedrawRegion, ManyItemsGoInAsOneBoxFewerMergeIntoTheRegion) {
   Item* many = row(101);
   addItemsToRedrawRegion(many, &region);
   ASSERT_EQ(boxCount(region), 1);
-  EXPECT_NEAR(region.boxes->box.xmin, -0.005f, 1e-5f);
-  EXPECT_NEAR(region.boxes->box.xmax, 1001.005f, 1e-3f);
-  EXPECT_NEAR(region.boxes->box.ymax, 0.005f, 1e-5f);
+  EXPECT_NEAR(region.boxes->box.xmin, -0.005f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(region.boxes->box.xmax, 1001.005f, testkit::kChainedTolerance);
+  EXPECT_NEAR(region.boxes->box.ymax, 0.005f, testkit::kRoundingTolerance);
   freeItemList(&many);
 
   // One hundred items each overlapping the region's box merge into it.
@@ -54,7 +56,7 @@ TEST(ItemRedrawRegion, ManyItemsGoInAsOneBoxFewerMergeIntoTheRegion) {
   appendItem(&across, makeLine({0, 50}, {11, 50}));
   addItemsToRedrawRegion(across, &apart);
   ASSERT_EQ(boxCount(apart), 1);
-  EXPECT_NEAR(apart.boxes->box.xmax, 11.005f, 1e-4f);
+  EXPECT_NEAR(apart.boxes->box.xmax, 11.005f, testkit::kComputedTolerance);
   freeItemList(&two);
   freeItemList(&across);
   freeRectList(&region.boxes);
@@ -82,8 +84,8 @@ TEST(ItemRedrawRegion, AnUnboundedConstructionLineAsksForAFullRedraw) {
   addItemsToRedrawRegion(one, &circle);
   EXPECT_EQ(circle.fullRedraw, 0);
   ASSERT_EQ(boxCount(circle), 1);
-  EXPECT_NEAR(circle.boxes->box.xmin, 2.995f, 1e-3f);
-  EXPECT_NEAR(circle.boxes->box.xmax, 7.005f, 1e-3f);
+  EXPECT_NEAR(circle.boxes->box.xmin, 2.995f, testkit::kChainedTolerance);
+  EXPECT_NEAR(circle.boxes->box.xmax, 7.005f, testkit::kChainedTolerance);
   freeItemList(&one);
   freeRectList(&circle.boxes);
   addItemsToRedrawRegion(nullptr, &circle);

@@ -15,6 +15,7 @@
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -236,8 +237,8 @@ TEST(ItemScan, ClippingModesNumberThePiecesAfterTheEntryBefore) {
     EXPECT_EQ(testing::directNumbers(tree), (std::vector<int>{1, 200})) << int(mode);
     const LineItem* piece = asLine(findItem(tree, 1));
     ASSERT_NE(piece, nullptr);
-    EXPECT_NEAR(std::min(piece->geometry.start.x, piece->geometry.end.x), 2.0f, 1e-5f);
-    EXPECT_NEAR(std::max(piece->geometry.start.x, piece->geometry.end.x), 8.0f, 1e-5f);
+    EXPECT_NEAR(std::min(piece->geometry.start.x, piece->geometry.end.x), 2.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(std::max(piece->geometry.start.x, piece->geometry.end.x), 8.0f, testkit::kRoundingTolerance);
     EXPECT_EQ(testing::directNumbers(findSectionNode(tree, 200)), std::vector<int>{1});
     freeItemTree(&tree);
   }

@@ -71,7 +71,7 @@ TEST_F(ScanFilterNodeTest, AppendingBuildsTheGeneratedListAndReleaseKeepsIt) {
   Item* chainA = copyItem(line);
   Item* chainB = copyItem(line);
   chainA->next = chainB;
-  appendChainToList(node, chainA);
+  appendChainToList(node, ItemListPtr(chainA));
   Item* behind = appendEndItem(node);
   EXPECT_EQ(behind, chainB);
   int count = 0;

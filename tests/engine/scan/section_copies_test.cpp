@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "../sections/tree_fixture.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry/line_items.h"
-#include "../sections/tree_fixture.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -111,7 +112,7 @@ TEST(SectionCopies, UnderATransform) {
     const LineItem* piece = asLine(findItem(pieces, int16_t(n)));
     ASSERT_NE(piece, nullptr);
     const Point2D p = piece->geometry.end;
-    EXPECT_NEAR(std::pow((p.x - 20) / 2, 2) + p.y * p.y, 1.0, 1e-3) << n;
+    EXPECT_NEAR(std::pow((p.x - 20) / 2, 2) + p.y * p.y, 1.0, testkit::kChainedTolerance) << n;
   }
   freeItemTree(&stretched);
 }

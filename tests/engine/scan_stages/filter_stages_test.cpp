@@ -13,6 +13,7 @@
 #include "engine/command_params/process_filter_list.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(FilterStageTest, TheStagePrependedFirstSeesTheRawItems) {
   build({kStageMasks, kStageMaskOutlines});
   const auto cutFirst = runChain();
   EXPECT_EQ(cutFirst.size(), 6u);
-  EXPECT_NEAR(total(cutFirst), 12.0f + 6.0f, 1e-4);
+  EXPECT_NEAR(total(cutFirst), 12.0f + 6.0f, testkit::kComputedTolerance);
   endScanFilters(list);
   releaseToFreeList(&list);
   // Outlines first: no mask is left to cut the line.
@@ -86,7 +87,7 @@ TEST_F(FilterStageTest, TheStagePrependedFirstSeesTheRawItems) {
   build({kStageMaskOutlines, kStageMasks});
   const auto outlinedFirst = runChain();
   EXPECT_EQ(outlinedFirst.size(), 5u);
-  EXPECT_NEAR(total(outlinedFirst), 12.0f + 10.0f, 1e-4);
+  EXPECT_NEAR(total(outlinedFirst), 12.0f + 10.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(FilterStageTest, BridgedLinesAreSplitAsTheSplitterDoes) {
@@ -113,7 +114,7 @@ TEST_F(FilterStageTest, BridgedLinesAreSplitAsTheSplitterDoes) {
   build({kStageBridges});
   const auto pieces = runChain();
   EXPECT_EQ(static_cast<int>(pieces.size()), expectedCount);
-  EXPECT_NEAR(total(pieces), expectedLength, 1e-4);
+  EXPECT_NEAR(total(pieces), expectedLength, testkit::kComputedTolerance);
   EXPECT_LT(total(pieces), 10.0f);
 }
 
@@ -161,7 +162,7 @@ TEST_F(FilterStageTest, TheUnequalScaleStageStretchesLinesCutsArcsAndDropsAnnota
   raw.push_back(newItemOf<ArrowItem>());
   const std::vector<std::pair<ItemKind, float>> out = runChain();
   ASSERT_GE(out.size(), 3u);  // the line and at least two arc pieces
-  EXPECT_NEAR(out.front().second, 6.0f, 1e-4);  // the line, twice as long
+  EXPECT_NEAR(out.front().second, 6.0f, testkit::kComputedTolerance);  // the line, twice as long
   // The quarter circle becomes arc pieces of the stretched curve (a quarter
   // of an ellipse with axes 20 and 10, about 24.2 long); the arrow is gone.
   float arcs = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -118,8 +119,8 @@ TEST(Boxes, BezierBoxesAndExtremePoints) {
   expectBox(b, 0, 10, 0, 7.5f);
   Point2D points[4];
   ASSERT_EQ(bezierExtremePoints(z, points), 1);
-  EXPECT_NEAR(points[0].x, 5, 1e-4);
-  EXPECT_NEAR(points[0].y, 7.5f, 1e-4);
+  EXPECT_NEAR(points[0].x, 5, testkit::kComputedTolerance);
+  EXPECT_NEAR(points[0].y, 7.5f, testkit::kComputedTolerance);
 
   // An S curve bulging past both ends in x.
   z.control1 = {-10, 10};
@@ -130,8 +131,8 @@ TEST(Boxes, BezierBoxesAndExtremePoints) {
   EXPECT_GT(b.xmax, 12.0f);
   int n = bezierExtremePoints(z, points);
   ASSERT_EQ(n, 4);
-  EXPECT_NEAR(points[0].x, b.xmin, 1e-3);  // ordered along the curve
-  EXPECT_NEAR(points[3].x, b.xmax, 1e-3);
+  EXPECT_NEAR(points[0].x, b.xmin, testkit::kChainedTolerance);  // ordered along the curve
+  EXPECT_NEAR(points[3].x, b.xmax, testkit::kChainedTolerance);
 }
 
 TEST(Boxes, ItemBoxesByKind) {
@@ -144,10 +145,10 @@ TEST(Boxes, ItemBoxesByKind) {
   expectBox(b, 0, 8, -0.24f * 5, 0.24f * 5);
   arrow->head = 4;
   itemBox(arrow, &b);
-  EXPECT_NEAR(b.ymax, 0.42f * 5, 1e-4);
+  EXPECT_NEAR(b.ymax, 0.42f * 5, testkit::kComputedTolerance);
   arrow->sweep = 3.14159265f;  // counterclockwise from the tail: a half circle below the chord
   itemBox(arrow, &b);
-  EXPECT_NEAR(b.ymin, -4.0f, 1e-3);
+  EXPECT_NEAR(b.ymin, -4.0f, testkit::kChainedTolerance);
 
   auto* angle = newDimensionItem(ItemKind::Angle);
   angle->dimensionKind = 6;
@@ -155,7 +156,7 @@ TEST(Boxes, ItemBoxesByKind) {
   angle->points = {Point2D{0, 0}, Point2D{0, 1}, Point2D{5, 0}, Point2D{5, 1}};  // parallel legs
   itemBox(angle, &b);
   EXPECT_FALSE(isBoxEmpty(b));
-  EXPECT_NEAR(b.xmax, 5.0f, 1e-4);
+  EXPECT_NEAR(b.xmax, 5.0f, testkit::kComputedTolerance);
 
   auto* text = newItemOf<TextItem>();
   text->justification = 4;
@@ -197,10 +198,10 @@ TEST(Boxes, ADimensionTextIsBoxedAsItIsRead) {
   dim->settings[2] = 1;
   BoundingBox b;
   itemBox(dim, &b);
-  EXPECT_NEAR(b.ymax, 9.0f, 1e-4);  // bottom-centre: the block lies above (50, 5)
+  EXPECT_NEAR(b.ymax, 9.0f, testkit::kComputedTolerance);  // bottom-centre: the block lies above (50, 5)
   dim->settings[2] = 0;
   itemBox(dim, &b);
-  EXPECT_NEAR(b.ymax, 7.0f, 1e-4);  // centred on (50, 5)
+  EXPECT_NEAR(b.ymax, 7.0f, testkit::kComputedTolerance);  // centred on (50, 5)
   Item* item = dim;
   freeItem(&item);
 }

@@ -5,6 +5,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/sections/boxes.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -130,17 +131,17 @@ TEST(SectionCursor, QuarterTurnInsertReadsBackUnchanged) {
   // Stored in the section's own coordinates...
   const LineItem* stored = asLine(findItem(t.l1, 300));
   ASSERT_NE(stored, nullptr);
-  EXPECT_NEAR(stored->geometry.start.x, 0.0f, 1e-5);
-  EXPECT_NEAR(stored->geometry.start.y, -4.0f, 1e-5);
+  EXPECT_NEAR(stored->geometry.start.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(stored->geometry.start.y, -4.0f, testkit::kRoundingTolerance);
   // ...and read back in the outer ones.
   Item* item = nullptr;
   getItemByNumber(c, 300, &item);
   LineItem* line = asLine(item);
   ASSERT_NE(line, nullptr);
-  EXPECT_NEAR(line->geometry.start.x, 4.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.start.y, 0.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.end.x, 5.0f, 1e-5);
-  EXPECT_NEAR(line->geometry.end.y, 1.0f, 1e-5);
+  EXPECT_NEAR(line->geometry.start.x, 4.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.start.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.end.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(line->geometry.end.y, 1.0f, testkit::kRoundingTolerance);
   freeItem(&item);
 }
 

@@ -195,21 +195,21 @@ struct AppendTest : ::testing::Test {
 TEST_F(AppendTest, AppendsAfterTheLastNumber) {
   t.add(numberedLine(1200));
   view->viewNumberStep = 100;
-  Item* list = lines(2);
-  EXPECT_TRUE(insertNumberedItems(&t.workspace, &list, t.root(), 30000));
+  ItemListPtr list{lines(2)};
+  EXPECT_TRUE(insertNumberedItems(&t.workspace, std::move(list), t.root(), 30000));
+  EXPECT_EQ(list, nullptr);
   EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{1200, 1300, 1400}));
 }
 
 TEST_F(AppendTest, NoRoomLeavesTheItemsWithTheCaller) {
   t.add(numberedLine(29999));
-  Item* list = lines(3);
-  Item* first = list;
-  EXPECT_FALSE(insertNumberedItems(&t.workspace, &list, t.root(), 30000));
+  ItemListPtr list{lines(3)};
+  Item* first = list.get();
+  EXPECT_FALSE(insertNumberedItems(&t.workspace, std::move(list), t.root(), 30000));
   EXPECT_EQ(testing::statusText(), "UILSPA");
-  EXPECT_EQ(list, first);
-  EXPECT_EQ(countItems(list), 3);
+  EXPECT_EQ(list.get(), first);
+  EXPECT_EQ(countItems(list.get()), 3);
   EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{29999}));
-  freeItemList(&list);
 }
 
 TEST_F(AppendTest, RenumberSectionItems) {

@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/walks/item_walk.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ TEST(FillClipWalk, FillCutByTheWindowIsClosedAlongItsBorder) {
   Produced p = runFill(g.walk, fillWith({square(-5, 5)}, {-5, 5, -5, 5}), true);
   EXPECT_EQ(p.kinds, (std::vector<std::string>{"S:AR", "S:P1", "L", "L", "B", "B", "E", "E"}));
   ASSERT_EQ(p.pieceAreas.size(), 1u);
-  EXPECT_NEAR(p.pieceAreas[0], 25.0, 1e-3);
+  EXPECT_NEAR(p.pieceAreas[0], 25.0, testkit::kChainedTolerance);
   EXPECT_EQ(p.levelAfter, 0);
 }
 
@@ -111,7 +112,7 @@ TEST(FillClipWalk, WindowInsideAFillBecomesOnePieceOnlyWithTheWholeWindowSwitch)
     if (wholeWindow) {
       EXPECT_EQ(p.kinds, (std::vector<std::string>{"S:AR", "S:P1", "B", "B", "B", "B", "E", "E"}));
       ASSERT_EQ(p.pieceAreas.size(), 1u);
-      EXPECT_NEAR(p.pieceAreas[0], 100.0, 1e-3);
+      EXPECT_NEAR(p.pieceAreas[0], 100.0, testkit::kChainedTolerance);
     } else {
       EXPECT_TRUE(p.kinds.empty());
     }
@@ -171,7 +172,7 @@ TEST(FillClipWalk, MirroredWalk) {
   std::reverse(clockwise.begin(), clockwise.end());
   Produced p = runFill(g.walk, fillWith({clockwise}, {-5, 5, -5, 5}), true);
   ASSERT_EQ(p.pieceAreas.size(), 1u);
-  EXPECT_NEAR(p.pieceAreas[0], 25.0, 1e-3);
+  EXPECT_NEAR(p.pieceAreas[0], 25.0, testkit::kChainedTolerance);
 }
 
 TEST(FillClipWalk, ClockwiseOutlineIsTurnedRoundUnlessTheWindowIsInsideTheFill) {
@@ -190,7 +191,8 @@ TEST(FillClipWalk, ClockwiseOutlineIsTurnedRoundUnlessTheWindowIsInsideTheFill) 
     ASSERT_EQ(loops.size(), 1u);
     // Turned round: the corner quarter; kept: the rest of the window, which
     // a fill around the window with a notch needs.
-    EXPECT_NEAR(itemListSignedArea(loops[0].get()), inside ? 75.0 : 25.0, 1e-3) << inside;
+    EXPECT_NEAR(itemListSignedArea(loops[0].get()), inside ? 75.0 : 25.0, testkit::kChainedTolerance)
+        << inside;
   }
 }
 

@@ -1,5 +1,7 @@
 // The values a design offers to the filter dialogs, a filter read as the
 // dialogs' state, and a filter built back from that state.
+#include "engine/walks/filter_choices.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +15,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/context/current_context.h"
 #include "engine/layers/layer_table.h"
-#include "engine/walks/filter_choices.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/filter_probe.h"
 #include "tests/engine/layers/layers_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
@@ -145,11 +147,11 @@ TEST(FilterChoices, FontsSizesAnglesAndColourSections) {
   EXPECT_STREQ(c.fontNames[0].data(), "Plain");
   EXPECT_STREQ(c.fontNames[1].data(), "Corvanta");
   ASSERT_EQ(c.textSizes.count, 2);
-  EXPECT_NEAR(c.textSizes.values[0], 10.0f, 1e-4);
-  EXPECT_NEAR(c.textSizes.values[1], 20.0f, 1e-4);
+  EXPECT_NEAR(c.textSizes.values[0], 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(c.textSizes.values[1], 20.0f, testkit::kComputedTolerance);
   ASSERT_EQ(c.textAngles.count, 2);
-  EXPECT_NEAR(c.textAngles.values[0], 0.0f, 1e-4);
-  EXPECT_NEAR(c.textAngles.values[1], 30.0f, 1e-3);
+  EXPECT_NEAR(c.textAngles.values[0], 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(c.textAngles.values[1], 30.0f, testkit::kChainedTolerance);
   EXPECT_EQ(listOf(c.colours, c.colourCount), (std::vector<int>{5}));
   EXPECT_STREQ(c.colourNames[0].data(), "Signal");
   EXPECT_EQ(floatsOf(c.strokeWidths), (std::vector<float>{0.5f}));
@@ -169,8 +171,8 @@ TEST(FilterChoices, FloatListsKeepTheFirstHundredDistinctValues) {
   d.table.shown[0] = 1;
   Records r = d.collect(kWantBridgeWidths | kWantBridgeCounts);
   ASSERT_EQ(r.choices->bridgeWidths.count, 100);
-  EXPECT_NEAR(r.choices->bridgeWidths.values[0], 10.1f, 1e-4);
-  EXPECT_NEAR(r.choices->bridgeWidths.values[99], 20.0f, 1e-4);
+  EXPECT_NEAR(r.choices->bridgeWidths.values[0], 10.1f, testkit::kComputedTolerance);
+  EXPECT_NEAR(r.choices->bridgeWidths.values[99], 20.0f, testkit::kComputedTolerance);
   for (int i = 1; i < 100; ++i) EXPECT_LT(r.choices->bridgeWidths.values[i - 1], r.choices->bridgeWidths.values[i]);
   EXPECT_EQ(listOf(r.choices->bridgeCounts, r.choices->bridgeCountCount), (std::vector<int>{1}));
 }
@@ -280,10 +282,10 @@ TEST(FilterBuild, TextsAndTicksBecomeCategoriesAfterTheLayers) {
   EXPECT_EQ(b.reals(37), (std::vector<std::pair<float, float>>{{2.0f, 2.0f}, {1.5f, 1.5f}}));
   const auto lengths = b.reals(40);
   ASSERT_EQ(lengths.size(), 4u);
-  EXPECT_NEAR(lengths[0].first, 4.987046f, 1e-5);
-  EXPECT_NEAR(lengths[0].second, 5.012954f, 1e-5);
-  EXPECT_NEAR(lengths[1].first, 1.995f, 1e-5);
-  EXPECT_NEAR(lengths[1].second, 4.005f, 1e-5);
+  EXPECT_NEAR(lengths[0].first, 4.987046f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lengths[0].second, 5.012954f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lengths[1].first, 1.995f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lengths[1].second, 4.005f, testkit::kRoundingTolerance);
   EXPECT_EQ(lengths[2], (std::pair<float, float>{3.0f, 9.9e9f}));
   EXPECT_EQ(lengths[3], (std::pair<float, float>{0.0f, 1.0f}));
   ASSERT_EQ(b.reals(16).size(), 1u);

@@ -12,6 +12,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -180,7 +181,8 @@ TEST(PatternExpansion, CornerAngleDecidesTheChain) {
     const std::vector<Drawn> drawn = runWalk(t, kOutputExpand);
     ASSERT_GE(drawn.size(), 5u);
     // The first piece of the second item: 5 long when the period goes on.
-    EXPECT_NEAR(pointDistance(drawn[4].start, drawn[4].end), degrees < 18.0f ? 5.0f : 10.0f, 1e-3);
+    EXPECT_NEAR(pointDistance(drawn[4].start, drawn[4].end), degrees < 18.0f ? 5.0f : 10.0f,
+                testkit::kChainedTolerance);
   }
 }
 
@@ -194,7 +196,7 @@ TEST(PatternExpansion, BevelItemGetsItsOffsetLine) {
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].type, 1);
   EXPECT_EQ(drawn[1].type, 19);
-  EXPECT_NEAR(std::fabs(drawn[1].start.y), std::tan(float(M_PI) / 6.0f), 1e-4);
+  EXPECT_NEAR(std::fabs(drawn[1].start.y), std::tan(float(M_PI) / 6.0f), testkit::kComputedTolerance);
 }
 
 TEST(PatternExpansion, FlushIntoPutsPiecesInFront) {
@@ -444,10 +446,10 @@ TEST(PatternExpansion, ParallelCopyLabelsAndTheUnexpandedSwitch) {
     const float half = out.labels[0]->placement.width / 2.0f + 0.5f;
     ASSERT_EQ(out.drawn.size(), 2u);
     EXPECT_EQ(out.drawn[0].type, 1);
-    EXPECT_NEAR(out.drawn[0].start.x, 0.0f, 1e-3);
-    EXPECT_NEAR(out.drawn[0].end.x, 15.0f - half, 1e-3);
-    EXPECT_NEAR(out.drawn[1].start.x, 15.0f + half, 1e-3);
-    EXPECT_NEAR(out.drawn[1].end.x, 30.0f, 1e-3);
+    EXPECT_NEAR(out.drawn[0].start.x, 0.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(out.drawn[0].end.x, 15.0f - half, testkit::kChainedTolerance);
+    EXPECT_NEAR(out.drawn[1].start.x, 15.0f + half, testkit::kChainedTolerance);
+    EXPECT_NEAR(out.drawn[1].end.x, 30.0f, testkit::kChainedTolerance);
   }
 }
 

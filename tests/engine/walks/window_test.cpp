@@ -9,6 +9,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/sections/boxes.h"
 #include "engine/walks/window_tests.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -96,7 +97,7 @@ TEST(WindowTests, ConstructionItems) {
   bool found = false;
   conClipToBox(diagonal, BoundingBox{0, 10, 0, 10}, &clipped, &found);
   ASSERT_TRUE(found);
-  EXPECT_NEAR(clipped.length, 14.142136f, 1e-3);
+  EXPECT_NEAR(clipped.length, 14.142136f, testkit::kChainedTolerance);
   conClipToBox(diagonal, BoundingBox{10, 20, -10, 10}, &clipped, &found);  // touches one corner only
   EXPECT_FALSE(found);
   conClipToBox(horizontal, BoundingBox{0, 10, 0, 10}, &clipped, &found);
@@ -174,7 +175,7 @@ TEST(WindowTests, WalkFrameCarriesTheWindowIntoASection) {
   EXPECT_FLOAT_EQ(after->highReal, 6.0f);
   EXPECT_FLOAT_EQ(scaled.windowSegment.start.x, -50.0f);
   EXPECT_FLOAT_EQ(scaled.windowSegment.length, 100.0f);
-  EXPECT_NEAR(scaled.windowBox.xmin, -50.0025f, 1e-4);
+  EXPECT_NEAR(scaled.windowBox.xmin, -50.0025f, testkit::kComputedTolerance);
   resetItemFilter(&scaled.filter);
 
   // A line-type table fixes the first LINTYPE range to the frame's workspace.

@@ -10,6 +10,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace {
 
@@ -75,18 +76,18 @@ TEST_F(UnitChangeTest, DesignValuesToInchesAndBack) {
   EXPECT_EQ(number("GRAIN"), 2.0f);  // not a length
   EXPECT_NEAR(number("WGHARA"), 0.061445f, 1e-6);
   EXPECT_NEAR(number("CSTARA"), 0.185806f, 1e-6);
-  EXPECT_NEAR(number("CSTWGH"), 453.5924f, 1e-3);
+  EXPECT_NEAR(number("CSTWGH"), 453.5924f, testkit::kChainedTolerance);
   EXPECT_EQ(number("BOARD.CAL"), 0.5f);  // the workspace's own board values are plain names
   EXPECT_NEAR(number("BRD.ADWHT"), 0.061445f, 1e-6);
   EXPECT_NEAR(number("BRD.ADCST"), 0.185806f, 1e-6);
   EXPECT_FALSE(defined("W"));  // a missing size stays missing
 
   convertVariableUnits(ws, kInchesToMillimetres);
-  EXPECT_NEAR(number("L"), 254.0f, 1e-3);
+  EXPECT_NEAR(number("L"), 254.0f, testkit::kChainedTolerance);
   EXPECT_NEAR(number("CAL"), 0.5f, 1e-6);
   EXPECT_NEAR(number("WGHARA"), 300.0f, 1e-2);
-  EXPECT_NEAR(number("CSTARA"), 2.0f, 1e-5);
-  EXPECT_NEAR(number("CSTWGH"), 500.0f, 1e-3);
+  EXPECT_NEAR(number("CSTARA"), 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(number("CSTWGH"), 500.0f, testkit::kChainedTolerance);
   EXPECT_EQ(number("GRAIN"), 2.0f);
 }
 

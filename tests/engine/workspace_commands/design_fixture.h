@@ -67,9 +67,4 @@ class DesignFixture : public ReportFixture {
   }
 };
 
-inline void expectPoint(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, 1e-4f);
-  EXPECT_NEAR(p.y, y, 1e-4f);
-}
-
 }  // namespace engine

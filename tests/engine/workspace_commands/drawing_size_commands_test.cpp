@@ -9,6 +9,7 @@
 #include "engine/parser/keywords.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo/undo_replay.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -98,15 +99,15 @@ TEST_F(SizeCommandsTest, RelativeScalingMeasuresAgainstTheDesignExtent) {
   style().metricExtensionGap = 10.0f;
   ASSERT_EQ(run("DSIZE 2 EXTLEN 3"), "");
   EXPECT_FLOAT_EQ(style().textSize, 2.0f);
-  EXPECT_NEAR(style().metricTextSize, 10.0f, 1e-4f);  // 2 / 200 * 1000
+  EXPECT_NEAR(style().metricTextSize, 10.0f, testkit::kComputedTolerance);  // 2 / 200 * 1000
   EXPECT_FLOAT_EQ(style().extensionLength, 3.0f);
-  EXPECT_NEAR(style().metricExtensionLength, 15.0f, 1e-3f);  // times d = 5
-  EXPECT_NEAR(style().extensionGap, 2.0f, 1e-5f);            // scaled / c, c = 1000 / 200
+  EXPECT_NEAR(style().metricExtensionLength, 15.0f, testkit::kChainedTolerance);  // times d = 5
+  EXPECT_NEAR(style().extensionGap, 2.0f, testkit::kRoundingTolerance);  // scaled / c, c = 1000 / 200
   style().metricTextSize = 0.0f;
   set("DSIZE", 4.0f);
   refreshDimensionSize(&workspace);
   EXPECT_FLOAT_EQ(style().textSize, 4.0f);
-  EXPECT_NEAR(style().metricTextSize, 20.0f, 1e-4f);
+  EXPECT_NEAR(style().metricTextSize, 20.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(SizeCommandsTest, RelativeScalingOfAnEmptyDesignKeepsTheSize) {
@@ -166,7 +167,7 @@ TEST_F(SizeCommandsTest, PasteInitReplacesLayersAndDimensionsFromRebuild) {
   ASSERT_NE(findItem(s, 500), nullptr);
   ItemTreeNode* d = sub(s, "D");
   ASSERT_NE(d, nullptr);
-  expectPoint(at(d, 100).start, 5, 5);
+  testkit::expectNear(at(d, 100).start, {5, 5}, testkit::kComputedTolerance);
 }
 
 TEST_F(SizeCommandsTest, PasteInitCopiesAnEmptySourceLayer) {
@@ -191,7 +192,7 @@ TEST_F(SizeCommandsTest, PasteInitByPartFillsThePartSection) {
   ItemTreeNode* part = sub(u, "P3");
   ASSERT_NE(part, nullptr);
   EXPECT_EQ(part->firstNumber, 15000);
-  expectPoint(at(part, 700).end, 2, 1);
+  testkit::expectNear(at(part, 700).end, {2, 1}, testkit::kComputedTolerance);
   EXPECT_EQ(run("PASTEINIT DN 2.5,3"), "UIDINT");
 }
 

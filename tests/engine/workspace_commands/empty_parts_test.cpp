@@ -13,6 +13,7 @@
 #include "engine/layers/part_handles.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/parser_state.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -110,9 +111,9 @@ TEST_F(EmptyParts, APlacedPartIsMadeByItsLoggedCommandAndGetsEveryPartVariable) 
   // part's recorded size.
   BoundingBox box;
   EXPECT_EQ(getPartBox(&workspace, nullptr, 0, 1, &box), kPartBoxFromSize);
-  EXPECT_NEAR(box.xmin, 0, 1e-3);
-  EXPECT_NEAR(box.xmax, 100, 1e-3);
-  EXPECT_NEAR(box.ymax, 100, 1e-3);
+  EXPECT_NEAR(box.xmin, 0, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax, 100, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymax, 100, testkit::kChainedTolerance);
   EXPECT_EQ(get("STDR.NPARTS"), 1.0f);
   EXPECT_EQ(get("STDR.IPART"), 1.0f);
   EXPECT_EQ(get("STDR.P1.NCOPY"), 1.0f);
@@ -180,8 +181,8 @@ TEST(PartHandles, HandlesFollowTheKeypadAndAVoidBoxGivesTheOrigin) {
   for (const Case& c : {Case{1, 0, 50}, Case{2, 50, 50}, Case{5, 50, 25}, Case{7, 0, 0}, Case{9, 100, 0},
                         Case{0, 50, 50}, Case{10, 0, 25}}) {
     SCOPED_TRACE(c.k);
-    expectPoint(boxHandlePoint(box, c.k), c.x, c.y);
-    expectPoint(boxHandlePoint(emptyBox(), c.k), 0, 0);
+    testkit::expectNear(boxHandlePoint(box, c.k), {c.x, c.y}, testkit::kComputedTolerance);
+    testkit::expectNear(boxHandlePoint(emptyBox(), c.k), {0, 0}, testkit::kComputedTolerance);
   }
 }
 

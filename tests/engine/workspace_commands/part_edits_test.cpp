@@ -1,15 +1,16 @@
 // "COPYPART", "DELPART" and "EMPTYPART" through the command runner on a
 // canvas of three parts over the design layer and two more layers.
 #include "engine/command_params/command_filter.h"
-#include "engine/layouts/sheet_edges.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/sheet_edges.h"
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -56,16 +57,16 @@ TEST_F(PartEdits, CopyPartMakesTheTargetOnEveryLayerHoldingTheSource) {
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->firstNumber, 300 + 10);  // 0.10 above the layer's last item
   EXPECT_EQ(count(copy), 2);
-  expectPoint(at(copy, 100).start, 100, 0);
-  expectPoint(at(copy, 200).end, 110, 5);
+  testkit::expectNear(at(copy, 100).start, {100, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(copy, 200).end, {110, 5}, testkit::kComputedTolerance);
   ASSERT_NE(part(layer1, 5), nullptr);
-  expectPoint(at(part(layer1, 5), 100).start, 100, 1);
+  testkit::expectNear(at(part(layer1, 5), 100).start, {100, 1}, testkit::kComputedTolerance);
   engineStatus().statusCode.clear();
   EXPECT_EQ(part(layer2, 5), nullptr);
   engineStatus().statusCode.clear();
   EXPECT_EQ(get("STDR.NPARTS"), 5.0f);
-  expectPoint(at(p2, 100).start, 0, 0);  // the source stays
-  EXPECT_NEAR(partBox(&workspace, 5).xmax, 110.0f, 1e-4f);
+  testkit::expectNear(at(p2, 100).start, {0, 0}, testkit::kComputedTolerance);  // the source stays
+  EXPECT_NEAR(partBox(&workspace, 5).xmax, 110.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(PartEdits, CopyPartReplacesAnExistingPartAndRevivesIt) {
@@ -77,7 +78,7 @@ TEST_F(PartEdits, CopyPartReplacesAnExistingPartAndRevivesIt) {
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(target->firstNumber, 300);
   EXPECT_EQ(count(target), 2);
-  expectPoint(at(target, 100).start, 0, 0);
+  testkit::expectNear(at(target, 100).start, {0, 0}, testkit::kComputedTolerance);
   EXPECT_EQ(get("STDR.P3.DEL"), 0.0f);
   EXPECT_EQ(get("STDR.NPARTS"), 3.0f);
   EXPECT_EQ(getPartSizeSection(&workspace, 3), nullptr);
@@ -132,10 +133,10 @@ TEST_F(PartEdits, EmptyPartRecordsTheBoxAsThePartsSize) {
   ASSERT_EQ(run("EMPTYPART 4 FROm 10,20 BY 30,40"), "");
   const ItemTreeNode* size = getPartSizeSection(&workspace, 4);
   ASSERT_NE(size, nullptr);
-  EXPECT_NEAR(size->box.xmin, 10.0f, 1e-4f);
-  EXPECT_NEAR(size->box.ymin, 20.0f, 1e-4f);
-  EXPECT_NEAR(size->box.xmax, 40.0f, 1e-4f);
-  EXPECT_NEAR(size->box.ymax, 60.0f, 1e-4f);
+  EXPECT_NEAR(size->box.xmin, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(size->box.ymin, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(size->box.xmax, 40.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(size->box.ymax, 60.0f, testkit::kComputedTolerance);
 }
 
 // The lines of a section in number order, with their line types.
@@ -170,13 +171,13 @@ TEST_F(PartEdits, EmptyLayoutPartDrawsItsSheetInANewPartsContainer) {
   const auto lines = linesOf(edge);
   ASSERT_EQ(lines.size(), 4u);  // style 0: the edge alone
   for (const auto& [geometry, type] : lines) EXPECT_EQ(type, kSheetEdgeLineType);
-  expectPoint(lines[0].first.start, 100, 0);
-  expectPoint(lines[2].first.start, 800, 500);
+  testkit::expectNear(lines[0].first.start, {100, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(lines[2].first.start, {800, 500}, testkit::kComputedTolerance);
   EXPECT_EQ(getPartType(&workspace, 4), kPartTypeLayout);
   BoundingBox box;
   EXPECT_EQ(getPartEdgeBox(&workspace, 4, &box), 1);
-  EXPECT_NEAR(box.xmax - box.xmin, 700.0f, 1e-3f);
-  EXPECT_NEAR(box.ymax - box.ymin, 500.0f, 1e-3f);
+  EXPECT_NEAR(box.xmax - box.xmin, 700.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymax - box.ymin, 500.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(PartEdits, SheetStyleChoosesEdgeAndMarginLines) {
@@ -207,9 +208,10 @@ TEST_F(PartEdits, SheetStyleChoosesEdgeAndMarginLines) {
   // Corner marks reach 50 past the inner box: the first mark of the margins
   // runs from (10, 60) down to its corner (10, 10).
   Item* marks = cornerMarks(BoundingBox{10, 690, 10, 490}, BoundingBox{10, 690, 10, 490}, 50, kSheetMarginLineType);
-  expectPoint(static_cast<LineItem*>(marks)->geometry.start, 10, 60);
-  expectPoint(static_cast<LineItem*>(marks)->geometry.end, 10, 10);
-  expectPoint(static_cast<LineItem*>(marks->next)->geometry.end, 60, 10);
+  testkit::expectNear(static_cast<LineItem*>(marks)->geometry.start, {10, 60}, testkit::kComputedTolerance);
+  testkit::expectNear(static_cast<LineItem*>(marks)->geometry.end, {10, 10}, testkit::kComputedTolerance);
+  testkit::expectNear(static_cast<LineItem*>(marks->next)->geometry.end, {60, 10},
+                      testkit::kComputedTolerance);
   freeItemList(&marks);
 }
 
@@ -225,13 +227,14 @@ TEST_F(PartEdits, EmptyLayoutPartAgainMovesTheSheetWithItsLayers) {
   ASSERT_EQ(run("EMPTYPART 2 FROm 130,40 BY 600,400 LAYOUT"), "");
   ItemTreeNode* edge = lookupSection(&workspace, sheet, "EDGE");
   ASSERT_NE(edge, nullptr);
-  EXPECT_NEAR(edge->box.xmin, 130.0f, 1e-3f);
-  EXPECT_NEAR(edge->box.ymin, 40.0f, 1e-3f);
-  EXPECT_NEAR(edge->box.xmax, 730.0f, 1e-3f);
-  EXPECT_NEAR(edge->box.ymax, 440.0f, 1e-3f);
+  EXPECT_NEAR(edge->box.xmin, 130.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(edge->box.ymin, 40.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(edge->box.xmax, 730.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(edge->box.ymax, 440.0f, testkit::kChainedTolerance);
   EXPECT_EQ(linesOf(edge).size(), 4u);
-  expectPoint(at(lookupSection(&workspace, layout, "N1P3"), 100).start, 230, 90);
-  expectPoint(at(part(layer1, 2), 100).start, 30, -9);
+  testkit::expectNear(at(lookupSection(&workspace, layout, "N1P3"), 100).start, {230, 90},
+                      testkit::kComputedTolerance);
+  testkit::expectNear(at(part(layer1, 2), 100).start, {30, -9}, testkit::kComputedTolerance);
 }
 
 TEST_F(PartEdits, RebuiltLayoutPartKeepsItsSizeAndTakesTheCorner) {
@@ -241,9 +244,9 @@ TEST_F(PartEdits, RebuiltLayoutPartKeepsItsSizeAndTakesTheCorner) {
   workspace.rebuilding = 0;
   BoundingBox box;
   ASSERT_EQ(getPartEdgeBox(&workspace, 4, &box), 1);
-  EXPECT_NEAR(box.xmin, 1000.0f, 1e-3f);
-  EXPECT_NEAR(box.xmax, 1700.0f, 1e-3f);
-  EXPECT_NEAR(box.ymax, 500.0f, 1e-3f);
+  EXPECT_NEAR(box.xmin, 1000.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax, 1700.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymax, 500.0f, testkit::kChainedTolerance);
 }
 
 class PartEditsUndo : public PartEdits {
@@ -292,10 +295,10 @@ TEST_F(PartEditsUndo, UndoTakesTheEmptyPartsSizeBack) {
   ASSERT_NE(getPartSizeSection(&workspace, 4), nullptr);
   setPartSizeSection(&workspace, 5, BoundingBox{0, 1, 0, 1});
   logged("EMPTYPART 5 FROM 0,0 BY 8,8");
-  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmax, 8.0f, 1e-4f);
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmax, 8.0f, testkit::kComputedTolerance);
   ASSERT_EQ(run("UNDO"), "");
   ASSERT_NE(getPartSizeSection(&workspace, 5), nullptr);
-  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmax, 1.0f, 1e-4f);
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmax, 1.0f, testkit::kComputedTolerance);
   ASSERT_EQ(run("UNDO"), "");
   EXPECT_EQ(getPartSizeSection(&workspace, 4), nullptr);
 }
@@ -318,10 +321,10 @@ TEST_F(PartEditsUndo, UndoPutsAMovedSheetBack) {
   ASSERT_NE(section, nullptr);
   ItemTreeNode* edge = lookupSection(&workspace, section, "EDGE");
   ASSERT_NE(edge, nullptr);
-  EXPECT_NEAR(edge->box.xmin, 100.0f, 1e-3f);
-  EXPECT_NEAR(edge->box.xmax, 800.0f, 1e-3f);
-  EXPECT_NEAR(edge->box.ymin, 50.0f, 1e-3f);
-  expectPoint(at(part(layer1, 2), 100).start, 0, 1);
+  EXPECT_NEAR(edge->box.xmin, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(edge->box.xmax, 800.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(edge->box.ymin, 50.0f, testkit::kChainedTolerance);
+  testkit::expectNear(at(part(layer1, 2), 100).start, {0, 1}, testkit::kComputedTolerance);
 }
 
 TEST_F(PartEditsUndo, UndoBringsADeletedPartBack) {
@@ -367,21 +370,21 @@ TEST_F(PartJobs, HidingAJobClosesTheGapItLeaves) {
   showOrHideJob(&workspace, view.get(), 4, false);
   EXPECT_TRUE(isPartHidden(&workspace, 4));
   EXPECT_TRUE(boxIsVoid(findPartSection(&workspace, 4)->box));
-  EXPECT_NEAR(edgeOf(5).xmin, 530.0f, 1e-3f);  // one gutter right of the designs
+  EXPECT_NEAR(edgeOf(5).xmin, 530.0f, testkit::kChainedTolerance);  // one gutter right of the designs
   // Showing it again makes room: it goes one gutter right of everything.
   showOrHideJob(&workspace, view.get(), 4, true);
   EXPECT_FALSE(isPartHidden(&workspace, 4));
   const ItemTreeNode* p4 = findPartSection(&workspace, 4);
-  EXPECT_NEAR(p4->box.xmin, 760.0f, 1e-3f);
-  EXPECT_NEAR(p4->box.xmax, 960.0f, 1e-3f);
+  EXPECT_NEAR(p4->box.xmin, 760.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p4->box.xmax, 960.0f, testkit::kChainedTolerance);
   // Showing a shown job changes nothing.
   showOrHideJob(&workspace, view.get(), 4, true);
-  EXPECT_NEAR(findPartSection(&workspace, 4)->box.xmin, 760.0f, 1e-3f);
+  EXPECT_NEAR(findPartSection(&workspace, 4)->box.xmin, 760.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(PartJobs, UndoingEmptyPartOnALayoutPartHidesItsJob) {
   logged("EMPTYPART 5 FROM 900,300 BY 200,100 LAYOUT");
-  EXPECT_NEAR(edgeOf(5).ymin, 300.0f, 1e-3f);
+  EXPECT_NEAR(edgeOf(5).ymin, 300.0f, testkit::kChainedTolerance);
   ASSERT_EQ(run("UNDO"), "");
   EXPECT_TRUE(isPartHidden(&workspace, 5));
   // A design part's job is left alone.
@@ -407,8 +410,9 @@ TEST_F(PartJobs, TransformedPartsKeepTheirPlacesOnTheSheets) {
   ItemTreeNode* node = findSectionNode(placement, 200);
   ASSERT_TRUE(node && node->record && node->record->ref);
   ASSERT_EQ(run("TRANSPART 2 BY 100,0"), "");
-  EXPECT_NEAR(node->record->ref->placement.ox, 500.0f, 1e-3f);  // the placed copy stays where it was
-  EXPECT_NEAR(placement->box.xmin, 600.0f, 1e-3f);
+  EXPECT_NEAR(node->record->ref->placement.ox, 500.0f,
+              testkit::kChainedTolerance);  // the placed copy stays where it was
+  EXPECT_NEAR(placement->box.xmin, 600.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(PartEdits, MirroredPartsOfTypeOneKeepTheDirectionOfBevelCuts) {
@@ -416,11 +420,11 @@ TEST_F(PartEdits, MirroredPartsOfTypeOneKeepTheDirectionOfBevelCuts) {
   line(p2, 400, {0, 0}, {10, 10}, 1);
   const Option mirror{optionKeywordNumber("NEGate"), {1}, {}};
   ASSERT_EQ(runParsed("TRANSPART", {{kLeadingArgument, {2, 2}, {}}, mirror}), "");
-  expectPoint(at(p2, 300).end, 0, 0);  // turned round after the mirror
-  expectPoint(at(p2, 400).start, 0, 0);
+  testkit::expectNear(at(p2, 300).end, {0, 0}, testkit::kComputedTolerance);  // turned round after the mirror
+  testkit::expectNear(at(p2, 400).start, {0, 0}, testkit::kComputedTolerance);
   ASSERT_TRUE(setPartType(&workspace, 2, kPartTypeRemainder));
   ASSERT_EQ(runParsed("TRANSPART", {{kLeadingArgument, {2, 2}, {}}, mirror}), "");
-  expectPoint(at(p2, 300).start, 10, 10);  // mirrored back, not turned
+  testkit::expectNear(at(p2, 300).start, {10, 10}, testkit::kComputedTolerance);  // mirrored back, not turned
 }
 
 TEST_F(PartEdits, TransformPartsMovesTheRangesOnEveryShownLayer) {
@@ -429,25 +433,25 @@ TEST_F(PartEdits, TransformPartsMovesTheRangesOnEveryShownLayer) {
   setPartSizeSection(&workspace, 5, BoundingBox{0, 5, 0, 5});
   set("STDR.NPARTS", 5);
   ASSERT_EQ(run("TRANSPART 2,5 BY 100,0"), "");
-  expectPoint(at(p2, 100).start, 100, 0);
-  expectPoint(at(part(layer1, 2), 100).start, 100, 1);
-  expectPoint(at(part(layer2, 2), 100).start, 0, 2);
-  expectPoint(at(part(user, 3), 100).start, 50, 0);  // not in a range
+  testkit::expectNear(at(p2, 100).start, {100, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(part(layer1, 2), 100).start, {100, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(at(part(layer2, 2), 100).start, {0, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(part(user, 3), 100).start, {50, 0}, testkit::kComputedTolerance);  // not in a range
   EXPECT_EQ(getPartSizeSection(&workspace, 2), nullptr);  // its geometry gives its box now
   // A part without geometry has its recorded size moved.
   ASSERT_NE(getPartSizeSection(&workspace, 5), nullptr);
-  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmin, 100.0f, 1e-3f);
+  EXPECT_NEAR(getPartSizeSection(&workspace, 5)->box.xmin, 100.0f, testkit::kChainedTolerance);
   EXPECT_EQ(run("TRANSPART BY 1,0"), "UIDMIS");
 }
 
 TEST_F(PartEditsUndo, UndoPutsTransformedPartsBack) {
   setPartSizeSection(&workspace, 3, BoundingBox{50, 60, 0, 5});
   logged("TRANSPART 2..3 BY 100,0");
-  expectPoint(at(part(user, 3), 100).start, 150, 0);
+  testkit::expectNear(at(part(user, 3), 100).start, {150, 0}, testkit::kComputedTolerance);
   ASSERT_EQ(run("UNDO"), "");
-  expectPoint(at(part(user, 2), 100).start, 0, 0);
-  expectPoint(at(part(layer1, 2), 100).start, 0, 1);
-  expectPoint(at(part(user, 3), 100).start, 50, 0);
+  testkit::expectNear(at(part(user, 2), 100).start, {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(part(layer1, 2), 100).start, {0, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(at(part(user, 3), 100).start, {50, 0}, testkit::kComputedTolerance);
   EXPECT_NE(getPartSizeSection(&workspace, 3), nullptr);
 }
 

@@ -1,6 +1,8 @@
 // The plot commands as command text: PLOt onto a PNG image, a plot driver
 // and the view, PLOt VARiable, the device selection, the scale checks and
 // messages, the device control texts, REPlot and REZoom.
+#include "engine/workspace_commands/plot_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,16 +23,16 @@
 #include "engine/drivers/plot_drivers.h"
 #include "engine/drivers/punch_drivers.h"
 #include "engine/files/design_restore.h"
-#include "frontend/command_runner.h"
 #include "engine/images/image_codecs.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
-#include "engine/workspace_commands/plot_commands.h"
 #include "engine/workspace_commands/restore_command.h"
-#include "testkit/design_writer.h"
-#include "testkit/recording_surface.h"
+#include "frontend/command_runner.h"
 #include "platform/status_codes.h"
+#include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/recording_surface.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/report_commands/report_fixture.h"
 
@@ -350,8 +352,8 @@ TEST_F(PlotCommandTest, AViewPlotIsKeptForReplot) {
   ASSERT_EQ(run("PLOt"), "");
   EXPECT_EQ(view->plotState.plotted, 1);
   // The view's 116 x 87 area less the margins: scale min(114 / 100, 85 / 50).
-  EXPECT_NEAR(view->plotState.plotTransform.a, 1.14f, 1e-4f);
-  EXPECT_NEAR(view->plotState.plotTransform.ox, 116.0f / 2 - 1.14f * 50, 1e-3f);
+  EXPECT_NEAR(view->plotState.plotTransform.a, 1.14f, testkit::kComputedTolerance);
+  EXPECT_NEAR(view->plotState.plotTransform.ox, 116.0f / 2 - 1.14f * 50, testkit::kChainedTolerance);
   window.text.clear();
   ASSERT_EQ(run("REPlot"), "");
   EXPECT_EQ(window.text, "  Plotting scale is 1.140\n");
@@ -398,8 +400,10 @@ TEST_F(PlotCommandTest, ThePrintDialogsSheetCommand) {
   driver->vectors.clear();
   ASSERT_EQ(run("plot fake scale 1 from 0*#i 0*#i pos 2*#i 25.4*#m"), "");
   ASSERT_EQ(driver->vectors.size(), 4u);
-  EXPECT_NEAR(std::min(driver->vectors[0].start.x, driver->vectors[0].end.x), 50.8f, 1e-3f);
-  EXPECT_NEAR(std::min(driver->vectors[0].start.y, driver->vectors[0].end.y), 25.4f, 1e-3f);
+  EXPECT_NEAR(std::min(driver->vectors[0].start.x, driver->vectors[0].end.x), 50.8f,
+              testkit::kChainedTolerance);
+  EXPECT_NEAR(std::min(driver->vectors[0].start.y, driver->vectors[0].end.y), 25.4f,
+              testkit::kChainedTolerance);
 }
 
 // REPrint lets a view plot that would draw the same again draw nothing.

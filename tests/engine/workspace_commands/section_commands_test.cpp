@@ -8,11 +8,12 @@
 
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/expressions/option_values.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
-#include "engine/expressions/option_values.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -191,7 +192,8 @@ TEST_F(SectionCommandsTest, OldRestartsNumberingAfterTheLastItem) {
     EXPECT_EQ(view->targetCursor.section, a);
     EXPECT_EQ(view->flags[1], 1);
     EXPECT_EQ(view->viewItemNumber, c.next);
-    expectPoint(view->currentPoint, 3, 4);  // the pen goes on from the last item
+    testkit::expectNear(view->currentPoint, {3, 4},
+                        testkit::kComputedTolerance);  // the pen goes on from the last item
     freeItemTree(&workspace.root);
     workspace.root = newNamedSectionNode("");
     setSectionCursor(&workspace, workspace.root, &view->targetCursor);
@@ -205,7 +207,7 @@ TEST_F(SectionCommandsTest, OldNumberingLimitsAndCp) {
   view->currentPoint = Point2D{7, 7};
   ASSERT_EQ(run("OLD A CP"), "");
   EXPECT_EQ(view->viewItemNumber, 1000);  // raised to the workspace's start
-  expectPoint(view->currentPoint, 7, 7);   // CP keeps the pen
+  testkit::expectNear(view->currentPoint, {7, 7}, testkit::kComputedTolerance);  // CP keeps the pen
 
   ItemTreeNode* full = section(workspace.root, "FULL", 600);
   line(full, 30000, {0, 0}, {1, 1});

@@ -2,6 +2,7 @@
 // sections turn, about what, and the side-bevelled line types they flip.
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
@@ -17,12 +18,13 @@ TEST_F(SectionTurns, SideNegateMirrorsTheDesignButNotClasses11And13) {
   line(keep, 100, {1, 2}, {5, 2});
   line(high, 100, {1, 2}, {5, 2});
   ASSERT_EQ(run("SIDE -1 NEGate"), "");
-  expectPoint(at(s, 100).start, -1, 2);
-  expectPoint(at(s, 100).end, -5, 2);
-  expectPoint(at(keep, 100).start, 1, 2);
-  expectPoint(at(high, 100).start, 1, 2);
-  EXPECT_NEAR(s->box.xmin, -5.0f, 1e-4f);
-  EXPECT_NEAR(workspace.root->box.xmax, 5.0f, 1e-4f);  // the sections left alone keep theirs
+  testkit::expectNear(at(s, 100).start, {-1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(s, 100).end, {-5, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(keep, 100).start, {1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(high, 100).start, {1, 2}, testkit::kComputedTolerance);
+  EXPECT_NEAR(s->box.xmin, -5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(workspace.root->box.xmax, 5.0f,
+              testkit::kComputedTolerance);  // the sections left alone keep theirs
   EXPECT_EQ(get("SIDE"), -1.0f);
 }
 
@@ -30,11 +32,11 @@ TEST_F(SectionTurns, GrainRotateTurnsByAQuarterWhoseSignTheDirectionChooses) {
   ItemTreeNode* s = section(workspace.root, "S", 100);
   line(s, 100, {1, 2}, {5, 2});
   ASSERT_EQ(run("GRAIN 1 ROTate"), "");  // +90 degrees
-  expectPoint(at(s, 100).start, -2, 1);
-  expectPoint(at(s, 100).end, -2, 5);
+  testkit::expectNear(at(s, 100).start, {-2, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(at(s, 100).end, {-2, 5}, testkit::kComputedTolerance);
   ASSERT_EQ(run("GRAIN 2 ROTate"), "");  // -90 degrees: back again
-  expectPoint(at(s, 100).start, 1, 2);
-  expectPoint(at(s, 100).end, 5, 2);
+  testkit::expectNear(at(s, 100).start, {1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(s, 100).end, {5, 2}, testkit::kComputedTolerance);
   EXPECT_EQ(get("GRAIN"), 2.0f);
 }
 
@@ -53,15 +55,15 @@ TEST_F(SectionTurns, GrainRotateOfOnePartTurnsItAboutItsCentre) {
   line(o1p3, 100, {10, 1}, {20, 1});
   ASSERT_EQ(run("GRAIN 1,3 ROTate"), "");
   EXPECT_EQ(get("STDR.P3.GRAIN"), 1.0f);
-  expectPoint(at(p1, 100).start, 0, 0);
+  testkit::expectNear(at(p1, 100).start, {0, 0}, testkit::kComputedTolerance);
   // Part 3's box spans (10, 0) to (20, 1): its centre is (15, 0.5).
-  expectPoint(at(p3, 100).start, 15.5f, -4.5f);
-  expectPoint(at(p3, 100).end, 15.5f, 5.5f);
-  expectPoint(at(o1p3, 100).start, 14.5f, -4.5f);
+  testkit::expectNear(at(p3, 100).start, {15.5f, -4.5f}, testkit::kComputedTolerance);
+  testkit::expectNear(at(p3, 100).end, {15.5f, 5.5f}, testkit::kComputedTolerance);
+  testkit::expectNear(at(o1p3, 100).start, {14.5f, -4.5f}, testkit::kComputedTolerance);
   // Without a part, every part of the canvas turns within its layer.
   ASSERT_EQ(run("SIDE -1 NEGate"), "");
-  expectPoint(at(p1, 100).end, -4, 0);
-  expectPoint(at(o1p3, 100).start, -14.5f, -4.5f);
+  testkit::expectNear(at(p1, 100).end, {-4, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(o1p3, 100).start, {-14.5f, -4.5f}, testkit::kComputedTolerance);
 }
 
 TEST_F(SectionTurns, PartsTurnedForTheGrainTakeItAsTheirOwn) {
@@ -94,14 +96,14 @@ TEST_F(SectionTurns, SheetLayoutTurnsOverInPlaceAndReversesRubberOutlines) {
   line(outline, 100, {10, 10}, {20, 10});
   line(outline, 200, {20, 10}, {20, 20});
   ASSERT_EQ(run("SIDE -1 NEGate"), "");
-  EXPECT_NEAR(sheet->box.xmin, 0.0f, 1e-4f);
-  EXPECT_NEAR(sheet->box.xmax, 100.0f, 1e-4f);
+  EXPECT_NEAR(sheet->box.xmin, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(sheet->box.xmax, 100.0f, testkit::kComputedTolerance);
   // Mirrored about the sheet (90..80 and 80), then reversed as one list.
   const LineItem* first = asLine(findItem(outline, itemNumberAtOrAfter(outline, 1)));
   ASSERT_TRUE(first);
   const SegmentGeom& g = first->geometry;
-  expectPoint(g.start, 80, 20);
-  expectPoint(g.end, 80, 10);
+  testkit::expectNear(g.start, {80, 20}, testkit::kComputedTolerance);
+  testkit::expectNear(g.end, {80, 10}, testkit::kComputedTolerance);
 }
 
 TEST_F(SectionTurns, SideNegateFlipsSideBevelledTypes) {
@@ -140,8 +142,8 @@ TEST_F(SectionTurns, APartFilterKeepsTheOtherPartsAndTheirTypes) {
   }
   workspace.activeParts = std::vector<PartNumberRange>{{1, 1}};
   ASSERT_EQ(run("SIDE 1 NEGate"), "");
-  expectPoint(at(p1, 100).start, -1, 0);
-  expectPoint(at(p3, 100).start, 1, 0);
+  testkit::expectNear(at(p1, 100).start, {-1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(p3, 100).start, {1, 0}, testkit::kComputedTolerance);
   EXPECT_EQ(get("TYPES.TP1.WIDTH"), -3.0f);
   EXPECT_EQ(get("TYPES.TP2.WIDTH"), 3.0f);  // also used in part 3
 }
@@ -155,12 +157,13 @@ TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
   ASSERT_EQ(run("BEGINUNDO"), "");
   ASSERT_EQ(run("LOGGEOM 'SIDE -1 NEGATE'"), "");
   ASSERT_EQ(run("ENDUNDO"), "");
-  expectPoint(at(lookupSection(&workspace, workspace.root, "S"), 100).start, -1, 2);
+  testkit::expectNear(at(lookupSection(&workspace, workspace.root, "S"), 100).start, {-1, 2},
+                      testkit::kComputedTolerance);
   ASSERT_EQ(run("UNDO"), "");
   ItemTreeNode* s = lookupSection(&workspace, workspace.root, "S");
   ASSERT_NE(s, nullptr);
-  expectPoint(at(s, 100).start, 1, 2);
-  expectPoint(at(s, 100).end, 5, 2);
+  testkit::expectNear(at(s, 100).start, {1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(s, 100).end, {5, 2}, testkit::kComputedTolerance);
   setEngineInitialised(wasStarted);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/bevels/bevel_junctions.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 
 namespace fold {
@@ -90,7 +91,7 @@ TEST(BevelJunctions, LineEndsThatAlmostMeetAreSnappedToTheHeaviestPoint) {
     const LineItem* second = engine::asLine(list->next);
     EXPECT_NEAR(first->geometry.end.x, to, 1e-6f) << sectionEnd;
     EXPECT_NEAR(second->geometry.end.x, to, 1e-6f) << sectionEnd;
-    EXPECT_NEAR(first->geometry.length, 10.0f + to, 1e-5f) << sectionEnd;
+    EXPECT_NEAR(first->geometry.length, 10.0f + to, testkit::kRoundingTolerance) << sectionEnd;
     EXPECT_NEAR(first->geometry.start.x, -10.0f, 1e-6f);
     engine::freeItemList(&list);
     engine::freeItemTree(&root);

@@ -18,6 +18,7 @@
 #include "fold/bevels/bevel_line_services.h"
 #include "fold/creases/face_beside.h"
 #include "fold/model/face.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -97,9 +98,9 @@ TEST(FaceBeside, TheRegionLeftOfTheLine) {
 
 TEST(OffsetSegment, StraightAndArc) {
   engine::SegmentGeom straight = engine::straightSegment({0, 0}, {10, 0});
-  EXPECT_NEAR(offsetSegment(straight, {0, 1}, 2.0f), 10.0f, 1e-5f);
-  EXPECT_NEAR(straight.start.y, 2.0f, 1e-5f);
-  EXPECT_NEAR(straight.end.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(offsetSegment(straight, {0, 1}, 2.0f), 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(straight.start.y, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(straight.end.y, 2.0f, testkit::kRoundingTolerance);
   // A counterclockwise quarter of radius 10 about the origin grows to 12.
   LineItem* arc = engine::makeCircle({0, 0}, 20.0f, 2);
   arc->geometry.start = {10, 0};
@@ -108,8 +109,8 @@ TEST(OffsetSegment, StraightAndArc) {
   arc->geometry.length = 10.0f * 1.5707964f;
   const float length = offsetSegment(arc->geometry, {0, 0}, 2.0f);
   EXPECT_NEAR(length, 12.0f * 1.5707964f, 0.01f);
-  EXPECT_NEAR(arc->geometry.start.x, 12.0f, 0.005f);
-  EXPECT_NEAR(arc->geometry.end.y, 12.0f, 0.005f);
+  EXPECT_NEAR(arc->geometry.start.x, 12.0f, engine::kPointTolerance);
+  EXPECT_NEAR(arc->geometry.end.y, 12.0f, engine::kPointTolerance);
   engine::Item* item = arc;
   engine::freeItem(&item);
 }
@@ -146,8 +147,8 @@ TEST(VNotchOffset, OneFaceSideMovesTheLineAndItsCut) {
   // 10 and the line and the cut under it move 2 into the face.
   Placed in = placeBottom({100, 0}, {0, 0}, -2.0f);
   EXPECT_EQ(in.marker, 10);
-  EXPECT_NEAR(in.lineY, 2.0f, 1e-4f);
-  EXPECT_NEAR(in.cutY, 2.0f, 1e-4f);
+  EXPECT_NEAR(in.lineY, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(in.cutY, 2.0f, testkit::kComputedTolerance);
   // Width 0: the side code is set (a width not below 0 sets M), nothing
   // moves.
   Placed zero = placeBottom({100, 0}, {0, 0}, 0.0f);
@@ -189,9 +190,9 @@ TEST(BevelLineServices, CutEndsFollowTheOffsetLine) {
   ws.add(short003);
   engine::ItemListPtr vnotch(line({0, 0}, {100, 0}, 268));
   moveCutEndsToOffsetLine(vnotch.get(), {0, 1}, 2.0f, ws.root());
-  EXPECT_NEAR(onLine->geometry.end.y, 2.0f, 1e-4f);
-  EXPECT_NEAR(onLine->geometry.end.x, 30.0f, 1e-4f);
-  EXPECT_NEAR(onLine->geometry.length, 22.0f, 1e-4f);
+  EXPECT_NEAR(onLine->geometry.end.y, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(onLine->geometry.end.x, 30.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(onLine->geometry.length, 22.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(short003->geometry.end.y, -0.03f, 1e-6f);
   // The cut lying on a line is found by its midpoint; one beside it is not.
   ws.add(line({10, 0.004f}, {90, 0.004f}, 1));
@@ -222,9 +223,9 @@ TEST(BevelLineServices, AShortRunEndIsAbsorbedOnlyWhenCrossedSteeply) {
     EXPECT_EQ(merged, steep);
     EXPECT_EQ(engine::countItems(list), steep ? 2 : 3);
     const LineItem* run = engine::asLine(steep ? list : list->next);
-    EXPECT_NEAR(run->geometry.start.x, steep ? 0.0f : 1.0f, 1e-5f);
-    EXPECT_NEAR(run->geometry.end.x, 50.0f, 1e-5f);
-    EXPECT_NEAR(sectionZ->geometry.start.x, steep ? 0.0f : 1.0f, 1e-5f);
+    EXPECT_NEAR(run->geometry.start.x, steep ? 0.0f : 1.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(run->geometry.end.x, 50.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(sectionZ->geometry.start.x, steep ? 0.0f : 1.0f, testkit::kRoundingTolerance);
     EXPECT_EQ(sectionA->typeCode, steep ? 0 : 268);
     engine::freeItemList(&list);
   }

@@ -8,6 +8,7 @@
 #include "fold/model/material_colours.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -42,7 +43,7 @@ TEST(BoardColours, ColouredBoardsGiveTheirColoursAndShininessFromTheHighlight) {
   EXPECT_EQ(out.baseColour, 0x0000FFu);
   EXPECT_EQ(out.shadedColour, 0x00004Du);
   EXPECT_FLOAT_EQ(out.shininess, 100.0f);
-  EXPECT_NEAR(in.shininess, 50.196f, 1e-3f);
+  EXPECT_NEAR(in.shininess, 50.196f, testkit::kChainedTolerance);
   EXPECT_EQ(design->transparency, 0.25f);
   // Red in the low byte: a red board needs magenta and yellow, no cyan.
   EXPECT_GT(out.magenta, 50.0f);

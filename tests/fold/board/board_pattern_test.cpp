@@ -19,6 +19,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -74,11 +75,11 @@ TEST_F(BoardPattern, GridStartsAtTheWholeTileBelowANegativeBoxAndCoversIt) {
   // x from -10 in steps of 10 (4 columns to pass 25), y from -4 in steps
   // of 4 (4 rows to pass 8): 16 copies, row by row.
   ASSERT_EQ(got.size(), 16u);
-  EXPECT_NEAR(got[0].xmin, -10.0f, 1e-4);
-  EXPECT_NEAR(got[0].ymin, -4.0f, 1e-4);
-  EXPECT_NEAR(got[0].xmax, -10.0f + 10.001f, 1e-4) << "scaled by 1.0001";
-  EXPECT_NEAR(got[1].xmin, 0.0f, 1e-4) << "columns first";
-  EXPECT_NEAR(got[4].ymin, 0.0f, 1e-4);
+  EXPECT_NEAR(got[0].xmin, -10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(got[0].ymin, -4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(got[0].xmax, -10.0f + 10.001f, testkit::kComputedTolerance) << "scaled by 1.0001";
+  EXPECT_NEAR(got[1].xmin, 0.0f, testkit::kComputedTolerance) << "columns first";
+  EXPECT_NEAR(got[4].ymin, 0.0f, testkit::kComputedTolerance);
   // Every point of the box lies on some tile.
   for (float x = box.xmin; x <= box.xmax; x += 0.5f)
     for (float y = box.ymin; y <= box.ymax; y += 0.5f) {
@@ -108,8 +109,8 @@ TEST_F(BoardPattern, BackSideShiftsByHalfATileOverTheDivisor) {
     ASSERT_NE(board, nullptr);
     const std::vector<BoundingBox> got = tiles(engine::findSectionNode(board, 1));
     ASSERT_FALSE(got.empty());
-    EXPECT_NEAR(got[0].xmin, c.x0, 1e-4) << c.side << c.alongX;
-    EXPECT_NEAR(got[0].ymin, c.y0, 1e-4) << c.side << c.alongX;
+    EXPECT_NEAR(got[0].xmin, c.x0, testkit::kComputedTolerance) << c.side << c.alongX;
+    EXPECT_NEAR(got[0].ymin, c.y0, testkit::kComputedTolerance) << c.side << c.alongX;
   }
 }
 
@@ -118,16 +119,16 @@ TEST_F(BoardPattern, KindFourStretchesOneTileAndDoublesItOnTheBack) {
   engine::ItemTreeNode* board = tileBoardPattern(&ws, section, &design, 0, 4, box, pattern, false);
   std::vector<BoundingBox> got = tiles(engine::findSectionNode(board, 1));
   ASSERT_EQ(got.size(), 1u);
-  EXPECT_NEAR(got[0].ymax, 20.0f * 1.0001f, 1e-3) << "4 high stretched to the box";
-  EXPECT_NEAR(got[0].xmax, 10.0f * 1.0001f, 1e-3);
+  EXPECT_NEAR(got[0].ymax, 20.0f * 1.0001f, testkit::kChainedTolerance) << "4 high stretched to the box";
+  EXPECT_NEAR(got[0].xmax, 10.0f * 1.0001f, testkit::kChainedTolerance);
 
   design.patternShiftDivisor = 2;
   design.patternShiftAlongX = 1;
   board = tileBoardPattern(&ws, section, &design, 1, 4, box, pattern, false);
   got = tiles(engine::findSectionNode(board, 1));
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_NEAR(got[0].xmin, -12.5f, 1e-3);
-  EXPECT_NEAR(got[1].xmin, -12.5f + 50.0f, 1e-3) << "stepped by the box's width";
+  EXPECT_NEAR(got[0].xmin, -12.5f, testkit::kChainedTolerance);
+  EXPECT_NEAR(got[1].xmin, -12.5f + 50.0f, testkit::kChainedTolerance) << "stepped by the box's width";
 }
 
 TEST_F(BoardPattern, MoreThan30000CopiesOpenASecondSubSection) {

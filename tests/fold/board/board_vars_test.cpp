@@ -11,6 +11,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -76,9 +77,9 @@ TEST_F(BoardVars, ADesignsBoardIsWrittenInItsUnitsWhenItChanged) {
     SceneDesign* d = design(3, c.caliper, "K200", "KRAFT");
     EXPECT_EQ(writeBoardVars(&scene, &target, d, 3), 1);
     EXPECT_EQ(d->partNumber, 0);  // no canvas: the whole design
-    EXPECT_NEAR(number("CAL"), c.saved, 1e-5f);
-    EXPECT_NEAR(number("IL"), 0.1f / (c.caliper / c.saved), 1e-5f);
-    EXPECT_NEAR(number("OG"), number("CAL") - number("IL"), 1e-5f);
+    EXPECT_NEAR(number("CAL"), c.saved, testkit::kRoundingTolerance);
+    EXPECT_NEAR(number("IL"), 0.1f / (c.caliper / c.saved), testkit::kRoundingTolerance);
+    EXPECT_NEAR(number("OG"), number("CAL") - number("IL"), testkit::kRoundingTolerance);
     EXPECT_EQ(text("FLU$"), "B");
     EXPECT_EQ(text("BDD$"), "K200");
     EXPECT_EQ(text("BRD$"), "KRAFT");
@@ -86,7 +87,7 @@ TEST_F(BoardVars, ADesignsBoardIsWrittenInItsUnitsWhenItChanged) {
     ASSERT_EQ(engine::setNumberVariable(store(), "CHG3D", 0.0f), 1);
     d->caliper += 0.004f * (c.caliper / c.saved);  // within the length tolerance
     EXPECT_EQ(writeBoardVars(&scene, &target, d, 0), 0);
-    EXPECT_NEAR(number("CAL"), c.saved, 1e-5f);
+    EXPECT_NEAR(number("CAL"), c.saved, testkit::kRoundingTolerance);
     EXPECT_EQ(number("CHG3D"), 0.0f);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -48,8 +49,10 @@ TEST(FoldEdgeProfiles, TheFlutedTableHoldsItsEntriesAndIsBentOnCirclesAtQuarterT
   EXPECT_EQ(py(t[2], 8), 0.116f);
   // Outer points 1-4 at -90 on a circle of radius 10 about (-5, 0), at +90
   // about its mirror (-5, 10) for points 9-12.
-  for (int p = 1; p <= 4; ++p) EXPECT_NEAR(std::hypot(px(t[2], p) + 5, py(t[2], p)), 10.0f, 0.005f) << p;
-  for (int p = 9; p <= 12; ++p) EXPECT_NEAR(std::hypot(px(t[6], p) + 5, py(t[6], p) - 10), 10.0f, 0.005f) << p;
+  for (int p = 1; p <= 4; ++p)
+    EXPECT_NEAR(std::hypot(px(t[2], p) + 5, py(t[2], p)), 10.0f, engine::kPointTolerance) << p;
+  for (int p = 9; p <= 12; ++p)
+    EXPECT_NEAR(std::hypot(px(t[6], p) + 5, py(t[6], p) - 10), 10.0f, engine::kPointTolerance) << p;
   for (int k : {1, 3, 5, 7}) {
     for (int i = 0; i < 24; ++i) EXPECT_FLOAT_EQ(t[k][i], (t[k - 1][i] + t[k + 1][i]) / 2) << k << " " << i;
     EXPECT_NEAR(px(t[k], 6), -7.5f, 0.01f) << k;  // 7.5 deep into the face
@@ -70,7 +73,8 @@ TEST(FoldEdgeProfiles, TheSolidTableIsFifteenDeepFlatInTheMiddleAndMirrored) {
   }
   // Each step of the negative turns is a quarter of the way from folded back
   // to flat.
-  for (int i = 0; i < 24; ++i) EXPECT_NEAR(t[2][i], (t[0][i] + t[4][i]) / 2, 1e-5f) << i;
+  for (int i = 0; i < 24; ++i)
+    EXPECT_NEAR(t[2][i], (t[0][i] + t[4][i]) / 2, testkit::kRoundingTolerance) << i;
   expectMirrorPairs(t, "solid", 0.005f);
 }
 
@@ -86,7 +90,8 @@ TEST(FoldEdgeProfiles, TheLookUpInterpolatesBetweenTheNearestEntries) {
     FoldEdgeProfile out{};
     interpolateFoldEdgeProfile(t, c.turn, &out);
     for (int i = 0; i < 24; ++i)
-      EXPECT_NEAR(out[i], (1 - c.t) * t[c.entry][i] + c.t * t[c.entry + 1][i], 1e-3f) << c.turn << " " << i;
+      EXPECT_NEAR(out[i], (1 - c.t) * t[c.entry][i] + c.t * t[c.entry + 1][i], testkit::kChainedTolerance)
+          << c.turn << " " << i;
   }
   FoldEdgeProfile p = t[4];
   scaleFoldEdgeProfile(0.05f, &p);  // taken as 0.2
@@ -116,8 +121,8 @@ TEST(FoldEdgeProfiles, ShapingMovesTheInnerEndAlongTheBisectorAndSideways) {
   for (const Case& c : cases) {
     FoldEdgeProfile p = t[6];
     shapeFoldEdgeProfile(&far, c.fold, c.sideFlag, kPi / 2, 10.0f, 1.0f, 0.0f, &p);
-    EXPECT_NEAR(px(p, 12) - px(t[6], 12), c.moveX, 1e-4f) << c.sideFlag;
-    EXPECT_NEAR(py(p, 12) - py(t[6], 12), c.moveY, 1e-4f) << c.sideFlag;
+    EXPECT_NEAR(px(p, 12) - px(t[6], 12), c.moveX, testkit::kComputedTolerance) << c.sideFlag;
+    EXPECT_NEAR(py(p, 12) - py(t[6], 12), c.moveY, testkit::kComputedTolerance) << c.sideFlag;
     // The flat part stays; nothing goes further into the face than it.
     EXPECT_EQ(px(p, 6), px(t[6], 6));
     EXPECT_EQ(px(p, 7), px(t[6], 7));
@@ -127,11 +132,11 @@ TEST(FoldEdgeProfiles, ShapingMovesTheInnerEndAlongTheBisectorAndSideways) {
   FoldEdgeProfile p = t[6];
   shapeFoldEdgeProfile(&far, nullptr, false, kPi / 2, 10.0f, 1.0f, 0.0f, &p);
   const float d = std::sqrt(0.5f);
-  EXPECT_NEAR((px(p, 12) - px(p, 1)) * d + (py(p, 12) - py(p, 1)) * d, 0.0f, 1e-4f);
+  EXPECT_NEAR((px(p, 12) - px(p, 1)) * d + (py(p, 12) - py(p, 1)) * d, 0.0f, testkit::kComputedTolerance);
   // Flat: no turn factor, nothing moves without a fold.
   FoldEdgeProfile flat = t[4];
   shapeFoldEdgeProfile(&far, nullptr, false, 0.0f, 10.0f, 1.0f, 0.0f, &flat);
-  for (int i = 0; i < 24; ++i) EXPECT_NEAR(flat[i], t[4][i], 1e-5f) << i;
+  for (int i = 0; i < 24; ++i) EXPECT_NEAR(flat[i], t[4][i], testkit::kRoundingTolerance) << i;
 }
 
 }  // namespace

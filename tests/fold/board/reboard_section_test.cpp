@@ -21,6 +21,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "platform/status_codes.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
 
@@ -102,10 +103,10 @@ TEST_F(Reboard, WholeTilesGoStraightInAndCutTilesGetAClipOutline) {
   });
   box = clip->box;
   EXPECT_EQ(lines, 4);
-  EXPECT_NEAR(box.xmin, 5.0f, 1e-4f);
-  EXPECT_NEAR(box.xmax, 8.0f, 1e-4f);
-  EXPECT_NEAR(box.ymin, 16.0f, 1e-4f);
-  EXPECT_NEAR(box.ymax, 20.0f, 1e-4f);
+  EXPECT_NEAR(box.xmin, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.xmax, 8.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymin, 16.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymax, 20.0f, testkit::kComputedTolerance);
 
   // Clipped to a box: only what lies in 0..20.
   engine::freeItemTree(&section);

@@ -27,6 +27,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/undo/mate_services.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/paper_bag.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
@@ -307,8 +308,8 @@ TEST_F(BagBottom, GluedSideLinesFollowTheMatedBottom) {
   setPaperBagMateFolds(ws(), d, false);
   ASSERT_EQ(engine::countItems(b->dgfold[1]->lineItems), 2);
   const auto& cut = static_cast<const engine::LineItem*>(b->dgfold[1]->lineItems)->geometry;
-  EXPECT_NEAR(cut.end.x, 575.0f, 1e-3);
-  EXPECT_NEAR(cut.end.y, 20.0f, 1e-3);
+  EXPECT_NEAR(cut.end.x, 575.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(cut.end.y, 20.0f, testkit::kChainedTolerance);
   setPaperBagMateFolds(ws(), d, true);
 }
 
@@ -445,8 +446,8 @@ TEST_F(BagBottom, CopiesTakeTheRecordReferringToTheirOwnElements) {
   for (const auto& [a, b] : foldPairs) {
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(inCopy(b));
-    EXPECT_NEAR(b->middle.x, a->middle.x, 0.005f);
-    EXPECT_NEAR(b->middle.y, a->middle.y, 0.005f);
+    EXPECT_NEAR(b->middle.x, a->middle.x, engine::kPointTolerance);
+    EXPECT_NEAR(b->middle.y, a->middle.y, engine::kPointTolerance);
   }
 
   // Gusset panels of another span: the copy keeps its record.

@@ -242,7 +242,7 @@ TEST(SetBendPoints, PointsAlongTheSegmentByTheirFlatDistance) {
       for (int i = 0; i < 3; ++i) {
         const float t = (e * 2 + i) / 4.0f;
         EXPECT_NEAR(fold.bendData->ends[size_t(e)].points[i].position3D.z, first + t * (20.0f - 2.0f * first),
-                    1e-4f);
+                    testkit::kComputedTolerance);
       }
     freeBendData(&fold.bendData);
   }
@@ -718,7 +718,7 @@ TEST(BuildClosureStringMesh, RingsRoundTheUPath) {
   }
   for (int i = 0; i < 636; ++i) {
     const float* n = &mesh.normals[3 * i];
-    ASSERT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0f, 1e-5f);
+    ASSERT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0f, testkit::kRoundingTolerance);
   }
   // Every vertex of the middle ring lies half the diameter from (0, depth)
   // in the plane x = 0, outward along its normal.

@@ -34,6 +34,7 @@
 #include "fold/scene/scene_services.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/state/design_loading.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/gable_carton.h"
 
 namespace fold {
@@ -266,7 +267,8 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErec
   erectAutoBottom(&scene, kErectAutoBottoms);
   ASSERT_NE(entry.mainfold[0], entry.mainfold[1]);
   for (const Fold* f : entry.mainfold)
-    EXPECT_NEAR(std::fabs(f->angle), kQuarter, 1e-3) << f->middle.x << " " << f->middle.y;
+    EXPECT_NEAR(std::fabs(f->angle), kQuarter, testkit::kChainedTolerance)
+        << f->middle.x << " " << f->middle.y;
   // They are opposite edges of the bottom: parallel, 60 or 100 apart.
   const engine::Point2D a = entry.mainfold[0]->middle, b = entry.mainfold[1]->middle;
   const float apart = std::hypot(a.x - b.x, a.y - b.y);
@@ -275,7 +277,7 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErec
   // The side walls stand too, and each gusset folds in between its walls:
   // its two halves lie together (the diagonal folded flat) in the vertical
   // plane along the bottom's diagonal, 45 degrees from either wall.
-  for (const Fold* f : entry.sidefold) EXPECT_NEAR(std::fabs(f->angle), kQuarter, 1e-3);
+  for (const Fold* f : entry.sidefold) EXPECT_NEAR(std::fabs(f->angle), kQuarter, testkit::kChainedTolerance);
   const float eighth = kQuarter / 2;
   int walls = 0, halves = 0, diagonals = 0;
   for (const Fold* f = design->folds; f; f = f->nextFold) {
@@ -283,13 +285,15 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErec
         std::fabs(std::fabs(f->end.x - f->start.x) - std::fabs(f->end.y - f->start.y)) < 0.01f;
     if (isBottomEdge(f)) {
       ++walls;
-      EXPECT_NEAR(std::fabs(f->angle), kQuarter, 1e-3) << f->middle.x << " " << f->middle.y;
+      EXPECT_NEAR(std::fabs(f->angle), kQuarter, testkit::kChainedTolerance)
+          << f->middle.x << " " << f->middle.y;
     } else if (diagonal) {
       ++diagonals;
-      EXPECT_NEAR(f->angle, 0.0f, 1e-3) << f->middle.x << " " << f->middle.y;
+      EXPECT_NEAR(f->angle, 0.0f, testkit::kChainedTolerance) << f->middle.x << " " << f->middle.y;
     } else {
       ++halves;
-      EXPECT_NEAR(std::fabs(f->angle), eighth, 1e-3) << f->middle.x << " " << f->middle.y;
+      EXPECT_NEAR(std::fabs(f->angle), eighth, testkit::kChainedTolerance)
+          << f->middle.x << " " << f->middle.y;
     }
   }
   EXPECT_EQ(walls, 4);
@@ -302,8 +306,8 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErec
   for (const Fold* f = design->folds; f; f = f->nextFold) {
     if (std::hypot(f->middle.x + 15, f->middle.y + 15) > 0.01f) continue;
     ++corners;
-    EXPECT_NEAR(heightAbove(bottom, f->face1, {-30, -30}), 30.0f, 0.005f);
-    EXPECT_NEAR(heightAbove(bottom, f->face2, {-30, -30}), 30.0f, 0.005f);
+    EXPECT_NEAR(heightAbove(bottom, f->face1, {-30, -30}), 30.0f, engine::kPointTolerance);
+    EXPECT_NEAR(heightAbove(bottom, f->face2, {-30, -30}), 30.0f, engine::kPointTolerance);
   }
   EXPECT_EQ(corners, 1);
 }
@@ -329,15 +333,15 @@ TEST_F(GussetTrayLoad, GableCartonTopFoldsAlongItsTopCrease) {
   for (const Fold* f = design->folds; f; f = f->nextFold) {
     const bool onTop = std::fabs(f->start.y - 100) < 0.01f && std::fabs(f->end.y - 100) < 0.01f;
     top += onTop;
-    EXPECT_NEAR(std::fabs(f->angle), onTop ? kQuarter : kFlatFoldAngle, 1e-3)
+    EXPECT_NEAR(std::fabs(f->angle), onTop ? kQuarter : kFlatFoldAngle, testkit::kChainedTolerance)
         << f->start.x << "," << f->start.y << " " << f->end.x << "," << f->end.y;
   }
   EXPECT_EQ(top, 5);
   EXPECT_LT(worstFoldGap(design), 0.005f);
   for (const Fold* f = design->folds; f; f = f->nextFold)
     if (std::fabs(f->start.y - 150) < 0.01f && std::fabs(f->end.y - 150) < 0.01f) {
-      EXPECT_NEAR(heightAbove(body, f->face1, f->middle), 50.0f, 0.005f);
-      EXPECT_NEAR(heightAbove(body, f->face2, f->middle), 50.0f, 0.005f);
+      EXPECT_NEAR(heightAbove(body, f->face1, f->middle), 50.0f, engine::kPointTolerance);
+      EXPECT_NEAR(heightAbove(body, f->face2, f->middle), 50.0f, engine::kPointTolerance);
     }
 }
 
@@ -350,8 +354,8 @@ TEST(GussetTwistHandles, LimitsFollowTheAngleAndVectorsTurnWithTheFirstFace) {
   for (const Row& r : {Row{0, 0.3f, 0.0f}, Row{45, 0.6f, 0.5f}, Row{67.5f, 0.7f, 0.65f}, Row{90, 0.8f, 0.8f},
                        Row{135, 0.8f, 0.8f}, Row{180, 0.8f, 0.8f}, Row{-45, 0.6f, 0.5f}}) {
     const float a = r.degrees / 57.29578f;
-    EXPECT_NEAR(twistLimit(a, 0), r.side0, 1e-5) << r.degrees;
-    EXPECT_NEAR(twistLimit(a, 1), r.side1, 1e-5) << r.degrees;
+    EXPECT_NEAR(twistLimit(a, 0), r.side0, testkit::kRoundingTolerance) << r.degrees;
+    EXPECT_NEAR(twistLimit(a, 1), r.side1, testkit::kRoundingTolerance) << r.degrees;
   }
   Face* face = newFace();
   setIdentity3D(&face->frame);
@@ -367,14 +371,14 @@ TEST(GussetTwistHandles, LimitsFollowTheAngleAndVectorsTurnWithTheFirstFace) {
   EXPECT_EQ(h0.fold, fold);
   EXPECT_EQ(h0.side, 0);
   EXPECT_EQ(h1.side, 1);
-  EXPECT_NEAR(h0.vector.x, -k, 1e-5);
-  EXPECT_NEAR(h0.vector.y, 0, 1e-5);
-  EXPECT_NEAR(h0.vector.z, k, 1e-5);
-  EXPECT_NEAR(h1.vector.x, k, 1e-5);
-  EXPECT_NEAR(h1.vector.y, 0, 1e-5);
-  EXPECT_NEAR(h1.vector.z, k, 1e-5);
-  EXPECT_NEAR(h0.limit, 0.8f, 1e-5);
-  EXPECT_NEAR(h1.limit, 0.8f, 1e-5);
+  EXPECT_NEAR(h0.vector.x, -k, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h0.vector.y, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h0.vector.z, k, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h1.vector.x, k, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h1.vector.y, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h1.vector.z, k, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h0.limit, 0.8f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(h1.limit, 0.8f, testkit::kRoundingTolerance);
   EXPECT_EQ(h0.direction, 0);
   fold->face1 = nullptr;
   freeFold(&fold);

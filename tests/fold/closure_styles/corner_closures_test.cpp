@@ -26,6 +26,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -156,20 +157,20 @@ TEST_F(GluedTrayCorner, TheFlapIsCarriedOntoTheGlueToFaceOverTheSecondPair) {
   EXPECT_EQ(group->glueToFoldIndex, 3);
   EXPECT_EQ(r.firstFold, f[1]);
   EXPECT_EQ(r.secondFold, f[3]);
-  EXPECT_NEAR(r.transform.a, 0.0f, 1e-5);
-  EXPECT_NEAR(r.transform.b, 1.0f, 1e-5);
-  EXPECT_NEAR(r.transform.c, -1.0f, 1e-5);
-  EXPECT_NEAR(r.transform.d, 0.0f, 1e-5);
-  EXPECT_NEAR(r.transform.ox, 0.0f, 1e-4);
-  EXPECT_NEAR(r.transform.oy, 0.0f, 1e-4);
+  EXPECT_NEAR(r.transform.a, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.transform.b, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.transform.c, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.transform.d, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.transform.ox, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(r.transform.oy, 0.0f, testkit::kComputedTolerance);
   // The glue centre lies on the flap, half way from an inside point to the
   // glue fold, and lands at (y, -x).
   EXPECT_GT(r.gluePoint.x, 0.0f);
   EXPECT_LT(r.gluePoint.x, 30.0f);
   EXPECT_LT(r.gluePoint.y, 0.0f);
   EXPECT_GT(r.gluePoint.y, -15.0f);
-  EXPECT_NEAR(r.placedPoint.x, r.gluePoint.y, 0.005);
-  EXPECT_NEAR(r.placedPoint.y, -r.gluePoint.x, 0.005);
+  EXPECT_NEAR(r.placedPoint.x, r.gluePoint.y, engine::kPointToleranceD);
+  EXPECT_NEAR(r.placedPoint.y, -r.gluePoint.x, engine::kPointToleranceD);
 }
 
 // The glue-to fold (180 degrees) and the fold opposite it (45 degrees) must
@@ -277,7 +278,7 @@ TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
   EXPECT_EQ(entry.qMated, 1);
   ASSERT_NE(entry.foldGroups[0], nullptr);
   ASSERT_NE(entry.mainfold[0], nullptr);
-  EXPECT_NEAR(std::fabs(entry.mainfold[0]->angle), 1.5707964f, 1e-3);
+  EXPECT_NEAR(std::fabs(entry.mainfold[0]->angle), 1.5707964f, testkit::kChainedTolerance);
 }
 
 // Two corners sharing their main fold F (y = 0 from 0 to 100); the side folds
@@ -601,7 +602,8 @@ TEST(GableAngleBackoff, LinearBetweenBreakpointsInDegrees) {
   const Case cases[] = {{0, 0},  {1, 0.5f},  {10, 2.5f}, {40, 3.5f},  {60, 4},
                         {90, 1}, {25, 3.0f}, {120, 1},   {-1, -0.5f}, {75, 2.5f}};
   for (const Case& c : cases)
-    EXPECT_NEAR(gableAngleBackoff(c.degrees * 0.01745329f), c.backoff, 1e-4) << c.degrees;
+    EXPECT_NEAR(gableAngleBackoff(c.degrees * 0.01745329f), c.backoff, testkit::kComputedTolerance)
+        << c.degrees;
 }
 
 TEST_F(CornerClosureRecords, TheClosureOfAMateFace) {
@@ -678,7 +680,7 @@ TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
   engine::Item* plain = polygon({{0, 0}, {30, 0}, {30, 10}, {0, 10}});
   splitOutlineAtNecks(&plain);
   EXPECT_EQ(itemsIn(plain), 4);
-  EXPECT_NEAR(engine::itemListLength(plain), 80.0f, 0.005f);
+  EXPECT_NEAR(engine::itemListLength(plain), 80.0f, engine::kPointTolerance);
   engine::freeItemList(&plain);
 
   // A gap between the strip's two sides: left alone.
@@ -692,7 +694,7 @@ TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
   const float gappedLength = engine::itemListLength(gapped);
   splitOutlineAtNecks(&gapped);
   EXPECT_EQ(itemsIn(gapped), 8);
-  EXPECT_NEAR(engine::itemListLength(gapped), gappedLength, 0.005f);
+  EXPECT_NEAR(engine::itemListLength(gapped), gappedLength, engine::kPointTolerance);
   engine::freeItemList(&gapped);
 }
 
@@ -733,12 +735,12 @@ TEST_F(CornerClosureRecords, MilkTopSideFoldAnglesAndGableMarks) {
   blk->qOrthogonal = 1;
   EXPECT_EQ(getMilkSideFoldAngleAt(design, 0, probe), 0.0f);  // no upper corners
   top.qTopFour = 1;
-  EXPECT_NEAR(getMilkSideFoldAngleAt(design, 0, probe), 120.0f, 1e-3);
+  EXPECT_NEAR(getMilkSideFoldAngleAt(design, 0, probe), 120.0f, testkit::kChainedTolerance);
   FoldGroup group;
   group.kind = 13;
   group.vertex = {3, 5};
   top.cornerGroup[0] = &group;
-  EXPECT_NEAR(getMilkSideFoldAngle(design, &group), 60.0f, 1e-3);
+  EXPECT_NEAR(getMilkSideFoldAngle(design, &group), 60.0f, testkit::kChainedTolerance);
 
   Fold* keep = fold({0, 20}, {5, 20}, face(), face());
   Fold* hold = fold({0, 30}, {5, 30}, face(), face());

@@ -18,6 +18,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/model/face.h"
 #include "fold/model/fold_group.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/corner_fixture.h"
 
 namespace fold {
@@ -52,16 +53,16 @@ TEST(CornerPoint, WeightedMeanOfTheFoldLineCrossings) {
       cornerOf({0, 0}, {d.add({0, 0}, {9, 0}), d.add({10, 1}, {10, 30}), d.add({12, 2.6f}, {30, 20.6f})});
   cornerPointFromFolds(&c);
   const double w = std::sqrt(0.5);
-  EXPECT_NEAR(c.point.x, (10 + 19.4 * w) / (1 + 2 * w), 1e-4);
-  EXPECT_NEAR(c.point.y, 0.6 * w / (1 + 2 * w), 1e-4);
+  EXPECT_NEAR(c.point.x, (10 + 19.4 * w) / (1 + 2 * w), testkit::kComputedTolerance);
+  EXPECT_NEAR(c.point.y, 0.6 * w / (1 + 2 * w), testkit::kComputedTolerance);
 
   // Crossings within 0.005 of each other add their weights; lines of all
   // one direction leave the point as it was.
   FoldCorner star =
       cornerOf({1, 1}, {d.add({-5, 0}, {-1, 0}), d.add({0, -5}, {0, -1}), d.add({1, 1}, {4, 4})});
   cornerPointFromFolds(&star);
-  EXPECT_NEAR(star.point.x, 0, 1e-5);
-  EXPECT_NEAR(star.point.y, 0, 1e-5);
+  EXPECT_NEAR(star.point.x, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(star.point.y, 0, testkit::kRoundingTolerance);
   FoldCorner parallel = cornerOf({3, 4}, {d.add({0, 0}, {9, 0}), d.add({0, 1}, {9, 1.1f})});
   cornerPointFromFolds(&parallel);
   EXPECT_EQ(parallel.point.x, 3);
@@ -126,9 +127,9 @@ TEST(CornerMeasures, FoldEndOffsetByTheFoldAngle) {
   // the square below it: B's far end moves down by 1.
   CornerDesign d(2.0f);
   engine::WorkspacePtr ws = engine::makeWorkspace();
-  engine::Item* items = polygon({{0, 0}, {0, -10}, {10, -10}, {10, 0}});
+  engine::ItemListPtr items{polygon({{0, 0}, {0, -10}, {10, -10}, {10, 0}})};
   engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
-  ASSERT_TRUE(engine::insertNumberedItems(ws.get(), &items, section, 29900));
+  ASSERT_TRUE(engine::insertNumberedItems(ws.get(), std::move(items), section, 29900));
   Face* below = d.face();
   below->outlineSection = section;
   Fold* a = d.add({0, 0}, {0, -10});
@@ -151,9 +152,9 @@ TEST(CornerMeasures, FoldEndOffsetByTheFoldAngle) {
     Point2D point;
     float value = 9;
     foldEndOffset(d.design, &group, a, b, &point, &value);
-    EXPECT_NEAR(value, c.share, 1e-5);
-    EXPECT_NEAR(point.x, 10, 1e-5);
-    EXPECT_NEAR(point.y, -1, 1e-5);
+    EXPECT_NEAR(value, c.share, testkit::kRoundingTolerance);
+    EXPECT_NEAR(point.x, 10, testkit::kRoundingTolerance);
+    EXPECT_NEAR(point.y, -1, testkit::kRoundingTolerance);
   }
   below->outlineSection = nullptr;
   engine::freeItemTree(&section);
@@ -169,8 +170,8 @@ TEST(CornerMeasures, CrossingsOfAnItemWithAList) {
   std::vector<Point2D> points{{8, 0.001f}};
   collectCrossings(list, line, &points);
   ASSERT_EQ(points.size(), 2u);
-  EXPECT_NEAR(points[1].x, 5, 1e-5);
-  EXPECT_NEAR(points[1].y, 0, 1e-5);
+  EXPECT_NEAR(points[1].x, 5, testkit::kRoundingTolerance);
+  EXPECT_NEAR(points[1].y, 0, testkit::kRoundingTolerance);
   engine::freeItemList(&list);
   engine::freeItemList(&line);
 }

@@ -8,6 +8,7 @@
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/model/face.h"
 #include "fold/model/fold_group.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/corner_fixture.h"
 
 namespace fold {
@@ -57,7 +58,7 @@ TEST(CornerClass, ByTheNarrowAnglesBetweenFolds) {
     EXPECT_EQ(classifyCornerFolds({0, 0}, four.f, &s, &t, &narrowest), c.expectedClass);
     EXPECT_EQ(s, c.smallest);
     EXPECT_EQ(t, c.second);
-    EXPECT_NEAR(narrowest, c.smallestDegrees * testing::kDegree, 1e-5);
+    EXPECT_NEAR(narrowest, c.smallestDegrees * testing::kDegree, testkit::kRoundingTolerance);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -77,14 +78,14 @@ TEST_F(FlapPriorityStack, BoardsWithinTheThicknessToleranceFormTheStack) {
   EXPECT_FLOAT_EQ(entries[0].height, 0.0f);
   EXPECT_EQ(entries[1].face, under);
   EXPECT_EQ(entries[1].order, 0);
-  EXPECT_NEAR(entries[1].height, 1.0f, 1e-4f);  // measured along the downward normal
+  EXPECT_NEAR(entries[1].height, 1.0f, testkit::kComputedTolerance);  // measured along the downward normal
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(entries[k].underCursor, 1);
     EXPECT_EQ(entries[k].fold, nullptr);
     EXPECT_EQ(entries[k].turnFlat, 0);
   }
-  EXPECT_NEAR(axis.z, -1.0f, 1e-5f);
-  EXPECT_NEAR(entries[0].stackNormal.z, -1.0f, 1e-5f);
+  EXPECT_NEAR(axis.z, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(entries[0].stackNormal.z, -1.0f, testkit::kRoundingTolerance);
 
   // Room for one in the wide mode: the other board is counted as left out.
   int32_t overflow = 0;
@@ -254,23 +255,23 @@ TEST_F(FlapPriorityStack, CrossingFlapsAtOneHeightGetALayerEach) {
   EXPECT_EQ(entries[1].face, second);
   EXPECT_NE(entries[0].fold, nullptr);
   EXPECT_NE(entries[1].fold, nullptr);
-  EXPECT_NEAR(std::fabs(axis.z), 1.0f, 1e-5f);  // across both folds
-  EXPECT_NEAR(entries[0].height, entries[1].height, 1e-5f);
+  EXPECT_NEAR(std::fabs(axis.z), 1.0f, testkit::kRoundingTolerance);  // across both folds
+  EXPECT_NEAR(entries[0].height, entries[1].height, testkit::kRoundingTolerance);
 
   int32_t kind = 9;
   ASSERT_EQ(priority(first, &kind), kFlapPrioritySet);
   EXPECT_EQ(kind, 0);
   const Fold* firstFold = designOf(first)->folds;
   const Fold* secondFold = designOf(second)->folds;
-  EXPECT_NEAR(firstFold->layerDepth, 0.5f, 1e-5f);
-  EXPECT_NEAR(firstFold->layerOffset, 0.5f, 1e-5f);
-  EXPECT_NEAR(secondFold->layerDepth, -0.5f, 1e-5f);
-  EXPECT_NEAR(secondFold->layerOffset, -0.5f, 1e-5f);
+  EXPECT_NEAR(firstFold->layerDepth, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(firstFold->layerOffset, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(secondFold->layerDepth, -0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(secondFold->layerOffset, -0.5f, testkit::kRoundingTolerance);
   // Once layered, a second click finds the flaps at different heights or
   // keeps them as they are; it never stacks them further.
   const int32_t again = priority(first, &kind);
   EXPECT_TRUE(again == kFlapPrioritySet || again == kFlapPriorityLayered) << again;
-  EXPECT_NEAR(std::fabs(firstFold->layerDepth - secondFold->layerDepth), 1.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(firstFold->layerDepth - secondFold->layerDepth), 1.0f, testkit::kRoundingTolerance);
 }
 
 }  // namespace

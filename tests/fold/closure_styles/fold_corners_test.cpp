@@ -11,6 +11,7 @@
 
 #include "engine/base/frame3d.h"
 #include "fold/model/face.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/corner_fixture.h"
 
 namespace fold {
@@ -46,8 +47,8 @@ TEST(FoldCorners, FourFoldsAtRightAnglesMakeOneCorner) {
   ASSERT_EQ(found.fourCount, 1);
   EXPECT_EQ(found.fiveCount, 0);
   const FoldCorner& c = found.four[0];
-  EXPECT_NEAR(c.point.x, 10, 0.005);
-  EXPECT_NEAR(c.point.y, 20, 0.005);
+  EXPECT_NEAR(c.point.x, 10, engine::kPointToleranceD);
+  EXPECT_NEAR(c.point.y, 20, engine::kPointToleranceD);
   EXPECT_EQ(c.foldCount, 4);
   // Collected in folding order, with the end at the corner flagged.
   EXPECT_EQ(c.folds[0], east);
@@ -83,8 +84,8 @@ TEST(FoldCorners, NearbyEndsMakeOneCorner) {
   d.ray({0, 0}, 270, 50);
   Found found(d.design);
   ASSERT_EQ(found.fourCount, 1);
-  EXPECT_NEAR(found.four[0].point.x, 0, 0.005);
-  EXPECT_NEAR(found.four[0].point.y, 0, 0.005);
+  EXPECT_NEAR(found.four[0].point.x, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(found.four[0].point.y, 0, engine::kPointToleranceD);
 }
 
 // Caliper 0.5 (merge 2, end tolerance 1.375, reach 6): A and B end at the
@@ -132,8 +133,8 @@ TEST(FoldCorners, FoldsThroughThePointAndFoldsEndingOnACrease) {
     EXPECT_EQ(k.folds, (std::array<Fold*, 5>{a, b, through, joining, nullptr}));
     EXPECT_EQ(k.endFlags, (std::array<uint8_t, 5>{0, 0, 0, 0, 0}));
     const double w = std::sqrt(0.5), total = 2 + 3 * w;
-    EXPECT_NEAR(k.point.x, (3 + 3 * w) / total, 1e-4);
-    EXPECT_NEAR(k.point.y, 3 * w / total, 1e-4);
+    EXPECT_NEAR(k.point.x, (3 + 3 * w) / total, testkit::kComputedTolerance);
+    EXPECT_NEAR(k.point.y, 3 * w / total, testkit::kComputedTolerance);
   }
 }
 
@@ -182,7 +183,7 @@ TEST(FoldCorners, AThirteenthCornerIsDropped) {
     for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) d.ray({200.0f * float(k), 0}, a, 50);
   const Found found(d.design);
   EXPECT_EQ(found.fourCount, 12);
-  EXPECT_NEAR(found.four[11].point.x, 2200, 0.005);
+  EXPECT_NEAR(found.four[11].point.x, 2200, engine::kPointToleranceD);
 }
 
 TEST(FoldCorners, NoFoldsNoCorners) {

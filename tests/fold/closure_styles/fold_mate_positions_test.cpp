@@ -10,6 +10,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/corner_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -76,15 +77,15 @@ TEST_F(FoldMatePositions, SideBySideFoldsTurnAQuarterOntoEachOther) {
   ASSERT_TRUE(makeFoldMatePosition(design, p, q, &t, &forward, &backward, &a, &b));
   EXPECT_EQ(forward, "END(:UNFOLDED:D1,1.02) FROM END(:UNFOLDED:D1,1.03) ROTATE -90");
   EXPECT_EQ(backward, "END(:UNFOLDED:D1,1.03) FROM END(:UNFOLDED:D1,1.02) ROTATE -90");
-  EXPECT_NEAR(a.x, 0, 1e-5);
-  EXPECT_NEAR(a.y, 100, 1e-5);
-  EXPECT_NEAR(b.x, 50, 1e-5);
-  EXPECT_NEAR(b.y, 100, 1e-5);
+  EXPECT_NEAR(a.x, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.y, 100, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b.x, 50, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b.y, 100, testkit::kRoundingTolerance);
   // A quarter turn clockwise carrying (0, 100) onto (50, 100): (x, y) goes
   // to (y - 50, 100 - x).
   engine::Point2D probe{10, 30};
-  EXPECT_NEAR(t.a * probe.x + t.b * probe.y + t.ox, -20, 1e-4);
-  EXPECT_NEAR(t.c * probe.x + t.d * probe.y + t.oy, 90, 1e-4);
+  EXPECT_NEAR(t.a * probe.x + t.b * probe.y + t.ox, -20, testkit::kComputedTolerance);
+  EXPECT_NEAR(t.c * probe.x + t.d * probe.y + t.oy, 90, testkit::kComputedTolerance);
 }
 
 TEST_F(FoldMatePositions, AFoldStandingAboveMeetsTheFirstAtTheirIntersection) {
@@ -98,13 +99,13 @@ TEST_F(FoldMatePositions, AFoldStandingAboveMeetsTheFirstAtTheirIntersection) {
             "INTER((:UNFOLDED:D1,1.03),(:UNFOLDED:D1,1.02),LEFT) FROM END(:UNFOLDED:D1,1.03) ROTATE -90");
   EXPECT_EQ(backward,
             "END(:UNFOLDED:D1,1.03) FROM INTER((:UNFOLDED:D1,1.03),(:UNFOLDED:D1,1.02),LEFT) ROTATE -90");
-  EXPECT_NEAR(a.x, 0, 1e-5);
-  EXPECT_NEAR(a.y, 0, 1e-5);
-  EXPECT_NEAR(b.x, 50, 1e-5);
-  EXPECT_NEAR(b.y, 0, 1e-5);
+  EXPECT_NEAR(a.x, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a.y, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b.x, 50, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b.y, 0, testkit::kRoundingTolerance);
   // (x, y) goes to (y + 50, -x).
-  EXPECT_NEAR(t.a * 10 + t.b * 30 + t.ox, 80, 1e-4);
-  EXPECT_NEAR(t.c * 10 + t.d * 30 + t.oy, -10, 1e-4);
+  EXPECT_NEAR(t.a * 10 + t.b * 30 + t.ox, 80, testkit::kComputedTolerance);
+  EXPECT_NEAR(t.c * 10 + t.d * 30 + t.oy, -10, testkit::kComputedTolerance);
 }
 
 TEST_F(FoldMatePositions, WithoutASourceWorkspaceOnlyTheTransformIsMade) {
@@ -117,9 +118,9 @@ TEST_F(FoldMatePositions, WithoutASourceWorkspaceOnlyTheTransformIsMade) {
   EXPECT_FALSE(makeFoldMatePosition(design, p, q, &t, &forward, &backward, &a, &b));
   EXPECT_EQ(forward, "x");
   EXPECT_EQ(backward, "y");
-  EXPECT_NEAR(b.x, 50, 1e-5);
-  EXPECT_NEAR(t.a * 0 + t.b * 100 + t.ox, 50, 1e-4);
-  EXPECT_NEAR(t.c * 0 + t.d * 100 + t.oy, 100, 1e-4);
+  EXPECT_NEAR(b.x, 50, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.a * 0 + t.b * 100 + t.ox, 50, testkit::kComputedTolerance);
+  EXPECT_NEAR(t.c * 0 + t.d * 100 + t.oy, 100, testkit::kComputedTolerance);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "fold/scene/fold_selection.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -190,11 +191,11 @@ TEST_F(MarrickBottom, RecognisesTheShapeAndFillsTheRecord) {
   EXPECT_EQ(r.indexE, 3);
   EXPECT_NEAR(r.slantAngle, kPi / 4, kAngleTol);
   EXPECT_FLOAT_EQ(r.L3, 80.0f);
-  EXPECT_NEAR(r.L1, 60.0f, 0.005f);
-  EXPECT_NEAR(r.L2, 40.0f, 0.005f);
+  EXPECT_NEAR(r.L1, 60.0f, engine::kPointTolerance);
+  EXPECT_NEAR(r.L2, 40.0f, engine::kPointTolerance);
   // The triangle 80, 60, 40: x = 52.5.
-  EXPECT_NEAR(r.baseV, 0.404757f, 1e-5f);
-  EXPECT_NEAR(r.limitC, 0.707097f, 1e-5f);
+  EXPECT_NEAR(r.baseV, 0.404757f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.limitC, 0.707097f, testkit::kRoundingTolerance);
   EXPECT_EQ(r.bendCount, 0);
 }
 
@@ -287,29 +288,29 @@ TEST_F(MarrickBottom, AdoptedBendsGiveTheTemplates) {
   EXPECT_EQ(r.bends[kBendP4].fold, bendFolds[4]);
   EXPECT_EQ(r.bends[kBendP1].face, bendFaces[0]);
   // Solid board 0.5: w = 0.5, v = 12 degrees; F = 7.854 (limited), t = 32.146.
-  EXPECT_NEAR(r.bend1Offset, 7.854355f, 1e-4f);
-  EXPECT_NEAR(r.bend1Depth, 32.145645f, 1e-4f);
+  EXPECT_NEAR(r.bend1Offset, 7.854355f, testkit::kComputedTolerance);
+  EXPECT_NEAR(r.bend1Depth, 32.145645f, testkit::kComputedTolerance);
   // The arc through (0, 0), (32.146, 0), (40, -0.75).
-  EXPECT_NEAR(r.arcSweep, 0.1903996f, 1e-5f);
-  EXPECT_NEAR(r.arcAngle, -0.0764520f, 1e-5f);
-  EXPECT_NEAR(r.aInset, 3.5f, 1e-5f);
-  EXPECT_NEAR(r.aAngle, 0.2837941f, 1e-5f);
-  EXPECT_NEAR(r.factor, 1.0f, 1e-5f);
-  EXPECT_NEAR(r.efDepth, 28.929811f, 1e-3f);
-  EXPECT_NEAR(r.efAngle, 0.1142397f, 1e-5f);
-  EXPECT_NEAR(r.efOffsetAngle, 0.0557659f, 1e-5f);
-  EXPECT_NEAR(r.template1.part1End, 7.0f, 1e-4f);
-  EXPECT_NEAR(r.template1.part2End, 10.5f, 1e-4f);
-  EXPECT_NEAR(r.template1.part1Angle, 2.8577985f, 1e-5f);
-  EXPECT_NEAR(r.template2.part1End, 34.4f, 1e-3f);
-  EXPECT_NEAR(r.template2.part2End, 40.0f, 1e-3f);
-  EXPECT_NEAR(r.template2.part1Angle, 3.0327206f, 1e-5f);
-  EXPECT_NEAR(r.template2.part2Angle, 3.0600652f, 1e-5f);
-  EXPECT_NEAR(r.template3.part1Angle, 3.0786143f, 1e-5f);
-  EXPECT_NEAR(r.template3.part2Angle, 3.0903312f, 1e-5f);
+  EXPECT_NEAR(r.arcSweep, 0.1903996f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.arcAngle, -0.0764520f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.aInset, 3.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.aAngle, 0.2837941f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.factor, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.efDepth, 28.929811f, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.efAngle, 0.1142397f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.efOffsetAngle, 0.0557659f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.template1.part1End, 7.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(r.template1.part2End, 10.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(r.template1.part1Angle, 2.8577985f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.template2.part1End, 34.4f, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.template2.part2End, 40.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.template2.part1Angle, 3.0327206f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.template2.part2Angle, 3.0600652f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.template3.part1Angle, 3.0786143f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.template3.part2Angle, 3.0903312f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(r.template3.part3Angle, kPi);
-  EXPECT_NEAR(r.bOffset, -0.0533258f, 1e-5f);
-  EXPECT_NEAR(r.efBase, 0.0102657f, 1e-5f);
+  EXPECT_NEAR(r.bOffset, -0.0533258f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.efBase, 0.0102657f, testkit::kRoundingTolerance);
   for (Fold* f : bendFolds) EXPECT_EQ(f->kind, kBendFoldKind);
 }
 
@@ -477,13 +478,14 @@ TEST_F(MarrickCoupling, CoupledBDrivesA) {
   ASSERT_TRUE(coupleMarrickFolds(ws(), design, folds[1], nullptr, nullptr));
   EXPECT_NEAR(folds[0]->angle, kHalfPi + t, kAngleTol);
   EXPECT_NEAR(folds[1]->angle, 1.5974705f, kAngleTol);
-  EXPECT_NEAR(folds[2]->angle, 1.6275620f, 1e-5f);
-  EXPECT_NEAR(folds[3]->angle, 1.6275620f, 1e-5f);
+  EXPECT_NEAR(folds[2]->angle, 1.6275620f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(folds[3]->angle, 1.6275620f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(folds[0]->layerOffset, -0.5f);
   EXPECT_FLOAT_EQ(folds[1]->layerOffset, 0.5f);
   // The roll shapes panel B's face from template 2 by l = 1.04 + 6.5 x.
   const float l = 1.04f + 6.5f * t;
-  EXPECT_NEAR(faces[1]->curveParams->part1Angle, kPi - (kPi - r.template2.part1Angle) * l, 1e-5f);
+  EXPECT_NEAR(faces[1]->curveParams->part1Angle, kPi - (kPi - r.template2.part1Angle) * l,
+              testkit::kRoundingTolerance);
 }
 
 TEST_F(MarrickCoupling, BOutsideItsRangeUncouplesAndSnaps) {

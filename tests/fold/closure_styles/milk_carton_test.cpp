@@ -17,6 +17,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/placement/solver_closure_hooks.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/gable_carton_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -206,7 +207,7 @@ TEST_F(GableTop, UnequalMidGroupFoldsMarkATopVariant) {
     lengthenLineItems(crease(180, 130, 210, 150), c.more);
     ASSERT_TRUE(recognise());
     EXPECT_EQ(milkCartonBlock(carton)->topVariant, c.variant);
-    EXPECT_NEAR(milkCartonBlock(carton)->topVariantWidth, c.width, 1e-3);
+    EXPECT_NEAR(milkCartonBlock(carton)->topVariantWidth, c.width, testkit::kChainedTolerance);
   }
 }
 

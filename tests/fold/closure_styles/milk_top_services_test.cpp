@@ -22,6 +22,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/fold_solve_work.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -98,10 +99,10 @@ TEST_F(MilkTop, SkippedAndFarCornersRollAgainstEachOther) {
     SCOPED_TRACE(c.farDegrees);
     fold(2)->angle = c.farDegrees * kDeg;
     coupleMilkCartonVuvo(ws(), design, 5, nullptr, nullptr);
-    EXPECT_NEAR(fold(1)->layerOffset, -c.t, 1e-5);
-    EXPECT_NEAR(fold(1)->layerDepth, c.t, 1e-5);
-    EXPECT_NEAR(fold(2)->layerOffset, c.t, 1e-5);
-    EXPECT_NEAR(fold(2)->layerDepth, -c.t, 1e-5);
+    EXPECT_NEAR(fold(1)->layerOffset, -c.t, testkit::kRoundingTolerance);
+    EXPECT_NEAR(fold(1)->layerDepth, c.t, testkit::kRoundingTolerance);
+    EXPECT_NEAR(fold(2)->layerOffset, c.t, testkit::kRoundingTolerance);
+    EXPECT_NEAR(fold(2)->layerDepth, -c.t, testkit::kRoundingTolerance);
     EXPECT_EQ(top().qClosing, c.closing);
   }
   // A top whose flag is negative is left alone, its closing flag too.
@@ -353,7 +354,7 @@ TEST_F(MilkErection, DrivingFoldAndAngleFollowTheGlueLimits) {
   }
   EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectAutoBottoms), 1);
   EXPECT_EQ(targets(), (std::vector<std::string>{"erectMilkCarton option 1 angle1 90.00"}));
-  EXPECT_NEAR(fold(1)->angle, 90.0f * kDeg, 1e-5);
+  EXPECT_NEAR(fold(1)->angle, 90.0f * kDeg, testkit::kRoundingTolerance);
   EXPECT_EQ(scene().foldSelection, nullptr);
 
   traced().clear();
@@ -362,12 +363,12 @@ TEST_F(MilkErection, DrivingFoldAndAngleFollowTheGlueLimits) {
   top().glueLimitSide2 = 75.0f;
   EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectAutoBottoms), 1);
   EXPECT_EQ(targets(), (std::vector<std::string>{"erectMilkCarton option 1 angle1 75.00"}));
-  EXPECT_NEAR(fold(4)->angle, 75.0f * kDeg, 1e-5);
+  EXPECT_NEAR(fold(4)->angle, 75.0f * kDeg, testkit::kRoundingTolerance);
 
   traced().clear();
   EXPECT_EQ(erectMilkCarton(ws(), design, nullptr, kErectGussetsLong), 1);
   EXPECT_EQ(targets(), (std::vector<std::string>{"erectMilkCarton option 2 angle1 180.00"}));
-  EXPECT_NEAR(fold(4)->angle, kFlatFoldAngle, 1e-5);
+  EXPECT_NEAR(fold(4)->angle, kFlatFoldAngle, testkit::kRoundingTolerance);
 }
 
 // Marks the labelling service was asked for, and its answer.
@@ -501,10 +502,10 @@ TEST_F(MilkTop, GussetSideAnglesFromTheCornerFolds) {
       f->end = {10 * std::cos(deg * kDeg), 10 * std::sin(deg * kDeg)};
       g.folds[static_cast<size_t>(g.foldCount++)] = f;
     }
-    EXPECT_NEAR(calcGussetSideAngles(d, &g), c.result, 1e-3);
-    EXPECT_NEAR(g.sideAngleA, c.sideA, 1e-3);
-    EXPECT_NEAR(g.sideAngleB, c.sideB, 1e-3);
-    EXPECT_NEAR(g.middleSkew, c.skew, 1e-3);
+    EXPECT_NEAR(calcGussetSideAngles(d, &g), c.result, testkit::kChainedTolerance);
+    EXPECT_NEAR(g.sideAngleA, c.sideA, testkit::kChainedTolerance);
+    EXPECT_NEAR(g.sideAngleB, c.sideB, testkit::kChainedTolerance);
+    EXPECT_NEAR(g.middleSkew, c.skew, testkit::kChainedTolerance);
     EXPECT_EQ(g.qFlapOutside, c.flapOutside);
     EXPECT_EQ(d->fiveFoldClosure->topVariant, c.variant);
     for (size_t i = 0; i < 5; ++i) freeFold(&g.folds[i]);

@@ -26,6 +26,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -295,8 +296,8 @@ TEST_F(PaperBag, AnalysedAndErectedThroughTheSceneEntries) {
   EXPECT_EQ(b->qFoldOrd, 1);
   EXPECT_EQ(b->closed, 1);
   for (const Fold* f : {b->lbfold, b->wbfold[3], b->mvfold[1], b->mvbfold[2]})
-    EXPECT_NEAR(f->angle, kHalf, 1e-5f);
-  for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, 1e-5f);
+    EXPECT_NEAR(f->angle, kHalf, testkit::kRoundingTolerance);
+  for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, testkit::kRoundingTolerance);
 }
 
 TEST_F(PaperBag, BentFoldsCutFromTheLowerEnd) {
@@ -315,14 +316,14 @@ TEST_F(PaperBag, BentFoldsCutFromTheLowerEnd) {
     EXPECT_EQ(f->kind, 9);
     const std::vector<float> got = cutHeights(f);
     ASSERT_EQ(got.size(), want.size());
-    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 0.005f) << k;
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], engine::kPointTolerance) << k;
   }
   // The strips below are 40 long (not above 1.2 x 40): five cuts.
   for (const Fold* f : {b->mvbfold[1], b->mvbfold[2]}) {
     EXPECT_EQ(f->kind, 9);
     const std::vector<float> got = cutHeights(f);
     ASSERT_EQ(got.size(), 6u);
-    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(got[k], 40.0f * float(k + 1) / 6.0f, 0.005f);
+    for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(got[k], 40.0f * float(k + 1) / 6.0f, engine::kPointTolerance);
   }
   // Glue kind 0: the seam is not split; other folds keep their kind.
   EXPECT_EQ(b->mvfold[3]->kind, 0);
@@ -356,7 +357,7 @@ TEST_F(PaperBag, FoldDrawnDownwardsIsCutFromItsLowerEnd) {
   const std::vector<float> got = cutHeights(f);
   const std::vector<float> want{80, 60, 40, 33.333f, 26.667f, 20, 13.333f, 6.667f, 0};
   ASSERT_EQ(got.size(), want.size());
-  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 0.005f) << k;
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], engine::kPointTolerance) << k;
   freeFold(&f);
 }
 
@@ -372,27 +373,27 @@ TEST_F(PaperBag, ErectionSetsEveryRole) {
 
   for (const Fold* f : {b->lbfold, b->lbfold2, b->wbfold[0], b->mvfold[2], b->mvbfold[3], b->gluebfold,
                         b->gluefold2, b->gluefold})
-    EXPECT_NEAR(f->angle, kHalf, 1e-5f);
+    EXPECT_NEAR(f->angle, kHalf, testkit::kRoundingTolerance);
   // Flat; the bottom corner's solution takes some of them flat the other
   // way (-pi).
   for (const Fold* f :
        {b->ovfold1, b->wovfold[1], b->mmidfold[0], b->lmidfold[1], b->bmidfold[0], b->gluecfold})
-    EXPECT_NEAR(std::fabs(f->angle), kPi, 1e-5f);
-  for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, 1e-5f);
+    EXPECT_NEAR(std::fabs(f->angle), kPi, testkit::kRoundingTolerance);
+  for (const Fold* f : b->dgfold) EXPECT_NEAR(f->angle, -kPi, testkit::kRoundingTolerance);
   // The top folds stand at 0.2 degrees.
   for (int k = 0; k < 7; ++k) EXPECT_NEAR(b->topfold[static_cast<size_t>(k)]->angle, 0.0034906582f, 1e-6f);
   EXPECT_EQ(b->closed, 1);
-  EXPECT_NEAR(b->bagLengthAngle, kHalf, 1e-5f);
+  EXPECT_NEAR(b->bagLengthAngle, kHalf, testkit::kRoundingTolerance);
   // The erection closed the bottom by its mates, so the bottom corner's
   // solution at the bottom line's angle has the last word on the folds it
   // sets (the bottom diagonals, the seam's top): setting that angle again
   // changes nothing.
   EXPECT_EQ(b->qMated, 1);
   const float diagonal = b->bdgfold[2]->angle, seamTop = b->gluefoldtop->angle;
-  EXPECT_NEAR(std::fabs(diagonal), kPi, 1e-5f);
+  EXPECT_NEAR(std::fabs(diagonal), kPi, testkit::kRoundingTolerance);
   (void)setBagClosureAngle(ws(), d, b->lbfold, 90.0f);
-  EXPECT_NEAR(b->bdgfold[2]->angle, diagonal, 1e-5f);
-  EXPECT_NEAR(b->gluefoldtop->angle, seamTop, 1e-5f);
+  EXPECT_NEAR(b->bdgfold[2]->angle, diagonal, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b->gluefoldtop->angle, seamTop, testkit::kRoundingTolerance);
 
   // Erected again: the bottom's mates are found, not made again.
   int mates = 0;
@@ -443,25 +444,25 @@ TEST_F(PaperBag, ClosureAngleThroughTheBottomCorner) {
   for (const Case& c : cases) {
     ASSERT_EQ(setBagClosureAngle(ws(), d, b->lbfold, c.degrees), 1) << c.degrees;
     const float l = c.degrees * kDeg;
-    EXPECT_NEAR(b->lbfold->angle, l, 1e-4f);
-    EXPECT_NEAR(b->lbfold2->angle, l, 1e-4f);
-    EXPECT_NEAR(b->ovfold1->angle, -2 * l, 1e-4f);
+    EXPECT_NEAR(b->lbfold->angle, l, testkit::kComputedTolerance);
+    EXPECT_NEAR(b->lbfold2->angle, l, testkit::kComputedTolerance);
+    EXPECT_NEAR(b->ovfold1->angle, -2 * l, testkit::kComputedTolerance);
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_NEAR(b->wbfold[i]->angle, c.w, 1e-4f) << c.degrees;
-      EXPECT_NEAR(b->dgfold[i]->angle, c.dg, 1e-4f) << c.degrees;
-      if (i > 0) EXPECT_NEAR(b->mvfold[i]->angle, c.v, 1e-4f) << c.degrees;
+      EXPECT_NEAR(b->wbfold[i]->angle, c.w, testkit::kComputedTolerance) << c.degrees;
+      EXPECT_NEAR(b->dgfold[i]->angle, c.dg, testkit::kComputedTolerance) << c.degrees;
+      if (i > 0) EXPECT_NEAR(b->mvfold[i]->angle, c.v, testkit::kComputedTolerance) << c.degrees;
     }
-    EXPECT_NEAR(b->mmidfold[1]->angle, -2 * c.v, 1e-4f);
-    EXPECT_NEAR(b->gluefold2->angle, c.v, 1e-4f);
+    EXPECT_NEAR(b->mmidfold[1]->angle, -2 * c.v, testkit::kComputedTolerance);
+    EXPECT_NEAR(b->gluefold2->angle, c.v, testkit::kComputedTolerance);
     // Glue kind 0 glued to the width side: mvfold 0 and mvbfold 1 take
     // V + V m / 90 degrees, m = (200 + 0.5 - 200) / (2 x 40).
     const float g = c.v + c.v * (0.5f / 80.0f) / kHalf;
-    EXPECT_NEAR(b->mvfold[0]->angle, g, 1e-4f);
-    EXPECT_NEAR(b->mvbfold[1]->angle, g, 1e-4f);
-    EXPECT_NEAR(b->gluebfold->angle, c.w, 1e-4f);
+    EXPECT_NEAR(b->mvfold[0]->angle, g, testkit::kComputedTolerance);
+    EXPECT_NEAR(b->mvbfold[1]->angle, g, testkit::kComputedTolerance);
+    EXPECT_NEAR(b->gluebfold->angle, c.w, testkit::kComputedTolerance);
     EXPECT_FLOAT_EQ(b->gluecfold->angle, kFlatFoldAngle);
-    EXPECT_NEAR(b->bagWidthAngle, c.w, 1e-4f);
-    EXPECT_NEAR(b->bagLengthAngle, l, 1e-4f);
+    EXPECT_NEAR(b->bagWidthAngle, c.w, testkit::kComputedTolerance);
+    EXPECT_NEAR(b->bagLengthAngle, l, testkit::kComputedTolerance);
   }
 }
 
@@ -472,7 +473,7 @@ TEST_F(PaperBag, MatedBagOnlyMovesItsClosure) {
   ASSERT_NE(b, nullptr);
   b->qMated = 1;
   erectBagClosure(ws(), nullptr, d, true);
-  for (const Fold* f : b->wbfold) EXPECT_NEAR(f->angle, 0.3f * kDeg, 1e-5f);
+  for (const Fold* f : b->wbfold) EXPECT_NEAR(f->angle, 0.3f * kDeg, testkit::kRoundingTolerance);
   EXPECT_EQ(scene().undoSteps, nullptr);
 
   Fold* first = b->wbfold[0];
@@ -555,7 +556,7 @@ TEST_F(PaperBag, BottomMatePairsFillTheirSlot) {
   EXPECT_EQ(onTriangle->state, 1);
   EXPECT_EQ(b->qFoldOrd, 1);
   // A flat bottom line (180 degrees) is taken as open: 90.
-  EXPECT_NEAR(b->lbfold->angle, kHalf, 1e-4f);
+  EXPECT_NEAR(b->lbfold->angle, kHalf, testkit::kComputedTolerance);
 
   ASSERT_TRUE(linkBagBottomMates(ws(), onWidth, 0));
   EXPECT_EQ(b->qMated, 0);

@@ -27,6 +27,7 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -180,7 +181,7 @@ TEST_F(TrayCorner, BendFaceCutAlongTheDiagonal) {
     ASSERT_NE(bend, nullptr);
     EXPECT_EQ(faceCount(d), 6);
     EXPECT_EQ(d->faceCount, 6);
-    EXPECT_NEAR(e.trayBendAngle, 21.8014f, 1e-3f);
+    EXPECT_NEAR(e.trayBendAngle, 21.8014f, testkit::kChainedTolerance);
     EXPECT_NEAR(std::fabs(engine::itemListSignedArea(flap->outline)), 212.0, 0.01);
     EXPECT_NEAR(std::fabs(engine::itemListSignedArea(bend->outline)), 1388.0, 0.01);
 
@@ -191,14 +192,14 @@ TEST_F(TrayCorner, BendFaceCutAlongTheDiagonal) {
     // Taken back through a mirrored frame the ends come out swapped.
     const engine::Point2D first = below ? engine::Point2D{20, -20.6f} : engine::Point2D{0, 0.6f};
     const engine::Point2D second = below ? engine::Point2D{0, -0.6f} : engine::Point2D{20, 20.6f};
-    EXPECT_NEAR(cut->start.x, first.x, 0.005f);
-    EXPECT_NEAR(cut->start.y, first.y, 0.005f);
-    EXPECT_NEAR(cut->end.x, second.x, 0.005f);
-    EXPECT_NEAR(cut->end.y, second.y, 0.005f);
+    EXPECT_NEAR(cut->start.x, first.x, engine::kPointTolerance);
+    EXPECT_NEAR(cut->start.y, first.y, engine::kPointTolerance);
+    EXPECT_NEAR(cut->end.x, second.x, engine::kPointTolerance);
+    EXPECT_NEAR(cut->end.y, second.y, engine::kPointTolerance);
 
     ASSERT_NE(bend->curveParams, nullptr);
-    EXPECT_NEAR(bend->curveParams->part1End, 0.06f * 62.6771f, 1e-3f);
-    EXPECT_NEAR(bend->curveParams->part2End, 0.25f * 62.6771f, 1e-3f);
+    EXPECT_NEAR(bend->curveParams->part1End, 0.06f * 62.6771f, testkit::kChainedTolerance);
+    EXPECT_NEAR(bend->curveParams->part2End, 0.25f * 62.6771f, testkit::kChainedTolerance);
     EXPECT_FLOAT_EQ(bend->curveParams->part1Angle, kPi);
   }
 }
@@ -221,9 +222,9 @@ TEST_F(TrayCorner, NeighbourFoldNearTheCornerIsNotCutAgain) {
   EXPECT_EQ(faceCount(d), 6);
   EXPECT_EQ(entry(d).bendFaces[0], bend);
   EXPECT_EQ(entry(d).trayBendsDone, 1u);
-  EXPECT_NEAR(entry(d).trayBendAngle, 14.0362f, 1e-3f);
-  EXPECT_NEAR(bend->curveParams->part1End, 0.06f * 62.6771f, 1e-3f);
-  EXPECT_NEAR(bend->curveParams->part2End, 0.25f * 62.6771f, 1e-3f);
+  EXPECT_NEAR(entry(d).trayBendAngle, 14.0362f, testkit::kChainedTolerance);
+  EXPECT_NEAR(bend->curveParams->part1End, 0.06f * 62.6771f, testkit::kChainedTolerance);
+  EXPECT_NEAR(bend->curveParams->part2End, 0.25f * 62.6771f, testkit::kChainedTolerance);
 }
 
 TEST_F(TrayCorner, CornersThatGetNoBend) {
@@ -295,27 +296,28 @@ TEST_F(TrayCorner, TwistPairsAndBendCurveOfAGluedTray) {
   // = 20.25, ratio 20.25 / 31; second angle 8 x that ratio.
   a->angle = 30.0f * kDeg;
   ASSERT_TRUE(setTolvinTrayBends(ws(), d, 0, 0.0f, nullptr));
-  EXPECT_NEAR(b->layerOffset, 0.26f, 1e-5f);
-  EXPECT_NEAR(c->layerOffset, -0.24f, 1e-5f);
-  EXPECT_NEAR(c->layerDepth, 0.24f, 1e-5f);
-  EXPECT_NEAR(a->layerOffset, -0.16f, 1e-5f);
-  EXPECT_NEAR(bend->curveParams->part1Angle, kPi - 20.25f * kDeg, 1e-4f);
-  EXPECT_NEAR(bend->curveParams->part2Angle, kPi - 8.0f * (20.25f / 31.0f) * kDeg, 1e-4f);
+  EXPECT_NEAR(b->layerOffset, 0.26f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c->layerOffset, -0.24f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c->layerDepth, 0.24f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a->layerOffset, -0.16f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(bend->curveParams->part1Angle, kPi - 20.25f * kDeg, testkit::kComputedTolerance);
+  EXPECT_NEAR(bend->curveParams->part2Angle, kPi - 8.0f * (20.25f / 31.0f) * kDeg,
+              testkit::kComputedTolerance);
 
   // With a source record the folds keep their twists and the record takes
   // the curve: angle pi/2 as both tray angle (90: every table 0) and
   // reference.
   CurveParams source{0, 0, 1.0f, 1.0f, 0};
   ASSERT_TRUE(setTolvinTrayBends(ws(), d, 0, kPi / 2, &source));
-  EXPECT_NEAR(b->layerOffset, 0.26f, 1e-5f);
-  EXPECT_NEAR(source.part1Angle, kPi, 1e-5f);
-  EXPECT_NEAR(source.part2Angle, kPi, 1e-5f);
+  EXPECT_NEAR(b->layerOffset, 0.26f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(source.part1Angle, kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(source.part2Angle, kPi, testkit::kRoundingTolerance);
 
   // An outside flap twists only B, from 180 less the tray angle: 150 -> 30.
   g->qFlapOutside = 1;
   a->angle = 150.0f * kDeg;
   ASSERT_TRUE(setTolvinTrayBends(ws(), d, 0, 0.0f, nullptr));
-  EXPECT_NEAR(b->layerOffset, 0.26f, 1e-4f);
+  EXPECT_NEAR(b->layerOffset, 0.26f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(a->layerOffset, 0.0f);
   EXPECT_FLOAT_EQ(c->layerOffset, 0.0f);
 
@@ -325,13 +327,13 @@ TEST_F(TrayCorner, TwistPairsAndBendCurveOfAGluedTray) {
   g->qFlapOutside = 0;
   a->angle = 7.5f * kDeg;
   ASSERT_TRUE(setTolvinTrayBends(ws(), d, 0, 0.0f, nullptr));
-  EXPECT_NEAR(b->layerOffset, 0.725f, 1e-5f);
-  EXPECT_NEAR(in->layerOffset, -0.725f, 1e-5f);
+  EXPECT_NEAR(b->layerOffset, 0.725f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(in->layerOffset, -0.725f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(c->layerOffset, 0.0f);
   g->infoldFlag = 1;
   a->angle = 60.0f * kDeg;
   EXPECT_FALSE(setTolvinTrayBends(ws(), d, 0, 0.0f, nullptr));
-  EXPECT_NEAR(b->layerOffset, 0.725f, 1e-5f);
+  EXPECT_NEAR(b->layerOffset, 0.725f, testkit::kRoundingTolerance);
 
   e.qMated = 0;
   EXPECT_FALSE(setTolvinTrayBends(ws(), d, 0, 0.0f, nullptr));
@@ -441,7 +443,7 @@ TEST_F(TrayCorner, GussetFlapSideFromWhereTheInnerFoldsCross) {
   setConFourFlapOutside(d, 0, &g);
   // Folds 1, 2, 3 at atan(1/4), 45 and atan 2 degrees: the skew is
   // (63.435 - 45) - (45 - 14.036) = -12.529, the flap on side 2.
-  EXPECT_NEAR(g.middleSkew, -12.529f, 1e-3);
+  EXPECT_NEAR(g.middleSkew, -12.529f, testkit::kChainedTolerance);
   EXPECT_EQ(g.qFlapOutside, 2);
   EXPECT_EQ(entry(d).flapSide, g.qFlapOutside);
 }
@@ -553,8 +555,8 @@ TEST_F(GlueCorner, GlueMatePairOnTheFlapAndTheGlueToFace) {
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(onFlap->targetItems)), 708.2, 1.0);
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(onGlueTo->targetItems)), 708.2, 1.0);
   // The glue-to anchor is the flap anchor turned a quarter about the corner.
-  EXPECT_NEAR(onGlueTo->anchor.x, -onFlap->anchor.y, 0.005f);
-  EXPECT_NEAR(onGlueTo->anchor.y, onFlap->anchor.x, 0.005f);
+  EXPECT_NEAR(onGlueTo->anchor.x, -onFlap->anchor.y, engine::kPointTolerance);
+  EXPECT_NEAR(onGlueTo->anchor.y, onFlap->anchor.x, engine::kPointTolerance);
   EXPECT_EQ(onFlap->partner, onGlueTo);
 
   // A second pass finds the pair and makes none.

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "engine/base/tolerances.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "tests/fold/corner_fixture.h"
 
@@ -43,8 +44,8 @@ TEST(TrayEndCorners, FourGussetCornersMakeOneClosure) {
   ASSERT_EQ(fiveCount, 4);
   // Found from the base folds in order: A and B from A-B, then C, then D.
   for (int k = 0; k < 4; ++k) {
-    EXPECT_NEAR(five[k].point.x, tray.corner[k].x, 0.005);
-    EXPECT_NEAR(five[k].point.y, tray.corner[k].y, 0.005);
+    EXPECT_NEAR(five[k].point.x, tray.corner[k].x, engine::kPointToleranceD);
+    EXPECT_NEAR(five[k].point.y, tray.corner[k].y, engine::kPointToleranceD);
     EXPECT_EQ(five[k].foldCount, 5);
   }
 

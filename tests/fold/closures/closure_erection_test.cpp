@@ -7,6 +7,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/scene/design_selection.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -58,15 +59,16 @@ TEST(ErectionAngles, ByOptionEntryAndGroupCode) {
     group.firstCode = c.firstCode;
     group.secondCode = c.secondCode;
     const ErectionAngles a = erectionAngles(c.entry, c.design, c.option, c.reversed);
-    EXPECT_NEAR(a.f, c.f, 1e-4) << n;
-    EXPECT_NEAR(a.g, c.g, 1e-4) << n;
+    EXPECT_NEAR(a.f, c.f, testkit::kComputedTolerance) << n;
+    EXPECT_NEAR(a.g, c.g, testkit::kComputedTolerance) << n;
     EXPECT_EQ(a.option, c.option2) << n;
     ++n;
   }
   // g away from 90 by more than 5: the step is 1.
   group.angles = {80.0f, 100.0f, 0.0f};
   group.secondCode = 3;
-  EXPECT_NEAR(erectionAngles(&gable, plain.get(), kErectAutoBottoms, false).g, 79.0f, 1e-4);
+  EXPECT_NEAR(erectionAngles(&gable, plain.get(), kErectAutoBottoms, false).g, 79.0f,
+              testkit::kComputedTolerance);
 }
 
 // The fake closure styles: a design's closure data, a gusset flag and what
@@ -123,7 +125,7 @@ TEST_F(ClosureErection, KnockDownOfAMilkCartonFoldsItsEntryFolds) {
   e.endFolds = {foldAt(d, 1), foldAt(d, 2)};
   e.mainFolds = {foldAt(d, 3), foldAt(d, 4)};
   erectAutoBottom(ws(), kKnockDownAutoBottoms);
-  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, kPi, 1e-5) << n;
+  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, kPi, testkit::kRoundingTolerance) << n;
   EXPECT_EQ(fake.endFolds, 1);
 
   // Another entry kind moves its main folds only.

@@ -10,6 +10,7 @@
 #include "fold/closures/closure_services.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/mate.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -65,9 +66,9 @@ TEST_F(ClosureFaces, FaceAcrossAFoldInADirection) {
   Point2D segment[2];
   EXPECT_EQ(findFaceAcrossFold(d, first, {1.0f, 0.0f}, &fold, segment), second);
   EXPECT_EQ(fold, testing::SceneFixture::foldAt(d, 1));
-  EXPECT_NEAR(segment[0].y, 0.0f, 1e-5f);
-  EXPECT_NEAR(segment[1].y, 1.5f, 1e-5f);
-  EXPECT_NEAR(segment[1].x, 1.0f, 1e-5f);
+  EXPECT_NEAR(segment[0].y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(segment[1].y, 1.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(segment[1].x, 1.0f, testkit::kRoundingTolerance);
   // From the middle face only the face on the side of the direction counts.
   EXPECT_EQ(findFaceAcrossFold(d, second, {1.0f, 0.0f}, &fold, segment), second->nextFace);
   EXPECT_EQ(findFaceAcrossFold(d, first, {-1.0f, 0.0f}, &fold, segment), nullptr);

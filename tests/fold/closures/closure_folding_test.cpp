@@ -10,6 +10,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -81,10 +82,13 @@ TEST_F(ClosureFolding, FlapsFollowTheMainFoldFromSeventyDegrees) {
   for (const auto& c : cases) {
     main.angle = c.degrees * kPi / 180.0f;
     adaptClosureFlaps(ws(), &group);
-    EXPECT_NEAR(r->flaps[0].fold->valueF, 2.0f * c.factor, 1e-5) << c.degrees;
-    EXPECT_NEAR(r->flaps[0].fold->valueS, -2.0f * c.factor, 1e-5) << c.degrees;
-    EXPECT_NEAR(r->flaps[3].face->curveParams->part1Angle, kPi - 0.8f * c.factor, 1e-5) << c.degrees;
-    EXPECT_NEAR(r->flaps[3].face->curveParams->part2Angle, -(kPi - 0.8f * c.factor), 1e-5) << c.degrees;
+    EXPECT_NEAR(r->flaps[0].fold->valueF, 2.0f * c.factor, testkit::kRoundingTolerance) << c.degrees;
+    EXPECT_NEAR(r->flaps[0].fold->valueS, -2.0f * c.factor, testkit::kRoundingTolerance) << c.degrees;
+    EXPECT_NEAR(r->flaps[3].face->curveParams->part1Angle, kPi - 0.8f * c.factor, testkit::kRoundingTolerance)
+        << c.degrees;
+    EXPECT_NEAR(r->flaps[3].face->curveParams->part2Angle, -(kPi - 0.8f * c.factor),
+                testkit::kRoundingTolerance)
+        << c.degrees;
   }
   EXPECT_EQ(r->hingeFlag, 1);
 }
@@ -96,7 +100,7 @@ TEST_F(ClosureFolding, HingeFoldsAreFoldedAndPutBack) {
   float spread = 0.0f;
   // A fold no group holds goes to the angle itself.
   EXPECT_EQ(foldHingeTo(ws(), d, hinge, nullptr, 90.0f, &spread), 1);
-  EXPECT_NEAR(hinge->angle, kPi / 2, 1e-5);
+  EXPECT_NEAR(hinge->angle, kPi / 2, testkit::kRoundingTolerance);
   EXPECT_EQ(spread, kNoHingeSpread);
 
   // The spread of the last kind-2 group's four folds.
@@ -106,13 +110,13 @@ TEST_F(ClosureFolding, HingeFoldsAreFoldedAndPutBack) {
   foldAt(d, 3)->angle = 2.0f;
   d->foldGroups = group;
   (void)foldHingeTo(ws(), d, nullptr, nullptr, 90.0f, &spread);
-  EXPECT_NEAR(spread, kPi - kPi / 2, 1e-5);
+  EXPECT_NEAR(spread, kPi - kPi / 2, testkit::kRoundingTolerance);
   d->foldGroups = nullptr;
   freeFoldGroup(&group);
 
   r->flaps[0].hingeFold = hinge;
   resetClosureHinges(ws(), d);  // the hinge flag is clear
-  EXPECT_NEAR(hinge->angle, kPi / 2, 1e-5);
+  EXPECT_NEAR(hinge->angle, kPi / 2, testkit::kRoundingTolerance);
   r->hingeFlag = 1;
   resetClosureHinges(ws(), d);
   EXPECT_FLOAT_EQ(hinge->angle, kPi);
@@ -187,10 +191,10 @@ TEST_F(ClosureFolding, TheMateFoldGoesToAQuarterTurnOrItsCreasesAngle) {
   group.kind = 2;
   fold->angle = -2.5f;
   EXPECT_EQ(solveMateFoldTo(ws(), &group, fold, 1), 1);
-  EXPECT_NEAR(fold->angle, -kPi / 2, 1e-5);
+  EXPECT_NEAR(fold->angle, -kPi / 2, testkit::kRoundingTolerance);
   fold->presetAngle = 1.0f;
   EXPECT_EQ(solveMateFoldTo(ws(), &group, fold, 2), 1);
-  EXPECT_NEAR(fold->angle, 1.0f, 1e-5);
+  EXPECT_NEAR(fold->angle, 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(solveMateFoldTo(ws(), &group, nullptr, 1), 0);
 }
 
@@ -214,7 +218,7 @@ TEST_F(ClosureFolding, AMatesGroupIsFoldedAgainFromItsMiddleFold) {
   EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 0);  // no group
   mate.foldGroupLinks[0] = group;
   EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 1);
-  EXPECT_NEAR(foldAt(d, 2)->angle, 2.0f, 1e-5);
+  EXPECT_NEAR(foldAt(d, 2)->angle, 2.0f, testkit::kRoundingTolerance);
   for (int n : {1, 3, 4}) EXPECT_GT(std::fabs(foldAt(d, n)->angle - kPi), 0.1f) << n;
   group->kind = 11;
   EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 0);

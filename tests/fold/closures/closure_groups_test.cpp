@@ -7,6 +7,7 @@
 
 #include "fold/model/closure_analysis.h"
 #include "fold/model/fold_group.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -40,9 +41,9 @@ TEST(ClosureGroups, FoldPairOfAVertexGroup) {
     g.record.kind = 5;
     g.folds[3].angle = angle;  // not the first
     setClosureFoldPair(&g.record, &g.folds[3]);
-    EXPECT_NEAR(g.folds[0].angle, kPi + 2 * d, 1e-5f);
-    EXPECT_NEAR(g.folds[1].angle, kPi + d, 1e-5f);
-    EXPECT_NEAR(g.folds[2].angle, kPi + d, 1e-5f);
+    EXPECT_NEAR(g.folds[0].angle, kPi + 2 * d, testkit::kRoundingTolerance);
+    EXPECT_NEAR(g.folds[1].angle, kPi + d, testkit::kRoundingTolerance);
+    EXPECT_NEAR(g.folds[2].angle, kPi + d, testkit::kRoundingTolerance);
     EXPECT_EQ(g.folds[0].hingeSet, 1);
   }
   {
@@ -50,9 +51,9 @@ TEST(ClosureGroups, FoldPairOfAVertexGroup) {
     g.record.kind = 5;
     g.folds[0].angle = angle;
     setClosureFoldPair(&g.record, &g.folds[0]);
-    EXPECT_NEAR(g.folds[0].angle, angle, 1e-5f);
-    EXPECT_NEAR(g.folds[1].angle, kPi + d / 2, 1e-5f);
-    EXPECT_NEAR(g.folds[2].angle, kPi + d / 2, 1e-5f);
+    EXPECT_NEAR(g.folds[0].angle, angle, testkit::kRoundingTolerance);
+    EXPECT_NEAR(g.folds[1].angle, kPi + d / 2, testkit::kRoundingTolerance);
+    EXPECT_NEAR(g.folds[2].angle, kPi + d / 2, testkit::kRoundingTolerance);
     EXPECT_NEAR(g.folds[3].angle, kPi, 1e-6f);
   }
   {
@@ -78,14 +79,14 @@ TEST(ClosureGroups, BendAngles) {
   vertex.record.kind = 5;
   setClosureBendAngles(&vertex.record, angle);
   EXPECT_NEAR(vertex.folds[0].angle, angle, 1e-6f);
-  EXPECT_NEAR(vertex.folds[1].angle, half, 1e-5f);
-  EXPECT_NEAR(vertex.folds[2].angle, half, 1e-5f);
+  EXPECT_NEAR(vertex.folds[1].angle, half, testkit::kRoundingTolerance);
+  EXPECT_NEAR(vertex.folds[2].angle, half, testkit::kRoundingTolerance);
   EXPECT_EQ(vertex.folds[2].hingeSet, 1);
   Group other;
   other.record.kind = 2;
   setClosureBendAngles(&other.record, angle);
-  EXPECT_NEAR(other.folds[0].angle, half, 1e-5f);
-  EXPECT_NEAR(other.folds[1].angle, half, 1e-5f);
+  EXPECT_NEAR(other.folds[0].angle, half, testkit::kRoundingTolerance);
+  EXPECT_NEAR(other.folds[1].angle, half, testkit::kRoundingTolerance);
   EXPECT_EQ(other.folds[2].hingeSet, 0);
 }
 

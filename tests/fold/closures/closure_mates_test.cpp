@@ -23,6 +23,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -169,9 +170,9 @@ TEST_F(BaseMates, MissingMatesAreMadeMirroredAndConnected) {
   EXPECT_STREQ(b->name.data(), "gl7");
   EXPECT_EQ(a->face, r->panels[0]);
   EXPECT_EQ(b->face, r->panels[1]);
-  EXPECT_NEAR(b->anchor.x, a->anchor.x + 2, 0.005);
-  EXPECT_NEAR(b->anchor.y, a->anchor.y, 0.005);
-  EXPECT_NEAR(a->anchor.x, 0.5, 0.005);
+  EXPECT_NEAR(b->anchor.x, a->anchor.x + 2, engine::kPointToleranceD);
+  EXPECT_NEAR(b->anchor.y, a->anchor.y, engine::kPointToleranceD);
+  EXPECT_NEAR(a->anchor.x, 0.5, engine::kPointToleranceD);
   EXPECT_EQ(engine::itemLineType(b->items), kClosureMateLineType);
   EXPECT_EQ(a->stageWord, 4);
   EXPECT_EQ(a->drivingSide, 1);
@@ -227,8 +228,8 @@ TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
     ASSERT_NE(inset, nullptr) << reversed;
     engine::BoundingBox box;
     engine::itemListBox(inset, &box);
-    EXPECT_NEAR(box.xmin, 0.25f, 0.005f) << reversed;
-    EXPECT_NEAR(box.ymax, 0.75f, 0.005f) << reversed;
+    EXPECT_NEAR(box.xmin, 0.25f, engine::kPointTolerance) << reversed;
+    EXPECT_NEAR(box.ymax, 0.75f, engine::kPointTolerance) << reversed;
     engine::freeItemList(&inset);
     engine::freeItemList(&face.outline);
   }
@@ -302,7 +303,7 @@ TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
   EXPECT_EQ(flap->face, faces[3]);
   EXPECT_EQ(partner->face, faces[4]);
   EXPECT_EQ(flap->stageWord, 2);
-  EXPECT_NEAR(partner->anchor.x, flap->anchor.x + 2, 0.005);
+  EXPECT_NEAR(partner->anchor.x, flap->anchor.x + 2, engine::kPointToleranceD);
   EXPECT_STREQ(partner->name.data(), flap->name.data());
   ASSERT_EQ(countFoldGroups(d), 2);
   EXPECT_EQ(d->foldGroups->next->kind, kFlapMateGroup);
@@ -336,11 +337,12 @@ TEST_F(BaseMates, ErectingSwitchesTheBaseFaceAndKeepsItWhereItWas) {
   // moved to keep the old one in place.
   EXPECT_GT(std::fabs(design->faces->frame.translation.x) + std::fabs(design->faces->frame.translation.z), 0.1f);
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(after.rotation[i][j], before.rotation[i][j], 1e-5) << i << j;
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(after.rotation[i][j], before.rotation[i][j], testkit::kRoundingTolerance) << i << j;
   }
-  EXPECT_NEAR(after.translation.x, before.translation.x, 0.005);
-  EXPECT_NEAR(after.translation.y, before.translation.y, 0.005);
-  EXPECT_NEAR(after.translation.z, before.translation.z, 0.005);
+  EXPECT_NEAR(after.translation.x, before.translation.x, engine::kPointToleranceD);
+  EXPECT_NEAR(after.translation.y, before.translation.y, engine::kPointToleranceD);
+  EXPECT_NEAR(after.translation.z, before.translation.z, engine::kPointToleranceD);
 }
 
 TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
@@ -381,7 +383,7 @@ TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
   EXPECT_EQ(made->face, flapFace);
   EXPECT_EQ(made->kind, kClosureDrivingMate);
   EXPECT_STREQ(made->name.data(), "ab2");  // the partner's name
-  EXPECT_NEAR(made->anchor.x, 3.5f, 0.005);
+  EXPECT_NEAR(made->anchor.x, 3.5f, engine::kPointToleranceD);
   EXPECT_EQ(made->partner, b);
   EXPECT_EQ(b->state, 1);
   // The flap face is 1 x 1: the sizes become 0.21 x 2 x 1 / 4 and 1.05 times that.
@@ -431,7 +433,7 @@ TEST(FlapAngles, TheFlapClearsItsNeighbourByTheClearance) {
   for (const Case& c : cases) {
     FormulaProbe probe(c.flap, nullptr);
     const float angle = solveFlapAngles(probe, caliper);
-    EXPECT_NEAR(angle, c.expected, 1e-5) << c.what;
+    EXPECT_NEAR(angle, c.expected, testkit::kRoundingTolerance) << c.what;
     EXPECT_EQ(probe.flapAngle, angle) << c.what;
     EXPECT_EQ(probe.hingeAngle, -1.0f) << c.what;
   }
@@ -440,7 +442,7 @@ TEST(FlapAngles, TheFlapClearsItsNeighbourByTheClearance) {
 TEST(FlapAngles, TheHingeIsSolvedOnItsOwnRange) {
   FormulaProbe probe([](double a) { return 10 - 30 * std::sin(a); }, [](double a) { return 6 - 12 * std::sin(a); });
   solveFlapAngles(probe, 0.4f);
-  EXPECT_NEAR(probe.hingeAngle, std::asin(6.5 / 12), 1e-5);
+  EXPECT_NEAR(probe.hingeAngle, std::asin(6.5 / 12), testkit::kRoundingTolerance);
 }
 
 TEST(FlapAngles, AFlapThatDoesNotReachKeepsAngleZero) {
@@ -461,7 +463,7 @@ TEST(ClosureMeasures, OverlapRatioFrameOffsetAndGroupCount) {
   stage1.reach[1] = {-3, 4};
   stage1.divisor[1] = 2;
   // e = sin 1 * -3 - 4 sin 1 cos 1 / (cos 1 + 1); the ratio is -e / 2.
-  EXPECT_NEAR(flapOverlapRatio(design.get(), 1.0f, 1, 1), 1.8525434671, 1e-5);
+  EXPECT_NEAR(flapOverlapRatio(design.get(), 1.0f, 1, 1), 1.8525434671, testkit::kRoundingTolerance);
   stage1.reach[1] = {10, 4};
   EXPECT_EQ(flapOverlapRatio(design.get(), 0.5f, 1, 1), 0.0f);  // e above 0
   EXPECT_EQ(flapOverlapRatio(design.get(), 1.0f, 2, 1), 0.0f);  // no divisor
@@ -557,7 +559,7 @@ TEST(FlapDepth, TheDeepestPointBeyondTheReferencePanel) {
   seen = &setAngle;
   services.setClosureFlapAngle = [](engine::EngineContext*, SceneDesign*, int32_t, float angle) { *seen = angle; };
   installClosureServices(services);
-  EXPECT_NEAR(measureFlapPenetration(nullptr, design.get(), 1, 1, 0.7f), 3.0f, 1e-5);
+  EXPECT_NEAR(measureFlapPenetration(nullptr, design.get(), 1, 1, 0.7f), 3.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(setAngle, 0.7f);
   EXPECT_EQ(measureFlapPenetration(nullptr, design.get(), 0, 1, 0.7f), 0.0f);  // flap 0 has no folds
   installClosureServices(ClosureServices{});

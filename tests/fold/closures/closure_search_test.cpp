@@ -7,6 +7,7 @@
 
 #include "engine/geometry/line_items.h"
 #include "fold/model/closure_analysis.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -129,7 +130,7 @@ TEST_F(ClosureSearch, AnEndOfFivePanelsIsAnalysedIntoAClosure) {
     EXPECT_EQ(r.flaps[k].face, flaps[k]) << k;
     EXPECT_EQ(state.triples[k].face, flaps[k]);
     EXPECT_EQ(state.triples[k].fold, r.flaps[k].fold);
-    EXPECT_NEAR(r.flaps[k].segment[1].y, 1.0f, 1e-5);
+    EXPECT_NEAR(r.flaps[k].segment[1].y, 1.0f, testkit::kRoundingTolerance);
   }
   // The analysis only recognises the closure; applying it is the erection's
   // (mode 2, on the design's analysis).

@@ -9,6 +9,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -158,8 +159,8 @@ TEST_F(CanvasCopy, ACopiedDesignGetsANewCanvasPartHoldingACopyOfItsPartsGeometry
   const engine::Item* first = engine::findItem(p3, int16_t(engine::itemNumberAtOrAfter(p3, 1)));
   ASSERT_TRUE(first && first->kind == engine::ItemKind::Line);
   const auto& g = static_cast<const engine::LineItem*>(first)->geometry;
-  EXPECT_NEAR(g.start.x, 0, 0.005);
-  EXPECT_NEAR(g.end.x, 100, 0.005);
+  EXPECT_NEAR(g.start.x, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(g.end.x, 100, engine::kPointToleranceD);
   float count = 0;
   engine::getNumberVariable(&canvas.variables.store, "STDR.NPARTS", count);
   EXPECT_EQ(count, 3);

@@ -27,6 +27,7 @@
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/state/design_removal.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -379,8 +380,8 @@ TEST_F(DesignCopies, GridColumnsAndPlaces) {
   int j = 0;
   for (SceneDesign* c = first; c; c = c->nextDesign, ++j) {
     ASSERT_LT(j, 3);
-    EXPECT_NEAR(c->faces->frame.translation.x, expected[j][0], 1e-5f) << j;
-    EXPECT_NEAR(c->faces->frame.translation.z, expected[j][1], 1e-5f) << j;
+    EXPECT_NEAR(c->faces->frame.translation.x, expected[j][0], testkit::kRoundingTolerance) << j;
+    EXPECT_NEAR(c->faces->frame.translation.z, expected[j][1], testkit::kRoundingTolerance) << j;
     EXPECT_EQ(c->gridTag, 251);
   }
   EXPECT_EQ(j, 3);
@@ -406,7 +407,7 @@ TEST_F(DesignCopies, AddedGroupsStandBesideThoseBefore) {
   arrangeDesignGroups(ws(), nullptr, added[0]);
   const float expected[] = {-2.2f, -1.1f, -1.1f, 0.0f};
   for (size_t i = 0; i < added.size(); ++i)
-    EXPECT_NEAR(added[i]->faces->frame.translation.y, expected[i], 1e-5f) << i;
+    EXPECT_NEAR(added[i]->faces->frame.translation.y, expected[i], testkit::kRoundingTolerance) << i;
   EXPECT_EQ(old->faces->frame.translation.y, 0.0f);
 }
 
@@ -416,8 +417,8 @@ TEST_F(DesignCopies, FirstGroupStandsAtTheOriginWithoutOthers) {
   d->gridTag = 2;
   arrangeDesignGroups(ws(), nullptr, d);
   // Its anchor (1, 1.05, 0) moves onto the origin.
-  EXPECT_NEAR(d->faces->frame.translation.x, -1.0f, 1e-5f);
-  EXPECT_NEAR(d->faces->frame.translation.y, -1.05f, 1e-5f);
+  EXPECT_NEAR(d->faces->frame.translation.x, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(d->faces->frame.translation.y, -1.05f, testkit::kRoundingTolerance);
   arrangeDesignGroups(ws(), nullptr, nullptr);
 }
 

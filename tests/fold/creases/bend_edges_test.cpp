@@ -1,15 +1,17 @@
 // Bend-edge settings of faces read back from a design's fold variables.
+#include "fold/creases/bend_edges.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
-#include "fold/creases/bend_edges.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -75,9 +77,10 @@ TEST(BendEdges, ExactlyBoundedFaceIsChosen) {
   EXPECT_EQ(readBendEdges(nullptr, &v.workspace, model.design.get(), model.design.get(), 0), 2);
   ASSERT_TRUE(model.face(3)->hasBendEdge);
   const std::array<float, 5> expected = {0.0f, 4.5f, 1.25f, 3.1415927f, 2.0f};  // D E A B C
-  for (int i = 0; i < 5; ++i) EXPECT_NEAR(model.face(3)->bendEdge[i], expected[i], 1e-5) << i;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(model.face(3)->bendEdge[i], expected[i], testkit::kRoundingTolerance) << i;
   ASSERT_TRUE(model.face(2)->hasBendEdge);
-  EXPECT_NEAR(model.face(2)->bendEdge[2], 0.5f, 1e-5);
+  EXPECT_NEAR(model.face(2)->bendEdge[2], 0.5f, testkit::kRoundingTolerance);
   EXPECT_FALSE(model.face(1)->hasBendEdge);
   EXPECT_EQ(model.design->style, 3);
   EXPECT_EQ(model.design->ignoreConnections, 0);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "fold/board/fold_edge_profiles.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -92,9 +93,9 @@ TEST_F(BendProfiles, AFlatFoldIsTheStraightBoardWithItsNormals) {
     EXPECT_NEAR(p.points[size_t(i)].y, 1.0f, kTol) << i;
     EXPECT_NEAR(p.points[size_t(11 - i)].x, -0.6f * float(i), kTol) << i;
     EXPECT_NEAR(p.points[size_t(11 - i)].y, -1.0f, kTol) << i;
-    EXPECT_NEAR(p.normals[size_t(i)].x, 0.0f, 1e-5f) << i;
-    EXPECT_NEAR(p.normals[size_t(i)].y, 1.0f, 1e-5f) << i;
-    EXPECT_NEAR(p.normals[size_t(11 - i)].y, -1.0f, 1e-5f) << i;
+    EXPECT_NEAR(p.normals[size_t(i)].x, 0.0f, testkit::kRoundingTolerance) << i;
+    EXPECT_NEAR(p.normals[size_t(i)].y, 1.0f, testkit::kRoundingTolerance) << i;
+    EXPECT_NEAR(p.normals[size_t(11 - i)].y, -1.0f, testkit::kRoundingTolerance) << i;
   }
 }
 
@@ -112,7 +113,8 @@ TEST_F(BendProfiles, TheMirrorFlagFollowsTheSideAndTheReverseLineTypes) {
     BendProfile p;
     ASSERT_TRUE(bendProfile(ws(), design, nullptr, nullptr, kPi, c.lineType, &p)) << c.lineType;
     EXPECT_NEAR(p.points[0].y, c.mirrored ? -1.0f : 1.0f, kTol) << int(c.side) << " " << c.lineType;
-    EXPECT_NEAR(p.normals[0].y, c.mirrored ? -1.0f : 1.0f, 1e-5f) << int(c.side) << " " << c.lineType;
+    EXPECT_NEAR(p.normals[0].y, c.mirrored ? -1.0f : 1.0f, testkit::kRoundingTolerance)
+        << int(c.side) << " " << c.lineType;
   }
 }
 
@@ -144,11 +146,12 @@ TEST_F(BendProfiles, TheProfileAngleChoosesAndWeighsTheTableRows) {
       EXPECT_NEAR(p.points[size_t(point)].y, (ty - 5.0f) * 0.2f, kTol) << c.angle << " " << point;
     }
     const float l = (c.angle >= 0.0f ? kPi : -kPi) - c.angle;
-    EXPECT_NEAR(p.normals[0].x, -std::sin(l / 2), 1e-5f) << c.angle;
-    EXPECT_NEAR(p.normals[0].y, std::cos(l / 2), 1e-5f) << c.angle;
-    EXPECT_NEAR(p.normals[11].x, std::sin(l / 2), 1e-5f) << c.angle;
-    EXPECT_NEAR(p.normals[11].y, -std::cos(l / 2), 1e-5f) << c.angle;
-    for (const auto& n : p.normals) EXPECT_NEAR(std::hypot(n.x, n.y), 1.0f, 1e-5f) << c.angle;
+    EXPECT_NEAR(p.normals[0].x, -std::sin(l / 2), testkit::kRoundingTolerance) << c.angle;
+    EXPECT_NEAR(p.normals[0].y, std::cos(l / 2), testkit::kRoundingTolerance) << c.angle;
+    EXPECT_NEAR(p.normals[11].x, std::sin(l / 2), testkit::kRoundingTolerance) << c.angle;
+    EXPECT_NEAR(p.normals[11].y, -std::cos(l / 2), testkit::kRoundingTolerance) << c.angle;
+    for (const auto& n : p.normals)
+      EXPECT_NEAR(std::hypot(n.x, n.y), 1.0f, testkit::kRoundingTolerance) << c.angle;
   }
 }
 
@@ -160,14 +163,15 @@ TEST_F(BendProfiles, APresetFoldTakesTheCreaseSectionWithItsLipHeld) {
   // (bead depth 0.08) is held to 0.8 of that and shifts point 12 by as much
   // (tan of a quarter turn is 1); points 10 and 11 follow by three quarters.
   const float f = 0.03f * std::tan(0.5f) * 2.0f;
-  EXPECT_NEAR(p.points[0].y, -1.0f + 0.8f * f, 1e-4f);
-  EXPECT_NEAR(p.points[1].y, std::min(1.0f, -0.92f + f / std::tan(0.5f)) - (0.08f - 0.8f * f), 1e-4f);
-  EXPECT_NEAR(p.points[11].x, 0.8f * f, 1e-4f);
-  EXPECT_NEAR(p.points[11].y, -1.0f, 1e-4f);
-  EXPECT_NEAR(p.points[10].x, -f + 0.6f * f, 1e-4f);
-  EXPECT_NEAR(p.points[9].x, -f + 0.6f * f, 1e-4f);
-  EXPECT_NEAR(p.normals[0].x, -std::sin(kPi / 4), 1e-5f);
-  EXPECT_NEAR(p.normals[0].y, std::cos(kPi / 4), 1e-5f);
+  EXPECT_NEAR(p.points[0].y, -1.0f + 0.8f * f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.points[1].y, std::min(1.0f, -0.92f + f / std::tan(0.5f)) - (0.08f - 0.8f * f),
+              testkit::kComputedTolerance);
+  EXPECT_NEAR(p.points[11].x, 0.8f * f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.points[11].y, -1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.points[10].x, -f + 0.6f * f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.points[9].x, -f + 0.6f * f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.normals[0].x, -std::sin(kPi / 4), testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.normals[0].y, std::cos(kPi / 4), testkit::kRoundingTolerance);
 
   // Folded right back the lip's shift stays within the profile's depth.
   ASSERT_TRUE(bendProfile(ws(), design, fold, fold->face1, 0.0f, 2, &p));
@@ -178,8 +182,8 @@ TEST_F(BendProfiles, APresetFoldTakesTheCreaseSectionWithItsLipHeld) {
   fold->presetAngle = -0.5f;
   fold->face2 = nullptr;
   ASSERT_TRUE(bendProfile(ws(), design, fold, fold->face1, kPi / 2.0f, 2, &p));
-  EXPECT_NEAR(p.points[0].y, 1.0f, 1e-4f);
-  EXPECT_NEAR(p.points[11].y, 1.0f, 1e-4f);
+  EXPECT_NEAR(p.points[0].y, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.points[11].y, 1.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(BendProfiles, TornLinersAndPartialCutsTakeTheirSections) {
@@ -212,8 +216,8 @@ TEST_F(BendProfiles, TheScenesSwitchesTightenBendsAndCloseLips) {
   EXPECT_GT(std::hypot(offset.points[11].x - plain.points[11].x, offset.points[11].y - plain.points[11].y), 0.01f);
   scene().drawFlags = kDrawTightBends;
   ASSERT_TRUE(bendProfile(ws(), design, nullptr, nullptr, kPi / 2.0f, 2, &tight));
-  EXPECT_NEAR(tight.points[11].x, plain.points[11].x, 1e-5f);
-  EXPECT_NEAR(tight.points[11].y, plain.points[11].y, 1e-5f);
+  EXPECT_NEAR(tight.points[11].x, plain.points[11].x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tight.points[11].y, plain.points[11].y, testkit::kRoundingTolerance);
   scene().drawFlags = 0;
   design->innerOffset = 0.0f;
 
@@ -221,8 +225,8 @@ TEST_F(BendProfiles, TheScenesSwitchesTightenBendsAndCloseLips) {
   scene().displayMode = kDisplayHalfLips;
   BendProfile closed, faceless;
   ASSERT_TRUE(bendProfile(ws(), design, fold, fold->face1, kPi / 2.0f, 2, &closed));
-  EXPECT_NEAR(closed.points[0].x, closed.points[11].x, 1e-5f);
-  EXPECT_NEAR(closed.points[0].y, closed.points[11].y, 1e-5f);
+  EXPECT_NEAR(closed.points[0].x, closed.points[11].x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(closed.points[0].y, closed.points[11].y, testkit::kRoundingTolerance);
   ASSERT_TRUE(bendProfile(ws(), design, nullptr, nullptr, kPi / 2.0f, 2, &faceless));
   EXPECT_GT(std::fabs(faceless.points[0].y - faceless.points[11].y), 0.5f);
   scene().displayMode = 0;

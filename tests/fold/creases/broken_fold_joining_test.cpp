@@ -15,6 +15,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -143,14 +144,14 @@ TEST(FoldPieceJoining, PiecesJoinIntoOneGroupWithABridgedLine) {
     const LineItem* l = engine::asLine(item);
     ASSERT_NE(l, nullptr);
     parts.push_back({l->geometry.start.x, l->geometry.end.x, float(l->typeCode), float(l->pen)});
-    EXPECT_NEAR(l->geometry.start.y, 50.0f, 0.005f);
-    EXPECT_NEAR(l->geometry.end.y, 50.0f, 0.005f);
+    EXPECT_NEAR(l->geometry.start.y, 50.0f, engine::kPointTolerance);
+    EXPECT_NEAR(l->geometry.end.y, 50.0f, engine::kPointTolerance);
   }
   ASSERT_EQ(parts.size(), 3u);
   const std::vector<std::vector<float>> expected = {{0, 40, kCrease}, {40, 60, 0, 1}, {60, 100, kCrease}};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(parts[i][0], expected[i][0], 0.005f) << i;
-    EXPECT_NEAR(parts[i][1], expected[i][1], 0.005f) << i;
+    EXPECT_NEAR(parts[i][0], expected[i][0], engine::kPointTolerance) << i;
+    EXPECT_NEAR(parts[i][1], expected[i][1], engine::kPointTolerance) << i;
     EXPECT_EQ(parts[i][2], expected[i][2]) << i;
   }
   EXPECT_EQ(parts[1][3], 1.0f);     // the bridge on layer 1
@@ -182,8 +183,8 @@ TEST(FoldPieceJoining, AJoinedLineTakesEveryElementOfAPiece) {
   for (const Item* item = f.leftPiece->joinedLine; item; item = item->next)
     ends.push_back(engine::asLine(item)->geometry.end.x);
   ASSERT_EQ(ends.size(), 4u);
-  EXPECT_NEAR(ends[2], 80.0f, 0.005f);
-  EXPECT_NEAR(ends[3], 100.0f, 0.005f);
+  EXPECT_NEAR(ends[2], 80.0f, engine::kPointTolerance);
+  EXPECT_NEAR(ends[3], 100.0f, engine::kPointTolerance);
 }
 
 TEST(FoldPieceJoining, GroupsWithoutABendOrAnOppositeFoldAreNotJoined) {
@@ -231,9 +232,9 @@ TEST(FoldPieceJoining, DistanceToHoleLoops) {
   near->items = outlineOf({{10, 10}, {20, 10}, {20, 20}, {10, 20}}, {kCut, kCut, kCut, kCut});
   far->next = near;
   Point2D nearest{};
-  EXPECT_NEAR(distanceToHoleLoops(far, {15, 5}, &nearest), 5.0f, 1e-4f);
-  EXPECT_NEAR(nearest.x, 15.0f, 1e-4f);
-  EXPECT_NEAR(nearest.y, 10.0f, 1e-4f);
+  EXPECT_NEAR(distanceToHoleLoops(far, {15, 5}, &nearest), 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(nearest.x, 15.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(nearest.y, 10.0f, testkit::kComputedTolerance);
   engine::freeItemList(&far->items);
   engine::freeItemList(&near->items);
   engine::freeLoop(&near);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -70,10 +71,10 @@ TEST_F(CreaseChainPreparation, PiecesAcrossASmallGapJoinUnlessALineComesNear) {
   std::vector<Shape> s = shapes();
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0].items, 2);
-  EXPECT_NEAR(s[0].length, 20.0f, 0.005f);
+  EXPECT_NEAR(s[0].length, 20.0f, engine::kPointTolerance);
   Point2D start, end;
   engine::itemListEndPoints(chains_->items, &start, &end);
-  EXPECT_NEAR(end.x, 20.0f, 0.005f);
+  EXPECT_NEAR(end.x, 20.0f, engine::kPointTolerance);
   EXPECT_NEAR(chains_->items->next->typeCode, 2, 0);
 
   engine::freeChainList(chains_);
@@ -115,7 +116,7 @@ TEST_F(CreaseChainPreparation, AClosedChainIsCutAtTheCornerWhereItCloses) {
     EXPECT_EQ(side.items, 1);
     total += side.length;
   }
-  EXPECT_NEAR(total, 60.0f, 0.005f);
+  EXPECT_NEAR(total, 60.0f, engine::kPointTolerance);
 }
 
 TEST_F(CreaseChainPreparation, ChainsBentBackOnThemselvesAreDropped) {

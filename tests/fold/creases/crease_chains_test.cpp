@@ -14,6 +14,8 @@
 #include "engine/sections/tree_build.h"
 #include "fold/bevels/vnotch_offset.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -21,11 +23,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 engine::Chain* chainOf(engine::Item* items) {
   engine::Chain* c = engine::newChain();
@@ -120,7 +118,7 @@ TEST(VNotchCreases, CutsBecomeCreasesSplitWhereChainsEnd) {
   EXPECT_EQ(types[5], (std::vector<int16_t>{8}));
   EXPECT_NEAR(ends[1], 50.0f, 0.01f);
   EXPECT_NEAR(ends[3], 100.0f, 0.01f);
-  EXPECT_NEAR(ends[4], 50.0f, 1e-5f);
+  EXPECT_NEAR(ends[4], 50.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(ends[5], 100.0f, 0.01f);
   engine::freeChainList(chains);
   engine::freeItemList(&bends);
@@ -145,7 +143,7 @@ TEST(VNotchCreases, MarkedLinesAreOffsetFirst) {
   EXPECT_NE(bends, before);
   EXPECT_EQ(engine::asLine(bends)->marker, 0);
   ASSERT_EQ(chainTypes(chains), (std::vector<std::vector<int16_t>>{{2}}));
-  EXPECT_NEAR(engine::asLine(chains->items)->geometry.start.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(chains->items)->geometry.start.y, 0.0f, testkit::kRoundingTolerance);
   engine::freeChainList(chains);
   engine::freeItemList(&bends);
 }

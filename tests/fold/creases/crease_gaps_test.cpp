@@ -14,6 +14,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -44,10 +45,10 @@ TEST(CreaseGaps, OpenChainsGrowAtBothEnds) {
   Item* chain = engine::makeLine({0, 0}, {10, 0});
   chain->next = engine::makeLine({10, 0}, {10, 5});
   extendChainEnds(1.5f, chain);
-  EXPECT_NEAR(geom(chain).start.x, -1.5f, 1e-4);
-  EXPECT_NEAR(geom(chain).start.y, 0.0f, 1e-4);
-  EXPECT_NEAR(geom(chain->next).end.y, 6.5f, 1e-4);
-  EXPECT_NEAR(geom(chain->next).length, 6.5f, 1e-4);
+  EXPECT_NEAR(geom(chain).start.x, -1.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geom(chain).start.y, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geom(chain->next).end.y, 6.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geom(chain->next).length, 6.5f, testkit::kComputedTolerance);
   engine::freeItemList(&chain);
 
   // A half circle of radius 2 keeps its circle and grows by the distance at
@@ -56,11 +57,12 @@ TEST(CreaseGaps, OpenChainsGrowAtBothEnds) {
   const engine::SegmentGeom before = geom(arc);
   extendChainEnds(1.0f, arc);
   const engine::SegmentGeom& after = geom(arc);
-  EXPECT_NEAR(after.length, before.length + 2.0f, 1e-3);
-  EXPECT_NEAR(engine::pointDistance(after.start, before.centre), 2.0f, 1e-4);
-  EXPECT_NEAR(engine::pointDistance(after.end, before.centre), 2.0f, 1e-4);
+  EXPECT_NEAR(after.length, before.length + 2.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::pointDistance(after.start, before.centre), 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::pointDistance(after.end, before.centre), 2.0f, testkit::kComputedTolerance);
   // The chord from the old start to the new start of an arc step of 0.5 rad.
-  EXPECT_NEAR(engine::pointDistance(after.start, before.start), 2 * 2.0f * std::sin(0.25f), 1e-3);
+  EXPECT_NEAR(engine::pointDistance(after.start, before.start), 2 * 2.0f * std::sin(0.25f),
+              testkit::kChainedTolerance);
   engine::freeItemList(&arc);
 
   // A closed chain stays as it is.
@@ -96,15 +98,15 @@ TEST(CreaseGaps, CreaseEndsMoveOntoCutLinesThatMayBeLengthened) {
     crease->typeCode = 2;
     Item* markers = nullptr;
     closeCreaseGaps(part.get(), c.extension, c.gap, &crease, nullptr, nullptr, &markers);
-    EXPECT_NEAR(right->geometry.start.y, c.cutStartY, 0.005f) << c.gap << " " << c.extension;
-    EXPECT_NEAR(geom(crease).start.x, 0, 0.005f);
-    EXPECT_NEAR(geom(crease).end.x, c.creaseEndX, 0.005f) << c.gap << " " << c.extension;
-    EXPECT_NEAR(geom(crease).end.y, 5, 0.005f);
+    EXPECT_NEAR(right->geometry.start.y, c.cutStartY, engine::kPointTolerance) << c.gap << " " << c.extension;
+    EXPECT_NEAR(geom(crease).start.x, 0, engine::kPointTolerance);
+    EXPECT_NEAR(geom(crease).end.x, c.creaseEndX, engine::kPointTolerance) << c.gap << " " << c.extension;
+    EXPECT_NEAR(geom(crease).end.y, 5, engine::kPointTolerance);
     EXPECT_EQ(crease->pen, 0);
     int count = 0;
     for (const Item* m = markers; m; m = m->next, ++count) {
       // Diameter 0.028 x the part's larger side (21), at the crossing.
-      EXPECT_NEAR(geom(m).radius, 0.5f * 0.028f * 21.0f, 1e-4f);
+      EXPECT_NEAR(geom(m).radius, 0.5f * 0.028f * 21.0f, testkit::kComputedTolerance);
       EXPECT_EQ(m->typeCode, 2);
     }
     EXPECT_EQ(count, c.markers) << c.gap << " " << c.extension;
@@ -204,7 +206,7 @@ TEST(CreaseGaps, LooseCreasesOnChainsOrReferencesStay) {
   EXPECT_EQ(copy->pen, 6);
   EXPECT_EQ(copy->typeCode, 2);
   EXPECT_NEAR(copy->geometry.start.x, 40.5f, 1e-6f);
-  EXPECT_NEAR(chains->next->box.xmin, 40.5f, 1e-5f);
+  EXPECT_NEAR(chains->next->box.xmin, 40.5f, testkit::kRoundingTolerance);
   engine::freeChainList(chains);
   engine::freeItemList(&creases);
   engine::freeItemList(&markers);

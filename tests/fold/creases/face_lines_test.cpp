@@ -18,6 +18,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 
@@ -77,7 +78,7 @@ TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
                                 cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0}), cut({0, 0}, {1, 2}),
                                 cut({1, 2}, {2, 2}), cut({2, 2}, {2, 1}), cut({2, 1}, {0, 0})});
     buildFaceOutline(&list);
-    EXPECT_NEAR(shoelace(list), 100.0 - 2.0, 1e-3);
+    EXPECT_NEAR(shoelace(list), 100.0 - 2.0, testkit::kChainedTolerance);
     EXPECT_TRUE(continuousRing(list));
     EXPECT_EQ(countItems(list), 4 + 4);  // the two bottom pieces merged
     engine::freeItemList(&list);
@@ -88,7 +89,7 @@ TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
                                 cut({0, 10}, {0, 0}), cut({20, 0}, {22, 0}), cut({22, 0}, {22, 2}),
                                 cut({22, 2}, {20, 2}), cut({20, 2}, {20, 0})});
     buildFaceOutline(&list, largestOnly);
-    EXPECT_NEAR(shoelace(list), largestOnly ? 100.0 : 104.0, 1e-3);
+    EXPECT_NEAR(shoelace(list), largestOnly ? 100.0 : 104.0, testkit::kChainedTolerance);
     engine::freeItemList(&list);
   }
 }
@@ -142,10 +143,10 @@ TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
       for (const engine::Item* i = items; i; i = i->next, ++k) {
         ASSERT_LT(k, want.size());
         const engine::SegmentGeom& g = engine::asLine(i)->geometry;
-        EXPECT_NEAR(g.start.x, want[k].x0, 0.005) << k;
-        EXPECT_NEAR(g.start.y, want[k].y0, 0.005) << k;
-        EXPECT_NEAR(g.end.x, want[k].x1, 0.005) << k;
-        EXPECT_NEAR(g.end.y, want[k].y1, 0.005) << k;
+        EXPECT_NEAR(g.start.x, want[k].x0, engine::kPointToleranceD) << k;
+        EXPECT_NEAR(g.start.y, want[k].y0, engine::kPointToleranceD) << k;
+        EXPECT_NEAR(g.end.x, want[k].x1, engine::kPointToleranceD) << k;
+        EXPECT_NEAR(g.end.y, want[k].y1, engine::kPointToleranceD) << k;
         EXPECT_EQ(i->typeCode, want[k].type) << k;
       }
       EXPECT_EQ(k, want.size());
@@ -169,7 +170,7 @@ TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
     ASSERT_EQ(engine::countItems(list), 3);
     const auto* bridge = engine::asLine(list->next);
     EXPECT_EQ(bridge->typeCode, c.bridge);
-    EXPECT_NEAR(bridge->geometry.length, 1.0f, 1e-5);
+    EXPECT_NEAR(bridge->geometry.length, 1.0f, testkit::kRoundingTolerance);
     engine::freeItemList(&list);
   }
 }
@@ -179,9 +180,9 @@ TEST(BridgeItemGaps, AGapMeetingASideIsBridgedSquareToIt) {
   engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({3, -1}, {9, -1})});
   bridgeItemGaps(list);
   const auto* bridge = engine::asLine(list->next);
-  EXPECT_NEAR(bridge->geometry.start.x, 5.0f, 1e-5);
-  EXPECT_NEAR(bridge->geometry.end.x, 5.0f, 1e-4);
-  EXPECT_NEAR(bridge->geometry.end.y, -1.0f, 1e-5);
+  EXPECT_NEAR(bridge->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(bridge->geometry.end.x, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(bridge->geometry.end.y, -1.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&list);
 }
 
@@ -235,7 +236,7 @@ TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
 
   engine::Item* wide = square(0.03f);
   EXPECT_EQ(closeListGaps(wide, 0.025f), 1);
-  EXPECT_NEAR(engine::asLine(wide->next->next->next)->geometry.start.y, 9.97f, 1e-5);
+  EXPECT_NEAR(engine::asLine(wide->next->next->next)->geometry.start.y, 9.97f, testkit::kRoundingTolerance);
   engine::freeItemList(&wide);
 
   // The last side (9.98 long) is shorter than the one before: its start moves.
@@ -243,7 +244,7 @@ TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
   EXPECT_EQ(closeListGaps(narrow, 0.025f), 0);
   const auto* last = engine::asLine(narrow->next->next->next);
   EXPECT_NEAR(last->geometry.start.y, 10.0f, 1e-6);
-  EXPECT_NEAR(last->geometry.length, 10.0f, 1e-5);
+  EXPECT_NEAR(last->geometry.length, 10.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(engine::asLine(narrow->next->next)->geometry.end.x, 0.0f);
   engine::freeItemList(&narrow);
 }
@@ -263,17 +264,17 @@ TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
   const auto* a = engine::asLine(part);
   const auto* b = engine::asLine(part->next);
   const auto* c = engine::asLine(part->next->next);
-  EXPECT_NEAR(a->geometry.start.x, 5.0f, 1e-5);
-  EXPECT_NEAR(a->geometry.end.x, 0.0f, 1e-5);
-  EXPECT_NEAR(b->geometry.length, 10.0f, 1e-5);
-  EXPECT_NEAR(c->geometry.start.x, 0.0f, 1e-5);
-  EXPECT_NEAR(c->geometry.end.x, 5.0f, 1e-5);
+  EXPECT_NEAR(a->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(a->geometry.end.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b->geometry.length, 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c->geometry.start.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c->geometry.end.x, 5.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&part);
   // Forward within the list.
   part = sublistBetweenPoints(square, {10, 2}, {4, 10});
   ASSERT_EQ(engine::countItems(part), 2);
-  EXPECT_NEAR(engine::asLine(part)->geometry.length, 8.0f, 1e-5);
-  EXPECT_NEAR(engine::asLine(part->next)->geometry.length, 6.0f, 1e-5);
+  EXPECT_NEAR(engine::asLine(part)->geometry.length, 8.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::asLine(part->next)->geometry.length, 6.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&part);
   engine::freeItemList(&square);
 }
@@ -410,13 +411,13 @@ TEST(FaceLineTree, FlatArcsSplitCircleHalvedCutsSnappedOntoCreaseEnds) {
   const std::vector<engine::SegmentGeom> lines = treeLines(tree);
   // crease, two cuts, three pieces of the arc, two half circles.
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_NEAR(lines[1].end.y, 0.0f, 1e-5f);   // the cut of 2 was snapped
-  EXPECT_NEAR(lines[2].end.y, 0.01f, 1e-5f);  // the cut of 0.8 was not
-  EXPECT_NEAR(lines[3].length, 3.0f, 0.005f);
+  EXPECT_NEAR(lines[1].end.y, 0.0f, testkit::kRoundingTolerance);   // the cut of 2 was snapped
+  EXPECT_NEAR(lines[2].end.y, 0.01f, testkit::kRoundingTolerance);  // the cut of 0.8 was not
+  EXPECT_NEAR(lines[3].length, 3.0f, engine::kPointTolerance);
   EXPECT_LT(lines[3].radius, 0.0f);
   EXPECT_NEAR(lines[4].length, 14.0f, 0.01f);
   EXPECT_NEAR(lines[4].radius, 150.0f, 0.5f);
-  EXPECT_NEAR(lines[5].length, 3.0f, 0.005f);
+  EXPECT_NEAR(lines[5].length, 3.0f, engine::kPointTolerance);
   EXPECT_NEAR(lines[6].length + lines[7].length, 3.14159265f * 4.0f, 0.01f);
   engine::freeItemTree(&tree);
   // Cuts only: the crease and the crease arc stay out.

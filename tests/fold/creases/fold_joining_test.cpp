@@ -17,6 +17,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -119,11 +120,11 @@ TEST(FoldJoining, ContinuingItemsReplaceTheStretchTheyRunAlong) {
   const std::vector<Point2D> want{{0, 0}, {3, 0}, {6, 0}, {10, 0}};
   ASSERT_EQ(points.size(), want.size());
   for (size_t k = 0; k < want.size(); ++k) {
-    EXPECT_NEAR(points[k].x, want[k].x, 0.005f) << k;
-    EXPECT_NEAR(points[k].y, want[k].y, 0.005f) << k;
+    EXPECT_NEAR(points[k].x, want[k].x, engine::kPointTolerance) << k;
+    EXPECT_NEAR(points[k].y, want[k].y, engine::kPointTolerance) << k;
   }
   EXPECT_EQ(types, (std::vector<int16_t>{1, 5, 1, 1}));
-  EXPECT_NEAR(engine::itemListLength(target), 15.0f, 1e-4f);
+  EXPECT_NEAR(engine::itemListLength(target), 15.0f, testkit::kComputedTolerance);
   engine::freeItemList(&target);
   engine::freeItemList(&items);
 }

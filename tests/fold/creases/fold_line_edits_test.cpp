@@ -25,6 +25,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/outlines/cut_paths.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -60,14 +61,14 @@ TEST(FoldLineEdits, AGapIsBridgedWithABreakLoopOnEachSide) {
   ASSERT_EQ(engine::countItems(fold.lineItems), 4);
   const engine::LineItem* bridge = engine::asLine(fold.lineItems->next);
   EXPECT_EQ(bridge->typeCode, 0);
-  EXPECT_NEAR(bridge->geometry.start.x, 4.0f, 1e-5f);
-  EXPECT_NEAR(bridge->geometry.end.x, 6.0f, 1e-5f);
+  EXPECT_NEAR(bridge->geometry.start.x, 4.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(bridge->geometry.end.x, 6.0f, testkit::kRoundingTolerance);
   // Side 1: the notch closed by the chord (2 x 2); side 2: the sliver along
   // the gap (no area), the smaller part of the square.
   ASSERT_EQ(engine::countLoops(fold.loops), 1);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(fold.loops->items)), 4.0, 1e-3);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(fold.loops->items)), 4.0, testkit::kChainedTolerance);
   ASSERT_EQ(engine::countLoops(fold.moreLoops), 1);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(fold.moreLoops->items)), 0.0, 1e-3);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(fold.moreLoops->items)), 0.0, testkit::kChainedTolerance);
   EXPECT_EQ(fold.bendFace1, &near);
   EXPECT_EQ(fold.bendFace2, &far);
   engine::freeItemList(&fold.lineItems);
@@ -102,8 +103,8 @@ void expectLine(const engine::Item* line, const std::vector<LinePiece>& expected
   }
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k) {
-    EXPECT_NEAR(got[k].x0, expected[k].x0, 0.005f) << k;
-    EXPECT_NEAR(got[k].x1, expected[k].x1, 0.005f) << k;
+    EXPECT_NEAR(got[k].x0, expected[k].x0, engine::kPointTolerance) << k;
+    EXPECT_NEAR(got[k].x1, expected[k].x1, engine::kPointTolerance) << k;
     EXPECT_EQ(got[k].type, expected[k].type) << k;
   }
 }
@@ -167,12 +168,12 @@ void expectClosedArea(const engine::Item* outline, double area) {
 void expectFoldLine(const Fold& fold, Point2D start, Point2D end) {
   ASSERT_NE(fold.lineItems, nullptr);
   EXPECT_EQ(fold.lineItems->next, nullptr);
-  EXPECT_NEAR(fold.start.x, start.x, 0.005f);
-  EXPECT_NEAR(fold.start.y, start.y, 0.005f);
-  EXPECT_NEAR(fold.end.x, end.x, 0.005f);
-  EXPECT_NEAR(fold.end.y, end.y, 0.005f);
-  EXPECT_NEAR(engine::pathStart(*fold.lineItems).x, start.x, 0.005f);
-  EXPECT_NEAR(engine::pathEnd(*fold.lineItems).x, end.x, 0.005f);
+  EXPECT_NEAR(fold.start.x, start.x, engine::kPointTolerance);
+  EXPECT_NEAR(fold.start.y, start.y, engine::kPointTolerance);
+  EXPECT_NEAR(fold.end.x, end.x, engine::kPointTolerance);
+  EXPECT_NEAR(fold.end.y, end.y, engine::kPointTolerance);
+  EXPECT_NEAR(engine::pathStart(*fold.lineItems).x, start.x, engine::kPointTolerance);
+  EXPECT_NEAR(engine::pathEnd(*fold.lineItems).x, end.x, engine::kPointTolerance);
 }
 
 TEST(FoldLineEdits, MarkedChainsBridgedAlongTheLineReplaceIt) {
@@ -293,12 +294,13 @@ TEST(TrimPathBetweenOutlinePoints, ClippedToTheOutlineAndTiedToIt) {
     trimPathBetweenOutlinePoints(square.get(), *item, &path);
     std::vector<std::array<float, 3>> got;
     for (const engine::Item* i = path; i; i = i->next) {
-      EXPECT_NEAR(engine::pathStart(*i).y, 5.0f, 0.005f);
+      EXPECT_NEAR(engine::pathStart(*i).y, 5.0f, engine::kPointTolerance);
       got.push_back({engine::pathStart(*i).x, engine::pathEnd(*i).x, float(engine::itemLineType(i))});
     }
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t k = 0; k < got.size(); ++k)
-      for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(got[k][j], c.expected[k][j], 0.005f) << k << " " << j;
+      for (size_t j = 0; j < 3; ++j)
+        EXPECT_NEAR(got[k][j], c.expected[k][j], engine::kPointTolerance) << k << " " << j;
     engine::freeItemList(&path);
   }
 }

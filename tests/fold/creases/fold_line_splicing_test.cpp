@@ -12,6 +12,8 @@
 #include "engine/kernel/chains.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -22,11 +24,7 @@ static_assert(!std::is_copy_constructible_v<FoldLineRecord> && !std::is_copy_ass
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 // A slot of three sides standing on the fold line y = 0 between x = 40 and
 // 41.5, its ends `lift` above the line.
@@ -68,8 +66,9 @@ TEST(FoldLineSplicing, TheSlotTakesThePlaceOfTheFoldBetweenItsFeet) {
       std::vector<Point2D> starts;
       for (const engine::Item* i = record.items; i; i = i->next) starts.push_back(engine::asLine(i)->geometry.start);
       ASSERT_EQ(starts.size(), k.lift > 0.0f ? 7u : 5u);
-      EXPECT_NEAR(engine::asLine(record.items)->geometry.end.x, 40.0f, 1e-4f);
-      EXPECT_NEAR(engine::itemListLength(record.items), 98.5f + 20.0f + 1.5f - 2 * k.lift + 2 * k.lift, 1e-3f);
+      EXPECT_NEAR(engine::asLine(record.items)->geometry.end.x, 40.0f, testkit::kComputedTolerance);
+      EXPECT_NEAR(engine::itemListLength(record.items), 98.5f + 20.0f + 1.5f - 2 * k.lift + 2 * k.lift,
+                  testkit::kChainedTolerance);
       int inTree = 0;
       engine::forEachItemBelow(record.tree, [&](engine::Item*) { ++inTree; });
       EXPECT_EQ(inTree, int(starts.size()));

@@ -18,6 +18,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -44,11 +45,7 @@ DesignListPtr designWithFolds(const std::vector<FoldSpec>& specs, std::vector<Fo
   return design;
 }
 
-engine::Item* line(engine::Point2D a, engine::Point2D b, int16_t type) {
-  engine::Item* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  return item;
-}
+using testkit::line;
 
 // A fold holding the items.
 FoldListPtr foldOf(std::initializer_list<engine::Item*> items) {

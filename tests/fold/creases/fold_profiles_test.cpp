@@ -23,7 +23,8 @@ constexpr float kNormalTol = 1e-5f;
 
 void expectUnitNormals(const FoldProfile& p) {
   for (size_t i = 0; i < p.normals.size(); ++i)
-    EXPECT_NEAR(std::hypot(p.normals[i].x, p.normals[i].y), 1.0f, 1e-4f) << "normal " << i;
+    EXPECT_NEAR(std::hypot(p.normals[i].x, p.normals[i].y), 1.0f, testkit::kComputedTolerance)
+        << "normal " << i;
 }
 
 void expectFlatEnds(const FoldProfile& p, float caliper) {

@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
@@ -98,10 +99,10 @@ TEST(SpanAlongLine, FirstAndLastCrossingOfAnOpenU) {
   // A U open at the top: the horizontal line y = 2 crosses both arms.
   engine::Item* u = run({{0, 10}, {0, 0}, {6, 0}, {6, 10}});
   engine::Point2D first{-1, -1}, last{-1, -1};
-  EXPECT_NEAR(spanAlongLine(u, {3, 2}, {1, 0}, &first, &last), 6.0f, 1e-4f);
-  EXPECT_NEAR(first.x, 0.0f, 0.005f);
-  EXPECT_NEAR(last.x, 6.0f, 0.005f);
-  EXPECT_NEAR(first.y, 2.0f, 0.005f);
+  EXPECT_NEAR(spanAlongLine(u, {3, 2}, {1, 0}, &first, &last), 6.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(first.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(last.x, 6.0f, engine::kPointTolerance);
+  EXPECT_NEAR(first.y, 2.0f, engine::kPointTolerance);
   // A line that misses leaves the outs alone.
   engine::Point2D keep{7, 7};
   EXPECT_EQ(spanAlongLine(u, {3, 20}, {1, 0}, &keep, &keep), kNoSpan);
@@ -129,9 +130,9 @@ TEST(InnerChordThroughList, TakesTheFirstPairThatRunsInside) {
     SCOPED_TRACE(c.name);
     engine::Point2D p1{-100, -100}, p2{-100, -100};
     innerChordThroughList(u, engine::SegmentGeom{0, -1, c.from, c.to, {}, 0}, &p1, &p2);
-    EXPECT_NEAR(p1.x, c.x1, 0.005f);
-    EXPECT_NEAR(p2.x, c.x2, 0.005f);
-    EXPECT_NEAR(p1.y, c.from.y, 0.005f);
+    EXPECT_NEAR(p1.x, c.x1, engine::kPointTolerance);
+    EXPECT_NEAR(p2.x, c.x2, engine::kPointTolerance);
+    EXPECT_NEAR(p1.y, c.from.y, engine::kPointTolerance);
   }
   engine::freeItemList(&u);
 }
@@ -159,7 +160,7 @@ TEST(NearestParallelItem, FindsTheParallelPartnerAtTheMidpoint) {
     engine::appendItem(&list, partner);
     const engine::Item* lists[] = {nullptr, list};
     engine::SegmentGeom out{};
-    EXPECT_NEAR(nearestParallelItem(lists, 2, 3.0f, *line, &out), c.expected, 1e-5f);
+    EXPECT_NEAR(nearestParallelItem(lists, 2, 3.0f, *line, &out), c.expected, testkit::kRoundingTolerance);
     const engine::SegmentGeom& want = c.expected > 0 ? engine::asLine(partner)->geometry : line->geometry;
     EXPECT_EQ(out.start.x, want.start.x);
     EXPECT_EQ(out.start.y, want.start.y);
@@ -243,7 +244,7 @@ TEST(CrossingsAroundDistance, CrossingsBeforeAndAfterFallIntoTheirSlots) {
       const size_t slot = (x < 50.0f ? 0 : 2) + (type == 1 ? 0 : 1);
       for (size_t k = 0; k < 4; ++k) {
         if (k == slot)
-          EXPECT_NEAR(out[k], 50.0f, 0.005f) << k;
+          EXPECT_NEAR(out[k], 50.0f, engine::kPointTolerance) << k;
         else
           EXPECT_EQ(std::fabs(out[k]), 1e9f) << k;
       }
@@ -262,7 +263,7 @@ TEST(NameToolEnd, ScoredAlongTheLineThreeTimes) {
   engine::appendItem(&face.insideItems, typedLine({0, 5}, {0, 9}, 1));  // not a name-tool line
   engine::Point2D end{};
   ASSERT_TRUE(nameToolEndNearest(&face, {9, 1}, &end));
-  EXPECT_NEAR(end.x, 10.0f, 0.005f);
+  EXPECT_NEAR(end.x, 10.0f, engine::kPointTolerance);
   EXPECT_FALSE(nameToolEndNearest(nullptr, {9, 1}, &end));
   engine::freeItemList(&face.insideItems);
 }
@@ -281,8 +282,8 @@ TEST(SweepPositions, WhereMostLoopsOverlap) {
   std::vector<float> positions;
   EXPECT_EQ(chooseSweepPositions(loops, 0, &positions), 2);
   ASSERT_EQ(positions.size(), 2u);
-  EXPECT_NEAR(positions[0], 5.0f, 0.005f);
-  EXPECT_NEAR(positions[1], 25.0f, 0.005f);
+  EXPECT_NEAR(positions[0], 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(positions[1], 25.0f, engine::kPointTolerance);
   engine::freeLoopList(&loops);
   EXPECT_EQ(chooseSweepPositions(nullptr, 1, &positions), 0);
 }
@@ -400,17 +401,17 @@ TEST(ClosureHingeFrame, FrameFromTheSetTheFaceChooses) {
     closureHingeFrame(closure, c.face, &origin, &direction, &frame);
     const engine::Point3D* rows[] = {&c.x, &c.y, &c.z};
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(frame.rotation[size_t(i)][0], rows[i]->x, 1e-5f);
-      EXPECT_NEAR(frame.rotation[size_t(i)][1], rows[i]->y, 1e-5f);
-      EXPECT_NEAR(frame.rotation[size_t(i)][2], rows[i]->z, 1e-5f);
+      EXPECT_NEAR(frame.rotation[size_t(i)][0], rows[i]->x, testkit::kRoundingTolerance);
+      EXPECT_NEAR(frame.rotation[size_t(i)][1], rows[i]->y, testkit::kRoundingTolerance);
+      EXPECT_NEAR(frame.rotation[size_t(i)][2], rows[i]->z, testkit::kRoundingTolerance);
     }
-    EXPECT_NEAR(direction.x, c.x.x, 1e-5f);
-    EXPECT_NEAR(direction.y, c.x.y, 1e-5f);
-    EXPECT_NEAR(direction.z, c.x.z, 1e-5f);
+    EXPECT_NEAR(direction.x, c.x.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(direction.y, c.x.y, testkit::kRoundingTolerance);
+    EXPECT_NEAR(direction.z, c.x.z, testkit::kRoundingTolerance);
     for (const engine::Point3D* p : {&origin, &frame.translation}) {
-      EXPECT_NEAR(p->x, c.origin.x, 1e-5f);
-      EXPECT_NEAR(p->y, c.origin.y, 1e-5f);
-      EXPECT_NEAR(p->z, c.origin.z, 1e-5f);
+      EXPECT_NEAR(p->x, c.origin.x, testkit::kRoundingTolerance);
+      EXPECT_NEAR(p->y, c.origin.y, testkit::kRoundingTolerance);
+      EXPECT_NEAR(p->z, c.origin.z, testkit::kRoundingTolerance);
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/outlines/face_outlines.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -269,12 +270,12 @@ TEST(FoldTests, BestFoldCrossing) {
   for (int k = 0; k < 3; ++k) entries[k].fold = &folds[size_t(k)];
   engine::Point2D p;
   ASSERT_TRUE(bestFoldCrossing(nullptr, entries, 2, &p));
-  EXPECT_NEAR(p.x, 5, 1e-5);
-  EXPECT_NEAR(p.y, 0, 1e-5);
+  EXPECT_NEAR(p.x, 5, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.y, 0, testkit::kRoundingTolerance);
   // The second line moved 2 along x by its placement: the crossing follows.
   entries[1].transform.ox = 2;
   ASSERT_TRUE(bestFoldCrossing(nullptr, entries, 2, &p));
-  EXPECT_NEAR(p.x, 7, 1e-5);
+  EXPECT_NEAR(p.x, 7, testkit::kRoundingTolerance);
   entries[1].transform.ox = 0;
   // The steepest pair decides, and every line must pass near the point:
   // the third line passes 1.5 away.
@@ -358,8 +359,8 @@ struct EdgeStrip {
       p.push_back({0, 0});
     else
       p.push_back({0, 5});
-    entry.outline = path(p);
-    Item* item = entry.outline;
+    entry.outline.reset(engine::ItemListPtr(path(p)));
+    Item* item = entry.outline.list();
     item->typeCode = 1;
     item->next->typeCode = rightType;
     item->next->next->typeCode = 1;
@@ -370,11 +371,6 @@ struct EdgeStrip {
     setFold(&far, {50, 0}, {50, 20});
   }
   ~EdgeStrip() {
-    if (entry.outlineTree) {
-      engine::freeItemTree(&entry.outlineTree);
-    } else {
-      engine::freeItemList(&entry.outline);
-    }
     for (Fold* f : {&left, &right, &shortLeft, &far}) {
       engine::freeItemList(&f->lineItems);
       freeBendData(&f->bendData);
@@ -409,8 +405,8 @@ TEST(FoldTests, MatchEdgeFoldsBindsTheFoldsAlongTheStrip) {
     EXPECT_EQ(strip.entry.foldB, &strip.right);
     EXPECT_EQ(strip.entry.endA, &strip.left.bendData->ends[1]);
     EXPECT_EQ(strip.entry.endB, &strip.right.bendData->ends[1]);
-    EXPECT_NE(strip.entry.outlineTree, nullptr);  // the closed outline's tree
-    EXPECT_EQ(engine::itemListLength(strip.entry.outline), 60.0f);
+    EXPECT_NE(strip.entry.outline.tree(), nullptr);  // the closed outline's tree
+    EXPECT_EQ(engine::itemListLength(strip.entry.outline.list()), 60.0f);
   }
   {
     // Folds without bend data and folds beyond the outline are not taken.
@@ -426,7 +422,7 @@ TEST(FoldTests, MatchEdgeFoldsBindsTheFoldsAlongTheStrip) {
     EdgeStrip strip(2, false);
     Fold* folds[] = {&strip.right};
     EXPECT_EQ(matchEdgeFolds(nullptr, folds, 1, false, false, &strip.entry), 1);
-    EXPECT_EQ(strip.entry.outlineTree, nullptr);
+    EXPECT_EQ(strip.entry.outline.tree(), nullptr);
   }
 }
 
@@ -518,9 +514,9 @@ TEST(FoldTests, EdgePiecesCloserThanTheirOutlinesAreBalanced) {
     pair[1].points = row(c.edge1From, c.edge1To, c.edge1Y);
     pair[1].outline = b;
     EXPECT_EQ(balanceEdgePieces(pair), c.answer) << c.what;
-    for (const Point2D& p : pair[0].points) EXPECT_NEAR(p.y, c.y0, 1e-4f) << c.what;
-    for (const Point2D& p : pair[1].points) EXPECT_NEAR(p.y, c.y1, 1e-4f) << c.what;
-    EXPECT_NEAR(pair[0].points.front().x, 0.0f, 1e-5f) << c.what;  // moved across only
+    for (const Point2D& p : pair[0].points) EXPECT_NEAR(p.y, c.y0, testkit::kComputedTolerance) << c.what;
+    for (const Point2D& p : pair[1].points) EXPECT_NEAR(p.y, c.y1, testkit::kComputedTolerance) << c.what;
+    EXPECT_NEAR(pair[0].points.front().x, 0.0f, testkit::kRoundingTolerance) << c.what;  // moved across only
     engine::freeItemList(&a);
     engine::freeItemList(&b);
   }
@@ -542,16 +538,16 @@ TEST(FoldTests, EdgeFoldsNearTheirOutlineGetSidesFromIt) {
   ASSERT_NE(edge.sideA, nullptr);
   Point2D s, e;
   engine::itemListEndPoints(edge.sideA, &s, &e);
-  EXPECT_NEAR(s.x, 0.0f, 0.005f);
-  EXPECT_NEAR(s.y, 0.35f, 0.005f);
-  EXPECT_NEAR(e.x, 10.0f, 0.005f);
-  EXPECT_NEAR(e.y, 0.35f, 0.005f);
+  EXPECT_NEAR(s.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(s.y, 0.35f, engine::kPointTolerance);
+  EXPECT_NEAR(e.x, 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.y, 0.35f, engine::kPointTolerance);
   // Side B reaches 1.26 x 0.5 further out at both ends.
   ASSERT_NE(edge.sideB, nullptr);
   engine::itemListEndPoints(edge.sideB, &s, &e);
-  EXPECT_NEAR(s.x, -0.63f, 0.005f);
-  EXPECT_NEAR(e.x, 10.63f, 0.005f);
-  EXPECT_NEAR(s.y, 0.35f, 0.005f);
+  EXPECT_NEAR(s.x, -0.63f, engine::kPointTolerance);
+  EXPECT_NEAR(e.x, 10.63f, engine::kPointTolerance);
+  EXPECT_NEAR(s.y, 0.35f, engine::kPointTolerance);
   freeEdgeSides(&edge);
   engine::freeItemList(&outline);
 }

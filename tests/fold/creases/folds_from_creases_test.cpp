@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -93,17 +94,17 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
     int n = 0;
     for (const Item* i = f->lineItems; i; i = i->next) ++n;
     seen.push_back({f->middle.x, f->kind, n});
-    EXPECT_NEAR(f->middle.y, 5.0f, 0.005f);
+    EXPECT_NEAR(f->middle.y, 5.0f, engine::kPointTolerance);
     if (f->name) named = f;
   }
   ASSERT_EQ(seen.size(), 3u);
   std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.x < b.x; });
-  EXPECT_NEAR(seen[0].x, 10.0f, 0.005f);
+  EXPECT_NEAR(seen[0].x, 10.0f, engine::kPointTolerance);
   EXPECT_EQ(seen[0].kind, 0);
-  EXPECT_NEAR(seen[1].x, 20.0f, 0.005f);
+  EXPECT_NEAR(seen[1].x, 20.0f, engine::kPointTolerance);
   EXPECT_EQ(seen[1].kind, 1);
   EXPECT_EQ(seen[1].items, 2);
-  EXPECT_NEAR(seen[2].x, 25.0f, 0.005f);
+  EXPECT_NEAR(seen[2].x, 25.0f, engine::kPointTolerance);
   EXPECT_EQ(seen[2].kind, 5);
 
   ASSERT_NE(named, nullptr);
@@ -196,7 +197,7 @@ TEST_F(FoldsFromCreases, ACreaseSetAsideOnLayer257MakesNoFold) {
   FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
   ASSERT_NE(folds, nullptr);
   EXPECT_EQ(folds->nextFold, nullptr);
-  EXPECT_NEAR(folds->middle.y, 0.0f, 0.005f);
+  EXPECT_NEAR(folds->middle.y, 0.0f, engine::kPointTolerance);
 }
 
 TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
@@ -215,8 +216,8 @@ TEST_F(FoldsFromCreases, AFoldRunsTheWayItsSectionItemDoes) {
     FoldListPtr folds(
         buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, nullptr, section));
     ASSERT_NE(folds, nullptr);
-    EXPECT_NEAR(folds->start.x, section ? 0.0f : 10.0f, 0.005f);
-    EXPECT_NEAR(folds->end.x, section ? 10.0f : 0.0f, 0.005f);
+    EXPECT_NEAR(folds->start.x, section ? 0.0f : 10.0f, engine::kPointTolerance);
+    EXPECT_NEAR(folds->end.x, section ? 10.0f : 0.0f, engine::kPointTolerance);
   }
   engine::freeItemTree(&root);
 }
@@ -250,9 +251,9 @@ TEST_F(FoldsFromCreases, ACreaseChainThatMakesNoFoldCutsTheSectionWhereItCrosses
     });
     std::sort(cuts.begin(), cuts.end());
     ASSERT_EQ(cuts.size(), given ? 2u : 1u);
-    EXPECT_NEAR(cuts.front().first, -2.0f, 0.005f);
-    EXPECT_NEAR(cuts.front().second, given ? 5.0f : 10.0f, 0.005f);
-    EXPECT_NEAR(cuts.back().second, 10.0f, 0.005f);
+    EXPECT_NEAR(cuts.front().first, -2.0f, engine::kPointTolerance);
+    EXPECT_NEAR(cuts.front().second, given ? 5.0f : 10.0f, engine::kPointTolerance);
+    EXPECT_NEAR(cuts.back().second, 10.0f, engine::kPointTolerance);
     engine::freeItemTree(&root);
     engine::freeItemList(&part_);
   }
@@ -293,7 +294,7 @@ TEST_F(FoldsFromCreases, OwnLineTypesAreReadInTheTableTheItemsBelongTo) {
   FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found, types.get()));
   ASSERT_NE(folds, nullptr);
   EXPECT_EQ(folds->nextFold, nullptr);
-  EXPECT_NEAR(folds->middle.x, 10.0f, 0.005f);
+  EXPECT_NEAR(folds->middle.x, 10.0f, engine::kPointTolerance);
   EXPECT_EQ(FoldListPtr(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found)), nullptr);
 }
 

@@ -184,7 +184,7 @@ TEST_F(LoadLineServices, OffsetsWithFallback) {
   // An open run whose plain offset works: the same as the safe offset.
   List run(typedLine({0, 0}, {10, 0}, 2));
   engine::appendItem(&run.items, typedLine({10, 0}, {10, 10}, 2));
-  List safe(engine::offsetListSafe(1.0f, engine::kOffsetSharpCorners, 1, run.items));
+  List safe(engine::offsetListSafe(1.0f, engine::kOffsetSharpCorners, 1, run.items).release());
   List withFallback(offsetWithFallback(1.0f, run.items));
   ASSERT_NE(safe.items, nullptr);
   ASSERT_NE(withFallback.items, nullptr);

@@ -16,6 +16,8 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/workspace/design_file.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
@@ -26,11 +28,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 struct ChainView {
   std::vector<int16_t> types;
@@ -82,17 +80,17 @@ TEST(PartCreases, CreasesCarryTheCutsAlongThemTearsAndBridgesApart) {
   // joined into one run at the end.
   EXPECT_EQ(chains[0].types, (std::vector<int16_t>{205}));
   EXPECT_EQ(chains[1].types, (std::vector<int16_t>{206}));
-  EXPECT_NEAR(chains[1].lines[0].length, 1.3f, 0.005f);
-  EXPECT_NEAR(chains[1].lines[0].start.x, 4.35f, 0.005f);
+  EXPECT_NEAR(chains[1].lines[0].length, 1.3f, engine::kPointTolerance);
+  EXPECT_NEAR(chains[1].lines[0].start.x, 4.35f, engine::kPointTolerance);
   // Each crease item followed by the cut snapped onto it.
   for (size_t k : {2u, 3u}) {
     SCOPED_TRACE(k);
     ASSERT_EQ(chains[k].types, (std::vector<int16_t>{2, 1}));
-    EXPECT_NEAR(chains[k].lines[1].start.y, 0.0f, 1e-4f);
-    EXPECT_NEAR(chains[k].lines[1].end.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(chains[k].lines[1].start.y, 0.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(chains[k].lines[1].end.y, 0.0f, testkit::kComputedTolerance);
   }
-  EXPECT_NEAR(chains[2].lines[1].start.x, 2.0f, 0.005f);
-  EXPECT_NEAR(chains[3].lines[1].end.x, 18.0f, 0.005f);
+  EXPECT_NEAR(chains[2].lines[1].start.x, 2.0f, engine::kPointTolerance);
+  EXPECT_NEAR(chains[3].lines[1].end.x, 18.0f, engine::kPointTolerance);
   EXPECT_EQ(lines.pending, nullptr);
   EXPECT_EQ(lines.extraCount, 0);
   engine::freeChainList(result);
@@ -152,7 +150,7 @@ TEST(PartCreases, TheSampleCarton) {
   for (const ChainView& c : chains) {
     ASSERT_EQ(c.types, (std::vector<int16_t>{2}));
     total += c.lines[0].length;
-    EXPECT_NEAR(c.lines[0].start.x, c.lines[0].end.x, 0.005f);
+    EXPECT_NEAR(c.lines[0].start.x, c.lines[0].end.x, engine::kPointTolerance);
     spans.push_back({c.lines[0].start.x, std::min(c.lines[0].start.y, c.lines[0].end.y)});
   }
   std::sort(spans.begin(), spans.end());
@@ -160,8 +158,8 @@ TEST(PartCreases, TheSampleCarton) {
   EXPECT_NEAR(total, 280.0f, 0.01f);
   const std::vector<std::pair<float, float>> expected = {{60, 0}, {60, 40}, {100, 40}, {160, 40}};
   for (size_t k = 0; k < expected.size(); ++k) {
-    EXPECT_NEAR(spans[k].first, expected[k].first, 0.005f);
-    EXPECT_NEAR(spans[k].second, expected[k].second, 0.005f);
+    EXPECT_NEAR(spans[k].first, expected[k].first, engine::kPointTolerance);
+    EXPECT_NEAR(spans[k].second, expected[k].second, engine::kPointTolerance);
   }
   float mergedTotal = 0.0f;
   for (const ChainView& c : merged)

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -15,11 +16,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 std::vector<int16_t> types(const engine::Item* list) {
   std::vector<int16_t> out;

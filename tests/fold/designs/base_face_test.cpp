@@ -14,6 +14,7 @@
 #include "fold/extents/camera_view.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/model/scene3d.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -54,7 +55,7 @@ TEST_F(BaseFace, ANewDesignLiesFlatOnItsBaseFaceAndTheCameraIsFitted) {
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) EXPECT_FLOAT_EQ(fold->angle, kPi);
   // The scene view distance of the 3 by 1 rectangle, times f(0.5) = 1.
   const engine::Camera& camera = view.view3d.camera;
-  EXPECT_NEAR(camera.distance, 1.4f * std::sqrt(10.0f), 1e-4);
+  EXPECT_NEAR(camera.distance, 1.4f * std::sqrt(10.0f), testkit::kComputedTolerance);
   EXPECT_LE(camera.fieldOfView, kThirty);
   EXPECT_FLOAT_EQ(camera.baseFieldOfView, camera.fieldOfView);
 }
@@ -136,9 +137,9 @@ TEST_F(BaseFace, TheSavedViewIsTakenOverOrTheCameraReset) {
   engine::setNumberVariable(&load->variables.store, "FOLDA.VELEV", 10.0f);
   scene().thickMode = 0;
   takeOverSavedView(ws(), &view, load.get());
-  EXPECT_NEAR(view.view3d.camera.azimuth, kPi / 2, 1e-5);
-  EXPECT_NEAR(view.view3d.camera.elevation, 10.0f * kPi / 180.0f, 1e-5);
-  EXPECT_NEAR(view.view3d.savedAngles[0], kPi / 2, 1e-5);
+  EXPECT_NEAR(view.view3d.camera.azimuth, kPi / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view.view3d.camera.elevation, 10.0f * kPi / 180.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(view.view3d.savedAngles[0], kPi / 2, testkit::kRoundingTolerance);
   EXPECT_EQ(scene().thickMode, 1) << "no FOLDA.THICK: thickness 1";
   float written = 0.0f;
   EXPECT_EQ(engine::getNumberVariable(&ws()->variables.store, "FOLD.VANGLE", written), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -77,18 +78,18 @@ TEST_F(BendGaps, CutsStoppingShortOfACrossingAreJoinedAndBridgesGo) {
   const LineItem* join = engine::asLine(items[0]);
   ASSERT_NE(join, nullptr);
   EXPECT_EQ(join->typeCode, 1);
-  EXPECT_NEAR(join->geometry.start.x, 32.0f, 0.005f);
-  EXPECT_NEAR(join->geometry.start.y, 50.5f, 0.005f);
-  EXPECT_NEAR(join->geometry.end.x, 30.5f, 0.005f);
-  EXPECT_NEAR(join->geometry.end.y, 52.0f, 0.005f);
+  EXPECT_NEAR(join->geometry.start.x, 32.0f, engine::kPointTolerance);
+  EXPECT_NEAR(join->geometry.start.y, 50.5f, engine::kPointTolerance);
+  EXPECT_NEAR(join->geometry.end.x, 30.5f, engine::kPointTolerance);
+  EXPECT_NEAR(join->geometry.end.y, 52.0f, engine::kPointTolerance);
   const float centres[][2] = {{32, 50.5f}, {30.5f, 52}};
   for (int k = 0; k < 2; ++k) {
     const LineItem* circle = engine::asLine(items[static_cast<size_t>(k) + 1]);
     ASSERT_NE(circle, nullptr);
     EXPECT_EQ(circle->typeCode, 3);
-    EXPECT_NEAR(circle->geometry.centre.x, centres[k][0], 0.005f);
-    EXPECT_NEAR(circle->geometry.centre.y, centres[k][1], 0.005f);
-    EXPECT_NEAR(circle->geometry.radius, 0.7f, 0.005f);  // 0.014 x 100 across
+    EXPECT_NEAR(circle->geometry.centre.x, centres[k][0], engine::kPointTolerance);
+    EXPECT_NEAR(circle->geometry.centre.y, centres[k][1], engine::kPointTolerance);
+    EXPECT_NEAR(circle->geometry.radius, 0.7f, engine::kPointTolerance);  // 0.014 x 100 across
   }
   engine::freeItemList(&problems);
 }
@@ -143,7 +144,7 @@ TEST_F(BendGaps, ReferencesGiveTheLineEnds) {
   ASSERT_EQ(items.size(), 1u);
   const LineItem* kept = engine::asLine(items[0]);
   ASSERT_NE(kept, nullptr);
-  EXPECT_NEAR(kept->geometry.start.y, 50.0f, 0.005f);
+  EXPECT_NEAR(kept->geometry.start.y, 50.0f, engine::kPointTolerance);
   engine::freeItemList(&problems);
   engine::freeItemList(&references);
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -59,10 +60,10 @@ TEST(InsetFaceOutline, FoldSidesMoveByHalfAndCutsStay) {
   insetFaceOutline(nullptr, nullptr, 2.0f, nullptr, nullptr, &outline.items);
   ASSERT_NE(outline.items, nullptr);
   const Extent e = extentOf(outline.items);
-  EXPECT_NEAR(e.xmin, 1.0f, 0.005f);
-  EXPECT_NEAR(e.xmax, 99.0f, 0.005f);
-  EXPECT_NEAR(e.ymin, 0.0f, 0.005f);
-  EXPECT_NEAR(e.ymax, 50.0f, 0.005f);
+  EXPECT_NEAR(e.xmin, 1.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.xmax, 99.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.ymin, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.ymax, 50.0f, engine::kPointTolerance);
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline.items)), 98.0 * 50.0, 0.5);
 }
 
@@ -75,9 +76,9 @@ TEST(InsetFaceOutline, CutsOnTheDesignBoundaryMoveByAShare) {
   insetFaceOutline(nullptr, nullptr, 2.0f, section, nullptr, &outline.items);
   engine::freeItemTree(&section);
   const Extent e = extentOf(outline.items);
-  EXPECT_NEAR(e.xmin, 1.0f, 0.005f);
-  EXPECT_NEAR(e.ymin, 0.3f, 0.005f);
-  EXPECT_NEAR(e.ymax, 49.7f, 0.005f);
+  EXPECT_NEAR(e.xmin, 1.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.ymin, 0.3f, engine::kPointTolerance);
+  EXPECT_NEAR(e.ymax, 49.7f, engine::kPointTolerance);
 }
 
 TEST(InsetFaceOutline, FaceNarrowerThanTheDistanceKeepsItsOutline) {
@@ -86,7 +87,7 @@ TEST(InsetFaceOutline, FaceNarrowerThanTheDistanceKeepsItsOutline) {
   ASSERT_NE(outline.items, nullptr);
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline.items)), 50.0, 0.5);
   const Extent e = extentOf(outline.items);
-  EXPECT_NEAR(e.xmax - e.xmin, 1.0f, 0.005f);
+  EXPECT_NEAR(e.xmax - e.xmin, 1.0f, engine::kPointTolerance);
 }
 
 TEST(InsetFaceOutline, SmallGapsAreClosedFirst) {

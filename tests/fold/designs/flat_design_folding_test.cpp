@@ -43,6 +43,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/state/design_loading.h"
 #include "frontend/scene_entries.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -161,7 +162,7 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
   Point3D far;
   engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &far);
   const float s = far.z > 0.0f ? 1.0f : -1.0f;
-  EXPECT_NEAR(std::fabs(far.z), 40.0f, 0.005f);
+  EXPECT_NEAR(std::fabs(far.z), 40.0f, engine::kPointTolerance);
 
   // Every outline point of every face where the hand computation puts it.
   for (const Face* face = design->faces; face; face = face->nextFace) {
@@ -173,9 +174,9 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       Point3D got;
       engine::transformPoint2DTo3D(p, face->frame, &got);
       const Point3D want = foldedByHand(panel, p, s);
-      EXPECT_NEAR(got.x, want.x, 0.005f) << p.x << "," << p.y;
-      EXPECT_NEAR(got.y, want.y, 0.005f) << p.x << "," << p.y;
-      EXPECT_NEAR(got.z, want.z, 0.005f) << p.x << "," << p.y;
+      EXPECT_NEAR(got.x, want.x, engine::kPointTolerance) << p.x << "," << p.y;
+      EXPECT_NEAR(got.y, want.y, engine::kPointTolerance) << p.x << "," << p.y;
+      EXPECT_NEAR(got.z, want.z, engine::kPointTolerance) << p.x << "," << p.y;
     }
   }
   // Both faces of a fold put its ends at one place.
@@ -213,8 +214,8 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
     for (int i = 0; i < t.vertexCount; ++i) {
       const Point3D v{node->vertices[3 * i], node->vertices[3 * i + 1], node->vertices[3 * i + 2]};
       const Point3D n{node->normals[3 * i], node->normals[3 * i + 1], node->normals[3 * i + 2]};
-      EXPECT_NEAR(v.z, 0.0f, 1e-5f);
-      EXPECT_NEAR(std::fabs(n.z), 1.0f, 1e-5f);
+      EXPECT_NEAR(v.z, 0.0f, testkit::kRoundingTolerance);
+      EXPECT_NEAR(std::fabs(n.z), 1.0f, testkit::kRoundingTolerance);
       const Point3D c{node->centre[0], node->centre[1], node->centre[2]};
       EXPECT_LE(engine::pointDistance3D(v, c), node->radius + 0.005f);
     }
@@ -262,7 +263,7 @@ TEST_F(FlatDesignFolding, TheCartonsThreeFoldsSetTo90DegreesCloseTheTube) {
 
   EXPECT_EQ(engine::engineSetSelectedFoldAngle(&scene, view.get(), 90.0f, engine::kFoldFinal), 1);
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold)
-    EXPECT_NEAR(std::fabs(fold->angle), kRightAngle, 1e-5f);
+    EXPECT_NEAR(std::fabs(fold->angle), kRightAngle, testkit::kRoundingTolerance);
   Face* last = design->faces;
   while (panelOf(last) != 4) last = last->nextFace;
   for (const float y : {0.0f, 40.0f, 80.0f}) {
@@ -310,7 +311,7 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
     float outlineBox[4], backgroundBox[4];
     boxOf(face->outline, outlineBox);
     boxOf(lines, backgroundBox);
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(backgroundBox[i], outlineBox[i], 0.005f) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(backgroundBox[i], outlineBox[i], engine::kPointTolerance) << i;
   }
   ASSERT_NE(front, nullptr);
 
@@ -358,9 +359,9 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   refreshDesignPlacement(&scene, design);
   Point3D corner;
   engine::transformPoint2DTo3D(Point2D{x0, y0}, front->frame, &corner);
-  EXPECT_NEAR(corner.x, 160.0f - x0, 0.005f);
-  EXPECT_NEAR(corner.y, y0, 0.005f);
-  EXPECT_NEAR(std::fabs(corner.z), 40.0f, 0.005f);
+  EXPECT_NEAR(corner.x, 160.0f - x0, engine::kPointTolerance);
+  EXPECT_NEAR(corner.y, y0, engine::kPointTolerance);
+  EXPECT_NEAR(std::fabs(corner.z), 40.0f, engine::kPointTolerance);
 }
 
 // A fold operation sets the angles of the selected folds and leaves the rest
@@ -383,21 +384,21 @@ TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
     return p;
   };
   refreshDesignPlacement(&scene, design);
-  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  EXPECT_NEAR(farCorner().z, 0.0f, engine::kPointTolerance);
 
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
     setFoldAngle(&scene, design, fold, kRightAngle, false);
   // Without the refresh switch and a kept list nothing moves; with nothing
   // selected nothing is joined to the selection.
   updateAfterFold(&scene, false, false);
-  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  EXPECT_NEAR(farCorner().z, 0.0f, engine::kPointTolerance);
   updateAfterFold(&scene, true, false);
-  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
+  EXPECT_NEAR(farCorner().z, 0.0f, engine::kPointTolerance);
 
   ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
   updateAfterFold(&scene, true, true);
-  EXPECT_NEAR(std::fabs(farCorner().z), 40.0f, 0.005f);
-  EXPECT_NEAR(farCorner().x, 60.0f, 0.005f);
+  EXPECT_NEAR(std::fabs(farCorner().z), 40.0f, engine::kPointTolerance);
+  EXPECT_NEAR(farCorner().x, 60.0f, engine::kPointTolerance);
   ASSERT_NE(scene3d->matedGroupCache, nullptr);
   EXPECT_EQ(scene3d->matedGroupCache->designs, (std::vector<SceneDesign*>{design}));
 
@@ -406,8 +407,8 @@ TEST_F(FlatDesignFolding, TheRefreshAfterFoldingPlacesTheSelectedDesign) {
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
     setFoldAngle(&scene, design, fold, float(kPi), false);
   updateAfterFold(&scene, true, false);
-  EXPECT_NEAR(farCorner().z, 0.0f, 0.005f);
-  EXPECT_NEAR(farCorner().x, 100.0f, 0.005f);
+  EXPECT_NEAR(farCorner().z, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(farCorner().x, 100.0f, engine::kPointTolerance);
   releaseMatedGroupCache(scene3d);
   EXPECT_EQ(scene3d->matedGroupCache, nullptr);
 }
@@ -429,13 +430,13 @@ TEST_F(FlatDesignFolding, TheScenePassesPlaceEveryDesignAndMarkItsFaces) {
   while (panelOf(second) != 2) second = second->nextFace;
   Point3D p;
   engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
-  EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
-  EXPECT_NEAR(p.x, 60.0f, 0.005f);
+  EXPECT_NEAR(std::fabs(p.z), 40.0f, engine::kPointTolerance);
+  EXPECT_NEAR(p.x, 60.0f, engine::kPointTolerance);
 
   invalidateSceneModel(&scene);
   for (const Face* face = design->faces; face; face = face->nextFace) EXPECT_EQ(face->recompute, 1);
   engine::transformPoint2DTo3D(Point2D{100.0f, 120.0f}, second->frame, &p);
-  EXPECT_NEAR(std::fabs(p.z), 40.0f, 0.005f);
+  EXPECT_NEAR(std::fabs(p.z), 40.0f, engine::kPointTolerance);
 }
 
 // The carton's fold along the line x = at (one of 60, 100, 160).
@@ -506,7 +507,7 @@ TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
     const Point3D want = foldedByHand(3, {130.0f, 50.0f}, s);
     const float miss =
         std::fabs(onThird.x - want.x) + std::fabs(onThird.y - want.y) + std::fabs(onThird.z - want.z);
-    EXPECT_NEAR(std::fabs(onSecond.z), 20.0f, 0.005f) << c.name;
+    EXPECT_NEAR(std::fabs(onSecond.z), 20.0f, engine::kPointTolerance) << c.name;
     if (c.placedRight)
       EXPECT_LT(miss, 0.015f) << c.name;
     else
@@ -612,8 +613,8 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
         }
         EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f)
             << end.x << "," << end.y << " layer " << layer;
-        EXPECT_NEAR(offFold[0], 0.25f, 0.005f);
-        EXPECT_NEAR(offFold[1], 0.25f, 0.005f);
+        EXPECT_NEAR(offFold[0], 0.25f, engine::kPointTolerance);
+        EXPECT_NEAR(offFold[1], 0.25f, engine::kPointTolerance);
       }
     }
   }

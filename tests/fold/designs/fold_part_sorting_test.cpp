@@ -31,12 +31,13 @@
 #include "fold/creases/crease_gaps.h"
 #include "fold/scene/fold_sections.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/icode_writer.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
-#include "testkit/scratch_folder.h"
 #include "testkit/scoped_services.h"
+#include "testkit/scratch_folder.h"
 
 namespace fold {
 namespace {
@@ -157,10 +158,10 @@ TEST_F(FoldPartSorting, StandardLayerDesignBecomesOnePartWithFittedCreases) {
   const float expected[][4] = {{60, 40, 60, 120}, {100, 40, 100, 120}, {30, 60, 30, 100}};
   for (size_t k = 0; k < 3; ++k) {
     const engine::SegmentGeom& g = fitted[k]->geometry;
-    EXPECT_NEAR(g.start.x, expected[k][0], 0.005f) << k;
-    EXPECT_NEAR(g.start.y, expected[k][1], 0.005f) << k;
-    EXPECT_NEAR(g.end.x, expected[k][2], 0.005f) << k;
-    EXPECT_NEAR(g.end.y, expected[k][3], 0.005f) << k;
+    EXPECT_NEAR(g.start.x, expected[k][0], engine::kPointTolerance) << k;
+    EXPECT_NEAR(g.start.y, expected[k][1], engine::kPointTolerance) << k;
+    EXPECT_NEAR(g.end.x, expected[k][2], engine::kPointTolerance) << k;
+    EXPECT_NEAR(g.end.y, expected[k][3], engine::kPointTolerance) << k;
   }
   EXPECT_EQ(fitted[0]->pen, 0);
   EXPECT_EQ(fitted[1]->pen, 0);
@@ -188,10 +189,10 @@ TEST_F(FoldPartSorting, CreasesLyingOnTheCutsGoAndCreasesCrossingThemAreSplit) {
   for (size_t k = 0; k < 3; ++k) {
     const engine::SegmentGeom& g = fitted[k]->geometry;
     const float y0 = std::min(g.start.y, g.end.y), y1 = std::max(g.start.y, g.end.y);
-    EXPECT_NEAR(g.start.x, expected[k][0], 0.005f) << k;
-    EXPECT_NEAR(y0, expected[k][1], 0.005f) << k;
-    EXPECT_NEAR(g.end.x, expected[k][2], 0.005f) << k;
-    EXPECT_NEAR(y1, expected[k][3], 0.005f) << k;
+    EXPECT_NEAR(g.start.x, expected[k][0], engine::kPointTolerance) << k;
+    EXPECT_NEAR(y0, expected[k][1], engine::kPointTolerance) << k;
+    EXPECT_NEAR(g.end.x, expected[k][2], engine::kPointTolerance) << k;
+    EXPECT_NEAR(y1, expected[k][3], engine::kPointTolerance) << k;
   }
 }
 
@@ -263,8 +264,8 @@ TEST_F(FoldPartSorting, SampleCartonSortsItsStandardLayerIntoOnePart) {
   ASSERT_EQ(creases.size(), 3u);
   for (const LineItem* crease : creases) {
     EXPECT_EQ(crease->pen, 0);
-    EXPECT_NEAR(crease->geometry.start.y, 40.0f, 0.005f);
-    EXPECT_NEAR(crease->geometry.end.y, 120.0f, 0.005f);
+    EXPECT_NEAR(crease->geometry.start.y, 40.0f, engine::kPointTolerance);
+    EXPECT_NEAR(crease->geometry.end.y, 120.0f, engine::kPointTolerance);
   }
   EXPECT_EQ(result.creases.size(), 3u);
 }
@@ -343,10 +344,10 @@ TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
   EXPECT_EQ(childNames(p0), (std::vector<std::string>{"O0", "EXPBEZ", "SPRULES", "CREASES"}));
   const std::vector<const LineItem*> arcs = linesIn(childNamed(p0, "EXPBEZ"));
   ASSERT_FALSE(arcs.empty());
-  EXPECT_NEAR(arcs.front()->geometry.start.x, 0, 0.005f);
-  EXPECT_NEAR(arcs.front()->geometry.start.y, 130, 0.005f);
-  EXPECT_NEAR(arcs.back()->geometry.end.x, 100, 0.005f);
-  EXPECT_NEAR(arcs.back()->geometry.end.y, 130, 0.005f);
+  EXPECT_NEAR(arcs.front()->geometry.start.x, 0, engine::kPointTolerance);
+  EXPECT_NEAR(arcs.front()->geometry.start.y, 130, engine::kPointTolerance);
+  EXPECT_NEAR(arcs.back()->geometry.end.x, 100, engine::kPointTolerance);
+  EXPECT_NEAR(arcs.back()->geometry.end.y, 130, engine::kPointTolerance);
   ItemTreeNode* layer = childNamed(p0, "O0");
   EXPECT_EQ(childNames(layer), (std::vector<std::string>{"CUT", "MARKS", "DIMS", "CREASE"}));
 
@@ -356,7 +357,7 @@ TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
   EXPECT_EQ(halves[1]->number, 101);
   for (const LineItem* half : halves) {
     EXPECT_EQ(half->typeCode, 14);
-    EXPECT_NEAR(std::fabs(half->geometry.sweep), 3.14159265f, 1e-4f);
+    EXPECT_NEAR(std::fabs(half->geometry.sweep), 3.14159265f, testkit::kComputedTolerance);
   }
   EXPECT_TRUE(linesIn(childNamed(layer, "DIMS")).empty());
 
@@ -367,7 +368,7 @@ TEST_F(FoldPartSorting, RegionsAndKindsSendLinesToTheirSubSections) {
   const std::vector<const LineItem*> rules = linesIn(childNamed(p0, "SPRULES"));
   ASSERT_EQ(rules.size(), 1u);
   EXPECT_EQ(rules[0]->typeCode, 14);
-  EXPECT_NEAR(rules[0]->geometry.start.x, 100, 0.005f);
+  EXPECT_NEAR(rules[0]->geometry.start.x, 100, engine::kPointTolerance);
   EXPECT_EQ(linesIn(childNamed(p0, "CREASES")).size(), 1u);
   // Only the ordinary fold line leaves a crease copy.
   EXPECT_EQ(result.creases.size(), 1u);
@@ -401,7 +402,7 @@ TEST_F(FoldPartSorting, ArrowsOfArrowSectionsBecomeTheirPieces) {
   EXPECT_EQ(childNames(a1), (std::vector<std::string>{"S1", "F2"}));
   const std::vector<const LineItem*> shaft = linesIn(childNamed(a1, "S1"));
   ASSERT_EQ(shaft.size(), 1u);
-  EXPECT_NEAR(shaft[0]->geometry.start.x, 20, 0.005f);
+  EXPECT_NEAR(shaft[0]->geometry.start.x, 20, engine::kPointTolerance);
   EXPECT_EQ(childNamed(a1, "S1")->record->marginMode, 1);
   EXPECT_EQ(childNamed(a1, "F2")->record->marginMode, 10);
 }
@@ -472,8 +473,8 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
       EXPECT_EQ(seen[k].items, expected[k].items) << k;
       EXPECT_EQ(seen[k].type, expected[k].type) << k;
       EXPECT_EQ(seen[k].layer, expected[k].layer) << k;
-      EXPECT_NEAR(seen[k].x, expected[k].x, 0.005f) << k;
-      EXPECT_NEAR(seen[k].y, expected[k].y, 0.005f) << k;
+      EXPECT_NEAR(seen[k].x, expected[k].x, engine::kPointTolerance) << k;
+      EXPECT_NEAR(seen[k].y, expected[k].y, engine::kPointTolerance) << k;
     }
   }
 }
@@ -561,7 +562,7 @@ TEST_F(FoldPartSorting, BendReferencesAndNarrowBevelLines) {
         EXPECT_EQ(reference->next, nullptr);
         EXPECT_EQ(reference->typeCode, 41);
         EXPECT_EQ(reference->pen, 0);  // part 0
-        EXPECT_NEAR(reference->geometry.start.x, 60.0f, 0.005f);
+        EXPECT_NEAR(reference->geometry.start.x, 60.0f, engine::kPointTolerance);
       }
       // Both lines still fold as creases.
       ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
@@ -712,8 +713,8 @@ TEST_F(FoldPartSorting, OutlineChainsGiveBendPiecesAndFoldingCuts) {
     // The piece is the bridge's width and 0.3 more: 80 -+ 0.65.
     ASSERT_EQ(bends.size(), in ? 1u : 0u);
     if (in) {
-      EXPECT_NEAR(bends[0].first, 79.35f, 0.005f);
-      EXPECT_NEAR(bends[0].second, 80.65f, 0.005f);
+      EXPECT_NEAR(bends[0].first, 79.35f, engine::kPointTolerance);
+      EXPECT_NEAR(bends[0].second, 80.65f, engine::kPointTolerance);
     }
     ItemTreeNode* p0 = childNamed(result.root.get(), "P0");
     ASSERT_NE(p0, nullptr);

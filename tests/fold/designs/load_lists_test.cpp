@@ -31,6 +31,7 @@
 #include "fold/state/design_loading.h"
 #include "fold/state/fold_state_restore.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/scratch_folder.h"
 
@@ -146,8 +147,8 @@ TEST_F(LoadLists, TheEdgeBandProfileGoesWithTheDesign) {
   const float corners[][2] = {{-2, 0}, {2, 0}, {2, 2}, {-2, 2}};
   for (size_t k = 0; k < 4; ++k) {
     ASSERT_NE(items[k], nullptr);
-    EXPECT_NEAR(items[k]->geometry.start.x, corners[k][0], 0.005f) << k;
-    EXPECT_NEAR(items[k]->geometry.start.y, corners[k][1], 0.005f) << k;
+    EXPECT_NEAR(items[k]->geometry.start.x, corners[k][0], engine::kPointTolerance) << k;
+    EXPECT_NEAR(items[k]->geometry.start.y, corners[k][1], engine::kPointTolerance) << k;
   }
   std::filesystem::remove_all(folder);
 }
@@ -183,7 +184,7 @@ TEST_F(LoadLists, BendReferencesAndANarrowBevelLine) {
   EXPECT_EQ(design->foldCount, 1);
   EXPECT_EQ(design->faceCount, 2);
   ASSERT_NE(design->folds, nullptr);
-  EXPECT_NEAR(design->folds->middle.x, 50.0f, 0.005f);
+  EXPECT_NEAR(design->folds->middle.x, 50.0f, engine::kPointTolerance);
   dropPendingDesigns(&scene);
   engine::freeItemList(&result.problemItems);
 
@@ -214,7 +215,7 @@ TEST_F(LoadLists, TearLinesAndLooseCreasesGoToTheChains) {
   EXPECT_EQ(design->foldCount, 1);
   EXPECT_EQ(design->faceCount, 2);
   ASSERT_NE(design->folds, nullptr);
-  EXPECT_NEAR(design->folds->middle.x, 50.0f, 0.005f);
+  EXPECT_NEAR(design->folds->middle.x, 50.0f, engine::kPointTolerance);
 }
 
 // Two edges of the board are cutting v-notch grooves that offset by the
@@ -252,8 +253,8 @@ TEST_F(LoadLists, MitredGroovesShapeTheLoadedFace) {
       first = false;
     }
   }
-  EXPECT_NEAR(box.xmax - box.xmin, 101.0f, 0.005f);
-  EXPECT_NEAR(box.ymax - box.ymin, 52.0f, 0.005f);
+  EXPECT_NEAR(box.xmax - box.xmin, 101.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.ymax - box.ymin, 52.0f, engine::kPointTolerance);
 }
 
 // A design without folds whose saved state lists base folds (a plain saved

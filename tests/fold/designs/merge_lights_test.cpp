@@ -20,6 +20,7 @@
 #include "fold/scene/scene_lights.h"
 #include "fold/state/design_loading.h"
 #include "fold/state/fold_state_restore.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "view3d/camera/workspace_view.h"
@@ -100,18 +101,18 @@ TEST_F(MergeLights, AMergeIntoAnEmptySceneTakesTheOtherWorkspacesLights) {
   ASSERT_NE(addUnfoldedDesign(&scene, &first, view.get(), engine::engineStatus()), nullptr);
   const Scene3D& s = scene3d();
   EXPECT_EQ(s.lightCount, 2);
-  EXPECT_NEAR(s.lights[0].azimuth, 40.0f * kDegree, 1e-5f);
-  EXPECT_NEAR(s.lights[0].elevation, 15.0f * kDegree, 1e-5f);
+  EXPECT_NEAR(s.lights[0].azimuth, 40.0f * kDegree, testkit::kRoundingTolerance);
+  EXPECT_NEAR(s.lights[0].elevation, 15.0f * kDegree, testkit::kRoundingTolerance);
   EXPECT_EQ(s.lights[0].colour, 255u);
-  EXPECT_NEAR(s.lights[1].azimuth, -30.0f * kDegree, 1e-5f);
-  EXPECT_NEAR(s.lights[1].elevation, 60.0f * kDegree, 1e-5f);
+  EXPECT_NEAR(s.lights[1].azimuth, -30.0f * kDegree, testkit::kRoundingTolerance);
+  EXPECT_NEAR(s.lights[1].elevation, 60.0f * kDegree, testkit::kRoundingTolerance);
   EXPECT_EQ(s.lights[1].colour, 65280u);
 
   // The scene now holds a design: the second merge keeps its lights.
   ASSERT_NE(addUnfoldedDesign(&scene, &second, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(countSceneDesigns(&scene3d()), 2);
-  EXPECT_NEAR(s.lights[0].azimuth, 40.0f * kDegree, 1e-5f);
-  EXPECT_NEAR(s.lights[1].elevation, 60.0f * kDegree, 1e-5f);
+  EXPECT_NEAR(s.lights[0].azimuth, 40.0f * kDegree, testkit::kRoundingTolerance);
+  EXPECT_NEAR(s.lights[1].elevation, 60.0f * kDegree, testkit::kRoundingTolerance);
 }
 
 TEST_F(MergeLights, WithoutAReaderTheSceneKeepsItsLights) {

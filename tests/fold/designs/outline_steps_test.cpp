@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/outline_fixture.h"
 
@@ -42,15 +43,15 @@ TEST(CleanOffsetOutline, InvertedLoopIsCutAway) {
   // A ring whose top edge runs on into a small clockwise loop and crosses
   // itself at (6, 10): the loop above y = 10 goes, the rest stays.
   OwnedList list(polyline({{0, 0}, {10, 0}, {10, 10}, {4, 10}, {4, 11}, {6, 11}, {6, 9}, {0, 9}}));
-  EXPECT_NEAR(engine::itemListSignedArea(list.items), 92.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(list.items), 92.0, testkit::kChainedTolerance);
   cleanOffsetOutline(&list.items);
   ASSERT_NE(list.items, nullptr);
-  EXPECT_NEAR(engine::itemListSignedArea(list.items), 94.0, 1e-3);
-  EXPECT_NEAR(highestY(list.items), 10.0f, 1e-4f);
+  EXPECT_NEAR(engine::itemListSignedArea(list.items), 94.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(highestY(list.items), 10.0f, testkit::kComputedTolerance);
   Point2D s;
   Point2D e;
   engine::itemListEndPoints(list.items, &s, &e);
-  EXPECT_NEAR(engine::pointDistance(s, e), 0.0f, 1e-5f);
+  EXPECT_NEAR(engine::pointDistance(s, e), 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST(CleanOffsetOutline, NothingToFollowLeavesNothing) {
@@ -73,7 +74,7 @@ TEST(CleanOffsetOutline, SecondSmallLoopIsDropped) {
   engine::appendItemChain(polyline({{20, 0}, {21, 0}, {21, 1}, {20, 1}}), &list);
   OwnedList owned(list);
   cleanOffsetOutline(&owned.items);
-  EXPECT_NEAR(engine::itemListSignedArea(owned.items), 100.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(owned.items), 100.0, testkit::kChainedTolerance);
   EXPECT_LE(highestY(owned.items), 10.0f);
 }
 
@@ -110,9 +111,9 @@ struct SharedFold {
 TEST(PrepareFoldGeometry, FoldEndsMoveOntoTheSharedLines) {
   SharedFold shared({0, 4, 10}, 2, 8);
   EXPECT_TRUE(prepareFoldGeometry(shared.fold));
-  EXPECT_NEAR(shared.fold->start.y, 0.0f, 1e-5f);
-  EXPECT_NEAR(shared.fold->end.y, 10.0f, 1e-5f);
-  EXPECT_NEAR(shared.fold->start.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(shared.fold->start.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(shared.fold->end.y, 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(shared.fold->start.x, 10.0f, testkit::kRoundingTolerance);
 }
 
 TEST(PrepareFoldGeometry, NothingToDo) {
@@ -138,7 +139,7 @@ TEST(PrepareFoldGeometry, NothingToDo) {
 
 TEST(ChordDeviation, LargestDistanceOfMidpointsAndEnds) {
   OwnedList bent(polyline({{0, 0}, {5, 2}, {10, 0}}, 1, false));
-  EXPECT_NEAR(chordDeviation(bent.items), 2.0f, 1e-5f);
+  EXPECT_NEAR(chordDeviation(bent.items), 2.0f, testkit::kRoundingTolerance);
   OwnedList straight(polyline({{0, 0}, {5, 0}, {10, 0}}, 1, false));
   EXPECT_NEAR(chordDeviation(straight.items), 0.0f, 1e-6f);
   EXPECT_EQ(chordDeviation(nullptr), 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -64,12 +65,12 @@ TEST_F(PrintMasks, OneUprightImageOnEachSideGivesTwoOpposedMasks) {
   engine::MaskItem* back = mask(kBackPrintMaskNumber);
   ASSERT_NE(front, nullptr);
   ASSERT_NE(back, nullptr);
-  EXPECT_NEAR(front->position.x, 20.0f, 0.005f);  // half-way from P0 to P3
-  EXPECT_NEAR(front->position.y, 30.0f, 0.005f);
-  EXPECT_NEAR(front->direction.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(front->width, 40.0f, 0.005f);   // height first
-  EXPECT_NEAR(front->length, 20.0f, 0.005f);  // then width
-  EXPECT_NEAR(back->direction.x, -1.0f, 1e-5f);
+  EXPECT_NEAR(front->position.x, 20.0f, engine::kPointTolerance);  // half-way from P0 to P3
+  EXPECT_NEAR(front->position.y, 30.0f, engine::kPointTolerance);
+  EXPECT_NEAR(front->direction.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(front->width, 40.0f, engine::kPointTolerance);   // height first
+  EXPECT_NEAR(front->length, 20.0f, engine::kPointTolerance);  // then width
+  EXPECT_NEAR(back->direction.x, -1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(front->subtype, 0);
 }
 

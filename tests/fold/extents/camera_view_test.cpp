@@ -9,6 +9,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "fold/extents/scene_extents.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -31,13 +32,13 @@ class CameraViewTest : public SceneFixture {
 };
 
 TEST_F(CameraViewTest, FactorPinsTheCurve) {
-  EXPECT_NEAR(perspectiveFactor(0.0f), 10.0, 1e-5);
+  EXPECT_NEAR(perspectiveFactor(0.0f), 10.0, testkit::kRoundingTolerance);
   EXPECT_NEAR(perspectiveFactor(0.5f), 1.0, 1e-6);
   EXPECT_NEAR(perspectiveFactor(1.0f), 0.6, 1e-6);
   EXPECT_NEAR(perspectiveFactor(0.1f), 2.50, 0.01);
   EXPECT_NEAR(perspectiveFactor(0.25f), 1.54, 0.01);
-  EXPECT_NEAR(perspectiveFactor(5e-6f), 10.0, 1e-5);  // below 1e-5 counts as 0
-  EXPECT_NEAR(calcSceneViewDistance(ws()), sceneDistance, 1e-5);
+  EXPECT_NEAR(perspectiveFactor(5e-6f), 10.0, testkit::kRoundingTolerance);  // below 1e-5 counts as 0
+  EXPECT_NEAR(calcSceneViewDistance(ws()), sceneDistance, testkit::kRoundingTolerance);
 }
 
 TEST_F(CameraViewTest, PerspectiveAmountSetsTheDistance) {
@@ -48,7 +49,7 @@ TEST_F(CameraViewTest, PerspectiveAmountSetsTheDistance) {
   for (const auto& c : cases) {
     engine::resetCamera(&camera);
     setCameraPerspective(ws(), &camera, true, c.amount);
-    EXPECT_NEAR(camera.distance, sceneDistance * c.multiple, 1e-4) << c.amount;
+    EXPECT_NEAR(camera.distance, sceneDistance * c.multiple, testkit::kComputedTolerance) << c.amount;
     EXPECT_EQ(camera.perspectiveOn, 1);
     EXPECT_FLOAT_EQ(camera.fieldOfView, kThirty) << "no old distance: no rescale";
   }
@@ -57,12 +58,12 @@ TEST_F(CameraViewTest, PerspectiveAmountSetsTheDistance) {
 TEST_F(CameraViewTest, ParallelCameraWithoutDistanceTakesTheSceneDistance) {
   camera.zoomBaseDistance = 7.0f;
   setCameraPerspective(ws(), &camera, false, 0.2f);
-  EXPECT_NEAR(camera.distance, sceneDistance, 1e-5);
+  EXPECT_NEAR(camera.distance, sceneDistance, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(camera.fieldOfView, kThirty);
   EXPECT_EQ(camera.perspectiveOn, 0);
   EXPECT_EQ(camera.zoomBaseDistance, 0.0f);
   // The eye stands at the new distance from the target.
-  EXPECT_NEAR(engine::pointDistance3D(camera.eye, camera.target), sceneDistance, 1e-4);
+  EXPECT_NEAR(engine::pointDistance3D(camera.eye, camera.target), sceneDistance, testkit::kComputedTolerance);
 }
 
 TEST_F(CameraViewTest, FieldOfViewIsRescaledThenClamped) {
@@ -122,15 +123,15 @@ TEST_F(CameraViewTest, ViewAnglesTurnTheCameraAndTheLightsThatFollowIt) {
   EXPECT_FLOAT_EQ(scene().lights[0].azimuth, 0.3f);
   EXPECT_NEAR(scene().lights[0].viewAzimuth, 0.3f, 1e-6) << "taken before the turn";
   updateLightViewAngles(ws(), &view);
-  EXPECT_NEAR(scene().lights[0].viewAzimuth, 0.3f - kPi / 2, 1e-5);
+  EXPECT_NEAR(scene().lights[0].viewAzimuth, 0.3f - kPi / 2, testkit::kRoundingTolerance);
 
   // Lights that follow the view keep their view-relative angles and turn
   // with the camera: 40 degrees further round.
   scene().lightsFollowCamera = 1;
   scene().render.bitmapDragActive = true;
   setViewAngles(ws(), &view, 130.0f, 0.0f);
-  EXPECT_NEAR(scene().lights[0].viewAzimuth, 0.3f - kPi / 2, 1e-5);
-  EXPECT_NEAR(scene().lights[0].azimuth, 0.3f + 40.0f * kPi / 180.0f, 1e-5);
+  EXPECT_NEAR(scene().lights[0].viewAzimuth, 0.3f - kPi / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene().lights[0].azimuth, 0.3f + 40.0f * kPi / 180.0f, testkit::kRoundingTolerance);
   EXPECT_FALSE(scene().render.bitmapDragActive);
 }
 

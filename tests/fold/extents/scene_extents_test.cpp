@@ -23,6 +23,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -33,12 +34,12 @@ using testing::SceneFixture;
 constexpr float kPi = 3.14159265f;
 
 void expectBox(const engine::Box3D& box, engine::Point3D min, engine::Point3D max) {
-  EXPECT_NEAR(box.min.x, min.x, 1e-4);
-  EXPECT_NEAR(box.min.y, min.y, 1e-4);
-  EXPECT_NEAR(box.min.z, min.z, 1e-4);
-  EXPECT_NEAR(box.max.x, max.x, 1e-4);
-  EXPECT_NEAR(box.max.y, max.y, 1e-4);
-  EXPECT_NEAR(box.max.z, max.z, 1e-4);
+  EXPECT_NEAR(box.min.x, min.x, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.min.y, min.y, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.min.z, min.z, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.max.x, max.x, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.max.y, max.y, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.max.z, max.z, testkit::kComputedTolerance);
 }
 
 class SceneExtents : public SceneFixture {
@@ -162,7 +163,7 @@ TEST_F(SceneExtents, LargeFacesAreMeasuredByTheirOutlineAtBothSurfaces) {
   getDesignExtents(ws(), small, small, true, nullptr, &box);
   EXPECT_NEAR(box.min.z, 0.0, 1e-6);  // the vertices of a thin node
   EXPECT_NEAR(box.max.z, 0.0, 1e-6);
-  EXPECT_NEAR(box.max.x, 1.0, 1e-5);
+  EXPECT_NEAR(box.max.x, 1.0, testkit::kRoundingTolerance);
   getDesignExtents(ws(), large, large, true, nullptr, &box);
   EXPECT_NEAR(box.min.z, -1.0, 1e-6);
   EXPECT_NEAR(box.max.z, 1.0, 1e-6);
@@ -186,7 +187,8 @@ TEST_F(SceneExtents, CachedSceneBoxAndViewDistance) {
   EXPECT_EQ(ensureSceneBox(ws()), 1);  // kept: not computed again
   EXPECT_NEAR(scene().sceneBox.min.x, 0.0, 1e-6);
   addDesign(1)->frame.translation = {0, 0, 2};  // 0..1 x 0..1 at z 2
-  EXPECT_NEAR(calcSceneViewDistance(ws()), 1.4 * std::sqrt(12.0 * 12.0 + 1.0 + 4.0), 1e-4);
+  EXPECT_NEAR(calcSceneViewDistance(ws()), 1.4 * std::sqrt(12.0 * 12.0 + 1.0 + 4.0),
+              testkit::kComputedTolerance);
 }
 
 TEST_F(SceneExtents, AnchorsLieBesideTheBoxOnTheCamerasSide) {
@@ -203,17 +205,17 @@ TEST_F(SceneExtents, AnchorsLieBesideTheBoxOnTheCamerasSide) {
     SCOPED_TRACE(c.azimuth);
     view.view3d.camera.azimuth = c.azimuth;
     const engine::Point3D p = boxSideAnchor(&view, 0, 0, 1, 10, 20, c.flip);
-    EXPECT_NEAR(p.x, c.anchor.x, 1e-5);
-    EXPECT_NEAR(p.y, c.anchor.y, 1e-5);
+    EXPECT_NEAR(p.x, c.anchor.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(p.y, c.anchor.y, testkit::kRoundingTolerance);
     EXPECT_EQ(p.z, 1.0f);
   }
   const engine::Point3D none = boxSideAnchor(nullptr, 0, 0, 0, 10, 20, false);
-  EXPECT_NEAR(none.y, 21.0, 1e-5);
+  EXPECT_NEAR(none.y, 21.0, testkit::kRoundingTolerance);
 
   SceneDesign* a = addDesign(2);
   const engine::Point3D beside = designSideAnchor(ws(), nullptr, a, nullptr, false);
-  EXPECT_NEAR(beside.x, 1.0, 1e-5);
-  EXPECT_NEAR(beside.y, 1.05, 1e-5);
+  EXPECT_NEAR(beside.x, 1.0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(beside.y, 1.05, testkit::kRoundingTolerance);
   const engine::Point3D origin = designSideAnchor(ws(), nullptr, nullptr, nullptr, false);
   EXPECT_EQ(origin.x, 0.0f);
 }

@@ -14,6 +14,7 @@
 #include "fold/model/material_colours.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(SceneSettings, PerspectiveAmountFromTheCameraDistance) {
   float amount = -1;
   getCameraPerspective(&workspace, camera, &on, &amount);
   EXPECT_FALSE(on);
-  EXPECT_NEAR(amount, std::pow(1.0 / 0.311596 - 0.0969782, 1 / 0.587593), 1e-3);
+  EXPECT_NEAR(amount, std::pow(1.0 / 0.311596 - 0.0969782, 1 / 0.587593), testkit::kChainedTolerance);
 }
 
 // Lights that follow the camera: the camera's rotation then the light's
@@ -122,13 +123,13 @@ TEST_F(SceneSettings, LightsTurnWithTheCamera) {
   EXPECT_FLOAT_EQ(scene->lights[0].azimuth, kDefaultSceneLights[0].azimuth);  // switched off: unchanged
   scene->lightsFollowCamera = 1;
   turnLightsWithCamera(&workspace, view.get());
-  EXPECT_NEAR(scene->lights[0].azimuth, 0.8, 1e-5);
-  EXPECT_NEAR(scene->lights[0].elevation, 0.0, 1e-5);
+  EXPECT_NEAR(scene->lights[0].azimuth, 0.8, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene->lights[0].elevation, 0.0, testkit::kRoundingTolerance);
   // With the camera unturned a light keeps its relative angles.
   view->view3d.camera.viewFrame.rotation = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   turnLightsWithCamera(&workspace, view.get());
-  EXPECT_NEAR(scene->lights[1].azimuth, 0.3, 1e-5);
-  EXPECT_NEAR(scene->lights[1].elevation, 0.2, 1e-5);
+  EXPECT_NEAR(scene->lights[1].azimuth, 0.3, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene->lights[1].elevation, 0.2, testkit::kRoundingTolerance);
 }
 
 }  // namespace

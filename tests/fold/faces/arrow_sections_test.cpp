@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -94,8 +95,8 @@ TEST_F(ArrowSections, ASmallHeadRecordsTheLeastSize) {
   EXPECT_FLOAT_EQ(groups[0].size, 0.2f);
   ASSERT_EQ(groups[0].lines.size(), 1u);
   const engine::SegmentGeom& shaft = groups[0].lines[0]->geometry;
-  EXPECT_NEAR(shaft.start.x, 0, 0.005f);
-  EXPECT_NEAR(shaft.end.x, 50, 0.005f);
+  EXPECT_NEAR(shaft.start.x, 0, engine::kPointTolerance);
+  EXPECT_NEAR(shaft.end.x, 50, engine::kPointTolerance);
   EXPECT_EQ(groups[0].lines[0]->number, 100);
 }
 
@@ -112,7 +113,7 @@ TEST_F(ArrowSections, AFilledHeadIsAGroupOfItsOwn) {
   EXPECT_EQ(groups[0].fill, 1);
   EXPECT_FLOAT_EQ(groups[0].size, 5.0f);
   ASSERT_EQ(groups[0].lines.size(), 1u);
-  EXPECT_NEAR(groups[0].lines[0]->geometry.start.x, 0, 0.005f);
+  EXPECT_NEAR(groups[0].lines[0]->geometry.start.x, 0, engine::kPointTolerance);
   EXPECT_EQ(groups[1].name, "F2");
   EXPECT_EQ(groups[1].number, 200);
   EXPECT_EQ(groups[1].fill, 10);
@@ -151,7 +152,7 @@ TEST_F(ArrowSections, ArrowsInTurnAndAnArrowWithoutGroups) {
   EXPECT_EQ(bare[0].fill, 0);
   EXPECT_FLOAT_EQ(bare[0].size, 4.0f);
   EXPECT_GE(bare[0].lines.size(), 3u) << "the shaft and the head's sides";
-  EXPECT_NEAR(bare[0].lines[0]->geometry.end.x, 60, 0.005f);
+  EXPECT_NEAR(bare[0].lines[0]->geometry.end.x, 60, engine::kPointTolerance);
 }
 
 }  // namespace

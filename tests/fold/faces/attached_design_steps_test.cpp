@@ -11,6 +11,7 @@
 #include "fold/model/face.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -85,15 +86,15 @@ TEST_F(AttachedDesignSteps, RestoreOnlyTableHoldsEachStepsMidpoint) {
     ASSERT_NE(table[f], nullptr);
     EXPECT_EQ(table[f]->design, fitted);
     EXPECT_EQ(table[f]->next, nullptr);
-    EXPECT_NEAR(table[f]->frame.translation.x, kMid[f - 1][0], 1e-5);
-    EXPECT_NEAR(table[f]->frame.translation.y, kMid[f - 1][1], 1e-5);
-    EXPECT_NEAR(table[f]->frame.translation.z, kMid[f - 1][2], 1e-5);
+    EXPECT_NEAR(table[f]->frame.translation.x, kMid[f - 1][0], testkit::kRoundingTolerance);
+    EXPECT_NEAR(table[f]->frame.translation.y, kMid[f - 1][1], testkit::kRoundingTolerance);
+    EXPECT_NEAR(table[f]->frame.translation.z, kMid[f - 1][2], testkit::kRoundingTolerance);
   }
   for (DesignPlacement* list : table) freePlacementList(list);
   // Nothing was written and the scene is back at its first step.
   EXPECT_NEAR(animation->toPlay->placements->next->frame.translation.x, 0, 1e-6);
   EXPECT_EQ(testing::countSnapshots(animation->played), 0);
-  EXPECT_NEAR(host->faces->frame.translation.x, 0, 1e-5);
+  EXPECT_NEAR(host->faces->frame.translation.x, 0, testkit::kRoundingTolerance);
 }
 
 TEST_F(AttachedDesignSteps, StepRecordsTakeTheDesignMovedByItsMidpoint) {
@@ -105,9 +106,9 @@ TEST_F(AttachedDesignSteps, StepRecordsTakeTheDesignMovedByItsMidpoint) {
     SCOPED_TRACE(f);
     const DesignPlacement* own = s->placements->next;
     ASSERT_EQ(own->design, fitted);
-    EXPECT_NEAR(own->frame.translation.x, 0.2f + kMid[f][0], 1e-5);
-    EXPECT_NEAR(own->frame.translation.y, 0.1f + kMid[f][1], 1e-5);
-    EXPECT_NEAR(own->frame.translation.z, 0.05f + kMid[f][2], 1e-5);
+    EXPECT_NEAR(own->frame.translation.x, 0.2f + kMid[f][0], testkit::kRoundingTolerance);
+    EXPECT_NEAR(own->frame.translation.y, 0.1f + kMid[f][1], testkit::kRoundingTolerance);
+    EXPECT_NEAR(own->frame.translation.z, 0.05f + kMid[f][2], testkit::kRoundingTolerance);
     EXPECT_EQ(s->placements->design, host);  // the host's own placement stays
   }
   EXPECT_EQ(f, 3u);

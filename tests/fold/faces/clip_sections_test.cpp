@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -91,8 +92,8 @@ class ClipSections : public ::testing::Test {
     ASSERT_EQ(lines.size(), 4u) << what;
     const Point2D corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     for (size_t i = 0; i < 4; ++i) {
-      EXPECT_NEAR(lines[i]->geometry.start.x, corners[i].x, 0.005f) << what << i;
-      EXPECT_NEAR(lines[i]->geometry.start.y, corners[i].y, 0.005f) << what << i;
+      EXPECT_NEAR(lines[i]->geometry.start.x, corners[i].x, engine::kPointTolerance) << what << i;
+      EXPECT_NEAR(lines[i]->geometry.start.y, corners[i].y, engine::kPointTolerance) << what << i;
       EXPECT_EQ(lines[i]->typeCode, 14) << what;
       EXPECT_EQ(lines[i]->subtype, 0) << what;
       EXPECT_EQ(lines[i]->marker, 0) << what;

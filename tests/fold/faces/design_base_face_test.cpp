@@ -45,6 +45,7 @@
 #include "fold/scene/scene_services.h"
 #include "fold/solver/placement_passes.h"
 #include "frontend/guarded_3d_entries.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 
@@ -145,11 +146,11 @@ TEST_F(CartonBaseFace, EveryPanelAsBaseFaceKeepsTheFoldedShape) {
     const std::vector<Point3D> after = folded();
     ASSERT_EQ(after.size(), before.size());
     const std::array<float, 6> boxAfter = box(after);
-    for (int c = 0; c < 6; ++c) EXPECT_NEAR(boxAfter[c], boxBefore[c], 0.005f) << c;
+    for (int c = 0; c < 6; ++c) EXPECT_NEAR(boxAfter[c], boxBefore[c], engine::kPointTolerance) << c;
     for (size_t i = 0; i < after.size(); ++i) {
-      EXPECT_NEAR(after[i].x, before[i].x, 0.005f);
-      EXPECT_NEAR(after[i].y, before[i].y, 0.005f);
-      EXPECT_NEAR(after[i].z, before[i].z, 0.005f);
+      EXPECT_NEAR(after[i].x, before[i].x, engine::kPointTolerance);
+      EXPECT_NEAR(after[i].y, before[i].y, engine::kPointTolerance);
+      EXPECT_NEAR(after[i].z, before[i].z, engine::kPointTolerance);
     }
   }
   // The fold order follows the walk and counts every fold.
@@ -173,7 +174,7 @@ TEST_F(CartonBaseFace, TheSeamSetsTheBaseFaceByNumber) {
   EXPECT_EQ(design->baseFace, getDesignFace(design, 3));
   EXPECT_EQ(design->baseFaceNumber, 3);
   const std::array<float, 6> after = box(folded());
-  for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[c], before[c], 0.005f) << c;
+  for (int c = 0; c < 6; ++c) EXPECT_NEAR(after[c], before[c], engine::kPointTolerance) << c;
   for (const auto& places : {std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 0}, std::pair{1, 999}})
     EXPECT_EQ(engine::setBaseFace(&scene, view.get(), places.first, places.second), 1);
   EXPECT_EQ(design->baseFaceNumber, 3);
@@ -218,7 +219,7 @@ TEST_F(CartonBaseFace, AfterALoadArcsOfTheOutlinesBecomeChordsForTheCopiesToo) {
   EXPECT_EQ(getNthFace(copy->faces, 2)->outline, face->outline);
   EXPECT_EQ(getNthFace(copy->faces, 2)->outlineSection, face->outlineSection);
   const std::array<float, 6> after = box(folded());
-  for (int i = 0; i < 6; ++i) EXPECT_NEAR(after[size_t(i)], shape[size_t(i)], 0.005f) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(after[size_t(i)], shape[size_t(i)], engine::kPointTolerance) << i;
 }
 
 TEST_F(CartonBaseFace, TheLoadSetUpRootsTheFoldTreeOnTheBaseFace) {
@@ -229,7 +230,7 @@ TEST_F(CartonBaseFace, TheLoadSetUpRootsTheFoldTreeOnTheBaseFace) {
   ASSERT_NE(design->baseFace, nullptr);
   for (const Face* f = design->faces; f; f = f->nextFace) EXPECT_EQ(f->placed, 1);
   for (const Fold* f = design->folds; f; f = f->nextFold) EXPECT_EQ(f->broken, 0);
-  for (const Point3D& p : folded()) EXPECT_NEAR(p.z, 0.0f, 0.005f);
+  for (const Point3D& p : folded()) EXPECT_NEAR(p.z, 0.0f, engine::kPointTolerance);
 }
 
 // A row of unit squares along x with a fold between each two.
@@ -568,8 +569,8 @@ TEST_F(RowDesign, AZigZagOfThreeCreasePiecesLosesItsShortMiddle) {
   ASSERT_NE(items, nullptr);
   ASSERT_NE(items->next, nullptr);
   EXPECT_EQ(items->next->next, nullptr);
-  EXPECT_NEAR(engine::curveItemStart(*items->next).y, 0.6f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemEnd(*items->next).y, 1.0f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemStart(*items->next).y, 0.6f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemEnd(*items->next).y, 1.0f, testkit::kRoundingTolerance);
 }
 
 // A notch hole cut in face 1 (x 0..1) along its bottom edge, with a plain
@@ -638,9 +639,9 @@ TEST_F(RowDesign, RefittingMovesFoldEndsOntoTheSharedEdgeOnlyWithinReach) {
   f->lineItems = engine::makeLine({1, 0.3f}, {1, 0.4f});
   f->broken = 2;
   refitFoldToFaces(nullptr, design, f);
-  EXPECT_NEAR(f->start.y, 0.0f, 1e-5f);
-  EXPECT_NEAR(f->end.y, 0.4f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, 0.0f, 1e-5f);
+  EXPECT_NEAR(f->start.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f->end.y, 0.4f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, 0.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(f->broken, 0);
   EXPECT_EQ(f->locked, 2);
   // 0.4 and 0.3 from the top: the end, nearer, takes it; the foot is out
@@ -648,8 +649,8 @@ TEST_F(RowDesign, RefittingMovesFoldEndsOntoTheSharedEdgeOnlyWithinReach) {
   engine::freeItemList(&f->lineItems);
   f->lineItems = engine::makeLine({1, 0.6f}, {1, 0.7f});
   refitFoldToFaces(nullptr, design, f);
-  EXPECT_NEAR(f->start.y, 0.6f, 1e-5f);
-  EXPECT_NEAR(f->end.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(f->start.y, 0.6f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f->end.y, 1.0f, testkit::kRoundingTolerance);
   // A fold without elements is set aside.
   engine::freeItemList(&f->lineItems);
   refitFoldToFaces(nullptr, design, f);
@@ -684,8 +685,8 @@ TEST_F(RowDesign, FoldElementsGoInTheOrderOfTheOutline) {
     orderFoldElements(f, c.face);
     ASSERT_NE(f->lineItems->next, nullptr);
     EXPECT_EQ(f->lineItems->next->next, nullptr);
-    EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, c.startsAt[0], 1e-5f);
-    EXPECT_NEAR(engine::curveItemStart(*f->lineItems->next).y, c.startsAt[1], 1e-5f);
+    EXPECT_NEAR(engine::curveItemStart(*f->lineItems).y, c.startsAt[0], testkit::kRoundingTolerance);
+    EXPECT_NEAR(engine::curveItemStart(*f->lineItems->next).y, c.startsAt[1], testkit::kRoundingTolerance);
   }
 }
 
@@ -705,7 +706,7 @@ TEST_F(RowDesign, ReliefLoopsAwayFromTheFoldAreFreedAndTouchingOnesJoined) {
   ASSERT_NE(f->loops, nullptr);
   EXPECT_EQ(f->loops->next, nullptr);
   ASSERT_NE(f->loops->items->next, nullptr);
-  EXPECT_NEAR(engine::curveItemEnd(*f->loops->items->next).y, 0.8f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemEnd(*f->loops->items->next).y, 0.8f, testkit::kRoundingTolerance);
 }
 
 TEST_F(RowDesign, AReliefLoopRunningBackPastItsStartKeepsItsLongestPiece) {
@@ -735,8 +736,8 @@ TEST_F(RowDesign, AReliefLoopRunningBackPastItsStartKeepsItsLongestPiece) {
     for (const engine::Item* item = f->loops->items; item; item = item->next) ++count, last = item;
     EXPECT_EQ(count, c.items);
     ASSERT_NE(last, nullptr);
-    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.lastAt.x, 1e-4f);
-    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.lastAt.y, 1e-4f);
+    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.lastAt.x, testkit::kComputedTolerance);
+    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.lastAt.y, testkit::kComputedTolerance);
     engine::freeLoopAndContents(&f->loops);
   }
 }
@@ -772,11 +773,11 @@ TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
     ASSERT_NE(f->loops, nullptr);
     EXPECT_EQ(engine::countItems(f->loops->items), c.items);
     const Point2D start = engine::curveItemStart(*f->loops->items);
-    EXPECT_NEAR(start.x, c.path.front().x, 1e-5f);
+    EXPECT_NEAR(start.x, c.path.front().x, testkit::kRoundingTolerance);
     const engine::Item* last = f->loops->items;
     while (last->next) last = last->next;
-    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.path.back().x, 1e-5f);
-    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.path.back().y, 1e-5f);
+    EXPECT_NEAR(engine::curveItemEnd(*last).x, c.path.back().x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(engine::curveItemEnd(*last).y, c.path.back().y, testkit::kRoundingTolerance);
     engine::freeLoopAndContents(&f->loops);
   }
 }
@@ -798,7 +799,7 @@ TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
     for (size_t k = 0; k < ring.size(); ++k, slot = &(*slot)->next)
       *slot = engine::makeLine(ring[(first + k) % ring.size()], ring[(first + k + 1) % ring.size()]);
     engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
-    ASSERT_TRUE(engine::insertNumberedItems(ws.get(), &items, section, 29900));
+    ASSERT_TRUE(engine::insertNumberedItems(ws.get(), engine::ItemListPtr(items), section, 29900));
     Face* face = newFace();
     face->outlineSection = section;
     engine::collectItemNodes(section, &face->outline);
@@ -823,7 +824,7 @@ TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
       chord |=
           std::fabs(std::fabs(a.x - b.x) - 10.0f) < 1e-4f && std::fabs(std::min(a.y, b.y) - 0.5f) < 1e-4f;
     }
-    EXPECT_NEAR(std::fabs(twice) / 2.0, 24.9, 1e-3);
+    EXPECT_NEAR(std::fabs(twice) / 2.0, 24.9, testkit::kChainedTolerance);
     EXPECT_TRUE(chord);
     EXPECT_EQ(unitSquare->outline, squareOutline);
     EXPECT_EQ(engine::countItems(unitSquare->outline), 4);

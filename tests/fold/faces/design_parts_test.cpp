@@ -12,6 +12,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -192,10 +193,10 @@ TEST_F(DesignParts, AGapInTheCutOutlineIsMarked) {
     for (const Item* item = result.problemItems; item; item = item->next) {
       const engine::LineItem* marker = engine::asLine(item);
       if (!marker || std::fabs(marker->geometry.sweep) < 6.28f) continue;
-      EXPECT_NEAR(marker->geometry.radius, 0.014f * 100.0f, 0.005f);
-      EXPECT_NEAR(marker->geometry.centre.x, 0.0f, 0.005f);
-      EXPECT_NEAR(marker->geometry.centre.y, 1.5f * c.gap, 0.005f);
-      EXPECT_NEAR(marker->geometry.start.y, 1.5f * c.gap - 1.4f, 0.005f);
+      EXPECT_NEAR(marker->geometry.radius, 0.014f * 100.0f, engine::kPointTolerance);
+      EXPECT_NEAR(marker->geometry.centre.x, 0.0f, engine::kPointTolerance);
+      EXPECT_NEAR(marker->geometry.centre.y, 1.5f * c.gap, engine::kPointTolerance);
+      EXPECT_NEAR(marker->geometry.start.y, 1.5f * c.gap - 1.4f, engine::kPointTolerance);
     }
     engine::freeItemList(&result.problemItems);
   }
@@ -244,8 +245,8 @@ TEST_F(DesignParts, SpecialRulesStayOutOfTheJoiningAndOtherLinesAreNoted) {
       const engine::LineItem* piece = engine::asLine(item);
       ASSERT_NE(piece, nullptr);
       EXPECT_EQ(item->typeCode, kKeptJoinType);
-      EXPECT_NEAR(std::fabs(piece->geometry.start.y - piece->geometry.end.y), 1.0f, 0.005f);
-      EXPECT_NEAR(piece->geometry.start.x, 0.0f, 0.005f);
+      EXPECT_NEAR(std::fabs(piece->geometry.start.y - piece->geometry.end.y), 1.0f, engine::kPointTolerance);
+      EXPECT_NEAR(piece->geometry.start.x, 0.0f, engine::kPointTolerance);
       ++pieces;
     });
     EXPECT_EQ(pieces, 1);

@@ -32,6 +32,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -170,9 +171,9 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   EXPECT_NEAR(outlineArea(found.face(1)->outline), 2500.0, 0.05);
   EXPECT_NEAR(outlineArea(found.face(2)->outline), 2500.0, 0.05);
   EXPECT_LT(engine::nearestPointOnList(found.face(1)->outline, {25, 25}, nullptr, nullptr, nullptr), 25.01f);
-  EXPECT_NEAR(fold->angle, kFlatFoldAngle, 1e-5);
-  EXPECT_NEAR(fold->middle.x, 50.0f, 0.005f);
-  EXPECT_NEAR(fold->middle.y, 25.0f, 0.005f);
+  EXPECT_NEAR(fold->angle, kFlatFoldAngle, testkit::kRoundingTolerance);
+  EXPECT_NEAR(fold->middle.x, 50.0f, engine::kPointTolerance);
+  EXPECT_NEAR(fold->middle.y, 25.0f, engine::kPointTolerance);
   // Each face's outline element along the fold: the left face's runs up
   // with the fold, the right face's down against it.
   auto runs = [](const Item* e, float y0, float y1) {
@@ -215,8 +216,8 @@ TEST(FaceFinding, TheBendsReferencesTakeTheCreasesPlace) {
     found.again();
     EXPECT_EQ(found.result.status, kFacesFound);
     ASSERT_EQ(found.folds(), 1);
-    EXPECT_NEAR(found.design->folds->middle.x, c.foldAt, 0.005f);
-    EXPECT_NEAR(found.design->folds->middle.y, 25.0f, 0.005f);
+    EXPECT_NEAR(found.design->folds->middle.x, c.foldAt, engine::kPointTolerance);
+    EXPECT_NEAR(found.design->folds->middle.y, 25.0f, engine::kPointTolerance);
     found.request.references = nullptr;
   }
 }
@@ -330,7 +331,7 @@ TEST(FaceFinding, PiecesOfOneCreaseAcrossAWindowAreNumbered) {
   EXPECT_EQ(folds[0].first, "(P1,1.00)#1");
   EXPECT_EQ(folds[1].first, "(P1,1.00)#2");
   // Numbered along the first piece's line, which runs either way.
-  EXPECT_NEAR(std::fabs(folds[0].second - folds[1].second), 60.0f, 0.005f);
+  EXPECT_NEAR(std::fabs(folds[0].second - folds[1].second), 60.0f, engine::kPointTolerance);
 }
 
 TEST(FaceFinding, SampleCartonPanelsAndCreases) {
@@ -365,7 +366,7 @@ TEST(FaceFinding, SampleCartonPanelsAndCreases) {
   int k = 0;
   for (const Fold* f = design->foldOrder; f; f = f->nextInOrder, ++k) {
     ASSERT_LT(k, 3);
-    EXPECT_NEAR(f->start.x, creaseX[k], 0.005f);
+    EXPECT_NEAR(f->start.x, creaseX[k], engine::kPointTolerance);
     EXPECT_EQ(getFaceIndex(design.get(), f->face1), k + 1);
     EXPECT_EQ(getFaceIndex(design.get(), f->face2), k + 2);
   }
@@ -437,12 +438,12 @@ TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
     lengths.push_back(engine::asLine(item)->geometry.length);
   EXPECT_EQ(lengths.size(), 2u);
   if (lengths.size() == 2) {
-    EXPECT_NEAR(lengths[0], 30.0f, 0.005f);
-    EXPECT_NEAR(lengths[1], 10.0f, 0.005f);
+    EXPECT_NEAR(lengths[0], 30.0f, engine::kPointTolerance);
+    EXPECT_NEAR(lengths[1], 10.0f, engine::kPointTolerance);
   }
   ASSERT_NE(right->innerItems, nullptr);
   EXPECT_EQ(right->innerItems->next, nullptr);
-  EXPECT_NEAR(engine::asLine(right->innerItems)->geometry.start.x, 50.0f, 0.005f);
+  EXPECT_NEAR(engine::asLine(right->innerItems)->geometry.start.x, 50.0f, engine::kPointTolerance);
 
   // A flat arc hugging the bottom edge within 0.1 is not gathered.
   std::vector<Line> hugging = rectangle(0, 0, 100, 50);
@@ -472,7 +473,7 @@ TEST(FaceFinding, LinesInsideAFaceBecomeItsInteriorLines) {
   Found twice(doubled);
   ASSERT_EQ(twice.faces(), 1);
   ASSERT_EQ(engine::countItems(twice.face(1)->innerItems), 1);
-  EXPECT_NEAR(engine::asLine(twice.face(1)->innerItems)->geometry.start.y, 25.0f, 0.005f);
+  EXPECT_NEAR(engine::asLine(twice.face(1)->innerItems)->geometry.start.y, 25.0f, engine::kPointTolerance);
 }
 
 TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
@@ -493,8 +494,8 @@ TEST(FaceFinding, CreasesNoFaceFollowsKeepASectionOfTheirOwn) {
   ASSERT_NE(items, nullptr);
   EXPECT_EQ(items->next, nullptr);
   EXPECT_EQ(items->typeCode, kCrease);
-  EXPECT_NEAR(engine::asLine(items)->geometry.length, 20.0f, 0.005f);
-  EXPECT_NEAR(engine::asLine(items)->geometry.start.y, 10.0f, 0.005f);
+  EXPECT_NEAR(engine::asLine(items)->geometry.length, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::asLine(items)->geometry.start.y, 10.0f, engine::kPointTolerance);
 
   // Every fold followed: no such section.
   std::vector<Line> plain = rectangle(0, 0, 100, 50);
@@ -525,8 +526,8 @@ TEST(FaceFinding, CreasesNoFaceFollowsAreReadOnce) {
   };
   const std::vector<float> once = interior();
   ASSERT_EQ(once.size(), 2u);
-  EXPECT_NEAR(once[0], 10.0f, 0.005f);
-  EXPECT_NEAR(once[1], 40.0f, 0.005f);
+  EXPECT_NEAR(once[0], 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(once[1], 40.0f, engine::kPointTolerance);
 
   // Folding the same section again reads the creases once more, not their
   // copies: the same folds, faces, interior lines and sections.
@@ -883,10 +884,10 @@ TEST(FoldSplitting, NamedFoldCutIntoPiecesDropsTheShortOne) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"F#1", "F#2", "F#3"}));
   ASSERT_EQ(starts.size(), 3u);
-  EXPECT_NEAR(starts[0], 0.0f, 0.005f);
-  EXPECT_NEAR(starts[1], 5.5f, 0.005f);
-  EXPECT_NEAR(starts[2], 8.5f, 0.005f);
-  EXPECT_NEAR(design->folds->nextFold->middle.x, 7.0f, 0.005f);
+  EXPECT_NEAR(starts[0], 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(starts[1], 5.5f, engine::kPointTolerance);
+  EXPECT_NEAR(starts[2], 8.5f, engine::kPointTolerance);
+  EXPECT_NEAR(design->folds->nextFold->middle.x, 7.0f, engine::kPointTolerance);
   engine::freeItemTree(&section);
 }
 
@@ -907,8 +908,8 @@ TEST(FoldSplitting, CrossingsWithinTheEndMarginAndOfFolds) {
   int count = 0;
   for (const Fold* f = design->folds; f; f = f->nextFold) ++count;
   EXPECT_EQ(count, 4);
-  EXPECT_NEAR(along->end.x, 10.0f, 0.005f);
-  EXPECT_NEAR(along->nextFold->end.x, 20.0f, 0.005f);  // not cut at 19.8
+  EXPECT_NEAR(along->end.x, 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(along->nextFold->end.x, 20.0f, engine::kPointTolerance);  // not cut at 19.8
   engine::freeItemTree(&section);
 }
 
@@ -944,20 +945,20 @@ TEST(FoldSplitting, CrossingLinesOfADesignWithoutFolds) {
   // The bottom edge from 50 on, the short end of the crease through it, and
   // the edge's part from 20 to 50 (the crease ending on it cut it there).
   ASSERT_EQ(parts.size(), 3u);
-  EXPECT_NEAR(parts[0].x0, 50.0f, 0.005f);
-  EXPECT_NEAR(parts[0].x1, 100.0f, 0.005f);
-  EXPECT_NEAR(parts[1].y0, -0.4f, 0.005f);
-  EXPECT_NEAR(parts[1].y1, 0.0f, 0.005f);
-  EXPECT_NEAR(parts[2].x0, 20.0f, 0.005f);
-  EXPECT_NEAR(parts[2].x1, 50.0f, 0.005f);
+  EXPECT_NEAR(parts[0].x0, 50.0f, engine::kPointTolerance);
+  EXPECT_NEAR(parts[0].x1, 100.0f, engine::kPointTolerance);
+  EXPECT_NEAR(parts[1].y0, -0.4f, engine::kPointTolerance);
+  EXPECT_NEAR(parts[1].y1, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(parts[2].x0, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(parts[2].x1, 50.0f, engine::kPointTolerance);
   // The edge keeps its start; the crease through it its longer part; the
   // crease ending on it stays whole.
   int whole = 0;
   for (const Seen& s : linesOf(found.section, false)) {
-    if (s.x0 == 50 && s.x1 == 50) EXPECT_NEAR(s.y0, 0.0f, 0.005f);
+    if (s.x0 == 50 && s.x1 == 50) EXPECT_NEAR(s.y0, 0.0f, engine::kPointTolerance);
     if (s.x0 == 20 && s.x1 == 20 && std::fabs(s.y1 - 1.2f) < 0.005f && s.y0 == 0) ++whole;
-    if (s.y0 == 0 && s.y1 == 0) EXPECT_NEAR(s.x1, 20.0f, 0.005f);
-    if (s.y0 == 49.995f) EXPECT_NEAR(s.x1, 100.5f, 0.005f);
+    if (s.y0 == 0 && s.y1 == 0) EXPECT_NEAR(s.x1, 20.0f, engine::kPointTolerance);
+    if (s.y0 == 49.995f) EXPECT_NEAR(s.x1, 100.5f, engine::kPointTolerance);
   }
   EXPECT_EQ(whole, 1);
 }
@@ -1039,8 +1040,8 @@ TEST(FoldSplitting, BridgesBetweenPieces) {
     engine::SegmentGeom bridge;
     EXPECT_EQ(bridgePieces(a, b, &bridge), c.smooth) << c.name;
     EXPECT_EQ(bridge.radius > 0.0f, c.arc) << c.name;
-    EXPECT_NEAR(bridge.start.x, c.a.x1, 0.005f) << c.name;
-    EXPECT_NEAR(bridge.end.x, c.b.x0, 0.005f) << c.name;
+    EXPECT_NEAR(bridge.start.x, c.a.x1, engine::kPointTolerance) << c.name;
+    EXPECT_NEAR(bridge.end.x, c.b.x0, engine::kPointTolerance) << c.name;
     engine::freeItemList(&a);
     engine::freeItemList(&b);
   }

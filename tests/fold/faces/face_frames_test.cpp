@@ -16,6 +16,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/outlines/loop_merging.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -32,11 +33,12 @@ TEST(FaceFrames, FlatFacesKeepTheirFrameAndPointFramesSitOnTheFace) {
   EXPECT_EQ(frame.translation.x, 1.0f);
   EXPECT_EQ(frame.translation.z, 3.0f);
   frameAtFacePoint(nullptr, &face, {3, 4}, &frame);
-  EXPECT_NEAR(frame.translation.x, 4.0f, 1e-5f);
-  EXPECT_NEAR(frame.translation.y, 6.0f, 1e-5f);
-  EXPECT_NEAR(frame.translation.z, 3.0f, 1e-5f);
-  EXPECT_NEAR(frame.rotation[0][0], 1.0f, 1e-5f);
-  EXPECT_NEAR(frame.rotation[2][2], -1.0f, 1e-5f);  // the face normal, (0, 0, -1) on a flat face
+  EXPECT_NEAR(frame.translation.x, 4.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(frame.translation.y, 6.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(frame.translation.z, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(frame.rotation[0][0], 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(frame.rotation[2][2], -1.0f,
+              testkit::kRoundingTolerance);  // the face normal, (0, 0, -1) on a flat face
 }
 
 TEST(PointIndex, LookupsAndItemsOnMeshPoints) {
@@ -54,7 +56,7 @@ TEST(PointIndex, LookupsAndItemsOnMeshPoints) {
   keepItemsOnIndexedPoints(index, &list);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->next, nullptr);
-  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 10.0f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 10.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&list);
 }
 
@@ -62,9 +64,9 @@ TEST(RaysAndChains, FarthestHitAndNearestChain) {
   engine::Item* list = engine::makeLine({8, 0}, {8, 10});
   engine::appendItem(&list, engine::makeLine({12, 0}, {12, 10}));
   const Point2D hit = farthestRayHit(list, {5, 5}, {6, 5});
-  EXPECT_NEAR(hit.x, 12.0f, 0.005f);
+  EXPECT_NEAR(hit.x, 12.0f, engine::kPointTolerance);
   const Point2D none = farthestRayHit(list, {6, 5}, {5, 5});  // pointing away
-  EXPECT_NEAR(none.x, 5.0f, 0.005f);
+  EXPECT_NEAR(none.x, 5.0f, engine::kPointTolerance);
 
   engine::Chain* near = engine::newChain();
   near->items = engine::makeLine({0, 12}, {20, 12});
@@ -113,10 +115,10 @@ TEST(BendNormals, RepairedAcrossTheBend) {
     }
     repairBendNormals(up, &fold);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_NEAR(end.points[i].normalFirst.y, k.wantFirst.y, 1e-5f);
-      EXPECT_NEAR(end.points[i].normalFirst.z, k.wantFirst.z, 1e-5f);
-      EXPECT_NEAR(end.points[i].normalSecond.y, k.wantSecond.y, 1e-5f);
-      EXPECT_NEAR(end.points[i].normalSecond.z, k.wantSecond.z, 1e-5f);
+      EXPECT_NEAR(end.points[i].normalFirst.y, k.wantFirst.y, testkit::kRoundingTolerance);
+      EXPECT_NEAR(end.points[i].normalFirst.z, k.wantFirst.z, testkit::kRoundingTolerance);
+      EXPECT_NEAR(end.points[i].normalSecond.y, k.wantSecond.y, testkit::kRoundingTolerance);
+      EXPECT_NEAR(end.points[i].normalSecond.z, k.wantSecond.z, testkit::kRoundingTolerance);
     }
     freeBendData(&fold.bendData);
   }
@@ -153,9 +155,9 @@ TEST(FoldLinePoints, TheShorterWayTowardsTheFoldLine) {
   FoldLinePoints points;
   pointsTowardFoldLine(square, fold, {10, 6}, &points);
   ASSERT_GE(points.count, 2);
-  EXPECT_NEAR(points.points[0].y, 6.0f, 1e-5f);
-  EXPECT_NEAR(points.points[1].x, 10.0f, 1e-4f);
-  EXPECT_NEAR(points.points[1].y, 0.0f, 1e-4f);
+  EXPECT_NEAR(points.points[0].y, 6.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(points.points[1].x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(points.points[1].y, 0.0f, testkit::kComputedTolerance);
   // Limit 0.6 x 11 + 0.4 x 5 = 8.6 from the line: (10, 0) at 5 is the last.
   EXPECT_EQ(points.count, 2);
   engine::freeItemList(&square);

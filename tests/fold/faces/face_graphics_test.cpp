@@ -12,6 +12,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
@@ -126,16 +127,16 @@ TEST_F(FaceGraphics, PrintedSidesFileArtworkOnTheFacesItCrosses) {
     // The artwork is cut where the faces meet, at x = 10.
     const float xs[] = {l[0].lines[0].first.x, l[0].lines[0].second.x, r[0].lines[0].first.x,
                         r[0].lines[0].second.x};
-    EXPECT_NEAR(std::min(xs[0], xs[1]), 5.0f, 0.005f);
-    EXPECT_NEAR(std::max(xs[0], xs[1]), 10.0f, 0.005f);
-    EXPECT_NEAR(std::min(xs[2], xs[3]), 10.0f, 0.005f);
-    EXPECT_NEAR(std::max(xs[2], xs[3]), 15.0f, 0.005f);
+    EXPECT_NEAR(std::min(xs[0], xs[1]), 5.0f, engine::kPointTolerance);
+    EXPECT_NEAR(std::max(xs[0], xs[1]), 10.0f, engine::kPointTolerance);
+    EXPECT_NEAR(std::min(xs[2], xs[3]), 10.0f, engine::kPointTolerance);
+    EXPECT_NEAR(std::max(xs[2], xs[3]), 15.0f, engine::kPointTolerance);
 
     const std::vector<Filed> lb = filed(left.backPrintSection);
     ASSERT_EQ(lb.size(), 1u);
     EXPECT_EQ(lb[0].sectionClass, 1006);
     ASSERT_EQ(lb[0].lines.size(), 1u);
-    EXPECT_NEAR(lb[0].lines[0].first.y, 2.0f, 0.005f);
+    EXPECT_NEAR(lb[0].lines[0].first.y, 2.0f, engine::kPointTolerance);
     EXPECT_EQ(right.backPrintSection, nullptr);
     TearDown();
     SetUp();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -84,7 +85,8 @@ void expectPieces(const engine::Item* list, std::vector<Piece> expected) {
   const std::vector<Piece> got = piecesOf(list);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k) {
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[k].s[c], expected[k].s[c], 0.005f) << k << "," << c;
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(got[k].s[c], expected[k].s[c], engine::kPointTolerance) << k << "," << c;
     EXPECT_EQ(got[k].type, expected[k].type) << k;
   }
 }
@@ -252,8 +254,8 @@ TEST(SlotOpenings, ThePartReachingTheOpeningTakesIt) {
   PieceFaceEntry* above = m.parts;
   // 60 x 28 and the strip of 40 x 1.25.
   EXPECT_NEAR(engine::itemListSignedArea(above->outline), 1730.0, 0.05);
-  EXPECT_NEAR(above->box.xmin, 30.0f, 0.005f);
-  EXPECT_NEAR(above->box.ymin, 20.75f, 0.005f);
+  EXPECT_NEAR(above->box.xmin, 30.0f, engine::kPointTolerance);
+  EXPECT_NEAR(above->box.ymin, 20.75f, engine::kPointTolerance);
   // The chain's part outside it, tied to the opening's connector ends.
   expectPieces(above->extraLines,
                {{{30, 20, 30, 20.75f}, 107}, {{30, 20, 70, 20}, 4}, {{70, 20, 70, 20.75f}, 107}});
@@ -279,10 +281,7 @@ engine::Chain* chainsOf(std::initializer_list<Segment> segments, int16_t type) {
 }
 
 std::vector<Piece> chainPieces(const engine::Chain* chains) {
-  engine::Item* all = engine::collectChainItems(chains);
-  std::vector<Piece> out = piecesOf(all);
-  engine::freeItemList(&all);
-  return out;
+  return piecesOf(engine::collectChainItems(chains).get());
 }
 
 TEST(CreaseTrims, TheStemOfATIsCutBackAtTheJunction) {
@@ -313,10 +312,10 @@ TEST(CreaseTrims, TheStemOfATIsCutBackAtTheJunction) {
         bar += p.s[2] - p.s[0];
       else
         rest.push_back(p);
-    EXPECT_NEAR(bar, 20.0f, 0.005f);
+    EXPECT_NEAR(bar, 20.0f, engine::kPointTolerance);
     ASSERT_EQ(rest.size(), c.expected.size() - 1);
     for (size_t k = 0; k < rest.size(); ++k)
-      for (int i = 0; i < 4; ++i) EXPECT_NEAR(rest[k].s[i], c.expected[k + 1].s[i], 0.005f);
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(rest[k].s[i], c.expected[k + 1].s[i], engine::kPointTolerance);
     engine::freeChainList(chains);
   }
 }
@@ -326,9 +325,7 @@ TEST(CreaseTrims, TwoEndsMeetingAreLeftAlone) {
   design.caliper = 0.5f;
   engine::Chain* chains = chainsOf({{0, 0, 10, 0}, {10, 0, 10, 10}}, 5);
   trimChainsAtJunctions(&design, &chains);
-  engine::Item* items = engine::collectChainItems(chains);
-  expectPieces(items, {{{0, 0, 10, 0}, 5}, {{10, 0, 10, 10}, 5}});
-  engine::freeItemList(&items);
+  expectPieces(engine::collectChainItems(chains).get(), {{{0, 0, 10, 0}, 5}, {{10, 0, 10, 10}, 5}});
   engine::freeChainList(chains);
 }
 
@@ -343,9 +340,8 @@ TEST(CreaseTrims, ACreaseIsKeptClearOfTheOutlineByItsBand) {
   fitCreaseChainsInFace(&design, outline, true, &chains);
   // The chain and both band copies cross x = 0.045 at 0.045 along it: the
   // first 0.045 goes. The third crease is first clipped to the face.
-  engine::Item* items = engine::collectChainItems(chains);
-  expectPieces(items, {{{0.045f, 25, 50, 25}, 5}, {{20, 10, 60, 10}, 5}, {{0.045f, 40, 10, 40}, 5}});
-  engine::freeItemList(&items);
+  expectPieces(engine::collectChainItems(chains).get(),
+               {{{0.045f, 25, 50, 25}, 5}, {{20, 10, 60, 10}, 5}, {{0.045f, 40, 10, 40}, 5}});
   engine::freeChainList(chains);
   engine::freeItemList(&outline);
 }

@@ -20,6 +20,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/outlines/outline_holes.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -101,13 +102,13 @@ TEST(FaceInterior, ASlitLeavesTheOutlineAndBecomesAnInsideLine) {
   Fixture f(list({line({0, 0}, {5, 0}), line({5, 0}, {5, 4}), line({5, 4}, {5, 0}), line({5, 0}, {10, 0}),
                   line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 0})}));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
-  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 100.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 100.0, testkit::kChainedTolerance);
   for (const Item* i = f.face->outline; i; i = i->next) {
     const auto* l = engine::asLine(i);
     EXPECT_FALSE(std::fabs(l->geometry.start.x - 5) < 0.01f && std::fabs(l->geometry.end.x - 5) < 0.01f);
   }
   ASSERT_EQ(engine::countItems(f.face->insideItems), 1);
-  EXPECT_NEAR(engine::asLine(f.face->insideItems)->geometry.length, 4.0f, 1e-4f);
+  EXPECT_NEAR(engine::asLine(f.face->insideItems)->geometry.length, 4.0f, testkit::kComputedTolerance);
   EXPECT_EQ(f.face->holes, nullptr);
 }
 
@@ -119,7 +120,7 @@ TEST(FaceInterior, AnOutlineTheCleanUpShrankIsTracedAgain) {
       list({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 5}),
             line({0, 5}, {-3, 7}), line({-3, 7}, {-3, 3}), line({-3, 3}, {0, 5}), line({0, 5}, {0, 0})}));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 0);
-  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 106.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 106.0, testkit::kChainedTolerance);
   EXPECT_EQ(f.face->holes, nullptr);
 }
 
@@ -135,9 +136,9 @@ TEST(FaceInterior, OverlappingHolesOfTheOutlineBecomeOne) {
   engine::appendItemChain(b, &outline);
   Fixture f(outline);
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 0);
-  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 400.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 400.0, testkit::kChainedTolerance);
   ASSERT_EQ(engine::countLoops(f.face->holes), 1);
-  EXPECT_NEAR(engine::itemListSignedArea(f.face->holes->items), -63.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->holes->items), -63.0, testkit::kChainedTolerance);
 }
 
 TEST(FaceInterior, AHoleOfTearStripCutsIsDrawnAsLines) {
@@ -150,8 +151,8 @@ TEST(FaceInterior, AHoleOfTearStripCutsIsDrawnAsLines) {
   Fixture f(outline);
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
   EXPECT_EQ(f.face->holes, nullptr);
-  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 400.0, 1e-3);
-  EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 16.0f, 1e-3f);
+  EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 400.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 16.0f, testkit::kChainedTolerance);
   for (const Item* i = f.face->insideItems; i; i = i->next) EXPECT_EQ(i->pen, 6);
 }
 
@@ -173,11 +174,11 @@ TEST(FaceInterior, ClosedInsideChainsByTheirLines) {
     EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
     if (c.hole) {
       ASSERT_EQ(engine::countLoops(f.face->holes), 1);
-      EXPECT_NEAR(engine::itemListSignedArea(f.face->holes->items), -25.0, 1e-3);
+      EXPECT_NEAR(engine::itemListSignedArea(f.face->holes->items), -25.0, testkit::kChainedTolerance);
       EXPECT_EQ(f.face->insideItems, nullptr);
     } else {
       EXPECT_EQ(f.face->holes, nullptr);
-      EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 20.0f, 1e-3f);
+      EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 20.0f, testkit::kChainedTolerance);
     }
   }
   // A closed run of bends is no hole, and bends are not drawn as lines.
@@ -198,7 +199,7 @@ TEST(FaceInterior, LinesAlongTheOutlineAndInsideHolesGo) {
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 7);
   EXPECT_EQ(engine::countLoops(f.face->holes), 1);
   EXPECT_EQ(engine::countItems(f.face->insideItems), 5);  // 0.3 line and the cross in four
-  EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 16.0f + 12.0f, 1e-3f);
+  EXPECT_NEAR(engine::itemListLength(f.face->insideItems), 16.0f + 12.0f, testkit::kChainedTolerance);
 }
 
 TEST(FaceInterior, UnchangedLinesStayTheFacesOwn) {

@@ -22,6 +22,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold_check.h"
 #include "fold/outlines/design_section_walk.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -84,7 +85,7 @@ TEST(FacePrintSections, ClipEdgesTakeTheClipLineType) {
   EXPECT_EQ(outline->next->typeCode, 99);
   const engine::LineItem* edge = engine::asLine(outline->next->next);
   EXPECT_EQ(edge->typeCode, 14);
-  EXPECT_NEAR(edge->geometry.length, std::sqrt(125.0f), 1e-4f);
+  EXPECT_NEAR(edge->geometry.length, std::sqrt(125.0f), testkit::kComputedTolerance);
   engine::freeItemList(&outline);
 }
 
@@ -142,7 +143,7 @@ TEST(FacePrintSections, AFaceIsSplitByARegion) {
     double area = 0.0;
     for (const engine::Loop* l = loops; l; l = l->next, ++count) area += engine::itemListSignedArea(l->items);
     EXPECT_EQ(count, c.loops) << c.what;
-    EXPECT_NEAR(area, c.area, 1e-3) << c.what;
+    EXPECT_NEAR(area, c.area, testkit::kChainedTolerance) << c.what;
     engine::freeLoopList(&loops);
     engine::freeItemList(&region);
     engine::freeItemList(&face.outline);
@@ -233,10 +234,10 @@ TEST_F(ImageClipping, APictureAcrossTwoFacesIsCroppedToEach) {
     EXPECT_EQ(s[0].clipName, "CLIP      ");
     EXPECT_EQ(s[0].clipClass, 991);
     const float x0 = f == &left ? 5.0f : 10.0f;
-    EXPECT_NEAR(s[0].clipBox.xmin, x0, 0.005f);
-    EXPECT_NEAR(s[0].clipBox.xmax, x0 + 5.0f, 0.005f);
-    EXPECT_NEAR(s[0].clipBox.ymin, 2.0f, 0.005f);
-    EXPECT_NEAR(s[0].clipBox.ymax, 8.0f, 0.005f);
+    EXPECT_NEAR(s[0].clipBox.xmin, x0, engine::kPointTolerance);
+    EXPECT_NEAR(s[0].clipBox.xmax, x0 + 5.0f, engine::kPointTolerance);
+    EXPECT_NEAR(s[0].clipBox.ymin, 2.0f, engine::kPointTolerance);
+    EXPECT_NEAR(s[0].clipBox.ymax, 8.0f, engine::kPointTolerance);
     ASSERT_NE(s[0].picture, nullptr);
     EXPECT_EQ(s[0].picture->pixels->width, 50);  // half of the columns each
     EXPECT_EQ(s[0].picture->pixels->height, 60);
@@ -253,8 +254,8 @@ TEST_F(ImageClipping, AClockwiseOutlineInsideOneFaceKeepsTheWholePicture) {
   clipImageToFaces(*picture, outline, kBackPrintSide, &left);
   const std::vector<Shown> s = shown(left.backPrintSection);
   ASSERT_EQ(s.size(), 1u);
-  EXPECT_NEAR(s[0].clipBox.xmin, 1.0f, 0.005f);
-  EXPECT_NEAR(s[0].clipBox.xmax, 3.0f, 0.005f);
+  EXPECT_NEAR(s[0].clipBox.xmin, 1.0f, engine::kPointTolerance);
+  EXPECT_NEAR(s[0].clipBox.xmax, 3.0f, engine::kPointTolerance);
   ASSERT_NE(s[0].picture, nullptr);
   EXPECT_EQ(s[0].picture->pixels, picture->pixels);  // uncropped: the picture shared
   EXPECT_EQ(left.printSection, nullptr);

@@ -19,6 +19,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -173,8 +174,8 @@ TEST(FoundFaceCleanup, AFaceInsideALargerOneIsCutOutOrMakesItADuplicate) {
     Face* strip = d.face(rectangle(0, 0, 10, 3));
     EXPECT_FALSE(isDupFace(d.design));
     EXPECT_EQ(d.design->faceCount, 2);
-    EXPECT_NEAR(engine::itemListSignedArea(strip->outline), 30.0, 1e-3);
-    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square->outline)), 70.0, 1e-3);
+    EXPECT_NEAR(engine::itemListSignedArea(strip->outline), 30.0, testkit::kChainedTolerance);
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square->outline)), 70.0, testkit::kChainedTolerance);
   }
   {
     Design d;
@@ -254,8 +255,8 @@ TEST(FoundFaceCleanup, CrookedFoldsGoAtTheirLevel) {
     EXPECT_EQ(d.folds(), left);
     if (!c.bentGoes) {
       // Cut down to its first two legs.
-      EXPECT_NEAR(bent->end.x, 10.643f, 1e-3f);
-      EXPECT_NEAR(bent->end.y, 0.766f, 1e-3f);
+      EXPECT_NEAR(bent->end.x, 10.643f, testkit::kChainedTolerance);
+      EXPECT_NEAR(bent->end.y, 0.766f, testkit::kChainedTolerance);
     }
   }
 }
@@ -273,7 +274,7 @@ TEST(FoundFaceCleanup, TheSmallestLoopsGoTogether) {
   ASSERT_NE(loops, nullptr);
   ASSERT_NE(loops->next, nullptr);
   EXPECT_EQ(loops->next->next, nullptr);
-  EXPECT_NEAR(engine::itemListLength(loops->items), 4 * 2.2360680f, 1e-4f);
+  EXPECT_NEAR(engine::itemListLength(loops->items), 4 * 2.2360680f, testkit::kComputedTolerance);
   engine::freeLoopList(&loops);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -88,10 +89,10 @@ TEST(HoleTrimming, PiecesPastTheOutlineGoOnlyWhenLinesAlongItWent) {
     // The crossing line is cut at the outline either way; its piece below
     // the panel goes with the line along the outline.
     ASSERT_EQ(left.size(), along ? 2u : 3u);
-    EXPECT_NEAR(left[0].y0, 10, 0.005);
-    EXPECT_NEAR(left[0].y1, 0, 0.005);
-    if (!along) EXPECT_NEAR(left[1].y1, -10, 0.005);
-    EXPECT_NEAR(left.back().x0, 30, 0.005);
+    EXPECT_NEAR(left[0].y0, 10, engine::kPointToleranceD);
+    EXPECT_NEAR(left[0].y1, 0, engine::kPointToleranceD);
+    if (!along) EXPECT_NEAR(left[1].y1, -10, engine::kPointToleranceD);
+    EXPECT_NEAR(left.back().x0, 30, engine::kPointToleranceD);
     // The outline keeps its four sides.
     EXPECT_EQ(engine::countItems(face->outline), 4);
     engine::freeItemList(&face->outline);
@@ -116,12 +117,12 @@ TEST(HoleTrimming, ArcsWiderThanAHalfCircleAreCutInTwo) {
     if (wide) {
       const engine::SegmentGeom& a = engine::asLine(face->innerItems)->geometry;
       const engine::SegmentGeom& b = engine::asLine(face->innerItems->next)->geometry;
-      EXPECT_NEAR(std::fabs(a.sweep), 0.75f * pi, 1e-4f);
-      EXPECT_NEAR(std::fabs(b.sweep), 0.75f * pi, 1e-4f);
-      EXPECT_NEAR(a.end.x, b.start.x, 0.005f);
-      EXPECT_NEAR(a.end.y, b.start.y, 0.005f);
-      EXPECT_NEAR(b.end.x, 50.0f, 0.005f);
-      EXPECT_NEAR(b.end.y, 15.0f, 0.005f);
+      EXPECT_NEAR(std::fabs(a.sweep), 0.75f * pi, testkit::kComputedTolerance);
+      EXPECT_NEAR(std::fabs(b.sweep), 0.75f * pi, testkit::kComputedTolerance);
+      EXPECT_NEAR(a.end.x, b.start.x, engine::kPointTolerance);
+      EXPECT_NEAR(a.end.y, b.start.y, engine::kPointTolerance);
+      EXPECT_NEAR(b.end.x, 50.0f, engine::kPointTolerance);
+      EXPECT_NEAR(b.end.y, 15.0f, engine::kPointTolerance);
     }
     engine::freeItemList(&face->innerItems);
   }

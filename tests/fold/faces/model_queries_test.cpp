@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
@@ -75,8 +76,8 @@ TEST(ModelQueries, NestedFacesWorldPointsAndMovedFolds) {
   // A face moved by its frame: the world point (13, 4, 0) is face point (3, 4).
   side->frame.translation = {10, 0, 0};
   const Point2D back = mapWorldPointToFace(design, side, {13, 4, 0});
-  EXPECT_NEAR(back.x, 3.0f, 0.005f);
-  EXPECT_NEAR(back.y, 4.0f, 0.005f);
+  EXPECT_NEAR(back.x, 3.0f, engine::kPointTolerance);
+  EXPECT_NEAR(back.y, 4.0f, engine::kPointTolerance);
 
   // Faces reached from the big face across the folds still to visit.
   FaceCollector collector;

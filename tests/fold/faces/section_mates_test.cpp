@@ -20,6 +20,7 @@
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -114,12 +115,12 @@ TEST(SectionMates, MatesTakeTheirSectionsValuesAndReference) {
   EXPECT_EQ(referenceOf(tab), "(,5.00)");
   // The third line's middle, the first line's direction, and the normal
   // pointing from the first edge towards the third.
-  EXPECT_NEAR(tab.anchor2.x, 125.0f, 0.005f);
-  EXPECT_NEAR(tab.anchor2.y, 54.0f, 0.005f);
-  EXPECT_NEAR(tab.secondDirection.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(tab.secondDirection.y, 0.0f, 1e-5f);
-  EXPECT_NEAR(tab.anchor3.x, 0.0f, 1e-5f);
-  EXPECT_NEAR(tab.anchor3.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(tab.anchor2.x, 125.0f, engine::kPointTolerance);
+  EXPECT_NEAR(tab.anchor2.y, 54.0f, engine::kPointTolerance);
+  EXPECT_NEAR(tab.secondDirection.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tab.secondDirection.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tab.anchor3.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tab.anchor3.y, 1.0f, testkit::kRoundingTolerance);
 }
 
 TEST(SectionMates, SectionsLeftOut) {

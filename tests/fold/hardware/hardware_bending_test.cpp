@@ -21,6 +21,7 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -231,8 +232,8 @@ TEST_F(HardwareBending, BendPanelRangesOfBendHandles) {
     model->kind = c.kind;
     const BendPanelState state = getBendHandleState(ws(), design, c.kind, c.index);
     EXPECT_TRUE(state.known);
-    EXPECT_NEAR(state.minimum, c.minimum, 1e-3);
-    EXPECT_NEAR(state.maximum, c.maximum, 1e-3);
+    EXPECT_NEAR(state.minimum, c.minimum, testkit::kChainedTolerance);
+    EXPECT_NEAR(state.maximum, c.maximum, testkit::kChainedTolerance);
   }
   // A design whose section names no handle is not known.
   SceneDesign* plain = addDesign(1);
@@ -252,8 +253,9 @@ TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
   fit.handleWidth = 3.0f;
   engine::SegmentGeom arc1, arc2;
   // Symmetric intersection points: d = t1 - 0.01 L.
-  EXPECT_NEAR(fitHandleArcs(fit, &arc1, &arc2), 10.0f - 0.6f, 1e-5);
-  EXPECT_NEAR(arc1.length, 60.0f - 2 * 9.4f, 1e-4);  // straight drawn: the arc is a line
+  EXPECT_NEAR(fitHandleArcs(fit, &arc1, &arc2), 10.0f - 0.6f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(arc1.length, 60.0f - 2 * 9.4f,
+              testkit::kComputedTolerance);  // straight drawn: the arc is a line
   for (float angle : {0.0f, 30.0f, 90.0f, 160.0f}) {
     SCOPED_TRACE(angle);
     float first = angle;
@@ -262,10 +264,10 @@ TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
     float total = 0.0f;
     for (engine::Item* item = bent; item; item = item->next)
       total += static_cast<engine::LineItem*>(item)->geometry.length;
-    EXPECT_NEAR(total, 60.0f, 1e-3);
+    EXPECT_NEAR(total, 60.0f, testkit::kChainedTolerance);
     if (angle > 0.0f) {
       const engine::SegmentGeom& arc = static_cast<engine::LineItem*>(bent->next)->geometry;
-      EXPECT_NEAR(std::fabs(arc.sweep), angle * kDegreesToRadians, 1e-4);
+      EXPECT_NEAR(std::fabs(arc.sweep), angle * kDegreesToRadians, testkit::kComputedTolerance);
       EXPECT_NEAR(arc.radius, arc1.length / (angle * kDegreesToRadians), 1e-2);
     }
     // The handle meets the back plate at the height it has unbent: at
@@ -273,7 +275,7 @@ TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
     // y is 1.5 (the unbent line is y = 0, its normal (0, -1)).
     engine::Point2D p, t, n;
     ASSERT_TRUE(pointOnPath(bent, 50.0f, &p, &t, &n));
-    EXPECT_NEAR(p.y - 1.5f * n.y, 1.5f, 1e-3);
+    EXPECT_NEAR(p.y - 1.5f * n.y, 1.5f, testkit::kChainedTolerance);
     engine::freeItemList(&bent);
   }
   fit.kind = kHandHoldHardwareKind;
@@ -300,15 +302,15 @@ TEST(HandleLines, KindTwentyFourKeepsEachPieceAndAStraightFirstArc) {
     const auto& grip = static_cast<engine::LineItem*>(bent)->geometry;
     const auto& b1 = static_cast<engine::LineItem*>(bent->next)->geometry;
     const auto& b2 = static_cast<engine::LineItem*>(bent->next->next)->geometry;
-    EXPECT_NEAR(b1.length, arc1.length, 1e-3);
-    EXPECT_NEAR(b2.length, arc2.length, 1e-3);
+    EXPECT_NEAR(b1.length, arc1.length, testkit::kChainedTolerance);
+    EXPECT_NEAR(b2.length, arc2.length, testkit::kChainedTolerance);
     EXPECT_NEAR(grip.length + b1.length + b2.length, 30.0f + 10.0f * 1.5707964f, 1e-2);
     EXPECT_EQ(engine::isStraight(b1), first < 0.1f);
     // The pieces join: the grip ends where arc 1 starts, arc 1 where arc 2 does.
-    EXPECT_NEAR(grip.end.x, b1.start.x, 1e-3);
-    EXPECT_NEAR(b1.end.y, b2.start.y, 1e-3);
-    EXPECT_NEAR(b2.end.x, 40.0f, 1e-4);  // arc 2 keeps its end
-    EXPECT_NEAR(std::fabs(b2.sweep), 60.0f * kDegreesToRadians, 1e-4);
+    EXPECT_NEAR(grip.end.x, b1.start.x, testkit::kChainedTolerance);
+    EXPECT_NEAR(b1.end.y, b2.start.y, testkit::kChainedTolerance);
+    EXPECT_NEAR(b2.end.x, 40.0f, testkit::kComputedTolerance);  // arc 2 keeps its end
+    EXPECT_NEAR(std::fabs(b2.sweep), 60.0f * kDegreesToRadians, testkit::kComputedTolerance);
     engine::freeItemList(&bent);
   }
   // The first angle is corrected only for a steep third angle at bend 3

@@ -16,6 +16,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -213,7 +214,7 @@ TEST_F(HardwareDesign, BendHandleDataAndFitAngles) {
   EXPECT_NEAR(fit.outFitAngle, 0.0f, 1e-6);
   EXPECT_FLOAT_EQ(fit.outFitRadius, 3.0f);
   EXPECT_NEAR(fit.inFitAngle, 1.5707964f, 1e-6);
-  EXPECT_NEAR(fit.inFitRadius, std::sqrt(8.0f), 1e-5);
+  EXPECT_NEAR(fit.inFitRadius, std::sqrt(8.0f), testkit::kRoundingTolerance);
   // Another kind reads no handle data.
   fit.kind = kBoxClipHardwareKind;
   EXPECT_EQ(readBendHandleData(ws(), design_, &fit), 0);

@@ -16,6 +16,7 @@
 #include "fold/model/face.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -149,9 +150,9 @@ TEST_F(HardwarePositions, SavedPositionsFollowTheHostAndAnglesAreReadBack) {
   hw->frame.translation = {};
   hw->hardwareAngles = {};
   EXPECT_TRUE(readHardwarePositions(ws(), target.get()));
-  EXPECT_NEAR(hw->frame.translation.x, 5.2f, 1e-5);
-  EXPECT_NEAR(hw->frame.translation.y, -1.9f, 1e-5);
-  EXPECT_NEAR(hw->frame.translation.z, 1.05f, 1e-5);
+  EXPECT_NEAR(hw->frame.translation.x, 5.2f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(hw->frame.translation.y, -1.9f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(hw->frame.translation.z, 1.05f, testkit::kRoundingTolerance);
   EXPECT_EQ(hw->hardwareAngles, (std::array<float, 3>{30.0f, 0.0f, 0.0f}));
   // A text that does not scan as three numbers leaves the angles; without
   // "NHW" nothing is read.
@@ -218,13 +219,13 @@ TEST_F(HardwarePositions, HardwareFollowsItsHostFaceThroughEveryAnimationStep) {
     EXPECT_EQ(steps[i]->design, fitted);
     EXPECT_EQ(steps[i]->next, nullptr);  // only the hardware
     const engine::Frame3D& f = steps[i]->frame;
-    EXPECT_NEAR(f.translation.x, expected[i - 1].x, 1e-5);
-    EXPECT_NEAR(f.translation.y, expected[i - 1].y, 1e-5);
-    EXPECT_NEAR(f.translation.z, expected[i - 1].z, 1e-5);
-    EXPECT_NEAR(f.rotation[0][1], expected[i - 1].xAxisY, 1e-5);
+    EXPECT_NEAR(f.translation.x, expected[i - 1].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(f.translation.y, expected[i - 1].y, testkit::kRoundingTolerance);
+    EXPECT_NEAR(f.translation.z, expected[i - 1].z, testkit::kRoundingTolerance);
+    EXPECT_NEAR(f.rotation[0][1], expected[i - 1].xAxisY, testkit::kRoundingTolerance);
   }
   EXPECT_EQ(testing::countSnapshots(animation->played), 0);  // back at its first step
-  EXPECT_NEAR(hostA->faces->frame.translation.x, 0, 1e-5);
+  EXPECT_NEAR(hostA->faces->frame.translation.x, 0, testkit::kRoundingTolerance);
   for (DesignPlacement* list : steps) freePlacementList(list);
 
   // A pending frame would be taken back by playing: nothing.

@@ -17,6 +17,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -242,15 +243,15 @@ TEST_F(MateNames, HardwareMidpointsAddUpInTheDesignsSpace) {
   engine::Point3D sum{1, 1, 1};
   ASSERT_EQ(addHardwareMidpoint(placement, &sum), 1);
   // The midpoint (1.5, 0.45, 0) raised by 4 with the face, added to (1, 1, 1).
-  EXPECT_NEAR(sum.x, 2.5f, 1e-5f);
-  EXPECT_NEAR(sum.y, 1.45f, 1e-5f);
-  EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
+  EXPECT_NEAR(sum.x, 2.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(sum.y, 1.45f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(sum.z, 5.0f, testkit::kRoundingTolerance);
   // No face 3, no design: nothing added.
   placement.faceNumber = 3;
   EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
   placement.design = nullptr;
   EXPECT_EQ(addHardwareMidpoint(placement, &sum), 0);
-  EXPECT_NEAR(sum.z, 5.0f, 1e-5f);
+  EXPECT_NEAR(sum.z, 5.0f, testkit::kRoundingTolerance);
 }
 
 TEST(RelinkModelGroups, GroupsTakeTheirSectionsInTheOrderOfTheDesignsSection) {

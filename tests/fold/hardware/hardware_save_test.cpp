@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -69,7 +70,7 @@ class HardwareSave : public testing::SceneFixture {
   }
   static void expectPoints(const std::vector<float>& got, const std::vector<float>& want) {
     ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.005f) << i;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], engine::kPointTolerance) << i;
   }
   static constexpr int kPoints = 5;
   static constexpr float kFlat[3 * kPoints] = {0, -30,   0,  0.5f, -15, 0.2f, 0, 0,

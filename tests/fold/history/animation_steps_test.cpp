@@ -12,6 +12,7 @@
 #include "engine/context/view.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -217,7 +218,7 @@ TEST_F(AnimationSteps, NewDesignsGoBesideTheScene) {
   engine::EngineView view;
   view.view3d.camera.azimuth = -1.5707963f;
   p = initSceneView(ws(), &view);
-  EXPECT_NEAR(p.x, 2.1, 1e-5);
+  EXPECT_NEAR(p.x, 2.1, testkit::kRoundingTolerance);
   EXPECT_NEAR(p.y, 0.5, 1e-6);
 }
 

@@ -14,6 +14,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -106,12 +107,12 @@ TEST_F(DesignJoins, TheBoxOfTheUnitCubeTurnedAboutZ) {
   turn.translation = {2, 0, 0};
   engine::Box3D out;
   boxOfTransformedBox(cube, turn, &out);
-  EXPECT_NEAR(out.max.x - out.min.x, std::sqrt(2.0f), 1e-5);
-  EXPECT_NEAR(out.max.y - out.min.y, std::sqrt(2.0f), 1e-5);
+  EXPECT_NEAR(out.max.x - out.min.x, std::sqrt(2.0f), testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.max.y - out.min.y, std::sqrt(2.0f), testkit::kRoundingTolerance);
   EXPECT_NEAR(out.max.z - out.min.z, 1.0f, 1e-6);
   // Corner (1, 1) turned lies at x = 0 and y = sqrt 2, then moved by 2.
-  EXPECT_NEAR(out.min.x, 2.0f - s, 1e-5);
-  EXPECT_NEAR(out.max.y, std::sqrt(2.0f), 1e-5);
+  EXPECT_NEAR(out.min.x, 2.0f - s, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.max.y, std::sqrt(2.0f), testkit::kRoundingTolerance);
   boxOfTransformedBox(engine::Box3D{}, turn, &out);
   EXPECT_GT(out.min.x, out.max.x) << "empty stays empty";
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/fold.h"
@@ -50,6 +52,52 @@ TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
   EXPECT_EQ(scene->animationWorkingState, nullptr);
   EXPECT_EQ(scene->undoSteps, nullptr) << "no undo step records it";
 
+  engine::freeScene3D(&ws.scene3d);
+  engine::releaseWorkspace(&ws);
+}
+
+// Between a frame's start pose and the frame each fold turns the short way
+// round: from -170 to +170 degrees through 20 degrees (worked by hand), the
+// start pose being the fold's angle when the frame began.
+TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
+  installSceneDesignServices();
+  engine::EngineContext ws;
+  engine::constructWorkspace(&ws);
+  newScene3D(&ws.scene3d);
+  Scene3D* scene = sceneOf(&ws);
+  SceneDesign* design = newDesign3D();
+  appendSceneDesign(&ws, design);
+  Fold* fold = newFold();
+  design->folds = fold;
+  constexpr double kDegree = 3.14159265358979 / 180.0;
+  struct Case {
+    double from, to, x, expected;  // degrees
+  } cases[] = {
+      {-170, 170, 0.5, 180}, {-170, 170, 0.25, -175}, {170, -170, 0.75, -175},
+      {90, 180, 0.5, 135},   {10, 50, 1.0, 50},        {-30, -90, 0.5, -60},
+  };
+  StateSnapshot* frame = newSnapshot();
+  frame->foldStates = newFoldState();
+  frame->foldStates->fold = fold;
+  frame->foldStates->design = design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to << " at " << c.x);
+    fold->angle = static_cast<float>(c.from * kDegree);
+    fold->layerOffset = 1.0f;
+    frame->foldStates->angle = static_cast<float>(c.to * kDegree);
+    frame->foldStates->layerOffset = 3.0f;
+    beginFramePose(&ws, frame);
+    ASSERT_NE(scene->animationWorkingState, nullptr);
+    interpolateAnimationFrame(&ws, scene->animationWorkingState, frame, static_cast<float>(c.x));
+    // 180 and -180 are one angle.
+    const double got = fold->angle / kDegree;
+    EXPECT_NEAR(std::remainder(got - c.expected, 360.0), 0.0, 1e-3);
+    EXPECT_FLOAT_EQ(fold->layerOffset, static_cast<float>(1.0 + 2.0 * c.x));
+    restorePresentFrame(&ws);
+    EXPECT_NEAR(fold->angle / kDegree, c.from, 1e-4) << "stopping gives the start pose back";
+  }
+  EXPECT_EQ(scene->undoSteps, nullptr);
+  freeSnapshot(&frame);
   engine::freeScene3D(&ws.scene3d);
   engine::releaseWorkspace(&ws);
 }

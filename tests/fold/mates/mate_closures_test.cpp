@@ -20,6 +20,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/snapshot.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -184,17 +185,17 @@ TEST_F(MateClosures, AGussetPairIsKeptAndItsMainFoldErected) {
   EXPECT_EQ(applyMate(ws(), mate, kMateModeClick, nullptr, nullptr), kMateConnected);
   EXPECT_EQ(record->mates[0], mate);
   EXPECT_EQ(record->mates[1], partner);
-  EXPECT_NEAR(main->angle, 1.5707963f, 1e-5f);
+  EXPECT_NEAR(main->angle, 1.5707963f, testkit::kRoundingTolerance);
   EXPECT_EQ(mate->state, 0);
 
   // Not erecting keeps the present angle; a fold already past the quarter
   // turn keeps its angle when erecting too.
   main->angle = 2.5f;
   EXPECT_TRUE(mateGussetFaces(ws(), mate, false));
-  EXPECT_NEAR(main->angle, 2.5f, 1e-5f);
+  EXPECT_NEAR(main->angle, 2.5f, testkit::kRoundingTolerance);
   main->angle = 1.0f;
   EXPECT_TRUE(mateGussetFaces(ws(), mate, true));
-  EXPECT_NEAR(main->angle, 1.0f, 1e-5f);
+  EXPECT_NEAR(main->angle, 1.0f, testkit::kRoundingTolerance);
 
   // A pair not on two closure faces is no gusset pair.
   record->mates = {};

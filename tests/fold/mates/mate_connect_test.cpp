@@ -26,6 +26,7 @@
 #include "fold/scene/scene_services.h"
 #include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -73,7 +74,7 @@ TEST_F(MateConnect, OnlyComplementaryKindsOfTheSameNamePair) {
     float distance = 0.0f;
     EXPECT_EQ(findNearestNamedMate(ws(), mate, false, &placement, &count, &distance), c.pairs ? other : nullptr)
         << c.kind << "/" << c.other << " " << c.name;
-    if (c.pairs) EXPECT_NEAR(distance, 0.5f, 1e-5f);
+    if (c.pairs) EXPECT_NEAR(distance, 0.5f, testkit::kRoundingTolerance);
   }
 }
 

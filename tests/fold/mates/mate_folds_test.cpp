@@ -15,6 +15,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/solver/curved_faces.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -122,10 +123,10 @@ TEST_F(MateFolds, APartnerFoldGivesOneMateFoldWhereNoParallelFoldLies) {
   EXPECT_EQ(made->sourceFold, n->foldEntry);
   EXPECT_EQ(made->face1, face);
   EXPECT_EQ(made->mateFoldKind, 1);
-  EXPECT_NEAR(made->start.x, 2, 0.005);
-  EXPECT_NEAR(made->start.y, 0, 0.005);
-  EXPECT_NEAR(made->end.x, 1, 0.005);
-  EXPECT_NEAR(made->direction.x, -1, 1e-5);
+  EXPECT_NEAR(made->start.x, 2, engine::kPointToleranceD);
+  EXPECT_NEAR(made->start.y, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(made->end.x, 1, engine::kPointToleranceD);
+  EXPECT_NEAR(made->direction.x, -1, testkit::kRoundingTolerance);
   ASSERT_NE(made->lineItems, nullptr);
   // Made once: asked again (mode 5) it is the same fold with kind 2.
   EXPECT_EQ(addMateFold(m, 5), made);

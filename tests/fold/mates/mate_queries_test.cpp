@@ -17,6 +17,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/design_selection.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -288,7 +289,8 @@ TEST_F(MateQueries, TheClosureGroupsFirstFoldIsFoldedToAQuarterTurn) {
   d->foldGroups = group;
   // The solver moves the group's folds together, not the first alone.
   EXPECT_TRUE(foldClosureGroupTo90(ws(), d));
-  for (int n = 1; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, kFlatFoldAngle / 2, 1e-5) << n;
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_NEAR(foldAt(d, n)->angle, kFlatFoldAngle / 2, testkit::kRoundingTolerance) << n;
 }
 
 TEST_F(MateQueries, PartnerDesignsOfPlainAndSeveralPartMates) {

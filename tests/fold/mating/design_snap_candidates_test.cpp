@@ -13,6 +13,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -114,12 +115,12 @@ TEST(DesignSnapCandidates, SymmetricFlapOnOneFoldIsATab) {
   ASSERT_EQ(tabs.size(), 1u);
   EXPECT_EQ(tabs[0].kind, kSnapOutlineTab);
   EXPECT_EQ(tabs[0].face, &f.flap);
-  EXPECT_NEAR(tabs[0].width, 20.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].width2, 20.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].depth, 10.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].position.x, 10.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].position.y, 0.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].direction.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(tabs[0].width, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].width2, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].depth, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].position.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].position.y, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].direction.x, 1.0f, testkit::kRoundingTolerance);
 
   // A hole along the fold leaves the flap a tab; one across it does not.
   EXPECT_EQ(f.flapTab(rectangle, {feature(kSnapHookOrHole, &f.flap, 8, 1, {10, -1}, {1, 0})}).size(), 2u);
@@ -186,14 +187,14 @@ TEST_F(DesignCandidates, HolesThenOutlineFeaturesOfEachFace) {
   collectSnapCandidates(ws(), design, table.data(), &count);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(table[0].kind, kSnapHookOrHole);
-  EXPECT_NEAR(table[0].width, 20.0f, 1e-3f);
-  EXPECT_NEAR(table[0].depth, 3.0f, 1e-3f);
-  EXPECT_NEAR(table[0].position.x, 50.0f, 1e-3f);
-  EXPECT_NEAR(table[0].position.y, 21.5f, 1e-3f);
-  EXPECT_NEAR(std::fabs(table[0].direction.x), 1.0f, 1e-4f);
+  EXPECT_NEAR(table[0].width, 20.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(table[0].depth, 3.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(table[0].position.x, 50.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(table[0].position.y, 21.5f, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(table[0].direction.x), 1.0f, testkit::kComputedTolerance);
   EXPECT_EQ(table[1].kind, kSnapOutlineTab);
-  EXPECT_NEAR(table[1].width, 20.0f, 1e-4f);
-  EXPECT_NEAR(table[1].depth, 15.0f, 1e-4f);
+  EXPECT_NEAR(table[1].width, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(table[1].depth, 15.0f, testkit::kComputedTolerance);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(table[i].design, design);
 
   // Appended after what the table held; a torn design gives nothing.
@@ -253,8 +254,8 @@ TEST_F(DesignCandidates, WorkingOutlineRunsAlongTheFoldLine) {
   int i = 0;
   for (const engine::Item* item = w.items; item; item = item->next, ++i) {
     const engine::LineItem* line = engine::asLine(item);
-    EXPECT_NEAR(line->geometry.start.x, starts[i].x, 1e-4f) << i;
-    EXPECT_NEAR(line->geometry.start.y, starts[i].y, 1e-4f) << i;
+    EXPECT_NEAR(line->geometry.start.x, starts[i].x, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(line->geometry.start.y, starts[i].y, testkit::kComputedTolerance) << i;
   }
   EXPECT_EQ(engine::countItems(face->innerItems), 4);  // the face's own list stays
 }

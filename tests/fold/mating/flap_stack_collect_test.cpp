@@ -20,6 +20,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -95,9 +96,9 @@ TEST_F(FlapStackCollect, BoardsOnEachOtherFormOneStack) {
   EXPECT_EQ(entries[0].design, lower);
   EXPECT_EQ(entries[0].order, 1);
   EXPECT_EQ(entries[1].design, upper);
-  EXPECT_NEAR(entries[0].height, 0.0f, 1e-4f);
-  EXPECT_NEAR(entries[1].height, 1.0f, 1e-4f);
-  EXPECT_NEAR(axis.z, 1.0f, 1e-5f);
+  EXPECT_NEAR(entries[0].height, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(entries[1].height, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(axis.z, 1.0f, testkit::kRoundingTolerance);
   // Narrow without all designs: only the face's own design.
   EXPECT_EQ(collectFlapStack(&ws, &view.view3d.camera, lower, lower->faces, kMaxFlapStack, false, -1.0f, -1.0f, entries,
                              &axis, &flag, nullptr),

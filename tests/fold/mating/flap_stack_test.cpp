@@ -16,6 +16,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -163,9 +164,9 @@ TEST_F(StackedFaces, GrowsThroughNearBoardsOnly) {
   EXPECT_EQ(entries[0].face, floor);
   EXPECT_FLOAT_EQ(entries[0].height, 0.0f);
   EXPECT_EQ(entries[1].face, under);
-  EXPECT_NEAR(entries[1].height, 1.0f, 1e-5f);
+  EXPECT_NEAR(entries[1].height, 1.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(entries[2].face, next);
-  EXPECT_NEAR(entries[2].height, 3.5f, 1e-5f);
+  EXPECT_NEAR(entries[2].height, 3.5f, testkit::kRoundingTolerance);
   EXPECT_NEAR(entries[0].stackNormal.z, -1.0f, 1e-6f);
 
   // Room for two: the lower of the two others is kept.
@@ -176,8 +177,8 @@ TEST_F(StackedFaces, GrowsThroughNearBoardsOnly) {
   camera.eye = {20, 15, -100};
   camera.target = {20, 15, 0};
   ASSERT_EQ(findStackedFaces(&ws, &camera, designOf(floor), floor, nullptr, 4, entries), 3);
-  EXPECT_NEAR(entries[2].height, -1.0f, 1e-5f);
-  EXPECT_NEAR(entries[1].height, -3.5f, 1e-5f);
+  EXPECT_NEAR(entries[2].height, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(entries[1].height, -3.5f, testkit::kRoundingTolerance);
   // A clip outline away from the boards' boxes leaves the floor alone.
   engine::Item* clip = engine::makeLine({100, 100}, {120, 100});
   EXPECT_EQ(findStackedFaces(&ws, nullptr, designOf(floor), floor, clip, 4, entries), 1);

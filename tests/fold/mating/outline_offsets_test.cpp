@@ -20,6 +20,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -52,7 +53,8 @@ TEST(OutlineOffsets, TheRunsFurthestStartInsideTheShorterPart) {
   };
   for (const auto& c : cases) {
     engine::Item* list = run(c.points);
-    EXPECT_NEAR(maxOutlineOffset(&face, list), c.expected, 1e-4f) << c.points.begin()->x;
+    EXPECT_NEAR(maxOutlineOffset(&face, list), c.expected, testkit::kComputedTolerance)
+        << c.points.begin()->x;
     engine::freeItemList(&list);
   }
   EXPECT_EQ(maxOutlineOffset(&face, nullptr), 0.0f);

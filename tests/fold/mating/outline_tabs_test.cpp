@@ -15,6 +15,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -52,13 +53,13 @@ TEST(OutlineTabs, RectangularTabOnACutEdge) {
   const std::vector<SnapCandidate> tabs = tabsOf(outline.items);
   ASSERT_EQ(tabs.size(), 1u);
   EXPECT_EQ(tabs[0].kind, kSnapOutlineTab);
-  EXPECT_NEAR(tabs[0].width, 20.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].width2, 20.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].depth, 15.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].position.x, 50.0f, 1e-4f);  // middle of the base
-  EXPECT_NEAR(tabs[0].position.y, 0.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].direction.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(tabs[0].direction.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(tabs[0].width, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].width2, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].depth, 15.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].position.x, 50.0f, testkit::kComputedTolerance);  // middle of the base
+  EXPECT_NEAR(tabs[0].position.y, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].direction.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tabs[0].direction.y, 0.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(tabs[0].reversed, 0);
 
   // No room: nothing is written.
@@ -77,11 +78,11 @@ TEST(OutlineTabs, NotchesMustBeDeepEnough) {
     const std::vector<SnapCandidate> tabs = tabsOf(outline.items);
     ASSERT_EQ(tabs.size(), 1u);
     EXPECT_EQ(tabs[0].kind, kSnapOutlineNotch);
-    EXPECT_NEAR(tabs[0].width, 3.0f, 1e-4f);
-    EXPECT_NEAR(tabs[0].depth, 30.0f, 1e-4f);
-    EXPECT_NEAR(tabs[0].position.x, 41.5f, 1e-4f);
-    EXPECT_NEAR(tabs[0].position.y, 30.0f, 1e-4f);
-    EXPECT_NEAR(tabs[0].direction.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(tabs[0].width, 3.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[0].depth, 30.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[0].position.x, 41.5f, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[0].position.y, 30.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[0].direction.x, 1.0f, testkit::kRoundingTolerance);
   }
   {
     // 8 wide, 5 deep: a wide notch must be deeper than 6.5.
@@ -97,10 +98,10 @@ TEST(OutlineTabs, TabOnAFoldLineWithoutAFoldBetweenItsEndsIsAHookTab) {
   const std::vector<SnapCandidate> tabs = tabsOf(outline.items);
   ASSERT_EQ(tabs.size(), 1u);
   EXPECT_EQ(tabs[0].kind, kSnapHookOrHole);
-  EXPECT_NEAR(tabs[0].width, 24.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].depth, 10.0f, 1e-4f);
-  EXPECT_NEAR(tabs[0].position.x, 52.0f, 1e-4f);  // half-way up the tab
-  EXPECT_NEAR(tabs[0].position.y, 5.0f, 1e-4f);
+  EXPECT_NEAR(tabs[0].width, 24.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].depth, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tabs[0].position.x, 52.0f, testkit::kComputedTolerance);  // half-way up the tab
+  EXPECT_NEAR(tabs[0].position.y, 5.0f, testkit::kComputedTolerance);
 }
 
 TEST(OutlineTabs, TabOnAFoldLineWithAFoldBetweenItsEndsIsAFoldTab) {
@@ -130,10 +131,10 @@ TEST(OutlineTabs, TabOnAFoldLineWithAFoldBetweenItsEndsIsAFoldTab) {
   engine::freeItemList(&panel.outline);
   ASSERT_EQ(count, 1);
   EXPECT_EQ(table[0].kind, kSnapFoldTab);
-  EXPECT_NEAR(table[0].width, 24.0f, 1e-4f);
-  EXPECT_NEAR(table[0].depth, 10.3f, 1e-4f);
-  EXPECT_NEAR(table[0].position.x, 52.0f, 1e-4f);
-  EXPECT_NEAR(table[0].position.y, 4.85f, 1e-4f);
+  EXPECT_NEAR(table[0].width, 24.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(table[0].depth, 10.3f, testkit::kComputedTolerance);
+  EXPECT_NEAR(table[0].position.x, 52.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(table[0].position.y, 4.85f, testkit::kComputedTolerance);
   EXPECT_EQ(table[0].reversed, 0);
 }
 
@@ -150,10 +151,10 @@ TEST(OutlineTabs, StepAcrossTheTipGivesThreeTabs) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(tabs[i].kind, kSnapOutlineTab);
-    EXPECT_NEAR(tabs[i].width, expected[i].width, 1e-4f);
-    EXPECT_NEAR(tabs[i].depth, expected[i].depth, 1e-4f);
-    EXPECT_NEAR(tabs[i].position.x, expected[i].x, 1e-4f);
-    EXPECT_NEAR(tabs[i].position.y, expected[i].y, 1e-4f);
+    EXPECT_NEAR(tabs[i].width, expected[i].width, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[i].depth, expected[i].depth, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[i].position.x, expected[i].x, testkit::kComputedTolerance);
+    EXPECT_NEAR(tabs[i].position.y, expected[i].y, testkit::kComputedTolerance);
   }
 }
 
@@ -168,12 +169,12 @@ TEST(TabMeasures, RectangleAndItsFailures) {
   engine::Item* tab = polyline({{40, 0}, {40, -15}, {60, -15}, {60, 0}}, 1, false);
   ASSERT_TRUE(measureTabOutline(nullptr, &tab, {1, 0}, false, 0, 5.005f, 0.995f, &m));
   OwnedList kept(tab);
-  EXPECT_NEAR(m.width, 20.0f, 1e-4f);
-  EXPECT_NEAR(m.depth, 15.0f, 1e-4f);
-  EXPECT_NEAR(m.overhangBefore, 0.0f, 1e-4f);
-  EXPECT_NEAR(m.overhangAfter, 0.0f, 1e-4f);
-  EXPECT_NEAR(m.position.x, 50.0f, 1e-4f);
-  EXPECT_NEAR(m.position.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(m.width, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(m.depth, 15.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(m.overhangBefore, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(m.overhangAfter, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(m.position.x, 50.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(m.position.y, 0.0f, testkit::kComputedTolerance);
 
   // Leaning over its base by more than 0.1 of the width plus the side limit.
   engine::Item* leaning = polyline({{40, 0}, {20, -15}, {60, -15}, {60, 0}}, 1, false);
@@ -188,10 +189,10 @@ TEST(TabMeasures, BoxAboveAHeight) {
   OwnedList items(polyline({{30, 0}, {30, 15}, {17.5f, 15}, {17.5f, 10}}, 1, false));
   engine::BoundingBox box;
   boxOfItemsAbove(10.0f, items.items, nullptr, &box);
-  EXPECT_NEAR(box.xmin, 17.5f, 1e-4f);
-  EXPECT_NEAR(box.xmax, 30.0f, 1e-4f);
-  EXPECT_NEAR(box.ymin, 10.0f, 1e-4f);
-  EXPECT_NEAR(box.ymax, 15.0f, 1e-4f);
+  EXPECT_NEAR(box.xmin, 17.5f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.xmax, 30.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymin, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.ymax, 15.0f, testkit::kComputedTolerance);
   boxOfItemsAbove(20.0f, items.items, nullptr, &box);
   EXPECT_GT(box.xmin, box.xmax);  // nothing rises above 20
 }

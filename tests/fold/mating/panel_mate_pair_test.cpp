@@ -25,6 +25,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -47,9 +48,9 @@ Point3D worldOf(const Face* face, Point2D p) {
 }
 
 void expectAt(const Point3D& p, float x, float y, float z) {
-  EXPECT_NEAR(p.x, x, 0.005f);
-  EXPECT_NEAR(p.y, y, 0.005f);
-  EXPECT_NEAR(p.z, z, 0.005f);
+  EXPECT_NEAR(p.x, x, engine::kPointTolerance);
+  EXPECT_NEAR(p.y, y, engine::kPointTolerance);
+  EXPECT_NEAR(p.z, z, engine::kPointTolerance);
 }
 
 int32_t undoSteps(const Scene3D* scene) {
@@ -145,7 +146,7 @@ TEST_F(PanelMatePair, FlatPairLaysTheBoardOnTheOtherInOneStep) {
   expectAt(worldOf(panel, {20, 10}), 20, 10 + y0, 1);
   expectAt(worldOf(panel, {10, 5}), 10, 5 + y0, 1);
   expectAt(worldOf(panel, {50, 25}), 50, 25 + y0, 1);
-  EXPECT_NEAR(panel->frame.rotation[2][2], 1.0f, 1e-5f);
+  EXPECT_NEAR(panel->frame.rotation[2][2], 1.0f, testkit::kRoundingTolerance);
 
   // The pair: A on the fixed board (kind 1), B on the moving one (kind 3),
   // one name, consecutive numbers, partners of each other.
@@ -182,8 +183,9 @@ TEST_F(PanelMatePair, FlatPairLaysTheBoardOnTheOtherInOneStep) {
   EXPECT_EQ(mateCount(lying), 0);
   EXPECT_EQ(mateCount(other), 0);
   for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(panel->frame.rotation[r][k], before.rotation[r][k], 1e-5f);
-  EXPECT_NEAR(panel->frame.translation.z, 3.0f, 1e-5f);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(panel->frame.rotation[r][k], before.rotation[r][k], testkit::kRoundingTolerance);
+  EXPECT_NEAR(panel->frame.translation.z, 3.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(PanelMatePair, FlatPairBelowAndFacing) {
@@ -196,7 +198,7 @@ TEST_F(PanelMatePair, FlatPairBelowAndFacing) {
   ASSERT_EQ(makePanelMate(&ws), 1);
   expectAt(worldOf(panel, {20, 10}), 20, 20, -1);
   expectAt(worldOf(panel, {50, 25}), 50, 5, -1);
-  EXPECT_NEAR(panel->frame.rotation[2][2], -1.0f, 1e-5f);
+  EXPECT_NEAR(panel->frame.rotation[2][2], -1.0f, testkit::kRoundingTolerance);
   const Mate* a = lying->mates;
   const Mate* b = other->mates;
   ASSERT_TRUE(a && b);
@@ -205,8 +207,8 @@ TEST_F(PanelMatePair, FlatPairBelowAndFacing) {
   // The pair's placement from B's face to A's is mirrored.
   const engine::Transform2D& t = b->partnerFrame;
   EXPECT_LT(t.a * t.d - t.b * t.c, 0.0f);
-  EXPECT_NEAR(t.a * b->anchor.x + t.b * b->anchor.y + t.ox, a->anchor.x, 0.005f);
-  EXPECT_NEAR(t.c * b->anchor.x + t.d * b->anchor.y + t.oy, a->anchor.y, 0.005f);
+  EXPECT_NEAR(t.a * b->anchor.x + t.b * b->anchor.y + t.ox, a->anchor.x, engine::kPointTolerance);
+  EXPECT_NEAR(t.c * b->anchor.x + t.d * b->anchor.y + t.oy, a->anchor.y, engine::kPointTolerance);
 }
 
 TEST_F(PanelMatePair, HingePairStandsTheWallOnTheBoard) {
@@ -225,17 +227,17 @@ TEST_F(PanelMatePair, HingePairStandsTheWallOnTheBoard) {
   expectAt(worldOf(panel, {0, 0}), 0, 10, 0.5f);
   expectAt(worldOf(panel, {0, 20}), 0, 10, 20.5f);
   expectAt(worldOf(panel, {40, 20}), 40, 10, 20.5f);
-  EXPECT_NEAR(panel->frame.rotation[2][1], -1.0f, 1e-5f);  // the normal kept to -y
+  EXPECT_NEAR(panel->frame.rotation[2][1], -1.0f, testkit::kRoundingTolerance);  // the normal kept to -y
 
   const Mate* a = lying->mates;
   const Mate* b = other->mates;
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->kind, kHingePairMateKindA);
   EXPECT_EQ(b->kind, kHingePairMateKindB);
-  EXPECT_NEAR(a->anchor.x, 20.0f, 0.005f);
-  EXPECT_NEAR(a->anchor.y, 10.0f, 0.005f);
-  EXPECT_NEAR(b->anchor.x, 20.0f, 0.005f);
-  EXPECT_NEAR(b->anchor.y, 0.0f, 0.005f);
+  EXPECT_NEAR(a->anchor.x, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(a->anchor.y, 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(b->anchor.x, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(b->anchor.y, 0.0f, engine::kPointTolerance);
   EXPECT_EQ(a->sideFlag, 1);
 
   EXPECT_NE(applySnapshot(&ws, kApplyUndo, nullptr), kApplyNothing);

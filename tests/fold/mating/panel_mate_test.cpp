@@ -23,6 +23,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "frontend/scene_entries.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -139,14 +140,14 @@ TEST(PickGeometry, SpheresAndBoxHandlesOnTheScreen) {
   projectSphereToScreen(camera, {0, 0, 0}, 10.0f, &x, &y, &r);
   EXPECT_FLOAT_EQ(x, 100.0f);
   EXPECT_FLOAT_EQ(y, 100.0f);
-  EXPECT_NEAR(r, 10.0f * 1.2f / kPixel, 1e-3f);
+  EXPECT_NEAR(r, 10.0f * 1.2f / kPixel, testkit::kChainedTolerance);
   // Twice as deep: half the radius with perspective, the same without.
   projectSphereToScreen(camera, {0, 0, -100}, 10.0f, &x, &y, &r);
-  EXPECT_NEAR(r, 6.0f / kPixel, 1e-3f);
+  EXPECT_NEAR(r, 6.0f / kPixel, testkit::kChainedTolerance);
   camera.perspectiveOn = 0;
   projectSphereToScreen(camera, {10, 0, -100}, 10.0f, &x, &y, &r);
-  EXPECT_NEAR(r, 12.0f / kPixel, 1e-3f);
-  EXPECT_NEAR(x, 100.0f + 10.0f / kPixel, 1e-3f);
+  EXPECT_NEAR(r, 12.0f / kPixel, testkit::kChainedTolerance);
+  EXPECT_NEAR(x, 100.0f + 10.0f / kPixel, testkit::kChainedTolerance);
 
   camera.perspectiveOn = 1;
   Point2D screen[kBoxHandlesWithCentres];
@@ -186,8 +187,8 @@ TEST_F(PanelMate, FacePointUnderTheCursorBySide) {
     ASSERT_TRUE(screenPointToFacePoint(camera, lying, floor, c.side, 150.0f, 80.0f, &world, &onFace));
     const float scale = (100.0f - c.z) / 100.0f;
     expectNear(world, 50 * kPixel * scale, 20 * kPixel * scale, c.z);
-    EXPECT_NEAR(onFace.x, 50 * kPixel * scale, 1e-3f);
-    EXPECT_NEAR(onFace.y, 20 * kPixel * scale, 1e-3f);
+    EXPECT_NEAR(onFace.x, 50 * kPixel * scale, testkit::kChainedTolerance);
+    EXPECT_NEAR(onFace.y, 20 * kPixel * scale, testkit::kChainedTolerance);
   }
   // Off the face the point still lies on its plane.
   Point3D world;
@@ -201,8 +202,8 @@ TEST_F(PanelMate, NearestFacePoint) {
   Point2D onFace;
   Point3D world, normal;
   ASSERT_TRUE(nearestFacePoint(standing, wall, {12, -30, 7}, &onFace, &world, &normal));
-  EXPECT_NEAR(onFace.x, 12.0f, 1e-3f);
-  EXPECT_NEAR(onFace.y, 7.0f, 1e-3f);
+  EXPECT_NEAR(onFace.x, 12.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(onFace.y, 7.0f, testkit::kChainedTolerance);
   expectNear(world, 12, 10, 7);
   expectNear(normal, 0, 1, 0);
   // A face whose frame maps every point to one: the start is the answer.
@@ -236,26 +237,26 @@ TEST_F(PanelMate, HingePreviewMarkersSideAndFrames) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->hinge, 1);
   EXPECT_EQ(state->changed, 1);
-  EXPECT_NEAR(state->markerCentre.x, 20.0f, 1e-4f);
-  EXPECT_NEAR(state->markerCentre.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(state->markerCentre.x, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(state->markerCentre.y, 0.0f, testkit::kComputedTolerance);
   // h = 10, F = 10; the tab reaches 6.35 into the wall, its short side
   // (on the edge) 10 - 6.35 tan 15 = 8.2985 to either side.
   const std::vector<Point2D> tab = startPoints(state->tabMarker);
   const Point2D tabExpected[4] = {{10, 6.35f}, {30, 6.35f}, {28.2985f, 0}, {11.7015f, 0}};
   ASSERT_EQ(tab.size(), 4u);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_NEAR(tab[k].x, tabExpected[k].x, 1e-3f) << k;
-    EXPECT_NEAR(tab[k].y, tabExpected[k].y, 1e-3f) << k;
+    EXPECT_NEAR(tab[k].x, tabExpected[k].x, testkit::kChainedTolerance) << k;
+    EXPECT_NEAR(tab[k].y, tabExpected[k].y, testkit::kChainedTolerance) << k;
   }
   // The slot: 20 along the hinge line y = 10 of the floor, 2 wide.
-  EXPECT_NEAR(state->fixedPoint.x, 20.0f, 1e-3f);
-  EXPECT_NEAR(state->fixedPoint.y, 10.0f, 1e-3f);
+  EXPECT_NEAR(state->fixedPoint.x, 20.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(state->fixedPoint.y, 10.0f, testkit::kChainedTolerance);
   const std::vector<Point2D> slot = startPoints(state->slotMarker);
   const Point2D slotExpected[4] = {{10, 9}, {30, 9}, {30, 11}, {10, 11}};
   ASSERT_EQ(slot.size(), 4u);
   for (int k = 0; k < 4; ++k) {
-    EXPECT_NEAR(slot[k].x, slotExpected[k].x, 1e-3f) << k;
-    EXPECT_NEAR(slot[k].y, slotExpected[k].y, 1e-3f) << k;
+    EXPECT_NEAR(slot[k].x, slotExpected[k].x, testkit::kChainedTolerance) << k;
+    EXPECT_NEAR(slot[k].y, slotExpected[k].y, testkit::kChainedTolerance) << k;
   }
   // The wall stands on +z, against the floor's normal -z: side 1, the
   // frame lifted half a caliper toward the wall.
@@ -273,7 +274,7 @@ TEST_F(PanelMate, HingePreviewMarkersSideAndFrames) {
   // Near the end the marker keeps a half width from it.
   ASSERT_TRUE(previewPanelMate(&ws, standing, wall, lying, floor, {38, 2}, false));
   EXPECT_EQ(state->changed, 1);
-  EXPECT_NEAR(state->markerCentre.x, 30.0f, 1e-4f);
+  EXPECT_NEAR(state->markerCentre.x, 30.0f, testkit::kComputedTolerance);
   // Standing on the other side of the floor: side 2.
   wall->frame.rotation = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}};
   ASSERT_TRUE(previewPanelMate(&ws, standing, wall, lying, floor, {20, 3}, false));
@@ -287,7 +288,7 @@ TEST_F(PanelMate, HingePreviewRefusals) {
   wall->outline = rectangle(16.0f, 20.0f);
   ASSERT_TRUE(previewPanelMate(&ws, standing, wall, lying, floor, {8, 2}, false));
   const std::vector<Point2D> tab = startPoints(scene->panelMate->tabMarker);
-  EXPECT_NEAR(tab[2].x - tab[3].x, 2.0f * (8.0f - 1.7015f), 1e-3f);
+  EXPECT_NEAR(tab[2].x - tab[3].x, 2.0f * (8.0f - 1.7015f), testkit::kChainedTolerance);
   // An edge no longer than h = 10.
   engine::freeItemList(&wall->outline);
   wall->outline = rectangle(10.0f, 20.0f);

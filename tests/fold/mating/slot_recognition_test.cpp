@@ -15,6 +15,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -135,13 +136,14 @@ TEST(SlotRecognition, HolesAreMeasuredOrRefused) {
     float width = -1, depth = -1, second = -1;
     EXPECT_EQ(recogniseSlot(design, &c.hole, &centre, &direction, &width, &depth, &second), c.result);
     if (c.result != 0) {
-      EXPECT_NEAR(centre.x, c.centre.x, 0.005f);
-      EXPECT_NEAR(centre.y, c.centre.y, 0.005f);
+      EXPECT_NEAR(centre.x, c.centre.x, engine::kPointTolerance);
+      EXPECT_NEAR(centre.y, c.centre.y, engine::kPointTolerance);
       EXPECT_NEAR(width, c.width, 0.01f);
       EXPECT_NEAR(depth, c.depth, 0.01f);
       EXPECT_NEAR(second, c.secondWidth, 0.01f);
       if (c.width != c.depth) {
-        EXPECT_NEAR(std::fabs(direction.x * c.axis.x + direction.y * c.axis.y), 1.0f, 1e-4f);
+        EXPECT_NEAR(std::fabs(direction.x * c.axis.x + direction.y * c.axis.y), 1.0f,
+                    testkit::kComputedTolerance);
       }
     }
     engine::freeItemList(&c.hole);
@@ -186,10 +188,10 @@ TEST(SlotRecognition, AFlapFromAFlatFoldShortensTheSlot) {
     Point2D centre, direction;
     float width = 0, depth = 0, second = 0;
     EXPECT_EQ(recogniseSlot(design, &hole, &centre, &direction, &width, &depth, &second), 2);
-    EXPECT_NEAR(depth, 2.5f, 0.005f);
-    EXPECT_NEAR(width, 20.0f, 0.005f);
-    EXPECT_NEAR(centre.x, 10.0f, 0.005f);
-    EXPECT_NEAR(centre.y, 1.25f, 0.005f);  // the opening left runs from 0 to 2.5
+    EXPECT_NEAR(depth, 2.5f, engine::kPointTolerance);
+    EXPECT_NEAR(width, 20.0f, engine::kPointTolerance);
+    EXPECT_NEAR(centre.x, 10.0f, engine::kPointTolerance);
+    EXPECT_NEAR(centre.y, 1.25f, engine::kPointTolerance);  // the opening left runs from 0 to 2.5
     engine::freeItemList(&hole);
   }
   // A fold bent beyond 10 degrees from flat leaves the depth as it is.
@@ -198,8 +200,8 @@ TEST(SlotRecognition, AFlapFromAFlatFoldShortensTheSlot) {
   Point2D centre, direction;
   float width = 0, depth = 0, second = 0;
   EXPECT_EQ(recogniseSlot(design, &hole, &centre, &direction, &width, &depth, &second), 1);
-  EXPECT_NEAR(depth, 4.0f, 0.005f);
-  EXPECT_NEAR(centre.y, 2.0f, 0.005f);
+  EXPECT_NEAR(depth, 4.0f, engine::kPointTolerance);
+  EXPECT_NEAR(centre.y, 2.0f, engine::kPointTolerance);
   engine::freeItemList(&hole);
   engine::freeItemList(&flap->outline);
   freeDesignList(design, kFreeDesignsOnly);
@@ -209,21 +211,21 @@ TEST(SlotRecognition, ArcQuadrantPoints) {
   Point2D p;
   LineItem* a = arc({0, 0}, 10, 10, 70);  // 10 to 80 degrees
   EXPECT_FALSE(arcQuadrantPoint(*a, &p));
-  EXPECT_NEAR(p.x, 10 * std::cos(45 * kPi / 180), 1e-3f);  // the midpoint
-  EXPECT_NEAR(p.y, 10 * std::sin(45 * kPi / 180), 1e-3f);
+  EXPECT_NEAR(p.x, 10 * std::cos(45 * kPi / 180), testkit::kChainedTolerance);  // the midpoint
+  EXPECT_NEAR(p.y, 10 * std::sin(45 * kPi / 180), testkit::kChainedTolerance);
   LineItem* b = arc({1, 2}, 10, 10, 90);  // 10 to 100 degrees
   EXPECT_TRUE(arcQuadrantPoint(*b, &p));
-  EXPECT_NEAR(p.x, 1.0f, 1e-4f);
-  EXPECT_NEAR(p.y, 12.0f, 1e-4f);
+  EXPECT_NEAR(p.x, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 12.0f, testkit::kComputedTolerance);
   LineItem* c = arc({0, 0}, 10, 100, -200);  // clockwise through 90, 0 and -90
   EXPECT_TRUE(arcQuadrantPoint(*c, &p));
-  EXPECT_NEAR(p.x, 0.0f, 1e-4f);  // the last in the order 0, 90, 180, 270
-  EXPECT_NEAR(p.y, -10.0f, 1e-4f);
+  EXPECT_NEAR(p.x, 0.0f, testkit::kComputedTolerance);  // the last in the order 0, 90, 180, 270
+  EXPECT_NEAR(p.y, -10.0f, testkit::kComputedTolerance);
   LineItem* d = arc({0, 0}, 10, 0, 90);  // the axis points are its ends
   EXPECT_FALSE(arcQuadrantPoint(*d, &p));
   LineItem* line = engine::makeLine({0, 0}, {4, 0});
   EXPECT_FALSE(arcQuadrantPoint(*line, &p));
-  EXPECT_NEAR(p.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.x, 2.0f, testkit::kRoundingTolerance);
   for (LineItem* item : {a, b, c, d, line}) {
     Item* i = item;
     engine::freeItem(&i);
@@ -244,13 +246,13 @@ TEST(SlotRecognition, TabShouldersAreTrimmed) {
   Item* tab = open({{0, 0}, {0, 0.2f}, {5, 0.2f}, {5, 10}, {35, 10}, {35, 0.2f}, {40, 0.2f}, {40, 0}});
   Point2D p;
   ASSERT_TRUE(trimTabShoulders(&tab, &p));
-  EXPECT_NEAR(p.x, 20.0f, 1e-4f);
-  EXPECT_NEAR(p.y, 0.2f, 1e-4f);
+  EXPECT_NEAR(p.x, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 0.2f, testkit::kComputedTolerance);
   ASSERT_EQ(engine::countItems(tab), 3);
   Point2D s, e;
   engine::itemEndPoints(tab, &s, &e);
-  EXPECT_NEAR(s.x, 5.0f, 1e-5f);
-  EXPECT_NEAR(s.y, 0.2f, 1e-5f);
+  EXPECT_NEAR(s.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(s.y, 0.2f, testkit::kRoundingTolerance);
   engine::freeItemList(&tab);
 
   const std::vector<Point2D> refused[] = {

@@ -15,6 +15,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -36,7 +37,8 @@ const Rows kHalfX{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
 
 void expectRotation(const Frame3D& f, const Rows& rows) {
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(f.rotation[i][j], rows[i][j], 1e-5f) << i << "," << j;
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(f.rotation[i][j], rows[i][j], testkit::kRoundingTolerance) << i << "," << j;
 }
 
 TEST(SnapAlternatives, TrialOrientationsByKind) {
@@ -79,8 +81,8 @@ TEST(SnapAlternatives, SmallestTurnFirstAndItsHalfTurnSecond) {
   expectRotation(out[1], kHalfY);  // half z then half x
   expectRotation(out[2], kHalfX);  // half z then half y
   expectRotation(out[3], kHalfZ);
-  EXPECT_NEAR(out[0].translation.x, 5.0f, 1e-5f);
-  EXPECT_NEAR(out[0].translation.z, 7.0f, 1e-5f);
+  EXPECT_NEAR(out[0].translation.x, 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out[0].translation.z, 7.0f, testkit::kRoundingTolerance);
 
   // Against a flap slot (kind 7) the cyclic order stays.
   ASSERT_EQ(orderSnapAlternatives(kSnapOutlineTab, kSnapFlapSlot, moving, fixed, &out), 4);
@@ -180,18 +182,18 @@ TEST_F(SnapAlignment, TabOntoSlotMovesTheSelectedDesignAndSteps) {
   EXPECT_EQ(state->alternativeIndex, 0);
   // The tab stands on its face, the slot lies in its own: the best turn is a
   // quarter turn, and it brings the tab's centre onto the slot's.
-  EXPECT_NEAR(turn(state->alternatives[0]), 1.5707964f, 1e-5f);
+  EXPECT_NEAR(turn(state->alternatives[0]), 1.5707964f, testkit::kRoundingTolerance);
   for (int k = 1; k < 4; ++k) EXPECT_GE(turn(state->alternatives[k]), turn(state->alternatives[0]) - 1e-5f);
   engine::Point3D centre{0.2f, 0.5f, 0.0f};
   engine::transformPoint3D(centre, state->alternatives[0], &centre);
-  EXPECT_NEAR(centre.x, 0.8f, 1e-5f);
-  EXPECT_NEAR(centre.y, 0.5f, 1e-5f);
-  EXPECT_NEAR(centre.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(centre.x, 0.8f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(centre.y, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(centre.z, 0.0f, testkit::kRoundingTolerance);
   // The second shown is the first's half turn.
   Frame3D inverse, relative;
   engine::invertTransform3D(state->alternatives[0], &inverse);
   engine::composeTransforms3D(inverse, state->alternatives[1], &relative);
-  EXPECT_NEAR(turn(relative), 3.1415927f, 1e-4f);
+  EXPECT_NEAR(turn(relative), 3.1415927f, testkit::kComputedTolerance);
   expectRotation(moving->faces->frame, state->alternatives[0].rotation);
   expectRotation(fixed->faces->frame, kIdentity);
 
@@ -218,7 +220,7 @@ TEST_F(SnapAlignment, TabOntoSlotMovesTheSelectedDesignAndSteps) {
     ASSERT_EQ(cycleSnapAlternative(ws(), step), 1);
     EXPECT_EQ(state->alternativeIndex, index);
     expectRotation(moving->faces->frame, shown[index].rotation);
-    EXPECT_NEAR(moving->faces->frame.translation.x, shown[index].translation.x, 1e-5f);
+    EXPECT_NEAR(moving->faces->frame.translation.x, shown[index].translation.x, testkit::kRoundingTolerance);
   }
 
   endSnapTabSlot(ws());

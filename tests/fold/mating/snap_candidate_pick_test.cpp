@@ -19,6 +19,7 @@
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -73,8 +74,7 @@ class SnapCandidatePick : public testing::SceneFixture {
                        : testing::polyline({{0, -20}, {100, -20}, {100, 50}, {0, 50}});
     b.face->outline = b.outline;
     b.section = engine::newNamedSectionNode("OUTSIDE");
-    engine::Item* copy = engine::copyItemList(b.outline);
-    EXPECT_TRUE(engine::insertNumberedItems(ws(), &copy, b.section, 29900));
+    EXPECT_TRUE(engine::insertNumberedItems(ws(), engine::copyItemListPtr(b.outline), b.section, 29900));
     b.face->outlineSection = b.section;
     b.node = newFaceDisplayNode();
     b.node->centre = {50.0f, 17.5f, 0.0f};
@@ -93,8 +93,8 @@ TEST_F(SnapCandidatePick, TheTabUnderTheCursorIsPicked) {
   ASSERT_EQ(pickSnapCandidate(ws(), camera, 600, 175, 5.0f, b.design, b.face, &out), 1);
   EXPECT_EQ(out.kind, kSnapOutlineTab);
   EXPECT_EQ(out.face, b.face);
-  EXPECT_NEAR(out.width, 20.0f, 1e-4f);
-  EXPECT_NEAR(out.depth, 15.0f, 1e-4f);
+  EXPECT_NEAR(out.width, 20.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(out.depth, 15.0f, testkit::kComputedTolerance);
   // Without a picked face nothing is tested for depth.
   ASSERT_EQ(pickSnapCandidate(ws(), camera, 600, 175, 5.0f, nullptr, nullptr, &out), 1);
   // Far from the tab on the board itself: nothing within the tolerance.

@@ -8,6 +8,7 @@
 
 #include "fold/mating/snap_candidate.h"
 #include "fold/mating/snap_state.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -76,10 +77,10 @@ TEST_F(SnapCandidates, TwoPliesMergeIntoOneAcrossTheStack) {
   EXPECT_EQ(merged.plyDesigns[1], lower);
   EXPECT_EQ(merged.otherFace, lower->faces);
   // Boards of 0.5 at z 0 and 1: the stack runs from -0.25 to 1.25.
-  EXPECT_NEAR(merged.thickness, 1.5f, 1e-5f);
-  EXPECT_NEAR(merged.centre.x, 0.5f, 1e-5f);
-  EXPECT_NEAR(merged.centre.y, 0.5f, 1e-5f);
-  EXPECT_NEAR(merged.centre.z, 0.5f, 1e-5f);
+  EXPECT_NEAR(merged.thickness, 1.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(merged.centre.x, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(merged.centre.y, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(merged.centre.z, 0.5f, testkit::kRoundingTolerance);
   EXPECT_EQ(merged.groupState, kSnapGroupHead);
   EXPECT_EQ(merged.manyPlies, 0);
 }
@@ -96,7 +97,7 @@ TEST_F(SnapCandidates, ASeventhPlyIsLeftOutAndMarked) {
   ASSERT_EQ(count, 2);
   EXPECT_EQ(table[0].plyCount, 6);
   EXPECT_EQ(table[0].manyPlies, 1);
-  EXPECT_NEAR(table[0].thickness, 5.5f, 1e-4f);  // z 0 to 5 and half a board each side
+  EXPECT_NEAR(table[0].thickness, 5.5f, testkit::kComputedTolerance);  // z 0 to 5 and half a board each side
   EXPECT_EQ(table[1].plyCount, 0);
   EXPECT_EQ(table[1].design, plies[6]);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/context/camera.h"
 #include "fold/mating/snap_candidate.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -62,7 +63,7 @@ TEST_F(SnapScreen, ScoresInsideOnTheEdgeAndBeyond) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.x << "," << k.y);
-    EXPECT_NEAR(snapCandidateScreenDistance(camera, k.x, k.y, 5.0f, c), k.score, 1e-3f);
+    EXPECT_NEAR(snapCandidateScreenDistance(camera, k.x, k.y, 5.0f, c), k.score, testkit::kChainedTolerance);
   }
   // A candidate without a face cannot be seen.
   SnapCandidate none = c;
@@ -74,19 +75,21 @@ TEST_F(SnapScreen, HoleEndsUseTheSecondWidth) {
   const engine::Camera camera = topDown();
   SnapCandidate hole = tab(kSnapHookOrHole);
   hole.width2 = 10.0f;  // ends 5 each way: the rectangle spans x 50..150
-  EXPECT_NEAR(snapCandidateScreenDistance(camera, 60, 100, 5.0f, hole), 1.0f, 1e-4f);
+  EXPECT_NEAR(snapCandidateScreenDistance(camera, 60, 100, 5.0f, hole), 1.0f, testkit::kComputedTolerance);
   SnapCandidate outlineTab = tab();
   outlineTab.width2 = 10.0f;  // tabs keep their depth
-  EXPECT_NEAR(snapCandidateScreenDistance(camera, 60, 100, 5.0f, outlineTab), 20.0f, 1e-3f);
+  EXPECT_NEAR(snapCandidateScreenDistance(camera, 60, 100, 5.0f, outlineTab), 20.0f,
+              testkit::kChainedTolerance);
 }
 
 void expectFrame(const engine::Frame3D& f, const float rows[3][3], engine::Point3D origin) {
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(f.rotation[i][j], rows[i][j], 1e-5f) << i << "," << j;
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(f.rotation[i][j], rows[i][j], testkit::kRoundingTolerance) << i << "," << j;
   }
-  EXPECT_NEAR(f.translation.x, origin.x, 1e-5f);
-  EXPECT_NEAR(f.translation.y, origin.y, 1e-5f);
-  EXPECT_NEAR(f.translation.z, origin.z, 1e-5f);
+  EXPECT_NEAR(f.translation.x, origin.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f.translation.y, origin.y, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f.translation.z, origin.z, testkit::kRoundingTolerance);
 }
 
 TEST_F(SnapScreen, FramesInTheirOrientations) {

@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -46,8 +47,7 @@ Chain* chains(std::vector<Chain*> list) {
 }
 
 void freeChains(Chain** head) {
-  Item* items = engine::freeChainItems(head);
-  engine::freeItemList(&items);
+  (void)engine::freeChainItems(head);
 }
 
 double area(const Item* list) {
@@ -82,7 +82,7 @@ TEST(BendEndOverlap, ByTheAngleAndTheEndsOfTheTwoChains) {
     SCOPED_TRACE(k.what);
     Chain* chain = polyline({{0, 0}, {10, 0}});
     Chain* other = polyline(k.other);
-    EXPECT_NEAR(bendEndOverlap(chain, {10, 0}, 0.5f, other, 0.5f), k.expected, 1e-4);
+    EXPECT_NEAR(bendEndOverlap(chain, {10, 0}, 0.5f, other, 0.5f), k.expected, testkit::kComputedTolerance);
     freeChains(&chain);
     freeChains(&other);
   }
@@ -108,16 +108,17 @@ TEST(BendRegions, AStraightCreaseGivesARegionTiledByItsStrips) {
     strips5 += area(c->items) > 0.2;  // the corner patches are far smaller
   }
   EXPECT_EQ(strips5, 5);
-  EXPECT_NEAR(covered, region, 1e-3);
+  EXPECT_NEAR(covered, region, testkit::kChainedTolerance);
   // Cross lines at the start and at both item ends. At the open ends the
   // four inner lines stop 0.05 short: with h = (0.75 - 0.015) / 2 the line
   // runs 2 sqrt(0.05^2 + h^2) + 2 h + 0.03 long; at the turn it runs
   // straight through the mitred corners, 1.5 / cos(atan(3 / 4) / 2).
   ASSERT_EQ(engine::countChains(list), 3);
   const double h = (0.75 - 0.015) / 2.0, zigzag = 2.0 * std::hypot(0.05, h) + 2.0 * h + 0.03;
-  EXPECT_NEAR(engine::itemListLength(list->items), zigzag, 1e-4);
-  EXPECT_NEAR(engine::itemListLength(list->next->items), 1.5 / std::cos(std::atan2(3.0, 4.0) / 2.0), 0.005);
-  EXPECT_NEAR(engine::itemListLength(list->next->next->items), zigzag, 1e-4);
+  EXPECT_NEAR(engine::itemListLength(list->items), zigzag, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::itemListLength(list->next->items), 1.5 / std::cos(std::atan2(3.0, 4.0) / 2.0),
+              engine::kPointToleranceD);
+  EXPECT_NEAR(engine::itemListLength(list->next->next->items), zigzag, testkit::kComputedTolerance);
   engine::freeLoopList(&regions);
   freeChains(&strips);
   freeChains(&list);
@@ -157,7 +158,7 @@ TEST(BendRegions, ChainsArePrunedAndCrossingRegionsDropped) {
     engine::Loop* regions = makeBendRegions(d.design, true, &list, &strips);
     EXPECT_EQ(engine::countLoops(regions), k.regions);
     if (regions && k.area > 0.0) {
-      EXPECT_NEAR(area(regions->items), k.area, 1e-3);
+      EXPECT_NEAR(area(regions->items), k.area, testkit::kChainedTolerance);
     }
     if (regions && k.area < 0.0) {
       // The last cross line runs across the trimmed end: its outer points
@@ -167,10 +168,10 @@ TEST(BendRegions, ChainsArePrunedAndCrossingRegionsDropped) {
       ASSERT_NE(last, nullptr);
       Point2D s{}, e{};
       engine::itemListEndPoints(last->items, &s, &e);
-      EXPECT_NEAR(s.x, 2.5f, 0.005f);
-      EXPECT_NEAR(e.x, 2.5f, 0.005f);
+      EXPECT_NEAR(s.x, 2.5f, engine::kPointTolerance);
+      EXPECT_NEAR(e.x, 2.5f, engine::kPointTolerance);
       engine::itemEndPoints(last->items, &s, &e);
-      EXPECT_NEAR(e.x, 2.55f, 0.005f);
+      EXPECT_NEAR(e.x, 2.55f, engine::kPointTolerance);
     }
     engine::freeLoopList(&regions);
     freeChains(&strips);
@@ -189,7 +190,7 @@ TEST(BendRegions, ManyChainsAreDrawnAsPlainRegions) {
   EXPECT_EQ(engine::countLoops(regions), 450);
   EXPECT_EQ(strips, nullptr);
   EXPECT_EQ(list, nullptr);
-  EXPECT_NEAR(area(regions->items), 1.5 * (4.0 + std::sqrt(37.0)), 1e-3);
+  EXPECT_NEAR(area(regions->items), 1.5 * (4.0 + std::sqrt(37.0)), testkit::kChainedTolerance);
   EXPECT_EQ(engine::countItems(regions->items), 6);
   engine::freeLoopList(&regions);
 }
@@ -202,7 +203,7 @@ TEST(BendRegions, CappedWidthOnThinBoard) {
   Chain* strips = nullptr;
   engine::Loop* regions = makeBendRegions(d.design, false, &list, &strips);
   ASSERT_EQ(engine::countLoops(regions), 1);
-  EXPECT_NEAR(area(regions->items), 1.6, 1e-3);
+  EXPECT_NEAR(area(regions->items), 1.6, testkit::kChainedTolerance);
   engine::freeLoopList(&regions);
   freeChains(&strips);
   freeChains(&list);

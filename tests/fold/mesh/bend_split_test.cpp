@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -120,7 +121,7 @@ void expectSoundMesh(const FaceDisplayNode& node, double area) {
     EXPECT_EQ(s, sign) << "triangle " << p << " turns the other way";
     sum += std::fabs(twice) / 2.0;
   }
-  EXPECT_NEAR(sum, area, 1e-3);
+  EXPECT_NEAR(sum, area, testkit::kChainedTolerance);
 }
 
 TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea) {
@@ -230,7 +231,7 @@ TEST(SplitOutlineWithBends, StripOfTheCreaseHoldsItsWidth) {
     if (std::min({a.x, b.x, c.x}) < 99.25f - 0.005f) continue;
     strip += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
   }
-  EXPECT_NEAR(strip, 37.5, 1e-3);
+  EXPECT_NEAR(strip, 37.5, testkit::kChainedTolerance);
 }
 
 TEST(SplitOutlineWithBends, CountsBeyondSixteenBitsRaiseTheFoldFault) {

@@ -12,17 +12,15 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/model/fold_check.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D a, Point2D b, int16_t type) {
-  engine::LineItem* l = engine::makeLine(a, b);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 struct Chains {
   ~Chains() { engine::freeChainList(first); }
@@ -98,7 +96,7 @@ TEST(ConstraintEdges, BendElementsGetTheirVerticesAndSlitWidths) {
   EXPECT_EQ(vertexElements[5], 100);
   // The slit: min(3.8, 1.3 x 0.58, 2): the cut's nearest point to (1, 0) is
   // (1.5, 0.3), 0.583 away.
-  EXPECT_NEAR(records[1].width, 1.3f * 0.5831f, 1e-3f);
+  EXPECT_NEAR(records[1].width, 1.3f * 0.5831f, testkit::kChainedTolerance);
   // No cut ahead: min(3.8, distance between the neighbours' starts 2).
   EXPECT_FLOAT_EQ(records[2].width, 2.0f);
   // The last: its own start for the missing next, min(3.8, 1).

@@ -21,6 +21,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -123,7 +124,8 @@ double meshArea(const std::vector<TriangleTriple>& triangles, const float* verti
 void expectUnitNormals(const float* normals, int32_t count) {
   for (int32_t v = 0; v < count; ++v) {
     const float* n = normals + 3 * v;
-    EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-5) << "vertex " << v;
+    EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, testkit::kRoundingTolerance)
+        << "vertex " << v;
   }
 }
 
@@ -145,8 +147,10 @@ TEST(DesignDisplayNode, FoldedCartonInTheBaseFaceFrame) {
     EXPECT_EQ(node->vertexCount, 8);
     EXPECT_EQ(set.vertexCount, 8u);
     EXPECT_EQ(node->referenceCount, 1);
-    EXPECT_NEAR(meshArea(set.topTriangles, node->vertices, node->vertexCount), 200.0 + 120.0, 1e-3);
-    EXPECT_NEAR(meshArea(set.bottomTriangles, node->vertices, node->vertexCount), 200.0 + 120.0, 1e-3);
+    EXPECT_NEAR(meshArea(set.topTriangles, node->vertices, node->vertexCount), 200.0 + 120.0,
+                testkit::kChainedTolerance);
+    EXPECT_NEAR(meshArea(set.bottomTriangles, node->vertices, node->vertexCount), 200.0 + 120.0,
+                testkit::kChainedTolerance);
     expectUnitNormals(node->normals, node->vertexCount);
     // The second face stands up along the fold: its far corner (20, 16) is
     // at (20, 10, 6), less half the board for the first surface.
@@ -245,7 +249,7 @@ TEST(DesignDisplayNode, EdgeBandSweepsTheProfileAlongTheEdge) {
   EXPECT_EQ(node->bandCount, 24);
   EXPECT_EQ(set.edgeBand->triangles.size(), 8u + 4u);
   EXPECT_NEAR(meshArea(set.edgeBand->triangles, node->bandVertices, node->bandCount), 4 * 0.5 * 20 + 2 * 0.25,
-              1e-3);
+              testkit::kChainedTolerance);
   expectUnitNormals(node->bandNormals, node->bandCount);
   // The profile's outer side (x = 0) lies on the edge, the band reaching
   // out of the face (y below 0) by 0.5 and across the board by 0.25 a side.

@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/mesh/constraint_edges.h"
 #include "fold/model/fold_check.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -59,8 +60,8 @@ TEST(SplitOutlineLeftOfLoops, EachBandSplitsTheOutlineLeftOfItsLeftmostLoop) {
   const std::vector<Point2D> expected = {{0, 0}, {100, 0}, {100, 200}, {0, 200}, {0, 80}, {0, 45}};
   ASSERT_EQ(v.size(), expected.size());
   for (size_t i = 0; i < v.size(); ++i) {
-    EXPECT_NEAR(v[i].x, expected[i].x, 1e-4) << i;
-    EXPECT_NEAR(v[i].y, expected[i].y, 1e-4) << i;
+    EXPECT_NEAR(v[i].x, expected[i].x, testkit::kComputedTolerance) << i;
+    EXPECT_NEAR(v[i].y, expected[i].y, testkit::kComputedTolerance) << i;
   }
   engine::freeLoopList(&loops);
   engine::freeItemList(&outline);
@@ -125,7 +126,7 @@ TEST(TriangulateFacePieces, StripsGiveTwoTrianglesAFacetAndPolygonsTheirArea) {
     std::vector<int32_t> triangles(3 * 20);
     const int32_t n = triangulateFacePieces(piece, table, 20, triangles.data());
     EXPECT_EQ(n, c.triangles);
-    EXPECT_NEAR(area(points, triangles, n), c.area, 1e-4);
+    EXPECT_NEAR(area(points, triangles, n), c.area, testkit::kComputedTolerance);
     if (c.foldType == 2 && c.far == 10) {
       // (A0, A1, B5) first: the fold's end, the first profile point, the fold's start.
       EXPECT_EQ(points[size_t(triangles[0])].x, 10.0f);
@@ -144,7 +145,8 @@ TEST(TriangulateFacePieces, StripsGiveTwoTrianglesAFacetAndPolygonsTheirArea) {
   const MeshVertexTable table{points.data(), int32_t(points.size())};
   std::vector<int32_t> triangles(3 * 20);
   const int32_t n = triangulateFacePieces(square, table, 20, triangles.data());
-  EXPECT_NEAR(area(points, triangles, n), 100.0, 1e-4);  // the sliver's 0.005 stays out
+  EXPECT_NEAR(area(points, triangles, n), 100.0,
+              testkit::kComputedTolerance);  // the sliver's 0.005 stays out
 
   // Faults: a point the table lacks, and more triangles than the room.
   const MeshVertexTable partial{points.data(), 3};
@@ -167,8 +169,8 @@ void expectVertices(const engine::Item* list, const std::vector<Point2D>& expect
   const std::vector<Point2D> v = vertices(list);
   ASSERT_EQ(v.size(), expected.size());
   for (size_t i = 0; i < v.size(); ++i) {
-    EXPECT_NEAR(v[i].x, expected[i].x, 1e-5) << i;
-    EXPECT_NEAR(v[i].y, expected[i].y, 1e-5) << i;
+    EXPECT_NEAR(v[i].x, expected[i].x, testkit::kRoundingTolerance) << i;
+    EXPECT_NEAR(v[i].y, expected[i].y, testkit::kRoundingTolerance) << i;
   }
 }
 
@@ -181,9 +183,9 @@ TEST(SplitAtListStarts, StartsOnAnElementAwayFromItsEndsSplitIt) {
   splitAtListStarts(starts, line);
   const std::vector<Point2D> v = vertices(line);
   ASSERT_EQ(v.size(), 3u);
-  EXPECT_NEAR(v[1].x, 3, 1e-5);
-  EXPECT_NEAR(v[1].y, 0, 1e-5);
-  EXPECT_NEAR(v[2].x, 7, 1e-5);
+  EXPECT_NEAR(v[1].x, 3, testkit::kRoundingTolerance);
+  EXPECT_NEAR(v[1].y, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(v[2].x, 7, testkit::kRoundingTolerance);
 
   // The element starts of pieces split an outline the same way: (0, 4)
   // splits it, (0, 6) is no element's start.

@@ -15,6 +15,8 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -22,11 +24,7 @@ namespace {
 
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 // A chain through the points, element i of line type types[i].
 engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
@@ -223,10 +221,10 @@ TEST(EdgeFoldRuns, GapsInAPieceCloseOntoTheFoldOrTheLongerElement) {
                                   {{0, 10}, {0, 0}}};
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(starts[i].x, expected[i][0].x, 1e-5);
-    EXPECT_NEAR(starts[i].y, expected[i][0].y, 1e-5);
-    EXPECT_NEAR(ends[i].x, expected[i][1].x, 1e-5);
-    EXPECT_NEAR(ends[i].y, expected[i][1].y, 1e-5);
+    EXPECT_NEAR(starts[i].x, expected[i][0].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(starts[i].y, expected[i][0].y, testkit::kRoundingTolerance);
+    EXPECT_NEAR(ends[i].x, expected[i][1].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(ends[i].y, expected[i][1].y, testkit::kRoundingTolerance);
   }
   engine::freeItemList(&piece);
 }

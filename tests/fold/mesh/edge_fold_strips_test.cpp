@@ -24,6 +24,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -181,12 +182,12 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   runs.push_back(runOf(chain({{50, 4}, {0, 4}}, {2}), chain({{0, 4}, {0, 0}}, {1})));
   float last = 0, largest = 0;
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
-  EXPECT_NEAR(largest, 3.0f, 1e-5);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, 3.0f, 1e-4);
+  EXPECT_NEAR(largest, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, 3.0f, testkit::kComputedTolerance);
   EXPECT_EQ(matchTwoEdgeFolds(runs), 0);
-  EXPECT_NEAR(runs[0].profile[5], 2.0f, 1e-4);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, 2.0f, 1e-4);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[1].innerSide.get()).y, 2.0f, 1e-4);
+  EXPECT_NEAR(runs[0].profile[5], 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[1].innerSide.get()).y, 2.0f, testkit::kComputedTolerance);
   EXPECT_EQ(matchTwoEdgeFolds(runs), 1) << "they fit now";
   freeRuns(runs);
 
@@ -198,7 +199,7 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   // From (25, 0), the middle of the first fold run, to the slanted one.
   const float acrossPoint = std::fabs(8.5f * 25 - 50 * (0 - 0.5f)) / std::hypot(50.0f, 8.5f);
   EXPECT_EQ(matchTwoEdgeFolds(runs), 0);
-  EXPECT_NEAR(runs[0].profile[5], before * acrossPoint / 6.0f * 0.75f, 1e-3);
+  EXPECT_NEAR(runs[0].profile[5], before * acrossPoint / 6.0f * 0.75f, testkit::kChainedTolerance);
   freeRuns(runs);
 
   // A strip whose inner side is shorter than 2 x 2 + 3 = 7 beside a longer
@@ -229,8 +230,8 @@ TEST(EdgeFoldStrips, APresetFoldGivesTheStripItsCreaseSection) {
   float last = 0, largest = 0;
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   // The crease's bead of 0.06 beyond tan(0.5) x caliper.
-  EXPECT_NEAR(last, std::tan(0.5f) * 8.0f + 0.06f, 0.005f);
-  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, last, 1e-4);
+  EXPECT_NEAR(last, std::tan(0.5f) * 8.0f + 0.06f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::itemStartPointValue(runs[0].innerSide.get()).y, last, testkit::kComputedTolerance);
   freeRuns(runs);
 }
 
@@ -241,7 +242,7 @@ TEST(EdgeFoldStrips, SnappedEndsAndTheTrimmedFlatArea) {
   engine::Item* b = chain({{0, 1}, {10, 1}}, {1});
   snapEdgeFoldEnds(a, b, 1.0f, 0.15f);
   ASSERT_EQ(engine::countItems(b), 2);
-  EXPECT_NEAR(engine::lineEndPointValue(b).x, 5.0f, 1e-5);
+  EXPECT_NEAR(engine::lineEndPointValue(b).x, 5.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&b);
   b = chain({{0, 2}, {10, 2}}, {1});
   snapEdgeFoldEnds(a, b, 0.5f, 0.15f);
@@ -254,8 +255,8 @@ TEST(EdgeFoldStrips, SnappedEndsAndTheTrimmedFlatArea) {
   engine::Item* flat = chain({{0, 0}, {10, 0}, {10, 5}, {4, -1}, {0, 5}, {0, 0}}, {2, 1, 1, 1, 1});
   EXPECT_TRUE(trimFlatFace(&flat));
   EXPECT_EQ(engine::countItems(flat), 7);
-  EXPECT_NEAR(engine::lineEndPointValue(flat).x, 10.0f / 3, 1e-4);
-  EXPECT_NEAR(engine::lineEndPointValue(flat->next).x, 5.0f, 1e-4);
+  EXPECT_NEAR(engine::lineEndPointValue(flat).x, 10.0f / 3, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::lineEndPointValue(flat->next).x, 5.0f, testkit::kComputedTolerance);
   engine::freeItemList(&flat);
   // The list starts at its longest fold element.
   flat = chain({{0, 0}, {10, 0}, {10, 5}, {0, 0}}, {1, 2, 1});
@@ -276,12 +277,12 @@ TEST(SplitEdgeFolds, TheFaceOfOneFoldIsAStripAndItsFlatArea) {
   // above it.
   EXPECT_EQ(pieces->code, kBendStripPiece);
   EXPECT_EQ(engine::countItems(pieces->items), 12);
-  EXPECT_NEAR(area(pieces->items), 300.0, 1e-3);
+  EXPECT_NEAR(area(pieces->items), 300.0, testkit::kChainedTolerance);
   EXPECT_EQ(pieces->next->code, kFlatPiece);
-  EXPECT_NEAR(area(pieces->next->items), 5700.0, 1e-3);
+  EXPECT_NEAR(area(pieces->next->items), 5700.0, testkit::kChainedTolerance);
   // The outline's sides got the strip's station vertices.
   EXPECT_EQ(engine::countItems(outline), 14);
-  EXPECT_NEAR(area(outline), 6000.0, 1e-3);
+  EXPECT_NEAR(area(outline), 6000.0, testkit::kChainedTolerance);
   engine::freeChainList(pieces);
   engine::freeItemList(&outline);
 
@@ -291,7 +292,7 @@ TEST(SplitEdgeFolds, TheFaceOfOneFoldIsAStripAndItsFlatArea) {
   ASSERT_EQ(engine::countChains(pieces), 1);
   EXPECT_EQ(pieces->code, kFlatPiece);
   EXPECT_EQ(engine::countItems(pieces->items), 4);
-  EXPECT_NEAR(area(pieces->items), 6000.0, 1e-3);
+  EXPECT_NEAR(area(pieces->items), 6000.0, testkit::kChainedTolerance);
   engine::freeChainList(pieces);
 
   // On a design that crushes its edges the whole outline is one fold run:
@@ -318,10 +319,10 @@ TEST(SplitEdgeFolds, LoopCopiesAndAFlatAreaInTwo) {
   ASSERT_NE(copies.flat, nullptr);
   EXPECT_EQ(copies.pieces->next, nullptr);
   EXPECT_EQ(copies.flat->next, nullptr);
-  EXPECT_NEAR(area(copies.pieces->items), 300.0, 1e-3);
+  EXPECT_NEAR(area(copies.pieces->items), 300.0, testkit::kChainedTolerance);
   // The flat area's copy is merged: its four sides.
   EXPECT_EQ(engine::countItems(copies.flat->items), 4);
-  EXPECT_NEAR(area(copies.flat->items), 5700.0, 1e-3);
+  EXPECT_NEAR(area(copies.flat->items), 5700.0, testkit::kChainedTolerance);
   engine::freeLoopList(&copies.pieces);
   engine::freeLoopList(&copies.flat);
   engine::freeChainList(pieces);
@@ -334,8 +335,8 @@ TEST(SplitEdgeFolds, LoopCopiesAndAFlatAreaInTwo) {
             {1, 1, 1, 1, 1, 1, 1, 1});
   engine::Item* second = splitFlatFaceInTwo(&flat);
   ASSERT_NE(second, nullptr);
-  EXPECT_NEAR(std::fabs(area(flat)), 100.0, 1e-3);
-  EXPECT_NEAR(std::fabs(area(second)), 100.0, 1e-3);
+  EXPECT_NEAR(std::fabs(area(flat)), 100.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(area(second)), 100.0, testkit::kChainedTolerance);
   engine::freeItemList(&flat);
   engine::freeItemList(&second);
   flat = chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 10.01f}, {10, 10.01f}, {10, 10}, {0, 10}, {0, 0}},
@@ -443,7 +444,7 @@ TEST(FacePieceMesh, TheOutlinePointsComeFirstAndTheTrianglesCoverTheFace) {
     EXPECT_GT(twice, 0.0) << "counter-clockwise, as the face";
     total += twice / 2;
   }
-  EXPECT_NEAR(total, 6000.0, 1e-3);
+  EXPECT_NEAR(total, 6000.0, testkit::kChainedTolerance);
   // The face's own outline is left alone.
   EXPECT_EQ(engine::countItems(d.face->outline), 4);
   engine::freeItemList(&d.face->outline);
@@ -495,7 +496,7 @@ TEST(SplitEdgeFolds, ARunNearlyClosingRoundTheFaceKeepsEachSideAcrossItsFold) {
     }
   }
   EXPECT_EQ(strips, 4);
-  EXPECT_NEAR(total, face, 1e-3);
+  EXPECT_NEAR(total, face, testkit::kChainedTolerance);
   engine::freeChainList(pieces);
   engine::freeItemList(&outline);
 }

@@ -15,6 +15,7 @@
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -90,9 +91,9 @@ TEST(EdgeStrip, ASmoothJointSharesOneNormalWeightedByLength) {
   const double len = std::hypot(nx, ny);
   nx /= len;
   ny /= len;
-  EXPECT_NEAR(normals[3 * 1], nx, 1e-5);
-  EXPECT_NEAR(normals[3 * 1 + 1], ny, 1e-5);
-  EXPECT_NEAR(normals[3 * 4 + 1], ny, 1e-5);  // the same on the second surface
+  EXPECT_NEAR(normals[3 * 1], nx, testkit::kRoundingTolerance);
+  EXPECT_NEAR(normals[3 * 1 + 1], ny, testkit::kRoundingTolerance);
+  EXPECT_NEAR(normals[3 * 4 + 1], ny, testkit::kRoundingTolerance);  // the same on the second surface
   freeSideWallTables(&mesh.sideWalls);
 }
 
@@ -107,10 +108,10 @@ TEST_F(EdgeStrips, TextureSpansWrapAndRunAlongTheOutline) {
   mesh.vertexCount = 4;
   float u0 = 0, u1 = 0;
   EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 0, 1, true, &u0, &u1), 0);
-  EXPECT_NEAR(u0, 0.3, 1e-5);
-  EXPECT_NEAR(u1, 1.0, 1e-5);
+  EXPECT_NEAR(u0, 0.3, testkit::kRoundingTolerance);
+  EXPECT_NEAR(u1, 1.0, testkit::kRoundingTolerance);
   EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 2, 3, false, &u0, &u1), 0);  // the second surface's numbers
-  EXPECT_NEAR(u0, 2.3, 1e-5);
+  EXPECT_NEAR(u0, 2.3, testkit::kRoundingTolerance);
   EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 3, false, &u0, &u1), 1);  // one point: degenerate
   EXPECT_EQ(u0, 0.0f);
   EXPECT_EQ(u1, 0.0004f);
@@ -122,10 +123,10 @@ TEST_F(EdgeStrips, TextureSpansWrapAndRunAlongTheOutline) {
   d->edgeTextureMode = 2;
   d->edgeTextureLength = 4.0f;
   EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, false, &u0, &u1), 0);
-  EXPECT_NEAR(u0, 2.5, 1e-5);
-  EXPECT_NEAR(u1, 5.0, 1e-5);
+  EXPECT_NEAR(u0, 2.5, testkit::kRoundingTolerance);
+  EXPECT_NEAR(u1, 5.0, testkit::kRoundingTolerance);
   edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, true, &u0, &u1);
-  EXPECT_NEAR(u0, 0.5, 1e-5);
+  EXPECT_NEAR(u0, 0.5, testkit::kRoundingTolerance);
 
   // Without a length of its own the texture repeats with the flute layers
   // (one layer of period 5: 10 / 5 and 20 / 5 along); without either the
@@ -133,8 +134,8 @@ TEST_F(EdgeStrips, TextureSpansWrapAndRunAlongTheOutline) {
   d->edgeTextureLength = 0.0f;
   d->fluteLayers = {{5.0f, 2.0f}};
   EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, false, &u0, &u1), 0);
-  EXPECT_NEAR(u0, 2.0, 1e-5);
-  EXPECT_NEAR(u1, 4.0, 1e-5);
+  EXPECT_NEAR(u0, 2.0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(u1, 4.0, testkit::kRoundingTolerance);
   d->fluteLayers.clear();
   EXPECT_EQ(edgeTextureSpan(d, &mesh, kEdgeQuad, 1, 2, false, &u0, &u1), 1);
 }
@@ -211,7 +212,7 @@ TEST_F(EdgeStrips, CorrugatedQuadsTakeTheNearerEndsUAndSkipTheSliverAfterAShortS
   c = fill();
   EXPECT_NEAR(c[2 * 4], 0.0f, 1e-6);
   EXPECT_NEAR(c[2 * 5], 0.1f, 1e-6);
-  EXPECT_NEAR(c[2 * 2], 5.1f, 1e-5);
+  EXPECT_NEAR(c[2 * 2], 5.1f, testkit::kRoundingTolerance);
 }
 
 // The fit outline of a large face: the display outline when the outside

@@ -162,7 +162,7 @@ TEST(EdgeTies, SquareWithTwoFoldsWorkedByHand) {
     EXPECT_EQ(e.lineType, 2);
     testkit::expectNear(e.foldPoint, {c.foot.x, c.foot.y}, testkit::kRoundingTolerance, "foot");
     testkit::expectNear(e.foldNormal, {c.normal.x, c.normal.y}, testkit::kRoundingTolerance, "normal");
-    EXPECT_NEAR(e.depthRatio, c.depth, 1e-5f);
+    EXPECT_NEAR(e.depthRatio, c.depth, testkit::kRoundingTolerance);
   }
 }
 
@@ -179,9 +179,9 @@ TEST(EdgeTies, FoldMiddlesOnTheMeshThroughTheFacesFrame) {
   // A: entry 7 lies on its middle, its vertex alone.
   ASSERT_TRUE(mapFoldMiddleOnMesh(0, sq.face, &p3, &p2));
   testkit::expectNear(p2, {5, 0}, testkit::kRoundingTolerance, "A 2D");
-  EXPECT_NEAR(p3.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(p3.y, 7.0f, 1e-5f);
-  EXPECT_NEAR(p3.z, 3.7f, 1e-5f);
+  EXPECT_NEAR(p3.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p3.y, 7.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p3.z, 3.7f, testkit::kRoundingTolerance);
   EXPECT_EQ(sq.face->edgeTable->foldTies[0].entry, 7);
   EXPECT_EQ(sq.face->edgeTable->foldTies[0].weight, 1.0f);
 
@@ -193,9 +193,9 @@ TEST(EdgeTies, FoldMiddlesOnTheMeshThroughTheFacesFrame) {
   const float x = (1 - w) * 10.0f + w * 9.9f;
   const float z = (1 - w) * 0.1f + w * 0.5f;
   testkit::expectNear(p2, {x, 5.0f}, testkit::kRoundingTolerance, "B 2D");
-  EXPECT_NEAR(p3.x, 1.0f - 5.0f, 1e-5f);
-  EXPECT_NEAR(p3.y, 2.0f + x, 1e-5f);
-  EXPECT_NEAR(p3.z, 3.0f + z, 1e-5f);
+  EXPECT_NEAR(p3.x, 1.0f - 5.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p3.y, 2.0f + x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p3.z, 3.0f + z, testkit::kRoundingTolerance);
   const FoldTie& tie = sq.face->edgeTable->foldTies[1];
   EXPECT_EQ(tie.entry, 5);
   EXPECT_EQ(tie.secondEntry, 1);
@@ -204,7 +204,7 @@ TEST(EdgeTies, FoldMiddlesOnTheMeshThroughTheFacesFrame) {
   // The tie is kept: moving the vertices moves the answer, not the choice.
   sq.node->vertices[3 * 7 + 2] = 1.0f;
   ASSERT_TRUE(mapFoldMiddleOnMesh(0, sq.face, &p3, &p2));
-  EXPECT_NEAR(p3.z, 4.0f, 1e-5f);
+  EXPECT_NEAR(p3.z, 4.0f, testkit::kRoundingTolerance);
 }
 
 TEST(EdgeTies, FoldMiddleRefusals) {
@@ -444,11 +444,11 @@ void checkCartonTies(int16_t bendMode) {
     Point2D a2, b2;
     ASSERT_TRUE(mapFoldMiddleOnMesh(indexIn(fold->face1->edgeTable, fold), fold->face1, &a3, &a2));
     ASSERT_TRUE(mapFoldMiddleOnMesh(indexIn(fold->face2->edgeTable, fold), fold->face2, &b3, &b2));
-    EXPECT_NEAR(a2.x, b2.x, 0.005f);
-    EXPECT_NEAR(a2.y, b2.y, 0.005f);
-    EXPECT_NEAR(a3.x, b3.x, 0.005f);
-    EXPECT_NEAR(a3.y, b3.y, 0.005f);
-    EXPECT_NEAR(a3.z, b3.z, 0.005f);
+    EXPECT_NEAR(a2.x, b2.x, engine::kPointTolerance);
+    EXPECT_NEAR(a2.y, b2.y, engine::kPointTolerance);
+    EXPECT_NEAR(a3.x, b3.x, engine::kPointTolerance);
+    EXPECT_NEAR(a3.y, b3.y, engine::kPointTolerance);
+    EXPECT_NEAR(a3.z, b3.z, engine::kPointTolerance);
     EXPECT_LT(engine::distanceToList(a2, fold->lineItems), 0.005f);
   }
   freeFaceDisplayData(d, d);

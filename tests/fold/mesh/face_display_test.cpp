@@ -16,6 +16,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -110,7 +111,7 @@ void expectSoundMesh(const FaceDisplayNode& node, double area) {
     const float* c = node.vertices + 3 * k[2];
     sum += std::fabs((b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])) / 2.0;
   }
-  EXPECT_NEAR(sum, area, 1e-3);
+  EXPECT_NEAR(sum, area, testkit::kChainedTolerance);
 }
 
 TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {

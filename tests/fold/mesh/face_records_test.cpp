@@ -23,6 +23,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -101,8 +102,8 @@ TEST(BuildFaceQuads, FiveFacetsPerStripCoverTheStripAndMapItsPoints) {
     EXPECT_EQ(r.secondFoldIndex, -1);
     EXPECT_EQ(r.lineType, 2);
     EXPECT_FLOAT_EQ(r.profilePosition, float(k));
-    EXPECT_NEAR(r.foot.x, 50, 1e-4);
-    EXPECT_NEAR(r.foot.y, 0, 1e-4);
+    EXPECT_NEAR(r.foot.x, 50, testkit::kComputedTolerance);
+    EXPECT_NEAR(r.foot.y, 0, testkit::kComputedTolerance);
     EXPECT_NEAR(r.normal.x, 0, 1e-6);
     EXPECT_NEAR(r.normal.y, 1, 1e-6) << "into the face";
     for (int t = 0; t < 2; ++t) {
@@ -118,7 +119,8 @@ TEST(BuildFaceQuads, FiveFacetsPerStripCoverTheStripAndMapItsPoints) {
     EXPECT_GT(low, lastY);
     lastY = low;
   }
-  EXPECT_NEAR(facets, listArea(mesh.pieces->items), 1e-3) << "the facets make the strip";
+  EXPECT_NEAR(facets, listArea(mesh.pieces->items), testkit::kChainedTolerance)
+      << "the facets make the strip";
 
   // The strip's points map to their first facet; the flat area's far
   // corners to none.
@@ -195,11 +197,11 @@ TEST(BuildHoleRecords, PointsInsideAStripArePlacedAcrossItsStations) {
     EXPECT_EQ(r.foldIndex, 0);
     EXPECT_EQ(r.secondFoldIndex, -1);
     EXPECT_EQ(r.lineType, 2);
-    EXPECT_NEAR(r.foot.x, e.x, 1e-4);
+    EXPECT_NEAR(r.foot.x, e.x, testkit::kComputedTolerance);
     EXPECT_NEAR(r.foot.y, 0, 1e-6);
     EXPECT_NEAR(std::hypot(r.normal.x, r.normal.y), 1, 1e-6);
     EXPECT_NEAR(r.normal.y, -1, 1e-6) << "the fold line's right-hand normal";
-    EXPECT_NEAR(r.profilePosition, e.position, 1e-4);
+    EXPECT_NEAR(r.profilePosition, e.position, testkit::kComputedTolerance);
     EXPECT_EQ(map[size_t(e.vertex)], 1 + i) << "after the facet records";
   }
   EXPECT_EQ(map[3], -1);
@@ -313,7 +315,7 @@ void expectSoundNode(const FaceDisplayNode& node, double area) {
     const int32_t* k = t.indices + t.primitives[p].firstIndex;
     sum += std::fabs(twiceArea(t.points[k[0]], t.points[k[1]], t.points[k[2]])) / 2;
   }
-  EXPECT_NEAR(sum, area, 1e-3);
+  EXPECT_NEAR(sum, area, testkit::kChainedTolerance);
 }
 
 TEST(BentFaceDisplay, TwoFacesAndATubeAreDrawnWithTheirEdgeFolds) {
@@ -409,8 +411,8 @@ TEST(BentFaceDisplay, EveryFacetOfManyStripsHasItsRecord) {
     ASSERT_LT(record.foldIndex, t->foldCount);
     const engine::Item* line = t->folds[record.foldIndex]->lineItems;
     const Point2D a = engine::itemStartPointValue(line), b = engine::lineEndPointValue(line);
-    EXPECT_NEAR(record.foot.x, (a.x + b.x) / 2, 1e-3);
-    EXPECT_NEAR(record.foot.y, (a.y + b.y) / 2, 1e-3);
+    EXPECT_NEAR(record.foot.x, (a.x + b.x) / 2, testkit::kChainedTolerance);
+    EXPECT_NEAR(record.foot.y, (a.y + b.y) / 2, testkit::kChainedTolerance);
   }
   freeFaceTessellation(&t);
 }

@@ -24,6 +24,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -92,10 +93,10 @@ TEST(FaceVertices, SurfacesLieHalfTheCaliperOffTheMiddleAboveACaliperOfOneTenth)
       EXPECT_EQ(node->normals[3 * i + 2], back ? 1.0f : -1.0f);
     }
     // The sphere round the vertices: the box's centre, half its diagonal.
-    EXPECT_NEAR(node->centre[0], 5.0f, 1e-5f);
-    EXPECT_NEAR(node->centre[1], 5.0f, 1e-5f);
-    EXPECT_NEAR(node->centre[2], 0.0f, 1e-5f);
-    EXPECT_NEAR(node->radius, 0.5f * std::sqrt(200.0f + 4 * w * w), 1e-5f);
+    EXPECT_NEAR(node->centre[0], 5.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(node->centre[1], 5.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(node->centre[2], 0.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(node->radius, 0.5f * std::sqrt(200.0f + 4 * w * w), testkit::kRoundingTolerance);
   }
 }
 
@@ -150,11 +151,12 @@ TEST(FaceVertices, AFoldEdgesVerticesMoveByTheirWeights) {
 
   // By position along the edge: 1, 0.8, 0.6, 0.4 (and 0.2 again on vertex 0).
   shiftEdgeVertices(true, square.face, {1, 0, 0}, {0, 2, 0}, edge, false, {});
-  EXPECT_NEAR(movedX(0), 1.2f, 1e-5f);
-  EXPECT_NEAR(movedX(1), 0.8f, 1e-5f);
-  EXPECT_NEAR(movedX(2), 0.6f, 1e-5f);
-  EXPECT_NEAR(movedX(3), 0.4f, 1e-5f);
-  EXPECT_NEAR(node->vertices[3 * (n + 1) + 1] - before[3 * size_t(n + 1) + 1], 1.6f, 1e-5f);
+  EXPECT_NEAR(movedX(0), 1.2f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(movedX(1), 0.8f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(movedX(2), 0.6f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(movedX(3), 0.4f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(node->vertices[3 * (n + 1) + 1] - before[3 * size_t(n + 1) + 1], 1.6f,
+              testkit::kRoundingTolerance);
 
   // By distance: the first two on both surfaces; the rest on one.
   before.assign(node->vertices, node->vertices + 3 * node->tessellation->vertexCount);
@@ -163,10 +165,10 @@ TEST(FaceVertices, AFoldEdgesVerticesMoveByTheirWeights) {
   d.distances = {0, 5, 10, 10, 10};
   d.length = 20;
   shiftEdgeVertices(false, square.face, {1, 0, 0}, {1, 0, 0}, three, true, d);
-  EXPECT_NEAR(movedX(0), 1.0f, 1e-5f);
-  EXPECT_NEAR(movedX(1), 0.75f, 1e-5f);
-  EXPECT_NEAR(movedX(2), 0.0f, 1e-5f);  // stays without the back surface
-  EXPECT_NEAR(movedX(n), 0.0f, 1e-5f);
+  EXPECT_NEAR(movedX(0), 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(movedX(1), 0.75f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(movedX(2), 0.0f, testkit::kRoundingTolerance);  // stays without the back surface
+  EXPECT_NEAR(movedX(n), 0.0f, testkit::kRoundingTolerance);
 }
 
 }  // namespace
@@ -205,7 +207,8 @@ TEST(FaceVertices, CurvedFacesTakeANewAxisBeforeTheyAreBuiltAgain) {
   // No node yet: the axis is recomputed, nothing is built.
   square.face->curveData->axis.active = 1;
   EXPECT_EQ(retessellateCurvedFace(nullptr, square.design, square.face), 0);
-  EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f, 1e-3f);  // 10 wide
+  EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f,
+              testkit::kChainedTolerance);  // 10 wide
   EXPECT_EQ(square.face->displayNode, nullptr);
 
   FaceDisplayNode* node = square.node(false);
@@ -225,7 +228,7 @@ TEST(FaceVertices, CurvedFacesTakeANewAxisBeforeTheyAreBuiltAgain) {
   square.face->curveData->axis.active = 1;
   refreshCurvedFaces(nullptr, square.design);
   EXPECT_NEAR(node->vertices[2], 0.0f, 1e-6f);
-  EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f, 1e-3f);
+  EXPECT_NEAR(square.face->curveData->axis.radius, 10.0f / 1.5707964f, testkit::kChainedTolerance);
 }
 
 // Two groups of a glue path on the flat square (normal (0, 0, -1)), of
@@ -271,14 +274,14 @@ TEST(FaceVertices, GlueMatesGetABeadAcrossTheirPathWithTheFace) {
   auto at = [](const float* a, int i) { return Point3D{a[3 * i], a[3 * i + 1], a[3 * i + 2]}; };
   for (const Case& c : cases) {
     const Point3D p = at(front->beadPositions, c.vertex), n = at(front->beadNormals, c.vertex);
-    EXPECT_NEAR(p.x, c.position.x, 1e-5f) << c.vertex;
-    EXPECT_NEAR(p.y, c.position.y, 1e-5f) << c.vertex;
-    EXPECT_NEAR(p.z, c.position.z, 1e-5f) << c.vertex;
-    EXPECT_NEAR(n.y, c.normal.y, 1e-5f) << c.vertex;
-    EXPECT_NEAR(n.z, c.normal.z, 1e-5f) << c.vertex;
+    EXPECT_NEAR(p.x, c.position.x, testkit::kRoundingTolerance) << c.vertex;
+    EXPECT_NEAR(p.y, c.position.y, testkit::kRoundingTolerance) << c.vertex;
+    EXPECT_NEAR(p.z, c.position.z, testkit::kRoundingTolerance) << c.vertex;
+    EXPECT_NEAR(n.y, c.normal.y, testkit::kRoundingTolerance) << c.vertex;
+    EXPECT_NEAR(n.z, c.normal.z, testkit::kRoundingTolerance) << c.vertex;
     // The bead on the other side of the board stands off the other way.
-    EXPECT_NEAR(at(back->beadPositions, c.vertex).z, -c.position.z, 1e-5f) << c.vertex;
-    EXPECT_NEAR(at(back->beadNormals, c.vertex).z, -c.normal.z, 1e-5f) << c.vertex;
+    EXPECT_NEAR(at(back->beadPositions, c.vertex).z, -c.position.z, testkit::kRoundingTolerance) << c.vertex;
+    EXPECT_NEAR(at(back->beadNormals, c.vertex).z, -c.normal.z, testkit::kRoundingTolerance) << c.vertex;
   }
   // A copy of the mate holds a path and bead of its own.
   Mate* copy = copyMate(*front);
@@ -319,7 +322,7 @@ TEST(FaceVertices, AFaceBentByAClosureTakesTheClosuresBend) {
     for (int i = 0; i < node->tessellation->pointsPerLayer; ++i) {
       const Point2D p = node->tessellation->points[i];
       const Point3D v = vertex(node, i);
-      EXPECT_NEAR(v.z, bent ? 0.5f * p.x : 0.0f, 1e-5f) << bent << " " << i;
+      EXPECT_NEAR(v.z, bent ? 0.5f * p.x : 0.0f, testkit::kRoundingTolerance) << bent << " " << i;
       EXPECT_NEAR(node->normals[3 * i], bent ? 1.0f : 0.0f, 1e-6f) << bent << " " << i;
     }
   }
@@ -327,7 +330,8 @@ TEST(FaceVertices, AFaceBentByAClosureTakesTheClosuresBend) {
     SquareFace square(0.0f);  // no curve data: no closure bends it
     bentFace = square.face;
     const FaceDisplayNode* node = square.node(false);
-    for (int i = 0; i < node->tessellation->pointsPerLayer; ++i) EXPECT_NEAR(vertex(node, i).z, 0.0f, 1e-5f);
+    for (int i = 0; i < node->tessellation->pointsPerLayer; ++i)
+      EXPECT_NEAR(vertex(node, i).z, 0.0f, testkit::kRoundingTolerance);
   }
   installClosureServices(saved);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -72,8 +73,10 @@ TEST(SplitAtSlitExtremes, TheEdgeUnderAndOverASlitIsSplit) {
     }
     // Consecutive elements still meet.
     for (const engine::Item* e = c.outline; e && e->next; e = e->next) {
-      EXPECT_NEAR(engine::lineEndPointValue(e).x, engine::itemStartPointValue(e->next).x, 1e-5);
-      EXPECT_NEAR(engine::lineEndPointValue(e).y, engine::itemStartPointValue(e->next).y, 1e-5);
+      EXPECT_NEAR(engine::lineEndPointValue(e).x, engine::itemStartPointValue(e->next).x,
+                  testkit::kRoundingTolerance);
+      EXPECT_NEAR(engine::lineEndPointValue(e).y, engine::itemStartPointValue(e->next).y,
+                  testkit::kRoundingTolerance);
     }
     engine::freeItemList(&c.outline);
   }

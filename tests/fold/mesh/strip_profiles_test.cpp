@@ -13,6 +13,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "fold/mesh/edge_fold_runs.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -38,7 +39,7 @@ std::vector<float> endYs(const engine::Item* list) {
 
 void expectNear(const std::vector<float>& got, const std::vector<float>& want) {
   ASSERT_EQ(got.size(), want.size());
-  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], testkit::kComputedTolerance) << i;
 }
 
 const std::array<float, 6> kEqual = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1};
@@ -75,14 +76,14 @@ TEST(FitFoldProfile, TheOutlineTakesTheProfileInPlaceOfTheStretchItCovers) {
   engine::Item* list = chain({{10, 10}, {10, 0}}, 14);
   fitFoldProfile(kEqual, kProfileFromStart, &outline, &list);
   EXPECT_EQ(engine::countItems(outline), 8);
-  EXPECT_NEAR(engine::itemListLength(outline), 40.0, 1e-4);
+  EXPECT_NEAR(engine::itemListLength(outline), 40.0, testkit::kComputedTolerance);
   // The right side runs up in five steps of 2, then the rest of the square.
   int onRight = 0;
   float lastY = -1;
   for (const engine::Item* e = outline; e; e = e->next) {
     if (e->pen != kProfileLayer) continue;
     ++onRight;
-    EXPECT_NEAR(engine::itemStartPointValue(e).x, 10.0f, 1e-5);
+    EXPECT_NEAR(engine::itemStartPointValue(e).x, 10.0f, testkit::kRoundingTolerance);
     EXPECT_GT(engine::lineEndPointValue(e).y, lastY);
     lastY = engine::lineEndPointValue(e).y;
   }
@@ -98,8 +99,8 @@ TEST(FitFoldProfile, TheOutlineTakesTheProfileInPlaceOfTheStretchItCovers) {
   list = chain({{0, 0}, {0, 2}}, 14);
   fitFoldProfile(kEqual, kProfileFromStart, &outline, &list);
   EXPECT_EQ(engine::countItems(outline), 9);
-  EXPECT_NEAR(engine::itemListLength(outline), 40.0, 1e-4);
-  EXPECT_NEAR(engine::itemListSignedArea(outline), 100.0, 1e-3);
+  EXPECT_NEAR(engine::itemListLength(outline), 40.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::itemListSignedArea(outline), 100.0, testkit::kChainedTolerance);
   engine::freeItemList(&list);
   engine::freeItemList(&outline);
 

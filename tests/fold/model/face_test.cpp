@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_names.h"
 #include "fold/model/fold.h"
@@ -14,6 +17,29 @@ namespace fold {
 namespace {
 
 using testing::lines;
+
+static_assert(!std::is_copy_constructible_v<CurveEntry> && !std::is_copy_assignable_v<CurveEntry>);
+static_assert(std::is_nothrow_move_constructible_v<CurveEntry> && std::is_nothrow_move_assignable_v<CurveEntry>);
+
+TEST(CurveOutlines, HoldTheListAloneThenThroughTheSectionBuiltOverIt) {
+  CurveOutline outline;
+  outline.reset(engine::ItemListPtr(lines(3)));
+  engine::Item* list = outline.list();
+  EXPECT_EQ(outline.tree(), nullptr);
+  outline.buildTree();
+  ASSERT_NE(outline.tree(), nullptr);
+  EXPECT_EQ(outline.list(), list);  // the list stays the view of the section's items
+  EXPECT_EQ(engine::countItems(outline.list()), 3);
+  CurveOutline moved = std::move(outline);
+  EXPECT_FALSE(outline);
+  EXPECT_EQ(outline.tree(), nullptr);
+  EXPECT_EQ(moved.list(), list);
+  // A new list frees the section with the items it held; the sanitizers see
+  // a double free or a leak here.
+  moved.reset(engine::ItemListPtr(lines(2)));
+  EXPECT_EQ(moved.tree(), nullptr);
+  EXPECT_EQ(engine::countItems(moved.list()), 2);
+}
 
 TEST(Faces, AFaceWithoutExtrasGivesUpOnlyItsInnerItems) {
   engine::Item* outline = lines(4);  // shared with copies: not the face's to free
@@ -32,9 +58,10 @@ TEST(Faces, FreeingAFaceGivesUpItsCurveRecordParametersAndPictures) {
   Face* face = newFace();
   FaceCurveData* curve = newFaceCurve();
   curve->entryCount = 2;
-  curve->entries[0].outline = lines(2);
+  curve->entries[0].outline.reset(engine::ItemListPtr(lines(2)));
   curve->entries[0].ribs = reinterpret_cast<Rib*>(newArray<float>(8));
-  curve->entries[1].outlineTree = engine::newNamedSectionNode("P1");
+  curve->entries[1].outline.reset(engine::ItemListPtr(lines(3)));
+  curve->entries[1].outline.buildTree();
   curve->foldCount = 2;
   curve->folds = newArray<Fold*>(3);
   curve->foldFrames = newArray<engine::Frame3D>(3);
@@ -47,8 +74,8 @@ TEST(Faces, FreeingAFaceGivesUpItsCurveRecordParametersAndPictures) {
   EXPECT_EQ(faceCurveFreeList().inUse(), curvesInUse - 1);
   if (!recordsReallyFreed()) {
     EXPECT_TRUE(faceCurveFreeList().holds(curve));
-    EXPECT_EQ(curve->entries[0].outline, nullptr);
-    EXPECT_EQ(curve->entries[1].outlineTree, nullptr);
+    EXPECT_EQ(curve->entries[0].outline.list(), nullptr);
+    EXPECT_EQ(curve->entries[1].outline.tree(), nullptr);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -110,8 +111,8 @@ TEST(TessellateArcs, ArcPiecesLieOnTheCircleAndJoinExactly) {
     EXPECT_EQ(line->geometry.start.x, previous.x);
     EXPECT_EQ(line->geometry.start.y, previous.y);
     const double angle = kQuarter * double(i + 1) / 6.0;
-    EXPECT_NEAR(line->geometry.end.x, 10 * std::cos(angle), 0.005);
-    EXPECT_NEAR(line->geometry.end.y, 10 * std::sin(angle), 0.005);
+    EXPECT_NEAR(line->geometry.end.x, 10 * std::cos(angle), engine::kPointToleranceD);
+    EXPECT_NEAR(line->geometry.end.y, 10 * std::sin(angle), engine::kPointToleranceD);
     previous = line->geometry.end;
   }
   EXPECT_EQ(previous.x, arcEnd.x);  // the arc's own end, exactly
@@ -136,7 +137,7 @@ TEST(TessellateArcs, OnePieceArcBecomesItsChordAndOtherItemsStay) {
   ASSERT_NE(chord, nullptr);
   EXPECT_LT(chord->geometry.radius, 0.0f);
   EXPECT_NEAR(chord->geometry.start.x, 0.05f, 1e-6);
-  EXPECT_NEAR(chord->geometry.end.y, 0.05f, 1e-5);
+  EXPECT_NEAR(chord->geometry.end.y, 0.05f, testkit::kRoundingTolerance);
   EXPECT_EQ(out[1], straight);  // kept, same record
   EXPECT_EQ(out[2], text);
   const auto* last = engine::asLine(out.back());

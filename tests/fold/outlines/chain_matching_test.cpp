@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -50,15 +51,15 @@ TEST(ChainMatching, RectanglesMatchWhereverTheyStart) {
   Path a(rect), same(rect), other(rectFromCorner);
   engine::Transform2D t;
   ASSERT_TRUE(matchChains(a.list, same.list, false, &t));
-  EXPECT_NEAR(t.a, 1, 1e-5);
-  EXPECT_NEAR(t.b, 0, 1e-5);
-  EXPECT_NEAR(t.ox, 0, 0.005);
-  EXPECT_NEAR(t.oy, 0, 0.005);
+  EXPECT_NEAR(t.a, 1, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.b, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.ox, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(t.oy, 0, engine::kPointToleranceD);
 
   ASSERT_TRUE(matchChains(a.list, other.list, false, &t));
   // A turn by a multiple of a quarter turn.
-  EXPECT_NEAR(std::fabs(t.a) + std::fabs(t.b), 1.0, 1e-5);
-  EXPECT_NEAR(t.a * t.d - t.b * t.c, 1.0, 1e-5);
+  EXPECT_NEAR(std::fabs(t.a) + std::fabs(t.b), 1.0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.a * t.d - t.b * t.c, 1.0, testkit::kRoundingTolerance);
   EXPECT_TRUE(cornersLandOn(t, rect, rectFromCorner));
 }
 
@@ -70,7 +71,7 @@ TEST(ChainMatching, AMirrorImageMatchesOnlyWithTheMirror) {
   engine::Transform2D t;
   EXPECT_FALSE(matchChains(a.list, b.list, false, &t));
   ASSERT_TRUE(matchChains(a.list, b.list, true, &t));
-  EXPECT_NEAR(t.a * t.d - t.b * t.c, -1.0, 1e-5);
+  EXPECT_NEAR(t.a * t.d - t.b * t.c, -1.0, testkit::kRoundingTolerance);
   EXPECT_TRUE(cornersLandOn(t, ell, mirrored));
 }
 

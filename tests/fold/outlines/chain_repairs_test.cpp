@@ -13,6 +13,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -105,11 +106,11 @@ TEST(ChainRepairs, SliversGapsAndSpikesAreTidied) {
   engine::appendItem(&list, engine::makeLine({15, 0.2f}, {20, 0.2f}));
   tidyChainJoints(&list);
   ASSERT_EQ(countOf(list), 4);
-  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 5.005f, 1e-4f);
-  EXPECT_NEAR(engine::asLine(list->next)->geometry.start.x, 5.005f, 1e-4f);
+  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 5.005f, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::asLine(list->next)->geometry.start.x, 5.005f, testkit::kComputedTolerance);
   const engine::SegmentGeom& third = engine::asLine(list->next->next)->geometry;
-  EXPECT_NEAR(third.end.x, 15.0f, 1e-4f);
-  EXPECT_NEAR(third.end.y, 0.1f, 1e-4f);  // met the last line half way
+  EXPECT_NEAR(third.end.x, 15.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(third.end.y, 0.1f, testkit::kComputedTolerance);  // met the last line half way
   engine::freeItemList(&list);
 }
 
@@ -136,9 +137,9 @@ TEST(ChainRepairs, TargetsSplitAtEndsOutsideTheirClearance) {
     const bool split = x > 1.0f;
     ASSERT_EQ(engine::countItems(target.get()), split ? 2 : 1);
     if (split) {
-      EXPECT_NEAR(engine::asLine(target.get())->geometry.end.x, 5.0f, 1e-5f);
-      EXPECT_NEAR(engine::asLine(target->next)->geometry.start.x, 5.0f, 1e-5f);
-      EXPECT_NEAR(engine::asLine(target->next)->geometry.end.x, 10.0f, 1e-5f);
+      EXPECT_NEAR(engine::asLine(target.get())->geometry.end.x, 5.0f, testkit::kRoundingTolerance);
+      EXPECT_NEAR(engine::asLine(target->next)->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
+      EXPECT_NEAR(engine::asLine(target->next)->geometry.end.x, 10.0f, testkit::kRoundingTolerance);
     }
   }
 }
@@ -153,8 +154,8 @@ TEST(ChainRepairs, ChainsSpliceIntoGapsAndSplitAtEnds) {
   joinChainsAtGaps(chain, true, list);
   EXPECT_EQ(chain->items, nullptr);
   ASSERT_EQ(engine::countItems(list), 4);
-  EXPECT_NEAR(engine::asLine(list->next)->geometry.start.x, 10.01f, 1e-5f);
-  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 10.01f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(list->next)->geometry.start.x, 10.01f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::asLine(list)->geometry.end.x, 10.01f, testkit::kRoundingTolerance);
   engine::freeChainList(chain);
   engine::freeItemList(&list);
   // A chain whose inside passes the other's end is split there.
@@ -164,8 +165,8 @@ TEST(ChainRepairs, ChainsSpliceIntoGapsAndSplitAtEnds) {
   chains->next->items = path({{4, 5}, {4, 0}});
   EXPECT_EQ(splitChainsAtEnds(&chains), 1);
   ASSERT_EQ(engine::countChains(chains), 3);
-  EXPECT_NEAR(engine::asLine(chains->items)->geometry.end.x, 4.0f, 1e-4f);
-  EXPECT_NEAR(engine::asLine(chains->next->items)->geometry.start.x, 4.0f, 1e-4f);
+  EXPECT_NEAR(engine::asLine(chains->items)->geometry.end.x, 4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::asLine(chains->next->items)->geometry.start.x, 4.0f, testkit::kComputedTolerance);
   engine::freeChainList(chains);
   EXPECT_EQ(splitChainsAtEnds(nullptr), 0);
 }
@@ -176,7 +177,7 @@ TEST(ChainRepairs, SpikesAndClosedBridgeRuns) {
   engine::appendItem(&spike, typed({10, 0}, {6, 0}, 1));
   EXPECT_EQ(removeSpikes(&spike), 0);
   ASSERT_EQ(engine::countItems(spike), 1);
-  EXPECT_NEAR(engine::asLine(spike)->geometry.end.x, 6.0f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(spike)->geometry.end.x, 6.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&spike);
   // Three items closing on themselves, one a cut bridge (105): cut out of a
   // list of 7, kept in a list of 6; two bridges in a row become cuts.

@@ -17,6 +17,8 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/tree_build.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -26,11 +28,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-Item* line(Point2D a, Point2D b, int16_t type = 1) {
-  Item* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  return item;
-}
+using testkit::line;
 
 // The items as one list, in order.
 Item* listOf(std::initializer_list<Item*> items) {
@@ -139,7 +137,7 @@ TEST(CreaseLines, CreaseTypesClassesAndBends) {
   engine::ItemListPtr groove(line({0, 0}, {5, 0}, 42));
   EXPECT_EQ(getBendType(ws, groove.get(), &width, &bend), 267);
   EXPECT_EQ(bend, 0);
-  EXPECT_NEAR(width, 1.5f, 1e-4f);
+  EXPECT_NEAR(width, 1.5f, testkit::kComputedTolerance);
   engine::ItemListPtr plain(line({0, 0}, {5, 0}, 2));
   EXPECT_EQ(getBendType(ws, plain.get(), &width, &bend), 0);
   EXPECT_EQ(width, 0.0f);

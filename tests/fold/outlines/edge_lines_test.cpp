@@ -13,6 +13,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "fold/model/thick_edge_runs.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
 namespace fold {
@@ -65,7 +66,7 @@ TEST(EdgeLines, SlitLinesSplitOffMiddleAndTinyOnesAtTheirStart) {
     Item* list = nullptr;
     registerEdgeLine(slit, 105, c.reverse, &list);
     ASSERT_NE(slit->next, nullptr);
-    EXPECT_NEAR(engine::curveItemEnd(*slit).x, c.splitX, 1e-5f);
+    EXPECT_NEAR(engine::curveItemEnd(*slit).x, c.splitX, testkit::kRoundingTolerance);
     engine::freeItemList(&list);
     Item* items = slit;
     engine::freeItemList(&items);
@@ -88,10 +89,10 @@ TEST(EdgeLines, APlainPieceBeforeACutIsDrawnOffOntoIt) {
   const Item* piece = chain->items;
   const Item* bridge = piece->next;
   // Forwards the piece ends 0.02 to its right, below the line.
-  EXPECT_NEAR(engine::curveItemEnd(*piece).x, 10.0f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemEnd(*piece).y, -0.02f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemEnd(*bridge).y, 0.06f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemStart(*bridge->next).y, 0.06f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemEnd(*piece).x, 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemEnd(*piece).y, -0.02f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemEnd(*bridge).y, 0.06f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemStart(*bridge->next).y, 0.06f, testkit::kRoundingTolerance);
   engine::freeChainList(chain);
 
   // No plain piece next to a cut: nothing changes.
@@ -117,10 +118,10 @@ TEST(EdgeLines, APieceEndingWhereTwoItemsCrossJogsRoundTheEndOfTheFirst) {
   Item* outline = line({4, -0.96f}, {7, 1.98f});
   ASSERT_TRUE(jogAroundItemEnd(a, b, 1, &pieces, outline));
   ASSERT_EQ(count(pieces), 3);
-  EXPECT_NEAR(engine::curveItemEnd(*pieces).x, 6.0f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemEnd(*pieces).y, 1.0f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemEnd(*pieces->next).y, 0.02f, 1e-5f);
-  EXPECT_NEAR(engine::curveItemStart(*pieces->next->next).y, 0.02f, 1e-5f);
+  EXPECT_NEAR(engine::curveItemEnd(*pieces).x, 6.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemEnd(*pieces).y, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemEnd(*pieces->next).y, 0.02f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::curveItemStart(*pieces->next->next).y, 0.02f, testkit::kRoundingTolerance);
   EXPECT_EQ(count(outline), 3);
   // The joint off A: nothing.
   Item* other = line({0, 0}, {5, 0});
@@ -149,7 +150,7 @@ TEST(EdgeLines, EdgePieceCapsAreCutAtTheOffsetsAndOpenTheNextPiece) {
   }
   ASSERT_EQ(ends.size(), 5u);
   const float expected[] = {0.4f, 0.8f, 1.2f, 1.6f, 2.0f};
-  for (int k = 0; k < 5; ++k) EXPECT_NEAR(ends[k], expected[k], 1e-5f);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(ends[k], expected[k], testkit::kRoundingTolerance);
   EXPECT_EQ(count(pieces[1].endCap), 1);
   // The caps that open the next piece; the last piece's next is the first.
   ASSERT_NE(pieces[0].nextStartCap, nullptr);

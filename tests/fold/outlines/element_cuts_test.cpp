@@ -15,6 +15,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
 #include "fold/model/fold_check.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -56,8 +57,8 @@ void expectVertices(const Item* list, const std::vector<Point2D>& expected) {
   const std::vector<Point2D> got = vertices(list);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k) {
-    EXPECT_NEAR(got[k].x, expected[k].x, 0.005f) << k;
-    EXPECT_NEAR(got[k].y, expected[k].y, 0.005f) << k;
+    EXPECT_NEAR(got[k].x, expected[k].x, engine::kPointTolerance) << k;
+    EXPECT_NEAR(got[k].y, expected[k].y, engine::kPointTolerance) << k;
   }
 }
 
@@ -66,16 +67,16 @@ TEST(SplitElementAt, LineAndArcKeepTheirFirstPartAndLinkTheSecond) {
   Item* second = splitElementAt(line.list, {4, 0});
   EXPECT_EQ(line.list->next, second);
   expectVertices(line.list, {{0, 0}, {4, 0}, {10, 0}, {10, 5}});
-  EXPECT_NEAR(engine::itemLength(line.list), 4.0f, 1e-4f);
-  EXPECT_NEAR(engine::itemLength(second), 6.0f, 1e-4f);
+  EXPECT_NEAR(engine::itemLength(line.list), 4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(engine::itemLength(second), 6.0f, testkit::kComputedTolerance);
 
   // A half circle of radius 5 about the origin, split at its top: two
   // quarter arcs of 5 pi / 2 each.
   Owned arc(engine::makeHalfCircle({5, 0}, {-5, 0}));
   Item* rest = splitElementAt(arc.list, {0, 5});
-  EXPECT_NEAR(engine::itemLength(arc.list), 7.853982f, 1e-3f);
-  EXPECT_NEAR(engine::itemLength(rest), 7.853982f, 1e-3f);
-  EXPECT_NEAR(engine::curveItemEnd(*arc.list).y, 5.0f, 1e-3f);
+  EXPECT_NEAR(engine::itemLength(arc.list), 7.853982f, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::itemLength(rest), 7.853982f, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::curveItemEnd(*arc.list).y, 5.0f, testkit::kChainedTolerance);
 }
 
 TEST(SplitAtChainStarts, SplitsOnlyAwayFromElementEnds) {
@@ -110,9 +111,9 @@ TEST(CutOutlineBetween, ThePointsTouchNearestTheOtherPointIsCut) {
     Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {5, -5}});
     const float total = engine::itemListLength(list);
     Item* rest = cutOutlineBetween(p, c.other, &list);
-    EXPECT_NEAR(engine::itemListLength(list), c.keptLength, 1e-3f) << c.name;
-    EXPECT_NEAR(engine::itemListLength(rest), total - c.keptLength, 1e-3f) << c.name;
-    EXPECT_NEAR(engine::curveItemStart(*rest).x, p.x, 1e-3f) << c.name;
+    EXPECT_NEAR(engine::itemListLength(list), c.keptLength, testkit::kChainedTolerance) << c.name;
+    EXPECT_NEAR(engine::itemListLength(rest), total - c.keptLength, testkit::kChainedTolerance) << c.name;
+    EXPECT_NEAR(engine::curveItemStart(*rest).x, p.x, testkit::kChainedTolerance) << c.name;
     engine::freeItemList(&list);
     engine::freeItemList(&rest);
   }

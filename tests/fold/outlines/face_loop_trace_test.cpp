@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
@@ -48,7 +49,7 @@ TEST(TraceFaceLoop, ASquareIsKeptAndAClockwiseTraceIsLookedForAgain) {
     ASSERT_TRUE(traceFaceLoop(0.127f, &t));
     ASSERT_NE(t.loop, nullptr);
     EXPECT_NEAR(engine::itemListSignedArea(t.loop), 100.0, 0.01);  // counter-clockwise either way
-    EXPECT_NEAR(engine::itemListLength(t.loop), 40.0f, 0.005f);
+    EXPECT_NEAR(engine::itemListLength(t.loop), 40.0f, engine::kPointTolerance);
     EXPECT_EQ(t.retraced, c.retraced);
     EXPECT_EQ(t.clockwise, 0);
     EXPECT_FALSE(t.alongCrease);
@@ -87,13 +88,13 @@ TEST(TraceFaceLoop, ALongerLoopHeldBeforeIsMovedAside) {
   t.section = small.tree;
   ASSERT_TRUE(traceFaceLoop(0.127f, &t));
   ASSERT_NE(t.setAside, nullptr);
-  EXPECT_NEAR(engine::itemListLength(t.loop), 20.0f, 0.005f);
-  EXPECT_NEAR(engine::itemListLength(t.setAside), 40.0f, 0.005f);
+  EXPECT_NEAR(engine::itemListLength(t.loop), 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::itemListLength(t.setAside), 40.0f, engine::kPointTolerance);
   // A longer loop traced after it goes aside; the shorter one held stays.
   t.section = big.tree;
   ASSERT_TRUE(traceFaceLoop(0.127f, &t));
-  EXPECT_NEAR(engine::itemListLength(t.loop), 20.0f, 0.005f);
-  EXPECT_NEAR(engine::itemListLength(t.setAside), 40.0f, 0.005f);
+  EXPECT_NEAR(engine::itemListLength(t.loop), 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::itemListLength(t.setAside), 40.0f, engine::kPointTolerance);
 }
 
 }  // namespace

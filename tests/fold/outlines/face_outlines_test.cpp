@@ -19,6 +19,7 @@
 #include "fold/model/model_lists.h"
 #include "fold/outlines/face_copy_sync.h"
 #include "fold/outlines/face_loop_trace.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -187,7 +188,7 @@ TEST_F(FaceComparisons, DetoursOfASectionOutlineReachTheCopies) {
   EXPECT_EQ(held, face->outline);
   EXPECT_EQ(shared->outline, face->outline);
   EXPECT_EQ(shared->displayOutline, nullptr);  // the face has none: the copy's goes
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, testkit::kComputedTolerance);
   shared->outline = nullptr;
   shared->outlineSection = nullptr;
   face->outline = nullptr;
@@ -332,7 +333,7 @@ TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {
       EXPECT_EQ(failures, 1);
       EXPECT_EQ(substitutes != nullptr, c.standIn);
       if (substitutes) {
-        EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, 1e-5);
+        EXPECT_NEAR(engine::lineEndPointValue(substitutes).x, 10.0f, testkit::kRoundingTolerance);
         EXPECT_EQ(substitutes->pen, 0);
       }
     }
@@ -373,7 +374,7 @@ TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
             face);
   EXPECT_EQ(face->nextFace, nullptr);
   EXPECT_EQ(engine::countItems(face->outline), 8);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 39.5, 1e-3);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 39.5, testkit::kChainedTolerance);
   EXPECT_EQ(shared->outline, face->outline);
   shared->outline = nullptr;
   shared->outlineSection = nullptr;
@@ -491,7 +492,7 @@ TEST_F(FaceComparisons, TheLoopIsTracedAgainWithItsGapsBridgedUpToAShareOfItsSiz
     trace.section = part.root();
     trace.start = {5, 0};
     ASSERT_TRUE(traceFaceLoop(gap, &trace)) << gap;
-    EXPECT_NEAR(engine::itemListSignedArea(trace.loop), area, 1e-3) << gap;
+    EXPECT_NEAR(engine::itemListSignedArea(trace.loop), area, testkit::kChainedTolerance) << gap;
   }
   SceneDesign* design = newDesign3D();
   int32_t failures = 0;
@@ -499,7 +500,7 @@ TEST_F(FaceComparisons, TheLoopIsTracedAgainWithItsGapsBridgedUpToAShareOfItsSiz
   Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, nullptr, {0, 0}, {30, 0},
                                {5, 0}, 0.79375f, &failures, &substitutes);
   ASSERT_NE(face, nullptr);
-  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 200.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 200.0, testkit::kChainedTolerance);
   EXPECT_EQ(failures, 0);
   freeFaces(design);
 }
@@ -556,7 +557,8 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
                                  design, &fold, {0, 0}, c.q, {4, 0}, 0.5f, &failures, &substitutes);
     ASSERT_EQ(face != nullptr, c.area > 0.0) << c.what;
     if (face) {
-      EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), c.area, 1e-3) << c.what;
+      EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), c.area, testkit::kChainedTolerance)
+          << c.what;
       EXPECT_EQ(face->noLoop, c.noLoop) << c.what;
       EXPECT_EQ(failures, 0) << c.what;
     } else {
@@ -592,7 +594,7 @@ TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
   trace.start = {5, 0};
   ASSERT_TRUE(traceFaceLoop(0.127f, &trace));
   EXPECT_EQ(engine::countItems(trace.loop), 13);
-  EXPECT_NEAR(engine::itemListSignedArea(trace.loop), 36.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(trace.loop), 36.0, testkit::kChainedTolerance);
   SceneDesign* design = newDesign3D();
   int32_t failures = 0;
   engine::Item* substitutes = nullptr;
@@ -600,7 +602,7 @@ TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
                                {5, 0}, 0.5f, &failures, &substitutes);
   ASSERT_NE(face, nullptr);
   EXPECT_EQ(engine::countItems(face->outline), 5);
-  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 40.0, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(face->outline), 40.0, testkit::kChainedTolerance);
   freeFaces(design);
 }
 
@@ -646,7 +648,7 @@ TEST(FaceLoops, TracedLoopsAreTidied) {
     }
     tidyFaceLoop(&loop);
     EXPECT_EQ(engine::countItems(loop), c.items) << c.what;
-    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(loop)), 40.0, 1e-3) << c.what;
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(loop)), 40.0, testkit::kChainedTolerance) << c.what;
     engine::freeItemList(&loop);
   }
 }

@@ -23,6 +23,7 @@
 #include "fold/model/fold_line_types.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/state/fold_state_restore.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -145,9 +146,9 @@ TEST(TrimFoldEnds, AWanderingRestBecomesACurvedFold) {
     EXPECT_EQ(trimFoldEnds(&fold), kTrimShortened) << kind;
     EXPECT_EQ(engine::countItems(fold.lineItems), 2);
     EXPECT_EQ(fold.kind, kind == 4 ? 4 : 2);
-    EXPECT_NEAR(fold.direction.x, 1.0f, 1e-5);
-    EXPECT_NEAR(fold.direction.y, 0.0f, 1e-5);
-    EXPECT_NEAR(fold.end.x - fold.start.x, 10 * std::cos(20 * rad), 1e-4);
+    EXPECT_NEAR(fold.direction.x, 1.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(fold.direction.y, 0.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(fold.end.x - fold.start.x, 10 * std::cos(20 * rad), testkit::kComputedTolerance);
   }
 }
 
@@ -392,7 +393,7 @@ TEST(FaceTests, TextItemsTakeTheirStyle) {
                         "b",
                         2.0f, width, height);
     EXPECT_NEAR(item->placement.height, 3.4f, 0.05f);
-    EXPECT_NEAR(item->placement.width, (width - 1.06f) * 1.5f + 1.06f, 1e-4f);
+    EXPECT_NEAR(item->placement.width, (width - 1.06f) * 1.5f + 1.06f, testkit::kComputedTolerance);
     Item* plain = item;
     engine::freeItem(&plain);
   }

@@ -13,6 +13,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -92,12 +93,12 @@ TEST(FacetedArcs, RunsThatFollowAnArcBecomeThatArc) {
       EXPECT_LT(g.radius, 0.0f) << c.what;
     } else if (c.radius < 0.0f) {
       EXPECT_LT(g.radius, 0.0f) << c.what;
-      EXPECT_NEAR(g.end.x, c.points.back().x, 0.005f) << c.what;
+      EXPECT_NEAR(g.end.x, c.points.back().x, engine::kPointTolerance) << c.what;
     } else {
-      EXPECT_NEAR(g.radius, c.radius, 0.005f) << c.what;
-      EXPECT_NEAR(std::fabs(g.sweep), c.sweep, 1e-3f) << c.what;
-      EXPECT_NEAR(g.start.x, c.points.front().x, 0.005f) << c.what;
-      EXPECT_NEAR(g.start.y, c.points.front().y, 0.005f) << c.what;
+      EXPECT_NEAR(g.radius, c.radius, engine::kPointTolerance) << c.what;
+      EXPECT_NEAR(std::fabs(g.sweep), c.sweep, testkit::kChainedTolerance) << c.what;
+      EXPECT_NEAR(g.start.x, c.points.front().x, engine::kPointTolerance) << c.what;
+      EXPECT_NEAR(g.start.y, c.points.front().y, engine::kPointTolerance) << c.what;
     }
     engine::freeItemList(&list);
   }
@@ -114,9 +115,9 @@ TEST(FacetedArcs, EachLineTypeMakesItsOwnArcAndOtherItemsStay) {
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0]->typeCode, 2);
   EXPECT_EQ(items[1]->typeCode, 3);
-  EXPECT_NEAR(items[0]->geometry.radius, 5.0f, 0.005f);
-  EXPECT_NEAR(items[1]->geometry.radius, 5.0f, 0.005f);
-  EXPECT_NEAR(items[0]->geometry.end.x, items[1]->geometry.start.x, 0.005f);
+  EXPECT_NEAR(items[0]->geometry.radius, 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(items[1]->geometry.radius, 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(items[0]->geometry.end.x, items[1]->geometry.start.x, engine::kPointTolerance);
   EXPECT_LT(items[2]->geometry.radius, 0.0f);
   engine::freeItemList(&list);
 }
@@ -149,7 +150,7 @@ TEST_F(SectionArcs, SectionsOfLinesOnlyAreRefittedDownTheTree) {
   Item* items = nullptr;
   engine::collectItemNodes(inner, &items);
   ASSERT_NE(items, nullptr);
-  EXPECT_NEAR(static_cast<LineItem*>(items)->geometry.radius, 5.0f, 0.005f);
+  EXPECT_NEAR(static_cast<LineItem*>(items)->geometry.radius, 5.0f, engine::kPointTolerance);
   EXPECT_EQ(refitSectionArcs(ws(), ws()->root), 0) << "nothing left to refit";
 }
 

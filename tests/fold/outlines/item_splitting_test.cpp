@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -37,8 +38,8 @@ TEST(ItemSplits, MiddlesSlotLinesAndCircles) {
   splitItemAtMiddle(list);
   auto g = geoms(list);
   ASSERT_EQ(g.size(), 2u);
-  EXPECT_NEAR(g[0].end.x, 2.0f, 1e-5f);
-  EXPECT_NEAR(g[1].start.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(g[0].end.x, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(g[1].start.x, 2.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&list);
   // Too short to halve: split at its start.
   list = line({0, 0}, {0.0005f, 0});
@@ -55,9 +56,9 @@ TEST(ItemSplits, MiddlesSlotLinesAndCircles) {
   splitSlotLines(true, outline, list);
   g = geoms(list);
   ASSERT_EQ(g.size(), 4u);
-  EXPECT_NEAR(g[0].length, 0.02f, 1e-4f);
-  EXPECT_NEAR(g[1].end.x, 4.0f, 1e-4f);
-  EXPECT_NEAR(g[3].length, 0.02f, 1e-4f);
+  EXPECT_NEAR(g[0].length, 0.02f, testkit::kComputedTolerance);
+  EXPECT_NEAR(g[1].end.x, 4.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(g[3].length, 0.02f, testkit::kComputedTolerance);
   std::vector<int16_t> types;
   for (engine::Item* i = list; i; i = i->next) types.push_back(i->typeCode);
   EXPECT_EQ(types, (std::vector<int16_t>{1, 105, 105, 1}));
@@ -68,7 +69,7 @@ TEST(ItemSplits, MiddlesSlotLinesAndCircles) {
   splitFullCircles(list);
   g = geoms(list);
   ASSERT_EQ(g.size(), 2u);
-  EXPECT_NEAR(g[0].length + g[1].length, 3.14159265f * 2.0f, 1e-3f);
+  EXPECT_NEAR(g[0].length + g[1].length, 3.14159265f * 2.0f, testkit::kChainedTolerance);
   engine::freeItemList(&list);
 }
 
@@ -127,10 +128,10 @@ TEST(Ordering, AreasSegmentsAndClipping) {
   clipItemsToReference(reference, &list);
   const auto g = geoms(list);
   ASSERT_EQ(g.size(), 2u);
-  EXPECT_NEAR(g[0].start.x, 2.0f, 0.005f);  // turned, sorted first
-  EXPECT_NEAR(g[0].end.x, 6.0f, 0.005f);
-  EXPECT_NEAR(g[1].start.x, 8.0f, 0.005f);
-  EXPECT_NEAR(g[1].end.x, 10.0f, 0.005f);  // cut at the perpendicular through the end
+  EXPECT_NEAR(g[0].start.x, 2.0f, engine::kPointTolerance);  // turned, sorted first
+  EXPECT_NEAR(g[0].end.x, 6.0f, engine::kPointTolerance);
+  EXPECT_NEAR(g[1].start.x, 8.0f, engine::kPointTolerance);
+  EXPECT_NEAR(g[1].end.x, 10.0f, engine::kPointTolerance);  // cut at the perpendicular through the end
   engine::freeItemList(&list);
   engine::freeItemList(&reference);
 

@@ -9,6 +9,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -64,7 +65,7 @@ TEST(MergeContinuingPairs, StraightEnoughPairsOfOneTypeBecomeOne) {
     mergeContinuingPairs(c.profile, list, false);
     EXPECT_EQ(count(list), c.items);
     if (c.items == 1) {
-      EXPECT_NEAR(geom(list).start.x, -5.0f, 0.005f);
+      EXPECT_NEAR(geom(list).start.x, -5.0f, engine::kPointTolerance);
       EXPECT_NEAR(geom(list).length, 5.0f + c.secondLength, 0.01f);
     }
     engine::freeItemList(&list);
@@ -81,7 +82,7 @@ TEST(MergeIntoArcs, PiecesOfOneCircleBecomeOneArc) {
   mergeIntoArcs(list);
   ASSERT_EQ(count(list), 2);
   EXPECT_NEAR(geom(list).length, 3.14159265f * 10.0f, 0.01f);
-  EXPECT_NEAR(geom(list).radius, 10.0f, 0.005f);
+  EXPECT_NEAR(geom(list).radius, 10.0f, engine::kPointTolerance);
   engine::freeItemList(&list);
   // A corner of 20 degrees stays.
   list = bent(20.0f, 1, 1);
@@ -95,9 +96,9 @@ TEST(RemoveShortItems, SliversGoAndTheirNeighboursMeet) {
   engine::Item* list = chain({line({0, 0}, {5, 0}), line({5, 0}, {5.02f, 0.05f}), line({5.02f, 0.05f}, {5.02f, 5})});
   removeShortItems(0.1f, &list);
   ASSERT_EQ(count(list), 2);
-  EXPECT_NEAR(geom(list).end.x, 5.02f, 0.005f);
-  EXPECT_NEAR(geom(list).end.y, 0.0f, 0.005f);
-  EXPECT_NEAR(geom(list->next).start.y, 0.0f, 0.005f);
+  EXPECT_NEAR(geom(list).end.x, 5.02f, engine::kPointTolerance);
+  EXPECT_NEAR(geom(list).end.y, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(geom(list->next).start.y, 0.0f, engine::kPointTolerance);
   engine::freeItemList(&list);
   // The first and the last item stay however short.
   list = chain({line({0, 0}, {0.05f, 0}), line({0.05f, 0}, {5, 0}), line({5, 0}, {5, 0.05f})});
@@ -114,10 +115,10 @@ TEST(JoinListsIntoLoop, FarEndsGetCutLines) {
   const Point2D want[4][2] = {{{0, 5}, {0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {10, 5}}, {{10, 5}, {0, 5}}};
   int k = 0;
   for (const engine::Item* i = target; i; i = i->next, ++k) {
-    EXPECT_NEAR(geom(i).start.x, want[k][0].x, 0.005f) << k;
-    EXPECT_NEAR(geom(i).start.y, want[k][0].y, 0.005f) << k;
-    EXPECT_NEAR(geom(i).end.x, want[k][1].x, 0.005f) << k;
-    EXPECT_NEAR(geom(i).end.y, want[k][1].y, 0.005f) << k;
+    EXPECT_NEAR(geom(i).start.x, want[k][0].x, engine::kPointTolerance) << k;
+    EXPECT_NEAR(geom(i).start.y, want[k][0].y, engine::kPointTolerance) << k;
+    EXPECT_NEAR(geom(i).end.x, want[k][1].x, engine::kPointTolerance) << k;
+    EXPECT_NEAR(geom(i).end.y, want[k][1].y, engine::kPointTolerance) << k;
     EXPECT_EQ(i->typeCode, 1);
   }
   engine::freeItemList(&target);
@@ -126,8 +127,8 @@ TEST(JoinListsIntoLoop, FarEndsGetCutLines) {
   target = line({0, 0}, {11, 0});
   other = line({10, -1}, {10, 5});
   joinListsIntoLoop(false, other, &target);
-  EXPECT_NEAR(geom(target).end.x, 10.0f, 0.005f);
-  EXPECT_NEAR(geom(target->next).start.y, 0.0f, 0.005f);
+  EXPECT_NEAR(geom(target).end.x, 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(geom(target->next).start.y, 0.0f, engine::kPointTolerance);
   engine::freeItemList(&target);
   engine::freeItemList(&other);
 }
@@ -139,19 +140,19 @@ TEST(NearestPoints, AlongTheListAndStraightRuns) {
   Point2D near{};
   float along = 0.0f;
   EXPECT_EQ(nearestPointAlongList(list, {15, 2}, &near, &along), list->next);
-  EXPECT_NEAR(near.x, 15.0f, 0.005f);
-  EXPECT_NEAR(along, 15.0f, 0.005f);
+  EXPECT_NEAR(near.x, 15.0f, engine::kPointTolerance);
+  EXPECT_NEAR(along, 15.0f, engine::kPointTolerance);
   EXPECT_EQ(nearestPointAlongList(list, {-3, 0}, &near, &along), list);
-  EXPECT_NEAR(along, -3.0f, 0.005f);  // unclamped along the item
-  EXPECT_NEAR(near.x, 0.0f, 0.005f);
+  EXPECT_NEAR(along, -3.0f, engine::kPointTolerance);  // unclamped along the item
+  EXPECT_NEAR(near.x, 0.0f, engine::kPointTolerance);
 
   engine::SegmentGeom run;
   // In the middle of a long item: the item itself.
   EXPECT_TRUE(nearestStraightRun(&ws.workspace, list, {5, 1}, &run));
-  EXPECT_NEAR(run.end.x, 10.0f, 0.005f);
+  EXPECT_NEAR(run.end.x, 10.0f, engine::kPointTolerance);
   // Near its end the crease after it continues the run.
   EXPECT_TRUE(nearestStraightRun(&ws.workspace, list, {9, 1}, &run));
-  EXPECT_NEAR(run.end.x, 20.0f, 0.005f);
+  EXPECT_NEAR(run.end.x, 20.0f, engine::kPointTolerance);
   // The crease turning up does not; the cut before the second crease is
   // not crease-like.
   EXPECT_FALSE(nearestStraightRun(&ws.workspace, list, {19, -1}, &run));

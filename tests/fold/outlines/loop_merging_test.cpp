@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -60,7 +61,7 @@ TEST(MergeAdjacentLoops, SharedEdgesUniteCornersDoNot) {
     EXPECT_EQ(engine::countLoops(loops), c.loops);
     double area = 0.0;
     for (engine::Loop* l = loops; l; l = l->next) area += std::fabs(engine::itemListSignedArea(l->items));
-    EXPECT_NEAR(area, c.area, 1e-3);
+    EXPECT_NEAR(area, c.area, testkit::kChainedTolerance);
     engine::freeLoopList(&loops);
   }
 }
@@ -76,13 +77,13 @@ TEST(ExtendChains, AStraightContinuationIsTakenOver) {
   engine::refreshChainBox(other);
   engine::Chain* others = other;
   extendChainsAlongContinuations(chain, &others);
-  EXPECT_NEAR(engine::itemListLength(chain->items), 20.0f, 0.005f);
+  EXPECT_NEAR(engine::itemListLength(chain->items), 20.0f, engine::kPointTolerance);
   EXPECT_EQ(chain->items->next->typeCode, 2);  // the chain's own type
   // The reference chain keeps the item it gave up, turned back; the rest of
   // it is a chain of its own.
   ASSERT_EQ(engine::countChains(others), 2);
-  EXPECT_NEAR(engine::asLine(others->items)->geometry.start.x, 20.0f, 0.005f);
-  EXPECT_NEAR(engine::itemListLength(others->next->items), 10.0f, 0.005f);
+  EXPECT_NEAR(engine::asLine(others->items)->geometry.start.x, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::itemListLength(others->next->items), 10.0f, engine::kPointTolerance);
   engine::freeChainList(chain);
   engine::freeChainList(others);
 }
@@ -151,7 +152,7 @@ TEST(ExtendFoldsToCuts, ShortGapsAreClosedTinyOnesLeft) {
     if (c.extended) {
       const engine::LineItem* added = engine::asLine(engine::findItem(ws.root(), 101));
       ASSERT_NE(added, nullptr);
-      EXPECT_NEAR(added->geometry.end.y, 10.0f, 0.005f);
+      EXPECT_NEAR(added->geometry.end.y, 10.0f, engine::kPointTolerance);
       EXPECT_EQ(added->pen, 29999);
     }
     freeDesignList(design, kFreeDesignsOnly);

@@ -13,6 +13,7 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -41,7 +42,7 @@ void expectRing(const Item* ring, double area) {
     const Item* next = i->next ? i->next : ring;
     EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), 0.005f);
   }
-  EXPECT_NEAR(engine::itemListSignedArea(ring), area, 1e-3);
+  EXPECT_NEAR(engine::itemListSignedArea(ring), area, testkit::kChainedTolerance);
 }
 
 const std::vector<Point2D> kSquare{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -56,9 +57,9 @@ TEST(SplitLoopAlongPath, OnePieceAcrossHalvesTheSquare) {
   ASSERT_EQ(engine::countLoops(loops), 2);
   // The start loop keeps the side from the path's start round to its end.
   expectRing(loops->items, 50.0);
-  EXPECT_NEAR(engine::pathStart(*loops->items).x, 5.0f, 0.005f);
-  EXPECT_NEAR(engine::pathStart(*loops->items).y, 10.0f, 0.005f);
-  EXPECT_NEAR(engine::pathEnd(*loops->items).x, 0.0f, 0.005f);  // round the left side
+  EXPECT_NEAR(engine::pathStart(*loops->items).x, 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::pathStart(*loops->items).y, 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::pathEnd(*loops->items).x, 0.0f, engine::kPointTolerance);  // round the left side
   expectRing(loops->next->items, 50.0);
   EXPECT_EQ(engine::countLoops(output), 1);
   engine::freeLoopList(&loops);
@@ -137,8 +138,8 @@ TEST(TakeAdjacentLoop, OnlyACandidateInsideThatContinuesTheTarget) {
   Loop* taken = takeAdjacentLoop(square, target, other, &candidates);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(engine::countLoops(candidates), 2);
-  EXPECT_NEAR(engine::pathStart(*taken->items).x, 5.0f, 0.005f);
-  EXPECT_NEAR(engine::pathStart(*taken->items).y, 3.0f, 0.005f);
+  EXPECT_NEAR(engine::pathStart(*taken->items).x, 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(engine::pathStart(*taken->items).y, 3.0f, engine::kPointTolerance);
   EXPECT_EQ(takeAdjacentLoop(square, target, nullptr, &candidates), nullptr);
   for (Loop* l : {square, target, taken, other, far}) engine::freeLoopAndContents(&l);
   engine::freeLoopList(&candidates);

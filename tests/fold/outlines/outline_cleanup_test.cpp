@@ -14,6 +14,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -181,8 +182,9 @@ TEST_F(CollinearGaps, GapsMarkedBridgedOrBlocked) {
     if (c.marks == 1) {
       const auto* circle = engine::asLine(marks);
       EXPECT_EQ(circle->typeCode, 4);
-      EXPECT_NEAR(circle->geometry.radius, 0.014f * 100.0f, 1e-4);  // 0.028 x the box's 100 wide side
-      EXPECT_NEAR(circle->geometry.centre.x, 10 + c.gap / 2, 1e-4);
+      EXPECT_NEAR(circle->geometry.radius, 0.014f * 100.0f,
+                  testkit::kComputedTolerance);  // 0.028 x the box's 100 wide side
+      EXPECT_NEAR(circle->geometry.centre.x, 10 + c.gap / 2, testkit::kComputedTolerance);
     }
     if (c.bridge) EXPECT_EQ(engine::findItem(node, 102)->typeCode, 14);
     engine::freeItemList(&list);
@@ -233,19 +235,19 @@ TEST(FoldStrips, StripsAlongOneFoldBecomeOne) {
   ASSERT_EQ(engine::countItems(merged->items), 5);
   // By hand: the rectangle 0..4 x -1..0, closed, with one fold element
   // from (0, 0) to (4, 0).
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(merged->items)), 4.0, 1e-5);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(merged->items)), 4.0, testkit::kRoundingTolerance);
   int folds = 0;
   Item* last = nullptr;
   engine::lastItem(merged->items, &last);
   Point2D previous = engine::curveItemEnd(*last);
   for (const Item* item = merged->items; item; item = item->next) {
-    EXPECT_NEAR(engine::curveItemStart(*item).x, previous.x, 1e-5f);
-    EXPECT_NEAR(engine::curveItemStart(*item).y, previous.y, 1e-5f);
+    EXPECT_NEAR(engine::curveItemStart(*item).x, previous.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(engine::curveItemStart(*item).y, previous.y, testkit::kRoundingTolerance);
     previous = engine::curveItemEnd(*item);
     if (item->typeCode == 2) {
       ++folds;
-      EXPECT_NEAR(engine::curveItemStart(*item).x, 0.0f, 1e-5f);
-      EXPECT_NEAR(engine::curveItemEnd(*item).x, 4.0f, 1e-5f);
+      EXPECT_NEAR(engine::curveItemStart(*item).x, 0.0f, testkit::kRoundingTolerance);
+      EXPECT_NEAR(engine::curveItemEnd(*item).x, 4.0f, testkit::kRoundingTolerance);
     }
   }
   EXPECT_EQ(folds, 1);

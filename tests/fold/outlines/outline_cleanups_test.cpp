@@ -22,6 +22,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -56,8 +57,8 @@ engine::LineItem& line(Item* list, int index) {
 }
 
 void expectNear(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, 0.005);
-  EXPECT_NEAR(p.y, q.y, 0.005);
+  EXPECT_NEAR(p.x, q.x, engine::kPointToleranceD);
+  EXPECT_NEAR(p.y, q.y, engine::kPointToleranceD);
 }
 
 TEST(OutlineCleanups, DuplicateLoopsKeepTheOneWithMoreFoldLength) {
@@ -226,7 +227,7 @@ TEST(OutlineCleanups, CutsRetypeTheOutlineItemsTheyCover) {
     ASSERT_EQ(got.size(), c.types.size() + 3);
     for (size_t i = 0; i < c.types.size(); ++i) {
       EXPECT_EQ(got[i].type, c.types[i]) << i;
-      EXPECT_NEAR(got[i].end.x, c.splits[i], 0.005f) << i;
+      EXPECT_NEAR(got[i].end.x, c.splits[i], engine::kPointTolerance) << i;
     }
     for (size_t i = c.types.size(); i < got.size(); ++i) EXPECT_EQ(got[i].type, 1);
     engine::freeItemList(&outline);
@@ -512,7 +513,7 @@ TEST(OutlineCleanups, OpenPiecesJoinTheNearestLoopOrBecomeCuts) {
       const Item* next = i->next ? i->next : square;
       EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), 0.005f);
     }
-    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square)), c.area, 1e-3);
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square)), c.area, testkit::kChainedTolerance);
     if (!c.absorbed) {
       const engine::Loop* cut = loops->next;
       EXPECT_EQ(cut->kind, engine::kLoopOpen);

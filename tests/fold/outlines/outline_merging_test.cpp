@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -65,9 +66,10 @@ TEST(MergeContinuationItems, MergesRunsThatContinueEachOther) {
     mergeContinuationItems(&list.items, nullptr);
     EXPECT_EQ(engine::countItems(list.items), c.expected);
     if (c.expected == 1) {
-      EXPECT_NEAR(geometryOf(list.items).end.x, end.x, 1e-5f);
-      EXPECT_NEAR(geometryOf(list.items).end.y, end.y, 1e-5f);
-      EXPECT_NEAR(geometryOf(list.items).length, engine::pointDistance(c.points.front(), end), 1e-4f);
+      EXPECT_NEAR(geometryOf(list.items).end.x, end.x, testkit::kRoundingTolerance);
+      EXPECT_NEAR(geometryOf(list.items).end.y, end.y, testkit::kRoundingTolerance);
+      EXPECT_NEAR(geometryOf(list.items).length, engine::pointDistance(c.points.front(), end),
+                  testkit::kComputedTolerance);
     }
   }
 }
@@ -78,7 +80,7 @@ TEST(MergeContinuationItems, HandsMergedItemsToTheRemovedList) {
   mergeContinuationItems(&list.items, &removed.items);
   EXPECT_EQ(engine::countItems(list.items), 2);
   EXPECT_EQ(engine::countItems(removed.items), 2);
-  EXPECT_NEAR(geometryOf(list.items).end.x, 3.0f, 1e-5f);
+  EXPECT_NEAR(geometryOf(list.items).end.x, 3.0f, testkit::kRoundingTolerance);
 }
 
 TEST(MergeContinuationItems, AnArcTakesOnlyAShortContinuation) {
@@ -126,7 +128,7 @@ TEST(JoinAcrossBendLines, JoinsCollinearCreasesUnlessAChainEndsAtTheJoint) {
     OwnedList list(makeList());
     joinAcrossBendLines(nullptr, &list.items);
     EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{2, 99}));
-    EXPECT_NEAR(geometryOf(list.items).end.x, 4.0f, 1e-5f);
+    EXPECT_NEAR(geometryOf(list.items).end.x, 4.0f, testkit::kRoundingTolerance);
   }
   {
     OwnedList list(makeList());
@@ -152,7 +154,7 @@ TEST(MergeFaceCreases, CollinearCreasesMergeUnlessAFoldEndsAtTheJointThenSplitAt
     OwnedList list(outline());
     mergeFaceCreases(design, face, &list.items);
     EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{2, 1, 1, 1}));
-    EXPECT_NEAR(geometryOf(list.items).end.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(geometryOf(list.items).end.x, 10.0f, testkit::kRoundingTolerance);
   }
   // A fold of the face whose element ends at the joint keeps the two apart;
   // its clipped line ends at x = 3 and x = 9.99 (too near the end): the first
@@ -168,8 +170,8 @@ TEST(MergeFaceCreases, CollinearCreasesMergeUnlessAFoldEndsAtTheJointThenSplitAt
     OwnedList list(outline());
     mergeFaceCreases(design, face, &list.items);
     EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{2, 2, 2, 1, 1, 1}));
-    EXPECT_NEAR(geometryOf(list.items).end.x, 3.0f, 1e-5f);
-    EXPECT_NEAR(geometryOf(list.items->next).end.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(geometryOf(list.items).end.x, 3.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(geometryOf(list.items->next).end.x, 5.0f, testkit::kRoundingTolerance);
   }
   freeDesignList(design, kFreeDesignsOnly);
 }
@@ -181,9 +183,9 @@ TEST(ExtendLinesToOutline, CarriesLinesToTheFarthestCrossing) {
   OwnedList lines(polyline({{2, 5}, {3, 5}}, 2, false));
   engine::appendItem(&lines.items, engine::makeLine({-1, 2}, {-2, 2}));
   extendLinesToOutline(square.items, lines.items, false);
-  EXPECT_NEAR(geometryOf(lines.items).end.x, 10.0f, 1e-4f);
-  EXPECT_NEAR(geometryOf(lines.items).end.y, 5.0f, 1e-4f);
-  EXPECT_NEAR(geometryOf(lines.items->next).end.x, -6.0f, 1e-4f);
+  EXPECT_NEAR(geometryOf(lines.items).end.x, 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geometryOf(lines.items).end.y, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geometryOf(lines.items->next).end.x, -6.0f, testkit::kComputedTolerance);
 }
 
 TEST(ExtendLinesToOutline, KeepsALineEndingOnTheOutlineWithTheFlag) {
@@ -194,7 +196,7 @@ TEST(ExtendLinesToOutline, KeepsALineEndingOnTheOutlineWithTheFlag) {
     OwnedList lines(polyline({{-3, 5}, {0, 5}}, 2, false));
     square.items->next->typeCode = 14;  // the right side is a construction line
     extendLinesToOutline(square.items, lines.items, flag);
-    EXPECT_NEAR(geometryOf(lines.items).end.x, flag ? 0.0f : 10.0f, 1e-4f) << flag;
+    EXPECT_NEAR(geometryOf(lines.items).end.x, flag ? 0.0f : 10.0f, testkit::kComputedTolerance) << flag;
   }
 }
 
@@ -208,8 +210,8 @@ TEST(SpliceChainIntoOutline, ANotchChainReplacesTheStretchItRunsAlong) {
   ASSERT_TRUE(spliceChainIntoOutline(&chain.items, &outline.items, &tree));
   EXPECT_EQ(chain.items, nullptr);
   // The square less the notch: 100 - 4, a closed loop.
-  EXPECT_NEAR(listArea(outline.items), 96.0, 1e-3);
-  EXPECT_NEAR(engine::itemListLength(outline.items), 44.0f, 1e-3f);
+  EXPECT_NEAR(listArea(outline.items), 96.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::itemListLength(outline.items), 44.0f, testkit::kChainedTolerance);
   Point2D start;
   Point2D end;
   engine::itemListEndPoints(outline.items, &start, &end);
@@ -237,9 +239,9 @@ TEST(ReplaceStretchByItem, ReplacesTheStretchUnderAnItem) {
   item->typeCode = 3;
   EXPECT_TRUE(replaceStretchByItem(item, &list.items));
   EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{1, 3, 1, 1}));
-  EXPECT_NEAR(engine::itemListLength(list.items), 12.0f, 1e-4f);
-  EXPECT_NEAR(geometryOf(list.items->next).start.x, 3.0f, 1e-5f);
-  EXPECT_NEAR(geometryOf(list.items->next).end.x, 5.0f, 1e-5f);
+  EXPECT_NEAR(engine::itemListLength(list.items), 12.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(geometryOf(list.items->next).start.x, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(geometryOf(list.items->next).end.x, 5.0f, testkit::kRoundingTolerance);
   // An item far off the list leaves it alone; a stretch within one item too.
   engine::LineItem* off = engine::makeLine({5, 3}, {5.01f, 3});
   EXPECT_TRUE(replaceStretchByItem(off, &list.items));
@@ -262,11 +264,11 @@ TEST(ReplaceStretchByItem, ALongerStretchIsTriedAgainFromAChangeOfLineType) {
   item->typeCode = 5;
   EXPECT_TRUE(replaceStretchByItem(item, &list.items));
   EXPECT_EQ(lineTypes(list.items), (std::vector<int16_t>{1, 1, 1, 5, 2}));
-  EXPECT_NEAR(engine::itemListLength(list.items), 12.0f, 1e-4f);
+  EXPECT_NEAR(engine::itemListLength(list.items), 12.0f, testkit::kComputedTolerance);
   // A stretch that differs by more than 0.3 from every start stays.
   OwnedList detour(polyline({{0, 0}, {3, 0}, {3, 2}, {6, 2}, {6, 0}, {10, 0}}, 1, false));
   EXPECT_TRUE(replaceStretchByItem(item, &detour.items));
-  EXPECT_NEAR(engine::itemListLength(detour.items), 14.0f, 1e-4f);
+  EXPECT_NEAR(engine::itemListLength(detour.items), 14.0f, testkit::kComputedTolerance);
   for (const engine::Item* i = detour.items; i; i = i->next) EXPECT_NE(i->typeCode, 5);
   engine::Item* gone = item;
   engine::freeItem(&gone);

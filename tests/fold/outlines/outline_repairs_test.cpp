@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -34,13 +35,13 @@ TEST(FitArcsToSegments, TwelveSidedPolygonBecomesOneFullCircle) {
   fitArcsToSegments(&list.items, 0.03f, 15.0f);
   ASSERT_EQ(engine::countItems(list.items), 1);
   const auto& g = engine::asLine(list.items)->geometry;
-  EXPECT_NEAR(g.sweep, 6.2831855f, 1e-5f);
+  EXPECT_NEAR(g.sweep, 6.2831855f, testkit::kRoundingTolerance);
   // The circle through the corners: radius 20, centred on the origin.
-  EXPECT_NEAR(g.radius, 20.0f, 0.005f);
-  EXPECT_NEAR(g.centre.x, 0.0f, 0.005f);
-  EXPECT_NEAR(g.centre.y, 0.0f, 0.005f);
+  EXPECT_NEAR(g.radius, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(g.centre.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(g.centre.y, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(g.length, 20.0f * 6.2831855f, 0.01f);
-  EXPECT_NEAR(g.start.x, 20.0f, 0.005f);
+  EXPECT_NEAR(g.start.x, 20.0f, engine::kPointTolerance);
 }
 
 TEST(FitArcsToSegments, LeavesRunsThatAreNotArcs) {
@@ -75,10 +76,10 @@ TEST(FitArcsToSegments, OpenArcRunKeepsItsEnds) {
   ASSERT_EQ(engine::countItems(list.items), 3);
   const auto& arc = engine::asLine(list.items->next)->geometry;
   EXPECT_NEAR(arc.radius, 50.0f, 0.01f);
-  EXPECT_NEAR(arc.start.x, 50.0f, 0.005f);
-  EXPECT_NEAR(arc.end.x, 0.0f, 0.005f);
-  EXPECT_NEAR(arc.end.y, 50.0f, 0.005f);
-  EXPECT_NEAR(arc.sweep, M_PI / 2, 1e-4);
+  EXPECT_NEAR(arc.start.x, 50.0f, engine::kPointTolerance);
+  EXPECT_NEAR(arc.end.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(arc.end.y, 50.0f, engine::kPointTolerance);
+  EXPECT_NEAR(arc.sweep, M_PI / 2, testkit::kComputedTolerance);
 }
 
 TEST(MergeShortFirstItem, MergesBelowTheLimitOnly) {
@@ -87,7 +88,7 @@ TEST(MergeShortFirstItem, MergesBelowTheLimitOnly) {
     mergeShortFirstItem(&list.items);
     ASSERT_EQ(engine::countItems(list.items), 1);
     EXPECT_EQ(engine::asLine(list.items)->geometry.start.x, 0.0f);
-    EXPECT_NEAR(engine::asLine(list.items)->geometry.length, 5.0f, 1e-5f);
+    EXPECT_NEAR(engine::asLine(list.items)->geometry.length, 5.0f, testkit::kRoundingTolerance);
   }
   {
     // Off the joined line: the second keeps its geometry from the new start.
@@ -138,9 +139,9 @@ TEST(SplitChainAtPoint, SplitsInsideButNotNearTheEnds) {
       engine::Point2D s;
       engine::Point2D e;
       engine::itemListEndPoints(chain->items, &s, &e);
-      EXPECT_NEAR(e.x, x, 1e-5f);
+      EXPECT_NEAR(e.x, x, testkit::kRoundingTolerance);
       engine::itemListEndPoints(chain->next->items, &s, &e);
-      EXPECT_NEAR(s.x, x, 1e-5f);
+      EXPECT_NEAR(s.x, x, testkit::kRoundingTolerance);
       EXPECT_EQ(e.x, 10.0f);
       EXPECT_EQ(chain->next->box.xmax, 10.0f);
     }
@@ -197,9 +198,10 @@ TEST(NearestPointOnLoops, NearestOverAllLoops) {
     engine::appendLoop(loop, &loops);
   }
   Point2D out;
-  EXPECT_NEAR(nearestPointOnLoops(loops, {24, 5}, &out), 4.0f, 1e-5f);
+  EXPECT_NEAR(nearestPointOnLoops(loops, {24, 5}, &out), 4.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(out.x, 20.0f);
-  EXPECT_NEAR(nearestPointOnLoops(loops, {15, 12}, &out), std::hypot(5.0f, 2.0f), 1e-4f);
+  EXPECT_NEAR(nearestPointOnLoops(loops, {15, 12}, &out), std::hypot(5.0f, 2.0f),
+              testkit::kComputedTolerance);
   engine::freeLoopList(&loops);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/icode_writer.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/scratch_folder.h"
@@ -51,10 +52,10 @@ TEST(JoinCrossingEnds, OvershootsAreTrimmedMiddlesLeftAlone) {
     engine::Item* list = p;
     joinCrossingEnds(nullptr, list);
     if (c.joined) {
-      EXPECT_NEAR(p->geometry.end.x, c.rStart.x, 1e-5);
-      EXPECT_NEAR(p->geometry.length, c.rStart.x, 1e-5);
-      EXPECT_NEAR(r->geometry.start.y, 0.0f, 1e-5);
-      EXPECT_NEAR(r->geometry.length, c.rEnd.y, 1e-5);
+      EXPECT_NEAR(p->geometry.end.x, c.rStart.x, testkit::kRoundingTolerance);
+      EXPECT_NEAR(p->geometry.length, c.rStart.x, testkit::kRoundingTolerance);
+      EXPECT_NEAR(r->geometry.start.y, 0.0f, testkit::kRoundingTolerance);
+      EXPECT_NEAR(r->geometry.length, c.rEnd.y, testkit::kRoundingTolerance);
     } else {
       EXPECT_EQ(p->geometry.end.x, 10.0f);
       EXPECT_EQ(r->geometry.start.y, c.rStart.y);
@@ -69,12 +70,12 @@ TEST(CutCornerBetween, EachLineStopsAtTheOthersOffset) {
   engine::Item* out = nullptr;
   ASSERT_TRUE(cutCornerBetween({0, 0}, a, 2.0f, b, 3.0f, &out));
   // a stops where b offset by 3 towards it crosses it: x = 3; b at y = 2.
-  EXPECT_NEAR(a->geometry.end.x, 3.0f, 1e-5);
-  EXPECT_NEAR(b->geometry.start.y, 2.0f, 1e-5);
+  EXPECT_NEAR(a->geometry.end.x, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(b->geometry.start.y, 2.0f, testkit::kRoundingTolerance);
   ASSERT_NE(out, nullptr);
   const auto* link = engine::asLine(out);
   EXPECT_EQ(link->typeCode, 1);
-  EXPECT_NEAR(link->geometry.length, std::sqrt(13.0f), 1e-5);
+  EXPECT_NEAR(link->geometry.length, std::sqrt(13.0f), testkit::kRoundingTolerance);
   engine::freeItemList(&out);
   engine::Item* list = a;
   engine::freeItemList(&list);
@@ -120,9 +121,9 @@ TEST(LineTypeProfile, OneClosedChainPlacedAndMarked) {
   EXPECT_EQ(colour, 5);
   engine::BoundingBox box;
   engine::itemListBox(profile, &box);
-  EXPECT_NEAR(box.xmin, -2.0f, 0.005f);
-  EXPECT_NEAR(box.xmax, 2.0f, 0.005f);
-  EXPECT_NEAR(box.ymin, 0.0f, 0.005f);
+  EXPECT_NEAR(box.xmin, -2.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.xmax, 2.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.ymin, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(box.ymax, 3.0f, 0.01f);
   double area = 0.0;
   int corners = 0, lines = 0;

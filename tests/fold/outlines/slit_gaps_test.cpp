@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -70,7 +71,7 @@ TEST(CloseSlitGaps, ShortCollinearRunStraightenedByTheCaliper) {
     EXPECT_EQ(holes.loops, nullptr);
     EXPECT_EQ(engine::countItems(outline.items), c.elements);
     EXPECT_TRUE(isClosedChain(outline.items));
-    EXPECT_NEAR(enclosedArea(outline.items), 40.0f, 1e-3f);
+    EXPECT_NEAR(enclosedArea(outline.items), 40.0f, testkit::kChainedTolerance);
   }
 }
 
@@ -86,16 +87,16 @@ TEST(CloseSlitGaps, SlitSidesDroppedHoleHandedBackLineTypesKept) {
   OwnedLoops holes;
   holes.loops = closeSlitGaps(1.0f, &outline.items);
   ASSERT_EQ(engine::countLoops(holes.loops), 1);
-  EXPECT_NEAR(enclosedArea(holes.loops->items), 4.0f, 1e-3f);
+  EXPECT_NEAR(enclosedArea(holes.loops->items), 4.0f, testkit::kChainedTolerance);
   EXPECT_TRUE(isClosedChain(outline.items));
-  EXPECT_NEAR(enclosedArea(outline.items), 100.0f, 1e-3f);
+  EXPECT_NEAR(enclosedArea(outline.items), 100.0f, testkit::kChainedTolerance);
   int creases = 0;
   for (const Item* e = outline.items; e; e = e->next) {
     EXPECT_NE(e->typeCode, 99);
     if (e->typeCode == 2) {
       ++creases;
-      EXPECT_NEAR(engine::pathStart(*e).y, 10.0f, 1e-4f);
-      EXPECT_NEAR(engine::pathEnd(*e).y, 10.0f, 1e-4f);
+      EXPECT_NEAR(engine::pathStart(*e).y, 10.0f, testkit::kComputedTolerance);
+      EXPECT_NEAR(engine::pathEnd(*e).y, 10.0f, testkit::kComputedTolerance);
     }
   }
   EXPECT_EQ(creases, 1);

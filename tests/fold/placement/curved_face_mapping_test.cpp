@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -79,7 +80,7 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     curve->referenceNormal = {0.0f, 0.0f, -1.0f};
     curve->entryCount = 1;
     CurveEntry& entry = curve->entries[0];
-    entry.outline = rectangle(0, 0, kWidth, kDepth);
+    entry.outline.reset(engine::ItemListPtr(rectangle(0, 0, kWidth, kDepth)));
     entry.box = {0.0f, kWidth, 0.0f, kDepth};
     entry.endA = &near_->bendData->ends[0];
     entry.endB = &near_->bendData->ends[1];
@@ -117,7 +118,7 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     far_->bendData = newBendData(2, counts);
     curve.entryCount = 2;
     CurveEntry& second = curve.entries[1];
-    second.outline = rectangle(kWidth, 0, 16, kDepth);
+    second.outline.reset(engine::ItemListPtr(rectangle(kWidth, 0, 16, kDepth)));
     second.box = {kWidth, 16.0f, 0.0f, kDepth};
     second.endA = &far_->bendData->ends[0];
     second.endB = &far_->bendData->ends[1];
@@ -198,7 +199,7 @@ TEST_F(CurvedFaceMappingTest, WithoutAReferenceNormalTheNormalsOfAnEntryAgree) {
     ASSERT_TRUE(mapCurvedFacePoint(design_, face_, c.x, c.y, &p, &n));
     const Point3D e = expectedAt(c.x, c.y).normal;
     const float along = n.x * e.x + n.y * e.y + n.z * e.z;
-    EXPECT_NEAR(std::fabs(along), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::fabs(along), 1.0f, testkit::kComputedTolerance);
     if (side == 0.0f) side = along;
     EXPECT_GT(along * side, 0.0f);
   }
@@ -311,7 +312,7 @@ TEST_F(CurvedFaceMappingTest, NearASeamWithAKinkThePointIsBlendedAcrossTheBand) 
   const Point3D a{kRadius + 2.0f, 4.0f, kRadius};
   const Point3D b = onCylinder(8.0f, 4.0f);
   expectNear(p, blend(a, b, 0.625f), 0.005f);
-  EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, 1e-4f);
+  EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, testkit::kComputedTolerance);
   // Outside the band, and nearer the seam's open end (where the band
   // shrinks to half the distance to it: 1.5 at (9.5, 3), 0.25 at
   // (9.5, 0.5)), the plain mapping stands.

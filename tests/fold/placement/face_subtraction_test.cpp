@@ -16,6 +16,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -69,8 +70,8 @@ TEST(SubtractSmallerFace, AStripAlongOneSideIsCutOut) {
   // top edge (10) is left: the square keeps the region above it, 10 x 7.
   Faces f(kSquare, {{0, 0}, {10, 0}, {10, 3}, {0, 3}});
   ASSERT_TRUE(subtractSmallerFace(f.smaller, f.larger));
-  EXPECT_NEAR(area(f.larger->outline), 70.0f, 1e-3f);
-  EXPECT_NEAR(engine::itemListLength(f.larger->outline), 34.0f, 1e-3f);
+  EXPECT_NEAR(area(f.larger->outline), 70.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::itemListLength(f.larger->outline), 34.0f, testkit::kChainedTolerance);
   Point2D start, end;
   engine::itemListEndPoints(f.larger->outline, &start, &end);
   EXPECT_NEAR(start.x, end.x, 0.02f);
@@ -96,7 +97,7 @@ TEST(SubtractSmallerFace, LeavesTheLargerFaceWhenTooLittleOrTooMuchIsShared) {
     EXPECT_FALSE(subtractSmallerFace(f.smaller, f.larger)) << c.name;
     EXPECT_EQ(f.larger->outline, before) << c.name;
     EXPECT_EQ(engine::countItems(f.larger->outline), 4) << c.name;
-    EXPECT_NEAR(area(f.larger->outline), 100.0f, 1e-3f) << c.name;
+    EXPECT_NEAR(area(f.larger->outline), 100.0f, testkit::kChainedTolerance) << c.name;
   }
 }
 

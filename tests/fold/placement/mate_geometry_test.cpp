@@ -12,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -51,7 +52,7 @@ TEST(MateGeometry, OutlineOfMateLines) {
   Item* sliver = polyline({{0, 0}, {10, 0}, {10, 0.01f}, {0, 0.01f}}, true);
   Item* walked = mateOutline(nullptr, 0.0f, sliver);
   ASSERT_NE(walked, nullptr);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(walked)), 0.1, 0.005);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(walked)), 0.1, engine::kPointToleranceD);
   engine::freeItemList(&walked);
   engine::freeItemList(&sliver);
 }
@@ -113,16 +114,16 @@ TEST(MateGeometry, EdgeFrame) {
   Item* items = polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, false);
   Point2D point, tangent, normal;
   ASSERT_TRUE(mateEdgeFrame(4, items, &point, &tangent, &normal));
-  EXPECT_NEAR(point.x, 2.0f, 1e-5);
-  EXPECT_NEAR(point.y, 3.0f, 1e-5);
-  EXPECT_NEAR(tangent.x, 1.0f, 1e-5);
-  EXPECT_NEAR(tangent.y, 0.0f, 1e-5);
-  EXPECT_NEAR(normal.x, 0.0f, 1e-5);
-  EXPECT_NEAR(normal.y, 1.0f, 1e-5);  // (0, -1) turned towards the third edge
+  EXPECT_NEAR(point.x, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(point.y, 3.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tangent.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tangent.y, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(normal.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(normal.y, 1.0f, testkit::kRoundingTolerance);  // (0, -1) turned towards the third edge
   for (int kind : {6, 7, 10}) {
     ASSERT_TRUE(mateEdgeFrame(kind, items, &point, &tangent, &normal));
-    EXPECT_NEAR(point.x, 2.0f, 1e-5);
-    EXPECT_NEAR(point.y, 1.5f, 1e-5);
+    EXPECT_NEAR(point.x, 2.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(point.y, 1.5f, testkit::kRoundingTolerance);
   }
   Item* two = polyline({{0, 0}, {4, 0}, {4, 3}}, false);
   EXPECT_FALSE(mateEdgeFrame(4, two, &point, &tangent, &normal));
@@ -139,7 +140,7 @@ TEST(MateGeometry, AMateOutlineIsClosedAndHoldsItsAnchor) {
   int items = 0;
   for (const Item* i = closed; i; i = i->next) ++items;
   EXPECT_EQ(items, 4);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(closed)), 8.0, 1e-4);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(closed)), 8.0, testkit::kComputedTolerance);
   EXPECT_EQ(engine::classifyPointInList(anchor, closed, 0.005f), 1);
   engine::freeItemList(&closed);
   // A chain already closed is copied as it is.

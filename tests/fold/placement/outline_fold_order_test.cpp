@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -95,21 +96,21 @@ TEST(SortFoldsAlongOutline, FoldsSortByPlaceWithTheirDirectionAndAMateFoldFirst)
     EXPECT_EQ(order, c.order) << c.name;
     for (const OutlineFoldEntry& e : entries) {
       if (e.fold == left) {
-        EXPECT_NEAR(e.position, 25.0f, 1e-3f);
+        EXPECT_NEAR(e.position, 25.0f, testkit::kChainedTolerance);
         EXPECT_EQ(e.reversed, 1);
         EXPECT_EQ(e.orderedStart.y, 8.0f);
         EXPECT_EQ(e.orderedEnd.y, 2.0f);
-        EXPECT_NEAR(e.span, 6.0f, 1e-4f);
+        EXPECT_NEAR(e.span, 6.0f, testkit::kComputedTolerance);
       }
       if (e.fold == bottom) {
-        EXPECT_NEAR(e.position, 35.0f, 1e-3f);
+        EXPECT_NEAR(e.position, 35.0f, testkit::kChainedTolerance);
         EXPECT_EQ(e.reversed, 0);
       }
       if (e.fold == top) {
-        EXPECT_NEAR(e.position, 6.5f, 1e-3f);
+        EXPECT_NEAR(e.position, 6.5f, testkit::kChainedTolerance);
         EXPECT_EQ(e.reversed, 0);
       }
-      if (e.fold == right) EXPECT_NEAR(e.position, 55.0f, 1e-3f);
+      if (e.fold == right) EXPECT_NEAR(e.position, 55.0f, testkit::kChainedTolerance);
     }
   }
   engine::freeItemList(&face->outline);
@@ -139,12 +140,12 @@ TEST(FitCurvedFoldsToOutline, TheStretchACurvedFoldRunsAlongIsReplacedWhenLonger
     entry.items = entry.fold->lineItems;
     Item* outline = path(c.outline);
     fitCurvedFoldsToOutline(&entry, 1, &outline);
-    EXPECT_NEAR(engine::itemListLength(outline), c.length, 1e-3f) << c.name;
-    EXPECT_NEAR(shoelace(outline), c.area, 1e-3) << c.name;
+    EXPECT_NEAR(engine::itemListLength(outline), c.length, testkit::kChainedTolerance) << c.name;
+    EXPECT_NEAR(shoelace(outline), c.area, testkit::kChainedTolerance) << c.name;
     Point2D start, end;
     engine::itemListEndPoints(outline, &start, &end);
-    EXPECT_NEAR(start.x, end.x, 0.005f) << c.name;
-    EXPECT_NEAR(start.y, end.y, 0.005f) << c.name;
+    EXPECT_NEAR(start.x, end.x, engine::kPointTolerance) << c.name;
+    EXPECT_NEAR(start.y, end.y, engine::kPointTolerance) << c.name;
     engine::freeItemList(&outline);
   }
 }
@@ -180,9 +181,9 @@ TEST(NearestBendEnd, TheNearestEndWithItsNeighbourAvoidingAPoint) {
     Point3D end3D, neighbour3D;
     ASSERT_TRUE(nearestBendEnd(face, {1.5f, 3}, c.avoid ? &avoid : nullptr, &end, &neighbour, &end3D, &neighbour3D));
     EXPECT_EQ(end.x, c.end.x) << c.name;
-    EXPECT_NEAR(neighbour.x, c.neighbour.x, 1e-4f) << c.name;
-    EXPECT_NEAR(neighbour3D.x, c.neighbour3D.x, 1e-4f) << c.name;
-    EXPECT_NEAR(neighbour3D.z, c.neighbour3D.z, 1e-4f) << c.name;
+    EXPECT_NEAR(neighbour.x, c.neighbour.x, testkit::kComputedTolerance) << c.name;
+    EXPECT_NEAR(neighbour3D.x, c.neighbour3D.x, testkit::kComputedTolerance) << c.name;
+    EXPECT_NEAR(neighbour3D.z, c.neighbour3D.z, testkit::kComputedTolerance) << c.name;
     EXPECT_EQ(end3D.z, 5.0f) << c.name;
   }
   freeFace(&face);
@@ -221,7 +222,7 @@ TEST(TrimCurveEnds, ShortCrookedEndSegmentsGo) {
     int32_t count = int32_t(c.polyline.size());
     trimCurveEnds(c.polyline.data(), &count);
     EXPECT_EQ(count, c.count) << c.name;
-    EXPECT_NEAR(c.polyline[0].start.x, c.firstStartX, 1e-5f) << c.name;
+    EXPECT_NEAR(c.polyline[0].start.x, c.firstStartX, testkit::kRoundingTolerance) << c.name;
   }
 }
 
@@ -241,7 +242,8 @@ TEST(FoldStripWidth, ByCaliperLineTypeAndCurveData) {
   for (const Case& c : cases) {
     design->caliper = c.caliper;
     face->curveData = c.curveData ? newFaceCurve() : nullptr;
-    EXPECT_NEAR(getFoldStripWidth(design, c.lineType), c.width, 1e-5f) << c.caliper << " " << c.lineType;
+    EXPECT_NEAR(getFoldStripWidth(design, c.lineType), c.width, testkit::kRoundingTolerance)
+        << c.caliper << " " << c.lineType;
     freeFaceCurve(face);
   }
   design->faces = nullptr;
@@ -279,10 +281,10 @@ TEST(SeparateCloseFolds, PiecesRunningCloseAgainstEachOtherAreNarrowed) {
       for (float& s : p.scale) s = 2.0f;
     }
     separateCloseFolds(design, pieces, 2);
-    EXPECT_NEAR(pieces[0].width, c.firstWidth, 1e-5f) << c.name;
-    EXPECT_NEAR(pieces[1].width, c.secondWidth, 1e-5f) << c.name;
-    EXPECT_NEAR(pieces[1].length, c.secondLength, 1e-3f) << c.name;
-    EXPECT_NEAR(pieces[1].scale[3], c.secondLength / 5.0f, 1e-4f) << c.name;
+    EXPECT_NEAR(pieces[0].width, c.firstWidth, testkit::kRoundingTolerance) << c.name;
+    EXPECT_NEAR(pieces[1].width, c.secondWidth, testkit::kRoundingTolerance) << c.name;
+    EXPECT_NEAR(pieces[1].length, c.secondLength, testkit::kChainedTolerance) << c.name;
+    EXPECT_NEAR(pieces[1].scale[3], c.secondLength / 5.0f, testkit::kComputedTolerance) << c.name;
     engine::freeItemList(&a);
     engine::freeItemList(&b);
   }

@@ -21,6 +21,7 @@
 #include "fold/outlines/loop_merging.h"
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/scene/scene_lookups.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -116,9 +117,9 @@ TEST(PointTriangleDistance, HeightInsideGrowingPastAnEdge) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    EXPECT_NEAR(pointTriangleDistance(k.point, a, b, c, k.limit), k.expected, 1e-5f);
+    EXPECT_NEAR(pointTriangleDistance(k.point, a, b, c, k.limit), k.expected, testkit::kRoundingTolerance);
     // The corners' order does not change it.
-    EXPECT_NEAR(pointTriangleDistance(k.point, a, c, b, k.limit), k.expected, 1e-5f);
+    EXPECT_NEAR(pointTriangleDistance(k.point, a, c, b, k.limit), k.expected, testkit::kRoundingTolerance);
   }
 }
 
@@ -244,18 +245,18 @@ TEST(FoldArcTangent, AlongTheArcFromStartToEnd) {
   Point2D t;
   const float s = std::sqrt(0.5f);
   foldArcTangentAt(&fold, {s, s}, identity, &t);  // nearer the start
-  EXPECT_NEAR(t.x, -s, 1e-5f);
-  EXPECT_NEAR(t.y, s, 1e-5f);
+  EXPECT_NEAR(t.x, -s, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.y, s, testkit::kRoundingTolerance);
   foldArcTangentAt(&fold, {-s, s}, identity, &t);  // nearer the end: negated
-  EXPECT_NEAR(t.x, s, 1e-5f);
-  EXPECT_NEAR(t.y, s, 1e-5f);
+  EXPECT_NEAR(t.x, s, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.y, s, testkit::kRoundingTolerance);
   // Straight: the line's direction, moved by the transform.
   fold.middle = {0, 0};
   engine::Transform2D shift = identity;
   shift.ox = 10;
   foldArcTangentAt(&fold, {10.5f, 0}, shift, &t);
-  EXPECT_NEAR(t.x, -1, 1e-5f);
-  EXPECT_NEAR(t.y, 0, 1e-5f);
+  EXPECT_NEAR(t.x, -1, testkit::kRoundingTolerance);
+  EXPECT_NEAR(t.y, 0, testkit::kRoundingTolerance);
 }
 
 TEST(ItemLoops, ClosedLoopsOnlyOrAllNested) {
@@ -309,9 +310,9 @@ TEST(LineWithSide, DesignPointsLandOnTheSpatialLineOnTheSideOfItsSidePoints) {
     for (const auto& [from, to] : c.lands) {
       Point3D got;
       engine::transformPoint2DTo3D(from, frame, &got);
-      EXPECT_NEAR(got.x, to.x, 1e-4f) << from.x << "," << from.y;
-      EXPECT_NEAR(got.y, to.y, 1e-4f) << from.x << "," << from.y;
-      EXPECT_NEAR(got.z, to.z, 1e-4f) << from.x << "," << from.y;
+      EXPECT_NEAR(got.x, to.x, testkit::kComputedTolerance) << from.x << "," << from.y;
+      EXPECT_NEAR(got.y, to.y, testkit::kComputedTolerance) << from.x << "," << from.y;
+      EXPECT_NEAR(got.z, to.z, testkit::kComputedTolerance) << from.x << "," << from.y;
     }
   }
 }
@@ -324,11 +325,11 @@ TEST(LineWithSide, ASidePointOnTheLineIsReportedAndStillGivesARigidFrame) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       const float dot = r[i][0] * r[j][0] + r[i][1] * r[j][1] + r[i][2] * r[j][2];
-      EXPECT_NEAR(dot, i == j ? 1.0f : 0.0f, 1e-5f) << i << j;
+      EXPECT_NEAR(dot, i == j ? 1.0f : 0.0f, testkit::kRoundingTolerance) << i << j;
     }
   Point3D mid;
   engine::transformPoint2DTo3D({1, 0}, frame, &mid);
-  EXPECT_NEAR(mid.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(mid.y, 1.0f, testkit::kComputedTolerance);
 }
 
 // Two curve folds of a face: fold 0 lifted by (1, 2, 3), fold 1 turned a
@@ -381,12 +382,12 @@ TEST(RibPoints, AlongTheRibOrAtItsFarEnd) {
     Point3D base, point;
     mapRibPoint(nullptr, &face, 0, c.second, ribs, 0.25f, c.rib, &base, &point);
     installSolverClosureHooks({});
-    EXPECT_NEAR(base.x, 2, 1e-5f);
-    EXPECT_NEAR(base.y, 2, 1e-5f);
-    EXPECT_NEAR(base.z, 3, 1e-5f);
-    EXPECT_NEAR(point.x, c.point.x, 1e-5f);
-    EXPECT_NEAR(point.y, c.point.y, 1e-5f);
-    EXPECT_NEAR(point.z, c.point.z, 1e-5f);
+    EXPECT_NEAR(base.x, 2, testkit::kRoundingTolerance);
+    EXPECT_NEAR(base.y, 2, testkit::kRoundingTolerance);
+    EXPECT_NEAR(base.z, 3, testkit::kRoundingTolerance);
+    EXPECT_NEAR(point.x, c.point.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(point.y, c.point.y, testkit::kRoundingTolerance);
+    EXPECT_NEAR(point.z, c.point.z, testkit::kRoundingTolerance);
   }
   Point3D base, point;
   EXPECT_THROW(mapRibPoint(nullptr, &face, 2, -1, ribs, 0.5f, 0, &base, &point), FoldFault);

@@ -18,6 +18,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -92,10 +93,10 @@ TEST(FoldUtilities, ASegmentStretchesOverTheFoldsBetweenTwoFaces) {
   addFold(a, b, {-5, 1}, {15, 1});       // too far from the line
   engine::SegmentGeom segment = engine::straightSegment({0, 0}, {10, 0});
   extendSegmentToFolds(design.get(), a, b, &segment);
-  EXPECT_NEAR(segment.start.x, -2, 1e-5f);
-  EXPECT_NEAR(segment.end.x, 12, 1e-5f);
-  EXPECT_NEAR(segment.start.y, 0, 1e-5f);
-  EXPECT_NEAR(segment.length, 14, 1e-4f);
+  EXPECT_NEAR(segment.start.x, -2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(segment.end.x, 12, testkit::kRoundingTolerance);
+  EXPECT_NEAR(segment.start.y, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(segment.length, 14, testkit::kComputedTolerance);
 }
 
 TEST(FoldUtilities, MirrorsAcrossALine) {
@@ -113,8 +114,8 @@ TEST(FoldUtilities, MirrorsAcrossALine) {
   fold->end = {3, 5};
   makeMirrorTransform(*fold, &t);
   q = apply({1, 2});
-  EXPECT_NEAR(q.x, 5, 1e-5f);
-  EXPECT_NEAR(q.y, 2, 1e-5f);
+  EXPECT_NEAR(q.x, 5, testkit::kRoundingTolerance);
+  EXPECT_NEAR(q.y, 2, testkit::kRoundingTolerance);
   makeMirrorTransform({2, 2}, {2, 2}, &t);
   EXPECT_EQ(t.a, 1.0f);
   EXPECT_EQ(t.d, 1.0f);

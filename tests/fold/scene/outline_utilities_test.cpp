@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/outline_fixture.h"
 
@@ -43,7 +44,7 @@ TEST(OffsetOutlineRun, ShareOfTheDistanceByLineType) {
     offsetOutlineRun(nullptr, nullptr, 1.0f, c.type, c.boundary, &run, &result.items);
     EXPECT_EQ(run, nullptr);
     ASSERT_EQ(engine::countItems(result.items), 1);
-    EXPECT_NEAR(engine::asLine(result.items)->geometry.start.y, c.y, 1e-5f);
+    EXPECT_NEAR(engine::asLine(result.items)->geometry.start.y, c.y, testkit::kRoundingTolerance);
     EXPECT_EQ(result.items->typeCode, c.type);
   }
 }
@@ -54,7 +55,7 @@ TEST(OffsetOutlineRun, LongCreaseRunWithoutBranchesMovesByATenth) {
   engine::Item* run = polyline({{0, 0}, {3, 0}, {6, 0}, {9, 0}, {12, 0}}, 3, false);
   OwnedList result;
   offsetOutlineRun(nullptr, nullptr, 1.0f, 3, false, &run, &result.items);
-  EXPECT_NEAR(engine::asLine(result.items)->geometry.start.y, 0.1f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(result.items)->geometry.start.y, 0.1f, testkit::kRoundingTolerance);
 }
 
 TEST(OffsetOutlineRun, JoinsRunsAtCrossingsOrByABridge) {
@@ -68,16 +69,16 @@ TEST(OffsetOutlineRun, JoinsRunsAtCrossingsOrByABridge) {
   ASSERT_EQ(engine::countItems(result.items), 2);
   const auto& first = engine::asLine(result.items)->geometry;
   const auto& second = engine::asLine(result.items->next)->geometry;
-  EXPECT_NEAR(first.end.x, 10.0f, 1e-5f);
-  EXPECT_NEAR(first.end.y, 0.5f, 1e-5f);
-  EXPECT_NEAR(second.start.y, 0.5f, 1e-5f);
+  EXPECT_NEAR(first.end.x, 10.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(first.end.y, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(second.start.y, 0.5f, testkit::kRoundingTolerance);
 
   // A run that does not meet the result gets a bridging cut before it.
   engine::Item* apart = polyline({{5, 20}, {0, 20}}, 1, false);
   offsetOutlineRun(nullptr, nullptr, 1.0f, 1, false, &apart, &result.items);
   ASSERT_EQ(engine::countItems(result.items), 4);
   EXPECT_EQ(result.items->next->next->typeCode, 1);
-  EXPECT_NEAR(engine::asLine(result.items->next->next)->geometry.end.y, 20.0f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(result.items->next->next)->geometry.end.y, 20.0f, testkit::kRoundingTolerance);
 
   // A closed run replaces everything collected before it.
   engine::Item* ring = polyline({{30, 0}, {40, 0}, {40, 10}}, 1);
@@ -92,7 +93,7 @@ TEST(OffsetOutlineRun, OffsetShorterThanHalfTheRunIsDropped) {
   const float before = engine::itemListLength(run);
   OwnedList result;
   offsetOutlineRun(nullptr, nullptr, 2.0f, 2, false, &run, &result.items);
-  EXPECT_NEAR(engine::itemListLength(result.items), before, 1e-5f);
+  EXPECT_NEAR(engine::itemListLength(result.items), before, testkit::kRoundingTolerance);
   EXPECT_EQ(engine::asLine(result.items)->geometry.start.y, 0.0f);
 }
 
@@ -110,14 +111,14 @@ TEST(ShortenAtJoint, GapInTheStripsAndACutAcrossInTheChainThrough) {
   engine::Chain* apart = chainOf(polyline({{0, 5}, {20, 5}}, 2, false));
   through->next = apart;
   shortenAtJoint(crease, glue, 0.02f, through);
-  EXPECT_NEAR(engine::asLine(crease->items)->geometry.end.x, 9.98f, 1e-5f);
-  EXPECT_NEAR(engine::asLine(glue->items)->geometry.start.x, 10.02f, 1e-5f);
+  EXPECT_NEAR(engine::asLine(crease->items)->geometry.end.x, 9.98f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::asLine(glue->items)->geometry.start.x, 10.02f, testkit::kRoundingTolerance);
   ASSERT_EQ(engine::countItems(through->items), 3);
   const auto& bridge = *engine::asLine(through->items->next);
   EXPECT_EQ(bridge.typeCode, 1);
-  EXPECT_NEAR(bridge.geometry.start.x, 9.98f, 1e-5f);
-  EXPECT_NEAR(bridge.geometry.end.x, 10.02f, 1e-5f);
-  EXPECT_NEAR(engine::asLine(through->items)->geometry.end.x, 9.98f, 1e-5f);
+  EXPECT_NEAR(bridge.geometry.start.x, 9.98f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(bridge.geometry.end.x, 10.02f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(engine::asLine(through->items)->geometry.end.x, 9.98f, testkit::kRoundingTolerance);
   EXPECT_EQ(engine::countItems(apart->items), 1);
   for (engine::Chain* c : {crease, glue, through}) engine::freeChainList(c);
 }
@@ -151,17 +152,20 @@ TEST(OpenCreaseGlueJoint, OnlyACreaseRunningStraightIntoGlueOpensTheJoint) {
 
     EXPECT_EQ(record.jointOpened, c.opens ? 1 : 0);
     const float cut = c.opens ? 0.02f : 0.0f;
-    EXPECT_NEAR(engine::asLine(copy->items)->geometry.end.x, 10.0f - cut, 1e-5f);
-    EXPECT_NEAR(engine::asLine(first.offsets->items)->geometry.end.x, 10.0f - cut, 1e-5f);
-    EXPECT_NEAR(engine::asLine(second.offsets->items)->geometry.start.x, 10.0f + cut, 1e-5f);
-    EXPECT_NEAR(engine::asLine(first.elements->items)->geometry.end.x, 10.0f, 1e-5f);  // the original stays
+    EXPECT_NEAR(engine::asLine(copy->items)->geometry.end.x, 10.0f - cut, testkit::kRoundingTolerance);
+    EXPECT_NEAR(engine::asLine(first.offsets->items)->geometry.end.x, 10.0f - cut,
+                testkit::kRoundingTolerance);
+    EXPECT_NEAR(engine::asLine(second.offsets->items)->geometry.start.x, 10.0f + cut,
+                testkit::kRoundingTolerance);
+    EXPECT_NEAR(engine::asLine(first.elements->items)->geometry.end.x, 10.0f,
+                testkit::kRoundingTolerance);  // the original stays
     const auto& g = engine::asLine(second.elements->items)->geometry;
-    EXPECT_NEAR(engine::pointDistance(g.start, {10, 0}), cut, 1e-5f);
+    EXPECT_NEAR(engine::pointDistance(g.start, {10, 0}), cut, testkit::kRoundingTolerance);
     ASSERT_EQ(engine::countItems(through->items), c.opens ? 3 : 2);
     if (c.opens) {
       const auto& bridge = *engine::asLine(through->items->next);
       EXPECT_EQ(bridge.typeCode, 1);
-      EXPECT_NEAR(bridge.geometry.length, 0.04f, 1e-4f);
+      EXPECT_NEAR(bridge.geometry.length, 0.04f, testkit::kComputedTolerance);
     }
     for (engine::Chain* chain : {first.elements, first.offsets, second.elements, second.offsets, copy, through})
       engine::freeChainList(chain);
@@ -283,12 +287,13 @@ TEST(CentreSectionOnItems, TheDrawingsMiddleComesToTheOrigin) {
   centreSectionOnItems(&target.workspace, &drawing.workspace, shift, section);
   const engine::LineItem* moved = engine::asLine(engine::findItem(section, 100));
   ASSERT_NE(moved, nullptr);
-  EXPECT_NEAR(moved->geometry.start.x, -5.0f, 1e-4f);
-  EXPECT_NEAR(moved->geometry.start.y, 0.0f, 1e-4f);
+  EXPECT_NEAR(moved->geometry.start.x, -5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(moved->geometry.start.y, 0.0f, testkit::kComputedTolerance);
   // An empty drawing moves nothing.
   engine::testing::TreeWorkspace empty;
   centreSectionOnItems(&target.workspace, &empty.workspace, shift, section);
-  EXPECT_NEAR(engine::asLine(engine::findItem(section, 100))->geometry.start.x, -5.0f, 1e-4f);
+  EXPECT_NEAR(engine::asLine(engine::findItem(section, 100))->geometry.start.x, -5.0f,
+              testkit::kComputedTolerance);
 }
 
 TEST(ChooseSplitVertex, FarthestFromTheTouchPointsFirstOnTies) {
@@ -302,7 +307,7 @@ TEST(ChooseSplitVertex, FarthestFromTheTouchPointsFirstOnTies) {
   EXPECT_EQ(chooseSplitVertex(points, polygon, 4, touch, 1, &out), 2);
   // Moved 0.1 to the left of the corner's mean direction (up and left
   // turn into (-1, 1)/sqrt 2 -> normal (-1, -1)/sqrt 2 ... inward).
-  EXPECT_NEAR(std::hypot(out.x - 10.0f, out.y - 10.0f), 0.1f, 1e-5f);
+  EXPECT_NEAR(std::hypot(out.x - 10.0f, out.y - 10.0f), 0.1f, testkit::kRoundingTolerance);
   EXPECT_LT(out.x, 10.0f);
   EXPECT_LT(out.y, 10.0f);
   // Without touch points every vertex scores the same: the first wins.
@@ -336,9 +341,9 @@ TEST(TransformSolidModel, MovesMeshesAndTurnsNormalsUnderUnevenScale) {
   // The plane 0.6 x + 0.8 y = c becomes 0.3 x + 0.8 y = c: its normal is
   // (0.3, 0.8) normalised.
   const float len = std::hypot(0.3f, 0.8f);
-  EXPECT_NEAR(std::fabs(mesh->normals[0]), 0.3f / len, 1e-5f);
-  EXPECT_NEAR(std::fabs(mesh->normals[1]), 0.8f / len, 1e-5f);
-  EXPECT_NEAR(mesh->normals[2], 0.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(mesh->normals[0]), 0.3f / len, testkit::kRoundingTolerance);
+  EXPECT_NEAR(std::fabs(mesh->normals[1]), 0.8f / len, testkit::kRoundingTolerance);
+  EXPECT_NEAR(mesh->normals[2], 0.0f, testkit::kRoundingTolerance);
   freeSolidModel(&model);
 }
 

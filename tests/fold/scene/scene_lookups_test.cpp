@@ -10,6 +10,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -197,8 +198,8 @@ TEST(CreaseEdgeProfile, FollowsTheBeadAndTheSlopeOfTheFold) {
                                       {-2 * f, -0.5f},   {-f, -0.5f},          {0, -0.5f}};
   for (int i = 0; i < kCreaseProfilePoints; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(p.points[size_t(i)].x, expected[i].x, 1e-5f);
-    EXPECT_NEAR(p.points[size_t(i)].y, expected[i].y, 1e-5f);
+    EXPECT_NEAR(p.points[size_t(i)].x, expected[i].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(p.points[size_t(i)].y, expected[i].y, testkit::kRoundingTolerance);
   }
   EXPECT_NEAR(p.normals[2].x, std::sqrt(0.5f), 1e-6f);
   EXPECT_NEAR(p.normals[2].y, std::sqrt(0.5f), 1e-6f);

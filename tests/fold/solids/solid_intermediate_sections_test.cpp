@@ -16,6 +16,7 @@
 #include "engine/sections/boxes.h"
 #include "fold/model/solid_sections.h"
 #include "fold/solids/solid_profile_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/solid_profile_fixture.h"
 
 namespace fold {
@@ -59,7 +60,8 @@ TEST(SolidIntermediateOutlines, SpanArcPiecesAndSubList) {
   splitArcsByAngle(circle.get());
   EXPECT_EQ(engine::countItems(circle.get()), 20);
   for (const Item* i = circle.get(); i != nullptr; i = i->next)
-    EXPECT_NEAR(std::fabs(static_cast<const LineItem*>(i)->geometry.sweep), 2 * kPi / 20, 1e-4);
+    EXPECT_NEAR(std::fabs(static_cast<const LineItem*>(i)->geometry.sweep), 2 * kPi / 20,
+                testkit::kComputedTolerance);
   EXPECT_NEAR(engine::itemListLength(circle.get()), 10 * kPi, 0.01);
 
   ItemListPtr square(rectangle(0, 0, 10, 10));
@@ -310,7 +312,7 @@ TEST(SolidIntermediateSections, RingStepFollowsTheSlopeButNotBackToTheBottomPoin
   for (const SolidSection* s = sections; s != nullptr; s = s->next)
     if (std::fabs(s->distanceOnSideB - 10) < 0.005f) ring = s;
   ASSERT_NE(ring, nullptr);
-  EXPECT_NEAR(ring->height, 0, 0.005);
+  EXPECT_NEAR(ring->height, 0, engine::kPointToleranceD);
   EXPECT_EQ(engine::countItems(ring->outline), 11);
   freeSolidSections(&sections);
 }

@@ -26,6 +26,7 @@
 #include "fold/solids/solid_labels_mapping.h"
 #include "fold/solids/solid_labels_pools.h"
 #include "fold/solids/solid_labels_unwrap.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -127,8 +128,8 @@ TEST(SolidLabelUnwrap, SeamCircumferenceAndHeightsOfACylinder) {
     const SolidSection* s = loft.section(i);
     // Below the middle: 190, 235, 280 and 325 degrees; 280 is nearest x = 0.
     EXPECT_EQ(s->seamPoint, 6);
-    EXPECT_NEAR(s->circumference, 8 * kSide, 1e-5);
-    EXPECT_NEAR(s->unwrapHeight, s->height, 1e-5);
+    EXPECT_NEAR(s->circumference, 8 * kSide, testkit::kRoundingTolerance);
+    EXPECT_NEAR(s->unwrapHeight, s->height, testkit::kRoundingTolerance);
   }
 }
 
@@ -140,15 +141,15 @@ TEST(SolidLabelUnwrap, ASteepConeUnwrapsLongerAndIsAnchoredAtTheLabel) {
   {
     TestLabel low(-1, 0.2f, 1, 0.8f);
     computeUnwrapHeights(loft.model, *low.label);
-    EXPECT_NEAR(loft.section(0)->unwrapHeight, 0.0f, 1e-4);
-    EXPECT_NEAR(loft.section(1)->unwrapHeight, 1.121733f, 1e-4);
-    EXPECT_NEAR(loft.section(2)->unwrapHeight, 2.121733f, 1e-4);
+    EXPECT_NEAR(loft.section(0)->unwrapHeight, 0.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(loft.section(1)->unwrapHeight, 1.121733f, testkit::kComputedTolerance);
+    EXPECT_NEAR(loft.section(2)->unwrapHeight, 2.121733f, testkit::kComputedTolerance);
   }
   TestLabel high(-1, 1.2f, 1, 1.8f);  // lies in the upper band
   computeUnwrapHeights(loft.model, *high.label);
-  EXPECT_NEAR(loft.section(0)->unwrapHeight, -0.121733f, 1e-4);
-  EXPECT_NEAR(loft.section(1)->unwrapHeight, 1.0f, 1e-4);
-  EXPECT_NEAR(loft.section(2)->unwrapHeight, 2.0f, 1e-4);
+  EXPECT_NEAR(loft.section(0)->unwrapHeight, -0.121733f, testkit::kComputedTolerance);
+  EXPECT_NEAR(loft.section(1)->unwrapHeight, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(loft.section(2)->unwrapHeight, 2.0f, testkit::kComputedTolerance);
 }
 
 TEST(SolidLabelUnwrap, FlatEndBandsTakeTheirNeighboursHeight) {
@@ -186,10 +187,11 @@ TEST(SolidLabelUnwrap, ArcPositionsRoundTheRing) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    EXPECT_NEAR(ringArcPosition(*loft.model, 10.0f, s, k.point), k.f * 10.0f / c, 1e-4);
+    EXPECT_NEAR(ringArcPosition(*loft.model, 10.0f, s, k.point), k.f * 10.0f / c,
+                testkit::kComputedTolerance);
   }
   // Around the seam the position does not depend on the label's width scale.
-  EXPECT_NEAR(ringArcPosition(*loft.model, c, s, p7), seamX + kSide, 1e-4);
+  EXPECT_NEAR(ringArcPosition(*loft.model, c, s, p7), seamX + kSide, testkit::kComputedTolerance);
 }
 
 TEST(SolidLabelUnwrap, PointsOnTheModel) {
@@ -202,15 +204,16 @@ TEST(SolidLabelUnwrap, PointsOnTheModel) {
   float uv[2];
   // At a section's height its own ring alone.
   const engine::Point3D atRing = loft.vertex(1, 7);
-  EXPECT_NEAR(unwrapPointOnModel(*loft.model, w, atRing, uv), (seamX + kSide) * w / c, 1e-4);
-  EXPECT_NEAR(uv[1], 2.0f, 1e-5);
+  EXPECT_NEAR(unwrapPointOnModel(*loft.model, w, atRing, uv), (seamX + kSide) * w / c,
+              testkit::kComputedTolerance);
+  EXPECT_NEAR(uv[1], 2.0f, testkit::kRoundingTolerance);
   // Between two rings: both rings give the same position on a cylinder.
   engine::Point3D between = loft.vertex(0, 7);
   between.z = 2.5f;
   unwrapPointOnModel(*loft.model, w, between, uv);
-  EXPECT_NEAR(uv[0], (seamX + kSide) * w / c, 1e-4);
-  EXPECT_NEAR(uv[1], 2.5f, 1e-5);
-  EXPECT_NEAR(unwrapHeight(*loft.model, 1.0f), 1.0f, 1e-5);
+  EXPECT_NEAR(uv[0], (seamX + kSide) * w / c, testkit::kComputedTolerance);
+  EXPECT_NEAR(uv[1], 2.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(unwrapHeight(*loft.model, 1.0f), 1.0f, testkit::kRoundingTolerance);
 
   // A ring of one point gives u = 0.
   SolidSection point;
@@ -350,7 +353,7 @@ TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
   engine::buildItemTree(&items, 0, &label->section);
   engine::Item* outline = labelOutline(nullptr, *label);
   ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(outlineArea(outline), 4 + 2, 1e-4);  // counterclockwise
+  EXPECT_NEAR(outlineArea(outline), 4 + 2, testkit::kComputedTolerance);  // counterclockwise
   EXPECT_FALSE(outlineIsRectangular(outline));     // 6 of the box's 12
   engine::freeItemList(&outline);
   engine::freeItemTree(&label->section);
@@ -362,7 +365,7 @@ TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
   label->section->box = {2, 5, 1, 3};
   outline = labelOutline(nullptr, *label);
   ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(outlineArea(outline), 6.0f, 1e-5);
+  EXPECT_NEAR(outlineArea(outline), 6.0f, testkit::kRoundingTolerance);
   EXPECT_TRUE(outlineIsRectangular(outline));
   EXPECT_EQ(outline->typeCode, 14);
   engine::freeItemList(&outline);
@@ -388,7 +391,7 @@ TEST(SolidLabels, PicturesGiveTheirCornersUnlessInAnImageFrame) {
   engine::insertItemNode(frame, label->section);
   engine::Item* outline = labelOutline(nullptr, *label);
   ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(outlineArea(outline), 2.0f, 1e-5);
+  EXPECT_NEAR(outlineArea(outline), 2.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&outline);
   engine::freeItemTree(&label->section);
   freeSolidLabel(&label);
@@ -660,12 +663,12 @@ TEST(SolidLabelSplit, ASmallLabelIsCutOutOfTheTrianglesItCrosses) {
   EXPECT_EQ(plain->texCoords, nullptr);
   EXPECT_EQ(textured->sourceLabel, &label);
   EXPECT_EQ(textured->material.moreColour[1], 0.25f);
-  EXPECT_NEAR(meshArea(*textured), 1.0, 1e-4);
-  EXPECT_NEAR(meshArea(*plain), 3.0, 1e-4);
+  EXPECT_NEAR(meshArea(*textured), 1.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(meshArea(*plain), 3.0, testkit::kComputedTolerance);
   // The cut vertices lie where their label coordinates say (u = x, v = z).
   for (int32_t k = 0; k < textured->vertexCount; ++k) {
-    EXPECT_NEAR(textured->texCoords[2 * k], textured->vertices[3 * k], 1e-5);
-    EXPECT_NEAR(textured->texCoords[2 * k + 1], textured->vertices[3 * k + 2], 1e-5);
+    EXPECT_NEAR(textured->texCoords[2 * k], textured->vertices[3 * k], testkit::kRoundingTolerance);
+    EXPECT_NEAR(textured->texCoords[2 * k + 1], textured->vertices[3 * k + 2], testkit::kRoundingTolerance);
     EXPECT_EQ(textured->vertices[3 * k + 1], 0.0f);
   }
 }
@@ -681,7 +684,7 @@ TEST(SolidLabelSplit, TrianglesWithAnUnmappedCornerStayPlain) {
   ASSERT_NE(plain->nextMesh, nullptr);
   EXPECT_EQ(plain->polygonCount, 1);
   EXPECT_EQ(plain->nextMesh->polygonCount, 1);
-  EXPECT_NEAR(meshArea(*plain), 2.0, 1e-5);
+  EXPECT_NEAR(meshArea(*plain), 2.0, testkit::kRoundingTolerance);
 }
 
 TEST(SolidLabelSplit, PolygonsOfMoreCornersStayPlain) {
@@ -698,7 +701,7 @@ TEST(SolidLabelSplit, PolygonsOfMoreCornersStayPlain) {
   EXPECT_EQ(mesh->nextMesh, nullptr);
   EXPECT_EQ(mesh->sourceLabel, nullptr);
   EXPECT_EQ(mesh->polygonCount, 2);
-  EXPECT_NEAR(meshArea(*mesh), 4.0, 1e-5);
+  EXPECT_NEAR(meshArea(*mesh), 4.0, testkit::kRoundingTolerance);
 }
 
 // --- mapping a label onto a mesh ---
@@ -764,12 +767,12 @@ TEST(SolidLabelGrowth, AFrontLabelUnfoldsOntoAFlatGrid) {
     ASSERT_NE(textured, nullptr);
     EXPECT_EQ(textured->sourceLabel, &label.label);
     EXPECT_EQ(textured->nextMesh, nullptr);
-    EXPECT_NEAR(meshArea(*textured), k.texturedArea, 1e-4);
-    if (k.split) EXPECT_NEAR(meshArea(*first), 16.0 - k.texturedArea, 1e-4);
+    EXPECT_NEAR(meshArea(*textured), k.texturedArea, testkit::kComputedTolerance);
+    if (k.split) EXPECT_NEAR(meshArea(*first), 16.0 - k.texturedArea, testkit::kComputedTolerance);
     // A flat grid unfolds onto itself: u = x, v = z.
     for (int32_t v = 0; v < textured->vertexCount; ++v) {
-      EXPECT_NEAR(textured->texCoords[2 * v], textured->vertices[3 * v], 1e-4);
-      EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], 1e-4);
+      EXPECT_NEAR(textured->texCoords[2 * v], textured->vertices[3 * v], testkit::kComputedTolerance);
+      EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], testkit::kComputedTolerance);
     }
   }
 }
@@ -784,9 +787,9 @@ TEST(SolidLabelGrowth, LabelsOnACylinderKeepTheirArea) {
     mapLabelOntoModel(nullptr, loft.model, &label.label);
     Mesh* textured = loft.model->meshes->nextMesh;
     ASSERT_NE(textured, nullptr);
-    EXPECT_NEAR(meshArea(*textured), 0.6, 1e-4);
+    EXPECT_NEAR(meshArea(*textured), 0.6, testkit::kComputedTolerance);
     for (int32_t v = 0; v < textured->vertexCount; ++v)
-      EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], 1e-4);
+      EXPECT_NEAR(textured->texCoords[2 * v + 1], textured->vertices[3 * v + 2], testkit::kComputedTolerance);
   }
   // A sleeve as wide as the body goes all the way round: its band between
   // heights 0.5 and 1.5 covers the eight sides. (Arc positions start at the
@@ -803,9 +806,9 @@ TEST(SolidLabelGrowth, LabelsOnACylinderKeepTheirArea) {
     Mesh* textured = loft.model->meshes->nextMesh;
     ASSERT_NE(textured, nullptr);
     EXPECT_EQ(label.label.placement, kLabelFullWrap);
-    EXPECT_NEAR(meshArea(*textured), c * 1.0, 1e-3);
+    EXPECT_NEAR(meshArea(*textured), c * 1.0, testkit::kChainedTolerance);
     EXPECT_NEAR(meshArea(*loft.model->meshes), c * 1.0 + 2 * 2.828427,
-                1e-3);  // the rest of the sides and the caps
+                testkit::kChainedTolerance);  // the rest of the sides and the caps
   }
 }
 
@@ -817,7 +820,7 @@ TEST(SolidLabelGrowth, ALabelWithoutAnchorLeavesTheMeshPlain) {
   EXPECT_EQ(mesh->nextMesh, nullptr);
   EXPECT_EQ(mesh->sourceLabel, nullptr);
   EXPECT_EQ(mesh->polygonCount, 32);
-  EXPECT_NEAR(meshArea(*mesh), 16.0, 1e-4);
+  EXPECT_NEAR(meshArea(*mesh), 16.0, testkit::kComputedTolerance);
 }
 
 // --- attaching a design's labels ---
@@ -856,8 +859,8 @@ TEST(SolidLabelAttach, ALabelIsCentredFiledAsItsGroupAndMapped) {
   EXPECT_EQ(sectionName(engine::findSectionNode(label->section, 100)), "CLIP");
   EXPECT_EQ(label->clipOutline, engine::findSectionNode(label->section, 100));
   // Centred on the axis, the centre line taken out.
-  EXPECT_NEAR(original->box.xmin, -0.5f, 1e-5);
-  EXPECT_NEAR(original->box.xmax, 0.5f, 1e-5);
+  EXPECT_NEAR(original->box.xmin, -0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(original->box.xmax, 0.5f, testkit::kRoundingTolerance);
   int centreLines = 0;
   engine::forEachItemBelow(original, [&](const engine::Item* i) { centreLines += i->typeCode == 10; });
   EXPECT_EQ(centreLines, 0);
@@ -865,7 +868,7 @@ TEST(SolidLabelAttach, ALabelIsCentredFiledAsItsGroupAndMapped) {
   Mesh* textured = loft.model->meshes->nextMesh;
   ASSERT_NE(textured, nullptr);
   EXPECT_EQ(textured->sourceLabel, label);
-  EXPECT_NEAR(meshArea(*textured), 1.0, 1e-4);
+  EXPECT_NEAR(meshArea(*textured), 1.0, testkit::kComputedTolerance);
   EXPECT_EQ(loft.model->loftVertices, nullptr);
   EXPECT_EQ(loft.model->loftTriangleCount, 0);
   EXPECT_EQ(loft.model->sections, nullptr);

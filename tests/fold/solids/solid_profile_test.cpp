@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -339,8 +340,8 @@ TEST(SolidProfileAlign, TinyPairJoinsItsNeighbour) {
     EXPECT_EQ(engine::countItems(a), before - 1) << c.name;
     ASSERT_EQ(engine::countItems(b), before - 1) << c.name;
     const std::vector<Point2D> ends = itemEnds(b);
-    EXPECT_NEAR(ends[static_cast<size_t>(c.joinedItem)].y, c.joinedEndY, 0.005) << c.name;
-    if (c.tinyFrom == 0) EXPECT_NEAR(engine::curveItemStart(*b).y, 0, 0.005) << c.name;
+    EXPECT_NEAR(ends[static_cast<size_t>(c.joinedItem)].y, c.joinedEndY, engine::kPointToleranceD) << c.name;
+    if (c.tinyFrom == 0) EXPECT_NEAR(engine::curveItemStart(*b).y, 0, engine::kPointToleranceD) << c.name;
     engine::freeItemList(&a);
     engine::freeItemList(&b);
   }

@@ -8,6 +8,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -179,9 +180,9 @@ TEST(SolidSectionsFit, OddCrossingsFitWhenTheMiddleIsOnTheAxis) {
   ASSERT_TRUE(fitSectionsToProfile(a, b, &section, &errors));
   BoundingBox box;
   engine::itemListBox(section->outline, &box);
-  EXPECT_NEAR(box.xmin, -10, 0.005);
-  EXPECT_NEAR(box.xmax, 10, 0.005);
-  EXPECT_NEAR(box.ymin, -5, 0.005);
+  EXPECT_NEAR(box.xmin, -10, engine::kPointToleranceD);
+  EXPECT_NEAR(box.xmax, 10, engine::kPointToleranceD);
+  EXPECT_NEAR(box.ymin, -5, engine::kPointToleranceD);
   EXPECT_NEAR(section->distanceOnSideB, 60, 0.01);
   freeSolidSections(&section);
 }

@@ -23,6 +23,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/record_lists.h"
 #include "fold/placement/solver_closure_hooks.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -102,10 +103,10 @@ TEST(BendGeometry, AFlatBendKeepsEveryPointInThePlane) {
     BentFold bend(points, ribs, twoEnds, kPi);
     EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold), 0);
     for (BendPoint* p : bend.all()) {
-      EXPECT_NEAR(p->position3D.x, p->position.x, 1e-3f);
-      EXPECT_NEAR(p->position3D.y, p->position.y, 1e-3f);
-      EXPECT_NEAR(p->position3D.z, 0.0f, 1e-4f);
-      EXPECT_NEAR(p->rib3DSecond.z, 0.0f, 1e-4f);
+      EXPECT_NEAR(p->position3D.x, p->position.x, testkit::kChainedTolerance);
+      EXPECT_NEAR(p->position3D.y, p->position.y, testkit::kChainedTolerance);
+      EXPECT_NEAR(p->position3D.z, 0.0f, testkit::kComputedTolerance);
+      EXPECT_NEAR(p->rib3DSecond.z, 0.0f, testkit::kComputedTolerance);
     }
   }
 }
@@ -120,9 +121,9 @@ TEST(BendGeometry, BothHalvesAreWalkedFromTheMiddle) {
     // The start (point 3; the shared middle of two ends) and the point
     // before it stay where they lie.
     const BendPoint& before = bend.fold->bendData->ends[0].points[2];
-    EXPECT_NEAR(before.position3D.y, points[2].y, 1e-4f);
+    EXPECT_NEAR(before.position3D.y, points[2].y, testkit::kComputedTolerance);
     const BendPoint& start = bend.fold->bendData->ends[0].points[3];
-    EXPECT_NEAR(start.position3D.x, points[3].x, 1e-4f);
+    EXPECT_NEAR(start.position3D.x, points[3].x, testkit::kComputedTolerance);
     EXPECT_NEAR(start.position3D.z, 0.0f, 1e-6f);
     for (BendPoint* p : bend.all()) EXPECT_LT(std::fabs(p->position3D.x), 100.0f) << "a point not reached";
   }
@@ -136,12 +137,12 @@ TEST(BendGeometry, AStraightBendFoldsItsSecondSideAboutTheCrease) {
   BentFold bend(straightRow(5), ribs, false, kPi / 2);
   calcBendGeometry(nullptr, nullptr, bend.fold);
   for (BendPoint* p : bend.all()) {
-    EXPECT_NEAR(p->position3D.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(p->position3D.y, p->position.y, 1e-4f);
-    EXPECT_NEAR(p->position3D.z, 0.0f, 1e-4f);
-    EXPECT_NEAR(p->rib3DFirst.x, -1.0f, 1e-4f);
-    EXPECT_NEAR(std::fabs(p->rib3DSecond.z), 1.0f, 1e-4f);
-    EXPECT_NEAR(p->rib3DSecond.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(p->position3D.x, 0.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(p->position3D.y, p->position.y, testkit::kComputedTolerance);
+    EXPECT_NEAR(p->position3D.z, 0.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(p->rib3DFirst.x, -1.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(std::fabs(p->rib3DSecond.z), 1.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(p->rib3DSecond.x, 0.0f, testkit::kComputedTolerance);
   }
 }
 
@@ -153,7 +154,9 @@ TEST(BendGeometry, AProbedBendAnswersTheAngleItsPanelsMake) {
   FoldGroup group;
   group.vertex = {0, 4};
   for (float angle : {kPi / 2, 2.5f, -1.0f}) {
-    EXPECT_NEAR(probeFoldAngle(nullptr, nullptr, bend.fold, angle, &group), angle, 1e-4f) << angle;
+    EXPECT_NEAR(probeFoldAngle(nullptr, nullptr, bend.fold, angle, &group), angle,
+                testkit::kComputedTolerance)
+        << angle;
     EXPECT_FLOAT_EQ(bend.fold->angle, angle);
   }
   // Without bend points the angle itself comes back.
@@ -176,7 +179,7 @@ TEST(BendGeometry, TheBoardBetweenTheRibsOfACurvedCreaseStaysFlat) {
     // Pieces keep their lengths, ribs their angles to the pieces, and the
     // strip between two ribs of one side is flat.
     const float length2D = std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
-    EXPECT_NEAR(std::sqrt(dot(piece, piece)), length2D, 1e-3f);
+    EXPECT_NEAR(std::sqrt(dot(piece, piece)), length2D, testkit::kChainedTolerance);
     const Point2D d2{(b.position.x - a.position.x) / length2D, (b.position.y - a.position.y) / length2D};
     EXPECT_NEAR(dot(unit(piece), a.rib3DFirst), d2.x * a.ribFirst.x + d2.y * a.ribFirst.y, 2e-3f) << i;
     EXPECT_NEAR(dot(unit(piece), a.rib3DSecond), d2.x * a.ribSecond.x + d2.y * a.ribSecond.y, 2e-3f) << i;
@@ -243,10 +246,10 @@ TEST(BendGeometry, AHingeBendRollsSquareToItsLineWhateverItsRibs) {
   bend.fold->end = {0, 4};
   calcBendGeometry(nullptr, nullptr, bend.fold);
   for (BendPoint* p : bend.all()) {
-    EXPECT_NEAR(p->position3D.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(p->position3D.y, p->position.y, 1e-4f);
-    EXPECT_NEAR(p->rib3DFirst.x, -1.0f, 1e-4f);
-    EXPECT_NEAR(std::fabs(p->rib3DSecond.z), 1.0f, 1e-4f);
+    EXPECT_NEAR(p->position3D.x, 0.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(p->position3D.y, p->position.y, testkit::kComputedTolerance);
+    EXPECT_NEAR(p->rib3DFirst.x, -1.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(std::fabs(p->rib3DSecond.z), 1.0f, testkit::kComputedTolerance);
   }
 }
 
@@ -260,7 +263,8 @@ TEST(BendGeometry, TheRunningAngleIsEasedTowardsTheFoldsAngle) {
       {kPi, 1.0f, kPi},                     // flat: W = 0, kept
       {0.0f, 1.0f, 1.0f},                   // W = 1: the fold's angle
   };
-  for (const Case& c : cases) EXPECT_NEAR(easedBendAngle(c.running, c.fold), c.eased, 1e-5f) << c.running;
+  for (const Case& c : cases)
+    EXPECT_NEAR(easedBendAngle(c.running, c.fold), c.eased, testkit::kRoundingTolerance) << c.running;
 }
 
 TEST(BendRepairs, ThreeDRibsNotOfUnitLengthAreTakenFromTheNextPoint) {
@@ -330,7 +334,7 @@ TEST(BendRepairs, AStrayBendEndIsDroppedAndTheNearerOfTwoIsTaken) {
   stray.chordEnd = {5, 0.6f};
 
   CurveEntry entry;
-  entry.outline = outline;
+  entry.outline.reset(engine::ItemListPtr(outline));
   entry.endA = &stray;
   entry.foldA = a.fold;
   entry.endB = &far;
@@ -342,7 +346,6 @@ TEST(BendRepairs, AStrayBendEndIsDroppedAndTheNearerOfTwoIsTaken) {
   EXPECT_EQ(entry.endB, nullptr);
   chooseBendEndSides(&entry);
   EXPECT_EQ(entry.endA, &near);
-  engine::freeItemList(&outline);
 }
 
 }  // namespace
@@ -383,9 +386,9 @@ TEST(RibBlend, TheHingeOffsetIsSharedByTheDistancesAcrossTheEndRibs) {
   // p = (1.5, 0.5) lies 0.5 across the last rib and 1.5 across the first:
   // (0, 1 - sqrt 2, 1) x 1.5 / 2.
   const Point3D c = blendRibCorrection(face, entry, 0, 1, {1.5f, 0.5f}, 1.0f);
-  EXPECT_NEAR(c.x, 0.0f, 1e-5f);
-  EXPECT_NEAR(c.y, (1.0f - std::sqrt(2.0f)) * 0.75f, 1e-5f);
-  EXPECT_NEAR(c.z, 0.75f, 1e-5f);
+  EXPECT_NEAR(c.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c.y, (1.0f - std::sqrt(2.0f)) * 0.75f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c.z, 0.75f, testkit::kRoundingTolerance);
   EXPECT_THROW(blendRibCorrection(face, entry, 0, 2, {1.5f, 0.5f}, 1.0f), FoldFault);
   freeFold(&hinge);
   freeFace(&face);

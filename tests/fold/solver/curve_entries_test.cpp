@@ -25,6 +25,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/solver/curved_faces.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/bent_face_fixture.h"
 
 namespace fold {
@@ -33,7 +34,7 @@ namespace {
 using testing::BentFaceFixture;
 
 double areaOf(const CurveEntry& e) {
-  return std::fabs(engine::itemListSignedArea(e.outline));
+  return std::fabs(engine::itemListSignedArea(e.outline.list()));
 }
 
 TEST_F(BentFaceFixture, OppositeBendsMakeOneStripOverThePanel) {
@@ -51,17 +52,17 @@ TEST_F(BentFaceFixture, OppositeBendsMakeOneStripOverThePanel) {
   ASSERT_NE(curve, nullptr);
   ASSERT_EQ(curve->entryCount, 1);
   const CurveEntry& e = curve->entries[0];
-  EXPECT_NEAR(areaOf(e), 100.0, 1e-3);
-  EXPECT_NEAR(e.box.xmin, 0.0f, 0.005f);
-  EXPECT_NEAR(e.box.xmax, 10.0f, 0.005f);
+  EXPECT_NEAR(areaOf(e), 100.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(e.box.xmin, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.box.xmax, 10.0f, engine::kPointTolerance);
   EXPECT_TRUE((e.foldA == left && e.foldB == right) || (e.foldA == right && e.foldB == left));
   EXPECT_EQ(e.endA, &e.foldA->bendData->ends[0]);
   EXPECT_EQ(e.endB, &e.foldB->bendData->ends[0]);
   EXPECT_EQ(left->bendData->endCount, 1);
   EXPECT_EQ(right->bendData->endCount, 1);
   // The bend end runs along the fold's line.
-  EXPECT_NEAR(left->bendData->ends[0].chordStart.y, 10.0f, 0.005f);
-  EXPECT_NEAR(left->bendData->ends[0].chordEnd.y, 0.0f, 0.005f);
+  EXPECT_NEAR(left->bendData->ends[0].chordStart.y, 10.0f, engine::kPointTolerance);
+  EXPECT_NEAR(left->bendData->ends[0].chordEnd.y, 0.0f, engine::kPointTolerance);
   EXPECT_EQ(curve->foldCount, 2);
   EXPECT_EQ(scene().curvedFoldFailure.code, 0);
 }
@@ -81,9 +82,9 @@ TEST_F(BentFaceFixture, ALoneBendTakesABandAcrossTheFaceAndTheRestOfIt) {
   EXPECT_EQ(e.foldA, bend);
   EXPECT_EQ(e.foldB, nullptr);
   EXPECT_EQ(e.endB, nullptr);
-  EXPECT_NEAR(areaOf(e), 80.0, 1e-3);
-  EXPECT_NEAR(e.box.ymin, 0.0f, 0.005f);
-  EXPECT_NEAR(e.box.ymax, 8.0f, 0.005f);
+  EXPECT_NEAR(areaOf(e), 80.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(e.box.ymin, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(e.box.ymax, 8.0f, engine::kPointTolerance);
 }
 
 TEST_F(BentFaceFixture, FinishingAFoldModelInAWorkspaceRebuildsItsBentFaces) {
@@ -102,7 +103,7 @@ TEST_F(BentFaceFixture, FinishingAFoldModelInAWorkspaceRebuildsItsBentFaces) {
     ASSERT_EQ(face->curveData != nullptr, inWorkspace);
     if (inWorkspace) {
       ASSERT_EQ(face->curveData->entryCount, 1);
-      EXPECT_NEAR(areaOf(face->curveData->entries[0]), 80.0, 1e-3);
+      EXPECT_NEAR(areaOf(face->curveData->entries[0]), 80.0, testkit::kChainedTolerance);
     }
   }
   installCurveFaceSteps(saved);
@@ -120,7 +121,7 @@ TEST_F(BentFaceFixture, ARingOfFoldsIsOneEntryOfTheWholeFace) {
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(curve->singleEntry, 1);
   ASSERT_EQ(curve->entryCount, 1);
-  EXPECT_NEAR(areaOf(curve->entries[0]), 60.0, 1e-3);
+  EXPECT_NEAR(areaOf(curve->entries[0]), 60.0, testkit::kChainedTolerance);
 }
 
 TEST_F(BentFaceFixture, SevenLoneBendsOverflowTheRecord) {
@@ -168,7 +169,7 @@ TEST_F(BentFaceFixture, ShortChordsAcrossFromLongOnesMakeNoStrip) {
       rebuildBentFaces(ws(), design);
       ASSERT_NE(face->curveData, nullptr);
       EXPECT_EQ(face->curveData->entryCount, 1);
-      EXPECT_NEAR(areaOf(face->curveData->entries[0]), 240.0, 1e-3);
+      EXPECT_NEAR(areaOf(face->curveData->entries[0]), 240.0, testkit::kChainedTolerance);
     }
   }
 }
@@ -273,7 +274,7 @@ TEST_F(BentFaceFixture, TheFaceKeepsItsWorkingOutlineAndItsCopiesShareIt) {
   rebuildBentFaces(ws(), design);
   ASSERT_NE(face->curveData, nullptr);
   EXPECT_EQ(engine::countItems(face->outline), 4);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, 1e-4);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(face->outline)), 100.0, testkit::kComputedTolerance);
   engine::Item* held = nullptr;
   engine::collectItemNodes(face->outlineSection, &held);
   EXPECT_EQ(held, face->outline);
@@ -302,25 +303,24 @@ TEST_F(BentFaceFixture, ASubFoldsChordFarFromTheOutlineIsMovedOntoIt) {
   ASSERT_GE(curve->entryCount, 1);
   const CurveEntry& e = curve->entries[0];
   EXPECT_TRUE((e.foldA == left && e.foldB == sub) || (e.foldA == sub && e.foldB == left));
-  EXPECT_NEAR(areaOf(e), 80.0, 1e-3);
-  EXPECT_NEAR(e.box.xmax, 10.0f, 0.005f);
+  EXPECT_NEAR(areaOf(e), 80.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(e.box.xmax, 10.0f, engine::kPointTolerance);
 }
 
 TEST(CurveEntries, CompactingDropsEmptyEntries) {
   FaceCurveData curve;
   Fold a, c;
   curve.entries[0].foldA = &a;
-  curve.entries[0].outline = engine::makeLine({0, 0}, {1, 0});
+  curve.entries[0].outline.reset(engine::ItemListPtr(engine::makeLine({0, 0}, {1, 0})));
   curve.entries[2].foldA = &c;
-  curve.entries[2].outline = engine::makeLine({0, 1}, {1, 1});
+  curve.entries[2].outline.reset(engine::ItemListPtr(engine::makeLine({0, 1}, {1, 1})));
   int32_t count = 3;
   compactCurveEntries(&curve, &count);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(curve.entryCount, 2);
   EXPECT_EQ(curve.entries[0].foldA, &a);
   EXPECT_EQ(curve.entries[1].foldA, &c);
-  EXPECT_EQ(curve.entries[2].outline, nullptr);
-  for (int i = 0; i < 2; ++i) engine::freeItemList(&curve.entries[size_t(i)].outline);
+  EXPECT_EQ(curve.entries[2].outline.list(), nullptr);
 }
 
 }  // namespace

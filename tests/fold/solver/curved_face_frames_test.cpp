@@ -16,6 +16,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene3d.h"
 #include "fold/solver/bend_geometry.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -247,7 +248,7 @@ TEST_F(CurvedFaceFramesTest, MapBendPointAimsAtTheNearerPartnerExtreme) {
   Point3D direction;
   const float reach = mapBendPoint(ws(), design, a, b, top, true, &direction);
   // (1, 1, 0) to B's top extreme at (4, 1, 0): 3 along +x.
-  EXPECT_NEAR(reach, 3.0f, 0.005f);
+  EXPECT_NEAR(reach, 3.0f, engine::kPointTolerance);
   expectNear(direction, {1.0f, 0.0f, 0.0f}, 1e-5f);
 
   // Without a partner the rib direction stays and the answer is 0.
@@ -278,7 +279,7 @@ TEST_F(CurvedFaceFramesTest, AProbedBendWithAPartnerAcrossItsFaceKeepsItsAngle) 
   group.vertex = {1, 0};
   for (float angle : {kFlatFoldAngle, 3.0f, 2.5f, 1.5707964f, -1.0f}) {
     SCOPED_TRACE(angle);
-    EXPECT_NEAR(probeFoldAngle(ws(), design, a, angle, &group), angle, 1e-4f);
+    EXPECT_NEAR(probeFoldAngle(ws(), design, a, angle, &group), angle, testkit::kComputedTolerance);
   }
   EXPECT_EQ(sceneOf(ws())->curvedFoldFailure.code, 0);
 }
@@ -304,10 +305,10 @@ TEST_F(CurvedFaceFramesTest, TheFoldListGrowsFromTheLargestEntryAcrossTheFace) {
   e[0] = {};
   e[0].foldA = b, e[0].endA = &b->bendData->ends[0];
   e[0].foldB = c, e[0].endB = &c->bendData->ends[0];
-  e[0].outline = rectangle(2.5f, 0.0f, 4.0f, 1.0f, -1);
+  e[0].outline.reset(engine::ItemListPtr(rectangle(2.5f, 0.0f, 4.0f, 1.0f, -1)));
   e[1].foldA = a, e[1].endA = &a->bendData->ends[0];
   e[1].foldB = b, e[1].endB = &b->bendData->ends[0];
-  e[1].outline = rectangle(1.0f, 0.0f, 4.0f, 1.0f, -1);
+  e[1].outline.reset(engine::ItemListPtr(rectangle(1.0f, 0.0f, 4.0f, 1.0f, -1)));
   linkBendEndsToEntries(q);
 
   ASSERT_EQ(listCurvedFaceFolds(ws(), design, q), 3);
@@ -394,10 +395,10 @@ TEST(LinkAdjacentCurveEntries, EntriesRunningBackAlongOneFoldLineGetOneSeam) {
     curve.entryCount = 2;
     // Entry 0 spans x 1 to 1.5 with its right side (1.5, 0)-(1.5, 1) a fold
     // line; entry 1 spans x 1.5 to 2 with its left side run downwards.
-    curve.entries[0].outline = rectangle(1.0f, 0.0f, 1.5f, 1.0f, 1);
+    curve.entries[0].outline.reset(engine::ItemListPtr(rectangle(1.0f, 0.0f, 1.5f, 1.0f, 1)));
     curve.entries[0].box = {1.0f, 1.5f, 0.0f, 1.0f};
     curve.entries[0].endA = c.firstHasA ? &endA : nullptr;
-    curve.entries[1].outline = rectangle(1.5f, c.secondY0, 2.0f, c.secondY0 + 1.0f, 3);
+    curve.entries[1].outline.reset(engine::ItemListPtr(rectangle(1.5f, c.secondY0, 2.0f, c.secondY0 + 1.0f, 3)));
     curve.entries[1].box = {1.5f, 2.0f, c.secondY0, c.secondY0 + 1.0f};
     curve.entries[1].endB = &endB;
     Fold bottom, top;
@@ -416,8 +417,8 @@ TEST(LinkAdjacentCurveEntries, EntriesRunningBackAlongOneFoldLineGetOneSeam) {
       EXPECT_EQ(s.startKind, 1);  // on the bottom fold line
       EXPECT_EQ(s.endKind, 2);    // at the top fold line's start
     }
-    engine::freeItemList(&curve.entries[0].outline);
-    engine::freeItemList(&curve.entries[1].outline);
+    curve.entries[0].outline.reset();
+    curve.entries[1].outline.reset();
   }
 }
 

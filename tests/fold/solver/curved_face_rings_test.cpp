@@ -21,6 +21,7 @@
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/solver/face_fold_entries.h"
 #include "fold/solver/face_label_points.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -82,12 +83,13 @@ void expectRigid(const Frame3D& f) {
     for (int j = 0; j < 3; ++j) {
       float dot = 0.0f;
       for (int k = 0; k < 3; ++k) dot += f.rotation[i][k] * f.rotation[j][k];
-      EXPECT_NEAR(dot, i == j ? 1.0f : 0.0f, 1e-4f);
+      EXPECT_NEAR(dot, i == j ? 1.0f : 0.0f, testkit::kComputedTolerance);
     }
 }
 void expectIdentity(const Frame3D& f) {
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(f.rotation[i][j], i == j ? 1.0f : 0.0f, 1e-5f);
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(f.rotation[i][j], i == j ? 1.0f : 0.0f, testkit::kRoundingTolerance);
   expectNear(f.translation, {0, 0, 0}, 1e-5f);
 }
 
@@ -476,7 +478,8 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   du = {du.x / len, du.y / len, du.z / len};
   // dv = (0, 1, 0), so dv x du = (du.z, 0, -du.x).
   Point3D n, tangent;
-  EXPECT_NEAR(curvedFaceNormal(design, face, {1.5f, 0.5f}, &n, nullptr, &tangent), 1.0f, 1e-3f);
+  EXPECT_NEAR(curvedFaceNormal(design, face, {1.5f, 0.5f}, &n, nullptr, &tangent), 1.0f,
+              testkit::kChainedTolerance);
   expectNear(n, {du.z, 0.0f, -du.x}, 1e-3f);
   expectNear(tangent, du, 1e-3f);
   freeBuffer(&face->curveParams);

@@ -16,6 +16,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/record_lists.h"
 #include "fold/scene/scene_lookups.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -130,10 +131,10 @@ class EdgeVertexOffsets : public testing::SceneFixture {
 };
 
 void expectCopy(const VertexCopy& c, Point2D point, float offset, float side) {
-  EXPECT_NEAR(c.point.x, point.x, 1e-5f);
-  EXPECT_NEAR(c.point.y, point.y, 1e-5f);
-  EXPECT_NEAR(c.offset, offset, 1e-5f);
-  EXPECT_NEAR(c.side, side, 1e-5f);
+  EXPECT_NEAR(c.point.x, point.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c.point.y, point.y, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c.offset, offset, testkit::kRoundingTolerance);
+  EXPECT_NEAR(c.side, side, testkit::kRoundingTolerance);
 }
 
 struct Expected {

@@ -14,6 +14,7 @@
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/vertex_solvers.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -90,8 +91,8 @@ TEST_F(FoldAngleSolver, ABendingFoldMovedByItsGroupHasItsBendPointsPlaced) {
   select(d, f1);
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(f2->bendData->ends[0].points[i].position3D.y, 0.5f * float(i), 1e-4f);
-    EXPECT_NEAR(std::fabs(f2->bendData->ends[0].points[i].rib3DSecond.z), 1.0f, 1e-4f);
+    EXPECT_NEAR(f2->bendData->ends[0].points[i].position3D.y, 0.5f * float(i), testkit::kComputedTolerance);
+    EXPECT_NEAR(std::fabs(f2->bendData->ends[0].points[i].rib3DSecond.z), 1.0f, testkit::kComputedTolerance);
   }
 }
 
@@ -108,9 +109,9 @@ TEST_F(FoldAngleSolver, AFourFoldVertexFollowsItsKnownFold) {
   select(d, f[1]);
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   // A square vertex: the opposite fold alike, the others flat.
-  EXPECT_NEAR(f[3]->angle, 1.5707964f, 1e-4);
-  EXPECT_NEAR(f[0]->angle, 3.1415927f, 1e-4);
-  EXPECT_NEAR(f[2]->angle, 3.1415927f, 1e-4);
+  EXPECT_NEAR(f[3]->angle, 1.5707964f, testkit::kComputedTolerance);
+  EXPECT_NEAR(f[0]->angle, 3.1415927f, testkit::kComputedTolerance);
+  EXPECT_NEAR(f[2]->angle, 3.1415927f, testkit::kComputedTolerance);
 }
 
 TEST_F(FoldAngleSolver, UnsolvedGroupsFailAndFaultsRestoreTheSelection) {
@@ -165,7 +166,7 @@ TEST_F(VertexSolve, OneSelectedFoldDrivesItsVertexAndAFailingVertexBesideAFiveFo
   FoldGroup* g = group(d, 6, {f[0], f[1], f[2], f[3]});
   select(d, f[0]);
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 120.0f, &work), kSolveDone);
-  EXPECT_NEAR(f[0]->angle, 120.0f * 0.01745329f, 1e-5);
+  EXPECT_NEAR(f[0]->angle, 120.0f * 0.01745329f, testkit::kRoundingTolerance);
   // Every slot got a target; the vertex closes.
   int targets = 0;
   for (int i = 0; i < work.targetCount; ++i) targets += work.targets[i].fold != nullptr;
@@ -217,7 +218,7 @@ TEST_F(VertexSolve, FiveFoldVertexFollowsItsTwoKnownFolds) {
   ASSERT_EQ(solveFoldAngles(ws(), 0, degrees, &work), kSolveDone);
   std::array<float, 5> angles{};
   for (size_t k = 0; k < 5; ++k) angles[k] = f[k]->angle;
-  EXPECT_NEAR(angles[0], 150.0f * 0.01745329f, 1e-5);
+  EXPECT_NEAR(angles[0], 150.0f * 0.01745329f, testkit::kRoundingTolerance);
   EXPECT_LT(vertexClosureError(*g, std::array<Fold*, 5>{f[0], f[1], f[2], f[3], f[4]}, 0, angles), 1e-3);
   EXPECT_GT(std::fabs(angles[2] - kFlatFoldAngle), 1e-3);
 }
@@ -269,7 +270,7 @@ TEST_F(VertexSolve, ClosureHooksSolveSpecialGroupsAndRunTheClosingSteps) {
   installSolverClosureHooks(hooks);
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   EXPECT_EQ(HookLog::finishLock, 1);
-  EXPECT_NEAR(h[3]->angle, 1.5707964f, 1e-4);
+  EXPECT_NEAR(h[3]->angle, 1.5707964f, testkit::kComputedTolerance);
 }
 
 TEST_F(VertexSolve, SurplusDriversOfAFiveFoldVertexAreFreed) {
@@ -284,7 +285,7 @@ TEST_F(VertexSolve, SurplusDriversOfAFiveFoldVertexAreFreed) {
   const float degrees[] = {150.0f, 140.0f, 10.0f};
   ASSERT_EQ(solveFoldAngles(ws(), 0, degrees, &work), kSolveDone);
   EXPECT_GT(f[3]->angle, 0.5f);  // not the 10 degrees asked
-  EXPECT_NEAR(f[0]->angle, 150.0f * 0.01745329f, 1e-5);
+  EXPECT_NEAR(f[0]->angle, 150.0f * 0.01745329f, testkit::kRoundingTolerance);
 }
 
 TEST_F(FoldAngleSolver, DesignsTheSolveReachedArePlacedAgain) {
@@ -306,8 +307,9 @@ TEST_F(FoldAngleSolver, DesignsTheSolveReachedArePlacedAgain) {
     engine::transformPoint2DTo3D({2, 0.5f}, d->faces->nextFace->frame, &p);
     return p;
   };
-  EXPECT_NEAR(std::fabs(farCorner(reached).z), 1.0f, 1e-4);
-  EXPECT_NEAR(std::hypot(farCorner(reached).x - 1.0f, farCorner(reached).y - 0.5f), 0.0f, 1e-4);
+  EXPECT_NEAR(std::fabs(farCorner(reached).z), 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::hypot(farCorner(reached).x - 1.0f, farCorner(reached).y - 0.5f), 0.0f,
+              testkit::kComputedTolerance);
   EXPECT_NE(std::fabs(farCorner(untouched).z), 1.0f);
 }
 

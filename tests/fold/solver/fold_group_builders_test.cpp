@@ -20,6 +20,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/solver/fold_group_search.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -254,8 +255,8 @@ TEST_F(Groups, AFourFoldVertexIsAGroupOnlyAtTheSpecialConstructionAndNotInItsClo
     }
     ASSERT_NE(design->foldGroups, nullptr);
     EXPECT_EQ(design->foldGroups->kind, c.kind);
-    EXPECT_NEAR(design->foldGroups->vertex.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(design->foldGroups->vertex.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(design->foldGroups->vertex.x, 0.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(design->foldGroups->vertex.y, 0.0f, testkit::kComputedTolerance);
     EXPECT_EQ(classified, 1);
   }
 }

@@ -14,6 +14,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/scene/mated_groups.h"
 #include "fold/solver/fold_refresh.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -30,10 +31,11 @@ Frame3D placedAt(float x, float y, float z) {
 
 void expectPlacement(const Frame3D& f, const engine::Rotation3D& rotation, engine::Point3D t) {
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(f.rotation[r][c], rotation[r][c], 1e-5) << r << "," << c;
-  EXPECT_NEAR(f.translation.x, t.x, 0.005);
-  EXPECT_NEAR(f.translation.y, t.y, 0.005);
-  EXPECT_NEAR(f.translation.z, t.z, 0.005);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(f.rotation[r][c], rotation[r][c], testkit::kRoundingTolerance) << r << "," << c;
+  EXPECT_NEAR(f.translation.x, t.x, engine::kPointToleranceD);
+  EXPECT_NEAR(f.translation.y, t.y, engine::kPointToleranceD);
+  EXPECT_NEAR(f.translation.z, t.z, engine::kPointToleranceD);
 }
 
 class MateAlignment : public testing::SceneFixture {
@@ -114,8 +116,8 @@ TEST_F(MateAlignment, RealignFollowsTheSelectionsGroup) {
   FoldSelectionEntry selection;
   selection.design = a;
   realignSelectionMates(ws(), &selection, nullptr, true);
-  EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, 0.005);
-  EXPECT_NEAR(c->faces->frame.translation.z, 0.0f, 0.005);
+  EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(c->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
 
   Mate* temporary = newMate();  // freed by the list's realignment (the sanitizers watch)
   temporary->kind = kTemporaryMateKind;
@@ -134,10 +136,10 @@ TEST_F(MateAlignment, RealignToFoldsStartsFromTheFoldsDesigns) {
   Fold* loose = newFold();  // a fold without a design is passed over
   Fold* const none[] = {loose};
   realignMatedToFolds(ws(), none);
-  EXPECT_NEAR(b->faces->frame.translation.z, 9.0f, 0.005);
+  EXPECT_NEAR(b->faces->frame.translation.z, 9.0f, engine::kPointToleranceD);
   Fold* const folds[] = {loose, a->folds};
   realignMatedToFolds(ws(), folds);
-  EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, 0.005);
+  EXPECT_NEAR(b->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
   freeFold(&loose);
 }
 
@@ -246,22 +248,22 @@ TEST_F(MateAlignment, AfterAMateTheLargerDesignStays) {
     big->faces->frame = placedAt(0, 0, 0);
     small->faces->frame = placedAt(0, 0, 9);
     realignAfterMate(ws(), given, 0);
-    EXPECT_NEAR(big->faces->frame.translation.z, 0.0f, 0.005);
-    EXPECT_NEAR(small->faces->frame.translation.z, 0.0f, 0.005);
+    EXPECT_NEAR(big->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
+    EXPECT_NEAR(small->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
   }
   // Partner side 1: the partner's side moves onto the given mate.
   small->faces->frame = placedAt(0, 0, 0);
   big->faces->frame = placedAt(0, 0, 9);
   realignAfterMate(ws(), onSmall, 1);
-  EXPECT_NEAR(small->faces->frame.translation.z, 0.0f, 0.005);
-  EXPECT_NEAR(big->faces->frame.translation.z, 0.0f, 0.005);
+  EXPECT_NEAR(small->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(big->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);
 
   // Without a partner nothing moves.
   Mate* alone = mateOn(small);
   small->faces->frame = placedAt(0, 0, 7);
   realignAfterMate(ws(), alone, 0);
   realignAfterMate(ws(), nullptr, 0);
-  EXPECT_NEAR(small->faces->frame.translation.z, 7.0f, 0.005);
+  EXPECT_NEAR(small->faces->frame.translation.z, 7.0f, engine::kPointToleranceD);
 
   for (Face* f = big->faces; f; f = f->nextFace) f->outlineSection = nullptr;
   for (Face* f = small->faces; f; f = f->nextFace) f->outlineSection = nullptr;
@@ -298,9 +300,9 @@ TEST_F(MateAlignment, AfterAStackedMateTheLargestBoardOfTheStackStays) {
   stack->stackSplit = 1;
   stack->stackCount = 3;
   realignAfterMate(ws(), stack, 0);
-  EXPECT_NEAR(c->faces->frame.translation.z, 0.0f, 0.005);  // the largest stays
-  EXPECT_NEAR(a->faces->frame.translation.z, 1.0f, 0.005);  // onto c through c's layer
-  EXPECT_NEAR(b->faces->frame.translation.z, 2.0f, 0.005);  // then the own group's mate
+  EXPECT_NEAR(c->faces->frame.translation.z, 0.0f, engine::kPointToleranceD);  // the largest stays
+  EXPECT_NEAR(a->faces->frame.translation.z, 1.0f, engine::kPointToleranceD);  // onto c through c's layer
+  EXPECT_NEAR(b->faces->frame.translation.z, 2.0f, engine::kPointToleranceD);  // then the own group's mate
   for (SceneDesign* d : {a, b, c})
     for (Face* f = d->faces; f; f = f->nextFace) f->outlineSection = nullptr;
   engine::freeItemTree(&bigBox);

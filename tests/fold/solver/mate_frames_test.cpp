@@ -13,6 +13,7 @@
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -23,10 +24,11 @@ using engine::Point2D;
 
 void expectFrame(const Frame3D& f, const engine::Rotation3D& rotation, engine::Point3D t) {
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(f.rotation[r][c], rotation[r][c], 1e-5) << r << "," << c;
-  EXPECT_NEAR(f.translation.x, t.x, 1e-5);
-  EXPECT_NEAR(f.translation.y, t.y, 1e-5);
-  EXPECT_NEAR(f.translation.z, t.z, 1e-5);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(f.rotation[r][c], rotation[r][c], testkit::kRoundingTolerance) << r << "," << c;
+  EXPECT_NEAR(f.translation.x, t.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f.translation.y, t.y, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f.translation.z, t.z, testkit::kRoundingTolerance);
 }
 
 class MateFrames : public testing::SceneFixture {
@@ -75,8 +77,8 @@ TEST_F(MateFrames, AnchorLiftedBetweenTheTwoFaceFrames) {
 TEST_F(MateFrames, MirroredAnchorTurnsTheThirdAxis) {
   const engine::Transform2D mirror{0, 0, 1, 0, 0, -1};
   const Frame3D f = mateAlignmentFrame(&mate, &partner, mirror, 1);
-  EXPECT_NEAR(f.rotation[1][1], -1, 1e-5);
-  EXPECT_NEAR(f.rotation[2][2], -1, 1e-5);
+  EXPECT_NEAR(f.rotation[1][1], -1, testkit::kRoundingTolerance);
+  EXPECT_NEAR(f.rotation[2][2], -1, testkit::kRoundingTolerance);
 }
 
 TEST(MateStrip, BandOfUPiecesHasFourUPlusFourVerticesAndSixUTriangles) {
@@ -91,8 +93,8 @@ TEST(MateStrip, BandOfUPiecesHasFourUPlusFourVerticesAndSixUTriangles) {
   const Point2D expected[] = {{0, 0}, {0, 1 / 3.0f}, {0, 2 / 3.0f}, {0, 1}, {2, 0}, {2, 1 / 3.0f},
                               {2, 2 / 3.0f}, {2, 1}, {4, 0}, {4, 1 / 3.0f}, {4, 2 / 3.0f}, {4, 1}};
   for (size_t i = 0; i < 12; ++i) {
-    EXPECT_NEAR(mesh.vertices[i].x, expected[i].x, 1e-5) << i;
-    EXPECT_NEAR(mesh.vertices[i].y, expected[i].y, 1e-5) << i;
+    EXPECT_NEAR(mesh.vertices[i].x, expected[i].x, testkit::kRoundingTolerance) << i;
+    EXPECT_NEAR(mesh.vertices[i].y, expected[i].y, testkit::kRoundingTolerance) << i;
   }
   const int32_t firstStep[] = {0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7};
   for (size_t i = 0; i < 18; ++i) EXPECT_EQ(mesh.triangles[i], firstStep[i]) << i;
@@ -114,10 +116,10 @@ TEST(MateStrip, FrameTo2DKeepsTheSignsOfARotationAboutZ) {
     const engine::Transform2D r = frameTo2DTransform(f);
     EXPECT_EQ(r.ox, 7);
     EXPECT_EQ(r.oy, -2);
-    EXPECT_NEAR(r.a, std::cos(t), 1e-5) << degrees;
-    EXPECT_NEAR(r.b, -std::sin(t), 1e-5) << degrees;
-    EXPECT_NEAR(r.c, std::sin(t), 1e-5) << degrees;
-    EXPECT_NEAR(r.d, std::cos(t), 1e-5) << degrees;
+    EXPECT_NEAR(r.a, std::cos(t), testkit::kRoundingTolerance) << degrees;
+    EXPECT_NEAR(r.b, -std::sin(t), testkit::kRoundingTolerance) << degrees;
+    EXPECT_NEAR(r.c, std::sin(t), testkit::kRoundingTolerance) << degrees;
+    EXPECT_NEAR(r.d, std::cos(t), testkit::kRoundingTolerance) << degrees;
   }
 }
 
@@ -200,7 +202,7 @@ TEST(MateStrip, DistanceToTheMeshOfAFaceOrASolidModel) {
   node.vertices = vertices;
   node.tessellation = &tessellation;
   face->displayNode = &node;
-  EXPECT_NEAR(distanceToFaceMesh(nullptr, {0.2f, 0.2f, 4}, 10, design), 3.0f, 1e-5);
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {0.2f, 0.2f, 4}, 10, design), 3.0f, testkit::kRoundingTolerance);
   face->displayNode = nullptr;
 
   // A solid model: a unit square polygon, its sphere of radius 1 round the
@@ -219,8 +221,10 @@ TEST(MateStrip, DistanceToTheMeshOfAFaceOrASolidModel) {
   model.radius = 1.0f;
   design->solidModel = &model;
   design->frame.translation = {2, 0, 0};
-  EXPECT_NEAR(distanceToFaceMesh(nullptr, {12, 0, 0}, 2, design), 9.0f, 1e-5);  // beyond the sphere
-  EXPECT_NEAR(distanceToFaceMesh(nullptr, {2.8f, 0.9f, 0.5f}, 2, design), 0.5f, 1e-5);  // over the second half
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {12, 0, 0}, 2, design), 9.0f,
+              testkit::kRoundingTolerance);  // beyond the sphere
+  EXPECT_NEAR(distanceToFaceMesh(nullptr, {2.8f, 0.9f, 0.5f}, 2, design), 0.5f,
+              testkit::kRoundingTolerance);  // over the second half
   mesh.vertices = nullptr;
   mesh.indices = nullptr;
   mesh.polygonStarts = nullptr;

@@ -20,6 +20,7 @@
 #include "fold/scene/mated_groups.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -101,7 +102,7 @@ TEST_F(PairedDesignAlignment, AClosedTubeKeepsItsAnglesAndAnOpenOneIsClosed) {
   ASSERT_TRUE(alignPairedDesigns(ws(), &open, designs));
   EXPECT_LT(gap(), 0.005f);
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(foldAt(design, k + 1)->angle, open[k].angle) << k;
-  for (int k = 0; k < 4; ++k) EXPECT_NEAR(open[k].angle, sign * kRight, 0.005) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(open[k].angle, sign * kRight, engine::kPointToleranceD) << k;
 }
 
 TEST_F(PairedDesignAlignment, WithoutAMatedPartnerNothingIsTurned) {
@@ -127,7 +128,7 @@ TEST_F(PairedDesignAlignment, TheTubeSolverClosesATubeOntoItsFoldLinkedMate) {
   flap->anchor = {4.7f, 0.5f};
   // The square the quadrilateral gives leaves the anchors 0.2 apart.
   applyPairedAngles(ws(), ring(sign, {90, 90, 90, 90}), std::vector<SceneDesign*>{design}, nullptr);
-  EXPECT_NEAR(gap(), 0.2f, 0.005f);
+  EXPECT_NEAR(gap(), 0.2f, engine::kPointTolerance);
   flap->state = base->state = kMateToPartner;
   flap->boundToFold = 1;
   flap->boundFold = foldAt(design, 4);
@@ -144,7 +145,7 @@ TEST_F(PairedDesignAlignment, TheTubeSolverClosesATubeOntoItsFoldLinkedMate) {
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, sign * 90.0f, &work), kSolveDone);
   placeSolvedDesigns(ws(), work, design);
   freeFoldSolveWork(&work);
-  EXPECT_NEAR(foldAt(design, 1)->angle, sign * kRight, 1e-5);
+  EXPECT_NEAR(foldAt(design, 1)->angle, sign * kRight, testkit::kRoundingTolerance);
   EXPECT_LT(gap(), 0.005f);
 }
 

@@ -10,6 +10,7 @@
 #include "fold/placement/face_placement.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -71,7 +72,7 @@ TEST_F(FoldedTube, ATubeGroupFollowsItsDriverAndAFlatTubeFails) {
   scene().foldSelection = e;
   FoldSolveWork work;
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
-  for (int n = 2; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, 1.5707964f, 1e-4) << n;
+  for (int n = 2; n <= 4; ++n) EXPECT_NEAR(foldAt(d, n)->angle, 1.5707964f, testkit::kComputedTolerance) << n;
   freeFoldSolveWork(&work);
 
   foldAt(d, 3)->start = {2, 0};  // fold 3 on fold 2's line: a panel of no width
@@ -120,7 +121,8 @@ TEST_F(FoldedTube, BendsAreHeldAtFortyFiveDegreesAndSquaringStartsFromARightAngl
     std::array<float, 4> corners{};
     for (int n = 1; n <= 4; ++n) {
       corners[size_t(n - 1)] = foldAt(d, n)->angle;
-      EXPECT_NEAR(corners[size_t(n - 1)], c.expected[size_t(n - 1)] * deg, 1e-4) << c.bend << " " << n;
+      EXPECT_NEAR(corners[size_t(n - 1)], c.expected[size_t(n - 1)] * deg, testkit::kComputedTolerance)
+          << c.bend << " " << n;
     }
     EXPECT_LT(walkGap({1, 1, 1, 1}, corners), 1e-4) << c.bend;
   }

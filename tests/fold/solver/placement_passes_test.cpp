@@ -17,6 +17,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/placement/solver_closure_hooks.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -63,8 +64,8 @@ TEST_F(PlacementPasses, TheScenePassFollowsTreeFoldsAndSkipsBrokenOnes) {
     Face* third = second->nextFace;
     // The second face stands up from the fold line x = 1: its far edge is
     // off the plane by one, the third face is where it was.
-    EXPECT_NEAR(std::fabs(at(second, {2, 0}).z), 1.0f, 1e-4f);
-    EXPECT_NEAR(at(second, {1, 0}).z, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(at(second, {2, 0}).z), 1.0f, testkit::kComputedTolerance);
+    EXPECT_NEAR(at(second, {1, 0}).z, 0.0f, testkit::kRoundingTolerance);
     EXPECT_EQ(at(third, {3, 0}).x, 3.0f);
     EXPECT_EQ(at(third, {3, 0}).z, 0.0f);
   }
@@ -78,7 +79,7 @@ TEST_F(PlacementPasses, ADesignPlacedByItsGussetDataIsLeftAlone) {
   EXPECT_EQ(at(d->faces->nextFace, {2, 0}).z, 0.0f);
   setGussetPlacementTest(nullptr);
   refreshDesignPlacement(ws(), d);
-  EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(PlacementPasses, TheItemNumberStepFollowsTheFirstNumber) {
@@ -148,19 +149,19 @@ TEST_F(PlacementPasses, RebuiltFacesWeldTheVerticesTheyShareOnceAsked) {
   EXPECT_EQ(d->state[kStateBendPointsStale], 2);
   for (const Face* face : {first, second}) {
     const Point3D p = vertex(face);
-    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(p.y, 1.01f, 1e-5f);
-    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.x, 1.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(p.y, 1.01f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(p.z, 0.0f, testkit::kRoundingTolerance);
   }
   // Moved apart again, the next rebuild and the placement of all faces weld
   // them with the groups they have.
   second->displayNode->vertices[1] = 1.03f;
   (void)rebuildDesignFaces(ws(), d);
-  EXPECT_NEAR(vertex(first).y, 1.02f, 1e-5f);
+  EXPECT_NEAR(vertex(first).y, 1.02f, testkit::kRoundingTolerance);
   first->displayNode->vertices[1] = 1.0f;
   placeAllFaces(ws(), d);
-  EXPECT_NEAR(vertex(first).y, 1.01f, 1e-5f);
-  EXPECT_NEAR(vertex(second).y, 1.01f, 1e-5f);
+  EXPECT_NEAR(vertex(first).y, 1.01f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(vertex(second).y, 1.01f, testkit::kRoundingTolerance);
   for (Face* face = d->faces; face; face = face->nextFace) {
     freeFaceTessellation(&face->displayNode->tessellation);
     freeFaceDisplayNode(&face->displayNode);
@@ -206,7 +207,7 @@ TEST_F(CurvedFoldPasses, AnglesAreConvertedByTheirCode) {
       {7, -1.0f, -2.14159265f},  // pi + 1 reduced
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(convertFourFoldAngle(c.code, c.angle), c.converted, 1e-5f) << c.code;
+    EXPECT_NEAR(convertFourFoldAngle(c.code, c.angle), c.converted, testkit::kRoundingTolerance) << c.code;
 }
 
 TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsPlaced) {
@@ -220,14 +221,14 @@ TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsP
   entries[0] = {first, d, nullptr, nullptr, 3, kQuarterTurn};  // pi minus a quarter turn: a quarter turn
   entries[1] = {third, d, &drivenAngle, [](void* p, float a) { *static_cast<float*>(p) = a; }, 2, 3.0f};
   applyFourFoldAngles(ws(), entries, d, d, nullptr);
-  EXPECT_NEAR(first->angle, kQuarterTurn, 1e-5f);
+  EXPECT_NEAR(first->angle, kQuarterTurn, testkit::kRoundingTolerance);
   EXPECT_EQ(first->marked, 1);
-  EXPECT_NEAR(drivenAngle, -0.14159265f, 1e-5f);
+  EXPECT_NEAR(drivenAngle, -0.14159265f, testkit::kRoundingTolerance);
   EXPECT_EQ(third->angle, 0.5f);  // the driven object took its angle
   EXPECT_EQ(third->marked, 0);
   // Design b is design a: it is solved once.
   EXPECT_EQ(calls, (std::vector<std::string>{"angle", "extras", "prepare"}));
-  EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(CurvedFoldPasses, AFrozenPlacementStopsAfterTheCurveExtras) {

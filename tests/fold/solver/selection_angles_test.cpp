@@ -14,6 +14,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/solver/fold_angle_solver.h"
 #include "fold/solver/fold_solve_work.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -66,7 +67,7 @@ TEST_F(SelectionAngles, MirroredAndThreeFoldGroupsFollowTheFoldThatMoved) {
     c.moved->angle = float(c.angle);
     c.follower->face1->recompute = 0;
     refreshPairGroup(c.group, c.moved);
-    EXPECT_NEAR(c.follower->angle, c.want, 1e-5) << c.group->kind << " " << c.angle;
+    EXPECT_NEAR(c.follower->angle, c.want, testkit::kRoundingTolerance) << c.group->kind << " " << c.angle;
     EXPECT_EQ(c.follower->face1->recompute, 1);
   }
   // Another kind, or a fold the group does not hold: nothing follows.
@@ -157,9 +158,9 @@ TEST_F(SelectionAngles, ASingleFoldSolveWritesItsAnswersAndRefreshesTheDesign) {
   const Face* last = d->faces->nextFace->nextFace;
   engine::Point3D corner;
   engine::transformPoint2DTo3D(engine::Point2D{3.0f, 0.0f}, last->frame, &corner);
-  EXPECT_NEAR(corner.x, 0.0f, 1e-4f);
-  EXPECT_NEAR(corner.y, 0.0f, 1e-4f);
-  EXPECT_NEAR(std::fabs(corner.z), 1.0f, 1e-4f);
+  EXPECT_NEAR(corner.x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(corner.y, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::fabs(corner.z), 1.0f, testkit::kComputedTolerance);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(StripEdgeTest, TheFarEdgeLiesWhereTheStripLeavesTheOutline) {
       p.ribSecond = c.rib;
     }
     CurveEntry entry;
-    entry.outline = rectangleOutline(0.0f, c.bottom, 2.0f, 3.0f);
+    entry.outline.reset(engine::ItemListPtr(rectangleOutline(0.0f, c.bottom, 2.0f, 3.0f)));
     Point2D direction;
     engine::Transform2D toSegment;
     StripSegment chord, edge;
@@ -79,7 +79,7 @@ TEST_F(StripEdgeTest, TheFarEdgeLiesWhereTheStripLeavesTheOutline) {
                         engine::kPointTolerance);
     testkit::expectNear(edge.end, {2.0f + c.direction.x * c.extent, c.direction.y * c.extent},
                         engine::kPointTolerance);
-    engine::freeItemList(&entry.outline);
+    entry.outline.reset();
   }
 }
 
@@ -92,8 +92,9 @@ TEST_F(StripEdgeTest, TheSegmentFrameLaysTheSegmentAlongX) {
   const float c = 0.6f, s = 0.8f;
   const Point2D a{1, 1}, b{1 + 2 * c, 1 + 2 * s}, n{-s, c};
   const Point2D corners[] = {a, b, {b.x + 2 * n.x, b.y + 2 * n.y}, {a.x + 2 * n.x, a.y + 2 * n.y}};
-  for (int i = 0; i < 4; ++i)
-    engine::appendItem(&entry.outline, engine::makeLine(corners[i], corners[(i + 1) % 4]));
+  engine::ItemListPtr square;
+  for (int i = 0; i < 4; ++i) engine::appendItem(square.head(), engine::makeLine(corners[i], corners[(i + 1) % 4]));
+  entry.outline.reset(std::move(square));
   engine::Transform2D toSegment;
   StripSegment edge;
   Point2D direction;
@@ -111,7 +112,7 @@ TEST_F(StripEdgeTest, TheSegmentFrameLaysTheSegmentAlongX) {
   // Nothing to measure without an outline or a segment.
   EXPECT_EQ(oneSidedStripEdge(design, &entry, 0, nullptr, a, b, a, a, nullptr, nullptr, nullptr, nullptr),
             0.0f);
-  engine::freeItemList(&entry.outline);
+  entry.outline.reset();
   EXPECT_EQ(oneSidedStripEdge(design, &entry, 0, nullptr, a, b, a, b, nullptr, nullptr, nullptr, nullptr),
             0.0f);
 }

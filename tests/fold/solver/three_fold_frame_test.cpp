@@ -19,6 +19,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/solver/curved_face_rings.h"
 #include "fold/solver/fold_group_builders.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -237,8 +238,8 @@ TEST_F(ThreeFoldFrameTest, HingePointsFollowTheReferencesAlongTheLoneFold) {
     EXPECT_NEAR(p.reference[0].y, c.reference0.y, 1e-6f);
     EXPECT_NEAR(p.reference[1].x, c.reference1.x, 1e-6f);
     EXPECT_NEAR(p.reference[1].y, c.reference1.y, 1e-6f);
-    EXPECT_NEAR(p.along[0], c.along0, 1e-5f);
-    EXPECT_NEAR(p.along[1], c.along1, 1e-5f);
+    EXPECT_NEAR(p.along[0], c.along0, testkit::kRoundingTolerance);
+    EXPECT_NEAR(p.along[1], c.along1, testkit::kRoundingTolerance);
     EXPECT_EQ(p.alongLine, c.alongLine);
     expectNear(p.segment[0], c.segment0, 1e-5f);
     expectNear(p.segment[1], c.segment1, 1e-5f);
@@ -425,7 +426,7 @@ TEST_F(ThreeFoldFrameTest, ASecondHingeWritesItsFoldBackOntoTheFace) {
         const Point3D onFaceA = apply(loneOnB, tip), onFaceB = apply(h2OnB, q);
         const float onLens = std::hypot(onLensA.x - onLensB.x, onLensA.y - onLensB.y, onLensA.z - onLensB.z);
         const float onFace = std::hypot(onFaceA.x - onFaceB.x, onFaceA.y - onFaceB.y, onFaceA.z - onFaceB.z);
-        EXPECT_NEAR(onFace, onLens, 1e-4f) << e << " " << i << " " << k;
+        EXPECT_NEAR(onFace, onLens, testkit::kComputedTolerance) << e << " " << i << " " << k;
       }
 }
 

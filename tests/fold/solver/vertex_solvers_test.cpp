@@ -12,6 +12,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/solver/five_fold_solvers.h"
 #include "fold/solver/fold_solve_work.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -75,9 +76,9 @@ TEST(VertexSolvers, SolvedVerticesCloseAndStayNearestFlat) {
   const std::array<float, 4> ones{1, 1, 1, 1}, zeros{0, 0, 0, 0};
   std::array<float, 4> square{1.5707964f, 0, 0, 0};
   ASSERT_EQ(solveFourFoldFromOne(ones, zeros, square), 1);
-  EXPECT_NEAR(square[1], 3.1415927f, 1e-4);
-  EXPECT_NEAR(square[2], 1.5707964f, 1e-4);
-  EXPECT_NEAR(square[3], 3.1415927f, 1e-4);
+  EXPECT_NEAR(square[1], 3.1415927f, testkit::kComputedTolerance);
+  EXPECT_NEAR(square[2], 1.5707964f, testkit::kComputedTolerance);
+  EXPECT_NEAR(square[3], 3.1415927f, testkit::kComputedTolerance);
 }
 
 TEST(VertexSolvers, FlatOrFoldedOverKnownAngleAndImpossibleSectorsFail) {
@@ -213,12 +214,12 @@ TEST(VertexSolvers, FourFoldBranchChoiceAndFailures) {
   v.known(0, 1.5707964f);
   SolveOutput out{};
   ASSERT_EQ(solveFourFoldVertex(nullptr, &v.entry, &out), 1);
-  EXPECT_NEAR(std::fabs(out[2]), 1.5707964f, 1e-4);
-  EXPECT_NEAR(std::fabs(out[1]), 3.1415927f, 1e-4);
+  EXPECT_NEAR(std::fabs(out[2]), 1.5707964f, testkit::kComputedTolerance);
+  EXPECT_NEAR(std::fabs(out[1]), 3.1415927f, testkit::kComputedTolerance);
   v.group.angles = {};
   v.group.angles[2] = -1.5707964f;
   ASSERT_EQ(solveFourFoldVertex(nullptr, &v.entry, &out), 1);
-  EXPECT_NEAR(out[2], -1.5707964f, 1e-4);
+  EXPECT_NEAR(out[2], -1.5707964f, testkit::kComputedTolerance);
 
   // A flat vertex closes; no unknown slot, or all four unknown, fails.
   const std::array<float, 4> flat{3.1415927f, 3.1415927f, 3.1415927f, 3.1415927f};
@@ -311,8 +312,10 @@ TEST(VertexSolvers, LockTabRule) {
   for (const Case& c : cases) {
     std::array<float, 4> r = c.r, result{};
     lockTabAngles(LockTabParameters{c.a, c.b, 0, 0, false}, c.k, &r, &result);
-    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(result[i], c.expected[i], 1e-5) << "case " << c.k << " " << i;
-    if (c.k != 0 || c.r[0] > 0.5f) EXPECT_NEAR(result[3], c.expected[3], 1e-5) << "case " << c.k;
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_NEAR(result[i], c.expected[i], testkit::kRoundingTolerance) << "case " << c.k << " " << i;
+    if (c.k != 0 || c.r[0] > 0.5f)
+      EXPECT_NEAR(result[3], c.expected[3], testkit::kRoundingTolerance) << "case " << c.k;
   }
   // A positive case-3 driver is taken as folded right over.
   std::array<float, 4> r{0, 0, 0, 0.5f}, result{};
@@ -380,7 +383,8 @@ TEST(VertexSolvers, Kind9Correction) {
   const struct {
     float degrees, correction;
   } cases[] = {{-5, 0}, {0, 0}, {0.5f, 0.25f}, {1, 0.5f}, {10, 2.5f}, {25, 3}, {40, 3.5f}, {60, 4}, {75, 2.5f}, {90, 1}, {120, 1}};
-  for (const auto& c : cases) EXPECT_NEAR(kind9Correction(c.degrees), c.correction, 1e-5) << c.degrees;
+  for (const auto& c : cases)
+    EXPECT_NEAR(kind9Correction(c.degrees), c.correction, testkit::kRoundingTolerance) << c.degrees;
 }
 
 }  // namespace

@@ -31,9 +31,9 @@
 #include "engine/variables/variable_access.h"
 #include "fold/designs/base_face.h"
 #include "fold/designs/scene_clearing.h"
+#include "fold/extents/scene_extents.h"
 #include "fold/faces/base_face_choice.h"
 #include "fold/faces/design_base_face.h"
-#include "fold/extents/scene_extents.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -48,6 +48,7 @@
 #include "fold/state/fold_state_restore.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -519,7 +520,7 @@ TEST_F(DesignLoading, ADesignsOwnTypesAndColoursAreReadAfterTheSceneTakesThem) {
   EXPECT_EQ(design->foldCount, 1);
   EXPECT_EQ(design->faceCount, 2);
   ASSERT_NE(design->folds, nullptr);
-  EXPECT_NEAR(design->folds->middle.x, 50.0f, 0.005f);
+  EXPECT_NEAR(design->folds->middle.x, 50.0f, engine::kPointTolerance);
   EXPECT_EQ(design->outsideMaterial.baseColour, 0x0000FFu);
   EXPECT_EQ(number(&scene, "TYPES.TP1.TCODE"), 41.0f);
   EXPECT_EQ(number(&scene, "TYPES.TP1.GENTP"), 1.0f);
@@ -644,8 +645,8 @@ TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
     EXPECT_FLOAT_EQ(scene3d()->designOffset.x, c.offset.x);
     EXPECT_FLOAT_EQ(scene3d()->designOffset.y, c.offset.y);
     EXPECT_FLOAT_EQ(design->loadOffset.x, c.offset.x);
-    EXPECT_NEAR(design->folds->start.x, c.x0 + 50 + c.offset.x, 0.005f);
-    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.offset.y, 0.005f);
+    EXPECT_NEAR(design->folds->start.x, c.x0 + 50 + c.offset.x, engine::kPointTolerance);
+    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.offset.y, engine::kPointTolerance);
     engine::freeItemList(&result.problemItems);
     engine::releaseWorkspace(&far);
   }
@@ -708,8 +709,8 @@ TEST_F(DesignLoading, AHardwareWorkspaceLoadsItsDesignsCentredOnTheirHardwareLin
     ASSERT_NE(design, nullptr) << result.status;
     EXPECT_EQ(design->faceCount, 2);
     ASSERT_EQ(design->foldCount, 1);
-    EXPECT_NEAR(design->folds->start.x, c.creaseX, 0.005f);
-    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.bottomY, 0.005f);
+    EXPECT_NEAR(design->folds->start.x, c.creaseX, engine::kPointTolerance);
+    EXPECT_NEAR(std::min(design->folds->start.y, design->folds->end.y), c.bottomY, engine::kPointTolerance);
     // Centring is no far-away shift: the scene keeps no offset.
     EXPECT_FLOAT_EQ(scene3d()->designOffset.x, 0.0f);
     engine::freeItemList(&result.problemItems);
@@ -746,10 +747,11 @@ TEST_F(DesignLoading, ASinglePrintPictureIsMaskedInTheLoadedDesign) {
     const engine::MaskItem* mask = engine::asMask(engine::findItem(design->section, 30000));
     if (pictures == 1) {
       ASSERT_NE(mask, nullptr);
-      EXPECT_NEAR(mask->position.x, 20.0f, 0.005f);  // the middle of its lower and upper corner
-      EXPECT_NEAR(mask->position.y, 25.0f, 0.005f);
-      EXPECT_NEAR(mask->width, 30.0f, 0.005f);
-      EXPECT_NEAR(mask->length, 20.0f, 0.005f);
+      EXPECT_NEAR(mask->position.x, 20.0f,
+                  engine::kPointTolerance);  // the middle of its lower and upper corner
+      EXPECT_NEAR(mask->position.y, 25.0f, engine::kPointTolerance);
+      EXPECT_NEAR(mask->width, 30.0f, engine::kPointTolerance);
+      EXPECT_NEAR(mask->length, 20.0f, engine::kPointTolerance);
     } else {
       EXPECT_EQ(mask, nullptr);
     }
@@ -786,9 +788,9 @@ TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
   engine::Box3D boxA, boxB;
   getDesignExtents(&scene, a, b, true, nullptr, &boxA);
   getDesignExtents(&scene, b, nullptr, true, nullptr, &boxB);
-  EXPECT_NEAR((boxB.min.x + boxB.max.x) / 2, (boxA.min.x + boxA.max.x) / 2, 0.005f);
-  EXPECT_NEAR((boxB.min.y + boxB.max.y) / 2, (boxA.min.y + boxA.max.y) / 2, 0.005f);
-  EXPECT_NEAR(boxB.max.x - boxB.min.x, 100.0f, 0.005f);
+  EXPECT_NEAR((boxB.min.x + boxB.max.x) / 2, (boxA.min.x + boxA.max.x) / 2, engine::kPointTolerance);
+  EXPECT_NEAR((boxB.min.y + boxB.max.y) / 2, (boxA.min.y + boxA.max.y) / 2, engine::kPointTolerance);
+  EXPECT_NEAR(boxB.max.x - boxB.min.x, 100.0f, engine::kPointTolerance);
   setPendingDesigns(nullptr);
   engine::releaseWorkspace(&second);
   engine::releaseWorkspace(&first);
@@ -885,8 +887,8 @@ TEST(CutLinesAtCreases, DoublingCutLinesGoAndNearEndsArePulledToTheCrease) {
     });
     EXPECT_EQ(int(cuts.size()), c.survivingCuts) << c.what;
     if (!cuts.empty() && c.survivingCuts == int(cuts.size()) && c.survivingCuts < 2) {
-      EXPECT_NEAR(cuts[0]->geometry.start.x, c.firstCutEnd.x, 0.005f) << c.what;
-      EXPECT_NEAR(cuts[0]->geometry.start.y, c.firstCutEnd.y, 0.005f) << c.what;
+      EXPECT_NEAR(cuts[0]->geometry.start.x, c.firstCutEnd.x, engine::kPointTolerance) << c.what;
+      EXPECT_NEAR(cuts[0]->geometry.start.y, c.firstCutEnd.y, engine::kPointTolerance) << c.what;
     }
     engine::freeItemTree(&tree);
   }
@@ -1195,9 +1197,9 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     }
     engine::Point3D onFold{};
     engine::transformPoint2DTo3D(fold->middle, design->baseFace->frame, &onFold);
-    EXPECT_NEAR(bestDistance, 50.0f, 0.005f);
-    EXPECT_NEAR(best.z - onFold.z, c.z, 0.005f);
-    EXPECT_NEAR(best.x, onFold.x, 0.005f);  // straight up or down from the fold line
+    EXPECT_NEAR(bestDistance, 50.0f, engine::kPointTolerance);
+    EXPECT_NEAR(best.z - onFold.z, c.z, engine::kPointTolerance);
+    EXPECT_NEAR(best.x, onFold.x, engine::kPointTolerance);  // straight up or down from the fold line
     dropPendingDesigns(&scene);
     engine::freeItemList(&result.problemItems);
   }

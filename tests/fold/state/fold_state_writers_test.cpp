@@ -40,6 +40,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/saved_fold_state.h"
 #include "fold/state/folded_state_restore.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scene_writer.h"
@@ -74,10 +75,12 @@ bool defined(EngineContext* w, const std::string& name) {
 void expectFrame(const engine::Frame3D& got, const engine::Frame3D& want) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)
-      EXPECT_NEAR(got.rotation[size_t(r)][size_t(c)], want.rotation[size_t(r)][size_t(c)], 1e-5) << r << c;
-  EXPECT_NEAR(got.translation.x, want.translation.x, 1e-5);
-  EXPECT_NEAR(got.translation.y, want.translation.y, 1e-5);
-  EXPECT_NEAR(got.translation.z, want.translation.z, 1e-5);
+      EXPECT_NEAR(got.rotation[size_t(r)][size_t(c)], want.rotation[size_t(r)][size_t(c)],
+                  testkit::kRoundingTolerance)
+          << r << c;
+  EXPECT_NEAR(got.translation.x, want.translation.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(got.translation.y, want.translation.y, testkit::kRoundingTolerance);
+  EXPECT_NEAR(got.translation.z, want.translation.z, testkit::kRoundingTolerance);
 }
 
 // The sample carton read into the workspace's own scene, with the further
@@ -147,7 +150,7 @@ class FoldStateWriters : public ::testing::Test {
 TEST_F(FoldStateWriters, AFoldedCartonMakesTheRoundTripThroughItsFoldVariables) {
   const std::vector<Fold*> folds = orderedFolds();
   ASSERT_GE(folds.size(), 3u);
-  for (const Fold* f : folds) EXPECT_NEAR(f->angle, kRightAngle, 1e-5);
+  for (const Fold* f : folds) EXPECT_NEAR(f->angle, kRightAngle, testkit::kRoundingTolerance);
   folds[1]->valueF = 0.25f;
   folds[2]->valueS = -0.75f;
   engine::Frame3D frame;
@@ -161,9 +164,9 @@ TEST_F(FoldStateWriters, AFoldedCartonMakesTheRoundTripThroughItsFoldVariables) 
   for (const Fold* f : folds) {
     Fold probe;
     ASSERT_TRUE(findSavedFoldState(&target, 1, countSavedFolds(&target, 1), f->name, &probe)) << f->name;
-    EXPECT_NEAR(probe.angle, f->angle, 1e-5) << f->name;
-    EXPECT_NEAR(probe.valueF, f->valueF, 1e-5) << f->name;
-    EXPECT_NEAR(probe.valueS, f->valueS, 1e-5) << f->name;
+    EXPECT_NEAR(probe.angle, f->angle, testkit::kRoundingTolerance) << f->name;
+    EXPECT_NEAR(probe.valueF, f->valueF, testkit::kRoundingTolerance) << f->name;
+    EXPECT_NEAR(probe.valueS, f->valueS, testkit::kRoundingTolerance) << f->name;
     EXPECT_EQ(probe.sourceNumber, f->sourceNumber) << f->name;
   }
   // Values at or below 1e-4 are not written.
@@ -337,7 +340,8 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
 
   EXPECT_EQ(number(&target, "FOLDA.C1.INVIS"), 1.0f);
   const int masterNumber = carton->folds->nextFold->sourceNumber;
-  EXPECT_NEAR(number(&target, "FOLDA.C1.A" + std::to_string(masterNumber)), opened->angle, 1e-5);
+  EXPECT_NEAR(number(&target, "FOLDA.C1.A" + std::to_string(masterNumber)), opened->angle,
+              testkit::kRoundingTolerance);
   for (const Fold* f = carton->folds; f; f = f->nextFold) {
     if (f->sourceNumber == masterNumber) continue;
     EXPECT_FALSE(defined(&target, "FOLDA.C1.A" + std::to_string(f->sourceNumber))) << f->sourceNumber;
@@ -547,13 +551,13 @@ TEST_F(FoldStateWriters, ViewSettingsComeBackThroughTheSavedViewReader) {
   scene->tessellationResolution = 0.5f;
 
   ASSERT_EQ(saveDesignFoldVars(&workspace, view.get(), carton, &target, 1, false, true, false), 1);
-  EXPECT_NEAR(number(&target, "FOLDA.VANGLE"), 45.0f, 1e-3);
-  EXPECT_NEAR(number(&target, "FOLDA.VELEV"), 20.0f, 1e-3);
-  EXPECT_NEAR(number(&target, "FOLDA.FOVIEW"), 30.0f, 1e-3);
+  EXPECT_NEAR(number(&target, "FOLDA.VANGLE"), 45.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(number(&target, "FOLDA.VELEV"), 20.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(number(&target, "FOLDA.FOVIEW"), 30.0f, testkit::kChainedTolerance);
   EXPECT_EQ(number(&target, "FOLDA.PDIST"), 500.0f);
   EXPECT_EQ(number(&target, "FOLDA.NLIGHT"), 3.0f);
   EXPECT_EQ(number(&target, "FOLDA.L2COL"), float(0xAAAAAA));
-  EXPECT_NEAR(number(&target, "FOLDA.L2ANG"), 210.0f, 1e-3);
+  EXPECT_NEAR(number(&target, "FOLDA.L2ANG"), 210.0f, testkit::kChainedTolerance);
   EXPECT_EQ(number(&target, "FOLDA.FIXGAP"), 0.25f);
   EXPECT_EQ(number(&target, "FOLDA.TRES"), 0.5f);
   EXPECT_EQ(number(&workspace, "FOLDA.CNTRST"), 30.0f);
@@ -562,9 +566,9 @@ TEST_F(FoldStateWriters, ViewSettingsComeBackThroughTheSavedViewReader) {
   engine::EngineViewPtr other(engine::newEngineView());
   engine::initEngineView(other.get());
   takeOverSavedView(&workspace, other.get(), &target);
-  EXPECT_NEAR(other->view3d.camera.azimuth, camera.azimuth, 1e-5);
-  EXPECT_NEAR(other->view3d.camera.elevation, camera.elevation, 1e-5);
-  EXPECT_NEAR(other->view3d.camera.roll, camera.roll, 1e-5);
+  EXPECT_NEAR(other->view3d.camera.azimuth, camera.azimuth, testkit::kRoundingTolerance);
+  EXPECT_NEAR(other->view3d.camera.elevation, camera.elevation, testkit::kRoundingTolerance);
+  EXPECT_NEAR(other->view3d.camera.roll, camera.roll, testkit::kRoundingTolerance);
 
   scene->backgroundOn = 1;
   writeFoldViewSettings(&workspace, &workspace, view.get());

@@ -123,7 +123,7 @@ void expectFoldedTube(const SceneDesign* design) {
   // underside, the print side, is the tube's outside.
   const Point3D flapTop = toWorld(f2, 60, 40);
   const float up = flapTop.z;
-  EXPECT_NEAR(up, 40, 0.005);
+  EXPECT_NEAR(up, 40, engine::kPointToleranceD);
   testkit::expectNear(flapTop, engine::Point3D{100, 40, up}, engine::kPointTolerance, "flap panel");
   testkit::expectNear(toWorld(f2, 100, 120), engine::Point3D{100, 120, 0}, engine::kPointTolerance,
                       "flap panel on its crease");
@@ -134,9 +134,9 @@ void expectFoldedTube(const SceneDesign* design) {
   testkit::expectNear(toWorld(f4, 200, 40), engine::Point3D{160, 40, up}, engine::kPointTolerance,
                       "back panel's free edge");
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
-    EXPECT_NEAR(fold->angle, kRightAngle, 1e-5);
+    EXPECT_NEAR(fold->angle, kRightAngle, testkit::kRoundingTolerance);
     EXPECT_NE(fold->broken, 1);
-    EXPECT_NEAR(std::fabs(fold->end.y - fold->start.y), 80, 0.005);  // the whole crease
+    EXPECT_NEAR(std::fabs(fold->end.y - fold->start.y), 80, engine::kPointToleranceD);  // the whole crease
   }
 }
 
@@ -244,8 +244,8 @@ TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
   EXPECT_EQ(mesh->material.colours.baseColour, 0x123456u);
   EXPECT_EQ(mesh->active, 0);
   // Box 0..10 x 0..20 x 0..4: centre (5, 10, 2), half the diagonal.
-  EXPECT_NEAR(bolt->solidModel->centre[1], 10, 1e-5);
-  EXPECT_NEAR(bolt->solidModel->radius, std::sqrt(100.0 + 400.0 + 16.0) / 2, 1e-4);
+  EXPECT_NEAR(bolt->solidModel->centre[1], 10, testkit::kRoundingTolerance);
+  EXPECT_NEAR(bolt->solidModel->radius, std::sqrt(100.0 + 400.0 + 16.0) / 2, testkit::kComputedTolerance);
   const Mesh* triangles = plate->solidModel->meshes;
   ASSERT_NE(triangles, nullptr);
   EXPECT_EQ(triangles->vertexCount, 4);
@@ -304,7 +304,7 @@ TEST_F(FoldedStateRestore, ModelMeshesBringTheirSecondPositionsAndSize) {
     EXPECT_EQ(a->hasSecondVertices, 0);
     EXPECT_EQ(a->secondVertices, nullptr);
     // Box 30 x 40 x 120: half its diagonal is 65.
-    EXPECT_NEAR(first->modelSize, 65, 1e-4);
+    EXPECT_NEAR(first->modelSize, 65, testkit::kComputedTolerance);
     if (section == &vertices) {
       EXPECT_EQ(b->secondVertices, nullptr);
       continue;
@@ -481,8 +481,8 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
   for (const engine::Item* i = tab->items; i; i = i->next) ++lines;
   EXPECT_EQ(lines, 2);
   const engine::Point2D end = engine::lineEndPointValue(tab->items->next);
-  EXPECT_NEAR(end.x, 200, 0.005);
-  EXPECT_NEAR(end.y, 120, 0.005);
+  EXPECT_NEAR(end.x, 200, engine::kPointToleranceD);
+  EXPECT_NEAR(end.y, 120, engine::kPointToleranceD);
   expectFoldedTube(design);
 }
 
@@ -539,12 +539,12 @@ TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
   ASSERT_NE(hinge->foldEntry, nullptr);
 
   // Kind 6: the chain's start, its direction there, the middle of its ends.
-  EXPECT_NEAR(hinge->anchor1.x, 95, 0.005);
-  EXPECT_NEAR(hinge->anchor1.y, 50, 0.005);
-  EXPECT_NEAR(hinge->secondDirection.x, 0, 1e-5);
-  EXPECT_NEAR(hinge->secondDirection.y, 1, 1e-5);
-  EXPECT_NEAR(hinge->anchor2.x, 95, 0.005);
-  EXPECT_NEAR(hinge->anchor2.y, 80, 0.005);
+  EXPECT_NEAR(hinge->anchor1.x, 95, engine::kPointToleranceD);
+  EXPECT_NEAR(hinge->anchor1.y, 50, engine::kPointToleranceD);
+  EXPECT_NEAR(hinge->secondDirection.x, 0, testkit::kRoundingTolerance);
+  EXPECT_NEAR(hinge->secondDirection.y, 1, testkit::kRoundingTolerance);
+  EXPECT_NEAR(hinge->anchor2.x, 95, engine::kPointToleranceD);
+  EXPECT_NEAR(hinge->anchor2.y, 80, engine::kPointToleranceD);
   // Below kind 4 the anchors stay as they were read.
   EXPECT_EQ(tab->anchor2.x, 0.0f);
   EXPECT_EQ(tab->secondDirection.y, 0.0f);
@@ -557,8 +557,8 @@ TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
     while (last->next) last = last->next, ++count;
     const engine::Point2D start = engine::itemStartPointValue(m->closedChain);
     const engine::Point2D end = engine::lineEndPointValue(last);
-    EXPECT_NEAR(end.x, start.x, 0.005) << m->name.data();
-    EXPECT_NEAR(end.y, start.y, 0.005) << m->name.data();
+    EXPECT_NEAR(end.x, start.x, engine::kPointToleranceD) << m->name.data();
+    EXPECT_NEAR(end.y, start.y, engine::kPointToleranceD) << m->name.data();
     EXPECT_EQ(count, m == hinge ? 3 : 2) << m->name.data();
   }
 
@@ -568,8 +568,8 @@ TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
   const float across[] = {62.0f, 62.6f, 63.2f, 63.8f};
   for (int g = 0; g < 2; ++g)
     for (int j = 0; j < 4; ++j) {
-      EXPECT_NEAR(glue->path[4 * g + j].x, across[j], 0.005) << g << j;
-      EXPECT_NEAR(glue->path[4 * g + j].y, g == 0 ? 40 : 120, 0.005) << g << j;
+      EXPECT_NEAR(glue->path[4 * g + j].x, across[j], engine::kPointToleranceD) << g << j;
+      EXPECT_NEAR(glue->path[4 * g + j].y, g == 0 ? 40 : 120, engine::kPointToleranceD) << g << j;
     }
   EXPECT_EQ(hinge->pathCount, 0);
   EXPECT_EQ(tab->pathCount, 0);
@@ -707,8 +707,8 @@ TEST_F(FoldedStateRestore, FileDimensionsAreMeasuredAndNumbered) {
   EXPECT_EQ(d->next->next, nullptr);
   EXPECT_EQ(d->number, 1);
   EXPECT_EQ(d->next->number, 2);
-  EXPECT_NEAR(d->length, 50 / 25.4, 1e-5);
-  EXPECT_NEAR(d->next->length, 0.5, 1e-5);
+  EXPECT_NEAR(d->length, 50 / 25.4, testkit::kRoundingTolerance);
+  EXPECT_NEAR(d->next->length, 0.5, testkit::kRoundingTolerance);
   testkit::expectNear(d->extensionEnds[1], engine::Point3D{4, 5, 6}, engine::kPointTolerance,
                       "extension end");
   testkit::expectNear(d->measuredPoints[0], engine::Point3D{10, 20, 30}, engine::kPointTolerance,
@@ -807,8 +807,8 @@ TEST_F(VariableForm, OlderFoldVariablesGiveTheDesignItsBoardFrameAndFold) {
   EXPECT_EQ(design->folds->sourceNumber, 4);
   // The flap panel stands on the front, which lies 5 up.
   const Point3D flap = toWorld(getNthFace(design->faces, 2), 60, 40);
-  EXPECT_NEAR(flap.x, 100, 0.005);
-  EXPECT_NEAR(std::fabs(flap.z - 5), 40, 0.005);
+  EXPECT_NEAR(flap.x, 100, engine::kPointToleranceD);
+  EXPECT_NEAR(std::fabs(flap.z - 5), 40, engine::kPointToleranceD);
 }
 
 // The older form's dimensions and dimension style, and the solid models'
@@ -879,7 +879,7 @@ TEST_F(VariableForm, OlderDimensionsAndTheDimensionStyleAreRead) {
                       "extension end");
   testkit::expectNear(d->measuredPoints[1], engine::Point3D{13, 24, 30}, engine::kPointTolerance,
                       "measured end");
-  EXPECT_NEAR(d->length, 5 / 25.4, 1e-5);  // 3, 4, 0 apart
+  EXPECT_NEAR(d->length, 5 / 25.4, testkit::kRoundingTolerance);  // 3, 4, 0 apart
   EXPECT_FLOAT_EQ(d->divisionFactor, 2);
   EXPECT_FLOAT_EQ(d->textSize, 3.5f);
   EXPECT_EQ(d->dimensionType, 4);
@@ -890,7 +890,7 @@ TEST_F(VariableForm, OlderDimensionsAndTheDimensionStyleAreRead) {
   EXPECT_EQ(d->shown, 1);
   EXPECT_EQ(d->number, 1);
   EXPECT_EQ(d->next->number, 2);
-  EXPECT_NEAR(d->next->length, 0.5, 1e-5);
+  EXPECT_NEAR(d->next->length, 0.5, testkit::kRoundingTolerance);
 }
 
 TEST_F(VariableForm, AMissingFoldFaceFailsTheRestoreAndAddsNothing) {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/base/item.h"
 #include "engine/images/raster_image.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -26,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -114,12 +115,12 @@ TEST_F(FoldedStateSave, WritesTheViewSettingsOfTheGivenView) {
   camera.azimuth = 0.5235988f;     // 30 degrees
   camera.elevation = -0.7853982f;  // -45 degrees
   saveFoldedState(&workspace, view.get(), false, kQuality);
-  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
-  EXPECT_NEAR(number("FOLD.VELEV"), -45.0f, 1e-3);
+  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(number("FOLD.VELEV"), -45.0f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(number("FOLD.PDIST"), 250.0f);
   camera.azimuth = 0.0f;
   saveFoldedState(&workspace, nullptr, false, kQuality);
-  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, 1e-3);
+  EXPECT_NEAR(number("FOLD.VANGLE"), 30.0f, testkit::kChainedTolerance);
 }
 
 // Sections numbered 1, 2, 3 become 10, 20, 30, keeping their names and the

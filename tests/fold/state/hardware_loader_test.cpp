@@ -18,6 +18,7 @@
 #include "fold/hardware/hardware_targets.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/solid_model.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/hardware_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/sample_designs.h"
@@ -34,7 +35,7 @@ using engine::Point3D;
 
 void expectFrame(const Frame3D& actual, const Frame3D& expected, const std::string& what) {
   for (int i = 0; i < 12; ++i)
-    EXPECT_NEAR(engine::frameValue(actual, i), engine::frameValue(expected, i), 1e-5)
+    EXPECT_NEAR(engine::frameValue(actual, i), engine::frameValue(expected, i), testkit::kRoundingTolerance)
         << what << " value " << i;
 }
 
@@ -114,9 +115,9 @@ TEST_F(HardwareLoader, LoadsPartsAndMeshesAndPlacesOnTheNearestPart) {
   EXPECT_FLOAT_EQ(a->calibration2, 2.5f);
   EXPECT_FLOAT_EQ(a->calibrationLength, 30);
   // Distances 50 and 90 from (0, 0, 100): the 30 x 30 part comes first.
-  EXPECT_NEAR(a->partDistances[0], 50, 1e-4);
-  EXPECT_NEAR(a->partDistances[1], 90, 1e-4);
-  EXPECT_NEAR(a->partFrames[0].translation.z, 50, 1e-5);
+  EXPECT_NEAR(a->partDistances[0], 50, testkit::kComputedTolerance);
+  EXPECT_NEAR(a->partDistances[1], 90, testkit::kComputedTolerance);
+  EXPECT_NEAR(a->partFrames[0].translation.z, 50, testkit::kRoundingTolerance);
   ASSERT_NE(a->partOutlines[0], nullptr);
   EXPECT_FLOAT_EQ(a->partThicknesses[0], 0.5f);
   // On the part at z = 50, normal +z along the mate direction: the frame
@@ -124,11 +125,11 @@ TEST_F(HardwareLoader, LoadsPartsAndMeshesAndPlacesOnTheNearestPart) {
   expectFrame(a->placement, frameOf({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, -50.25f}), "placement");
   expectFrame(a->currentPlacement, frameOf({{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {0, 0, -0.25f}), "current");
   // The 10 x 4 x 2 box mesh measured where the placement puts it.
-  EXPECT_NEAR(a->extentValues[0], 0, 0.005);
-  EXPECT_NEAR(a->extentValues[1], 10, 0.005);
-  EXPECT_NEAR(a->extentValues[3], 4, 0.005);
-  EXPECT_NEAR(a->depth, 2, 0.005);
-  EXPECT_NEAR(a->gripSlots[1].xmax, 10, 0.005);
+  EXPECT_NEAR(a->extentValues[0], 0, engine::kPointToleranceD);
+  EXPECT_NEAR(a->extentValues[1], 10, engine::kPointToleranceD);
+  EXPECT_NEAR(a->extentValues[3], 4, engine::kPointToleranceD);
+  EXPECT_NEAR(a->depth, 2, engine::kPointToleranceD);
+  EXPECT_NEAR(a->gripSlots[1].xmax, 10, engine::kPointToleranceD);
   // Read from its "HARDWARE" section: ALIGN alone makes a clip (kind 11),
   // whose grip box is the section's.
   EXPECT_EQ(a->fitKind, kPowerWingClipKind);
@@ -324,10 +325,10 @@ TEST_F(HardwareLoader, GripLinesStartAtTheBottomOfTheGripBox) {
     const std::vector<engine::LineItem*> now = lines(names);
     ASSERT_EQ(now.size(), 4u);
     EXPECT_EQ(now[3]->number, 400);
-    EXPECT_NEAR(now[3]->geometry.start.x, c.start.x, 1e-5);
-    EXPECT_NEAR(now[3]->geometry.start.y, c.start.y, 1e-5);
-    EXPECT_NEAR(now[3]->geometry.end.x, c.end.x, 1e-5);
-    EXPECT_NEAR(now[3]->geometry.end.y, c.end.y, 1e-5);
+    EXPECT_NEAR(now[3]->geometry.start.x, c.start.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(now[3]->geometry.start.y, c.start.y, testkit::kRoundingTolerance);
+    EXPECT_NEAR(now[3]->geometry.end.x, c.end.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(now[3]->geometry.end.y, c.end.y, testkit::kRoundingTolerance);
   }
   // Without its three label texts nothing is added.
   engine::ItemTreeNode* names = nullptr;
@@ -443,8 +444,8 @@ TEST_F(HardwareLoader, BakingMovesVerticesAndNormalsAndResetsTheFrame) {
   const float moved[6] = {10, 1, 0, 10, 0, 3};
   const float turned[6] = {0, 1, 0, 0, 0, 1};
   for (int i = 0; i < 6; ++i) {
-    EXPECT_NEAR(mesh->vertices[i], moved[i], 1e-5) << i;
-    EXPECT_NEAR(mesh->normals[i], turned[i], 1e-5) << i;
+    EXPECT_NEAR(mesh->vertices[i], moved[i], testkit::kRoundingTolerance) << i;
+    EXPECT_NEAR(mesh->normals[i], turned[i], testkit::kRoundingTolerance) << i;
   }
   expectFrame(design->frame, Frame3D{}, "reset");
   freeSolidModel(&design->solidModel);
@@ -541,12 +542,12 @@ TEST_F(PlacementGrid, FaceBoxesAcrossTheBoard) {
   outside->box = {0, 1, 0, 1};
   face->outlineSection = outside;
   const auto expectBox = [](const engine::Box3D& box, Point3D min, Point3D max, const char* what) {
-    EXPECT_NEAR(box.min.x, min.x, 0.005) << what;
-    EXPECT_NEAR(box.min.y, min.y, 0.005) << what;
-    EXPECT_NEAR(box.min.z, min.z, 0.005) << what;
-    EXPECT_NEAR(box.max.x, max.x, 0.005) << what;
-    EXPECT_NEAR(box.max.y, max.y, 0.005) << what;
-    EXPECT_NEAR(box.max.z, max.z, 0.005) << what;
+    EXPECT_NEAR(box.min.x, min.x, engine::kPointToleranceD) << what;
+    EXPECT_NEAR(box.min.y, min.y, engine::kPointToleranceD) << what;
+    EXPECT_NEAR(box.min.z, min.z, engine::kPointToleranceD) << what;
+    EXPECT_NEAR(box.max.x, max.x, engine::kPointToleranceD) << what;
+    EXPECT_NEAR(box.max.y, max.y, engine::kPointToleranceD) << what;
+    EXPECT_NEAR(box.max.z, max.z, engine::kPointToleranceD) << what;
   };
   engine::Box3D box;
   faceCornerBox3D(design, face, &box);

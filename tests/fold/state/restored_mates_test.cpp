@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -59,18 +60,18 @@ TEST_F(GluePath, ArcsArePiecedAndEachGroupRunsAcrossTowardsTheMiddle) {
   ASSERT_EQ(mate->pathCount % 4, 0);
   for (int g = 0; g < mate->pathCount / 4; ++g) {
     const Point2D* p = mate->path + 4 * g;
-    EXPECT_NEAR(std::hypot(p[0].x, p[0].y), 10, 0.005) << g;
+    EXPECT_NEAR(std::hypot(p[0].x, p[0].y), 10, engine::kPointToleranceD) << g;
     // Across a chord, towards the middle: the far point lies nearer it by
     // about the width (the chord's normal leans at most half a piece).
     const float inward = std::hypot(p[0].x, p[0].y) - std::hypot(p[3].x, p[3].y);
     EXPECT_GT(inward, 2.9f) << g;
     EXPECT_LE(inward, 3.0f + 1e-4f) << g;
-    EXPECT_NEAR(std::hypot(p[3].x - p[0].x, p[3].y - p[0].y), 3, 1e-4) << g;
-    EXPECT_NEAR(std::hypot(p[1].x - p[0].x, p[1].y - p[0].y), 1, 1e-4) << g;
+    EXPECT_NEAR(std::hypot(p[3].x - p[0].x, p[3].y - p[0].y), 3, testkit::kComputedTolerance) << g;
+    EXPECT_NEAR(std::hypot(p[1].x - p[0].x, p[1].y - p[0].y), 1, testkit::kComputedTolerance) << g;
   }
   const Point2D* last = mate->path + mate->pathCount - 4;
-  EXPECT_NEAR(last[0].x, 0, 0.005);
-  EXPECT_NEAR(last[0].y, 10, 0.005);
+  EXPECT_NEAR(last[0].x, 0, engine::kPointToleranceD);
+  EXPECT_NEAR(last[0].y, 10, engine::kPointToleranceD);
 }
 
 // Mates that are no glue mates, or lack a face or a chain, keep no path;
@@ -81,9 +82,9 @@ TEST_F(GluePath, OnlyGlueMatesWithAFaceAndAChainGetAPath) {
   mate->items = engine::makeLine({10, -15}, {-10, -15});
   ASSERT_TRUE(prepareGlueMate(nullptr, nullptr, mate));
   ASSERT_EQ(mate->pathCount, 8);
-  EXPECT_NEAR(mate->path[3].x, 10, 1e-5);
-  EXPECT_NEAR(mate->path[3].y, -13.2f, 1e-5);
-  EXPECT_NEAR(mate->path[7].x, -10, 1e-5);
+  EXPECT_NEAR(mate->path[3].x, 10, testkit::kRoundingTolerance);
+  EXPECT_NEAR(mate->path[3].y, -13.2f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(mate->path[7].x, -10, testkit::kRoundingTolerance);
   mate->kind = 3;
   EXPECT_FALSE(prepareGlueMate(nullptr, nullptr, mate));
   EXPECT_EQ(mate->pathCount, 0);

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
 #include "engine/files/item_stream.h"
-#include "engine/kernel/loops.h"
-#include "engine/base/item.h"
 #include "engine/geometry/line_items.h"
 #include "engine/images/raster_image.h"
+#include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/copies/design_copies.h"
@@ -31,6 +31,7 @@
 #include "fold/scene/design_moves.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/state/folded_state_restore.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -157,7 +158,8 @@ TEST_F(SceneMerge, AnotherWorkspacesSceneDesignsMoveOver) {
   // Moved beside the first carton, each face keeps its place on the design.
   const engine::Frame3D now = getNthFace(moved->faces, 1)->frame;
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], 1e-5);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(now.rotation[r][c], frame.rotation[r][c], testkit::kRoundingTolerance);
 }
 
 // Merged in, the new designs keep their masters by their new numbers and
@@ -233,10 +235,10 @@ TEST_F(SceneMerge, ADrawnScenesDesignsAreCopiedAsAGroupOfCopies) {
   // As far apart as in the second scene, each face turned alike.
   const engine::Frame3D a = getNthFace(added->faces, 2)->frame;
   const engine::Frame3D b = getNthFace(copy->faces, 2)->frame;
-  EXPECT_NEAR(b.translation.x - a.translation.x, 300.0f, 0.005f);
-  EXPECT_NEAR(b.translation.y, a.translation.y, 0.005f);
+  EXPECT_NEAR(b.translation.x - a.translation.x, 300.0f, engine::kPointTolerance);
+  EXPECT_NEAR(b.translation.y, a.translation.y, engine::kPointTolerance);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.rotation[r][c], a.rotation[r][c], 1e-5);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(b.rotation[r][c], a.rotation[r][c], testkit::kRoundingTolerance);
   // The second scene keeps both designs and its sections.
   EXPECT_EQ(countSceneDesigns(sceneOf(&second)), 2);
   EXPECT_EQ(sceneOf(&second)->designs, carton);
@@ -274,7 +276,8 @@ TEST_F(SceneMerge, IdenticalDesignsBecomeCopiesOfTheFirst) {
   EXPECT_EQ(getNthFace(twin->faces, 1)->holes, hole);
   EXPECT_TRUE(engine::isNodeEmpty(twin->section));
   // It stands where it stood.
-  EXPECT_NEAR(getNthFace(twin->faces, 2)->frame.translation.x, frame.translation.x, 1e-5f);
+  EXPECT_NEAR(getNthFace(twin->faces, 2)->frame.translation.x, frame.translation.x,
+              testkit::kRoundingTolerance);
 }
 
 TEST_F(SceneMerge, SectionSizesMatchWithinTheTolerance) {

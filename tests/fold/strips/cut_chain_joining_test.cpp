@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -67,8 +68,8 @@ void expectPoints(const engine::Item* list, const std::vector<Point2D>& expected
   const std::vector<Point2D> got = pointsOf(list);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k) {
-    EXPECT_NEAR(got[k].x, expected[k].x, 0.005f) << k;
-    EXPECT_NEAR(got[k].y, expected[k].y, 0.005f) << k;
+    EXPECT_NEAR(got[k].x, expected[k].x, engine::kPointTolerance) << k;
+    EXPECT_NEAR(got[k].y, expected[k].y, engine::kPointTolerance) << k;
   }
 }
 
@@ -116,7 +117,7 @@ TEST(ConnectingPath, BacksOffDeadEndsAndTiesTheEndsOn) {
   engine::Item* found = findConnectingPath(&list, {0, 0}, {30, 1});
   // The copies are joined as they are: the gap of 1 between them stays.
   expectPoints(found, {{0, 0}, {1, 0}, {15, 0}, {29, 0}, {30, 1}});
-  EXPECT_NEAR(engine::pathStart(*found->next->next).x, 16.0f, 0.005f);
+  EXPECT_NEAR(engine::pathStart(*found->next->next).x, 16.0f, engine::kPointTolerance);
   EXPECT_EQ(found->typeCode, 1);
   engine::freeItemList(&found);
   // The taken chains went to the end of the list; none was lost.
@@ -210,8 +211,8 @@ TEST(SplitPartsAlongFolds, APathAcrossThePartSplitsIt) {
   // round to (20, 40)), each 800.
   EXPECT_NEAR(engine::itemListSignedArea(m.part->outline), 800.0, 0.01);
   EXPECT_NEAR(engine::itemListSignedArea(second->outline), 800.0, 0.01);
-  EXPECT_NEAR(m.part->box.xmin, 20.0f, 0.005f);
-  EXPECT_NEAR(second->box.xmax, 20.0f, 0.005f);
+  EXPECT_NEAR(m.part->box.xmin, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(second->box.xmax, 20.0f, engine::kPointTolerance);
   // Each half has a new fold along the path numbered 1; the top fold,
   // lying on the left half, moved there.
   ASSERT_NE(m.part->folds, nullptr);
@@ -220,7 +221,7 @@ TEST(SplitPartsAlongFolds, APathAcrossThePartSplitsIt) {
   ASSERT_NE(second->folds, nullptr);
   EXPECT_EQ(second->folds->sourceNumber, 1);
   ASSERT_NE(second->folds->nextFold, nullptr);
-  EXPECT_NEAR(second->folds->nextFold->middle.x, 15.0f, 0.005f);
+  EXPECT_NEAR(second->folds->nextFold->middle.x, 15.0f, engine::kPointTolerance);
 }
 
 TEST(SplitPartsAlongFolds, AFoldStartingOnTheOutlineDoesNotSplit) {

@@ -12,6 +12,7 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
+#include "testkit/expect_geometry.h"
 
 namespace fold {
 namespace {
@@ -64,8 +65,8 @@ void expectStarts(const std::vector<std::vector<Point2D>>& got, const std::vecto
   for (size_t r = 0; r < want.size(); ++r) {
     ASSERT_EQ(got[r].size(), want[r].size()) << "run " << r;
     for (size_t k = 0; k < want[r].size(); ++k) {
-      EXPECT_NEAR(got[r][k].x, want[r][k].x, 1e-4) << "run " << r << " item " << k;
-      EXPECT_NEAR(got[r][k].y, want[r][k].y, 1e-4) << "run " << r << " item " << k;
+      EXPECT_NEAR(got[r][k].x, want[r][k].x, testkit::kComputedTolerance) << "run " << r << " item " << k;
+      EXPECT_NEAR(got[r][k].y, want[r][k].y, testkit::kComputedTolerance) << "run " << r << " item " << k;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/loops.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -98,9 +99,9 @@ TEST(MergeHoleStrips, AStripSharingAPieceEdgeBecomesPartOfThePiece) {
     ASSERT_EQ(l.pieces->next, nullptr);
     const engine::Item* merged = l.pieces->items;
     EXPECT_TRUE(closedChain(merged));
-    EXPECT_NEAR(std::abs(listArea(merged)), 120.0, 1e-3);  // 10 x 12 by hand
+    EXPECT_NEAR(std::abs(listArea(merged)), 120.0, testkit::kChainedTolerance);  // 10 x 12 by hand
     EXPECT_EQ(l.pieces->code, kMergedStripPiece);
-    EXPECT_NEAR(l.pieces->box.ymax - l.pieces->box.ymin, 12.0f, 0.005f);
+    EXPECT_NEAR(l.pieces->box.ymax - l.pieces->box.ymin, 12.0f, engine::kPointTolerance);
     for (const engine::Item* item = merged; item; item = item->next)
       EXPECT_EQ(static_cast<const engine::LineItem*>(item)->pointage, 2);
   }
@@ -141,8 +142,8 @@ TEST(MergeHoleStrips, FiveCutsOfThePieceSpreadTheStripLikeThem) {
   const std::vector<Point2D> got = startPoints(l.pieces->items);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_NEAR(got[i].x, expected[i].x, 0.005f) << i;
-    EXPECT_NEAR(got[i].y, expected[i].y, 0.005f) << i;
+    EXPECT_NEAR(got[i].x, expected[i].x, engine::kPointTolerance) << i;
+    EXPECT_NEAR(got[i].y, expected[i].y, engine::kPointTolerance) << i;
   }
   EXPECT_TRUE(closedChain(l.pieces->items));
 }
@@ -170,11 +171,11 @@ TEST(SubtractHoleStrip, CoveredOutlineItemsGoWithTheirNeighboursAndTheGapCloses)
   stripChain.items = nullptr;
 
   ASSERT_EQ(engine::countItems(l.outline), 2);
-  EXPECT_NEAR(geometryOf(l.outline->next).start.x, 20.0f, 0.005f);
-  EXPECT_NEAR(geometryOf(l.outline->next).start.y, 5.0f, 0.005f);
+  EXPECT_NEAR(geometryOf(l.outline->next).start.x, 20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(geometryOf(l.outline->next).start.y, 5.0f, engine::kPointTolerance);
   ASSERT_NE(l.extra, nullptr);
   EXPECT_EQ(l.extra->next, nullptr);
-  EXPECT_NEAR(geometryOf(l.extra->items).start.y, 11.1f, 0.005f);
+  EXPECT_NEAR(geometryOf(l.extra->items).start.y, 11.1f, engine::kPointTolerance);
   ASSERT_NE(l.loops, nullptr);
   EXPECT_EQ(l.loops->next, nullptr);
   EXPECT_EQ(engine::countItems(l.loops->items), 3);

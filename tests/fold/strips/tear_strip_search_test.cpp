@@ -13,6 +13,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/tree_build.h"
 #include "fold/outlines/enclosing_loop.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -21,11 +22,7 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-engine::LineItem* line(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
+using testkit::line;
 
 engine::LineItem* arc(Point2D p, Point2D q, float sweep, int16_t type) {
   engine::LineItem* l = line(p, q, type);

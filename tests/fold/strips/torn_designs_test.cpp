@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -112,7 +113,8 @@ TEST(RouteOutlineAlongTearChains, ReplacesTheEdgeByTheChainsCuts) {
     const auto edge = bottomEdge(outline);
     ASSERT_EQ(edge.size(), expected.size());
     for (size_t k = 0; k < edge.size(); ++k)
-      for (int c = 0; c < 3; ++c) EXPECT_NEAR(edge[k][c], expected[k][c], 0.005f) << k << "," << c;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(edge[k][c], expected[k][c], engine::kPointTolerance) << k << "," << c;
     for (const Item* i = outline; i; i = i->next) EXPECT_NE(i->typeCode, 102);
     engine::freeItemList(&outline);
     engine::freeChainList(chain);
@@ -149,8 +151,8 @@ TEST(RouteOutlineAlongTearChains, MergesRunsLyingOnAPerforation) {
   EXPECT_EQ(routeOutlineAlongTearChains(nullptr, chain, &outline), 0);
   const auto edge = bottomEdge(outline);
   ASSERT_EQ(edge.size(), 1u);
-  EXPECT_NEAR(edge[0][0], 0.0f, 0.005f);
-  EXPECT_NEAR(edge[0][1], 20.0f, 0.005f);
+  EXPECT_NEAR(edge[0][0], 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(edge[0][1], 20.0f, engine::kPointTolerance);
   engine::freeItemList(&outline);
   engine::freeChainList(chain);
 }
@@ -291,7 +293,7 @@ TEST(PieceDesigns, ATearAcrossAFaceMakesTwoPieceDesigns) {
   EXPECT_EQ(first->folds->nextFold, nullptr);
   const Fold* f = first->folds;
   EXPECT_NEAR(std::fabs(f->end.x - f->start.x), 100.0f, 0.01f);
-  EXPECT_NEAR(f->start.y, 0.0f, 0.005f);
+  EXPECT_NEAR(f->start.y, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(f->middle.x, 50.0f, 0.01f);
   EXPECT_FLOAT_EQ(f->angle, 3.14159265f);
   ASSERT_NE(f->name, nullptr);

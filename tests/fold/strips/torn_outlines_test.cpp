@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
@@ -80,7 +81,7 @@ void expectEdges(const std::vector<Edge>& got, const std::vector<Edge>& expected
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k)
     for (int c = 0; c < 3; ++c)
-      EXPECT_NEAR(got[k][c], expected[k][c], 0.005f) << "edge " << k << ", value " << c;
+      EXPECT_NEAR(got[k][c], expected[k][c], engine::kPointTolerance) << "edge " << k << ", value " << c;
 }
 
 engine::Chain* chainOf(Item* items) {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -71,7 +72,8 @@ void expectSegments(const engine::Item* list, const std::vector<Segment>& expect
   const std::vector<Segment> got = segmentsOf(list);
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k)
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[k][c], expected[k][c], 0.005f) << k << "," << c;
+    for (int c = 0; c < 4; ++c)
+      EXPECT_NEAR(got[k][c], expected[k][c], engine::kPointTolerance) << k << "," << c;
 }
 
 TEST(SplitChainsAtFoldEnds, CutsOnlyFarFromTheItemsEnds) {
@@ -159,8 +161,8 @@ void expectFoldLine(const Fold& fold, const std::vector<LineType>& expected) {
     got.push_back({engine::pathStart(*i).x, engine::pathEnd(*i).x, i->typeCode});
   ASSERT_EQ(got.size(), expected.size());
   for (size_t k = 0; k < got.size(); ++k) {
-    EXPECT_NEAR(got[k].x0, expected[k].x0, 0.005f) << k;
-    EXPECT_NEAR(got[k].x1, expected[k].x1, 0.005f) << k;
+    EXPECT_NEAR(got[k].x0, expected[k].x0, engine::kPointTolerance) << k;
+    EXPECT_NEAR(got[k].x1, expected[k].x1, engine::kPointTolerance) << k;
     EXPECT_EQ(got[k].type, expected[k].type) << k;
   }
 }
@@ -279,8 +281,8 @@ TEST(DesignPieces, ATearAcrossAFaceTracesItsParts) {
   ASSERT_EQ(count, 1);
   const PieceFaceEntry* top = model.design.pieceFaces[1];
   EXPECT_EQ(top->face, &model.upper);
-  EXPECT_NEAR(top->box.ymin, 25.0f, 0.005f);
-  EXPECT_NEAR(top->box.ymax, 50.0f, 0.005f);
+  EXPECT_NEAR(top->box.ymin, 25.0f, engine::kPointTolerance);
+  EXPECT_NEAR(top->box.ymax, 50.0f, engine::kPointTolerance);
   engine::freeChainList(chains);
 }
 
@@ -330,8 +332,8 @@ TEST(PartsJoined, SharedCreasesInOneFace) {
       EXPECT_EQ(p->folds->nextFold, nullptr);
       EXPECT_EQ(p->folds->sourceNumber, 13);
       EXPECT_NEAR(engine::itemListLength(p->folds->lineItems), 10.0f, 0.01f);
-      EXPECT_NEAR(p->folds->start.x, 10.0f, 0.005f);
-      EXPECT_NEAR(p->folds->end.x, 10.0f, 0.005f);
+      EXPECT_NEAR(p->folds->start.x, 10.0f, engine::kPointTolerance);
+      EXPECT_NEAR(p->folds->end.x, 10.0f, engine::kPointTolerance);
     }
     engine::freeChainList(cuts);
     freePieceFaceEntries(&a);

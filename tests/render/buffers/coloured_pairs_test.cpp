@@ -14,6 +14,7 @@
 #include "render/buffers/vertex_buffers.h"
 #include "render/lights/materials.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 
 namespace render {
@@ -25,7 +26,8 @@ std::array<float, 4> rgba(std::uint32_t colour, float alpha) {
 }
 
 void expectColour(const std::array<float, 4>& got, const std::array<float, 4>& want) {
-  for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[size_t(i)], want[size_t(i)], 1e-3) << "channel " << i;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(got[size_t(i)], want[size_t(i)], testkit::kChainedTolerance) << "channel " << i;
 }
 
 std::array<float, 4> material(GLenum which) {
@@ -108,7 +110,7 @@ TEST_F(ColouredPairs, OwnColoursAreOpaqueAndOutlineModesLightenTheShadedColourOf
     draw(k.style, nullptr, 0);
     expectColour(material(GL_DIFFUSE), rgba(0x606060, 1.0f));
     expectColour(material(GL_AMBIENT), rgba(k.shaded, 1.0f));
-    EXPECT_NEAR(material(GL_SHININESS)[0], 50 * 1.28f, 1e-3);
+    EXPECT_NEAR(material(GL_SHININESS)[0], 50 * 1.28f, testkit::kChainedTolerance);
   }
 }
 
@@ -185,10 +187,10 @@ TEST_F(ColouredPairs, CameraLightsAreTwoLightsAboutTheCameraAndLeaveTheScenesLig
   glGetLightfv(GL_LIGHT0, GL_DIFFUSE, colour.data());
   glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient.data());
   const float up = std::sin(0.3f + 0.20943949f);
-  EXPECT_NEAR(first[0], -second[0], 1e-5);
-  EXPECT_NEAR(first[1], up, 1e-5);
-  EXPECT_NEAR(second[1], up, 1e-5);
-  EXPECT_NEAR(std::atan2(std::fabs(first[0]), first[2]), 0.6981316f, 1e-5);
+  EXPECT_NEAR(first[0], -second[0], testkit::kRoundingTolerance);
+  EXPECT_NEAR(first[1], up, testkit::kRoundingTolerance);
+  EXPECT_NEAR(second[1], up, testkit::kRoundingTolerance);
+  EXPECT_NEAR(std::atan2(std::fabs(first[0]), first[2]), 0.6981316f, testkit::kRoundingTolerance);
   expectColour(colour, rgba(0xF0F0F0, 0.0f));
   expectColour(ambient, rgba(0xFFFFFF, 1.0f));
   EXPECT_EQ(scene->lightCount, 3);

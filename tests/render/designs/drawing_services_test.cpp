@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "render/designs/tool_marker.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/mesh_fixture.h"
 
 namespace render {
@@ -265,13 +266,13 @@ TEST(ToolMarkers, TheMarkerLiesOnItsFaceAcrossItsDirection) {
     marker.kind = c.kind;
     engine::Point3D world, normal, across, direction, corners[4];
     ASSERT_TRUE(faceMarkerGeometry(marker, &world, &normal, &across, &direction, c.narrow, corners));
-    EXPECT_NEAR(world.x, 4.0f, 1e-5f);
-    EXPECT_NEAR(world.y, 3.0f, 1e-5f);
-    EXPECT_NEAR(direction.y, -1.0f, 1e-5f);
-    EXPECT_NEAR(std::fabs(across.x), 1.0f, 1e-5f);
-    EXPECT_NEAR(corners[0].y, 3.0f + c.f, 1e-5f);
-    EXPECT_NEAR(corners[2].y, 3.0f - c.f, 1e-5f);
-    EXPECT_NEAR(std::fabs(corners[1].x - corners[0].x), 2.0f * c.c, 1e-5f);
+    EXPECT_NEAR(world.x, 4.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(world.y, 3.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(direction.y, -1.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(std::fabs(across.x), 1.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(corners[0].y, 3.0f + c.f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(corners[2].y, 3.0f - c.f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(std::fabs(corners[1].x - corners[0].x), 2.0f * c.c, testkit::kRoundingTolerance);
   }
   // Kind 3: the 3D anchor and direction, the second side 2f along it.
   marker.kind = 3;
@@ -282,7 +283,7 @@ TEST(ToolMarkers, TheMarkerLiesOnItsFaceAcrossItsDirection) {
   ASSERT_TRUE(faceMarkerGeometry(marker, &world, nullptr, nullptr, &direction, false, corners));
   EXPECT_EQ(world.x, 9.0f);
   EXPECT_EQ(direction.z, 1.0f);
-  EXPECT_NEAR(corners[2].z - corners[1].z, 6.0f, 1e-5f);
+  EXPECT_NEAR(corners[2].z - corners[1].z, 6.0f, testkit::kRoundingTolerance);
   marker.face = nullptr;
   EXPECT_FALSE(faceMarkerGeometry(marker, &world, nullptr, nullptr, nullptr, false, nullptr));
 }

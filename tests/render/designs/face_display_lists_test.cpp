@@ -32,6 +32,7 @@
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "view3d/picking/view_selection.h"
@@ -170,7 +171,7 @@ TEST_F(FaceDisplayLists, TheDraggedDesignIsMadeAtLeastTwoPixelsAndATenthThick) {
   };
   EXPECT_FLOAT_EQ(madeThickness(), 2.0f);
   scene->draggedDesign = design;
-  EXPECT_NEAR(madeThickness(), 2.1f, 1e-5f);
+  EXPECT_NEAR(madeThickness(), 2.1f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(design->caliper, 2.0f) << "the caliper is put back";
   camera.distance = 50.0f;  // two pixels a unit: 4 pixels thick already
   EXPECT_FLOAT_EQ(madeThickness(), 2.0f);

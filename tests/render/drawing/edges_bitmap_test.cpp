@@ -12,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/scene3d.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -132,7 +133,7 @@ TEST(VisiblePathPieces, ShortLinesAreTakenWholeOnlyWithEnoughPixels) {
     const auto got = spans(pieces);
     EXPECT_EQ(got.size(), c.pieces) << c.length << " long, " << c.pixels << " pixels";
     if (got.size() == 1) {
-      EXPECT_NEAR(got[0].second - got[0].first, c.length, 1e-4f) << "the whole line";
+      EXPECT_NEAR(got[0].second - got[0].first, c.length, testkit::kComputedTolerance) << "the whole line";
     }
   }
 }

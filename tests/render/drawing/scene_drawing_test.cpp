@@ -50,6 +50,7 @@
 #include "render/state/render_state.h"
 #include "render/textures/background_picture.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
@@ -396,7 +397,7 @@ TEST_F(FoldedCarton, AnUnplacedScreenCameraGetsThirtyDegreesAndTheViewDistance) 
   const double eyeDistance = std::sqrt(double(camera.eye.x - camera.target.x) * (camera.eye.x - camera.target.x) +
                                        double(camera.eye.y - camera.target.y) * (camera.eye.y - camera.target.y) +
                                        double(camera.eye.z - camera.target.z) * (camera.eye.z - camera.target.z));
-  EXPECT_NEAR(eyeDistance, camera.distance, 0.005) << "the eye is placed again";
+  EXPECT_NEAR(eyeDistance, camera.distance, engine::kPointToleranceD) << "the eye is placed again";
   EXPECT_FALSE(applyScreenCameraRules(&ws, camera)) << "a placed camera is left alone";
 }
 
@@ -788,14 +789,14 @@ TEST(SceneCopies, TheMovingCopyModesFrameTheMarkedDesigns) {
   };
   scene.copyMode = 1;
   engine::Point3D p = moved({0.0f, 0.0f, 0.0f});
-  EXPECT_NEAR(p.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(p.y, 12.0f, 1e-5f);
-  EXPECT_NEAR(p.z, 3.0f, 1e-5f);
+  EXPECT_NEAR(p.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.y, 12.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(p.z, 3.0f, testkit::kRoundingTolerance);
   scene.copyMode = 3;
   p = moved({7.0f, 1.0f, 4.0f});  // half a turn about the vertical through (5, 0)
-  EXPECT_NEAR(p.x, 3.0f, 1e-4f);
-  EXPECT_NEAR(p.y, -1.0f, 1e-4f);
-  EXPECT_NEAR(p.z, 4.0f, 1e-4f);
+  EXPECT_NEAR(p.x, 3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, -1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.z, 4.0f, testkit::kComputedTolerance);
   scene.copyMode = 2;
   p = moved({7.0f, 1.0f, 4.0f});
   EXPECT_NEAR(p.x, 7.0f, 1e-6f);
@@ -1257,7 +1258,7 @@ TEST(FloorShadow, ThePictureFollowsTheFloorTheQualityAndTheSoftness) {
   m = shadowMeasures(flat, 1, 0.0f, 4096);
   EXPECT_EQ(m.pixelWidth, 375);
   EXPECT_EQ(m.pixelHeight, 125);
-  EXPECT_NEAR(m.blur, 200.0f / 3.0f / 4.0f, 1e-3f);
+  EXPECT_NEAR(m.blur, 200.0f / 3.0f / 4.0f, testkit::kChainedTolerance);
   EXPECT_EQ(m.imageWidth, 512);
   // A box 10 high widens the floor by 10 on every side.
   engine::Box3D tall = flat;

@@ -11,6 +11,7 @@
 
 #include "engine/context/camera.h"
 #include "fold/model/scene3d.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -39,8 +40,8 @@ fold::SceneLight light(float shown, float elevation, uint32_t colour = 0xFFFFFF)
 
 TEST(LightHandles, LayoutAndHandlePositions) {
   const LightHandleLayout layout = layoutLightHandles(lookingAlongY(false));
-  EXPECT_NEAR(layout.radius, 50.0f, 1e-3f);
-  EXPECT_NEAR(layout.scale, 2.49f, 1e-4f);
+  EXPECT_NEAR(layout.radius, 50.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(layout.scale, 2.49f, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(layout.centreX, 200.0f);
   EXPECT_FLOAT_EQ(layout.centreY, 150.0f);
 
@@ -67,7 +68,7 @@ TEST(LightHandles, LayoutAndHandlePositions) {
     lightHandlePoint(camera, layoutLightHandles(camera), c.azimuth, c.elevation, &x, &y, &size);
     EXPECT_NEAR(x, c.x, 0.01f) << c.azimuth << " " << c.elevation;
     EXPECT_NEAR(y, c.y, 0.01f) << c.azimuth << " " << c.elevation;
-    EXPECT_NEAR(size, c.size, 1e-4f) << c.azimuth << " " << c.elevation;
+    EXPECT_NEAR(size, c.size, testkit::kComputedTolerance) << c.azimuth << " " << c.elevation;
   }
   // A perspective camera closer than 1 has no sphere.
   engine::Camera close = lookingAlongY(true);

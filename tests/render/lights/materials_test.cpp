@@ -11,6 +11,7 @@
 
 #include "engine/context/view.h"
 #include "fold/model/scene3d.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 
 namespace render {
@@ -68,7 +69,7 @@ TEST_F(SceneLights, EachWireModeHasItsAmbientLightAndOnlyCountedLightsShine) {
   for (const Case& c : cases) {
     scene.wireMode = c.mode;
     applySceneLights(scene);
-    EXPECT_NEAR(ambientRed(), c.ambient, 1e-5) << c.mode;
+    EXPECT_NEAR(ambientRed(), c.ambient, testkit::kRoundingTolerance) << c.mode;
   }
   scene.lightCount = 2;
   scene.lights[0].colour = 0x0000E6;
@@ -77,8 +78,8 @@ TEST_F(SceneLights, EachWireModeHasItsAmbientLightAndOnlyCountedLightsShine) {
   EXPECT_TRUE(lightOn(0));
   EXPECT_TRUE(lightOn(1));
   EXPECT_FALSE(lightOn(2)) << "a light beyond the count stays off";
-  EXPECT_NEAR(lightRed(0), 230 / 255.0f, 1e-5);
-  EXPECT_NEAR(lightRed(1), 170 / 255.0f, 1e-5);
+  EXPECT_NEAR(lightRed(0), 230 / 255.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(lightRed(1), 170 / 255.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(SceneLights, CameraLightsAreTwoWhiteLightsAndTheSceneKeepsItsOwn) {
@@ -89,11 +90,11 @@ TEST_F(SceneLights, CameraLightsAreTwoWhiteLightsAndTheSceneKeepsItsOwn) {
   view.view3d.camera.azimuth = 1.0f;
   view.view3d.camera.elevation = 0.5f;
   applyCameraLights(scene, &view);
-  EXPECT_NEAR(ambientRed(), 1.0f, 1e-5);
+  EXPECT_NEAR(ambientRed(), 1.0f, testkit::kRoundingTolerance);
   EXPECT_TRUE(lightOn(0));
   EXPECT_TRUE(lightOn(1));
   EXPECT_FALSE(lightOn(2));
-  EXPECT_NEAR(lightRed(0), 240 / 255.0f, 1e-5);
+  EXPECT_NEAR(lightRed(0), 240 / 255.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(scene.lightCount, 3);
   EXPECT_EQ(scene.ambientColour, 0x101010u);
   for (std::size_t i = 0; i < before.size(); ++i) {

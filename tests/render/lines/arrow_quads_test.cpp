@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "testkit/expect_geometry.h"
+
 namespace render {
 namespace {
 
@@ -37,7 +39,7 @@ const ArrowPlane kTilted{{1, 2, 3}, {1, 0, 0}, {0, 0, 1}};
 // The plane coordinates of a vertex of the tilted plane.
 engine::Point2D planePoint(const RenderVertex& v) {
   const engine::Point3D p = scenePoint(v);
-  EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 2.0f, testkit::kRoundingTolerance);
   return {p.x - 1, p.z - 3};
 }
 
@@ -48,8 +50,8 @@ TEST(ArrowQuads, ShaftsAndHeads) {
   const engine::Point2D corners[4] = {{0, -0.5f}, {10, -0.5f}, {10, 0.5f}, {0, 0.5f}};
   for (int i = 0; i < 4; ++i) {
     const engine::Point2D p = planePoint(arrays.vertices[i]);
-    EXPECT_NEAR(p.x, corners[i].x, 1e-5f);
-    EXPECT_NEAR(p.y, corners[i].y, 1e-5f);
+    EXPECT_NEAR(p.x, corners[i].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(p.y, corners[i].y, testkit::kRoundingTolerance);
   }
   addArrowShaftQuads(kTilted, {3, 3}, {3, 3}, 0.5f, &arrays);
   EXPECT_EQ(arrays.quadCount(), 1);
@@ -62,11 +64,12 @@ TEST(ArrowQuads, ShaftsAndHeads) {
   for (int bar = 0; bar < 2; ++bar) {
     const engine::Point2D a = planePoint(head.vertices[4 * bar + 1]),
                           b = planePoint(head.vertices[4 * bar + 2]);
-    EXPECT_NEAR((a.x + b.x) / 2, ex, 1e-4f);
-    EXPECT_NEAR(std::fabs((a.y + b.y) / 2), ey, 1e-4f);
+    EXPECT_NEAR((a.x + b.x) / 2, ex, testkit::kComputedTolerance);
+    EXPECT_NEAR(std::fabs((a.y + b.y) / 2), ey, testkit::kComputedTolerance);
   }
   EXPECT_NEAR(planePoint(head.vertices[1]).y + planePoint(head.vertices[2]).y,
-              -(planePoint(head.vertices[5]).y + planePoint(head.vertices[6]).y), 1e-4f);
+              -(planePoint(head.vertices[5]).y + planePoint(head.vertices[6]).y),
+              testkit::kComputedTolerance);
 }
 
 // The extent along x of the dimension's quads.
@@ -112,8 +115,8 @@ TEST(ArrowQuads, APlaneRectangle) {
   ASSERT_EQ(arrays.quadCount(), 1);
   const engine::Point2D corners[4] = {{1, 2}, {4, 2}, {4, 6}, {1, 6}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(planePoint(arrays.vertices[i]).x, corners[i].x, 1e-5f);
-    EXPECT_NEAR(planePoint(arrays.vertices[i]).y, corners[i].y, 1e-5f);
+    EXPECT_NEAR(planePoint(arrays.vertices[i]).x, corners[i].x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(planePoint(arrays.vertices[i]).y, corners[i].y, testkit::kRoundingTolerance);
   }
 }
 

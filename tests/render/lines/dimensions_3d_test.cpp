@@ -27,6 +27,7 @@
 #include "render/drawing/dimension_view.h"
 #include "render/lines/text_outlines.h"
 #include "render/state/render_state.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/camera_fitting.h"
@@ -46,9 +47,9 @@ TEST(DimensionSizes, StylesPickTheirSharesAndAnyOtherStyleTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    EXPECT_NEAR(dimensionArrowLength(10.0f, c.style), c.arrowLength, 1e-5f);
-    EXPECT_NEAR(dimensionArrowHalfWidth(10.0f, c.style), c.arrowHalfWidth, 1e-5f);
-    EXPECT_NEAR(dimensionLineHalfWidth(10.0f, c.style), c.lineHalfWidth, 1e-5f);
+    EXPECT_NEAR(dimensionArrowLength(10.0f, c.style), c.arrowLength, testkit::kRoundingTolerance);
+    EXPECT_NEAR(dimensionArrowHalfWidth(10.0f, c.style), c.arrowHalfWidth, testkit::kRoundingTolerance);
+    EXPECT_NEAR(dimensionLineHalfWidth(10.0f, c.style), c.lineHalfWidth, testkit::kRoundingTolerance);
   }
 }
 
@@ -156,8 +157,8 @@ TEST_F(DimensionLayout, TheGapsOfACachedTextFollowTheLineAndTheTextWidth) {
     d->textStyle.centred = c.centred;
     cacheText(d, 4.0f, {1, 2, 3});
     ASSERT_TRUE(layOutDimension(ws(), camera, d));
-    EXPECT_NEAR(d->arrowGaps[0], c.gapA, 1e-5f);
-    EXPECT_NEAR(d->arrowGaps[1], c.gapB, 1e-5f);
+    EXPECT_NEAR(d->arrowGaps[0], c.gapA, testkit::kRoundingTolerance);
+    EXPECT_NEAR(d->arrowGaps[1], c.gapB, testkit::kRoundingTolerance);
     EXPECT_TRUE(near(d->textAnchor, {1, 2, 3}));  // a cached text keeps its place
     EXPECT_EQ(d->textWidth, 4.0f);
   }
@@ -204,7 +205,7 @@ TEST_F(DimensionLayout, AnUncachedTextIsMeasuredAndPlaced) {
     d->textStyle.centred = c.centred;
     fold::setDimensionText(d, "88");
     ASSERT_TRUE(layOutDimension(ws(), cameraAt(c.azimuth, c.elevation, {5, 0, 0}), d));
-    EXPECT_NEAR(d->textWidth, w, 1e-5f);
+    EXPECT_NEAR(d->textWidth, w, testkit::kRoundingTolerance);
     EXPECT_TRUE(near(d->textAnchor, c.anchor))
         << d->textAnchor.x << " " << d->textAnchor.y << " " << d->textAnchor.z;
     EXPECT_EQ(d->hasTextAnchor, 1);
@@ -243,10 +244,10 @@ TEST_F(DimensionLayout, TheFitBoxHoldsTheTextAndTheOutsideArrows) {
     d->arrowGaps = c.gaps;
     SceneFitBox box;
     sceneDimensionsExtents(ws(), camera, &box);
-    EXPECT_NEAR(box.left, c.left, 1e-4f);
-    EXPECT_NEAR(box.right, c.right, 1e-4f);
-    EXPECT_NEAR(box.bottom, c.bottom, 1e-4f);
-    EXPECT_NEAR(box.top, c.top, 1e-4f);
+    EXPECT_NEAR(box.left, c.left, testkit::kComputedTolerance);
+    EXPECT_NEAR(box.right, c.right, testkit::kComputedTolerance);
+    EXPECT_NEAR(box.bottom, c.bottom, testkit::kComputedTolerance);
+    EXPECT_NEAR(box.top, c.top, testkit::kComputedTolerance);
     fold::freeDimensionList(&scene().dimensions);
   }
 }
@@ -272,12 +273,12 @@ TEST_F(DimensionLayout, TheFitLaysOutADimensionFirst) {
   fold::installDisplayReleaseServices(services);
   sceneDimensionsExtents(ws(), camera, &box);
   fold::installDisplayReleaseServices(saved);
-  EXPECT_NEAR(d->textWidth, w, 1e-5f);
+  EXPECT_NEAR(d->textWidth, w, testkit::kRoundingTolerance);
   // Arrow length 1.8 outside: the text beyond the end, at 0.5 + 3.6 / 1.1 + w / 2.
   const float anchor = 0.5f + 3.6f / 1.1f + w / 2.0f;
-  EXPECT_NEAR(box.right, anchor + w / 2.0f, 1e-4f);
-  EXPECT_NEAR(box.left, -3.6f / 1.1f, 1e-4f);
-  EXPECT_NEAR(box.top, 6.0f, 1e-4f);
+  EXPECT_NEAR(box.right, anchor + w / 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.left, -3.6f / 1.1f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.top, 6.0f, testkit::kComputedTolerance);
 }
 
 // The property page's refresh: with the redraw flag clear the selected

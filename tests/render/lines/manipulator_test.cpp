@@ -13,6 +13,7 @@
 #include "fold/model/scene3d.h"
 #include "render/state/draw_lines.h"
 #include "render/state/render_state.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -36,11 +37,11 @@ TEST(ManipulatorRuler, InchesAndMillimetresHaveTheirOwnTicks) {
     EXPECT_NEAR(ticks[0].from, -0.3f, 1e-6);
     EXPECT_NEAR(ticks[0].to, 0.3f, 1e-6);
     EXPECT_EQ(ticks[0].depth, 7.0f);
-    EXPECT_NEAR(ticks[1].from, c.tick - 0.2f, 1e-5);
+    EXPECT_NEAR(ticks[1].from, c.tick - 0.2f, testkit::kRoundingTolerance);
     EXPECT_EQ(ticks[1].depth, 4.5f);
-    EXPECT_NEAR(ticks[size_t(c.steps)].from, c.major - 0.3f, 1e-4);
+    EXPECT_NEAR(ticks[size_t(c.steps)].from, c.major - 0.3f, testkit::kComputedTolerance);
     EXPECT_EQ(ticks[size_t(c.steps)].depth, 7.0f);
-    EXPECT_NEAR(ticks[size_t(count - 1)].to, c.length + 0.3f, 1e-3);
+    EXPECT_NEAR(ticks[size_t(count - 1)].to, c.length + 0.3f, testkit::kChainedTolerance);
     EXPECT_EQ(ticks[size_t(count - 1)].depth, 7.0f);
   }
   std::vector<RulerTick> few(5);
@@ -79,13 +80,13 @@ TEST(ManipulatorRuler, TheRulerRunsRightAndFacesUp) {
     const engine::Frame3D f = rulerFrame(camera, origin, k.direction, 300.0f);
     const engine::Point3D rows[3] = {k.x, k.y, k.z};
     for (int r = 0; r < 3; ++r) {
-      EXPECT_NEAR(f.rotation[size_t(r)][0], rows[r].x, 1e-5) << r;
-      EXPECT_NEAR(f.rotation[size_t(r)][1], rows[r].y, 1e-5) << r;
-      EXPECT_NEAR(f.rotation[size_t(r)][2], rows[r].z, 1e-5) << r;
+      EXPECT_NEAR(f.rotation[size_t(r)][0], rows[r].x, testkit::kRoundingTolerance) << r;
+      EXPECT_NEAR(f.rotation[size_t(r)][1], rows[r].y, testkit::kRoundingTolerance) << r;
+      EXPECT_NEAR(f.rotation[size_t(r)][2], rows[r].z, testkit::kRoundingTolerance) << r;
     }
-    EXPECT_NEAR(f.translation.x, k.start.x, 0.005);
-    EXPECT_NEAR(f.translation.y, k.start.y, 0.005);
-    EXPECT_NEAR(f.translation.z, k.start.z, 0.005);
+    EXPECT_NEAR(f.translation.x, k.start.x, engine::kPointToleranceD);
+    EXPECT_NEAR(f.translation.y, k.start.y, engine::kPointToleranceD);
+    EXPECT_NEAR(f.translation.z, k.start.z, engine::kPointToleranceD);
   }
 }
 
@@ -121,11 +122,11 @@ TEST(ManipulatorHandles, EndOnAxesAreLeftOutAndTheSelectedOneStandsOut) {
     const DrawLine& x = state.drawLines[0];
     const DrawLine& z = state.drawLines[1];
     EXPECT_EQ(x.colour, kSelectedAxisColour);
-    EXPECT_NEAR(x.width / pixel, 2.8f * factor, 1e-3f);
-    EXPECT_NEAR(x.start[0], -600.0f, 0.005f);  // 0.6 camera distances each way
-    EXPECT_NEAR(x.end[0], 600.0f, 0.005f);
+    EXPECT_NEAR(x.width / pixel, 2.8f * factor, testkit::kChainedTolerance);
+    EXPECT_NEAR(x.start[0], -600.0f, engine::kPointTolerance);  // 0.6 camera distances each way
+    EXPECT_NEAR(x.end[0], 600.0f, engine::kPointTolerance);
     EXPECT_EQ(z.colour, 0xFF4646u);
-    EXPECT_NEAR(z.width / pixel, 2.0f * factor, 1e-3f);
+    EXPECT_NEAR(z.width / pixel, 2.0f * factor, testkit::kChainedTolerance);
     EXPECT_EQ(x.kind, kBoxInFront);
     EXPECT_EQ(z.kind, kBoxInFront);
   }
@@ -147,7 +148,7 @@ TEST(ManipulatorHandles, EndOnAxesAreLeftOutAndTheSelectedOneStandsOut) {
     drawManipulator(state, &workspace, camera, kMoveManipulator);
     ASSERT_EQ(state.drawLineCount, 2);
     const float pixel = std::tan(0.6f) * 2.0f * 1000.0f / 600.0f;
-    EXPECT_NEAR(state.drawLines[1].width / pixel, 3.0f, 1e-3f);
+    EXPECT_NEAR(state.drawLines[1].width / pixel, 3.0f, testkit::kChainedTolerance);
   }
   // The free direction selected: its line in the selected colour, 2.8 wide.
   scene->selectedAxis = kFreeDirectionAxis;
@@ -164,8 +165,8 @@ TEST(ManipulatorHandles, EndOnAxesAreLeftOutAndTheSelectedOneStandsOut) {
   ASSERT_GE(state.drawLineCount, 1);
   const DrawLine& free = state.drawLines[state.drawLineCount - 1];
   EXPECT_EQ(free.colour, kSelectedAxisColour);
-  EXPECT_NEAR(free.end[0], 360.0f, 0.005f);
-  EXPECT_NEAR(free.end[2], 480.0f, 0.005f);
+  EXPECT_NEAR(free.end[0], 360.0f, engine::kPointTolerance);
+  EXPECT_NEAR(free.end[2], 480.0f, engine::kPointTolerance);
   releaseRenderStateBuffers(state);
   engine::freeScene3D(&workspace.scene3d);
 }

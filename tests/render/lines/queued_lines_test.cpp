@@ -15,6 +15,7 @@
 #include "fold/model/scene3d.h"
 #include "render/state/draw_lines.h"
 #include "render/state/render_state.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 
 namespace render {
@@ -196,9 +197,9 @@ TEST(LineBoxes, ABoxSpansItsLineAndEveryFaceNormalPointsOutwards) {
     const engine::Point3D rel{p.x - start.x, p.y - start.y, p.z - start.z};
     const float along = engine::dotProduct3D(rel, d);
     EXPECT_TRUE(std::fabs(along) < 1e-4f || std::fabs(along - length) < 1e-4f) << along;
-    EXPECT_NEAR(std::fabs(engine::dotProduct3D(rel, side)), 0.2f, 1e-4f);
+    EXPECT_NEAR(std::fabs(engine::dotProduct3D(rel, side)), 0.2f, testkit::kComputedTolerance);
     const float across = std::sqrt(engine::dotProduct3D(rel, rel) - along * along);
-    EXPECT_NEAR(across, std::hypot(0.2f, 0.1f), 1e-4f);
+    EXPECT_NEAR(across, std::hypot(0.2f, 0.1f), testkit::kComputedTolerance);
   }
   // Twelve triangles over the 24 vertices, two a face.
   for (std::uint32_t i = 0; i < kBoxIndices; ++i) EXPECT_EQ(indices[i] / 4, i / 6);

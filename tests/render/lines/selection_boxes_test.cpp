@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/scene_lines.h"
@@ -110,8 +111,8 @@ TEST_F(SelectionBox, QueuedRoundTheSelectedDesignOnly) {
   fold::getDesignExtents(&ws, design, design, false, nullptr, &expected);
   engine::Box3D box;
   ASSERT_TRUE(designSelectionBox(&ws, &box));
-  EXPECT_NEAR(box.min.x, expected.min.x, 0.005);
-  EXPECT_NEAR(box.max.z, expected.max.z, 0.005);
+  EXPECT_NEAR(box.min.x, expected.min.x, engine::kPointToleranceD);
+  EXPECT_NEAR(box.max.z, expected.max.z, engine::kPointToleranceD);
   EXPECT_FALSE(drawSelectionBoxes(state, &ws, camera, false));
   EXPECT_TRUE(drawSelectionBoxes(state, &ws, camera, true));
   ASSERT_EQ(state.drawLineCount, 24);

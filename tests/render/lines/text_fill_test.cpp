@@ -16,6 +16,7 @@
 #include "engine/session/engine_defaults.h"
 #include "pal/gl/gl_state.h"
 #include "render/lines/text_outlines.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 
 namespace render {
@@ -49,7 +50,7 @@ TEST(CharFaceTriangles, EachLoopOfLinesIsCutIntoTrianglesInThePlane) {
     for (const float* p : {a, b, c}) EXPECT_FLOAT_EQ(p[1], 3.0f);
     area += std::abs((b[0] - a[0]) * (c[2] - a[2]) - (c[0] - a[0]) * (b[2] - a[2])) / 2;
   }
-  EXPECT_NEAR(area, 4.0 + 1.0, 1e-4);
+  EXPECT_NEAR(area, 4.0 + 1.0, testkit::kComputedTolerance);
   for (std::uint32_t i = 0; i < count; ++i) EXPECT_FLOAT_EQ(normals[3 * i + 1], -1.0f);
   for (std::uint32_t i = 0; i < count; ++i) {
     EXPECT_GE(positions[3 * i], 10.0f);

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "render/state/render_state.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/mesh_fixture.h"
 
 namespace render {
@@ -176,9 +177,9 @@ TEST(PolygonNormal, TheBetterDefinedOfTheTwoCornerTrianglesWins) {
   const float length = polygonNormal(*mesh, 0, 4, &out);
   n = {out.x, out.y, out.z};
   expectVec(n, {0, 0, 1});
-  EXPECT_NEAR(length, 1.0f, 1e-5f);  // the unit edge vectors are at right angles
+  EXPECT_NEAR(length, 1.0f, testkit::kRoundingTolerance);  // the unit edge vectors are at right angles
   // A triangle uses its own corners only.
-  EXPECT_NEAR(polygonNormal(*mesh, 0, 3, &out), 0.0f, 1e-5f);
+  EXPECT_NEAR(polygonNormal(*mesh, 0, 3, &out), 0.0f, testkit::kRoundingTolerance);
   fold::freeMesh(&mesh);
 }
 

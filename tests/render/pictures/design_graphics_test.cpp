@@ -26,6 +26,7 @@
 #include "render/pictures/face_pictures.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/texture_coords.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -286,7 +287,7 @@ TEST_F(DesignGraphics, ACartonSideIsRenderedIntoItsAtlasPicture) {
   // faces within the middle 65 % of the column (45 g wide at the right).
   const std::vector<float>& st = set.outsideTextureCoordinates;
   ASSERT_EQ(st.size(), 24u);
-  EXPECT_NEAR(st[0] * W, 20.03125f - 0.015625f, 1e-4f);
+  EXPECT_NEAR(st[0] * W, 20.03125f - 0.015625f, testkit::kComputedTolerance);
   EXPECT_NEAR(st[1], 1.0f, 1e-6f);
   const float column = 45.0f * 20.0f / 1024.0f;
   for (size_t i = 8; i < st.size(); i += 2) {

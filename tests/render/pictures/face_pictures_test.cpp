@@ -33,6 +33,7 @@
 #include "render/pictures/side_pictures.h"
 #include "render/state/render_state.h"
 #include "render/textures/board_pictures.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 
 namespace render {
@@ -51,9 +52,9 @@ TEST(FacePictureSizes, PowersOfTwoWithSquareTexels) {
     const FacePictureSize size = facePictureSize({0, c.w, 0, c.h}, 0.1f, 2, 0, false);
     EXPECT_EQ(size.columns, c.columns);
     EXPECT_EQ(size.rows, c.rows);
-    EXPECT_NEAR(size.box.ymin, c.ymin, 1e-3f);
-    EXPECT_NEAR(size.box.ymax, c.ymax, 1e-3f);
-    EXPECT_NEAR(size.box.xmax - size.box.xmin, c.w, 1e-3f);
+    EXPECT_NEAR(size.box.ymin, c.ymin, testkit::kChainedTolerance);
+    EXPECT_NEAR(size.box.ymax, c.ymax, testkit::kChainedTolerance);
+    EXPECT_NEAR(size.box.xmax - size.box.xmin, c.w, testkit::kChainedTolerance);
   }
   const FacePictureSize board = facePictureSize({0, 10, 0, 5}, 1.0f, 2, 0, true);
   EXPECT_EQ(board.columns, 256);  // at least 256 for a board picture
@@ -145,8 +146,8 @@ TEST_F(FacePictures, BothSidesAreRenderedTheOutsideMirroredAndKeptWhenNothingCha
   EXPECT_EQ(print->pixels->width, 1024);
   EXPECT_EQ(print->pixels->height, 1024);
   EXPECT_TRUE(print->pixels->pixelsValid) << "readable by the texture makers";
-  EXPECT_NEAR(print->corners[0].y, -20.0f, 1e-3f);
-  EXPECT_NEAR(print->corners[3].y, 80.0f, 1e-3f);
+  EXPECT_NEAR(print->corners[0].y, -20.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(print->corners[3].y, 80.0f, testkit::kChainedTolerance);
   // The outside is seen from the other side: its line lies near the right
   // (column 921 of 1,024); each picture shows its own side's line only.
   const std::vector<int> outside = darkColumns(print);
@@ -278,7 +279,8 @@ TEST_F(FacePictures, AFaceWithOnlyABoardPictureShowsOneTileOfIt) {
   ASSERT_NE(print, nullptr);
   EXPECT_GE(print->pixels->width, 256);
   EXPECT_GE(print->pixels->height, 256);
-  EXPECT_NEAR(print->corners[3].x - print->corners[0].x, 16.0f, 1e-3f);  // the tile's own box
+  EXPECT_NEAR(print->corners[3].x - print->corners[0].x, 16.0f,
+              testkit::kChainedTolerance);  // the tile's own box
   EXPECT_EQ(face->backPrintImage, nullptr);
   EXPECT_EQ(engine::findItem(board, tile->number), tile) << "the board picture is back in place";
   ASSERT_TRUE(tile->pixels);

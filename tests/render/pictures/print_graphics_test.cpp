@@ -18,6 +18,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(Artwork, FaceGraphicsAreSortedIntoCoveringFillsInnerGraphicsEdgeMarksAndI
   EXPECT_EQ(covering, 1);
   EXPECT_EQ(inner, 0) << "the mark on the edge does not count";
   EXPECT_EQ(result.kind, 1005);
-  EXPECT_NEAR(result.area, 100, 1e-3);
+  EXPECT_NEAR(result.area, 100, testkit::kChainedTolerance);
   EXPECT_EQ(result.box.xmax, 10);
   // An image group: its outline 1.00 inside the face, its image 2.00.
   ItemTreeNode* group = section(print, "I", 300, 992);

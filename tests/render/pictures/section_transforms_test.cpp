@@ -14,6 +14,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -52,8 +53,8 @@ TEST(SectionTransforms, ArcsBecomeCurvesOnTheirCircle) {
       ASSERT_EQ(p->kind, engine::ItemKind::Bezier);
       EXPECT_EQ(p->typeCode, 3);
       const auto* b = static_cast<const engine::BezierItem*>(p);
-      EXPECT_NEAR(b->start.x, last.x, 1e-4);  // the pieces join
-      EXPECT_NEAR(b->start.y, last.y, 1e-4);
+      EXPECT_NEAR(b->start.x, last.x, testkit::kComputedTolerance);  // the pieces join
+      EXPECT_NEAR(b->start.y, last.y, testkit::kComputedTolerance);
       last = b->end;
       for (double s : {0.25, 0.5, 0.75}) {
         const double x = bezierAt(s, b->start.x, b->control1.x, b->control2.x, b->end.x) - 1;
@@ -61,7 +62,7 @@ TEST(SectionTransforms, ArcsBecomeCurvesOnTheirCircle) {
         EXPECT_NEAR(std::hypot(x, y), 10.0, 0.01) << c.sweep;
       }
     }
-    EXPECT_NEAR(last.x, source->geometry.end.x, 1e-4);
+    EXPECT_NEAR(last.x, source->geometry.end.x, testkit::kComputedTolerance);
     engine::freeItemList(&pieces);
     engine::Item* item = source;
     engine::freeItemList(&item);
@@ -136,7 +137,7 @@ TEST_F(SectionItems, AMirroredClosedOutlineStaysCounterClockwise) {
   transformSectionItems(&ws, mirror, plain);
   const std::vector<engine::Item*> turned = items(plain);
   ASSERT_EQ(turned.size(), 3u);
-  EXPECT_NEAR(static_cast<engine::LineItem*>(turned[0])->geometry.end.x, -10.0f, 1e-5f);
+  EXPECT_NEAR(static_cast<engine::LineItem*>(turned[0])->geometry.end.x, -10.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(SectionItems, TextsFollowTheirThreePointsAndNestedSectionsComeAlong) {
@@ -155,16 +156,16 @@ TEST_F(SectionItems, TextsFollowTheirThreePointsAndNestedSectionsComeAlong) {
   const std::vector<engine::Item*> after = items(section);
   ASSERT_EQ(after.size(), 1u);
   const auto* moved = static_cast<const engine::TextItem*>(after[0]);
-  EXPECT_NEAR(moved->placement.position.x, 3.0f, 1e-5f);  // (5 - 2 y, 2 x)
-  EXPECT_NEAR(moved->placement.position.y, 2.0f, 1e-5f);
-  EXPECT_NEAR(moved->placement.angle, kPi / 2, 1e-5);
-  EXPECT_NEAR(moved->placement.size, 4.0f, 1e-5f);
-  EXPECT_NEAR(moved->placement.slant, 0.0f, 1e-5f);
-  EXPECT_NEAR(moved->widthScale, 1.5f, 1e-5f);
-  EXPECT_NEAR(moved->expand, 0.8f, 1e-5f);
+  EXPECT_NEAR(moved->placement.position.x, 3.0f, testkit::kRoundingTolerance);  // (5 - 2 y, 2 x)
+  EXPECT_NEAR(moved->placement.position.y, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(moved->placement.angle, kPi / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(moved->placement.size, 4.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(moved->placement.slant, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(moved->widthScale, 1.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(moved->expand, 0.8f, testkit::kRoundingTolerance);
   const std::vector<engine::Item*> nested = items(engine::lookupSection(&ws, section, "INNER"));
   ASSERT_EQ(nested.size(), 1u);
-  EXPECT_NEAR(static_cast<engine::LineItem*>(nested[0])->geometry.end.y, 2.0f, 1e-5f);
+  EXPECT_NEAR(static_cast<engine::LineItem*>(nested[0])->geometry.end.y, 2.0f, testkit::kRoundingTolerance);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "render/buffers/solid_parts.h"
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 
@@ -269,10 +270,10 @@ TEST_F(ColourLists, TextureCoordinatesRunOverTheImageBoxFromItsTopLeftCorner) {
     model = render_test::makeModel({m});
     build();
     fill();
-    EXPECT_NEAR(lists[0].vertices[0].s, 0.25f, 1e-5f);
-    EXPECT_NEAR(lists[0].vertices[0].t, 0.25f, 1e-5f);
-    EXPECT_NEAR(lists[0].vertices[1].s, clamped ? 1.0f : 2.0f, 1e-5f);
-    EXPECT_NEAR(lists[0].vertices[1].t, 1.0f, 1e-5f);
+    EXPECT_NEAR(lists[0].vertices[0].s, 0.25f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(lists[0].vertices[0].t, 0.25f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(lists[0].vertices[1].s, clamped ? 1.0f : 2.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(lists[0].vertices[1].t, 1.0f, testkit::kRoundingTolerance);
     EXPECT_EQ(lists[0].textureCoordinates, clamped ? 1 : 0);
   }
 }

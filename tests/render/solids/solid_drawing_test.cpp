@@ -24,6 +24,7 @@
 #include "render/state/render_state.h"
 #include "render/textures/texture_makers.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 
@@ -176,10 +177,10 @@ TEST_F(SolidDrawing, AGhostedDesignDrawsEveryPartAtOpacityOneTenth) {
   twoPartModel();
   design.ghosted = 1;
   drawSolid(state, *scene, &camera, &design, 0, nullptr);
-  EXPECT_NEAR(diffuse()[3], 0.1f, 1e-3);
+  EXPECT_NEAR(diffuse()[3], 0.1f, testkit::kChainedTolerance);
   design.ghosted = 0;
   drawSolid(state, *scene, &camera, &design, 4, nullptr);
-  EXPECT_NEAR(diffuse()[3], 1.0f, 1e-3);
+  EXPECT_NEAR(diffuse()[3], 1.0f, testkit::kChainedTolerance);
 }
 
 TEST_F(SolidDrawing, TexturesShowOnlyWhileTheSceneShowsThemAndAreMadeForOneDrawingWhenMemoryRanOut) {

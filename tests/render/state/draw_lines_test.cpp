@@ -8,6 +8,7 @@
 
 #include "engine/context/camera.h"
 #include "render/state/render_state.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -34,9 +35,9 @@ class DrawLines : public ::testing::Test {
 };
 
 void expectPoint(const float got[3], float x, float y, float z) {
-  EXPECT_NEAR(got[0], x, 1e-5);
-  EXPECT_NEAR(got[1], y, 1e-5);
-  EXPECT_NEAR(got[2], z, 1e-5);
+  EXPECT_NEAR(got[0], x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(got[1], y, testkit::kRoundingTolerance);
+  EXPECT_NEAR(got[2], z, testkit::kRoundingTolerance);
 }
 
 TEST_F(DrawLines, TheListGrowsByDoublingPlusSixtyAndKeepsWhatItHeld) {
@@ -90,8 +91,8 @@ TEST_F(DrawLines, ScreenLinesAreSizedInPixelsAtTheTargetAndTooShortOnesAreNotQue
   const engine::Camera c = camera(true);
   EXPECT_FLOAT_EQ(addScreenLine(state, c, {1, 2, 3}, {1, 2, 8}, 3.0f, 0x00FF00, kBoxInFront), 5.0f);
   ASSERT_EQ(state.drawLineCount, 1);
-  EXPECT_NEAR(last().width, 1.5f, 1e-5);  // 3 pixels of 0.5
-  EXPECT_NEAR(last().height, 1.5f, 1e-5);
+  EXPECT_NEAR(last().width, 1.5f, testkit::kRoundingTolerance);  // 3 pixels of 0.5
+  EXPECT_NEAR(last().height, 1.5f, testkit::kRoundingTolerance);
   expectPoint(last().start, 1, 2, 3);
   expectPoint(last().end, 1, 2, 8);
   EXPECT_EQ(last().colour, 0x00FF00u);
@@ -123,15 +124,15 @@ TEST_F(DrawLines, PointMarkersAreZeroLengthDotsInFrontSizedAtThePoint) {
   expectPoint(last().start, 0, 0, 0);
   expectPoint(last().end, 0, 0, 0);
   expectPoint(last().side, 1, 0, 0);
-  EXPECT_NEAR(last().width, 0.25f * 4.2f, 1e-5);
-  EXPECT_NEAR(last().height, 0.25f * 4.2f, 1e-5);
+  EXPECT_NEAR(last().width, 0.25f * 4.2f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(last().height, 0.25f * 4.2f, testkit::kRoundingTolerance);
   EXPECT_EQ(last().kind, kBoxInFront);
   EXPECT_EQ(last().colour, 0x123456u);
 
   addPointMarkerAt(state, camera(false), {0, 0, 0}, 0x123456);
-  EXPECT_NEAR(last().width, 0.5f * 4.2f, 1e-5);
+  EXPECT_NEAR(last().width, 0.5f * 4.2f, testkit::kRoundingTolerance);
   addPointMarkerAt(state, camera(true), {0, 0, 0}, 0x123456);
-  EXPECT_NEAR(last().width, 0.25f * 4.2f, 1e-5);
+  EXPECT_NEAR(last().width, 0.25f * 4.2f, testkit::kRoundingTolerance);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_contexts.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -56,9 +57,9 @@ TEST_F(GlFrames, ATurnedAndMovedFrameMovesPointsAsTheEngineDoes) {
     engine::Point3D moved;
     engine::transformPoint3D(engineAxes, both, &moved);
     const engine::Point3D got = throughGL(renderer);
-    EXPECT_NEAR(got.x, moved.x, 1e-5);
-    EXPECT_NEAR(got.y, moved.z, 1e-5);
-    EXPECT_NEAR(got.z, -moved.y, 1e-5);
+    EXPECT_NEAR(got.x, moved.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(got.y, moved.z, testkit::kRoundingTolerance);
+    EXPECT_NEAR(got.z, -moved.y, testkit::kRoundingTolerance);
   }
 }
 

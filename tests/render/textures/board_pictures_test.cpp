@@ -23,6 +23,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "render/designs/drawing_services.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 
@@ -46,7 +47,7 @@ struct Picture {
       lo = std::min(lo, p.*axis);
       hi = std::max(hi, p.*axis);
     }
-    EXPECT_NEAR(lo, 0.0f, 1e-5f);
+    EXPECT_NEAR(lo, 0.0f, testkit::kRoundingTolerance);
     return hi - lo;
   }
   engine::ImageItem* image = nullptr;
@@ -75,8 +76,8 @@ TEST(BoardPictures, LengthAlongAndExtentAcrossTheFlutes) {
     Picture picture;
     board.outsideLength = board.insideLength = c.length;
     EXPECT_FLOAT_EQ(placeBoardImage(board, c.slot, picture.image), c.across) << c.slot << " " << c.length;
-    EXPECT_NEAR(picture.width(), c.across, 1e-4f);
-    EXPECT_NEAR(picture.height(), c.along, 1e-4f);
+    EXPECT_NEAR(picture.width(), c.across, testkit::kComputedTolerance);
+    EXPECT_NEAR(picture.height(), c.along, testkit::kComputedTolerance);
     EXPECT_EQ(picture.image->cornerSwitch, 1);
   }
   board.outsidePitch = 4.0f;  // a fitted pitch comes first
@@ -92,9 +93,9 @@ TEST(BoardPictures, EdgePicturesAndTurnedFlutes) {
   // No caliper: 1 unit long; 2 layers of pitch 7 across; mirrored in y and
   // moved back to the origin.
   EXPECT_FLOAT_EQ(placeBoardImage(board, kEdgeBoardPicture, edge.image), 14.0f);
-  EXPECT_NEAR(edge.width(), 14.0f, 1e-5f);
-  EXPECT_NEAR(edge.height(), 1.0f, 1e-5f);
-  EXPECT_NEAR(edge.image->corners[0].y, 1.0f, 1e-5f);  // the lower left corner went up
+  EXPECT_NEAR(edge.width(), 14.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(edge.height(), 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(edge.image->corners[0].y, 1.0f, testkit::kRoundingTolerance);  // the lower left corner went up
 
   board.layerPitches = {8.0f};
   board.outsideFlutes = 2;
@@ -102,8 +103,8 @@ TEST(BoardPictures, EdgePicturesAndTurnedFlutes) {
   board.fluteDirection = 2;
   Picture turned;
   placeBoardImage(board, kOutsideBoardPicture, turned.image);
-  EXPECT_NEAR(turned.width(), 12.0f, 1e-4f);  // the quarter turn swaps the sides
-  EXPECT_NEAR(turned.height(), 16.0f, 1e-4f);
+  EXPECT_NEAR(turned.width(), 12.0f, testkit::kComputedTolerance);  // the quarter turn swaps the sides
+  EXPECT_NEAR(turned.height(), 16.0f, testkit::kComputedTolerance);
   EXPECT_EQ(placeBoardImage(board, 4, turned.image), 0.0f);
 }
 
@@ -205,8 +206,8 @@ TEST_F(BoardPictureFiles, APictureIsInstalledInTheBoardSectionOfTheMasterAndTheF
   EXPECT_FLOAT_EQ(master->outsidePitch, 8.0f);
   float xmax = 0.0f, ymax = 0.0f;
   for (const engine::Point2D& p : picture->corners) xmax = std::max(xmax, p.x), ymax = std::max(ymax, p.y);
-  EXPECT_NEAR(xmax, 16.0f, 1e-4f);
-  EXPECT_NEAR(ymax, 12.0f, 1e-4f);
+  EXPECT_NEAR(xmax, 16.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(ymax, 12.0f, testkit::kComputedTolerance);
   engine::ItemTreeNode* faceSection = engine::lookupSection(&ws, master->section, "FACE1");
   EXPECT_EQ(master->faces->faceSection, faceSection);
   EXPECT_EQ(copy->faces->faceSection, faceSection);

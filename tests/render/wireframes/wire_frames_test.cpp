@@ -23,6 +23,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 #include "view3d/camera/projection.h"
@@ -272,10 +273,10 @@ TEST_F(WireFrames, TheEdgesPictureDrawsNumberedPathsWhoseNumberIsTheirColour) {
   // The first edge from (0, 0, 0) to (1, 0, 0), projected 10 pixels a unit
   // right of the centre; neither thickness nor creases: line type 1.
   const auto& screen = static_cast<const engine::LineItem&>(*path.first->screenLine);
-  EXPECT_NEAR(screen.geometry.start.x, 50, 1e-3);
-  EXPECT_NEAR(screen.geometry.start.y, 50, 1e-3);
+  EXPECT_NEAR(screen.geometry.start.x, 50, testkit::kChainedTolerance);
+  EXPECT_NEAR(screen.geometry.start.y, 50, testkit::kChainedTolerance);
   EXPECT_NEAR(screen.geometry.end.x, 60, 0.05);
-  EXPECT_NEAR(screen.geometry.end.y, 50, 1e-3);
+  EXPECT_NEAR(screen.geometry.end.y, 50, testkit::kChainedTolerance);
   EXPECT_EQ(screen.typeCode, 1);
   EXPECT_EQ(pixel(3, 1), (std::tuple{1, 2, 3})) << "red, green, blue: the number's low bytes";
   // The numbers run on into a solid's edges, in front of the list.
@@ -341,19 +342,19 @@ TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
   float x = 0, y = 0;
   // One unit right and two up of the target, 10 below the eye: 10 pixels a unit.
   EXPECT_FLOAT_EQ(projectToScreen(camera, nullptr, {1, 2, 0}, &x, &y), 10.0f);
-  EXPECT_NEAR(x, 60, 1e-4);
-  EXPECT_NEAR(y, 30, 1e-4);
+  EXPECT_NEAR(x, 60, testkit::kComputedTolerance);
+  EXPECT_NEAR(y, 30, testkit::kComputedTolerance);
   engine::Frame3D lift;
   lift.translation = {0, 0, 5};
   EXPECT_FLOAT_EQ(projectToScreen(camera, &lift, {1, 0, 0}, &x, &y), 5.0f);
-  EXPECT_NEAR(x, 70, 1e-4);
+  EXPECT_NEAR(x, 70, testkit::kComputedTolerance);
   projectToScreen(camera, nullptr, {1, 0, 10}, &x, &y);
   EXPECT_TRUE(std::isfinite(x) && std::isfinite(y));
   // A camera without a viewport projects into 100 x 100.
   engine::Camera unset = camera;
   unset.pictureWidth = unset.pictureHeight = 0;
   projectToScreen(unset, nullptr, {0, 0, 0}, &x, &y);
-  EXPECT_NEAR(x, 50, 1e-4);
+  EXPECT_NEAR(x, 50, testkit::kComputedTolerance);
 }
 
 }  // namespace

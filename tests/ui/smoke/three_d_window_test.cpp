@@ -46,6 +46,7 @@
 #include "pal/qt_test/x_screen.h"
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/modal.h"
+#include "testkit/expect_geometry.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/move_designs_tool.h"
@@ -380,7 +381,7 @@ TEST_F(ThreeDWindow, OneDragOfTheSliderThumbIsOneUndoStep) {
 
   // Undo also ends the pick (the selection goes, the select tool comes).
   view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kSceneUndoCommand), 0);
-  EXPECT_NEAR(crease->angle, angleBefore, 1e-5f);
+  EXPECT_NEAR(crease->angle, angleBefore, testkit::kRoundingTolerance);
   EXPECT_LT(changedPixels(unpicked, shot("drag_undone")), 50);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "pal/qt_test/app_fixture.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/cad_app.h"
@@ -97,11 +98,11 @@ TEST_F(Constraints, LengthsRoundToTheStepWithinTheTolerance) {
   EXPECT_FLOAT_EQ(tool.RoundToLengthStep(14, nullptr), 14) << "a null snapped is allowed";
   // Steps and overrun in pixels: an inch workspace takes the inch settings.
   app.GetSnapSettings().lengthMainMM = kTenPixels;
-  EXPECT_NEAR(tool.GetLengthStep(), 10.0, 1e-4);
-  EXPECT_NEAR(tool.GetOverrunLength(), 3.0, 1e-4);
+  EXPECT_NEAR(tool.GetLengthStep(), 10.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(tool.GetOverrunLength(), 3.0, testkit::kComputedTolerance);
   view.unitFactor = 25.4f;
-  EXPECT_NEAR(tool.GetLengthStep(), 20.0, 1e-4);
-  EXPECT_NEAR(tool.GetOverrunLength(), 5.0, 1e-4);
+  EXPECT_NEAR(tool.GetLengthStep(), 20.0, testkit::kComputedTolerance);
+  EXPECT_NEAR(tool.GetOverrunLength(), 5.0, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(tool.GetAngleStep(), 45.0f);
 }
 
@@ -119,21 +120,21 @@ TEST_F(Constraints, DistancesAlongAxesLinesAndBeyondABase) {
   // 3-4-5: 32 along the direction (0.6, 0.8) becomes 30.
   p = tool.RoundDistance(CCoord(0, 0), CCoord(19.2f, 25.6f), &d, &snapped);
   EXPECT_FLOAT_EQ(d, 30);
-  EXPECT_NEAR(p.x, 18, 1e-4);
-  EXPECT_NEAR(p.y, 24, 1e-4);
+  EXPECT_NEAR(p.x, 18, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 24, testkit::kComputedTolerance);
   EXPECT_EQ(snapped, 1);
   // 12 pixels off a horizontal line through (0, 50), below it: 10 off.
   float offset = 0;
   p = tool.RoundPerpendicularOffset(CCoord(0, 50), CCoord(70, 38), 0.0, &offset, &snapped);
   EXPECT_FLOAT_EQ(offset, 10);
-  EXPECT_NEAR(p.x, 70, 1e-4);
-  EXPECT_NEAR(p.y, 40, 1e-4);
+  EXPECT_NEAR(p.x, 70, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.y, 40, testkit::kComputedTolerance);
   // 37 from the start with a base of 5: 32 beyond it becomes 30, 35 in all.
   float total = 0, part = 0;
   p = tool.RoundDistanceBeyond(CCoord(0, 0), CCoord(37, 0), 5, &total, &part, &snapped);
   EXPECT_FLOAT_EQ(part, 30);
   EXPECT_FLOAT_EQ(total, 35);
-  EXPECT_NEAR(p.x, 35, 1e-4);
+  EXPECT_NEAR(p.x, 35, testkit::kComputedTolerance);
 }
 
 TEST_F(Constraints, DirectionsRoundToTheAngleStepAndTheAxes) {
@@ -143,11 +144,11 @@ TEST_F(Constraints, DirectionsRoundToTheAngleStepAndTheAxes) {
   CCoord p = tool.SnapAngleToStep(CCoord(0, 0), CCoord(100, 3), &angle, &snapped, 0);
   EXPECT_EQ(snapped, 1);
   EXPECT_NEAR(angle, 0, 1e-6);
-  EXPECT_NEAR(p.y, 0, 1e-4);
+  EXPECT_NEAR(p.y, 0, testkit::kComputedTolerance);
   // 30 pixels off the direction: left alone unless forced.
   p = tool.SnapAngleToStep(CCoord(0, 0), CCoord(100, 30), &angle, &snapped, 0);
   EXPECT_EQ(snapped, 0);
-  EXPECT_NEAR(angle, std::atan2(30.0, 100.0), 1e-5);
+  EXPECT_NEAR(angle, std::atan2(30.0, 100.0), testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(p.y, 30);
   tool.SnapAngleToStep(CCoord(0, 0), CCoord(100, 30), &angle, &snapped, 1);
   EXPECT_EQ(snapped, 1);
@@ -197,15 +198,16 @@ TEST_F(Constraints, NearestCandidateAndTheItemsAtTheStart) {
   const CCoord cursor = view.DesignToDevice(CCoord(50 + 10 * std::cos(0.5), 50 + 10 * std::sin(0.5)));
   const CCoord p = tool.SnapToItemAngles(CCoord(50, 50), cursor, &count, entries, 10, &angle, &snapped, &index, "");
   ASSERT_EQ(count, 5);
-  EXPECT_NEAR(entries[0].angle, kPi / 6, 1e-5);
+  EXPECT_NEAR(entries[0].angle, kPi / 6, testkit::kRoundingTolerance);
   EXPECT_STREQ(entries[0].label, "30");
   EXPECT_STREQ(entries[2].label, "90");
   EXPECT_FLOAT_EQ(entries[4].angle, 4.7123885f);
   EXPECT_EQ(index, 0);
   EXPECT_EQ(snapped, 1);
-  EXPECT_NEAR(angle, 6.2831855 - kPi / 6, 1e-5) << "measured the other way for the window";
+  EXPECT_NEAR(angle, 6.2831855 - kPi / 6, testkit::kRoundingTolerance)
+      << "measured the other way for the window";
   const CCoord design = view.DeviceToDesign(p);
-  EXPECT_NEAR(std::atan2(design.y - 50, design.x - 50), kPi / 6, 1e-3);
+  EXPECT_NEAR(std::atan2(design.y - 50, design.x - 50), kPi / 6, testkit::kChainedTolerance);
 }
 
 TEST_F(Constraints, RoundFractionsAlongALine) {
@@ -221,8 +223,8 @@ TEST_F(Constraints, RoundFractionsAlongALine) {
   for (const Case& c : cases) {
     float length = 0;
     const CCoord p = tool.RoundFractionAlong(CCoord(0, 0), CCoord(c.lineLength, 0), CCoord(c.cursorX, 7), &length);
-    EXPECT_NEAR(length, c.expected, 1e-3) << c.cursorX;
-    EXPECT_NEAR(p.x, c.expected, 1e-3) << c.cursorX;
+    EXPECT_NEAR(length, c.expected, testkit::kChainedTolerance) << c.cursorX;
+    EXPECT_NEAR(p.x, c.expected, testkit::kChainedTolerance) << c.cursorX;
   }
 }
 
@@ -239,10 +241,10 @@ TEST_F(Constraints, RadiiOfCirclesAndArcsTouchingTwoLines) {
                                                  &radius, &answer, &snapped);
   EXPECT_FLOAT_EQ(radius, 20);
   EXPECT_EQ(snapped, 1);
-  EXPECT_NEAR(centre.x, 20, 1e-4);
-  EXPECT_NEAR(centre.y, 20, 1e-4);
-  EXPECT_NEAR(p.x, 20 + 20 / std::sqrt(2.0), 1e-3);
-  EXPECT_NEAR(p.y, 20 + 20 / std::sqrt(2.0), 1e-3);
+  EXPECT_NEAR(centre.x, 20, testkit::kComputedTolerance);
+  EXPECT_NEAR(centre.y, 20, testkit::kComputedTolerance);
+  EXPECT_NEAR(p.x, 20 + 20 / std::sqrt(2.0), testkit::kChainedTolerance);
+  EXPECT_NEAR(p.y, 20 + 20 / std::sqrt(2.0), testkit::kChainedTolerance);
 
   // The same in design coordinates on two line items: 17.574 design units
   // are 60.6 pixels and round to 60, 17.4 design units.
@@ -255,13 +257,13 @@ TEST_F(Constraints, RadiiOfCirclesAndArcsTouchingTwoLines) {
                                               &flag, 1, &snapped);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(snapped, 1);
-  EXPECT_NEAR(arc.radius, 17.4, 1e-3);
-  EXPECT_NEAR(arc.centre.x, 17.4, 1e-3);
-  EXPECT_NEAR(arc.start.x, 17.4, 1e-3);
-  EXPECT_NEAR(arc.start.y, 0, 1e-3);
-  EXPECT_NEAR(arc.end.y, 17.4, 1e-3);
-  EXPECT_NEAR(std::fabs(arc.sweep), kPi / 2, 1e-5);
-  EXPECT_NEAR(q.x, 17.4 + 17.4 / std::sqrt(2.0), 1e-3);
+  EXPECT_NEAR(arc.radius, 17.4, testkit::kChainedTolerance);
+  EXPECT_NEAR(arc.centre.x, 17.4, testkit::kChainedTolerance);
+  EXPECT_NEAR(arc.start.x, 17.4, testkit::kChainedTolerance);
+  EXPECT_NEAR(arc.start.y, 0, testkit::kChainedTolerance);
+  EXPECT_NEAR(arc.end.y, 17.4, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(arc.sweep), kPi / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(q.x, 17.4 + 17.4 / std::sqrt(2.0), testkit::kChainedTolerance);
   // Parallel lines with the point outside both give no arc: the cursor stays.
   engine::LineItem* c = straight(3, {0, 10}, {100, 10});
   const CCoord r =
@@ -292,7 +294,7 @@ TEST_F(Constraints, ALockedPointTurnsSnappingOffButTheHalfDegreeOffsetStillRound
   // units, 10.0 - 0.0096 pixels.
   const CCoord h = tool.RoundHalfDegreeOffset(CCoord(0, 100), CCoord(40, 110), 1.0, 2.0);
   EXPECT_FLOAT_EQ(h.x, 40);
-  EXPECT_NEAR(h.y, 100 + 166 * 0.01745329 / 0.29, 1e-3);
+  EXPECT_NEAR(h.y, 100 + 166 * 0.01745329 / 0.29, testkit::kChainedTolerance);
   tool.LockPoint(0);
   EXPECT_FLOAT_EQ(tool.RoundToLengthStep(14, &snapped), 10);
 }

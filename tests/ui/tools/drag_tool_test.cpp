@@ -9,14 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fold/model/scene3d.h"
 #include "engine/context/view.h"
+#include "fold/model/scene3d.h"
 #include "frontend/command_runner.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/resources/lingpak_loader.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/cad_app.h"
@@ -226,9 +227,9 @@ TEST_F(DragTool, DivideExpressionNamesTheFractionAlongThePickedItem) {
   float ratio = 0;
   tool.BuildDivideExpression(text, point, &ratio);
   EXPECT_EQ(text, "DIV(" + tool.GetReferenceText() + ", 0.2900)");
-  EXPECT_NEAR(ratio, 0.29f, 1e-4);
-  EXPECT_NEAR(point.x, 2.9f, 1e-4);
-  EXPECT_NEAR(point.y, 0.0f, 1e-4);
+  EXPECT_NEAR(ratio, 0.29f, testkit::kComputedTolerance);
+  EXPECT_NEAR(point.x, 2.9f, testkit::kComputedTolerance);
+  EXPECT_NEAR(point.y, 0.0f, testkit::kComputedTolerance);
 }
 
 TEST_F(DragTool, FeedbackDrawnTwiceAtOnePlaceLeavesOneSetOfMarkers) {
@@ -351,8 +352,8 @@ TEST_F(Alignment, TwoAlignmentLinesGiveTheirCrossing) {
   const std::string text = tool.GetReferenceText();
   EXPECT_EQ(text.rfind("(XORD(START(", 0), 0u) << text;
   EXPECT_NE(text.find("),YORD(START("), std::string::npos) << text;
-  EXPECT_NEAR(tool.GetCurrentPoint().x, 0.0f, 1e-4);
-  EXPECT_NEAR(tool.GetCurrentPoint().y, 20.0f, 1e-4);
+  EXPECT_NEAR(tool.GetCurrentPoint().x, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(tool.GetCurrentPoint().y, 20.0f, testkit::kComputedTolerance);
   EXPECT_EQ(tool.GetSnapExpressions(), std::vector<std::string>{text});
 }
 

@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "fold/model/scene3d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "fold/model/scene3d.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/bare_resources.h"
 #include "pal/qt_wnd/cursors.h"
 #include "pal/resources/resource_chain.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/ui_helpers.h"
@@ -198,7 +199,7 @@ TEST_F(PanZoomTools, ZoomingInWithRecentreDrawsThePointTowardsTheCentre) {
   // Closer to the centre (400, 300) than where it was pressed, on the line
   // from the press point to the centre.
   EXPECT_LT(std::hypot(p.x - 400, p.y - 300), std::hypot(100 - 400, 500 - 300));
-  EXPECT_NEAR((p.y - 300) / (p.x - 400), (500.0f - 300) / (100.0f - 400), 1e-3);
+  EXPECT_NEAR((p.y - 300) / (p.x - 400), (500.0f - 300) / (100.0f - 400), testkit::kChainedTolerance);
 }
 
 TEST_F(PanZoomTools, TinyZoomDragLeavesTheViewAlone) {
@@ -381,7 +382,7 @@ TEST_F(PanZoomTools, ZoomRectangleFitsTheRectangle) {
     EXPECT_EQ(view.lastPrompt(), "prompt 21642");
     move(tool, view, c.x2, c.y2);
     release(tool, view, c.x2, c.y2);
-    EXPECT_NEAR(view.area().m11 / scale, c.factor, 1e-4);
+    EXPECT_NEAR(view.area().m11 / scale, c.factor, testkit::kComputedTolerance);
     expectPixel(view, middle, 400, 300);
     EXPECT_TRUE(tool.IsFinished());
   }
@@ -413,7 +414,7 @@ TEST_F(PanZoomTools, CentrePointZoomFitsTheMirroredRectangle) {
   press(tool, view, 200, 200);
   EXPECT_EQ(view.lastPrompt(), "prompt 20065");
   release(tool, view, 300, 250);  // the box from (100, 150) to (300, 250)
-  EXPECT_NEAR(view.area().m11 / scale, 4.0f, 1e-4);
+  EXPECT_NEAR(view.area().m11 / scale, 4.0f, testkit::kComputedTolerance);
   expectPixel(view, centre, 400, 300);
   EXPECT_TRUE(tool.IsFinished());
 }
@@ -643,8 +644,8 @@ TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
   // the other way), drawn in full for the step.
   key(*tool, view, VK_RIGHT);
   key(*tool, view, VK_UP);
-  EXPECT_NEAR(view.target().x, -8.0f, 1e-3f);
-  EXPECT_NEAR(view.target().z, -8.0f, 1e-3f);
+  EXPECT_NEAR(view.target().x, -8.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(view.target().z, -8.0f, testkit::kChainedTolerance);
   EXPECT_EQ(view.modes, (std::vector<int16_t>{0, 1, 0, 1}));
   EXPECT_EQ(view.discards, 2);
 
@@ -653,8 +654,8 @@ TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
   press(*tool, view, 100, 100);
   move(*tool, view, 130, 90);
   move(*tool, view, 150, 70);
-  EXPECT_NEAR(view.target().x, -58.0f, 1e-3f);
-  EXPECT_NEAR(view.target().z, -38.0f, 1e-3f);
+  EXPECT_NEAR(view.target().x, -58.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(view.target().z, -38.0f, testkit::kChainedTolerance);
   EXPECT_EQ(view.motionMode, 0);  // drawn in full while it moves
   release(*tool, view, 150, 70);
   EXPECT_EQ(view.motionMode, 1);  // and simplified again once it stops
@@ -666,7 +667,7 @@ TEST_F(PanZoomTools, In3DTheCameraPansAndZoomsWithFullDrawingWhileItMoves) {
   press(*tool, view, 200, 400);
   move(*tool, view, 200, 250);
   move(*tool, view, 200, 100);
-  EXPECT_NEAR(view.camera().zoomFactor, std::exp(2.0f), 1e-3);
+  EXPECT_NEAR(view.camera().zoomFactor, std::exp(2.0f), testkit::kChainedTolerance);
   release(*tool, view, 200, 100);
   EXPECT_EQ(view.motionMode, 1);
   EXPECT_EQ(tool->state, kZoomReady);

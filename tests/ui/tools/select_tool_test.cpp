@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
-
 #include <cmath>
 #include <functional>
 #include <string>
@@ -23,6 +22,7 @@
 #include "engine/context/workspace.h"
 #include "engine/undo/undo_records.h"
 #include "frontend/selection_pick_entries.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/sample_designs.h"
 #include "tests/ui/tools/carton_view.h"
 #include "tests/ui/tools/picking_view.h"
@@ -249,8 +249,8 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   click(pixelOf(0, 80));
   ASSERT_EQ(selected(), "2.00");
   const engine::Point2D before = cutStart();
-  EXPECT_NEAR(before.x, 0.0f, 0.005f);
-  EXPECT_NEAR(before.y, 40.0f, 0.005f);
+  EXPECT_NEAR(before.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(before.y, 40.0f, engine::kPointTolerance);
   const CPoint from = pixelOf(0, 80), to(from.x + 40, from.y);
   const float dx =
       view_->DeviceToDesign(CCoord(to.x, to.y)).x - view_->DeviceToDesign(CCoord(from.x, from.y)).x;
@@ -268,10 +268,10 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   const engine::Point2D after = cutStart();
   EXPECT_NEAR(after.x, before.x + dx, 0.5f) << "moved by the drag, snapped to a point near it";
   EXPECT_GT(after.x, 1.0f);
-  EXPECT_NEAR(after.y, 40.0f, 0.005f) << "a horizontal drag keeps y";
+  EXPECT_NEAR(after.y, 40.0f, engine::kPointTolerance) << "a horizontal drag keeps y";
   EXPECT_EQ(selected(), "2.00") << "the moved entry stays selected";
   undo();
-  EXPECT_NEAR(cutStart().x, 0.0f, 0.005f);
+  EXPECT_NEAR(cutStart().x, 0.0f, engine::kPointTolerance);
 }
 
 TEST_F(SelectOnCarton, ShiftKeepsTheMoveOnTheLargerAxisAndCtrlLeavesTheOriginal) {
@@ -281,7 +281,7 @@ TEST_F(SelectOnCarton, ShiftKeepsTheMoveOnTheLargerAxisAndCtrlLeavesTheOriginal)
   // Mostly right and a little up, with Shift: only x changes.
   drag(from, CPoint(from.x + 40, from.y - 12), MK_SHIFT);
   EXPECT_GT(cutStart().x, 1.0f);
-  EXPECT_NEAR(cutStart().y, 40.0f, 0.005f);
+  EXPECT_NEAR(cutStart().y, 40.0f, engine::kPointTolerance);
   undo();
   // With Ctrl the selection is copied (through the part-aware runner, which
   // puts new items on the current layer's section) and then emptied; the
@@ -290,8 +290,8 @@ TEST_F(SelectOnCarton, ShiftKeepsTheMoveOnTheLargerAxisAndCtrlLeavesTheOriginal)
   ASSERT_EQ(selected(), "2.00");
   drag(from, CPoint(from.x, from.y - 60), MK_CONTROL);
   EXPECT_EQ(selected(), "");
-  EXPECT_NEAR(cutStart().x, 0.0f, 0.005f);
-  EXPECT_NEAR(cutStart().y, 40.0f, 0.005f);
+  EXPECT_NEAR(cutStart().x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(cutStart().y, 40.0f, engine::kPointTolerance);
   (void)tool;
 }
 
@@ -344,7 +344,7 @@ TEST_F(SelectOnCarton, ArrowKeysNudgeTheSelectionOnlyWhenThereIsOne) {
   EXPECT_GT(nudged.x, before.x);
   EXPECT_GT(nudged.y, before.y);
   // The step of two Rights is twice that of one Up.
-  EXPECT_NEAR(nudged.x - before.x, 2.0f * (nudged.y - before.y), 0.005f);
+  EXPECT_NEAR(nudged.x - before.x, 2.0f * (nudged.y - before.y), engine::kPointTolerance);
   EXPECT_EQ(status(0).rfind("Move up by ", 0), 0u) << status(0);
   // Shift does not end the series; another key does.
   (void)view_->SendMessage(WM_KEYDOWN, 16, 0);

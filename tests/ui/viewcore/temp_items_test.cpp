@@ -6,6 +6,7 @@
 
 #include "engine/context/view.h"
 #include "frontend/hint_entries.h"
+#include "testkit/expect_geometry.h"
 #include "tests/ui/viewcore/keeper_view.h"
 
 namespace {
@@ -87,12 +88,12 @@ TEST(TempItemKeeper, MarkedPointRedrawsOneSquareOfTheMarkSize) {
   ASSERT_EQ(view.sent[0].boxes.size(), 1u);
   // A view without a plot context marks with 1.6 times the fixed symbol size.
   const float half = engine::engineMarkSize(nullptr) / 2.0f;
-  EXPECT_NEAR(engine::engineMarkSize(nullptr), 1.6f * 2.6f, 1e-5);
+  EXPECT_NEAR(engine::engineMarkSize(nullptr), 1.6f * 2.6f, testkit::kRoundingTolerance);
   const engine::BoundingBox& box = view.sent[0].boxes[0];
-  EXPECT_NEAR(box.xmin, 10 - half, 1e-5);
-  EXPECT_NEAR(box.xmax, 10 + half, 1e-5);
-  EXPECT_NEAR(box.ymin, 20 - half, 1e-5);
-  EXPECT_NEAR(box.ymax, 20 + half, 1e-5);
+  EXPECT_NEAR(box.xmin, 10 - half, testkit::kRoundingTolerance);
+  EXPECT_NEAR(box.xmax, 10 + half, testkit::kRoundingTolerance);
+  EXPECT_NEAR(box.ymin, 20 - half, testkit::kRoundingTolerance);
+  EXPECT_NEAR(box.ymax, 20 + half, testkit::kRoundingTolerance);
   EXPECT_EQ(view.GetPoints(0)->size(), 1u);
 }
 
@@ -125,7 +126,8 @@ TEST(TempItemKeeper, ClearingMarkedPointsSendsOneUpdatePerMark) {
     EXPECT_EQ(s.boxes.size(), 1u);
     EXPECT_EQ(s.pointMarks, 0u);  // the marks left the keeper before the first update
   }
-  EXPECT_NEAR(view.sent[2].boxes[0].xmin + view.sent[2].boxes[0].xmax, 4.0f, 1e-5);  // the last mark, (2, 2)
+  EXPECT_NEAR(view.sent[2].boxes[0].xmin + view.sent[2].boxes[0].xmax, 4.0f,
+              testkit::kRoundingTolerance);  // the last mark, (2, 2)
   view.ClearPoints(0, nullptr);
   EXPECT_EQ(view.updates, 3);
 }
@@ -196,8 +198,8 @@ TEST(TempItemKeeper, RemovedOutputMarksWidenTheirBoxesByTheViewScale) {
   EXPECT_TRUE(engine::engineRemoveOutputMarks(output.get(), -1, &hint));
   ASSERT_EQ(hint.boxes.size(), 1u);
   const float grow = 2.03f / 2.0f + 0.005f;
-  EXPECT_NEAR(hint.boxes[0].xmin, -grow, 1e-5);
-  EXPECT_NEAR(hint.boxes[0].ymax, 3 + grow, 1e-5);
+  EXPECT_NEAR(hint.boxes[0].xmin, -grow, testkit::kRoundingTolerance);
+  EXPECT_NEAR(hint.boxes[0].ymax, 3 + grow, testkit::kRoundingTolerance);
   EXPECT_EQ(output->markerItems, nullptr);
   EXPECT_FALSE(engine::engineRemoveOutputMarks(output.get(), -1, &hint));
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "testkit/expect_geometry.h"
 #include "tests/ui/viewcore/fake_view.h"
 
 namespace {
@@ -15,10 +16,10 @@ TEST(GraphicsWindow, InitialTransformMapsDesignToPixels) {
   EXPECT_FLOAT_EQ(origin.x, 0.0f);
   EXPECT_FLOAT_EQ(origin.y, 1000.0f);
   const CCoord p = view.DesignToDevice(CCoord(29, 29));
-  EXPECT_NEAR(p.x, 100.0f, 1e-3);
-  EXPECT_NEAR(p.y, 900.0f, 1e-3);
-  EXPECT_NEAR(view.DesignLengthToDevice(2.9f), 10.0f, 1e-4);
-  EXPECT_NEAR(view.DeviceLengthToDesign(10.0f), 2.9f, 1e-5);
+  EXPECT_NEAR(p.x, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p.y, 900.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(view.DesignLengthToDevice(2.9f), 10.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(view.DeviceLengthToDesign(10.0f), 2.9f, testkit::kRoundingTolerance);
 }
 
 TEST(GraphicsWindow, DeviceToDesignInvertsAnyInvertibleTransform) {
@@ -27,8 +28,8 @@ TEST(GraphicsWindow, DeviceToDesignInvertsAnyInvertibleTransform) {
   a.m11 = 2.0f, a.m12 = 0.5f, a.m21 = -0.25f, a.m22 = 1.5f, a.tx = 12.0f, a.ty = -7.0f, a.height = 600;
   for (const CCoord& p : {CCoord(0, 0), CCoord(123.5, -40.25), CCoord(-800, 900)}) {
     const CCoord back = view.DeviceToDesign(view.DesignToDevice(p));
-    EXPECT_NEAR(back.x, p.x, 1e-3);
-    EXPECT_NEAR(back.y, p.y, 1e-3);
+    EXPECT_NEAR(back.x, p.x, testkit::kChainedTolerance);
+    EXPECT_NEAR(back.y, p.y, testkit::kChainedTolerance);
     double px = 0, py = 0, dx = 0, dy = 0;
     view.DesignToDeviceD(p.x, p.y, px, py);
     view.DeviceToDesignD(px, py, dx, dy);
@@ -103,8 +104,8 @@ TEST(ViewBase, CursorPointIsScaledByTheUnitFactor) {
   view.numbers["#y"] = 20;
   view.unitFactor = 25.4f;
   const CCoord p = view.GetCursorPoint();
-  EXPECT_NEAR(p.x, 254.0f, 1e-3);
-  EXPECT_NEAR(p.y, 508.0f, 1e-3);
+  EXPECT_NEAR(p.x, 254.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(p.y, 508.0f, testkit::kChainedTolerance);
 }
 
 TEST(ViewBase, OneMessageHandlerServesBothModes) {

@@ -14,23 +14,33 @@
 #undef signals
 #undef emit
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "engine/base/frame3d.h"
+#include "engine/context/camera.h"
+#include "engine/context/device_area.h"
 #include "engine/context/view.h"
 #include "fold/model/animation.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/scene3d.h"
 #include "frontend/animation_playback_entries.h"
+#include "frontend/device_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/modal_script.h"
 #include "pal/qt_test/x_screen.h"
 #include "pal/qt_wnd/loop.h"
+#include "testkit/sample_designs.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/frame_property_dlg.h"
@@ -239,6 +249,11 @@ TEST_F(AnimationPlaybackTest, PlayOnTheLastFrameStartsFromTheFirstAndEndsOnTheLa
   pane.SetInlineWorker(true);
   pane.OnPlay();  // runs the whole playback here, its messages queued
   EXPECT_TRUE(pane.Request().eventSignalled.load());
+  {
+    // The worker's last picture of the folded scene waits for the pane.
+    std::lock_guard<std::mutex> hold(pane.Request().pictureLock);
+    EXPECT_NE(pane.Request().picture, nullptr);
+  }
   EXPECT_EQ(pane.Playing(), 1);
   EXPECT_EQ(scene().animationPlaying, 0);  // the worker ended the render state's playback
   pal_test::pump();
@@ -519,3 +534,198 @@ TEST_F(AnimationPlaybackTest, MateAllOverAnAnimationWarnsBeforeItMates) {
 }
 
 }  // namespace
+
+// ---- an animation read from a file ----
+
+// The carton file with the animation "OPEN": its frames keep the durations
+// they were saved with, and playing them turns the panels, also between two
+// frames. Panel 4 hangs on the fold at x = 160: with the fold at angle a its
+// corner (200, 80) stands at x = 160 - 40 cos a, 40 sin a away from the
+// base panel's plane (worked by hand).
+TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanels) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  engine::EngineContext* ws = opened->GetWorkspace();
+  engine::EngineView* ev = opened->GetPlotContext();
+  fold::SceneDesign* carton = fold::sceneOf(ws)->designs;
+  ASSERT_NE(carton, nullptr);
+  fold::Face* panel = fold::getNthFace(carton->faces, 4);
+  ASSERT_NE(panel, nullptr);
+  auto corner = [&] {
+    engine::Point3D p;
+    engine::transformPoint3D({200.0f, 80.0f, 0.0f}, panel->frame, &p);
+    return p;
+  };
+  const float side = corner().z > 0.0f ? 1.0f : -1.0f;
+  auto expectCorner = [&](float angle, const char* where) {
+    const engine::Point3D p = corner();
+    EXPECT_NEAR(p.x, 160.0f - 40.0f * std::cos(angle), 0.005f) << where;
+    EXPECT_NEAR(p.y, 80.0f, 0.005f) << where;
+    EXPECT_NEAR(p.z, side * 40.0f * std::sin(angle), 0.005f) << where;
+  };
+  constexpr float kPi = 3.1415927f;
+  expectCorner(kPi / 2, "as opened");
+  // The picture the playing draws (as its worker does) changes with the
+  // panels.
+  auto picture = [&] {
+    auto dc = std::make_unique<pal::RasterDc>(300, 200, 0xFFFFFF);
+    engine::DeviceArea area;
+    area.width = 300;
+    area.height = 200;
+    area.dc = dc.get();
+    (void)engine::enginePlotToDevice(ws, ev, &area, 0, nullptr, nullptr, 0, 1, 0);  // 0: not a 2D plot
+    return dc;
+  };
+  auto differing = [](const pal::RasterDc& a, const pal::RasterDc& b) {
+    int n = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
+    return n;
+  };
+  const auto asOpened = picture();
+
+  // A frame's duration is the time the playing takes to reach it.
+  ASSERT_EQ(engine::engineGetAnimationFrameCount(ws, nullptr), 3);
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, 2), 1);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws), 0.5f);
+  expectCorner(kPi, "frame 2");
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, 3), 1);
+  EXPECT_FLOAT_EQ(engine::engineGetFrameDuration(ws), 1.5f);
+  expectCorner(kPi / 4, "frame 3");
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, 1), 1);
+  expectCorner(kPi / 2, "back at frame 1");
+
+  g_step = 0;
+  g_now = 5000;
+  ASSERT_EQ(engine::engineStartAnimationPlayback(ws, ev, 1, 3), 3);
+  struct Tick {
+    uint32_t at;
+    float position, angle;
+  } ticks[] = {
+      {5250, 1.5f, 3 * kPi / 4},                // halfway from pi / 2 to pi
+      {5500, 2.0f, kPi},                        // frame 2 reached
+      {6250, 2.5f, kPi - 3 * kPi / 8},          // halfway from pi to pi / 4
+      {7000, 3.0f, kPi / 4},                    // the last frame
+  };
+  for (const Tick& t : ticks) {
+    g_now = t.at;
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws, ev), t.position, 1e-5) << t.at;
+    expectCorner(t.angle, std::to_string(t.at).c_str());
+    EXPECT_GT(differing(*asOpened, *picture()), 300 * 200 / 50) << t.at;
+  }
+  engine::engineSetAnimationStepping(ws, 1);
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+// Keying frames 2 and 3 of the carton's animation fits each key frame's
+// field of view: shown at frame 2 (laid flat) or 3 through a parallel
+// camera, the panels' corners, projected by hand through the camera's view
+// frame, fill the picture in one direction up to the 1.006 widening and lie
+// within it in the other. Frame 1, before the first key, takes frame 2's.
+TEST_F(AnimationPlaybackTest, KeyFramesAreFittedAgainWhenAKeyChanges) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  engine::EngineContext* ws = opened->GetWorkspace();
+  engine::EngineView* ev = opened->GetPlotContext();
+  fold::Scene3D& s = *fold::sceneOf(ws);
+  ev->view3d.camera.perspectiveOn = 0;
+  const fold::StateSnapshot* undoBefore = s.undoSteps;
+  engine::engineSetFrameFitFlag(ws, ev, 2, 1);
+  engine::engineSetFrameFitFlag(ws, ev, 3, 1);
+  fold::Animation* frames = s.animations[0].frames.get();
+  ASSERT_NE(frames, nullptr);
+  ASSERT_EQ(frames->cameraCount, 3);
+  EXPECT_EQ(frames->zoomState, fold::kZoomPrepared);
+  EXPECT_EQ(frames->cameraMode, fold::kCameraModeAnimated);
+  EXPECT_EQ(s.undoSteps, undoBefore) << "fitting the key frames leaves no undo step";
+  EXPECT_EQ(frames->cameras[0].fieldOfView, frames->cameras[1].fieldOfView);
+  EXPECT_NE(frames->cameras[1].fieldOfView, frames->cameras[2].fieldOfView);
+
+  const float corners[4][4][2] = {{{0, 40}, {60, 40}, {60, 120}, {0, 120}},
+                                  {{60, 0}, {100, 0}, {100, 120}, {60, 120}},
+                                  {{100, 40}, {160, 40}, {160, 120}, {100, 120}},
+                                  {{160, 40}, {200, 40}, {200, 120}, {160, 120}}};
+  for (int32_t frame : {2, 3}) {
+    SCOPED_TRACE(frame);
+    ASSERT_EQ(engine::engineApplyAnimationFrame(ws, ev, frame), 1);
+    engine::Camera camera = ev->view3d.camera;
+    EXPECT_FLOAT_EQ(camera.fieldOfView, frames->cameras[frame - 1].fieldOfView);
+    engine::updateCameraMatrix(&camera);
+    float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
+    fold::Face* face = s.designs->faces;
+    for (int f = 0; f < 4 && face; ++f, face = face->nextFace) {
+      for (const auto& c : corners[f]) {
+        engine::Point3D world, seen;
+        engine::transformPoint3D({c[0], c[1], 0.0f}, face->frame, &world);
+        engine::transformPoint3D(world, camera.viewFrame, &seen);
+        minX = std::min(minX, seen.x), maxX = std::max(maxX, seen.x);
+        minZ = std::min(minZ, seen.z), maxZ = std::max(maxZ, seen.z);
+      }
+    }
+    const float visibleHalfHeight = camera.distance * std::tan(camera.fieldOfView / 2);
+    const float visibleHalfWidth =
+        visibleHalfHeight * static_cast<float>(camera.pictureWidth) / static_cast<float>(camera.pictureHeight);
+    const float across = (maxX - minX) / 2 / visibleHalfWidth;
+    const float up = (maxZ - minZ) / 2 / visibleHalfHeight;
+    EXPECT_NEAR(std::max(across, up) * 1.006f, 1.0f, 0.01f);
+    EXPECT_LE(std::min(across, up), 1.0f);
+  }
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+// The playing draws every state it passes through: stopped halfway to
+// frame 2 of the carton file, the worker's last picture shows the panels
+// turned from where they stood (many pixels differ from the picture drawn
+// the same way before the playing).
+TEST_F(AnimationPlaybackTest, ThePlayingDrawsThePanelsBetweenFrames) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  opened->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
+  pal_test::pump();
+  auto* tool = dynamic_cast<views::CPlaybackAnimationTool*>(opened->ToolManager3D().GetCurrentTool());
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  engine::DeviceArea* state = opened->GetDrawState();
+  ASSERT_NE(state, nullptr);
+  const int w = std::max(state->width, 1), h = std::max(state->height, 1);
+  pal::RasterDc before(w, h, 0xFFFFFF);
+  engine::DeviceArea area = *state;
+  area.cachedItems = nullptr;
+  area.dc = &before;
+  (void)engine::enginePlotToDevice(opened->GetWorkspace(), opened->GetPlotContext(), &area, 0, nullptr, nullptr, 0,
+                                   1, 0);
+  area.dc = engine::DeviceArea::outsideDraw();
+
+  pane.SetInlineWorker(true);
+  g_watched = &pane.Request();
+  g_stopAt = g_now + 300;  // a little over half of the 0.5 s to frame 2
+  pane.OnPlay();
+  std::unique_ptr<pal::RasterDc> picture;
+  {
+    std::lock_guard<std::mutex> hold(pane.Request().pictureLock);
+    picture = std::move(pane.Request().picture);
+  }
+  ASSERT_NE(picture, nullptr);
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differing += picture->GetPixel(x, y) != before.GetPixel(x, y) ? 1 : 0;
+  EXPECT_GT(differing, w * h / 50);
+  pal_test::pump();
+  g_watched = nullptr;
+  doc->OnCloseDocument();
+  pal_test::pump();
+}

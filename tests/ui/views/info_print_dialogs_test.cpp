@@ -9,16 +9,16 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/geometry/line_items.h"
+#include "engine/plot_output/style_sets.h"
+#include "engine/session/engine_globals.h"
+#include "engine/undo_commands/undo_commands.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/plot_commands.h"
 #include "frontend/hint_entries.h"
 #include "frontend/plot_entry.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/plot_output/style_sets.h"
-#include "engine/undo_commands/undo_commands.h"
-#include "engine/geometry/line_items.h"
-#include "engine/drivers/plot_drivers.h"
-#include "engine/session/engine_globals.h"
-#include "engine/variables/variable_access.h"
-#include "engine/workspace_commands/plot_commands.h"
 #include "pal/printing.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
@@ -29,6 +29,7 @@
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -38,8 +39,8 @@
 #include "ui/documents/qn_doc.h"
 #include "ui/views/board_info_dlg.h"
 #include "ui/views/design_info_dlg.h"
-#include "ui/views/print_dlg.h"
 #include "ui/views/plot_wnd.h"
+#include "ui/views/print_dlg.h"
 #include "ui/views/print_items_dlg.h"
 #include "ui/views/print_paper_page.h"
 #include "ui/views/qn_view.h"
@@ -158,9 +159,9 @@ TEST(BoardInfoUnits, InchRecordsBecomeMetricAndMetricOnesStay) {
   engine::BoardInfoRecord metric = board;
   views::ConvertBoardInfoUnits(board, 25.4);
   EXPECT_NEAR(board.calliper, 0.508f, 1e-6f);
-  EXPECT_NEAR(board.additionalCost, 10.76391f, 1e-5f);
-  EXPECT_NEAR(board.weightPerArea, 4882.4277f, 1e-3f);
-  EXPECT_NEAR(board.costPerArea, 21.52782f, 1e-4f);
+  EXPECT_NEAR(board.additionalCost, 10.76391f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(board.weightPerArea, 4882.4277f, testkit::kChainedTolerance);
+  EXPECT_NEAR(board.costPerArea, 21.52782f, testkit::kComputedTolerance);
   views::ConvertBoardInfoUnits(metric, 1.0);
   EXPECT_FLOAT_EQ(metric.calliper, 0.02f);
   EXPECT_FLOAT_EQ(metric.additionalCost, 1.0f);
@@ -320,8 +321,8 @@ TEST_F(InfoDialogsTest, SheetsAreCountedFittedAndWindowedAcrossTheDesign) {
   EXPECT_EQ(d.m_sheetCount, 2);
   const CFRect first = d.GetTileWindow(1, 1);
   const CFRect second = d.GetTileWindow(2, 1);
-  EXPECT_NEAR(first.x2 - first.x1, 200.0 / 3.0, 1e-3);
-  EXPECT_NEAR(second.x2, 100.0f, 1e-3f);
+  EXPECT_NEAR(first.x2 - first.x1, 200.0 / 3.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(second.x2, 100.0f, testkit::kChainedTolerance);
 
   // A scale typed into its edit makes the scaling custom and resizes the output.
   d.m_scaling = 0;
@@ -334,8 +335,8 @@ TEST_F(InfoDialogsTest, SheetsAreCountedFittedAndWindowedAcrossTheDesign) {
   d.SetScale(1.0);
   d.m_horizontalStretch = 2.0f;
   const CFRect plot = d.GetPlotRect();
-  EXPECT_NEAR(plot.x2 - plot.x1, 200.0f, 1e-3f);
-  EXPECT_NEAR(plot.y1 - plot.y2, 50.0f, 1e-3f);
+  EXPECT_NEAR(plot.x2 - plot.x1, 200.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(plot.y1 - plot.y2, 50.0f, testkit::kChainedTolerance);
   // A scale below 0.001 gives nothing.
   d.SetScale(0.0005);
   const CFRect none = d.GetTileWindow(1, 1);
@@ -634,7 +635,7 @@ TEST_F(InfoDialogsTest, APlotWindowFitsTheDesignOnItsOwnView) {
 
   plot.SetDocument(view->GetQNDocument(), 1, nullptr);
   ASSERT_TRUE(plot.IsLayoutValid());
-  EXPECT_NEAR(plot.GetExtents().xmax - plot.GetExtents().xmin, 100.0f, 1e-3f);
+  EXPECT_NEAR(plot.GetExtents().xmax - plot.GetExtents().xmin, 100.0f, testkit::kChainedTolerance);
   pal::RasterDc dc(300, 200, kWhite);
   plot.PaintPlot(&dc);
   EXPECT_TRUE(inkAt(dc, plot, 0, 0));
@@ -737,9 +738,9 @@ TEST_F(InfoDialogsTest, ThumbnailsFitTheDesignWithTheirHighlightListsAndAWhiteBa
   EXPECT_FALSE(thumb.IsLayoutValid());  // no window yet
   ASSERT_TRUE(thumb.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 1167));
   thumb.RecalcLayout();
-  EXPECT_NEAR(thumb.GetExtents().xmin, 0.0f, 1e-3f);
-  EXPECT_NEAR(thumb.GetExtents().xmax, 100.0f, 1e-3f);
-  EXPECT_NEAR(thumb.GetExtents().ymax, 50.0f, 1e-3f);
+  EXPECT_NEAR(thumb.GetExtents().xmin, 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(thumb.GetExtents().xmax, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(thumb.GetExtents().ymax, 50.0f, testkit::kChainedTolerance);
 
   // A list reaching beyond the design widens the fit; with which 0 every list goes.
   engine::Item* reach = engine::makeLine(engine::Point2D{100, 50}, engine::Point2D{150, 80});
@@ -751,8 +752,8 @@ TEST_F(InfoDialogsTest, ThumbnailsFitTheDesignWithTheirHighlightListsAndAWhiteBa
   EXPECT_NE(thumb.GetItems(2)->next, nullptr);
   EXPECT_EQ(thumb.GetItems(1), nullptr);
   thumb.RecalcLayout();
-  EXPECT_NEAR(thumb.GetExtents().xmax, 150.0f, 1e-3f);
-  EXPECT_NEAR(thumb.GetExtents().ymax, 80.0f, 1e-3f);
+  EXPECT_NEAR(thumb.GetExtents().xmax, 150.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(thumb.GetExtents().ymax, 80.0f, testkit::kChainedTolerance);
   pal::RasterDc lists(200, 200, kWhite);
   thumb.PaintPlot(&lists);
   const CCoord mid = thumb.DesignToDevice(CCoord(125, 65));
@@ -847,20 +848,23 @@ TEST_F(PaperPageTest, LengthsShowInTheViewsUnitsAndEachEditChangesItsOwnValue) {
 
   views::CPrintPaperPage unchanged;
   setPage(unchanged, view, 0, in);
-  EXPECT_EQ(runPage(unchanged, [](views::CPrintPaperPage& page) -> pal::INT_PTR {
-              EXPECT_NEAR(page.m_edits[views::CPrintPaperPage::kPaperWidth].value, 10.0, 1e-5);
-              EXPECT_NEAR(page.m_edits[views::CPrintPaperPage::kBottomMargin].value, 0.4, 1e-5);
-              EXPECT_EQ(page.m_positionSel, 3 * 2 + 2);  // bottom right
-              EXPECT_EQ(page.m_sideSel, 1);
-              EXPECT_EQ(page.m_styleEntries[size_t(page.m_styleSel)], "Colour");
-              EXPECT_EQ(page.m_positionEntries.size(), 9u);
-              return IDOK;
-            }),
+  EXPECT_EQ(runPage(unchanged,
+                    [](views::CPrintPaperPage& page) -> pal::INT_PTR {
+                      EXPECT_NEAR(page.m_edits[views::CPrintPaperPage::kPaperWidth].value, 10.0,
+                                  testkit::kRoundingTolerance);
+                      EXPECT_NEAR(page.m_edits[views::CPrintPaperPage::kBottomMargin].value, 0.4,
+                                  testkit::kRoundingTolerance);
+                      EXPECT_EQ(page.m_positionSel, 3 * 2 + 2);  // bottom right
+                      EXPECT_EQ(page.m_sideSel, 1);
+                      EXPECT_EQ(page.m_styleEntries[size_t(page.m_styleSel)], "Colour");
+                      EXPECT_EQ(page.m_positionEntries.size(), 9u);
+                      return IDOK;
+                    }),
             IDOK);
   const PaperValues same = getPage(unchanged);
-  EXPECT_NEAR(same.paper.x, 254.0, 1e-3);
-  EXPECT_NEAR(same.start.y, 50.8, 1e-3);
-  EXPECT_NEAR(same.bottom, 10.16f, 1e-3f);
+  EXPECT_NEAR(same.paper.x, 254.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(same.start.y, 50.8, testkit::kChainedTolerance);
+  EXPECT_NEAR(same.bottom, 10.16f, testkit::kChainedTolerance);
   EXPECT_EQ(same.hStretch, 1.5f);
   EXPECT_EQ(same.hAlign, 2);
   EXPECT_EQ(same.vAlign, 0);
@@ -884,7 +888,7 @@ TEST_F(PaperPageTest, LengthsShowInTheViewsUnitsAndEachEditChangesItsOwnValue) {
     });
     const PaperValues out = getPage(page);
     for (float PaperValues::*margin : {&PaperValues::left, &PaperValues::right, &PaperValues::top, &PaperValues::bottom})
-      EXPECT_NEAR(out.*margin, margin == c.field ? 25.4f : in.*margin, 1e-3f) << c.edit;
+      EXPECT_NEAR(out.*margin, margin == c.field ? 25.4f : in.*margin, testkit::kChainedTolerance) << c.edit;
   }
 
   views::CPrintPaperPage wider;
@@ -893,7 +897,7 @@ TEST_F(PaperPageTest, LengthsShowInTheViewsUnitsAndEachEditChangesItsOwnValue) {
     p.EnterValue(views::CPrintPaperPage::kPaperWidth, 11.0);
     return IDOK;
   });
-  EXPECT_NEAR(getPage(wider).paper.x, 279.4, 1e-3);
+  EXPECT_NEAR(getPage(wider).paper.x, 279.4, testkit::kChainedTolerance);
 }
 
 // Positions map to alignments (entry 4 and entries out of range are the

@@ -15,8 +15,8 @@
 #include "defaults/defaults_services.h"
 #include "defaults/user_defaults_catalogue.h"
 #include "engine/context/view.h"
-#include "fold/model/scene_designs.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_designs.h"
 #include "frontend/light_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "pal/gl/wgl.h"
@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "render/lights/light_handles.h"
+#include "testkit/expect_geometry.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
@@ -99,8 +100,8 @@ TEST_F(LightToolTest, ShowsTheCurrentLightItsButtonsAndTheHandles) {
   // azimuth) and the brightness: the brightest byte of the lights x 100 / 255.
   const int32_t current = scene().currentLight;
   const fold::SceneLight& light = scene().lights[static_cast<size_t>(current)];
-  EXPECT_NEAR(tool->Angle(), 360.0f - light.azimuth / kDegree, 1e-3f);
-  EXPECT_NEAR(tool->Elevation(), light.elevation / kDegree, 1e-3f);
+  EXPECT_NEAR(tool->Angle(), 360.0f - light.azimuth / kDegree, testkit::kChainedTolerance);
+  EXPECT_NEAR(tool->Elevation(), light.elevation / kDegree, testkit::kChainedTolerance);
   uint32_t brightest = 0;
   for (int i = 0; i < scene().lightCount; ++i)
     for (int shift : {0, 8, 16}) brightest = std::max(brightest, (scene().lights[i].colour >> shift) & 0xFFu);
@@ -168,7 +169,7 @@ TEST_F(LightToolTest, OneToEightLights) {
   tool->DeleteCurrentLight();
   EXPECT_EQ(scene().lightCount, 7);
   EXPECT_EQ(scene().currentLight, 2);
-  EXPECT_NEAR(tool->Elevation(), scene().lights[2].elevation / kDegree, 1e-3f);
+  EXPECT_NEAR(tool->Elevation(), scene().lights[2].elevation / kDegree, testkit::kChainedTolerance);
   EXPECT_TRUE(modified());
   EXPECT_TRUE(enabled(views::C3DLightControls::kAddButton));
 }
@@ -189,7 +190,7 @@ TEST_F(LightToolTest, AClickInAddModeAddsALightThere) {
   EXPECT_TRUE(modified());
   const CPoint handle = handleOf(before);
   EXPECT_LE(std::hypot(double(handle.x - at.x), double(handle.y - at.y)), 2.0);
-  EXPECT_NEAR(tool->Angle(), 360.0f - scene().lights[before].azimuth / kDegree, 1e-3f);
+  EXPECT_NEAR(tool->Angle(), 360.0f - scene().lights[before].azimuth / kDegree, testkit::kChainedTolerance);
 }
 
 TEST_F(LightToolTest, SlidersSetTheCurrentLightAndTheBrightness) {
@@ -199,8 +200,8 @@ TEST_F(LightToolTest, SlidersSetTheCurrentLightAndTheBrightness) {
   tool->OnSliderTracking(&tool->ElevationSlider(), -45.0f);
   float angle = 0, elevation = 0;
   ASSERT_TRUE(engine::engineGetLightAngles(workspace(), view->GetPlotContext(), 1, &angle, &elevation));
-  EXPECT_NEAR(angle, 100.0f, 1e-3f);
-  EXPECT_NEAR(elevation, -45.0f, 1e-3f);
+  EXPECT_NEAR(angle, 100.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(elevation, -45.0f, testkit::kChainedTolerance);
   EXPECT_TRUE(modified());
 
   // The brightness scales every light from the colours read at the start.
@@ -269,10 +270,10 @@ TEST_F(LightToolTest, TheLightingSavedAsDefaultLoadsBack) {
   EXPECT_EQ(scene().ambientColour, 0x102030u);
   EXPECT_EQ(scene().lights[0].colour, 0x0000FFu);
   EXPECT_EQ(scene().lights[1].colour, 0x00FF00u);
-  EXPECT_NEAR(scene().lights[0].azimuth, 1.0f, 1e-4f);
-  EXPECT_NEAR(scene().lights[0].elevation, 0.25f, 1e-4f);
-  EXPECT_NEAR(scene().lights[1].azimuth, 2.0f, 1e-4f);
-  EXPECT_NEAR(scene().lights[1].elevation, -0.5f, 1e-4f);
+  EXPECT_NEAR(scene().lights[0].azimuth, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(scene().lights[0].elevation, 0.25f, testkit::kComputedTolerance);
+  EXPECT_NEAR(scene().lights[1].azimuth, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(scene().lights[1].elevation, -0.5f, testkit::kComputedTolerance);
   EXPECT_TRUE(modified());
 }
 
@@ -312,7 +313,7 @@ TEST_F(LightToolTest, TheHandlesAreDrawnAndADraggedLightFollows) {
   EXPECT_TRUE(modified());
   const CPoint now = handleOf(0);
   EXPECT_LE(std::hypot(double(now.x - to.x), double(now.y - to.y)), 2.0);
-  EXPECT_NEAR(tool->Angle(), 360.0f - scene().lights[0].azimuth / kDegree, 1e-3f);
+  EXPECT_NEAR(tool->Angle(), 360.0f - scene().lights[0].azimuth / kDegree, testkit::kChainedTolerance);
   pal::RasterDc after(client.Width(), client.Height(), 0xFFFFFF);
   draw(after);
   EXPECT_EQ(after.GetPixel(now.x, now.y) & 0xFFFFFF, 0x0000FFu);

@@ -14,13 +14,12 @@
 #include "fold/mating/snap_state.h"
 #include "fold/mating/snap_tool.h"
 #include "fold/model/face.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/model/scene3d.h"
 #include "frontend/mate_tool_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
-#include "view3d/camera/projection.h"
-#include "view3d/tools/mate_area_tools.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/tab_slot_scene.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/app/ui_helpers.h"
@@ -29,6 +28,8 @@
 #include "ui/views/snap_tab_slot_tool.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
+#include "view3d/camera/projection.h"
+#include "view3d/tools/mate_area_tools.h"
 
 namespace {
 
@@ -216,12 +217,12 @@ TEST_F(MateToolsTest, WidthsAreShownInTheUnitOfTheView) {
   const std::string mmWord = " " + LoadResourceString(22143);
   ASSERT_GT(mm.size(), mmWord.size());
   EXPECT_EQ(mm.substr(mm.size() - mmWord.size()), mmWord);
-  EXPECT_NEAR(std::stof(mm), 12.0f, 1e-3f);
+  EXPECT_NEAR(std::stof(mm), 12.0f, testkit::kChainedTolerance);
   const std::string inch = FormatSnapWidth(50.8f, 25.4f);
   const std::string inchWord = " " + LoadResourceString(22142);
   ASSERT_GT(inch.size(), inchWord.size());
   EXPECT_EQ(inch.substr(inch.size() - inchWord.size()), inchWord);
-  EXPECT_NEAR(std::stof(inch), 2.0f, 1e-3f);
+  EXPECT_NEAR(std::stof(inch), 2.0f, testkit::kChainedTolerance);
 }
 
 }  // namespace

@@ -17,13 +17,13 @@
 #include "fold/mating/panel_mate.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
+#include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/design_moves.h"
-#include "fold/model/scene3d.h"
 #include "pal/qt_test/app_fixture.h"
-#include "view3d/camera/projection.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
@@ -32,6 +32,7 @@
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
+#include "view3d/camera/projection.h"
 
 namespace {
 
@@ -174,10 +175,12 @@ TEST_F(PanelMateToolTest, TwoCartonsAreMatedByTheirPanels) {
   const engine::Point3D shift{frontPanel->frame.translation.x - backPanel->frame.translation.x,
                               frontPanel->frame.translation.y - backPanel->frame.translation.y,
                               frontPanel->frame.translation.z - backPanel->frame.translation.z};
-  EXPECT_NEAR(engine::dotProduct3D(shift, towardEye), board, 0.005f);
+  EXPECT_NEAR(engine::dotProduct3D(shift, towardEye), board, engine::kPointTolerance);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(frontPanel->frame.rotation[r][k], backPanel->frame.rotation[r][k], 1e-5f) << r << k;
+      EXPECT_NEAR(frontPanel->frame.rotation[r][k], backPanel->frame.rotation[r][k],
+                  testkit::kRoundingTolerance)
+          << r << k;
 
   // A pixel further: the two are mated now.
   view->SendMessage(WM_MOUSEMOVE, 0, at(CPoint(panel.x + 1, panel.y)));

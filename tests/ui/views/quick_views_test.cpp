@@ -16,6 +16,7 @@
 #include "pal/registry.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/views/three_d_tools.h"
@@ -106,8 +107,8 @@ TEST_F(QuickViewsTest, ThePopupListsTheSharedThenTheUsersAndTurnsTheCamera) {
   // Choosing B turns the camera to 45, 20 and roll 0.
   ASSERT_TRUE(popup->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
   popup->ApplySelectedItem();
-  EXPECT_NEAR(camera().azimuth, 45.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(camera().elevation, 20.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(camera().azimuth, 45.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, 20.0f * kRadian, testkit::kRoundingTolerance);
   EXPECT_NEAR(camera().roll, 0.0f, 1e-6f);
   EXPECT_EQ(tool->AngleSlider().ValueText(), "45");
   // The close button closes it.

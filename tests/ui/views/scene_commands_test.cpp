@@ -42,6 +42,7 @@
 #include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scratch_folder.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
@@ -172,10 +173,10 @@ TEST_F(AddDesignTest, BaseFaceEntriesFindTheFlatFaces) {
   EXPECT_NE(outline, fold::getNthFace(design->faces, 1)->outline);
   engine::BoundingBox box{1, -1, 1, -1};
   engine::itemListBox(outline, &box);
-  EXPECT_NEAR(box.xmin, 0.0f, 0.005f);
-  EXPECT_NEAR(box.xmax, 60.0f, 0.005f);
-  EXPECT_NEAR(box.ymin, 40.0f, 0.005f);
-  EXPECT_NEAR(box.ymax, 120.0f, 0.005f);
+  EXPECT_NEAR(box.xmin, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.xmax, 60.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.ymin, 40.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.ymax, 120.0f, engine::kPointTolerance);
   engine::engineFreeItemList(&outline);
 }
 

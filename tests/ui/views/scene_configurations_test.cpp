@@ -21,6 +21,7 @@
 #include "fold/scene/design_selection.h"
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/modal.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scene_writer.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/documents/document_open.h"
@@ -252,7 +253,7 @@ TEST_F(SceneConfigurationsTest, TheTreesContextMenuOffersTheConfigurations) {
   EXPECT_EQ(shown[0], (std::vector<std::string>{"Design configurations... 29861", "Go to configuration",
                                                 "> Open 29863", "> -", "> Mine 29864"}));
   EXPECT_EQ(carton->state[fold::kStateSelection], fold::kMarkSelected);
-  EXPECT_NEAR(angles()[1], 2.25f, 1e-5f);
+  EXPECT_NEAR(angles()[1], 2.25f, testkit::kRoundingTolerance);
 
   // A design without folds: the command greyed and no submenu.
   fold::SceneDesign* lid = addDesign(nullptr, "lid");

@@ -4,6 +4,8 @@
 // view paints the folded carton through the renderer; a failed scene
 // rebuild refuses the open; the camera history keeps, moves and walks its
 // entries.
+#include "ui/views/three_d_view.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -72,6 +74,7 @@
 #include "render/drawing/scene_drawing.h"
 #include "render/pictures/texture_levels.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/gusset_tray.h"
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"
@@ -92,7 +95,6 @@
 #include "ui/views/erect_mate_tools.h"
 #include "ui/views/fold_angle_tools.h"
 #include "ui/views/three_d_tools.h"
-#include "ui/views/three_d_view.h"
 #include "ui/views/zoom_wnd.h"
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/projection.h"
@@ -403,8 +405,8 @@ TEST_F(ThreeDViewTest, TheMouseTurnsPansAndZoomsTheView) {
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(100, 200));
   view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - h / 5));
   view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - h / 5));
-  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (h / 5) / h, 1e-4f);
-  EXPECT_NEAR(camera.azimuth, azimuth, 1e-4f);
+  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (h / 5) / h, testkit::kComputedTolerance);
+  EXPECT_NEAR(camera.azimuth, azimuth, testkit::kComputedTolerance);
   // The mouse moving without a button leaves the camera.
   const engine::Camera turned = camera;
   view->SendMessage(WM_MOUSEMOVE, 0, at(300, 300));
@@ -524,7 +526,7 @@ TEST_F(ThreeDViewTest, ALeftDragTurnsTheViewAcrossARepaint) {
   view->OnDraw(&dc);
   view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(100, 200 - 2 * (h / 5)));
   view->SendMessage(WM_LBUTTONUP, 0, at(100, 200 - 2 * (h / 5)));
-  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (2 * (h / 5)) / h, 1e-3f);
+  EXPECT_NEAR(std::fabs(camera.elevation - elevation), 2.5f * (2 * (h / 5)) / h, testkit::kChainedTolerance);
 }
 
 // Back brings the earlier camera's place and angles and keeps the rest;
@@ -549,9 +551,9 @@ TEST_F(ThreeDViewTest, TheViewWalksItsCameraHistory) {
   EXPECT_FLOAT_EQ(camera.distance, first.distance);
   EXPECT_FLOAT_EQ(camera.azimuth, first.azimuth);
   EXPECT_FLOAT_EQ(camera.target.x, first.target.x);
-  EXPECT_NEAR(camera.eye.x, first.eye.x, 1e-3);
+  EXPECT_NEAR(camera.eye.x, first.eye.x, testkit::kChainedTolerance);
   EXPECT_EQ(camera.backgroundColour, 0x203040u);
-  EXPECT_NEAR(view->GetPlotContext()->view3d.savedAngles[0], first.azimuth, 1e-5);
+  EXPECT_NEAR(view->GetPlotContext()->view3d.savedAngles[0], first.azimuth, testkit::kRoundingTolerance);
   EXPECT_EQ(view->FindCameraInHistory(camera), 0);
 
   camera.backgroundColour = 0xFFFFFF;
@@ -835,17 +837,17 @@ TEST_F(ThreeDViewTest, OneShotViewToolsTurnLevelAndWalkTheView) {
   const float azimuth = camera.azimuth;
   EXPECT_EQ(use(views::k3DRotateRightToolId), views::k3DSelectToolId);
   const float once = camera.azimuth;
-  EXPECT_NEAR(std::fabs(std::remainder(once - azimuth, 6.2831853)), 1.5707963, 1e-4);
+  EXPECT_NEAR(std::fabs(std::remainder(once - azimuth, 6.2831853)), 1.5707963, testkit::kComputedTolerance);
   use(views::k3DRotateRightToolId);
   const float twice = camera.azimuth;
   use(views::k3DViewBackToolId);
-  EXPECT_NEAR(camera.azimuth, once, 1e-4f);
+  EXPECT_NEAR(camera.azimuth, once, testkit::kComputedTolerance);
   use(views::k3DViewNextToolId);
-  EXPECT_NEAR(camera.azimuth, twice, 1e-4f);
+  EXPECT_NEAR(camera.azimuth, twice, testkit::kComputedTolerance);
   // Four turns bring the level view back to its angle.
   use(views::k3DRotateRightToolId);
   use(views::k3DRotateRightToolId);
-  EXPECT_NEAR(std::remainder(camera.azimuth - azimuth, 6.2831853), 0.0, 1e-4);
+  EXPECT_NEAR(std::remainder(camera.azimuth - azimuth, 6.2831853), 0.0, testkit::kComputedTolerance);
 
   // The orthogonal view: axis-aligned and parallel.
   camera.azimuth = 0.3f;
@@ -898,7 +900,7 @@ TEST_F(ThreeDViewTest, ZoomAndRollToolsFollowTheKeysAndTheMouse) {
   const engine::Camera left = camera;
   EXPECT_FALSE(left.roll == before.roll && left.azimuth == before.azimuth && left.elevation == before.elevation);
   roll->OnKeyDown(view, VK_RIGHT, 1, 0);
-  EXPECT_NEAR(camera.roll, before.roll, 1e-4f);
+  EXPECT_NEAR(camera.roll, before.roll, testkit::kComputedTolerance);
   // A press starts its timer (kept after the release); a timer of another
   // id moves nothing.
   view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(200, 200));
@@ -1062,7 +1064,7 @@ TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
   engine::defineVariable(store, "FOLD.VANGLE");
   ASSERT_EQ(engine::setNumberVariable(store, "FOLD.VANGLE", 60.0f), 1);
   ASSERT_TRUE(view->ApplyViewModeDefaults(false));
-  EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, 1e-5f);
+  EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, testkit::kRoundingTolerance);
 }
 
 // The user's defaults: the texture level capped at 4, the turning bounding
@@ -1092,20 +1094,20 @@ TEST_F(ThreeDViewTest, OpeningAppliesTheUsersTextureLevelTurningBoxAndLights) {
   EXPECT_EQ(scene.ambientColour, 0x102030u);
   constexpr float kRadian = 0.01745329f;
   EXPECT_EQ(scene.lights[1].colour, 0xFFu);
-  EXPECT_NEAR(scene.lights[1].azimuth, 120.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(scene.lights[1].elevation, 20.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(scene.lights[0].azimuth, 30.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(scene.lights[2].azimuth, 30.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(scene.lights[2].elevation, -70.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(scene.lights[1].azimuth, 120.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene.lights[1].elevation, 20.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene.lights[0].azimuth, 30.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene.lights[2].azimuth, 30.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene.lights[2].elevation, -70.0f * kRadian, testkit::kRoundingTolerance);
   EXPECT_EQ(scene.lights[2].colour, 0x8C8C8Cu);
   float angle = 0.0f, elevation = 0.0f;
   ASSERT_TRUE(engine::engineGetLightAngles(workspace, view->GetPlotContext(), 1, &angle, &elevation));
-  EXPECT_NEAR(angle, 240.0f, 1e-3f);
-  EXPECT_NEAR(elevation, 20.0f, 1e-3f);
+  EXPECT_NEAR(angle, 240.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(elevation, 20.0f, testkit::kChainedTolerance);
   fold::writeFoldViewSettings(workspace, workspace, view->GetPlotContext());
   float stored = 0.0f;
   ASSERT_EQ(engine::getNumberVariable(&workspace->variables.store, "FOLD.L2ANG", stored), 1);
-  EXPECT_NEAR(stored, 120.0f, 1e-3f);
+  EXPECT_NEAR(stored, 120.0f, testkit::kChainedTolerance);
 }
 
 // The levels a side's print gains from: one with print, then one more for
@@ -1410,7 +1412,7 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentWritesFoldStatesBackIntoTheOpenDesign
     // The first design written takes the view along.
     if (writeBack) {
       ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.VANGLE", turned), 1);
-      EXPECT_NEAR(turned, azimuth / 0.01745329f, 1e-3f);
+      EXPECT_NEAR(turned, azimuth / 0.01745329f, testkit::kChainedTolerance);
     }
   }
   // A design document that closes first leaves the scene nothing to write
@@ -1506,7 +1508,7 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   int flat = 0;
   for (const fold::FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup)
     for (const fold::FoldSelectionEntry* e = g; e; e = e->nextMember) {
-      EXPECT_NEAR(e->fold->angle, 3.14159265f, 1e-5f);
+      EXPECT_NEAR(e->fold->angle, 3.14159265f, testkit::kRoundingTolerance);
       ++flat;
     }
   EXPECT_EQ(flat, selected);
@@ -1515,12 +1517,14 @@ TEST_F(ThreeDViewTest, TheFoldAllToolLaysEveryCreaseFlatInOneUndoStep) {
   const std::vector<float> flatFrames = faceRotations(design);
   ASSERT_GE(flatFrames.size(), 18u);
   EXPECT_NE(flatFrames, framesBefore);
-  for (size_t i = 9; i < flatFrames.size(); ++i) EXPECT_NEAR(flatFrames[i], flatFrames[i % 9], 1e-4f) << i;
+  for (size_t i = 9; i < flatFrames.size(); ++i)
+    EXPECT_NEAR(flatFrames[i], flatFrames[i % 9], testkit::kComputedTolerance) << i;
 
   view->StepSceneUndo(false);
   const std::vector<float> after = foldAngles(design);
   ASSERT_EQ(after.size(), before.size());
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 1e-5f) << i;
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_NEAR(after[i], before[i], testkit::kRoundingTolerance) << i;
 }
 
 // A double-click on a crease already at 90 degrees folds it on to 180, the
@@ -1546,7 +1550,7 @@ TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesFoldsItRightOver) {
     crease = f;
   }
   ASSERT_NE(crease, nullptr);
-  ASSERT_NEAR(crease->angle, 1.5707964f, 1e-5f);
+  ASSERT_NEAR(crease->angle, 1.5707964f, testkit::kRoundingTolerance);
   // As the window system gives a double-click: down, up, double-click, up.
   tool->OnLButtonDown(view, 0, at);
   tool->OnLButtonUp(view, 0, at);
@@ -1555,7 +1559,7 @@ TEST_F(ThreeDViewTest, ADoubleClickOnACreaseAtRightAnglesFoldsItRightOver) {
   ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
   EXPECT_NEAR(crease->angle, 0.0f, 2e-5f);
   tool->OnLButtonDblClk(view, 0, at);
-  EXPECT_NEAR(crease->angle, 1.5707964f, 1e-5f);
+  EXPECT_NEAR(crease->angle, 1.5707964f, testkit::kRoundingTolerance);
 }
 
 // The middle of each pickable crease of the design on the screen.
@@ -1595,7 +1599,7 @@ TEST_F(ThreeDViewTest, TheSameAsButtonCopiesTheAngleOfTheClickedCrease) {
   ASSERT_TRUE(clickSelects(creases[0]));
   // The source crease at 45 degrees, then another crease selected.
   tool->Slider().ApplyBoxValue(45.0f);
-  ASSERT_NEAR(source->angle, 135.0f * 0.01745329f, 1e-4f);
+  ASSERT_NEAR(source->angle, 135.0f * 0.01745329f, testkit::kComputedTolerance);
   fold::Fold* target = nullptr;
   for (size_t i = 1; i < creases.size() && target == nullptr; ++i)
     if (clickSelects(creases[i])) target = creases[i].first;
@@ -1614,7 +1618,7 @@ TEST_F(ThreeDViewTest, TheSameAsButtonCopiesTheAngleOfTheClickedCrease) {
   tool->OnLButtonDown(view, 0, sourceAt);
   tool->OnLButtonUp(view, 0, sourceAt);
   EXPECT_EQ(tool->Slider().sameAsPicked, 0);
-  EXPECT_NEAR(target->angle, source->angle, 1e-4f);
+  EXPECT_NEAR(target->angle, source->angle, testkit::kComputedTolerance);
   EXPECT_EQ(tool->Slider().GetValueBox()->GetWindowText(), "45");
   // Resetting the view's selection empties the fold selection too.
   ASSERT_EQ(fold::selectedFoldCount(*scene), 1);
@@ -1682,7 +1686,7 @@ TEST_F(ThreeDViewTest, AThumbDragAndItsSettledValueShareOneUndoStep) {
   EXPECT_EQ(undoStepCount(scene), steps + 1);
   EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
   // Folded 130 degrees: the faces stand 50 degrees apart.
-  EXPECT_NEAR(crease->angle, 50.0f * 0.01745329f, 1e-4f);
+  EXPECT_NEAR(crease->angle, 50.0f * 0.01745329f, testkit::kComputedTolerance);
   tool.Slider().CommitPosition(140);
   EXPECT_EQ(undoStepCount(scene), steps + 2);
 }
@@ -1738,7 +1742,8 @@ TEST_F(ThreeDViewTest, TheErectCommandStandsTheSelectedTrayUp) {
   fold::releaseSelectionEntries(&scene->selectedDesigns);
   scene->selectedDesigns = fold::newSelectionEntry();
   scene->selectedDesigns->design = design;
-  for (const fold::Fold* f = design->folds; f; f = f->nextFold) EXPECT_NEAR(f->angle, fold::kFlatFoldAngle, 1e-4);
+  for (const fold::Fold* f = design->folds; f; f = f->nextFold)
+    EXPECT_NEAR(f->angle, fold::kFlatFoldAngle, testkit::kComputedTolerance);
 
   view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::k3DErectAutobtmToolId), 0);
   // The bottom edges of the 100 x 60 tray are its four wall folds.
@@ -1751,7 +1756,8 @@ TEST_F(ThreeDViewTest, TheErectCommandStandsTheSelectedTrayUp) {
                           f->middle.y > 0 && f->middle.y < 60;
     if (!horizontal && !vertical) continue;
     ++walls;
-    EXPECT_NEAR(std::fabs(f->angle), 1.5707964f, 1e-3) << f->middle.x << " " << f->middle.y;
+    EXPECT_NEAR(std::fabs(f->angle), 1.5707964f, testkit::kChainedTolerance)
+        << f->middle.x << " " << f->middle.y;
   }
   EXPECT_EQ(walls, 4);
 }
@@ -1862,13 +1868,14 @@ TEST_F(ThreeDViewTest, ASavedFoldStateComesBackWithTheAddedDesign) {
             documents::C3DDoc::kDesignAdded);
   fold::SceneDesign* added = fold::sceneDesignAt(scene, designs + 1);
   ASSERT_NE(added, nullptr);
-  for (const fold::Fold* f = added->folds; f; f = f->nextFold) EXPECT_NEAR(f->angle, 1.5707964f, 1e-5f);
+  for (const fold::Fold* f = added->folds; f; f = f->nextFold)
+    EXPECT_NEAR(f->angle, 1.5707964f, testkit::kRoundingTolerance);
   // The front (x 100 to 160) is the base face.
   ASSERT_NE(added->baseFace, nullptr);
   engine::Point3D frontCorner, backCorner;
   engine::transformPoint2DTo3D({100.0f, 120.0f}, added->baseFace->frame, &frontCorner);
   engine::transformPoint2DTo3D({160.0f, 120.0f}, added->baseFace->frame, &backCorner);
-  EXPECT_NEAR(engine::pointDistance3D(frontCorner, backCorner), 60.0f, 0.005f);
+  EXPECT_NEAR(engine::pointDistance3D(frontCorner, backCorner), 60.0f, engine::kPointTolerance);
   // The panel from x 60 to 100: the face on both the folds at 60 and 100.
   fold::Face* side = nullptr;
   for (fold::Face* f = added->faces; f; f = f->nextFace) {
@@ -1886,7 +1893,7 @@ TEST_F(ThreeDViewTest, ASavedFoldStateComesBackWithTheAddedDesign) {
   engine::Point3D folded, flat;
   engine::transformPoint2DTo3D({60.0f, 120.0f}, side->frame, &folded);
   engine::transformPoint2DTo3D({60.0f, 120.0f}, added->baseFace->frame, &flat);
-  EXPECT_NEAR(engine::pointDistance3D(folded, flat), 40.0f * std::sqrt(2.0f), 0.005f);
+  EXPECT_NEAR(engine::pointDistance3D(folded, flat), 40.0f * std::sqrt(2.0f), engine::kPointTolerance);
 }
 
 // The flat sample design added to the scene and folded at right angles is
@@ -1946,9 +1953,9 @@ TEST_F(ThreeDViewTest, TheAddedDesignFoldedAtRightAnglesShowsEveryPanel) {
   // last panel (x 200) meets that of the first (x 0), and the third panel
   // lies 40 over the first.
   for (const float y : {40.0f, 120.0f}) {
-    EXPECT_NEAR(engine::pointDistance3D(at(3, 200, y), at(0, 0, y)), 0.0f, 0.005f) << y;
-    EXPECT_NEAR(engine::pointDistance3D(at(2, 100, y), at(0, 60, y)), 40.0f, 0.005f) << y;
-    EXPECT_NEAR(engine::pointDistance3D(at(2, 160, y), at(0, 0, y)), 40.0f, 0.005f) << y;
+    EXPECT_NEAR(engine::pointDistance3D(at(3, 200, y), at(0, 0, y)), 0.0f, engine::kPointTolerance) << y;
+    EXPECT_NEAR(engine::pointDistance3D(at(2, 100, y), at(0, 60, y)), 40.0f, engine::kPointTolerance) << y;
+    EXPECT_NEAR(engine::pointDistance3D(at(2, 160, y), at(0, 0, y)), 40.0f, engine::kPointTolerance) << y;
   }
 
   view->GetPlotContext()->view3d.camera.backgroundColour = kGround;
@@ -2263,7 +2270,7 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   EXPECT_EQ(scene->bendSelection->face, face);
   EXPECT_EQ(scene->bendSelection->regions, 1);
   EXPECT_TRUE(tool->Slider().IsEnabled());
-  EXPECT_NEAR(tool->StoredAngle(), 180.0f, 1e-3f);
+  EXPECT_NEAR(tool->StoredAngle(), 180.0f, testkit::kChainedTolerance);
   EXPECT_EQ(tool->Slider().GetMin(), -180);
   EXPECT_EQ(tool->Slider().GetMax(), 180);
   EXPECT_TRUE(tool->RadiusEdit().IsWindowEnabled());
@@ -2275,9 +2282,9 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   tool->OnSliderTracking(&tool->Slider(), 90.0f);
   tool->OnSliderChanged(&tool->Slider(), 90.0f);
   EXPECT_EQ(undoStepCount(scene), steps + 1);
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, 1e-5f);
-  EXPECT_NEAR(face->curveParams->part2Angle, kPi, 1e-5f);
-  EXPECT_NEAR(tool->RadiusValue(), 2.0f / (kPi / 2), 1e-4f);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(tool->RadiusValue(), 2.0f / (kPi / 2), testkit::kComputedTolerance);
   EXPECT_EQ(tool->RadiusEdit().GetWindowText(), "1.273");
   EXPECT_TRUE(view->GetDocument()->IsModified());
 
@@ -2285,14 +2292,14 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   tool->RadiusEdit().SetWindowText("4");
   (void)pal::inputKeyTo(&tool->RadiusEdit(), VK_RETURN, true);
   (void)pal::inputKeyTo(&tool->RadiusEdit(), VK_RETURN, false);
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, 1e-5f);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, testkit::kRoundingTolerance);
   EXPECT_NEAR(tool->StoredAngle(), (kPi - 0.5f) * 57.29578f, 1e-2f);
   EXPECT_EQ(tool->RadiusEdit().GetWindowText(), "4.000");
   EXPECT_EQ(undoStepCount(scene), steps + 2);
   // Text that does not evaluate bends nothing.
   tool->RadiusEdit().SetWindowText("4+");
   EXPECT_FALSE(tool->RadiusEdit().CommitValue());
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, 1e-5f);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, testkit::kRoundingTolerance);
 
   // A click on empty space clears the selection and the controls.
   tool->OnLButtonDown(view, 0, CPoint(1, 1));
@@ -2305,7 +2312,7 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   // Undo brings the 90 degree bend back; the working tool it selects ends
   // the colouring of the bendable panels.
   view->StepSceneUndo(false);
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, 1e-5f);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 2, testkit::kRoundingTolerance);
   EXPECT_EQ(scene->curvedFaceDisplay, 0);
   // The tool again, left working while the document closes.
   view->SelectTool(views::k3DBendPanelToolId, TRUE);

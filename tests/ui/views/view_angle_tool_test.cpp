@@ -11,6 +11,7 @@
 
 #include "engine/context/view.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 #include "tests/ui/views/three_d_frame_fixture.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/three_d_tools.h"
@@ -65,22 +66,22 @@ TEST_F(ViewAngleToolTest, SlidersSetTheAnglesAndTheRollApart) {
   const float elevation = camera().elevation;
   // A dragged thumb draws quickly, and only the angle pair moves.
   tool->OnSliderTracking(&tool->AngleSlider(), 90.0f);
-  EXPECT_NEAR(camera().azimuth, 90.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(camera().elevation, elevation, 1e-5f);
+  EXPECT_NEAR(camera().azimuth, 90.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, elevation, testkit::kRoundingTolerance);
   EXPECT_EQ(camera().roll, roll);
   EXPECT_EQ(view->FinalPictureFlag(), 0);
   // The elevation slider sends both angles, the angle kept.
   view->GetDocument()->SetModifiedFlag(FALSE);
   tool->OnSliderChanged(&tool->ElevationSlider(), -45.0f);
-  EXPECT_NEAR(camera().azimuth, 90.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(camera().elevation, -45.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(camera().azimuth, 90.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, -45.0f * kRadian, testkit::kRoundingTolerance);
   EXPECT_EQ(view->FinalPictureFlag(), 1);
   EXPECT_TRUE(modified());
   // The roll goes by itself.
   tool->OnSliderChanged(&tool->RollSlider(), 20.0f);
-  EXPECT_NEAR(camera().roll, 20.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(camera().azimuth, 90.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(camera().elevation, -45.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(camera().roll, 20.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().azimuth, 90.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, -45.0f * kRadian, testkit::kRoundingTolerance);
 }
 
 TEST_F(ViewAngleToolTest, ArrowsStepTheCamera) {
@@ -97,10 +98,11 @@ TEST_F(ViewAngleToolTest, ArrowsStepTheCamera) {
     tool->OnKeyDown(view, c.key, 1, 0);
     if (c.turns) {
       EXPECT_NE(camera().azimuth, before.azimuth) << c.key;
-      EXPECT_NEAR(camera().elevation, before.elevation, 1e-3f) << c.key;
+      EXPECT_NEAR(camera().elevation, before.elevation, testkit::kChainedTolerance) << c.key;
     } else {
-      EXPECT_NEAR(std::fabs(camera().elevation - before.elevation), kRadian, 1e-4f) << c.key;
-      EXPECT_NEAR(camera().azimuth, before.azimuth, 1e-5f) << c.key;
+      EXPECT_NEAR(std::fabs(camera().elevation - before.elevation), kRadian, testkit::kComputedTolerance)
+          << c.key;
+      EXPECT_NEAR(camera().azimuth, before.azimuth, testkit::kRoundingTolerance) << c.key;
     }
     EXPECT_EQ(view->FinalPictureFlag(), 1);
     // The sliders follow.
@@ -111,10 +113,10 @@ TEST_F(ViewAngleToolTest, ArrowsStepTheCamera) {
   const engine::Camera before = camera();
   tool->OnKeyDown(view, VK_LEFT, 1, 0);
   tool->OnKeyDown(view, VK_RIGHT, 1, 0);
-  EXPECT_NEAR(camera().azimuth, before.azimuth, 1e-4f);
+  EXPECT_NEAR(camera().azimuth, before.azimuth, testkit::kComputedTolerance);
   // Other keys do nothing.
   tool->OnKeyDown(view, 'A', 1, 0);
-  EXPECT_NEAR(camera().azimuth, before.azimuth, 1e-4f);
+  EXPECT_NEAR(camera().azimuth, before.azimuth, testkit::kComputedTolerance);
 }
 
 TEST_F(ViewAngleToolTest, ADragTurnsTheViewAndKeepsTurningWhileHeld) {
@@ -134,7 +136,7 @@ TEST_F(ViewAngleToolTest, ADragTurnsTheViewAndKeepsTurningWhileHeld) {
   tool->OnTimer(tool->TimerId() + 1);
   EXPECT_EQ(camera().azimuth, start.azimuth);
   tool->OnTimer(tool->TimerId());
-  EXPECT_NEAR(camera().azimuth, moved.azimuth, 1e-5f);
+  EXPECT_NEAR(camera().azimuth, moved.azimuth, testkit::kRoundingTolerance);
   view->SendMessage(WM_LBUTTONUP, 0, at(360, 200));
   EXPECT_EQ(tool->TimerId(), 0u);
   EXPECT_EQ(view->FinalPictureFlag(), 1);
@@ -147,8 +149,8 @@ TEST_F(ViewAngleToolTest, ADragTurnsTheViewAndKeepsTurningWhileHeld) {
 TEST_F(ViewAngleToolTest, AQuickViewTurnsTheCameraAtOnce) {
   view->GetDocument()->SetModifiedFlag(FALSE);
   tool->ApplyQuickView(45.0f, 20.0f, 0.0f);
-  EXPECT_NEAR(camera().azimuth, 45.0f * kRadian, 1e-5f);
-  EXPECT_NEAR(camera().elevation, 20.0f * kRadian, 1e-5f);
+  EXPECT_NEAR(camera().azimuth, 45.0f * kRadian, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, 20.0f * kRadian, testkit::kRoundingTolerance);
   EXPECT_NEAR(camera().roll, 0.0f, 1e-6f);
   EXPECT_EQ(tool->AngleSlider().ValueText(), "45");
   EXPECT_EQ(tool->ElevationSlider().ValueText(), "20");

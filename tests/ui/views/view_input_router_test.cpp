@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "testkit/expect_geometry.h"
 #include "ui/views/view_input.h"
 
 namespace views {
@@ -112,19 +113,19 @@ TEST(RouterWheel, OneSequenceZoomsFromItsStartAboutTheFirstPoint) {
   const CPoint first(200, 150);
   const CCoord anchor = host.PixelToDesign(CCoord(first.x, first.y));
   router.Wheel(120, first, first);
-  EXPECT_NEAR(host.area.m11, 2.2, 1e-5);
+  EXPECT_NEAR(host.area.m11, 2.2, testkit::kRoundingTolerance);
   expectAt(host, anchor, first, "after one notch");
   EXPECT_TRUE(host.timer) << "the hover timer runs";
   EXPECT_TRUE(host.highGraphics) << "high graphics is back after the notch";
 
   router.Wheel(120, CPoint(203, 154), CPoint(203, 154));  // 5 pixels away: the same sequence
-  EXPECT_NEAR(host.area.m11, 2.42, 1e-5);
+  EXPECT_NEAR(host.area.m11, 2.42, testkit::kRoundingTolerance);
   expectAt(host, anchor, first, "after two notches");
 
   const CPoint far(214, 154);  // 11 pixels from the sequence point: a new one
   const CCoord farAnchor = host.PixelToDesign(CCoord(far.x, far.y));
   router.Wheel(-120, far, far);
-  EXPECT_NEAR(host.area.m11, 2.42 * 0.9, 1e-5);
+  EXPECT_NEAR(host.area.m11, 2.42 * 0.9, testkit::kRoundingTolerance);
   expectAt(host, farAnchor, far, "a new sequence zooms about its own point");
 }
 
@@ -222,11 +223,11 @@ TEST(RouterMiddle, ZoomModeFollowsTheRows) {
   router.MButtonDown(press);
   router.MouseMove(0x10, CPoint(300, 390));
   router.MouseMove(0x10, CPoint(300, 0));  // up by the client height
-  EXPECT_NEAR(host.area.m11 / 2.0, std::exp(4.0), 1e-3);
+  EXPECT_NEAR(host.area.m11 / 2.0, std::exp(4.0), testkit::kChainedTolerance);
   expectAt(host, pressDesign, press, "the press point stays");
   router.MouseMove(0x10, CPoint(300, 400));  // back to the press row: nothing to redraw
   router.MouseMove(0x10, CPoint(300, 399));
-  EXPECT_NEAR(host.area.m11, 2.0 * std::exp(4.0 / 400.0), 1e-4);
+  EXPECT_NEAR(host.area.m11, 2.0 * std::exp(4.0 / 400.0), testkit::kComputedTolerance);
 }
 
 TEST(RouterMiddle, StillClicks) {

@@ -1,10 +1,12 @@
 // The gestures of a view without a window: middle clicks and drags, the wheel
 // sequence, the mouse settings' choices, routing and the tool-command rules.
+#include "ui/views/view_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "ui/views/view_input.h"
+#include "testkit/expect_geometry.h"
 
 namespace views {
 namespace {
@@ -123,22 +125,22 @@ TEST(Zoom, CentreKeepsTheAnchorUnderThePointer) {
   const CCoord anchor(100, 50), centre(0, 0);
   for (double f : {2.0, 0.5, 1.1}) {
     const CCoord c = ZoomCentre(anchor, centre, f, false);
-    EXPECT_NEAR(anchor.x - c.x, (anchor.x - centre.x) / f, 1e-4) << f;
-    EXPECT_NEAR(anchor.y - c.y, (anchor.y - centre.y) / f, 1e-4) << f;
+    EXPECT_NEAR(anchor.x - c.x, (anchor.x - centre.x) / f, testkit::kComputedTolerance) << f;
+    EXPECT_NEAR(anchor.y - c.y, (anchor.y - centre.y) / f, testkit::kComputedTolerance) << f;
   }
   // MoveCenter pulls the anchor towards the window centre when zooming in only.
   const CCoord in = ZoomCentre(anchor, centre, 2.0, true);
-  EXPECT_NEAR(in.x, 75.0, 1e-4);
+  EXPECT_NEAR(in.x, 75.0, testkit::kComputedTolerance);
   const CCoord out = ZoomCentre(anchor, centre, 0.5, true);
-  EXPECT_NEAR(out.x, -100.0, 1e-4);
+  EXPECT_NEAR(out.x, -100.0, testkit::kComputedTolerance);
 }
 
 TEST(Zoom, FixedPointOfAZoomAboutTheAnchorIsTheAnchor) {
   const CCoord anchor(100, 50), centre(10, -20);
   for (double f : {2.0, 0.5, 1.21}) {
     const CCoord q = ZoomFixedPoint(centre, ZoomCentre(anchor, centre, f, false), f);
-    EXPECT_NEAR(q.x, anchor.x, 1e-3) << f;
-    EXPECT_NEAR(q.y, anchor.y, 1e-3) << f;
+    EXPECT_NEAR(q.x, anchor.x, testkit::kChainedTolerance) << f;
+    EXPECT_NEAR(q.y, anchor.y, testkit::kChainedTolerance) << f;
   }
 }
 

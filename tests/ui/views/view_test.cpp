@@ -2,14 +2,16 @@
 // in a view that draws it with the engine's plotter, fitted to the window; a
 // resize keeps what is shown; zoom factors and the layer filter stay sane on
 // bad settings.
+#include "engine/context/view.h"
+
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <functional>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <deque>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,31 +19,31 @@
 #include "defaults/defaults_services.h"
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
-#include "engine/sections/section_tree.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
-#include "frontend/dimension_format_entries.h"
-#include "frontend/view_copy_entries.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
 #include "engine/undo_commands/undo_commands.h"
-#include "engine/context/view.h"
 #include "frontend/app_entries.h"
 #include "frontend/canvas_sheet_entries.h"
+#include "frontend/dimension_format_entries.h"
 #include "frontend/document_entries.h"
-#include "frontend/layer_entries.h"
 #include "frontend/item_type_entries.h"
+#include "frontend/layer_entries.h"
 #include "frontend/layer_table_entries.h"
 #include "frontend/plot_entry.h"
-#include "engine/session/engine_globals.h"
+#include "frontend/view_copy_entries.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_test/modal_script.h"
-#include "platform/settings.h"
-#include "platform/strings.h"
-#include "pal/registry.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
+#include "platform/settings.h"
+#include "platform/strings.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/filter_probe.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
@@ -1359,7 +1361,7 @@ TEST_F(ViewTest, AStillClickOpensACloseUpThatMagnifiesThePointAndTheRefreshActio
   EXPECT_EQ(closeUp->GetPlotContext(), view->GetPlotContext());
   // Without settings the first mode magnifies twice, about the clicked point.
   EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), 2.0f);
-  EXPECT_NEAR(scaleOf(*closeUp), 2.0f * scaleOf(*view), 1e-3f);
+  EXPECT_NEAR(scaleOf(*closeUp), 2.0f * scaleOf(*view), testkit::kChainedTolerance);
   CRect client;
   closeUp->CWnd::GetClientRect(&client);
   const CCoord centre = closeUp->DesignToDevice(view->DeviceToDesign(CCoord(at.x, at.y)));
@@ -1382,7 +1384,7 @@ TEST_F(ViewTest, AStillClickOpensACloseUpThatMagnifiesThePointAndTheRefreshActio
   EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), 2.0f);
   closeUp->SetCloseUpZoom(client.Width(), client.Height(), 4.0f);
   EXPECT_FLOAT_EQ(closeUp->GetCloseUpZoom(), 4.0f);
-  EXPECT_NEAR(scaleOf(*closeUp), 4.0f * scaleOf(*view), 1e-3f);
+  EXPECT_NEAR(scaleOf(*closeUp), 4.0f * scaleOf(*view), testkit::kChainedTolerance);
 
   // A point over the close-up is the close-up's, in its own coordinates.
   POINT screen{client.Width() / 2, client.Height() / 2};
@@ -1443,8 +1445,8 @@ TEST_F(ViewTest, OnlyADynamicCloseUpFollowsWhatLiesUnderItWhenMoved) {
   const CCoord before = centreDesign();
   closeUp->MoveWindow(window.left + 30, window.top + 20, window.Width(), window.Height());
   pal_test::pump();
-  EXPECT_NEAR(centreDesign().x, before.x, 1e-3f);
-  EXPECT_NEAR(centreDesign().y, before.y, 1e-3f);
+  EXPECT_NEAR(centreDesign().x, before.x, testkit::kChainedTolerance);
+  EXPECT_NEAR(centreDesign().y, before.y, testkit::kChainedTolerance);
 
   // Dynamic again: after a move it shows the design point of the view
   // beneath its centre.

@@ -18,6 +18,7 @@
 #include "fold/model/model_release.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace render {
@@ -115,9 +116,9 @@ TEST_F(CameraFitting, AnEdgeOnSceneKeepsDistanceAndFieldOfView) {
   EXPECT_FLOAT_EQ(camera().distance, fold::calcSceneViewDistance(ws()));
   EXPECT_FLOAT_EQ(camera().fieldOfView, 0.45f);
   // The box is x 0, y 0..1, z 0..2: its centre.
-  EXPECT_NEAR(camera().target.x, 0.0f, 1e-5);
-  EXPECT_NEAR(camera().target.y, 0.5f, 1e-5);
-  EXPECT_NEAR(camera().target.z, 1.0f, 1e-5);
+  EXPECT_NEAR(camera().target.x, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().target.y, 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().target.z, 1.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(CameraFitting, OnlyAStandardMarginLeavesTheFitPending) {
@@ -162,12 +163,12 @@ TEST_F(CameraFitting, GhostedDesignsCountOnlyWhenEveryDesignIsGhosted) {
   const engine::Camera c = lookingAlongY();
   far->ghosted = 1;
   SceneFitBox box = fitCameraDistance(ws(), c, kFitDesigns);
-  EXPECT_NEAR(box.left, 0.0f, 1e-4f);
-  EXPECT_NEAR(box.right, 2.0f, 1e-4f);
+  EXPECT_NEAR(box.left, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.right, 2.0f, testkit::kComputedTolerance);
   design->ghosted = 1;
   box = fitCameraDistance(ws(), c, kFitDesigns);
-  EXPECT_NEAR(box.left, 0.0f, 1e-4f);
-  EXPECT_NEAR(box.right, 12.0f, 1e-4f);
+  EXPECT_NEAR(box.left, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.right, 12.0f, testkit::kComputedTolerance);
   engine::Camera closed = c;
   closed.perspectiveOn = 1;
   closed.distance = 0.0f;
@@ -191,19 +192,19 @@ TEST_F(CameraFitting, DimensionsCountForTheirKinds) {
   const engine::Camera c = lookingAlongY();
   for (int32_t kind : {kFitWithDimensions, kFitDesigns, kFitWithSceneBox}) {
     const SceneFitBox box = fitCameraDistance(ws(), c, kind);
-    EXPECT_NEAR(box.left, -1.0f, 1e-4f) << kind;
-    EXPECT_NEAR(box.right, 3.0f, 1e-4f) << kind;
-    EXPECT_NEAR(box.bottom, 0.0f, 1e-4f) << kind;
-    EXPECT_NEAR(box.top, 6.0f, 1e-4f) << kind;
+    EXPECT_NEAR(box.left, -1.0f, testkit::kComputedTolerance) << kind;
+    EXPECT_NEAR(box.right, 3.0f, testkit::kComputedTolerance) << kind;
+    EXPECT_NEAR(box.bottom, 0.0f, testkit::kComputedTolerance) << kind;
+    EXPECT_NEAR(box.top, 6.0f, testkit::kComputedTolerance) << kind;
   }
   const SceneFitBox designsOnly = fitCameraDistance(ws(), c, kFitDesignsOnly);
-  EXPECT_NEAR(designsOnly.left, 0.0f, 1e-4f);
-  EXPECT_NEAR(designsOnly.top, 0.0f, 1e-4f);
+  EXPECT_NEAR(designsOnly.left, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(designsOnly.top, 0.0f, testkit::kComputedTolerance);
   // The base points, moved 1 towards the line, lie above the floor.
   d->measuredPoints = {engine::Point3D{-1, 0, -5}, {3, 0, -5}};
   d->extensionEnds = {engine::Point3D{-1, 0, -8}, {3, 0, -8}};
   const SceneFitBox below = fitCameraDistance(ws(), c, kFitDesigns);
-  EXPECT_NEAR(below.bottom, -7.0f, 1e-4f);
+  EXPECT_NEAR(below.bottom, -7.0f, testkit::kComputedTolerance);
 }
 
 // The design (x 0..2, y 0..1) turned 45 degrees about z and seen by a
@@ -244,9 +245,9 @@ TEST_F(CameraFitting, BoxFitDesignsAndTheKeptSceneBoxCountForTheirKinds) {
     SCOPED_TRACE(k.name);
     scene().includeSceneBoxInFit = k.includeBox;
     const SceneFitBox box = fitCameraDistance(ws(), camera, k.kind);
-    EXPECT_NEAR(box.left, k.left, 1e-4f);
-    EXPECT_NEAR(box.right, k.right, 1e-4f);
-    EXPECT_NEAR(box.top, k.top, 1e-4f);
+    EXPECT_NEAR(box.left, k.left, testkit::kComputedTolerance);
+    EXPECT_NEAR(box.right, k.right, testkit::kComputedTolerance);
+    EXPECT_NEAR(box.top, k.top, testkit::kComputedTolerance);
   }
 }
 
@@ -271,17 +272,17 @@ TEST_F(CameraFitting, TheFloorShadowCountsWhileShown) {
   scene().shadowOn = 0;
   const engine::Camera c = lookingAlongY();
   SceneFitBox box = fitCameraDistance(ws(), c, kFitDesigns);
-  EXPECT_NEAR(box.bottom, -3.0f, 1e-4f);
-  EXPECT_NEAR(box.top, 0.03f, 1e-4f);
-  EXPECT_NEAR(box.left, 0.0f, 1e-4f);
-  EXPECT_NEAR(box.right, 2.0f, 1e-4f);
-  EXPECT_NEAR(box.nearestDepth, 0.0f, 1e-4f);
+  EXPECT_NEAR(box.bottom, -3.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.top, 0.03f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.left, 0.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.right, 2.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(box.nearestDepth, 0.0f, testkit::kComputedTolerance);
   for (int variant = 0; variant < 3; ++variant) {
     scene().shadowOn = variant == 0 ? -1 : 0;
     scene().graphicsMode = variant == 1 ? 0 : 1;
     box = fitCameraDistance(ws(), c, variant == 2 ? kFitDesignsOnly : kFitDesigns);
-    EXPECT_NEAR(box.bottom, 0.0f, 1e-4f) << variant;
-    EXPECT_NEAR(box.top, 0.0f, 1e-4f) << variant;
+    EXPECT_NEAR(box.bottom, 0.0f, testkit::kComputedTolerance) << variant;
+    EXPECT_NEAR(box.top, 0.0f, testkit::kComputedTolerance) << variant;
   }
   fold::freeShadowImage(&scene());
 }
@@ -350,9 +351,9 @@ TEST(ZoomToRectangle, AClosePerspectiveZoomMovesTheEyeAndKeepsTheVisibleHeight) 
     view.view3d.camera.zoomBaseDistance = c.reference;
     engine::Camera out;
     zoomCameraToRect(&view, nullptr, false, 150.0f, 112.5f, 250.0f, 187.5f, &out);  // zoom 4: height 10
-    EXPECT_NEAR(out.distance, c.distance, 1e-3) << c.reference;
-    EXPECT_NEAR(std::tan(out.fieldOfView / 2), c.tangent, 1e-5) << c.reference;
-    EXPECT_NEAR(2.0f * out.distance * std::tan(out.fieldOfView / 2), 10.0f, 1e-3);
+    EXPECT_NEAR(out.distance, c.distance, testkit::kChainedTolerance) << c.reference;
+    EXPECT_NEAR(std::tan(out.fieldOfView / 2), c.tangent, testkit::kRoundingTolerance) << c.reference;
+    EXPECT_NEAR(2.0f * out.distance * std::tan(out.fieldOfView / 2), 10.0f, testkit::kChainedTolerance);
     EXPECT_EQ(out.zoomBaseDistance, c.kept);
   }
 }
@@ -380,19 +381,20 @@ TEST_F(CameraFitting, CentringMovesTheSceneToTheOriginAndSetsTheStandardCamera) 
   centreSceneForView(ws(), &camera(), false);
   engine::Box3D box;
   fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
-  EXPECT_NEAR(box.min.x, -1.0f, 1e-5);
-  EXPECT_NEAR(box.max.x, 1.0f, 1e-5);
-  EXPECT_NEAR(box.min.y, -0.5f, 1e-5);
-  EXPECT_NEAR(box.max.y, 0.5f, 1e-5);
+  EXPECT_NEAR(box.min.x, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(box.max.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(box.min.y, -0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(box.max.y, 0.5f, testkit::kRoundingTolerance);
   EXPECT_EQ(camera().roll, 0.0f);
   EXPECT_EQ(camera().zoomBaseDistance, 0.0f);
-  EXPECT_NEAR(camera().distance, std::sqrt(5.0f) * 0.4f / std::tan(0.25f), 1e-4);
+  EXPECT_NEAR(camera().distance, std::sqrt(5.0f) * 0.4f / std::tan(0.25f), testkit::kComputedTolerance);
   // The eye looks at the origin from the camera's angles.
-  EXPECT_NEAR(std::hypot(camera().eye.x, camera().eye.y, camera().eye.z), camera().distance, 1e-4);
+  EXPECT_NEAR(std::hypot(camera().eye.x, camera().eye.y, camera().eye.z), camera().distance,
+              testkit::kComputedTolerance);
   // Keeping the place moves nothing.
   centreSceneForView(ws(), &camera(), true);
   fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
-  EXPECT_NEAR(box.min.x, -1.0f, 1e-5);
+  EXPECT_NEAR(box.min.x, -1.0f, testkit::kRoundingTolerance);
 }
 
 // Centring takes the scene's dimensions along with the designs: their
@@ -467,9 +469,9 @@ TEST(PictureProjection, AnUnsetPictureIsAHundredPixelsSquare) {
   engine::updateCameraMatrix(&camera);
   float x = 0, y = 0;
   const float depth = projectToPicture(camera, nullptr, camera.target, &x, &y);
-  EXPECT_NEAR(x, 50.0f, 1e-3);
-  EXPECT_NEAR(y, 50.0f, 1e-3);
-  EXPECT_NEAR(depth, 10.0f, 1e-4);
+  EXPECT_NEAR(x, 50.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(y, 50.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(depth, 10.0f, testkit::kComputedTolerance);
 }
 
 TEST(PictureRoll, TheOverlayTurnsByTheRollLessTheAngleAboutThePictureCentre) {
@@ -482,11 +484,11 @@ TEST(PictureRoll, TheOverlayTurnsByTheRollLessTheAngleAboutThePictureCentre) {
   engine::Point2D centre, right;
   engine::transformPoint({100, -50}, t, centre);
   engine::transformPoint({110, -50}, t, right);
-  EXPECT_NEAR(centre.x, 100.0f, 1e-4);
-  EXPECT_NEAR(centre.y, -50.0f, 1e-4);
+  EXPECT_NEAR(centre.x, 100.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(centre.y, -50.0f, testkit::kComputedTolerance);
   // A quarter turn counterclockwise takes (10, 0) from the centre to (0, 10).
-  EXPECT_NEAR(right.x, 100.0f, 1e-4);
-  EXPECT_NEAR(right.y, -40.0f, 1e-4);
+  EXPECT_NEAR(right.x, 100.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(right.y, -40.0f, testkit::kComputedTolerance);
 }
 
 }  // namespace

@@ -4,15 +4,13 @@
 // come from the camera conventions worked by hand: azimuth 0 and elevation 0
 // look along +y, a parallel camera of 200 x 200 pixels with a distance of
 // 100 / tan(fov / 2) shows one unit as one pixel.
-#include "view3d/camera/camera_operations.h"
-#include "view3d/camera/scene_scale.h"
+#include "engine/context/camera.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/base/item.h"
-#include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -21,9 +19,12 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "render/drawing/scene_drawing.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/mesh_fixture.h"
 #include "view3d/camera/camera_fitting.h"
+#include "view3d/camera/camera_operations.h"
 #include "view3d/camera/projection.h"
+#include "view3d/camera/scene_scale.h"
 
 namespace render {
 namespace {
@@ -60,9 +61,9 @@ TEST(CameraAngles, ReadBackFromTheFrame) {
     engine::updateCameraMatrix(&camera);
     camera.azimuth = camera.elevation = camera.roll = 9.0f;
     cameraAnglesFromFrame(&camera);
-    EXPECT_NEAR(camera.azimuth, c.azimuth, 1e-5f);
-    EXPECT_NEAR(camera.elevation, c.elevation, 1e-5f);
-    EXPECT_NEAR(camera.roll, c.roll, 1e-5f);
+    EXPECT_NEAR(camera.azimuth, c.azimuth, testkit::kRoundingTolerance);
+    EXPECT_NEAR(camera.elevation, c.elevation, testkit::kRoundingTolerance);
+    EXPECT_NEAR(camera.roll, c.roll, testkit::kRoundingTolerance);
   }
   engine::Camera identity;
   setIdentity3D(&identity.viewFrame);
@@ -90,11 +91,11 @@ TEST(ZoomCameraAt, TheCentreKeepsTheDirectionAndNarrowsTheView) {
     engine::Camera zoomed = camera;
     zoomCameraAt(camera, 100.0f, 100.0f, 2.0f, &zoomed);
     EXPECT_NEAR(std::tan(zoomed.fieldOfView / 2), std::tan(kFov / 2) / 2, 1e-6f);
-    EXPECT_NEAR(zoomed.azimuth, 0.4f, 1e-5f);
-    EXPECT_NEAR(zoomed.elevation, 0.2f, 1e-5f);
-    EXPECT_NEAR(zoomed.target.x, camera.target.x, 0.005f);
-    EXPECT_NEAR(zoomed.target.y, camera.target.y, 0.005f);
-    EXPECT_NEAR(zoomed.target.z, camera.target.z, 0.005f);
+    EXPECT_NEAR(zoomed.azimuth, 0.4f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(zoomed.elevation, 0.2f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(zoomed.target.x, camera.target.x, engine::kPointTolerance);
+    EXPECT_NEAR(zoomed.target.y, camera.target.y, engine::kPointTolerance);
+    EXPECT_NEAR(zoomed.target.z, camera.target.z, engine::kPointTolerance);
   }
 }
 
@@ -103,15 +104,15 @@ TEST(ZoomCameraAt, ThePointClickedComesToTheCentre) {
   engine::Camera camera = unitCamera();
   engine::Camera zoomed = camera;
   zoomCameraAt(camera, 130.0f, 80.0f, 3.0f, &zoomed);
-  EXPECT_NEAR(zoomed.target.x, 30.0f, 0.005f);
-  EXPECT_NEAR(zoomed.target.z, 20.0f, 0.005f);
+  EXPECT_NEAR(zoomed.target.x, 30.0f, engine::kPointTolerance);
+  EXPECT_NEAR(zoomed.target.z, 20.0f, engine::kPointTolerance);
   float x = 0, y = 0;
   projectToScreen(zoomed, nullptr, {30, 0, 20}, &x, &y);
-  EXPECT_NEAR(x, 100.0f, 0.005f);
-  EXPECT_NEAR(y, 100.0f, 0.005f);
+  EXPECT_NEAR(x, 100.0f, engine::kPointTolerance);
+  EXPECT_NEAR(y, 100.0f, engine::kPointTolerance);
   // Three times as large: a point one unit further right lies 3 pixels over.
   projectToScreen(zoomed, nullptr, {31, 0, 20}, &x, &y);
-  EXPECT_NEAR(x, 103.0f, 0.005f);
+  EXPECT_NEAR(x, 103.0f, engine::kPointTolerance);
 
   // A perspective camera turns towards the point: the point of the target
   // plane under (150, 100) lies on the new line of sight.
@@ -159,9 +160,9 @@ TEST(ZoomCameraFieldOfView, NarrowsTheViewOrDolliesTheEye) {
     drag.dragTarget = camera.target;
     const bool moved = zoomCameraFieldOfView(nullptr, c.k, c.drag ? &drag : nullptr, &camera);
     EXPECT_EQ(moved, c.movesEye) << c.k << " " << c.dolly;
-    EXPECT_NEAR(camera.distance, c.distance, 1e-3f) << c.k << " " << c.dolly;
-    EXPECT_NEAR(camera.zoomBaseDistance, c.dollyAfter, 1e-3f);
-    EXPECT_NEAR(std::tan(camera.fieldOfView / 2) * camera.distance, c.k * 100, 1e-3f);
+    EXPECT_NEAR(camera.distance, c.distance, testkit::kChainedTolerance) << c.k << " " << c.dolly;
+    EXPECT_NEAR(camera.zoomBaseDistance, c.dollyAfter, testkit::kChainedTolerance);
+    EXPECT_NEAR(std::tan(camera.fieldOfView / 2) * camera.distance, c.k * 100, testkit::kChainedTolerance);
   }
 }
 
@@ -177,7 +178,7 @@ TEST(CloseUpCamera, FollowsTheViewCameraAndItsZoom) {
   window.closeUpZoom = 1.0f;
   updateCloseUpCamera(view, &window);
   EXPECT_EQ(closeUp.pictureWidth, 100);
-  EXPECT_NEAR(closeUp.target.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(closeUp.target.x, 0.0f, testkit::kChainedTolerance);
   // Zoomed by the view's height over the window's: 200 / 80.
   EXPECT_NEAR(std::tan(closeUp.fieldOfView / 2), std::tan(kFov / 2) / 2.5f, 1e-6f);
   updateCloseUpCamera(view, &window);  // nothing changed: nothing moves
@@ -194,21 +195,21 @@ TEST(CloseUpCamera, FollowsTheViewCameraAndItsZoom) {
 TEST(LightBulbMesh, RingsAndPoles) {
   std::array<engine::Point3D, kLightBulbPoints> positions{}, normals{};
   makeLightBulbMesh({10, 20, 30}, 47.1f, false, &positions, &normals);  // twice the profile's size
-  EXPECT_NEAR(positions[432].z, 30 + 2 * 23.5472f, 1e-3f);
+  EXPECT_NEAR(positions[432].z, 30 + 2 * 23.5472f, testkit::kChainedTolerance);
   EXPECT_EQ(positions[432].x, 10.0f);
   EXPECT_EQ(normals[432].z, 1.0f);
-  EXPECT_NEAR(positions[433].z, 30 - 2 * 55.1654f, 1e-3f);
+  EXPECT_NEAR(positions[433].z, 30 - 2 * 55.1654f, testkit::kChainedTolerance);
   EXPECT_EQ(normals[433].z, -1.0f);
   // Ring 6 (points 120..143) is the bulb's equator: radius 23.5472 x 2.
-  EXPECT_NEAR(positions[120].x, 10 + 2 * 23.5472f, 1e-3f);
-  EXPECT_NEAR(positions[120].z, 30.0f, 1e-4f);
-  EXPECT_NEAR(positions[126].y, 20 + 2 * 23.5472f, 1e-3f);  // a quarter turn on
+  EXPECT_NEAR(positions[120].x, 10 + 2 * 23.5472f, testkit::kChainedTolerance);
+  EXPECT_NEAR(positions[120].z, 30.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(positions[126].y, 20 + 2 * 23.5472f, testkit::kChainedTolerance);  // a quarter turn on
   // Its normal points straight out: from (23.5472, 0) to (25.5472, 0).
   EXPECT_NEAR(normals[120].x, 1.0f, 1e-6f);
   EXPECT_NEAR(normals[120].z, 0.0f, 1e-6f);
   std::array<engine::Point3D, kLightBulbPoints> outline{}, unused{};
   makeLightBulbMesh({0, 0, 0}, 23.55f, true, &outline, &unused);
-  EXPECT_NEAR(outline[432].z, 25.5472f, 1e-4f);
+  EXPECT_NEAR(outline[432].z, 25.5472f, testkit::kComputedTolerance);
 }
 
 TEST(ProjectedLine, WindowPointsOfLineType208) {
@@ -220,11 +221,11 @@ TEST(ProjectedLine, WindowPointsOfLineType208) {
   ASSERT_NE(list->next, nullptr);
   const engine::Point2D a = engine::itemStartPointValue(list), b = engine::lineEndPointValue(list);
   EXPECT_EQ(list->typeCode, 208);
-  EXPECT_NEAR(a.x, 100, 1e-3f);
-  EXPECT_NEAR(a.y, 100, 1e-3f);
-  EXPECT_NEAR(b.x, 110, 1e-3f);
-  EXPECT_NEAR(b.y, 95, 1e-3f);
-  EXPECT_NEAR(engine::lineEndPointValue(list->next).y, -95, 1e-3f);
+  EXPECT_NEAR(a.x, 100, testkit::kChainedTolerance);
+  EXPECT_NEAR(a.y, 100, testkit::kChainedTolerance);
+  EXPECT_NEAR(b.x, 110, testkit::kChainedTolerance);
+  EXPECT_NEAR(b.y, 95, testkit::kChainedTolerance);
+  EXPECT_NEAR(engine::lineEndPointValue(list->next).y, -95, testkit::kChainedTolerance);
   engine::freeItemList(&list);
 }
 
@@ -265,13 +266,13 @@ TEST_F(FitScene, ScreenScaleIsPixelsPerUnit) {
   EXPECT_EQ(sceneScreenScale(&ws, &camera), 0.0f);  // no designs
   addBox({0, 0, 0}, {10, 20, 30});
   // Seen along +y the y edge has no length; x and z show 1 pixel per unit.
-  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 1.0f, 1e-4f);
+  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 1.0f, testkit::kComputedTolerance);
   EXPECT_EQ(scene->sceneBoxValid, 1);
   camera.distance /= 4;  // four times as close
-  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 4.0f, 1e-3f);
+  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 4.0f, testkit::kChainedTolerance);
   // A 0 x 0 camera counts as 100 x 100: half the scale of 200 pixels.
   camera.pictureWidth = camera.pictureHeight = 0;
-  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 2.0f, 1e-3f);
+  EXPECT_NEAR(sceneScreenScale(&ws, &camera), 2.0f, testkit::kChainedTolerance);
   EXPECT_EQ(camera.pictureHeight, 100);
 }
 

@@ -2,6 +2,8 @@
 // back until the corners it stood on lie level again. The points are
 // placed here through the frames by hand (row vectors: p R + t, the face's
 // frame, then the design's).
+#include "view3d/camera/levelling.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,8 @@
 #include "engine/base/item.h"
 #include "fold/scene/design_moves.h"
 #include "fold/scene/design_selection.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
-#include "view3d/camera/levelling.h"
 
 namespace render {
 namespace {
@@ -65,7 +67,8 @@ TEST_F(Levelling, AStandingCartonIsLevelAlready) {
   engine::Frame3D frame;
   EXPECT_EQ(findLevelRotation(&ws, kLevelDirections, kLevelLargestAngle, &frame), 1);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(frame.rotation[i][j], i == j ? 1.0f : 0.0f, 1e-3f) << i << j;
+    for (int j = 0; j < 3; ++j)
+      EXPECT_NEAR(frame.rotation[i][j], i == j ? 1.0f : 0.0f, testkit::kChainedTolerance) << i << j;
   fold::setDesignSelection(&ws, nullptr);
 }
 

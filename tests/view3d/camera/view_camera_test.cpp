@@ -14,6 +14,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "pal/clock.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/mesh_fixture.h"
 #include "view3d/camera/projection.h"
 
@@ -84,7 +85,7 @@ TEST_F(ViewCamera, PanningMovesTheSceneWithThePointer) {
   const engine::Point2D origin = screenOf({0, 0, 0});
   EXPECT_NEAR(origin.x, 100 + 30, 0.01f);
   EXPECT_NEAR(origin.y, 100 - 20, 0.01f);
-  EXPECT_NEAR(camera().distance, 100.0f / std::tan(kFov / 2.0f), 1e-3f);
+  EXPECT_NEAR(camera().distance, 100.0f / std::tan(kFov / 2.0f), testkit::kChainedTolerance);
 }
 
 TEST_F(ViewCamera, APointerAtTheStartLeavesTheCamera) {
@@ -102,23 +103,23 @@ TEST_F(ViewCamera, DraggingTurnsByTwoAndAHalfRadiansPerWindowHeight) {
   beginViewDrag(&ws, &view, 100, 100);
   // 40 pixels right: a turn of 0.5 radians about the screen's vertical.
   rotateViewByInput(&ws, &view, 200, 0, 0, 140, 100);
-  EXPECT_NEAR(std::fabs(camera().azimuth), 0.5f, 1e-5f);
-  EXPECT_NEAR(camera().elevation, 0.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(camera().azimuth), 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, 0.0f, testkit::kRoundingTolerance);
   // Further along the same drag: measured from the start, 60 pixels.
   rotateViewByInput(&ws, &view, 200, 0, 0, 160, 100);
-  EXPECT_NEAR(std::fabs(camera().azimuth), 0.75f, 1e-5f);
+  EXPECT_NEAR(std::fabs(camera().azimuth), 0.75f, testkit::kRoundingTolerance);
   // 40 pixels up from the start: the elevation turns, the azimuth is back.
   rotateViewByInput(&ws, &view, 200, 0, 0, 100, 60);
-  EXPECT_NEAR(std::fabs(camera().elevation), 0.5f, 1e-5f);
-  EXPECT_NEAR(camera().azimuth, 0.0f, 1e-5f);
+  EXPECT_NEAR(std::fabs(camera().elevation), 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().azimuth, 0.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(view.view3d.savedAngles[1], camera().elevation);
 
   // The roll tool: a sideways drag turns about the line of sight.
   beginViewDrag(&ws, &view, 100, 100);
   const float elevation = camera().elevation;
   rotateViewByInput(&ws, &view, 200, 1, 0, 120, 100);
-  EXPECT_NEAR(std::fabs(camera().roll), 0.25f, 1e-5f);
-  EXPECT_NEAR(camera().elevation, elevation, 1e-5f);
+  EXPECT_NEAR(std::fabs(camera().roll), 0.25f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, elevation, testkit::kRoundingTolerance);
   scene->lockRoll = 1;
   rotateViewByInput(&ws, &view, 200, 1, 0, 130, 100);
   EXPECT_EQ(camera().roll, 0.0f);
@@ -166,7 +167,7 @@ TEST_F(ViewCamera, QuarterTurnsRight) {
   const float distance = camera().distance;
   view.view3d.zoom.dragStartX = 7;
   rotateViewQuarterRight(&ws, &view);
-  EXPECT_NEAR(camera().azimuth, 5.0f + kHalfPi - 6.2831855f, 1e-5f);
+  EXPECT_NEAR(camera().azimuth, 5.0f + kHalfPi - 6.2831855f, testkit::kRoundingTolerance);
   EXPECT_EQ(camera().distance, distance);
   EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
 
@@ -180,9 +181,9 @@ TEST_F(ViewCamera, QuarterTurnsRight) {
   const engine::Point3D upBefore{r[0][2], r[1][2], r[2][2]};  // the view's up in the world
   rotateViewQuarterRight(&ws, &view);
   const auto& q = camera().viewFrame.rotation;
-  EXPECT_NEAR(q[0][2], upBefore.x, 1e-5f);
-  EXPECT_NEAR(q[1][2], upBefore.y, 1e-5f);
-  EXPECT_NEAR(q[2][2], upBefore.z, 1e-5f);
+  EXPECT_NEAR(q[0][2], upBefore.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(q[1][2], upBefore.y, testkit::kRoundingTolerance);
+  EXPECT_NEAR(q[2][2], upBefore.z, testkit::kRoundingTolerance);
   EXPECT_NE(camera().distance, distance);  // refitted to the unit cube
 }
 

@@ -14,6 +14,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace render {
@@ -191,17 +192,17 @@ TEST_F(WorkspaceView, OwnVariablesSetTheTargetAndEyeAndTakenOverOnesNever) {
   EXPECT_FLOAT_EQ(own.distance, 10.0f);
   EXPECT_FLOAT_EQ(own.target.y, 2.0f);
   // The stored eye is not taken: eye = target + 10 (-sin 90, -cos 90, 0).
-  EXPECT_NEAR(own.eye.x, -9.0f, 0.005f);
-  EXPECT_NEAR(own.eye.y, 2.0f, 0.005f);
-  EXPECT_NEAR(own.eye.z, 3.0f, 0.005f);
+  EXPECT_NEAR(own.eye.x, -9.0f, engine::kPointTolerance);
+  EXPECT_NEAR(own.eye.y, 2.0f, engine::kPointTolerance);
+  EXPECT_NEAR(own.eye.z, 3.0f, engine::kPointTolerance);
   EXPECT_FLOAT_EQ(taken.distance, 10.0f);
   EXPECT_FLOAT_EQ(taken.target.x, 0.0f);
-  EXPECT_NEAR(taken.eye.x, -10.0f, 0.005f);
+  EXPECT_NEAR(taken.eye.x, -10.0f, engine::kPointTolerance);
   // The view frame is rebuilt from the angles read: a rotation.
   engine::Point3D r1, r2, r3;
   frameRotationRows(own.viewFrame, &r1, &r2, &r3);
-  EXPECT_NEAR(r3.x * r3.x + r3.y * r3.y + r3.z * r3.z, 1.0f, 1e-5f);
-  EXPECT_NEAR(r1.x * r2.x + r1.y * r2.y + r1.z * r2.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(r3.x * r3.x + r3.y * r3.y + r3.z * r3.z, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r1.x * r2.x + r1.y * r2.y + r1.z * r2.z, 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST_F(WorkspaceView, SavedViewSettingsAreCopiedButTheFourthLightsAngle) {
@@ -247,10 +248,10 @@ TEST_F(WorkspaceView, LightGizmoScaleAndLightDirections) {
   engine::updateCameraMatrix(&camera);
   setLightGizmoScale(ws(), &view);
   // h = 100, r = min(400 x 100 / 200, 100) / 2 = 50; scale = min(166, 320) / 100.
-  EXPECT_NEAR(scene().lightGizmoRadius, 50.0f, 1e-4f);
-  EXPECT_NEAR(scene().lightGizmoScale, 1.66f, 1e-5f);
-  EXPECT_NEAR(scene().lightGizmoCentreX, 200.0f, 1e-4f);
-  EXPECT_NEAR(scene().lightGizmoCentreY, 100.0f, 1e-4f);
+  EXPECT_NEAR(scene().lightGizmoRadius, 50.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(scene().lightGizmoScale, 1.66f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(scene().lightGizmoCentreX, 200.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(scene().lightGizmoCentreY, 100.0f, testkit::kComputedTolerance);
 
   // Seen from azimuth 0 (the eye on -y), a light at azimuth 90 lies to the
   // right on the gizmo's rim and one straight up at its top.
@@ -259,7 +260,7 @@ TEST_F(WorkspaceView, LightGizmoScaleAndLightDirections) {
   projectLightDirection(ws(), &view, 90.0f, 0.0f, &x, &y, &size);
   EXPECT_EQ(x, 283);  // 200 + 50 x 1.66
   EXPECT_EQ(y, 100);
-  EXPECT_NEAR(size, 0.5f, 1e-5f);  // no depth: r / 2r
+  EXPECT_NEAR(size, 0.5f, testkit::kRoundingTolerance);  // no depth: r / 2r
   projectLightDirection(ws(), &view, 0.0f, 90.0f, &x, &y, &size);
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 17);  // 200 - (50 x 1.66 + 100)
@@ -287,12 +288,12 @@ TEST_F(WorkspaceView, AxesShorterThanFiftyPixelsAreHiddenAndLongOnesClipped) {
   engine::updateCameraEye(&camera);
   engine::updateCameraMatrix(&camera);
   EXPECT_EQ(projectSceneAxis(ws(), camera, 1, &s), kAxisClipped);
-  EXPECT_NEAR(s[0], 0.0f, 1e-3f);
-  EXPECT_NEAR(s[2], 200.0f, 1e-3f);
-  EXPECT_NEAR(s[1], 100.0f, 1e-3f);
+  EXPECT_NEAR(s[0], 0.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(s[2], 200.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(s[1], 100.0f, testkit::kChainedTolerance);
   // The y axis runs along the line of sight: it projects to a point.
   EXPECT_EQ(projectSceneAxis(ws(), camera, 2, &s), kAxisNotShown);
-  EXPECT_NEAR(s[0], 100.0f, 1e-3f);
+  EXPECT_NEAR(s[0], 100.0f, testkit::kChainedTolerance);
   // Seen almost edge on, the z axis projects to cos(88 deg) of its length.
   camera.elevation = 88.0f * kDegree;
   engine::updateCameraEye(&camera);
@@ -345,7 +346,7 @@ TEST_F(WorkspaceView, ResetCameraViewLevelsTheRollAndField) {
   EXPECT_FLOAT_EQ(camera.roll, 0.0f);
   EXPECT_FLOAT_EQ(camera.fieldOfView, 0.5235988f);
   EXPECT_FLOAT_EQ(camera.baseFieldOfView, 0.5235988f);
-  EXPECT_NEAR(camera.eye.y, -10.0f, 1e-4f);
+  EXPECT_NEAR(camera.eye.y, -10.0f, testkit::kComputedTolerance);
 }
 
 }  // namespace

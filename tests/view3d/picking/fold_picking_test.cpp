@@ -32,6 +32,7 @@
 #include "fold/placement/face_placement.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_selection.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/folded_carton.h"
@@ -111,13 +112,13 @@ TEST_F(FoldPickCarton, ClicksToggleTheFoldAndReadItsAngle) {
   EXPECT_FLOAT_EQ(selectedFoldAngle(*scene), 0.0f);
   float angle = -1;
   EXPECT_EQ(foldAngleAt(&ws, &view, x, y, 3.0f, &angle), 1);
-  EXPECT_NEAR(angle, 90.0f, 1e-3f);
+  EXPECT_NEAR(angle, 90.0f, testkit::kChainedTolerance);
 
   EXPECT_EQ(toggleFoldAt(&ws, &view, x, y, 3.0f, false), fold::kFoldAdded);
   EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, f));
-  EXPECT_NEAR(selectedFoldAngle(*scene), 90.0f, 1e-3f);
+  EXPECT_NEAR(selectedFoldAngle(*scene), 90.0f, testkit::kChainedTolerance);
   f->reversed = 1;
-  EXPECT_NEAR(selectedFoldAngle(*scene), -90.0f, 1e-3f);
+  EXPECT_NEAR(selectedFoldAngle(*scene), -90.0f, testkit::kChainedTolerance);
   f->reversed = 0;
   EXPECT_EQ(toggleFoldAt(&ws, &view, x, y, 3.0f, false), fold::kFoldRemoved);
   EXPECT_EQ(scene->foldSelection, nullptr);
@@ -146,7 +147,7 @@ TEST_F(FoldPickCarton, AFoldGroupIsToggledAsAWholeAndItsFirstFoldGivesTheAngle) 
   EXPECT_EQ(toggleFoldAt(&ws, &view, x, y, 3.0f, false), fold::kFoldAdded);
   EXPECT_EQ(fold::selectedFoldCount(*scene), 2);
   EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, other));
-  EXPECT_NEAR(selectedFoldAngle(*scene), 60.0f, 1e-3f);
+  EXPECT_NEAR(selectedFoldAngle(*scene), 60.0f, testkit::kChainedTolerance);
   // Taking the other member out by itself, then clicking the fold again,
   // removes what is left of the set.
   EXPECT_EQ(fold::toggleSelectedFold(scene, design, other), fold::kFoldRemoved);
@@ -246,7 +247,7 @@ TEST(BendPanelRatio, IsTheChosenPartsLengthPerRadianOfBend) {
     *face->curveParams = fold::CurveParams{10.0f, 25.0f, 2.0f, -2.5f, kPi};
     fold::appendBendSelection(nullptr, face, &scene.bendSelection)->regions = c.regions;
     float length = -1.0f;
-    EXPECT_NEAR(bendPanelRatio(nullptr, scene, &length), c.ratio, 1e-4f) << c.regions;
+    EXPECT_NEAR(bendPanelRatio(nullptr, scene, &length), c.ratio, testkit::kComputedTolerance) << c.regions;
     EXPECT_FLOAT_EQ(length, c.length);
     fold::freeBendSelection(&scene.bendSelection);
     fold::freeFace(&face);

@@ -12,6 +12,7 @@
 #include "fold/extents/scene_extents.h"
 #include "fold/model/scene_lines.h"
 #include "fold/placement/face_mapping.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/projection.h"
 #include "view3d/picking/pick_polygon.h"
@@ -52,11 +53,12 @@ TEST_F(MarkedLines, ALineOnTheSurfaceStandsHalfACaliperOffItsMiddlePlane) {
   ASSERT_TRUE(faceLineEnds(camera(), *middle, &m0, &m1));
   // The middle plane is the face itself.
   ASSERT_TRUE(fold::mapFacePointToWorld(design, middle->face, middle->start, &p, &normal));
-  EXPECT_NEAR(m0.x, p.x, 1e-4);
-  EXPECT_NEAR(m0.y, p.y, 1e-4);
-  EXPECT_NEAR(m0.z, p.z, 1e-4);
+  EXPECT_NEAR(m0.x, p.x, testkit::kComputedTolerance);
+  EXPECT_NEAR(m0.y, p.y, testkit::kComputedTolerance);
+  EXPECT_NEAR(m0.z, p.z, testkit::kComputedTolerance);
   const engine::Point3D off{s0.x - m0.x, s0.y - m0.y, s0.z - m0.z};
-  EXPECT_NEAR(std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z), design->caliper / 2, 1e-4);
+  EXPECT_NEAR(std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z), design->caliper / 2,
+              testkit::kComputedTolerance);
   // Toward the eye of the parallel camera: against the line of sight.
   const engine::Point3D sight{camera().target.x - camera().eye.x, camera().target.y - camera().eye.y,
                               camera().target.z - camera().eye.z};
@@ -75,7 +77,7 @@ TEST_F(MarkedLines, ListsSegmentsAndKindsDecideTheAnswer) {
   ASSERT_EQ(snapToLineFeature(&ws, camera(), float(x), float(y), 3.0f, 0.0f, &r), kFaceLineFeature);
   EXPECT_EQ(r.face, second->face);
   EXPECT_LT(r.hit.distance, 1.0f);
-  EXPECT_NEAR(r.hit.worldX, (r.start.worldX + r.end.worldX) / 2, 1e-4);
+  EXPECT_NEAR(r.hit.worldX, (r.start.worldX + r.end.worldX) / 2, testkit::kComputedTolerance);
   EXPECT_EQ(r.hit.depth, 0.0f);
 
   // The same line in the scene's second list (number 0) wins the tie; the
@@ -102,8 +104,8 @@ TEST_F(MarkedLines, ListsSegmentsAndKindsDecideTheAnswer) {
   ASSERT_TRUE(faceLineEnds(camera(), *second, &a, &b));
   fold::appendSceneSegment(&scene->segments, design, second->face, nullptr, a, b);
   ASSERT_EQ(snapToLineFeature(&ws, camera(), float(x), float(y), 3.0f, 0.0f, &r), kSpecialLineFeature);
-  EXPECT_NEAR(r.start.worldX, a.x, 1e-5);
-  EXPECT_NEAR(r.end.worldZ, b.z, 1e-5);
+  EXPECT_NEAR(r.start.worldX, a.x, testkit::kRoundingTolerance);
+  EXPECT_NEAR(r.end.worldZ, b.z, testkit::kRoundingTolerance);
 }
 
 TEST_F(MarkedLines, ASegmentAnswersTheSnapBeforeItsCandidates) {
@@ -119,14 +121,14 @@ TEST_F(MarkedLines, ASegmentAnswersTheSnapBeforeItsCandidates) {
   SnapResult r;
   // Mode 2 on its middle: the segment, its middle as the hit.
   ASSERT_EQ(snap3DPoint(&ws, camera(), mx, my, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapSpecial);
-  EXPECT_NEAR(r.hit.worldX, (a.x + b.x) / 2, 1e-3);
-  EXPECT_NEAR(r.hit.worldZ, (a.z + b.z) / 2, 1e-3);
+  EXPECT_NEAR(r.hit.worldX, (a.x + b.x) / 2, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.hit.worldZ, (a.z + b.z) / 2, testkit::kChainedTolerance);
   // Mode 1 answers it as an edge.
   EXPECT_EQ(snap3DPoint(&ws, camera(), mx, my, 3.0f, 1, &r, nullptr), kSnapBoxEdge);
   // The vertex mode at its start: the start itself.
   ASSERT_EQ(snap3DPoint(&ws, camera(), sx, sy, 3.0f, kSnapVertex, &r, nullptr), kSnapSpecial);
-  EXPECT_NEAR(r.hit.worldX, a.x, 1e-3);
-  EXPECT_NEAR(r.hit.worldY, a.y, 1e-3);
+  EXPECT_NEAR(r.hit.worldX, a.x, testkit::kChainedTolerance);
+  EXPECT_NEAR(r.hit.worldY, a.y, testkit::kChainedTolerance);
   EXPECT_NEAR(r.start.worldX, r.end.worldX, 1e-6);
 }
 

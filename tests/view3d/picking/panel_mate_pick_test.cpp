@@ -22,6 +22,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -108,10 +109,10 @@ TEST_F(PanelMatePick, NearBoardsMateAndFarOnesDoNot) {
   ASSERT_NE(state->overlap, nullptr);
   engine::BoundingBox box;
   engine::itemListBox(state->overlap, &box);
-  EXPECT_NEAR(box.xmin, 10.0f, 1e-3f);
-  EXPECT_NEAR(box.xmax, 40.0f, 1e-3f);
-  EXPECT_NEAR(box.ymin, 5.0f, 1e-3f);
-  EXPECT_NEAR(box.ymax, 25.0f, 1e-3f);
+  EXPECT_NEAR(box.xmin, 10.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.xmax, 40.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymin, 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(box.ymax, 25.0f, testkit::kChainedTolerance);
   // Hovering again changes nothing.
   EXPECT_EQ(panelMatePick(&ws, &view, 117, 100, 3.0f, fold::kPanelMateFlatOnly, 0, &changed),
             fold::kPanelMateReady);
@@ -165,10 +166,10 @@ TEST_F(PanelMatePick, ClickLaysTheUpperBoardOnTheLower) {
   // One caliper above the lower board (half of each), level, where it was
   // in x and y.
   const engine::Frame3D& frame = upper->faces->frame;
-  EXPECT_NEAR(frame.translation.x, 0.0f, 0.005f);
-  EXPECT_NEAR(frame.translation.y, 0.0f, 0.005f);
-  EXPECT_NEAR(frame.translation.z, 1.0f, 0.005f);
-  EXPECT_NEAR(frame.rotation[2][2], 1.0f, 1e-5f);
+  EXPECT_NEAR(frame.translation.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(frame.translation.y, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(frame.translation.z, 1.0f, engine::kPointTolerance);
+  EXPECT_NEAR(frame.rotation[2][2], 1.0f, testkit::kRoundingTolerance);
   ASSERT_NE(lower->mates, nullptr);
   EXPECT_EQ(lower->mates->partner, upper->mates);
   // Hovering again: the two are mated now.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/context/camera.h"
+#include "testkit/expect_geometry.h"
 
 namespace render {
 namespace {
@@ -54,12 +55,12 @@ TEST(PickPolygon, VerticesAreProjectedAndBoxed) {
   const PickPolygon polygon = polygonOf(kFront, kPickRegion, 2.0f);
   ASSERT_EQ(polygon.vertexCount, 4);
   const PickVertex& v = pickPolygonVertices()[0];
-  EXPECT_NEAR(v.screenX, 110, 1e-3f);
-  EXPECT_NEAR(v.screenY, 70, 1e-3f);
+  EXPECT_NEAR(v.screenX, 110, testkit::kChainedTolerance);
+  EXPECT_NEAR(v.screenY, 70, testkit::kChainedTolerance);
   EXPECT_NEAR(v.depth, kDistance, 1e-2f);
   EXPECT_EQ(v.worldZ, 30.0f);
-  EXPECT_NEAR(polygon.box.xmin, 110, 1e-3f);
-  EXPECT_NEAR(polygon.box.ymax, 90, 1e-3f);
+  EXPECT_NEAR(polygon.box.xmin, 110, testkit::kChainedTolerance);
+  EXPECT_NEAR(polygon.box.ymax, 90, testkit::kChainedTolerance);
 }
 
 // A triangle on the square's left and bottom edges: its long side runs from
@@ -88,7 +89,7 @@ TEST(PickPolygon, RegionHitsAndMisses) {
     const PickPolygon polygon = polygonOf(*c.points, kPickRegion, c.tolerance);
     PickHit hit;
     const float d = test(polygon, c.x, c.y, &hit);
-    EXPECT_NEAR(d, c.distance, 1e-3f) << c.x << "," << c.y;
+    EXPECT_NEAR(d, c.distance, testkit::kChainedTolerance) << c.x << "," << c.y;
     EXPECT_EQ(hit.distance, d);
     if (c.depth) {
       EXPECT_NEAR(hit.depth, kDistance, 1e-2f) << c.x << "," << c.y;
@@ -163,25 +164,26 @@ TEST(PickPolygon, EdgePointsAndVertices) {
   PickHit hit, start, end;
   // Kind 2: the foot on the nearest edge (x = 10 edge, from (110, 70) down).
   const PickPolygon edges = polygonOf(kFront, kPickEdgePoint, 3);
-  EXPECT_NEAR(testPickPolygon(nullptr, edges, {108, 75}, &hit, &start, &end), 2, 1e-4f);
-  EXPECT_NEAR(hit.screenX, 110, 1e-4f);
-  EXPECT_NEAR(hit.screenY, 75, 1e-4f);
-  EXPECT_NEAR(hit.worldZ, 25, 1e-3f);
-  EXPECT_NEAR(start.worldZ, 30, 1e-4f);
-  EXPECT_NEAR(end.worldZ, 10, 1e-4f);
+  EXPECT_NEAR(testPickPolygon(nullptr, edges, {108, 75}, &hit, &start, &end), 2, testkit::kComputedTolerance);
+  EXPECT_NEAR(hit.screenX, 110, testkit::kComputedTolerance);
+  EXPECT_NEAR(hit.screenY, 75, testkit::kComputedTolerance);
+  EXPECT_NEAR(hit.worldZ, 25, testkit::kChainedTolerance);
+  EXPECT_NEAR(start.worldZ, 30, testkit::kComputedTolerance);
+  EXPECT_NEAR(end.worldZ, 10, testkit::kComputedTolerance);
   // Inside but beyond the tolerance of every edge: the distance and the
   // surface's depth, no edge point.
-  EXPECT_NEAR(testPickPolygon(nullptr, edges, {120, 80}, &hit, &start, &end), 10, 1e-4f);
+  EXPECT_NEAR(testPickPolygon(nullptr, edges, {120, 80}, &hit, &start, &end), 10,
+              testkit::kComputedTolerance);
   EXPECT_NEAR(hit.depth, kDistance, 1e-2f);
   EXPECT_EQ(hit.screenX, 0.0f);
   // Kind 3: the midpoint unless a vertex is nearer.
   const PickPolygon vertices = polygonOf(kFront, kPickEdgeVertex, 8);
   testPickPolygon(nullptr, vertices, {109, 79}, &hit, nullptr, nullptr);
-  EXPECT_NEAR(hit.screenY, 80, 1e-4f);  // the middle of the left edge
-  EXPECT_NEAR(hit.worldZ, 20, 1e-4f);
+  EXPECT_NEAR(hit.screenY, 80, testkit::kComputedTolerance);  // the middle of the left edge
+  EXPECT_NEAR(hit.worldZ, 20, testkit::kComputedTolerance);
   testPickPolygon(nullptr, vertices, {109, 72}, &hit, nullptr, nullptr);
-  EXPECT_NEAR(hit.screenY, 70, 1e-4f);  // the corner
-  EXPECT_NEAR(hit.distance, std::hypot(1.0f, 2.0f), 1e-4f);
+  EXPECT_NEAR(hit.screenY, 70, testkit::kComputedTolerance);  // the corner
+  EXPECT_NEAR(hit.distance, std::hypot(1.0f, 2.0f), testkit::kComputedTolerance);
 }
 
 TEST(PickPolygon, NearestEdgeOfTheClosedBoundary) {
@@ -190,11 +192,11 @@ TEST(PickPolygon, NearestEdgeOfTheClosedBoundary) {
   int32_t edge = -1;
   // Beyond the corner (130, 70): the corner itself, on edge 2, which ends
   // there; edge 3 starts there but is not strictly nearer.
-  EXPECT_NEAR(nearestPolygonEdge(polygon, {133, 66}, &at, &edge), 5, 1e-4f);
-  EXPECT_NEAR(at.x, 130, 1e-4f);
-  EXPECT_NEAR(at.y, 70, 1e-4f);
+  EXPECT_NEAR(nearestPolygonEdge(polygon, {133, 66}, &at, &edge), 5, testkit::kComputedTolerance);
+  EXPECT_NEAR(at.x, 130, testkit::kComputedTolerance);
+  EXPECT_NEAR(at.y, 70, testkit::kComputedTolerance);
   EXPECT_EQ(edge, 2);
-  EXPECT_NEAR(nearestPolygonEdge(polygon, {120, 95}, &at, &edge), 5, 1e-4f);
+  EXPECT_NEAR(nearestPolygonEdge(polygon, {120, 95}, &at, &edge), 5, testkit::kComputedTolerance);
   EXPECT_EQ(edge, 1);  // the bottom edge, (110, 90) to (130, 90)
   PickPolygon empty;
   beginPickPolygon(&empty, unitCamera(), 1, engine::Frame3D{}, kPickRegion, 0);

@@ -40,6 +40,7 @@
 #include "fold/placement/face_placement.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/render/mesh_fixture.h"
@@ -342,8 +343,8 @@ TEST_F(PickFoldedCarton, WindowPointsAreCarriedOntoTheFacingSurface) {
         EXPECT_LT(left, 0.01f);
         const float side = zdot < 0 ? 1.0f : -1.0f;  // frame z toward the eye when the sight runs against it
         const float h = side * design->caliper / 2;
-        EXPECT_NEAR(normal.x, side * r[2][0], 1e-4f);
-        EXPECT_NEAR(normal.z, side * r[2][2], 1e-4f);
+        EXPECT_NEAR(normal.x, side * r[2][0], testkit::kComputedTolerance);
+        EXPECT_NEAR(normal.z, side * r[2][2], testkit::kComputedTolerance);
         const engine::Point3D surface{onPlane.x + h * r[2][0], onPlane.y + h * r[2][1],
                                       onPlane.z + h * r[2][2]};
         float sx = 0, sy = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
@@ -120,9 +121,9 @@ TEST_F(SnapCarton, AShownMateGivesItsPointOffTheBoard) {
   const engine::Point3D expected{centre.x * rot[0][0] + centre.y * rot[1][0] + h * rot[2][0] + t.x,
                                  centre.x * rot[0][1] + centre.y * rot[1][1] + h * rot[2][1] + t.y,
                                  centre.x * rot[0][2] + centre.y * rot[1][2] + h * rot[2][2] + t.z};
-  EXPECT_NEAR(r.hit.worldX, expected.x, 0.005f);
-  EXPECT_NEAR(r.hit.worldY, expected.y, 0.005f);
-  EXPECT_NEAR(r.hit.worldZ, expected.z, 0.005f);
+  EXPECT_NEAR(r.hit.worldX, expected.x, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldY, expected.y, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldZ, expected.z, engine::kPointTolerance);
   EXPECT_EQ(r.design, design);
   EXPECT_EQ(r.face, face);
   EXPECT_EQ(foldFound, nullptr);
@@ -274,17 +275,17 @@ TEST_F(SnapCarton, TheShownSceneBoxGivesItsEdgeMiddlesAndCorners) {
   scene->boundingBoxOn = 1;
   EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 0.0f, &r), 0);
   ASSERT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 1);
-  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
-  EXPECT_NEAR(r.hit.worldY, middle.y, 0.005f);
-  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
-  EXPECT_NEAR(r.start.worldX, corner.x, 0.005f);
-  EXPECT_NEAR(r.end.worldX, next.x, 0.005f);
+  EXPECT_NEAR(r.hit.worldX, middle.x, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldY, middle.y, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, engine::kPointTolerance);
+  EXPECT_NEAR(r.start.worldX, corner.x, engine::kPointTolerance);
+  EXPECT_NEAR(r.end.worldX, next.x, engine::kPointTolerance);
 
   EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapBoxEdge);
   ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &r, nullptr), kSnapSpecial);
-  EXPECT_NEAR(r.hit.worldX, corner.x, 0.005f);
-  EXPECT_NEAR(r.hit.worldY, corner.y, 0.005f);
-  EXPECT_NEAR(r.hit.worldZ, corner.z, 0.005f);
+  EXPECT_NEAR(r.hit.worldX, corner.x, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldY, corner.y, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldZ, corner.z, engine::kPointTolerance);
   scene->boundingBoxOn = 0;
   EXPECT_EQ(snap3DPoint(&ws, camera, mx, my + 1, 3.0f, kSnapEdgePoint, &r, nullptr), kSnapNothing);
 }
@@ -304,9 +305,9 @@ TEST_F(SnapCarton, AShownDesignBoxGivesItsEdgesAndItsDesign) {
   design->displayFlag = 1;
   ASSERT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 1);
   EXPECT_EQ(r.design, design);
-  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
-  EXPECT_NEAR(r.hit.worldY, middle.y, 0.005f);
-  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  EXPECT_NEAR(r.hit.worldX, middle.x, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldY, middle.y, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, engine::kPointTolerance);
   design->displayFlag = 0;
   EXPECT_EQ(snapToBoxEdges(&ws, camera, mx, my + 1, 3.0f, &r), 0);
 }
@@ -338,10 +339,10 @@ TEST_F(SnapCarton, TheSelectionBoxGivesItsEdgesAndReferencePoints) {
   SnapResult r;
   const int32_t answer = snapToBoxEdges(&ws, camera, mx + 1, my, 3.0f, &r);
   ASSERT_EQ(answer, 1);
-  EXPECT_NEAR(r.hit.worldX, middle.x, 0.005f);
-  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  EXPECT_NEAR(r.hit.worldX, middle.x, engine::kPointTolerance);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, engine::kPointTolerance);
   ASSERT_EQ(snap3DPoint(&ws, camera, mx + 1, my, 3.0f, kSnapVertex, &r, nullptr), kSnapSpecial);
-  EXPECT_NEAR(r.hit.worldZ, middle.z, 0.005f);
+  EXPECT_NEAR(r.hit.worldZ, middle.z, engine::kPointTolerance);
   fold::setDesignSelection(&ws, nullptr);
   EXPECT_EQ(snapToBoxEdges(&ws, camera, mx + 1, my, 3.0f, &r), 0);
 }
@@ -387,9 +388,9 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
     camera.transparencyMode = through ? 1 : 0;
     ASSERT_EQ(snap3DPoint(&ws, camera, cx + 1, cy, 3.0f, kSnapVertex, &result, nullptr), kSnapFound)
         << through;
-    EXPECT_NEAR(result.hit.worldX, corner.x, 0.005f);
-    EXPECT_NEAR(result.hit.worldY, corner.y, 0.005f);
-    EXPECT_NEAR(result.hit.worldZ, corner.z, 0.005f);
+    EXPECT_NEAR(result.hit.worldX, corner.x, engine::kPointTolerance);
+    EXPECT_NEAR(result.hit.worldY, corner.y, engine::kPointTolerance);
+    EXPECT_NEAR(result.hit.worldZ, corner.z, engine::kPointTolerance);
     EXPECT_EQ(result.design, solid);
     EXPECT_EQ(result.face, nullptr);
   }

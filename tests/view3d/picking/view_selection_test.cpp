@@ -30,6 +30,7 @@
 #include "fold/model/solid_model.h"
 #include "fold/scene/design_selection.h"
 #include "fold/undo/undo_steps.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "view3d/camera/camera_fitting.h"
@@ -271,18 +272,18 @@ TEST_F(BendTwoCartons, OneDragBendsTheChosenRegionsInOneUndoStep) {
   // the face as it was (flat, no parts).
   EXPECT_TRUE(setBendAngle(&ws, &drag, kBendKeepShadow, 90.0f));
   ASSERT_NE(face->curveParams, nullptr);
-  EXPECT_NEAR(face->curveParams->part2Angle, kPi / 2, 1e-5);
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi, 1e-5);
-  EXPECT_NEAR(face->curveParams->part3Angle, kPi, 1e-5);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi / 2, testkit::kRoundingTolerance);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(face->curveParams->part3Angle, kPi, testkit::kRoundingTolerance);
   EXPECT_TRUE(setBendAngle(&ws, &drag, kBendFreeShadow, 45.0f));
-  EXPECT_NEAR(face->curveParams->part2Angle, kPi / 4, 1e-5);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi / 4, testkit::kRoundingTolerance);
   ASSERT_EQ(steps(scene->undoSteps), 1);
   const fold::FaceState* recorded = scene->undoSteps->faceStates;
   ASSERT_NE(recorded, nullptr);
   EXPECT_EQ(recorded->next, nullptr);
   EXPECT_EQ(recorded->face, face);
   EXPECT_EQ(recorded->faceNumber, fold::getFaceIndex(designs[0], face));
-  EXPECT_NEAR(recorded->curveParams.part1Angle, kPi, 1e-5);
+  EXPECT_NEAR(recorded->curveParams.part1Angle, kPi, testkit::kRoundingTolerance);
   EXPECT_EQ(recorded->curveParams.part2Angle, 0.0f);
   EXPECT_EQ(scene->undoRecordingMode, fold::kUndoNotRecording);
 
@@ -301,28 +302,28 @@ TEST_F(BendTwoCartons, ABendLengthBendsEachRegionByItsWidth) {
   fold::appendBendSelection(designs[0], face, &scene->bendSelection)->regions = 3;
   BendTool drag;
   EXPECT_TRUE(setBendFromHardware(&ws, &drag, 4.0f));
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, 1e-5);
-  EXPECT_NEAR(face->curveParams->part2Angle, kPi - 2.0f, 1e-5);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi - 2.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(steps(scene->undoSteps), 1);
   // The same length again changes nothing; a longer one within the drag
   // keeps its one step.
   BendTool again;
   EXPECT_FALSE(setBendFromHardware(&ws, &again, 4.0f));
   EXPECT_TRUE(setBendFromHardware(&ws, &drag, 16.0f));
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.125f, 1e-5);
-  EXPECT_NEAR(face->curveParams->part2Angle, kPi - 0.5f, 1e-5);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.125f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(face->curveParams->part2Angle, kPi - 0.5f, testkit::kRoundingTolerance);
   EXPECT_EQ(steps(scene->undoSteps), 1);
   // No length lays it flat; the third region bends to 179 degrees.
   scene->bendSelection->regions = 7;
   EXPECT_TRUE(setBendFromHardware(&ws, &drag, 0.001f));
-  EXPECT_NEAR(face->curveParams->part1Angle, kPi, 1e-5);
-  EXPECT_NEAR(face->curveParams->part3Angle, kPi, 1e-5);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi, testkit::kRoundingTolerance);
+  EXPECT_NEAR(face->curveParams->part3Angle, kPi, testkit::kRoundingTolerance);
   EXPECT_TRUE(setBendFromHardware(&ws, &drag, 2.0f));
-  EXPECT_NEAR(face->curveParams->part3Angle, 3.124139f, 1e-5);
+  EXPECT_NEAR(face->curveParams->part3Angle, 3.124139f, testkit::kRoundingTolerance);
   EXPECT_NEAR(face->curveParams->part2Angle, 0.0f, 1e-6) << "8 / 2 turns past pi: closed";
   // A negative length bends the other way.
   EXPECT_TRUE(setBendFromHardware(&ws, &drag, -4.0f));
-  EXPECT_NEAR(face->curveParams->part1Angle, -(kPi - 0.5f), 1e-5);
+  EXPECT_NEAR(face->curveParams->part1Angle, -(kPi - 0.5f), testkit::kRoundingTolerance);
   EXPECT_EQ(steps(scene->undoSteps), 1);
 }
 

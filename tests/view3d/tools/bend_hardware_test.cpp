@@ -18,6 +18,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 #include "view3d/tools/bend_editing.h"
 
@@ -81,7 +82,7 @@ TEST_F(BendHandleTool, ABendLengthBendsTheHandleByItsFittedArc) {
   BendTool drag;
   ASSERT_TRUE(setBendFromHardware(ws(), &drag, 20.0f));
   // 41.2 / 20 radians, in degrees.
-  EXPECT_NEAR(handle->hardwareAngles[0], 41.2f / 20.0f / 0.01745329f, 1e-3);
+  EXPECT_NEAR(handle->hardwareAngles[0], 41.2f / 20.0f / 0.01745329f, testkit::kChainedTolerance);
   ASSERT_NE(handle->overrideModel, nullptr);
   EXPECT_EQ(handle->overrideModel->sourceModel, handle->solidModel);
   ASSERT_EQ(steps(scene().undoSteps), 1);
@@ -97,7 +98,7 @@ TEST_F(BendHandleTool, ABendLengthBendsTheHandleByItsFittedArc) {
   EXPECT_FALSE(setBendFromHardware(ws(), &drag, 1.0f));
   // A later bend of the same drag records no second step.
   EXPECT_TRUE(setBendFromHardware(ws(), &drag, 30.0f));
-  EXPECT_NEAR(handle->hardwareAngles[0], 41.2f / 30.0f / 0.01745329f, 1e-3);
+  EXPECT_NEAR(handle->hardwareAngles[0], 41.2f / 30.0f / 0.01745329f, testkit::kChainedTolerance);
   EXPECT_EQ(steps(scene().undoSteps), 1);
 }
 
@@ -151,8 +152,8 @@ TEST_F(BendHandleTool, TheHandleSectionsFollowTheBend) {
   engine::forEachItemBelow(marks, [&](engine::Item* item) {
     engine::Point2D a, b;
     engine::itemEndPoints(item, &a, &b);
-    EXPECT_NEAR(b.x, a.x, 1e-5f);
-    EXPECT_NEAR(b.y - a.y, 10.0f, 1e-5f);
+    EXPECT_NEAR(b.x, a.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(b.y - a.y, 10.0f, testkit::kRoundingTolerance);
     engine::Point2D foot;
     float along = 0.0f;
     EXPECT_LT(engine::nearestPointOnList(bent, a, &foot, &along, nullptr), 0.005f);

@@ -15,6 +15,7 @@
 #include "fold/solver/placement_passes.h"
 #include "render/designs/bend_buffers.h"
 #include "render/textures/textures.h"
+#include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 #include "view3d/tools/bend_editing.h"
 
@@ -84,18 +85,21 @@ TEST_F(BendWithMates, TheMatedPartnerFollowsTheBentDesign) {
   // its far edge stands a unit above or below it.
   const engine::Frame3D& f = flap->frame;
   const engine::Point3D hingePoint = mapped({1, 0.5f}, f), farPoint = mapped({2, 0.5f}, f);
-  EXPECT_NEAR(hingePoint.x, 1.0f, 0.005);
-  EXPECT_NEAR(hingePoint.z, 0.0f, 0.005);
-  EXPECT_NEAR(farPoint.x, 1.0f, 0.005);
-  EXPECT_NEAR(std::fabs(farPoint.z), 1.0f, 0.005);
+  EXPECT_NEAR(hingePoint.x, 1.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(hingePoint.z, 0.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(farPoint.x, 1.0f, engine::kPointToleranceD);
+  EXPECT_NEAR(std::fabs(farPoint.z), 1.0f, engine::kPointToleranceD);
   // b's first face met the flap's mate, and c followed b's second face.
   for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(b->faces->frame.rotation[r][k], f.rotation[r][k], 1e-5);
-  EXPECT_NEAR(b->faces->frame.translation.x, f.translation.x, 0.005);
-  EXPECT_NEAR(b->faces->frame.translation.z, f.translation.z, 0.005);
-  EXPECT_NEAR(c->faces->frame.translation.x, b->faces->nextFace->frame.translation.x, 0.005);
-  EXPECT_NEAR(c->faces->frame.translation.z, b->faces->nextFace->frame.translation.z, 0.005);
-  EXPECT_NEAR(d->faces->frame.translation.z, 9.0f, 0.005);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(b->faces->frame.rotation[r][k], f.rotation[r][k], testkit::kRoundingTolerance);
+  EXPECT_NEAR(b->faces->frame.translation.x, f.translation.x, engine::kPointToleranceD);
+  EXPECT_NEAR(b->faces->frame.translation.z, f.translation.z, engine::kPointToleranceD);
+  EXPECT_NEAR(c->faces->frame.translation.x, b->faces->nextFace->frame.translation.x,
+              engine::kPointToleranceD);
+  EXPECT_NEAR(c->faces->frame.translation.z, b->faces->nextFace->frame.translation.z,
+              engine::kPointToleranceD);
+  EXPECT_NEAR(d->faces->frame.translation.z, 9.0f, engine::kPointToleranceD);
   // The bend-edit display goes with the bend.
   EXPECT_EQ(scene().bendSelection->buffers, nullptr);
 }

@@ -21,6 +21,7 @@
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
 #include "fold/scene/fold_selection.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
 
 namespace render {
@@ -32,18 +33,18 @@ TEST(ChangeFoldAngles, SafeAcosAnswersForAnyCosine) {
   const struct {
     float x, angle;
   } cases[] = {{1.0f, 0.0f}, {0.0f, kPi / 2}, {-1.0f, kPi}, {0.5f, 1.0471976f}, {1.5f, 0.0f}, {-2.0f, kPi}};
-  for (const auto& c : cases) EXPECT_NEAR(safeAcos(c.x), c.angle, 1e-5f) << c.x;
+  for (const auto& c : cases) EXPECT_NEAR(safeAcos(c.x), c.angle, testkit::kRoundingTolerance) << c.x;
 }
 
 TEST(ChangeFoldAngles, RotateAboutAxisTurnsRightHanded) {
   engine::Point3D out;
   rotateAboutAxis({2, 1, 5}, {1, 1, 0}, {0, 0, 1}, kPi / 2, &out);  // (1, 0) about (1, 1) -> (0, 1) about it
-  EXPECT_NEAR(out.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(out.y, 2.0f, 1e-5f);
-  EXPECT_NEAR(out.z, 5.0f, 1e-5f);
+  EXPECT_NEAR(out.x, 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.y, 2.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.z, 5.0f, testkit::kRoundingTolerance);
   rotateAboutAxis({0, 1, 0}, {0, 0, 0}, {1, 0, 0}, kPi, &out);
-  EXPECT_NEAR(out.y, -1.0f, 1e-5f);
-  EXPECT_NEAR(out.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(out.y, -1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(out.z, 0.0f, testkit::kRoundingTolerance);
 }
 
 TEST(ChangeFoldAngles, OneFoldVariesOnlyTheFirstAngle) {
@@ -57,7 +58,8 @@ TEST(ChangeFoldAngles, OneFoldVariesOnlyTheFirstAngle) {
   EXPECT_NEAR(bestRotationPair(&s), 0.0f, 1e-6f);  // the last examined
   EXPECT_NEAR(s.bestFirst, kPi / 2, 1e-6f);
   EXPECT_FLOAT_EQ(s.bestSecond, 0.0f);
-  EXPECT_NEAR(s.bestScore, 1.0f + 0.01f * kPi / 2, 1e-5f);  // distance 0, penalty 0.01 x angle
+  EXPECT_NEAR(s.bestScore, 1.0f + 0.01f * kPi / 2,
+              testkit::kRoundingTolerance);  // distance 0, penalty 0.01 x angle
   // The reversed axis reports the angle negated; an equal score keeps the first.
   ChangeFoldSolver r = s;
   r.bestScore = 1e11f;
@@ -182,7 +184,7 @@ TEST_F(ChangeFoldCarton, OneFoldBringsTheReferencesAsCloseAsAnyAngleCan) {
 
   EXPECT_EQ(changeFoldApply(&ws, &view, picks), kChangeFoldDone);
   EXPECT_NEAR(middleGap(picks, local), bestGap, 0.01f);
-  EXPECT_NEAR(std::remainder(f->angle - bestAngle, 2 * kPi), 0.0f, 0.005f);
+  EXPECT_NEAR(std::remainder(f->angle - bestAngle, 2 * kPi), 0.0f, engine::kPointTolerance);
   EXPECT_NE(scene->undoSteps, nullptr);
   EXPECT_EQ(scene->undoRecordingMode, 0);
 }
@@ -362,7 +364,7 @@ TEST_F(ChangeFoldCarton, ARefoldWalksBeyondTheFoldAndTheListComesBack) {
   picks.foldDesigns[0] = design;
   const float angle = turned->angle - 0.4f;
   applyFoldToolAngle(&ws, picks, angle, 0.0f);
-  EXPECT_NEAR(turned->angle, angle, 1e-5f);
+  EXPECT_NEAR(turned->angle, angle, testkit::kRoundingTolerance);
   EXPECT_EQ(listOf(design->folds), before);
   EXPECT_EQ(scene->foldSelection, nullptr);
   const std::vector<engine::Frame3D> placed = frames();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/context/camera.h"
+#include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/projection.h"
 
@@ -44,13 +45,13 @@ TEST_F(DimensionLine, TheTextPointLandsOnThePointer) {
       projectToScreen(camera, nullptr, text, &tx, &ty);
       EXPECT_NEAR(tx, px, 0.05f) << perspective << " " << c.s;
       EXPECT_NEAR(ty, py, 0.05f) << perspective << " " << c.s;
-      EXPECT_NEAR(fraction, c.t, 1e-3f) << perspective << " " << c.s;
-      EXPECT_NEAR(base.x, start.x + c.s, 0.005f);
-      EXPECT_NEAR(base.y, start.y, 0.005f);
-      EXPECT_NEAR(base.z, start.z, 0.005f);
-      EXPECT_NEAR(end.x - base.x, 0.0f, 0.005f);
-      EXPECT_NEAR(end.y - base.y, across.y * length, 0.005f);
-      EXPECT_NEAR(end.z - base.z, across.z * length, 0.005f);
+      EXPECT_NEAR(fraction, c.t, testkit::kChainedTolerance) << perspective << " " << c.s;
+      EXPECT_NEAR(base.x, start.x + c.s, engine::kPointTolerance);
+      EXPECT_NEAR(base.y, start.y, engine::kPointTolerance);
+      EXPECT_NEAR(base.z, start.z, engine::kPointTolerance);
+      EXPECT_NEAR(end.x - base.x, 0.0f, engine::kPointTolerance);
+      EXPECT_NEAR(end.y - base.y, across.y * length, engine::kPointTolerance);
+      EXPECT_NEAR(end.z - base.z, across.z * length, engine::kPointTolerance);
     }
   }
 }
