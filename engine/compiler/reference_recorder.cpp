@@ -1,7 +1,6 @@
 #include "engine/compiler/reference_recorder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/compiler/command_compiler.h"
@@ -75,7 +74,7 @@ int32_t recordCommandReferences(IcodeCompiler& c, std::string_view line) {
   scanCommandWord(g);
   lookupCommandWord(g);
   startRecording(r);
-  // Brackets noted before the arguments are compiled belong to this line.
+  // The argument scanner notes the bracketed clauses while it compiles.
   if (g.statusCode.isBlank()) parseCommandArguments(c);
   restorePages(c.writer, saved);
   stopRecording(r);
