@@ -83,7 +83,7 @@ std::vector<std::string> textWorkLines(int passes) {
 void runProgram(benchmark::State& state, const std::string& path, int passes, int statementsPerPass) {
   engine::installBuiltinVariables();
   engine::initEngine();
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   const std::string command = "EXE '" + path + "'";
   for (auto _ : state) {
     engine::StatusBuffer status;

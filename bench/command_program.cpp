@@ -42,7 +42,7 @@ void BM_CommandProgram(benchmark::State& state) {
                    "ENDIF\r\n");
   engine::clearCommandHandlers();
   engine::installStatementServices();
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   const std::string command = "EXE '" + main.string() + "'";
   for (auto _ : state) {
     engine::StatusBuffer status;

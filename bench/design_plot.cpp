@@ -27,7 +27,7 @@ const std::string& designFile() {
 }
 
 struct LoadedDesign {
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   bool loaded = false;
   LoadedDesign() {
     engine::constructWorkspace(&workspace);

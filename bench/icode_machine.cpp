@@ -40,7 +40,7 @@ int32_t partOf(const char* name) {
 struct Machine {
   engine::EngineGlobals& g = engine::engineGlobals();
   std::unique_ptr<engine::FileLayer> fl = std::make_unique<engine::FileLayer>(engine::engineGlobals().statusCode);
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   engine::CurrentContextScope scope{ws.get(), nullptr};
   engine::IcodeCompiler& c = engine::icodeCompiler();
 

@@ -21,7 +21,7 @@ constexpr int kPlacements = 64;
 constexpr int kPartLines = 2000;
 
 struct PlacedParts {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   PlacedParts() {
     constructWorkspace(&workspace);
     workspace.root = newNamedSectionNode("");

@@ -14,7 +14,7 @@ namespace {
 using namespace engine;
 
 struct NestedDesign {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   NestedDesign() {
     constructWorkspace(&workspace);
     workspace.root = newNamedSectionNode("");

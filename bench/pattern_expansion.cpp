@@ -17,7 +17,7 @@ namespace {
 constexpr int kLines = 100000;
 
 struct PerfWorkspace {
-  engine::EngineContext* ws = engine::newWorkspace();
+  engine::EngineContext* ws = engine::newWorkspace(engine::engineServices());
   PerfWorkspace() {
     testkit::setLineTypeCount(ws, 1);
     testkit::setLineTypeMember(ws, 1, "TCODE", 41.0f);

@@ -52,7 +52,7 @@ void BM_RestoreDesign(benchmark::State& state) {
     const double before = heapBytes();
     state.ResumeTiming();
     engine::FileLayer fl;
-    engine::EngineContext workspace;
+    engine::EngineContext workspace{engine::engineServices()};
     engine::constructWorkspace(&workspace);
     engine::RestoreOptions options;
     options.fileName = path;

@@ -35,7 +35,7 @@ void firstFrame(benchmark::State& state, const std::vector<std::uint8_t>& bytes,
   engine::initEngine();
   const std::string path = bench::writeTemporaryFile(name, bytes);
   for (auto _ : state) {
-    engine::EngineContext workspace;
+    engine::EngineContext workspace{engine::engineServices()};
     engine::constructWorkspace(&workspace);
     engine::initWorkspace(&workspace);
     engine::LoadEntryOutcome outcome;

@@ -65,7 +65,7 @@ engine::Item* squareAt(float x) {
 // A strip of unit panels along x with a fold between each two, the first
 // panel its base face.
 struct FoldedStrip {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   std::vector<engine::Item*> outlines;
   std::vector<fold::Fold*> folds;
 
@@ -128,14 +128,19 @@ BENCHMARK(BM_FoldPlacementFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosec
 // ---- the folded sample carton ----
 
 struct CartonScene {
-  engine::EngineContext workspace;
+  // The renderer's picture, for the scene's workspace alone.
+  engine::EngineServices services = [] {
+    engine::EngineServices picture;
+    picture.scenePicture = &render::renderScenePictureEntry;
+    return picture;
+  }();
+  engine::EngineContext workspace{services};
   engine::EngineViewPtr view;
   bool ready = false;
 
   CartonScene() {
     fold::installSceneDesignServices();
     render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&workspace);
@@ -156,10 +161,7 @@ struct CartonScene {
     if (ready) render::zoomViewToFit(&workspace, view.get(), kWidth, kHeight, render::kFitDesigns,
                                      render::kStandardFitMargin);
   }
-  ~CartonScene() {
-    engine::releaseWorkspace(&workspace);
-    engine::installScenePictureRenderer(nullptr);
-  }
+  ~CartonScene() { engine::releaseWorkspace(&workspace); }
   // The 3D view's paint: the picture of the window's size.
   bool paint() {
     render::WndData* window = render::pictureWindowState(&workspace, view.get(), kWidth, kHeight);

@@ -88,7 +88,7 @@ void fill(EngineContext& w, const std::vector<int16_t>& order) {
 void insert(benchmark::State& state, Order orderKind) {
   const int count = static_cast<int>(state.range(0));
   const std::vector<int16_t> order = numbers(count, orderKind);
-  EngineContext w;
+  EngineContext w{engine::engineServices()};
   constructWorkspace(&w);
   int deepest = 0;
   for (auto _ : state) {
@@ -113,7 +113,7 @@ void insert(benchmark::State& state, Order orderKind) {
 
 void lookup(benchmark::State& state, Order orderKind) {
   const int count = static_cast<int>(state.range(0));
-  EngineContext w;
+  EngineContext w{engine::engineServices()};
   constructWorkspace(&w);
   w.root = newNamedSectionNode("");
   fill(w, numbers(count, orderKind));

@@ -37,7 +37,7 @@ void poolCounters(benchmark::State& state) {
 
 // Times one pass over a freshly built history of kSteps steps.
 void timePassOverHistory(benchmark::State& state, void (*pass)(EngineContext*)) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   for (auto _ : state) {
     state.PauseTiming();
@@ -59,7 +59,7 @@ BENCHMARK(BM_DropHistory)->Unit(benchmark::kMillisecond);
 // 10,000 steps each closed with ENDUNDO CONTinue: every new step is merged
 // into the one before it as it closes, so the history ends as one step.
 void BM_MergeHistory(benchmark::State& state) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   for (auto _ : state) {
     buildHistory(&workspace, 1);

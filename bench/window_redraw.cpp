@@ -130,7 +130,7 @@ bool writeSegments(const std::string& design) {
   std::string message;
   engine::installBuiltinVariables();
   if (!engine::startEngine(message)) _exit(1);
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   engine::initWorkspace(&workspace);
   engine::LoadEntryOutcome outcome;

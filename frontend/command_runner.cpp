@@ -107,7 +107,7 @@ const StatusBuffer& engineLastErrorCode() { return lastError(); }
 void clearEngineLastError() { lastError()[0] = ' '; }
 
 int engineRunStartupCommand() {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   initWorkspace(&workspace);
   EngineViewPtr view(newEngineView());

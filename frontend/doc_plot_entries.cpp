@@ -17,7 +17,7 @@ namespace engine {
 
 std::unique_ptr<DocPlotWorkspace> constructDocPlotWorkspace() {
   auto preview = std::make_unique<DocPlotWorkspace>();
-  preview->workspace = makeWorkspace();
+  preview->workspace = makeWorkspace(engine::engineServices());
   return preview;
 }
 
@@ -26,7 +26,7 @@ void engineReleaseDocPlotWorkspace(DocPlotWorkspace* preview) {
   // A fresh workspace stands in for the released one: nothing of the old
   // design (items, variables, include lists) survives into the next load.
   EngineLockGuard lock(engineLock());
-  preview->workspace = makeWorkspace();
+  preview->workspace = makeWorkspace(engine::engineServices());
   preview->loaded = false;
 }
 

@@ -52,13 +52,12 @@
 #include "engine/session/text_screen.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo_commands/undo_commands.h"
-#include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/walks/item_walk.h"
+#include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
 #include "fold/operations/fold_operations.h"
-#include "fold/scene/scene_lights.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "frontend/entry_forms.h"
@@ -119,14 +118,15 @@ ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t widt
 // and the drafting commands' drawing import.
 EngineServices buildEngineServices() {
   EngineServices services;
-  services.scene = fold::foldSceneOperations();
+  fold::addFoldServices(services);
   services.scene.zoomViewToFit = &sceneViewFit;
   services.scenePicture = &scenePicture;
   services.textMeasure = &measureTextAttributes;
   services.dimensionOptions = &readDimensionOptions;
   services.drawingImport = &importDrawing;
   services.sizeRestored = &restoreDerivedSizes;
-  services.foldLineExtender = &fold::extendPanelFoldLines;
+  services.sceneLights = &render::readFoldLights;
+  services.sceneEdges = &render::drawSceneEdgesForView;
   addOverlapCheckServices(services);
   return services;
 }
@@ -176,15 +176,12 @@ void initEngine() {
   installEngineServices(buildEngineServices());
   fold::installFoldLibrarySeams();
   installSnapTabServices();
-  fold::installSceneLightReader(&render::readFoldLights);
-  render::installSceneEdgesService();
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();
   installNumberTextEvaluation();
   installDimensionExplosion();
   registerPrinterDriver();
-  installFileNotFoundReporter(&showFileNotFound);
   initPlotOrderBuffer();
 }
 

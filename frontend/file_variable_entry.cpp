@@ -13,7 +13,7 @@ namespace engine {
 
 bool engineQueryFileVariable(std::string_view fileName, std::string_view reference) {
   if (fileName.empty() || reference.empty()) return false;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   initWorkspace(&workspace);
   EngineViewPtr view(newEngineView());

@@ -116,7 +116,7 @@ std::vector<SegmentGeom> compareLayerItems(const std::vector<SegmentGeom>& a, co
 int compareWithGoldFile(EngineContext* workspace, const std::string& goldName, float tolerance, int flag) {
   (void)flag;
   if (workspace == nullptr || workspace->root == nullptr || goldName.empty()) return kGoldOpenFailed;
-  EngineContext gold;
+  EngineContext gold{engine::engineServices()};
   constructWorkspace(&gold);
   initWorkspace(&gold);
   EngineViewPtr view(newEngineView());

@@ -42,7 +42,7 @@ class StreamTextWindow final : public TextWindow {
 
 ProgramRunResult runProgramFile(const std::string& path, std::FILE* output) {
   ProgramRunResult result;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   initWorkspace(&workspace);
   EngineViewPtr view(newEngineView());

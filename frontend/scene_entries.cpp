@@ -849,7 +849,7 @@ int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view
 EngineContext* engineOpenWorkspaceFile(EngineView* view, const char* path) {
   CommandCrashRecord record;
   return runGuardedEntry(
-      record, kOpenWorkspaceFileEntry, [&] { return fold::openWorkspaceFile(view, path); },
+      record, kOpenWorkspaceFileEntry, [&] { return fold::openWorkspaceFile(engineServices(), view, path); },
       []() -> EngineContext* { return nullptr; });
 }
 

@@ -276,9 +276,8 @@ bool engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
   return withCamera(kContext, workspace, view, false, [&](Scene3D* scene, View3DSettings& settings) {
     readFoldDisplay(workspace, "FOLD.", settings);
     settings.perspectiveAmount = kStartPerspectiveAmount;
-    if (scene->designs)
-      fold::setCameraPerspective(workspace, &settings.camera, settings.camera.perspectiveOn != 0,
-                                 kStartPerspectiveAmount);
+    // The new view's camera: the workspace's own saved 3D view settings.
+    if (scene->designs) render::loadFoldViewSettings(workspace, nullptr, view);
     settings.camera.pictureWidth = width;
     settings.camera.pictureHeight = height;
     // An empty scene has nothing to fit.

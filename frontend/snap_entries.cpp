@@ -1,9 +1,6 @@
-// The snap search and its services: a walk over the workspace's items in
-// design coordinates finds the nearest pickable item within the tolerance,
-// then the named points on it (ends, middle), or with point snaps on the
-// nearest named point of any item within the tolerance; with alignment on, end points
-// of other items that the cursor lines up with give the view's temporary
-// alignment lines.
+// The front end's snap entries: the snap of the design views under the
+// engine lock (engine/snap), the alignment hints it leaves read back, and
+// the item services the tools use on a snapped item.
 #include "frontend/snap_entries.h"
 
 #include <algorithm>
@@ -21,6 +18,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/snap/snap_points.h"
 #include "engine/walks/item_walk.h"
 #include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
@@ -35,15 +33,6 @@ namespace {
 constexpr int kBezierSamples = 64;
 
 float distanceBetween(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// The snap-mode bit an item may be picked under; 0 for kinds the search
-// does not pick.
-int modeBitOf(const Item* item) {
-  if (const LineItem* line = asLine(item)) return line->geometry.radius < 0.0f ? kSnapLines : kSnapArcs;
-  if (const ConItem* con = asCon(item)) return con->form > 0 ? kSnapConArcs : kSnapConLines;
-  if (asBezier(item)) return kSnapBeziers;
-  return 0;
-}
 
 bool nearestOnSegment(Point2D q, const SegmentGeom& s, Point2D* nearest, float* along) {
   Point2D foot;
@@ -85,44 +74,6 @@ bool nearestOnBezier(Point2D q, const Item& item, Point2D* nearest, float* along
   return true;
 }
 
-// Distance from the point to a construction line or circle.
-float distanceToCon(Point2D q, const ConItem& con, Point2D* nearest) {
-  if (con.form == 0) {
-    const float dx = q.x - con.point.x, dy = q.y - con.point.y;
-    const float t = dx * con.vector.x + dy * con.vector.y;
-    *nearest = Point2D{con.point.x + t * con.vector.x, con.point.y + t * con.vector.y};
-    return distanceBetween(q, *nearest);
-  }
-  const float radius = std::hypot(con.vector.x, con.vector.y);
-  const float d = distanceBetween(q, con.point);
-  if (d <= 0.0f) {
-    *nearest = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
-    return radius;
-  }
-  *nearest = Point2D{con.point.x + (q.x - con.point.x) * radius / d, con.point.y + (q.y - con.point.y) * radius / d};
-  return std::fabs(d - radius);
-}
-
-float distanceToItem(Point2D q, const Item* item, Point2D* nearest) {
-  if (const ConItem* con = asCon(item)) return distanceToCon(q, *con, nearest);
-  float along = 0.0f;
-  if (!engineNearestPointOnItem(q, item, nearest, &along)) return INFINITY;
-  return distanceBetween(q, *nearest);
-}
-
-// The end points of a line, arc or Bezier item.
-bool itemEnds(const Item* item, Point2D* start, Point2D* end) {
-  if (const LineItem* line = asLine(item)) {
-    *start = line->geometry.start, *end = line->geometry.end;
-    return true;
-  }
-  if (const BezierItem* curve = asBezier(item)) {
-    *start = curve->start, *end = curve->end;
-    return true;
-  }
-  return false;
-}
-
 std::string referenceOf(const ItemWalk* walk, int16_t number) {
   std::string path;
   cursorPathText(walk->cursor, &path);
@@ -133,10 +84,6 @@ std::string referenceOf(const ItemWalk* walk, int16_t number) {
   return reference;
 }
 
-std::string limited(std::string text) {
-  if (text.size() > kSnapTextLimit) text.resize(kSnapTextLimit);
-  return text;
-}
 
 // One item seen by a walk: a copy in design coordinates and its reference.
 struct WalkedItem {
@@ -162,81 +109,6 @@ void walkWorkspaceItems(EngineContext* workspace, Visit&& visit) {
     visit(walked);
   }
   if (walk) endItemWalk(&walk);
-}
-
-// The named point of the picked item nearest the point within the
-// tolerance: its ends (option 0x4) and middle (option 0x8).
-bool namedPointOf(const WalkedItem& picked, Point2D q, float tolerance, int options, SnapResult* out) {
-  Point2D start, end;
-  if (!itemEnds(picked.item.get(), &start, &end)) return false;
-  struct Candidate {
-    Point2D point;
-    std::string expression;
-  };
-  std::vector<Candidate> candidates;
-  if (options & kSnapEndPoint) {
-    candidates.push_back({start, "START(" + picked.reference + ")"});
-    candidates.push_back({end, "END(" + picked.reference + ")"});
-  }
-  if (options & kSnapMiddlePoint) {
-    Point2D middle;
-    itemMidpoint(*picked.item, middle);
-    candidates.push_back({middle, "DIV(" + picked.reference + ", 0.5000)"});
-  }
-  const Candidate* best = nullptr;
-  for (const Candidate& c : candidates) {
-    if (distanceBetween(c.point, q) > tolerance) continue;
-    if (!best || distanceBetween(c.point, q) < distanceBetween(best->point, q)) best = &c;
-  }
-  if (!best) return false;
-  out->x = best->point.x, out->y = best->point.y;
-  out->hasExpression = 1;
-  out->expression = limited(best->expression);
-  return true;
-}
-
-// The end point nearest the cursor's vertical (or horizontal) within the
-// tolerance, as an alignment line through it.
-struct AlignmentSearch {
-  bool found = false;
-  float offset = INFINITY;
-  ConstructionMark mark;
-};
-
-void considerAlignment(Point2D reference, const std::string& expression, Point2D q, float tolerance, bool vertical,
-                       AlignmentSearch* search) {
-  const float offset = std::fabs(vertical ? reference.x - q.x : reference.y - q.y);
-  if (offset > tolerance || offset >= search->offset) return;
-  if (distanceBetween(reference, q) <= tolerance) return;  // on the point itself: no alignment
-  search->found = true;
-  search->offset = offset;
-  search->mark.first = reference;
-  search->mark.second = vertical ? Point2D{reference.x, q.y} : Point2D{q.x, reference.y};
-  search->mark.text = limited((vertical ? "CONX(" : "CONY(") + expression + ")");
-}
-
-void findAlignmentLines(EngineContext* workspace, EngineView* view, Point2D q, float tolerance) {
-  AlignmentSearch vertical, horizontal;
-  walkWorkspaceItems(workspace, [&](WalkedItem& walked) {
-    Point2D start, end;
-    if (!itemEnds(walked.item.get(), &start, &end)) return;
-    for (int i = 0; i < 2; ++i) {
-      const Point2D p = i == 0 ? start : end;
-      const std::string expression = (i == 0 ? "START(" : "END(") + walked.reference + ")";
-      considerAlignment(p, expression, q, tolerance, true, &vertical);
-      considerAlignment(p, expression, q, tolerance, false, &horizontal);
-    }
-  });
-  for (const AlignmentSearch* search : {&vertical, &horizontal}) {
-    if (!search->found) continue;
-    view->constructionLines.push_back(search->mark);
-    // A point is tracked once: the same search run again (as erasing
-    // exclusive-or feedback does) leaves the list as it was.
-    const Point2D p = search->mark.first;
-    const bool known = std::any_of(view->trackedPoints.begin(), view->trackedPoints.end(),
-                                   [&](const Point2D& q) { return q.x == p.x && q.y == p.y; });
-    if (!known) view->trackedPoints.push_back(p);
-  }
 }
 
 bool findConstruction(const EngineView* view, const char* prefix, AlignmentLine* out) {
@@ -279,53 +151,10 @@ SnapResult engineSnapPoint(EngineContext* workspace, EngineView* view, const Dev
                            float tolerance, int mode, int options, int toolMode, int flag) {
   (void)drawState, (void)toolMode, (void)flag;
   EntryFrame frame(kContext, workspace, view);
-  SnapResult result;
-  result.x = point.x, result.y = point.y;
-  if (view) view->constructionLines.clear();
-  WalkedItem picked;
-  float best = tolerance;
-  // With point snaps on, the named points of every item within the
-  // tolerance count, also of kinds that cannot be picked themselves (a
-  // points-only snap picks no item and still finds the end of a line).
-  std::vector<std::pair<float, WalkedItem>> pointItems;
-  const bool points = (mode & kSnapPoints) != 0;
-  walkWorkspaceItems(workspace, [&](WalkedItem& walked) {
-    const bool pickable = (modeBitOf(walked.item.get()) & mode) != 0;
-    if (!pickable && !points) return;
-    Point2D nearest;
-    const float d = distanceToItem(point, walked.item.get(), &nearest);
-    if (d > tolerance) return;
-    if (pickable && d <= best) {
-      best = d;
-      if (points && picked.item) pointItems.emplace_back(best, std::move(picked));
-      picked = std::move(walked);
-    } else if (points) {
-      pointItems.emplace_back(d, std::move(walked));
-    }
-  });
-  if (picked.item) {
-    if (points) (void)namedPointOf(picked, point, tolerance, options, &result);
-    result.hasItem = 1;
-    result.itemReference = picked.reference;
-    result.sectionCursor = picked.cursor;
-    result.item = std::move(picked.item);
-  }
-  if (points && !result.hasExpression) {
-    std::stable_sort(pointItems.begin(), pointItems.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [distance, candidate] : pointItems)
-      if (namedPointOf(candidate, point, tolerance, options, &result)) break;
-  }
-  if (!result.hasExpression && (mode & kSnapCoordinates) && (options & kSnapFreeCoord)) {
-    char text[96];
-    std::snprintf(text, sizeof text, "COORD(%g,%g)", point.x, point.y);
-    result.hasExpression = 1;
-    result.expression = text;
-  }
-  if (view && (view->snapFlags & 0x101) && !(result.hasExpression && result.expression.rfind("COORD", 0) != 0)) {
-    findAlignmentLines(workspace, view, point, tolerance);
-  }
-  return result;
+  SectionCursor start;
+  if (workspace && workspace->root) setSectionCursor(workspace, workspace->root, &start);
+  start.workspace = workspace;
+  return snapPoint(view, start, point, tolerance, mode, options);
 }
 
 bool engineFindConx(const EngineView* view, AlignmentLine* out) { return findConstruction(view, "CONX(", out); }

@@ -19,6 +19,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/cursor.h"
 #include "engine/context/device_area.h"
+#include "engine/snap/snap_reference.h"
 
 namespace engine {
 
@@ -49,27 +50,12 @@ inline constexpr int kSnapMiddlePoint = 0x8;
 inline constexpr int kSnapAutoExtend = 0x20;
 inline constexpr int kSnapAnnPos = 0x40;
 
-// What a snap found. Move-only: the record owns the copy of the picked item.
-struct SnapResult {
-  ItemPtr item;                  // a copy of the picked item, in design coordinates
-  uint8_t hasItem = 0;           // 1 when an item was picked
-  std::string itemReference;     // "(<section>,<number>)" of the picked item
-  SectionCursor sectionCursor;   // where the picked item's section lies
-  float x = 0.0f;                // the snapped point in design coordinates
-  float y = 0.0f;
-  uint8_t hasExpression = 0;     // 1 when the point is named by an expression
-  std::string expression;        // "START(...)", "END(...)", "DIV(...)", "COORD(...)"
-  int32_t warningKind = 0;       // generated geometry the point lies on; 0 none
-};
-
-// Runs the snap search at the point (design coordinates) with the tolerance
-// (a design length). The workspace's items under the view's section are
-// searched for the nearest pickable item within the tolerance (the mode's
-// kinds); on it, by the options, its end points ("START(<ref>)",
-// "END(<ref>)") and its middle ("DIV(<ref>, 0.5000)") win when they lie
-// within the tolerance; with the coordinate bit in the mode and option 0x1
-// a free point is named "COORD(x,y)". Finding nothing is no failure: the
-// record then has no item and no expression and holds the point itself.
+// The snap of the design views at the point (design coordinates) with the
+// tolerance as aperture, under the engine lock: mode is the search flags
+// and options the kind flags of the snap (engine/snap/snap_points.h). The
+// view's alignment hints are replaced. Finding nothing is no failure: the
+// record then has no item, and with the coordinate bit in the mode and
+// option 0x1 names the point itself by its "COORD(" form.
 // toolMode and flag are passed on by the callers and not read here.
 SnapResult engineSnapPoint(EngineContext* workspace, EngineView* view, const DeviceArea* drawState, Point2D point,
                            float tolerance, int mode, int options, int toolMode, int flag);

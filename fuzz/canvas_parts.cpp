@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::resetReaderGlobals();
   testkit::ReadOnlyPageStream stream(data, size);
   engine::FileLayer fl;
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   engine::initWorkspace(&workspace);
   engine::RestoreOptions options;

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > 16 * engine::kPageSize) return 0;
   engine::EngineGlobals& g = engine::engineGlobals();
   resetEngineState(g);
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   engine::CurrentContextScope scope{ws.get(), nullptr};
   auto fl = std::make_unique<engine::FileLayer>(g.statusCode);
   if (data[0] % 2 == 0) runSnippet(g, *fl, data + 1, size - 1);

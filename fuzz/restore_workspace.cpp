@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char* section : {"", ":FOLDED"}) {
     BytesStream stream(data, size);
     engine::FileLayer fl;
-    engine::EngineContext workspace;
+    engine::EngineContext workspace{engine::engineServices()};
     engine::constructWorkspace(&workspace);
     engine::RestoreOptions options;
     engine::RestoreRequest request;

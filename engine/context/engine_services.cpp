@@ -14,4 +14,9 @@ void installEngineServices(const EngineServices& services) { installed() = servi
 
 const EngineServices& engineServices() { return installed(); }
 
+const EngineServices& builtinServices() {
+  static const EngineServices none;
+  return none;
+}
+
 }  // namespace engine

@@ -1,14 +1,20 @@
 #pragma once
 // The engine's services: the work of the folders above the engine core (the
-// fold library, the renderer, the front end) that the core calls, as one
-// record. The start-up routine (initEngine, frontend/engine_start.cpp)
-// builds it in order and hands it over once with installEngineServices; the
-// core's seams read their member of it. A member left null keeps the seam's
-// built-in answer, which does no work and leaves "UICSYS" in the status, so
-// that no caller reports success for work that was not done.
+// fold library, the renderer, the 3D view, the front end) that the core
+// calls, and the work of the renderer and the 3D view that the fold library
+// calls, as one record. The start-up routine (initEngine,
+// frontend/engine_start.cpp) builds it once, in order; every workspace holds
+// it from its construction on (EngineContext's constructor takes it,
+// sub-workspaces and clones take their parent's) and the seams read their
+// member of it through the workspace they are given. A member left null
+// keeps the seam's built-in answer, which does no work and leaves "UICSYS"
+// in the status, so that no caller reports success for work that was not
+// done.
 //
-// Ownership: the engine keeps a copy of the record; its members are plain
-// function pointers and point at code, never at data.
+// Ownership: the record outlives the workspaces that hold it (the start-up
+// record lives as long as the process); its members are plain function
+// pointers and point at code, never at data.
+#include <cstdint>
 #include <string>
 
 #include "engine/context/scene_operations.h"
@@ -17,6 +23,7 @@
 namespace engine {
 
 struct DimensionLayoutOptions;
+struct EngineView;
 struct Item;
 struct ItemTreeNode;
 struct TextItem;
@@ -51,6 +58,19 @@ using SelfOverlapCheck = void (*)(ItemTreeNode* tree, float tolerance);
 // caller frees the tree; null when there are none). Without one the
 // layout's own items are searched.
 using OutlineSelectionBuilder = ItemTreeNode* (*)(EngineContext* workspace);
+// The 3D view's reader of a workspace's light settings (its fold variables,
+// "FOLD." for its own scene, "FOLDA." for a design shown in another) into the
+// scene of the scene workspace, for the fold library's merges
+// (fold/scene/scene_lights.h); without one the scene keeps its lights.
+using SceneLightReader = void (*)(EngineContext* designWorkspace, EngineContext* sceneWorkspace);
+// The renderer's visible edges of the workspace's scene as the view shows it
+// at its picture size, for the fold library's edge pictures
+// (fold/scene/scene_edge_pictures.h): a temporary section tree of line items
+// in the pixels of a drawing of *width x *height (y running downwards),
+// owned by the caller; null when the scene yields none. Without one no edge
+// picture is made.
+using SceneEdgesDrawer = ItemTreeNode* (*)(EngineContext* workspace, EngineView* view, int32_t* width,
+                                           int32_t* height);
 
 struct EngineServices {
   // The fold library's operations behind the 3D seam, with the renderer's
@@ -74,12 +94,22 @@ struct EngineServices {
   // counter layout's items (engine/design_geometry/overlap_check.h).
   SelfOverlapCheck selfOverlapCheck = nullptr;
   OutlineSelectionBuilder outlineSelection = nullptr;
+  // The 3D view's light reader, for the fold library.
+  SceneLightReader sceneLights = nullptr;
+  // The renderer's scene edges, for the fold library.
+  SceneEdgesDrawer sceneEdges = nullptr;
 };
 
-// Replaces the engine's services with the record; EngineServices{} puts
-// every built-in answer back.
+// The record the start-up built, for the top of the program (the front end,
+// the window and the programs of bench/ and tests/) to hand to the
+// workspaces it makes; the engine core reads its services through the
+// workspace instead. installEngineServices replaces it (EngineServices{}
+// puts every built-in answer back); the workspaces made with it see the
+// change, as they hold the record itself.
 void installEngineServices(const EngineServices& services);
-// The services as installed.
 const EngineServices& engineServices();
+
+// The record with every built-in answer, for work without a workspace.
+const EngineServices& builtinServices();
 
 }  // namespace engine

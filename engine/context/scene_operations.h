@@ -6,7 +6,7 @@
 // engine's services (engine/context/engine_services.h). Each operation takes
 // the workspace (its 3D scene) and the view it works on.
 //
-// Until a table is installed, and for every operation a table leaves null,
+// Without a table in a workspace's services, and for every operation a table leaves null,
 // the built-in operations answer: they do no work, leave "UICSYS" in the
 // engine's status and return their failure value, so that no caller reports
 // success for work that was not done. The flat display of a scene (its mode
@@ -57,21 +57,17 @@ struct SceneOperations {
                         float margin) = nullptr;
 };
 
-// Replaces the table in the engine's services, for tests that stand in for
-// the fold library; its null members keep the built-in answers, an empty
-// table (SceneOperations{}) puts every built-in answer back.
-void installSceneOperations(const SceneOperations& operations);
-// The table as installed.
-const SceneOperations& installedSceneOperations();
-
-// The operations as installed (the built-in answers in brackets).
+// The operations of the workspace's services (the built-in answers in
+// brackets); a test that stands in for the fold library gives its
+// workspace services of its own.
 int32_t deleteMate(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
 int32_t glueFaces(EngineContext* workspace, EngineView* view, int32_t first, int32_t second);  // kMateFailed
 int32_t unglueFaces(EngineContext* workspace, EngineView* view, int32_t mate);  // kMateFailed
 int32_t mateAllDesigns(EngineContext* workspace, EngineView* view);  // kMateFailed; under the engine lock
 int32_t setBaseFace(EngineContext* workspace, EngineView* view, int32_t design, int32_t face);  // 1
 void saveFoldedState(EngineContext* workspace, EngineView* view, bool picture);
-// The restore seen from the current view, reporting into the engine's status.
+// The restore seen from the current view, reporting into the engine's status;
+// the target's services.
 fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* source, bool merge);  // null
 fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
 bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);  // false

@@ -3,7 +3,7 @@
 // renderer: a picture of a workspace's 3D scene as its view's camera sees
 // it. The engine core declares it and never includes the renderer; the
 // start-up routine puts the renderer's entry into the engine's services
-// (engine/context/engine_services.h). Until then a request answers null and
+// (engine/context/engine_services.h). Without one a request answers null and
 // leaves "UICSYS" in the engine's status.
 #include <cstdint>
 
@@ -19,12 +19,8 @@ inline constexpr int32_t kScenePictureStrongShadow = 6;
 
 using ScenePictureRenderer = ImageItem* (*)(EngineContext* workspace, EngineView* view, int32_t width,
                                             int32_t height, int32_t kind);
-// Replaces the renderer in the engine's services, for tests; null puts the
-// built-in answer back.
-void installScenePictureRenderer(ScenePictureRenderer renderer);
-
 // A new 24-bit picture of width x height (row 0 at the top) drawn with the
-// view's camera, or null.
+// view's camera by the renderer of the workspace's services, or null.
 ImageItem* renderScenePicture(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
                               int32_t kind);
 

@@ -43,7 +43,8 @@ ImageItem* plotToImage(EngineContext* workspace, const SectionCursor& cursor, co
                        uint32_t background) {
   CurrentContextScope scope(currentWorkspace(), currentView());
   OffscreenImageTarget target;
-  OffscreenPlotRef surface = createOffscreenSurface(width, height, 5, target, background);
+  OffscreenPlotRef surface =
+      createOffscreenSurface(width, height, 5, target, background, engineStatus().statusCode);
   if (!surface) return nullptr;
   const bool drawn = plotViewToSurface(workspace, currentView(), cursor, filter, transform, box, width, height, 5,
                                        plotOutputKind().jpegQuality, 0.0f, false, target, surface);

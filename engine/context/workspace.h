@@ -21,6 +21,7 @@
 #include "engine/context/canvas_sheets.h"
 #include "engine/context/cursor.h"
 #include "engine/context/drawing_defaults.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/undo_state.h"
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
@@ -147,11 +148,17 @@ struct WorkspaceStatementSwitches {
 };
 
 // Owns its tree, part outlines, sub-workspaces, filter lists and variables:
-// not copyable; cloneWorkspace makes the one copy there is.
+// not copyable; cloneWorkspace makes the one copy there is. It holds the
+// engine's services it was made with (engine/context/engine_services.h),
+// which the core's seams read for it.
 struct EngineContext {
-  EngineContext() = default;
+  explicit EngineContext(const EngineServices& engineServices) : services(&engineServices) {}
+  // The record must outlive the workspace: a temporary one would not.
+  explicit EngineContext(const EngineServices&& engineServices) = delete;
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
+  // Not owned; never null. Kept by initWorkspace, taken by cloneWorkspace.
+  const EngineServices* services;
   int16_t status = 0;
   float tolerance = kPointTolerance;
   float unitFactor = 1.0f;  // lengths are shown divided by it
@@ -294,8 +301,9 @@ void destructWorkspaceMembers(EngineContext* workspace);
 // filePath becomes the name, fileTitle the name without its directory; null
 // changes nothing.
 void setWorkspaceFileName(EngineContext* workspace, const char* fileName);
-// A new heap workspace, constructed; freed with freeWorkspaceRecord.
-EngineContext* newWorkspace();
+// A new heap workspace holding the services, constructed; freed with
+// freeWorkspaceRecord.
+EngineContext* newWorkspace(const EngineServices& services);
 void freeWorkspaceRecord(EngineContext** workspace);
 // Owning handle of a heap workspace: releaseWorkspace, then
 // freeWorkspaceRecord, when it goes.
@@ -304,6 +312,11 @@ struct WorkspaceDeleter {
 };
 using WorkspacePtr = std::unique_ptr<EngineContext, WorkspaceDeleter>;
 // newWorkspace in a handle.
-WorkspacePtr makeWorkspace();
+WorkspacePtr makeWorkspace(const EngineServices& services);
+
+// The services a workspace holds; the built-in answers without one.
+inline const EngineServices& servicesOf(const EngineContext* workspace) {
+  return workspace ? *workspace->services : builtinServices();
+}
 
 }  // namespace engine

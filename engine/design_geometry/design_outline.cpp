@@ -59,8 +59,6 @@ constexpr float kCandidateCheckTolerance = kPointTolerance;
 constexpr float kCheckAfterGaps[] = {0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f};
 constexpr float kDefaultCheckAfterGap = 1.5875f;
 
-OutlineSelectionBuilder selectionBuilder() { return engineServices().outlineSelection; }
-
 BoundingBox listBox(const Item* list) { return pathListBox(list); }
 
 
@@ -219,8 +217,9 @@ void runLadder(OutlineSearch& search, const std::vector<float>& ladder, bool def
 class OutlineSelection {
  public:
   OutlineSelection(EngineContext* workspace, bool counterLayout) : root_(workspace->root) {
-    if (counterLayout && selectionBuilder()) {
-      owned_ = selectionBuilder()(workspace);
+    if (const OutlineSelectionBuilder build = servicesOf(workspace).outlineSelection;
+        counterLayout && build) {
+      owned_ = build(workspace);
       engineStatus().statusCode.clear();
       root_ = owned_;
       checked_ = true;

@@ -94,7 +94,8 @@ ImageItem* drawOnSurface(EngineContext* workspace, EngineView* view, const Secti
                          int32_t height, int32_t mode, uint32_t background, float margin, bool independent,
                          int16_t quality) {
   OffscreenImageTarget target;
-  OffscreenPlotRef surface = createOffscreenSurface(width, height, mode, target, background);
+  OffscreenPlotRef surface =
+      createOffscreenSurface(width, height, mode, target, background, engineStatus().statusCode);
   if (!surface) return nullptr;
   const bool drawn = plotViewToSurface(workspace, view, cursor, filter, transform, box, width, height, mode,
                                        quality, margin, independent, target, surface);

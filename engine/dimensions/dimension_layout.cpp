@@ -707,7 +707,7 @@ bool layoutDimension(EngineContext* workspace, DimensionItem& dim, int mode, boo
   DimensionLayoutOptions options;
   // Outside a change only a DISTANCE takes (some of) the options.
   const bool wanted = (!devicePlotFlag() && mode != kLayoutRefresh) || dim.kind == ItemKind::Distance;
-  if (const DimensionOptionReader reader = engineServices().dimensionOptions;
+  if (const DimensionOptionReader reader = servicesOf(workspace).dimensionOptions;
       wanted && reader && !reader(workspace, options)) {
     // A refresh and a device plot take no option that could have failed.
     if (!devicePlotFlag() && mode != kLayoutRefresh) return false;

@@ -20,7 +20,6 @@ constexpr int32_t kToolLineLimit = 4096;
 struct DriverFileNames {
   std::string tuneFile;    // the TUNE option's file
   std::string driverFile;  // replaces both intermediate file names
-  FileNotFoundReporter reporter = nullptr;
 };
 
 DriverFileNames& names() {
@@ -111,10 +110,8 @@ void setTuneFileName(std::string_view name) { names().tuneFile.assign(name); }
 
 const std::string& tuneFileName() { return names().tuneFile; }
 
-void installFileNotFoundReporter(FileNotFoundReporter reporter) { names().reporter = reporter; }
-
 void openTuneSection(platform::FileUnit& unit, std::string_view driverName, int length,
-                     platform::StatusWord& status) {
+                     platform::StatusWord& status, FileNotFoundReporter reportMissing) {
   const std::string name(driverName.substr(0, static_cast<size_t>(std::clamp<int>(length, 0, static_cast<int>(driverName.size())))));
   // Without its trailing digits (the first character always stays).
   std::string stem = name;
@@ -136,7 +133,7 @@ void openTuneSection(platform::FileUnit& unit, std::string_view driverName, int 
   if (!status.isBlank()) {
     status.set(status::UFANEX);
     platform::setLastFileName(opened);
-    if (names().reporter != nullptr) names().reporter(opened);
+    if (reportMissing != nullptr) reportMissing(opened);
     return;
   }
   if (findSection(unit, sought)) {

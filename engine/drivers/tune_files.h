@@ -44,10 +44,9 @@ using DriverToolTable = std::array<DriverToolEntry, kToolTableEntries>;
 void setTuneFileName(std::string_view name);
 const std::string& tuneFileName();
 
-// Shown when a tune file cannot be found: installed by the front end, which
+// Shown when a tune file cannot be found: the front end's report, which
 // shows "File not found" with the search list while the engine has a window.
 using FileNotFoundReporter = void (*)(std::string_view name);
-void installFileNotFoundReporter(FileNotFoundReporter reporter);
 
 // Opens the tune file on the unit and leaves it at the line after the head
 // of the driver's section (the first `length` characters of driverName).
@@ -55,9 +54,10 @@ void installFileNotFoundReporter(FileNotFoundReporter reporter);
 // is sought without the name's trailing digits (DDES1 as DDES; the first
 // character always stays); from "TUNEFILE" with the whole name. "UFANEX"
 // when no file opens (the name becomes the last file name), "UFAFNF" when
-// the file holds no section for the driver; the unit is closed then.
+// the file holds no section for the driver; the unit is closed then. With
+// "UFANEX" the name is also given to reportMissing when there is one.
 void openTuneSection(platform::FileUnit& unit, std::string_view driverName, int length,
-                     platform::StatusWord& status);
+                     platform::StatusWord& status, FileNotFoundReporter reportMissing = nullptr);
 
 // Readers of a section's lines. cursor is a 1-based column that moves past
 // what was read; a reader that finds nothing leaves its target unchanged.

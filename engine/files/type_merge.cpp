@@ -296,7 +296,7 @@ void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, i
 }
 
 bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination) {
-  WorkspacePtr temporary = makeWorkspace();
+  WorkspacePtr temporary = makeWorkspace(servicesOf(destination.workspace));
   RestoreOptions options;
   options.fileName = fileName;
   platform::SearchPathEntry found;

@@ -317,7 +317,7 @@ ItemTreeNode* buildPanelBoundaryTree(EngineContext* workspace, const ItemFilter*
 }
 
 bool extendFoldLines(EngineContext* workspace, ItemTreeNode* tree) {
-  const FoldLineExtender extendFoldLines = engineServices().foldLineExtender;
+  const FoldLineExtender extendFoldLines = servicesOf(workspace).foldLineExtender;
   if (!tree || !extendFoldLines) return false;
   float extension = numberVariable(workspace, "FOLDA.EXTCR");
   if (extension == 0.0f) extension = kDefaultExtension;

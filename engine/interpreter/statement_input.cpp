@@ -297,7 +297,7 @@ void tryStatement(EngineGlobals& g) {
     } else {
       auto& code = k.errorCodes[static_cast<size_t>(++k.errorCodeCount)];
       std::copy(word.begin(), word.end(), code.begin());
-      checkErrorCodePattern(std::span<char, 6>(code.data(), 6));
+      checkErrorCodePattern(std::span<char, 6>(code.data(), 6), g.statusCode);
     }
   }
   if (!g.statusCode.isBlank()) popBlock(g);

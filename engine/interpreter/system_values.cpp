@@ -11,8 +11,12 @@
 #include "engine/context/workspace.h"
 #include "engine/files/program_search.h"
 #include "engine/interpreter/layout_system_values.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
+#include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
 #include "pal/file_api.h"
 #include "pal/process.h"
@@ -27,14 +31,23 @@ enum NumberSelector : int {
   kPointX = 1,
   kPointY = 2,
   kInputAngle = 3,
+  kLastItem = 4,
   kCurrentItem = 5,
   kInch = 6,
   kMillimetre = 7,
   kViewScale = 9,
+  kTextSize = 10,
+  kLineType = 12,
+  kPointage = 13,
+  kOrientation = 15,
+  kSlant = 16,
   kProcessId = 29,
   kAligned = 33,
+  kEngineVersion = 34,
   kBitmapped = 37,
   kParameterCount = 28,
+  kUndoCount = 50,
+  kRedoCount = 51,
   kFollowAngle = 46,
   kNotEmulatedVariables = 48,
   kDefault = 55,
@@ -55,6 +68,7 @@ enum NumberSelector : int {
 
 // Text selectors.
 enum TextSelector : int {
+  kSection = 1,
   kError = 2,
   kMessage = 3,
   kWorkspaceName = 4,
@@ -63,7 +77,17 @@ enum TextSelector : int {
   kSystem = 7,
   kTerminal = 8,
   kSearchList = 11,
+  kOptionBridging = 15,  // OPTBRIdge .. OPTBEEp, OPTMPLOt: "ON" or "OFF"
+  kOptionFollow = 16,
+  kOptionPosition = 17,
+  kOptionOrigin = 18,
+  kOptionCursor = 19,
+  kOptionComplement = 20,
+  kOptionSeed = 21,
+  kOptionBeep = 22,
+  kOptionMultiplePlot = 26,
   kProgramPath = 25,
+  kErrorFile = 27,
   kConsole = 28,
   kExecutedProgram = 36,
   kExecutedPath = 37,
@@ -164,9 +188,13 @@ float boardValue(EngineGlobals& g, EngineContext& workspace, int selector) {
   return static_cast<float>(values[static_cast<size_t>(selector - kBoardWeight)]);
 }
 
+constexpr double kDegreesPerRadian = 57.29577951308232;
+
+float degrees(float radians) { return static_cast<float>(radians * kDegreesPerRadian); }
+
 // An angle in degrees within 0 .. 360.
 float normalisedDegrees(float radians) {
-  double degrees = std::fmod(static_cast<double>(radians) * 57.29577951308232, 360.0);
+  double degrees = std::fmod(static_cast<double>(radians) * kDegreesPerRadian, 360.0);
   if (degrees < 0.0) degrees += 360.0;
   return static_cast<float>(degrees);
 }
@@ -191,6 +219,16 @@ bool viewValue(EngineGlobals& g, int selector, float& value) {
       if (!active) g.statusCode.set(status::UILCUR);
       else if (view->currentAngle >= kNoAngle) g.statusCode.set(status::UIDANG);
       else value = normalisedDegrees(view->currentAngle);
+      return true;
+    case kLastItem:
+      if (!active) {
+        g.statusCode.set(status::UILCUR);
+      } else {
+        const ItemTreeNode* section = view->targetCursor.section;
+        const int16_t last = section ? entryNumberAtOrBefore(section, view->viewItemNumber) : 0;
+        if (last <= 0) g.statusCode.set(status::UIDLIN);
+        else value = static_cast<float>(last) / 100.0f;
+      }
       return true;
     case kCurrentItem:
       if (!active) g.statusCode.set(status::UILCUR);
@@ -266,6 +304,38 @@ std::string executedProgram(const EngineGlobals& g) {
   return {};
 }
 
+// The OPTion switch of the selector as "ON" or "OFF"; empty when the
+// workspace or view it belongs to is missing. The graphics cursor is always on.
+std::string optionSwitchText(int selector) {
+  const EngineContext* workspace = currentWorkspace();
+  const EngineView* view = currentView();
+  const uint8_t* flag = nullptr;
+  uint8_t on = 1;
+  switch (selector) {
+    case kOptionBridging:
+      if (workspace) flag = &workspace->bridgeSettings.autoOn[0];
+      break;
+    case kOptionFollow:
+      if (view) flag = &view->options.plotFollowing;
+      break;
+    case kOptionPosition:
+      if (view) flag = &view->options.positionFollowing[0];
+      break;
+    case kOptionOrigin:
+      if (view) flag = &view->options.originFollowing[0];
+      break;
+    case kOptionCursor: flag = &on; break;
+    case kOptionComplement:
+      if (view) flag = &view->options.complement;
+      break;
+    case kOptionSeed: flag = &textScreen().seedMenuCursor; break;
+    case kOptionBeep: flag = &textOutput().bellEnabled; break;
+    default: flag = &textScreen().menuPlot; break;
+  }
+  if (!flag) return {};
+  return *flag != 0 ? "ON" : "OFF";
+}
+
 }  // namespace
 
 int workspaceReleaseNumber(const EngineContext& workspace) {
@@ -307,7 +377,7 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     const float scale = workspace ? unitScale(*workspace) : 1.0f;
     const std::array<float, 7> values = {p.first.x / scale,  p.first.y / scale,
                                          p.second.x / scale, p.second.y / scale,
-                                         static_cast<float>(p.angle * 57.29577951308232), p.stretchX, p.stretchY};
+                                         degrees(p.angle), p.stretchX, p.stretchY};
     value = values[static_cast<size_t>(selector - kPickUpX)];
     return true;
   }
@@ -325,6 +395,29 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     case kImageType: value = 1.0f; return true;
     case kDefault: value = kOmittedValue; return true;
     case kOutputScale: value = 0.5f; return true;
+    case kTextSize:
+      if (workspace) value = workspace->textDefaults.size / unitScale(*workspace);
+      return true;
+    case kLineType:
+      if (workspace) value = static_cast<float>(workspace->textDefaults.lineType);
+      return true;
+    case kPointage:
+      if (workspace) value = static_cast<float>(workspace->textDefaults.pointage);
+      return true;
+    case kOrientation:
+    case kSlant:
+      if (workspace) {
+        value = degrees(selector == kOrientation ? workspace->textDefaults.rotation
+                                                 : workspace->textDefaults.slant);
+      }
+      return true;
+    case kEngineVersion: value = static_cast<float>(g.engineVersionNumber); return true;
+    case kUndoCount:
+      if (workspace) value = static_cast<float>(workspace->undo.undoCount);
+      return true;
+    case kRedoCount:
+      if (workspace) value = static_cast<float>(workspace->undo.redoCount);
+      return true;
     case kRelease:
       if (workspace) value = static_cast<float>(workspaceReleaseNumber(*workspace)) / 100.0f;
       return true;
@@ -336,6 +429,21 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
 bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
   text.clear();
   switch (selector) {
+    case kSection: {
+      const EngineView* view = currentView();
+      if (!currentWorkspace() || !view || !view->targetCursor.section || !view->targetCursor.workspace ||
+          !view->targetCursor.workspace->root) {
+        g.statusCode.set(status::UWSCUR);
+        return true;
+      }
+      // The path below the workspace's root: ":" for the root itself.
+      SectionCursor root;
+      setSectionCursor(view->targetCursor.workspace, view->targetCursor.workspace->root, &root);
+      std::string path;
+      relativeSectionPath(view->targetCursor, root, &path);
+      text = path.empty() || path[0] != ':' ? ":" + path : path;
+      return true;
+    }
     case kError:
     case kMessage: {
       const platform::StatusWord last(
@@ -380,9 +488,23 @@ bool systemInfoText(EngineGlobals& g, int selector, std::string& text) {
       return true;
     case kTemporaryFolder: text = pal::GetTempPath(); return true;
     case kSearchList: text = searchListLine(); return true;
+    case kOptionBridging:
+    case kOptionFollow:
+    case kOptionPosition:
+    case kOptionOrigin:
+    case kOptionCursor:
+    case kOptionComplement:
+    case kOptionSeed:
+    case kOptionBeep:
+    case kOptionMultiplePlot: text = optionSwitchText(selector); return true;
     case kProgramPath:
     case kExecutedPath: text = programPath(g, selector == kExecutedPath); return true;
     case kExecutedProgram: text = executedProgram(g); return true;
+    case kErrorFile: {
+      const std::string& name = g.interpreter.recovery.errorFileName;
+      text = name.substr(0, name.find_last_not_of(' ') + 1);
+      return true;
+    }
     case kGrain: {
       float grain = 0.0f;
       if (EngineContext* ws = currentWorkspace(); ws && definedNumber(g, *ws, "GRAIN", grain))

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/engine_status.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -21,8 +20,8 @@ char charAt(const ParserState& g, int position) {
   return position >= 1 && position <= g.lineLength ? g.commandLine[static_cast<size_t>(position)] : ' ';
 }
 
-bool failSectionName(ParserState& g, platform::StatusCode code, int position) {
-  engineStatus().statusCode.set(code);
+bool failSectionName(ParserState& g, platform::StatusWord& st, platform::StatusCode code, int position) {
+  st.set(code);
   g.errorColumn = static_cast<int16_t>(position);
   return false;
 }
@@ -34,46 +33,45 @@ bool vnSuffixAt(const ParserState& g, int i, int last) {
 
 }  // namespace
 
-void checkErrorCodePattern(std::span<char, 6> code) {
+void checkErrorCodePattern(std::span<char, 6> code, platform::StatusWord& st) {
   for (char& c : code) {
     if (c == '?') continue;
     if (c >= 'a' && c <= 'z') {
       c = upcase(c);
     } else if (!isUpperLetter(c) && !isDigit(c)) {
-      engineStatus().statusCode.set(status::UIEINV);
+      st.set(status::UIEINV);
     }
   }
 }
 
-bool checkSectionName(ParserState& g, bool allowCompound, int first, int last) {
+bool checkSectionName(ParserState& g, bool allowCompound, int first, int last, platform::StatusWord& st) {
   int i = first;
   if (charAt(g, first) == '^') {
-    if (!allowCompound) return failSectionName(g, status::UISCOM, first);
+    if (!allowCompound) return failSectionName(g, st, status::UISCOM, first);
     while (i <= last && charAt(g, i) == '^') ++i;
-    if (i <= last && charAt(g, i) == ':') return failSectionName(g, status::UISNAM, i);
+    if (i <= last && charAt(g, i) == ':') return failSectionName(g, st, status::UISNAM, i);
   }
   int partStart = i;
   for (; i <= last; ++i) {
     const char c = upcase(charAt(g, i));
     if (c == ':') {
-      if (!allowCompound) return failSectionName(g, status::UISCOM, i);
+      if (!allowCompound) return failSectionName(g, st, status::UISCOM, i);
       if (i == first) continue;
-      if (charAt(g, i - 1) == ':' || i == last) return failSectionName(g, status::UISNAM, i);
+      if (charAt(g, i - 1) == ':' || i == last) return failSectionName(g, st, status::UISNAM, i);
       partStart = i + 1;
     } else if (isUpperLetter(c) || (isDigit(c) && !(i > first && charAt(g, i - 1) == ':'))) {
-      if (i - partStart >= kPartLength) return failSectionName(g, status::USNLNG, i);
+      if (i - partStart >= kPartLength) return failSectionName(g, st, status::USNLNG, i);
     } else if (allowCompound && c == '.' && vnSuffixAt(g, i, last)) {
-      if (i - partStart >= kPartLengthWithVn) return failSectionName(g, status::USNLNG, i);
+      if (i - partStart >= kPartLengthWithVn) return failSectionName(g, st, status::USNLNG, i);
       // the "V" and "N" that follow are checked as letters
     } else {
-      return failSectionName(g, status::UISNAM, i);
+      return failSectionName(g, st, status::UISNAM, i);
     }
   }
   return true;
 }
 
-bool readIntegerArgument(const ParserState& g, int16_t& out) {
-  auto& st = engineStatus().statusCode;
+bool readIntegerArgument(const ParserState& g, int16_t& out, platform::StatusWord& st) {
   if (g.argumentStart <= 0) {
     st.set(status::UIDMIS);
     return false;

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/images/image_codecs.h"
 #include "engine/images/image_registry.h"
@@ -120,8 +119,9 @@ size_t dibStride24(int32_t width) {
   return width > 0 ? static_cast<size_t>((static_cast<int64_t>(width) * 24 + 31) / 32 * 4) : 0;
 }
 
-OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t mode, OffscreenImageTarget& target,
-                                        uint32_t background) {
+OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t mode,
+                                        OffscreenImageTarget& target, uint32_t background,
+                                        platform::StatusWord& st) {
   target = OffscreenImageTarget{};
   target.width = width;
   target.height = height;
@@ -129,7 +129,7 @@ OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t m
   const bool usable = width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide &&
                       static_cast<int64_t>(dibStride24(width)) * height <= kMaxImageBytes;
   if (!usable) {
-    engineStatus().statusCode.set(status::UPLINI);
+    st.set(status::UPLINI);
     return nullptr;
   }
   std::vector<uint8_t> bits(dibStride24(width) * static_cast<size_t>(height), 0);

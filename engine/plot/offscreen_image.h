@@ -16,6 +16,7 @@
 
 #include "engine/plot/bitmap_dc.h"
 #include "engine/plot/plot_context.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -94,11 +95,12 @@ struct OffscreenImageTarget {
 size_t dibStride24(int32_t width);
 
 // A surface of width x height filled with the background colour (0x00BBGGRR).
-// Null, with "UPLINI" in the engine status and the target's bitmap off, when
-// the picture cannot be made (a side not above 0 or above 60000, or more
-// than the pixel limit).
-OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t mode, OffscreenImageTarget& target,
-                                        uint32_t background);
+// Null, with "UPLINI" in the status and the target's bitmap off, when the
+// picture cannot be made (a side not above 0 or above 60000, or more than
+// the pixel limit).
+OffscreenPlotRef createOffscreenSurface(int32_t width, int32_t height, int32_t mode,
+                                        OffscreenImageTarget& target, uint32_t background,
+                                        platform::StatusWord& status);
 // Finishes the picture by the target's mode: 1 a JPEG file at the current
 // output path with the plot output's JPEG quality, 2 a PNG file (RGB), 3
 // nothing, 4 hexadecimal colour lines into the target's text file, 6 the

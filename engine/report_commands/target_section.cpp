@@ -52,7 +52,8 @@ bool fail(EngineGlobals& g, platform::StatusCode code) {
 // loader's out flag tells whether the section path is still to be resolved.
 WorkspacePtr loadDesign(const std::string& fileName, const std::string& sectionPath, bool layoutFlag,
                         bool& resolvePath) {
-  WorkspacePtr workspace(newWorkspace());
+  // The file's workspace works with the services of the current one.
+  WorkspacePtr workspace(newWorkspace(servicesOf(currentWorkspace())));
   initWorkspace(workspace.get());
   WorkspaceLoadRequest request;
   request.fileName = fileName;

@@ -182,7 +182,7 @@ WorkspacePtr makePartWorkspace(EngineContext* workspace, const ItemFilter* filte
   if (scan) collectScanItems(ScanCollectMode::Everything, &scan, &tree);
   if (filter == &own) resetItemFilter(&own);
   engineStatus().statusCode.clear();
-  WorkspacePtr made = makeWorkspace();
+  WorkspacePtr made = makeWorkspace(servicesOf(workspace));
   setWorkspaceFileName(made.get(), name.c_str());
   made->parentWorkspace = workspace;
   made->root = tree;

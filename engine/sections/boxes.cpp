@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/context/engine_services.h"
 #include "engine/base/tolerances.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/dimension_direction.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -306,7 +306,7 @@ void itemBoxOf(EngineContext* workspace, const Item* item, bool full, BoundingBo
     case ItemKind::Section: *out = asSection(item)->box; return;
     case ItemKind::Text: {
       const TextItem* text = asText(item);
-      if (const TextMeasureHook measure = engineServices().textMeasure; workspace && measure) {
+      if (const TextMeasureHook measure = servicesOf(workspace).textMeasure; workspace && measure) {
         // A copy that shares the strings: the measure only reads them.
         TextItem measured = *text;
         measure(workspace, measured);

@@ -229,7 +229,7 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
     workspace->partCount = std::max(readPartCount(workspace, current), 0);
   }
   if (dotted.rfind("STDR.", 0) == 0 && workspace->partCount > 0) countLayoutParts(workspace);
-  if (const SizeRestoredHook sizeRestored = engineServices().sizeRestored;
+  if (const SizeRestoredHook sizeRestored = servicesOf(workspace).sizeRestored;
       sizeRestored != nullptr && (dotted == "DSIZE" || dotted == "TSIZE"))
     sizeRestored(workspace, dotted == "DSIZE");
 }

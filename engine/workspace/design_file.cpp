@@ -60,7 +60,8 @@ Item* keptCopies(EngineContext* workspace, int mode, bool& typed) {
 
 Item* openDesignFile(const char* fileName, int mode) {
   EngineStatus& st = engineStatus();
-  WorkspacePtr temporary = makeWorkspace();
+  EngineContext* destination = currentWorkspace();
+  WorkspacePtr temporary = makeWorkspace(servicesOf(destination));
   WorkspaceLoadRequest request;
   request.fileName = fileName ? fileName : "";
   request.kind = kLoadWithoutCursor;
@@ -72,7 +73,6 @@ Item* openDesignFile(const char* fileName, int mode) {
   }
   bool typed = false;
   Item* kept = keptCopies(temporary.get(), mode, typed);
-  EngineContext* destination = currentWorkspace();
   if (kept && typed && (mode == kDesignDrawnItems || mode == kDesignWithSections) && destination)
     mergeTypeTablesForList(temporary.get(), destination, 0, &kept);
   return kept;

@@ -530,7 +530,7 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
                      bool centre, const ItemFilter* keep) {
   (void)view;
   if (!receiver) return 0;
-  WorkspacePtr scratch = makeWorkspace();
+  WorkspacePtr scratch = makeWorkspace(servicesOf(receiver));
   WorkspaceLoadRequest request;
   request.fileName = fileName;
   request.kind = kLoadWithoutCursor;

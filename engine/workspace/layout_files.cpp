@@ -137,7 +137,7 @@ void recordLayoutFile(EngineContext* layout, int slot, const std::string& fileNa
 
 EngineContext* addOneUpWorkspace(EngineContext* design, EngineContext* layout) {
   if (!design || !layout) return nullptr;
-  EngineContext* file = newWorkspace();
+  EngineContext* file = newWorkspace(*design->services);
   copyWorkspaceInto(design, file, false);
   // A layout file lives as long as the layout's chain holds it, not as long
   // as sections use it.

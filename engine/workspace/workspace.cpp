@@ -31,8 +31,10 @@ void constructWorkspace(EngineContext* workspace) {
 }
 
 void initWorkspace(EngineContext* workspace) {
-  // Start values are the record's member initialisers.
-  resetRecord(workspace);
+  // Start values are the record's member initialisers; the services stay.
+  const EngineServices& services = *workspace->services;
+  std::destroy_at(workspace);
+  std::construct_at(workspace, services);
   dropLayoutRecord(workspace);
   initFrontEndRecord(&workspace->frontEndState);
   initItemFilter(&workspace->filter);
@@ -94,8 +96,8 @@ void setWorkspaceFileName(EngineContext* workspace, const char* fileName) {
   workspace->fileTitle = withoutDirectory(workspace->filePath);
 }
 
-EngineContext* newWorkspace() {
-  auto* workspace = new EngineContext;
+EngineContext* newWorkspace(const EngineServices& services) {
+  auto* workspace = new EngineContext(services);
   constructWorkspace(workspace);
   return workspace;
 }
@@ -112,6 +114,8 @@ void WorkspaceDeleter::operator()(EngineContext* workspace) const {
   freeWorkspaceRecord(&workspace);
 }
 
-WorkspacePtr makeWorkspace() { return WorkspacePtr(newWorkspace()); }
+WorkspacePtr makeWorkspace(const EngineServices& services) {
+  return WorkspacePtr(newWorkspace(services));
+}
 
 }  // namespace engine

@@ -208,7 +208,8 @@ void convertOlderStripping(EngineContext* workspace, const LoadSteps& steps) {
 // design follow the "UNI$" the import leaves.
 void importForeignDrawing(EngineContext* workspace) {
   EngineStatus& st = engineStatus();
-  if (!engineServices().drawingImport) {
+  const DrawingImporter importDrawing = servicesOf(workspace).drawingImport;
+  if (!importDrawing) {
     st.statusCode.set(status::DRISYS);
     return;
   }
@@ -216,7 +217,7 @@ void importForeignDrawing(EngineContext* workspace) {
   if (!platform::findFileAlongSearchPath("ScoreTuning.xml", platform::kSearchText, rules)) rules.clear();
   clearStatus(st);
   std::string code;
-  engineServices().drawingImport(workspace, rules, code);
+  importDrawing(workspace, rules, code);
   if (workspace->root) takeUnits(workspace);
   clearStatus(st);
   if (!code.empty()) st.statusCode.set(code);

@@ -60,7 +60,7 @@ EngineContext* findWorkspaceByName(EngineContext* workspace, const char* name) {
 
 EngineContext* getWorkspaceForFile(EngineContext* workspace, const char* fileName) {
   if (EngineContext* found = findWorkspaceByName(workspace, fileName)) return found;
-  EngineContext* sub = newWorkspace();
+  EngineContext* sub = newWorkspace(servicesOf(workspace));
   sub->fileTitle = titleOf(fileName);
   sub->kind = kExternalWorkspaceKind;
   // Without a workspace there is no chain: the new one stands alone.
@@ -173,9 +173,10 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50928, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50936, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
+  destination->services = source->services;
   destination->status = source->status;
   destination->tolerance = source->tolerance;
   destination->unitFactor = source->unitFactor;

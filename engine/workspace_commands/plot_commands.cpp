@@ -429,8 +429,9 @@ void setPlotAreaAndScale(PlotRecord& r, const SectionCursor& cursor, const ItemF
     const int32_t mode = pg.plotDevice == kPlotDeviceJpeg ? kFinishJpegFile
                          : pg.plotDevice == kPlotDevicePng ? kFinishPngFile
                                                            : kFinishNothing;
-    OffscreenPlotRef surface = createOffscreenSurface(static_cast<int32_t>(r.x1 + 0.2f),
-                                                      static_cast<int32_t>(r.y1 + 0.2f), mode, target, kWhite);
+    OffscreenPlotRef surface =
+        createOffscreenSurface(static_cast<int32_t>(r.x1 + 0.2f), static_cast<int32_t>(r.y1 + 0.2f), mode,
+                               target, kWhite, engineStatus().statusCode);
     if (!surface) return;
     r.plot->surface = surface;
     r.imageSurface = surface;

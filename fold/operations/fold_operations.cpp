@@ -141,12 +141,9 @@ void installFoldLibrarySeams() {
   installSolidRoad();
 }
 
-void installFoldSceneOperations() {
-  engine::EngineServices services = engine::engineServices();
+void addFoldServices(engine::EngineServices& services) {
   services.scene = foldSceneOperations();
   services.foldLineExtender = &extendPanelFoldLines;
-  engine::installEngineServices(services);
-  installFoldLibrarySeams();
 }
 
 }  // namespace fold

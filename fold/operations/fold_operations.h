@@ -9,6 +9,7 @@
 #include "engine/context/scene_operations.h"
 
 namespace engine {
+struct EngineServices;
 struct Item;
 struct ItemTreeNode;
 }  // namespace engine
@@ -27,8 +28,8 @@ void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fix
 // higher ones (the mate connections, closure finders and analysis, the
 // fold-group search, the closure styles, ...). The engine start calls it.
 void installFoldLibrarySeams();
-// Both, for tests that go through the seam: the operations and the
-// fold-line extension replace theirs in the engine's services.
-void installFoldSceneOperations();
+// The fold library's members of the engine's services: the operations of
+// the 3D seam and the fold-line extension replace the record's.
+void addFoldServices(engine::EngineServices& services);
 
 }  // namespace fold

@@ -29,11 +29,6 @@ namespace {
 constexpr int32_t kImageItemMode = 5;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-SceneEdgesDrawer& installedDrawer() {
-  static SceneEdgesDrawer drawer = nullptr;
-  return drawer;
-}
-
 // Keeps the view's picture size and puts it back when it goes.
 class PictureSizeScope {
  public:
@@ -67,7 +62,7 @@ bool holdsRgbRows(const engine::ImagePixels* p) {
 engine::ImageItem* edgesPicture(engine::EngineContext* workspace, engine::EngineView* view, int32_t width,
                                 int32_t height, bool* noEdges) {
   *noEdges = false;
-  const SceneEdgesDrawer drawer = installedDrawer();
+  const engine::SceneEdgesDrawer drawer = engine::servicesOf(workspace).sceneEdges;
   if (!workspace || !view || !sceneOf(workspace) || !drawer) return nullptr;
   PictureSizeScope keep(view);
   if (width < 1 || height < 1) return nullptr;
@@ -116,14 +111,6 @@ engine::ImageItem* edgesPicture(engine::EngineContext* workspace, engine::Engine
 }
 
 }  // namespace
-
-void installSceneEdgesDrawer(SceneEdgesDrawer drawer) {
-  installedDrawer() = drawer;
-}
-
-bool sceneEdgesDrawerInstalled() {
-  return installedDrawer() != nullptr;
-}
 
 void setViewPixelSize(engine::EngineView* view, int32_t width, int32_t height) {
   if (!view) return;

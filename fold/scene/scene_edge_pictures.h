@@ -3,8 +3,9 @@
 // that drawing over another picture.
 //
 // The visible edges themselves are the renderer's (it draws the scene to
-// find them); the renderer stands above the fold library and installs its
-// entry here (installSceneEdgesDrawer). Without it no edge picture is made:
+// find them); the renderer stands above the fold library, and the
+// workspace's services hold its entry (sceneEdges,
+// engine/context/engine_services.h). Without it no edge picture is made:
 // renderSceneEdgesImage answers null and overlaySceneDrawing 0.
 //
 // A picture is made at a size of its own: the view's picture size (its
@@ -21,23 +22,13 @@ struct ItemTreeNode;
 
 namespace fold {
 
-// The renderer's visible edges of the workspace's scene as the view shows
-// it at its picture size: a temporary section tree of line items in the
-// pixels of a drawing of *width x *height (y running downwards), owned by
-// the caller; null when the scene yields none.
-using SceneEdgesDrawer = engine::ItemTreeNode* (*)(engine::EngineContext* workspace, engine::EngineView* view,
-                                                   int32_t* width, int32_t* height);
-// The last installation holds; null takes the entry away.
-void installSceneEdgesDrawer(SceneEdgesDrawer drawer);
-bool sceneEdgesDrawerInstalled();
-
 // The camera's picture size and the view's own size become width x height.
 void setViewPixelSize(engine::EngineView* view, int32_t width, int32_t height);
 
 // A new picture (an image item of 24-bit pixels, valid) of the scene as the
 // view shows it, its edge lines drawn on white, width x height pixels: the
 // edge drawing is scaled to fit and centred across, and stood upright. Null
-// without a view, a scene, an installed drawer or edges, or when nothing
+// without a view, a scene, the services' edges drawer or edges, or when nothing
 // could be drawn. The view's picture size is as it was afterwards.
 engine::ImageItem* renderSceneEdgesImage(engine::EngineContext* workspace, engine::EngineView* view,
                                          int32_t width, int32_t height);

@@ -1,22 +1,13 @@
 #include "fold/scene/scene_lights.h"
 
+#include "engine/context/workspace.h"
+
 namespace fold {
-namespace {
-
-SceneLightReader& installedReader() {
-  static SceneLightReader reader = nullptr;
-  return reader;
-}
-
-}  // namespace
-
-void installSceneLightReader(SceneLightReader reader) {
-  installedReader() = reader;
-}
 
 bool readSceneLights(engine::EngineContext* designWorkspace, engine::EngineContext* sceneWorkspace) {
-  const SceneLightReader reader = installedReader();
-  if (!reader || !designWorkspace || !sceneWorkspace) return false;
+  if (!designWorkspace || !sceneWorkspace) return false;
+  const engine::SceneLightReader reader = sceneWorkspace->services->sceneLights;
+  if (!reader) return false;
   reader(designWorkspace, sceneWorkspace);
   return true;
 }

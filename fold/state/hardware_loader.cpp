@@ -340,12 +340,13 @@ int loadFromWorkspace(EngineContext* workspace, EngineContext* hardware, const s
 
 }  // namespace
 
-int openHardwareWorkspace(const char* fileName, EngineContext** out, Point3D* pointA, Point3D* pointB) {
+int openHardwareWorkspace(const engine::EngineServices& services, const char* fileName, EngineContext** out,
+                          Point3D* pointA, Point3D* pointB) {
   *out = nullptr;
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   // The open puts the caller's registers back after the file is read.
-  EngineContext* workspace = openWorkspaceFile(view.get(), fileName);
+  EngineContext* workspace = openWorkspaceFile(services, view.get(), fileName);
   if (!workspace) return kHardwareNotOpened;
   if (!workspace->scene3d) {
     releaseOpened(workspace);
@@ -370,7 +371,7 @@ int loadHardwareDesign(EngineContext* workspace, const char* fileName, const Har
   if (!workspace || !fileName || !*fileName || !sceneOf(workspace)) return kHardwareLoadRefused;
   EngineContext* hardware = nullptr;
   Point3D pointA, pointB;
-  const int opened = openHardwareWorkspace(fileName, &hardware, &pointA, &pointB);
+  const int opened = openHardwareWorkspace(*workspace->services, fileName, &hardware, &pointA, &pointB);
   if (opened != kHardwareLoaded) return opened;
   const int result = loadFromWorkspace(workspace, hardware, fileName, texts, pointA, pointB);
   if (result == kHardwareLoaded) {

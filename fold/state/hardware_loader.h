@@ -23,6 +23,7 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineServices;
 }  // namespace engine
 
 namespace fold {
@@ -39,9 +40,10 @@ inline constexpr int kHardwareLoadRefused = -1;
 // out (the caller releases it: engine::releaseWorkspace, then delete) and
 // its saved view centre ("FOLD.VCENX" ...) in *pointA and view point
 // ("FOLD.VPTX" ...) in *pointB; 2 (nothing handed out) when it has no
-// "FOLD.HWTYP$"; 0 when it cannot be opened or has no 3D scene.
-int openHardwareWorkspace(const char* fileName, engine::EngineContext** out, engine::Point3D* pointA,
-                          engine::Point3D* pointB);
+// "FOLD.HWTYP$"; 0 when it cannot be opened or has no 3D scene. The
+// workspace holds the services.
+int openHardwareWorkspace(const engine::EngineServices& services, const char* fileName,
+                          engine::EngineContext** out, engine::Point3D* pointA, engine::Point3D* pointB);
 
 struct HardwareLoadTexts {
   const char* label1 = nullptr;  // null texts keep the analysis's old ones

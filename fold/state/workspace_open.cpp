@@ -74,9 +74,10 @@ bool isManufacturingFilePath(std::string_view path) {
   return hasExtensionAfterStart(path, ".MFG", ".mfg");
 }
 
-EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path, void* /*loadContext*/) {
+EngineContext* openWorkspaceFile(const engine::EngineServices& services, engine::EngineView* view,
+                                 const char* path, void* /*loadContext*/) {
   if (!path) return nullptr;
-  auto* workspace = new EngineContext();
+  auto* workspace = new EngineContext(services);
   // The new workspace and the view are the current ones while the file is
   // read, and once it has a scene that scene too; the caller's come back
   // after, also when a fold fault unwinds, and a workspace that is not

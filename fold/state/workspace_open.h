@@ -25,6 +25,7 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineServices;
 struct EngineView;
 }  // namespace engine
 
@@ -33,9 +34,10 @@ namespace fold {
 [[nodiscard]] bool isSceneFilePath(std::string_view path);
 [[nodiscard]] bool isManufacturingFilePath(std::string_view path);
 
-// The loadContext is handed to the workspace reader unchanged (every
-// caller passes none).
-[[nodiscard]] engine::EngineContext* openWorkspaceFile(engine::EngineView* view, const char* path,
+// The new workspace holds the services. The loadContext is handed to the
+// workspace reader unchanged (every caller passes none).
+[[nodiscard]] engine::EngineContext* openWorkspaceFile(const engine::EngineServices& services,
+                                                       engine::EngineView* view, const char* path,
                                                        void* loadContext = nullptr);
 
 }  // namespace fold

@@ -2,7 +2,6 @@
 
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
-#include "fold/scene/scene_edge_pictures.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/state/render_state.h"
 
@@ -12,10 +11,6 @@ engine::ItemTreeNode* drawSceneEdgesForView(engine::EngineContext* workspace, en
                                             std::int32_t* width, std::int32_t* height) {
   if (!view) return nullptr;
   return calcEdgesBitmap(*getRenderState(), workspace, view, nullptr, view->view3d.camera, width, height);
-}
-
-void installSceneEdgesService() {
-  fold::installSceneEdgesDrawer(&drawSceneEdgesForView);
 }
 
 }  // namespace render

@@ -2,7 +2,8 @@
 // The renderer's entry behind the fold library's edge pictures
 // (fold/scene/scene_edge_pictures.h): the visible edges of a scene as the
 // view's camera sees them at the view's picture size (calcEdgesBitmap on
-// the program's render state).
+// the program's render state). The engine start puts it into the engine's
+// services (sceneEdges).
 #include <cstdint>
 
 namespace engine {
@@ -15,8 +16,5 @@ namespace render {
 
 engine::ItemTreeNode* drawSceneEdgesForView(engine::EngineContext* workspace, engine::EngineView* view,
                                             std::int32_t* width, std::int32_t* height);
-
-// Installs drawSceneEdgesForView as the fold library's edges drawer.
-void installSceneEdgesService();
 
 }  // namespace render

@@ -114,7 +114,7 @@ TEST(DefaultsServices, PathPartsAndVersions) {
 }
 
 TEST(DefaultsServices, CreatesEngineVariablesForEveryDottedPrefix) {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::VariableWorkspace* store = &workspace->variables.store;
   createEngineVariable(workspace.get(), "STDR.P3.GRAIN");
   EXPECT_TRUE(engine::isVariableDefined(store, "STDR."));

@@ -103,7 +103,7 @@ TEST(GroupRows, RadioChoicesUnitScalesAndNumbers) {
   auto& flag = group.Add<CBooleanDefault>(u"On", true);
   auto& count = group.Add<CIntegerDefault>(u"Count", -7);
   EXPECT_TRUE(length.plainNumber);
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   workspace->unitFactor = 1.0f;
   EXPECT_EQ(length.GetUnitScale(nullptr), 25.4f);
   EXPECT_EQ(length.GetUnitScale(workspace.get()), 1.0f);
@@ -170,7 +170,7 @@ struct MirrorTree {
   CFloatDefault* unnamed;
   CStringArrayDefault* names;
   CRadioButtonDefault* centre;
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST(EngineNames, NamesComposeUpTheTree) {
@@ -308,7 +308,7 @@ TEST_F(GroupFiles, ThePlottingStyleKeepsItsListsEmptyAndWritesNoVariable) {
   for (const char* line : {"\nDefMfgPredLayers=\n", "\nDefUserPredLayers=\n", "\nOneupClasses=\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << text;
 
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   EXPECT_EQ(style.WriteToEngine(workspace.get(), true), kEngineWriteDone);
   for (const auto& row : style.children) EXPECT_EQ(row->GetEngineVariableName(), "");
 }

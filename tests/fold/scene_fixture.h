@@ -93,7 +93,7 @@ class SceneFixture : public ::testing::Test {
   }
   void keepOutline(engine::Item* outline) { outlines_.push_back(outline); }
 
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 
  private:
   std::vector<engine::Item*> outlines_;

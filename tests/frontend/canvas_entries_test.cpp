@@ -52,8 +52,8 @@ class CanvasEntriesTest : public ::testing::Test {
     getNumberVariable(&workspace.variables.store, name, value);
     return value;
   }
-  EngineContext workspace;
-  EngineContext plain;
+  EngineContext workspace{engine::engineServices()};
+  EngineContext plain{engine::engineServices()};
   EngineViewPtr view;
 };
 

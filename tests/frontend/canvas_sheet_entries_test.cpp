@@ -57,7 +57,7 @@ class CanvasSheetEntries : public ::testing::Test {
     getStringVariableStd(&workspace.variables.store, name, out);
     return out;
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(CanvasSheetEntries, CanvasSheetDefaultsAndRoundTrip) {

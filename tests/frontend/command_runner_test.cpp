@@ -40,7 +40,7 @@ class CommandRunnerTest : public ::testing::Test {
     releaseWorkspace(&workspace);
   }
   static std::string text(const StatusBuffer& b) { return std::string(b.data(), b.size()); }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   int owner = 0;
 };

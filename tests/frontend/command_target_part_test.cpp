@@ -84,7 +84,7 @@ TEST_F(CommandTargetPartTest, AFailedCommandAnswersZero) {
 }
 
 TEST_F(CommandTargetPartTest, AWorkspaceWithoutPartsAnswersZeroWithoutRunningAnything) {
-  EngineContext plain;
+  EngineContext plain{engine::engineServices()};
   constructWorkspace(&plain);
   EXPECT_EQ(commandTargetPart(&plain, view.get(), "TO 20,20"), 0);
   EXPECT_EQ(view->currentPoint.x, 10.0f);

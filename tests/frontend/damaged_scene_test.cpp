@@ -14,6 +14,7 @@
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "frontend/command_runner.h"
 #include "frontend/engine_start.h"
@@ -67,7 +68,7 @@ class DamagedScene : public ::testing::Test {
   testkit::ScopedEnv data{"ZOREZA_DATA_DIR", folder.c_str()};
   testkit::ScopedEnv root{"GUIROOTDIR", folder.c_str()};
   testkit::ScopedEnv search{"CRVSEARCH", folder.c_str()};
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   std::ostringstream log;
   std::streambuf* saved = nullptr;
@@ -119,6 +120,33 @@ TEST_F(DamagedScene, TheUndamagedSampleSetsUpItsViewAndLogsNothing) {
   EXPECT_EQ(engineLastErrorCode()[0], ' ');
   EXPECT_GT(view->view3d.camera.distance, 0.0f);
   EXPECT_EQ(log.str(), "");
+}
+
+// A new view of the scene takes its camera from the workspace's own saved
+// 3D view: angles, field of view (20 degrees is below the narrowest
+// opening, 0.4 rad), parallel projection and background colour.
+TEST_F(DamagedScene, ANewViewTakesTheWorkspacesSavedViewSettings) {
+  open(testkit::writeSampleFoldedCarton());
+  VariableWorkspace* store = &workspace.variables.store;
+  (void)defineVariable(store, "FOLD.");
+  const struct {
+    const char* name;
+    float value;
+  } settings[] = {{"FOLD.VANGLE", 45.0f}, {"FOLD.VELEV", 20.0f}, {"FOLD.FOVIEW", 20.0f},
+                  {"FOLD.PERSP", 0.0f},   {"FOLD.BCOLOR", 255.0f}};
+  for (const auto& s : settings) {
+    (void)defineVariable(store, s.name);
+    ASSERT_EQ(setNumberVariable(store, s.name, s.value), 1) << s.name;
+  }
+  clearEngineLastError();
+  ASSERT_TRUE(engineInitSceneView(&workspace, view.get(), 640, 480));
+  const Camera& camera = view->view3d.camera;
+  EXPECT_NEAR(camera.azimuth, 45.0f * 0.01745329f, 1e-5f);
+  EXPECT_NEAR(camera.elevation, 20.0f * 0.01745329f, 1e-5f);
+  EXPECT_NEAR(camera.baseFieldOfView, 0.4f, 1e-5f);
+  EXPECT_EQ(camera.perspectiveOn, 0);
+  EXPECT_EQ(camera.backgroundColour, 255u);
+  EXPECT_GT(camera.distance, 0.0f);
 }
 
 }  // namespace

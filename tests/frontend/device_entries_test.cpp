@@ -36,7 +36,12 @@
 #include "pal/gdi/recording_dc.h"
 #include "pal/gl/wgl.h"
 #include "render/drawing/scene_drawing.h"
+#include "engine/context/scene_pictures.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {
@@ -93,7 +98,7 @@ class DeviceEntries : public ::testing::Test {
     while (*slot) slot = &(*slot)->next;
     *slot = line;
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   pal::RecordingDc dc{400, 300};
   DeviceArea area;
@@ -351,7 +356,7 @@ TEST_F(DeviceEntries, LayerFlagsGiveTheCountAndTheInputLocks) {
   };
   const Case cases[] = {{-1, -1, 1}, {5, -1, 6}, {5, 7, 8}, {900, -1, 251}};
   for (const Case& c : cases) {
-    EngineContext ws;
+    EngineContext ws{engine::engineServices()};
     constructWorkspace(&ws);
     initWorkspace(&ws);
     if (c.znol >= 0) {
@@ -381,9 +386,10 @@ namespace {
 // The engine's picture command writes the 3D scene's picture through the
 // renderer the front end installs.
 TEST(ScenePictures, TheSavedViewPictureOfAFoldedSceneIsTheRenderersPicture) {
+  testkit::ScopedServices scoped;
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  installScenePictureRenderer(&render::renderScenePictureEntry);
-  EngineContext workspace;
+  scoped.set(&engine::EngineServices::scenePicture, &render::renderScenePictureEntry);
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   initWorkspace(&workspace);
   workspace.root = newNamedSectionNode("");
@@ -413,7 +419,6 @@ TEST(ScenePictures, TheSavedViewPictureOfAFoldedSceneIsTheRenderersPicture) {
   std::filesystem::remove(file);
   freeScene3D(&workspace.scene3d);
   releaseWorkspace(&workspace);
-  installScenePictureRenderer(nullptr);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(DimensionSettings, TheRefreshRunsOncePerPendingRedraw) {
   EXPECT_TRUE(engineRefreshDimDisplay(ws(), nullptr));
   EXPECT_EQ(scene().redrawRequested, 1);
   EXPECT_FALSE(engineRefreshDimDisplay(ws(), nullptr));  // a redraw is already pending
-  EngineContext none;
+  EngineContext none{engine::engineServices()};
   EXPECT_FALSE(engineRefreshDimDisplay(&none, nullptr));
 }
 

@@ -31,7 +31,7 @@ TEST(DisplayOptions, RulesBetweenTheSwitches) {
       {"centre points put the markers on", centres, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
-    EngineContext workspace;
+    EngineContext workspace{engine::engineServices()};
     workspace.mode = c.mode;
     EngineView view;
     ASSERT_TRUE(engineSetDisplayOptions(&workspace, &view, c.in)) << c.what;

@@ -56,7 +56,7 @@ class DrawingDefaultsVarsTest : public ::testing::Test {
     setNumberVariable(store, "PDEF.DIM.POSTYP", 2);
     setNumberVariable(store, "PDEF.DIM.TRAILZ", 1);
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   VariableStore* store = nullptr;
 };
 
@@ -436,7 +436,7 @@ TEST_F(DrawingDefaultsVarsTest, StoresCopyIntoTheWorkspaceBlockAndSetTheFontCode
   EXPECT_STREQ(out.fontName.data(), "DejaVu Sans");
 
   // A clone carries the block; a workspace initialised again starts at zero.
-  EngineContext clone;
+  EngineContext clone{engine::engineServices()};
   constructWorkspace(&clone);
   cloneWorkspace(&workspace, &clone);
   EXPECT_EQ(clone.drawingFontCode, workspace.drawingFontCode);

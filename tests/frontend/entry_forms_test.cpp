@@ -47,8 +47,8 @@ class EntryFormsTest : public ::testing::Test {
              return taken;
            }).get();
   }
-  EngineContext workspace;
-  EngineContext outer;
+  EngineContext workspace{engine::engineServices()};
+  EngineContext outer{engine::engineServices()};
   EngineViewPtr view;
 };
 

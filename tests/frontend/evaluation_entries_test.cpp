@@ -37,7 +37,7 @@ class EvaluationEntriesTest : public ::testing::Test {
     const StatusBuffer& b = engineLastErrorCode();
     return b[0] == ' ' ? std::string() : std::string(b.data(), b.size());
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

@@ -45,7 +45,7 @@ class GoldCompareTest : public ::testing::Test {
     return path;
   }
   std::filesystem::path folder = testkit::testScratchFolder("zrz-gold-");
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   LoadEntryOutcome outcome;
 };
 

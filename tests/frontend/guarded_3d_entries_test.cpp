@@ -35,10 +35,6 @@ std::string status() {
 class Guarded3DEntries : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Without the fold engine, whatever an earlier test of the program
-    // installed when it started the engine.
-    installed = installedSceneOperations();
-    installSceneOperations(SceneOperations{});
     engineStatus().statusCode.clear();
     clearEngineLastError();
     constructWorkspace(&workspace);
@@ -51,10 +47,10 @@ class Guarded3DEntries : public ::testing::Test {
     engineStatus().statusCode.clear();
     view.reset();
     releaseWorkspace(&workspace);
-    installSceneOperations(installed);
   }
-  SceneOperations installed;
-  EngineContext workspace;
+  // Without the fold engine, whatever an earlier test of the program
+  // installed when it started the engine.
+  EngineContext workspace{builtinServices()};
   EngineViewPtr view;
 };
 

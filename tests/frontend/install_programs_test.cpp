@@ -30,7 +30,7 @@ TEST_F(InstallPrograms, TheProgramsTheApplicationRunsByNameAreShipped) {
   std::string message;
   ASSERT_TRUE(startEngine(message)) << message;
   EXPECT_EQ(engineRunStartupCommand(), 1);
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   initWorkspace(&workspace);
   EngineViewPtr view(newEngineView());

@@ -30,7 +30,7 @@ class LoadEntryTest : public ::testing::Test {
     return std::string(b.data(), b.size());
   }
   std::filesystem::path folder = testkit::testScratchFolder("zrz-load-");
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   LoadEntryOutcome outcome;
 };
 

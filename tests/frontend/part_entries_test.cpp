@@ -59,8 +59,8 @@ class PartEntriesTest : public ::testing::Test {
     ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
   }
   static std::string lastError() { return std::string(engineLastErrorCode().data(), 6); }
-  EngineContext workspace;
-  EngineContext plain;
+  EngineContext workspace{engine::engineServices()};
+  EngineContext plain{engine::engineServices()};
   EngineViewPtr view;
 };
 

@@ -38,6 +38,7 @@
 #include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "view3d/camera/view_camera.h"
 
 namespace engine {
@@ -47,17 +48,16 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
   fold::installSceneDesignServices();
   render::installDisplayReleaseServices();
-  installScenePictureRenderer(&render::renderScenePictureEntry);
-  const SceneOperations savedOperations = installedSceneOperations();
-  SceneOperations operations = savedOperations;
-  operations.zoomViewToFit = &render::fitViewToScene;
-  installSceneOperations(operations);
+  testkit::ScopedServices scoped;
+  scoped.services.scenePicture = &render::renderScenePictureEntry;
+  scoped.services.scene.zoomViewToFit = &render::fitViewToScene;
+  scoped.install();
   clearCommandHandlers();
   installStatementServices();
   installWorkspaceCommandHandlers();
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   FileLayer fl;
   testkit::ReadOnlyPageStream stream(testkit::writeSampleFoldedCarton());
@@ -146,8 +146,6 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   std::filesystem::remove(file);
   releaseWorkspace(&workspace);
   clearCommandHandlers();
-  installSceneOperations(savedOperations);
-  installScenePictureRenderer(nullptr);
   engineStatus().statusCode.clear();
 }
 

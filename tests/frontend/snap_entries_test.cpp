@@ -52,7 +52,7 @@ TEST(SnapSearch, FindsTheNearestItemAndItsNamedPoints) {
   const Case cases[] = {
       {"near the start with end points on", {0.2f, 0.1f}, kAllItems, kSnapEndPoint, "START(", 100, {0, 0}},
       {"near the end", {9.9f, -0.2f}, kAllItems, kSnapEndPoint, "END(", 100, {10, 0}},
-      {"near the middle with middles on", {5.1f, 0.2f}, kAllItems, kSnapMiddlePoint, "DIV(", 100, {5, 0}},
+      {"near the middle with middles on", {5.1f, 0.2f}, kAllItems, kSnapEndPoint | kSnapMiddlePoint, "MIDPT(", 100, {5, 0}},
       {"along the line, no named point near", {3, 0.2f}, kAllItems, kSnapEndPoint | kSnapMiddlePoint, nullptr, 100,
        {3, 0.2f}},
       {"points may not be picked: the item alone", {0.2f, 0.1f}, 0xF800, kSnapEndPoint, nullptr, 100, {0.2f, 0.1f}},
@@ -90,8 +90,8 @@ TEST(SnapSearch, FindsTheNearestItemAndItsNamedPoints) {
 
 TEST(SnapSearch, MiddleOfALineIsHalfWayAlongIt) {
   SnapDesign design;
-  const SnapResult r = design.snap({5, 0.1f}, kAllItems, kSnapMiddlePoint);
-  EXPECT_EQ(r.expression, "DIV(" + r.itemReference + ", 0.5000)");
+  const SnapResult r = design.snap({5, 0.1f}, kAllItems, kSnapEndPoint | kSnapMiddlePoint);
+  EXPECT_EQ(r.expression, "MIDPT" + r.itemReference);
 }
 
 TEST(SnapSearch, AlignmentLinesThroughEndPointsTheCursorLinesUpWith) {
@@ -104,16 +104,20 @@ TEST(SnapSearch, AlignmentLinesThroughEndPointsTheCursorLinesUpWith) {
   ASSERT_TRUE(engineFindConx(&design.view, &vertical));
   ASSERT_TRUE(engineFindCony(&design.view, &horizontal));
   EXPECT_EQ(vertical.inner.rfind("START(", 0), 0u);
+  // Each hint runs from the pointer's level to the point it lines up with.
   EXPECT_FLOAT_EQ(vertical.first.x, 0.0f);
-  EXPECT_FLOAT_EQ(vertical.second.y, 20.2f);
+  EXPECT_FLOAT_EQ(vertical.first.y, 20.2f);
+  EXPECT_FLOAT_EQ(vertical.second.y, 0.0f);
+  EXPECT_FLOAT_EQ(horizontal.first.x, 0.1f);
   EXPECT_FLOAT_EQ(horizontal.first.y, 20.0f);
+  EXPECT_EQ(horizontal.inner.rfind("START(", 0), 0u);
   EXPECT_NE(vertical.inner, horizontal.inner);
-  EXPECT_EQ(engineGetTrackedPoints(&design.view, true, 0.5f, nullptr).size(), 2u);
+  // The next snap removes them.
+  (void)design.snap({80, 80}, kAllItems, kSnapEndPoint);
+  EXPECT_FALSE(engineFindConx(&design.view, &vertical));
 
   engineClearConstructionLines(&design.view);
   EXPECT_FALSE(engineFindConx(&design.view, &vertical));
-  engineClearTrackedItems(&design.view);
-  EXPECT_TRUE(engineGetTrackedPoints(&design.view, true, 0.5f, nullptr).empty());
 
   // Without the alignment flags the search leaves no lines.
   engineSetSnapFlags(&design.view, 0, 0, 0);

@@ -116,7 +116,7 @@ class SnapTabEntries : public ::testing::Test {
                              redraw ? redraw : &ignored, &plies, 0);
   }
 
-  EngineContext ws;
+  EngineContext ws{engine::engineServices()};
   EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* tabbed = nullptr;

@@ -135,7 +135,7 @@ class ToolPickEntries : public render::FoldedCarton {
 };
 
 TEST_F(ToolPickEntries, APickAnswersByWhatLiesUnderThePoint) {
-  engine::EngineContext empty;
+  engine::EngineContext empty{engine::engineServices()};
   engine::constructWorkspace(&empty);
   EXPECT_EQ(engine::engineFoldToMeetPick(&empty, &view, 1, 1, 10, 10, 3.0f), 0);
   EXPECT_EQ(engine::engineFoldToMeetApply(&empty, &view), engine::kMeetTooFewPicks);

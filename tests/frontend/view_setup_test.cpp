@@ -54,7 +54,7 @@ class ViewSetup : public ::testing::Test {
   Point2D shown(float x, float y) const {
     return Point2D{area.m11 * x + area.m12 * y + area.tx, area.m21 * x + area.m22 * y + area.ty};
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   DeviceArea area;
 };
@@ -91,7 +91,7 @@ TEST_F(ViewSetup, ZoomToExtentsWidensEachSideByTheMargin) {
   EXPECT_FLOAT_EQ(area.tx, expected.tx);
   EXPECT_FLOAT_EQ(area.ty, expected.ty);
 
-  EngineContext empty;
+  EngineContext empty{engine::engineServices()};
   constructWorkspace(&empty);
   DeviceArea untouched;
   EXPECT_FALSE(engineZoomToExtents(&empty, view.get(), &untouched, 10.0f));

@@ -87,8 +87,8 @@ class FoldedCarton : public ::testing::Test {
     engine::resetReaderGlobals();
   }
 
-  engine::EngineContext flat;
-  engine::EngineContext ws;
+  engine::EngineContext flat{engine::engineServices()};
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;

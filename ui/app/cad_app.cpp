@@ -448,7 +448,7 @@ int CCadApp::ResetBridgingDefaults() {
 }
 
 engine::EngineContext* CCadApp::GetWorkspace() {
-  if (workspace_ == nullptr) workspace_ = engine::newWorkspace();
+  if (workspace_ == nullptr) workspace_ = engine::newWorkspace(engine::engineServices());
   return workspace_;
 }
 

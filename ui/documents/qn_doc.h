@@ -163,7 +163,7 @@ class CQNDoc : public CDocument {
   // The reports' target; the document owns its default handler.
   void SetMessageHandler(CMessageHandler* handler) { messageHandler = handler ? handler : ownedHandler.get(); }
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   int storeFileType = 0;
   int fileType = 0;
   int loadNoticeKind = 0;

@@ -158,7 +158,7 @@ std::string StripRevisionName(std::string_view name, int revision, char letter, 
 }
 
 int ReadFileRevision(std::string_view path) {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::LoadEntryOutcome outcome;
   if (engine::engineLoadWorkspaceFile(1, path, "", workspace.get(), engine::WorkspaceLoadRequest{}, outcome) == 0) {
     return 0;

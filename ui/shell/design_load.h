@@ -41,7 +41,7 @@ class LoadedDesign {
   engine::EngineContext& workspace() { return workspace_; }
 
  private:
-  engine::EngineContext workspace_;
+  engine::EngineContext workspace_{engine::engineServices()};
   bool loaded_ = false;
   bool partial_ = false;
 };

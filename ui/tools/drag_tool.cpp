@@ -312,6 +312,9 @@ int CDragTool::SnapWithEngine(CCadView* view, const CCoord& point, int options, 
   snapResult_ = engine::engineSnapPoint(view->GetWorkspace(), view->GetPlotContext(), view->GetDrawState(),
                                         engine::Point2D{point.x, point.y}, static_cast<float>(tolerance), mode,
                                         options, mode_ & 0xff, 1);
+  // The engine names a point it did not take by its coordinates as well;
+  // the tool keeps only texts of points that were found.
+  if (!snapResult_.hasExpression) snapResult_.expression.clear();
   DropUnsafeTexts(snapResult_);
   if (contains(snapResult_.expression, "COORD") && snapResult_.item && snapResult_.hasItem == 1) {
     snapResult_.hasExpression = 0;  // a picked item wins over a free coordinate

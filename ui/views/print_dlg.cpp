@@ -769,7 +769,8 @@ void CPrintDlg::OnPrinter() {
 }
 
 void CPrintDlg::restoreSection() {
-  if (m_view != nullptr && !m_savedSection.empty()) {
+  // The root is where Run left the view.
+  if (m_view != nullptr && !m_savedSection.empty() && m_savedSection != ":") {
     std::string quoted;
     if (QuoteNameForCommand(m_savedSection, quoted)) (void)m_view->RunCommandLine("old " + quoted, nullptr);
   }

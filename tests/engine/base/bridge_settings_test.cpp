@@ -63,7 +63,7 @@ class AutoBridgeTest : public ::testing::Test {
     return l;
   }
   int bridges(const LineItem* l) const { return l->bridges ? l->bridges->bridgeCount : 0; }
-  WorkspacePtr ownedWorkspace_ = makeWorkspace();
+  WorkspacePtr ownedWorkspace_ = makeWorkspace(engine::engineServices());
   EngineContext& workspace_ = *ownedWorkspace_;
   std::vector<ItemPtr> items_;
 };

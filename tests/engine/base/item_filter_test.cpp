@@ -258,7 +258,7 @@ TEST(ItemFilterCategories, CategoriesHoldTheItemsAttributes) {
 }
 
 TEST(ItemFilterCategories, UserLineTypesMatchThroughTheLineTypeTable) {
-  EngineContext* ws = newWorkspace();
+  EngineContext* ws = newWorkspace(engine::engineServices());
   testkit::setLineTypeCount(ws, 2);
   // 41: a rotary cut-and-gap crease cut in a burnt slot of 0.8.
   for (auto [member, value] : {std::pair{"TCODE", 41.0f},

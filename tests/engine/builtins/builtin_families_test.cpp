@@ -357,14 +357,14 @@ TEST_F(FamilyTest, UnitsWithoutAWorkspace) {
 }
 
 TEST_F(FamilyTest, UnitsInMetricAndInchWorkspaces) {
-  EngineContext metric;
+  EngineContext metric{engine::engineServices()};
   metric.unitFactor = 1.0f;
   {
     CurrentContextScope scope(&metric, nullptr);
     expectNumbers(*this, {{"INCH(1)", 25}, {"MM(25)", 25}, {"UNITS(1, 2)", 1}, {"STEPI(30, 1, 1, 2)", 51},
                           {"LENUNIT(25.4, 4)", 1}});
   }
-  EngineContext inch;
+  EngineContext inch{engine::engineServices()};
   inch.unitFactor = 25.4f;
   {
     CurrentContextScope scope(&inch, nullptr);
@@ -519,7 +519,7 @@ TEST_F(FamilyTest, ViewBoxCorners) {
   EXPECT_FLOAT_EQ(out.x, 7);  // no point written
   ASSERT_TRUE(viewBoxCorner(g, Point2D{3, 4}, 1, builtinCodeOf("WRIGht"), out));
   EXPECT_FLOAT_EQ(numberAt(g, 2), static_cast<float>(textScreen().width));
-  EngineContext inch;
+  EngineContext inch{engine::engineServices()};
   inch.unitFactor = 25.4f;
   CurrentContextScope scope(&inch, nullptr);
   ASSERT_TRUE(viewBoxCorner(g, Point2D{25.4f, 50.8f}, 0, builtinCodeOf("WTOP"), out));

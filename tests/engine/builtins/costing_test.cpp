@@ -60,8 +60,8 @@ CostingRecord centre(int kind, const char* name, float base) {
 
 struct Costing : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr owned = makeWorkspace();
-  WorkspacePtr design = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
+  WorkspacePtr design = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
 
   void SetUp() override {
@@ -175,7 +175,7 @@ TEST_F(Costing, WithoutTablesOrRowEveryFigureIsInvalid) {
 }
 
 TEST_F(Costing, ContextWorkspaceComesBeforeTheFallbackAndTheCurrentOne) {
-  WorkspacePtr other = makeWorkspace();
+  WorkspacePtr other = makeWorkspace(engine::engineServices());
   auto tables = std::make_shared<CostingTables>(*owned->costingTables);
   tables->layouts[0].summary.totalCost = 999;
   other->costingTables = tables;

@@ -257,7 +257,7 @@ TEST_F(ItemAttributes, SectionNumbersPlacedDesignsAndPictureTypes) {
   // section.
   EXPECT_EQ(runText("NUMBERUP", nullptr, {0}), "");
   EXPECT_FLOAT_EQ(numberAt(g, 1), 0.0f) << "no layer 1";
-  WorkspacePtr other = makeWorkspace();
+  WorkspacePtr other = makeWorkspace(engine::engineServices());
   other->root = newNamedSectionNode("");
   ItemTreeNode* layer = tree.addSection("L1", 200);
   for (int16_t n : {100, 200}) tree.addSection("P", n, layer);

@@ -24,7 +24,7 @@ namespace {
 struct ItemKinds : ::testing::Test {
   EngineGlobals& g = engineGlobals();
   // The file the external sections show; it outlives them.
-  WorkspacePtr content = makeWorkspace();
+  WorkspacePtr content = makeWorkspace(engine::engineServices());
   testing::TreeWorkspace tree;
   ItemTreeNode* design = tree.addSection("S", 100);
   ItemTreeNode* inner = tree.addSection("T", 150, design);

@@ -67,8 +67,8 @@ TEST(LayoutRecordCosting, FormulasAreEvaluatedInTheLayoutOnlyWhenForcedOrLayoutD
   installStatementServices();
   installNumberTextEvaluation();
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr owned = makeWorkspace();
-  WorkspacePtr other = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
+  WorkspacePtr other = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{other.get(), nullptr};
   (void)makeLayoutRecord(owned.get());
   CostFormula f;
@@ -176,7 +176,7 @@ TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
   EXPECT_FLOAT_EQ(number("#MKRT"), 0.0f);
   EXPECT_NEAR(number("#SHTSIZEX"), 1000.0f / 25.4f, testkit::kChainedTolerance);
   EXPECT_FLOAT_EQ(number("#NUP"), 3.0f);
-  WorkspacePtr plain = makeWorkspace();
+  WorkspacePtr plain = makeWorkspace(engine::engineServices());
   CurrentContextScope other{plain.get(), nullptr};
   EXPECT_FLOAT_EQ(number("#RUN"), 0.0f) << "no layout";
   EXPECT_FLOAT_EQ(number("#SHTSIZEY"), 0.0f);

@@ -25,7 +25,7 @@ namespace {
 
 struct OutsideValues : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
   void SetUp() override { installStatementServices(); }
   void TearDown() override { reset(); }

@@ -119,7 +119,7 @@ TEST_F(PointFunctions, PointResults) {
 }
 
 TEST_F(PointFunctions, LengthsOfCirclesAndProjectionsKeepTheUserUnits) {
-  EngineContext inch;
+  EngineContext inch{engine::engineServices()};
   inch.unitFactor = 25.4f;
   CurrentContextScope scope(&inch, nullptr);
   std::vector<float> left;
@@ -134,7 +134,7 @@ TEST_F(PointFunctions, PartHandlesNeedAWorkspaceAndAPart) {
   std::vector<float> left;
   EXPECT_EQ(run("HANDLEPART", {1, 7}, &left), "UWSCUR");
   EXPECT_TRUE(left.empty());
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   workspace.unitFactor = 1.0f;
   CurrentContextScope scope(&workspace, nullptr);
   EXPECT_EQ(run("HANDLEPART", {1, 7}, &left), "UIDVAL");  // no parts
@@ -144,7 +144,7 @@ TEST_F(PointFunctions, PartHandlesNeedAWorkspaceAndAPart) {
 // The edges of the current view's box in user units, from the mode and the
 // word the evaluator is given; without a view the box is refused.
 TEST_F(PointFunctions, WindowEdgesOfTheCurrentView) {
-  EngineContext inch;
+  EngineContext inch{engine::engineServices()};
   inch.unitFactor = 25.4f;
   EngineView view;
   view.windowBox = BoundingBox{25.4f, 254.0f, -50.8f, 127.0f};
@@ -192,7 +192,7 @@ TEST_F(PointFunctions, TangentsCirclesAndTextSize) {
       {"SCATPT", {0, 0, 14, -4, 0, 10, 1}, -4},
       {"SCATPT", {0, 0, 5, 6, 0, 10, 1}, 3},
   };
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   CurrentContextScope scope(&workspace, nullptr);
   for (const Case& c : cases) {
     std::vector<float> left;

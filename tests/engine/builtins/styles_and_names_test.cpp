@@ -310,7 +310,7 @@ TEST_F(StylesAndNames, HatchTypesAreTheDistinctStylesOfTheDesign) {
 }
 
 TEST_F(StylesAndNames, IncludingWorkspacesByTheirFiles) {
-  WorkspacePtr outer = makeWorkspace();
+  WorkspacePtr outer = makeWorkspace(engine::engineServices());
   outer->filePath = "/designs/outer.xrq";
   tree.workspace.filePath = "/designs/inner.xrq";
   tree.workspace.parentWorkspace = outer.get();

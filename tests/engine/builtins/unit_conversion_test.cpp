@@ -20,7 +20,7 @@ namespace {
 
 struct UnitConversion : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
   void SetUp() override {
     installStatementServices();

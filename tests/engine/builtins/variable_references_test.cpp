@@ -27,7 +27,7 @@ namespace {
 
 struct VariableReferences : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
   void SetUp() override { installStatementServices(); }
   void TearDown() override { reset(); }

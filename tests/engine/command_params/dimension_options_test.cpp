@@ -24,7 +24,7 @@ struct DimensionOptions : ::testing::Test {
     for (float v : values) ASSERT_TRUE(pushNumber(engineGlobals(), v));
     recordOptionParameter(engineGlobals(), option);
   }
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
 };
 
 TEST_F(DimensionOptions, ValuesAreConvertedAndOnlyPlacementOptionsLeaveTheGapsAlone) {

@@ -168,7 +168,7 @@ TEST_F(ItemParams, GettersCheckKindAndExistence) {
 }
 
 TEST_F(ItemParams, NoDesignIsNoCurrentWorkspace) {
-  EngineContext empty;
+  EngineContext empty{engine::engineServices()};
   constructWorkspace(&empty);
   {
     CurrentContextScope other(&empty, nullptr);

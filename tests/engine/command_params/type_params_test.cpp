@@ -23,7 +23,7 @@ namespace {
 // The current command's options, filled as the I-code machine fills them;
 // emptied again afterwards. The workspace is the current one meanwhile.
 struct CommandFixture : ::testing::Test {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext* ws = owned.get();
   CurrentContextScope scope{ws, nullptr};
   CommandFixture() { clearCommandState(engineGlobals()); }

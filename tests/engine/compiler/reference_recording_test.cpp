@@ -71,7 +71,7 @@ TEST_F(RecordingFixture, PositionValuesAreNotedWithTheirOptions) {
 // level 1 only the names that are parameters of the current workspace's
 // menus (a variable of an ordinary menu, a restriction of a radio menu).
 TEST_F(RecordingFixture, ToolArgumentsAreNotedByName) {
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   VariableWorkspace* vars = &ws->variables.store;
   auto set = [&](const std::string& name, const std::string& value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))

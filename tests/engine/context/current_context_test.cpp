@@ -32,7 +32,7 @@ class CurrentContextTest : public ::testing::Test {
     EXPECT_EQ(currentFoldState(), scene);
   }
   TestScene sceneA{1}, sceneB{2};
-  EngineContext a, b;
+  EngineContext a{engine::engineServices()}, b{engine::engineServices()};
   EngineView v, w;
 };
 

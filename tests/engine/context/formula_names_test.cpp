@@ -21,7 +21,7 @@ std::vector<std::pair<int, int>> found(const EngineContext* ws, std::string_view
 }
 
 TEST(FormulaNames, BoardValueNamesAsWords) {
-  EngineContext ws;
+  EngineContext ws{engine::engineServices()};
   using V = std::vector<std::pair<int, int>>;
   EXPECT_EQ(found(&ws, "CAL*2+OG+1", false), (V{{0, 0}, {6, 2}}));
   EXPECT_EQ(found(&ws, "1:CAL", false), V{});

@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   engineStatus().statusCode.clear();
   int32_t index = -7;
   EXPECT_EQ(select3DHole(workspace.get(), nullptr, 1, 1, 5, kHardwareSelectionMode, nullptr, true, &index),
@@ -35,7 +35,7 @@ TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
 }
 
 TEST(HoleSelection, WorkThatNeedsFacesOrTheRenderersPickIsRefused) {
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   fold::newScene3D(&workspace->scene3d);
   fold::appendSceneDesign(workspace.get(), fold::newDesign3D());
   fold::SceneDesign* design = fold::newDesign3D();

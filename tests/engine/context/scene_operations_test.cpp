@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -38,7 +39,6 @@ std::vector<BuiltIn> builtInAnswers() {
 }
 
 TEST(SceneOperations, WithoutTheFoldLibraryEveryOperationRefusesWithUICSYS) {
-  installSceneOperations(SceneOperations{});
   for (const BuiltIn& op : builtInAnswers()) {
     engineStatus().statusCode.clear();
     EXPECT_TRUE(op.answersItsFailure()) << op.name;
@@ -51,9 +51,10 @@ std::vector<std::string>& calls() {
   return made;
 }
 
-TEST(SceneOperations, AnInstalledTableTakesTheCallsItFills) {
+TEST(SceneOperations, TheTableOfTheWorkspacesServicesTakesTheCallsItFills) {
   calls().clear();
-  SceneOperations fold;
+  EngineServices services;
+  SceneOperations& fold = services.scene;
   fold.glueFaces = [](EngineContext*, EngineView*, int32_t first, int32_t second) {
     calls().push_back("glue " + std::to_string(first) + " " + std::to_string(second));
     return 0;
@@ -61,19 +62,20 @@ TEST(SceneOperations, AnInstalledTableTakesTheCallsItFills) {
   fold.zoomViewToFit = [](EngineContext*, EngineView*, int32_t width, int32_t height, float) {
     calls().push_back("zoom " + std::to_string(width) + "x" + std::to_string(height));
   };
-  installSceneOperations(fold);
+  EngineContext workspace{services};
   engineStatus().statusCode.clear();
-  EXPECT_EQ(glueFaces(nullptr, nullptr, 3, 4), 0);
-  zoomViewToFit(nullptr, nullptr, 640, 480, 0.0f);
+  EXPECT_EQ(glueFaces(&workspace, nullptr, 3, 4), 0);
+  zoomViewToFit(&workspace, nullptr, 640, 480, 0.0f);
   EXPECT_EQ(calls(), (std::vector<std::string>{"glue 3 4", "zoom 640x480"}));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   // What the table leaves empty keeps its refusal.
-  EXPECT_EQ(deleteMate(nullptr, nullptr, 1), kMateFailed);
+  EXPECT_EQ(deleteMate(&workspace, nullptr, 1), kMateFailed);
   EXPECT_EQ(engineStatus().statusCode, status::UICSYS);
 
-  installSceneOperations(SceneOperations{});
+  // A workspace of other services does not reach the table.
+  EngineContext other{builtinServices()};
   engineStatus().statusCode.clear();
-  EXPECT_EQ(glueFaces(nullptr, nullptr, 3, 4), kMateFailed);
+  EXPECT_EQ(glueFaces(&other, nullptr, 3, 4), kMateFailed);
   EXPECT_EQ(calls().size(), 2u);
 }
 

@@ -53,7 +53,7 @@ TEST(EngineView, ScreenPlotOfNoViewIsFreshEachTime) {
 
 TEST(EngineView, AttachKeepsSurfaceAndClearReleasesIt) {
   testkit::RecordingSurfaceScope surfaces;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   workspace.root = newNamedSectionNode("");
   workspace.currentSection.workspace = &workspace;
@@ -99,7 +99,7 @@ TEST(EngineView, AttachKeepsSurfaceAndClearReleasesIt) {
 
 TEST(EngineView, CloneMovesQueuedListAndGetsItsOwnSurface) {
   testkit::RecordingSurfaceScope surfaces;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   EngineView* source = newEngineView();
   initEngineView(source);

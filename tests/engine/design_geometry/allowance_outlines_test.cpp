@@ -67,7 +67,7 @@ class AllowanceOutlines : public ::testing::Test {
     line(1, {0, 5}, {0, 0});
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
 };
 

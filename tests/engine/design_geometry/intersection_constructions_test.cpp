@@ -119,7 +119,7 @@ TEST_F(IntersectionConstructions, ModesChooseByBoundsAndDistance) {
 TEST_F(IntersectionConstructions, NearestPointFallbackOnlyWhereAllowed) {
   const SegmentGeom ring = circle({0, 0}, 2.0f, 0.0f, kFullTurn);
   const SegmentGeom line = straightSegment({-5, 3}, {5, 3});
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   setCurrentWorkspace(owned.get());
   Point2D p{9, 9};
   segmentIntersectionOrNearest(ring, line, false, false, 0, p);

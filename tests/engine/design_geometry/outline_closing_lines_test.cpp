@@ -61,7 +61,7 @@ class ClosingLines : public ::testing::Test {
     return out;
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
 };
 

@@ -25,6 +25,7 @@
 #include "engine/plot/offscreen_image.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -279,7 +280,8 @@ struct StandInScene {
 };
 
 TEST_F(ViewImages, ThreeDimensionalScenesAreDrawnByTheInstalledRenderer) {
-  installScenePictureRenderer(&StandInScene::render);
+  testkit::ScopedServices scoped;
+  scoped.set(&engine::EngineServices::scenePicture, &StandInScene::render);
   StandInScene::calls = 0;
   EngineViewPtr view(newEngineView());
   initEngineView(view.get());
@@ -319,7 +321,6 @@ TEST_F(ViewImages, ThreeDimensionalScenesAreDrawnByTheInstalledRenderer) {
   EXPECT_EQ(imagetest::numbers(text.substr(text.find('\n') + 1)),
             (std::vector<int>{255, 255, 255, 3, 255, 0, 0, 255}));
   EXPECT_EQ(StandInScene::calls, 4) << "two renders for the transparent picture";
-  installScenePictureRenderer(nullptr);
 }
 
 }  // namespace

@@ -323,7 +323,8 @@ TEST_F(ViewPlot, TheViewOriginIsDrawnAtTheUserOriginAndRemembered) {
 
 TEST_F(ViewPlot, AViewPictureIsDrawnOnTheOffscreenSurface) {
   OffscreenImageTarget target;
-  OffscreenPlotRef surface = createOffscreenSurface(64, 64, kFinishKeepBitmap, target, 0x00FFFFFF);
+  OffscreenPlotRef surface = createOffscreenSurface(64, 64, kFinishKeepBitmap, target, 0x00FFFFFF,
+                                                    engine::engineStatus().statusCode);
   ASSERT_TRUE(surface);
   Transform2D placement = identityTransform();
   ASSERT_TRUE(plotViewToSurface(&t.workspace, view.get(), t.workspace.currentSection, &filter, placement,

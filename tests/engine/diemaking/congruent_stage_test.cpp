@@ -77,8 +77,8 @@ class Congruent : public ::testing::Test {
   }
 
   // The design outlives the layout, whose sections use it.
-  WorkspacePtr design = makeWorkspace();
-  WorkspacePtr layout = makeWorkspace();
+  WorkspacePtr design = makeWorkspace(engine::engineServices());
+  WorkspacePtr layout = makeWorkspace(engine::engineServices());
   ItemTreeNode* l1 = nullptr;
   Item* result = nullptr;
 };
@@ -109,7 +109,7 @@ TEST_F(Congruent, ACopyThatWouldTouchAnotherPlacementIsNotMade) {
   place(100, shift(0, 0));
   place(200, shift(20, 0));
   // A placement of another design right where the copy would go.
-  WorkspacePtr other = makeWorkspace();
+  WorkspacePtr other = makeWorkspace(engine::engineServices());
   other->root = newNamedSectionNode("");
   insertItemInSection(other.get(), line({0, 0}, {0, 10}), other->root, nullptr);
   makeExternal(defineSection(newNamedSectionNode(""), "Q", 500, l1), other.get(), shift(30.5f, 0));

@@ -79,7 +79,7 @@ class ConnectorRuns : public ::testing::Test {
     line(in, 400, {x0, y1}, {x0, y0});
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
   StripPiece* pieces = nullptr;
 };

@@ -52,7 +52,7 @@ struct FreeSpaceTexts : ::testing::Test {
   }
   const TextItem* textAt(int16_t number) { return asText(findItem(design, number)); }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& ws = *owned;
   ItemTreeNode* design = nullptr;
 };
@@ -151,7 +151,7 @@ TEST(WrapTextToBox, LinesBreaksAndShortening) {
       {"AAAA BBBB", 12, 1, 0, "AAAA BBBB"},         // not even one line (3.4 high) fits
       {"AB CD", 40, 10, 1, "AB CD"},
   };
-  auto owned = makeWorkspace();
+  auto owned = makeWorkspace(engine::engineServices());
   for (const Case& c : cases) {
     TextItem* text = makeText(c.text, {0, 0}, 2.0f);
     EXPECT_EQ(wrapTextToBox(owned.get(), c.width, c.height, *text), c.result) << c.text;

@@ -182,7 +182,7 @@ TEST_F(BridgeTest, PerimeterRunsMeetingEndToEndWarnAndShowWhere) {
   testkit::TextWindowLines window;
   TextWindow* saved = engineGlobals().output.window;
   engineGlobals().output.window = &window;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   std::unique_ptr<EngineView> view(newEngineView());
   {

@@ -91,7 +91,7 @@ class StripClassification : public ::testing::Test {
     }
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
   StripPiece* pieces = nullptr;
   StripPiece* marked = nullptr;
@@ -111,7 +111,7 @@ TEST_F(StripClassification, EdgeWasteByTheBackAndSideSettings) {
       {1, 0, 5, 5, 8},    // back only
   };
   for (const EdgeSettings& c : cases) {
-    WorkspacePtr settings = makeWorkspace();
+    WorkspacePtr settings = makeWorkspace(engine::engineServices());
     settings->root = newNamedSectionNode("");
     if (c.back >= 0) setNumber(*settings, "FSTR.WTYP.BACK", c.back);
     if (c.sides >= 0) setNumber(*settings, "FSTR.WTYP.SIDES", c.sides);

@@ -62,7 +62,7 @@ class StripComputation : public ::testing::Test {
   }
 
   int16_t next_ = 100;
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
   StripPiece* pieces = nullptr;
 };

@@ -119,7 +119,7 @@ class StrippingBoards : public ::testing::Test {
     return out + ")";
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
 };
 
@@ -312,7 +312,7 @@ class UpperBoard : public StrippingBoards {
 
 TEST_F(UpperBoard, NothingWithoutTheUpperBoard) {
   StrippingBoards::TearDown();
-  EngineContext bare;
+  EngineContext bare{engine::engineServices()};
   bare.root = newNamedSectionNode("");
   EXPECT_EQ(rebuildUpperBoardSections(&bare), 0);
   freeItemTree(&bare.root);

@@ -63,7 +63,7 @@ class StrippingSections : public ::testing::Test {
     return value;
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
 };
 

@@ -114,7 +114,7 @@ class ToolPathTest : public ::testing::Test {
   }
   const LineItem* lineOut(size_t i) const { return asLine(out.at(i)); }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   std::unique_ptr<CurrentContextScope> scope;
   ScanFilterNode* list = nullptr;
   std::deque<Item*> raw;

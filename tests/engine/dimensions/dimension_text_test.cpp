@@ -51,7 +51,7 @@ class DimensionText : public ::testing::Test {
     return code.isBlank() ? "" : code.trimmed();
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(DimensionText, ValueField) {

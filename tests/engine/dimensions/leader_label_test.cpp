@@ -87,7 +87,7 @@ class LeaderLabel : public ::testing::Test {
     return nullptr;
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   ItemTreeNode* label = nullptr;
 };
 

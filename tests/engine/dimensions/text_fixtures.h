@@ -10,7 +10,7 @@
 namespace engine::testing_text {
 
 struct Workspace {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& ws = *owned;
 
   // Font group i: "TYPES.F<i>." with its number, name and source.

@@ -25,7 +25,7 @@ namespace {
 
 struct CommandTextTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   CommandTextTest() {
     clearCommandHandlers();
     installStatementServices();

@@ -152,7 +152,7 @@ void setTextSize(const CommandCall& call) { call.workspace->textDefaults.size = 
 void copyRecorder(const CommandCall& call) { record<0>(call); }
 
 TEST_F(DispatchFixture, DimensionLeavesTheTextDefaultsAsTheyWere) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   workspace.textDefaults.size = 2.5f;
   setCurrentWorkspace(&workspace);
   installCommandHandler(commandCodeOf("COPy"), &copyRecorder);

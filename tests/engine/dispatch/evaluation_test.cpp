@@ -42,7 +42,7 @@ TEST_F(EvaluationFixture, NumberExpression) {
 // Operators, conditions, and the message of an undefined variable: its
 // text, a blank and the variable's name.
 TEST_F(EvaluationFixture, OperatorsConditionsAndAnUndefinedVariable) {
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   pushCurrentContext(workspace.get(), nullptr);
   std::string message = "old";
   EXPECT_FLOAT_EQ(evalNumberExpression("2*3+1", message), 7.0f);
@@ -77,7 +77,7 @@ TEST_F(EvaluationFixture, KeypadAndTextForms) {
   EXPECT_EQ(evalKeypadText("1", message), 1);
   EXPECT_EQ(message, "");
   // The value is truncated toward zero: 2.9 answers 2, the same as an error.
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   pushCurrentContext(workspace.get(), nullptr);
   ASSERT_EQ(setNumberVariable(&workspace->variables.store, "X", 2.9f), 1);
   EXPECT_EQ(evalKeypadText("X", message), 2);
@@ -102,7 +102,7 @@ TEST_F(EvaluationFixture, OverlongInputIsRefusedWithoutRunning) {
   EXPECT_EQ(evalKeypadText(text, message), kKeypadError);
   // The locked entries of the user interface refuse what the command line
   // cannot hold the same way.
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   const std::string longer(kCommandLineSize + 1, '1');
   float number = 5.0f;
   platform::StatusWord failure;

@@ -25,7 +25,7 @@ namespace {
 
 struct LibraryCalls : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{ws.get(), nullptr};
   std::filesystem::path folder = testkit::testScratchFolder("library");
 

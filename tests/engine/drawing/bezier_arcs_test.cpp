@@ -144,7 +144,7 @@ TEST(BezierToArcs, SharpCurveNeedsSeveralPiecesWithoutKinks) {
 }
 
 TEST(BezierToArcs, BridgedPiecesFollowTheWorkspaceCounts) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   BridgeSettings s;
   s.autoOn[0] = 1;
@@ -194,7 +194,7 @@ TEST(BezierToArcs, BridgedPiecesFollowTheWorkspaceCounts) {
 }
 
 TEST(BezierToArcs, TackBridgeTypeKeepsItsOwnTypeOnlyOnTheMiddlePiece) {
-  EngineContext* workspace = newWorkspace();
+  EngineContext* workspace = newWorkspace(engine::engineServices());
   testkit::setLineTypeCount(workspace, 1);
   for (auto [member, value] : {std::pair{"TCODE", 41.0f}, {"GENTP", 2.0f}, {"TACKBR", 5.0f}, {"WIDTH", 1.0f}})
     ASSERT_TRUE(testkit::setLineTypeMember(workspace, 1, member, value));

@@ -31,7 +31,7 @@ bool readFakeFontFile(std::string_view name, std::vector<StrokeFontVariable>& ou
 }
 
 struct FontWorkspace {
-  EngineContext* ws = newWorkspace();
+  EngineContext* ws = newWorkspace(engine::engineServices());
   FontWorkspace() { setStrokeFontReader(&readFakeFontFile); }
   ~FontWorkspace() {
     setStrokeFontReader(nullptr);

@@ -18,7 +18,7 @@ namespace {
 
 // A workspace with one line-type definition (code 41) written member by member.
 struct PatternWorkspace {
-  EngineContext* ws = newWorkspace();
+  EngineContext* ws = newWorkspace(engine::engineServices());
   PatternWorkspace() {
     testkit::setLineTypeCount(ws, 1);
     set("TCODE", 41.0f);

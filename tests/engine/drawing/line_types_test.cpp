@@ -69,7 +69,7 @@ TEST(BuiltinLineTypes, BevelCodesAndBaseTypes) {
 
 // A workspace whose "TYPES" definitions a test writes member by member.
 struct TypesWorkspace {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext* ws = owned.get();
   void count(int n) { testkit::setLineTypeCount(ws, n); }
   void set(int n, const std::string& name, float value) {

@@ -17,7 +17,7 @@
 namespace engine::testing {
 
 struct TypeWorkspace {
-  EngineContext* ws = newWorkspace();
+  EngineContext* ws = newWorkspace(engine::engineServices());
   TypeWorkspace() {
     testkit::setLineTypeCount(ws, 1);
     set("TCODE", 41.0f);

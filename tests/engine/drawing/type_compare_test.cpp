@@ -102,7 +102,7 @@ TEST(LineTypeCompare, LinesTouch) {
 }
 
 TEST(ColourTable, StoreAndReadColours) {
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   MergeColourEntry brown{"Brown", {0, 50, 100, 40}};
   storeColourVariables(ws.get(), 1, brown);
   MergeColourEntry unnamed{"", {100, 0, 0, 0}};

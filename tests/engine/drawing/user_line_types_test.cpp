@@ -28,7 +28,7 @@ class UserLineTypes : public ::testing::Test {
     (void)getStringVariableStd(&ws->variables.store, name, value);
     return value;
   }
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext* ws = owned.get();
 };
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_unit_io.h"
 #include "platform/search_path.h"
@@ -103,12 +105,21 @@ TEST_F(TuneFileTest, TuneOptionFileIsTheOnlyOneTried) {
   EXPECT_NE(last.find("missing.tun"), std::string::npos);
 }
 
+std::vector<std::string>& reportedMissing() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 TEST_F(TuneFileTest, NoFileAtAllIsNotFound) {
-  openTuneSection(*unit, "POS", 3, status);
+  reportedMissing().clear();
+  openTuneSection(*unit, "POS", 3, status,
+                  [](std::string_view name) { reportedMissing().emplace_back(name); });
   EXPECT_EQ(codeOf(status), "UFANEX");
   std::string last;
   platform::getLastFileName(last);
   EXPECT_EQ(last, "TUNEFILE");
+  // The report names the last file tried, once.
+  EXPECT_EQ(reportedMissing(), std::vector<std::string>{"TUNEFILE"});
 }
 
 TEST(TuneReaders, WholeNumbersFlagsAndReals) {

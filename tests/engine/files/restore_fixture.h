@@ -80,7 +80,7 @@ class RestoreTest : public ::testing::Test {
   std::vector<std::string> tree() const { return describeTree(workspace.root); }
 
   engine::FileLayer fl;
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::RestoreOptions options;
 };
 

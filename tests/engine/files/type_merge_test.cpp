@@ -22,7 +22,7 @@ namespace {
 
 // A workspace with a root section for the moved items.
 struct Destination {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext* ws = owned.get();
   Destination() {
     ws->root = newNamedSectionNode("");
@@ -72,7 +72,7 @@ void colours(EngineContext* ws, int first, int count) {
 TEST(TypeMerge, EqualColourRenumbersItsGroups) {
   Destination d;
   colours(d.ws, 1, 38);
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}});
   InkPercent five;
   ASSERT_TRUE(getCmykColour(d.ws, 5, five));
@@ -90,7 +90,7 @@ TEST(TypeMerge, EqualColourRenumbersItsGroups) {
 TEST(TypeMerge, UnusedColourIsLeftBehind) {
   Destination d;
   colours(d.ws, 1, 2);
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}});
   d.merge(source.get());
   InkPercent inks;
@@ -101,7 +101,7 @@ TEST(TypeMerge, LineTypesSharedAddedOrLeft) {
   Destination d;
   testkit::setLineTypeCount(d.ws, 1);
   cutAndGapType(d.ws, 1, 41, "Perf", 6, 2);
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   testkit::setLineTypeCount(source.get(), 3);
   cutAndGapType(source.get(), 1, 41, "Other", 3, 3);  // used by a LINE: added
   cutAndGapType(source.get(), 2, 42, "Perf", 6, 2);   // equal: shared
@@ -126,7 +126,7 @@ TEST(TypeMerge, LineTypesSharedAddedOrLeft) {
 
 TEST(TypeMerge, MirroredSideBevelWidth) {
   Destination d;
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   testkit::setLineTypeCount(source.get(), 1);
   testkit::setLineTypeMember(source.get(), 1, "TCODE", 41);
   testkit::setLineTypeMember(source.get(), 1, "GENTP", 13);
@@ -141,7 +141,7 @@ TEST(TypeMerge, FullDestinationAddsNothing) {
   Destination d;
   testkit::setLineTypeCount(d.ws, 39);
   for (int n = 1; n <= 39; ++n) cutAndGapType(d.ws, n, 40 + n, "T" + std::to_string(n), float(n), 1);
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   testkit::setLineTypeCount(source.get(), 1);
   cutAndGapType(source.get(), 1, 41, "New", 50, 5);
   Item* line = lineOfType(100, 41);
@@ -155,7 +155,7 @@ TEST(TypeMerge, FullDestinationAddsNothing) {
 TEST(TypeMerge, UsedFontIsAddedAndTextsRenumbered) {
   Destination d;
   writeFontDefinition(d.ws, 1, {"Sans", "TTF R", 41});
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   writeFontDefinition(source.get(), 1, {"Serif", "TTF I", 41});
   writeFontDefinition(source.get(), 2, {"Sans", "TTF R", 42});
   writeFontDefinition(source.get(), 3, {"Mono", "TTF R", 43});  // no text uses it
@@ -180,7 +180,7 @@ TEST(TypeMerge, UsedFontIsAddedAndTextsRenumbered) {
 
 TEST(TypeMerge, ListOfItemsBoundForTheDestination) {
   Destination d;
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   storeColourVariables(source.get(), 1, {"Red", {0, 100, 100, 0}});
   colours(d.ws, 1, 3);
   SectionItem* group = newSectionItem();
@@ -209,7 +209,7 @@ TEST(TypeMerge, ReloadShowsAChangedName) {
 
 TEST(TypeMerge, UserLineTypeMergedAsTheNextDefinition) {
   Destination d;
-  WorkspacePtr source = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
   cutAndGapType(source.get(), 5, 45, "perf", 3, 1);
   for (int n = 1; n <= 2; ++n) cutAndGapType(d.ws, n, 40 + n, "own" + std::to_string(n), 1, 1);
   int code = -1;

@@ -89,7 +89,7 @@ TEST(BuiltFilters, LineTypeClassFilters) {
 }
 
 TEST(BuiltFilters, CuttingTypesTakeTheWorkspacesCuttingLineTypes) {
-  EngineContext* ws = newWorkspace();
+  EngineContext* ws = newWorkspace(engine::engineServices());
   testkit::setLineTypeCount(ws, 4);
   const std::vector<std::pair<int, std::vector<std::pair<const char*, float>>>> definitions = {
       {1, {{"TCODE", 41}, {"ZIGZAG", 5}, {"WIDTH", 1}}},             // kind 5: cuts

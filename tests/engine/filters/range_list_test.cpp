@@ -97,7 +97,7 @@ TEST(RangeListText, MeasuredRangesHaveFormsAndTolerances) {
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
 
   // Lengths are scaled by the current workspace's unit scale: 1 for metric.
-  EngineContext metric;
+  EngineContext metric{engine::engineServices()};
   CurrentContextScope context(&metric, nullptr);
   ASSERT_TRUE(parseScaledRange("10", true, &low, &high));
   EXPECT_FLOAT_EQ(low, 10.0f - 0.012954f);

@@ -36,7 +36,7 @@ TEST(FilterOptions, EveryOptionIsSpelledAsTheOptionTableHasIt) {
 }
 
 TEST(FilterOptions, OptionsBuildTheCommandFilter) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   workspace.unitFactor = 2.0f;
   std::vector<FilterOption> options;
   platform::StatusWord status;
@@ -102,7 +102,7 @@ TEST(FilterOptions, RangesGiveTheirTwoBounds) {
 }
 
 TEST(SelectionText, TypeTextsSelectGenericTypes) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   clearStatus(engineGlobals());
   ItemFilterPtr out = newItemFilter();
   ASSERT_EQ(filterFromSelectionText(&workspace, "TYPE 5 5", out.get()), 1);
@@ -121,7 +121,7 @@ TEST(SelectionText, TypeTextsSelectGenericTypes) {
 }
 
 TEST(SelectionText, TheTextCanOnlySupplyFilterOptions) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   struct Case {
     const char* text;
     const char* status;

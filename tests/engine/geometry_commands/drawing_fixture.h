@@ -92,7 +92,7 @@ class DrawingFixture : public ::testing::Test {
     arc->geometry.length = radius * sweep;
     insertItemInSection(&workspace, arc, workspace.root, nullptr);
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

@@ -119,7 +119,7 @@ TEST(GroupNumbers, NewGroupNumberAfterTheLastNumber) {
   EXPECT_EQ(newGroupNumber(nullptr, false, 15050), 15100);  // rounded down to whole
   EXPECT_EQ(newGroupNumber(nullptr, true, 0), 100);
   EXPECT_EQ(newGroupNumber(nullptr, true, 350), 400);
-  EngineContext canvas;
+  EngineContext canvas{engine::engineServices()};
   canvas.partCount = 2;
   EXPECT_EQ(newGroupNumber(&canvas, false, 15000), 15010);
 }

@@ -23,6 +23,7 @@
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {
@@ -140,11 +141,13 @@ TEST_F(PanelFinderTest, AFoldStoppingShortOfACutGainsAJoiningPiece) {
 TEST_F(PanelFinderTest, TheFoldLibraryFitsAFoldToTheCutAcrossASmallGap) {
   box(0, 0, 100, 50);
   line(60, 1, 60, 50, 2);  // 1 short of the bottom cut, within EXTCR 1.5875
-  fold::installFoldSceneOperations();
+  testkit::ScopedServices services;
+  fold::addFoldServices(services.services);
+  services.install();
+  fold::installFoldLibrarySeams();
   ItemTreeNode* tree = boundaryTree();
-  EngineServices services = engineServices();
-  services.foldLineExtender = nullptr;
-  installEngineServices(services);
+  services.services.foldLineExtender = nullptr;
+  services.install();
   ASSERT_NE(tree, nullptr);
   // The fold reaches the cut: no joining piece is needed.
   EXPECT_EQ(joinSection(tree), nullptr);

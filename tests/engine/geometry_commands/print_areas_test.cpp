@@ -47,7 +47,7 @@ class PrintAreaTest : public ::testing::Test {
     l->geometry = straightSegment({x0, y0}, {x1, y1});
     return l;
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(PrintAreaTest, TextsFollowTheKindSideAndSwitches) {

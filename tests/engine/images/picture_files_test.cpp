@@ -199,20 +199,21 @@ TEST_F(PictureFiles, AFailedSaveReportsItAndLeavesNoFile) {
 
 TEST_F(PictureFiles, DrawnPicturesAreWrittenAsFilesFromTheSurface) {
   engine::OffscreenImageTarget target;
-  auto surface = engine::createOffscreenSurface(3, 2, engine::kFinishPngFile, target, 0x00336699);
+  platform::StatusWord status;
+  auto surface = engine::createOffscreenSurface(3, 2, engine::kFinishPngFile, target, 0x00336699, status);
   ASSERT_TRUE(surface);
   engine::setImageOutputPath(path("drawn.png"));
   EXPECT_EQ(engine::renderToRasterImage(surface, target), nullptr);
   EXPECT_TRUE(target.fileWritten);
   EXPECT_EQ(pillowPixels("drawn.png", "RGB"), (std::vector<int>{0x99, 0x66, 0x33, 0x99, 0x66, 0x33, 0x99, 0x66, 0x33,
                                                                 0x99, 0x66, 0x33, 0x99, 0x66, 0x33, 0x99, 0x66, 0x33}));
-  auto jpeg = engine::createOffscreenSurface(3, 2, engine::kFinishJpegFile, target, 0x00FFFFFF);
+  auto jpeg = engine::createOffscreenSurface(3, 2, engine::kFinishJpegFile, target, 0x00FFFFFF, status);
   engine::setImageOutputPath(path("drawn.jpg"));
   EXPECT_EQ(engine::renderToRasterImage(jpeg, target), nullptr);
   EXPECT_TRUE(target.fileWritten);
   EXPECT_EQ(pillow("im = Image.open('drawn.jpg')\nprint(im.format, *im.size)"), "JPEG 3 2\n");
   // No output path: the write fails and says so.
-  auto lost = engine::createOffscreenSurface(3, 2, engine::kFinishPngFile, target, 0);
+  auto lost = engine::createOffscreenSurface(3, 2, engine::kFinishPngFile, target, 0, status);
   engine::setImageOutputPath(path("missing/drawn.png"));
   EXPECT_EQ(engine::renderToRasterImage(lost, target), nullptr);
   EXPECT_FALSE(target.fileWritten);

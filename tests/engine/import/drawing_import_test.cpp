@@ -132,7 +132,7 @@ class DrawingImportTest : public ::testing::Test {
     return nullptr;
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   fs::path folder;
 };
 

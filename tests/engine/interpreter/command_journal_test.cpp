@@ -26,7 +26,7 @@ namespace {
 
 struct JournalTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   std::filesystem::path folder = testkit::testScratchFolder("journal");
   std::filesystem::path path = folder / "journal.txt";
   platform::FileUnit unit;

@@ -114,7 +114,7 @@ int usedFileCodes() {
 
 struct CompiledProgramTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   std::filesystem::path folder = testkit::testScratchFolder("compiled");
 
   CompiledProgramTest() {

@@ -133,7 +133,7 @@ class MachineTest : public ::testing::Test {
   EngineGlobals& g = engineGlobals();
   IcodeCompiler& c = icodeCompiler();
   std::unique_ptr<FileLayer> fl = std::make_unique<FileLayer>(engineGlobals().statusCode);
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{ws.get(), nullptr};
   std::unique_ptr<testkit::MemoryPageStream> stream;
   int fileCode = 0;

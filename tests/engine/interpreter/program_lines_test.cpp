@@ -18,7 +18,7 @@ namespace {
 
 struct ProgramLines : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   std::filesystem::path folder = testkit::testScratchFolder("program-lines");
 
   ProgramLines() {

@@ -32,7 +32,7 @@ namespace {
 
 struct ProgramTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   std::filesystem::path folder = testkit::testScratchFolder("programs");
 
   ProgramTest() {
@@ -529,7 +529,7 @@ TEST_F(ProgramTest, SubroutineDefinitionsCompileTheirLineAndSkipTheirBody) {
       {{"SET A=1", "IF 0", "DEFSUB 'open", "SET A=2", "ENDSUB", "ENDIF", "SET B=A"}, "", 1},
   };
   for (const Case& c : cases) {
-    ws = makeWorkspace();
+    ws = makeWorkspace(engine::engineServices());
     (void)run("SET B=-1");
     const std::string path = file("subs.cmd", c.lines);
     EXPECT_EQ(run("EXE '" + path + "'"), c.status) << c.lines[1];

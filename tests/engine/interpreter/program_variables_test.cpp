@@ -207,7 +207,7 @@ TEST(GosubInATextFile, FailsAsTheFileHasNoLocalSubroutines) {
   clearCommandHandlers();
   installStatementServices();
   g.interpreter = InterpreterState{};
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   const auto folder = testkit::testScratchFolder("gosub");
   const std::string path = testkit::writeCommandFile(folder, "g.cmd", {"GOSUB NOWHERE"});
   StatusBuffer status;

@@ -70,7 +70,7 @@ void distance(const CommandCall&) { engineGlobals().statusCode.set(distanceCode(
 
 struct CompletionTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   std::filesystem::path folder = testkit::testScratchFolder("completion");
   LineWindow window;
   TextWindow* savedWindow = g.output.window;

@@ -10,6 +10,12 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/interpreter/system_values.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "testkit/geometry_kit.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
 
@@ -286,6 +292,160 @@ TEST_F(SystemValueTest, PickUpReferenceAsLengthsAndDegrees) {
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(number(188 + i), expected[i], 1e-4f) << 188 + i;
   EXPECT_EQ(status(), "");
   g.pickUp = PickUpReference{};
+}
+
+// A top-level section of the workspace with the given box.
+ItemTreeNode* addBoxedSection(EngineContext& workspace, const char* name, int16_t number, BoundingBox box) {
+  if (!workspace.root) {
+    workspace.root = newNamedSectionNode("");
+    workspace.currentSection.workspace = &workspace;
+    workspace.currentSection.section = workspace.root;
+  }
+  ItemTreeNode* node = nullptr;
+  insertItemInSection(&workspace, newNamedSectionItem(name, number), workspace.root, &node);
+  ItemTreeNode* section = lookupSection(&workspace, workspace.root, (std::string(":") + name).c_str());
+  if (section) section->box = box;
+  return section;
+}
+
+// A 500 x 400 sheet from (-50, -30) and a 300 x 200 design at (10, 20):
+// trims by hand 60 left, 140 right, 150 top, 50 bottom.
+TEST_F(SystemValueTest, SheetValuesFromTheSheetAndTheMainLayer) {
+  ws->unitFactor = 1.0f;
+  for (const int selector : {107, 143, 200}) EXPECT_EQ(number(selector), 0.0f) << selector;
+  addBoxedSection(*ws, "SHEET", 100, {-50.0f, 450.0f, -30.0f, 370.0f});
+  EXPECT_EQ(number(143), 0.0f);  // no design box yet
+  ItemTreeNode* design = addBoxedSection(*ws, "L1", 200, {10.0f, 310.0f, 20.0f, 220.0f});
+  ASSERT_NE(design, nullptr);
+  const struct {
+    int selector;
+    float millimetres;
+  } cases[] = {
+      {103, 500.0f}, {104, 400.0f}, {107, 300.0f}, {108, 200.0f}, {143, 60.0f},
+      {144, 140.0f}, {145, 150.0f}, {146, 50.0f},  {200, -50.0f}, {201, -30.0f},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(number(c.selector), c.millimetres) << c.selector;
+  ws->unitFactor = 25.4f;
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(number(c.selector), c.millimetres / 25.4f) << c.selector;
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, SheetMarginsAsStored) {
+  ws->unitFactor = 25.4f;
+  EXPECT_EQ(number(202), 0.0f);
+  VariableWorkspace* store = &ws->variables.store;
+  for (const char* group : {"LAY.", "LAY.SHT1."}) ASSERT_EQ(defineVariable(store, group), 1) << group;
+  const struct {
+    const char* name;
+    float value;
+    int selector;
+  } cases[] = {{"LAY.SHT1.LEFT", 0.5f, 202}, {"LAY.SHT1.RIGHT", 0.75f, 203},
+               {"LAY.SHT1.TOP", 1.25f, 204}, {"LAY.SHT1.BOTTOM", 2.0f, 205}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(defineVariable(store, c.name), 1) << c.name;
+    ASSERT_EQ(setNumberVariable(store, c.name, c.value), 1) << c.name;
+  }
+  for (const auto& c : cases) EXPECT_EQ(number(c.selector), c.value) << c.name;
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, DrawingSettingsAndEngineVersion) {
+  ws->unitFactor = 25.4f;
+  ws->textDefaults.size = 12.7f;
+  ws->textDefaults.lineType = 7;
+  ws->textDefaults.pointage = 3;
+  ws->textDefaults.rotation = 0.5f * 3.14159265f;
+  ws->textDefaults.slant = -0.25f * 3.14159265f;
+  const struct {
+    int selector;
+    float value;
+  } cases[] = {{10, 0.5f}, {12, 7.0f}, {13, 3.0f}, {15, 90.0f}, {16, -45.0f}, {34, 184.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(number(c.selector), c.value, 1e-4f) << c.selector;
+  EXPECT_EQ(status(), "");
+  ws->textDefaults = TextDefaults{};
+}
+
+TEST_F(SystemValueTest, FileOfTheLastError) {
+  EXPECT_EQ(text(27), "");
+  g.interpreter.recovery.errorFileName = "BOXMAKE   ";
+  std::string out;
+  EXPECT_TRUE(systemInfoText(g, 27, out));
+  EXPECT_EQ(out, "BOXMAKE");
+  g.interpreter.recovery.errorFileName.clear();
+}
+
+TEST_F(SystemValueTest, OptionSwitchesAsOnOrOff) {
+  // Without a view its switches give no text; the cursor is always on.
+  EXPECT_EQ(text(16), "");
+  EXPECT_EQ(text(19), "ON");
+  EngineView view;
+  CurrentContextScope scope{ws.get(), &view};
+  ws->bridgeSettings.autoOn[0] = 1;
+  view.options.plotFollowing = 0;
+  view.options.positionFollowing = {1, 1};
+  view.options.originFollowing = {0, 0};
+  view.options.complement = 1;
+  TextScreen& screen = textScreen();
+  const uint8_t keptSeed = screen.seedMenuCursor;
+  const uint8_t keptPlot = screen.menuPlot;
+  const uint8_t keptBell = textOutput().bellEnabled;
+  screen.seedMenuCursor = 0;
+  screen.menuPlot = 1;
+  textOutput().bellEnabled = 0;
+  const struct {
+    int selector;
+    const char* text;
+  } cases[] = {{15, "ON"}, {16, "OFF"}, {17, "ON"}, {18, "OFF"}, {19, "ON"},
+               {20, "ON"}, {21, "OFF"}, {22, "OFF"}, {26, "ON"}};
+  for (const auto& c : cases) EXPECT_EQ(text(c.selector), c.text) << c.selector;
+  screen.seedMenuCursor = keptSeed;
+  screen.menuPlot = keptPlot;
+  textOutput().bellEnabled = keptBell;
+  ws->bridgeSettings.autoOn[0] = 0;
+  EXPECT_EQ(status(), "");
+}
+
+TEST_F(SystemValueTest, UndoAndRedoCounts) {
+  ws->undo.undoCount = 3;
+  ws->undo.redoCount = 1;
+  EXPECT_EQ(number(50), 3.0f);
+  EXPECT_EQ(number(51), 1.0f);
+  ws->undo.undoCount = 0;
+  ws->undo.redoCount = 0;
+}
+
+// #L is the last item at or before the view's next item number; #Section
+// the path of the section new items go into.
+TEST_F(SystemValueTest, LastItemAndSectionOfTheView) {
+  EXPECT_EQ(number(4), 0.0f);
+  EXPECT_EQ(status(), "UILCUR");
+  EXPECT_EQ(text(1), "");
+  EXPECT_EQ(status(), "UWSCUR");
+  ItemTreeNode* layer = addBoxedSection(*ws, "L1", 100, {});
+  ASSERT_NE(layer, nullptr);
+  for (const int16_t n : {100, 300}) {
+    engine::LineItem* item = testkit::line({0.0f, 0.0f}, {10.0f, 0.0f});
+    item->number = n;
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(ws.get(), item, layer, &node);
+  }
+  EngineView view;
+  CurrentContextScope scope{ws.get(), &view};
+  setSectionCursor(ws.get(), layer, &view.targetCursor);
+  const struct {
+    int16_t next;
+    float last;
+    const char* status;
+  } cases[] = {{250, 1.0f, ""}, {300, 3.0f, ""}, {3000, 3.0f, ""}, {50, 0.0f, "UIDLIN"}};
+  for (const auto& c : cases) {
+    view.viewItemNumber = c.next;
+    EXPECT_FLOAT_EQ(number(4), c.last) << c.next;
+    EXPECT_EQ(status(), c.status) << c.next;
+  }
+  EXPECT_EQ(text(1), ":L1");
+  setSectionCursor(ws.get(), ws->root, &view.targetCursor);
+  EXPECT_EQ(text(1), ":");
+  EXPECT_EQ(status(), "");
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ class ItemCommandTest : public ::testing::Test {
   }
 
   ScriptedWindow window;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

@@ -78,7 +78,7 @@ struct Chains : ::testing::Test {
     line->typeCode = type;
     chains.push_back(line);
   }
-  EngineContext* ws = newWorkspace();
+  EngineContext* ws = newWorkspace(engine::engineServices());
   std::vector<Item*> chains;
 };
 

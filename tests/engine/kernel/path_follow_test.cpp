@@ -255,7 +255,7 @@ TEST(PathConstructionItems, BecomeLinesWithTheWorkspaceDefaults) {
   EXPECT_FLOAT_EQ(line->geometry.length, 100.0f);
   freeItemList(&item);
   // With one: its defaults; a circle is the full circle.
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   workspace.textDefaults.lineType = 9;
   workspace.textDefaults.pointage = 4;
   CurrentContextScope scope(&workspace, nullptr);

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 TEST(BoardAllowances, ReadsTheThreeValuesOfTheDesignOrPart) {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   VariableWorkspace* store = &owned->variables.store;
   auto number = [&](const std::string& name, float v) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))

@@ -25,7 +25,7 @@ TEST(PartStamps, PartNumberOfPath) {
 }
 
 TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   defineVariable(&workspace.variables.store, "STDR.");
   defineVariable(&workspace.variables.store, "STDR.P2.");
@@ -46,7 +46,7 @@ TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
 
 // While the parts' values are read or composed no stamp is written.
 TEST(PartStamps, NoStampsInPartGeometryMode) {
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   defineVariable(&workspace.variables.store, "STDR.");
   defineVariable(&workspace.variables.store, "STDR.P1.");

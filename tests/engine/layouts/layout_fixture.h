@@ -20,7 +20,7 @@
 namespace engine::testing {
 
 struct LayoutFixture {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& ws = *owned;
   LayoutRecord& layout = makeLayoutRecord(&ws);
   ItemTreeNode* mainLayer = nullptr;
@@ -84,7 +84,7 @@ struct LayoutFixture {
   // A design file of that name chained at the end of the layout's chain;
   // the layout frees it with itself.
   EngineContext* addDesign(const std::string& fileTitle) {
-    EngineContext* design = newWorkspace();
+    EngineContext* design = newWorkspace(engine::engineServices());
     design->root = newNamedSectionNode("");
     design->currentSection.workspace = design;
     design->currentSection.section = design->root;

@@ -154,7 +154,7 @@ TEST(LayoutRecordProvider, TooManyDesignsStopTheBuild) {
 }
 
 TEST(LayoutRecordProvider, TheResultTellsWhatIsThereToLoad) {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EXPECT_EQ(layoutRecordOf(owned.get()), nullptr);
   EXPECT_EQ(provideLayoutRecord(owned.get()), 0) << "no sheet parameters";
   ASSERT_NE(layoutRecordOf(owned.get()), nullptr) << "made on demand";
@@ -223,7 +223,7 @@ TEST(LayoutRecordProvider, TheMainLayerCountsThePlacedDesigns) {
   EXPECT_EQ(countLayerItemsByFile(&t.ws, "B.XRQ", 0), 0);
   t.ws.partCount = 1;
   EXPECT_EQ(countLayoutEntries(&t.ws), 3);
-  WorkspacePtr bare = makeWorkspace();
+  WorkspacePtr bare = makeWorkspace(engine::engineServices());
   EXPECT_EQ(countLayoutEntries(bare.get()), 0);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }

@@ -12,8 +12,8 @@ using testing::LayoutFixture;
 
 TEST(NestRecords, TheRecordsAreWrittenAndWithoutAnyTheGroupGoes) {
   LayoutFixture t;
-  WorkspacePtr first = makeWorkspace();
-  WorkspacePtr second = makeWorkspace();
+  WorkspacePtr first = makeWorkspace(engine::engineServices());
+  WorkspacePtr second = makeWorkspace(engine::engineServices());
   setWorkspaceFileName(first.get(), "/d/a.xrq");
   setWorkspaceFileName(second.get(), "/d/b.xrq");
   t.layout.nests.push_back(NestRecord{12.5f, 1, 0, first.get(), second.get()});

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/parser/statement.h"
+#include "platform/status_word.h"
 
 namespace {
 
@@ -17,7 +17,6 @@ void setLine(ParserState& g, const std::string& line) {
   std::memcpy(&g.commandLine[1], line.data(), line.size());
   g.lineLength = static_cast<int16_t>(line.size());
   g.errorColumn = kNoErrorColumn;
-  engineStatus() = EngineStatus{};
 }
 
 TEST(ErrorCodePattern, UpperCasesAndRefusesOtherCharacters) {
@@ -32,12 +31,12 @@ TEST(ErrorCodePattern, UpperCasesAndRefusesOtherCharacters) {
       {"ZZSTOP", "ZZSTOP", "      "},
   };
   for (const auto& c : cases) {
-    engineStatus() = EngineStatus{};
+    platform::StatusWord status;
     std::array<char, 6> code;
     std::memcpy(code.data(), c.in, 6);
-    checkErrorCodePattern(code);
+    checkErrorCodePattern(code, status);
     EXPECT_EQ(std::string(code.data(), 6), c.out) << c.in;
-    EXPECT_EQ(engineStatus().statusCode, c.status) << c.in;
+    EXPECT_EQ(status, c.status) << c.in;
   }
 }
 
@@ -73,9 +72,10 @@ TEST(SectionName, Table) {
     ParserState g;
     const std::string line = std::string("X ") + c.name;
     setLine(g, line);
-    const bool ok = checkSectionName(g, c.compound, 3, static_cast<int>(line.size()));
-    EXPECT_EQ(engineStatus().statusCode, c.status) << c.name;
-    EXPECT_EQ(ok, engineStatus().statusCode.isBlank()) << c.name;
+    platform::StatusWord status;
+    const bool ok = checkSectionName(g, c.compound, 3, static_cast<int>(line.size()), status);
+    EXPECT_EQ(status, c.status) << c.name;
+    EXPECT_EQ(ok, status.isBlank()) << c.name;
     EXPECT_EQ(g.errorColumn, c.column == kNoErrorColumn ? kNoErrorColumn : c.column + 2) << c.name;
   }
 }
@@ -94,9 +94,10 @@ TEST(IntegerArgument, Table) {
     setLine(g, c.line);
     scanCommandWord(g);
     int16_t value = -1;
-    const bool ok = readIntegerArgument(g, value);
-    EXPECT_EQ(engineStatus().statusCode, c.status) << c.line;
-    EXPECT_EQ(ok, engineStatus().statusCode.isBlank()) << c.line;
+    platform::StatusWord status;
+    const bool ok = readIntegerArgument(g, value, status);
+    EXPECT_EQ(status, c.status) << c.line;
+    EXPECT_EQ(ok, status.isBlank()) << c.line;
     EXPECT_EQ(value, c.value) << c.line;  // unchanged on every error
   }
 }

@@ -27,7 +27,8 @@ struct Lines : engine::TextLineSink {
 
 TEST(OffscreenImage, RowsAreAlignedOnTheSurfaceAndTightInTheImage) {
   engine::OffscreenImageTarget target;
-  auto surface = engine::createOffscreenSurface(3, 2, 0, target, 0x00030201);
+  auto surface =
+      engine::createOffscreenSurface(3, 2, 0, target, 0x00030201, engine::engineStatus().statusCode);
   ASSERT_TRUE(surface);
   EXPECT_TRUE(target.bitmap);
   EXPECT_EQ(surface->stride(), 12u);
@@ -45,7 +46,7 @@ TEST(OffscreenImage, RowsAreAlignedOnTheSurfaceAndTightInTheImage) {
   EXPECT_EQ(image->pixels->pixels[11], 9);  // red, green, blue
 
   // Rows reversed when the 3D renderer drew.
-  surface = engine::createOffscreenSurface(1, 2, 0, target, 0);
+  surface = engine::createOffscreenSurface(1, 2, 0, target, 0, engine::engineStatus().statusCode);
   surface->bits()[0] = 7;
   target.flipRows = true;
   Image flipped(engine::renderToRasterImage(surface, target));
@@ -60,7 +61,8 @@ TEST(OffscreenImage, HexLinesGiveInvertedColours) {
   };
   for (const auto& c : cases) {
     engine::OffscreenImageTarget target;
-    auto surface = engine::createOffscreenSurface(c.width, 1, engine::kFinishHexLines, target, c.colour);
+    auto surface = engine::createOffscreenSurface(c.width, 1, engine::kFinishHexLines, target, c.colour,
+                                                  engine::engineStatus().statusCode);
     Lines out;
     target.textFile = &out;
     EXPECT_EQ(engine::renderToRasterImage(surface, target), nullptr);
@@ -112,18 +114,19 @@ TEST(OffscreenImage, HexLinesCarryEightDigitsAPixelInLinesOfSixty) {
 
 TEST(OffscreenImage, ModesThatMakeNoPictureAndSurfacesThatCannotBeMade) {
   engine::OffscreenImageTarget target;
-  auto kept = engine::createOffscreenSurface(2, 2, engine::kFinishKeepBitmap, target, 0x00FFFFFF);
+  auto kept = engine::createOffscreenSurface(2, 2, engine::kFinishKeepBitmap, target, 0x00FFFFFF,
+                                             engine::engineStatus().statusCode);
   std::vector<uint8_t> bitmap;
   EXPECT_EQ(engine::renderToRasterImage(kept, target, &bitmap), nullptr);
   EXPECT_EQ(bitmap.size(), 16u);
-  auto discarded = engine::createOffscreenSurface(2, 2, engine::kFinishDiscard, target, 0);
+  auto discarded = engine::createOffscreenSurface(2, 2, engine::kFinishDiscard, target, 0,
+                                                  engine::engineStatus().statusCode);
   EXPECT_EQ(engine::renderToRasterImage(discarded, target), nullptr);
 
-  engine::engineStatus().statusCode.clear();
-  EXPECT_EQ(engine::createOffscreenSurface(0, 5, 5, target, 0), nullptr);
+  platform::StatusWord status;
+  EXPECT_EQ(engine::createOffscreenSurface(0, 5, 5, target, 0, status), nullptr);
   EXPECT_FALSE(target.bitmap);
-  EXPECT_EQ(engine::engineStatus().statusCode.str(), "UPLINI");
-  engine::engineStatus().statusCode.clear();
+  EXPECT_EQ(status.str(), "UPLINI");
 }
 
 // A repository that maps documents to files of a scratch folder and

@@ -187,7 +187,7 @@ namespace {
 
 // A text inside a group of colour 5 prints in that colour's inks.
 TEST_F(ItemOutput, TextsInAColourGroupPrintInItsInks) {
-  EngineContext* workspace = newWorkspace();
+  EngineContext* workspace = newWorkspace(engine::engineServices());
   VariableWorkspace* vars = &workspace->variables.store;
   defineVariable(vars, "TYPES.");
   defineVariable(vars, "TYPES.C5.");

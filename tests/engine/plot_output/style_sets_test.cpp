@@ -89,7 +89,7 @@ TEST(StyleSets, KindRestrictedRuleDisablesCaching) {
 }
 
 TEST(StyleSets, HiddenPrintSidePens) {
-  WorkspacePtr ws = makeWorkspace();
+  WorkspacePtr ws = makeWorkspace(engine::engineServices());
   VariableWorkspace* vars = &ws->variables.store;
   defineVariable(vars, "SIDE");
   setNumberVariable(vars, "SIDE", -1.0f);

@@ -35,7 +35,7 @@ class ViewMarksTest : public ::testing::Test {
     for (const Item* i = workspace.markState.marks.get(); i; i = i->next) ++n;
     return n;
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

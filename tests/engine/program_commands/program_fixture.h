@@ -147,7 +147,7 @@ class ProgramFixture : public ::testing::Test {
   TextWindow* savedWindow = nullptr;
   std::vector<platform::SearchPathEntry> savedSearchPath;
   std::filesystem::path folder;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 
  private:

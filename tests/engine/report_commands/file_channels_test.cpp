@@ -293,7 +293,7 @@ class OpenWorkspace : public ReportFixture {
     g.statusCode.clear();
     return {code[0] == ' ' ? std::string() : code, after};
   }
-  EngineContext other;
+  EngineContext other{engine::engineServices()};
 };
 
 constexpr int kEmbed = 93;

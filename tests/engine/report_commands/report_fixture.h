@@ -108,7 +108,7 @@ class ReportFixture : public ::testing::Test {
   }
   RecordingWindow window;
   TextWindow* savedWindow = nullptr;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

@@ -138,7 +138,7 @@ class PartOfItems : public ::testing::Test {
     l->number = number;
     insertItemInSection(&workspace, l, in, nullptr);
   }
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
   ItemTreeNode* part2 = nullptr;
   ItemTreeNode* part3 = nullptr;

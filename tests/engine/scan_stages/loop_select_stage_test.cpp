@@ -96,7 +96,7 @@ class LoopSelect : public ::testing::Test {
     return out;
   }
 
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   ScanFilterNode* list = nullptr;
   std::deque<Item*> raw;
 };

@@ -66,7 +66,7 @@ class ActualStage : public ::testing::Test {
     return out;
   }
 
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   ScanFilterNode* list = nullptr;
   std::deque<Item*> raw;
 };

@@ -247,7 +247,7 @@ TEST(SectionServices, LayerListsPartNamesAndMasks) {
     if (flags[i]) set.push_back(static_cast<int>(i));
   EXPECT_EQ(set, (std::vector<int>{0, 3, 7, 250}));
   EXPECT_EQ(partWorkspaceName(12), "-PartNumber-12");
-  WorkspacePtr sub = makeWorkspace();
+  WorkspacePtr sub = makeWorkspace(engine::engineServices());
   sub->useCount = 4;
   initSubWorkspace(sub.get(), "/designs/lid.dsn");
   EXPECT_EQ(sub->filePath, "/designs/lid.dsn");

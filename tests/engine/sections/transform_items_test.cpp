@@ -113,7 +113,7 @@ TEST_F(TransformItemsTest, TextsTurnBackToReadingDirectionWhenTheViewAsks) {
 }
 
 TEST_F(TransformItemsTest, DimensionsAreMeasuredAgainUnderUnequalScales) {
-  EngineContext* workspace = newWorkspace();
+  EngineContext* workspace = newWorkspace(engine::engineServices());
   auto* dim = make<DimensionItem>(ItemKind::Distance);
   dim->dimensionKind = 5;
   dim->points = {{{0, 0}, {10, 0}, {0, -5}, {10, -5}}};

@@ -22,7 +22,7 @@ inline Item* numberedLine(int16_t n, float x = 0.0f) {
 
 // A workspace with an empty root section of its own.
 struct TreeWorkspace {
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
   TreeWorkspace() {
     workspace.root = newNamedSectionNode("");

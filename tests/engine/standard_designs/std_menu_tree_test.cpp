@@ -68,7 +68,7 @@ class MenuTreeTest : public ::testing::Test {
     node(3, "Menu 1", 1, 0, -1);
     node(4, "Menu 2", 2, 0, -1);
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   StdMenuTreeNode root;
 };
 

@@ -179,8 +179,8 @@ TEST(WindowTests, WalkFrameCarriesTheWindowIntoASection) {
   resetItemFilter(&scaled.filter);
 
   // A line-type table fixes the first LINTYPE range to the frame's workspace.
-  EngineContext start;
-  EngineContext other;
+  EngineContext start{engine::engineServices()};
+  EngineContext other{engine::engineServices()};
   start.lineTypeWorkspaces = {LineTypeWorkspace{&other, 7}};
   WalkFrame typed;
   initItemFilter(&typed.filter);

@@ -96,7 +96,7 @@ TEST_F(DesignFileTest, OldVersionsGetTheLineTypeCheck) {
     std::vector<testkit::SectionSpec> sections = lineAndText().sections();
     sections.push_back(testkit::emptySection(14));
     testkit::ReadOnlyPageStream stream(testkit::writeWorkspace(std::move(sections), testkit::kCurrentKind, version));
-    WorkspacePtr workspace = makeWorkspace();
+    WorkspacePtr workspace = makeWorkspace(engine::engineServices());
     WorkspaceLoadRequest request;
     request.fileName = "old.xrq";
     request.stream = &stream;
@@ -130,7 +130,7 @@ TEST_F(DesignFileTest, FoldedDesignReadAloneSitsUnderAnUnnamedRoot) {
   sections.push_back(testkit::byteSection(23, {0, 0, 0, 0}));  // a scene section: the file has a 3D part
   sections.push_back(testkit::emptySection(14));
   testkit::ReadOnlyPageStream stream(testkit::writeWorkspace(std::move(sections)));
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   WorkspaceLoadRequest request;
   request.fileName = "folded.xrq";
   request.stream = &stream;

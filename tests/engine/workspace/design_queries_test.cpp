@@ -15,7 +15,7 @@ namespace {
 
 TEST(DesignQueries, CounterPlateTypeIsTheWholePartOfItsVariable) {
   EXPECT_EQ(counterPlateType(nullptr), 0);
-  WorkspacePtr w = makeWorkspace();
+  WorkspacePtr w = makeWorkspace(engine::engineServices());
   EXPECT_EQ(counterPlateType(w.get()), 0);  // no variable
   defineVariable(&w->variables.store, "CNTP.");
   for (const auto& [value, type] : {std::pair{2.7f, 2}, {-1.5f, -1}, {3.0f, 3}}) {
@@ -42,9 +42,9 @@ class ViewOfWorkspace : public ::testing::Test {
     return node;
   }
   // The shown workspaces outlive the layout, whose sections use them.
-  WorkspacePtr shown = makeWorkspace();
-  WorkspacePtr other = makeWorkspace();
-  WorkspacePtr layout = makeWorkspace();
+  WorkspacePtr shown = makeWorkspace(engine::engineServices());
+  WorkspacePtr other = makeWorkspace(engine::engineServices());
+  WorkspacePtr layout = makeWorkspace(engine::engineServices());
   ItemTreeNode* l1 = nullptr;
   ItemTreeNode* first = nullptr;
   ItemTreeNode* second = nullptr;
@@ -60,7 +60,7 @@ TEST_F(ViewOfWorkspace, TheCursorLeadsFromTheRootToTheFirstSectionShowingTheWork
   cursorToViewOfWorkspace(layout.get(), other.get(), &cursor);
   EXPECT_EQ(cursor.stack[0], first);
   // A workspace shown nowhere: the one path element is empty.
-  WorkspacePtr nowhere = makeWorkspace();
+  WorkspacePtr nowhere = makeWorkspace(engine::engineServices());
   cursorToViewOfWorkspace(layout.get(), nowhere.get(), &cursor);
   EXPECT_EQ(cursor.depth, 1);
   EXPECT_EQ(cursor.stack[0], nullptr);

@@ -71,7 +71,7 @@ class EpsfAttributes : public ::testing::Test {
     ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
   }
 
-  WorkspacePtr owned = makeWorkspace();
+  WorkspacePtr owned = makeWorkspace(engine::engineServices());
   EngineContext& workspace = *owned;
 };
 

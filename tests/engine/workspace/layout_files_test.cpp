@@ -122,13 +122,13 @@ TEST_F(LayoutFiles, ACopiedLayoutKeepsItsFilesOnlyWhenAsked) {
   EngineContext* file = layout.workspace.nextWorkspace;
   ASSERT_NE(file, nullptr);
 
-  WorkspacePtr plain = makeWorkspace();
+  WorkspacePtr plain = makeWorkspace(engine::engineServices());
   copyWorkspaceInto(&layout.workspace, plain.get(), false);
   EXPECT_EQ(plain->nextWorkspace, nullptr);
   EXPECT_EQ(layout.workspace.nextWorkspace, file);
   EXPECT_EQ(number(*plain, "LAY.N1UPS"), 1);
 
-  WorkspacePtr kept = makeWorkspace();
+  WorkspacePtr kept = makeWorkspace(engine::engineServices());
   copyWorkspaceInto(&layout.workspace, kept.get(), true);
   EXPECT_EQ(kept->mode, 3);
   EXPECT_EQ(kept->nextWorkspace, file);

@@ -66,7 +66,7 @@ class SceneLoadTest : public ::testing::Test {
     return engineStatus().statusCode.trimmed();
   }
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::WorkspaceLoadResult result;
   engine::EngineContext* loaded = nullptr;
 };
@@ -144,7 +144,7 @@ TEST_F(SceneLoadTest, UnreadableSceneFailsTheLoadWithItsProblem) {
 
 TEST_F(SceneLoadTest, ClearAndCloneKeepNoSceneRecords) {
   engine::sceneListsOf(&workspace).designs.resize(2);
-  engine::EngineContext clone;
+  engine::EngineContext clone{engine::engineServices()};
   engine::constructWorkspace(&clone);
   engine::cloneWorkspace(&workspace, &clone);
   EXPECT_EQ(clone.sceneLists, nullptr);

@@ -23,7 +23,7 @@ class UnitChangeTest : public ::testing::Test {
     engineGlobals() = EngineGlobals{};
     setBuiltinVariableResolvers(nullptr, nullptr);
     setExpressionUnitConverter(nullptr);
-    ws = newWorkspace();
+    ws = newWorkspace(engine::engineServices());
   }
   void TearDown() override {
     setExpressionUnitConverter(nullptr);

@@ -45,7 +45,7 @@ class ViewState : public ::testing::Test {
  protected:
   void SetUp() override {
     engineStatus().statusCode.clear();
-    workspace = makeWorkspace();
+    workspace = makeWorkspace(engine::engineServices());
     workspace->root = newNamedSectionNode("");
     setSectionCursor(workspace.get(), workspace->root, &workspace->currentSection);
     view.reset(newEngineView());

@@ -71,7 +71,7 @@ class WorkspaceLoadTest : public ::testing::Test {
     return engineStatus().statusCode.trimmed();
   }
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::WorkspaceLoadResult result;
   engine::EngineContext* loaded = nullptr;
 };

@@ -18,7 +18,7 @@ namespace {
 using namespace engine;
 
 TEST(WorkspaceChain, SearchStartsAtTheHeadAndDestroyKeepsTheLinks) {
-  WorkspacePtr top = makeWorkspace();
+  WorkspacePtr top = makeWorkspace(engine::engineServices());
   setWorkspaceFileName(top.get(), "C:\\jobs\\Carton.xrq");
   EngineContext* a = getWorkspaceForFile(top.get(), "C:\\parts\\lid.xrq");
   EngineContext* b = getWorkspaceForFile(top.get(), "base.xrq");
@@ -40,7 +40,7 @@ TEST(WorkspaceChain, SearchStartsAtTheHeadAndDestroyKeepsTheLinks) {
 }
 
 TEST(WorkspaceChain, ClosingAReferenceNeverFreesTheCurrentWorkspace) {
-  EngineContext* top = newWorkspace();
+  EngineContext* top = newWorkspace(engine::engineServices());
   EngineContext* sub = getWorkspaceForFile(top, "lid.xrq");
   WorkspaceRef notOwned{sub, false};
   closeWorkspaceRef(&notOwned);
@@ -59,7 +59,7 @@ TEST(WorkspaceChain, ClosingAReferenceNeverFreesTheCurrentWorkspace) {
 }
 
 TEST(WorkspaceChain, FileNameOnlyOfAWorkspaceHoldingADesign) {
-  WorkspacePtr w = makeWorkspace();
+  WorkspacePtr w = makeWorkspace(engine::engineServices());
   std::string name = "kept";
   EXPECT_FALSE(workspaceFileName(nullptr, name));
   setWorkspaceFileName(w.get(), "C:\\jobs\\tray.xrq");
@@ -74,8 +74,8 @@ TEST(WorkspaceChain, FileNameOnlyOfAWorkspaceHoldingADesign) {
 }
 
 TEST(WorkspaceChain, ACanvasOfSeveralPartsIsKnownByItsRelatedWorkspace) {
-  WorkspacePtr canvas = makeWorkspace();
-  WorkspacePtr partFile = makeWorkspace();
+  WorkspacePtr canvas = makeWorkspace(engine::engineServices());
+  WorkspacePtr partFile = makeWorkspace(engine::engineServices());
   setWorkspaceFileName(canvas.get(), "/jobs/canvas.xrq");
   setWorkspaceFileName(partFile.get(), "/jobs/parts.xrq");
   canvas->root = newNamedSectionNode("");
@@ -90,7 +90,7 @@ TEST(WorkspaceChain, ACanvasOfSeveralPartsIsKnownByItsRelatedWorkspace) {
 }
 
 TEST(WorkspaceChain, GrainDirectionReadsTheOtherWayWhileAxesAreSwapped) {
-  WorkspacePtr w = makeWorkspace();
+  WorkspacePtr w = makeWorkspace(engine::engineServices());
   ASSERT_EQ(setNumberVariable(&w->variables.store, "GRAIN", 1.0f), 1);
   EXPECT_EQ(grainDirection(w.get()), 1);
   workspaceGlobals().swappedAxes = 1;

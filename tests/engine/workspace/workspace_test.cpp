@@ -19,7 +19,7 @@ Item* twoLines() {
 }
 
 TEST(Workspace, StartValues) {
-  EngineContext a;
+  EngineContext a{engine::engineServices()};
   constructWorkspace(&a);
   EXPECT_EQ(a.status, 0);
   EXPECT_FLOAT_EQ(a.tolerance, 0.005f);
@@ -64,7 +64,7 @@ TEST(Workspace, StartValues) {
   EXPECT_TRUE(a.fileTitle.empty());
 
   // Each workspace made takes the next serial number.
-  EngineContext b;
+  EngineContext b{engine::engineServices()};
   constructWorkspace(&b);
   EXPECT_EQ(b.serial, a.serial + 1);
   EXPECT_GE(a.serial, 1);
@@ -77,7 +77,7 @@ TEST(Workspace, FileName) {
   };
   for (Case c : {Case{"C:\\designs\\box.xrq", "box.xrq"}, Case{"box.xrq", "box.xrq"},
                  Case{"/home/u/box.xrq", "box.xrq"}, Case{"D:tray.xrq", "tray.xrq"}}) {
-    EngineContext w;
+    EngineContext w{engine::engineServices()};
     constructWorkspace(&w);
     setWorkspaceFileName(&w, c.name);
     EXPECT_EQ(w.filePath, c.name);
@@ -88,7 +88,7 @@ TEST(Workspace, FileName) {
 }
 
 TEST(Workspace, ReleaseFreesEverythingOnce) {
-  EngineContext w;
+  EngineContext w{engine::engineServices()};
   constructWorkspace(&w);
   w.root = newNamedSectionNode("");
   Item* line = newItemOf<LineItem>();
@@ -119,7 +119,7 @@ TEST(Workspace, ReleaseFreesEverythingOnce) {
   freeItemList(&w.parts[0].outline);
 
   // With no parts, the part lists are left alone.
-  EngineContext single;
+  EngineContext single{engine::engineServices()};
   constructWorkspace(&single);
   single.parts[3].outline = twoLines();
   releaseWorkspace(&single);
@@ -130,7 +130,7 @@ TEST(Workspace, ReleaseFreesEverythingOnce) {
 }
 
 TEST(Workspace, SubWorkspaceChain) {
-  EngineContext top;
+  EngineContext top{engine::engineServices()};
   constructWorkspace(&top);
   EngineContext* a = getWorkspaceForFile(&top, "C:\\x\\Part.XRQ");
   EngineContext* b = getWorkspaceForFile(&top, "lid.xrq");
@@ -217,10 +217,10 @@ void fillEveryField(EngineContext* w, EngineContext* sub) {
 // no tree, cursors into it, part outlines, chain, uses, scratch or
 // variables, and range lists of its own.
 TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
-  WorkspacePtr source = makeWorkspace();
-  WorkspacePtr sub = makeWorkspace();
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
+  WorkspacePtr sub = makeWorkspace(engine::engineServices());
   fillEveryField(source.get(), sub.get());
-  WorkspacePtr copy = makeWorkspace();
+  WorkspacePtr copy = makeWorkspace(engine::engineServices());
   cloneWorkspace(source.get(), copy.get());
   // The sub-workspace has a handle of its own: out of the source's chain.
   source->nextWorkspace = nullptr;

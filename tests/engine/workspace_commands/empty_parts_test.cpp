@@ -225,9 +225,9 @@ TEST(PartHandles, SignedLengthsCarryTheirSignAndUnitMark) {
 }
 
 TEST(PartHandles, CommandLengthsInTheWorkspacesUnit) {
-  auto millimetres = makeWorkspace();
+  auto millimetres = makeWorkspace(engine::engineServices());
   millimetres->unitFactor = 1.0f;
-  auto inches = makeWorkspace();
+  auto inches = makeWorkspace(engine::engineServices());
   inches->unitFactor = 25.4f;
   const struct {
     const EngineContext* workspace;

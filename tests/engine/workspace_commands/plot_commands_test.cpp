@@ -143,7 +143,7 @@ class PlotCommandTest : public ::testing::Test {
 
   RecordingWindow window;
   TextWindow* savedWindow = nullptr;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   std::shared_ptr<FakeDriver> driver;
   std::filesystem::path folder;

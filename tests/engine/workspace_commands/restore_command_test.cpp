@@ -63,7 +63,7 @@ class RestoreCommandTest : public ::testing::Test {
     return path;
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

@@ -63,7 +63,7 @@ class SystemCommandsTest : public ::testing::Test {
     return code[0] == ' ' ? std::string() : code;
   }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   fs::path folder;
   fs::path startFolder;

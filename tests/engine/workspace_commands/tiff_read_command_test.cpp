@@ -50,7 +50,7 @@ class TiffReadCommandTest : public ::testing::Test {
     std::string code(status.data(), status.size());
     return code[0] == ' ' ? std::string() : code;
   }
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
 };
 

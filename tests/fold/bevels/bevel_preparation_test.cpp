@@ -226,7 +226,7 @@ class BevelPreparationTest : public ::testing::Test {
     return prepareBevelLines(request, &markers);
   }
 
-  engine::EngineContext flat;
+  engine::EngineContext flat{engine::engineServices()};
   ItemTreeNode* drawn = nullptr;
   ItemTreeNode* foldTree = nullptr;
   ItemTreeNode* part = nullptr;

@@ -28,7 +28,7 @@ class BoardLookTest : public ::testing::Test {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
       (void)engine::defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(BoardLookTest, LayersCountUpToTheFirstIncompleteOne) {

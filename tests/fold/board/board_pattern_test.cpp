@@ -58,7 +58,7 @@ class BoardPattern : public ::testing::Test {
     return out;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   SceneDesign design;
   engine::ItemTreeNode* section = nullptr;
   engine::ImageItem* pattern = nullptr;

@@ -57,8 +57,8 @@ class BoardVars : public ::testing::Test {
     ASSERT_EQ(engine::defineVariable(store(), "STDR."), 1);
     ASSERT_EQ(engine::setNumberVariable(store(), "STDR.NPARTS", float(parts)), 1);
   }
-  EngineContext scene;
-  EngineContext target;
+  EngineContext scene{engine::engineServices()};
+  EngineContext target{engine::engineServices()};
 };
 
 // The board goes under the plain names of a design, in the workspace's

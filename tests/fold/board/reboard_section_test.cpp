@@ -72,7 +72,7 @@ class Reboard : public ::testing::Test {
     });
     return p;
   }
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   SceneDesign design;
   Fold* fold = nullptr;
   engine::ItemTreeNode* section = nullptr;

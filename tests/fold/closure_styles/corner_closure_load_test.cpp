@@ -36,6 +36,7 @@
 #include "fold/state/design_loading.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/gable_carton.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -58,7 +59,9 @@ class GussetTrayLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     installSceneDesignServices();
-    installFoldSceneOperations();
+    addFoldServices(services.services);
+    services.install();
+    installFoldLibrarySeams();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
@@ -157,8 +160,9 @@ class GussetTrayLoad : public ::testing::Test {
     return face;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext flat;
+  testkit::ScopedServices services;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext flat{engine::engineServices()};
   engine::EngineViewPtr view;
 
  private:

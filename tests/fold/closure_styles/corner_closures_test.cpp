@@ -27,6 +27,7 @@
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -206,7 +207,10 @@ TEST_F(GluedTrayCorner, NoFoldOnTheGlueToFaceFindsNoTransform) {
 // glue mates added); opening the closure's mates again takes the groups
 // apart and leaves the closure to be closed again.
 TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -256,7 +260,10 @@ TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
 // The same closure erected with the selected designs: its groups and glue
 // mates are made and its main fold stands at a right angle.
 TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];

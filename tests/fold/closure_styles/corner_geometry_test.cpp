@@ -126,7 +126,7 @@ TEST(CornerMeasures, FoldEndOffsetByTheFoldAngle) {
   // Caliper 2 (half of it 1); B along x from the corner, A's second face
   // the square below it: B's far end moves down by 1.
   CornerDesign d(2.0f);
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   engine::ItemListPtr items{polygon({{0, 0}, {0, -10}, {10, -10}, {10, 0}})};
   engine::ItemTreeNode* section = engine::newNamedSectionNode("OUTSIDE");
   ASSERT_TRUE(engine::insertNumberedItems(ws.get(), std::move(items), section, 29900));

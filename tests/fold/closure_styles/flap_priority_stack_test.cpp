@@ -63,7 +63,7 @@ class FlapPriorityStack : public ::testing::Test {
     return setFlapPriority(&ws, nullptr, designOf(face), face, -1, -1, kind);
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
 };
 
 TEST_F(FlapPriorityStack, BoardsWithinTheThicknessToleranceFormTheStack) {

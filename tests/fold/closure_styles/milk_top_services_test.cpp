@@ -205,7 +205,7 @@ TEST_F(MilkTop, GlueUpdateFollowsTheGlueMate) {
 }
 
 TEST_F(MilkTop, SavedStyleIsReadWhenItExists) {
-  engine::WorkspacePtr source = engine::makeWorkspace();
+  engine::WorkspacePtr source = engine::makeWorkspace(engine::engineServices());
   for (const char* name : {"FOLDA.", "FOLDA.D2.", "FOLDA.D2.STYLE"})
     engine::defineVariable(&source->variables.store, name);
   ASSERT_EQ(engine::setNumberVariable(&source->variables.store, "FOLDA.D2.STYLE", 2.0f), 1);

@@ -129,7 +129,7 @@ class CanvasCopy : public SceneFixture {
     item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
     engine::insertItemInSection(&canvas, item, into, nullptr);
   }
-  engine::EngineContext canvas;
+  engine::EngineContext canvas{engine::engineServices()};
   engine::EngineViewPtr view;
   engine::ItemTreeNode* user = nullptr;
   SceneDesign* source = nullptr;

@@ -33,7 +33,7 @@ struct Variables {
     define(name);
     ASSERT_EQ(engine::setStringVariable(&workspace.variables.store, name, value), 1) << name;
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
 };
 
 // A design of n faces; fold k (order number k) joins the faces given.

@@ -44,7 +44,7 @@ struct Named {
 };
 
 TEST(DuplicateFoldNames, PiecesOfOneCreaseAreNumberedAlongItAndTakeTheirSavedState) {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::VariableWorkspace* store = &workspace->variables.store;
   for (const char* name : {"FOLDA.", "FOLDA.NFOLDS", "FOLDA.I1$", "FOLDA.A1"}) engine::defineVariable(store, name);
   engine::setNumberVariable(store, "FOLDA.NFOLDS", 1.0f);

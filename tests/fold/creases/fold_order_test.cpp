@@ -93,7 +93,7 @@ TEST(FoldOrder, TreeFoldsGetUniqueOrderNumbers) {
       {{{0, 2}, {2, 2}, {0, 2}, {0, 2}}, {2, 2, 3, 4}},
   };
   for (const Case& c : cases) {
-    engine::WorkspacePtr workspace = engine::makeWorkspace();
+    engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
     newScene3D(&workspace->scene3d);
     std::vector<Fold*> f;
     DesignListPtr design = designWithFolds(c.folds, &f);

@@ -31,7 +31,7 @@ class FoldParts : public ::testing::Test {
     define(name);
     engine::setStringVariable(store(), name, value);
   }
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext* ws() { return workspace.get(); }
 };
 
@@ -45,7 +45,7 @@ TEST_F(FoldParts, PartCountIsBoundedAndLeavesTheWorkspaceAlone) {
   } cases[] = {{5, false, 0, 0},   {5, true, 3.4f, 3}, {5, true, 3.6f, 4}, {5, true, 9, 5},
                {400, true, 1e9f, 251}, {5, true, nan, 0}, {5, true, -2, 0}, {-3, true, 4, 0}};
   for (const auto& c : cases) {
-    workspace = engine::makeWorkspace();
+    workspace = engine::makeWorkspace(engine::engineServices());
     ws()->partCount = c.canvas;
     if (c.defined) setNumber("STDR.NPARTS", c.nparts);
     EXPECT_EQ(foldPartCount(ws()), c.count) << c.canvas << " " << c.nparts;

@@ -82,7 +82,7 @@ class FoldSectionChoice : public ::testing::Test {
     setNumber(&design, "FOLDA.D2.", 0.0f);
   }
   void TearDown() override { engine::releaseWorkspace(&design); }
-  engine::EngineContext design;
+  engine::EngineContext design{engine::engineServices()};
 };
 
 // Layer "S" (1.00) holds a 50 x 30 panel, layer "O1" (2.00) a crease across
@@ -122,7 +122,7 @@ TEST_F(FoldSectionChoice, TheShownLayersAndTheMatedSectionsAreFolded) {
 
     installSceneDesignServices();
     setPendingDesigns(nullptr);
-    engine::EngineContext scene;
+    engine::EngineContext scene{engine::engineServices()};
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
     DesignLoadResult result;

@@ -57,7 +57,7 @@ class FoldsFromCreases : public testing::SceneFixture {
   Item* part_ = nullptr;
   Item* copies_ = nullptr;
   std::vector<RecordedCrease> recorded_;
-  engine::WorkspacePtr source = engine::makeWorkspace();
+  engine::WorkspacePtr source = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
@@ -285,7 +285,7 @@ TEST_F(FoldsFromCreases, OwnLineTypesAreReadInTheTableTheItemsBelongTo) {
     testkit::setLineTypeMember(ws, 1, "CUT", 6);
     testkit::setLineTypeMember(ws, 1, "GAP", 2);
   };
-  engine::WorkspacePtr types = engine::makeWorkspace();
+  engine::WorkspacePtr types = engine::makeWorkspace(engine::engineServices());
   define(source.get(), 1, "PERFCUT");
   define(types.get(), 2, "PERFCREASE");
   line({10, 0}, {10, 10}, 41);

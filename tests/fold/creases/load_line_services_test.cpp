@@ -58,7 +58,7 @@ class LoadLineServices : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(engine::setNumberVariable(&workspace->variables.store, "CAL", 1.5f), 1);
   }
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(LoadLineServices, TightArcsAgainstTheCaliper) {

@@ -122,7 +122,7 @@ TEST_F(BaseFace, TheHundredAndFirstPickedDesignIsNotRecorded) {
 }
 
 TEST_F(BaseFace, TheSavedViewIsTakenOverOrTheCameraReset) {
-  engine::WorkspacePtr load = engine::makeWorkspace();
+  engine::WorkspacePtr load = engine::makeWorkspace(engine::engineServices());
   view.view3d.camera.azimuth = 1.0f;
   view.view3d.camera.fieldOfView = 0.2f;
   takeOverSavedView(ws(), &view, load.get());
@@ -149,7 +149,7 @@ TEST_F(BaseFace, TheSavedViewIsTakenOverOrTheCameraReset) {
 }
 
 TEST_F(BaseFace, AddingADesignAgainTakesTheSourceLinkFromTheOlderOne) {
-  engine::WorkspacePtr flat = engine::makeWorkspace();
+  engine::WorkspacePtr flat = engine::makeWorkspace(engine::engineServices());
   SceneDesign* older = addDesign(2);
   older->sourceWorkspace = flat.get();
   older->designNumber = 1;

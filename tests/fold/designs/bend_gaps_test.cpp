@@ -60,7 +60,7 @@ class BendGaps : public ::testing::Test {
     engine::freeItemList(&wide);
     engine::freeItemTree(&tree);
   }
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::ItemTreeNode* tree = nullptr;
   Item* wide = nullptr;
 };

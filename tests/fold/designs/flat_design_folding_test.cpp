@@ -98,8 +98,8 @@ class FlatDesignFolding : public ::testing::Test {
     return mid < 60 ? 1 : mid < 100 ? 2 : mid < 160 ? 3 : mid < 200 ? 4 : 0;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext carton;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext carton{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 

@@ -124,7 +124,7 @@ class FoldPartSorting : public ::testing::Test {
     return prepareFoldParts(request);
   }
 
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 // The standard layer "S" with its item section "U", the design's sections
@@ -277,7 +277,7 @@ TEST_F(FoldPartSorting, PartSectionsSelectSlotsWithinThePartCount) {
     std::vector<std::string> parts;
   } cases[] = {{2, {"P0", "P1", "P2"}}, {1, {"P0", "P1"}}, {nan, {"P0"}}, {1e9f, {"P0", "P1", "P2"}}};
   for (const auto& c : cases) {
-    workspace = engine::makeWorkspace();
+    workspace = engine::makeWorkspace(engine::engineServices());
     SetUp();
     ws()->partCount = 2;
     setNumber("STDR.NPARTS", c.nparts);
@@ -669,7 +669,7 @@ TEST_F(FoldPartSorting, DesignWithoutCreasesHasNoCopies) {
   EXPECT_EQ(childNames(result.root.get()), (std::vector<std::string>{"P0"}));
 
   // An empty design still gives the root, without parts.
-  workspace = engine::makeWorkspace();
+  workspace = engine::makeWorkspace(engine::engineServices());
   SetUp();
   FoldPartsResult empty = sort();
   ASSERT_TRUE(empty.root);
@@ -686,7 +686,7 @@ namespace {
 // bridges of a cut become bend pieces of its part's chains, and a cut named
 // as a "TEARF" line folds as a perforation.
 TEST_F(FoldPartSorting, OutlineChainsGiveBendPiecesAndFoldingCuts) {
-  engine::WorkspacePtr scene = engine::makeWorkspace();
+  engine::WorkspacePtr scene = engine::makeWorkspace(engine::engineServices());
   for (engine::EngineContext* in : {scene.get(), static_cast<engine::EngineContext*>(nullptr)}) {
     SCOPED_TRACE(in != nullptr);
     engine::freeItemTree(&ws()->root);

@@ -110,8 +110,8 @@ class LoadLists : public ::testing::Test {
     return loadDesignInto3D(&scene, &flat, view.get(), &result);
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext flat;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext flat{engine::engineServices()};
   engine::EngineViewPtr view;
   ItemTreeNode* cuts = nullptr;
   int16_t next = 100;

@@ -23,6 +23,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "view3d/camera/workspace_view.h"
 
 namespace fold {
@@ -43,7 +44,6 @@ class MergeLights : public ::testing::Test {
     readCarton();
   }
   void TearDown() override {
-    installSceneLightReader(nullptr);
     setPendingDesigns(nullptr);
     view.reset();
     for (engine::EngineContext* w : {&scene, &first, &second, &carton}) engine::releaseWorkspace(w);
@@ -85,15 +85,16 @@ class MergeLights : public ::testing::Test {
   }
   Scene3D& scene3d() { return *sceneOf(&scene); }
 
-  engine::EngineContext scene;
-  engine::EngineContext first;
-  engine::EngineContext second;
-  engine::EngineContext carton;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext first{engine::engineServices()};
+  engine::EngineContext second{engine::engineServices()};
+  engine::EngineContext carton{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 
 TEST_F(MergeLights, AMergeIntoAnEmptySceneTakesTheOtherWorkspacesLights) {
-  installSceneLightReader(&render::readFoldLights);
+  testkit::ScopedServices scoped;
+  scoped.set(&engine::EngineServices::sceneLights, &render::readFoldLights);
   prepare(&first, 40.0f, 60.0f);
   prepare(&second, 80.0f, 5.0f);
   scene3d().lightCount = 1;
@@ -128,7 +129,8 @@ TEST_F(MergeLights, WithoutAReaderTheSceneKeepsItsLights) {
 
 // A merge that brings nothing reads no lights.
 TEST_F(MergeLights, AMergeThatAddsNothingReadsNoLights) {
-  installSceneLightReader(&render::readFoldLights);
+  testkit::ScopedServices scoped;
+  scoped.set(&engine::EngineServices::sceneLights, &render::readFoldLights);
   set(&second, "FOLDA.LANGLE", 70.0f);
   const float azimuth = scene3d().lights[0].azimuth;
   EXPECT_EQ(addUnfoldedDesign(&scene, &second, view.get(), engine::engineStatus()), nullptr);

@@ -21,8 +21,8 @@ using testing::SceneFixture;
 using SceneClearing = SceneFixture;
 
 TEST_F(SceneClearing, AClosingDocumentIsForgottenEverywhere) {
-  engine::WorkspacePtr closing = engine::makeWorkspace();
-  engine::WorkspacePtr kept = engine::makeWorkspace();
+  engine::WorkspacePtr closing = engine::makeWorkspace(engine::engineServices());
+  engine::WorkspacePtr kept = engine::makeWorkspace(engine::engineServices());
   SceneDesign* a = addDesign(1);
   SceneDesign* b = addDesign(1);
   SceneDesign* c = addDesign(1);

@@ -45,7 +45,7 @@ struct SceneEntriesTest : ::testing::Test {
     for (int p = 1; p <= n; ++p) s.insert(p);
     return s;
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(SceneEntriesTest, GroupsNestByTheTightestEnclosingRange) {

@@ -67,8 +67,8 @@ class PieceDesignLoading : public ::testing::Test {
     engine::engineStatus().statusCode.clear();
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext flat;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext flat{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 

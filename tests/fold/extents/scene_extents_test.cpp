@@ -339,8 +339,8 @@ TEST_F(SceneExtents, AFaceEnclosesAnotherWithBendLinesInside) {
 }
 
 TEST_F(SceneExtents, HardwareDesignsByTheirReferenceText) {
-  engine::WorkspacePtr source = engine::makeWorkspace();
-  engine::WorkspacePtr other = engine::makeWorkspace();
+  engine::WorkspacePtr source = engine::makeWorkspace(engine::engineServices());
+  engine::WorkspacePtr other = engine::makeWorkspace(engine::engineServices());
   SceneDesign* host = addDesign(1);
   host->sourceWorkspace = source.get();
   SceneDesign* otherHost = addDesign(1);

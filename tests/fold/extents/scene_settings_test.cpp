@@ -34,7 +34,7 @@ class SceneSettings : public ::testing::Test {
     engine::engineStatus().statusCode.clear();
   }
   engine::VariableWorkspace* store() { return &workspace.variables.store; }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 

@@ -70,7 +70,7 @@ class ArrowSections : public ::testing::Test {
     return tree;
   }
   void TearDown() override { engine::freeItemTree(&tree); }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   ItemTreeNode* tree = nullptr;
 };

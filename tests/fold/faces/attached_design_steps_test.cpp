@@ -65,7 +65,7 @@ class AttachedDesignSteps : public testing::SceneFixture {
     return animation;
   }
 
-  engine::WorkspacePtr carrier = engine::makeWorkspace();
+  engine::WorkspacePtr carrier = engine::makeWorkspace(engine::engineServices());
   SceneDesign* host = nullptr;
   SceneDesign* fitted = nullptr;
 };
@@ -125,7 +125,7 @@ TEST_F(AttachedDesignSteps, OnlyModelsWithPartsOnTheCarriersFacesCount) {
       {"no such face", [](SceneDesign* d, engine::EngineContext*) { d->hostFaceNumber = 2; }},
       {"other carrier", [](SceneDesign* d, engine::EngineContext* o) { d->hostDesign->sourceWorkspace = o; }},
   };
-  engine::WorkspacePtr other = engine::makeWorkspace();
+  engine::WorkspacePtr other = engine::makeWorkspace(engine::engineServices());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.spoil(fitted, other.get());

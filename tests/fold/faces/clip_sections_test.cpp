@@ -100,7 +100,7 @@ class ClipSections : public ::testing::Test {
       if (i > 0) EXPECT_GT(lines[i]->number, lines[i - 1]->number) << what;
     }
   }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
 };
 

@@ -48,6 +48,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -110,8 +111,8 @@ class CartonBaseFace : public ::testing::Test {
     return b;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext carton;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext carton{engine::engineServices()};
   engine::EngineViewPtr view;
   SceneDesign* design = nullptr;
 };
@@ -162,7 +163,10 @@ TEST_F(CartonBaseFace, EveryPanelAsBaseFaceKeepsTheFoldedShape) {
 // The 3D seam's base-face operation takes the design and face by their
 // places (from 1): the folded shape stays; places that name nothing fail.
 TEST_F(CartonBaseFace, TheSeamSetsTheBaseFaceByNumber) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   engine::setIdentity3D(&design->faces->frame);
   setBaseFace(&scene, design, design->faces, kRerootAfterChange);
   int k = 0;
@@ -504,7 +508,7 @@ TEST_F(RowDesign, ALostFoldHandsItsAngleAndAnimationStepsToTheSetAsideFoldOfItsF
   duplicate->direction = fold->direction;
   fold->nextFold = duplicate;
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   newScene3D(&workspace.scene3d);
   Scene3D* scene = sceneOf(&workspace);
@@ -785,7 +789,7 @@ TEST_F(RowDesign, ASmallBevelOnAStraightReliefBecomesOneElement) {
 TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
   build(2);
   Fold* f = foldAt(1);
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   const std::vector<Point2D> relief{{1, 0.5f},  {3.99f, 0.5f},  {4, 0.51f},
                                     {8, 0.51f}, {8.01f, 0.52f}, {11, 0.52f}};
   std::vector<Point2D> ring = relief;

@@ -122,8 +122,8 @@ class DesignParts : public ::testing::Test {
     return cuts;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext design;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext design{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 
@@ -321,7 +321,7 @@ TEST(SolidKind, TheClassesOfSectionsBelow25101DecideIt) {
                {21, 100, kSecondSolidDesign}, {21, 25101, kFoldingDesign}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.sectionClass << " at " << c.number);
-    engine::EngineContext w;
+    engine::EngineContext w{engine::engineServices()};
     engine::constructWorkspace(&w);
     w.root = engine::newNamedSectionNode("");
     ItemTreeNode* deep = section(section(w.root, "S", 100), "U", 100);

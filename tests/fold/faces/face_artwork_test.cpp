@@ -127,7 +127,7 @@ class FaceArtwork : public ::testing::Test {
     return findFaceArtwork(&ws, &design, face, checkLinked, side, face->faceSection, image);
   }
 
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   SceneDesign design;
   std::vector<std::pair<ItemTreeNode*, int16_t>> pictures;

@@ -116,7 +116,7 @@ struct Found {
   int folds() const { return design->foldCount; }
   Face* face(int n) const { return getNthFace(design->faces, n); }
 
-  engine::EngineContext scene;
+  engine::EngineContext scene{engine::engineServices()};
   SceneDesign* design;
   engine::ItemTreeNode* section = nullptr;
   Item* rejected = nullptr;
@@ -338,7 +338,7 @@ TEST(FaceFinding, SampleCartonPanelsAndCreases) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
   engine::FileLayer fl;
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   engine::RestoreOptions options;
@@ -631,7 +631,7 @@ TEST(FaceFinding, TheDesignsLinesLoseTheirBridges) {
                              {100, 50, 0, 50, kCut},
                              {0, 50, 0, 0, kCut},
                              {50, 0, 50, 50, kCrease}};
-  engine::EngineContext scene;
+  engine::EngineContext scene{engine::engineServices()};
   engine::constructWorkspace(&scene);
   Item* list = itemsOf(lines);
   for (Item* item = list; item; item = item->next) {

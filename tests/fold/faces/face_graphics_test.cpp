@@ -205,7 +205,7 @@ TEST_F(FaceGraphics, ATextMeasuredInTheWorkspacesFontsIsSplitWhereItStands) {
   text->placement.position = {2.0f, 6.0f};
   engine::packStdString("AB{NL}CD", &text->text);
   engine::addItemToSection(text, root, nullptr);
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   int16_t printClass = -1, backPrintClass = -1;
   ASSERT_TRUE(collectFaceGraphics(&workspace, root, &left, kPrintedSide, &printClass, &backPrintClass));

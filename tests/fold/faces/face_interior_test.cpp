@@ -55,7 +55,7 @@ Item* square(float x, float y, float size, int16_t type = 1, int16_t mark = 0) {
 
 // A workspace whose scene holds one design (its own master) of one face.
 struct Fixture {
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   SceneDesign* design = nullptr;
   Face* face = nullptr;
 

@@ -42,7 +42,7 @@ Item* line(float x1, float y1, float x2, float y2, int16_t type) {
 }
 
 TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext* ws = workspace.get();
   ws->root = engine::newNamedSectionNode("");
   engine::ItemTreeNode* s = engine::newNamedSectionNode("S");
@@ -89,7 +89,7 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
 // An arc the folded outline holds as 16 short pieces counts as the one arc
 // it was: it is the longest cut and points at the 2D arc first.
 TEST(LongItems, AFacetedArcCountsAsOneLongItem) {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext* ws = workspace.get();
   ws->root = engine::newNamedSectionNode("");
   engine::ItemTreeNode* s = engine::newNamedSectionNode("S");
@@ -142,7 +142,7 @@ TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
   } cases[] = {{nullptr, "(T:CUT,1.00)"}, {"1", "(S:CUT,1.00)"}, {"2", "(T:CUT,1.00)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown ? c.shown : "all layers");
-    engine::WorkspacePtr workspace = engine::makeWorkspace();
+    engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
     engine::EngineContext* ws = workspace.get();
     ws->root = engine::newNamedSectionNode("");
     const std::pair<const char*, float> layers[] = {{"S", 0.1f}, {"T", 0.0f}};

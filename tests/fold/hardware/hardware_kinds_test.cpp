@@ -41,7 +41,7 @@ TEST(HardwareKinds, BendableAndHandKinds) {
 
 TEST(HardwareKinds, TheSelectionHoldsHardwareWhenAnEntryShowsABendableModel) {
   installSceneDesignServices();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   EXPECT_FALSE(hasHardwareModels(&ws));  // no scene
   newScene3D(&ws.scene3d);

@@ -79,7 +79,7 @@ class HardwarePositions : public testing::SceneFixture {
   }
   bool defined(const std::string& name) { return engine::isVariableDefined(&target->variables.store, name); }
 
-  engine::WorkspacePtr target = engine::makeWorkspace();
+  engine::WorkspacePtr target = engine::makeWorkspace(engine::engineServices());
   SceneDesign* hostA = nullptr;
   SceneDesign* hostB = nullptr;
 };

@@ -319,7 +319,7 @@ TEST_F(ApplySnapshot, APlacementBeyondTheFacesKeepsTheBaseFaceAndAValidOneBecome
 }
 
 TEST_F(ApplySnapshot, ASavedWorkspaceStateIsFreedAndAChangedNameAsksForARebuild) {
-  engine::WorkspacePtr source = engine::makeWorkspace();
+  engine::WorkspacePtr source = engine::makeWorkspace(engine::engineServices());
   source->root = engine::newNamedSectionNode("");
   engine::ItemTreeNode* section = engine::newNamedSectionNode("DESIGN");
   engine::defineSection(section, "DESIGN", 1, source->root);

@@ -70,7 +70,7 @@ class DesignConfigurationsTest : public ::testing::Test {
     for (const Fold* f = carton->foldOrder; f; f = f->nextInOrder) out.push_back(f->angle);
     return out;
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::EngineViewPtr view;
   SceneDesign* carton = nullptr;
 };

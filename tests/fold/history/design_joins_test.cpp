@@ -54,7 +54,7 @@ class DesignJoins : public testing::SceneFixture {
 };
 
 TEST_F(DesignJoins, TheTwoDDesignUndoesOnlyItsNewestGroupAndOnlyWhenItIsTheRecordedOne) {
-  engine::WorkspacePtr flat = engine::makeWorkspace();
+  engine::WorkspacePtr flat = engine::makeWorkspace(engine::engineServices());
   engine::UndoGroup* fold3d = pushGroup(flat.get(), "FOLD 3D");
   StateSnapshot* snapshot = newSnapshot();
   recordWorkspace(snapshot, flat.get(), "FOLD 3D");
@@ -78,7 +78,7 @@ TEST_F(DesignJoins, TheTwoDDesignUndoesOnlyItsNewestGroupAndOnlyWhenItIsTheRecor
 
   // An empty list, a workspace the snapshot does not name, and marker 63
   // for a workspace without canvas parts.
-  engine::WorkspacePtr stranger = engine::makeWorkspace();
+  engine::WorkspacePtr stranger = engine::makeWorkspace(engine::engineServices());
   EXPECT_FALSE(syncSourceWorkspaceUndo(ws(), snapshot, stranger.get(), &view, false, kSyncAfterSnapshot));
   pushGroup(stranger.get(), "FOLD 3D");
   EXPECT_FALSE(syncSourceWorkspaceUndo(ws(), snapshot, stranger.get(), &view, false, kSyncAfterSnapshot));
@@ -88,7 +88,7 @@ TEST_F(DesignJoins, TheTwoDDesignUndoesOnlyItsNewestGroupAndOnlyWhenItIsTheRecor
 }
 
 TEST_F(DesignJoins, AStepWhoseTwoDDesignDoesNotFollowAsksForARebuild) {
-  engine::WorkspacePtr flat = engine::makeWorkspace();
+  engine::WorkspacePtr flat = engine::makeWorkspace(engine::engineServices());
   pushGroup(flat.get(), "SOMETHING ELSE");
   StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
   recordWorkspace(step, flat.get(), "FOLD 3D");

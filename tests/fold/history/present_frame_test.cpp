@@ -18,7 +18,7 @@ namespace {
 
 TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
   installSceneDesignServices();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   restorePresentFrame(&ws);  // no scene: nothing
   newScene3D(&ws.scene3d);
@@ -61,7 +61,7 @@ TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
 // start pose being the fold's angle when the frame began.
 TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
   installSceneDesignServices();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);
   Scene3D* scene = sceneOf(&ws);

@@ -99,7 +99,7 @@ TEST(FoldMateLookup, AMateAClosureClaimsIsLeftAlone) {
   MateServices claimed = before;
   claimed.isClosureMate = [](engine::EngineContext*, const Mate*) { return true; };
   installMateServices(claimed);
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   newScene3D(&workspace.scene3d);
   MatedPair pair;

@@ -27,6 +27,7 @@
 #include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -154,18 +155,19 @@ TEST_F(MateConnect, MateAllWithoutFreeMatesKeepsNoStep) {
 }
 
 TEST_F(MateConnect, MateAllThroughTheSeam) {
-  const engine::SceneOperations operations = engine::installedSceneOperations();
   const MateServices mates = mateServices();
   const ClosureServices closures = closureServices();
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   EXPECT_NE(mateServices().applyMate, nullptr);
   EXPECT_NE(closureServices().connectMatePair, nullptr);
   SceneDesign* a = addDesign();
   addMate(a, 1, {0.0f, 0.0f})->state = 1;
   EXPECT_EQ(engine::mateAllDesigns(ws(), nullptr), kMateConnected);
-  engine::WorkspacePtr bare = engine::makeWorkspace();
+  engine::WorkspacePtr bare = engine::makeWorkspace(engine::engineServices());
   EXPECT_EQ(engine::mateAllDesigns(bare.get(), nullptr), engine::kMateFailed);
-  engine::installSceneOperations(operations);
   installMateServices(mates);
   installClosureServices(closures);
 }

@@ -63,7 +63,7 @@ class MateLabels : public testing::SceneFixture {
     for (const engine::Item* i = m->labelItems; i; i = i->next) out.push_back(text(i));
     return out;
   }
-  engine::WorkspacePtr other = engine::makeWorkspace();
+  engine::WorkspacePtr other = engine::makeWorkspace(engine::engineServices());
   int viewStandIn = 0;
   LabelWorkspace target;
   Mate* first = nullptr;

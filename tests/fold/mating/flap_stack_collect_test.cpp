@@ -77,7 +77,7 @@ class FlapStackCollect : public ::testing::Test {
     return f;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   Scene3D* scene = nullptr;
 };

@@ -150,7 +150,7 @@ class StackedFaces : public ::testing::Test {
     return nullptr;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   Face* floor = nullptr;
 };
 

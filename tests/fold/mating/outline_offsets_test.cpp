@@ -87,7 +87,7 @@ class FoldPairs : public ::testing::Test {
     return f;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   SceneDesign* design = nullptr;
   Face* faces[4] = {};
 };

@@ -125,7 +125,7 @@ class PanelMatePair : public ::testing::Test {
     return state;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   Scene3D* scene = nullptr;
   SceneDesign* lying = nullptr;
   SceneDesign* other = nullptr;
@@ -270,7 +270,7 @@ TEST_F(PanelMatePair, NothingToMakeOrRefused) {
 
 TEST(PanelMateNames, NextFreeNumberAfterTheLargest) {
   installSceneDesignServices();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);
   SceneDesign* design = newDesign3D();

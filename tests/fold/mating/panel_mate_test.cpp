@@ -102,7 +102,7 @@ class PanelMate : public ::testing::Test {
     return design;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   Scene3D* scene = nullptr;
   SceneDesign* lying = nullptr;
   SceneDesign* standing = nullptr;

@@ -39,6 +39,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -370,7 +371,7 @@ void checkCartonTies(int16_t bendMode) {
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
   engine::FileLayer fl;
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   engine::RestoreOptions options;
@@ -467,7 +468,10 @@ TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
 // The thickness step of face placement finds fold middles through the edge
 // tables once the scene services are in.
 TEST(EdgeTies, TheSceneServicesGiveTheThicknessStepItsFoldMiddles) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   EXPECT_EQ(foldMiddleMapping(), &mapFoldMiddleOnMesh);
 }
 

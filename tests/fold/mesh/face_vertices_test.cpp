@@ -117,7 +117,7 @@ TEST(FaceVertices, ASpecialFaceStandsOffOnTheSideItsKindAndTheBoardSideGive) {
 }
 
 TEST(FaceVertices, ABuiltNodeIsRefilledInPlaceWithTheScenesThickness) {
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   newScene3D(&workspace.scene3d);
   SquareFace square(0.5f);
@@ -236,7 +236,7 @@ TEST(FaceVertices, CurvedFacesTakeANewAxisBeforeTheyAreBuiltAgain) {
 // 0.6); the path runs along x, so the side vector is (0, 1, 0). Heights by
 // hand: 0.5 at the outer vertices, 0.5 + (1/4 - 1/36) x top at the middle.
 TEST(FaceVertices, GlueMatesGetABeadAcrossTheirPathWithTheFace) {
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   newScene3D(&workspace.scene3d);
   SquareFace square(1.0f);

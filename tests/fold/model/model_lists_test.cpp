@@ -117,7 +117,7 @@ TEST_F(ModelLists, DesignsOfTheScene) {
 }
 
 TEST_F(ModelLists, AppendingWithoutASceneChangesNothing) {
-  engine::WorkspacePtr plain = engine::makeWorkspace();
+  engine::WorkspacePtr plain = engine::makeWorkspace(engine::engineServices());
   SceneDesign* design = newDesign3D();
   appendSceneDesign(plain.get(), design);
   EXPECT_EQ(plain->scene3d, nullptr);

@@ -26,7 +26,7 @@ class SceneRecord : public ::testing::Test {
     appendSceneDesign(workspace.get(), design);
     return design;
   }
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(SceneRecord, ANewSceneHasThreeLightsAnEmptyBoxAndItsDisplayDefaults) {
@@ -84,7 +84,7 @@ TEST_F(SceneRecord, ScenesAreCountedUntilFreedAndANewSceneReplacesTheOld) {
   EXPECT_NE(workspace->scene3d, nullptr);
   EXPECT_EQ(engine::liveScene3DCount(), live);
   EXPECT_EQ(scene().designCount, 0);
-  engine::EngineContext other;
+  engine::EngineContext other{engine::engineServices()};
   newScene3D(&other.scene3d);
   EXPECT_EQ(engine::liveScene3DCount(), live + 1);
   engine::freeScene3D(&other.scene3d);
@@ -137,7 +137,7 @@ TEST_F(SceneRecord, TemporarySelectionMarksAreClearedOnlyWhilePending) {
   EXPECT_EQ(c->state[kStateSelection], 0);
   EXPECT_EQ(scene().selectionMarksPending, 0);
   clearTemporarySelectionMarks(nullptr);
-  engine::EngineContext bare;
+  engine::EngineContext bare{engine::engineServices()};
   clearTemporarySelectionMarks(&bare);
 }
 

@@ -23,7 +23,7 @@ class SceneLists : public ::testing::Test {
     appendSceneDesign(workspace.get(), design);
     return design;
   }
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(SceneLists, DesignsAreAppendedInOrderAndNumberedByPosition) {

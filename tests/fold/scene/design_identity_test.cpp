@@ -41,7 +41,7 @@ class DesignIdentity : public SceneFixture {
     freeBuffer(&fold->name);
     fold->name = copyText(name);
   }
-  engine::WorkspacePtr other = engine::makeWorkspace();
+  engine::WorkspacePtr other = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(DesignIdentity, MastersByGroupAndCopy) {
@@ -67,7 +67,7 @@ TEST_F(DesignIdentity, SourceWorkspacesInOrderOfFirstAppearance) {
   SceneDesign* b = addDesign(1);
   SceneDesign* c = addDesign(1);
   addDesign(1);  // none
-  engine::WorkspacePtr third = engine::makeWorkspace();
+  engine::WorkspacePtr third = engine::makeWorkspace(engine::engineServices());
   a->sourceWorkspace = other.get();
   b->sourceWorkspace = third.get();
   c->sourceWorkspace = other.get();

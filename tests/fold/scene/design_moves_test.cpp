@@ -152,7 +152,7 @@ class SceneMoves : public ::testing::Test {
     appendSceneDesign(workspace.get(), design);
     return design;
   }
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(SceneMoves, OnlyTheMarkedDesignsMove) {

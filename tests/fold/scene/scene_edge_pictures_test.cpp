@@ -75,14 +75,13 @@ class SceneEdgePictures : public ::testing::Test {
     newScene3D(&ws.scene3d);
     scene = sceneOf(&ws);
     standIn = &drawn;
-    installSceneEdgesDrawer(&drawStandIn);
+    services.sceneEdges = &drawStandIn;
     view.view3d.camera.pictureWidth = 640;
     view.view3d.camera.pictureHeight = 480;
     view.displayWidth = 600;
     view.displayHeight = 400;
   }
   void TearDown() override {
-    installSceneEdgesDrawer(nullptr);
     standIn = nullptr;
     engine::freeScene3D(&ws.scene3d);
     engine::releaseWorkspace(&ws);
@@ -107,7 +106,9 @@ class SceneEdgePictures : public ::testing::Test {
     return box;
   }
 
-  engine::EngineContext ws;
+  // The workspace's services: the stand-in drawer in the renderer's place.
+  engine::EngineServices services;
+  engine::EngineContext ws{services};
   engine::EngineView view;
   Scene3D* scene = nullptr;
   StandIn drawn;
@@ -163,12 +164,12 @@ TEST_F(SceneEdgePictures, NoPictureLeavesTheViewsSizeAsItWas) {
   drawn.lines = {{0, 0, 10, 10}};
   EXPECT_EQ(renderSceneEdgesImage(&ws, &view, 0, 100), nullptr) << "no picture size";
   EXPECT_EQ(renderSceneEdgesImage(&ws, nullptr, 200, 100), nullptr) << "no view";
-  engine::EngineContext bare;
+  engine::EngineContext bare{engine::engineServices()};
   engine::constructWorkspace(&bare);
   EXPECT_EQ(renderSceneEdgesImage(&bare, &view, 200, 100), nullptr) << "no scene";
   engine::releaseWorkspace(&bare);
   EXPECT_EQ(drawn.calls, 1) << "none of them asks for edges";
-  installSceneEdgesDrawer(nullptr);
+  services.sceneEdges = nullptr;
   EXPECT_EQ(renderSceneEdgesImage(&ws, &view, 200, 100), nullptr) << "no renderer";
   expectSizeKept();
 }
@@ -266,7 +267,7 @@ TEST_F(SceneDrawingOverlay, NothingIsLaidOverWithoutADraggedSceneOrADrawing) {
   for (const Case& c : cases) {
     scene->dragBitmapState = c.state;
     if (!c.lines) drawn.lines.clear();
-    installSceneEdgesDrawer(c.renderer ? &drawStandIn : nullptr);
+    services.sceneEdges = c.renderer ? &drawStandIn : nullptr;
     drawn.calls = 0;
     engine::ImageItem* image = picture();
     EXPECT_EQ(overlaySceneDrawing(&ws, &view, 200, 100, 0, image), c.result) << c.name;
@@ -275,7 +276,7 @@ TEST_F(SceneDrawingOverlay, NothingIsLaidOverWithoutADraggedSceneOrADrawing) {
     engine::freeImageItemAndData(image);
     expectSizeKept();
   }
-  engine::EngineContext bare;
+  engine::EngineContext bare{engine::engineServices()};
   engine::constructWorkspace(&bare);
   engine::ImageItem* image = picture();
   EXPECT_EQ(overlaySceneDrawing(&bare, &view, 200, 100, 0, image), 0) << "no scene";

@@ -30,6 +30,7 @@
 #include "fold/scene/scene_services.h"
 #include "fold/solids/solid_loft.h"
 #include "fold/state/design_loading.h"
+#include "testkit/scoped_services.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -184,7 +185,7 @@ class SolidLoading : public testing::SceneFixture {
     return ring({{-half, -half}, {half, -half}, {half, half}, {-half, half}});
   }
 
-  engine::WorkspacePtr design = engine::makeWorkspace();
+  engine::WorkspacePtr design = engine::makeWorkspace(engine::engineServices());
 
  private:
   SolidSteps saved_;
@@ -205,7 +206,7 @@ TEST_F(SolidLoading, ResolutionComesFromTheCallTheDesignTheSceneOrHalf) {
       {0.7f, true, 0.3f, 0.8f, 0.7f},     // the call's
   };
   for (const Case& c : cases) {
-    engine::WorkspacePtr own = engine::makeWorkspace();
+    engine::WorkspacePtr own = engine::makeWorkspace(engine::engineServices());
     if (c.designSets) setNumber(own.get(), "FOLDA.TRES", c.designValue);
     scene().tessellationResolution = c.sceneValue;
     EXPECT_FLOAT_EQ(chooseSolidTessellation(ws(), own.get(), c.requested), c.used);
@@ -525,7 +526,10 @@ TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
 // lofted for real: a mesh whose every vertex stays inside the profile, the
 // half-width at height z being min(z, 40 - z), from the bottom to the top.
 TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   setPendingDesigns(nullptr);
   engine::engineStatus().statusCode.clear();
   // The square is as wide as the body at its middle height.

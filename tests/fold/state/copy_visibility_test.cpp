@@ -26,7 +26,7 @@ TEST(CopyVisibility, TheMasterOrItsCopiesShow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::EngineContext workspace;
+    engine::EngineContext workspace{engine::engineServices()};
     engine::constructWorkspace(&workspace);
     newScene3D(&workspace.scene3d);
     std::vector<SceneDesign*> designs;

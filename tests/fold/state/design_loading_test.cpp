@@ -124,8 +124,8 @@ class DesignLoading : public ::testing::Test {
     return unfolded ? childNamed(unfolded, name) : nullptr;
   }
 
-  engine::EngineContext scene;
-  engine::EngineContext carton;
+  engine::EngineContext scene{engine::engineServices()};
+  engine::EngineContext carton{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 
@@ -211,7 +211,7 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   const int stepsBefore = undoStepCount(scene3d());
 
   // A design of lines that enclose nothing: no face.
-  engine::EngineContext empty;
+  engine::EngineContext empty{engine::engineServices()};
   engine::constructWorkspace(&empty);
   empty.root = engine::newNamedSectionNode("");
   ItemTreeNode* cuts = empty.root;
@@ -228,7 +228,7 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(add(&empty, &code), nullptr);
   EXPECT_EQ(code, kNoFaceInPart);
   // Items outside any layer give no part to fold.
-  engine::EngineContext loose;
+  engine::EngineContext loose{engine::engineServices()};
   engine::constructWorkspace(&loose);
   list = engine::makeLine({0, 0}, {10, 0});
   list->typeCode = kCut;
@@ -237,7 +237,7 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   EXPECT_EQ(add(&loose, &code), nullptr);
   EXPECT_EQ(code, kNoFoldablePart);
   // A workspace without a design.
-  engine::EngineContext blank;
+  engine::EngineContext blank{engine::engineServices()};
   engine::constructWorkspace(&blank);
   EXPECT_EQ(add(&blank, &code), nullptr);
   EXPECT_EQ(code, kNoFoldablePart);
@@ -264,7 +264,7 @@ TEST_F(DesignLoading, ACanvasWithoutALiveOrdinaryPartSaysSo) {
                {engine::kPartTypeOrdinary, false, kNoFoldablePart}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type2 * 10 + c.deleted2);
-    engine::EngineContext canvas;
+    engine::EngineContext canvas{engine::engineServices()};
     engine::constructWorkspace(&canvas);
     Item* list = engine::makeLine({0, 0}, {10, 0});
     list->typeCode = kCut;
@@ -283,7 +283,7 @@ TEST_F(DesignLoading, ACanvasWithoutALiveOrdinaryPartSaysSo) {
     engine::freeItemList(&result.problemItems);
     engine::releaseWorkspace(&canvas);
   }
-  engine::EngineContext single;
+  engine::EngineContext single{engine::engineServices()};
   engine::constructWorkspace(&single);
   EXPECT_FALSE(hasNoFoldablePart(&single));
   engine::releaseWorkspace(&single);
@@ -299,7 +299,7 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
   } cases[] = {{"both parts fold", true}, {"part 1 encloses nothing", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::EngineContext parts;
+    engine::EngineContext parts{engine::engineServices()};
     engine::constructWorkspace(&parts);
     parts.partCount = 1;
     engine::defineVariable(&parts.variables.store, "STDR.");
@@ -375,7 +375,7 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
 // Every crease the face finder refuses comes back to the caller, not only
 // the first.
 TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
-  engine::EngineContext bent;
+  engine::EngineContext bent{engine::engineServices()};
   engine::constructWorkspace(&bent);
   bent.root = engine::newNamedSectionNode("");
   auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
@@ -418,7 +418,7 @@ TEST_F(DesignLoading, EveryRefusedCreaseIsHandedBack) {
 // loaded design with that colour of the flat design (base and 30 percent
 // shade).
 TEST_F(DesignLoading, APrintBackgroundColoursItsSide) {
-  engine::EngineContext flat;
+  engine::EngineContext flat{engine::engineServices()};
   engine::constructWorkspace(&flat);
   flat.root = engine::newNamedSectionNode("");
   auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
@@ -479,7 +479,7 @@ TEST_F(DesignLoading, ADesignsOwnTypesAndColoursAreReadAfterTheSceneTakesThem) {
   blue.inks = {100.0, 100.0, 0.0, 0.0};
   engine::storeColourVariables(&scene, 5, blue);
 
-  engine::EngineContext flat;
+  engine::EngineContext flat{engine::engineServices()};
   engine::constructWorkspace(&flat);
   flat.root = engine::newNamedSectionNode("");
   auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
@@ -615,7 +615,7 @@ TEST_F(DesignLoading, AFarDesignIsLoadedCentredOnTheOrigin) {
     SCOPED_TRACE(c.x0);
     TearDown();
     SetUp();
-    engine::EngineContext far;
+    engine::EngineContext far{engine::engineServices()};
     engine::constructWorkspace(&far);
     far.root = engine::newNamedSectionNode("");
     ItemTreeNode* cuts = far.root;
@@ -701,7 +701,7 @@ TEST_F(DesignLoading, AHardwareWorkspaceLoadsItsDesignsCentredOnTheirHardwareLin
       (void)engine::defineVariable(&scene.variables.store, "FOLD.");
       ASSERT_EQ(engine::setStringVariable(&scene.variables.store, "FOLD.HWTYP$", c.type), 1);
     }
-    engine::EngineContext part;
+    engine::EngineContext part{engine::engineServices()};
     engine::constructWorkspace(&part);
     drawPanelPair(&part, 1000.0f, hardware, 10);
     DesignLoadResult result;
@@ -725,7 +725,7 @@ TEST_F(DesignLoading, ASinglePrintPictureIsMaskedInTheLoadedDesign) {
     SCOPED_TRACE(pictures);
     TearDown();
     SetUp();
-    engine::EngineContext part;
+    engine::EngineContext part{engine::engineServices()};
     engine::constructWorkspace(&part);
     drawPanelPair(&part, 0.0f, {}, 0);
     ItemTreeNode* print = engine::newNamedSectionNode("PRINT");
@@ -763,7 +763,7 @@ TEST_F(DesignLoading, ASinglePrintPictureIsMaskedInTheLoadedDesign) {
 // A design added to a scene that holds one lands on the middle of it: the
 // second panel pair, drawn 1000 to the right, is moved back over the first.
 TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
-  engine::EngineContext first, second;
+  engine::EngineContext first{engine::engineServices()}, second{engine::engineServices()};
   engine::constructWorkspace(&first);
   engine::constructWorkspace(&second);
   drawPanelPair(&first, 0.0f, {}, 0);
@@ -1028,10 +1028,10 @@ TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
 // leaves the undo list as it was.
 TEST_F(DesignLoading, AnotherWorkspacesDesignsMergeAsOneUndoStep) {
   readCarton();
-  engine::EngineContext other;
+  engine::EngineContext other{engine::engineServices()};
   engine::constructWorkspace(&other);
   newScene3D(&other.scene3d);
-  engine::EngineContext blank;
+  engine::EngineContext blank{engine::engineServices()};
   engine::constructWorkspace(&blank);
   newScene3D(&blank.scene3d);
   DesignLoadResult result;
@@ -1130,7 +1130,7 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
                         {4, -1, -50}, {15, -1, -50}, {256, 1, -50}, {256, -1, 50}, {5, 1, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side);
-    engine::EngineContext flat;
+    engine::EngineContext flat{engine::engineServices()};
     engine::constructWorkspace(&flat);
     struct Release {
       engine::EngineContext* workspace;

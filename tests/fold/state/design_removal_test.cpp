@@ -78,7 +78,7 @@ class DesignRemoval : public ::testing::Test {
   }
   void select(SceneDesign* d) { toggleFoldSelection(&workspace, nullptr, d, nullptr, false, false); }
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   ItemTreeNode* unfolded = nullptr;
 };
 

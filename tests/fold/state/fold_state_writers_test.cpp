@@ -139,8 +139,8 @@ class FoldStateWriters : public ::testing::Test {
     for (Fold* f = carton->foldOrder; f; f = f->nextInOrder) out.push_back(f);
     return out;
   }
-  EngineContext workspace;
-  EngineContext target;
+  EngineContext workspace{engine::engineServices()};
+  EngineContext target{engine::engineServices()};
   engine::EngineViewPtr view;
   SceneDesign* carton = nullptr;
 };
@@ -496,7 +496,7 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
 // keeps what it had.
 TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
   installSceneDesignServices();
-  EngineContext workspace, other;
+  EngineContext workspace{engine::engineServices()}, other{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   engine::constructWorkspace(&other);
   engine::EngineViewPtr view(engine::newEngineView());
@@ -630,8 +630,8 @@ class DesignFoldVars : public ::testing::Test {
     face->hasBendEdge = 1;
     face->bendEdge = {12.0f, 3.5f, a, 2.5f, 3.0f};  // D, E, A, B, C
   }
-  EngineContext workspace;
-  EngineContext target;
+  EngineContext workspace{engine::engineServices()};
+  EngineContext target{engine::engineServices()};
   std::vector<SceneDesign*> made;
 };
 

@@ -54,7 +54,7 @@ class FoldedSceneRestore : public ::testing::Test {
     engine::restoreDesign(fl, &workspace, options, request);
     ASSERT_EQ(fl.status.trimmed(), "");
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(FoldedSceneRestore, TheRestoreDropsPasteAndLeavesASettledNumberedScene) {

@@ -51,6 +51,7 @@
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scene_writer.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 
 namespace fold {
@@ -101,7 +102,7 @@ class FoldedStateRestore : public ::testing::Test {
   }
   Scene3D* scene() { return sceneOf(&workspace); }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 
@@ -911,11 +912,13 @@ TEST_F(VariableForm, WithoutABaseCountThereIsNoFoldedState) {
 
 // The guarded entry of the 3D document restores through the seam.
 TEST_F(FoldedStateRestore, TheRestoreEntryRestoresThroughTheSeam) {
-  installFoldSceneOperations();
+  testkit::ScopedServices services;
+  addFoldServices(services.services);
+  services.install();
+  installFoldLibrarySeams();
   read(testkit::writeSampleFoldedCarton());
   EXPECT_EQ(engine::irestorefolded(&workspace), 1);
   expectFoldedTube(scene()->designs);
-  engine::installSceneOperations(engine::SceneOperations{});
 }
 
 // ---- opening a 3D file into a workspace of its own ----
@@ -968,7 +971,7 @@ class WorkspaceOpen : public ::testing::Test {
 };
 
 TEST_F(WorkspaceOpen, TheSampleOpensIntoItsOwnWorkspaceWithItsFoldedScene) {
-  EngineContext caller;
+  EngineContext caller{engine::engineServices()};
   engine::constructWorkspace(&caller);
   engine::setCurrentWorkspace(&caller);
   const std::string path = write("carton.x3q", testkit::writeSampleFoldedCarton());
@@ -987,7 +990,7 @@ TEST_F(WorkspaceOpen, TheSampleOpensIntoItsOwnWorkspaceWithItsFoldedScene) {
 
 TEST_F(WorkspaceOpen, InchFilesGetTheInchScaleAndTolerance) {
   const std::string path = write("inch.X3Q", testkit::writeSampleFoldedCarton({}, "I"));
-  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  EngineContext* opened = fold::openWorkspaceFile(engine::engineServices(), view.get(), path.c_str());
   ASSERT_NE(opened, nullptr);
   EXPECT_FLOAT_EQ(opened->variables.store.unitScale, 25.4f);
   EXPECT_NEAR(opened->tolerance, 0.000196850, 1e-9);
@@ -996,12 +999,12 @@ TEST_F(WorkspaceOpen, InchFilesGetTheInchScaleAndTolerance) {
 
 TEST_F(WorkspaceOpen, AFileThatCannotBeReadGivesNoWorkspaceAndNoStatus) {
   const std::string missing = (folder / "none.x3q").string();
-  EXPECT_EQ(fold::openWorkspaceFile(view.get(), missing.c_str()), nullptr);
+  EXPECT_EQ(fold::openWorkspaceFile(engine::engineServices(), view.get(), missing.c_str()), nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   std::vector<std::uint8_t> cut = testkit::writeSampleFoldedCarton();
   cut.resize(1500);
   const std::string broken = write("broken.x3q", cut);
-  EXPECT_EQ(fold::openWorkspaceFile(view.get(), broken.c_str()), nullptr);
+  EXPECT_EQ(fold::openWorkspaceFile(engine::engineServices(), view.get(), broken.c_str()), nullptr);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   EXPECT_EQ(engine::currentWorkspace(), nullptr);
 }
@@ -1009,7 +1012,7 @@ TEST_F(WorkspaceOpen, AFileThatCannotBeReadGivesNoWorkspaceAndNoStatus) {
 // A path with both extensions is a 3D and a manufacturing file.
 TEST_F(WorkspaceOpen, AManufacturingSceneFileGetsItsSceneAndTheStandardSections) {
   const std::string path = write("carton.MFG.x3q", testkit::writeSampleFoldedCarton());
-  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  EngineContext* opened = fold::openWorkspaceFile(engine::engineServices(), view.get(), path.c_str());
   ASSERT_NE(opened, nullptr);
   ASSERT_NE(opened->scene3d, nullptr);
   for (const auto& [name, number] :
@@ -1027,7 +1030,7 @@ TEST_F(WorkspaceOpen, AManufacturingSceneFileGetsItsSceneAndTheStandardSections)
 
 TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
   const std::string path = write("carton.xrq", testkit::writeSampleCarton());
-  EngineContext* opened = fold::openWorkspaceFile(view.get(), path.c_str());
+  EngineContext* opened = fold::openWorkspaceFile(engine::engineServices(), view.get(), path.c_str());
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->scene3d, nullptr);
   release(opened);

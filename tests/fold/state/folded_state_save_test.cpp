@@ -27,6 +27,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/scene/fold_sections.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
 
 namespace fold {
 namespace {
@@ -74,7 +75,7 @@ class FoldedStateSave : public ::testing::Test {
   }
   Scene3D* scene() { return sceneOf(&workspace); }
 
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   ItemTreeNode* folded = nullptr;
   ItemTreeNode* unfolded = nullptr;
 };
@@ -175,22 +176,26 @@ OverlayCall& overlayCall() {
 }
 
 TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
+  testkit::ScopedServices scoped;
   addDesigns(1);
   overlayCall() = OverlayCall{};
-  engine::installScenePictureRenderer([](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
-                                         int32_t) -> engine::ImageItem* {
-    OverlayCall& call = overlayCall();
-    ++call.calls;
-    call.wireModes.push_back(sceneOf(w)->wireMode);
-    call.details.push_back(sceneOf(w)->imageDetail);
-    engine::ImageItem* image = engine::newRasterImage(width, height, 24, 72, 2);
-    engine::ImagePixels& px = *image->pixels;
-    std::fill(px.pixels.begin(), px.pixels.end(), std::uint8_t{0xFF});
-    // The plain picture is grey at (0, 0); the outline picture black at (1, 0).
-    if (sceneOf(w)->wireMode == 4) std::fill_n(&px.pixels[3], 3, std::uint8_t{0});
-    else std::fill_n(&px.pixels[0], 3, std::uint8_t{0x80});
-    return image;
-  });
+  scoped.set(&engine::EngineServices::scenePicture,
+             [](EngineContext* w, engine::EngineView*, int32_t width, int32_t height,
+                int32_t) -> engine::ImageItem* {
+               OverlayCall& call = overlayCall();
+               ++call.calls;
+               call.wireModes.push_back(sceneOf(w)->wireMode);
+               call.details.push_back(sceneOf(w)->imageDetail);
+               engine::ImageItem* image = engine::newRasterImage(width, height, 24, 72, 2);
+               engine::ImagePixels& px = *image->pixels;
+               std::fill(px.pixels.begin(), px.pixels.end(), std::uint8_t{0xFF});
+               // The plain picture is grey at (0, 0); the outline picture black at (1, 0).
+               if (sceneOf(w)->wireMode == 4)
+                 std::fill_n(&px.pixels[3], 3, std::uint8_t{0});
+               else
+                 std::fill_n(&px.pixels[0], 3, std::uint8_t{0x80});
+               return image;
+             });
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   Face* face = newFace();
@@ -199,7 +204,6 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   scene()->wireMode = 2;
   scene()->imageDetail = 3;
   saveFoldedState(&workspace, view.get(), true, kQuality);
-  engine::installScenePictureRenderer(nullptr);
 
   ASSERT_EQ(overlayCall().calls, 2);
   EXPECT_EQ(overlayCall().wireModes, (std::vector<int16_t>{2, 4}));
@@ -217,13 +221,13 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   // Without wire mode above 1 there is no outline picture.
   overlayCall() = OverlayCall{};
   scene()->wireMode = 1;
-  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView*, int32_t width, int32_t height,
-                                         int32_t) -> engine::ImageItem* {
-    ++overlayCall().calls;
-    return engine::newRasterImage(width, height, 24, 72, 2);
-  });
+  scoped.set(
+      &engine::EngineServices::scenePicture,
+      [](EngineContext*, engine::EngineView*, int32_t width, int32_t height, int32_t) -> engine::ImageItem* {
+        ++overlayCall().calls;
+        return engine::newRasterImage(width, height, 24, 72, 2);
+      });
   makeFoldedView(&workspace, view.get(), kQuality);
-  engine::installScenePictureRenderer(nullptr);
   EXPECT_EQ(overlayCall().calls, 1);
 }
 
@@ -256,17 +260,19 @@ PictureCall& pictureCall() {
 }
 
 TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScene) {
+  testkit::ScopedServices scoped;
   pictureCall() = PictureCall{};
-  engine::installScenePictureRenderer([](EngineContext*, engine::EngineView* view, int32_t width,
-                                         int32_t height, int32_t) -> engine::ImageItem* {
-    PictureCall& call = pictureCall();
-    call.view = view;
-    call.camera = view->view3d.camera;
-    call.width = width;
-    call.height = height;
-    ++call.calls;
-    return engine::newRasterImage(4, 4, 24, 72, 2);
-  });
+  scoped.set(&engine::EngineServices::scenePicture,
+             [](EngineContext*, engine::EngineView* view, int32_t width, int32_t height,
+                int32_t) -> engine::ImageItem* {
+               PictureCall& call = pictureCall();
+               call.view = view;
+               call.camera = view->view3d.camera;
+               call.width = width;
+               call.height = height;
+               ++call.calls;
+               return engine::newRasterImage(4, 4, 24, 72, 2);
+             });
   const DisplayReleaseServices saved = displayReleaseServices();
   DisplayReleaseServices services = saved;
   services.fitPictureCamera = [](EngineContext*, engine::Camera* camera, int width, int height) {
@@ -282,7 +288,6 @@ TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScen
   view->view3d.camera.backgroundColour = 0x00FF00;
   makeFoldedView(&workspace, view.get(), kQuality);
   installDisplayReleaseServices(saved);
-  engine::installScenePictureRenderer(nullptr);
 
   ASSERT_EQ(pictureCall().calls, 1);
   EXPECT_NE(pictureCall().view, view.get());

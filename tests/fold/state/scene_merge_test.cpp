@@ -87,8 +87,8 @@ class SceneMerge : public ::testing::Test {
   }
   Scene3D* scene() { return sceneOf(&first); }
 
-  EngineContext first;
-  EngineContext second;
+  EngineContext first{engine::engineServices()};
+  EngineContext second{engine::engineServices()};
   engine::EngineViewPtr view;
 };
 

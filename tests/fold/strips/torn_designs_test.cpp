@@ -453,7 +453,7 @@ TEST(PieceDesigns, PiecesTakeTheSavedPieceDesignsNumbersInOrder) {
   } cases[] = {{"two saved pieces", {2, 4}, 2, 4}, {"one saved piece", {3}, 3, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    engine::WorkspacePtr workspace = engine::makeWorkspace();
+    engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
     engine::EngineContext& source = *workspace;
     engine::engineStatus().statusCode.clear();
     for (int n = 1; n <= 4; ++n) {

@@ -94,7 +94,7 @@ TEST(NameAndShowPieceFolds, PiecesTakeBackTheirSavedVisibilityAndFolds) {
   // the visible one its fold; without them the flags stay as they were.
   for (const bool animated : {true, false}) {
     SCOPED_TRACE(animated ? "with animations" : "without animations");
-    engine::WorkspacePtr workspace = engine::makeWorkspace();
+    engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
     engine::EngineContext& source = *workspace;
     engine::engineStatus().statusCode.clear();
     ASSERT_EQ(engine::defineVariable(&source.variables.store, "FOLDA."), 1);

@@ -81,7 +81,7 @@ class DesignPlotPixels : public ::testing::Test {
     return n;
   }
   std::filesystem::path folder = testkit::testScratchFolder("zrz-plotpix-");
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   EngineViewPtr view;
   std::unique_ptr<pal::RasterDc> dc = std::make_unique<pal::RasterDc>(kSide, kSide, kWhite);
   DesignPictureOutcome outcome;
@@ -241,7 +241,7 @@ TEST_F(DesignPlotPixels, ABadRequestDrawsNothingAndSaysWhy) {
   EXPECT_EQ(std::string(engineLastErrorCode().data(), 6), "UPLINI");
   request.width = kSide;
   EXPECT_EQ(enginePlotDesignPicture(&workspace, view.get(), nullptr, request, &outcome), 0);
-  EngineContext empty;
+  EngineContext empty{engine::engineServices()};
   constructWorkspace(&empty);
   initWorkspace(&empty);
   EXPECT_EQ(enginePlotDesignPicture(&empty, nullptr, dc.get(), request, &outcome), 0);

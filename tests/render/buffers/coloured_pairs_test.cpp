@@ -65,7 +65,7 @@ class ColouredPairs : public pal_gl_test::GLTest {
     return glIsEnabled(GL_TEXTURE_2D) ? name : 0;
   }
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   fold::MaterialColours colours;
   Texture texture;

@@ -71,7 +71,7 @@ class CartonBuffersTest : public pal_gl_test::GLTest {
   const CartonBuffers& vertices() const { return *design->displayNode->buffers; }
   const CartonBuffers& indices() const { return *design->textures->indexBuffers; }
 
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;

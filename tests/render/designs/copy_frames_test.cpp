@@ -42,7 +42,7 @@ class CopyFrames : public ::testing::Test {
     copyFrame(*scene, n, &f);
     return f;
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
 };
 
@@ -237,7 +237,7 @@ TEST_F(FacePoints, BendZonesCountFromTheCurveAxis) {
 class DragFrameEnd : public pal_gl_test::GLTest {};
 
 TEST_F(DragFrameEnd, TheQueuedLinesAreDrawnAndTheFramesMatricesPopped) {
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::newScene3D(&workspace.scene3d);
   fold::Scene3D* scene = fold::sceneOf(&workspace);
   engine::EngineView view;

@@ -169,7 +169,7 @@ class DesignsPassTest : public pal_gl_test::GLTest {
   }
 
   RenderState state{};
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   engine::Camera camera;

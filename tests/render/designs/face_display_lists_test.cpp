@@ -96,7 +96,7 @@ class FaceDisplayLists : public pal_gl_test::GLTest {
     return {node().textures[0] != nullptr, node().textures[1] != nullptr, node().textures[2] != nullptr};
   }
 
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;

@@ -173,7 +173,7 @@ class HardwareBendBuffersTest : public pal_gl_test::GLTest {
     GLTest::TearDown();
   }
 
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;

@@ -50,7 +50,7 @@ class FoldViewSettings : public ::testing::Test {
     engine::defineVariable(&ws.variables.store, name);
     engine::setNumberVariable(&ws.variables.store, name, value);
   }
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   engine::EngineView view;
 };

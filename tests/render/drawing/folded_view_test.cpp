@@ -31,18 +31,20 @@
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 
 namespace render {
 namespace {
 
 TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
+  testkit::ScopedServices scoped;
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
   fold::installSceneDesignServices();
   installDisplayReleaseServices();
-  engine::installScenePictureRenderer(&renderScenePictureEntry);
+  scoped.set(&engine::EngineServices::scenePicture, &renderScenePictureEntry);
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   engine::FileLayer fl;
   testkit::ReadOnlyPageStream stream(testkit::writeSampleFoldedCarton());
@@ -92,7 +94,6 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   }
 
   engine::releaseWorkspace(&workspace);
-  engine::installScenePictureRenderer(nullptr);
   engine::engineStatus().statusCode.clear();
 }
 

@@ -32,7 +32,7 @@ class PlaybackHandover : public ::testing::Test {
     engine::releaseWorkspace(&ws);
   }
   RenderState& state = *getRenderState();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
 };
 
 TEST_F(PlaybackHandover, StartingLetsTheBoundWorkspaceGo) {

@@ -77,7 +77,7 @@ class ScenePartList : public ::testing::Test {
     engine::freeScene3D(&ws.scene3d);
     engine::releaseWorkspace(&ws);
   }
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* first = nullptr;
   fold::SceneDesign* copy = nullptr;

@@ -53,6 +53,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/pal/gl/gl_fixture.h"
@@ -208,8 +209,8 @@ class FoldedCarton : public ::testing::Test {
   }
 
   static constexpr float kElevation = 0.6f;
-  engine::EngineContext flat;
-  engine::EngineContext ws;
+  engine::EngineContext flat{engine::engineServices()};
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;
@@ -404,12 +405,13 @@ TEST_F(FoldedCarton, AnUnplacedScreenCameraGetsThirtyDegreesAndTheViewDistance) 
 // The engine's transparent PNG of the 3D view: the carton opaque where the
 // projected faces are, the background see-through.
 TEST_F(FoldedCarton, TheTransparentPictureFileShowsTheCartonOpaque) {
+  testkit::ScopedServices scoped;
   const std::filesystem::path dir = testkit::testScratchFolder("zoreza-scene-drawing-");
   if (!ws.root) {
     ws.root = engine::newNamedSectionNode("");
     engine::setSectionCursor(&ws, ws.root, &ws.currentSection);
   }
-  engine::installScenePictureRenderer(&renderScenePictureEntry);
+  scoped.set(&engine::EngineServices::scenePicture, &renderScenePictureEntry);
   engine::SaveViewImageRequest save;
   save.format = engine::kViewImageTransparentPng;
   save.path = (dir / "carton.png").string();
@@ -417,7 +419,6 @@ TEST_F(FoldedCarton, TheTransparentPictureFileShowsTheCartonOpaque) {
   save.height = kHeight;
   std::int32_t w = 0, h = 0;
   const int saved = engine::saveViewImage(&ws, &view, save, &w, &h);
-  engine::installScenePictureRenderer(nullptr);
   ASSERT_EQ(saved, 1);
   const std::string text = imagetest::runPillow(
       dir, "im = Image.open('carton.png')\nprint(im.mode, *im.size)\n"
@@ -1063,7 +1064,7 @@ namespace {
 // to the picture's height and centred, the camera's colour beside it.
 TEST(SceneBackground, ThePictureIsDrawnScaledToTheHeightAndCentred) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   engine::initWorkspace(&ws);
   ws.root = engine::newNamedSectionNode("");
@@ -1150,7 +1151,7 @@ TEST(SceneBackground, PixelsAreTheScaledPictureForTheTile) {
 // scene is short of memory) is drawn as pixels: the same picture.
 TEST(SceneBackground, AnUntexturedBackgroundIsDrawnAsTheSamePixels) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   engine::initWorkspace(&ws);
   ws.root = engine::newNamedSectionNode("");

@@ -16,6 +16,7 @@
 #include "render/drawing/scene_edges_service.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
+#include "testkit/scoped_services.h"
 #include "tests/render/folded_carton.h"
 
 namespace render {
@@ -91,15 +92,15 @@ class SceneEdgesImage : public FoldedCarton {
     if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
     FoldedCarton::SetUp();
     set = true;
-    installSceneEdgesService();
+    scoped.set(&engine::EngineServices::sceneEdges, &drawSceneEdgesForView);
   }
   void TearDown() override {
     if (!set) return;
-    fold::installSceneEdgesDrawer(nullptr);
     releaseContextIfOwner(*getRenderState(), &ws);
     FoldedCarton::TearDown();
   }
   bool set = false;
+  testkit::ScopedServices scoped;
 };
 
 TEST_F(SceneEdgesImage, TheCartonsEdgesStandWhereTheSceneShowsIt) {

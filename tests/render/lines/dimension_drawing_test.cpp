@@ -140,7 +140,7 @@ class DimensionDrawing : public ::testing::Test {
     const std::uint8_t* p = at(x, z);
     return p[0] < 60 && p[1] < 60 && p[2] < 60;
   }
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   RenderState state{};

@@ -313,7 +313,7 @@ TEST_F(SelectedDisplayRefresh, SelectedDesignsDropTheirDisplayOncePerRedraw) {
     for (fold::Face* face = design->faces; face; face = face->nextFace)
       EXPECT_EQ(face->displayNode == nullptr, c.dropped);
   }
-  engine::EngineContext none;
+  engine::EngineContext none{engine::engineServices()};
   EXPECT_EQ(refreshSelectedDisplay(state, &none, &view), 0);
 }
 

@@ -98,7 +98,7 @@ TEST(ManipulatorRuler, TheRulerRunsRightAndFacesUp) {
 // are drawn in front. A viewport whose
 // sides add up to 2,800 pixels widens them by 2,800 / 2,400.
 TEST(ManipulatorHandles, EndOnAxesAreLeftOutAndTheSelectedOneStandsOut) {
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::newScene3D(&workspace.scene3d);
   fold::Scene3D* scene = fold::sceneOf(&workspace);
   scene->manipulatorKind = kMoveManipulator;

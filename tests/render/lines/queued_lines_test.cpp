@@ -55,7 +55,7 @@ class QueuedLines : public pal_gl_test::GLTest {
     return {rgb[at], rgb[at + 1], rgb[at + 2]};
   }
   RenderState state{};
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   engine::EngineView view;
 };

@@ -106,7 +106,7 @@ class DragText : public ::testing::Test {
   engine::EngineDefaults saved;
   pal::HDC dc_ = nullptr;
   pal::HGLRC context_ = nullptr;
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
 };
 
 // "L" at (10, 40) in a window whose rows run downwards: red pixels only

@@ -162,7 +162,7 @@ class DesignGraphics : public ::testing::Test {
                                                         static_cast<std::int16_t>(100 + n), side);
     artwork(piece, a, b);
   }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::SceneDesign* design = nullptr;
   fold::Face* faces[3] = {nullptr, nullptr, nullptr};

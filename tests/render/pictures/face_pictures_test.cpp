@@ -129,7 +129,7 @@ class FacePictures : public ::testing::Test {
       }
     return columns;
   }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::SceneDesign* design = nullptr;
   fold::Face* face = nullptr;

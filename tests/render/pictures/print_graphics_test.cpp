@@ -115,7 +115,7 @@ class Artwork : public ::testing::Test {
     });
     return n;
   }
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
 };
 
 TEST_F(Artwork, ArcsOfArtworkGroupsBecomeBezierCurvesAndOtherGroupsStay) {

@@ -95,7 +95,7 @@ class SectionItems : public ::testing::Test {
     });
     return out;
   }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   engine::ItemTreeNode* section = nullptr;
 };

@@ -99,7 +99,7 @@ class SideImages : public ::testing::Test {
     boardSectionNode = board;
     return tile;
   }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::SceneDesign* design = nullptr;
   fold::Face* face = nullptr;

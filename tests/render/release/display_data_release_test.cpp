@@ -49,8 +49,8 @@ TEST_F(DisplayDataRelease, ANodeWithADisplayListLosesTheListAndKeepsItsOtherReco
 
 TEST_F(DisplayDataRelease, TheContextIsReleasedOnlyForTheWorkspaceWhoseDataItHolds) {
   RenderState state{};
-  engine::EngineContext owner;
-  engine::EngineContext other;
+  engine::EngineContext owner{engine::engineServices()};
+  engine::EngineContext other{engine::engineServices()};
   state.contextWorkspace = &owner;
   releaseContextIfOwner(state, &other);
   EXPECT_EQ(state.contextWorkspace, &owner);
@@ -65,7 +65,7 @@ TEST_F(DisplayDataRelease, TheContextIsReleasedOnlyForTheWorkspaceWhoseDataItHol
 // the image; the release of every texture frees the image too.
 TEST_F(DisplayDataRelease, TheFloorShadowGoesWithTheTexturesOfTheScene) {
   RenderState state{};
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   fold::newScene3D(&ws.scene3d);
   fold::Scene3D* scene = fold::sceneOf(ws.scene3d);
@@ -144,7 +144,7 @@ class SceneBufferRelease : public pal_gl_test::GLTest {
     node->buffers->textures[0] = new Texture{2, 2, 0};
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   RenderState state{};
 };
@@ -176,7 +176,7 @@ TEST_F(SceneBufferRelease, EveryHolderIsFreedOnceWithTheScene) {
 // lets the context go; another workspace's scene leaves it alone.
 TEST_F(SceneBufferRelease, TheContextGoesWithTheSceneOfItsWorkspace) {
   RenderState& shared = *getRenderState();
-  engine::EngineContext other;
+  engine::EngineContext other{engine::engineServices()};
   engine::constructWorkspace(&other);
   fold::newScene3D(&other.scene3d);
   shared.contextWorkspace = &ws;

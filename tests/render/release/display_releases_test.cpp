@@ -51,7 +51,7 @@ TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
 
   // A scene's own: its hardware entries' buffers.
   fold::installSceneDesignServices();  // the scene's release frees its lists
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   fold::newScene3D(&workspace->scene3d);
   fold::Scene3D* scene = fold::sceneOf(workspace.get());
   scene->hardwareItems = fold::newHardwareItem();
@@ -67,7 +67,16 @@ TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
 // and is 500 x 800 when the scene, empty, gives nothing to measure.
 TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
   installDisplayReleaseServices();
-  engine::WorkspacePtr ws = engine::makeWorkspace();
+  // The workspace's services: a picture renderer that keeps the sizes asked for.
+  static std::vector<std::pair<int, int>> sizes;
+  sizes.clear();
+  engine::EngineServices services;
+  services.scenePicture = [](engine::EngineContext*, engine::EngineView*, int32_t width, int32_t height,
+                             int32_t) -> engine::ImageItem* {
+    sizes.emplace_back(width, height);
+    return engine::newRasterImage(4, 4, 24, 72, 2);
+  };
+  engine::WorkspacePtr ws = engine::makeWorkspace(services);
   ws->root = engine::newNamedSectionNode("");
   engine::setSectionCursor(ws.get(), ws->root, &ws->currentSection);
   engine::defineSection(engine::newNamedSectionNode(""), "FOLDED", 200, ws->root);
@@ -78,20 +87,12 @@ TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
   picture->number = 100;
   engine::insertItemInSection(ws.get(), picture, background, nullptr);
   fold::newScene3D(&ws->scene3d);
-  static std::vector<std::pair<int, int>> sizes;
-  sizes.clear();
-  engine::installScenePictureRenderer([](engine::EngineContext*, engine::EngineView*, int32_t width,
-                                         int32_t height, int32_t) -> engine::ImageItem* {
-    sizes.emplace_back(width, height);
-    return engine::newRasterImage(4, 4, 24, 72, 2);
-  });
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   for (const int16_t shown : {1, 0}) {
     fold::sceneOf(ws.get())->backgroundOn = shown;
     fold::makeFoldedView(ws.get(), view.get(), 80);
   }
-  engine::installScenePictureRenderer(nullptr);
   EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{748, 249}, {500, 800}}));
   engine::freeScene3D(&ws->scene3d);
   fold::installDisplayReleaseServices(fold::DisplayReleaseServices{});

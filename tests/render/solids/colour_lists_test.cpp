@@ -86,7 +86,7 @@ class ColourLists : public pal_gl_test::GLTest {
   }
 
   RenderState state{};
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   engine::Camera camera;
   engine::ImageItem* redImage = nullptr;

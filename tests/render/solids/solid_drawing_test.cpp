@@ -118,7 +118,7 @@ class SolidDrawing : public pal_gl_test::GLTest {
   }
 
   RenderState state{};
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   engine::Camera camera;
   fold::SceneDesign design;

@@ -76,7 +76,7 @@ class TextureParts : public ::testing::Test {
     item->number = number;
     engine::insertItemInSection(&ws, item, part->section, nullptr);
   }
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   fold::Scene3D* scene = nullptr;
   fold::SolidModel* model = nullptr;

@@ -184,7 +184,7 @@ class BoardPictureFiles : public ::testing::Test {
     return board ? engine::asImage(engine::findItem(board, boardPictureNumber(slot))) : nullptr;
   }
 
-  engine::WorkspacePtr owned = engine::makeWorkspace();
+  engine::WorkspacePtr owned = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext& ws = *owned;
   std::filesystem::path dir;
   fold::SceneDesign* master = nullptr;

@@ -150,7 +150,7 @@ class WireFrames : public pal_gl_test::GLTest {
     t->bendLineCount = 1;
   }
 
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign design;

@@ -336,7 +336,7 @@ TEST(UiHelpers, KeepRectOnMonitorUsesTheWorkAreaOfTheWindowsMonitor) {
 
 class WorkspaceVariables : public ::testing::Test {
  protected:
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };
 
 TEST_F(WorkspaceVariables, TextExpressionsAnswerTheirTextOrReportTheFailure) {

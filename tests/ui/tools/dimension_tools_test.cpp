@@ -59,7 +59,7 @@ TEST_F(DimensionTools, TheAlignmentToolPreviewsTheLineThroughThePointAndSendsThe
                      std::fabs(line->geometry.start.y - y) < 0.01f && std::fabs(line->geometry.end.y - y) < 0.01f;
   EXPECT_TRUE(lineThrough);
   click(pixelOf(50, 45));
-  const std::string expected = "change 5.00 level 0 to extend COORD(50," ;
+  const std::string expected = "change 5.00 level 0 to extend COORD(1.96850*#I,";  // 50 mm in the inch design
   EXPECT_EQ(tool->GetCommandText().rfind(expected, 0), 0u) << tool->GetCommandText();
   EXPECT_EQ(tool->GetStage(), 2);
   // The engine of this edition does not change dimensions: it refuses the
@@ -94,9 +94,9 @@ TEST_F(DimensionTools, TheTextPositionToolFollowsTheDocumentsTextMode) {
   const std::string& command = tool->GetCommandText();
   ASSERT_EQ(command.rfind(head, 0), 0u) << command;
   float x = 0, y = 0;
-  ASSERT_EQ(std::sscanf(command.c_str() + head.size(), "%f,%f)", &x, &y), 2) << command;
-  EXPECT_NEAR(x, 40, 0.2);  // the pixel the click hit
-  EXPECT_NEAR(y, 10, 0.2);
+  ASSERT_EQ(std::sscanf(command.c_str() + head.size(), "%f*#I,%f*#I)", &x, &y), 2) << command;
+  EXPECT_NEAR(x * 25.4f, 40, 0.2);  // the pixel the click hit, in inches
+  EXPECT_NEAR(y * 25.4f, 10, 0.2);
 }
 
 TEST_F(DimensionTools, ResumedWithoutASelectionTheToolFinishes) {

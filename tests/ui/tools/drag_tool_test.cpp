@@ -141,7 +141,7 @@ TEST_F(DragTool, ReleaseTakesThePointTheSnapNames) {
   };
   const Case cases[] = {
       {"an end point", 0.3f, 0.2f, kSnapKindEndPoint, "START(", 0, 0, "Snapped  point", 1},
-      {"the middle", 5.2f, -0.3f, kSnapKindExpression, "DIV(", 5, 0, "Snapped  point", 1},
+      {"the middle", 5.2f, -0.3f, kSnapKindExpression, "MIDPT(", 5, 0, "Snapped  point", 1},
       {"along the line", 3.0f, 0.3f, kSnapKindLine, "(", 3, 0.3f, "Snapped  line", 0},
   };
   for (const Case& c : cases) {
@@ -342,7 +342,8 @@ class Alignment : public DragTool {
     app.GetSnapSettings().draftAssist = 1;
     app.GetSnapSettings().autoHorizVert = 1;
     app.SetPickTargets(kLinesArcs | kPoints | engine::kSnapCoordinates);
-    app.SetSnapFlags(engine::kSnapFreeCoord);
+    // Alignment looks for the points the snap itself takes: here the ends.
+    app.SetSnapFlags(engine::kSnapFreeCoord | engine::kSnapEndPoint);
   }
 };
 

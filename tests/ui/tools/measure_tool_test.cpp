@@ -407,19 +407,18 @@ TEST_F(MeasureTool, ConstructionItemsGiveOnlyTheirAngleOrRadius) {
   EXPECT_EQ(tool.GetState(), 0);
 }
 
-// With automatic alignment on, a move level with an end point leaves
-// alignment lines; erasing takes exactly those away again.
-TEST_F(MeasureTool, AlignmentFeedbackErasesByDrawingAgain) {
+// The measure tool locks both alignment axes (view flags 0x200 and 0x400):
+// with automatic alignment on, a move level with an end point leaves no
+// alignment lines, and nothing is left to erase.
+TEST_F(MeasureTool, LockedAlignmentLeavesNoAlignmentLines) {
   app.GetSnapSettings().draftAssist = 1;
   app.GetSnapSettings().autoHorizVert = 1;
   app.SetSnapFlags(engine::kSnapEndPoint);
   move(pixelOf(20.4f, 62));  // above line 1's start (20, 50), on nothing
   EXPECT_FALSE(tool.HasResultBox());
-  const std::vector<COLORREF> once = shot();
-  EXPECT_NE(once, blankScreen);
-  move(pixelOf(20.4f, 62));
-  EXPECT_EQ(shot(), once);
-  move(pixelOf(40, 62));  // away from every alignment
+  engine::AlignmentLine line;
+  EXPECT_FALSE(engine::engineFindConx(view.GetPlotContext(), &line));
+  EXPECT_FALSE(engine::engineFindCony(view.GetPlotContext(), &line));
   tool.Suspend(1);
   EXPECT_EQ(shot(), blankScreen);
 }

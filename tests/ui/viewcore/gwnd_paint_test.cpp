@@ -101,7 +101,7 @@ class GraphicsWindowDrawing : public ::testing::Test {
     std::filesystem::remove_all(folder);
   }
   std::filesystem::path folder = testkit::testScratchFolder("zrz-gwnd-");
-  engine::EngineContext workspace;
+  engine::EngineContext workspace{engine::engineServices()};
   engine::EngineViewPtr plotContext;
   pal::RecordingDc dc{400, 300};
   PaintLogView view;

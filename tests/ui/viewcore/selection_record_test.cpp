@@ -20,7 +20,7 @@ namespace {
 // A view on a workspace whose root section holds lines 1.00 to 5.00 and
 // 7.00 (6.00 is missing) and a sub-section SUB numbered 9.00.
 struct SelectionFixture {
-  engine::WorkspacePtr workspace = engine::makeWorkspace();
+  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::EngineViewPtr output{engine::newEngineView()};
   KeeperView view;
   CSelectionRecord& selection = *view.GetSelection();

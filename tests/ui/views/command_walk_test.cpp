@@ -29,6 +29,7 @@
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
@@ -76,9 +77,11 @@ struct CommandWalk : pal_test::App {
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::installSceneDesignServices();
-    fold::installFoldSceneOperations();
+    fold::addFoldServices(services.services);
+    fold::installFoldLibrarySeams();
     render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    services.services.scenePicture = &render::renderScenePictureEntry;
+    services.install();
     folder = testkit::testScratchFolder("zrz-walk-");
     pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
                           (folder / "overlay.json").string());
@@ -100,8 +103,6 @@ struct CommandWalk : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::installSceneOperations(engine::SceneOperations{});
-    engine::installScenePictureRenderer(nullptr);
     engine::clearCommandHandlers();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
@@ -147,6 +148,7 @@ struct CommandWalk : pal_test::App {
     return enabled;
   }
 
+  testkit::ScopedServices services;
   std::filesystem::path folder;
   std::unique_ptr<documents::CDocApp> app;
   CMainFrame* frame = nullptr;

@@ -112,7 +112,7 @@ TEST_F(PanelMateToolTest, TwoCartonsAreMatedByTheirPanels) {
   ASSERT_NE(view, nullptr);
   auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
   ASSERT_NE(doc, nullptr);
-  engine::EngineContext carton;
+  engine::EngineContext carton{engine::engineServices()};
   engine::constructWorkspace(&carton);
   engine::FileLayer fl;
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());

@@ -26,6 +26,7 @@
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/controls/child_frame.h"
@@ -52,9 +53,11 @@ struct ThreeDFrameTest : pal_test::App {
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::installSceneDesignServices();
-    fold::installFoldSceneOperations();
+    fold::addFoldServices(services.services);
+    fold::installFoldLibrarySeams();
     render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    services.services.scenePicture = &render::renderScenePictureEntry;
+    services.install();
     folder = testkit::testScratchFolder(folderPrefix);
     pal::setRegistryFiles((folder / "user.json").string(), (folder / "machine.json").string(),
                           (folder / "overlay.json").string());
@@ -78,8 +81,6 @@ struct ThreeDFrameTest : pal_test::App {
     frame = nullptr;
     pal_test::pump();
     app.reset();
-    engine::installSceneOperations(engine::SceneOperations{});
-    engine::installScenePictureRenderer(nullptr);
     engine::clearCommandHandlers();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
@@ -98,6 +99,7 @@ struct ThreeDFrameTest : pal_test::App {
     return dynamic_cast<views::C3DView*>(doc->views().front());
   }
 
+  testkit::ScopedServices services;
   std::filesystem::path folder;
   std::unique_ptr<documents::CDocApp> app;
   CMainFrame* frame = nullptr;

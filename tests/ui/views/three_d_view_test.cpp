@@ -79,6 +79,7 @@
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
@@ -138,9 +139,11 @@ struct ThreeDViewTest : pal_test::App {
     folder = testkit::testScratchFolder("zrz-3d-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
-    fold::installFoldSceneOperations();
+    fold::addFoldServices(services.services);
+    fold::installFoldLibrarySeams();
     render::installDisplayReleaseServices();
-    engine::installScenePictureRenderer(&render::renderScenePictureEntry);
+    services.services.scenePicture = &render::renderScenePictureEntry;
+    services.install();
     app = std::make_unique<documents::CDocApp>();
     (void)views::SetViewValue(*GetCadApp(), views::kCameraHistorySizeValue, 4.0f);
     frame = new CMainFrame;
@@ -163,8 +166,6 @@ struct ThreeDViewTest : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::installSceneOperations(engine::SceneOperations{});
-    engine::installScenePictureRenderer(nullptr);
     engine::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
@@ -178,6 +179,7 @@ struct ThreeDViewTest : pal_test::App {
     return dynamic_cast<views::C3DView*>(doc->views().front());
   }
 
+  testkit::ScopedServices services;
   std::filesystem::path folder;
   std::unique_ptr<CWinAppEx> app;
   CMainFrame* frame = nullptr;
@@ -712,7 +714,8 @@ TEST_F(ThreeDViewTest, OpenAndUpdateRestoresTheFileByItsNameWithUpdate) {
 }
 
 TEST_F(ThreeDViewTest, AFailedSceneRebuildRefusesTheOpen) {
-  engine::installSceneOperations(engine::SceneOperations{});  // nothing rebuilds the scene
+  services.services.scene = engine::SceneOperations{};  // nothing rebuilds the scene
+  services.install();
   pal_test::ModalScript script;
   script.expectMessageBox("UICSYS", IDOK);
   EXPECT_EQ(open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q"), nullptr);
@@ -1322,7 +1325,7 @@ TEST_F(ThreeDViewTest, SelectAtPointPicksByTheCurrentTool) {
   EXPECT_EQ(scene->selectedDesigns, nullptr);
   view->ToolManager3D().SetCurrentTool(select);
   // Without a scene no pick may start.
-  engine::EngineContext empty;
+  engine::EngineContext empty{engine::engineServices()};
   EXPECT_FALSE(engine::engineFoldPickReady(&empty));
   EXPECT_FALSE(engine::engineDimensionPickReady(&empty));
 }
@@ -1702,7 +1705,7 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   const int32_t designs = fold::countSceneDesigns(scene);
   EXPECT_EQ(doc->AddDesignFromDocument(nullptr, nullptr, false, true), documents::C3DDoc::kNoDesignAdded);
 
-  engine::EngineContext carton;
+  engine::EngineContext carton{engine::engineServices()};
   engine::constructWorkspace(&carton);
   engine::FileLayer fl;
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());

@@ -130,7 +130,7 @@ TEST_F(CameraFitting, OnlyAStandardMarginLeavesTheFitPending) {
 }
 
 TEST_F(CameraFitting, AnEmptySceneLeavesTheCameraAsItIs) {
-  engine::WorkspacePtr empty = engine::makeWorkspace();
+  engine::WorkspacePtr empty = engine::makeWorkspace(engine::engineServices());
   fold::newScene3D(&empty->scene3d);
   camera().distance = 12.0f;
   zoomCameraToFit(empty.get(), &camera(), 400, 300, kFitDesigns, 0.3f);

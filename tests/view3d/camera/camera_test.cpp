@@ -255,7 +255,7 @@ class FitScene : public ::testing::Test {
     fold::appendSceneDesign(&ws, design);
     return design;
   }
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   fold::Scene3D* scene = nullptr;
   std::vector<fold::SolidModel*> models;
 };

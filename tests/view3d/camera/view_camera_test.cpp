@@ -72,7 +72,7 @@ class ViewCamera : public ::testing::Test {
     design->solidModel = model;
     fold::appendSceneDesign(&ws, design);
   }
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SolidModel* model = nullptr;

@@ -70,7 +70,7 @@ TEST_F(WorkspaceView, LightsAreReadUpToTheCountAndACountBeyondTheTableIsCapped) 
 }
 
 TEST_F(WorkspaceView, AnotherWorkspaceIsReadThroughItsTakenOverVariables) {
-  auto other = std::make_unique<engine::EngineContext>();
+  auto other = std::make_unique<engine::EngineContext>(engine::engineServices());
   set(other.get(), "FOLD.LANGLE", 10.0f);  // its own view, not for other scenes
   set(other.get(), "FOLDA.LANGLE", 20.0f);
   set(other.get(), "FOLDA.NLIGHT", 2.0f);
@@ -105,7 +105,7 @@ TEST_F(WorkspaceView, FieldOfViewIsLimited) {
     float radians;
   } cases[] = {{60.0f, 0.82f}, {10.0f, 0.4f}, {20.0f, 0.4f}, {30.0f, 30.0f * kDegree},
                {170.0f, 30.0f * kDegree}, {0.0f, 30.0f * kDegree}, {-5.0f, 30.0f * kDegree}};
-  auto other = std::make_unique<engine::EngineContext>();
+  auto other = std::make_unique<engine::EngineContext>(engine::engineServices());
   set("FOLD.VANGLE", 45.0f);
   set(other.get(), "FOLDA.VANGLE", 45.0f);
   for (const auto& c : cases) {
@@ -139,7 +139,7 @@ TEST_F(WorkspaceView, PerspectiveFollowsPerspOrAZeroDistance) {
 }
 
 TEST_F(WorkspaceView, DisplaySwitchesGoIntoTheScene) {
-  auto other = std::make_unique<engine::EngineContext>();
+  auto other = std::make_unique<engine::EngineContext>(engine::engineServices());
   for (engine::EngineContext* w : {ws(), other.get()}) {
     const std::string p = w == ws() ? "FOLD." : "FOLDA.";
     set(w, p + "VANGLE", 0.0f);
@@ -170,7 +170,7 @@ TEST_F(WorkspaceView, DisplaySwitchesGoIntoTheScene) {
 }
 
 TEST_F(WorkspaceView, OwnVariablesSetTheTargetAndEyeAndTakenOverOnesNever) {
-  auto other = std::make_unique<engine::EngineContext>();
+  auto other = std::make_unique<engine::EngineContext>(engine::engineServices());
   for (engine::EngineContext* w : {ws(), other.get()}) {
     const std::string p = w == ws() ? "FOLD." : "FOLDA.";
     set(w, p + "VANGLE", 90.0f);
@@ -206,7 +206,7 @@ TEST_F(WorkspaceView, OwnVariablesSetTheTargetAndEyeAndTakenOverOnesNever) {
 }
 
 TEST_F(WorkspaceView, SavedViewSettingsAreCopiedButTheFourthLightsAngle) {
-  auto other = std::make_unique<engine::EngineContext>();
+  auto other = std::make_unique<engine::EngineContext>(engine::engineServices());
   for (const char* name : {"FOLDA.VANGLE", "FOLDA.L4COL", "FOLDA.L4ELE", "FOLDA.L4ANG", "FOLDA.BBOX"})
     set(name, 7.0f);
   ASSERT_TRUE(copyFoldViewVariables(ws(), other.get()));

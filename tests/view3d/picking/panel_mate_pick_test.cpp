@@ -85,7 +85,7 @@ class PanelMatePick : public ::testing::Test {
     return design;
   }
 
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* lower = nullptr;

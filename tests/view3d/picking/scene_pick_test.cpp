@@ -190,8 +190,8 @@ class PickFoldedCarton : public ::testing::Test {
     return second - first > margin ? best : nullptr;
   }
 
-  engine::EngineContext flat;
-  engine::EngineContext ws;
+  engine::EngineContext flat{engine::engineServices()};
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* design = nullptr;

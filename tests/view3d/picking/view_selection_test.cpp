@@ -122,8 +122,8 @@ class SelectTwoCartons : public ::testing::Test {
     scene->designGroups = group;
   }
 
-  engine::EngineContext flat;
-  engine::EngineContext ws;
+  engine::EngineContext flat{engine::engineServices()};
+  engine::EngineContext ws{engine::engineServices()};
   engine::EngineView view;
   fold::Scene3D* scene = nullptr;
   fold::SceneDesign* designs[2] = {nullptr, nullptr};
@@ -329,7 +329,7 @@ TEST_F(BendTwoCartons, ABendLengthBendsEachRegionByItsWidth) {
 
 TEST(HardwarePanels, PartsOfABendHandleAreAddedAsTwoPanelsAndTakenOut) {
   fold::installSceneDesignServices();
-  engine::EngineContext ws;
+  engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   fold::newScene3D(&ws.scene3d);
   fold::Scene3D* scene = fold::sceneOf(ws.scene3d);

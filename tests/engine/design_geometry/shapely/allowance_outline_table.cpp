@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
   FileLayer fl;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   RestoreOptions options;

@@ -51,7 +51,7 @@ int main() {
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
   FileLayer fl;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   RestoreOptions options;

@@ -82,7 +82,7 @@ int printSampleCarton() {
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
   FileLayer fl;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   RestoreOptions options;
@@ -127,7 +127,7 @@ int main() {
   std::mt19937 random(11);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (int shape = 0; shape < 30; ++shape) {
-    engine::EngineContext workspace;
+    engine::EngineContext workspace{engine::engineServices()};
     engine::constructWorkspace(&workspace);
     fold::newScene3D(&workspace.scene3d);
     fold::SceneDesign* design = fold::newDesign3D();

@@ -92,7 +92,7 @@ int main() {
   // The board profiles a scene starts with.
   fold::fillSolidProfileTable(&fold::solidProfileTable());
   FileLayer fl;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   RestoreOptions options;

@@ -119,7 +119,7 @@ int writeCartonFaces() {
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
   FileLayer fl;
-  EngineContext workspace;
+  EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   testkit::ReadOnlyPageStream stream(testkit::writeSampleCarton());
   RestoreOptions options;

@@ -1,0 +1,144 @@
+// Command-text programs give the same results whether their statements run
+// from their translations or are read and compiled again on every pass: the
+// same variables, the same status and the same text output, with local
+// subroutines, text work, errors raised inside a subroutine and the call
+// level limit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/interpreter/icode_machine.h"
+#include "program_fixture.h"
+
+namespace engine {
+namespace {
+
+struct Outcome {
+  std::string status;
+  std::string output;
+  std::vector<std::pair<std::string, float>> numbers;
+  std::vector<std::pair<std::string, std::string>> texts;
+  int level = -1;
+};
+
+class TranslatedPaths : public ProgramFixture {
+ protected:
+  // Runs the lines once with translations allowed and once with every
+  // statement read and compiled as it comes (the translated forms are
+  // refused by the services check); answers both outcomes.
+  std::pair<Outcome, Outcome> runBothWays(const std::vector<std::string>& lines, const std::vector<std::string>& numbers,
+                                          const std::vector<std::string>& texts) {
+    IcodeServices& services = icodeServices();
+    const auto translated = services.translatedText;
+    Outcome fast = runOnce(lines, numbers, texts);
+    services.translatedText = nullptr;
+    Outcome plain = runOnce(lines, numbers, texts);
+    services.translatedText = translated;
+    return {fast, plain};
+  }
+
+ private:
+  Outcome runOnce(const std::vector<std::string>& lines, const std::vector<std::string>& numbers,
+                  const std::vector<std::string>& texts) {
+    (void)output();
+    Outcome o;
+    o.status = runProgram(lines);
+    o.output = output();
+    o.level = engineGlobals().interpreter.calls.executionLevel;
+    for (const std::string& name : numbers) o.numbers.emplace_back(name, number(name));
+    for (const std::string& name : texts) o.texts.emplace_back(name, text(name));
+    engineGlobals().statusCode.clear();
+    return o;
+  }
+};
+
+TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string status;
+    std::vector<std::pair<std::string, float>> numbers;
+    std::vector<std::pair<std::string, std::string>> texts;
+  };
+  // STRING of a whole number is its digits after a blank.
+  std::string countUp;
+  for (int k = 1; k <= 40; ++k) countUp += " " + std::to_string(k);
+  const std::vector<Case> cases = {
+      {"a subroutine called on every pass",
+       {"SET I=0; SET S=0", "DEFSUB 'STEP'", "SET S=S+I", "ENDSUB", "LABEL 1", "SET I=I+1", "GOSUB 'STEP'",
+        "IF I<50", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 50}, {"S", 1275}},
+       {}},
+      {"nested subroutines with their own blocks and loops",
+       {"SET I=0; SET S=0; SET K=0", "DEFSUB 'INNER'", "IF I>5", "SET S=S+2", "ELSE", "SET S=S+1", "ENDIF", "ENDSUB",
+        "DEFSUB 'OUTER'", "SET K=0", "LABEL 7", "SET K=K+1", "GOSUB INNER", "IF K<3", "GOTO 7", "ENDIF", "ENDSUB",
+        "LABEL 1", "SET I=I+1", "GOSUB 'outer'", "IF I<20", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 20}, {"S", 5 * 3 + 15 * 6}, {"K", 3}},
+       {}},
+      {"text built from the counter and measured",
+       {"SET I=0; SET N=0; SET T$=''; SET U$=''", "LABEL 1", "SET I=I+1", "SET T$=\"item \",STRING(I)",
+        "SET U$=U$,STRING(I)", "SET N=N+SLENGTH(T$)", "IF I<40", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 40}, {"N", 9 * 7 + 31 * 8}},
+       {{"T$", "item  40"}, {"U$", countUp}}},
+      {"an error raised inside a subroutine on its third call",
+       {"SET I=0; SET Q=0", "DEFSUB 'DIV'", "SET Q=1/(3-I)", "ENDSUB", "LABEL 1", "SET I=I+1", "GOSUB 'DIV'",
+        "GOTO 1"},
+       "UIDIVZ",
+       {{"I", 3}, {"Q", 1}},
+       {}},
+      {"the same error caught around the loop",
+       {"SET I=0; SET Q=0; SET C=0", "DEFSUB 'DIV'", "SET Q=1/(4-I)", "ENDSUB", "TRY UIDIVZ", "LABEL 1",
+        "SET I=I+1", "GOSUB 'DIV'", "GOTO 1", "RECOVER", "SET C=I", "ENDTRY"},
+       "",
+       {{"I", 4}, {"Q", 1}, {"C", 4}},
+       {}},
+      {"a variable unknown inside a subroutine",
+       {"SET I=0", "DEFSUB 'USE'", "IF I>2", "SET W=NOPE+1", "ENDIF", "ENDSUB", "LABEL 1", "SET I=I+1",
+        "GOSUB 'USE'", "IF I<9", "GOTO 1", "ENDIF"},
+       "UIVUND",
+       {{"I", 3}},
+       {}},
+      // The program runs at level 1; levels 2..39 count, the push from 39 fails.
+      {"a subroutine that calls itself until the level limit",
+       {"SET D=0", "DEFSUB 'DEEP'", "SET D=D+1", "GOSUB 'DEEP'", "ENDSUB", "GOSUB 'DEEP'"},
+       "AEXLEV",
+       {{"D", 38}},
+       {}},
+      {"recursion that ends before the limit, called from a loop",
+       {"SET D=0; SET M=0; SET I=0", "DEFSUB 'DOWN'", "SET D=D+1", "IF D<10", "GOSUB 'DOWN'", "ENDIF", "ENDSUB",
+        "LABEL 1", "SET I=I+1", "SET D=0", "GOSUB 'DOWN'", "SET M=M+D", "IF I<5", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 5}, {"D", 10}, {"M", 50}},
+       {}},
+      {"a subroutine that does not exist, reached on a later pass",
+       {"SET I=0", "DEFSUB 'HERE'", "SET I=I", "ENDSUB", "LABEL 1", "SET I=I+1", "IF I<4", "GOSUB 'HERE'", "ELSE",
+        "GOSUB 'GONE'", "ENDIF", "GOTO 1"},
+       "UISNEX",
+       {{"I", 4}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> numbers;
+    std::vector<std::string> texts;
+    for (const auto& [name, value] : c.numbers) numbers.push_back(name);
+    for (const auto& [name, value] : c.texts) texts.push_back(name);
+    const auto [fast, plain] = runBothWays(c.lines, numbers, texts);
+    EXPECT_EQ(plain.status, c.status) << c.what;
+    EXPECT_EQ(plain.numbers, c.numbers) << c.what;
+    EXPECT_EQ(plain.texts, c.texts) << c.what;
+    EXPECT_EQ(fast.status, plain.status) << c.what;
+    EXPECT_EQ(fast.output, plain.output) << c.what;
+    EXPECT_EQ(fast.numbers, plain.numbers) << c.what;
+    EXPECT_EQ(fast.texts, plain.texts) << c.what;
+    EXPECT_EQ(fast.level, 0) << c.what;
+    EXPECT_EQ(plain.level, 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace engine
