@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/item.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/snap_entries.h"
@@ -58,7 +59,7 @@ void BM_SnapPointWithAlignment(benchmark::State& state) { snapAt(state, 0x101); 
 
 // The sample carton, the pointer near the end of one of its lines.
 void BM_SnapPointCarton(benchmark::State& state) {
-  WorkspacePtr workspace = makeWorkspace();
+  WorkspacePtr workspace = makeWorkspace(engineServices());
   WorkspaceLoadRequest request;
   request.fileName = ZOREZA_SAMPLE_FILE;
   WorkspaceLoadResult loaded;
