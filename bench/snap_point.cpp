@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/item.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/snap_entries.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/design_plot/item_labels.h"
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
 #include "engine/plot/plot_context.h"
@@ -22,10 +22,6 @@ namespace {
 constexpr float kNoAngle = 1.0e10f;
 
 float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-float polygonLength(const std::array<Point2D, 4>& c) {
-  return distance(c[0], c[1]) + distance(c[1], c[2]) + distance(c[2], c[3]);
-}
 
 std::array<Point2D, 4> controlsOf(const BezierItem& b) { return {b.start, b.control1, b.control2, b.end}; }
 
@@ -72,21 +68,13 @@ void drawBezierArrow(EngineView* view, PlotContext* plot, const BezierItem& b, i
   if (distance(b.start, b.end) <= 0.3f * plotSymbolSize(*plot)) return;  // a closed curve
   Point2D before;
   Point2D after;
-  bezierPointPair(0.6f, controlsOf(b), before, after);
+  curvePointsAround(0.6f, controlsOf(b), before, after);
   // The chord only carries the direction: it is always far shorter than the
   // head, so the arrow is forced.
   drawDirectionArrow(view, plot, straightSegment(before, after), true, pen);
 }
 
 }  // namespace
-
-void bezierPointPair(float t, const std::array<Point2D, 4>& curve, Point2D& before, Point2D& after) {
-  const float polygon = polygonLength(curve);
-  float u = polygon > kPointTolerance ? 0.3f / polygon : 0.1f;
-  if (u > 0.1f) u = 0.1f;
-  before = bezierPoint(curve, t - u);
-  after = bezierPoint(curve, t + u);
-}
 
 void drawPointMarkPlain(EngineView* view, const Item* item, StyleSet* styles, Point2D point) {
   if (!view || !view->plot || !view->plot->surface) return;
@@ -112,31 +100,14 @@ void drawDirectionArrow(EngineView* view, PlotContext* plot, const SegmentGeom& 
   drawLineBetween(view, plot, pen, tip, Point2D{base.x - side.x, base.y - side.y});
 }
 
-void drawItemLabel(EngineView* view, PlotContext* plot, const Item* item, std::string_view text, int32_t) {
-  Point2D at;
-  if (const LineItem* line = asLine(item)) {
-    pointAtDistanceOnSegment(line->geometry, line->geometry.length * 0.5f, at);
-  } else if (item->kind == ItemKind::Bezier) {
-    at = bezierPoint(controlsOf(*static_cast<const BezierItem*>(item)), 0.5);
-  } else {
-    return;
-  }
-  char number[16];
-  std::snprintf(number, sizeof number, "%d", item->number / 100);
-  std::string label(text);
-  label += number;
-  const float size = plotSymbolSize(*plot);
-  drawPlotText(view, plot, label, at, PlotTextStyle{size, 0.0f, 0.0f}, 10);
-}
-
 void drawLineMarks(EngineView* view, PlotContext* plot, const ViewDisplayOptions& settings, const Item* item,
-                   std::string_view labelText, int32_t labelDepth, int32_t pen) {
+                   std::string_view labelText, int32_t /*labelDepth*/, int32_t pen) {
   if (!plot || !item) return;
   const LineItem* line = asLine(item);
   const bool bezier = item->kind == ItemKind::Bezier;
   if (!line && !bezier) return;
   if (item->typeCode == 99 || item->typeCode == 215) return;
-  if (settings.showLabels) drawItemLabel(view, plot, item, labelText, labelDepth);
+  if (settings.showLabels) labelItemNumber(view, plot, item, labelText);
   const auto* curve = bezier ? static_cast<const BezierItem*>(item) : nullptr;
   if (plot->mode == kDeviceModeScreen) {
     drawPointMarks(view, plot, settings, item, line ? line->geometry.start : curve->start,

@@ -25,7 +25,8 @@ struct ViewDisplayOptions;
 inline constexpr float kNearlyFullSweep = 4.712378978729248f;
 
 // Draws the marks of one LINE or BEZIER item; labelText and labelDepth are
-// the section path and depth of its label, pen the item's physical pen.
+// the section path and depth of its label (the path prefixes the number
+// label, item_labels.h), pen the item's physical pen.
 void drawLineMarks(EngineView* view, PlotContext* plot, const ViewDisplayOptions& settings, const Item* item,
                    std::string_view labelText, int32_t labelDepth, int32_t pen);
 
@@ -38,13 +39,5 @@ void drawPointMarkPlain(EngineView* view, const Item* item, StyleSet* styles, Po
 // symbol size with its tip 60% along the segment; a segment no longer than a
 // quarter of the head gets none unless forced.
 void drawDirectionArrow(EngineView* view, PlotContext* plot, const SegmentGeom& segment, bool force, int32_t pen);
-
-// The curve's points at t − u and t + u, u = 0.3 ÷ the control polygon's
-// length, at most 0.1 (0.1 when the polygon is 0.005 or shorter).
-void bezierPointPair(float t, const std::array<Point2D, 4>& curve, Point2D& before, Point2D& after);
-
-// The label of a line or Bezier: the text (the section path) and the item's
-// number, written at the middle of the item in the plot symbol size.
-void drawItemLabel(EngineView* view, PlotContext* plot, const Item* item, std::string_view text, int32_t depth);
 
 }  // namespace engine

@@ -194,7 +194,12 @@ void recordExprReferences(ExprNode& call, ExprNode& node, ExpressionKind expecte
     if (r.level >= 1) noteCall(call);
     if (r.itemReferences) noteHandle(call);
   }
-  if (r.itemReferences && expected == kItemReference && node.kind == kItemReference) noteObject(node);
+  if (r.itemReferences && expected == kItemReference && node.kind == kItemReference) {
+    noteObject(node);
+    int start = 0, end = 0;
+    spanOf(node, start, end);
+    if (start > 0) noteItemReferenceSpan(recording(), start, end);
+  }
   if (r.level == 2 && expected == kCoordinate) {
     int start = 0, end = 0;
     spanOf(node, start, end);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/base/colour_model.h"
+#include "engine/images/image_memory_streams.h"
 #include "platform/status_codes.h"
 
 // After the project headers: the JPEG library defines TRUE and FALSE as macros.
@@ -49,9 +50,40 @@ void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb) {
   rgb[2] = static_cast<uint8_t>((colour >> 16) & 0xFF);
 }
 
+// The decoder's source: 1024-byte pieces read from a memory stream. A
+// stream that has nothing left fails the decoding rather than letting the
+// library pad the picture out.
+struct JpegMemorySource {
+  jpeg_source_mgr mgr;
+  MemoryImageSource stream;
+  std::array<uint8_t, 1024> piece;
+};
+
+void jpegSourceInit(j_decompress_ptr) {}
+boolean jpegSourceFill(j_decompress_ptr info) {
+  auto* src = reinterpret_cast<JpegMemorySource*>(info->src);
+  const size_t n = readMemoryImageSource(src->stream, src->piece.data(), src->piece.size());
+  if (n == 0) ERREXIT(info, JERR_INPUT_EOF);
+  src->mgr.next_input_byte = src->piece.data();
+  src->mgr.bytes_in_buffer = n;
+  return TRUE;
+}
+void jpegSourceSkip(j_decompress_ptr info, long count) {
+  auto* src = reinterpret_cast<JpegMemorySource*>(info->src);
+  while (count > 0) {
+    if (src->mgr.bytes_in_buffer == 0) jpegSourceFill(info);
+    const size_t step = std::min(static_cast<size_t>(count), src->mgr.bytes_in_buffer);
+    src->mgr.next_input_byte += step;
+    src->mgr.bytes_in_buffer -= step;
+    count -= static_cast<long>(step);
+  }
+}
+void jpegSourceTerm(j_decompress_ptr) {}
+
 struct JpegState {
   jpeg_decompress_struct info;
   JpegError err;
+  JpegMemorySource source{};
   std::vector<uint8_t> row;
   bool created = false;
 };
@@ -60,7 +92,15 @@ bool runJpeg(JpegState& s, const uint8_t* data, size_t size, DecodedPicture& out
   if (setjmp(s.err.jump)) return false;
   jpeg_create_decompress(&s.info);
   s.created = true;
-  jpeg_mem_src(&s.info, data, static_cast<unsigned long>(size));
+  initMemoryImageSource(data, size, s.source.stream);
+  s.source.mgr.init_source = jpegSourceInit;
+  s.source.mgr.fill_input_buffer = jpegSourceFill;
+  s.source.mgr.skip_input_data = jpegSourceSkip;
+  s.source.mgr.resync_to_restart = jpeg_resync_to_restart;
+  s.source.mgr.term_source = jpegSourceTerm;
+  s.source.mgr.bytes_in_buffer = 0;
+  s.source.mgr.next_input_byte = nullptr;
+  s.info.src = &s.source.mgr;
   jpeg_read_header(&s.info, TRUE);
   jpeg_start_decompress(&s.info);
   const int comps = s.info.output_components;
@@ -94,17 +134,9 @@ bool runJpeg(JpegState& s, const uint8_t* data, size_t size, DecodedPicture& out
 
 // ---- PNG ----
 
-struct PngSource {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
 void pngRead(png_structp png, png_bytep dst, png_size_t n) {
-  auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (n > src->size - src->pos) png_error(png, "read past end");
-  std::memcpy(dst, src->data + src->pos, n);
-  src->pos += n;
+  auto* src = static_cast<MemoryImageSource*>(png_get_io_ptr(png));
+  if (readMemoryImageSource(*src, dst, n) != n) png_error(png, "read past end");
 }
 
 void pngWarn(png_structp, png_const_charp) {}
@@ -117,7 +149,7 @@ struct PngState {
   std::vector<png_bytep> rows;
 };
 
-bool runPng(PngState& s, PngSource& src, DecodedPicture& out) {
+bool runPng(PngState& s, MemoryImageSource& src, DecodedPicture& out) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_set_read_fn(s.png, &src, pngRead);
   png_read_info(s.png, s.info);
@@ -211,7 +243,8 @@ bool decodePngBytes(const uint8_t* data, size_t size, DecodedPicture& out,
   status.clear();
   out = DecodedPicture{};
   PngState s;
-  PngSource src{data, data ? size : 0, 0};
+  MemoryImageSource src;
+  initMemoryImageSource(data, data ? size : 0, src);
   bool ok = false;
   if (data != nullptr && size >= 8 && png_sig_cmp(data, 0, 8) == 0) {
     s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngWarn);

@@ -11,6 +11,7 @@
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
 #include "engine/images/image_codecs.h"
+#include "engine/images/image_memory_streams.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
 #include "pal/file_api.h"
@@ -19,6 +20,7 @@
 
 // After the project headers: the JPEG library defines TRUE and FALSE as macros.
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace engine {
@@ -73,7 +75,7 @@ void jpegEncodeNoOutput(j_common_ptr) {}
 struct JpegEncoder {
   jpeg_compress_struct info{};
   JpegSinkError err{};
-  std::vector<uint8_t>* sink = nullptr;
+  ImageMemoryBuffer* sink = nullptr;
   std::array<uint8_t, 1024> buffer{};
   bool created = false;
 };
@@ -85,16 +87,37 @@ void destInit(j_compress_ptr info) {
   info->dest->next_output_byte = e->buffer.data();
   info->dest->free_in_buffer = e->buffer.size();
 }
+// Each full 1024-byte piece goes to the memory stream; a stream that could
+// not take it all stops the encoding.
 boolean destFull(j_compress_ptr info) {
   JpegEncoder* e = encoderOf(info);
-  e->sink->insert(e->sink->end(), e->buffer.begin(), e->buffer.end());
+  if (writeImageMemoryBuffer(*e->sink, e->buffer.data(), e->buffer.size()) != e->buffer.size())
+    ERREXIT(info, JERR_FILE_WRITE);
   destInit(info);
   return TRUE;
 }
 void destTerm(j_compress_ptr info) {
   JpegEncoder* e = encoderOf(info);
-  e->sink->insert(e->sink->end(), e->buffer.begin(),
-                  e->buffer.begin() + static_cast<std::ptrdiff_t>(e->buffer.size() - info->dest->free_in_buffer));
+  const size_t used = e->buffer.size() - info->dest->free_in_buffer;
+  if (writeImageMemoryBuffer(*e->sink, e->buffer.data(), used) != used) ERREXIT(info, JERR_FILE_WRITE);
+}
+
+// Encodes through a memory stream in the stream's calling order (initialise,
+// lock, encode, read the length, copy out, unlock, free) and appends the
+// bytes to `sink` only when the encoding succeeded.
+template <typename Encode>
+bool encodeThroughMemoryStream(std::vector<uint8_t>& sink, Encode encode) {
+  ImageMemoryBuffer stream;
+  if (!initImageMemoryBuffer(stream)) return false;
+  bool ok = lockImageMemoryBuffer(stream) && encode(stream) && !stream.growthFailed;
+  if (ok) {
+    const size_t old = sink.size();
+    sink.resize(old + static_cast<size_t>(stream.length));
+    copyImageMemoryBuffer(stream, sink.data() + old);
+  }
+  unlockImageMemoryBuffer(stream);
+  freeImageMemoryBuffer(stream);
+  return ok;
 }
 
 // Rows come from `row(r, buffer)`; components 1 (grey) or 3 (RGB).
@@ -130,22 +153,24 @@ bool runJpegEncode(JpegEncoder& e, int32_t width, int32_t height, int components
 template <typename RowSource>
 bool encodeJpegRows(std::vector<uint8_t>& sink, int32_t width, int32_t height, int components, int quality,
                     size_t rowBytes, RowSource row) {
-  auto e = std::make_unique<JpegEncoder>();
-  e->sink = &sink;
-  e->info.err = jpeg_std_error(&e->err.mgr);
-  e->err.mgr.error_exit = jpegEncodeFail;
-  e->err.mgr.emit_message = jpegEncodeQuiet;
-  e->err.mgr.output_message = jpegEncodeNoOutput;
-  const bool ok = runJpegEncode(*e, width, height, components, quality, rowBytes, row);
-  if (e->created) jpeg_destroy_compress(&e->info);
-  return ok;
+  return encodeThroughMemoryStream(sink, [&](ImageMemoryBuffer& stream) {
+    auto e = std::make_unique<JpegEncoder>();
+    e->sink = &stream;
+    e->info.err = jpeg_std_error(&e->err.mgr);
+    e->err.mgr.error_exit = jpegEncodeFail;
+    e->err.mgr.emit_message = jpegEncodeQuiet;
+    e->err.mgr.output_message = jpegEncodeNoOutput;
+    const bool ok = runJpegEncode(*e, width, height, components, quality, rowBytes, row);
+    if (e->created) jpeg_destroy_compress(&e->info);
+    return ok;
+  });
 }
 
 // ---- PNG encoding ----
 
 void pngAppend(png_structp png, png_bytep data, png_size_t n) {
-  auto* sink = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  sink->insert(sink->end(), data, data + n);
+  auto* stream = static_cast<ImageMemoryBuffer*>(png_get_io_ptr(png));
+  if (writeImageMemoryBuffer(*stream, data, n) != n) png_error(png, "memory stream full");
 }
 void pngNoFlush(png_structp) {}
 void pngEncodeWarn(png_structp, png_const_charp) {}
@@ -160,7 +185,7 @@ struct PngHeader {
 };
 
 template <typename RowSource>
-bool runPngEncode(png_structp png, png_infop info, std::vector<uint8_t>& sink, const PngHeader& h,
+bool runPngEncode(png_structp png, png_infop info, ImageMemoryBuffer& sink, const PngHeader& h,
                   size_t rowBytes, RowSource row) {
   std::vector<uint8_t> rowBuffer(rowBytes + 3, 0);
   if (setjmp(png_jmpbuf(png))) return false;
@@ -181,12 +206,14 @@ bool runPngEncode(png_structp png, png_infop info, std::vector<uint8_t>& sink, c
 
 template <typename RowSource>
 bool encodePngRows(std::vector<uint8_t>& sink, const PngHeader& h, size_t rowBytes, RowSource row) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngEncodeFail, pngEncodeWarn);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  const bool ok = info && runPngEncode(png, info, sink, h, rowBytes, row);
-  png_destroy_write_struct(&png, info ? &info : nullptr);
-  return ok;
+  return encodeThroughMemoryStream(sink, [&](ImageMemoryBuffer& stream) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngEncodeFail, pngEncodeWarn);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    const bool ok = info && runPngEncode(png, info, stream, h, rowBytes, row);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return ok;
+  });
 }
 
 // Whether the bits per pixel are those of the colour model, so that rows

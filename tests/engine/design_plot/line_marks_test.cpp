@@ -1,6 +1,7 @@
 // The marks of lines and Bezier curves: which marks each device gets, the
 // centre cross of nearly full circles, mid-point marks and direction arrows.
 #include "engine/design_plot/line_marks.h"
+#include "engine/design_plot/item_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +98,8 @@ TEST_F(LineMarks, BezierArrowUnlessTheCurveCloses) {
   EXPECT_EQ(vectorsFor(*b), 0u);
   Point2D p1;
   Point2D p2;
-  bezierPointPair(0.6f, {Point2D{0, 0}, Point2D{0.001f, 0}, Point2D{0.002f, 0}, Point2D{0.003f, 0}}, p1, p2);
-  EXPECT_NEAR(p1.x, 0.0015f, testkit::kRoundingTolerance);  // a polygon this short steps 0.1 either way
+  curvePointsAround(0.6f, {Point2D{0, 0}, Point2D{0.001f, 0}, Point2D{0.002f, 0}, Point2D{0.003f, 0}}, p1, p2);
+  EXPECT_NEAR(p1.x, 0.0015f, testkit::kRoundingTolerance);  // ends and legs this short step 0.1 either way
   EXPECT_NEAR(p2.x, 0.0021f, testkit::kRoundingTolerance);
 }
 

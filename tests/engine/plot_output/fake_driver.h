@@ -1,5 +1,6 @@
 #pragma once
 // A plot driver that records what it is asked to draw and set.
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,9 +58,10 @@ class FakeDriver : public engine::CPlotDriver {
   void SetTextParameter(engine::PlotDriverState*, int32_t number, const std::string& text) override {
     textsSet.emplace_back(number, text);
   }
-  void DrawText(engine::PlotDriverState*, const std::string& text, float /*x*/, float /*y*/, float /*height*/,
+  void DrawText(engine::PlotDriverState*, const std::string& text, float x, float y, float height,
                 float /*angle*/, float /*slant*/, int32_t /*pen*/, platform::StatusWord& /*status*/) override {
     texts.push_back(text);
+    textPlaces.push_back({x, y, height});
   }
   int32_t intAnswer(int32_t number) const { return intAnswers.count(number) ? intAnswers.at(number) : 0; }
   double floatAnswer(int32_t number) const { return floatAnswers.count(number) ? floatAnswers.at(number) : 0.0; }
@@ -72,6 +74,7 @@ class FakeDriver : public engine::CPlotDriver {
   std::vector<std::pair<int32_t, double>> floatsSet;
   std::vector<std::pair<int32_t, std::string>> textsSet;
   std::vector<std::string> texts;
+  std::vector<std::array<float, 3>> textPlaces;  // x, y and height of each text
   std::vector<RasterRowCall> rows;
   std::map<int32_t, int32_t> intAnswers;
   std::map<int32_t, double> floatAnswers;
