@@ -165,6 +165,21 @@ void engineClearConstructionLines(EngineView* view) {
   if (view) view->constructionLines.clear();
 }
 
+void engineAddSelectionFrame(EngineContext* workspace, EngineView* view, const SelectionOwner* owner) {
+  EntryFrame frame(kContext, workspace, view);
+  addSelectionFrame(workspace, view, owner);
+}
+
+bool engineEraseHints(EngineContext* workspace, EngineView* view, RedrawRegion* region) {
+  EntryFrame frame(kContext, workspace, view);
+  return eraseHints(view, region);
+}
+
+void engineEraseSelectionFrames(EngineContext* workspace, EngineView* view, RedrawRegion* region) {
+  EntryFrame frame(kContextStack, workspace, view);
+  eraseSelectionFrames(view, region);
+}
+
 void engineSetSnapFlags(EngineView* view, int flags, int a, int b) {
   (void)a, (void)b;
   if (view) view->snapFlags = flags;

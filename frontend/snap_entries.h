@@ -19,6 +19,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/cursor.h"
 #include "engine/context/device_area.h"
+#include "engine/snap/selection_frames.h"
 #include "engine/snap/snap_reference.h"
 
 namespace engine {
@@ -72,6 +73,12 @@ bool engineFindConx(const EngineView* view, AlignmentLine* out);
 bool engineFindCony(const EngineView* view, AlignmentLine* out);
 // Removes every temporary construction line of the view.
 void engineClearConstructionLines(EngineView* view);
+// The selection frames of the view and the erasing of hints and frames
+// (engine/snap/selection_frames.h) under the engine lock, with the
+// workspace and view current; erasing the frames pushes the view.
+void engineAddSelectionFrame(EngineContext* workspace, EngineView* view, const SelectionOwner* owner);
+bool engineEraseHints(EngineContext* workspace, EngineView* view, RedrawRegion* region);
+void engineEraseSelectionFrames(EngineContext* workspace, EngineView* view, RedrawRegion* region);
 // Stores the view's snap-flag word; the two further values are always 0.
 void engineSetSnapFlags(EngineView* view, int flags, int a, int b);
 

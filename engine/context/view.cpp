@@ -163,13 +163,13 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   if (destination == &source) return;
   // Every field but the owned plot context and item lists; a field added to
   // EngineView is copied (or kept) here too, then the size is updated. The
-  // snap state (snap flags, construction lines, tracked points) stays with
-  // the view it was made in, and so do the items picked for extension, the
-  // part highlight loops, the die overlays, the layout record, the change
-  // region, the temporary pick items and markers, and the queue of items to
-  // draw.
+  // snap state (snap flags, construction lines, tracked points, selection
+  // frames) stays with the view it was made in, and so do the items picked
+  // for extension, the part highlight loops, the die overlays, the layout
+  // record, the change region, the temporary pick items and markers, and the
+  // queue of items to draw.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5240, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5264, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

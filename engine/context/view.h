@@ -92,6 +92,18 @@ struct ConstructionMark {
   std::string text;
 };
 
+// A frame the view shows around a selection (engine/snap/selection_frames):
+// a SECTION item holding the frame's box, its number (0), path and section
+// (none), and the selection object it was made for (not owned).
+struct SelectionOwner;
+struct SelectionFrame {
+  ItemPtr item;
+  int16_t number = 0;
+  std::string path;
+  SectionCursor section{};
+  const SelectionOwner* owner = nullptr;
+};
+
 // A temporary item a view holds for picks (a construction item laid by a
 // tool, or a marker): the item (owned), its name, a second text and a flag.
 // Only named items are picked.
@@ -250,6 +262,8 @@ struct EngineView {
   int32_t snapFlags = 0;
   std::vector<ConstructionMark> constructionLines;
   std::vector<Point2D> trackedPoints;
+  // The frames shown around the selection, oldest first.
+  std::vector<SelectionFrame> selectionFrames;
   // Detailed drawing on (1) or off (0): the navigation tools switch it off
   // while they drag, so that each step draws quickly, and put it back after.
   uint8_t detailedDrawing = 0;

@@ -65,18 +65,7 @@ void addItemsToRedrawRegion(const Item* items, RedrawRegion* region) {
     pushFront(region, all);
     return;
   }
-  for (const Item* i = items; i; i = i->next) {
-    const BoundingBox box = widenedBox(i);
-    RectNode* overlapping = nullptr;
-    for (RectNode* n = region->boxes; n && !overlapping; n = n->next)
-      if (boxesOverlap(n->box, box)) overlapping = n;
-    if (!overlapping) {
-      pushFront(region, box);
-      continue;
-    }
-    unionBox(box, &overlapping->box);
-    for (bool merged = true; merged;) mergeOneRectPair(region->boxes, &merged);
-  }
+  for (const Item* i = items; i; i = i->next) addBoxToRectList(widenedBox(i), &region->boxes);
 }
 
 int partOfItems(EngineContext* workspace, const ItemFilter* filter, const Item* items, int* part) {

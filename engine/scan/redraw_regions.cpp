@@ -77,6 +77,21 @@ void mergeOneRectPair(RectNode* first, bool* merged) {
     }
 }
 
+void addBoxToRectList(const BoundingBox& box, RectNode** list) {
+  RectNode* overlapping = nullptr;
+  for (RectNode* n = *list; n && !overlapping; n = n->next)
+    if (boxesOverlap(n->box, box)) overlapping = n;
+  if (!overlapping) {
+    RectNode* node = newRectNode();
+    node->box = box;
+    node->next = *list;
+    *list = node;
+    return;
+  }
+  unionBox(box, &overlapping->box);
+  for (bool merged = true; merged;) mergeOneRectPair(*list, &merged);
+}
+
 int freeRectNodeCount() { return gFreeRectCount; }
 
 }  // namespace engine

@@ -42,6 +42,10 @@ void freeRectList(RectNode** first);
 // first) becomes one, the later merged into the earlier and freed, and
 // merged tells whether such a pair was found.
 void mergeOneRectPair(RectNode* first, bool* merged);
+// Adds a box to the list: a box overlapping one of the list (strictly)
+// grows that one and overlapping boxes are then merged; otherwise it goes
+// into a new node at the head.
+void addBoxToRectList(const BoundingBox& box, RectNode** list);
 // Nodes waiting on the free list (for tests).
 int freeRectNodeCount();
 

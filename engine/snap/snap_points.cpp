@@ -331,11 +331,16 @@ Point2D nearestFeaturePoint(const SnapCandidate& candidate, Point2D q, int* kind
   Point2D best = q;
   float d = kSnapFar;
   for (int i = 0; i < 9; ++i) {
-    const float x = i % 3 == 0 ? box.xmin : i % 3 == 1 ? (box.xmin + box.xmax) / 2.0f : box.xmax;
-    const float y = i / 3 == 0 ? box.ymax : i / 3 == 1 ? (box.ymin + box.ymax) / 2.0f : box.ymin;
-    if (pointDistance(q, {x, y}) < d) best = {x, y}, d = pointDistance(q, best), *kind = kSnapHandle1 + i;
+    const Point2D h = frameHandlePoint(box, i);
+    if (pointDistance(q, h) < d) best = h, d = pointDistance(q, best), *kind = kSnapHandle1 + i;
   }
   return best;
+}
+
+Point2D frameHandlePoint(const BoundingBox& box, int index) {
+  const float x = index % 3 == 0 ? box.xmin : index % 3 == 1 ? (box.xmin + box.xmax) / 2.0f : box.xmax;
+  const float y = index / 3 == 0 ? box.ymax : index / 3 == 1 ? (box.ymin + box.ymax) / 2.0f : box.ymin;
+  return {x, y};
 }
 
 bool isSnapKindOn(const SnapCandidate& candidate, int flags) {

@@ -43,6 +43,8 @@ SnapCandidateList hintCandidates(const EngineView* view);
 // The characteristic point of the candidate's item nearest the point, and
 // its kind (0 with the point itself when it has none).
 Point2D nearestFeaturePoint(const SnapCandidate& candidate, Point2D point, int* kind);
+// Handle 0..8 of a frame box in reading order (top left first).
+Point2D frameHandlePoint(const BoundingBox& box, int index);
 // Whether the candidate's kind of item is switched on by the search flags.
 bool isSnapKindOn(const SnapCandidate& candidate, int searchFlags);
 // The index of the candidate the snap is on (found set), or of the

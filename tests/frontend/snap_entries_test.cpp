@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "engine/scan/item_refs.h"
+#include "engine/scan/redraw_regions.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -189,6 +191,25 @@ TEST(ReferenceGrammar, RefusesTextThatCouldEndOrSplitACommand) {
   };
   for (const Case& c : cases) EXPECT_EQ(isPlainReferenceText(c.text), c.plain) << c.text;
   EXPECT_FALSE(isPlainReferenceText("(" + std::string(kSnapTextLimit, 'a') + ")"));
+}
+
+TEST(SnapSelectionFrames, FramedThenErasedThroughTheEntries) {
+  SnapDesign d;
+  ItemListEntry* list = newItemListEntryFor(d.workspace.currentSection, 200);
+  SelectionOwner owner{kListBoxOwner, list};
+  engineAddSelectionFrame(&d.workspace, &d.view, &owner);
+  ASSERT_EQ(d.view.selectionFrames.size(), 1u);
+  d.view.constructionLines.push_back({{0, 0}, {0, 5}, "CONX(END(:S,2))"});
+  RedrawRegion region;
+  engineEraseSelectionFrames(&d.workspace, &d.view, &region);
+  EXPECT_TRUE(d.view.selectionFrames.empty());
+  int boxes = 0;
+  for (const RectNode* n = region.boxes; n; n = n->next) ++boxes;
+  EXPECT_EQ(boxes, 9) << "the nine handles of (20,20)-(30,25)";
+  EXPECT_TRUE(engineEraseHints(&d.workspace, &d.view, &region));
+  EXPECT_EQ(region.fullRedraw, 1);
+  EXPECT_FALSE(engineEraseHints(&d.workspace, &d.view, nullptr));
+  releaseItemList(&list);
 }
 
 }  // namespace
