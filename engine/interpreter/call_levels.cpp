@@ -229,17 +229,6 @@ bool isCompiledLevel(EngineGlobals& g, int level) {
   return g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode != 0 && !isTextLevel(g, level);
 }
 
-// A copy of a level's table of variables, in the same order.
-void copyVariableTable(const VariableTable& from, VariableTable& to) {
-  to.clear();
-  VariableTableBlock* current = nullptr;
-  int position = 0;
-  for (const VariablePair& pair : tablePairs(from)) {
-    appendTableEntry(pair.key, to, current, position % kTableBlockEntries + 1, pair.cell);
-    ++position;
-  }
-}
-
 // "RETURN to " and the caller's name, as one line of the trace.
 void writeReturnTrace(EngineGlobals& g, const std::string& caller) {
   switchOutputChannel(g);
@@ -367,6 +356,18 @@ void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
     if (callerDepth > 0) mapViewCursor(c.inverseStack[static_cast<size_t>(callerDepth - 1)]);
     applyPlacement(c, callerDepth);
   }
+  if (type >= kCallAction && c.executionLevel == L + 1) {
+    // What the level took of its caller's context goes back.
+    LevelVariables& taken = c.levelVariables[static_cast<size_t>(L + 1)];
+    LevelVariables& caller = c.levelVariables[static_cast<size_t>(L)];
+    caller.variables = std::move(taken.variables);
+    taken.variables.clear();
+    if (type != kCallCompiledText) {
+      caller.subroutines = std::move(taken.subroutines);
+      taken.subroutines.clear();
+    }
+    for (size_t i = 0; i < caller.externalBlocks.size(); ++i) caller.externalBlocks[i] = std::move(taken.externalBlocks[i]);
+  }
   if (EngineContext* ws = currentWorkspace(); ws != nullptr && type <= kCallRead) {
     const LevelRecord& record = c.levelRecords[static_cast<size_t>(L + 1)];
     if (c.executionLevel == L + 1) {
@@ -488,15 +489,18 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   if (inherits) {
     // Code in the caller's context: its variables, externals and (but for
     // compiled command text) its local subroutines; an action also its
-    // current records.
-    const LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
+    // current records. They move to the new level, which gives them back
+    // when it ends (the caller does not run meanwhile).
+    LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
     next.cellTop = caller.cellTop;
-    copyVariableTable(from.variables, owned.variables);
-    if (type != kCallCompiledText) owned.subroutines = from.subroutines;
-    if (type == kCallAction) owned.recordCount = from.recordCount;
-    for (size_t i = 0; i < owned.externalBlocks.size(); ++i) {
-      if (from.externalBlocks[i]) owned.externalBlocks[i] = std::make_unique<ExternalBlock>(*from.externalBlocks[i]);
+    owned.variables = std::move(from.variables);
+    from.variables.clear();
+    if (type != kCallCompiledText) {
+      owned.subroutines = std::move(from.subroutines);
+      from.subroutines.clear();
     }
+    if (type == kCallAction) owned.recordCount = from.recordCount;
+    for (size_t i = 0; i < owned.externalBlocks.size(); ++i) owned.externalBlocks[i] = std::move(from.externalBlocks[i]);
   }
   if (g.statusCode.isBlank()) finishNewLevel(g, type, placement, subroutine, L);
   if (!g.statusCode.isBlank()) {
