@@ -199,9 +199,21 @@ bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8
   return true;
 }
 
+// Empties a text program; its strings keep their buffers for the next
+// program the level runs (a local subroutine's level is made on every call).
+void clearProgramText(ProgramText& t) {
+  std::string name = std::move(t.name);
+  std::string current = std::move(t.current);
+  t = ProgramText{};
+  name.clear();
+  current.clear();
+  t.name = std::move(name);
+  t.current = std::move(current);
+}
+
 void releaseProgramText(EngineGlobals& g, int code) {
   if (ProgramText* t = programTextOfCode(g, code)) {
-    if (--t->users <= 0) *t = ProgramText{};
+    if (--t->users <= 0) clearProgramText(*t);
   }
 }
 
@@ -433,7 +445,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   }
 
   c.executionLevel = static_cast<int16_t>(L + 1);
-  next.name = name.substr(0, 259);
+  next.name.assign(name, 0, 259);
   next.fileCode = code;
   next.controlBase = k.controlLevelCount;
   next.labelBase = k.labelCount;
@@ -473,7 +485,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       // to its ENDSUBrout): a reader of its own on the same lines.
       ProgramText* own = programTextOfCode(g, code);
       ProgramText& t = c.programTexts[static_cast<size_t>(L + 1)];
-      t = ProgramText{};
+      clearProgramText(t);
       t.name = own->name;
       t.lines = own->lines;
       shareStatementIndex(*own, t);

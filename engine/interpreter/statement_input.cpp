@@ -744,10 +744,7 @@ bool jumpBack(EngineGlobals& g, ProgramText& t, TranslatedStatement& s, const Ce
   if (level.controlBase + s.rereadDepth > kMaxControlLevels) return false;
   if (scope.services->pollInterrupt) {
     scope.services->pollInterrupt();
-    const VariableGlobals& v = variableGlobals();
-    scopeKept = variableTableChanges() == scope.changes && v.currentFrame == scope.frame &&
-                v.lowestNewLocalFrame == scope.lowestNew && currentWorkspace() != nullptr &&
-                &currentWorkspace()->variables.store == scope.store;
+    scopeKept = currentWorkspace() != nullptr && cellScopeHolds(scope, currentWorkspace()->variables.store);
   }
   if (workspaceGlobals().interruptRequested) return false;  // the statement runs as before and stops
   g.parsed.numberCount = 0;
@@ -884,7 +881,9 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       run.lastCompiled = call ? &s : lastCompiled;
       t = levelProgramText(g, g.interpreter.calls.executionLevel);
       if (t == nullptr) return true;
-      scope = beginCellScope(ws->variables.store);
+      // The call and its end change no variable table nor the redirection
+      // of names: the cells found stay good while the tables stand.
+      if (!cellScopeHolds(scope, ws->variables.store)) scope = beginCellScope(ws->variables.store);
       at = nextReaderPlace(*t);
       slot = translationSlot(*t, at);
       continue;

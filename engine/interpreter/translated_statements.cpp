@@ -82,6 +82,12 @@ CellScope beginCellScope(VariableStore& store) {
   return CellScope{&store, variableTableChanges(), v.currentFrame, v.lowestNewLocalFrame, ++runs, &icodeServices()};
 }
 
+bool cellScopeHolds(const CellScope& scope, const VariableStore& store) {
+  const VariableGlobals& v = variableGlobals();
+  return variableTableChanges() == scope.changes && v.currentFrame == scope.frame &&
+         v.lowestNewLocalFrame == scope.lowestNew && &store == scope.store;
+}
+
 bool constantLabel(std::string_view argument, int16_t& label) {
   size_t end = 0;
   long n = 0;

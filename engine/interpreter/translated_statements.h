@@ -57,6 +57,9 @@ struct CellScope {
 };
 // The scope of a new run on the store.
 CellScope beginCellScope(VariableStore& store);
+// Whether the scope still holds for the store: no table changed and the
+// variables' frames are those the run began with.
+bool cellScopeHolds(const CellScope& scope, const VariableStore& store);
 
 // One instruction of a translated expression.
 struct NumberStep {
