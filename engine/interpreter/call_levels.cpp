@@ -199,16 +199,22 @@ bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8
   return true;
 }
 
-// Empties a text program; its strings keep their buffers for the next
+// Empties a text program, field by field as a new one is (a field added to
+// ProgramText is reset here too); its strings keep their buffers for the next
 // program the level runs (a local subroutine's level is made on every call).
 void clearProgramText(ProgramText& t) {
-  std::string name = std::move(t.name);
-  std::string current = std::move(t.current);
-  t = ProgramText{};
-  name.clear();
-  current.clear();
-  t.name = std::move(name);
-  t.current = std::move(current);
+  t.name.clear();
+  t.lines = ProgramLines();
+  t.linesRead = 0;
+  t.current.clear();
+  t.rawPosition = 0;
+  t.statementStart = 0;
+  t.currentLine = 0;
+  t.users = 0;
+  t.index.reset();
+  t.indexedLines = nullptr;
+  t.indexedLineCount = 0;
+  t.indexedLine = -1;
 }
 
 void releaseProgramText(EngineGlobals& g, int code) {

@@ -2,6 +2,7 @@
 #include "engine/interpreter/statement_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -825,6 +826,9 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
   ControlStack& k = control(g);
   RunPlace run;
   bool moved = false;
+  // The GOSUBs of the run whose levels are running, innermost last.
+  std::array<const TranslatedStatement*, kMaxExecutionLevel + 1> calls{};
+  int callDepth = 0;
   const int16_t entryScan = g.scanPosition;
   const platform::StatusWord entryStatus = g.statusCode;
   while (slot != nullptr && slot->state == TranslationSlot::kMade) {
@@ -884,8 +888,26 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       // The call and its end change no variable table nor the redirection
       // of names: the cells found stay good while the tables stand.
       if (!cellScopeHolds(scope, ws->variables.store)) scope = beginCellScope(ws->variables.store);
-      at = nextReaderPlace(*t);
-      slot = translationSlot(*t, at);
+      if (call) {
+        // The subroutine's level reads the same lines from where it began.
+        const int32_t position = runningLevel(g).position;
+        if (s.bodyPosition != position) {
+          s.body = nextReaderPlace(*t);
+          s.bodySlot = translationSlot(*t, s.body);
+          s.bodyPosition = position;
+        }
+        calls[static_cast<size_t>(callDepth++)] = &s;
+        at = s.body;
+        slot = s.bodySlot;
+      } else if (callDepth > 0) {
+        // Back after the GOSUB of this run that called the level.
+        const TranslatedStatement& caller = *calls[static_cast<size_t>(--callDepth)];
+        at = caller.next;
+        slot = caller.nextSlot;
+      } else {
+        at = nextReaderPlace(*t);
+        slot = translationSlot(*t, at);
+      }
       continue;
     } else {
       bool scopeKept = true;

@@ -123,6 +123,11 @@ struct TranslatedStatement {
   const TranslatedStatement* entryAfter = nullptr;
   std::string commandText; // SET and GOSUB: the statement text kept for the command
   std::string subroutine;  // GOSUB: the subroutine's name as the call looks it up
+  // GOSUB: where the called level began (its reader position) when it was
+  // last called, and the subroutine's first statement there.
+  int32_t bodyPosition = -1;
+  StatementPlace body;
+  TranslationSlot* bodySlot = nullptr;
   char fractionSeparator = 0;
   int16_t twentiethsMode = 0;
   StatementPlace next;     // the statement read after it
