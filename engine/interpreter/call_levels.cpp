@@ -474,7 +474,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   owned.variables.clear();
   owned.subroutines.clear();
   owned.recordCount = 0;
-  for (auto& block : owned.externalBlocks) block.reset();
+  for (auto& block : owned.externalBlocks) {
+    if (block) block.reset();
+  }
   const bool compiled = type == kCallCompiledText || (code != 0 && programTextOfCode(g, code) == nullptr);
   const bool inherits = type >= kCallAction;
   if (compiled) {
@@ -518,7 +520,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       from.subroutines.clear();
     }
     if (type == kCallAction) owned.recordCount = from.recordCount;
-    for (size_t i = 0; i < owned.externalBlocks.size(); ++i) owned.externalBlocks[i] = std::move(from.externalBlocks[i]);
+    for (size_t i = 0; i < owned.externalBlocks.size(); ++i) {
+      if (from.externalBlocks[i]) owned.externalBlocks[i] = std::move(from.externalBlocks[i]);
+    }
   }
   if (g.statusCode.isBlank()) finishNewLevel(g, type, placement, subroutine, L);
   if (!g.statusCode.isBlank()) {
@@ -559,7 +563,9 @@ void popCallLevel(EngineGlobals& g, bool report) {
     callerVariables.variables = std::move(endingVariables.variables);
     endingVariables.variables.clear();
     for (size_t i = 0; i < callerVariables.externalBlocks.size(); ++i) {
-      callerVariables.externalBlocks[i] = std::move(endingVariables.externalBlocks[i]);
+      if (callerVariables.externalBlocks[i] || endingVariables.externalBlocks[i]) {
+        callerVariables.externalBlocks[i] = std::move(endingVariables.externalBlocks[i]);
+      }
     }
     if (!scratchRestored) callerVariables.subroutines = std::move(endingVariables.subroutines);
     endingVariables.subroutines.clear();

@@ -801,6 +801,7 @@ bool callSubroutine(EngineGlobals& g, const TranslatedStatement& s) {
   std::string name = s.subroutine;
   if (!pushCallLevel(g, kCallGosub, name, 0)) {
     g.interpreter.currentOpcode = 0;
+    g.parsed.commandText = s.commandText;
     return false;
   }
   endOfStatement(g);
@@ -871,7 +872,7 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       run.endsCompiled = call;
       if (call) {
         run.lastCompiled = &s;
-        run.lastSet = &s;
+        run.lastSet = nullptr;  // the call clears the statement's text, or keeps it when it fails
       }
       settleRun(g, *t, run);
       if (call && !callSubroutine(g, s)) return true;
