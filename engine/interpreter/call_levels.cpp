@@ -354,6 +354,21 @@ void finishNewLevel(EngineGlobals& g, int32_t type, const Transform2D& placement
   }
 }
 
+// What code run in its caller's context took of it (pushCallLevel) goes back
+// to the caller with what it defined: the variables, the externals and, but
+// for compiled command text, the local subroutines (which that drops).
+void giveContextBack(LevelVariables& ending, LevelVariables& caller, bool subroutines) {
+  if (!ending.variables.empty() || !caller.variables.empty()) {
+    caller.variables = std::move(ending.variables);
+    ending.variables.clear();
+  }
+  for (size_t i = 0; i < caller.externalBlocks.size(); ++i) {
+    if (caller.externalBlocks[i] || ending.externalBlocks[i]) caller.externalBlocks[i] = std::move(ending.externalBlocks[i]);
+  }
+  if (subroutines) caller.subroutines = std::move(ending.subroutines);
+  ending.subroutines.clear();
+}
+
 // Gives back what a failed push took: the program it opened and the
 // placement it pushed.
 void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
@@ -375,16 +390,8 @@ void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
     applyPlacement(c, callerDepth);
   }
   if (type >= kCallAction && c.executionLevel == L + 1) {
-    // What the level took of its caller's context goes back.
-    LevelVariables& taken = c.levelVariables[static_cast<size_t>(L + 1)];
-    LevelVariables& caller = c.levelVariables[static_cast<size_t>(L)];
-    caller.variables = std::move(taken.variables);
-    taken.variables.clear();
-    if (type != kCallCompiledText) {
-      caller.subroutines = std::move(taken.subroutines);
-      taken.subroutines.clear();
-    }
-    for (size_t i = 0; i < caller.externalBlocks.size(); ++i) caller.externalBlocks[i] = std::move(taken.externalBlocks[i]);
+    giveContextBack(c.levelVariables[static_cast<size_t>(L + 1)], c.levelVariables[static_cast<size_t>(L)],
+                    type != kCallCompiledText);
   }
   if (EngineContext* ws = currentWorkspace(); ws != nullptr && type <= kCallRead) {
     const LevelRecord& record = c.levelRecords[static_cast<size_t>(L + 1)];
@@ -513,8 +520,10 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
     // when it ends (the caller does not run meanwhile).
     LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
     next.cellTop = caller.cellTop;
-    owned.variables = std::move(from.variables);
-    from.variables.clear();
+    if (!from.variables.empty() || !owned.variables.empty()) {
+      owned.variables = std::move(from.variables);
+      from.variables.clear();
+    }
     if (type != kCallCompiledText) {
       owned.subroutines = std::move(from.subroutines);
       from.subroutines.clear();
@@ -560,15 +569,7 @@ void popCallLevel(EngineGlobals& g, bool report) {
     }
     // The caller takes over what the code in its context defined.
     caller.cellTop = ending.cellTop;
-    callerVariables.variables = std::move(endingVariables.variables);
-    endingVariables.variables.clear();
-    for (size_t i = 0; i < callerVariables.externalBlocks.size(); ++i) {
-      if (callerVariables.externalBlocks[i] || endingVariables.externalBlocks[i]) {
-        callerVariables.externalBlocks[i] = std::move(endingVariables.externalBlocks[i]);
-      }
-    }
-    if (!scratchRestored) callerVariables.subroutines = std::move(endingVariables.subroutines);
-    endingVariables.subroutines.clear();
+    giveContextBack(endingVariables, callerVariables, !scratchRestored);
     // A reader of its own on the caller's lines (an action) goes.
     if (ending.fileCode != caller.fileCode) releaseProgramText(g, ending.fileCode);
   } else {

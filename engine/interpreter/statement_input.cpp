@@ -18,7 +18,6 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/expressions/expression_tree.h"
 #include "engine/expressions/icode_ops.h"
-#include "engine/files/icode_container.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/menu_forms.h"
@@ -593,12 +592,9 @@ bool translateGosub(EngineGlobals& g, std::span<const uint8_t> code, TranslatedS
   bool commandSeen = false;
   size_t at = 0;
   while (at < code.size()) {
-    const int b = code[at];
-    const int next = at + 1 < code.size() ? code[at + 1] : 0;
-    const int length = icodeInstructionLength(b, next);
-    if (length == 0 || at + static_cast<size_t>(length) > code.size()) return false;
-    const int op = b >= 221 ? (b - 220) * 256 + next : b;
-    at += static_cast<size_t>(length);
+    int op = 0;
+    const uint8_t* operands = nullptr;
+    if (!takeInstruction(code, at, op, operands)) return false;
     if (op == icode::kEnd) break;
     if (op == command) {
       commandSeen = true;
@@ -870,10 +866,10 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       if (!call && (levelHasBlock(g) || runningLevel(g).callType != kCallGosub)) break;
       run.last = at;
       run.endsCompiled = call;
-      if (call) {
-        run.lastCompiled = &s;
-        run.lastSet = nullptr;  // the call clears the statement's text, or keeps it when it fails
-      }
+      // The statement's text is cleared once it is done (a call that fails
+      // keeps its own).
+      run.lastSet = nullptr;
+      if (call) run.lastCompiled = &s;
       settleRun(g, *t, run);
       if (call && !callSubroutine(g, s)) return true;
       if (!call) {

@@ -156,6 +156,11 @@ struct TranslationSlot {
 // trailing blanks, below 32768); false for anything else.
 bool constantLabel(std::string_view argument, int16_t& label);
 
+// The instruction of compiled code at `at`: its code (a two-byte code
+// combined) and operands, `at` moved past it; false where no whole
+// instruction starts.
+bool takeInstruction(std::span<const uint8_t> code, size_t& at, int& op, const uint8_t*& operands);
+
 // Translates compiled code (up to and including its END): with `stores` a
 // single number assignment, else one number expression whose value is left.
 // False when the code holds anything else.
