@@ -522,6 +522,10 @@ int32_t findDisplayShelves(engine::EngineContext* workspace, SceneDesign* displa
                           std::fabs(floorArea / raisedArea - 1.0f) < 0.04f && floorFace != refFace;
   int32_t count = 0;
   auto add = [&](SceneDesign* d, Face* face) {
+    // A face is one shelf: the floor of a design that shares the shelves'
+    // master is met both as that design's nearest face and as the floor.
+    for (int32_t k = 0; k < count; ++k)
+      if ((*out)[k].face == face) return;
     ShelfCandidate shelf;
     shelf.frame = frame;
     shelf.design = d;

@@ -42,6 +42,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/texture_set.h"
 #include "fold/operations/fold_operations.h"
@@ -1172,18 +1173,14 @@ TEST_F(ThreeDViewTest, UnitsAndFormatSetTheUnitsAndTheDimensionFormat) {
 }
 
 // A scene without "SHELF.GUT" has no shelves: setting them up answers
-// false and the shelves command stays disabled; with it the layout, which
-// this edition lacks, is refused.
+// false and the shelves command stays disabled; with it the shelf record is
+// made, and a carton is no display: the command stays disabled.
 TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
   engine::EngineContext* workspace = view->GetWorkspace();
   EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
-  const auto lastError = [] {
-    const auto& code = engine::engineLastErrorCode();
-    return std::string(code.data(), code.size());
-  };
-  EXPECT_NE(lastError(), "UICSYS");
+  EXPECT_EQ(fold::sceneOf(workspace)->shelves, nullptr);
   CCmdUI state;
   state.m_nID = views::kShelvesModeCommand;
   EXPECT_TRUE(state.DoUpdate(view, FALSE));
@@ -1192,12 +1189,53 @@ TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
   engine::defineVariable(store, "SHELF.");
   engine::defineVariable(store, "SHELF.GUT");
   ASSERT_EQ(engine::setNumberVariable(store, "SHELF.GUT", 5.0f), 1);
-  EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
-  EXPECT_EQ(lastError(), "UICSYS");
+  EXPECT_TRUE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
+  const auto& code = engine::engineLastErrorCode();
+  EXPECT_NE(std::string(code.data(), code.size()), "UICSYS");
+  const fold::ShelfDisplay* record = fold::sceneOf(workspace)->shelves;
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->shelfCount, 0);
+  EXPECT_FLOAT_EQ(record->caliper, 3.0f);  // the plain board without a shelf design
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_FALSE(state.enabled);
   const documents::ShelfDisplaySize size = documents::ShelfDisplayDefaults();
   EXPECT_FLOAT_EQ(size.length, 800.0f);
   EXPECT_FLOAT_EQ(size.width, 160.0f);
   EXPECT_FLOAT_EQ(size.height, 100.0f);
+}
+
+// A display stand opens in display mode with its shelves found (the floor
+// and the shelf at 500, pitch 500); the switch hides its parts (no shelf
+// design can be had, so no boards) and shows them again, each an undo step.
+TEST_F(ThreeDViewTest, ADisplayOpensWithItsShelvesAndTheSwitchHidesAndShowsIt) {
+  views::C3DView* view = open(testkit::writeShelfDisplay(), "DISPLAY.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  ASSERT_NE(scene.shelves, nullptr);
+  EXPECT_EQ(scene.shelves->shelfCount, 2);
+  EXPECT_NEAR(scene.shelves->shelves[0].pitch, 500.0f, 1e-3);
+  EXPECT_EQ(scene.shelves->displayParts.size(), 5u);
+  CCmdUI state;
+  state.m_nID = views::kShelvesModeCommand;
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_TRUE(state.enabled);
+  EXPECT_EQ(state.check, 1);
+  const auto steps = [&] {
+    int n = 0;
+    for (const fold::StateSnapshot* s = scene.undoSteps; s; s = s->next) ++n;
+    return n;
+  };
+  const int stepsBefore = steps();
+
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) EXPECT_NE(d->state[fold::kStateHidden], 0);
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_EQ(state.check, 0);
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) EXPECT_EQ(d->state[fold::kStateHidden], 0);
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_EQ(state.check, 1);
+  EXPECT_EQ(steps(), stepsBefore + 2);
 }
 
 // Undo and redo are offered only with a step to take; taking one clears
