@@ -86,6 +86,17 @@ TEST(Sample, BundledAnimatedCartonIsTheWrittenScene) {
   EXPECT_TRUE(bundled == written) << "samples/animated_carton.x3q differs from the sample writer";
 }
 
+TEST(Sample, BundledShelfDisplayIsTheWrittenScene) {
+  const std::vector<std::uint8_t> written = testkit::writeShelfDisplay();
+  if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+    ASSERT_TRUE(testkit::writeFileBytes(samplePath("shelf_display.x3q"), written));
+  }
+  std::ifstream in(samplePath("shelf_display.x3q"), std::ios::binary);
+  ASSERT_TRUE(in) << samplePath("shelf_display.x3q");
+  const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(bundled == written) << "samples/shelf_display.x3q differs from the sample writer";
+}
+
 // The folded carton reads back as one design of four faces, each face with
 // its outline under UNFOLDED:D1, and three folds at a right angle.
 TEST_F(RestoreTest, SampleFoldedCartonReadsBackItsDesignAndFolds) {
