@@ -26,8 +26,9 @@ void freeShelfDisplay(Scene3D* scene) {
   scene->shelves = nullptr;
 }
 
-SceneDesign* findShelfDesign(engine::EngineContext* workspace) {
-  Scene3D* scene = sceneOf(workspace);
+SceneDesign* findShelfDesign(engine::EngineContext* workspace) { return findShelfDesign(sceneOf(workspace)); }
+
+SceneDesign* findShelfDesign(const Scene3D* scene) {
   for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign)
     if (d->loadKind == 1 && engine::findSubstring(kShelfDesignName, d->fileName.c_str()) >= 0)
       return d->masterDesign ? d->masterDesign : d;
@@ -35,11 +36,14 @@ SceneDesign* findShelfDesign(engine::EngineContext* workspace) {
 }
 
 bool isShelfFixture(engine::EngineContext* workspace, const SceneDesign* design) {
-  Scene3D* scene = sceneOf(workspace);
+  return isShelfFixture(sceneOf(workspace), design);
+}
+
+bool isShelfFixture(const Scene3D* scene, const SceneDesign* design) {
   const ShelfDisplay* record = scene ? scene->shelves : nullptr;
   if (!record || !design) return false;
   if (isDisplayPart(record, design)) return true;
-  const SceneDesign* shelfDesign = findShelfDesign(workspace);
+  const SceneDesign* shelfDesign = findShelfDesign(scene);
   if (!shelfDesign) return false;
   const SceneDesign* master = design->masterDesign ? design->masterDesign : design;
   return master == (shelfDesign->masterDesign ? shelfDesign->masterDesign : shelfDesign);

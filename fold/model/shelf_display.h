@@ -121,10 +121,13 @@ void freeShelfDisplay(Scene3D* scene);
 inline constexpr const char* kShelfDesignName = "SHELFDESIGN.XRQ";
 // The master of the first design of the scene loaded from its own file
 // whose name holds "SHELFDESIGN.XRQ"; null when there is none.
+SceneDesign* findShelfDesign(const Scene3D* scene);
 SceneDesign* findShelfDesign(engine::EngineContext* workspace);
 // Whether the design belongs to the display (one of the record's display
 // parts) or is a board (a copy of the shelf design's master); false without
-// a record.
+// a record. The shelf modes hide such designs: they are not drawn or
+// listed while hidden, even when the scene shows its hidden designs.
+bool isShelfFixture(const Scene3D* scene, const SceneDesign* design);
 bool isShelfFixture(engine::EngineContext* workspace, const SceneDesign* design);
 // Whether the design is one of the record's display parts.
 bool isDisplayPart(const ShelfDisplay* record, const SceneDesign* design);

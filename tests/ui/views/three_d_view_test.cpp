@@ -102,6 +102,7 @@
 #include "view3d/camera/projection.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/scene_pick.h"
+#include "view3d/picking/view_selection.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QColor>
@@ -1228,7 +1229,13 @@ TEST_F(ThreeDViewTest, ADisplayOpensWithItsShelvesAndTheSwitchHidesAndShowsIt) {
   const int stepsBefore = steps();
 
   view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
-  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) EXPECT_NE(d->state[fold::kStateHidden], 0);
+  // Hidden by the switch, they are not drawn although the scene shows its
+  // hidden designs.
+  EXPECT_NE(scene.showInvisible, 0);
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) {
+    EXPECT_NE(d->state[fold::kStateHidden], 0);
+    EXPECT_FALSE(render::isHiddenDesignDrawn(scene, d));
+  }
   EXPECT_TRUE(state.DoUpdate(view, FALSE));
   EXPECT_EQ(state.check, 0);
   view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
