@@ -47,6 +47,9 @@ std::vector<std::uint8_t> writeAnimatedFoldedCarton();
 // face y up) and one shelf 600 x 200 at z = 500. The standard's variables
 // that mark it a display: "STDR.NPARTS" 1, "NSH" 1, "LSH" 600, "WSH" 200.
 std::vector<std::uint8_t> writeShelfDisplay();
+// The shelf design the shelf modes load as "SHELFDESIGN.X3Q": one board 400
+// x 100, 3 thick, level at the origin.
+std::vector<std::uint8_t> writeShelfBoard();
 // The sample folded carton as one damaged byte leaves it: the first item
 // number of face 1's outline is 326.12 (0x7F64 in place of 0x0064), past the
 // highest item number, so the reader drops the outline's lines and face 1

@@ -34,6 +34,10 @@ SceneDesign* loadShelfDesign(engine::EngineContext* workspace) {
   int position = 0;
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) ++position;
   SceneDesign* design = sceneOf(opened) ? copySceneDesigns(workspace, opened, position, false) : nullptr;
+  // The board's file workspace goes now: nothing may keep it as a source.
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
+    if (d->sourceWorkspace == opened) d->sourceWorkspace = nullptr;
+  if (scene->foldVariableWorkspace == opened) scene->foldVariableWorkspace = nullptr;
   engine::releaseWorkspace(opened);
   delete opened;
   if (!design) return nullptr;

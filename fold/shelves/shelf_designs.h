@@ -30,7 +30,8 @@ inline constexpr const char* kShelfDesignFile = "SHELFDESIGN.X3Q";
 // Opens "SHELFDESIGN.X3Q" from the search path's workspace folders into a
 // workspace of its own, adds its design to the scene under the name
 // "SHELFDESIGN.XRQ" and answers it; null when the file is not found or
-// cannot be opened. Callers set the scene's undo list aside around it.
+// cannot be opened. The file's workspace is released: the design keeps no
+// source workspace. Callers set the scene's undo list aside around it.
 SceneDesign* loadShelfDesign(engine::EngineContext* workspace);
 // Defines "SHELF.", sets "SHELF.GUT" and "SHELF.VGUT" and stores both in
 // the record when there is one.

@@ -30,6 +30,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/images/raster_image.h"
 #include "engine/parser/parser_state.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -70,6 +71,7 @@
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
+#include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "render/drawing/scene_drawing.h"
@@ -1243,6 +1245,47 @@ TEST_F(ThreeDViewTest, ADisplayOpensWithItsShelvesAndTheSwitchHidesAndShowsIt) {
   EXPECT_TRUE(state.DoUpdate(view, FALSE));
   EXPECT_EQ(state.check, 1);
   EXPECT_EQ(steps(), stepsBefore + 2);
+}
+
+// With "SHELFDESIGN.X3Q" on the search path, shelf mode loads it and makes
+// a board for each shelf: sized to the shelves (600 x 200), its corner on
+// the bottom shelf's front corner (y -1.5, the standard's depth 200 ahead
+// of the back wall) and the second board a pitch (500) above it.
+TEST_F(ThreeDViewTest, ShelfModeMakesABoardForEachShelfFromTheShelfDesign) {
+  ASSERT_TRUE(testkit::writeFileBytes((folder / "SHELFDESIGN.X3Q").string(), testkit::writeShelfBoard()));
+  const std::vector<platform::SearchPathEntry> kept = platform::getSearchPath();
+  platform::addSearchPathEntry(platform::kSearchWorkspace, folder.string());
+  views::C3DView* view = open(testkit::writeShelfDisplay(), "DISPLAY.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D& scene = *fold::sceneOf(workspace);
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  platform::setSearchPath(kept);
+  const fold::ShelfDisplay* record = scene.shelves;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->shelfCount, 2);
+  const fold::SceneDesign* shelfDesign = fold::findShelfDesign(workspace);
+  ASSERT_NE(shelfDesign, nullptr);
+  std::vector<const fold::SceneDesign*> boards;
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign)
+    if (fold::isShelfFixture(workspace, d) && !fold::isDisplayPart(record, d)) boards.push_back(d);
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(record->shelves[0].board, shelfDesign);
+  engine::BoundingBox outline;
+  engine::itemListBox(shelfDesign->faces->outline, &outline);
+  EXPECT_NEAR(outline.xmax - outline.xmin, 600, 1e-3);
+  EXPECT_NEAR(outline.ymax - outline.ymin, 200, 1e-3);
+  const engine::Point3D& first = record->shelves[0].board->baseFace->frame.translation;
+  const engine::Point3D& second = record->shelves[1].board->baseFace->frame.translation;
+  EXPECT_NEAR(first.x, 0, 1e-3);
+  EXPECT_NEAR(first.y, -1.5f, 1e-3);
+  EXPECT_NEAR(second.z - first.z, 500, 1e-3);
+  EXPECT_NEAR(second.y, first.y, 1e-3);
+  for (const fold::SceneDesign* b : boards) {
+    EXPECT_EQ(b->state[fold::kStateHidden], 0);
+    EXPECT_TRUE(render::isHiddenDesignDrawn(scene, b));
+  }
+  for (const fold::SceneDesign* d : record->displayParts) EXPECT_NE(d->state[fold::kStateHidden], 0);
 }
 
 // Undo and redo are offered only with a step to take; taking one clears
