@@ -558,7 +558,7 @@ void resizeBoard(engine::EngineContext* workspace, SceneDesign* board) {
   engine::ItemListPtr rectangle = engine::makeRectangle(0.0f, 0.0f, record->length, record->width);
   engine::setListType(rectangle.get(), 1);
   if (face->displayOutline) {
-    engine::freeItemList(&face->displayOutline);
+    const engine::ItemListPtr kept(face->displayOutline);  // the old drawn copy goes
     face->displayOutline = engine::copyItemList(rectangle.get());
   }
   storeFaceOutline(workspace, board, face, rectangle.release());
