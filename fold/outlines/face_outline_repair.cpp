@@ -66,7 +66,6 @@ constexpr float kRepairLimit = 100.0f;
 constexpr float kFinalGapLimit = 1000.0f;
 constexpr float kFinalGapRatio = 0.8f;
 // The upper bound of item numbers in a face's outline section.
-constexpr int kFaceItemBound = 29900;
 
 // Spikes.
 constexpr float kShortestSpike = 0.4f;
@@ -233,20 +232,6 @@ bool chainClosed(const engine::Chain* chain) {
   return chain->items && coincide(s, e);
 }
 
-// The list becomes the face's outline: numbered into its outline section
-// (or owned by the face without one) and handed to the copies.
-void storeOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* list) {
-  if (face->outlineSection) {
-    engine::clearItemNode(face->outlineSection);
-    face->outline = nullptr;
-    engine::insertNumberedItems(workspace, engine::ItemListPtr(list), face->outlineSection, kFaceItemBound);
-    engine::collectItemNodes(face->outlineSection, &face->outline);
-  } else {
-    engine::freeItemList(&face->outline);
-    face->outline = list;
-  }
-  syncFaceToCopies(workspace, design, face);
-}
 
 // The distance of the fold-line chain from the outline chain: from its
 // middle, or for a fold-type outline chain the larger of its ends' when that
@@ -262,6 +247,19 @@ float foldLineDistance(const engine::Chain* foldLine, const engine::Chain* outli
 }
 
 }  // namespace
+
+void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* list) {
+  if (face->outlineSection) {
+    engine::clearItemNode(face->outlineSection);
+    face->outline = nullptr;
+    engine::insertNumberedItems(workspace, engine::ItemListPtr(list), face->outlineSection, kFaceOutlineItemBound);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+  } else {
+    engine::freeItemList(&face->outline);
+    face->outline = list;
+  }
+  syncFaceToCopies(workspace, design, face);
+}
 
 bool bridgeSlotsAcrossFolds(Item** outline) {
   if (!outline || !*outline) return false;
@@ -354,7 +352,7 @@ Item* setFaceOutlineFromChain(engine::EngineContext* workspace, SceneDesign* des
     engine::deleteLinesOfType(0, &items);
   }
   if (engine::itemListSignedArea(items) < 0.0) engine::reverseItemChain(&items);
-  storeOutline(workspace, design, face, items);
+  storeFaceOutline(workspace, design, face, items);
   return face->outline;
 }
 
@@ -545,7 +543,7 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
       engine::freeItemList(&newOutline);
       (void)rejoinFaceOutline(workspace, design, face);
     } else if (newOutline) {
-      storeOutline(workspace, design, face, newOutline);
+      storeFaceOutline(workspace, design, face, newOutline);
     }
   }
 }
