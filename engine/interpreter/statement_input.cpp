@@ -823,7 +823,7 @@ void nextStatement(EngineGlobals& g, bool& ready) {
     ProgramText* reading = level > 0 ? programTextOfCode(g, channel) : nullptr;
     if (reading != nullptr && skipState(g) == kExecute) runTranslatedStatements(g, *reading);
     if (reading == nullptr) {
-      readNextStatement(g, channel);
+      readNextStatement(g, channel, g.statusCode);
     } else {
       // Skipped statements that are plain commands are passed a run of lines
       // at a time.

@@ -20,10 +20,11 @@ std::map<std::string, std::vector<StrokeFontVariable>>& fontFiles() {
   return files;
 }
 
-bool readFakeFontFile(std::string_view name, std::vector<StrokeFontVariable>& out) {
+bool readFakeFontFile(std::string_view name, std::vector<StrokeFontVariable>& out,
+                      platform::StatusWord& status) {
   const auto it = fontFiles().find(std::string(name));
   if (it == fontFiles().end()) {
-    engineStatus().statusCode.set("UFANEX");
+    status.set("UFANEX");
     return false;
   }
   out = it->second;

@@ -389,7 +389,7 @@ TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
   const int code = findOrOpenFileCode(fl, path, kOpenUnit, CFILEREAD);
   ASSERT_GT(code, 0);
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
-  readNextStatement(g, static_cast<uint8_t>(code));
+  readNextStatement(g, static_cast<uint8_t>(code), g.statusCode);
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), "SET A=1");
   releaseFileCode(fl, code);
