@@ -85,6 +85,17 @@ TEST(FontTable, FindOrAddMatchesBySourceOrFace) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+TEST(FontTable, AFontThatCannotBeReadLeavesTheStatusAlone) {
+  // The reader's code is dropped; a code the caller had stays.
+  FontWorkspace t;
+  EXPECT_EQ(loadFontMetrics("ABSENT.FT", "Absent"), nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  engineStatus().statusCode.set("UIDMIS");
+  EXPECT_EQ(loadFontMetrics("ABSENT2.FT", "Absent"), nullptr);
+  EXPECT_EQ(engineStatus().statusCode, "UIDMIS");
+  engineStatus().statusCode.clear();
+}
+
 TEST(FontTable, FontByNameFallsBackToTwenty) {
   FontWorkspace t;
   fontFiles()["ROMAN.FT"] = {{"FSIZE", 36.0f}, {"EM", 40.0f}};
