@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -369,7 +370,7 @@ Item* rejoinFaceOutline(engine::EngineContext* workspace, SceneDesign* design, F
 Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   if (!face || !face->outline) return nullptr;
   Item* copy = copyWithoutConstruction(face->outline);
-  cleanOverlapsAndCrossings(kPointTolerance, &copy);
+  cleanOverlapsAndCrossings(engine::servicesOf(workspace).selfOverlapCheck, kPointTolerance, &copy);
   engine::Chain* others =
       copy ? engine::collectSectionChains(workspace, copy, engine::kChainAnyNeighbour, 0.0f, kPointTolerance) : nullptr;
   engine::Chain* longest = longestChain(others);
@@ -523,7 +524,8 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
     } else {
       if (turnBacks > 0) {
         engine::ItemListPtr clean = engine::copyItemListPtr(face->outline);
-        cleanOverlapsAndCrossings(kPointTolerance, clean.head());
+        cleanOverlapsAndCrossings(engine::servicesOf(workspace).selfOverlapCheck, kPointTolerance,
+                                  clean.head());
         if (engine::itemListLength(clean.get()) < kTurnBackShare * length) repair = OutlineRepair::Full;
       }
       const float open = pointDistance(firstStart, endOf(items[n - 1]));
