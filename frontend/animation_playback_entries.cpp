@@ -16,6 +16,7 @@
 #include "fold/history/present_frame.h"
 #include "fold/mating/drag_snapping.h"
 #include "fold/solver/fold_refresh.h"
+#include "fold/state/frame_preparation.h"
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
@@ -152,6 +153,32 @@ void prepareFrameZoom(EngineContext* workspace, EngineView* view, SceneAnimation
     fit->fitted = view->view3d.camera;
     fit->fitted.fieldOfView = camera->fieldOfView;
   }
+}
+
+// Frames that move designs get their groups of designs that move together
+// and the hardware's rests found (fold/state/frame_preparation.h), under the
+// fold fault's guard; the animation then stands at its first step.
+constexpr GuardedEntry kPrepareHardwareEntry{"prepareAnimationHardware", 0, nullptr};
+
+bool movesDesigns(const fold::Animation* frames) {
+  for (const fold::StateSnapshot* list : {frames->toPlay, frames->played})
+    for (const fold::StateSnapshot* frame = list; frame; frame = frame->next)
+      if (frame->placements) return true;
+  return false;
+}
+
+void prepareFrameGroups(EngineContext* workspace, SceneAnimation* a) {
+  fold::Animation* frames = a->frames.get();
+  if (!frames || !movesDesigns(frames)) return;
+  CommandCrashRecord record;
+  (void)runGuardedEntry(
+      record, kPrepareHardwareEntry,
+      [&] {
+        fold::prepareAnimationHardware(workspace, frames);
+        return true;
+      },
+      [] { return false; });
+  a->currentFrame = standingFrame(a);
 }
 
 // The step camera of a fitted frame is keyed with the field of view the fit
@@ -355,6 +382,7 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
     from = std::clamp(from, 1, a->frameCount);
     a->endFrame = std::clamp(count, 1, a->frameCount);
     prepareFrameZoom(workspace, view, a);
+    prepareFrameGroups(workspace, a);
     if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
     a->running = true;
     s->playbackSwitch = 1;

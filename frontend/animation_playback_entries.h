@@ -83,7 +83,8 @@ void engineFreeSceneDragElements(EngineContext* workspace);
 // Prepares the timed playback from frame `from` (the last frame starts at
 // frame 1) to frame `count`, back through the frames when `count` lies
 // before `from`: the key frames' fields of view are prepared when a key
-// changed since, the frame is shown when it is not the current one, the
+// changed since, frames that move designs find which designs move together,
+// the frame is shown when it is not the current one, the
 // scene is marked as stepping and the clock starts. Answers the frame
 // count; 0 without a scene or an animation.
 int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view, int32_t from, int32_t count);

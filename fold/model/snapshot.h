@@ -75,6 +75,9 @@ struct DesignPlacement {
   // design's own coordinates (computeFrameGroupCentres).
   int16_t group = 0;
   engine::Point3D groupCentre;
+  // Whether the design, carrying a hardware model, rests on a host design
+  // at the frame (prepareAnimationHardware).
+  int16_t restsOnHost = 0;
   DesignPlacement* next = nullptr;  // the free-list link
 };
 

@@ -18,7 +18,6 @@
 #include "fold/solids/solid_loading.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/scene_buffers.h"
-#include "render/drawing/render_services.h"
 #include "render/designs/bend_buffers.h"
 #include "render/designs/display_buffers.h"
 #include "render/designs/hardware_bend_buffers.h"
@@ -133,9 +132,6 @@ void installDisplayReleaseServices() {
     camera->pictureWidth = width;
     camera->pictureHeight = height;
     zoomCameraToFit(workspace, camera, width, height, kFitDesigns, kStandardFitMargin);
-  };
-  services.setImageDetail = [](engine::EngineContext* workspace, int detail) {
-    return setTextureQuality(*getRenderState(), workspace, nullptr, detail);
   };
   services.foldViewExtents = [](engine::EngineContext* workspace, const engine::Camera& camera, float* width,
                                 float* height) {
