@@ -77,9 +77,6 @@ struct Animation {
   int32_t cameraCount = 0;
   // The preparation of the steps' fields of view (kZoom... below).
   int16_t zoomState = 0;
-  // How far the view fits of keyed steps have moved the scene's designs
-  // (setAnimationCameraKey); keying a step off moves them back.
-  engine::Point3D sceneOffset;
 };
 
 // The states of that preparation: a keyed step changed and the key steps
@@ -87,8 +84,6 @@ struct Animation {
 inline constexpr int16_t kZoomToPrepare = 0;
 inline constexpr int16_t kZoomPrepared = 1;
 inline constexpr int16_t kZoomNothing = 3;
-// While a step's camera is being keyed.
-inline constexpr int16_t kZoomMarking = 2;
 
 // A zeroed animation from its free list.
 Animation* newAnimation();

@@ -11,13 +11,9 @@
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
-#include "fold/scene/design_moves.h"
-#include "fold/solver/fold_refresh.h"
 #include "fold/solver/placement_passes.h"
-#include "fold/state/design_removal.h"
 #include "fold/undo/undo_steps.h"
 #include "view3d/camera/camera_fitting.h"
-#include "view3d/camera/scene_scale.h"
 
 namespace render {
 
@@ -63,113 +59,31 @@ void fitKeyedSteps(engine::EngineContext* workspace, engine::EngineView* view, f
 
 }  // namespace
 
-namespace {
-
-// The rounds of the fit: the scene's extents in the picture plane centred on
-// the line of sight (by moving the camera, or with moveDesigns the designs,
-// whose whole move is added to *moved) and the field of view widened to hold
-// them.
-void centreAndWiden(engine::EngineContext* workspace, engine::Camera* c, bool moveDesigns, engine::Point3D* moved) {
-  if (c->pictureWidth <= 0 || c->pictureHeight <= 0 || c->distance <= 0.0f) return;
-  fold::Scene3D* scene = fold::sceneOf(workspace);
-  const int rounds = c->perspectiveOn ? 5 : 2;
-  for (int round = 0; round < rounds; ++round) {
-    updateCameraMatrix(c);
-    const SceneFitBox box = fitCameraDistance(workspace, *c, kFitDesigns);
-    if (box.empty) break;
-    engine::Frame3D toWorld;
-    engine::invertTransform3D(c->viewFrame, &toWorld);
-    engine::Point3D shift;
-    engine::transformVector3D({(box.left + box.right) / 2, 0.0f, (box.bottom + box.top) / 2}, toWorld, &shift);
-    if (moveDesigns && scene) {
-      const engine::Point3D by = shift * -1.0f;
-      fold::translateDesigns3D(workspace, scene->designs, by.x, by.y, by.z);
-      translateSceneDimensions(workspace, by.x, by.y, by.z);
-      *moved = *moved + by;
-    } else {
-      c->target = c->target + shift;
-      c->eye = c->eye + shift;
-    }
-    const float height = box.top - box.bottom;
-    if (box.right - box.left <= 0.0f || height <= 0.0f) continue;
-    const float half = std::tan(c->fieldOfView / 2);
-    const float o = height / (2 * c->distance * half);
-    const float e = ((box.right - box.left) / height) * o * static_cast<float>(c->pictureHeight) /
-                    static_cast<float>(c->pictureWidth);
-    c->fieldOfView = 2 * std::atan(std::max(e, o) * kWiden * half);
-  }
-}
-
-void moveSceneBox(fold::Scene3D* scene, const engine::Point3D& by) {
-  if (scene->sceneBox.min.x <= scene->sceneBox.max.x) {
-    scene->sceneBox.min = scene->sceneBox.min + by;
-    scene->sceneBox.max = scene->sceneBox.max + by;
-  }
-  scene->sceneBoxValid = 0;
-}
-
-}  // namespace
-
 float fitFieldOfViewToScene(engine::EngineContext* workspace, const engine::Camera& camera) {
   engine::Camera c = camera;
-  engine::Point3D unused;
-  centreAndWiden(workspace, &c, false, &unused);
+  if (c.pictureWidth <= 0 || c.pictureHeight <= 0 || c.distance <= 0.0f) return camera.fieldOfView;
+  const int rounds = c.perspectiveOn ? 5 : 2;
+  for (int round = 0; round < rounds; ++round) {
+    updateCameraMatrix(&c);
+    const SceneFitBox box = fitCameraDistance(workspace, c, kFitDesigns);
+    if (box.empty) break;
+    // The scene is centred on the line of sight: the camera moves by the
+    // centre of its extents in the picture plane.
+    engine::Frame3D toWorld;
+    engine::invertTransform3D(c.viewFrame, &toWorld);
+    engine::Point3D shift;
+    engine::transformVector3D({(box.left + box.right) / 2, 0.0f, (box.bottom + box.top) / 2}, toWorld, &shift);
+    c.target = c.target + shift;
+    c.eye = c.eye + shift;
+    const float height = box.top - box.bottom;
+    if (box.right - box.left <= 0.0f || height <= 0.0f) continue;
+    const float half = std::tan(c.fieldOfView / 2);
+    const float o = height / (2 * c.distance * half);
+    const float e = ((box.right - box.left) / height) * o * static_cast<float>(c.pictureHeight) /
+                    static_cast<float>(c.pictureWidth);
+    c.fieldOfView = 2 * std::atan(std::max(e, o) * kWiden * half);
+  }
   return c.fieldOfView;
-}
-
-void fitViewToScene(engine::EngineContext* workspace, engine::Camera* camera) {
-  fold::Scene3D* scene = fold::sceneOf(workspace);
-  if (!scene || !camera) return;
-  const engine::Point3D centre = sceneCentre(workspace);
-  engine::Point3D moved = centre * -1.0f;
-  fold::translateDesigns3D(workspace, scene->designs, moved.x, moved.y, moved.z);
-  translateSceneDimensions(workspace, moved.x, moved.y, moved.z);
-  updateCameraMatrix(camera);
-  centreAndWiden(workspace, camera, true, &moved);
-  moveSceneBox(scene, moved);
-  if (fold::Animation* frames = fold::currentAnimationFrames(scene)) {
-    frames->sceneOffset = frames->sceneOffset + moved;
-    fold::shiftAnimationPlacements(frames, moved, true);
-  }
-}
-
-void setAnimationCameraKey(engine::EngineContext* workspace, engine::EngineView* view, fold::Animation* frames,
-                           const float* starts, int32_t count, int32_t step, bool on) {
-  fold::Scene3D* scene = fold::sceneOf(workspace);
-  if (!scene || !frames || !fold::makeStepCameras(frames, count)) return;
-  fold::AnimationCamera* key = fold::stepCamera(frames, step);
-  if (!key) return;
-  key->keyed = on ? 1 : 0;
-  frames->zoomState = fold::kZoomMarking;
-  if (on && view) {
-    engine::Camera& camera = view->view3d.camera;
-    zoomCameraToFit(workspace, &camera, camera.pictureWidth, camera.pictureHeight, kFitDesigns,
-                    kStandardFitMargin);
-    for (fold::StateSnapshot* list : {frames->toPlay, frames->played})
-      for (fold::StateSnapshot* frame = list; frame; frame = frame->next)
-        fold::recordDesignPlacements(workspace, nullptr, list, frame);
-    fitViewToScene(workspace, &camera);
-    zoomCameraToFit(workspace, &camera, camera.pictureWidth, camera.pictureHeight, kFitDesigns,
-                    kStandardFitMargin);
-    key->fieldOfView = camera.fieldOfView;
-  } else if (!on) {
-    // The designs go back to where they stood before the fits moved them.
-    const engine::Point3D back = frames->sceneOffset * -1.0f;
-    fold::shiftAnimationPlacements(frames, back, true);
-    fold::translateDesigns3D(workspace, scene->designs, back.x, back.y, back.z);
-    translateSceneDimensions(workspace, back.x, back.y, back.z);
-    moveSceneBox(scene, back);
-    frames->sceneOffset = {};
-  }
-  frames->zoomState = fold::kZoomToPrepare;
-  if (!view) {
-    (void)fold::fillStepCameras(frames, starts, count);
-    return;
-  }
-  if (prepareAnimationZoom(workspace, view, frames, starts, count)) {
-    (void)fold::gotoAnimationStep(workspace, standingStep(frames));
-    fold::releaseMatedGroupCache(scene);
-  }
 }
 
 bool prepareAnimationZoom(engine::EngineContext* workspace, engine::EngineView* view, fold::Animation* frames,

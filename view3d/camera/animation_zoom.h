@@ -28,29 +28,6 @@ namespace render {
 // is not changed; its own field of view for an empty scene or picture.
 float fitFieldOfViewToScene(engine::EngineContext* workspace, const engine::Camera& camera);
 
-// The animation's view fit of a keyed step: the designs (with their
-// dimensions) move by minus the scene's centre, then, in the rounds of
-// fitFieldOfViewToScene, by what centres their extents on the camera's line
-// of sight, the camera's field of view widened to hold them. The scene box
-// moves along (to be measured again), and the whole move is added to the
-// current animation's scene offset and to the placements of its frames
-// still to play. (Not the view fit of the same name in view_camera.h, which
-// moves the camera.)
-void fitViewToScene(engine::EngineContext* workspace, engine::Camera* camera);
-
-// Keys or un-keys the camera of one step of the current animation's frames
-// (count steps, starts as for prepareAnimationZoom), the step cameras made
-// when missing. Keying on with a view: the view's camera is fitted to the
-// scene (the standard margin), every frame that places no design learns the
-// placements of all designs, the view is fitted (fitViewToScene) and the
-// camera fitted again, and the step keeps its field of view. Keying off:
-// the designs, the frames still to play and the scene box go back by the
-// animation's scene offset, which becomes zero. Then the keys are prepared
-// again (prepareAnimationZoom; without a view the other steps only take
-// theirs from the keyed ones).
-void setAnimationCameraKey(engine::EngineContext* workspace, engine::EngineView* view, fold::Animation* frames,
-                           const float* starts, int32_t count, int32_t step, bool on);
-
 // Prepares the fields of view of the steps of the current animation's
 // frames (count steps, starts[i] the start time of step i + 1) for the
 // view. Nothing (false) without frames or a view, or when they are prepared

@@ -18,6 +18,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/animation.h"
 #include "fold/scene/design_moves.h"
+#include "fold/solver/placement_passes.h"
 #include "fold/undo/undo_steps.h"
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/projection.h"
@@ -367,6 +368,9 @@ void recentreScene(engine::EngineContext* workspace, bool undo) {
   const engine::Point3D by = centre * -1.0f;
   fold::translateDesigns3D(workspace, scene->designs, by.x, by.y, by.z);
   translateSceneDimensions(workspace, by.x, by.y, by.z);
+  // Each design's display is made again where it stands now.
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    fold::refreshDesignPlacement(workspace, design);
   scene->manipulatorOrigin = scene->manipulatorOrigin + by;
   fold::shiftAnimationPlacements(fold::currentAnimationFrames(scene), by);
   if (scene->sceneBox.min.x <= scene->sceneBox.max.x) {

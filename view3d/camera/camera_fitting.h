@@ -121,7 +121,7 @@ void centreSceneForView(engine::EngineContext* workspace, engine::Camera* camera
 // the designs, their 3D dimensions, the manipulator's origin, the design
 // placements of the current animation's frames and the scene box (when not
 // empty) move by minus the centre, and the scene box is to be measured
-// again. Nothing when the centre is within 0.005 of the origin in every
+// again; the designs' displays are made again. Nothing when the centre is within 0.005 of the origin in every
 // component. With `undo` the move is one undo step that records where every
 // design was.
 void recentreScene(engine::EngineContext* workspace, bool undo);

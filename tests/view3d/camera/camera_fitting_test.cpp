@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
-#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
@@ -21,7 +20,6 @@
 #include "fold/history/apply_snapshot.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
-#include "view3d/camera/animation_zoom.h"
 #include "fold/model/model_release.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
@@ -474,56 +472,6 @@ TEST_F(CameraFitting, RecentringMovesTheSceneAndItsFramesToTheOrigin) {
   fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
   EXPECT_NEAR(box.min.x, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(box.max.y, 1.0f, engine::kPointTolerance);
-}
-
-// The animation's view fit moves the rectangle (not the camera) until its
-// centre lies on the line of sight of a parallel camera aimed at (5, 5, 0):
-// in the camera's picture axes the centre's offset from the target is 0. The
-// move is the animation's scene offset and the frames still to play move by
-// it; keying the step off puts the rectangle back at its centre (1, 0.5, 0).
-TEST_F(CameraFitting, TheAnimationsViewFitMovesTheDesignsOntoTheLineOfSight) {
-  scene().animations.resize(1);
-  scene().animations[0].name = "ANIM";
-  scene().animations[0].frameCount = 2;
-  scene().currentAnimation = 0;
-  fold::Animation* frames = fold::animationFrames(&scene().animations[0]);
-  frames->toPlay = fold::newSnapshot();
-  fold::DesignPlacement* placement = fold::newDesignPlacement();
-  placement->design = design;
-  placement->frame.translation = {1, 1, 0};
-  frames->toPlay->placements = placement;
-  frames->frameCount = 1;
-  camera().perspectiveOn = 0;
-  camera().target = {5, 5, 0};
-  camera().distance = 20;
-  camera().fieldOfView = 0.1f;
-  camera().pictureWidth = 400;
-  camera().pictureHeight = 300;
-  engine::updateCameraEye(&camera());
-  const engine::Point3D target = camera().target;
-
-  fitViewToScene(ws(), &camera());
-  const auto centre = [this] {
-    engine::Box3D box;
-    fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
-    return (box.min + box.max) * 0.5f;
-  };
-  engine::Point3D across;
-  engine::transformVector3D(centre() - target, camera().viewFrame, &across);
-  EXPECT_NEAR(across.x, 0.0f, engine::kPointTolerance);
-  EXPECT_NEAR(across.z, 0.0f, engine::kPointTolerance);
-  EXPECT_EQ(camera().target.x, target.x) << "the camera stays";
-  const engine::Point3D moved = centre() - engine::Point3D{1, 0.5f, 0};
-  EXPECT_NEAR(frames->sceneOffset.x, moved.x, engine::kPointTolerance);
-  EXPECT_NEAR(frames->sceneOffset.y, moved.y, engine::kPointTolerance);
-  EXPECT_NEAR(placement->frame.translation.x, 1 + moved.x, engine::kPointTolerance);
-
-  const float starts[] = {0, 1};
-  setAnimationCameraKey(ws(), nullptr, frames, starts, 2, 2, false);
-  EXPECT_NEAR(centre().x, 1.0f, engine::kPointTolerance);
-  EXPECT_NEAR(centre().y, 0.5f, engine::kPointTolerance);
-  EXPECT_NEAR(placement->frame.translation.x, 1.0f, engine::kPointTolerance);
-  EXPECT_EQ(frames->sceneOffset.x, 0.0f);
 }
 
 TEST_F(CameraFitting, SavingTheAnglesEndsABitmapDrag) {
