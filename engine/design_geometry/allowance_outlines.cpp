@@ -123,7 +123,7 @@ Item* cutListAt(Item* list, float at) {
       if (line && at - before > kContactTolerance && before + length - at > kContactTolerance) {
         Point2D p;
         pointAtDistanceOnSegment(line->geometry, at - before, p);
-        Item* piece = cutPathItemAt(*item, p);
+        Item* piece = cutPathItemAt(*item, p).release();
         if (piece) {
           piece->next = rest;
           return piece;

@@ -282,7 +282,7 @@ void collectChannelItems(Item** source, Item** channelItems) {
   }
 }
 
-Item* channelPointedOutline(const CpSettings& cp, const LineItem& s) {
+ItemListPtr channelPointedOutline(const CpSettings& cp, const LineItem& s) {
   const float a = cp.toolRadius;
   const float b = cp.channelWidth;
   const float d = 0.6f * a;
@@ -349,10 +349,10 @@ Item* channelPointedOutline(const CpSettings& cp, const LineItem& s) {
     item->next = nullptr;
     appendWithTail(item, &outline, &tail);
   }
-  return outline;
+  return ItemListPtr(outline);
 }
 
-Item* channelRoundedOutline(const CpSettings& cp, const LineItem& s) {
+ItemListPtr channelRoundedOutline(const CpSettings& cp, const LineItem& s) {
   const float a = cp.toolRadius;
   if (!(a > 0.0f)) return nullptr;
   LineItem* q1 = offsetElement(s, -a, false, a, nullptr, nullptr);
@@ -380,7 +380,7 @@ Item* channelRoundedOutline(const CpSettings& cp, const LineItem& s) {
     item->next = nullptr;
     appendWithTail(item, &outline, &tail);
   }
-  return outline;
+  return ItemListPtr(outline);
 }
 
 void buildChannelOutlines(Item** source, Item** channelItems) {
@@ -400,16 +400,16 @@ void buildChannelOutlines(Item** source, Item** channelItems) {
       freeItem(&s);
       continue;
     }
-    Item* pointed = channelPointedOutline(cp, *line);
+    ItemListPtr pointed = channelPointedOutline(cp, *line);
     if (!pointed) {
       freeItem(&s);
       continue;
     }
     ChannelRecord* r = newChannelRecord();
     r->item = s;
-    r->pointed = pointed;
+    r->pointed = pointed.release();
     treeOver(&r->pointed, &r->pointedTree);
-    r->rounded = channelRoundedOutline(cp, *line);
+    r->rounded = channelRoundedOutline(cp, *line).release();
     treeOver(&r->rounded, &r->roundedTree);
     *link = r;
     link = &r->next;

@@ -148,7 +148,7 @@ float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* alon
   }
   return best;
 }
-Item* cutPathItemAt(Item& item, Point2D p) { return cutItemAt(item, p); }
+ItemListPtr cutPathItemAt(Item& item, Point2D p) { return ItemListPtr(cutItemAt(item, p)); }
 float pathTangentAngle(const Item& item, float t) { return tangentAngle(item, t); }
 
 // ----------------------------------------------------------------- loops

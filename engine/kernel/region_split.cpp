@@ -100,7 +100,7 @@ int applyCuts(Cuts& c) {
     if (cut.along - last <= kTol) continue;
     const Point2D end = pathEnd(*current);
     if (pointDistance(cut.p, end) <= kTol) continue;
-    Item* rest = cutPathItemAt(*current, cut.p);
+    Item* rest = cutPathItemAt(*current, cut.p).release();
     current->next = rest;
     rest->next = after;
     current = rest;

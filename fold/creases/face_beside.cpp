@@ -94,12 +94,12 @@ Face* findFaceBeside(const Item* pieces, Point2D start, Point2D end, Point2D pro
   engine::buildItemTree(&copies, 0, &tree);
   Point2D from = tailOf(first), to = from;
   const Point2D out = leaving(first);
-  Item* outline = engine::followPathInTree(tree, from, std::atan2(out.y, out.x), to, kLeftmostTurn, kUntilBackOnFirst,
-                                           engine::kPointTolerance);
+  engine::ItemListPtr outline = engine::followPathInTree(tree, from, std::atan2(out.y, out.x), to, kLeftmostTurn,
+                                                         kUntilBackOnFirst, engine::kPointTolerance);
   engine::freeItemTree(&tree);
   if (!outline) return nullptr;
   Face* face = newFace();
-  face->outline = outline;
+  face->outline = outline.release();
   return face;
 }
 

@@ -82,7 +82,7 @@ void halveWideArcs(Item* list) {
   for (Item* item = list; item; item = item->next) {
     const LineItem* line = engine::asLine(item);
     if (!line || line->geometry.radius <= 0.0f || std::fabs(line->geometry.sweep) <= kWideArc) continue;
-    Item* second = engine::cutPathItemAt(*item, middleOf(*line));
+    Item* second = engine::cutPathItemAt(*item, middleOf(*line)).release();
     if (!second) continue;
     second->next = item->next;
     item->next = second;

@@ -97,22 +97,21 @@ Item* closedPathThrough(const Item* items) {
   const float angle = engine::pathTangentAngle(*longest, 0.5f);
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTree(&all, 0, &tree);
-  Item* found = nullptr;
+  engine::ItemListPtr found;
   for (float gap : kPathGaps) {
     for (float a : {angle, angle + static_cast<float>(M_PI)}) {
       Point2D from = start, end = start;
-      Item* path = engine::followPathInTree(tree, from, a, end, 0, kFollowClosed, gap);
-      if (path && absArea(path) > kPathAreaRatio * engine::itemListLength(path)) {
-        found = path;
+      engine::ItemListPtr path = engine::followPathInTree(tree, from, a, end, 0, kFollowClosed, gap);
+      if (path && absArea(path.get()) > kPathAreaRatio * engine::itemListLength(path.get())) {
+        found = std::move(path);
         break;
       }
-      engine::freeItemList(&path);
     }
     if (found) break;
   }
   engine::freeItemTree(&tree);
-  if (found) engine::mergeContinuingItems(found, kJoin, 0);
-  return found;
+  if (found) engine::mergeContinuingItems(found.get(), kJoin, 0);
+  return found.release();
 }
 
 struct Extreme {

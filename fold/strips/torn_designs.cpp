@@ -157,8 +157,8 @@ void markPartialCutTears(const engine::Chain* chains, Item* outline) {
     Point2D p, q;
     engine::pointAtDistanceOnList(i, 0.5f * (length - kMarkerLength), &p);
     engine::pointAtDistanceOnList(i, 0.5f * (length + kMarkerLength), &q);
-    Item* second = engine::cutPathItemAt(*i, p);
-    Item* third = engine::cutPathItemAt(*second, q);
+    Item* second = engine::cutPathItemAt(*i, p).release();
+    Item* third = engine::cutPathItemAt(*second, q).release();
     third->next = i->next;
     second->next = third;
     i->next = second;
