@@ -498,7 +498,7 @@ engine::Loop* copyChainsToLoops(const engine::Chain* chains) {
   return first;
 }
 
-engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r) {
+engine::ItemListPtr sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r) {
   if (!items) return nullptr;
   // Positions along the list: lengths before each item.
   std::vector<const engine::LineItem*> lines;
@@ -564,7 +564,7 @@ engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q,
     take(from, total);
     take(0.0f, to);
   }
-  return out;
+  return engine::ItemListPtr(out);
 }
 
 void keepLargestFaceGroup(SceneDesign* design) {

@@ -86,7 +86,7 @@ Item* pathCopies(const Item* items) {
 // middle of the longest piece (pieces running past a corner are stubs no
 // closed path takes), along it either way, with the gaps in turn; the first
 // enclosing more than 0.005 times its length.
-Item* closedPathThrough(const Item* items) {
+engine::ItemListPtr closedPathThrough(const Item* items) {
   Item* all = pathCopies(items);
   if (!all) return nullptr;
   engine::splitAtSelfCrossings(&all, kCrossingLimit);
@@ -111,7 +111,7 @@ Item* closedPathThrough(const Item* items) {
   }
   engine::freeItemTree(&tree);
   if (found) engine::mergeContinuingItems(found.get(), kJoin, 0);
-  return found.release();
+  return found;
 }
 
 struct Extreme {
@@ -144,7 +144,7 @@ float normalisedTurn(float a) {
 }
 
 // The walk round the chains' extreme points (see mateOutline).
-Item* walkRoundChains(float width, const Item* items) {
+engine::ItemListPtr walkRoundChains(float width, const Item* items) {
   Item* copies = pathCopies(items);
   if (!copies) return nullptr;
   engine::Chain* chains = engine::collectSectionChains(nullptr, copies, 0, 0.0f, kJoin);
@@ -196,7 +196,7 @@ Item* walkRoundChains(float width, const Item* items) {
     if (next == extremes.size()) break;
     const Point2D q = extremes[next].point;
     if (extremes[next].chain == extremes[at].chain) {
-      engine::appendItemChain(sublistBetweenPoints(loops[extremes[at].chain], p, q), &outline);
+      engine::appendItemChain(sublistBetweenPoints(loops[extremes[at].chain], p, q).release(), &outline);
     } else {
       engine::LineItem* line = engine::makeLine(p, q);
       engine::appendItem(&outline, line);
@@ -219,19 +219,19 @@ Item* walkRoundChains(float width, const Item* items) {
   options.strict = true;
   engine::Loop* united = nullptr;
   engine::uniteRegions(regions, options, &united);
-  Item* result = nullptr;
-  if (engine::Loop* largest = engine::largestLoop(united)) result = engine::copyItemList(largest->items);
+  engine::ItemListPtr result;
+  if (engine::Loop* largest = engine::largestLoop(united)) result = engine::copyItemListPtr(largest->items);
   engine::releaseLoopTreesAndItems(&united);
   if (result) {
-    if (engine::itemListSignedArea(result) < 0.0) engine::reverseItemChain(&result);
-    engine::mergeContinuingItems(result, kJoin, 0);
+    if (engine::itemListSignedArea(result.get()) < 0.0) engine::reverseItemChain(result.head());
+    engine::mergeContinuingItems(result.get(), kJoin, 0);
   }
   return result;
 }
 
 }  // namespace
 
-Item* mateOutline(engine::EngineContext* workspace, float width, const Item* items) {
+engine::ItemListPtr mateOutline(engine::EngineContext* workspace, float width, const Item* items) {
   (void)workspace;
   engine::Chain* chains = nullptr;
   for (const Item* i = items; i; i = i->next) {
@@ -244,14 +244,14 @@ Item* mateOutline(engine::EngineContext* workspace, float width, const Item* ite
   }
   while (engine::joinOpenChains(kJoin, 0, &chains)) {
   }
-  Item* outline = nullptr;
+  engine::ItemListPtr outline;
   if (chains && !chains->next) {
     Point2D start, end;
     engine::itemListEndPoints(chains->items, &start, &end);
     const float length = engine::itemListLength(chains->items);
     const double area = std::fabs(engine::itemListSignedArea(chains->items));
     if (engine::pointDistance(start, end) <= kJoin && area > kAreaRatio * length)
-      outline = engine::copyItemList(items);
+      outline = engine::copyItemListPtr(items);
   }
   for (engine::Chain* c = chains; c; c = c->next) engine::freeItemList(&c->items);
   engine::freeChainList(chains);

@@ -259,9 +259,9 @@ TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
   engine::Item* square =
       chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
   // From the third side to the first: third, fourth and first pieces.
-  engine::Item* part = sublistBetweenPoints(square, {5, 10}, {5, 0});
-  ASSERT_EQ(engine::countItems(part), 3);
-  const auto* a = engine::asLine(part);
+  engine::ItemListPtr part = sublistBetweenPoints(square, {5, 10}, {5, 0});
+  ASSERT_EQ(engine::countItems(part.get()), 3);
+  const auto* a = engine::asLine(part.get());
   const auto* b = engine::asLine(part->next);
   const auto* c = engine::asLine(part->next->next);
   EXPECT_NEAR(a->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
@@ -269,13 +269,11 @@ TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
   EXPECT_NEAR(b->geometry.length, 10.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(c->geometry.start.x, 0.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(c->geometry.end.x, 5.0f, testkit::kRoundingTolerance);
-  engine::freeItemList(&part);
   // Forward within the list.
   part = sublistBetweenPoints(square, {10, 2}, {4, 10});
-  ASSERT_EQ(engine::countItems(part), 2);
-  EXPECT_NEAR(engine::asLine(part)->geometry.length, 8.0f, testkit::kRoundingTolerance);
+  ASSERT_EQ(engine::countItems(part.get()), 2);
+  EXPECT_NEAR(engine::asLine(part.get())->geometry.length, 8.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(engine::asLine(part->next)->geometry.length, 6.0f, testkit::kRoundingTolerance);
-  engine::freeItemList(&part);
   engine::freeItemList(&square);
 }
 
