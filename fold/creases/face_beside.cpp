@@ -47,16 +47,16 @@ Point2D leaving(const Step& s) {
 
 }  // namespace
 
-Item* collectFaceLinePieces(engine::EngineContext* workspace, const engine::SectionCursor& section) {
+engine::ItemListPtr collectFaceLinePieces(engine::EngineContext* workspace, const engine::SectionCursor& section) {
   engine::ItemTreeNode* tree = buildFaceLineTree(workspace, section, false);
   if (!tree) return nullptr;
-  Item* items = nullptr;
+  engine::ItemListPtr items;
   engine::forEachItemBelow(tree, [&](Item* item) {
-    if (engine::asLine(item)) engine::appendItem(&items, engine::copyItem(item));
+    if (engine::asLine(item)) engine::appendItem(items.head(), engine::copyItem(item));
   });
   engine::freeItemTree(&tree);
-  engine::splitAtSelfCrossings(&items, kCrossingLimit);
-  engine::dropZeroLengthLines(&items);
+  engine::splitAtSelfCrossings(items.head(), kCrossingLimit);
+  engine::dropZeroLengthLines(items.head());
   return items;
 }
 
