@@ -83,7 +83,7 @@ void bridgeItemGaps(engine::Item* items);
 // straight item of the line type. Returns copies of the parallel pieces;
 // null when fewer than two were made or their offsets differ by more than
 // 0.005.
-engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType);
+engine::ItemListPtr bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType);
 // Removes and frees every loop of the list whose item list is empty.
 void dropEmptyLoops(engine::Loop** slot);
 // Cuts off the sub-loops where a closed outline comes back to a point it

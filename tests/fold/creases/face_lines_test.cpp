@@ -137,7 +137,7 @@ TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
                                    cut({0, 20}, {0, 0})});
     outline->pen = c.outlineLayer;
     engine::Item* list = chain(c.lines);
-    engine::Item* returned = bridgeGapsAlongOutline(list, outline, 7);
+    const engine::ItemListPtr returned = bridgeGapsAlongOutline(list, outline, 7);
     auto expectPieces = [](const engine::Item* items, const std::vector<Piece>& want) {
       size_t k = 0;
       for (const engine::Item* i = items; i; i = i->next, ++k) {
@@ -152,8 +152,7 @@ TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
       EXPECT_EQ(k, want.size());
     };
     expectPieces(list, c.list);
-    expectPieces(returned, c.returned);
-    engine::freeItemList(&returned);
+    expectPieces(returned.get(), c.returned);
     engine::freeItemList(&list);
     engine::freeItemList(&outline);
   }
