@@ -282,13 +282,13 @@ bool mateInteriorPoint(const Item* items, const Item* outline, Point2D* out) {
   const Point2D middle{0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
   engine::Transform2D turn;
   engine::rotationAboutPoint(-std::atan2(b.y - a.y, b.x - a.x), 1.0f, middle, turn);
-  Item* turned = engine::copyItemList(outline);
-  for (Item* i = turned; i; i = i->next)
+  engine::ItemListPtr turned = engine::copyItemListPtr(outline);
+  for (Item* i = turned.get(); i; i = i->next)
     if (i->kind == engine::ItemKind::Line)
       engine::transformSegment(turn, static_cast<engine::LineItem*>(i)->geometry);
   Point2D inside;
-  const bool found = engine::interiorPointOfList(turned, &inside);
-  engine::freeItemList(&turned);
+  const bool found = engine::interiorPointOfList(turned.get(), &inside);
+  turned.reset();
   if (!found) return false;
   engine::untransformPoint(inside, turn, *out);
   return true;

@@ -182,19 +182,18 @@ Chain* cutChainsInFace(const Face& face, const BoundingBox& faceBox, const Chain
   Chain* out = nullptr;
   for (const Chain* c = cuts; c; c = c->next) {
     if (!c->items || !boxesMeet(c->box, faceBox, kTolerance)) continue;
-    Item* copy = engine::copyItemList(c->items);
-    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, &copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(c->items);
+    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, copy.head());
     // The face's inside: not its holes either.
     for (const engine::Loop* h = face.holes; h && copy; h = h->next)
-      if (h->items) engine::splitListByRegionSection(h->items, false, false, 0, true, kTolerance, &copy);
-    if (!copy || engine::itemListLength(copy) < kTolerance) {
-      engine::freeItemList(&copy);
+      if (h->items) engine::splitListByRegionSection(h->items, false, false, 0, true, kTolerance, copy.head());
+    if (!copy || engine::itemListLength(copy.get()) < kTolerance) {
       continue;
     }
-    for (Item* i = copy; i; i = i->next) i->subtype = 0;
-    engine::setListItemFlag(copy, kCutItemMark);
+    for (Item* i = copy.get(); i; i = i->next) i->subtype = 0;
+    engine::setListItemFlag(copy.get(), kCutItemMark);
     Chain* chain = engine::newChain();
-    chain->items = copy;
+    chain->items = copy.release();
     engine::refreshChainBox(chain);
     engine::appendChainList(chain, &out);
   }
