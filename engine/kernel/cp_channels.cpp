@@ -180,9 +180,9 @@ void collectChannelItems(Item** source, Item** channelItems) {
   freeItemList(&cp.withGrainSlots);
   freeItemList(&cp.crossGrainSlots);
   // The channel items given beforehand, cut where the design crosses them.
-  Item* copy = copyItemList(*source);
+  ItemListPtr copy = copyItemListPtr(*source);
   ItemTreeNode* tree = nullptr;
-  treeOver(&copy, &tree);
+  treeOver(copy.head(), &tree);
   while (cp.scratch) {
     Item* item = cp.scratch;
     cp.scratch = item->next;
@@ -196,7 +196,7 @@ void collectChannelItems(Item** source, Item** channelItems) {
     appendItemChain(item, channelItems);
   }
   releaseItemTree(&tree);
-  freeItemList(&copy);
+  copy.reset();
   // The double items of the source: slot lines, cuts and extra items.
   Item* cuts = nullptr;
   const float crossing = 0.25f * cp.clearance;

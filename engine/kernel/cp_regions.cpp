@@ -185,9 +185,9 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
     return;
   }
   // A copy with the small gaps at the edges of its crease-end runs closed.
-  Item* copy = copyItemList(*loop);
+  ItemListPtr copy = copyItemListPtr(*loop);
   {
-    const std::vector<Item*> c = itemsOf(copy);
+    const std::vector<Item*> c = itemsOf(copy.get());
     const size_t n = c.size();
     for (size_t i = 0; i < n; ++i) {
       Item* a = c[i];
@@ -201,9 +201,9 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
       }
     }
   }
-  std::vector<Item*> chains = chainsOf(piecesBy(copy, inside, copyItemListPtr(v)).release());
+  std::vector<Item*> chains = chainsOf(piecesBy(copy.get(), inside, copyItemListPtr(v)).release());
 
-  freeItemList(&copy);
+  copy.reset();
   std::vector<Item*> items = itemsOf(*loop);
   std::vector<Item*> out;
   std::vector<Item*> inserted;
@@ -617,11 +617,11 @@ void cpAssembleResult(const Item* channelItems, const ItemTreeNode* t1, const It
         if (keptLength >= length - kTol) {
           stays = true;
         } else {
-          Item* hole = copyItemList(s->items);
-          reverseItemList(&hole);
+          ItemListPtr hole = copyItemListPtr(s->items);
+          reverseItemList(hole.head());
           Loop* combined = nullptr;
-          combineClosedLists(o->items, hole, 1, &combined);
-          freeItemList(&hole);
+          combineClosedLists(o->items, hole.get(), 1, &combined);
+          hole.reset();
           if (combined && combined->items) {
             releaseItemTree(&o->tree);
             freeItemList(&o->items);
