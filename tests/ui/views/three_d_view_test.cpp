@@ -101,6 +101,7 @@
 #include "view3d/camera/projection.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/scene_pick.h"
+#include "testkit/command_services.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QColor>
@@ -130,10 +131,10 @@ struct ThreeDViewTest : pal_test::App {
     setString(26126, " ");
     for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     fold::installSceneDesignServices();
     folder = testkit::testScratchFolder("zrz-3d-");
@@ -166,7 +167,7 @@ struct ThreeDViewTest : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }
@@ -690,7 +691,7 @@ TEST_F(ThreeDViewTest, FileOpenAndTheStartOpenTheSampleSceneInA3DDocument) {
 TEST_F(ThreeDViewTest, OpenAndUpdateRestoresTheFileByItsNameWithUpdate) {
   static std::vector<std::string> lines;
   lines.clear();
-  engine::installCommandHandler(
+  testkit::setCommandHandler(
       engine::handlerSlot(engine::commandCodeOf("REStore")), [](const engine::CommandCall&) {
         const engine::ParserState& state = engine::parserState();
         std::string text(state.commandLine.data() + 1, static_cast<size_t>(state.lineLength));
@@ -1148,7 +1149,7 @@ void countFormatCommand(const engine::CommandCall&) { ++formatCommandsRun; }
 TEST_F(ThreeDViewTest, UnitsAndFormatSetTheUnitsAndTheDimensionFormat) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("FORmat")), &countFormatCommand);
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("FORmat")), &countFormatCommand);
   formatCommandsRun = 0;
   engine::EngineContext* workspace = view->GetWorkspace();
   fold::Scene3D& scene = *fold::sceneOf(workspace);
@@ -1336,7 +1337,7 @@ TEST_F(ThreeDViewTest, TheGeometryManagerRunsNoCommandLines) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
   static int ran = 0;
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")),
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")),
                                 [](const engine::CommandCall&) { ++ran; });
   EXPECT_EQ(view->Execute(nullptr, "EXECUTE 'x'", 0, 0), 0);
   EXPECT_EQ(view->RedrawHint(nullptr), 1);
