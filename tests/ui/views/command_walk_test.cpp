@@ -73,10 +73,11 @@ struct CommandWalk : pal_test::App {
   void SetUp() override {
     pal_test::App::SetUp();
     pal::loadResourceTableFromChain();
-    testkit::clearCommandHandlers();
-    testkit::startStatementServices();
-    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    services.services.commands = {};
+    engine::installStatementServices();
+    engine::addStatementServices(services.services);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::installSceneDesignServices();
     fold::addFoldServices(services.services);
     fold::installFoldLibrarySeams();

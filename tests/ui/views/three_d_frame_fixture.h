@@ -49,10 +49,11 @@ struct ThreeDFrameTest : pal_test::App {
   // and shows the main frame at the size given.
   void openFrame(const char* folderPrefix, int width = 800, int height = 600) {
     pal::loadResourceTableFromChain();
-    testkit::clearCommandHandlers();
-    testkit::startStatementServices();
-    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    services.services.commands = {};
+    engine::installStatementServices();
+    engine::addStatementServices(services.services);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::installSceneDesignServices();
     fold::addFoldServices(services.services);
     fold::installFoldLibrarySeams();
