@@ -518,7 +518,7 @@ TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndPrintsThroughThePlotCommand)
 // While the dialog is open the root section is current; Cancel puts the
 // view back in the nested section it was in.
 TEST_F(InfoDialogsTest, ThePrintDialogPutsBackTheSectionItSaved) {
-  engine::installSectionCommandHandlers();
+  testkit::addCommandHandlers(engine::addSectionCommandHandlers);
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->RunCommandLine("new A", nullptr), 1);
