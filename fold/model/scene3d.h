@@ -83,8 +83,8 @@ struct SceneSaveRecord;
 struct SolidModel;
 struct StateSnapshot;
 struct DesignGroup;
+struct ShelfDisplay;  // fold/model/shelf_display.h
 // Records of the parts still to come.
-struct ShelfDisplay;
 struct MatedGroupCache;
 struct PendingPlacement;
 struct PendingMatePick;
