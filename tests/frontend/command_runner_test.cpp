@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace command_runner_test {
 
 void* seenOwner = nullptr;
 EngineContext* seenWorkspace = nullptr;
@@ -96,5 +97,6 @@ TEST_F(CommandRunnerTest, TakeEngineErrorCodeKeepsTheSecondaryCode) {
   EXPECT_EQ(engineLastErrorCode()[0], ' ');
 }
 
+}  // namespace command_runner_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace evaluation_entries_test {
 
 class EvaluationEntriesTest : public ::testing::Test {
  protected:
@@ -74,5 +75,6 @@ TEST_F(EvaluationEntriesTest, AFailureLeavesItsCodeInTheLastErrorBufferAndABlank
   EXPECT_EQ(lastError(), "");
 }
 
+}  // namespace evaluation_entries_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace part_entries_test {
 
 std::vector<std::string> ranLines;
 void recordLine(const CommandCall&) {
@@ -145,5 +146,6 @@ TEST_F(PartEntriesTest, ACopyCountExpressionSetsThePartsCopyCount) {
   EXPECT_EQ(getPartCopyCount(&workspace, 3), 3);
 }
 
+}  // namespace part_entries_test
 }  // namespace
 }  // namespace engine

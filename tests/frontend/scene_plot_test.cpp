@@ -43,6 +43,7 @@
 
 namespace engine {
 namespace {
+namespace scene_plot_test {
 
 TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
@@ -149,5 +150,6 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace scene_plot_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace blanking_functions_test {
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -345,5 +346,6 @@ TEST_F(BlankingFunctions, FormEntryFlags) {
   screen.formLevel = 0;
 }
 
+}  // namespace blanking_functions_test
 }  // namespace
 }  // namespace engine

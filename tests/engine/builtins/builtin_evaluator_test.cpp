@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace builtin_evaluator_test {
 
 struct BuiltinTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -262,5 +263,6 @@ TEST_F(BuiltinTest, SavedStacksComeBackExactly) {
   g.interpreter.names.nameSlotCount = 0;
 }
 
+}  // namespace builtin_evaluator_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace builtin_families_test {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -546,5 +547,6 @@ TEST_F(FamilyTest, NegativeCountsAreRefused) {
   clearCommandState(g);
 }
 
+}  // namespace builtin_families_test
 }  // namespace
 }  // namespace engine

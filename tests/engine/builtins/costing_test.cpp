@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace costing_test {
 
 LayoutSummary summaryFrom(float base) {
   LayoutSummary s;
@@ -307,11 +308,13 @@ TEST_F(Costing, NoProjectBillOfMaterials) {
   EXPECT_TRUE(leftTexts.empty());
 }
 
+}  // namespace costing_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace costing_test {
 
 using testing::TreeWorkspace;
 
@@ -416,5 +419,6 @@ TEST(CreasePositions, ByKindFromEitherEdge) {
   EXPECT_EQ(call("CUMEVAL", {4, 1}).second, 15.0f);
 }
 
+}  // namespace costing_test
 }  // namespace
 }  // namespace engine

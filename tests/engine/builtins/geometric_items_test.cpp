@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace geometric_items_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -165,5 +166,6 @@ TEST_F(GeometricItems, HandlesOfTheBoxOfAnItemList) {
   }
 }
 
+}  // namespace geometric_items_test
 }  // namespace
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace item_attributes_test {
 
 struct ItemAttributes : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -270,5 +271,6 @@ TEST_F(ItemAttributes, SectionNumbersPlacedDesignsAndPictureTypes) {
   engine::freeItemTree(&tree.workspace.root);
 }
 
+}  // namespace item_attributes_test
 }  // namespace
 }  // namespace engine

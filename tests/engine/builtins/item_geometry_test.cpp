@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace item_geometry_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -191,5 +192,6 @@ TEST_F(ItemGeometry, ExpressionsReachTheItemsAndKeepTheUserUnits) {
   EXPECT_EQ(message, "");
 }
 
+}  // namespace item_geometry_test
 }  // namespace
 }  // namespace engine

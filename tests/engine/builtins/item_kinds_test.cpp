@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace item_kinds_test {
 
 struct ItemKinds : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -155,5 +156,6 @@ TEST_F(ItemKinds, ReferenceTextsOfSections) {
   EXPECT_EQ(text, ":NONE") << "the text is left";
 }
 
+}  // namespace item_kinds_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace layout_record_costing_test {
 
 TEST(LayoutRecordCosting, TheSummaryAndRunFunctionsReportTheRecordsFigures) {
   installStatementServices();
@@ -183,5 +184,6 @@ TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
   clearCommandState(g);
 }
 
+}  // namespace layout_record_costing_test
 }  // namespace
 }  // namespace engine

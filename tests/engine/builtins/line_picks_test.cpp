@@ -26,6 +26,7 @@
 
 namespace engine {
 namespace {
+namespace line_picks_test {
 
 LineItem* straight(int16_t number, Point2D a, Point2D b) {
   auto* line = newItemOf<LineItem>();
@@ -302,5 +303,6 @@ TEST_F(LinePicks, NickWidthTable) {
   }
 }
 
+}  // namespace line_picks_test
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace tooling_values_test {
 
 struct ToolingValues : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -113,5 +114,6 @@ TEST_F(ToolingValues, MenuTextsVariablesAndChannels) {
   EXPECT_EQ(numbers_, std::vector<float>{0});
 }
 
+}  // namespace tooling_values_test
 }  // namespace
 }  // namespace engine

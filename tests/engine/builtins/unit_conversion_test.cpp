@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace unit_conversion_test {
 
 struct UnitConversion : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -195,5 +196,6 @@ TEST_F(UnitConversion, ConvunitsPushesTheTextAndReportsThroughTheStatus) {
   EXPECT_EQ(g.statusCode.trimmed(), "UIVUND");
 }
 
+}  // namespace unit_conversion_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace variable_references_test {
 
 struct VariableReferences : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -208,11 +209,13 @@ TEST(CoordinateOffsets, CancelledOffsetsDropOut) {
   EXPECT_EQ(text, before);
 }
 
+}  // namespace variable_references_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace variable_references_test {
 
 // The functions called from statements, with their arguments in the order
 // the compiler pushes them.
@@ -231,5 +234,6 @@ TEST_F(VariableReferences, CalledFromStatements) {
   EXPECT_STREQ(text, "WIDTH*2+WIDTH");
 }
 
+}  // namespace variable_references_test
 }  // namespace
 }  // namespace engine

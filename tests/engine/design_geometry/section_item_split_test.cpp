@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace section_item_split_test {
 
 using testing::TreeWorkspace;
 
@@ -140,5 +141,6 @@ TEST(SplitSectionItemTest, RubberRunSectionsAreNumberedAfresh) {
   EXPECT_LT(pieces.front().number, 1000);  // numbered from the start again
 }
 
+}  // namespace section_item_split_test
 }  // namespace
 }  // namespace engine

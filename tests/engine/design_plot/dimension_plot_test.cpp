@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_plot_test {
 
 using testing::StatusGuard;
 using testing::TreeWorkspace;
@@ -90,5 +91,6 @@ TEST_F(DimensionPlot, TheDimensionDrawsItsLinesAndEveryPlotDrawsItsExtensionLine
   EXPECT_EQ(linesDrawn(), first) << "a second plot is not cut short by the first";
 }
 
+}  // namespace dimension_plot_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace item_labels_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -171,4 +172,5 @@ TEST_F(ItemLabels, TheLineMarksWriteTheLabelWhenLabelsAreShown) {
   EXPECT_NEAR(driver->textPlaces[0][1], 5.0f, 1e-4);
 }
 
+}  // namespace item_labels_test
 }  // namespace

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace plot_annotations_test {
 
 std::vector<float>& explodedValues() {
   static std::vector<float> values;
@@ -95,5 +96,6 @@ TEST(PlotAnnotations, ASpanningDimensionIsDrawnWithTheSumOfItsChain) {
   plotGlobals() = saved;
 }
 
+}  // namespace plot_annotations_test
 }  // namespace
 }  // namespace engine

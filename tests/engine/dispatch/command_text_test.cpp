@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace command_text_test {
 
 struct CommandTextTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -212,5 +213,6 @@ TEST_F(CommandTextTest, TheEngineLockIsRecursiveAndOwnedByOneThread) {
   EXPECT_TRUE(got);
 }
 
+}  // namespace command_text_test
 }  // namespace
 }  // namespace engine

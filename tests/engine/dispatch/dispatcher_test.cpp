@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace dispatcher_test {
 
 struct Seen {
   int slot;
@@ -175,5 +176,6 @@ TEST_F(DispatchFixture, UndoIsGivenTheValueOne) {
   EXPECT_EQ(seen()[0].value, 1);
 }
 
+}  // namespace dispatcher_test
 }  // namespace
 }  // namespace engine

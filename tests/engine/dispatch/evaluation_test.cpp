@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace evaluation_test {
 
 struct EvaluationFixture : ::testing::Test {
   void SetUp() override {
@@ -185,5 +186,6 @@ TEST_F(EvaluationFixture, SnapshotKeepsAWaitingStatement) {
   g.commandCode = kNoCommand;
 }
 
+}  // namespace evaluation_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace statement_runner_test {
 
 struct Call {
   CommandCode command;
@@ -114,5 +115,6 @@ TEST_F(RunnerFixture, TextLongerThanTheLineBufferIsRefused) {
   EXPECT_TRUE(calls().empty());
 }
 
+}  // namespace statement_runner_test
 }  // namespace
 }  // namespace engine

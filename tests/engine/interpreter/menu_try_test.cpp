@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace menu_try_test {
 
 using testing::numberedLine;
 
@@ -100,11 +101,13 @@ TEST_F(MenuTryTest, RecoverWithoutATryChangesNothingAndANestedTryIsRefused) {
   EXPECT_EQ(g.interpreter.recovery.menuTryKeptSection, 1);
 }
 
+}  // namespace menu_try_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace menu_try_test {
 
 TEST_F(MenuTryTest, SelectionAlsoDropsTheMarksTheMenuLeft) {
   for (const bool selection : {false, true}) {
@@ -119,11 +122,13 @@ TEST_F(MenuTryTest, SelectionAlsoDropsTheMarksTheMenuLeft) {
   }
 }
 
+}  // namespace menu_try_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace menu_try_test {
 
 TEST(PullDownTest, DeletingAMenuKeepsTheOthersInOrderAndReusesItsRecord) {
   PullDownRegistry r;
@@ -159,5 +164,6 @@ TEST(PullDownTest, UnwoundLevelsDropTheCompleteMenusTheyMade) {
   g.interpreter = InterpreterState{};
 }
 
+}  // namespace menu_try_test
 }  // namespace
 }  // namespace engine

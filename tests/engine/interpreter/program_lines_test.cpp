@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace program_lines_test {
 
 struct ProgramLines : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -62,5 +63,6 @@ TEST_F(ProgramLines, ControlByteStopsTheProgramAtItsLine) {
   EXPECT_EQ(getNumberVariable(&ws->variables.store, "C", x), 0);
 }
 
+}  // namespace program_lines_test
 }  // namespace
 }  // namespace engine

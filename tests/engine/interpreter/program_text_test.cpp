@@ -29,6 +29,7 @@
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 struct ProgramTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -396,11 +397,13 @@ TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
   g.statusCode.clear();
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 TEST_F(ProgramTest, FileLinesExpandMacrosAndSubstituteWhenTheyRun) {
   MacroDefinition twice;
@@ -428,11 +431,13 @@ TEST_F(ProgramTest, TryClearsTheRebuildFlagAndItsEndPutsItBack) {
   EXPECT_EQ(ws->rebuilding, 0);  // the TRY never closed
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 // What the menu command saw when ENDMENu handed it the finished menu.
 struct MenuSeen {
@@ -484,11 +489,13 @@ TEST_F(ProgramTest, MisplacedMenuStatementsAndSkippedMenus) {
   EXPECT_FLOAT_EQ(number("A"), 1);
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
   struct Case {
@@ -509,11 +516,13 @@ TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
   EXPECT_FLOAT_EQ(number("B"), 1);
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 // DEFSUBrout's line is compiled before its block opens: a named subroutine
 // read in sequence is skipped up to its ENDSUBrout, a line that does not
@@ -643,5 +652,6 @@ TEST_F(ProgramTest, TranslatedStatementsFollowTheVariablesTheyUse) {
   icodeServices().pollInterrupt = previous;
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine

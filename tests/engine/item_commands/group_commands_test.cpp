@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace group_commands_test {
 
 using GroupTest = ItemCommandTest;
 
@@ -330,5 +331,6 @@ TEST_F(GroupTest, AGroupedTransformMovesSectionsWholeAndUndoPutsThemBack) {
   setEngineInitialised(wasStarted);
 }
 
+}  // namespace group_commands_test
 }  // namespace
 }  // namespace engine

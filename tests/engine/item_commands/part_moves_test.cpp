@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace part_moves_test {
 
 class PartMoves : public DesignFixture {
  protected:
@@ -210,5 +211,6 @@ TEST_F(PartMoves, MoveLayerWrapsSeveralListsInSections) {
   }
 }
 
+}  // namespace part_moves_test
 }  // namespace
 }  // namespace engine

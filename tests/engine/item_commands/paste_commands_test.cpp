@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace paste_commands_test {
 
 class PasteCommands : public DesignFixture {
  protected:
@@ -284,11 +285,13 @@ TEST_F(PasteCommands, PastingAPartSectionDropsThatPartsRecordedSize) {
   EXPECT_EQ(entries(at(target, "C7")), 1);
 }
 
+}  // namespace paste_commands_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace paste_commands_test {
 
 // A tree moved into the paste buffer lands one above the highest entry;
 // without keeping construction items none is left, nor a section they alone
@@ -320,5 +323,6 @@ TEST_F(PasteCommands, ATreePastedIntoTheBufferTakesTheNextEntry) {
   EXPECT_EQ(at(second, "N"), nullptr);
 }
 
+}  // namespace paste_commands_test
 }  // namespace
 }  // namespace engine

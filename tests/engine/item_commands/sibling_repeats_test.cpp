@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace sibling_repeats_test {
 
 using testing::WindowWorkspace;
 
@@ -169,5 +170,6 @@ TEST(SiblingRepeats, FilewinRepeatsThroughCommandText) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace sibling_repeats_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace loop_select_stage_test {
 
 LineItem* line(Point2D a, Point2D b, int16_t type = 1) {
   auto* item = newItemOf<LineItem>();
@@ -156,5 +157,6 @@ TEST_F(LoopSelect, NoWorkspaceIsRefusedAtStart) {
   EXPECT_EQ(engineStatus().statusCode, status::UWSCUR);
 }
 
+}  // namespace loop_select_stage_test
 }  // namespace
 }  // namespace engine

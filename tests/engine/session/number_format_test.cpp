@@ -11,6 +11,7 @@
 #include "engine/session/engine_globals.h"
 
 namespace {
+namespace number_format_test {
 
 using namespace engine;
 
@@ -191,4 +192,5 @@ TEST_F(NumberFormat, FormatNumberTextForTheUserInterface) {
   EXPECT_STREQ(buffer.data(), "2`01");
 }
 
+}  // namespace number_format_test
 }  // namespace

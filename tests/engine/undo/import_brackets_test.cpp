@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace import_brackets_test {
 
 std::vector<int32_t> pairsOf(ImportRange* range) {
   std::vector<int32_t> out = range->pairs;
@@ -191,5 +192,6 @@ TEST_F(ImportCommandTest, TheStepsOfTheImportTakeTheBoxOfItsParts) {
   clearUndoHistory(&workspace);
 }
 
+}  // namespace import_brackets_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace undo_test {
 
 class UndoTest : public ItemCommandTest {
  protected:
@@ -413,11 +414,13 @@ TEST_F(UndoTest, CopiedGroupsAreIndependent) {
   freeUndoGroups(&workspace, &copy);
 }
 
+}  // namespace undo_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace undo_test {
 
 TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   ASSERT_EQ(run("BEGINUNDO"), "");
@@ -437,5 +440,6 @@ TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   EXPECT_FALSE(hasEntry(top(), 300));
 }
 
+}  // namespace undo_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace undo_log_test {
 
 class UndoLogTest : public ItemCommandTest {
  protected:
@@ -137,5 +138,6 @@ TEST_F(UndoLogTest, LogCommandReadsAndWritesFiles) {
   EXPECT_EQ(run("LOG OUTPUT '" + file + "'"), "UIFWRT");
 }
 
+}  // namespace undo_log_test
 }  // namespace
 }  // namespace engine

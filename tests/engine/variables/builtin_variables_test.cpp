@@ -11,6 +11,7 @@
 #include "fixture.h"
 
 namespace {
+namespace builtin_variables_test {
 
 using namespace engine;
 using vartest::parse;
@@ -316,4 +317,5 @@ TEST(BuiltinNameLists, EntriesAndLengthFlags) {
   EXPECT_FALSE(isBuiltinDesignName("grain"));
 }
 
+}  // namespace builtin_variables_test
 }  // namespace

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace design_file_test {
 
 class DesignFileTest : public ::testing::Test {
  protected:
@@ -112,11 +113,13 @@ TEST_F(DesignFileTest, OldVersionsGetTheLineTypeCheck) {
   EXPECT_EQ(calls, 1);
 }
 
+}  // namespace design_file_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace design_file_test {
 
 // A file with a 3D part read without it: its folded design alone is read,
 // and an unnamed root holds it as item 2.00.
@@ -149,5 +152,6 @@ TEST_F(DesignFileTest, FoldedDesignReadAloneSitsUnderAnUnnamedRoot) {
   EXPECT_EQ(workspace->currentSection.section, root);
 }
 
+}  // namespace design_file_test
 }  // namespace
 }  // namespace engine

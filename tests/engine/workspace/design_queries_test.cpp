@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace design_queries_test {
 
 TEST(DesignQueries, CounterPlateTypeIsTheWholePartOfItsVariable) {
   EXPECT_EQ(counterPlateType(nullptr), 0);
@@ -66,5 +67,6 @@ TEST_F(ViewOfWorkspace, TheCursorLeadsFromTheRootToTheFirstSectionShowingTheWork
   EXPECT_EQ(cursor.stack[0], nullptr);
 }
 
+}  // namespace design_queries_test
 }  // namespace
 }  // namespace engine

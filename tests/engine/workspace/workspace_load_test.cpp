@@ -32,6 +32,7 @@
 #include "testkit/text_window_lines.h"
 
 namespace {
+namespace workspace_load_test {
 
 using engine::engineStatus;
 
@@ -635,4 +636,5 @@ TEST(EndOfFileStatus, MovesToPending) {
   EXPECT_EQ(code, 1);
 }
 
+}  // namespace workspace_load_test
 }  // namespace

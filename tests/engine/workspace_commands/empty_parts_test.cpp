@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace empty_parts_test {
 
 std::vector<std::string> logged;
 void recordLine(const CommandCall&) {
@@ -280,5 +281,6 @@ TEST_F(EmptyParts, TheNestedRunnerRestoresTheProgramDepthAndReportsFailures) {
   g.statusCode.clear();
 }
 
+}  // namespace empty_parts_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace line_type_command_test {
 
 class LineTypeCommand : public DesignFixture {
  protected:
@@ -160,5 +161,6 @@ TEST_F(LineTypeCommand, UnknownKindsAndIncompleteCommandsDoNothing) {
   }
 }
 
+}  // namespace line_type_command_test
 }  // namespace
 }  // namespace engine

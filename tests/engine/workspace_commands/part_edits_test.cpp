@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace part_edits_test {
 
 class PartEdits : public DesignFixture {
  protected:
@@ -455,5 +456,6 @@ TEST_F(PartEditsUndo, UndoPutsTransformedPartsBack) {
   EXPECT_NE(getPartSizeSection(&workspace, 3), nullptr);
 }
 
+}  // namespace part_edits_test
 }  // namespace
 }  // namespace engine

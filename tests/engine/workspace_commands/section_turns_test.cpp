@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace section_turns_test {
 
 using SectionTurns = DesignFixture;
 
@@ -167,5 +168,6 @@ TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
   setEngineInitialised(wasStarted);
 }
 
+}  // namespace section_turns_test
 }  // namespace
 }  // namespace engine

@@ -30,6 +30,7 @@
 
 namespace engine {
 namespace {
+namespace system_commands_test {
 
 namespace fs = std::filesystem;
 
@@ -167,5 +168,6 @@ TEST_F(SystemCommandsTest, ClosingTheEngineFilesClosesEveryChannelInOrder) {
   g.output.window = saved;
 }
 
+}  // namespace system_commands_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace tiff_read_command_test {
 
 class TiffReadCommandTest : public ::testing::Test {
  protected:
@@ -83,5 +84,6 @@ TEST_F(TiffReadCommandTest, ReadsThePictureAsTheViewsNextItem) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace tiff_read_command_test
 }  // namespace
 }  // namespace engine

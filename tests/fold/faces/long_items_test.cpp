@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace long_items_test {
 
 using engine::Item;
 
@@ -172,5 +173,6 @@ TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
   }
 }
 
+}  // namespace long_items_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace present_frame_test {
 
 TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
   installSceneDesignServices();
@@ -102,5 +103,6 @@ TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
   engine::releaseWorkspace(&ws);
 }
 
+}  // namespace present_frame_test
 }  // namespace
 }  // namespace fold

@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace face_outlines_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -606,11 +607,13 @@ TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
   freeFaces(design);
 }
 
+}  // namespace face_outlines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_outlines_test {
 
 engine::Item* ring(const std::vector<engine::Point2D>& points) {
   engine::Item* first = nullptr;
@@ -653,5 +656,6 @@ TEST(FaceLoops, TracedLoopsAreTidied) {
   }
 }
 
+}  // namespace face_outlines_test
 }  // namespace
 }  // namespace fold

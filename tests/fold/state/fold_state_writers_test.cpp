@@ -47,6 +47,7 @@
 
 namespace fold {
 namespace {
+namespace fold_state_writers_test {
 
 using engine::EngineContext;
 
@@ -832,5 +833,6 @@ TEST_F(DesignFoldVars, TheClosureVariableListsTheClosuresFolds) {
   EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "old");
 }
 
+}  // namespace fold_state_writers_test
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 #include "pal/resources/resource_chain.h"
 
 namespace {
+namespace toolbar_strip_test {
 
 pal::res::Bytes stripOf(int faces, int size) {
   QImage image(faces * size, size, QImage::Format_ARGB32);
@@ -62,4 +63,5 @@ TEST_F(ToolbarStrip, FacesBeyondTheButtonsFollowTheButtonsOwn) {
   pal::resourceTable().toolbars.erase(kNext);
 }
 
+}  // namespace toolbar_strip_test
 }  // namespace

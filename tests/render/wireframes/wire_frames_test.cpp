@@ -30,6 +30,7 @@
 
 namespace render {
 namespace {
+namespace wire_frames_test {
 
 engine::Item* line(float x1, float y1, float x2, float y2, int16_t type) {
   engine::LineItem* item = engine::makeLine({x1, y1}, {x2, y2});
@@ -331,11 +332,13 @@ TEST_F(WireFrames, AViewColourThatIsTheBackgroundTurnsWhite) {
   EXPECT_EQ(lineColorInView(&view, 2), 0xFFFFFFu);
 }
 
+}  // namespace wire_frames_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace wire_frames_test {
 
 TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
   const engine::Camera camera = cameraAbove();
@@ -357,5 +360,6 @@ TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
   EXPECT_NEAR(x, 50, testkit::kComputedTolerance);
 }
 
+}  // namespace wire_frames_test
 }  // namespace
 }  // namespace render

@@ -16,6 +16,7 @@
 
 namespace docs_test {
 namespace {
+namespace canvas_doc_test {
 
 using documents::CCanvasDoc;
 
@@ -161,5 +162,6 @@ TEST_F(CanvasDocTest, TheSampleCanvasOpensWithItsTwoParts) {
   EXPECT_FLOAT_EQ(sheet.width, 450.0f);
 }
 
+}  // namespace canvas_doc_test
 }  // namespace
 }  // namespace docs_test

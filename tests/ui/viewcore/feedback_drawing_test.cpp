@@ -19,6 +19,7 @@
 #include "ui/viewcore/temp_items.h"
 
 namespace {
+namespace feedback_drawing_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -415,4 +416,5 @@ TEST(FeedbackPaint, OutlinesGoRoundTheItemAtTwoPixels) {
   EXPECT_NE(all.find("200,102"), std::string::npos) << all;
 }
 
+}  // namespace feedback_drawing_test
 }  // namespace

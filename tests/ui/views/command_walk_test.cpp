@@ -42,6 +42,7 @@
 #include "ui/views/view_input.h"
 
 namespace {
+namespace command_walk_test {
 
 void answerCommand(const engine::CommandCall&) {}
 
@@ -219,4 +220,5 @@ TEST_F(CommandWalk, WithoutADocumentEveryChoosableEntryReachesAHandler) {
   EXPECT_EQ(enabled.count(25521u), 0u) << "a view's tool needs a view";
 }
 
+}  // namespace command_walk_test
 }  // namespace

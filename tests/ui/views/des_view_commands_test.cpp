@@ -44,6 +44,7 @@
 #include "ui/views/view_dialogs.h"
 
 namespace {
+namespace des_view_commands_test {
 
 using views::CDesView;
 
@@ -448,4 +449,5 @@ TEST_F(DesignCommands, TheFullProductsCommandsHaveEntriesThatDoNothing) {
   EXPECT_EQ(view->SendMessage(views::kViewQueryMessage, 1, 2), 0);
 }
 
+}  // namespace des_view_commands_test
 }  // namespace

@@ -42,6 +42,7 @@
 
 namespace views {
 namespace {
+namespace layers_dialog_test {
 
 void answerCommand(const engine::CommandCall&) {}
 
@@ -534,6 +535,7 @@ TEST_F(LayersDialogTest, DrawingOrderFollowsTheSwapAndTheFilterIsRemapped) {
   EXPECT_EQ(engine::engineGetLayerDrawingOrder(workspace, &order), 0);
 }
 
+}  // namespace layers_dialog_test
 }  // namespace
 }  // namespace views
 
@@ -541,6 +543,7 @@ TEST_F(LayersDialogTest, DrawingOrderFollowsTheSwapAndTheFilterIsRemapped) {
 
 namespace views {
 namespace {
+namespace layers_dialog_test {
 
 struct OverlayPropertiesTest : LayersDialogTest {
   void SetUp() override {
@@ -675,5 +678,6 @@ TEST_F(OverlayPropertiesTest, ClosingOnOutsideGraphicsMakesTheMainDesignCurrentA
   EXPECT_EQ(table().shown[4], 1);
 }
 
+}  // namespace layers_dialog_test
 }  // namespace
 }  // namespace views

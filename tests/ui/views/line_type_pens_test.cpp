@@ -60,6 +60,7 @@
 
 namespace views_test {
 namespace {
+namespace line_type_pens_test {
 
 namespace fs = std::filesystem;
 using views::CPrintDlg;
@@ -740,5 +741,6 @@ TEST_F(LineTypePensTest, EverySmallArcAndTextOfAManySectionDesignLeavesInk) {
   expectCurvesDrawnWhole(image, arcs, toPixel, WholeCurveRule{2.0, 8.0, 3.0}, "picture");
 }
 
+}  // namespace line_type_pens_test
 }  // namespace
 }  // namespace views_test

@@ -23,6 +23,7 @@
 
 namespace render {
 namespace {
+namespace camera_fitting_test {
 
 constexpr float kHalfPi = 1.5707964f;
 
@@ -491,5 +492,6 @@ TEST(PictureRoll, TheOverlayTurnsByTheRollLessTheAngleAboutThePictureCentre) {
   EXPECT_NEAR(right.y, -40.0f, testkit::kComputedTolerance);
 }
 
+}  // namespace camera_fitting_test
 }  // namespace
 }  // namespace render
