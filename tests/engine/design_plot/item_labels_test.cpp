@@ -14,6 +14,7 @@
 #include "engine/design_plot/line_marks.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/view_marks.h"
 #include "platform/status_codes.h"
 #include "tests/engine/plot_output/fake_driver.h"
