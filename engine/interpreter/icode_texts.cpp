@@ -1,5 +1,6 @@
 // Text constants, the file context of variable access, and texts run as
 // command lines or expressions.
+#include <algorithm>
 #include <string>
 
 #include "engine/command_params/parsed_command.h"
@@ -42,6 +43,14 @@ int poolEnd(const EngineGlobals& g) {
   return p.textCount == 0 ? 0 : p.textBounds[static_cast<size_t>(p.textCount + 1)];
 }
 
+// The characters the top text may take: from its start to the end of the
+// text area.
+size_t topTextRoom(const EngineGlobals& g) {
+  const ParsedCommand& p = g.parsed;
+  const int start = p.textCount == 0 ? 0 : p.textBounds[static_cast<size_t>(p.textCount)];
+  return static_cast<size_t>(std::max(0, kParameterCharCount - start));
+}
+
 // A translatable text a running program pushed joins its level's phrase
 // list and, while the dictionary is active, is replaced by its translation.
 void translateIcodeText(IcodeRun& r) {
@@ -60,7 +69,9 @@ void translateIcodeText(IcodeRun& r) {
     phrase.translation = entry->translations[0];
     phrase.translated = true;
   }
-  if (text != top) (void)replaceTopText(r, text);
+  // A translation longer than the room left behind the texts below it keeps
+  // the program's own text.
+  if (text != top && topTextRoom(g) >= text.size()) (void)replaceTopText(r, text);
 }
 
 void textConstant(IcodeRun& r, int code) {

@@ -158,12 +158,14 @@ void putLine(platform::FileUnit& unit, const std::string& text) {
 
 bool isTxtFileName(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".TXT"; }
 
-void readDictionaries(EngineGlobals& g, bool merge) {
+void readDictionaries(EngineGlobals& g, bool merge, bool compiling) {
   if (g.dictionaryFileName.empty()) return;
   Dictionary* d = merge ? currentDictionary() : nullptr;
   if (d == nullptr) d = &newDictionary(g.dictionaryFileName);
+  if (compiling) writeLine(g.output, ("Reading dictionary " + g.dictionaryFileName + " ...").c_str());
   readDictionaryFile(g, *d, merge && currentDictionary() == d);
   g.statusCode.clear();
+  if (compiling) writeLine(g.output, "Finished reading dictionaries");
 }
 
 void writeDictionaries(EngineGlobals& g) {

@@ -32,7 +32,10 @@ namespace engine {
 // (which ends the reading), leaves what was read and no status. An entry
 // whose number of translation lines differs from the dictionary's language
 // count writes "Dictionary error line N: text" on the engine's output.
-void readDictionaries(EngineGlobals& g, bool merge);
+// compiling: a compiled program file is being written, and the reading says
+// so on the engine's output ("Reading dictionary NAME ..." and "Finished
+// reading dictionaries").
+void readDictionaries(EngineGlobals& g, bool merge, bool compiling = false);
 // Writes the current dictionary to dictionaryFileName, replacing the file;
 // a failed open leaves the file layer's status.
 void writeDictionaries(EngineGlobals& g);

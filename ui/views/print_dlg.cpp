@@ -769,10 +769,11 @@ void CPrintDlg::OnPrinter() {
 }
 
 void CPrintDlg::restoreSection() {
-  // The root is where Run left the view.
+  // The root is where Run left the view. OLD reads a section path held in a
+  // text as a bracketed text expression; a quoted text alone is no name.
   if (m_view != nullptr && !m_savedSection.empty() && m_savedSection != ":") {
     std::string quoted;
-    if (QuoteNameForCommand(m_savedSection, quoted)) (void)m_view->RunCommandLine("old " + quoted, nullptr);
+    if (QuoteNameForCommand(m_savedSection, quoted)) (void)m_view->RunCommandLine("old [" + quoted + "]", nullptr);
   }
 }
 

@@ -448,6 +448,35 @@ TEST_F(CompiledProgramTest, TranslatableTextsAreRecordedAndTranslated) {
   resetDictionaries();
 }
 
+// A translation that would not fit the machine's text area behind the texts
+// already pushed leaves the program's own text, and the program goes on.
+TEST_F(CompiledProgramTest, ATranslationThatDoesNotFitKeepsTheText) {
+  const std::string path = writeProgram(folder, "join.i", {{"", {"SET T$=S$,'Open'"}}});
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+      if (static_cast<uint8_t>(bytes[i]) == 169 && (bytes[i + 1] == 4)) bytes[i] = static_cast<char>(170);
+    }
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string dictionary =
+      testkit::writeCommandFile(folder, "d.dic", {"--- (X,1)", "Open", "Ouvrir la porte tout de suite"});
+  resetDictionaries();
+  g.dictionaryFileName = dictionary;
+  readDictionaries(g, false);
+  g.dictionaryActive = 1;
+  for (const size_t length : {size_t{10}, size_t{4080}}) {
+    SCOPED_TRACE(length);
+    ASSERT_EQ(setStringVariable(&ws->variables.store, "S$", std::string(length, 'x')), 1);
+    EXPECT_EQ(run("EXE '" + path + "'"), "");
+    std::string t;
+    EXPECT_EQ(getStringVariableStd(&ws->variables.store, "T$", t), 1);
+    EXPECT_EQ(t, std::string(length, 'x') + (length < 100 ? "Ouvrir la porte tout de suite" : "Open"));
+  }
+  resetDictionaries();
+}
+
 TEST_F(CompiledProgramTest, SearchListEntriesTextAndMenuPrograms) {
   const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
   FileLayer& fl = engineFiles();

@@ -111,10 +111,17 @@ TEST_F(DictionaryFilesTest, ExtraTranslationLinesAreReported) {
   g.output.window = &capture;
   load(write("many.dic", {"--- (A,1)", "Yes", "1", "2", "3", "4", "5", "6", "7", "eighth"}));
   flushTextOutput(g.output);
-  g.output.window = saved;
   ASSERT_EQ(currentDictionary()->entries.size(), 1u);
   EXPECT_EQ(currentDictionary()->entries[0].translations[6], "7");
-  EXPECT_NE(text.find("Dictionary error line 10: eighth"), std::string::npos) << text;
+  EXPECT_EQ(text, "Dictionary error line 10: eighth\n");
+
+  // While a compiled program is being written the reading reports itself.
+  text.clear();
+  g.dictionaryFileName = write("one.dic", {"--- (A,1)", "Yes", "Oui"});
+  readDictionaries(g, false, true);
+  flushTextOutput(g.output);
+  g.output.window = saved;
+  EXPECT_EQ(text, "Reading dictionary " + g.dictionaryFileName + " ...\nFinished reading dictionaries\n");
 }
 
 TEST_F(DictionaryFilesTest, WritingGivesTheSameLinesBack) {

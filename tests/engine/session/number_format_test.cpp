@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,75 @@ TEST_F(NumberFormat, DecimalForms) {
       {123456.0, 'D', 3, 0, "123456"},  // never shortened below its digits
       {3.0, 'q', 0, 2, "3"},  // unknown letters take the decimal form
   });
+}
+
+// The decimal form with letter "." and no field, worked the long way: digit
+// slots with a carry slot, each digit taken off by successive subtraction of
+// the powers of ten in double precision, one rounding digit, carries to the
+// left, no sign on a value shown as zero.
+std::string decimalModel(double value, int decimals) {
+  value = std::fmax(-1e99, std::fmin(1e99, value));
+  const bool negative = value < 0.0;
+  double g = std::fabs(value);
+  auto power = [](int k) { return std::stod("1e" + std::to_string(k)); };
+  int slots = 1;
+  if (g > 1e20) {
+    slots = 21;
+    g = 1e20;
+  } else if (g >= 1.0) {
+    slots = 2;
+    while (!(g < power(slots - 1))) ++slots;
+  }
+  int j = decimals;
+  if (slots + j > 11) j = slots > 11 ? 0 : 11 - slots;
+  const int n = slots + j;
+  std::vector<int> digit(static_cast<size_t>(n + 1));
+  for (int i = 0; i <= n; ++i) {
+    const double p = power(slots - 1 - i);
+    digit[static_cast<size_t>(i)] = static_cast<int>(std::trunc(g / p));
+    g -= digit[static_cast<size_t>(i)] * p;
+  }
+  if (digit[static_cast<size_t>(n)] >= 5) ++digit[static_cast<size_t>(n - 1)];
+  for (int i = n - 1; i > 0; --i)
+    if (digit[static_cast<size_t>(i)] > 9) digit[static_cast<size_t>(i)] -= 10, ++digit[static_cast<size_t>(i - 1)];
+  const int first = digit[0] != 0 || slots == 1 ? 0 : 1;
+  std::string text;
+  bool zero = true;
+  for (int i = first; i < n; ++i) {
+    if (i == slots) text += '.';
+    text += static_cast<char>('0' + digit[static_cast<size_t>(i)]);
+    zero = zero && digit[static_cast<size_t>(i)] == 0;
+  }
+  return negative && !zero ? "-" + text : text;
+}
+
+// Engine numbers are floats: random floats over twenty decades and 0 to 8
+// decimals match the model digit for digit, and printf wherever the value is
+// not within a hair of a rounding tie and the digits fit in ten.
+TEST_F(NumberFormat, DecimalDigitsFollowTheSubtractionModel) {
+  std::mt19937 random(20261231);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> decade(-8, 12), places(0, 8), sign(0, 1);
+  int printfCompared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const float f = static_cast<float>(mantissa(random) * std::pow(10.0, decade(random)) * (sign(random) ? -1 : 1));
+    const double value = f;
+    const int j = places(random);
+    const std::string text = formattedNumber(value, '.', 0, j);
+    ASSERT_EQ(text, decimalModel(value, j)) << value << " j" << j;
+    const double g = std::fabs(value);
+    const int intDigits = g < 1.0 ? 1 : static_cast<int>(std::floor(std::log10(g))) + 1;
+    const double scaled = g * std::pow(10.0, j);
+    const double tie = std::fabs(scaled - std::floor(scaled) - 0.5);
+    if (intDigits + j > 10 || g >= 1e9 || tie < 1e-6 * std::fmax(1.0, scaled)) continue;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.*f", j, value);
+    std::string reference = expected;
+    if (reference.find_first_not_of("-0.") == std::string::npos && reference[0] == '-') reference.erase(0, 1);
+    ASSERT_EQ(text, reference) << value << " j" << j;
+    ++printfCompared;
+  }
+  EXPECT_GT(printfCompared, 5000);
 }
 
 TEST_F(NumberFormat, FractionForms) {

@@ -242,6 +242,23 @@ TEST_F(SectionCommandsTest, OldTopSectionMessageAndFailures) {
 
 // With ITEMREF the name is a prefix: the section takes the referenced place
 // and is named by the prefix and its number.
+// A section path held in a text (the print dialog puts the view back in the
+// section it saved this way) goes to OLD as a bracketed text; a quoted text
+// alone is not a section name.
+TEST_F(SectionCommandsTest, OldTakesAPathGivenAsBracketedText) {
+  ItemTreeNode* a = section(workspace.root, "A", 500);
+  ItemTreeNode* b = section(a, "B", 300);
+  ASSERT_EQ(run("OLD [\":A:B\"]"), "");
+  EXPECT_EQ(view->targetCursor.section, b);
+  EXPECT_EQ(path(), ":A:B");
+  enter(workspace.root);
+  ASSERT_EQ(run("OLD :A"), "");
+  EXPECT_EQ(view->targetCursor.section, a);
+  enter(workspace.root);
+  EXPECT_NE(run("OLD \":A\""), "");
+  EXPECT_EQ(view->targetCursor.section, workspace.root);
+}
+
 TEST_F(SectionCommandsTest, SectionWithItemrefMakesANumberedSectionThere) {
   ItemTreeNode* a = section(workspace.root, "A", 500);
   window.text.clear();

@@ -16,6 +16,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/plot_commands.h"
+#include "engine/workspace_commands/section_commands.h"
 #include "frontend/hint_entries.h"
 #include "frontend/plot_entry.h"
 #include "frontend/plot_option_entries.h"
@@ -512,6 +513,38 @@ TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndPrintsThroughThePlotCommand)
   // The application keeps the dialog for the next print.
   EXPECT_NE(views::GetAppPrintDlg(), nullptr);
   EXPECT_EQ(views::GetAppPrintDlg()->m_printToFile, 1);
+}
+
+// While the dialog is open the root section is current; Cancel puts the
+// view back in the nested section it was in.
+TEST_F(InfoDialogsTest, ThePrintDialogPutsBackTheSectionItSaved) {
+  engine::installSectionCommandHandlers();
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->RunCommandLine("new A", nullptr), 1);
+  ASSERT_EQ(view->RunCommandLine("section B", nullptr), 1);
+  int error = 0;
+  const std::string before = view->EvaluateText("#sec$", &error);
+  ASSERT_EQ(error, 0);
+  ASSERT_NE(before, ":");
+  std::string during;
+  pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind == pal::ModalKind::Dialog && request.templateId == views::CPrintDlg::IDD) {
+      int failed = 0;
+      during = view->EvaluateText("#sec$", &failed);
+      auto& dialog = dynamic_cast<views::CPrintDlg&>(*request.dialog);
+      dialog.OnCancel();
+      return dialog.result();
+    }
+    ADD_FAILURE() << "unexpected modal " << request.className << request.text;
+    return IDCANCEL;
+  });
+  views::CPrintDlg dialog;
+  dialog.Run(view);
+  pal::setModalHandler(previous);
+  EXPECT_EQ(during, ":");
+  EXPECT_EQ(view->EvaluateText("#sec$", &error), before);
+  EXPECT_EQ(error, 0);
 }
 
 TEST_F(InfoDialogsTest, WithoutAnyPrinterThePrintDialogClosesAtOnce) {
