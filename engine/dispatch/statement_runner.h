@@ -37,7 +37,6 @@ inline constexpr int kPointExpressionKind = 349;
 // at once rather than late.
 inline constexpr CommandCode kCmdDirectory = 84;
 inline constexpr CommandCode kCmdDo = 87;
-inline constexpr CommandCode kCmdGosub = 138;
 inline constexpr CommandCode kCmdSearch = 330;
 
 // Compiles the text in the command-line buffer as the kind into the next

@@ -199,24 +199,48 @@ bool openProgramText(EngineGlobals& g, const std::string& name, int level, uint8
   return true;
 }
 
+// Empties a text program, field by field as a new one is (a field added to
+// ProgramText is reset here too); its strings keep their buffers for the next
+// program the level runs (a local subroutine's level is made on every call).
+void clearProgramText(ProgramText& t) {
+  t.name.clear();
+  t.lines = ProgramLines();
+  t.linesRead = 0;
+  t.current.clear();
+  t.rawPosition = 0;
+  t.statementStart = 0;
+  t.currentLine = 0;
+  t.users = 0;
+  t.index.reset();
+  t.indexedLines = nullptr;
+  t.indexedLineCount = 0;
+  t.indexedLine = -1;
+}
+
 void releaseProgramText(EngineGlobals& g, int code) {
   if (ProgramText* t = programTextOfCode(g, code)) {
-    if (--t->users <= 0) *t = ProgramText{};
+    if (--t->users <= 0) clearProgramText(*t);
   }
 }
 
 // The statement reader of command-text files: the next statement of the
 // current line, reading further lines as they run out; "UIFEOF" at the end.
-void readProgramTextStatement(ParserState& p, uint8_t channel) {
+// The text and file readers report into the engine's status word; a code
+// they leave there goes on to the word the caller gave.
+void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusWord& status) {
   EngineGlobals& g = engineGlobals();
   ProgramText* t = programTextOfCode(g, channel);
-  if (t == nullptr) {
-    // A file behind an engine file code: the file layer's own reader.
-    if (channel >= 1 && channel <= kFileCodes) return readFileStatement(engineFiles(), p, channel);
-    g.statusCode.set(status::UFROPN);
+  if (t == nullptr && (channel < 1 || channel > kFileCodes)) {
+    status.set(status::UFROPN);
     return;
   }
-  takeTextStatement(g, p, *t);
+  if (t == nullptr) {
+    // A file behind an engine file code: the file layer's own reader.
+    readFileStatement(engineFiles(), p, channel);
+  } else {
+    takeTextStatement(g, p, *t);
+  }
+  handOverStatus(g.statusCode, status);
 }
 
 int32_t nextFreeCell() {
@@ -227,17 +251,6 @@ int32_t nextFreeCell() {
 bool isTextLevel(EngineGlobals& g, int level) { return levelProgramText(g, level) != nullptr; }
 bool isCompiledLevel(EngineGlobals& g, int level) {
   return g.interpreter.calls.levelRecords[static_cast<size_t>(level)].fileCode != 0 && !isTextLevel(g, level);
-}
-
-// A copy of a level's table of variables, in the same order.
-void copyVariableTable(const VariableTable& from, VariableTable& to) {
-  to.clear();
-  VariableTableBlock* current = nullptr;
-  int position = 0;
-  for (const VariablePair& pair : tablePairs(from)) {
-    appendTableEntry(pair.key, to, current, position % kTableBlockEntries + 1, pair.cell);
-    ++position;
-  }
 }
 
 // "RETURN to " and the caller's name, as one line of the trace.
@@ -347,6 +360,21 @@ void finishNewLevel(EngineGlobals& g, int32_t type, const Transform2D& placement
   }
 }
 
+// What code run in its caller's context took of it (pushCallLevel) goes back
+// to the caller with what it defined: the variables, the externals and, but
+// for compiled command text, the local subroutines (which that drops).
+void giveContextBack(LevelVariables& ending, LevelVariables& caller, bool subroutines) {
+  if (!ending.variables.empty() || !caller.variables.empty()) {
+    caller.variables = std::move(ending.variables);
+    ending.variables.clear();
+  }
+  for (size_t i = 0; i < caller.externalBlocks.size(); ++i) {
+    if (caller.externalBlocks[i] || ending.externalBlocks[i]) caller.externalBlocks[i] = std::move(ending.externalBlocks[i]);
+  }
+  if (subroutines) caller.subroutines = std::move(ending.subroutines);
+  ending.subroutines.clear();
+}
+
 // Gives back what a failed push took: the program it opened and the
 // placement it pushed.
 void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
@@ -366,6 +394,10 @@ void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
     mapViewCursor(c.placementStack[static_cast<size_t>(failed.placementDepth - 1)]);
     if (callerDepth > 0) mapViewCursor(c.inverseStack[static_cast<size_t>(callerDepth - 1)]);
     applyPlacement(c, callerDepth);
+  }
+  if (type >= kCallAction && c.executionLevel == L + 1) {
+    giveContextBack(c.levelVariables[static_cast<size_t>(L + 1)], c.levelVariables[static_cast<size_t>(L)],
+                    type != kCallCompiledText);
   }
   if (EngineContext* ws = currentWorkspace(); ws != nullptr && type <= kCallRead) {
     const LevelRecord& record = c.levelRecords[static_cast<size_t>(L + 1)];
@@ -432,7 +464,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   }
 
   c.executionLevel = static_cast<int16_t>(L + 1);
-  next.name = name.substr(0, 259);
+  next.name.assign(name, 0, 259);
   next.fileCode = code;
   next.controlBase = k.controlLevelCount;
   next.labelBase = k.labelCount;
@@ -455,7 +487,9 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   owned.variables.clear();
   owned.subroutines.clear();
   owned.recordCount = 0;
-  for (auto& block : owned.externalBlocks) block.reset();
+  for (auto& block : owned.externalBlocks) {
+    if (block) block.reset();
+  }
   const bool compiled = type == kCallCompiledText || (code != 0 && programTextOfCode(g, code) == nullptr);
   const bool inherits = type >= kCallAction;
   if (compiled) {
@@ -472,7 +506,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       // to its ENDSUBrout): a reader of its own on the same lines.
       ProgramText* own = programTextOfCode(g, code);
       ProgramText& t = c.programTexts[static_cast<size_t>(L + 1)];
-      t = ProgramText{};
+      clearProgramText(t);
       t.name = own->name;
       t.lines = own->lines;
       shareStatementIndex(*own, t);
@@ -488,14 +522,21 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   if (inherits) {
     // Code in the caller's context: its variables, externals and (but for
     // compiled command text) its local subroutines; an action also its
-    // current records.
-    const LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
+    // current records. They move to the new level, which gives them back
+    // when it ends (the caller does not run meanwhile).
+    LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
     next.cellTop = caller.cellTop;
-    copyVariableTable(from.variables, owned.variables);
-    if (type != kCallCompiledText) owned.subroutines = from.subroutines;
+    if (!from.variables.empty() || !owned.variables.empty()) {
+      owned.variables = std::move(from.variables);
+      from.variables.clear();
+    }
+    if (type != kCallCompiledText) {
+      owned.subroutines = std::move(from.subroutines);
+      from.subroutines.clear();
+    }
     if (type == kCallAction) owned.recordCount = from.recordCount;
     for (size_t i = 0; i < owned.externalBlocks.size(); ++i) {
-      if (from.externalBlocks[i]) owned.externalBlocks[i] = std::make_unique<ExternalBlock>(*from.externalBlocks[i]);
+      if (from.externalBlocks[i]) owned.externalBlocks[i] = std::move(from.externalBlocks[i]);
     }
   }
   if (g.statusCode.isBlank()) finishNewLevel(g, type, placement, subroutine, L);
@@ -534,13 +575,7 @@ void popCallLevel(EngineGlobals& g, bool report) {
     }
     // The caller takes over what the code in its context defined.
     caller.cellTop = ending.cellTop;
-    callerVariables.variables = std::move(endingVariables.variables);
-    endingVariables.variables.clear();
-    for (size_t i = 0; i < callerVariables.externalBlocks.size(); ++i) {
-      callerVariables.externalBlocks[i] = std::move(endingVariables.externalBlocks[i]);
-    }
-    if (!scratchRestored) callerVariables.subroutines = std::move(endingVariables.subroutines);
-    endingVariables.subroutines.clear();
+    giveContextBack(endingVariables, callerVariables, !scratchRestored);
     // A reader of its own on the caller's lines (an action) goes.
     if (ending.fileCode != caller.fileCode) releaseProgramText(g, ending.fileCode);
   } else {

@@ -2,6 +2,7 @@
 #include "engine/interpreter/statement_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -10,14 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/command_params/parsed_command.h"
 #include "engine/compiler/compiled_lines.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/expressions/expression_tree.h"
+#include "engine/expressions/icode_ops.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/menu_forms.h"
+#include "engine/interpreter/program_variables.h"
 #include "engine/session/menu_buttons.h"
 #include "engine/session/menu_focus.h"
 #include "engine/session/display_settings.h"
@@ -575,6 +579,47 @@ bool beginCapture(EngineGlobals& g, ProgramText* t, Capture& c, bool compiles) {
   return true;
 }
 
+// A line that stopped on its command: a GOSUB whose code holds the one text
+// of its name and nothing else becomes the call of that name, cased as the
+// call cases it.
+bool translateGosub(EngineGlobals& g, std::span<const uint8_t> code, TranslatedStatement& form) {
+  const OptionPresentSet& present = g.parsed.present;
+  if (g.commandCode != kCmdGosub || present.count() != 1 || !present.test(kLeadingArgument) ||
+      parameterSlot(g, kLeadingArgument).textCount != 1) {
+    return false;
+  }
+  const int command = icode::opcodeEntry(icode::kCommandEntryBase + kCmdGosub);
+  bool commandSeen = false;
+  size_t at = 0;
+  while (at < code.size()) {
+    int op = 0;
+    const uint8_t* operands = nullptr;
+    if (!takeInstruction(code, at, op, operands)) return false;
+    if (op == icode::kEnd) break;
+    if (op == command) {
+      commandSeen = true;
+    } else if (op != 0 && op != icode::kText && op != icode::kTextMore && op != icode::kLeadingArgumentEnd) {
+      return false;
+    }
+  }
+  if (!commandSeen) return false;
+  form.kind = TranslatedKind::kGosub;
+  getTextParamCasedString(g, kLeadingArgument, form.subroutine);
+  return true;
+}
+
+// ENDSUBrout met while executing: its translation ends the level of a
+// subroutine called by GOSUB when it runs there with no block open. Made
+// before it runs, as the level it ends takes its reader with it.
+void translateEndSubroutine(EngineGlobals& g, ProgramText* t) {
+  Capture c;
+  if (!beginCapture(g, t, c, false)) return;
+  auto form = std::make_unique<TranslatedStatement>();
+  form->kind = TranslatedKind::kEndSubroutine;
+  c.slot->form = std::move(form);
+  c.slot->state = TranslationSlot::kMade;
+}
+
 // After the statement ran: its translation when it ran whole and compiled to
 // code a translation holds.
 void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind kind) {
@@ -586,8 +631,10 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
   bool made = true;
   switch (kind) {
     case TranslatedKind::kSet:
-      // A line that stops on a command for the dispatcher is never translated.
-      made = g.interpreter.currentOpcode == kOpcodeEnded && translateNumberCode(c.code, true, form->code);
+      // A line that stops on a command for the dispatcher is translated only
+      // when the command is a GOSUB of a constant name.
+      made = g.interpreter.currentOpcode == kOpcodeEnded ? translateNumberCode(c.code, true, form->code)
+                                                         : translateGosub(g, c.code, *form);
       form->commandText = g.parsed.commandText;
       break;
     case TranslatedKind::kIf:
@@ -605,6 +652,10 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
     }
     case TranslatedKind::kLabel:
       made = constantLabel(argumentText(g), form->label);
+      break;
+    case TranslatedKind::kGosub:
+    case TranslatedKind::kEndSubroutine:
+      made = false;  // made from a SET's capture and before the statement runs
       break;
   }
   if (!made) {
@@ -625,21 +676,35 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
 
 // The way back to the label at `line`, read again as the reader reads it up
 // to a label behind: known when every statement from the program's start up
-// to it is a command (passed) or a LABel of constant number (defined again).
+// to it is a command (passed), a LABel of constant number outside blocks
+// (defined again) or part of a well-formed DEFSUBrout or IF block without
+// labels (its blocks opened and closed, nothing run); the label itself stands
+// outside blocks.
 bool planJumpBack(ProgramText& t, TranslatedStatement& s, int16_t line) {
   s.rereadLine = line;
   s.rereadKnown = false;
   s.rereadLabels.clear();
+  s.rereadDepth = 0;
+  std::vector<CommandCode> open;
   for (StatementPlace p = firstPlace(t); p.valid(); p = placeAfter(t, p)) {
     CommandCode code = kNoCommand;
     std::string_view argument;
     if (!statementWord(t, p, code, argument)) return false;
-    if (code != kCmdLabel) {
-      if (isBlockStatement(code)) return false;
+    if (!isBlockStatement(code)) continue;
+    if (code == kCmdDefineSubroutine || code == kCmdIf) {
+      open.push_back(code);
+      s.rereadDepth = std::max(s.rereadDepth, static_cast<int16_t>(open.size()));
+      continue;
+    }
+    if (code == kCmdElse || code == kCmdEndIf || code == kCmdEndSubroutine) {
+      // Closing a block refuses text after the statement.
+      const CommandCode opens = code == kCmdEndSubroutine ? kCmdDefineSubroutine : kCmdIf;
+      if (!argument.empty() || open.empty() || open.back() != opens) return false;
+      if (code != kCmdElse) open.pop_back();
       continue;
     }
     int16_t label = 0;
-    if (!constantLabel(argument, label)) return false;
+    if (code != kCmdLabel || !open.empty() || !constantLabel(argument, label)) return false;
     s.rereadLabels.emplace_back(label, static_cast<int16_t>(p.line + 1));
     if (label == s.label && p.line + 1 == line) {
       s.rereadKnown = true;
@@ -673,12 +738,10 @@ bool jumpBack(EngineGlobals& g, ProgramText& t, TranslatedStatement& s, const Ce
   if (s.rereadLine != line) (void)planJumpBack(t, s, line);
   if (!s.rereadKnown) return false;
   if (level.labelBase + static_cast<int>(s.rereadLabels.size()) > kMaxLabels) return false;
+  if (level.controlBase + s.rereadDepth > kMaxControlLevels) return false;
   if (scope.services->pollInterrupt) {
     scope.services->pollInterrupt();
-    const VariableGlobals& v = variableGlobals();
-    scopeKept = variableTableChanges() == scope.changes && v.currentFrame == scope.frame &&
-                v.lowestNewLocalFrame == scope.lowestNew && currentWorkspace() != nullptr &&
-                &currentWorkspace()->variables.store == scope.store;
+    scopeKept = currentWorkspace() != nullptr && cellScopeHolds(scope, currentWorkspace()->variables.store);
   }
   if (workspaceGlobals().interruptRequested) return false;  // the statement runs as before and stops
   g.parsed.numberCount = 0;
@@ -696,27 +759,78 @@ bool jumpBack(EngineGlobals& g, ProgramText& t, TranslatedStatement& s, const Ce
   return true;
 }
 
-// Runs the statements ahead from their translations while they run so, and
-// leaves the reader, the parser record and the level as reading and running
-// them would have left them.
-void runTranslatedStatements(EngineGlobals& g, ProgramText& t) {
-  if (!translationsHold(g)) return;
-  EngineContext* ws = currentWorkspace();
-  if (ws == nullptr) return;
-  const StatementPlace first = nextReaderPlace(t);
-  TranslationSlot* slot = translationSlot(t, first);
-  if (slot == nullptr || slot->state != TranslationSlot::kMade) return;
-  const CellScope scope = beginCellScope(ws->variables.store);
-  const EngineDisplaySettings& settings = engineDisplaySettings();
-  ControlStack& k = control(g);
+// Where a run of translated statements stands: the last statement taken, the
+// last that compiled (and whether it was the last taken) and the last SET.
+struct RunPlace {
   StatementPlace last;
   const TranslatedStatement* lastCompiled = nullptr;
   const TranslatedStatement* lastSet = nullptr;
   bool endsCompiled = false;
+};
+
+// Leaves the reader, the parser record and the level as reading and running
+// the statements of the run up to its last would have left them.
+void settleRun(EngineGlobals& g, ProgramText& t, const RunPlace& r) {
+  takeStatementAt(g, t, r.last);
+  if (r.endsCompiled) {
+    replaySnapshot(g, r.lastCompiled->after);
+  } else if (r.lastCompiled != nullptr) {
+    g.scanPosition = r.lastCompiled->after.scanPosition;
+    g.statusCode = r.lastCompiled->after.status;
+  }
+  if (r.lastSet != nullptr) g.parsed.commandText = r.lastSet->commandText;
+  LevelRecord& running = runningLevel(g);
+  running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
+  g.interpreter.currentOpcode = kOpcodeEnded;
+}
+
+// What the statement runner does once a statement is done, before the next.
+void endOfStatement(EngineGlobals& g) {
+  clearCommandState(g);
+  g.interpreter.names.nameSlotCount = 0;
+}
+
+// The GOSUB, read and compiled up to its command (the run settled on it), as
+// the dispatcher runs it: false with the call's status when the level is not
+// pushed, the statement then ending as its command failed.
+bool callSubroutine(EngineGlobals& g, const TranslatedStatement& s) {
+  std::string name = s.subroutine;
+  if (!pushCallLevel(g, kCallGosub, name, 0)) {
+    g.interpreter.currentOpcode = 0;
+    g.parsed.commandText = s.commandText;
+    return false;
+  }
+  endOfStatement(g);
+  return true;
+}
+
+// Runs the statements ahead from their translations while they run so, and
+// leaves the reader, the parser record and the level as reading and running
+// them would have left them. A GOSUB and the ENDSUBrout of its level change
+// the level the run goes on in; true when the run ended in another level
+// than it began in, or a call failed: the statement input then ends the
+// statement there.
+bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
+  if (!translationsHold(g)) return false;
+  EngineContext* ws = currentWorkspace();
+  if (ws == nullptr) return false;
+  ProgramText* t = &reading;
+  StatementPlace at = nextReaderPlace(*t);
+  TranslationSlot* slot = translationSlot(*t, at);
+  if (slot == nullptr || slot->state != TranslationSlot::kMade) return false;
+  CellScope scope = beginCellScope(ws->variables.store);
+  const EngineDisplaySettings& settings = engineDisplaySettings();
+  ControlStack& k = control(g);
+  RunPlace run;
+  bool moved = false;
+  // The GOSUBs of the run whose levels are running, innermost last.
+  std::array<const TranslatedStatement*, kMaxExecutionLevel + 1> calls{};
+  int callDepth = 0;
   const int16_t entryScan = g.scanPosition;
   const platform::StatusWord entryStatus = g.statusCode;
-  for (StatementPlace at = first; slot != nullptr && slot->state == TranslationSlot::kMade;) {
+  while (slot != nullptr && slot->state == TranslationSlot::kMade) {
     TranslatedStatement& s = *slot->form;
+    const TranslatedStatement* lastCompiled = run.lastCompiled;
     if (s.compiles && (s.entryRun != scope.run || s.entryAfter != lastCompiled)) {
       // Compiled again, it would start from the record the compiling
       // statement before it left.
@@ -735,7 +849,7 @@ void runTranslatedStatements(EngineGlobals& g, ProgramText& t) {
     float value = 0.0f;
     if (s.kind == TranslatedKind::kSet) {
       if (!runNumberCode(g, scope, s.code, value)) break;
-      lastSet = &s;
+      run.lastSet = &s;
     } else if (s.kind == TranslatedKind::kIf) {
       if (k.controlLevelCount >= kMaxControlLevels || !runNumberCode(g, scope, s.code, value)) break;
       g.commandCode = kCmdIf;
@@ -747,33 +861,72 @@ void runTranslatedStatements(EngineGlobals& g, ProgramText& t) {
       ++k.labelCount;
       k.labels[static_cast<size_t>(k.labelCount)] = s.label;
       k.labelLines[static_cast<size_t>(k.labelCount)] = static_cast<int16_t>(at.line + 1);
+    } else if (s.kind == TranslatedKind::kGosub || s.kind == TranslatedKind::kEndSubroutine) {
+      const bool call = s.kind == TranslatedKind::kGosub;
+      if (!call && (levelHasBlock(g) || runningLevel(g).callType != kCallGosub)) break;
+      run.last = at;
+      run.endsCompiled = call;
+      // The statement's text is cleared once it is done (a call that fails
+      // keeps its own).
+      run.lastSet = nullptr;
+      if (call) run.lastCompiled = &s;
+      settleRun(g, *t, run);
+      if (call && !callSubroutine(g, s)) return true;
+      if (!call) {
+        // As the statement input ends the level at its ENDSUBrout.
+        popCallLevel(g, true);
+        endOfStatement(g);
+      }
+      moved = true;
+      run = RunPlace{};
+      run.lastCompiled = call ? &s : lastCompiled;
+      t = levelProgramText(g, g.interpreter.calls.executionLevel);
+      if (t == nullptr) return true;
+      // The call and its end change no variable table nor the redirection
+      // of names: the cells found stay good while the tables stand.
+      if (!cellScopeHolds(scope, ws->variables.store)) scope = beginCellScope(ws->variables.store);
+      if (call) {
+        // The subroutine's level reads the same lines from where it began.
+        const int32_t position = runningLevel(g).position;
+        if (s.bodyPosition != position) {
+          s.body = nextReaderPlace(*t);
+          s.bodySlot = translationSlot(*t, s.body);
+          s.bodyPosition = position;
+        }
+        calls[static_cast<size_t>(callDepth++)] = &s;
+        at = s.body;
+        slot = s.bodySlot;
+      } else if (callDepth > 0) {
+        // Back after the GOSUB of this run that called the level.
+        const TranslatedStatement& caller = *calls[static_cast<size_t>(--callDepth)];
+        at = caller.next;
+        slot = caller.nextSlot;
+      } else {
+        at = nextReaderPlace(*t);
+        slot = translationSlot(*t, at);
+      }
+      continue;
     } else {
       bool scopeKept = true;
-      if (!jumpBack(g, t, s, scope, scopeKept)) break;
+      if (!jumpBack(g, *t, s, scope, scopeKept)) break;
       taken = s.rereadLabel;
       next = s.resume;
       nextSlot = s.resumeSlot;
       if (!scopeKept) nextSlot = nullptr;  // the next run finds the cells again
     }
-    last = taken;
-    endsCompiled = s.compiles && s.kind != TranslatedKind::kGoto;
-    if (s.compiles) lastCompiled = &s;
+    run.last = taken;
+    run.endsCompiled = s.compiles && s.kind != TranslatedKind::kGoto;
+    if (s.compiles) run.lastCompiled = &s;
     at = next;
     slot = nextSlot;
     if (skipState(g) != kExecute) break;
   }
-  if (!last.valid()) return;
-  takeStatementAt(g, t, last);
-  if (endsCompiled) {
-    replaySnapshot(g, lastCompiled->after);
-  } else if (lastCompiled != nullptr) {
-    g.scanPosition = lastCompiled->after.scanPosition;
-    g.statusCode = lastCompiled->after.status;
+  if (run.last.valid()) {
+    settleRun(g, *t, run);
+  } else if (moved) {
+    g.interpreter.currentOpcode = kOpcodeEnded;
   }
-  if (lastSet != nullptr) g.parsed.commandText = lastSet->commandText;
-  LevelRecord& running = runningLevel(g);
-  running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
-  g.interpreter.currentOpcode = kOpcodeEnded;
+  return moved;
 }
 
 }  // namespace
@@ -821,9 +974,10 @@ void nextStatement(EngineGlobals& g, bool& ready) {
   const uint8_t channel = level > 0 ? runningLevel(g).fileCode : 0;
   while (true) {
     ProgramText* reading = level > 0 ? programTextOfCode(g, channel) : nullptr;
-    if (reading != nullptr && skipState(g) == kExecute) runTranslatedStatements(g, *reading);
+    // A run that changed level has ended a statement there.
+    if (reading != nullptr && skipState(g) == kExecute && runTranslatedStatements(g, *reading)) return;
     if (reading == nullptr) {
-      readNextStatement(g, channel);
+      readNextStatement(g, channel, g.statusCode);
     } else {
       // Skipped statements that are plain commands are passed a run of lines
       // at a time.
@@ -857,6 +1011,7 @@ void nextStatement(EngineGlobals& g, bool& ready) {
       Capture capture;
       const bool translating = (code == kCmdLabel || code == kCmdGoto || code == kCmdIf) &&
                                beginCapture(g, reading, capture, code != kCmdLabel);
+      if (code == kCmdEndSubroutine && !skipping) translateEndSubroutine(g, reading);
       if (code == kCmdLabel) {
         labelStatement(g);
       } else if (code == kCmdGoto) {

@@ -28,6 +28,9 @@ inline constexpr CommandCode kCmdEndSubroutine = 112;
 inline constexpr CommandCode kCmdEndTry = 113;
 inline constexpr CommandCode kCmdExecute = 116;
 inline constexpr CommandCode kCmdGoto = 139;
+// GOSUB is a command (the dispatcher runs it) that the statement input can
+// run from its translation.
+inline constexpr CommandCode kCmdGosub = 138;
 inline constexpr CommandCode kCmdIf = 148;
 inline constexpr CommandCode kCmdLabel = 161;
 inline constexpr CommandCode kCmdMinit = 212;

@@ -82,6 +82,12 @@ CellScope beginCellScope(VariableStore& store) {
   return CellScope{&store, variableTableChanges(), v.currentFrame, v.lowestNewLocalFrame, ++runs, &icodeServices()};
 }
 
+bool cellScopeHolds(const CellScope& scope, const VariableStore& store) {
+  const VariableGlobals& v = variableGlobals();
+  return variableTableChanges() == scope.changes && v.currentFrame == scope.frame &&
+         v.lowestNewLocalFrame == scope.lowestNew && &store == scope.store;
+}
+
 bool constantLabel(std::string_view argument, int16_t& label) {
   size_t end = 0;
   long n = 0;
@@ -96,19 +102,27 @@ bool constantLabel(std::string_view argument, int16_t& label) {
   return true;
 }
 
+bool takeInstruction(std::span<const uint8_t> code, size_t& at, int& op, const uint8_t*& operands) {
+  if (at >= code.size()) return false;
+  const int b = code[at];
+  const int next = at + 1 < code.size() ? code[at + 1] : 0;
+  const int length = icodeInstructionLength(b, next);
+  if (length == 0 || at + static_cast<size_t>(length) > code.size()) return false;
+  op = b >= 221 ? (b - 220) * 256 + next : b;
+  operands = code.data() + at + 1;
+  at += static_cast<size_t>(length);
+  return true;
+}
+
 bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode& out) {
   const IcodeServices& services = icodeServices();
   out = NumberCode{};
   int depth = 0;
   size_t at = 0;
   while (at < code.size()) {
-    const int b = code[at];
-    const int next = at + 1 < code.size() ? code[at + 1] : 0;
-    const int length = icodeInstructionLength(b, next);
-    if (length == 0 || at + static_cast<size_t>(length) > code.size()) return false;
-    const int op = b >= 221 ? (b - 220) * 256 + next : b;
-    const uint8_t* operands = code.data() + at + 1;
-    at += static_cast<size_t>(length);
+    int op = 0;
+    const uint8_t* operands = nullptr;
+    if (!takeInstruction(code, at, op, operands)) return false;
     NumberStep step;
     if (op == icode::kEnd) {
       // Whole when nothing but zero fill follows.

@@ -11,6 +11,11 @@
 // answer alone (a variable not found, a division the machine refuses, a block
 // stack that is full) it leaves untouched, and the statement runs as before.
 //
+// A GOSUB of a subroutine named by a constant keeps the name as the call looks
+// it up (cased once), and the ENDSUBrout that ends a subroutine's level is
+// translated too: the level is pushed, the subroutine's statements run from
+// their translations and the level is popped without the dispatcher.
+//
 // Translations live with the statement index of the program's lines
 // (statement_index.h) and go with it when the lines change.
 #include <cstdint>
@@ -52,6 +57,9 @@ struct CellScope {
 };
 // The scope of a new run on the store.
 CellScope beginCellScope(VariableStore& store);
+// Whether the scope still holds for the store: no table changed and the
+// variables' frames are those the run began with.
+bool cellScopeHolds(const CellScope& scope, const VariableStore& store);
 
 // One instruction of a translated expression.
 struct NumberStep {
@@ -97,7 +105,7 @@ struct StatementPlace {
   bool operator==(const StatementPlace&) const = default;
 };
 
-enum class TranslatedKind : uint8_t { kLabel, kGoto, kIf, kSet };
+enum class TranslatedKind : uint8_t { kLabel, kGoto, kIf, kSet, kGosub, kEndSubroutine };
 
 struct TranslationSlot;
 
@@ -113,17 +121,24 @@ struct TranslatedStatement {
   // it was compiled from, and the compiling statement run before it then.
   uint64_t entryRun = 0;
   const TranslatedStatement* entryAfter = nullptr;
-  std::string commandText; // SET: the statement text kept for the command
+  std::string commandText; // SET and GOSUB: the statement text kept for the command
+  std::string subroutine;  // GOSUB: the subroutine's name as the call looks it up
+  // GOSUB: where the called level began (its reader position) when it was
+  // last called, and the subroutine's first statement there.
+  int32_t bodyPosition = -1;
+  StatementPlace body;
+  TranslationSlot* bodySlot = nullptr;
   char fractionSeparator = 0;
   int16_t twentiethsMode = 0;
   StatementPlace next;     // the statement read after it
   TranslationSlot* nextSlot = nullptr;  // its translation (the index keeps both)
   // GOTo: where the jump back last went (the label's line), whether the way
   // there can be passed at once, the labels defined again on the way (number,
-  // line) and the statement after the label.
+  // line), the blocks opened on it and the statement after the label.
   int32_t rereadLine = -1;
   bool rereadKnown = false;
   std::vector<std::pair<int16_t, int16_t>> rereadLabels;
+  int16_t rereadDepth = 0;  // the most blocks open on the way
   StatementPlace rereadLabel;
   StatementPlace resume;
   TranslationSlot* resumeSlot = nullptr;
@@ -140,6 +155,11 @@ struct TranslationSlot {
 // The label number of a LABel argument as defineLabel takes it (digits and
 // trailing blanks, below 32768); false for anything else.
 bool constantLabel(std::string_view argument, int16_t& label);
+
+// The instruction of compiled code at `at`: its code (a two-byte code
+// combined) and operands, `at` moved past it; false where no whole
+// instruction starts.
+bool takeInstruction(std::span<const uint8_t> code, size_t& at, int& op, const uint8_t*& operands);
 
 // Translates compiled code (up to and including its END): with `stores` a
 // single number assignment, else one number expression whose value is left.

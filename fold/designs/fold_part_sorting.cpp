@@ -249,8 +249,7 @@ void FoldPartSorter::run() {
   }
 
   if (request_.wantLineTypes)
-    result_->lineTypes.reset(
-        buildLineTypeList(source, edgeBandType_, &result_->lineTypeCount, &result_->lineTypeColour));
+    result_->lineTypes = buildLineTypeList(source, edgeBandType_, &result_->lineTypeCount, &result_->lineTypeColour);
   for (int32_t n = 0; n < kFoldPartSlots; ++n) finishSlot(n);
   if (creaseCopies_.head)
     for (int32_t n = 0; n < kFoldPartSlots; ++n) fitCreases(n);
@@ -776,7 +775,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
   Item* creases = slot.creases.take();
   Item* marks = nullptr;
   markCollinearGaps(slot.part, &creases, tolerances_.gapTolerance, &marks);
-  cleanOverlapsAndCrossings(kShortest, &creases);
+  cleanOverlapsAndCrossings(engine::servicesOf(request_.source).selfOverlapCheck, kShortest, &creases);
   // Creases touching nothing come back as chains of their own when chains
   // are asked for. The list holds the parts' chains in part order: this
   // part's run (the chains a crease may lie on) is taken out and put back
@@ -859,11 +858,11 @@ void addReferencesToRoot(const Item* references, ItemTreeNode* root) {
   }
 }
 
-Item* buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
-                        int32_t* colour) {
+engine::ItemListPtr buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
+                                      int32_t* colour) {
   if (count) *count = 0;
-  Item* list = typeNumber > 0 ? loadLineTypeProfile(workspace, typeNumber, colour) : nullptr;
-  if (count) *count = engine::countItems(list);
+  engine::ItemListPtr list = typeNumber > 0 ? loadLineTypeProfile(workspace, typeNumber, colour) : nullptr;
+  if (count) *count = engine::countItems(list.get());
   return list;
 }
 

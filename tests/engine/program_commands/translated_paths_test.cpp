@@ -80,6 +80,15 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
        "",
        {{"I", 20}, {"S", 5 * 3 + 15 * 6}, {"K", 3}},
        {}},
+      // The jump back passes a skipped IF block and a subroutine holding a
+      // loop of its own on its way to the label.
+      {"blocks and a subroutine's own label before the loop's label",
+       {"SET I=0; SET S=0; SET K=0", "IF 0", "SET S=100", "ENDIF", "DEFSUB 'TWICE'", "SET K=0", "LABEL 5",
+        "SET K=K+1", "SET S=S+1", "IF K<2", "GOTO 5", "ENDIF", "ENDSUB", "LABEL 1", "SET I=I+1", "GOSUB 'TWICE'",
+        "IF I<10", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 10}, {"S", 20}, {"K", 2}},
+       {}},
       {"text built from the counter and measured",
        {"SET I=0; SET N=0; SET T$=''; SET U$=''", "LABEL 1", "SET I=I+1", "SET T$=\"item \",STRING(I)",
         "SET U$=U$,STRING(I)", "SET N=N+SLENGTH(T$)", "IF I<40", "GOTO 1", "ENDIF"},
