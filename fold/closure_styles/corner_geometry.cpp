@@ -15,6 +15,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/segment_intersection.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/closure_styles/fold_corners.h"

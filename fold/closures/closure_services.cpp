@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
