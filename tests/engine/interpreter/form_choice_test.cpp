@@ -525,6 +525,14 @@ TEST_F(FormChoiceTest, FieldsShowTheirVariablesValues) {
   zero.fieldColumn = 20;
   showEntryValue(g, s, store, 4, false, true);
   EXPECT_EQ(std::string(&screenRow(s, 9)->newChars[19], 4), "12.5");
+  // A value wider than its field shows stars; a disabled field is dimmed.
+  setCellString(store, kTextCell, "TOOLONG", 7);
+  showEntryValue(g, s, store, 3, false, true);
+  EXPECT_EQ(std::string(&screenRow(s, 8)->newChars[19], 5), "*****");
+  EXPECT_EQ(attribute(8, 20), kValueFieldAttribute);
+  optional.enabled = 0;
+  showEntryValue(g, s, store, 3, false, true);
+  EXPECT_EQ(attribute(8, 20), 128);
 }
 
 TEST_F(FormChoiceTest, TheFocusWhenAFormStarts) {
