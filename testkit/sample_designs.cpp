@@ -76,6 +76,26 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
   return writeDesignWorkspace(d);
 }
 
+std::vector<std::uint8_t> writeCreasedPanel(int creaseType) {
+  DesignWriter d("PANEL");
+  d.open("S", 200, {0, 100, 0, 50});
+  d.open("U", 200, {0, 100, 0, 50});
+  d.open("CUT", 200, {0, 100, 0, 50});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  d.close();
+  d.open("CREASE", 300, {50, 50, 0, 50});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, creaseType).byteAttr(233, 2);
+  d.items().moveTo(50, 0).lineTo(50, 50);
+  d.close();
+  d.close();
+  d.close();
+  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                                    textVariable("UNI$", "M")})});
+}
+
 namespace {
 
 // One panel's outline as the lines (and the arc) of its OUTSIDE section,

@@ -59,6 +59,11 @@ std::vector<std::uint8_t> writeFoldedCartonWithoutFaceOutline();
 // (0, cornerY): a long thin face, such as a damaged corner makes.
 std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY);
 
+// A flat 100 x 50 panel in millimetres (grain and side 1): its cut outline
+// in ":S:U:CUT" and, in ":S:U:CREASE", one crease across it at x = 50 of the
+// given line type (2 the ordinary crease, 8 and 9 reverse creases).
+std::vector<std::uint8_t> writeCreasedPanel(int creaseType);
+
 // A canvas of two designs laid out on a sheet: the tuck-end carton as part 1
 // and a tray blank as part 2, each in its own part section ("P1", "P2") of
 // the main layer's user section (":S:U"), both on the board "WLC 450"; part
