@@ -28,6 +28,25 @@ std::unique_ptr<MenuMember> newMemberNode(MenuRecordPools& pools) { return takeR
 
 std::unique_ptr<ChangeNode> newChangeNode(MenuRecordPools& pools) { return takeRecord(pools.changes); }
 
+std::unique_ptr<VariableListItem> newVariableListItem(MenuRecordPools& pools) { return takeRecord(pools.items); }
+
+void releaseItemsOfKind(MenuRecordPools& pools, VariableItemList& list) {
+  VariableItemList kept;
+  for (std::unique_ptr<VariableListItem>& item : list) {
+    if (item->kind == 2 || item->kind == 3) {
+      pools.items.push_back(std::move(item));
+    } else {
+      kept.push_back(std::move(item));
+    }
+  }
+  list = std::move(kept);
+}
+
+void releaseAllItems(MenuRecordPools& pools, VariableItemList& list) {
+  for (std::unique_ptr<VariableListItem>& item : list) pools.items.push_back(std::move(item));
+  list.clear();
+}
+
 void freeFormEntries(MenuRecordPools& pools, MenuForm& form) {
   for (std::unique_ptr<MenuEntry>& entry : form.entries) {
     if (!entry) continue;

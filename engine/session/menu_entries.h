@@ -82,11 +82,21 @@ struct ChangeNode {
   std::string text;
 };
 
+// An item of the variable list the menu statements keep: a variable (by its
+// name and cell) with the kind of use the statement made of it.
+struct VariableListItem {
+  int16_t kind = 0;
+  int32_t cell = 0;
+  std::string name;
+};
+using VariableItemList = std::vector<std::unique_ptr<VariableListItem>>;
+
 // The free lists of the menu records.
 struct MenuRecordPools {
   std::vector<std::unique_ptr<MenuEntry>> entries;
   std::vector<std::unique_ptr<MenuMember>> members;
   std::vector<std::unique_ptr<ChangeNode>> changes;
+  VariableItemList items;
 };
 
 // A cleared entry from the free list, else from the heap, with the form's
@@ -94,6 +104,11 @@ struct MenuRecordPools {
 std::unique_ptr<MenuEntry> newMenuEntry(MenuRecordPools& pools, const MenuForm& form);
 std::unique_ptr<MenuMember> newMemberNode(MenuRecordPools& pools);
 std::unique_ptr<ChangeNode> newChangeNode(MenuRecordPools& pools);
+std::unique_ptr<VariableListItem> newVariableListItem(MenuRecordPools& pools);
+// Moves the items of kinds 2 and 3, or all items, of the list to their free
+// list; the others keep their order.
+void releaseItemsOfKind(MenuRecordPools& pools, VariableItemList& list);
+void releaseAllItems(MenuRecordPools& pools, VariableItemList& list);
 
 // Hands every entry of the form (and the members of its radio groups) back
 // to the free lists; the entry count becomes 0.

@@ -115,6 +115,15 @@ void markForm(TextScreen& s, MenuForm& form) {
   s.redrawRequested = 1;
 }
 
+bool isAssistAvailable(const TextScreen& s, int record) {
+  if (record < 1 || record > kAssistRecords) return false;
+  const AssistRecord* assist = s.assistRecords[static_cast<size_t>(record - 1)].get();
+  const MenuForm* form = currentForm(s);
+  if (assist == nullptr || s.formLevel < 1 || s.formLevel > kFormLevels) return false;
+  if (form != nullptr && form->leftColumn > 0) return false;
+  return assist->levelState[static_cast<size_t>(s.formLevel)] != 0;
+}
+
 bool parentFormStops(const TextScreen& s, int formLevel) {
   if (formLevel < 2 || formLevel > kFormLevels) return false;
   const MenuForm* parent = s.forms[static_cast<size_t>(formLevel - 2)].get();

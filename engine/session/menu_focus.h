@@ -44,6 +44,10 @@ void applyPendingChoice(const TextScreen& s, MenuForm& form);
 void setFormChoice(MenuForm& form, int index);
 // The form is to be shown again for a new choice.
 void markForm(TextScreen& s, MenuForm& form);
+// Whether ASSIST record number (1..20) is available at the current form
+// level: never on a form with a left margin, else by the record's state for
+// that level.
+bool isAssistAvailable(const TextScreen& s, int record);
 // Whether the form at the level (1..15) below the current one is complete:
 // a sub-form that was accepted ends with it.
 bool parentFormStops(const TextScreen& s, int formLevel);

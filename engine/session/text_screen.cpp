@@ -253,6 +253,7 @@ void initTextScreen(TextScreen& s) {
 }
 
 void resetTextScreen(TextScreen& s) {
+  s.variableItems.clear();
   emptyMenuFreeLists(s.menuPools);
   for (auto& r : s.rowBuffers) r.reset();
   s.pendingChoice = 0;
@@ -275,11 +276,8 @@ void resetTextScreen(TextScreen& s) {
   s.seedValue = 0;
   s.terminate = 0;
   s.dataText.fill(' ');
-  s.pendingGroupCommand = kNoCommand;
-  s.pendingGroupFlag = 1;
-  s.entryCommand = kNoCommand;
-  s.entryGroup = 0;
-  s.groupCount = 0;
+  resetEntryCommand(s);
+  resetGroupState(s);
   freeAssistRecords(s);
   auto assist = std::make_unique<AssistRecord>();
   std::memcpy(assist->name.data(), "ASSIST    ", 10);
@@ -290,6 +288,17 @@ void resetTextScreen(TextScreen& s) {
 }
 
 void enableMenuGraphicsCursor(TextScreen& s) { s.menuGraphicsCursor = 1; }
+
+void resetEntryCommand(TextScreen& s) {
+  s.pendingGroupCommand = kNoCommand;
+  s.pendingGroupFlag = 1;
+}
+
+void resetGroupState(TextScreen& s) {
+  s.entryCommand = kNoCommand;
+  s.entryGroup = 0;
+  s.groupCount = 0;
+}
 
 void freeAssistRecords(TextScreen& s) {
   for (auto& a : s.assistRecords) a.reset();

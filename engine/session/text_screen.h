@@ -151,6 +151,9 @@ struct TextScreen {
   uint8_t menuPlot = 0;
   // Free lists of the menu records (entries, radio-group members, changes).
   MenuRecordPools menuPools;
+  // The variable list the menu statements keep (its items recycle through
+  // menuPools).
+  VariableItemList variableItems;
   // Form levels: the entry chosen when a form closed or was chosen from and
   // that entry's three position values (row, column, text length); the
   // short value new forms copy; the menu step values; the code of the last
@@ -207,6 +210,10 @@ void initTextScreen(TextScreen& s);
 void resetTextScreen(TextScreen& s);
 void enableMenuGraphicsCursor(TextScreen& s);
 void freeAssistRecords(TextScreen& s);
+// The form builder starts over: no group statement pending (its flag set),
+// and no entry statement, entry group or group count.
+void resetEntryCommand(TextScreen& s);
+void resetGroupState(TextScreen& s);
 // A new, cleared text screen.
 std::unique_ptr<TextScreen> allocateTextScreen();
 bool hasEngineWindow(const TextOutput& out);

@@ -527,6 +527,112 @@ TEST_F(FormChoiceTest, FieldsShowTheirVariablesValues) {
   zero.fieldColumn = 20;
   showEntryValue(g, s, store, 4, false, true);
   EXPECT_EQ(std::string(&screenRow(s, 9)->newChars[19], 4), "12.5");
+  // A value wider than its field shows stars; a disabled field is dimmed.
+  setCellString(store, kTextCell, "TOOLONG", 7);
+  showEntryValue(g, s, store, 3, false, true);
+  EXPECT_EQ(std::string(&screenRow(s, 8)->newChars[19], 5), "*****");
+  EXPECT_EQ(attribute(8, 20), kValueFieldAttribute);
+  optional.enabled = 0;
+  showEntryValue(g, s, store, 3, false, true);
+  EXPECT_EQ(attribute(8, 20), 128);
+}
+
+TEST_F(FormChoiceTest, TheFocusWhenAFormStarts) {
+  // Only disabled check boxes and no key button: nothing can take the focus.
+  add(kEntryCheckBox, kNumberCell, 0).enabled = 0;
+  add(kEntryCheckBox, kNumberCell, 0).enabled = 0;
+  form().displayed = 1;
+  EXPECT_FALSE(chooseFocusEntry(s, form(), g.statusCode));
+  EXPECT_EQ(g.statusCode.str(), "NOSEED");
+  g.statusCode.clear();
+
+  add(kEntryPrompt, kNumberCell, 0);
+  add(kEntryButton, 0, 2).code = kKeyCancel;
+  add(kEntryButton, 0, 2).code = kKeyAccept;
+  struct Case {
+    uint8_t displayed, newForm, complete;
+    int16_t pending;
+    int16_t index, code;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 3, 3},                  // the first field
+      {0, 0, 0, 0, 5, kKeyAccept},         // shown again: the ACCEPT key
+      {1, 0, 1, 0, 5, kKeyAccept},         // complete: the ACCEPT key
+      {1, 0, 0, kKeyCancel, 4, kKeyCancel},  // chosen ahead
+      {1, 1, 0, kKeyCancel, 5, kKeyAccept},  // a fresh form forgets it
+      {1, 0, 0, 150, 3, 3},                // a code naming nothing
+  };
+  for (const Case& c : cases) {
+    form().displayed = c.displayed;
+    form().newForm = c.newForm;
+    form().complete = c.complete;
+    form().choiceFlags = 7;
+    s.pendingChoice = c.pending;
+    s.choiceMade = 0;
+    EXPECT_TRUE(chooseFocusEntry(s, form(), g.statusCode));
+    EXPECT_EQ(form().choiceIndex, c.index) << int(c.displayed) << int(c.newForm) << int(c.complete) << c.pending;
+    EXPECT_EQ(form().choiceCode, c.code);
+    EXPECT_EQ(s.pendingChoice, 0);
+    EXPECT_EQ(s.choiceMade, 1);
+    EXPECT_EQ(form().choiceFlags, 0);
+    EXPECT_TRUE(g.statusCode.isBlank());
+  }
+}
+
+TEST_F(FormChoiceTest, AssistRecordsAndRecycledRecords) {
+  s.formLevel = 1;
+  ASSERT_NE(s.assistRecords[0], nullptr);
+  EXPECT_FALSE(isAssistAvailable(s, 1));
+  s.assistRecords[0]->levelState[1] = 1;
+  EXPECT_TRUE(isAssistAvailable(s, 1));
+  form().leftColumn = 4;  // a form with a left margin has none
+  EXPECT_FALSE(isAssistAvailable(s, 1));
+  form().leftColumn = 0;
+  EXPECT_FALSE(isAssistAvailable(s, 2));
+  EXPECT_FALSE(isAssistAvailable(s, kAssistRecords + 1));
+
+  // Items of kinds 2 and 3 go back to the free list, the others stay in order.
+  for (int16_t kind : {1, 2, 3, 4}) {
+    std::unique_ptr<VariableListItem> item = newVariableListItem(s.menuPools);
+    item->kind = kind;
+    s.variableItems.push_back(std::move(item));
+  }
+  releaseItemsOfKind(s.menuPools, s.variableItems);
+  ASSERT_EQ(s.variableItems.size(), 2u);
+  EXPECT_EQ(s.variableItems[0]->kind, 1);
+  EXPECT_EQ(s.variableItems[1]->kind, 4);
+  const VariableListItem* recycled = s.menuPools.items.back().get();
+  std::unique_ptr<VariableListItem> again = newVariableListItem(s.menuPools);
+  EXPECT_EQ(again.get(), recycled);
+  EXPECT_EQ(again->kind, 0);  // cleared
+  releaseAllItems(s.menuPools, s.variableItems);
+  EXPECT_TRUE(s.variableItems.empty());
+  EXPECT_EQ(s.menuPools.items.size(), 3u);
+
+  // Freed entries come back cleared, with the form's default flag.
+  MenuEntry& radio = add(kEntryRadioGroup, kNumberCell, 0);
+  radio.members.push_back(newMemberNode(s.menuPools));
+  const MenuEntry* freed = &radio;
+  freeFormEntries(s.menuPools, form());
+  EXPECT_EQ(form().entryCount, 0);
+  EXPECT_EQ(s.menuPools.members.size(), 1u);
+  form().defaultFlag = 1;
+  std::unique_ptr<MenuEntry> entry = newMenuEntry(s.menuPools, form());
+  EXPECT_EQ(entry.get(), freed);
+  EXPECT_EQ(entry->kind, 0);
+  EXPECT_TRUE(entry->members.empty());
+  EXPECT_EQ(entry->defaultFlag, 1);
+
+  s.entryGroup = 3;
+  s.groupCount = 2;
+  s.pendingGroupFlag = 0;
+  resetGroupState(s);
+  resetEntryCommand(s);
+  EXPECT_EQ(s.entryGroup, 0);
+  EXPECT_EQ(s.groupCount, 0);
+  EXPECT_EQ(s.entryCommand, kNoCommand);
+  EXPECT_EQ(s.pendingGroupCommand, kNoCommand);
+  EXPECT_EQ(s.pendingGroupFlag, 1);
 }
 
 TEST_F(FormChoiceTest, LookUpsByCodeAndTheNextSelectableEntry) {
