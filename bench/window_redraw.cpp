@@ -3,14 +3,17 @@
 // the time from a wheel notch to the settled picture of a generated design of
 // 190,000 lines and arcs (sections of 250 in groups of 100).
 //
-// BM_WindowStart starts the application as the program does (the resource
-// library, the engine, the main window with its bars, the sample opened in
-// its design view) and waits until the view has painted and nothing is left
-// to run; BM_PlainWindowStart starts a Qt application whose one window draws
-// the sample's lines, read from a file of plain segments, with QPainter. Each
-// start runs in a process of its own forked from this one, which has started
-// nothing, so that every start is a first one; the program's own start adds
-// the loading of its shared libraries, which neither measures.
+// BM_ProgramStart starts a new program (this one again, which loads the
+// libraries the program loads) that starts the application as the program
+// does (the resource library, the engine, the main window with its bars, the
+// sample opened in its design view) and reports once the view has painted
+// and nothing is left to run; BM_PlainProgramStart starts a program linking
+// Qt alone (bench/anchors/plain_qt_window.cpp) whose one window, as large as
+// the design view, draws the sample's lines with QPainter, read from a file
+// of plain segments. Both are timed from the fork to the report.
+// BM_WindowStart and BM_PlainWindowStart run the same starts in processes
+// forked from this one, whose libraries are loaded and which has started
+// nothing: the start's own work without the loading.
 //
 // BM_WheelNotch sends a wheel notch to the design view of the 190,000-item
 // design and waits until its picture is drawn and nothing is left to run;
@@ -38,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_window.h"
 #include "bench/temporary_file.h"
 #include "engine/base/item.h"
 #include "engine/variables/builtin_variables.h"
@@ -50,20 +54,22 @@
 #include "pal/qt_wnd/afx.h"
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/modal.h"
+#include "pal/single_instance.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/doc_app.h"
+#include "ui/views/canvas_control_bar.h"
 #include "ui/views/program_templates.h"
+#include "ui/views/scene_parts_bar.h"
 
 namespace {
 
 constexpr int kItems = 190000;
-constexpr double kWheelFactor = 1.1;  // the design view's wheel step with the settings' 0
+using bench::PlainWindow;
+using bench::Segment;
+using bench::StartReport;
 
-// A line (radius < 0) or an arc of the design, in the design's coordinates.
-struct Segment {
-  float x0, y0, x1, y1;
-  float radius, cx, cy, sweep;
-};
+// The argument that makes this program run the design window's start and report.
+constexpr const char* kStartArgument = "--start-window";
 
 const std::string& grandDesign() {
   static const std::string path = bench::writeTemporaryFile("window", testkit::writeGroupedDesign(kItems));
@@ -153,79 +159,24 @@ bool writeSegments(const std::string& design) {
   _exit(out ? 0 : 1);
 }
 
-std::vector<Segment> readSegments(const std::string& design) {
-  std::ifstream in(segmentsPath(design), std::ios::binary | std::ios::ate);
-  std::vector<Segment> segments(static_cast<size_t>(in.tellg()) / sizeof(Segment));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(segments.data()), static_cast<std::streamsize>(segments.size() * sizeof(Segment)));
-  return segments;
-}
+std::vector<Segment> readSegments(const std::string& design) { return bench::readSegmentFile(segmentsPath(design)); }
 
-// The plain window: white paper, every segment in black, fitted to the
-// window at first and zoomed by the wheel about the pointer.
-class PlainWindow : public QWidget {
- public:
-  explicit PlainWindow(std::vector<Segment> segments) : segments_(std::move(segments)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!fitted_) fit();
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(QPen(Qt::black, 0));
-    p.setTransform(view_);
-    for (const Segment& s : segments_) {
-      if (s.radius < 0.0f) {
-        p.drawLine(QPointF(s.x0, s.y0), QPointF(s.x1, s.y1));
-      } else {
-        const QRectF box(s.cx - s.radius, s.cy - s.radius, 2.0f * s.radius, 2.0f * s.radius);
-        const double start = std::atan2(s.y0 - s.cy, s.x0 - s.cx) * 180.0 / M_PI;
-        // QPainter's angles run counter-clockwise on the screen, the view
-        // turns y up: the design's angles are taken as they are.
-        p.drawArc(box, static_cast<int>(-start * 16.0), static_cast<int>(-s.sweep * 180.0 / M_PI * 16.0));
-      }
-    }
-  }
-  void wheelEvent(QWheelEvent* event) override {
-    const double factor = event->angleDelta().y() > 0 ? kWheelFactor : 1.0 / kWheelFactor;
-    const QPointF at = event->position();
-    view_ = view_ * QTransform::fromTranslate(-at.x(), -at.y()) * QTransform::fromScale(factor, factor) *
-            QTransform::fromTranslate(at.x(), at.y());
-    update();
-  }
-
- private:
-  void fit() {
-    fitted_ = true;
-    if (segments_.empty()) return;
-    float xmin = segments_[0].x0, xmax = xmin, ymin = segments_[0].y0, ymax = ymin;
-    for (const Segment& s : segments_) {
-      xmin = std::min({xmin, s.x0, s.x1});
-      xmax = std::max({xmax, s.x0, s.x1});
-      ymin = std::min({ymin, s.y0, s.y1});
-      ymax = std::max({ymax, s.y0, s.y1});
-    }
-    const double scale = 0.95 * std::min(width() / std::max(1e-3f, xmax - xmin), height() / std::max(1e-3f, ymax - ymin));
-    view_ = QTransform::fromTranslate(-(xmin + xmax) / 2.0, -(ymin + ymax) / 2.0) * QTransform::fromScale(scale, -scale) *
-            QTransform::fromTranslate(width() / 2.0, height() / 2.0);
-  }
-
-  std::vector<Segment> segments_;
-  QTransform view_;
-  bool fitted_ = false;
-};
-
-// The application as the program starts it, with the design opened; every
-// box it shows is answered at once. Null when it did not start.
+// The application as the program starts it (the program's own set-up of
+// the application object, its bars and its hand-over server), with the
+// design opened; every box it shows is answered at once. Null when it did
+// not start.
 documents::CDocApp* startApplication(const std::string& design) {
   pal::ensureGuiApplication();
   paintWatch();
   auto* app = new documents::CDocApp;
-  app->m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
   app->m_start.files.emplace_back(design);
   app->SetTemplateRegistrar([](CQNApp& a) { views::RegisterProgramTemplates(a); });
+  views::InstallCanvasControlBar();
+  views::InstallScenePartsBar();
+  app->m_resourceLibraryFolder = ZOREZA_LINGPAK_DIR;
+  static pal::SingleInstanceServer server;
+  const std::string folder = pal::singleInstanceFolder();
+  if (!folder.empty()) (void)server.listen(folder + "/" + pal::singleInstanceSocketName("Zoreza.bench"));
   pal::setModalHandler([](pal::ModalRequest&) -> INT_PTR { return IDOK; });
   if (!app->InitInstance()) return nullptr;
   return app;
@@ -238,20 +189,36 @@ QWidget* designViewWidget(documents::CDocApp& app) {
   return view ? static_cast<QWidget*>(view->nativeWidget()) : nullptr;
 }
 
-// Runs `start` in a process of its own: the time until it reports its first
-// settled picture (or -1 when it failed).
-double timeStartInChild(int (*start)(int reportFd)) {
+// The size of the design view at the last start, which the plain window takes.
+StartReport& lastReport() {
+  static StartReport last{'d', 1000, 700};
+  return last;
+}
+
+void report(int fd, const QWidget& widget) { bench::reportStart(fd, widget); }
+
+// Forks a process that runs `start` (or, with a program, replaces itself by
+// it): the time until it reports its first settled picture, or -1 when it
+// failed.
+double timeStartInChild(int (*start)(int reportFd), const std::vector<std::string>& program, StartReport& got) {
   int fds[2];
   if (pipe(fds) != 0) return -1.0;
+  std::vector<std::string> words = program;
+  for (std::string& word : words)
+    if (word == "FD") word = std::to_string(fds[1]);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const auto begin = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
-    _exit(start(fds[1]));
+    if (program.empty()) _exit(start(fds[1]));
+    execv(argv[0], argv.data());
+    _exit(127);
   }
   close(fds[1]);
-  char byte = 0;
-  const bool drawn = child > 0 && read(fds[0], &byte, 1) == 1 && byte == 'd';
+  const bool drawn = child > 0 && read(fds[0], &got, sizeof got) == sizeof got && got.drawn == 'd';
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   close(fds[0]);
   if (child > 0) {
@@ -261,8 +228,6 @@ double timeStartInChild(int (*start)(int reportFd)) {
   return drawn ? seconds : -1.0;
 }
 
-void report(int fd) { (void)!write(fd, "d", 1); }
-
 int startZoreza(int fd) {
   documents::CDocApp* app = startApplication(ZOREZA_SAMPLE_FILE);
   if (app == nullptr) return 1;
@@ -270,7 +235,7 @@ int startZoreza(int fd) {
   if (view == nullptr) return 1;
   paintWatch().widget = view;
   settle(0);
-  report(fd);
+  report(fd, *view);
   return 0;
 }
 
@@ -281,32 +246,57 @@ int startPlain(int fd) {
   QApplication qt(argc, argv);
   paintWatch();
   PlainWindow window(readSegments(ZOREZA_SAMPLE_FILE));
-  window.resize(1000, 700);
+  window.resize(lastReport().width, lastReport().height);
   paintWatch().widget = &window;
   window.show();
   while (paintWatch().paints == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  report(fd);
+  report(fd, window);
   return 0;
 }
 
-void runStart(benchmark::State& state, int (*start)(int)) {
+// Times the starts; the design window's (`design`) leave their view's size
+// for the plain window's.
+void runStart(benchmark::State& state, bool design, int (*start)(int), const std::vector<std::string>& program = {}) {
   for (auto _ : state) {
-    const double seconds = timeStartInChild(start);
+    StartReport got;
+    const double seconds = timeStartInChild(start, program, got);
+    if (design && seconds >= 0.0) lastReport() = got;
     if (seconds < 0.0) {
       state.SkipWithError("the window did not come up");
       return;
     }
     state.SetIterationTime(seconds);
   }
+  state.counters["width"] = lastReport().width;
+  state.counters["height"] = lastReport().height;
 }
 
-void BM_WindowStart(benchmark::State& state) { runStart(state, &startZoreza); }
+// From the start of a new program to its first settled picture: this
+// benchmark's own program started again to run the design window's start
+// (it loads the libraries the program loads), beside the plain window's
+// program, which loads Qt alone.
+void BM_ProgramStart(benchmark::State& state) {
+  runStart(state, true, nullptr, {"/proc/self/exe", kStartArgument, "FD"});
+}
+BENCHMARK(BM_ProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainProgramStart(benchmark::State& state) {
+  if (!writeSegments(ZOREZA_SAMPLE_FILE)) return state.SkipWithError("the sample's segments were not written");
+  runStart(state, false, nullptr,
+           {ZOREZA_PLAIN_WINDOW, segmentsPath(ZOREZA_SAMPLE_FILE), std::to_string(lastReport().width),
+            std::to_string(lastReport().height), "FD"});
+}
+BENCHMARK(BM_PlainProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same starts forked from this process, whose libraries are loaded: the
+// start's own work without the loading.
+void BM_WindowStart(benchmark::State& state) { runStart(state, true, &startZoreza); }
 BENCHMARK(BM_WindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PlainWindowStart(benchmark::State& state) {
   if (!writeSegments(ZOREZA_SAMPLE_FILE)) return state.SkipWithError("the sample's segments were not written");
-  runStart(state, &startPlain);
+  runStart(state, false, &startPlain);
 }
 BENCHMARK(BM_PlainWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -391,6 +381,7 @@ BENCHMARK(BM_PlainWheelNotch)->Unit(benchmark::kMillisecond)->Iterations(notches
 // The application of the wheel benchmarks closes as the program's does
 // before the process ends.
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == kStartArgument) _exit(startZoreza(std::atoi(argv[2])));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

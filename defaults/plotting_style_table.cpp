@@ -64,6 +64,8 @@ void CPlottingStyleLineType::SetAttribute(int position, std::int32_t value) {
   setAttributeText(*this, numbers);
 }
 
+void CPlottingStyleLineType::SetAttributes(const std::array<std::int32_t, 4>& numbers) { setAttributeText(*this, numbers); }
+
 CPlottingStyleTableItem::CPlottingStyleTableItem(CDefaultContainer* parentTable, const WText& name)
     : CTableData(parentTable, name) {
   Add<CBooleanDefault>(u"IsOutputOnly", false, std::string{}, kLabel);
@@ -197,8 +199,7 @@ CPlottingStyleLineType& CPlottingStyleTableItem::AddLineType(const WText& name, 
   auto& entry = Add<CPlottingStyleLineType>(name);
   static_cast<CNumDefault&>(*entry.children[0]).valueWord = static_cast<std::uint32_t>(record.lineType);
   static_cast<CTextDefault&>(*entry.children[1]).valueText = record.selection;
-  for (int position = 0; position < 4; ++position)
-    entry.SetAttribute(position, record.numbers[static_cast<size_t>(position)]);
+  entry.SetAttributes(record.numbers);
   entry.inUse = true;
   return entry;
 }

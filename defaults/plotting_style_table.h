@@ -33,6 +33,8 @@ class CPlottingStyleLineType : public CTableData {
   // Sets number `position` (0 to 3) of LineAttr, the other three written
   // again as they read now; a position outside changes nothing.
   void SetAttribute(int position, std::int32_t value);
+  // Writes all four numbers of LineAttr.
+  void SetAttributes(const std::array<std::int32_t, 4>& numbers);
 };
 
 // The values of one line-type entry: the line type, the selection text, the

@@ -420,7 +420,7 @@ void CMFCToolBar::releaseButton(int nIndex) {
 BOOL CMFCToolBar::SetButtonText(int nIndex, const std::string& text) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return FALSE;
   buttons_[static_cast<size_t>(nIndex)].text = text;
-  syncButtons();
+  syncButton(static_cast<size_t>(nIndex));
   return TRUE;
 }
 
@@ -432,7 +432,7 @@ std::string CMFCToolBar::GetButtonText(int nIndex) const {
 void CMFCToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
   if (nIndex < 0 || static_cast<size_t>(nIndex) >= buttons_.size()) return;
   buttons_[static_cast<size_t>(nIndex)].style = nStyle;
-  syncButtons();
+  syncButton(static_cast<size_t>(nIndex));
 }
 
 QToolBar* CMFCToolBar::shownBar() const {
@@ -458,37 +458,13 @@ void CMFCToolBar::syncButtons(bool now) {
       bar->addSeparator();
       continue;
     }
-    std::string prompt, tip;
-    commandTexts(b.id, prompt, tip);
-    std::string text = b.text;
-    if (text.empty()) text = !tip.empty() ? tip : !prompt.empty() ? prompt : std::to_string(b.id);
-    QAction* action = bar->addAction(QString::fromStdString(text));
-    if (b.image >= 0 && static_cast<size_t>(b.image) < imageCollection().size()) {
-      action->setIcon(imageCollection()[static_cast<size_t>(b.image)]);
-    } else if (const auto image = commandImages().find(b.id); image != commandImages().end()) {
-      action->setIcon(image->second);
-    }
-    // A bar that words its own tips (OnUserToolTip) is asked first.
-    if (std::string own; OnUserToolTip(b.id, own) && !own.empty()) tip = own;
-    action->setToolTip(QString::fromStdString(tip.empty() ? text : tip));
-    action->setStatusTip(QString::fromStdString(prompt));
-    action->setEnabled(!(b.style & TBBS_DISABLED));
-    action->setCheckable((b.style & TBBS_CHECKED) != 0);
-    action->setChecked((b.style & TBBS_CHECKED) != 0);
+    QAction* action = bar->addAction(QString());
     HWND hwnd = m_hWnd;
     // A button's index is asked when it is used: buttons taken out before it
     // move it.
     const auto indexOf = [bar, action] { return static_cast<int>(bar->actions().indexOf(action)); };
     auto* toolButton = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-    if (toolButton != nullptr) {
-      // A picture alone, with its label under it when labels are on; a
-      // command without a picture shows its label.
-      const bool picture = !action->icon().isNull();
-      toolButton->setToolButtonStyle(!picture                    ? Qt::ToolButtonTextOnly
-                                     : (b.style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
-                                     : textLabels_               ? Qt::ToolButtonTextUnderIcon
-                                                                 : Qt::ToolButtonIconOnly);
-    }
+    applyButton(i, action, toolButton);
     auto* menuButton = dynamic_cast<CMFCToolBarMenuButton*>(b.object.get());
     if (menuButton != nullptr && toolButton != nullptr && owner_ != nullptr && menuData(menuButton->GetMenu())) {
       // The menu drops down from the button; the frame sets its items'
@@ -524,6 +500,55 @@ void CMFCToolBar::syncButtons(bool now) {
       if (auto* tb = dynamic_cast<CMFCToolBar*>(CWnd::FromHandle(hwnd))) tb->clickButton(indexOf());
     });
   }
+}
+
+void CMFCToolBar::applyButton(size_t index, QAction* action, QToolButton* toolButton) const {
+  const Button& b = buttons_[index];
+  std::string prompt, tip;
+  commandTexts(b.id, prompt, tip);
+  std::string text = b.text;
+  if (text.empty()) text = !tip.empty() ? tip : !prompt.empty() ? prompt : std::to_string(b.id);
+  action->setText(QString::fromStdString(text));
+  if (b.image >= 0 && static_cast<size_t>(b.image) < imageCollection().size()) {
+    action->setIcon(imageCollection()[static_cast<size_t>(b.image)]);
+  } else if (const auto image = commandImages().find(b.id); image != commandImages().end()) {
+    action->setIcon(image->second);
+  }
+  // A bar that words its own tips (OnUserToolTip) is asked first.
+  if (std::string own; OnUserToolTip(b.id, own) && !own.empty()) tip = own;
+  action->setToolTip(QString::fromStdString(tip.empty() ? text : tip));
+  action->setStatusTip(QString::fromStdString(prompt));
+  action->setEnabled(!(b.style & TBBS_DISABLED));
+  action->setCheckable((b.style & TBBS_CHECKED) != 0);
+  action->setChecked((b.style & TBBS_CHECKED) != 0);
+  if (toolButton != nullptr) {
+    // A picture alone, with its label under it when labels are on; a
+    // command without a picture shows its label.
+    const bool picture = !action->icon().isNull();
+    toolButton->setToolButtonStyle(!picture                    ? Qt::ToolButtonTextOnly
+                                   : (b.style & BTNS_SHOWTEXT) ? Qt::ToolButtonTextBesideIcon
+                                   : textLabels_               ? Qt::ToolButtonTextUnderIcon
+                                                               : Qt::ToolButtonIconOnly);
+  }
+}
+
+void CMFCToolBar::syncButton(size_t index) {
+  if (buttonsPending_) return;  // made with the change when the bar shows
+  auto* bar = m_impl ? qobject_cast<QToolBar*>(m_impl->widget.data()) : nullptr;
+  const Button& b = buttons_[index];
+  // A separator has no action to change, and a menu button's own picture
+  // is set by the rebuild.
+  const bool plain = b.id != ID_SEPARATOR && dynamic_cast<CMFCToolBarMenuButton*>(b.object.get()) == nullptr;
+  if (bar == nullptr || !plain || bar->actions().size() != static_cast<qsizetype>(buttons_.size())) {
+    syncButtons();
+    return;
+  }
+  QAction* action = bar->actions().at(static_cast<qsizetype>(index));
+  if (action->isSeparator()) {
+    syncButtons();
+    return;
+  }
+  applyButton(index, action, qobject_cast<QToolButton*>(bar->widgetForAction(action)));
 }
 
 void CMFCToolBar::clickButton(int nIndex) {

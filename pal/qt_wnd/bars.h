@@ -12,7 +12,9 @@
 #include "pal/gdi/icons.h"
 #include "pal/qt_wnd/frame.h"
 
+class QAction;
 class QToolBar;
+class QToolButton;
 
 namespace pal {
 
@@ -212,6 +214,11 @@ class CMFCToolBar : public CPane {
   // Makes the Qt bar's actions from the buttons (now, or once a hidden bar
   // shows), and the Qt bar with its actions up to date.
   void syncButtons(bool now = false);
+  // The texts, tip, state and look of button `index`'s action.
+  void applyButton(size_t index, QAction* action, QToolButton* toolButton) const;
+  // After a change of button `index` alone: its action takes it in place when
+  // the bar holds one action a button, else the bar is made again.
+  void syncButton(size_t index);
   QToolBar* shownBar() const;
   bool buttonsPending_ = false;
   std::vector<Button> buttons_;

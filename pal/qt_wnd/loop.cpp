@@ -10,6 +10,7 @@
 #include "pal/qt_wnd/app.h"
 #include "pal/qt_wnd/gl_window_host.h"
 #include "pal/qt_wnd/qt_impl.h"
+#include "pal/qt_wnd/shared_icon_style.h"
 
 namespace pal {
 
@@ -82,6 +83,7 @@ void ensureGuiApplication() {
   static char name[] = "Zoreza";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives for the rest of the process
+  installSharedIconStyle();
 }
 
 void quitMessageLoop() {

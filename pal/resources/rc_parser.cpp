@@ -31,6 +31,7 @@ struct Token {
 bool tokenize(const std::string& s, std::vector<Token>& out, std::string& error, int& errLine) {
   int line = 1;
   size_t i = 0;
+  out.reserve(out.size() + s.size() / 4);
   while (i < s.size()) {
     char c = s[i];
     if (c == '\n') { ++line; ++i; continue; }
@@ -108,9 +109,9 @@ class Parser {
   bool run() {
     while (peek().kind != Tok::End) {
       if (isIdent("STRINGTABLE")) { next(); if (!stringTable()) return false; continue; }
-      Token key = next();
+      const Token& key = next();
       if (key.kind != Tok::Number && key.kind != Tok::Ident) return fail("resource id expected");
-      Token type = next();
+      const Token& type = next();
       if (type.kind != Tok::Ident) return fail("resource type expected");
       bool named = key.kind == Tok::Ident;
       UINT id = static_cast<UINT>(key.value);
@@ -132,7 +133,8 @@ class Parser {
 
  private:
   const Token& peek(size_t ahead = 0) const { return t_[std::min(pos_ + ahead, t_.size() - 1)]; }
-  Token next() { Token t = peek(); if (pos_ < t_.size() - 1) ++pos_; return t; }
+  // The tokens stay in place while the parser runs: a token taken is read where it lies.
+  const Token& next() { const Token& t = peek(); if (pos_ < t_.size() - 1) ++pos_; return t; }
   bool isIdent(const char* word, size_t ahead = 0) const {
     return peek(ahead).kind == Tok::Ident && peek(ahead).text == word;
   }
@@ -156,10 +158,10 @@ class Parser {
   // A style expression: term (| term)*, kept as written.
   bool styleExpr(std::string& out) {
     do {
-      Token t = next();
+      const Token& t = next();
       if (t.kind != Tok::Ident && t.kind != Tok::Number) return false;
       if (!out.empty()) out += " | ";
-      if (t.kind == Tok::Ident && t.text == "NOT") { t = next(); out += "NOT " + t.text; continue; }
+      if (t.kind == Tok::Ident && t.text == "NOT") { out += "NOT " + next().text; continue; }
       out += t.text;
     } while (accept(Tok::Bar));
     return true;
@@ -204,7 +206,7 @@ class Parser {
     if (!expectWord("BEGIN")) return false;
     while (!isIdent("END")) {
       AccelEntry e;
-      Token key = next();
+      const Token& key = next();
       if (key.kind == Tok::String && key.text.size() == 1) e.key = static_cast<unsigned char>(key.text[0]);
       else if (key.kind == Tok::Ident && virtualKeys().count(key.text)) e.key = virtualKeys().at(key.text);
       else if (key.kind == Tok::Number) e.key = static_cast<WORD>(key.value);
@@ -213,7 +215,7 @@ class Parser {
       if (!accept(Tok::Comma) || !number(cmd)) return false;
       e.cmd = static_cast<WORD>(cmd);
       while (accept(Tok::Comma)) {
-        Token f = next();
+        const Token& f = next();
         if (f.text == "VIRTKEY") e.flags |= ACC_VIRTKEY;
         else if (f.text == "NOINVERT") e.flags |= ACC_NOINVERT;
         else if (f.text == "SHIFT") e.flags |= ACC_SHIFT;
@@ -270,7 +272,7 @@ class Parser {
         if (!control(d)) return false;
         continue;
       }
-      Token kind = next();
+      const Token& kind = next();
       bool text = false, known = false;
       for (const char* k : withText) if (kind.text == k) text = known = true;
       for (const char* k : withoutText) if (kind.text == k) known = true;

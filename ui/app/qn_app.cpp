@@ -415,10 +415,10 @@ BOOL CQNApp::InitInstance() {
   if (m_start.basicOpenGL) engine::engineSetBasicOpenGL();
   if (!m_start.batch) frame->SetTimer(kOpenGLProbeTimer, kOpenGLProbeDelay, &openGLProbeTimer);
 
-  BuildShortcutCatalog();
   m_startupComplete = true;
   TrackApplicationVersion(version + "." + LoadResourceString(kBuildText));
   TrackSystemConfiguration();
+  BuildShortcutCatalog();
   // A shell command that came before the start was complete runs now.
   if (!m_queuedDdeCommand.empty()) {
     const std::string command = m_queuedDdeCommand;

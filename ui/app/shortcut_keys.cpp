@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
 
 #include "defaults/shortcut_tables.h"
 #include "pal/qt_wnd/key_names.h"
@@ -155,8 +157,16 @@ bool MenuHasCommand(CMenu& menu, UINT commandId, const std::string& text, bool i
 }
 
 void MergeCanvasMenuCommands(CMenu& canvasMenu, CMenu& designMenu, CMenu& popup) {
+  // The commands of the design menu as they read, and those of the popup
+  // without their ampersands (as MenuHasCommand compares them), gathered
+  // once: a command of the canvas menu in neither goes into the popup.
+  std::set<std::pair<UINT, std::string>> inDesign;
+  std::set<std::pair<UINT, std::string>> inPopup;
+  forEachCommand(designMenu, [&](UINT id, const std::string& text) { inDesign.emplace(id, text); });
+  forEachCommand(popup, [&](UINT id, const std::string& text) { inPopup.emplace(id, textWithoutMnemonics(text)); });
   forEachCommand(canvasMenu, [&](UINT id, const std::string& text) {
-    if (text.empty() || MenuHasCommand(designMenu, id, text, false) || MenuHasCommand(popup, id, text, true)) return;
+    if (text.empty() || inDesign.count({id, text}) != 0 || !inPopup.emplace(id, textWithoutMnemonics(text)).second)
+      return;
     (void)popup.AppendMenu(MF_STRING, id, text);
   });
   if (popup.GetMenuItemCount() > 0)

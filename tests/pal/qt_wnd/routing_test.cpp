@@ -138,6 +138,43 @@ TEST_F(Routing, BarButtonsKeepTheirStatesAndCommandsAsButtonsGo) {
   EXPECT_EQ(log(), std::vector<std::string>{"view:command"});
 }
 
+// A button's new text or state goes onto its own action, as a rebuild of
+// the bar would show it; the bar keeps its other actions, and the button
+// still posts its command.
+TEST_F(Routing, ButtonTextAndStyleChangeOnlyTheButtonsAction) {
+  openDocument();
+  pal_test::pump();
+  CMFCToolBar& bar = frame->m_wndToolBar;
+  auto* qtBar = static_cast<QToolBar*>(bar.nativeWidget());
+  ASSERT_NE(qtBar, nullptr);
+  const int index = bar.CommandToIndex(ID_VIEW_ONLY);
+  const QList<QAction*> before = qtBar->actions();
+  QAction* own = before.at(index);
+  ASSERT_TRUE(bar.SetButtonText(index, "Only the view"));
+  bar.SetButtonStyle(index, TBBS_CHECKED);
+  EXPECT_EQ(qtBar->actions(), before);
+  EXPECT_EQ(own->text(), "Only the view");
+  EXPECT_TRUE(own->isCheckable());
+  EXPECT_TRUE(own->isChecked());
+  EXPECT_TRUE(own->isEnabled());
+  log().clear();
+  own->trigger();
+  pal_test::pump();
+  EXPECT_EQ(log(), std::vector<std::string>{"view:command"});
+
+  bar.SetButtonStyle(index, TBBS_DISABLED);
+  EXPECT_FALSE(own->isEnabled());
+  EXPECT_FALSE(own->isChecked());
+  const QString text = own->text(), tip = own->toolTip(), prompt = own->statusTip();
+  bar.EnableTextLabels(FALSE);  // makes every action again
+  QAction* made = qtBar->actions().at(index);
+  EXPECT_EQ(made->text(), text);
+  EXPECT_EQ(made->toolTip(), tip);
+  EXPECT_EQ(made->statusTip(), prompt);
+  EXPECT_FALSE(made->isEnabled());
+  EXPECT_FALSE(made->isChecked());
+}
+
 TEST_F(Routing, BarMenuItemsFollowTheBarsVisibility) {
   CMenu popup;
   popup.CreatePopupMenu();

@@ -3,12 +3,20 @@
 // collection for buttons that change their picture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
 
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/bars.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "pal/qt_wnd/shared_icon_style.h"
 #include "pal/resources/resource_chain.h"
 
 namespace {
@@ -60,6 +68,32 @@ TEST_F(ToolbarStrip, FacesBeyondTheButtonsFollowTheButtonsOwn) {
   pal::res::unregisterResourceLibrary("strip-test-2");
   pal::resourceTable().toolbars.erase(kBar);
   pal::resourceTable().toolbars.erase(kNext);
+}
+
+// Every bar has an extension button; its picture is read once for all of
+// them, and it is the base style's own picture.
+TEST_F(ToolbarStrip, BarsShareTheStylesExtensionPicture) {
+  pal::installSharedIconStyle();
+  pal::installSharedIconStyle();  // a second call keeps the one style
+  QToolBar first, second;
+  QMenuBar menus;
+  auto* a = first.findChild<QToolButton*>("qt_toolbar_ext_button");
+  auto* b = second.findChild<QToolButton*>("qt_toolbar_ext_button");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(a->icon().isNull());
+  EXPECT_EQ(a->icon().cacheKey(), b->icon().cacheKey());
+  auto* menuExtension = menus.findChild<QToolButton*>("qt_menubar_ext_button");
+  ASSERT_NE(menuExtension, nullptr);
+  EXPECT_EQ(menuExtension->icon().cacheKey(), a->icon().cacheKey());
+
+  auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  const std::unique_ptr<QStyle> base(QStyleFactory::create(proxy->baseStyle()->name()));
+  ASSERT_NE(base, nullptr);
+  const QIcon own = base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+  EXPECT_EQ(a->icon().availableSizes(), own.availableSizes());
+  EXPECT_EQ(a->icon().pixmap(16).toImage(), own.pixmap(16).toImage());
 }
 
 }  // namespace
