@@ -161,15 +161,19 @@ bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode&
       out.texts.emplace_back(text);
       out.usesTexts = true;
       ++texts;
-    } else if (op == icode::kTextVariable || (op == icode::kStoreText && stores)) {
+    } else if (op == icode::kNumberVariable || op == icode::kTextVariable ||
+               ((op == icode::kStoreNumber || op == icode::kStoreText) && stores)) {
+      const bool text = op == icode::kTextVariable || op == icode::kStoreText;
+      const bool store = op == icode::kStoreNumber || op == icode::kStoreText;
       const int32_t key = getBE32(operands);
-      if (variableKindOfPart(key) != kTextVariable) return false;
-      const bool store = op == icode::kStoreText;
-      step.op = store ? NumberStep::kStoreText : NumberStep::kLoadText;
+      if (variableKindOfPart(key) != (text ? kTextVariable : kNumberVariable)) return false;
+      step.op = text ? (store ? NumberStep::kStoreText : NumberStep::kLoadText)
+                     : (store ? NumberStep::kStore : NumberStep::kLoad);
       step.cell = cellOfKey(out, key, store ? 1 : 0);
-      out.usesTexts = true;
-      texts += store ? -1 : 1;
-      if (texts < 0) return false;
+      int& held = text ? texts : depth;
+      held += store ? -1 : 1;
+      if (held < 0) return false;
+      out.usesTexts = out.usesTexts || text;
     } else if (op >= 16 && op <= 52 && services.textFunctionShape != nullptr &&
                services.textFunctionShape(icode::functionOfOpcode(op), shape)) {
       if (depth < shape.numbersTaken || texts < shape.textsTaken) return false;
@@ -181,14 +185,6 @@ bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode&
     } else if (constantOf(op, operands, step.value)) {
       step.op = NumberStep::kConstant;
       ++depth;
-    } else if (op == icode::kNumberVariable || (op == icode::kStoreNumber && stores)) {
-      const int32_t key = getBE32(operands);
-      if (variableKindOfPart(key) != kNumberVariable) return false;
-      const bool store = op == icode::kStoreNumber;
-      step.op = store ? NumberStep::kStore : NumberStep::kLoad;
-      step.cell = cellOfKey(out, key, store ? 1 : 0);
-      depth += store ? -1 : 1;
-      if (depth < 0) return false;
     } else {
       const int16_t function = op < 256 ? (op >= 16 && op <= 52 ? icode::functionOfOpcode(op) : icode::kNoCode)
                                         : icode::functionOfOpcode(op);
