@@ -66,6 +66,20 @@ int numberOperatorArity(int code) {
   }
 }
 
+// The plain text work among the functions: joining, STRING, its formatted
+// form and SLEngth, which read nothing but their arguments and the number
+// settings.
+bool textFunctionShape(int code, TextFunctionShape& shape) {
+  static const int length = builtinCodeOf("SLEngth");
+  if (code == kOpTconcat) shape = {0, 2, 0, 1};
+  else if (code == kOpTextval1) shape = {1, 0, 0, 1};
+  else if (code == kOpTextval) shape = {2, 0, 0, 1};
+  else if (code == kOpConcatint) shape = {1, 1, 0, 1};
+  else if (code == length && code >= 0) shape = {0, 1, 1, 0};
+  else return false;
+  return true;
+}
+
 // Two-number operators: b is popped, the result goes into a's slot.
 void binary(EngineGlobals& g, int code) {
   if (!haveArguments(g, 2, 0)) return;
@@ -261,6 +275,7 @@ void installBuiltinEvaluator() {
   services.numberOperatorArity = &numberOperatorArity;
   services.numberOperator = &numberOperation;
   services.numberOperatorOwner = &evalBuiltinFunction;
+  services.textFunctionShape = &textFunctionShape;
 }
 
 }  // namespace engine

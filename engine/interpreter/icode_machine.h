@@ -90,6 +90,14 @@ void unwindControlLevels(EngineGlobals& g, int32_t position);
 // Services that lie above the machine, installed by the code that provides
 // them. An instruction that needs one that is not installed fails with
 // "UICSYS" (not available in this edition).
+// The numbers and texts a function takes off the stacks and leaves there.
+struct TextFunctionShape {
+  int8_t numbersTaken = 0;
+  int8_t textsTaken = 0;
+  int8_t numbersLeft = 0;
+  int8_t textsLeft = 0;
+};
+
 struct IcodeServices {
   // Compiles a text as a command line (kind 316) or an expression of the kind
   // and runs it through a nested runIcode on the scratch pages, restoring the
@@ -115,6 +123,10 @@ struct IcodeServices {
   int (*numberOperatorArity)(int function) = nullptr;
   bool (*numberOperator)(int function, float a, float b, float& result) = nullptr;
   void (*numberOperatorOwner)(EngineGlobals& g, int functionCode) = nullptr;
+  // The functions of plain text work (joins, number texts, text lengths),
+  // which evalBuiltinFunction runs on nothing but the stacks and the number
+  // settings: what each takes off and leaves on them; false for the others.
+  bool (*textFunctionShape)(int function, TextFunctionShape& shape) = nullptr;
   // The compiling services whose work statements translated from their code
   // stand for (the statement runner's own): a translation runs only while
   // these are the ones installed.

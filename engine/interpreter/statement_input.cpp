@@ -838,6 +838,13 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       const platform::StatusWord& status = lastCompiled != nullptr ? lastCompiled->after.status : entryStatus;
       if (s.entryScan != scan || !(s.entryStatus == status) || s.fractionSeparator != settings.fractionSeparator ||
           s.twentiethsMode != settings.twentiethsMode) {
+        // The statements before it now leave the record otherwise than when
+        // it was translated (a pardoned status they keep, a setting): it is
+        // translated again from its next run, a few times at most.
+        if (slot->remakes < TranslationSlot::kMostRemakes) {
+          ++slot->remakes;
+          slot->state = TranslationSlot::kUntried;
+        }
         break;
       }
       s.entryRun = scope.run;

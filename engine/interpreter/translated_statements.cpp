@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/command_params/parsed_command.h"
 #include "engine/expressions/icode_ops.h"
 #include "engine/expressions/opcode_tables.h"
 #include "engine/files/big_endian.h"
@@ -63,8 +64,10 @@ VariableCell* findCell(const CellScope& scope, TranslatedCell& c) {
     VariableName name;
     name.parts[0] = c.key;
     name.count = 1;
-    name.kind = kNumberVariable;
-    if (numberReadRedirected(scope.store, name)) return nullptr;
+    name.kind = variableKindOfPart(c.key);
+    if (name.kind == kNumberVariable ? numberReadRedirected(scope.store, name) : textReadRedirected(scope.store, name)) {
+      return nullptr;
+    }
   }
   c.run = scope.run;
   return c.cell;
@@ -118,6 +121,7 @@ bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode&
   const IcodeServices& services = icodeServices();
   out = NumberCode{};
   int depth = 0;
+  int texts = 0;  // the texts the code holds
   size_t at = 0;
   while (at < code.size()) {
     int op = 0;
@@ -129,25 +133,58 @@ bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode&
       if (std::any_of(code.begin() + static_cast<std::ptrdiff_t>(at), code.end(), [](uint8_t x) { return x != 0; })) {
         return false;
       }
-      const bool stored = !out.steps.empty() && out.steps.back().op == NumberStep::kStore;
+      const bool stored = !out.steps.empty() && (out.steps.back().op == NumberStep::kStore ||
+                                                 out.steps.back().op == NumberStep::kStoreText);
       const auto isValue = [](const NumberStep& x) { return x.op == NumberStep::kConstant || x.op == NumberStep::kLoad; };
-      out.binaryForm = out.steps.size() == (stored ? 4u : 3u) && isValue(out.steps[0]) && isValue(out.steps[1]) &&
-                       out.steps[2].op == NumberStep::kBinary;
+      out.binaryForm = !out.usesTexts && out.steps.size() == (stored ? 4u : 3u) && isValue(out.steps[0]) &&
+                       isValue(out.steps[1]) && out.steps[2].op == NumberStep::kBinary;
+      if (texts != 0) return false;
       return stores ? stored && depth == 0 : !stored && depth == 1;
     }
     if (op == 0) continue;
-    if (!out.steps.empty() && out.steps.back().op == NumberStep::kStore) return false;  // one store, last
-    if (constantOf(op, operands, step.value)) {
+    if (!out.steps.empty() &&
+        (out.steps.back().op == NumberStep::kStore || out.steps.back().op == NumberStep::kStoreText)) {
+      return false;  // one store, last
+    }
+    TextFunctionShape shape;
+    if (op == icode::kText || op == icode::kEmptyText) {
+      // A text constant as the machine pushes it; bytes outside ASCII are
+      // read through the character sets, left to the machine.
+      const std::string_view text = op == icode::kEmptyText
+                                        ? std::string_view{}
+                                        : std::string_view(reinterpret_cast<const char*>(operands + 1), operands[0]);
+      if (std::any_of(text.begin(), text.end(), [](char x) { return static_cast<unsigned char>(x) >= 0x80; })) {
+        return false;
+      }
+      step.op = NumberStep::kText;
+      step.cell = static_cast<int16_t>(out.texts.size());
+      out.texts.emplace_back(text);
+      out.usesTexts = true;
+      ++texts;
+    } else if (op == icode::kNumberVariable || op == icode::kTextVariable ||
+               ((op == icode::kStoreNumber || op == icode::kStoreText) && stores)) {
+      const bool text = op == icode::kTextVariable || op == icode::kStoreText;
+      const bool store = op == icode::kStoreNumber || op == icode::kStoreText;
+      const int32_t key = getBE32(operands);
+      if (variableKindOfPart(key) != (text ? kTextVariable : kNumberVariable)) return false;
+      step.op = text ? (store ? NumberStep::kStoreText : NumberStep::kLoadText)
+                     : (store ? NumberStep::kStore : NumberStep::kLoad);
+      step.cell = cellOfKey(out, key, store ? 1 : 0);
+      int& held = text ? texts : depth;
+      held += store ? -1 : 1;
+      if (held < 0) return false;
+      out.usesTexts = out.usesTexts || text;
+    } else if (op >= 16 && op <= 52 && services.textFunctionShape != nullptr &&
+               services.textFunctionShape(icode::functionOfOpcode(op), shape)) {
+      if (depth < shape.numbersTaken || texts < shape.textsTaken) return false;
+      step.op = NumberStep::kFunction;
+      step.function = icode::functionOfOpcode(op);
+      depth += shape.numbersLeft - shape.numbersTaken;
+      texts += shape.textsLeft - shape.textsTaken;
+      out.usesTexts = true;
+    } else if (constantOf(op, operands, step.value)) {
       step.op = NumberStep::kConstant;
       ++depth;
-    } else if (op == icode::kNumberVariable || (op == icode::kStoreNumber && stores)) {
-      const int32_t key = getBE32(operands);
-      if (variableKindOfPart(key) != kNumberVariable) return false;
-      const bool store = op == icode::kStoreNumber;
-      step.op = store ? NumberStep::kStore : NumberStep::kLoad;
-      step.cell = cellOfKey(out, key, store ? 1 : 0);
-      depth += store ? -1 : 1;
-      if (depth < 0) return false;
     } else {
       const int16_t function = op < 256 ? (op >= 16 && op <= 52 ? icode::functionOfOpcode(op) : icode::kNoCode)
                                         : icode::functionOfOpcode(op);
@@ -192,9 +229,93 @@ bool runBinaryForm(const CellScope& scope, NumberCode& code, float& value) {
   return true;
 }
 
+// The longest text a text variable takes, and the last place of the text
+// pool a text constant may reach.
+constexpr size_t kLongestStoredText = 4095;
+constexpr int kLastPoolPosition = 4095;
+
+// Code with texts, run on the evaluation stacks as the machine runs it; on
+// failure the stacks, the status and the error column are as they were.
+bool runStackCode(EngineGlobals& g, const CellScope& scope, NumberCode& code, float& value) {
+  const IcodeServices& services = *scope.services;
+  if (services.evalBuiltinFunction == nullptr || services.evalBuiltinFunction != services.numberOperatorOwner) {
+    return false;
+  }
+  ParsedCommand& p = g.parsed;
+  const int16_t numbers = p.numberCount;
+  const int16_t texts = p.textCount;
+  const int16_t column = g.errorColumn;
+  const platform::StatusWord status = g.statusCode;
+  const auto fail = [&] {
+    p.numberCount = numbers;
+    p.textCount = texts;
+    g.errorColumn = column;
+    g.statusCode = status;
+    return false;
+  };
+  const auto topText = [&p] {
+    const auto start = static_cast<size_t>(p.textBounds[static_cast<size_t>(p.textCount)]);
+    const auto end = static_cast<size_t>(p.textBounds[static_cast<size_t>(p.textCount + 1)]);
+    return std::string_view(&p.chars[start], end - start);
+  };
+  for (const NumberStep& step : code.steps) {
+    switch (step.op) {
+      case NumberStep::kConstant:
+        if (!pushNumber(g, step.value)) return fail();
+        break;
+      case NumberStep::kLoad: {
+        const VariableCell* cell = cellOf(scope, code.cells[static_cast<size_t>(step.cell)]);
+        if (cell == nullptr || !pushNumber(g, cell->number)) return fail();
+        break;
+      }
+      case NumberStep::kText: {
+        const std::string& text = code.texts[static_cast<size_t>(step.cell)];
+        const int end = p.textCount == 0 ? 0 : p.textBounds[static_cast<size_t>(p.textCount + 1)];
+        if (end + static_cast<int>(text.size()) > kLastPoolPosition || !pushText(g, text)) return fail();
+        break;
+      }
+      case NumberStep::kLoadText: {
+        const VariableCell* cell = cellOf(scope, code.cells[static_cast<size_t>(step.cell)]);
+        if (cell == nullptr || !pushText(g, cell->text)) return fail();
+        break;
+      }
+      case NumberStep::kBinary:
+      case NumberStep::kUnary:
+      case NumberStep::kFunction:
+        services.evalBuiltinFunction(g, step.function);
+        if (!g.statusCode.isBlank()) return fail();
+        break;
+      case NumberStep::kStore: {
+        VariableCell* cell = cellOf(scope, code.cells[static_cast<size_t>(step.cell)]);
+        if (cell == nullptr || p.numberCount <= numbers) return fail();
+        value = p.numbers[static_cast<size_t>(p.numberCount--)];
+        cell->number = value;
+        break;
+      }
+      case NumberStep::kStoreText: {
+        VariableCell* cell = cellOf(scope, code.cells[static_cast<size_t>(step.cell)]);
+        if (cell == nullptr || p.textCount <= texts) return fail();
+        const std::string_view text = topText();
+        if (text.size() > kLongestStoredText) return fail();
+        cell->text.assign(text);
+        --p.textCount;
+        break;
+      }
+    }
+  }
+  if (p.textCount != texts) return fail();
+  if (p.numberCount == numbers + 1) {
+    value = p.numbers[static_cast<size_t>(p.numberCount--)];
+  } else if (p.numberCount != numbers) {
+    return fail();
+  }
+  return true;
+}
+
 }  // namespace
 
 bool runNumberCode(EngineGlobals& g, const CellScope& scope, NumberCode& code, float& value) {
+  if (code.usesTexts) return runStackCode(g, scope, code, value);
   if (code.binaryForm) return g.parsed.numberCount + 2 <= kNumberStackSize && runBinaryForm(scope, code, value);
   const IcodeServices& services = *scope.services;
   // The stack the machine would fill must have room for it.

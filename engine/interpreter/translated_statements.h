@@ -11,6 +11,10 @@
 // answer alone (a variable not found, a division the machine refuses, a block
 // stack that is full) it leaves untouched, and the statement runs as before.
 //
+// A SET whose value is made of texts (constants, variables, joins, STRING,
+// SLEngth) is translated as a number SET is, its work done on the
+// evaluation stacks by the built-in functions themselves.
+//
 // A GOSUB of a subroutine named by a constant keeps the name as the call looks
 // it up (cased once), and the ENDSUBrout that ends a subroutine's level is
 // translated too: the level is pushed, the subroutine's statements run from
@@ -62,22 +66,27 @@ CellScope beginCellScope(VariableStore& store);
 bool cellScopeHolds(const CellScope& scope, const VariableStore& store);
 
 // One instruction of a translated expression.
+// kText, kLoadText, kStoreText and kFunction are the steps of text work.
 struct NumberStep {
-  enum Op : uint8_t { kConstant, kLoad, kStore, kBinary, kUnary };
+  enum Op : uint8_t { kConstant, kLoad, kStore, kBinary, kUnary, kText, kLoadText, kStoreText, kFunction };
   Op op = kConstant;
-  int16_t function = 0;  // the operator's built-in code for kBinary and kUnary
+  int16_t function = 0;  // the built-in code for kBinary, kUnary and kFunction
   float value = 0.0f;    // kConstant
-  int16_t cell = -1;     // kLoad and kStore: index into cells
+  int16_t cell = -1;     // kLoad, kStore, kLoadText and kStoreText: index into cells; kText: into texts
 };
 
 struct NumberCode {
   std::vector<NumberStep> steps;
   std::vector<TranslatedCell> cells;
+  std::vector<std::string> texts;  // the text constants
   int16_t depth = 0;  // the most numbers the code holds at once
   // Code of the most common form, one operator on two values (each a
   // constant or a variable) and perhaps its store, is run without going
   // through its steps: the steps of the values and the operator.
   bool binaryForm = false;
+  // Code with texts runs on the evaluation stacks, its functions through
+  // evalBuiltinFunction, as the machine runs it.
+  bool usesTexts = false;
 };
 
 // What a statement left in the parser record when it ran, and the part of the
@@ -148,7 +157,9 @@ struct TranslatedStatement {
 // refused (the statement compiles to code no translation holds).
 struct TranslationSlot {
   enum State : uint8_t { kUntried, kMade, kRefused };
+  static constexpr uint8_t kMostRemakes = 2;
   State state = kUntried;
+  uint8_t remakes = 0;  // the times it was made again after its start changed
   std::unique_ptr<TranslatedStatement> form;
 };
 
@@ -162,8 +173,10 @@ bool constantLabel(std::string_view argument, int16_t& label);
 bool takeInstruction(std::span<const uint8_t> code, size_t& at, int& op, const uint8_t*& operands);
 
 // Translates compiled code (up to and including its END): with `stores` a
-// single number assignment, else one number expression whose value is left.
-// False when the code holds anything else.
+// single assignment of a number or a text, else one number expression whose
+// value is left. Texts may be constants, variables and the plain text
+// functions (IcodeServices::textFunctionShape). False when the code holds
+// anything else.
 bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode& out);
 
 // Runs a translated expression on the workspace's variables: its value, or the

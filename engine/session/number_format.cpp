@@ -316,12 +316,12 @@ float roundToTwentieths(float value) {
 }
 
 std::string formattedNumber(double value, char letter, int width, int decimals) {
-  std::string buffer(kNumberBufferSize, '\0');
+  // Written in place, then copied: only the characters written are touched.
+  std::array<char, kNumberBufferSize> buffer;
   int16_t position = 0;
   formatNumber(value, letter, static_cast<int16_t>(width), static_cast<int16_t>(decimals), buffer, 0,
                position);
-  buffer.resize(static_cast<size_t>(position));
-  return buffer;
+  return std::string(buffer.data(), static_cast<size_t>(std::max<int16_t>(position, 0)));
 }
 
 }  // namespace engine

@@ -215,6 +215,11 @@ bool numberReadRedirected(VariableWorkspace* ws, const VariableName& name) {
   return gNumberResolver(ws, name, found, resolved) == 1;
 }
 
+bool textReadRedirected(VariableWorkspace* ws, const VariableName& name) {
+  VariableName rewritten;
+  return gTextResolver != nullptr && gTextResolver(ws, name, rewritten) == 1;
+}
+
 void getNumberVariableDirect(VariableWorkspace* ws, const VariableName& name, float& value) {
   value = 0.0f;
   if (ws) {

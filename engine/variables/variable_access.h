@@ -62,6 +62,9 @@ void getNumberVariablePath(VariableWorkspace* ws, const VariableName& name, floa
 // Whether getNumberVariablePath takes the name's value from the built-in
 // variables rather than from the tables.
 bool numberReadRedirected(VariableWorkspace* ws, const VariableName& name);
+// Whether getStringVariablePath reads the name's text under another name
+// (a built-in text variable).
+bool textReadRedirected(VariableWorkspace* ws, const VariableName& name);
 // Without built-in redirections; any status is cleared.
 void getNumberVariableDirect(VariableWorkspace* ws, const VariableName& name, float& value);
 // The text cut to capacity characters (no terminator) and its length, or length 0.

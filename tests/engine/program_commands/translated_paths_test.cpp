@@ -95,6 +95,17 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
        "",
        {{"I", 40}, {"N", 9 * 7 + 31 * 8}},
        {{"T$", "item  40"}, {"U$", countUp}}},
+      // Texts measured in conditions, numbers with decimals (STRING keeps
+      // two, rounded half up: 9.875 is "9.88") and negative ones in texts,
+      // and a text that outgrows what a variable takes (4095 characters):
+      // on the 80th pass W$ would reach 4062+50, which is refused.
+      {"text conditions, fractions and a text grown past its limit",
+       {"SET I=0; SET K=0; SET W$=''; SET F$=''", "LABEL 1", "SET I=I+1", "SET F$=STRING(I/8),\"|\",STRING(-I)",
+        "IF SLENGTH(F$)>9", "SET K=K+1", "ENDIF", "SET W$=W$,F$,\"..........................................\"",
+        "GOTO 1"},
+       "UITBUF",
+       {{"I", 80}, {"K", 53}},
+       {{"F$", " 10| -80"}}},
       {"an error raised inside a subroutine on its third call",
        {"SET I=0; SET Q=0", "DEFSUB 'DIV'", "SET Q=1/(3-I)", "ENDSUB", "LABEL 1", "SET I=I+1", "GOSUB 'DIV'",
         "GOTO 1"},
