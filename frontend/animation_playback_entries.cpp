@@ -15,6 +15,8 @@
 #include "fold/history/animation_steps.h"
 #include "fold/history/present_frame.h"
 #include "fold/mating/drag_snapping.h"
+#include "fold/solver/fold_refresh.h"
+#include "fold/state/frame_preparation.h"
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
@@ -34,6 +36,8 @@ namespace {
 constexpr float kShortestDuration = 0.02f;
 constexpr float kDurationChange = 0.0051f;
 constexpr uint32_t kLongestElapsed = 4000000;
+constexpr float kFreshCache = 0.0001f;
+constexpr float kEarlyCache = 0.02f;
 
 uint32_t steadyMilliseconds() {
   using namespace std::chrono;
@@ -151,6 +155,32 @@ void prepareFrameZoom(EngineContext* workspace, EngineView* view, SceneAnimation
   }
 }
 
+// Frames that move designs get their groups of designs that move together
+// and the hardware's rests found (fold/state/frame_preparation.h), under the
+// fold fault's guard; the animation then stands at its first step.
+constexpr GuardedEntry kPrepareHardwareEntry{"prepareAnimationHardware", 0, nullptr};
+
+bool movesDesigns(const fold::Animation* frames) {
+  for (const fold::StateSnapshot* list : {frames->toPlay, frames->played})
+    for (const fold::StateSnapshot* frame = list; frame; frame = frame->next)
+      if (frame->placements) return true;
+  return false;
+}
+
+void prepareFrameGroups(EngineContext* workspace, SceneAnimation* a) {
+  fold::Animation* frames = a->frames.get();
+  if (!frames || !movesDesigns(frames)) return;
+  CommandCrashRecord record;
+  (void)runGuardedEntry(
+      record, kPrepareHardwareEntry,
+      [&] {
+        fold::prepareAnimationHardware(workspace, frames);
+        return true;
+      },
+      [] { return false; });
+  a->currentFrame = standingFrame(a);
+}
+
 // The step camera of a fitted frame is keyed with the field of view the fit
 // gave; with a view every key frame is then shown and fitted again, and the
 // other steps take theirs from the keyed ones around them.
@@ -172,25 +202,40 @@ void keyStepCamera(EngineContext* workspace, EngineView* view, SceneAnimation* a
 }
 
 // While the field of view is animated, the camera's runs from the step's to
-// the next step's as the frame plays.
-void followStepCameras(SceneAnimation* a, EngineView* view, int32_t frame, float into) {
+// the step's it plays towards as the frame plays.
+void followStepCameras(SceneAnimation* a, EngineView* view, int32_t frame, int32_t towards, float into) {
   fold::Animation* frames = view ? a->frames.get() : nullptr;
   if (!frames || frames->cameraMode != fold::kCameraModeAnimated) return;
   const fold::AnimationCamera* from = fold::stepCamera(frames, frame);
-  const fold::AnimationCamera* to = fold::stepCamera(frames, frame + 1);
+  const fold::AnimationCamera* to = fold::stepCamera(frames, towards);
   if (!from || !to) return;
   view->view3d.camera.fieldOfView = from->fieldOfView * (1.0f - into) + into * to->fieldOfView;
 }
 
-// The scene between the frame it stands at and the next one, at the part d
-// of the way: the pose the frame starts from is kept on the first step of
-// each frame.
-void playTowardsNextFrame(EngineContext* workspace, Scene3D* scene, SceneAnimation* a, float d) {
+// The frame played next: forward the first still to play, back the last
+// played (which, applied, holds the frame before it).
+const fold::StateSnapshot* playedTowards(const SceneAnimation* a, bool forward) {
   const fold::Animation* frames = a->frames.get();
-  const fold::StateSnapshot* next = frames ? frames->toPlay : nullptr;
+  if (!frames) return nullptr;
+  return forward ? frames->toPlay : frames->played;
+}
+
+// The scene between the frame it stands at and the one it plays towards,
+// at the part d of the way: the pose the frame starts from is kept on the
+// first step of each frame. Near the start of the frame (or without one)
+// the designs the frame moves together are gathered again.
+void playTowardsFrame(EngineContext* workspace, Scene3D* scene, const fold::StateSnapshot* next, float d) {
   if (!next) return;
   if (!scene->animationWorkingState) fold::beginFramePose(workspace, next);
+  if (d <= kFreshCache || (d <= kEarlyCache && !scene->matedGroupCache))
+    fold::prepareMatedGroupCache(workspace, next, scene->animationWorkingState);
   fold::interpolateAnimationFrame(workspace, scene->animationWorkingState, next, d);
+}
+
+// The playing has arrived: no start pose and no cache are kept.
+void arrive(EngineContext* workspace, Scene3D* scene) {
+  fold::restorePresentFrame(workspace);
+  fold::releaseMatedGroupCache(scene);
 }
 
 }  // namespace
@@ -335,7 +380,9 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
     if (!a) return 0;
     if (from == count) from = 1;
     from = std::clamp(from, 1, a->frameCount);
+    a->endFrame = std::clamp(count, 1, a->frameCount);
     prepareFrameZoom(workspace, view, a);
+    prepareFrameGroups(workspace, a);
     if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
     a->running = true;
     s->playbackSwitch = 1;
@@ -348,26 +395,36 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
   return withScene(kContext, workspace, view, 0.0f, [&](Scene3D* s) {
     SceneAnimation* a = playedAnimation(s);
     if (!a) return 0.0f;
+    const int32_t end = a->endFrame >= 1 && a->endFrame <= a->frameCount ? a->endFrame : a->frameCount;
     uint32_t elapsed = clockNow() - static_cast<uint32_t>(s->playbackCounters[0]);
     if (elapsed == 0 || elapsed > kLongestElapsed) elapsed = 1;
     for (;;) {
       const int32_t frame = a->currentFrame;
-      if (frame >= a->frameCount) return static_cast<float>(a->frameCount);
+      if (frame == end) {
+        arrive(workspace, s);
+        return static_cast<float>(end);
+      }
+      // Forward a frame is reached in its own duration, back in the one of
+      // the frame it leaves.
+      const bool forward = end > frame;
+      const int32_t next = forward ? frame + 1 : frame - 1;
       const uint32_t done = static_cast<uint32_t>(s->playbackCounters[1]);
-      const float stepMs = frameDuration(a, frame + 1) * 1000.0f;
+      const float stepMs = frameDuration(a, forward ? next : frame) * 1000.0f;
       const float into = static_cast<float>(elapsed) - static_cast<float>(done);
       if (into < stepMs) {
         const float d = std::max(into, 0.0f) / stepMs;
-        playTowardsNextFrame(workspace, s, a, d);
-        followStepCameras(a, view, frame, d);
-        return static_cast<float>(frame) + d;
+        playTowardsFrame(workspace, s, playedTowards(a, forward), d);
+        followStepCameras(a, view, frame, next, d);
+        return static_cast<float>(frame) + (forward ? d : -d);
       }
       // The frame is reached: from its start pose it is applied exactly.
       fold::restorePresentFrame(workspace);
-      if (!showFrameGuarded(workspace, view, a, frame + 1) || a->currentFrame != frame + 1) {
+      if (!showFrameGuarded(workspace, view, a, next) || a->currentFrame != next) {
         // A frame that cannot be stepped to ends the playing where it stands.
-        return static_cast<float>(a->frameCount);
+        fold::releaseMatedGroupCache(s);
+        return static_cast<float>(end);
       }
+      fold::prepareMatedGroupCache(workspace, playedTowards(a, end > next), nullptr);
       s->playbackCounters[1] = static_cast<int32_t>(done + static_cast<uint32_t>(std::lround(stepMs)));
     }
   });

@@ -81,16 +81,22 @@ void engineEndAnimationPlayback(EngineContext* workspace);
 void engineFreeSceneDragElements(EngineContext* workspace);
 
 // Prepares the timed playback from frame `from` (the last frame starts at
-// frame 1) to `count`: the key frames' fields of view are prepared when a key
-// changed since, the frame is shown when it is not the current one,
-// the scene is marked as stepping and the clock starts. Answers the frame
+// frame 1) to frame `count`, back through the frames when `count` lies
+// before `from`: the key frames' fields of view are prepared when a key
+// changed since, frames that move designs find which designs move together,
+// the frame is shown when it is not the current one, the
+// scene is marked as stepping and the clock starts. Answers the frame
 // count; 0 without a scene or an animation.
 int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view, int32_t from, int32_t count);
 // Advances the prepared playback by the clock's time since it began (0 or
-// more than 4,000,000 ms count as 1 ms): each completed step shows the next
-// frame and adds its duration to the total. Answers the frame reached plus
-// the fraction of the step in progress; the frame count once the last frame
-// is reached; 0 without a scene or an animation.
+// more than 4,000,000 ms count as 1 ms): the scene is moved between the
+// frame it stands at and the next one in the direction of play; each
+// completed step applies that frame exactly and adds its duration (forward
+// the reached frame's, back the left frame's) to the total. The designs a
+// step moves together are gathered at its start (the scene's mated-group
+// cache) and let go on arrival. Answers the frame reached plus (forward)
+// or minus (back) the fraction of the step in progress; the end frame once
+// it is reached; 0 without a scene or an animation.
 float engineAdvanceAnimation(EngineContext* workspace, EngineView* view);
 
 // Whether the scene holds changes not recorded in the current frame (its

@@ -56,7 +56,7 @@ int runEngineCommand(EngineContext* workspace, EngineView* view, void* owner, st
   g.statusCode.text[0] = ' ';
   clearCommandState(g);
   status.fill(' ');
-  if (!setRawLine(g, text)) {
+  if (!setRawLine(g, text, g.statusCode)) {
     copyCode(g.statusCode, status);
   } else {
     do {

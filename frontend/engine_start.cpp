@@ -67,6 +67,7 @@
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/drawing/scene_edges_service.h"
 #include "render/textures/textures.h"
@@ -173,6 +174,7 @@ void initEngine() {
   installUndoCommandHandlers();
   installProgramCommandHandlers();
   render::installDisplayReleaseServices();
+  render::installImageDetailService();
   installEngineServices(buildEngineServices());
   fold::installFoldLibrarySeams();
   installSnapTabServices();

@@ -1,8 +1,8 @@
 #include "frontend/view_mode_entries.h"
 
 #include "engine/context/workspace.h"
-#include "engine/variables/variable_access.h"
 #include "fold/model/scene_lists.h"
+#include "fold/shelves/shelf_modes.h"
 #include "frontend/entry_forms.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/scene_view_entries.h"
@@ -87,34 +87,29 @@ void engineConvertDimensionUnits(EngineContext* workspace) {
   });
 }
 
-namespace {
-
-constexpr int32_t kNothingToShow = 2;
-
-}  // namespace
-
-bool engineSetupShelves(EngineContext* workspace, EngineView* view, int32_t, char, float, float, float) {
+bool engineSetupShelves(EngineContext* workspace, EngineView* view, int32_t decimals, char format, float length,
+                        float width, float height) {
   return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
-    if (!isVariableDefined(&workspace->variables.store, "SHELF.GUT")) return false;
-    return refuseSceneWork(kContext, false);
+    return fold::restoreShelfDisplay(workspace, format, static_cast<int16_t>(decimals), length, width, height);
   });
 }
 
 bool engineHasShelves(EngineContext* workspace) {
-  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D* scene) { return scene->shelves != nullptr; });
+  return callSceneEntry(kLocked, workspace, nullptr, false,
+                        [&](Scene3D*) { return fold::hasDisplayParts(workspace); });
 }
 
 bool engineShelvesModeOn(EngineContext* workspace) {
-  // Without a shelf record there is no shelves mode to be in.
-  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D*) { return false; });
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D*) { return fold::isDisplayMode(workspace); });
 }
 
 int32_t engineEnterShelvesMode(EngineContext* workspace) {
-  return callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D*) { return kNothingToShow; });
+  return callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D*) { return fold::enterDisplayMode(workspace); });
 }
 
 int32_t engineLeaveShelvesMode(EngineContext* workspace) {
-  return callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D*) { return 0; });
+  return callSceneEntry(kContext, workspace, nullptr, 0,
+                        [&](Scene3D*) { return fold::toggleToShelfMode(workspace) ? 1 : 0; });
 }
 
 }  // namespace engine

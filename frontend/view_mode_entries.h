@@ -40,11 +40,14 @@ void engineSetDimensionStyle(EngineContext* workspace, const fold::DimensionStyl
 // made again in the workspace's new units.
 void engineConvertDimensionUnits(EngineContext* workspace);
 
-// The scene's shelf display. Setting it up reads "SHELF.GUT", "SHELF.VGUT"
-// and "SHELF.LOCK": false without "SHELF.GUT" (the scene has no shelves);
-// with it the set-up needs the shelf record and its layout, which are not
-// built yet: refused ("UICSYS"). A scene without a shelf record is never in shelves mode:
-// entering answers 2 (nothing to show), leaving 0.
+// The scene's shelf display (fold/shelves/shelf_modes.h). Setting it up
+// reads "SHELF.GUT", "SHELF.VGUT" and "SHELF.LOCK", makes the shelf record on
+// first use and lays the shelves out: false without "SHELF.GUT" (the scene
+// has no shelves). "Shelves mode on" is the display mode the view's switch
+// (29829) shows checked; entering it answers 1 switched, 0 already there, 2
+// nothing to show; leaving it (back to the boards) non-zero when it
+// switched. The switch has something to show when the record knows display
+// parts.
 bool engineSetupShelves(EngineContext* workspace, EngineView* view, int32_t decimals, char format, float length,
                         float width, float height);
 bool engineHasShelves(EngineContext* workspace);

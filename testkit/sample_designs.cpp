@@ -76,6 +76,26 @@ std::vector<std::uint8_t> writeCartonWithoutSideAndGrain() {
   return writeDesignWorkspace(d);
 }
 
+std::vector<std::uint8_t> writeCreasedPanel(int creaseType) {
+  DesignWriter d("PANEL");
+  d.open("S", 200, {0, 100, 0, 50});
+  d.open("U", 200, {0, 100, 0, 50});
+  d.open("CUT", 200, {0, 100, 0, 50});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  d.close();
+  d.open("CREASE", 300, {50, 50, 0, 50});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, creaseType).byteAttr(233, 2);
+  d.items().moveTo(50, 0).lineTo(50, 50);
+  d.close();
+  d.close();
+  d.close();
+  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                                    textVariable("UNI$", "M")})});
+}
+
 namespace {
 
 // One panel's outline as the lines (and the arc) of its OUTSIDE section,
@@ -182,6 +202,74 @@ std::vector<std::uint8_t> writeAnimatedFoldedCarton() {
   open.frameTexts = {"", "", ""};
   open.first = {frame(0.5f, kFlat), frame(1.5f, kQuarter)};
   return foldedCarton({animationSection(29070, false, 0, {open}).spec()}, "M", 100);
+}
+
+namespace {
+
+// A rectangular panel of a one-face design, placed by its base frame.
+struct Panel {
+  float width, height;
+  std::array<float, 12> frame;
+};
+
+// A 3D workspace file of one-face designs of board 3 thick, with the
+// variables given besides the units, grain and side.
+std::vector<std::uint8_t> panelScene(const std::string& title, const std::vector<Panel>& panels,
+                                     std::vector<StoredVariable> variables) {
+  DesignWriter d(title);
+  d.open("FOLDED", 200);
+  d.close();
+  d.open("UNFOLDED", 300, {0, 600, 0, 1000});
+  SceneSpec scene;
+  int n = 0;
+  for (const Panel& panel : panels) {
+    ++n;
+    d.open("D" + std::to_string(n), 10 * n, {0, panel.width, 0, panel.height});
+    faceSection(d, 1, {{0, 0}, {panel.width, 0}, {panel.width, panel.height}, {0, panel.height}});
+    d.close();
+    SceneDesignSpec design;
+    design.caliper = 3.0f;
+    design.innerThickness = 0.0f;
+    design.code = 1;  // the base face
+    design.faceCount = 1;
+    design.frame = panel.frame;
+    design.frontCmyk = {10, 5, 0, 5};
+    design.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
+    design.frontShininess = 10.0f;
+    design.backCmyk = design.frontCmyk;
+    design.backColours = design.frontColours;
+    design.backShininess = 10.0f;
+    scene.designs.push_back(design);
+  }
+  d.close();
+  std::vector<SectionSpec> sections = d.sections();
+  std::vector<StoredVariable> all = {numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                     textVariable("UNI$", "M")};
+  for (StoredVariable& v : variables) all.push_back(std::move(v));
+  all.push_back(groupVariable("FOLD.", {numberVariable("NBASES", static_cast<float>(panels.size()))}));
+  sections.push_back(variablesSection(std::move(all)));
+  sections.push_back(sceneSection(scene).spec());
+  return writeWorkspace(std::move(sections), kCurrentKind, static_cast<std::int16_t>(scene.version));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> writeShelfDisplay() {
+  const std::vector<Panel> panels = {
+      {600, 200, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},       // the floor
+      {200, 1000, {0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}},      // left wall
+      {200, 1000, {0, 1, 0, 0, 0, 1, 1, 0, 0, 600, 0, 0}},    // right wall
+      {600, 1000, {1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 200, 0}},   // back wall
+      {600, 200, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 500}},     // the shelf
+  };
+  return panelScene("DISPLAY", panels,
+                    {numberVariable("NSH", 1.0f), numberVariable("LSH", 600.0f), numberVariable("WSH", 200.0f),
+                     groupVariable("STDR.", {numberVariable("NPARTS", 1.0f)}),
+                     groupVariable("SHELF.", {numberVariable("GUT", 5.0f), numberVariable("VGUT", 10.0f)})});
+}
+
+std::vector<std::uint8_t> writeShelfBoard() {
+  return panelScene("SHELF", {{400, 100, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}}, {});
 }
 
 std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY) {

@@ -39,6 +39,17 @@ std::vector<std::uint8_t> writeSampleFoldedCarton(std::vector<SectionSpec> more 
 // pi / 4 and lasts 1.5 s (a frame's duration is the value of its snapshot,
 // in seconds).
 std::vector<std::uint8_t> writeAnimatedFoldedCarton();
+// A display stand in a 3D workspace file with a shelf display ("SHELF.GUT"
+// 5, "SHELF.VGUT" 10): five one-face designs of board 3 thick, each face a
+// rectangle from (0, 0) placed by its design's base frame: the floor 600 x
+// 200 (identity), the side walls 200 x 1000 at x = 0 and x = 600 (face x
+// along y, face y up), the back wall 600 x 1000 at y = 200 (face x along x,
+// face y up) and one shelf 600 x 200 at z = 500. The standard's variables
+// that mark it a display: "STDR.NPARTS" 1, "NSH" 1, "LSH" 600, "WSH" 200.
+std::vector<std::uint8_t> writeShelfDisplay();
+// The shelf design the shelf modes load as "SHELFDESIGN.X3Q": one board 400
+// x 100, 3 thick, level at the origin.
+std::vector<std::uint8_t> writeShelfBoard();
 // The sample folded carton as one damaged byte leaves it: the first item
 // number of face 1's outline is 326.12 (0x7F64 in place of 0x0064), past the
 // highest item number, so the reader drops the outline's lines and face 1
@@ -47,6 +58,11 @@ std::vector<std::uint8_t> writeFoldedCartonWithoutFaceOutline();
 // The sample folded carton with face 1's corner (0, 120) moved to
 // (0, cornerY): a long thin face, such as a damaged corner makes.
 std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY);
+
+// A flat 100 x 50 panel in millimetres (grain and side 1): its cut outline
+// in ":S:U:CUT" and, in ":S:U:CREASE", one crease across it at x = 50 of the
+// given line type (2 the ordinary crease, 8 and 9 reverse creases).
+std::vector<std::uint8_t> writeCreasedPanel(int creaseType);
 
 // A canvas of two designs laid out on a sheet: the tuck-end carton as part 1
 // and a tray blank as part 2, each in its own part section ("P1", "P2") of

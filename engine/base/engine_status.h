@@ -49,6 +49,15 @@ inline platform::StatusWord takeStatusCodes(EngineStatus& g) {
   return code;
 }
 
+// Hands the code an operation left in `from` (the word a lower layer reports
+// into) on to `to`, the word its caller gave; `from` is withdrawn. Nothing
+// happens when the two are one word or `from` is blank.
+inline void handOverStatus(platform::StatusWord& from, platform::StatusWord& to) {
+  if (&from == &to || from.isBlank()) return;
+  to = from;
+  from.text[0] = ' ';
+}
+
 // Runs an engine operation with the caller's status in the place of the
 // engine's status record: the operation sees the caller's words on entry and
 // leaves its own in them, and the record is as it was before, also when the

@@ -440,7 +440,7 @@ MaterialAreas cuttingLineAreas(EngineContext* workspace) {
   resetItemFilter(&filter);
   if (items) {
     LoopSearch search;
-    (void)findLoops(5, kMaterialLoopGap, &items, &search);
+    (void)findLoops(5, kMaterialLoopGap, &items, &search, servicesOf(workspace).selfOverlapCheck);
     freeItemList(&items);
     freeItemList(&search.gapLines);
     freeLoopList(&search.loops);

@@ -705,7 +705,7 @@ void recordCommandSpans(EngineGlobals& g) {
   const OptionValueObserver outer = observer;
   observer = &noteArgumentSpans;
   scanCommandWord(g);
-  lookupCommandWord(g);
+  lookupCommandWord(g, g.statusCode);
   if (g.statusCode.isBlank()) parseCommandArguments(c);
   c.writer = std::move(saved);
   c.parseDepth = depth;

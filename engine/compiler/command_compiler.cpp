@@ -94,7 +94,7 @@ bool scanStretch(const OptionOccurrences& occ, int current, int p, Stretch& s) {
     } else if (ch == '(') {
       ++depth;
     } else if (ch == ')') {
-      if (--depth < 0) return failAtColumn(status::UIDOPN, p);
+      if (--depth < 0) return failAtColumn(globals(), status::UIDOPN, p);
     } else if (depth == 0 && wordStart && isLetter(ch)) {
       int q = p;
       while (q <= length && isWordChar(commandLineCharAt(q))) ++q;
@@ -120,7 +120,7 @@ void registerNamesAndReparse(IcodeCompiler& c, int32_t start, bool& reparse) {
   rewindIcode(c, start);
   if (!emitRegisteredNames(c)) return;
   scanCommandWord(globals());
-  lookupCommandWord(globals());
+  lookupCommandWord(globals(), globals().statusCode);
   if (!ok()) return;
   reparse = true;
 }
@@ -144,7 +144,8 @@ void parseOnce(IcodeCompiler& c, int& misplaced) {
     if (current == option::kLeadingArgument) g.parsePosition = static_cast<int16_t>(s.valueStart);
     if (!compileOptionOccurrence(c, option, s.keyword, s.valueStart, s.valueEnd, keywordStart, keywordEnd, occ)) {
       misplaced = s.misplaced;
-      if (misplaced != 0 && g.statusCode != status::UIKDUP) failAtColumn(status::UIKCON, misplaced);
+      if (misplaced != 0 && g.statusCode != status::UIKDUP)
+        failAtColumn(globals(), status::UIKCON, misplaced);
       return;
     }
     if (s.keyword == option::kLeadingArgument) break;
@@ -263,7 +264,7 @@ bool compileOptionOccurrence(IcodeCompiler& c, int& option, int next, int valueS
   if (OptionValueObserver observe = optionValueObserver()) observe(option, valueStart, valueEnd);
   const auto seenEnd = occurrences.seen.begin() + occurrences.count;
   if (recorded != option::kCoord && std::find(occurrences.seen.begin(), seenEnd, recorded) != seenEnd)
-    return failAtColumn(status::UIKDUP, keywordStart);
+    return failAtColumn(globals(), status::UIKDUP, keywordStart);
   if (occurrences.count < static_cast<int16_t>(occurrences.seen.size()))
     occurrences.seen[static_cast<size_t>(occurrences.count++)] = recorded;
   return true;
@@ -284,7 +285,7 @@ bool compileLineOfKind(IcodeCompiler& c, ExpressionKind kind, bool computedAllow
   }
   if (kind == kCommandLineKind) {
     scanCommandWord(g);
-    lookupCommandWord(g);
+    lookupCommandWord(g, g.statusCode);
     if (!ok()) return false;
     if (g.commandCode == kNoCommand && g.wordLength == 0) return true;  // an empty line compiles to nothing
     parseCommandArguments(c);
@@ -319,7 +320,7 @@ const std::vector<uint8_t>* compileToCode(IcodeCompiler& c, ExpressionKind kind,
   c.writer.pages.resize(1);
   bool computed = false;
   bool done = compileLineOfKind(c, kind, computedAllowed, computed);
-  if (done && c.writer.page > 1) done = failAtColumn(status::EXPLNG, g.lineLength);
+  if (done && c.writer.page > 1) done = failAtColumn(globals(), status::EXPLNG, g.lineLength);
   if (done) out.assign(c.writer.pages[0].begin(), c.writer.pages[0].begin() + c.writer.position);
   c.writer = std::move(saved);
   if (done) {
@@ -373,10 +374,11 @@ const std::vector<uint8_t>* compileLineCode(IcodeCompiler& c, ExpressionKind kin
 const std::vector<uint8_t>* compileTextCode(IcodeCompiler& c, std::string_view text, ExpressionKind kind) {
   EngineGlobals& g = globals();
   if (const std::vector<uint8_t>* code = recallCompiledText(c, text, kind)) return code;
-  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize), nullptr;
+  if (text.size() > static_cast<size_t>(kCommandLineSize))
+    return failAtColumn(globals(), status::UITBUF, kCommandLineSize), nullptr;
   // The text may be part of the command line it is put into.
   setCommandLine(std::string(text));
-  if (holdsBracket(g.lineLength)) return failAtColumn(status::UITUSE, 1), nullptr;
+  if (holdsBracket(g.lineLength)) return failAtColumn(globals(), status::UITUSE, 1), nullptr;
   return compileToCode(c, kind, false);
 }
 

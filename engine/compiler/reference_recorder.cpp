@@ -60,7 +60,7 @@ void stopRecording(ReferenceRecording& r) {
 // Scans, looks up and compiles the line in the command-line buffer.
 void compileBufferedLine(IcodeCompiler& c, EngineGlobals& g) {
   scanCommandWord(g);
-  lookupCommandWord(g);
+  lookupCommandWord(g, g.statusCode);
   if (g.statusCode.isBlank()) parseCommandArguments(c);
 }
 
@@ -72,7 +72,7 @@ int32_t recordCommandReferences(IcodeCompiler& c, std::string_view line) {
   setCommandLine(line);
   const SavedPages saved = savePages(c.writer);
   scanCommandWord(g);
-  lookupCommandWord(g);
+  lookupCommandWord(g, g.statusCode);
   startRecording(r);
   // The argument scanner notes the bracketed clauses while it compiles.
   if (g.statusCode.isBlank()) parseCommandArguments(c);

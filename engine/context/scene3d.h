@@ -60,6 +60,9 @@ struct SceneAnimation {
   int32_t currentFrame = 1;
   float speed = 0.02f;
   bool running = false;
+  // The frame the playing goes to: back through the frames when it lies
+  // before the current one.
+  int32_t endFrame = 0;
   float runningSpeed = 0.0f;
   float length = 0.0f;
   std::vector<float> steps;

@@ -117,7 +117,7 @@ class OutlineSearch {
 
   // The overlap and crossing check of the candidates with one another.
   void checkOverlaps() {
-    runSelfOverlapCheck(tree_, kCandidateCheckTolerance);
+    runSelfOverlapCheck(servicesOf(workspace_).selfOverlapCheck, tree_, kCandidateCheckTolerance);
     engineStatus().statusCode.clear();
   }
   bool found() const { return found_; }

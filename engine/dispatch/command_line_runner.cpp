@@ -20,7 +20,7 @@ bool runEngineCommandLine(std::string_view text, platform::StatusWord& status) {
     depth = callerDepth;
     return true;
   }
-  if (!setRawLine(g, text)) {
+  if (!setRawLine(g, text, g.statusCode)) {
     status = g.statusCode;
     g.statusCode.text[0] = ' ';
     depth = callerDepth;

@@ -95,7 +95,7 @@ bool isMacroDelimiter(char c) {
 // command code. An empty statement runs nothing.
 void fetchStatement(EngineGlobals& g) {
   if (replayStatement(g)) return;
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, g.statusCode);
   g.interpreter.currentOpcode = kOpcodeEnded;
   if (!g.statusCode.isBlank() || g.wordLength <= 0) return;
   if (!g.interpreter.macroList.empty()) expandCommandMacros(g);
@@ -216,7 +216,7 @@ void expandCommandMacros(EngineGlobals& g) {
     g.commandLine[static_cast<size_t>(g.lineLength) + 1] = '\0';
     i += n;  // the inserted text is not expanded again
     scanCommandWord(g);
-    lookupCommandWord(g);
+    lookupCommandWord(g, g.statusCode);
   }
 }
 
@@ -333,7 +333,7 @@ void executeParsedCommand(char& result, platform::StatusWord* reported) {
 
 void executeCommandText(std::string_view text) {
   EngineGlobals& g = engineGlobals();
-  if (!setRawLine(g, text)) return;
+  if (!setRawLine(g, text, g.statusCode)) return;
   const int16_t level = g.interpreter.calls.executionLevel;
   g.interpreter.calls.executionLevel = 0;
   clearCommandState(g);

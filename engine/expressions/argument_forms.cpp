@@ -79,13 +79,13 @@ bool nextValuePart(const IcodeCompiler& c, int& position, int end, int& partStar
 
 bool compileValueList(IcodeCompiler& c, int start, int end, ExpressionKind kind, int& count) {
   count = 0;
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   int p = start, a = 0, b = 0;
   while (nextValuePart(c, p, end, a, b)) {
     if (!parseExpressionOfKind(c, a, b, kind)) return false;
     ++count;
   }
-  if (count == 0) return failAtColumn(status::UIDMIS, start);
+  if (count == 0) return failAtColumn(globals(), status::UIDMIS, start);
   return true;
 }
 
@@ -134,7 +134,7 @@ bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
       p = q + 2;
     }
     elements.push_back(e);
-    if (elements.size() > 799) return failAtColumn(status::EXPLNG, e.start);
+    if (elements.size() > 799) return failAtColumn(globals(), status::EXPLNG, e.start);
   }
   return true;
 }
@@ -159,7 +159,7 @@ bool fixRangeList(std::vector<ListElement>& elements) {
       default: e.kind = e.kind == 3 ? 3 : 1; break;  // a ".." that cannot stand here
     }
     if (e.kind == 4 && !last && (elements[i + 1].connection == 4 || elements[i + 1].connection == 5))
-      return failAtColumn(status::UIRERR, elements[i + 1].start);
+      return failAtColumn(globals(), status::UIRERR, elements[i + 1].start);
     out.push_back(e);
     if (e.kind == 4) out.push_back(elements[++i]), out.back().kind = 0;
   }
@@ -254,7 +254,7 @@ void noteSectionObject(const ElementParts& parts) {
 // written once for the element); otherwise the whole element in the list's kind.
 bool compileElementEnd(IcodeCompiler& c, const ListElement& e, const ElementParts& parts, ExpressionKind kind) {
   if (kind != kItemReference || parts.sectionEnd < parts.sectionStart) return compileTackArgument(c, e.start, e.end, kind);
-  if (parts.numberEnd < parts.numberStart) return failAtColumn(status::UIDMIS, e.end);
+  if (parts.numberEnd < parts.numberStart) return failAtColumn(globals(), status::UIDMIS, e.end);
   ExprNode* root = nullptr;
   const bool done = parseExpressionKeepNodes(c, parts.numberStart, parts.numberEnd, kItemNumber, root);
   if (done && root != nullptr && root->argumentCount == 0) noteRecordedItemNumber(root->number);
@@ -265,10 +265,10 @@ bool compileElementEnd(IcodeCompiler& c, const ListElement& e, const ElementPart
 }  // namespace
 
 bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   std::vector<ListElement> elements;
   if (!splitListElements(start, end, elements) || !fixRangeList(elements)) return false;
-  if (elements.empty()) return failAtColumn(status::UIDMIS, end);
+  if (elements.empty()) return failAtColumn(globals(), status::UIDMIS, end);
   std::vector<ElementParts> parts(elements.size());
   if (kind == kItemReference)
     for (size_t i = 0; i < elements.size(); ++i) parts[i] = elementParts(elements[i]);
@@ -332,7 +332,7 @@ bool compileTackNumber(IcodeCompiler& c, int start, int end) {
 }  // namespace
 
 bool compileTackList(IcodeCompiler& c, int start, int end) {
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   ExprNodePool& pool = *c.check.pool;
   std::vector<std::pair<int, int>> elements;
   ExprNode* root = nullptr;
@@ -350,7 +350,7 @@ bool compileTackList(IcodeCompiler& c, int start, int end) {
   --c.parseDepth;
   if (c.parseDepth == 0) releaseExprNodes(pool);
   if (!done || !globals().statusCode.isBlank()) return false;
-  if (elements.size() < 2) return failAtColumn(status::UIDMIS, end);
+  if (elements.size() < 2) return failAtColumn(globals(), status::UIDMIS, end);
   for (size_t i = 1; i < elements.size(); ++i) {
     const auto [a, b] = elements[i];
     int dots = 0;
@@ -391,7 +391,7 @@ bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
       return false;
     return emitIcodeByte(c, icode::kEmptyText) && emitIcodeByte(c, icode::kEmptyText);
   }
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   int dots = 0;
   for (int p = start; p < end; ++p)
     if (commandLineCharAt(p) == '.' && commandLineCharAt(p + 1) == '.') {
@@ -412,8 +412,10 @@ bool compileRangeSelection(IcodeCompiler& c, int start, int end) {
     if (highSep) {
       const size_t n = std::min(lowParent.size(), highParent.size());
       for (size_t i = 0; i < n; ++i)
-        if (lowParent[i] != highParent[i]) return failAtColumn(status::UIRERR, dots + 2 + static_cast<int>(i));
-      if (lowParent.size() != highParent.size()) return failAtColumn(status::UIRERR, dots + 2 + static_cast<int>(n));
+        if (lowParent[i] != highParent[i])
+          return failAtColumn(globals(), status::UIRERR, dots + 2 + static_cast<int>(i));
+      if (lowParent.size() != highParent.size())
+        return failAtColumn(globals(), status::UIRERR, dots + 2 + static_cast<int>(n));
     }
   }
   if (lowSep ? !parseExpressionOfKind(c, start, lowSep - (lowSep > start ? 1 : 0), kSectionPath)
@@ -446,7 +448,8 @@ bool compileSearchTargets(IcodeCompiler& c) {
       p = tEnd + 1;
     } else {
       while (p <= g.lineLength && !isBlank(commandLineCharAt(p)) && commandLineCharAt(p) != ',') {
-        if (commandLineCharAt(p) == '"' || commandLineCharAt(p) == '\'') return failAtColumn(status::UIDINV, p);
+        if (commandLineCharAt(p) == '"' || commandLineCharAt(p) == '\'')
+          return failAtColumn(globals(), status::UIDINV, p);
         ++p;
       }
       tEnd = p - 1;
@@ -458,14 +461,16 @@ bool compileSearchTargets(IcodeCompiler& c) {
       while (p <= g.lineLength && !isBlank(commandLineCharAt(p))) {
         const char letter = upcaseChar(commandLineCharAt(p));
         const size_t k = std::string_view("TIWL").find(letter);
-        if (k == std::string_view::npos) return failAtColumn(status::UIDINV, p);
+        if (k == std::string_view::npos) return failAtColumn(globals(), status::UIDINV, p);
         for (int i = 0; i < kindCount; ++i)
-          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k)) return failAtColumn(status::UIDDUP, p);
+          if (kinds[static_cast<size_t>(i)] == static_cast<int>(k))
+            return failAtColumn(globals(), status::UIDDUP, p);
         kinds[static_cast<size_t>(kindCount++)] = static_cast<int>(k);
         ++p;
       }
       for (int i = 0; i < kindCount; ++i)
-        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1) return failAtColumn(status::UIDINV, p - 1);
+        if (kinds[static_cast<size_t>(i)] == 3 && kindCount > 1)
+          return failAtColumn(globals(), status::UIDINV, p - 1);
     }
     if (kindCount == 0) {
       kinds = {1, 0, 2, 0};
@@ -488,7 +493,7 @@ bool compileSearchTargets(IcodeCompiler& c) {
     }
   }
   g.parsePosition = static_cast<int16_t>(p);
-  if (!any) return failAtColumn(status::UIDMIS, p);
+  if (!any) return failAtColumn(globals(), status::UIDMIS, p);
   return true;
 }
 
@@ -499,7 +504,7 @@ bool compileKeypadKey(IcodeCompiler& c, int start, int end) {
       {"OVErview", 203}, {"NEXt", 204}, {"PREvious", 205}, {"RESet", 206}, {"REInit", 207},
       {"ASSist", 208}, {"UP", 209}, {"DOWN", 210}, {"ENTER", 211}, {"DELETE", 212}}};
   const int value = matchKeyword(span(start, end), kKeys);
-  if (value == 0) return failAtColumn(status::UIKNAM, end);
+  if (value == 0) return failAtColumn(globals(), status::UIKNAM, end);
   return emitSmallInteger(c, value);
 }
 
@@ -507,22 +512,22 @@ bool compilePathSegments(IcodeCompiler& c, int start, int end) {
   static constexpr std::array<KeywordValueEntry, 6> kSegments{{{"LEFTTO", 1}, {"RIGHTTO", 2},
       {"LINETO", 3}, {"ARCTHRO", 4}, {"FOLARC", 5}, {"FOLARCN", 6}}};
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
   if (!parseExpressionOfKind(c, a, b, kCoordinate)) return false;
   int segments = 0;
   while (nextValuePart(c, p, end, a, b)) {
     const int segment = matchKeyword(span(a, b), kSegments);
-    if (segment == 0) return failAtColumn(status::UIDINV, a);
+    if (segment == 0) return failAtColumn(globals(), status::UIDINV, a);
     const ExpressionKind first = segment <= 4 ? kCoordinate : kItemReference;
     const int values = segment <= 3 ? 1 : 2;
     if (!emitSmallInteger(c, segment)) return false;
     for (int v = 0; v < values; ++v) {
-      if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, end);
+      if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, end);
       if (!parseExpressionOfKind(c, a, b, v == 0 ? first : kCoordinate)) return false;
     }
     ++segments;
   }
-  if (segments == 0) return failAtColumn(status::UIDMIS, end);
+  if (segments == 0) return failAtColumn(globals(), status::UIDMIS, end);
   return true;
 }
 
@@ -535,10 +540,10 @@ bool compileOptionSetting(IcodeCompiler& c) {
   int setting = 0, state = 0, a = 0, b = 0;
   if (nextWord(a, b)) {
     setting = matchKeyword(span(a, b), kSettings);
-    if (setting == 0) return failAtColumn(status::UIDINV, a);
+    if (setting == 0) return failAtColumn(globals(), status::UIDINV, a);
     if (nextWord(a, b)) {
       state = matchKeyword(span(a, b), kStates);
-      if (state == 0) return failAtColumn(status::UIDINV, a);
+      if (state == 0) return failAtColumn(globals(), status::UIDINV, a);
     }
   }
   return emitSmallInteger(c, setting * 4 + state);
@@ -549,13 +554,13 @@ bool compileDisplayMode(IcodeCompiler& c) {
       {"FOLlow", 4}, {"CURsor", 5}, {"ZOOMSIZe", 6}, {"ZOOMSCAle", 7}}};
   static constexpr int kAllowed[] = {2, 5, 5, 9, 1, 1, 1, 1};
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAtColumn(status::UIDMIS, globals().parsePosition);
+  if (!nextWord(a, b)) return failAtColumn(globals(), status::UIDMIS, globals().parsePosition);
   const int mode = matchKeyword(span(a, b), kModes);
   if (mode == 0 && !parseExpressionOfKind(c, a, b, kFileName)) return false;
   const int allowed = kAllowed[mode];
   int count = 0;
   while (nextWord(a, b)) {
-    if (++count > allowed) return failAtColumn(status::UIDSUR, a);
+    if (++count > allowed) return failAtColumn(globals(), status::UIDSUR, a);
     if (!parseExpressionOfKind(c, a, b, kNumber)) return false;
   }
   return emitSmallInteger(c, mode);
@@ -565,9 +570,9 @@ bool readInputDevice(int& device) {
   static constexpr std::array<KeywordValueEntry, 4> kDevices{{{"KEYboard", 1}, {"CURsor", 2},
       {"STYlus", 3}, {"DIGitiser", 4}}};
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAtColumn(status::UIDMIS, globals().parsePosition);
+  if (!nextWord(a, b)) return failAtColumn(globals(), status::UIDMIS, globals().parsePosition);
   const int value = matchKeyword(span(a, b), kDevices);
-  if (value == 0) return failAtColumn(status::UIKNAM, a - 1);
+  if (value == 0) return failAtColumn(globals(), status::UIKNAM, a - 1);
   device = value - 1;
   return true;
 }
@@ -602,9 +607,10 @@ bool compileNameWord(IcodeCompiler& c) {
   while (p <= g.lineLength && isBlank(commandLineCharAt(p))) ++p;
   const int start = p;
   while (p <= g.lineLength && !isBlank(commandLineCharAt(p)) && commandLineCharAt(p) != '=') ++p;
-  if (p > g.lineLength) return failAtColumn(status::UIDMIS, g.parsePosition);
-  if (p - start >= 11) return failAtColumn(status::UITBUF, start + 10);
-  if (!std::isalpha(static_cast<unsigned char>(commandLineCharAt(start)))) return failAtColumn(status::UIDINV, start);
+  if (p > g.lineLength) return failAtColumn(globals(), status::UIDMIS, g.parsePosition);
+  if (p - start >= 11) return failAtColumn(globals(), status::UITBUF, start + 10);
+  if (!std::isalpha(static_cast<unsigned char>(commandLineCharAt(start))))
+    return failAtColumn(globals(), status::UIDINV, start);
   for (int q = start; q < p; ++q) g.commandLine[static_cast<size_t>(q)] = upcaseChar(commandLineCharAt(q));
   if (!emitCodeText(c, icode::kText, span(start, p - 1))) return false;
   while (p <= g.lineLength && (isBlank(commandLineCharAt(p)) || commandLineCharAt(p) == '=')) ++p;
@@ -629,13 +635,13 @@ bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, 
     }
     ++p;
   }
-  if (depth > 0) return failAtColumn(status::UIDCLO, end);
+  if (depth > 0) return failAtColumn(globals(), status::UIDCLO, end);
   position = p;
   nameEnd = open ? open - 1 : p - 1;
-  if (nameEnd < nameStart) return failAtColumn(status::UIDMIS, nameStart);
+  if (nameEnd < nameStart) return failAtColumn(globals(), status::UIDMIS, nameStart);
   if (!readVariableRef(nameStart, nameEnd, computed, name)) return false;
   if (open) {
-    if (name.kind == kGroupVariable) return failAtColumn(status::UIVTYP, nameEnd);
+    if (name.kind == kGroupVariable) return failAtColumn(globals(), status::UIVTYP, nameEnd);
     return parseExpressionOfKind(c, open + 1, close - 1, name.kind == kTextVariable ? kText : kNumber);
   }
   if (name.kind == kGroupVariable) return true;
@@ -645,14 +651,14 @@ bool readNextVariable(IcodeCompiler& c, int end, int& position, int& nameStart, 
 bool compileVariableList(IcodeCompiler& c, int start, int end) {
   int p = start;
   while (p <= end && isBlank(commandLineCharAt(p))) ++p;
-  if (p > end) return failAtColumn(status::UIDMIS, start);
+  if (p > end) return failAtColumn(globals(), status::UIDMIS, start);
   int count = 0;
   while (p <= end) {
     int a = 0, b = 0;
     bool computed = false;
     VariableName name;
     if (!readNextVariable(c, end, p, a, b, computed, name)) return false;
-    if (++count > 10) return failAtColumn(status::UIVNUM, a);
+    if (++count > 10) return failAtColumn(globals(), status::UIVNUM, a);
     if (computed ? !(compileBracketedText(c, a, b) && emitIcodeByte(c, icode::kComputedReference))
                  : !emitVariableRef(c, icode::kVariableReference, name, a))
       return false;
@@ -671,11 +677,11 @@ bool compileFormattedVariable(IcodeCompiler& c, int start, int end) {
     if (colon == 0) colon = p;
     else if (second == 0) second = p;
   }
-  if (!colon) return failAtColumn(status::UIDMIS, end);
+  if (!colon) return failAtColumn(globals(), status::UIDMIS, end);
   bool computed = false;
   VariableName name;
   if (!readVariableRef(start, colon - 1, computed, name)) return false;
-  if (name.kind == kGroupVariable) return failAtColumn(status::UIVTYP, colon - 1);
+  if (name.kind == kGroupVariable) return failAtColumn(globals(), status::UIVTYP, colon - 1);
   if (computed ? !(compileBracketedText(c, start, colon - 1) && emitIcodeByte(c, icode::kComputedReference))
                : !emitVariableRef(c, icode::kVariableReference, name, start))
     return false;
@@ -697,17 +703,18 @@ bool compileFormattedVariable(IcodeCompiler& c, int start, int end) {
       e = b - 1;
       return true;
     }
-    if (b < a) return failAtColumn(status::UIDMIS, a);
+    if (b < a) return failAtColumn(globals(), status::UIDMIS, a);
     value = 0;
     for (int p = a; p <= b; ++p) {
-      if (!std::isdigit(static_cast<unsigned char>(commandLineCharAt(p)))) return failAtColumn(status::UIDINV, p);
+      if (!std::isdigit(static_cast<unsigned char>(commandLineCharAt(p))))
+        return failAtColumn(globals(), status::UIDINV, p);
       value = value * 10 + (commandLineCharAt(p) - '0');
-      if (value > limit) return failAtColumn(status::UIDVAL, a);
+      if (value > limit) return failAtColumn(globals(), status::UIDVAL, a);
     }
     return true;
   };
   if (!field(colon + 1, widthEnd, spec.width, spec.widthStart, spec.widthEnd, 132)) return false;
-  if (spec.widthStart == 0 && spec.width < 1) return failAtColumn(status::UIDVAL, colon + 1);
+  if (spec.widthStart == 0 && spec.width < 1) return failAtColumn(globals(), status::UIDVAL, colon + 1);
   if (second && !field(second + 1, last, spec.decimals, spec.decimalsStart, spec.decimalsEnd, 6)) return false;
   spec.letter = letter;
   return compileFormatValue(c, spec);

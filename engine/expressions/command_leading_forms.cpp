@@ -59,7 +59,7 @@ bool compileSystemCommandText(IcodeCompiler& c, int start, int end) {
 // INPut: a device word (KEYboard, CURsor, STYlus, DIGitiser) as its number,
 // else a number expression.
 bool compileInputSource(IcodeCompiler& c, int start, int end) {
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   if (isLetter(commandLineCharAt(start))) {
     EngineGlobals& g = globals();
     const int16_t saved = g.parsePosition;
@@ -70,7 +70,7 @@ bool compileInputSource(IcodeCompiler& c, int start, int end) {
       int after = g.parsePosition;
       g.parsePosition = saved;
       while (after <= end && commandLineCharAt(after) == ' ') ++after;
-      if (after <= end) return failAtColumn(status::UIDSUR, after);
+      if (after <= end) return failAtColumn(globals(), status::UIDSUR, after);
       return emitSmallInteger(c, device);
     }
     g.parsePosition = saved;
@@ -95,7 +95,7 @@ bool compileMacroDefinition(IcodeCompiler& c, int start, int end) {
 // MAP: a key-map file, then (optionally) the number of the key-map list.
 bool compileKeyMapArguments(IcodeCompiler& c, int start, int end) {
   Parts parts;
-  if (!splitFirst(c, start, end, parts)) return failAtColumn(status::UIDMIS, start);
+  if (!splitFirst(c, start, end, parts)) return failAtColumn(globals(), status::UIDMIS, start);
   if (!compileFileArgument(c, parts.firstStart, parts.firstEnd)) return false;
   return !parts.rest() || parseExpressionOfKind(c, parts.restStart, parts.restEnd, kNumber);
 }
@@ -104,7 +104,7 @@ bool compileKeyMapArguments(IcodeCompiler& c, int start, int end) {
 // number, then the key's label as a text.
 bool compileMenuWord(IcodeCompiler& c, int start, int end) {
   Parts parts;
-  if (!splitFirst(c, start, end, parts)) return failAtColumn(status::UIDMIS, start);
+  if (!splitFirst(c, start, end, parts)) return failAtColumn(globals(), status::UIDMIS, start);
   const bool keyWord = isLetter(commandLineCharAt(parts.firstStart));
   const bool key = keyWord ? compileKeypadKey(c, parts.firstStart, parts.firstEnd)
                            : parseExpressionOfKind(c, parts.firstStart, parts.firstEnd, kByteInteger);
@@ -149,7 +149,7 @@ bool compileCommandLeadingForm(IcodeCompiler& c, int start, int end) {
   }
   if (isCommand("MWORD")) return compileMenuWord(c, start, end);
   if (isCommand("TUNE")) return compileTuningValues(c, start, end);
-  return failAtColumn(status::UICSYS, start > 0 ? start : 1);
+  return failAtColumn(globals(), status::UICSYS, start > 0 ? start : 1);
 }
 
 AttributeSelector attributeSelector(CommandCode command) {
@@ -173,14 +173,14 @@ AttributeSelector attributeSelector(CommandCode command) {
 
 bool compileAttributeForm(IcodeCompiler& c, int start, int end) {
   end = lastNonBlank(start, end);
-  if (end < start) return failAtColumn(status::UIDMIS, start > 0 ? start : 1);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start > 0 ? start : 1);
   const AttributeSelector s = attributeSelector(globals().commandCode);
   return compileTypedVariables(c, start, end, s.maximum, s.type);
 }
 
 bool compileTraceMask(IcodeCompiler& c, int start, int end) {
   end = lastNonBlank(start, end);
-  if (end < start) return failAtColumn(status::UIDMIS, start > 0 ? start : 1);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start > 0 ? start : 1);
   return emitQuotedLiteral(c, start, end, true);
 }
 

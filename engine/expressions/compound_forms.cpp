@@ -69,15 +69,15 @@ bool emitReference(IcodeCompiler& c, int start, int end, VariableName& name) {
 
 bool compileSplitPair(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
-  if (p > end || lastNonBlank(p, end) < p) return failAtColumn(status::UIDMIS, end + 1);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
+  if (p > end || lastNonBlank(p, end) < p) return failAtColumn(globals(), status::UIDMIS, end + 1);
   return parseExpressionOfKind(c, a, b, kind) && parseExpressionOfKind(c, p, lastNonBlank(p, end), kind);
 }
 
 bool compileSplitTriple(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
-  if (p > end) return failAtColumn(status::UIDMIS, end + 1);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
+  if (p > end) return failAtColumn(globals(), status::UIDMIS, end + 1);
   return parseExpressionOfKind(c, a, b, kind) && compileSplitPair(c, p, end, kind);
 }
 
@@ -95,16 +95,16 @@ bool compileCoordinateList(IcodeCompiler& c, int start, int end, int required, i
     }
     ++count;
   }
-  if (required > 0 && count < required) return failAtColumn(status::UIDMIS, end + 1);
-  if (required > 0 && count > required) return failAtColumn(status::UIDSUR, end + 1);
-  if (count == 0) return failAtColumn(status::UIDMIS, start);
+  if (required > 0 && count < required) return failAtColumn(globals(), status::UIDMIS, end + 1);
+  if (required > 0 && count > required) return failAtColumn(globals(), status::UIDSUR, end + 1);
+  if (count == 0) return failAtColumn(globals(), status::UIDMIS, start);
   return true;
 }
 
 bool compileReferenceOrPoints(IcodeCompiler& c, int start, int end, int& selector) {
   selector = 0;
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
   bool point = false;
   if (!compileEither(c, a, b, kItemReference, kCoordinate, point)) return false;
   if (point) selector += 1;
@@ -119,7 +119,7 @@ bool compileReferenceOrPoints(IcodeCompiler& c, int start, int end, int& selecto
 bool compileColourValues(IcodeCompiler& c, int start, int end) {
   int p = start, a = 0, b = 0;
   for (int i = 0; i < 4; ++i) {
-    if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, end + 1);
+    if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, end + 1);
     if (!parseExpressionOfKind(c, a, b, kByteInteger)) return false;
   }
   const int restEnd = lastNonBlank(p, end);
@@ -129,35 +129,35 @@ bool compileColourValues(IcodeCompiler& c, int start, int end) {
 
 bool compileThroughParts(IcodeCompiler& c, int start, int end) {
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
   if (!parseExpressionOfKind(c, a, b, kByteInteger)) return false;
   int digits = 0, parts = 0;
   while (nextValuePart(c, p, end, a, b)) {
-    if (parts == 3) return failAtColumn(status::UIDSUR, a);
+    if (parts == 3) return failAtColumn(globals(), status::UIDSUR, a);
     bool point = false;
     if (!compileEither(c, a, b, kItemReference, kCoordinate, point)) return false;
     digits = digits * 10 + (point ? 2 : 1);
     ++parts;
   }
-  if (parts < 2) return failAtColumn(status::UIDMIS, end + 1);
+  if (parts < 2) return failAtColumn(globals(), status::UIDMIS, end + 1);
   return emitSmallInteger(c, digits);
 }
 
 bool compileThroughReferences(IcodeCompiler& c, int start, int end) {
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
   if (!parseExpressionOfKind(c, a, b, kByteInteger)) return false;
   for (int i = 0; i < 3; ++i) {
-    if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, end + 1);
+    if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, end + 1);
     if (!parseExpressionOfKind(c, a, b, kItemReference)) return false;
   }
-  if (nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDSUR, a);
+  if (nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDSUR, a);
   return true;
 }
 
 bool compileFileArgument(IcodeCompiler& c, int start, int end) {
   end = lastNonBlank(start, end);
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   const std::string_view text = span(start, end);
   if (text.find('(') != std::string_view::npos) return parseExpressionOfKind(c, start, end, kText);
   if (text.front() != '"' && text.front() != '\'') {
@@ -166,7 +166,7 @@ bool compileFileArgument(IcodeCompiler& c, int start, int end) {
       const char ch = commandLineCharAt(p);
       if (ch == '[') ++depth;
       if (ch == ']') --depth;
-      if (ch == ',' && depth == 0) return failAtColumn(status::UIDSUR, p);
+      if (ch == ',' && depth == 0) return failAtColumn(globals(), status::UIDSUR, p);
     }
   }
   return emitQuotedLiteral(c, start, end, false);
@@ -187,10 +187,10 @@ bool compileNameValuePairs(IcodeCompiler& c, int start, int end) {
       }
       ++p;
     }
-    if (equals == 0 || equals == a) return failAtColumn(status::UIDINV, a);
+    if (equals == 0 || equals == a) return failAtColumn(globals(), status::UIDINV, a);
     VariableName name;
     if (!emitReference(c, a, equals - 1, name)) return false;
-    if (p - 1 < equals + 1) return failAtColumn(status::UIDMIS, equals + 1);
+    if (p - 1 < equals + 1) return failAtColumn(globals(), status::UIDMIS, equals + 1);
     if (!parseExpressionOfKind(c, equals + 1, p - 1, name.kind == 1 ? kText : kNumber)) return false;
   }
   return true;
@@ -212,7 +212,7 @@ bool compileVariableArguments(IcodeCompiler& c, int start, int end) {
     if (!emitCode32(c, icode::kVariableReference, text ? icode::kAnonymousTextPart : icode::kAnonymousNumberPart))
       return false;
   }
-  if (parts == 0) return failAtColumn(status::UIDMIS, start);
+  if (parts == 0) return failAtColumn(globals(), status::UIDMIS, start);
   return true;
 }
 
@@ -257,14 +257,14 @@ bool emitStore(IcodeCompiler& c, int start, int end, bool computed, const Variab
 
 bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command) {
   end = lastNonBlank(start, end);
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   int second = 0;
   const int equals = assignmentEquals(start, end, second);
   if (equals < 0) return false;
-  if (equals == 0) return failAtColumn(status::UIDMIS, end + 1);
+  if (equals == 0) return failAtColumn(globals(), status::UIDMIS, end + 1);
   if (second != 0 && equals + 1 != second) {
     // A second "=" is part of the value only as a comparison ("==" is not written).
-    if (span(equals + 1, end).find('=') == 0) return failAtColumn(status::UIDINV, second);
+    if (span(equals + 1, end).find('=') == 0) return failAtColumn(globals(), status::UIDINV, second);
   }
   int t = start;
   bool file = false;
@@ -275,13 +275,13 @@ bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command
   }
   while (start < equals && isBlank(commandLineCharAt(start))) ++start;
   const int targetEnd = lastNonBlank(start, equals - 1);
-  if (targetEnd < start) return failAtColumn(status::UIDMIS, start);
+  if (targetEnd < start) return failAtColumn(globals(), status::UIDMIS, start);
   bool computed = false;
   VariableName target;
   if (!readVariableRef(start, targetEnd, computed, target)) return false;
   int valueStart = equals + 1;
   while (valueStart <= end && isBlank(commandLineCharAt(valueStart))) ++valueStart;
-  if (valueStart > end) return failAtColumn(status::UIDMIS, end + 1);
+  if (valueStart > end) return failAtColumn(globals(), status::UIDMIS, end + 1);
   if (target.kind == 2) {
     bool sourceComputed = false;
     VariableName source;
@@ -289,7 +289,7 @@ bool compileAssignment(IcodeCompiler& c, int start, int end, CommandCode command
     // the wrong type for a group target.
     if (!readVariableRef(valueStart, end, sourceComputed, source) || source.kind != 2) {
       clearStatus(globals());
-      return failAtColumn(status::UIVTYP, valueStart);
+      return failAtColumn(globals(), status::UIVTYP, valueStart);
     }
     VariableName ignored;
     if (!emitReference(c, valueStart, end, ignored) || !emitReference(c, start, targetEnd, ignored)) return false;
@@ -333,7 +333,7 @@ bool registerLocalNames(IcodeCompiler& c, int start, int end, bool& registered) 
   }
   for (const auto& [column, part] : names) {
     if (std::find(c.localNames.begin(), c.localNames.end(), part) != c.localNames.end())
-      return failAtColumn(status::UIVDEF, column);
+      return failAtColumn(globals(), status::UIVDEF, column);
     if (std::find(c.addedNames.begin(), c.addedNames.end(), part) == c.addedNames.end())
       c.localNames.push_back(part);
   }
@@ -352,19 +352,20 @@ bool compileDeclaredVariables(IcodeCompiler& c, int start, int end, CommandCode 
   const int maximum = record ? 8 : 100;
   int p = start, a = 0, b = 0, count = 0;
   while (nextValuePart(c, p, end, a, b)) {
-    if (++count > maximum) return failAtColumn(status::UIVNUM, a);
-    if (parameter && span(a, b).find('[') != std::string_view::npos) return failAtColumn(status::UITUSE, a);
+    if (++count > maximum) return failAtColumn(globals(), status::UIVNUM, a);
+    if (parameter && span(a, b).find('[') != std::string_view::npos)
+      return failAtColumn(globals(), status::UITUSE, a);
     bool computed = false;
     VariableName name;
     if (!readVariableRef(a, b, computed, name)) return false;
     // A program's parameters are its own variables, never the workspace's;
     // the whole-table group (#W.) is no variable a caller's value can bind.
-    if (parameter && !name.relative && name.parts[0] < 0) return failAtColumn(status::UIVWSP, a);
+    if (parameter && !name.relative && name.parts[0] < 0) return failAtColumn(globals(), status::UIVWSP, a);
     if (parameter && name.count == 1 && name.parts[0] == kWholeTableKey && name.kind == kGroupVariable)
-      return failAtColumn(status::UIVTYP, a);
+      return failAtColumn(globals(), status::UIVTYP, a);
   }
-  if (count == 0) return failAtColumn(status::UIDMIS, start);
-  if (oldvar && count != 1) return failAtColumn(status::UIVNUM, start);
+  if (count == 0) return failAtColumn(globals(), status::UIDMIS, start);
+  if (oldvar && count != 1) return failAtColumn(globals(), status::UIVNUM, start);
   if ((define || parameter) && c.localTableActive) {
     bool registered = false;
     if (!registerLocalNames(c, start, end, registered)) return false;
@@ -381,15 +382,15 @@ bool compileDeclaredVariables(IcodeCompiler& c, int start, int end, CommandCode 
 bool compileTypedVariables(IcodeCompiler& c, int start, int end, int maximum, int type) {
   int p = start, a = 0, b = 0, count = 0;
   while (nextValuePart(c, p, end, a, b)) {
-    if (++count > maximum) return failAtColumn(status::UIKNAM, a);
+    if (++count > maximum) return failAtColumn(globals(), status::UIKNAM, a);
     bool computed = false;
     VariableName name;
     if (!readVariableRef(a, b, computed, name)) return false;
-    if (name.kind != type) return failAtColumn(status::UIVTYP, a);
+    if (name.kind != type) return failAtColumn(globals(), status::UIVTYP, a);
     if (!emitReference(c, a, b, name)) return false;
   }
-  if (maximum == 6 && count != 4 && count != 6) return failAtColumn(status::UIDMIS, start);
-  if (count == 0) return failAtColumn(status::UIDMIS, end + 1);
+  if (maximum == 6 && count != 4 && count != 6) return failAtColumn(globals(), status::UIDMIS, start);
+  if (count == 0) return failAtColumn(globals(), status::UIDMIS, end + 1);
   return true;
 }
 
@@ -419,15 +420,16 @@ bool compileMixedList(IcodeCompiler& c, int start, int end, ExpressionKind kind,
     }
     if (!done) return false;
   }
-  if (count == 0) return failAtColumn(status::UIDMIS, start);
+  if (count == 0) return failAtColumn(globals(), status::UIDMIS, start);
   return true;
 }
 
 bool compileCoordinateStore(IcodeCompiler& c, int start, int end, bool dset) {
   int p = start, a1 = 0, b1 = 0, a2 = 0, b2 = 0;
-  if (!wordIn(p, end, a1, b1) || !wordIn(p, end, a2, b2)) return failAtColumn(status::UIDMIS, end + 1);
+  if (!wordIn(p, end, a1, b1) || !wordIn(p, end, a2, b2))
+    return failAtColumn(globals(), status::UIDMIS, end + 1);
   while (p <= end && isBlank(commandLineCharAt(p))) ++p;
-  if (p > end) return failAtColumn(status::UIDMIS, end + 1);
+  if (p > end) return failAtColumn(globals(), status::UIDMIS, end + 1);
   const char first = commandLineCharAt(a1);
   const bool global = dset || (first != '&' && first != '.' && !hasDotOutsideBrackets(a1, b1));
   const bool localTable = c.localTableActive;
@@ -461,7 +463,7 @@ bool compileCommandNameList(IcodeCompiler& c, int start, int end) {
       done = emitSmallInteger(c, 518);
     } else {
       const CommandCode code = lookupCommandVerb(word);
-      if (code == kNoCommand) return failAtColumn(status::UICNAM, a);
+      if (code == kNoCommand) return failAtColumn(globals(), status::UICNAM, a);
       done = emitSmallInteger(c, code);
     }
     if (!done) return false;
@@ -471,7 +473,7 @@ bool compileCommandNameList(IcodeCompiler& c, int start, int end) {
 
 bool compileDictionaryWords(IcodeCompiler& c, int start, int end) {
   int p = start, a = 0, b = 0;
-  if (!wordIn(p, end, a, b)) return failAtColumn(status::UIDMIS, start);
+  if (!wordIn(p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
   const std::string word = upper(span(a, b));
   const int restStart = p;
   const int restEnd = lastNonBlank(p, end);
@@ -484,7 +486,7 @@ bool compileDictionaryWords(IcodeCompiler& c, int start, int end) {
     // The file name follows (the blanks before it are not part of it).
     int fileStart = restStart;
     while (fileStart <= restEnd && isBlank(commandLineCharAt(fileStart))) ++fileStart;
-    if (fileStart > restEnd) return failAtColumn(status::UIDMIS, end + 1);
+    if (fileStart > restEnd) return failAtColumn(globals(), status::UIDMIS, end + 1);
     done = (word == "GET" ? emitIcodeByte(c, icode::kTwo) : emitSmallInteger(c, 3)) &&
            compileFileArgument(c, fileStart, restEnd);
   } else if (word == "VAR" || word == "ADD") {
@@ -502,7 +504,7 @@ bool compileDictionaryWords(IcodeCompiler& c, int start, int end) {
     clearStatus(g);
     return true;
   } else {
-    return failAtColumn(status::UIDINV, a);
+    return failAtColumn(globals(), status::UIDINV, a);
   }
   return done && emitIcodeByte(c, icode::kDictionaryCommand);
 }
@@ -517,7 +519,7 @@ bool compileJournalWords(IcodeCompiler& c, int start, int end) {
     code = 543;
   } else if (matchesKeywordText(word, "OUTput    ") || matchesKeywordText(word, "APPend    ")) {
     code = matchesKeywordText(word, "OUTput    ") ? 550 : 501;
-    if (!wordIn(p, end, a, b)) return failAtColumn(status::UIDMIS, end + 1);
+    if (!wordIn(p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, end + 1);
     fileFollows = true;
   } else {
     fileFollows = true;
@@ -538,15 +540,16 @@ bool compileUnitsWord(IcodeCompiler& c, int start, int end) {
   if (wordIn(p, end, a, b)) {
     if (matchesKeywordAt(a, b, "Inches    ")) selector = 1;
     else if (matchesKeywordAt(a, b, "Mm        ")) selector = 2;
-    else return failAtColumn(status::UIDINV, a);
-    if (wordIn(p, end, a, b)) return failAtColumn(status::UIDSUR, a);
+    else
+      return failAtColumn(globals(), status::UIDINV, a);
+    if (wordIn(p, end, a, b)) return failAtColumn(globals(), status::UIDSUR, a);
   }
   return emitSmallInteger(c, selector);
 }
 
 bool compileItemLeading(IcodeCompiler& c, int start, int end) {
   int p = start, a = 0, b = 0;
-  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(status::UIDMIS, start);
+  if (!nextValuePart(c, p, end, a, b)) return failAtColumn(globals(), status::UIDMIS, start);
   if (matchesKeywordAt(a, b, "LASt      ")) {
     if (!emitIcodeByte(c, icode::kZero)) return false;
   } else if (!parseExpressionOfKind(c, a, b, kItemNumber)) {
@@ -562,7 +565,7 @@ bool seekIcodePosition(IcodeCompiler& c, int32_t position) {
   if (position == absolutePosition(w)) return true;
   const int32_t page = position / icode::kPageBytes;
   const int32_t offset = position % icode::kPageBytes;
-  if (page < 1) return failAtColumn(status::EXPLNG, globals().lineLength);
+  if (page < 1) return failAtColumn(globals(), status::EXPLNG, globals().lineLength);
   if (page == w.page) {
     // Back on the page: the code after the position is dropped; forward:
     // the bytes skipped stay as written.
@@ -571,7 +574,7 @@ bool seekIcodePosition(IcodeCompiler& c, int32_t position) {
     return true;
   }
   if (!w.pageSink) {
-    if (page > w.page) return failAtColumn(status::EXPLNG, globals().lineLength);
+    if (page > w.page) return failAtColumn(globals(), status::EXPLNG, globals().lineLength);
     rewindIcode(c, position);
     return true;
   }

@@ -129,7 +129,7 @@ bool emitVariableNode(IcodeCompiler& c, const ExprNode& node) {
   if (node.flag) {  // "[expression]": the bracket's content as a number
     int close = node.start;
     if (!findBracketEnd(node.start, node.end, close)) return false;
-    if (close != node.end) return failAtColumn(status::UIDINV, node.end);
+    if (close != node.end) return failAtColumn(globals(), status::UIDINV, node.end);
     return parseExpressionOfKind(c, node.start + 1, node.end - 1, kNumber);
   }
   return emitVariableRef(c, icode::kNumberVariable, node.variable, node.start);
@@ -248,7 +248,7 @@ bool emitNameLiteral(IcodeCompiler& c, int start, int end, bool upcase) {
   if (end == 0 || end < start) return emitIcodeByte(c, icode::kEmptyText);
   if (span(start, end).find('[') != std::string_view::npos) return compileBracketedText(c, start, end);
   if (upcase) upcaseSpan(start, end);
-  if (end - start + 1 > 255) return failAtColumn(status::UIFLNG, start + 255);
+  if (end - start + 1 > 255) return failAtColumn(globals(), status::UIFLNG, start + 255);
   return emitCodeText(c, icode::kText, span(start, end));
 }
 
@@ -261,7 +261,7 @@ bool emitQuotedLiteral(IcodeCompiler& c, int start, int end, bool upcase) {
     text.push_back(commandLineCharAt(p));
     if (commandLineCharAt(p) == quote && commandLineCharAt(p + 1) == quote) ++p;
   }
-  if (text.size() >= 256) return failAtColumn(status::UIFLNG, start + 255);
+  if (text.size() >= 256) return failAtColumn(globals(), status::UIFLNG, start + 255);
   if (text.empty()) return emitIcodeByte(c, icode::kEmptyText);
   if (upcase)
     for (char& ch : text) ch = upcaseChar(ch);
@@ -455,9 +455,10 @@ bool readFormatField(int start, int end, int& value, int& spanStart, int& spanEn
   }
   value = 0;
   for (int p = start; p <= end; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(commandLineCharAt(p)))) return failAtColumn(status::UIDINV, p);
+    if (!std::isdigit(static_cast<unsigned char>(commandLineCharAt(p))))
+      return failAtColumn(globals(), status::UIDINV, p);
     value = value * 10 + (commandLineCharAt(p) - '0');
-    if (value > 100000) return failAtColumn(status::UIDVAL, p);
+    if (value > 100000) return failAtColumn(globals(), status::UIDVAL, p);
   }
   return true;
 }
@@ -488,13 +489,13 @@ bool readFormatSpec(int start, int end, bool widthOnly, FormatSpec& spec) {
     widthDot = true;
     --wEnd;
   }
-  if (wEnd < start) return failAtColumn(status::UIDMIS, start);
+  if (wEnd < start) return failAtColumn(globals(), status::UIDMIS, start);
   if (!readFormatField(start, wEnd, spec.width, spec.widthStart, spec.widthEnd)) return false;
   bool decimalsGiven = false;
   if (colon) {
     int dEnd = end;
     if (dEnd > colon + 1 && commandLineCharAt(dEnd) == '.') --dEnd;
-    if (dEnd <= colon) return failAtColumn(status::UIDMIS, colon);
+    if (dEnd <= colon) return failAtColumn(globals(), status::UIDMIS, colon);
     if (!readFormatField(colon + 1, dEnd, spec.decimals, spec.decimalsStart, spec.decimalsEnd)) return false;
     decimalsGiven = true;
   }
@@ -510,8 +511,10 @@ bool compileFormatValue(IcodeCompiler& c, const FormatSpec& spec) {
   const int letter = formatLetterCode(spec.letter);
   const bool constantWidth = spec.widthStart == 0;
   const bool constantDecimals = spec.decimalsStart == 0;
-  if (constantWidth && spec.width > 132) return failAtColumn(status::UIDVAL, globals().errorColumn);
-  if (constantDecimals && spec.decimals > 7) return failAtColumn(status::UIDVAL, globals().errorColumn);
+  if (constantWidth && spec.width > 132)
+    return failAtColumn(globals(), status::UIDVAL, globals().errorColumn);
+  if (constantDecimals && spec.decimals > 7)
+    return failAtColumn(globals(), status::UIDVAL, globals().errorColumn);
   if (constantWidth && constantDecimals) return emitSmallInteger(c, letter + spec.width * 16 + spec.decimals);
   if (constantWidth) {
     if (!emitSmallInteger(c, letter + spec.width * 16)) return false;

@@ -76,7 +76,8 @@ bool parseExpressionKeepNodes(IcodeCompiler& c, int start, int end, ExpressionKi
 
 bool compileTextAsKind(IcodeCompiler& c, std::string_view text, ExpressionKind kind, ExprNode*& root) {
   root = nullptr;
-  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, kCommandLineSize);
+  if (text.size() > static_cast<size_t>(kCommandLineSize))
+    return failAtColumn(globals(), status::UITBUF, kCommandLineSize);
   setCommandLine(text);
   if (!parseExprTree(*c.check.pool, 1, globals().lineLength, root)) return false;
   checkExprNode(c.check, *root, kind);
@@ -85,7 +86,7 @@ bool compileTextAsKind(IcodeCompiler& c, std::string_view text, ExpressionKind k
 
 bool checkNoComma(int start, int end) {
   for (int p = start; p <= end; ++p)
-    if (commandLineCharAt(p) == ',') return failAtColumn(status::UIDSUR, p + 1);
+    if (commandLineCharAt(p) == ',') return failAtColumn(globals(), status::UIDSUR, p + 1);
   return true;
 }
 
@@ -101,15 +102,17 @@ bool compileRangeEnd(IcodeCompiler& c, int start, int end) {
   for (int p = start; p <= end; ++p) text += static_cast<char>(std::toupper(static_cast<unsigned char>(commandLineCharAt(p))));
   if (text.size() > 4 && text.compare(0, 4, "#DCA") == 0 && text.back() != '$') {
     const size_t dot = text.find('.', 4);
-    if (dot == std::string::npos || dot == 4 || dot + 1 >= text.size()) return failAtColumn(status::UIDINV, end);
+    if (dot == std::string::npos || dot == 4 || dot + 1 >= text.size())
+      return failAtColumn(globals(), status::UIDINV, end);
     int n = 0, m = 0;
     for (size_t i = 4; i < text.size(); ++i) {
       if (i == dot) continue;
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return failAtColumn(status::UIDINV, end);
+      if (!std::isdigit(static_cast<unsigned char>(text[i])))
+        return failAtColumn(globals(), status::UIDINV, end);
       int& v = i < dot ? n : m;
       v = std::min(v * 10 + (text[i] - '0'), 1000);
     }
-    if (n > 128 || m > 53) return failAtColumn(status::UIDVAL, end);
+    if (n > 128 || m > 53) return failAtColumn(globals(), status::UIDVAL, end);
     const char bytes[] = {static_cast<char>(148), static_cast<char>(std::max(n, 1) + 8),
                           static_cast<char>(std::max(m, 1) + 8)};
     return emitCodeText(c, icode::kText, std::string_view(bytes, 3));
@@ -117,11 +120,11 @@ bool compileRangeEnd(IcodeCompiler& c, int start, int end) {
   const size_t colon = text.find(':');
   if (colon != std::string::npos && colon > 0 && isNameStart(text[0])) {
     const int subscriptStart = start + static_cast<int>(colon) + 1;
-    if (subscriptStart > end) return failAtColumn(status::UITNUM, end);
+    if (subscriptStart > end) return failAtColumn(globals(), status::UITNUM, end);
     int k = 0;
     for (int p = subscriptStart; p <= end; ++p) {
       const char ch = commandLineCharAt(p);
-      if (!std::isdigit(static_cast<unsigned char>(ch))) return failAtColumn(status::UITNUM, p);
+      if (!std::isdigit(static_cast<unsigned char>(ch))) return failAtColumn(globals(), status::UITNUM, p);
       k = std::min(k * 10 + (ch - '0'), 32767);
     }
     return emitTextLiteral(c, text.substr(0, colon), false) && emitSmallInteger(c, k) &&
@@ -164,7 +167,7 @@ bool compileTackArgument(IcodeCompiler& c, int start, int end, ExpressionKind ki
 
 bool compileNextVariableWord(IcodeCompiler& c, int& count) {
   int a = 0, b = 0;
-  if (!nextWord(a, b)) return failAtColumn(status::UIDMIS, globals().parsePosition);
+  if (!nextWord(a, b)) return failAtColumn(globals(), status::UIDMIS, globals().parsePosition);
   bool computed = false;
   VariableName name;
   if (!readVariableRef(a, b, computed, name)) return false;

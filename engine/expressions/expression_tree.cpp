@@ -23,7 +23,9 @@ constexpr bool isDigitAscii(char c) { return c >= '0' && c <= '9'; }
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 bool isHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
-void failAt(platform::StatusCode code, int position) { failAtColumn(code, position); }
+void failAt(platform::StatusCode code, int position) {
+  failAtColumn(engineGlobals(), code, position);
+}
 
 char lineAt(int position) {
   const EngineGlobals& g = engineGlobals();

@@ -76,17 +76,21 @@ bool formCall(std::string_view form, std::string_view name, std::string_view& ar
   return true;
 }
 
-bool notAvailable(int start) { return failAtColumn(status::UICSYS, start > 0 ? start : 1); }
+bool notAvailable(int start) {
+  return failAtColumn(globals(), status::UICSYS, start > 0 ? start : 1);
+}
 
 bool compileValues(IcodeCompiler& c, int start, int end, ExpressionKind kind, std::string_view rest) {
   int count = 0;
   if (!compileValueList(c, start, end, kind, count)) return false;
-  if (rest.find("at least 2") != std::string_view::npos && count < 2) return failAtColumn(status::UIDMIS, end + 1);
+  if (rest.find("at least 2") != std::string_view::npos && count < 2)
+    return failAtColumn(globals(), status::UIDMIS, end + 1);
   if (rest.find("at least 5") != std::string_view::npos) {
-    if (count < 5) return failAtColumn(status::UIDMIS, end + 1);
-    if (count % 5 != 0) return failAtColumn(status::UIDAGN, end + 1);
+    if (count < 5) return failAtColumn(globals(), status::UIDMIS, end + 1);
+    if (count % 5 != 0) return failAtColumn(globals(), status::UIDAGN, end + 1);
   }
-  if (rest.find("at least 6") != std::string_view::npos && count < 6) return failAtColumn(status::UIDMIS, end + 1);
+  if (rest.find("at least 6") != std::string_view::npos && count < 6)
+    return failAtColumn(globals(), status::UIDMIS, end + 1);
   return true;
 }
 
@@ -95,10 +99,12 @@ bool compileCoordinates(IcodeCompiler& c, int start, int end, int n, std::string
   const bool looser = rest.find("accepted too") != std::string_view::npos;
   const int required = looser ? 0 : n;
   if (!compileCoordinateList(c, start, end, required, count)) return false;
-  if (looser && (count > n || count < n - 1)) return failAtColumn(count > n ? status::UIDSUR : status::UIDMIS, end + 1);
+  if (looser && (count > n || count < n - 1))
+    return failAtColumn(globals(), count > n ? status::UIDSUR : status::UIDMIS, end + 1);
   if (rest.find("2 or 3") != std::string_view::npos && (count < 2 || count > 3))
-    return failAtColumn(count < 2 ? status::UIDMIS : status::UIDSUR, end + 1);
-  if (rest.find("at most 2") != std::string_view::npos && count > 2) return failAtColumn(status::UIDSUR, end + 1);
+    return failAtColumn(globals(), count < 2 ? status::UIDMIS : status::UIDSUR, end + 1);
+  if (rest.find("at most 2") != std::string_view::npos && count > 2)
+    return failAtColumn(globals(), status::UIDSUR, end + 1);
   return true;
 }
 
@@ -136,13 +142,13 @@ bool runBaseForm(IcodeCompiler& c, std::string_view form, int start, int end, in
   if (startsWith(form, "split at the last separator mark")) {
     int mark = end;
     while (mark > start && !c.marks[static_cast<size_t>(mark)]) --mark;
-    if (mark <= start) return failAtColumn(status::UIDMIS, end + 1);
+    if (mark <= start) return failAtColumn(globals(), status::UIDMIS, end + 1);
     return parseExpressionOfKind(c, start, lastNonBlank(start, mark - 1), kCoordinate) &&
            parseExpressionOfKind(c, mark + 1, end, kNumber);
   }
   if (startsWith(form, "split at the first comma or gap")) {
     int p = start, a = 0, b = 0;
-    if (!nextValuePart(c, p, end, a, b) || p > end) return failAtColumn(status::UIDMIS, end + 1);
+    if (!nextValuePart(c, p, end, a, b) || p > end) return failAtColumn(globals(), status::UIDMIS, end + 1);
     return parseExpressionOfKind(c, a, b, kItemReference) && parseExpressionOfKind(c, p, end, kNumber);
   }
   return notAvailable(start);
@@ -165,7 +171,7 @@ bool runForm(IcodeCompiler& c, std::string_view form, int start, int end, int& c
     chosen = before;
     return runForm(c, form.substr(alt + 7), start, end, chosen);
   }
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   return runBaseForm(c, form, start, end, chosen);
 }
 
@@ -177,7 +183,7 @@ bool takesNoValue(std::string_view form) {
 
 // BRIdge: STArt, END, BOTHends give 252, 253, 254; any other value an integer.
 bool compileBridgeValue(IcodeCompiler& c, int start, int end) {
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   static constexpr std::pair<std::string_view, int> kWords[] = {
       {"STArt     ", icode::kBridgeStart}, {"END       ", icode::kBridgeEnd}, {"BOTHends  ", icode::kBridgeBoth}};
   for (const auto& [word, code] : kWords)
@@ -187,10 +193,10 @@ bool compileBridgeValue(IcodeCompiler& c, int start, int end) {
 
 // AXIs: "X" or "Y", a blank, then two coordinates, then 9 (X) or 10 (Y).
 bool compileAxisSelector(IcodeCompiler& c, int start, int end) {
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   const char axis = static_cast<char>(std::toupper(static_cast<unsigned char>(commandLineCharAt(start))));
   if ((axis != 'X' && axis != 'Y') || (start < end && !isBlank(commandLineCharAt(start + 1))))
-    return failAtColumn(status::UIDINV, start);
+    return failAtColumn(globals(), status::UIDINV, start);
   int count = 0;
   return compileCoordinateList(c, start + 1, end, 2, count) &&
          emitIcodeByte(c, axis == 'X' ? icode::kZero : icode::kOne);
@@ -198,7 +204,7 @@ bool compileAxisSelector(IcodeCompiler& c, int start, int end) {
 
 // NEGate: the one-letter words X and Y as 1, 2 or 3.
 bool compileAxisLetters(IcodeCompiler& c, int start, int end) {
-  if (end < start) return failAtColumn(status::UIDMIS, start);
+  if (end < start) return failAtColumn(globals(), status::UIDMIS, start);
   int bits = 0, p = start;
   while (p <= end) {
     while (p <= end && (isBlank(commandLineCharAt(p)) || commandLineCharAt(p) == ',')) ++p;
@@ -207,7 +213,7 @@ bool compileAxisLetters(IcodeCompiler& c, int start, int end) {
     while (p <= end && !isBlank(commandLineCharAt(p)) && commandLineCharAt(p) != ',') ++p;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(commandLineCharAt(a))));
     const int bit = letter == 'X' ? 1 : letter == 'Y' ? 2 : 0;
-    if (p - a != 1 || bit == 0 || (bits & bit)) return failAtColumn(status::UIDINV, a);
+    if (p - a != 1 || bit == 0 || (bits & bit)) return failAtColumn(globals(), status::UIDINV, a);
     bits |= bit;
   }
   return emitSmallInteger(c, bits);
@@ -218,10 +224,10 @@ bool compilePartsByCount(IcodeCompiler& c, int start, int end) {
   static constexpr ExpressionKind kKinds[] = {kByteInteger, kByteInteger, kNumber, kInteger};
   int p = start, a = 0, b = 0, n = 0;
   while (nextValuePart(c, p, end, a, b)) {
-    if (n == 4) return failAtColumn(status::UIDSUR, a);
+    if (n == 4) return failAtColumn(globals(), status::UIDSUR, a);
     if (!parseExpressionOfKind(c, a, b, kKinds[n++])) return false;
   }
-  if (n == 0) return failAtColumn(status::UIDMIS, start);
+  if (n == 0) return failAtColumn(globals(), status::UIDMIS, start);
   return true;
 }
 
@@ -229,7 +235,7 @@ bool compilePartsByCount(IcodeCompiler& c, int start, int end) {
 bool withinParts(const IcodeCompiler& c, int start, int end, int maximum) {
   int p = start, a = 0, b = 0, n = 0;
   while (nextValuePart(c, p, end, a, b))
-    if (++n > maximum) return failAtColumn(status::UIDSUR, a);
+    if (++n > maximum) return failAtColumn(globals(), status::UIDSUR, a);
   return true;
 }
 
@@ -251,7 +257,7 @@ bool compileVariableReferences(IcodeCompiler& c, int start, int end, int maximum
 // VARiable, by command.
 bool compileVariableOption(IcodeCompiler& c, int start, int end) {
   if (isCommand("CONSTRUCT") || isCommand("LOOK") || isCommand("LOOKSRULE") || isCommand("SAVE")) {
-    if (end < start) return failAtColumn(status::UIDMIS, end + 1);
+    if (end < start) return failAtColumn(globals(), status::UIDMIS, end + 1);
   }
   if (isCommand("CONSTRUCT")) return compileTypedVariables(c, start, end, 1, kTextVariable);
   if (isCommand("GETPROMPT") || isCommand("PROMPT")) return compileVariableList(c, start, end);
@@ -347,7 +353,7 @@ bool compileOptionValue(IcodeCompiler& c, int option, int start, int end, int& c
     if (option == option::kLeadingArgument) {
       done = compileLeadingArgument(c, start, end);
     } else if (takesNoValue(form)) {
-      done = end < start || failAtColumn(status::UIKNAM, start);
+      done = end < start || failAtColumn(globals(), status::UIKNAM, start);
     } else {
       done = runForm(c, form, start, end, chosen);
     }
@@ -374,13 +380,13 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
   const int restEnd = lastNonBlank(p, end);
   const bool rest = firstPart && p <= end && restEnd >= p;
   auto first = [&](ExpressionKind kind) {
-    if (!firstPart) return failAtColumn(status::UIDMIS, start);
+    if (!firstPart) return failAtColumn(globals(), status::UIDMIS, start);
     return parseExpressionOfKind(c, a, b, kind);
   };
   auto restAs = [&](ExpressionKind kind) { return !rest || parseExpressionOfKind(c, p, restEnd, kind); };
 
-  if (startsWith(form, "\"UITUSE\"")) return failAtColumn(status::UITUSE, start > 0 ? start : 1);
-  if (startsWith(form, "none")) return empty || failAtColumn(status::UIKNAM, start);
+  if (startsWith(form, "\"UITUSE\"")) return failAtColumn(globals(), status::UITUSE, start > 0 ? start : 1);
+  if (startsWith(form, "none")) return empty || failAtColumn(globals(), status::UIKNAM, start);
   if (startsWith(form, "ignored")) return true;
   if (form == "list(reference) then code 9, else a coordinate then code 10") {
     const int32_t mark = absolutePosition(c.writer);
@@ -392,16 +398,16 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
     return first(kItemReference) && restAs(kItemReference);
   if (form == "first part a reference; the rest is not compiled") return first(kItemReference);
   if (startsWith(form, "first part an integer, then one or two numbers")) {
-    if (!rest) return failAtColumn(status::UIDMIS, end + 1);
+    if (!rest) return failAtColumn(globals(), status::UIDMIS, end + 1);
     int count = 0;
     if (!first(kByteInteger) || !compileValueList(c, p, restEnd, kNumber, count)) return false;
-    return count <= 2 || failAtColumn(status::UIDSUR, restEnd);
+    return count <= 2 || failAtColumn(globals(), status::UIDSUR, restEnd);
   }
   if (form == "first part a number, the rest (if any) pair(reference)")
     return first(kNumber) && (!rest || compileSplitPair(c, p, restEnd, kItemReference));
   if (startsWith(form, "first part a reference, the rest pair(reference)"))
     return first(kItemReference) && (rest ? compileSplitPair(c, p, restEnd, kItemReference)
-                                          : failAtColumn(status::UIDMIS, end + 1));
+                                          : failAtColumn(globals(), status::UIDMIS, end + 1));
   if (startsWith(form, "first part a reference, the rest a reference; when the first fails")) {
     const int32_t mark = absolutePosition(c.writer);
     if (first(kItemReference) && restAs(kItemReference)) return true;
@@ -428,7 +434,8 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
     return compileReferenceOrPoints(c, start, end, selector) && emitSmallInteger(c, selector);
   }
   if (form == "first part a file, the rest (if any) a number")
-    return (firstPart ? compileFileArgument(c, a, b) : failAtColumn(status::UIDMIS, start)) && restAs(kNumber);
+    return (firstPart ? compileFileArgument(c, a, b) : failAtColumn(globals(), status::UIDMIS, start)) &&
+           restAs(kNumber);
   if (startsWith(form, "`compileDeclaredVariables`")) {
     if (empty && !isCommand("DEFINE") && !isCommand("PARAMETER")) return true;
     return compileDeclaredVariables(c, start, end, globals().commandCode);
@@ -449,10 +456,10 @@ bool runLeadingForm(IcodeCompiler& c, std::string_view form, int start, int end)
     static constexpr ExpressionKind kKinds[] = {kByteInteger, kText, kByteInteger, kText};
     int q = start, n = 0;
     while (nextValuePart(c, q, end, a, b)) {
-      if (n == 4) return failAtColumn(status::UIDSUR, a);
+      if (n == 4) return failAtColumn(globals(), status::UIDSUR, a);
       if (!parseExpressionOfKind(c, a, b, kKinds[n++])) return false;
     }
-    if (n != 1 && n != 4) return failAtColumn(status::UIDMIS, end + 1);
+    if (n != 1 && n != 4) return failAtColumn(globals(), status::UIDMIS, end + 1);
     return true;
   }
   if (form == "`compileCommandNameList`") return compileCommandNameList(c, start, end);
@@ -482,7 +489,7 @@ bool compileLeadingArgument(IcodeCompiler& c, int start, int end) {
   if (end < start && !startsWith(plain, "none") && !startsWith(plain, "ignored") && !startsWith(plain, "\"UITUSE\"") &&
       !startsWith(plain, "DICtionary") && !startsWith(plain, "JOUrnal") && !startsWith(plain, "UNIts") &&
       !startsWith(plain, "`compileDeclaredVariables`") && !startsWith(plain, "the special forms"))
-    return failAtColumn(status::UIDMIS, start > 0 ? start : g.lineLength + 1);
+    return failAtColumn(globals(), status::UIDMIS, start > 0 ? start : g.lineLength + 1);
   const bool done = runLeadingForm(c, plain, start, end);
   // After GOSUB and REAd the program's local variables are no longer used.
   if (isCommand("GOSUB") || isCommand("READ")) c.localTableActive = false;

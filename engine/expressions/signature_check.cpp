@@ -55,7 +55,9 @@ EngineGlobals& globals() { return engineGlobals(); }
 bool ok() { return globals().statusCode.isBlank(); }
 void fail(platform::StatusCode code) { globals().statusCode.set(code); }
 
-void failAt(platform::StatusCode code, int position) { failAtColumn(code, position); }
+void failAt(platform::StatusCode code, int position) {
+  failAtColumn(globals(), code, position);
+}
 
 char lineAt(int position) {
   const EngineGlobals& g = globals();

@@ -109,7 +109,12 @@ int codeAt(FileLayer& fl, int fileCode, std::int32_t page, int offset) {
   return (first - kLastOneByteCode) * 256 + slotBuffer(fl, slot)[offset + 1];
 }
 
-void programReader(ParserState& g, uint8_t fileCode) { readFileStatement(engineFiles(), g, fileCode); }
+// The file layer reports into its own word; its code goes on to the caller's.
+void programReader(ParserState& g, uint8_t fileCode, platform::StatusWord& status) {
+  FileLayer& files = engineFiles();
+  readFileStatement(files, g, fileCode);
+  handOverStatus(files.status, status);
+}
 
 }  // namespace
 
@@ -159,8 +164,8 @@ void readFileStatement(FileLayer& fl, ParserState& g, int fileCode) {
       if (n > 0) storeReadLine(fl, channel, std::span<const char>(field.data(), static_cast<size_t>(n)));
     }
     if (fl.status.isBlank()) {
-      // The splitter reports through the engine's status word.
-      takeNextStatement(g, std::span<char>(ch.lineBuffer.data(), ch.lineBuffer.size()), ch.lineLength);
+      takeNextStatement(g, std::span<char>(ch.lineBuffer.data(), ch.lineBuffer.size()), ch.lineLength,
+                        fl.status);
     }
   }
   if (!fl.status.isBlank()) fl.failingFileCode = static_cast<std::uint8_t>(fileCode);

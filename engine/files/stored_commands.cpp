@@ -71,7 +71,7 @@ bool parseStoredLine(EngineGlobals& g, std::string_view text) {
   g.statusCode.clear();
   setCommandLine(text);
   scanCommandWord(g);
-  lookupCommandWord(g);
+  lookupCommandWord(g, g.statusCode);
   return g.statusCode.isBlank();
 }
 
@@ -239,7 +239,7 @@ uint32_t commandCodeOfLine(std::string_view text) {
   const platform::StatusWord before = g.statusCode;
   setCommandLine(text);
   scanCommandWord(g);
-  lookupCommandWord(g);
+  lookupCommandWord(g, g.statusCode);
   const auto code = static_cast<uint32_t>(g.commandCode);
   g.statusCode = before;
   return code;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/files/design_variables.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/workspace_file.h"
@@ -66,7 +67,8 @@ void readVariables(FileLayer& fl, const WorkspaceFile& file, std::vector<StrokeF
 
 }  // namespace
 
-bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariable>& out) {
+bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariable>& out,
+                        platform::StatusWord& status) {
   out.clear();
   FileLayer& fl = engineFiles();
   std::unique_ptr<WorkspaceFile> file;
@@ -74,6 +76,7 @@ bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariabl
   openWorkspaceFile2D(fl, std::string(fileName), true, nullptr, found, file, true);
   if (!file) {
     if (fl.status.isBlank()) fl.status.set(status::UFANEX);
+    handOverStatus(fl.status, status);
     return false;
   }
   if (seekVariablesSection(fl, *file, nullptr) == 0 && fl.status.isBlank()) fl.status.set(status::ATABLE);
@@ -82,6 +85,7 @@ bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariabl
   // Closing keeps a status set before it.
   closeWorkspaceFile(fl, file);
   if (!ok) out.clear();
+  handOverStatus(fl.status, status);
   return ok;
 }
 

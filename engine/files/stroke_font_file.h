@@ -13,9 +13,11 @@ namespace engine {
 // Reads the top-level number variables of a stroke-font file, in file order
 // (texts, groups and the members of groups are skipped). The file is looked
 // for on the workspace folders of the search path when its name is relative.
-// False with the reader's status ("UFANEX", "UIFWSP", "NICODW"...) in the
-// engine's status word when it cannot be read; nothing is kept then.
-[[nodiscard]] bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariable>& out);
+// False with the reader's status ("UFANEX", "UIFWSP", "NICODW"...) in
+// `status` when it cannot be read; nothing is kept then. The file layer's
+// own word hands its code on and is left blank.
+[[nodiscard]] bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariable>& out,
+                                      platform::StatusWord& status);
 
 // Makes readStrokeFontFile the reader of stroke fonts not yet cached.
 void installStrokeFontReader();

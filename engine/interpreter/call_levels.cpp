@@ -225,16 +225,22 @@ void releaseProgramText(EngineGlobals& g, int code) {
 
 // The statement reader of command-text files: the next statement of the
 // current line, reading further lines as they run out; "UIFEOF" at the end.
-void readProgramTextStatement(ParserState& p, uint8_t channel) {
+// The text and file readers report into the engine's status word; a code
+// they leave there goes on to the word the caller gave.
+void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusWord& status) {
   EngineGlobals& g = engineGlobals();
   ProgramText* t = programTextOfCode(g, channel);
-  if (t == nullptr) {
-    // A file behind an engine file code: the file layer's own reader.
-    if (channel >= 1 && channel <= kFileCodes) return readFileStatement(engineFiles(), p, channel);
-    g.statusCode.set(status::UFROPN);
+  if (t == nullptr && (channel < 1 || channel > kFileCodes)) {
+    status.set(status::UFROPN);
     return;
   }
-  takeTextStatement(g, p, *t);
+  if (t == nullptr) {
+    // A file behind an engine file code: the file layer's own reader.
+    readFileStatement(engineFiles(), p, channel);
+  } else {
+    takeTextStatement(g, p, *t);
+  }
+  handOverStatus(g.statusCode, status);
 }
 
 int32_t nextFreeCell() {

@@ -116,7 +116,7 @@ void evalTextLine(EngineGlobals& g, int32_t position) {
   buffer.resize(std::max<size_t>(buffer.size(), 1));
   int16_t length = static_cast<int16_t>(std::min<size_t>(joined.size(), kCommandLineSize));
   reader->rawPosition = static_cast<int16_t>(column);
-  takeNextStatement(*reader, std::span<char>(buffer.data(), buffer.size()), length);
+  takeNextStatement(*reader, std::span<char>(buffer.data(), buffer.size()), length, g.statusCode);
   const std::string_view statement(&reader->commandLine[1], static_cast<size_t>(std::max<int16_t>(reader->lineLength, 0)));
   if (statement.find_first_not_of(' ') == std::string_view::npos) {
     g.statusCode.set(status::UIDMIS);

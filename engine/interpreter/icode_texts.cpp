@@ -100,7 +100,7 @@ void recordLoggedLine(IcodeRun& r) {
   if (ws == nullptr || !statusBlank(r)) return;
   const CommandCode logging = r.g.commandCode;
   scanCommandWord(r.g);
-  lookupCommandWord(r.g);
+  lookupCommandWord(r.g, r.g.statusCode);
   clearStatus(r.g);
   recordCommandForUndo(ws);
   r.g.commandCode = logging;

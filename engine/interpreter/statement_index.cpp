@@ -101,7 +101,7 @@ bool splitStatements(IndexedLine& entry) {
     buffer.assign(entry.text.begin(), entry.text.end());
     auto length = static_cast<int16_t>(size);
     status.clear();
-    takeNextStatement(p, std::span<char>(buffer.data(), buffer.size()), length);
+    takeNextStatement(p, std::span<char>(buffer.data(), buffer.size()), length, status);
     if (!status.isBlank() || length != size) {
       clean = false;
       break;
@@ -112,7 +112,7 @@ bool splitStatements(IndexedLine& entry) {
     s.count = p.lineLength;
     scanCommandWord(p);
     if (p.wordLength > 0) {
-      lookupCommandWord(p);
+      lookupCommandWord(p, status);
       s.commandCode = p.commandCode;
       s.statusSet = !(status == platform::StatusWord());
       s.status = status;
@@ -348,7 +348,7 @@ void takeTextStatement(EngineGlobals& g, ParserState& p, ProgramText& t) {
   line.resize(std::max<size_t>(line.size(), 1));
   auto length = static_cast<int16_t>(t.current.size());
   p.rawPosition = t.rawPosition;
-  takeNextStatement(p, std::span<char>(line.data(), line.size()), length);
+  takeNextStatement(p, std::span<char>(line.data(), line.size()), length, g.statusCode);
   t.current.assign(line.data(), static_cast<size_t>(std::max<int16_t>(length, 0)));
   t.rawPosition = p.rawPosition;
   t.statementStart = p.statementStart;
@@ -372,7 +372,7 @@ void readTextStatement(EngineGlobals& g, ProgramText& t) {
     if (!g.statusCode.isBlank()) return;
     scanCommandWord(g);
     if (g.wordLength == 0) continue;
-    lookupCommandWord(g);
+    lookupCommandWord(g, g.statusCode);
     return;
   }
 }

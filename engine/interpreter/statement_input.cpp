@@ -977,7 +977,7 @@ void nextStatement(EngineGlobals& g, bool& ready) {
     // A run that changed level has ended a statement there.
     if (reading != nullptr && skipState(g) == kExecute && runTranslatedStatements(g, *reading)) return;
     if (reading == nullptr) {
-      readNextStatement(g, channel);
+      readNextStatement(g, channel, g.statusCode);
     } else {
       // Skipped statements that are plain commands are passed a run of lines
       // at a time.

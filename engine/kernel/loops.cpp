@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/base/bridge_codes.h"
-#include "engine/context/engine_services.h"
 #include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
@@ -2379,12 +2378,9 @@ void nestAndMergeLoops(Loop** head, int16_t* counter) {
 
 namespace {
 
-SelfOverlapCheck selfOverlapCheck() { return engineServices().selfOverlapCheck; }
-
 // The items (line type 1 by now) checked against one another through an
 // item tree; what the check leaves comes back in tree order.
-void checkAreaItemOverlaps(std::vector<Item*>& usable) {
-  SelfOverlapCheck check = selfOverlapCheck();
+void checkAreaItemOverlaps(SelfOverlapCheck check, std::vector<Item*>& usable) {
   if (!check || usable.size() < 2) return;
   Item* list = nullptr;
   Item* tail = nullptr;
@@ -2409,8 +2405,7 @@ void checkAreaItemOverlaps(std::vector<Item*>& usable) {
 
 }  // namespace
 
-bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance) {
-  SelfOverlapCheck check = selfOverlapCheck();
+bool runSelfOverlapCheck(SelfOverlapCheck check, ItemTreeNode* tree, float tolerance) {
   if (!check) return false;
   if (tree) check(tree, tolerance);
   return true;
@@ -2442,11 +2437,12 @@ void splitListCrossings(std::vector<Item*>& items) {
 
 }  // namespace
 
-bool findLoops(int mode, float gap, Item** items, LoopSearch* out) {
-  return findLoopsRanked(mode, gap, kLoopTopRank, items, out);
+bool findLoops(int mode, float gap, Item** items, LoopSearch* out, SelfOverlapCheck overlapCheck) {
+  return findLoopsRanked(mode, gap, kLoopTopRank, items, out, overlapCheck);
 }
 
-bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out) {
+bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out,
+                     SelfOverlapCheck overlapCheck) {
   *out = LoopSearch{};
   const bool built = mode >= 0 && mode <= 12;
   if (!built) {
@@ -2471,7 +2467,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
     item = nextItem;
   }
   *items = nullptr;
-  if (mode == 5 || mode == 6) checkAreaItemOverlaps(usable);
+  if (mode == 5 || mode == 6) checkAreaItemOverlaps(overlapCheck, usable);
   if (mode == 3 || mode == 5 || mode == 6) {
     // Items are split where they cross; a section that crosses itself
     // 10,000 times or more gives no loops.

@@ -21,6 +21,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/context/engine_services.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/chains.h"
 
@@ -230,8 +231,9 @@ struct LoopSearch {
 //            dropped, the others made counterclockwise; open runs set
 //            openFlag and are freed
 //   5, 6     areas: lines and arcs get line type 1 and are checked for
-//            overlaps with one another (the installed self-overlap check,
-//            tolerance 0.005: duplicates go, overlaps are trimmed); outerArea sums the
+//            overlaps with one another (overlapCheck, the engine services'
+//            self-overlap check, at tolerance 0.005: duplicates go, overlaps
+//            are trimmed; without one the items are traced as they are); outerArea sums the
 //            cycles not inside another, netArea that minus the cycles
 //            inside them; openFlag for open runs outside every cycle longer
 //            than 2% of the cycles' length (+ 0.005); mode 5 returns no
@@ -243,17 +245,17 @@ struct LoopSearch {
 // Loops are sorted holes first, then open runs, then outer loops (not in
 // mode 0). Returns false for a mode this edition does not build (nothing
 // found, items freed).
-bool findLoops(int mode, float gap, Item** items, LoopSearch* out);
+bool findLoops(int mode, float gap, Item** items, LoopSearch* out, SelfOverlapCheck overlapCheck = nullptr);
 // findLoops with the rank of the items' loop section (1000 for none).
-bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out);
+bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch* out,
+                     SelfOverlapCheck overlapCheck = nullptr);
 
-struct ItemTreeNode;
 // The area modes run the overlap and crossing check of an item tree with
 // itself before tracing: the engine's services' check (SelfOverlapCheck,
-// engine/context/engine_services.h), whose owner lives above this folder.
-// Runs the installed check on the tree; false, with the tree untouched, when
-// none is installed.
-bool runSelfOverlapCheck(ItemTreeNode* tree, float tolerance);
+// engine/context/engine_services.h), whose owner lives above this folder;
+// callers pass it from the services of the workspace they work in.
+// Runs the check on the tree; false, with the tree untouched, without one.
+bool runSelfOverlapCheck(SelfOverlapCheck check, ItemTreeNode* tree, float tolerance);
 
 // Moves the cut point of a hole (its rightmost point, on *cutItem) where a
 // bridge from it would cross other outlines: when a rising item of the

@@ -29,7 +29,7 @@ LoopAreas designLoopAreas(EngineContext* workspace) {
   Item* items = designOutlineItems(workspace, true);
   if (!items) return areas;
   LoopSearch search;
-  findLoops(5, kExtentLoopGap, &items, &search);
+  findLoops(5, kExtentLoopGap, &items, &search, servicesOf(workspace).selfOverlapCheck);
   freeItemList(&items);
   freeItemList(&search.gapLines);
   freeLoopList(&search.loops);
@@ -123,7 +123,7 @@ bool partAreaAndLength(EngineContext* workspace, int part, float* area, float* n
   if (!workspace->root) return false;
   Item* items = collectDesignPaths(workspace, workspace->root, part > 0 ? part : -1, nullptr, identityTransform());
   LoopSearch search;
-  const bool found = findLoops(6, kExtentLoopGap, &items, &search);
+  const bool found = findLoops(6, kExtentLoopGap, &items, &search, servicesOf(workspace).selfOverlapCheck);
   freeLoopList(&search.loops);
   *outline = search.gapLines;
   *area = search.outerArea;

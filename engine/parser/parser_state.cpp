@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/base/engine_status.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -15,8 +14,8 @@ void setCommandLine(std::string_view text) {
   g.lineLength = static_cast<int16_t>(n);
 }
 
-bool setRawLine(ParserState& g, std::string_view text) {
-  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(status::UITBUF, 0);
+bool setRawLine(ParserState& g, std::string_view text, platform::StatusWord& st) {
+  if (text.size() > static_cast<size_t>(kCommandLineSize)) return failAtColumn(g, st, status::UITBUF, 0);
   std::copy_n(text.data(), text.size(), g.rawLine.data());
   g.rawLine[text.size()] = '\0';
   g.rawLength = static_cast<int16_t>(text.size());
@@ -45,9 +44,9 @@ void restoreCommandLineText() {
   g.lineLength = g.savedLineLength;
 }
 
-bool failAtColumn(platform::StatusCode code, int position) {
-  engineStatus().statusCode.set(code);
-  parserState().errorColumn = static_cast<int16_t>(position);
+bool failAtColumn(ParserState& g, platform::StatusWord& st, platform::StatusCode code, int position) {
+  st.set(code);
+  g.errorColumn = static_cast<int16_t>(position);
   return false;
 }
 

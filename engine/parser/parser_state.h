@@ -66,8 +66,8 @@ ParserState& parserState();
 void setCommandLine(std::string_view text);
 // Hands a line of command text to the statement reader, which takes its
 // statements from the start; a text longer than the buffer is refused with
-// "UITBUF" (nothing is copied).
-[[nodiscard]] bool setRawLine(ParserState& g, std::string_view text);
+// "UITBUF" in the status (nothing is copied).
+[[nodiscard]] bool setRawLine(ParserState& g, std::string_view text, platform::StatusWord& status);
 // The command line at positions first..last.
 std::string_view commandLineSpan(const ParserState& g, int first, int last);
 // Puts the command line aside and the text in its place (cut at the buffer's
@@ -76,8 +76,8 @@ std::string_view commandLineSpan(const ParserState& g, int first, int last);
 int16_t setCommandLineText(std::string_view text);
 void restoreCommandLineText();
 
-// Sets the status and puts the error column at the position; answers false.
-bool failAtColumn(platform::StatusCode code, int position);
+// Sets the status and puts g's error column at the position; answers false.
+bool failAtColumn(ParserState& g, platform::StatusWord& status, platform::StatusCode code, int position);
 // The character at a 1-based position of the command line; a blank outside
 // the statement.
 char commandLineCharAt(int position);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/base/engine_status.h"
 #include "engine/parser/keywords.h"
 #include "platform/status_codes.h"
 #include "platform/strings.h"
@@ -18,19 +17,19 @@ constexpr int16_t kCommentPosition = 4095;
 
 ProgramStatementReader programReader = nullptr;
 
-void readProgramStatement(ParserState& g, uint8_t channel) {
+void readProgramStatement(ParserState& g, uint8_t channel, platform::StatusWord& st) {
   if (programReader == nullptr) {
-    engineStatus().statusCode.set(status::UFROPN);
+    st.set(status::UFROPN);
     return;
   }
-  programReader(g, channel);
+  programReader(g, channel, st);
 }
 
 // Program lines that are not valid UTF-8 were written in the system's ANSI code
 // page; they are converted before they are split. A converted line that no
 // longer fits the buffer keeps its whole characters that do and fails with
 // "UITBUF".
-void convertAnsiLine(std::span<char> line, int16_t& length) {
+void convertAnsiLine(std::span<char> line, int16_t& length, platform::StatusWord& st) {
   const int n = std::clamp<int>(length, 0, static_cast<int>(line.size()));
   if (platform::isValidUtf8Chars(line.data(), n)) return;
   const std::string utf8 = platform::codePageCharsToUtf8(line.data(), n, platform::kCodePageAnsi);
@@ -38,7 +37,7 @@ void convertAnsiLine(std::span<char> line, int16_t& length) {
   if (keep > line.size()) {
     keep = line.size();
     while (keep > 0 && platform::isUtf8Continuation(static_cast<unsigned char>(utf8[keep]))) --keep;
-    engineStatus().statusCode.set(status::UITBUF);
+    st.set(status::UITBUF);
   }
   std::memcpy(line.data(), utf8.data(), keep);
   length = static_cast<int16_t>(keep);
@@ -83,7 +82,7 @@ void scanCommandWord(ParserState& g) {
   g.parsePosition = static_cast<int16_t>(arg);
 }
 
-void lookupCommandWord(ParserState& g) {
+void lookupCommandWord(ParserState& g, platform::StatusWord& st) {
   if (g.wordLength <= 0 || g.wordStart < 1 || g.wordStart + g.wordLength > kCommandLineSize + 1) {
     g.commandCode = kNoCommand;
     return;
@@ -109,12 +108,12 @@ void lookupCommandWord(ParserState& g) {
       return;
     }
   }
-  engineStatus().statusCode.set(status::UICNAM);
-  if (pardoned(typed)) engineStatus().statusCode.text[0] = kBlank;
+  st.set(status::UICNAM);
+  if (pardoned(typed)) st.text[0] = kBlank;
 }
 
-void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length) {
-  convertAnsiLine(line, length);
+void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length, platform::StatusWord& st) {
+  convertAnsiLine(line, length, st);
   const int n = std::clamp<int>(length, 0, static_cast<int>(line.size()));
   int pos = std::max<int>(g.rawPosition, 0) + 1;
   g.statementStart = static_cast<int16_t>(pos);
@@ -141,20 +140,20 @@ void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length) {
   g.rawPosition = comment ? kCommentPosition : static_cast<int16_t>(pos);
 }
 
-void readNextStatement(ParserState& g, uint8_t channel) {
+void readNextStatement(ParserState& g, uint8_t channel, platform::StatusWord& st) {
   g.wordLength = 0;
   if (channel == 0) {
-    takeNextStatement(g, std::span<char>(g.rawLine.data(), kCommandLineSize), g.rawLength);
+    takeNextStatement(g, std::span<char>(g.rawLine.data(), kCommandLineSize), g.rawLength, st);
   } else {
-    readProgramStatement(g, channel);
+    readProgramStatement(g, channel, st);
   }
-  while (engineStatus().statusCode.isBlank()) {
+  while (st.isBlank()) {
     scanCommandWord(g);
     if (g.wordLength == 0 && channel != 0) {
-      readProgramStatement(g, channel);
+      readProgramStatement(g, channel, st);
       continue;
     }
-    lookupCommandWord(g);
+    lookupCommandWord(g, st);
     return;
   }
 }

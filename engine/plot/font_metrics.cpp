@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/plot/truetype_fonts.h"
 
 namespace engine {
@@ -112,7 +111,8 @@ FontRecordRef loadFontRecord(std::string_view source, std::string_view name) {
     if (ok) loaded = addFontMetrics(std::move(metrics));
   } else if (!trueType && !source.empty() && static_cast<unsigned char>(source[0]) > ' ' && strokeFontReader()) {
     std::vector<StrokeFontVariable> variables;
-    if (strokeFontReader()(source, variables)) {
+    platform::StatusWord unreadable;
+    if (strokeFontReader()(source, variables, unreadable)) {
       FontRecordRef record = newFontRecord();
       record->source = std::string(source);
       record->name = std::string(name);
@@ -120,7 +120,6 @@ FontRecordRef loadFontRecord(std::string_view source, std::string_view name) {
       loaded = addFontMetrics(std::move(*record));
     }
   }
-  engineStatus().statusCode.clear();
   return loaded ? fontRecords().back() : nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/geometry/item_list.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -118,10 +119,11 @@ struct StrokeFontVariable {
 };
 
 // Reads the number variables of a stroke-font file (a native workspace file)
-// in file order; false, with the reader's status, when the file cannot be
-// read. The file layer, above this folder, installs it; until then stroke
-// fonts that are not cached have no metrics.
-using StrokeFontReader = bool (*)(std::string_view fileName, std::vector<StrokeFontVariable>& out);
+// in file order; false, with the reader's code in `status`, when the file
+// cannot be read. The file layer, above this folder, installs it; until then
+// stroke fonts that are not cached have no metrics.
+using StrokeFontReader = bool (*)(std::string_view fileName, std::vector<StrokeFontVariable>& out,
+                                  platform::StatusWord& status);
 void setStrokeFontReader(StrokeFontReader reader);
 
 // The metrics of a font source and name, from the process-wide cache: a
@@ -129,8 +131,9 @@ void setStrokeFontReader(StrokeFontReader reader);
 // A stroke font that is not cached is read from its file (a source starting
 // with a blank or control character is refused); a system face ("TTF R",
 // "TTF I", "TTF B", "TTF BI") is filled from the installed face, or the
-// default face when that one is not installed. Null on failure; the status
-// is blank on return.
+// default face when that one is not installed. Null on failure; the code a
+// reader leaves is dropped (a font that cannot be read has no metrics) and
+// no status word is touched.
 FontMetrics* loadFontMetrics(std::string_view source, std::string_view name);
 // The same, as a shared reference for a table entry to hold.
 FontRecordRef loadFontRecord(std::string_view source, std::string_view name);

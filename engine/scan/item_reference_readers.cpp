@@ -135,14 +135,10 @@ int seekWalkToReference(EngineContext* workspace, std::string_view text, ItemWal
   const std::string_view path = text.substr(1, comma - 1);
   SectionCursor start = workspace->currentSection;
   if (!start.workspace) start.workspace = workspace;
-  platform::StatusWord& status = engineStatus().statusCode;
-  const platform::StatusWord before = status;
+  platform::StatusWord status;
   SectionCursor found;
-  resolveSectionPath(path.data(), static_cast<int>(path.size()), start, &found);
-  if (!status.isBlank() || !found.section) {
-    status = before;
-    return 0;
-  }
+  resolveSectionPathTo(path.data(), static_cast<int>(path.size()), start, &found, &status);
+  if (!status.isBlank() || !found.section) return 0;
   const int16_t n = entryNumberAtOrBefore(found.section, static_cast<int>(itemNumberOf(value, 0.0)));
   if (n <= 0) return 0;
   return seekWalkToEntry(walk, found.section, n) ? 1 : 0;
@@ -152,7 +148,7 @@ int parseItemListText(EngineContext* workspace, std::string_view text, ItemListE
                       bool goOn) {
   if (!append) releaseItemList(list);
   if (!workspace) return 0;
-  platform::StatusWord& status = engineStatus().statusCode;
+  platform::StatusWord status;
   int failed = 0;
   for (std::string token : listTokens(text)) {
     const bool openLow = token.compare(0, 2, "..") == 0;
@@ -168,9 +164,8 @@ int parseItemListText(EngineContext* workspace, std::string_view text, ItemListE
     ItemListEntry* entry = newItemListEntry();
     SectionCursor start = workspace->currentSection;
     if (!start.workspace) start.workspace = workspace;
-    resolveSectionPath(path.c_str(), static_cast<int>(path.size()), start, &entry->cursor);
+    resolveSectionPathTo(path.c_str(), static_cast<int>(path.size()), start, &entry->cursor, &status);
     if (!status.isBlank()) {
-      status.clear();
       releaseItemList(&entry);
       failed = 1;
       if (!goOn) return 1;

@@ -5,7 +5,8 @@
 // item numbers / 100. The writers are in engine/sections/item_reference_text.
 //
 // Path errors are reported by the readers as their results; the
-// interpreter's status word is left blank after a failed read.
+// interpreter's status word is left blank after a failed reference read,
+// and the list reader and the walk seek leave it as it was.
 #include <cstdint>
 #include <string_view>
 
@@ -43,7 +44,7 @@ inline constexpr int kSeekNumberTextLimit = 131;
 // The path is resolved from the workspace's current section; the entry
 // taken is the last one numbered at or below the integer part of
 // number x 100, and the walk goes on after it (seekWalkToEntry). 1 on
-// success; 0, the walk and the status as they were, otherwise.
+// success; 0, the walk as it was, otherwise.
 [[nodiscard]] int seekWalkToReference(EngineContext* workspace, std::string_view text, ItemWalk* walk);
 
 // Appends one entry per token of the text to the list (emptied first

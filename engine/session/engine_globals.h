@@ -104,4 +104,9 @@ inline EngineGlobals& engineGlobals() {
   return globals;
 }
 
+// failAtColumn on the block's own parser record and status word.
+inline bool failAtColumn(EngineGlobals& g, platform::StatusCode code, int position) {
+  return failAtColumn(g, g.statusCode, code, position);
+}
+
 }  // namespace engine

@@ -512,7 +512,7 @@ void nextReplayRecord(EngineContext* workspace, int* run) {
       ParserState& p = parserState();
       setCommandLine(record->commandText);
       scanCommandWord(p);
-      lookupCommandWord(p);
+      lookupCommandWord(p, engineStatus().statusCode);
       clearStatus(engineStatus());
       st.lastOldReference = nullptr;
       st.lastNewReference = nullptr;

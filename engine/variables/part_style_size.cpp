@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/variables/builtin_variables.h"
 
 namespace engine {
@@ -41,7 +40,6 @@ void setPartStyleSize(VariableWorkspace* ws, int part, const PartStyleSize& size
   writeSize(ws, part, 'L', size.length);
   writeSize(ws, part, 'W', size.width);
   writeSize(ws, part, 'D', size.depth);
-  engineStatus().statusCode.clear();
 }
 
 }  // namespace engine

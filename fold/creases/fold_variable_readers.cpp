@@ -234,9 +234,7 @@ engine::ItemTreeNode* resolveItemKey(engine::EngineContext* workspace, std::stri
   const std::string number(key.substr(comma + 1, numberEnd - comma - 1));
   float value = 0.0f;
   if (std::sscanf(number.c_str(), "%f", &value) != 1) return nullptr;
-  engine::EngineStatus ignored;
-  engine::ItemTreeNode* section = engine::withStatus(
-      ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
+  engine::ItemTreeNode* section = engine::lookupSection(workspace, workspace->root, path.c_str());
   if (!section) return nullptr;
   return engine::findItemByNumber(section, static_cast<int16_t>(int(value * 100.0f + 0.1f)));
 }
@@ -264,9 +262,7 @@ bool keyedItem(engine::EngineContext* workspace, std::string_view key, engine::I
   if (path.size() > kMaxFoldKeyPath || digits.size() > kMaxKindItemNumber) return false;
   float value = 0.0f;
   if (std::sscanf(digits.c_str(), "%f", &value) != 1) return false;
-  engine::EngineStatus ignored;
-  *section = engine::withStatus(
-      ignored, [&] { return engine::lookupSection(workspace, workspace->root, path.c_str()); });
+  *section = engine::lookupSection(workspace, workspace->root, path.c_str());
   if (!*section) return false;
   *number = static_cast<int16_t>(int(value * 100.0f + 0.1f));
   engine::ItemTreeNode* node = engine::findItemByNumber(*section, *number);
@@ -307,9 +303,7 @@ int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_v
   if (!named) return 0;
   if (mode == 1) return kFoldKindNotToggled;
   engine::ItemListEntry* list = nullptr;
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored,
-                     [&] { return engine::parseItemListText(workspace, listText, &list, false, true); });
+  (void)engine::parseItemListText(workspace, listText, &list, false, true);
   engine::SectionCursor cursor;
   engine::setSectionCursor(workspace, section, &cursor);
   const bool member = engine::isItemInListEntries(list, cursor, number);

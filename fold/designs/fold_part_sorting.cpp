@@ -776,7 +776,7 @@ void FoldPartSorter::fitCreases(int32_t n) {
   Item* creases = slot.creases.take();
   Item* marks = nullptr;
   markCollinearGaps(slot.part, &creases, tolerances_.gapTolerance, &marks);
-  cleanOverlapsAndCrossings(kShortest, &creases);
+  cleanOverlapsAndCrossings(engine::servicesOf(request_.source).selfOverlapCheck, kShortest, &creases);
   // Creases touching nothing come back as chains of their own when chains
   // are asked for. The list holds the parts' chains in part order: this
   // part's run (the chains a crease may lie on) is taken out and put back

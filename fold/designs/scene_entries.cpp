@@ -6,6 +6,7 @@
 #include "fold/history/design_configurations.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
@@ -71,7 +72,7 @@ bool isSceneDesignListed(const engine::EngineContext* workspace, int32_t positio
   if (scene == nullptr) return false;
   const SceneDesign* design = sceneDesignAt(workspace->scene3d, position);
   if (design == nullptr) return true;
-  return design->state[kStateHidden] == 0 || scene->showInvisible != 0;
+  return design->state[kStateHidden] == 0 || (scene->showInvisible != 0 && !isShelfFixture(scene, design));
 }
 
 bool areSceneDesignsSelected(const engine::EngineContext* workspace, int32_t first, int32_t last) {

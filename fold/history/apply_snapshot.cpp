@@ -151,6 +151,11 @@ StateSnapshot* recordCurrentPlacements(engine::EngineContext* workspace, const S
     if (!p->design) continue;
     DesignPlacement* now = addDesignPlacement(workspace, p->design, side);
     now->keptValues = p->keptValues;
+    // What the frame's preparation found belongs to the entry, not to the
+    // placement exchanged.
+    now->group = p->group;
+    now->groupCentre = p->groupCentre;
+    now->restsOnHost = p->restsOnHost;
   }
   return side;
 }

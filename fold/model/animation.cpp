@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/scene3d.h"
 #include "engine/images/image_registry.h"
 #include "fold/model/scene_designs.h"
@@ -98,6 +99,19 @@ Animation* animationFrames(engine::SceneAnimation* animation) {
 Animation* currentAnimationFrames(engine::Scene3DCore* scene) {
   engine::SceneAnimation* animation = engine::currentSceneAnimation(scene);
   return animation ? animation->frames.get() : nullptr;
+}
+
+void shiftAnimationPlacements(Animation* animation, const engine::Point3D& by, bool onlyToPlay) {
+  if (!animation) return;
+  const auto shift = [&by](StateSnapshot* list) {
+    for (StateSnapshot* frame = list; frame; frame = frame->next)
+      for (DesignPlacement* p = frame->placements; p; p = p->next) {
+        p->frame.translation = p->frame.translation + by;
+        p->referencePoint = p->referencePoint + by;
+      }
+  };
+  shift(animation->toPlay);
+  if (!onlyToPlay) shift(animation->played);
 }
 
 void setAnimationName(Animation* animation, const char* name) {

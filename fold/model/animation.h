@@ -113,6 +113,11 @@ Animation* animationFrames(engine::SceneAnimation* animation);
 // animation or when it has no record.
 Animation* currentAnimationFrames(engine::Scene3DCore* scene);
 
+// Moves the design placements of the frames by the offset (their frames'
+// translations and their reference points): of both frame lists, or with
+// onlyToPlay of the frames still to play.
+void shiftAnimationPlacements(Animation* animation, const engine::Point3D& by, bool onlyToPlay = false);
+
 // The list, for checks.
 const FreeList<Animation, &Animation::nextAnimation>& animationFreeList();
 

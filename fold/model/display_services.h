@@ -60,6 +60,10 @@ struct DisplayReleaseServices {
   // measure.
   bool (*foldViewExtents)(engine::EngineContext* workspace, const engine::Camera& camera, float* width,
                           float* height) = nullptr;
+  // Sets the scene's image detail (its texture quality) and answers the one
+  // before; a change makes the face images and textures again at the new
+  // detail.
+  int (*setImageDetail)(engine::EngineContext* workspace, int detail) = nullptr;
   // Builds the bend vertex buffer of a hardware entry.
   void (*makeBendVertexBuffer)(engine::EngineContext* workspace, HardwareItem* item) = nullptr;
   // Every OpenGL object the renderer keeps for the scene beyond the

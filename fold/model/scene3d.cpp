@@ -13,6 +13,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lines.h"
 #include "fold/model/scene_lists.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 
@@ -77,6 +78,7 @@ void releaseSceneLists(Scene3D* scene) {
   if (steps.freePanelMateState) steps.freePanelMateState(scene);
   for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
   freeSceneSegments(&scene->segments);
+  freeShelfDisplay(scene);
   freeSnapshotList(&scene->undoSteps);
   freeSnapshotList(&scene->redoSteps);
   freeSnapshot(&scene->pendingFrame);

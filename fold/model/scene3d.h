@@ -83,8 +83,8 @@ struct SceneSaveRecord;
 struct SolidModel;
 struct StateSnapshot;
 struct DesignGroup;
+struct ShelfDisplay;  // fold/model/shelf_display.h
 // Records of the parts still to come.
-struct ShelfDisplay;
 struct MatedGroupCache;
 struct PendingPlacement;
 struct PendingMatePick;
@@ -295,7 +295,6 @@ struct Scene3D : engine::Scene3DCore {
   int16_t thickMode = 1;          // faces drawn with their caliper ("THICK")
   int16_t curvedFaceDisplay = 0;  // curved faces drawn curved (the bend-panel tool's switch)
   int16_t graphicsMode = 1;       // display quality; a 2 read from a variable is stored as 1 ("GRAPH")
-  int16_t imageDetail = 1;        // detail of the face images
   int16_t cpinkMode = 0;          // "CPINK"
   int16_t outlineDetail = 1;      // set: stored outlines keep their glue elements
   int16_t dimensionsVisible = 0;  // "DIMVIS"
@@ -534,8 +533,10 @@ struct Scene3D : engine::Scene3DCore {
   // copy states the copies are placed by.
   int16_t copyMode = 0;
   uint8_t renderOutOfMemory = 0;
-  // Texture quality: 1 or 2 low, 3 medium, 4 and above high; it chooses the
-  // pixel sizes and the largest side of the print textures.
+  // Texture quality, the detail of the face images: 1 or 2 low, 3 medium, 4
+  // and above high; it chooses the pixel sizes and the largest side of the
+  // print textures. A change makes the textures and pictures again
+  // (DisplayReleaseServices::setImageDetail).
   int16_t textureQuality = 1;
   // How many texture quality levels change the scene's pictures (0 to 4);
   // -1 until the renderer has counted them.

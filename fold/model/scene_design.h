@@ -356,6 +356,7 @@ struct SceneDesign {
   std::array<engine::Point2D, 2> holeCentres{};
   std::string attachName;
   Face* repairedFace = nullptr;  // ref: the face whose collapsed outline was repaired
+  int16_t loadKind = 0;          // 1 for a design loaded from its own file
   int16_t gridTag = 0;           // shared by the copies one grid layout made (251 and up)
   SceneDesign* nextDesign = nullptr;
 };

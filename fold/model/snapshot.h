@@ -70,6 +70,14 @@ struct DesignPlacement {
   engine::Point3D referencePoint;  // in scene coordinates
   std::array<int64_t, 2> keptValues{};
   int16_t moveFlag = 0;             // 1: recorded for a move of the design
+  // The group of an animation frame's designs that keep one placement
+  // relative to the frame (from 1; 0 none), and the group's centre in the
+  // design's own coordinates (computeFrameGroupCentres).
+  int16_t group = 0;
+  engine::Point3D groupCentre;
+  // Whether the design, carrying a hardware model, rests on a host design
+  // at the frame (prepareAnimationHardware).
+  int16_t restsOnHost = 0;
   DesignPlacement* next = nullptr;  // the free-list link
 };
 

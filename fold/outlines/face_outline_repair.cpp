@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -66,7 +67,6 @@ constexpr float kRepairLimit = 100.0f;
 constexpr float kFinalGapLimit = 1000.0f;
 constexpr float kFinalGapRatio = 0.8f;
 // The upper bound of item numbers in a face's outline section.
-constexpr int kFaceItemBound = 29900;
 
 // Spikes.
 constexpr float kShortestSpike = 0.4f;
@@ -233,20 +233,6 @@ bool chainClosed(const engine::Chain* chain) {
   return chain->items && coincide(s, e);
 }
 
-// The list becomes the face's outline: numbered into its outline section
-// (or owned by the face without one) and handed to the copies.
-void storeOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* list) {
-  if (face->outlineSection) {
-    engine::clearItemNode(face->outlineSection);
-    face->outline = nullptr;
-    engine::insertNumberedItems(workspace, engine::ItemListPtr(list), face->outlineSection, kFaceItemBound);
-    engine::collectItemNodes(face->outlineSection, &face->outline);
-  } else {
-    engine::freeItemList(&face->outline);
-    face->outline = list;
-  }
-  syncFaceToCopies(workspace, design, face);
-}
 
 // The distance of the fold-line chain from the outline chain: from its
 // middle, or for a fold-type outline chain the larger of its ends' when that
@@ -262,6 +248,19 @@ float foldLineDistance(const engine::Chain* foldLine, const engine::Chain* outli
 }
 
 }  // namespace
+
+void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* list) {
+  if (face->outlineSection) {
+    engine::clearItemNode(face->outlineSection);
+    face->outline = nullptr;
+    engine::insertNumberedItems(workspace, engine::ItemListPtr(list), face->outlineSection, kFaceOutlineItemBound);
+    engine::collectItemNodes(face->outlineSection, &face->outline);
+  } else {
+    engine::freeItemList(&face->outline);
+    face->outline = list;
+  }
+  syncFaceToCopies(workspace, design, face);
+}
 
 bool bridgeSlotsAcrossFolds(Item** outline) {
   if (!outline || !*outline) return false;
@@ -354,7 +353,7 @@ Item* setFaceOutlineFromChain(engine::EngineContext* workspace, SceneDesign* des
     engine::deleteLinesOfType(0, &items);
   }
   if (engine::itemListSignedArea(items) < 0.0) engine::reverseItemChain(&items);
-  storeOutline(workspace, design, face, items);
+  storeFaceOutline(workspace, design, face, items);
   return face->outline;
 }
 
@@ -371,7 +370,7 @@ Item* rejoinFaceOutline(engine::EngineContext* workspace, SceneDesign* design, F
 Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   if (!face || !face->outline) return nullptr;
   Item* copy = copyWithoutConstruction(face->outline);
-  cleanOverlapsAndCrossings(kPointTolerance, &copy);
+  cleanOverlapsAndCrossings(engine::servicesOf(workspace).selfOverlapCheck, kPointTolerance, &copy);
   engine::Chain* others =
       copy ? engine::collectSectionChains(workspace, copy, engine::kChainAnyNeighbour, 0.0f, kPointTolerance) : nullptr;
   engine::Chain* longest = longestChain(others);
@@ -525,7 +524,8 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
     } else {
       if (turnBacks > 0) {
         engine::ItemListPtr clean = engine::copyItemListPtr(face->outline);
-        cleanOverlapsAndCrossings(kPointTolerance, clean.head());
+        cleanOverlapsAndCrossings(engine::servicesOf(workspace).selfOverlapCheck, kPointTolerance,
+                                  clean.head());
         if (engine::itemListLength(clean.get()) < kTurnBackShare * length) repair = OutlineRepair::Full;
       }
       const float open = pointDistance(firstStart, endOf(items[n - 1]));
@@ -545,7 +545,7 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
       engine::freeItemList(&newOutline);
       (void)rejoinFaceOutline(workspace, design, face);
     } else if (newOutline) {
-      storeOutline(workspace, design, face, newOutline);
+      storeFaceOutline(workspace, design, face, newOutline);
     }
   }
 }

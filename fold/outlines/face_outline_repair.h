@@ -47,6 +47,12 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design);
 // when anything had to be joined or a gap above 0.5 closed. Returns the
 // face's outline; null without a face or outline.
 engine::Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+// The highest item number of a face's outline section.
+inline constexpr int kFaceOutlineItemBound = 29900;
+// The list (taken over) becomes the face's outline: numbered into its
+// outline section (or owned by the face without one, the old outline freed)
+// and handed to the face's copies.
+void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, engine::Item* list);
 // Rebuilds the face's outline from its fold lines (joined within 0.02,
 // then the closest ends under 10); the new outline, or null when the face
 // has no fold lines.

@@ -323,11 +323,11 @@ void tessellateArcs(engine::Item** list) {
   }
 }
 
-void cleanOverlapsAndCrossings(float tolerance, engine::Item** list) {
+void cleanOverlapsAndCrossings(engine::SelfOverlapCheck check, float tolerance, engine::Item** list) {
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTree(list, 0, &tree);
   if (!tree) return;
-  (void)engine::runSelfOverlapCheck(tree, tolerance);
+  (void)engine::runSelfOverlapCheck(check, tree, tolerance);
   engine::Item* linked = nullptr;
   engine::collectItemNodes(tree, &linked);
   *list = engine::copyItemList(linked);

@@ -10,6 +10,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/context/engine_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -36,10 +37,10 @@ void mergeIntoArcs(engine::Item* list);
 // successor's start to the item's end.
 void removeShortItems(float minLength, engine::Item** list);
 // Resolves the list's overlaps and crossings with itself (covered pieces
-// go, crossing items are split) through the installed self-overlap check,
-// within the tolerance; the list comes back in the order of the checked
-// tree (as it was when no check is installed).
-void cleanOverlapsAndCrossings(float tolerance, engine::Item** list);
+// go, crossing items are split) through `check`, the self-overlap check of
+// the workspace's services, within the tolerance; the list comes back in
+// the order of the checked tree (as it was when there is no check).
+void cleanOverlapsAndCrossings(engine::SelfOverlapCheck check, float tolerance, engine::Item** list);
 // Appends a copy of the list (reversed when asked, arcs cut into lines)
 // to the target as a loop: each of the two joints moves to the crossing of
 // its items within a quarter of their lengths, or gets a cut line.

@@ -32,7 +32,7 @@ void initScene3D(Scene3D* scene) {
   scene->wireMode = 0;
   scene->thickMode = 1;
   scene->graphicsMode = 1;
-  scene->imageDetail = 1;
+  scene->textureQuality = 1;
   scene->outlineDetail = 1;
   scene->showInvisible = 1;
   scene->shadowOn = 0;

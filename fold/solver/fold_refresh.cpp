@@ -1,6 +1,7 @@
 #include "fold/solver/fold_refresh.h"
 
 #include <cmath>
+#include <memory>
 
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/display_release.h"
@@ -10,6 +11,8 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/snapshot.h"
+#include "fold/model/solid_model.h"
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/mated_groups.h"
@@ -160,6 +163,73 @@ void buildMatedGroupCache(engine::EngineContext* workspace) {
     throw;
   }
   scene->matedGroupCache = cache;
+}
+
+namespace {
+
+// A seed list of the cache: one group per design, a later fold replacing
+// the entry's (a design is entered once).
+void addSeed(SelectionListPtr* list, SceneDesign* design, Fold* fold) {
+  if (!design) return;
+  FoldSelectionEntry** slot = nullptr;
+  for (FoldSelectionEntry* e = list->get(); e; e = e->nextGroup) {
+    if (e->design == design) {
+      if (fold) e->fold = fold;
+      return;
+    }
+    slot = &e->nextGroup;
+  }
+  FoldSelectionEntry* entry = newSelectionEntry();
+  entry->design = design;
+  entry->fold = fold;
+  if (slot)
+    *slot = entry;
+  else
+    list->reset(entry);
+}
+
+void addSnapshotSeeds(const StateSnapshot* snapshot, bool ownStep, SelectionListPtr* folds,
+                      SelectionListPtr* designs, std::vector<SceneDesign*>* solids) {
+  if (!snapshot) return;
+  for (const FoldState* state = snapshot->foldStates; state; state = state->next)
+    addSeed(folds, state->design, state->fold);
+  for (const DesignPlacement* placement = snapshot->placements; placement; placement = placement->next) {
+    SceneDesign* design = placement->design;
+    if (!design) continue;
+    if (!design->solidModel) {
+      addSeed(designs, design, nullptr);
+    } else if (ownStep && design->solidModel->kind > 0 && placement->moveFlag == 0) {
+      solids->push_back(design);
+      addSeed(designs, design, nullptr);
+    }
+  }
+}
+
+}  // namespace
+
+void prepareMatedGroupCache(engine::EngineContext* workspace, const StateSnapshot* step,
+                            const StateSnapshot* snapshot) {
+  Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  if (!scene) return;
+  releaseMatedGroupCache(scene);
+  SelectionListPtr folds, designs;
+  std::vector<SceneDesign*> solids;
+  addSnapshotSeeds(snapshot, false, &folds, &designs, &solids);
+  addSnapshotSeeds(step, true, &folds, &designs, &solids);
+  if (!folds && !designs) return;
+  installCacheRelease();
+  auto cache = std::make_unique<MatedGroupCache>();
+  const int32_t capacity = scene->designCount + kMatedWorkMargin;
+  cache->designs.assign(size_t(capacity), nullptr);
+  cache->mates.assign(size_t(capacity), nullptr);
+  int32_t mateCount = 0;
+  // Designs shown as solid models are seeds only as the step's own.
+  const int32_t designCount =
+      collectMatedDesigns(*scene, folds.get(), designs.get(), {}, nullptr, !solids.empty(), false,
+                          cache->designs.data(), cache->mates.data(), capacity, &mateCount);
+  cache->designs.resize(size_t(designCount > 0 ? designCount : 0));
+  cache->mates.resize(size_t(mateCount > 0 ? mateCount : 0));
+  scene->matedGroupCache = cache.release();
 }
 
 void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntry* selection, Fold* fold,

@@ -53,6 +53,7 @@ struct FoldSelectionEntry;
 struct Mate;
 struct Scene3D;
 struct SceneDesign;
+struct StateSnapshot;
 
 // The designs and mates reached from the fold selection through mates.
 struct MatedGroupCache {
@@ -72,6 +73,14 @@ void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntr
                        Face* face);
 // Releases the scene's cache with its temporary mates; nothing without one.
 void releaseMatedGroupCache(Scene3D* scene);
+// The cache made again for an animation step about to be played: its seeds
+// are the designs of the fold states (with their folds) and of the design
+// placements of the given snapshot and of the step, a design shown as a
+// solid model only when a placement of the step names it with a flag of 0
+// and its model is of a kind above 0. Without seeds the scene is left
+// without a cache.
+void prepareMatedGroupCache(engine::EngineContext* workspace, const StateSnapshot* step,
+                            const StateSnapshot* snapshot);
 
 // One angle solved for a fold: changed above 0 when the solve moved it.
 struct SolvedAngle {

@@ -999,7 +999,10 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   for (SceneDesign* design = added; design; design = design->nextDesign)
     design->sourcePosition = sceneDesignNumber(scene, design);
   // A design that is the whole flat design names its document.
-  if (!added->nextDesign && added->partNumber == 0) added->fileName = designWorkspace->filePath;
+  if (!added->nextDesign && added->partNumber == 0) {
+    added->fileName = designWorkspace->filePath;
+    added->loadKind = 1;
+  }
   setPendingDesigns(added);
   setDesignsReady(0);
   countSourceWorkspaces(sceneWorkspace);

@@ -31,6 +31,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/copy_links.h"
@@ -113,13 +114,14 @@ Face* copyBaseFace(const SceneDesign* copy) {
   return copy->baseFace;
 }
 
-// Copy f of the design under "<P>C<f>.": its visibility and the folds that
-// differ from the master's.
+// Copy f of the design under "<P>C<f>.": its visibility (a hidden board or
+// display part is hidden by the shelf modes, not by the user: no mark) and
+// the folds that differ from the master's.
 void writeCopy(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, SceneDesign* copy,
                const std::string& prefix, int n, int f) {
   const std::string q = prefix + "C" + std::to_string(f) + ".";
   (void)engine::defineVariable(storeOf(target), q);
-  setOrDelete(target, q + "INVIS", copy->state[kStateHidden] != 0);
+  setOrDelete(target, q + "INVIS", copy->state[kStateHidden] != 0 && !isShelfFixture(sceneWorkspace, copy));
   const Face* base = copyBaseFace(copy);
   std::string baseFolds;
   int k = 0;

@@ -39,6 +39,17 @@ constexpr int16_t kSectionStep = 10;
 constexpr int16_t kPictureNumber = 100;
 constexpr int16_t kOutlineWireMode = 4;
 
+// The scene's image detail set through the renderer, which makes the face
+// images and textures again; without a renderer in the scene alone (there is
+// nothing drawn to make again). True when the detail changed.
+bool setImageDetail(EngineContext* workspace, Scene3D* scene, int detail) {
+  const DisplayReleaseServices& services = displayReleaseServices();
+  if (services.setImageDetail) return services.setImageDetail(workspace, detail) != detail;
+  const bool changed = scene->textureQuality != detail;
+  scene->textureQuality = static_cast<int16_t>(detail);
+  return changed;
+}
+
 engine::VariableWorkspace* storeOf(EngineContext* workspace) {
   return &workspace->variables.store;
 }
@@ -194,8 +205,9 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view, int jpeg
     }
   }
   Scene3D* scene = sceneOf(workspace);
-  const int16_t detail = scene ? scene->imageDetail : int16_t{1};
-  if (scene && detail > 1) scene->imageDetail = 1;
+  // The face images of the picture are made at detail 1.
+  const int detail = scene ? scene->textureQuality : 1;
+  const bool switched = detail > 1 && setImageDetail(workspace, scene, 1);
   if (services.fitPictureCamera) {
     services.fitPictureCamera(workspace, camera, width, height);
   } else {
@@ -204,7 +216,7 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view, int jpeg
   }
   engine::ImageItem* image = engine::renderWorkspaceImage(workspace, scratch.get(), width, height, 0, false, false);
   if (image && scene && scene->wireMode > 1) overlayOutlinePicture(workspace, scratch.get(), image);
-  if (scene) scene->imageDetail = detail;
+  if (switched) (void)setImageDetail(workspace, scene, detail);
   if (!image) return;
   image->number = kPictureNumber;
   (void)recodeImageAsJpeg(image, jpegQuality);  // a picture held as PNG is stored as JPEG

@@ -21,8 +21,9 @@
 // of the view whose camera is aimed at the whole scene (the given view is
 // not changed), at the picture size fitPictureToWindow gives, with a = 500
 // and b = 800, the shown background picture's size or else the scene's
-// extents seen by the camera (500 x 800 when there is nothing to measure), at image detail 1; when the scene's wire mode is
-// above 1 the non-white pixels of its outline picture (wire mode 4) are laid
+// extents seen by the camera (500 x 800 when there is nothing to measure),
+// its face images made at image detail 1 (the scene's texture quality, set
+// back afterwards); when the scene's wire mode is above 1 the non-white pixels of its outline picture (wire mode 4) are laid
 // over it, and a picture held as PNG is stored as JPEG. It keeps "FOLDED"
 // numbered before "UNFOLDED". Without a renderer, a view or a section
 // "FOLDED" no picture is made.

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
-#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
@@ -387,8 +386,7 @@ void applySavedTSplit(engine::EngineContext* workspace, engine::EngineContext* f
 
   const bool strip = text.size() > 1 && text[1] == '2';
   const std::string label = text.substr(strip ? 2 : 1);
-  engine::EngineStatus ignored;
-  const Item* line = engine::withStatus(ignored, [&] { return getNamedSectionElements(flat, label); });
+  const Item* line = getNamedSectionElements(flat, label);
   if (!line || !isPathItem(line)) return;
   Point2D tPoint;
   engine::itemMidpoint(*line, tPoint);

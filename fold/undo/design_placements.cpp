@@ -18,6 +18,11 @@ const Face* placingFace(const SceneDesign* design) {
 
 }  // namespace
 
+const engine::Frame3D& placedFrame(const SceneDesign* design) {
+  const Face* face = placingFace(design);
+  return face ? face->frame : design->frame;
+}
+
 void designReferencePoint(const SceneDesign* design, engine::Point3D* out) {
   const Face* face = placingFace(design);
   if (!face) {
@@ -40,8 +45,7 @@ DesignPlacement* addDesignPlacement(engine::EngineContext*, SceneDesign* design,
   placement->design = design;
   placement->baseFaceNumber = static_cast<int16_t>(getFaceIndex(design, design->baseFace));
   placement->hidden = design->state[kStateHidden];
-  const Face* face = placingFace(design);
-  placement->frame = face ? face->frame : design->frame;
+  placement->frame = placedFrame(design);
   designReferencePoint(design, &placement->referencePoint);
   DesignPlacement** slot = &snapshot->placements;
   while (*slot) slot = &(*slot)->next;

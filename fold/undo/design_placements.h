@@ -24,6 +24,9 @@ struct DesignPlacement;
 struct SceneDesign;
 struct StateSnapshot;
 
+// The frame a placement of the design records: its base face's, or its own
+// for a design shown as a solid model or without a base face.
+const engine::Frame3D& placedFrame(const SceneDesign* design);
 // The design's reference point in scene coordinates.
 void designReferencePoint(const SceneDesign* design, engine::Point3D* out);
 // A placement of the design as it stands now, appended at the end of the

@@ -372,6 +372,16 @@ void UndoStepScope::cancel() {
 
 // ---- recording into the newest step ----
 
+UndoSetAside::UndoSetAside(Scene3D* scene) : scene_(scene), kept_(scene ? scene->undoSteps : nullptr) {
+  if (scene_) scene_->undoSteps = nullptr;
+}
+
+UndoSetAside::~UndoSetAside() {
+  if (!scene_) return;
+  freeSnapshotList(&scene_->undoSteps);
+  scene_->undoSteps = kept_;
+}
+
 void recordAllPlacements(engine::EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !recordingAll(scene)) return;

@@ -105,6 +105,21 @@ class UndoStepScope {
   StateSnapshot* step_;
 };
 
+// The scene's undo list set aside while frames are only shown (the
+// preparations of an animation): what the showing records is let go when
+// the scope ends and the list comes back.
+class UndoSetAside {
+ public:
+  explicit UndoSetAside(Scene3D* scene);
+  ~UndoSetAside();
+  UndoSetAside(const UndoSetAside&) = delete;
+  UndoSetAside& operator=(const UndoSetAside&) = delete;
+
+ private:
+  Scene3D* scene_;
+  StateSnapshot* kept_;
+};
+
 // ---- recording into the newest step ----
 
 // While the mode is 1 or 2 and the newest step has not yet recorded every

@@ -11,6 +11,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene3d.h"
@@ -157,6 +158,14 @@ int setTextureQuality(RenderState& state, engine::EngineContext* workspace, cons
     makeureftextcoords(workspace, design);
   }
   return previous;
+}
+
+void installImageDetailService() {
+  fold::DisplayReleaseServices services = fold::displayReleaseServices();
+  services.setImageDetail = [](engine::EngineContext* workspace, int detail) {
+    return setTextureQuality(*getRenderState(), workspace, nullptr, detail);
+  };
+  fold::installDisplayReleaseServices(services);
 }
 
 }  // namespace render

@@ -78,5 +78,8 @@ void getModelPartInfo(engine::EngineContext* workspace, fold::SolidModel* model,
 // texture set its missing carton pictures and its texture coordinates.
 int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* view,
                       int level);
+// The fold library's setImageDetail becomes setTextureQuality on the render
+// state (after installDisplayReleaseServices, whose other services it keeps).
+void installImageDetailService();
 
 }  // namespace render

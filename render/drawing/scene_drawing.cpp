@@ -50,6 +50,7 @@
 #include "render/textures/textures.h"
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/camera/workspace_view.h"
+#include "view3d/picking/view_selection.h"
 
 namespace render {
 
@@ -107,6 +108,9 @@ std::vector<DrawEntry> buildDrawEntries(fold::Scene3D& scene, const engine::Came
   const std::int32_t copies = extraCopies(scene);
   const engine::Frame3D moved = copyModeFrame(scene);
   for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
+    // A hidden design is drawn only as the scene's hidden designs are shown
+    // (never a board or display part the shelf modes hid).
+    if (design->state[fold::kStateHidden] != 0 && !isHiddenDesignDrawn(scene, design)) continue;
     const std::int32_t last = design->copyMark ? copies : 0;
     for (std::int32_t copy = 0; copy <= last; ++copy) {
       const engine::Frame3D placement = copyPlacement(scene, design, copy, moved);

@@ -136,6 +136,37 @@ TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
   EXPECT_EQ(scene().playbackCounters[1], 0);
 }
 
+// Played back from frame 3 to frame 1 the positions fall: leaving frame 3
+// takes frame 3's duration (1 s), leaving frame 2 frame 2's (0.5 s); the
+// fold goes back through the same angles.
+TEST_F(AnimationPlaybackEntries, PlaybackRunsBackToAnEarlierFrame) {
+  animate(3);
+  animation().steps = {0.0f, 0.5f, 1.0f};
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 3), 1);
+  g_now = 5000;
+  EXPECT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 3, 1), 3);
+  EXPECT_EQ(current(), 3);
+  struct Tick {
+    uint32_t at;
+    float position;
+    float angle;
+  } ticks[] = {
+      {5500, 2.5f, 1.5f},   // halfway from 2 to 1
+      {6000, 2.0f, 1.0f},   // frame 2 applied
+      {6250, 1.5f, 0.5f * fold::kFlatFoldAngle + 0.5f},
+      {6600, 1.0f, fold::kFlatFoldAngle},
+      {9000, 1.0f, fold::kFlatFoldAngle},
+  };
+  for (const Tick& t : ticks) {
+    g_now = t.at;
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, testkit::kRoundingTolerance) << t.at;
+    EXPECT_NEAR(angle(), t.angle, testkit::kRoundingTolerance) << t.at;
+  }
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(scene().animationWorkingState, nullptr);
+  EXPECT_EQ(scene().matedGroupCache, nullptr) << "the cache goes on arrival";
+}
+
 TEST_F(AnimationPlaybackEntries, FitFlagsAndTitlesBelongToTheirFrames) {
   animate(2);
   EXPECT_EQ(engine::engineGetFrameFitFlag(ws(), 1), 0);  // no table yet

@@ -12,6 +12,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/undo/undo_steps.h"
 #include "view3d/camera/camera_fitting.h"
 
 namespace render {
@@ -31,20 +32,6 @@ bool keyed(fold::Animation* frames, int32_t step) {
   const fold::AnimationCamera* camera = fold::stepCamera(frames, step);
   return camera && camera->keyed != 0;
 }
-
-// The steps shown while preparing leave no undo step: the scene's undo list
-// is set aside meanwhile and what the showing recorded is let go.
-struct UndoSetAside {
-  explicit UndoSetAside(fold::Scene3D* scene) : scene(scene), kept(scene->undoSteps) { scene->undoSteps = nullptr; }
-  ~UndoSetAside() {
-    fold::freeSnapshotList(&scene->undoSteps);
-    scene->undoSteps = kept;
-  }
-  UndoSetAside(const UndoSetAside&) = delete;
-  UndoSetAside& operator=(const UndoSetAside&) = delete;
-  fold::Scene3D* scene;
-  fold::StateSnapshot* kept;
-};
 
 void fitKeyedSteps(engine::EngineContext* workspace, engine::EngineView* view, fold::Animation* frames,
                    int32_t count) {
@@ -123,7 +110,7 @@ bool prepareAnimationZoom(engine::EngineContext* workspace, engine::EngineView* 
   }
   if (work) {
     const int32_t standing = standingStep(frames);
-    UndoSetAside aside(scene);
+    fold::UndoSetAside aside(scene);
     fitKeyedSteps(workspace, view, frames, count);
     (void)fold::gotoAnimationStep(workspace, standing);
     fold::placeSceneFaces(workspace);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -13,9 +16,13 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lists.h"
+#include "fold/model/animation.h"
 #include "fold/scene/design_moves.h"
+#include "fold/solver/placement_passes.h"
+#include "fold/undo/undo_steps.h"
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/projection.h"
+#include "view3d/camera/scene_scale.h"
 
 namespace render {
 
@@ -344,6 +351,34 @@ void translateSceneDimensions(engine::EngineContext* workspace, float dx, float 
     for (engine::Point3D& p : d->extensionEnds) move(p);
     if (d->hasTextAnchor) move(d->textAnchor);
   }
+}
+
+void recentreScene(engine::EngineContext* workspace, bool undo) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene) return;
+  const engine::Point3D centre = sceneCentre(workspace);
+  if (std::fabs(centre.x) <= engine::kPointTolerance && std::fabs(centre.y) <= engine::kPointTolerance &&
+      std::fabs(centre.z) <= engine::kPointTolerance)
+    return;
+  std::optional<fold::UndoStepScope> step;
+  if (undo) {
+    step.emplace(workspace, fold::kUndoRecording);
+    fold::recordAllPlacements(workspace);
+  }
+  const engine::Point3D by = centre * -1.0f;
+  fold::translateDesigns3D(workspace, scene->designs, by.x, by.y, by.z);
+  translateSceneDimensions(workspace, by.x, by.y, by.z);
+  // Each design's display is made again where it stands now.
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    fold::refreshDesignPlacement(workspace, design);
+  scene->manipulatorOrigin = scene->manipulatorOrigin + by;
+  fold::shiftAnimationPlacements(fold::currentAnimationFrames(scene), by);
+  if (scene->sceneBox.min.x <= scene->sceneBox.max.x) {
+    scene->sceneBox.min = scene->sceneBox.min + by;
+    scene->sceneBox.max = scene->sceneBox.max + by;
+  }
+  scene->sceneBoxValid = 0;
+  if (step) (void)step->end();
 }
 
 void centreSceneForView(engine::EngineContext* workspace, engine::Camera* camera, bool keepPlace) {

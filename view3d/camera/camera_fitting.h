@@ -117,6 +117,14 @@ void adjustCameraAspect(engine::Camera* camera, int32_t width, int32_t height);
 // origin, roll 0, no zoom reference distance, distance = box diagonal x 0.4 /
 // tan(field of view / 2). Nothing without designs.
 void centreSceneForView(engine::EngineContext* workspace, engine::Camera* camera, bool keepPlace);
+// Moves the scene so that the centre of its designs' box lies at the origin:
+// the designs, their 3D dimensions, the manipulator's origin, the design
+// placements of the current animation's frames and the scene box (when not
+// empty) move by minus the centre, and the scene box is to be measured
+// again; the designs' displays are made again. Nothing when the centre is within 0.005 of the origin in every
+// component. With `undo` the move is one undo step that records where every
+// design was.
+void recentreScene(engine::EngineContext* workspace, bool undo);
 // Moves every 3D point of the scene's dimensions by (dx, dy, dz).
 void translateSceneDimensions(engine::EngineContext* workspace, float dx, float dy, float dz);
 

@@ -18,6 +18,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/design_selection.h"
@@ -289,7 +290,7 @@ int curvedFaceZone(const fold::Face* face, const engine::Point2D& point) {
 bool isHiddenDesignDrawn(const fold::Scene3D& scene, const fold::SceneDesign* design) {
   if (!design) return false;
   if (!isHidden(design)) return true;
-  if (!scene.showInvisible) return false;
+  if (!scene.showInvisible || fold::isShelfFixture(&scene, design)) return false;
   const bool ownSource = !design->sourceDesign || design->sourceDesign == design;
   const std::int16_t group = design->state[fold::kStateCopyGroup];
   if (ownSource && group > 0) {

@@ -74,9 +74,9 @@ int32_t selectHardwarePanel(engine::EngineContext* workspace, fold::SceneDesign*
 int curvedFaceZone(const fold::Face* face, const engine::Point2D& point);
 
 // A design that is not hidden is drawn; a hidden one only while hidden
-// designs are shown, and, when it is its own source with a group number
-// above 0, only when no shown design of the scene has that group number.
-// (This edition's scenes hold no shelf designs.)
+// designs are shown and it is no board or display part of the scene's
+// shelf display, and, when it is its own source with a group number above
+// 0, only when no shown design of the scene has that group number.
 bool isHiddenDesignDrawn(const fold::Scene3D& scene, const fold::SceneDesign* design);
 
 }  // namespace render

@@ -241,7 +241,7 @@ TEST(CommandQuoting, AnyTextReadsBackAsOneStatementPiece) {
     std::string line = "TEXt " + quoted + ";ZOOm 2";
     std::vector<char> buffer(line.begin(), line.end());
     int16_t length = static_cast<int16_t>(line.size());
-    takeNextStatement(*g, buffer, length);
+    takeNextStatement(*g, buffer, length, g->statusCode);
     ASSERT_EQ(length, static_cast<int16_t>(line.size())) << quoted;  // no code-page conversion
     ASSERT_EQ(std::string(&g->commandLine[1], static_cast<size_t>(g->lineLength)), "TEXt " + quoted);
   }

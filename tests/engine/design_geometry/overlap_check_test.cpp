@@ -22,7 +22,6 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
 #include "testkit/expect_geometry.h"
-#include "testkit/scoped_services.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -501,13 +500,12 @@ TEST(OverlapCheckTest, AreaModesOfTheLoopFinderDropOverlaps) {
     return list;
   };
   Captured out;
-  testkit::ScopedServices scope;
-  addOverlapCheckServices(scope.services);
-  scope.install();
+  EngineServices services;
+  addOverlapCheckServices(services);
   for (int mode : {5, 6}) {
     Item* items = square();
     LoopSearch found;
-    ASSERT_TRUE(findLoops(mode, 0.005f, &items, &found));
+    ASSERT_TRUE(findLoops(mode, 0.005f, &items, &found, services.selfOverlapCheck));
     EXPECT_NEAR(found.outerArea, 100.0f, testkit::kChainedTolerance) << mode;
     EXPECT_NEAR(found.netArea, 100.0f, testkit::kChainedTolerance) << mode;
     if (mode == 6) {

@@ -58,7 +58,7 @@ struct LibraryCalls : ::testing::Test {
   // level ends; the first letter of the code that ended it (blank: none).
   char runProgram(const std::string& path) {
     reset();
-    EXPECT_TRUE(setRawLine(g, "EXE '" + path + "'"));
+    EXPECT_TRUE(setRawLine(g, "EXE '" + path + "'", g.statusCode));
     char result = ' ';
     int statements = 0;
     do {

@@ -20,10 +20,11 @@ std::map<std::string, std::vector<StrokeFontVariable>>& fontFiles() {
   return files;
 }
 
-bool readFakeFontFile(std::string_view name, std::vector<StrokeFontVariable>& out) {
+bool readFakeFontFile(std::string_view name, std::vector<StrokeFontVariable>& out,
+                      platform::StatusWord& status) {
   const auto it = fontFiles().find(std::string(name));
   if (it == fontFiles().end()) {
-    engineStatus().statusCode.set("UFANEX");
+    status.set("UFANEX");
     return false;
   }
   out = it->second;
@@ -82,6 +83,17 @@ TEST(FontTable, FindOrAddMatchesBySourceOrFace) {
   EXPECT_FALSE(findOrAddFont(t.ws, "", "Face Two", entry));
   EXPECT_EQ(entry->number, 43);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+TEST(FontTable, AFontThatCannotBeReadLeavesTheStatusAlone) {
+  // The reader's code is dropped; a code the caller had stays.
+  FontWorkspace t;
+  EXPECT_EQ(loadFontMetrics("ABSENT.FT", "Absent"), nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  engineStatus().statusCode.set("UIDMIS");
+  EXPECT_EQ(loadFontMetrics("ABSENT2.FT", "Absent"), nullptr);
+  EXPECT_EQ(engineStatus().statusCode, "UIDMIS");
+  engineStatus().statusCode.clear();
 }
 
 TEST(FontTable, FontByNameFallsBackToTwenty) {

@@ -86,6 +86,22 @@ TEST(Sample, BundledAnimatedCartonIsTheWrittenScene) {
   EXPECT_TRUE(bundled == written) << "samples/animated_carton.x3q differs from the sample writer";
 }
 
+// The display stand and the shelf design its shelf mode loads from the
+// search path.
+TEST(Sample, BundledShelfDisplayAndShelfDesignAreTheWrittenScenes) {
+  const std::pair<const char*, std::vector<std::uint8_t>> samples[] = {
+      {"shelf_display.x3q", testkit::writeShelfDisplay()}, {"SHELFDESIGN.X3Q", testkit::writeShelfBoard()}};
+  for (const auto& [name, written] : samples) {
+    if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+      ASSERT_TRUE(testkit::writeFileBytes(samplePath(name), written));
+    }
+    std::ifstream in(samplePath(name), std::ios::binary);
+    ASSERT_TRUE(in) << samplePath(name);
+    const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(bundled == written) << "samples/" << name << " differs from the sample writer";
+  }
+}
+
 // The folded carton reads back as one design of four faces, each face with
 // its outline under UNFOLDED:D1, and three folds at a right angle.
 TEST_F(RestoreTest, SampleFoldedCartonReadsBackItsDesignAndFolds) {

@@ -49,7 +49,7 @@ TEST_F(StrokeFontFileTest, TopLevelNumbersComeInFileOrder) {
                             groupVariable("G.", {numberVariable("W65", 99.0f), textVariable("T$", "x")}),
                             numberVariable("W65", 12.5f), numberVariable("K16726", -7.0f), numberVariable("EM", 20.0f)});
   std::vector<StrokeFontVariable> vars;
-  ASSERT_TRUE(readStrokeFontFile(path, vars)) << engineStatus().statusCode.str();
+  ASSERT_TRUE(readStrokeFontFile(path, vars, engineStatus().statusCode)) << engineStatus().statusCode.str();
   ASSERT_EQ(vars.size(), 4u);
   EXPECT_EQ(vars[0].name, "FSIZE");
   EXPECT_EQ(vars[0].value, 30.0f);
@@ -78,15 +78,17 @@ TEST_F(StrokeFontFileTest, FontCacheReadsMetricsFromDisk) {
 
 TEST_F(StrokeFontFileTest, MissingAndCorruptFilesAreRefused) {
   std::vector<StrokeFontVariable> vars{{"X", 1.0f}};
-  EXPECT_FALSE(readStrokeFontFile((folder / "NONE.FT").string(), vars));
+  EXPECT_FALSE(readStrokeFontFile((folder / "NONE.FT").string(), vars, engineStatus().statusCode));
   EXPECT_FALSE(engineStatus().statusCode.isBlank());
   EXPECT_TRUE(vars.empty());
   engineStatus().statusCode.clear();
 
+  // The code goes to the caller's word; the file layer's is left blank.
   const std::string junk = write("JUNK.FT", std::vector<std::uint8_t>(3000, 0x5A));
-  EXPECT_FALSE(readStrokeFontFile(junk, vars));
-  EXPECT_FALSE(engineStatus().statusCode.isBlank());
-  engineStatus().statusCode.clear();
+  platform::StatusWord status;
+  EXPECT_FALSE(readStrokeFontFile(junk, vars, status));
+  EXPECT_FALSE(status.isBlank());
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   // Through the cache: no metrics and a blank status afterwards.
   installStrokeFontReader();

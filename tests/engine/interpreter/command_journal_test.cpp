@@ -99,7 +99,7 @@ TEST_F(JournalTest, StatementsOfOneLineAreJoinedAndOthersAreLeftOut) {
   {
     // The statements of one typed line, each run in turn.
     CurrentContextScope scope{ws.get(), nullptr};
-    ASSERT_TRUE(setRawLine(g, "SET B=1; SET C=2"));
+    ASSERT_TRUE(setRawLine(g, "SET B=1; SET C=2", g.statusCode));
     for (int i = 0; i < 2; ++i) {
       char result = ' ';
       executeParsedCommand(result);

@@ -389,9 +389,17 @@ TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
   const int code = findOrOpenFileCode(fl, path, kOpenUnit, CFILEREAD);
   ASSERT_GT(code, 0);
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
-  readNextStatement(g, static_cast<uint8_t>(code));
+  readNextStatement(g, static_cast<uint8_t>(code), g.statusCode);
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), "SET A=1");
+  // Read into a word of the caller's own, the file's end is reported there
+  // and the file layer's word (the engine's) is left blank.
+  platform::StatusWord own;
+  readNextStatement(g, static_cast<uint8_t>(code), own);
+  EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), " SET B=2");
+  readNextStatement(g, static_cast<uint8_t>(code), own);
+  EXPECT_EQ(own, "UIFEOF");
+  EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   releaseFileCode(fl, code);
   g.statusCode.clear();
 }

@@ -19,14 +19,15 @@ void setLine(ParserState& g, const std::string& line) {
 // The parser's record with the status it left.
 struct Parsed : ParserState, EngineStatus {};
 
-// Scans and looks up one statement, starting from a clean status.
+// Scans and looks up one statement into its own status word; the engine's
+// stays as it was.
 Parsed parse(const std::string& line) {
   engineStatus() = EngineStatus{};
   Parsed g;
   setLine(g, line);
   scanCommandWord(g);
-  lookupCommandWord(g);
-  static_cast<EngineStatus&>(g) = engineStatus();
+  lookupCommandWord(g, g.statusCode);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank()) << line;
   return g;
 }
 
@@ -119,7 +120,7 @@ TEST(CommandWord, MultiByteCharacterCutOffAtTheEndStaysInsideTheStatement) {
   g.lineLength = kCommandLineSize;
   scanCommandWord(g);
   EXPECT_EQ(g.wordEnd, kCommandLineSize + 1);
-  lookupCommandWord(g);
+  lookupCommandWord(g, engineStatus().statusCode);
   EXPECT_EQ(g.commandCode, kNoCommand);
 }
 
@@ -132,7 +133,7 @@ TEST(Statements, SplitAtSeparatorsOutsideQuotes) {
   g.rawPosition = 0;
   const char* expected[] = {"ZOOM 5", "TEXT 'a;b' \"c!d\"", "A[!]=1"};
   for (const char* statement : expected) {
-    takeNextStatement(g, g.rawLine, g.rawLength);
+    takeNextStatement(g, g.rawLine, g.rawLength, engineStatus().statusCode);
     EXPECT_EQ(std::string(&g.commandLine[1], g.lineLength), statement);
   }
   EXPECT_EQ(g.rawPosition, 4095);  // the rest is a comment
@@ -141,7 +142,7 @@ TEST(Statements, SplitAtSeparatorsOutsideQuotes) {
   const std::string comment = "! all comment";
   std::memcpy(g.rawLine.data(), comment.data(), comment.size());
   g.rawLength = static_cast<int16_t>(comment.size());
-  takeNextStatement(g, g.rawLine, g.rawLength);
+  takeNextStatement(g, g.rawLine, g.rawLength, engineStatus().statusCode);
   EXPECT_EQ(g.lineLength, 0);
   EXPECT_EQ(g.rawPosition, 4095);
 }
@@ -156,14 +157,14 @@ TEST(Statements, AnsiLinesAreConvertedBeforeSplitting) {
   engineStatus() = EngineStatus{};
   ParserState g;
   setRaw(g, "TEXT '\xE9t\xE9';ZOOM");  // Windows-1252 accents
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, engineStatus().statusCode);
   EXPECT_EQ(std::string(&g.commandLine[1], g.lineLength), "TEXT '\xC3\xA9t\xC3\xA9'");
   EXPECT_EQ(g.rawLength, 17);
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, engineStatus().statusCode);
   EXPECT_EQ(g.commandCode, 390);
 
   setRaw(g, "ZOOM '\xC3\xA9'");  // valid UTF-8 stays as it is
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, engineStatus().statusCode);
   EXPECT_EQ(g.rawLength, 9);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
@@ -172,7 +173,7 @@ TEST(Statements, ConvertedLineThatOutgrowsTheBufferFails) {
   engineStatus() = EngineStatus{};
   ParserState g;
   setRaw(g, "X " + std::string(3000, '\xE9'));  // each accent grows to two bytes
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, engineStatus().statusCode);
   EXPECT_EQ(engineStatus().statusCode, "UITBUF");
   EXPECT_EQ(g.rawLength, 4096);  // whole characters only: "X " and 2047 accents
   EXPECT_EQ(std::string(&g.rawLine[4094], 2), "\xC3\xA9");
@@ -185,18 +186,18 @@ TEST(Statements, ReadNextFromRawLineLooksTheWordUp) {
   const std::string raw = "CHA 1; zoom";
   std::memcpy(g.rawLine.data(), raw.data(), raw.size());
   g.rawLength = static_cast<int16_t>(raw.size());
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, engineStatus().statusCode);
   EXPECT_EQ(g.commandCode, 35);
-  readNextStatement(g, 0);
+  readNextStatement(g, 0, engineStatus().statusCode);
   EXPECT_EQ(g.commandCode, 390);
   EXPECT_EQ(g.wordStart, 2);
 }
 
 std::deque<std::string> programLines;
 
-void fakeProgramReader(ParserState& g, uint8_t) {
+void fakeProgramReader(ParserState& g, uint8_t, platform::StatusWord& status) {
   if (programLines.empty()) {
-    engineStatus().statusCode.set("UIFEOF");
+    status.set("UIFEOF");
     return;
   }
   setLine(g, programLines.front());
@@ -208,19 +209,19 @@ TEST(Statements, ProgramChannelSkipsEmptyStatementsAndStopsAtEnd) {
   engineStatus() = EngineStatus{};
   ParserState g;
   programLines = {"", "   ", "ZOOM 2"};
-  readNextStatement(g, 3);
+  readNextStatement(g, 3, engineStatus().statusCode);
   EXPECT_EQ(g.commandCode, 390);
   EXPECT_TRUE(programLines.empty());
 
   g.commandCode = 35;
   programLines = {"  "};
-  readNextStatement(g, 3);
+  readNextStatement(g, 3, engineStatus().statusCode);
   EXPECT_EQ(engineStatus().statusCode, "UIFEOF");
   EXPECT_EQ(g.commandCode, 35);  // no lookup after a failed read
 
   setProgramStatementReader(nullptr);
   engineStatus().statusCode.clear();
-  readNextStatement(g, 3);
+  readNextStatement(g, 3, engineStatus().statusCode);
   EXPECT_EQ(engineStatus().statusCode, "UFROPN");
 }
 

@@ -135,6 +135,11 @@ TEST(ItemListReader, AFailingPathStopsOrIsSkippedAndAppendKeepsTheList) {
   EXPECT_EQ(entriesOf(list),
             (std::vector<std::pair<ItemTreeNode*, Ranges>>{{t.root(), {{100, 100}}}, {t.root(), {{300, 300}}}}));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  // A code the caller had is neither read nor withdrawn.
+  engineStatus().statusCode.set("UIDMIS");
+  EXPECT_EQ(parseItemListText(&t.workspace, "L1,4 NOPE", &list, false, true), 1);
+  EXPECT_EQ(engineStatus().statusCode, "UIDMIS");
+  engineStatus().statusCode.clear();
   EXPECT_EQ(parseItemListText(&t.workspace, "L1,4", &list, false, false), 0);  // emptied first
   EXPECT_EQ(entriesOf(list), (std::vector<std::pair<ItemTreeNode*, Ranges>>{{t.l1, {{400, 400}}}}));
   releaseItemList(&list);

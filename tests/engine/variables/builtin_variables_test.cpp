@@ -5,9 +5,11 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/session/engine_globals.h"
+#include "engine/variables/part_style_size.h"
 #include "fixture.h"
 
 namespace {
@@ -46,6 +48,22 @@ class BuiltinTest : public vartest::StoreTest {
     return s;
   }
 };
+
+TEST_F(BuiltinTest, PartStyleSizesAreWrittenWhereTheirGroupIsAndLeaveNoStatus) {
+  defineVariable(&store, "STDR.");
+  defineVariable(&store, "STDR.P1.");
+  g.statusCode.set("UIDMIS");
+  setPartStyleSize(&store, 1, PartStyleSize{10.0f, 20.0f, 0.0f});  // depth 0 and undefined: not written
+  setPartStyleSize(&store, 2, PartStyleSize{5.0f, 5.0f, 5.0f});    // no STDR.P2. group: nothing
+  EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
+  PartStyleSize one;
+  getPartStyleSize(&store, 1, one);
+  EXPECT_EQ(std::make_tuple(one.length, one.lengthFound, one.width, one.widthFound, one.depthFound),
+            std::make_tuple(10.0f, 1, 20.0f, 1, 0));
+  PartStyleSize two;
+  getPartStyleSize(&store, 2, two);
+  EXPECT_EQ(two.lengthFound + two.widthFound + two.depthFound, 0);
+}
 
 TEST_F(BuiltinTest, PartValuesAreReadOnlyWhilePartsAreComposed) {
   set("L", 100.0f);

@@ -57,7 +57,7 @@ TEST_F(SceneRecord, ANewSceneHasThreeLightsAnEmptyBoxAndItsDisplayDefaults) {
   EXPECT_EQ(s.tessellationResolution, -1.0f);
   EXPECT_EQ(s.thickMode, 1);
   EXPECT_EQ(s.graphicsMode, 1);
-  EXPECT_EQ(s.imageDetail, 1);
+  EXPECT_EQ(s.textureQuality, 1);
   EXPECT_EQ(s.outlineDetail, 1);
   EXPECT_EQ(s.showInvisible, 1);
   EXPECT_EQ(s.wireMode, 0);

@@ -119,6 +119,49 @@ class DesignLoading : public ::testing::Test {
     return engine::iaddunfolded(&scene, design, view.get(), code);
   }
   Scene3D* scene3d() { return sceneOf(&scene); }
+  // The single fold of a just-loaded design folded to 90 degrees through
+  // the slider's entry from the base face the load chooses: how far the far
+  // face's farthest corner rises above the base face's plane (negative:
+  // below), checked to lie straight above or below the fold line 50 away.
+  float farCornerRise(SceneDesign* design) {
+    Fold* fold = design->folds;
+    // The base face the load's fold-state step chooses, set as the window
+    // sets it: the fold tree grows from it.
+    (void)chooseBaseFaces(0, design);
+    if (!design->baseFace) return NAN;
+    setBaseFace(&scene, design, design->baseFace, kRerootAfterLoad);
+
+    FoldSelectionEntry* entry = newSelectionEntry();
+    entry->design = design;
+    entry->fold = fold;
+    scene3d()->foldSelection = entry;
+    // As the fold-angle slider folds it.
+    EXPECT_EQ(engine::engineSetSelectedFoldAngle(&scene, view.get(), 90.0f, engine::kFoldFinal), kSolveDone);
+    clearFoldSelection(&scene);
+    EXPECT_FLOAT_EQ(fold->angle, (fold->reversed ? -90.0f : 90.0f) * 0.01745329f);
+    // The faces placed again from the base face, as the next draw does.
+    placeAllFaces(&scene, design);
+
+    Face* far = fold->face1 == design->baseFace ? fold->face2 : fold->face1;
+    if (!far || !design->baseFace) return NAN;
+    // The corner of the far face farthest from the fold line, against the
+    // base face's plane through the fold.
+    engine::Point3D best{};
+    float bestDistance = -1.0f;
+    for (const Item* i = far->outline; i; i = i->next) {
+      const engine::LineItem* line = engine::asLine(i);
+      if (!line) continue;
+      const float d = std::fabs(line->geometry.start.x - fold->middle.x);
+      if (d <= bestDistance) continue;
+      bestDistance = d;
+      engine::transformPoint2DTo3D(line->geometry.start, far->frame, &best);
+    }
+    engine::Point3D onFold{};
+    engine::transformPoint2DTo3D(fold->middle, design->baseFace->frame, &onFold);
+    EXPECT_NEAR(bestDistance, 50.0f, engine::kPointTolerance);
+    EXPECT_NEAR(best.x, onFold.x, engine::kPointTolerance);  // straight up or down from the fold line
+    return best.z - onFold.z;
+  }
   ItemTreeNode* unfoldedChild(const char* name) {
     ItemTreeNode* unfolded = childNamed(scene.root, "UNFOLDED");
     return unfolded ? childNamed(unfolded, name) : nullptr;
@@ -1114,6 +1157,42 @@ TEST_F(DesignLoading, ThePrincipalPanelMarkedInTheDrawingIsTheBaseFace) {
   EXPECT_NE(out, marked);
 }
 
+// A panel written to a design file with a crease of the reverse type, read
+// as the program reads a file and added through the 3D document's entry,
+// folds down where the ordinary crease folds up (hand values as below).
+TEST_F(DesignLoading, AReverseCreaseReadFromAFileFoldsTheOtherWay) {
+  const struct {
+    int type;
+    float z;
+  } cases[] = {{2, 50}, {8, -50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type);
+    engine::EngineContext panel{engine::engineServices()};
+    engine::constructWorkspace(&panel);
+    struct Release {
+      engine::EngineContext* workspace;
+      ~Release() { engine::releaseWorkspace(workspace); }
+    } release{&panel};
+    engine::resetReaderGlobals();
+    engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
+    engine::FileLayer fl;
+    testkit::ReadOnlyPageStream stream(testkit::writeCreasedPanel(c.type));
+    engine::RestoreOptions options;
+    options.fileName = "panel";
+    engine::RestoreRequest restore;
+    restore.stream = &stream;
+    engine::restoreDesign(fl, &panel, options, restore);
+    ASSERT_EQ(fl.status.trimmed(), "");
+    int32_t code = 0;
+    SceneDesign* design = add(&panel, &code);
+    ASSERT_NE(design, nullptr) << code;
+    ASSERT_EQ(design->foldCount, 1);
+    EXPECT_EQ(design->folds->reversed, c.z < 0 ? 1 : 0);
+    EXPECT_NEAR(farCornerRise(design), c.z, engine::kPointTolerance);
+    dropPendingDesigns(&scene);
+  }
+}
+
 // The line type of a crease says which way its fold bends: folded to 90
 // degrees, the face across the crease of a 100 x 50 panel creased at x = 50
 // stands 50 above the base face, or 50 below it for a reverse crease (types
@@ -1129,7 +1208,7 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
   const Case cases[] = {{2, 1, 50},  {8, 1, -50},  {9, 1, -50}, {9, -1, 50},  {4, 1, 50},
                         {4, -1, -50}, {15, -1, -50}, {256, 1, -50}, {256, -1, 50}, {5, 1, 50}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side);
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " side " << c.side);
     engine::EngineContext flat{engine::engineServices()};
     engine::constructWorkspace(&flat);
     struct Release {
@@ -1163,43 +1242,7 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     ASSERT_EQ(design->foldCount, 1);
     Fold* fold = design->folds;
     EXPECT_EQ(fold->reversed, c.z < 0 ? 1 : 0);
-    // The base face the load's fold-state step chooses, set as the window
-    // sets it: the fold tree grows from it.
-    (void)chooseBaseFaces(0, design);
-    ASSERT_NE(design->baseFace, nullptr);
-    setBaseFace(&scene, design, design->baseFace, kRerootAfterLoad);
-
-    FoldSelectionEntry* entry = newSelectionEntry();
-    entry->design = design;
-    entry->fold = fold;
-    scene3d()->foldSelection = entry;
-    // As the fold-angle slider folds it.
-    ASSERT_EQ(engine::engineSetSelectedFoldAngle(&scene, view.get(), 90.0f, engine::kFoldFinal), kSolveDone);
-    clearFoldSelection(&scene);
-    EXPECT_FLOAT_EQ(fold->angle, (c.z < 0 ? -90.0f : 90.0f) * 0.01745329f);
-    // The faces placed again from the base face, as the next draw does.
-    placeAllFaces(&scene, design);
-
-    ASSERT_NE(design->baseFace, nullptr);
-    Face* far = fold->face1 == design->baseFace ? fold->face2 : fold->face1;
-    ASSERT_NE(far, nullptr);
-    // The corner of the far face farthest from the fold line, against the
-    // base face's plane through the fold.
-    engine::Point3D best{};
-    float bestDistance = -1.0f;
-    for (const Item* i = far->outline; i; i = i->next) {
-      const engine::LineItem* line = engine::asLine(i);
-      if (!line) continue;
-      const float d = std::fabs(line->geometry.start.x - fold->middle.x);
-      if (d <= bestDistance) continue;
-      bestDistance = d;
-      engine::transformPoint2DTo3D(line->geometry.start, far->frame, &best);
-    }
-    engine::Point3D onFold{};
-    engine::transformPoint2DTo3D(fold->middle, design->baseFace->frame, &onFold);
-    EXPECT_NEAR(bestDistance, 50.0f, engine::kPointTolerance);
-    EXPECT_NEAR(best.z - onFold.z, c.z, engine::kPointTolerance);
-    EXPECT_NEAR(best.x, onFold.x, engine::kPointTolerance);  // straight up or down from the fold line
+    EXPECT_NEAR(farCornerRise(design), c.z, engine::kPointTolerance);
     dropPendingDesigns(&scene);
     engine::freeItemList(&result.problemItems);
   }

@@ -35,6 +35,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/fold_sections.h"
@@ -349,6 +350,16 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
   EXPECT_EQ(number(&target, "FOLDA.C1.IDES"), 2.0f);
   EXPECT_FALSE(defined(&target, "FOLDA.C2."));
   EXPECT_FALSE(defined(&target, "FOLDA.C3."));
+
+  // A hidden board of a shelf display (a copy of the shelf design) is
+  // hidden by the shelf modes: no mark.
+  sceneOf(&workspace)->shelves = new ShelfDisplay;
+  carton->loadKind = 1;
+  carton->fileName = "C:\\SHELVES\\SHELFDESIGN.XRQ";
+  ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, true, false, false), 2);
+  EXPECT_FALSE(defined(&target, "FOLDA.C1.INVIS"));
+  freeShelfDisplay(sceneOf(&workspace));
+  carton->loadKind = 0;
 
   // Without copies every copy group goes; a canvas part counts its master
   // and the copy.

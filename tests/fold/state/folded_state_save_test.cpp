@@ -185,7 +185,7 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
                OverlayCall& call = overlayCall();
                ++call.calls;
                call.wireModes.push_back(sceneOf(w)->wireMode);
-               call.details.push_back(sceneOf(w)->imageDetail);
+               call.details.push_back(sceneOf(w)->textureQuality);
                engine::ImageItem* image = engine::newRasterImage(width, height, 24, 72, 2);
                engine::ImagePixels& px = *image->pixels;
                std::fill(px.pixels.begin(), px.pixels.end(), std::uint8_t{0xFF});
@@ -202,14 +202,14 @@ TEST_F(FoldedStateSave, ThePictureIsTakenAtDetailOneWithTheOutlinesLaidOver) {
   scene()->designs->faces = face;
   face->printImage = engine::newRasterImage(2, 2, 24, 72, 2);
   scene()->wireMode = 2;
-  scene()->imageDetail = 3;
+  scene()->textureQuality = 3;
   saveFoldedState(&workspace, view.get(), true, kQuality);
 
   ASSERT_EQ(overlayCall().calls, 2);
   EXPECT_EQ(overlayCall().wireModes, (std::vector<int16_t>{2, 4}));
   EXPECT_EQ(overlayCall().details, (std::vector<int16_t>{1, 1}));
   EXPECT_EQ(scene()->wireMode, 2);
-  EXPECT_EQ(scene()->imageDetail, 3);
+  EXPECT_EQ(scene()->textureQuality, 3);
   EXPECT_EQ(face->printImage, nullptr);
   const engine::ImageItem* picture = engine::asImage(engine::findItem(childNamed(workspace.root, "FOLDED"), 100));
   ASSERT_NE(picture, nullptr);

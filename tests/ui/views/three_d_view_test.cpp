@@ -30,6 +30,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/images/raster_image.h"
 #include "engine/parser/parser_state.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -42,6 +43,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/model/texture_set.h"
 #include "fold/operations/fold_operations.h"
@@ -69,6 +71,7 @@
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
+#include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "render/drawing/scene_drawing.h"
@@ -101,6 +104,7 @@
 #include "view3d/camera/projection.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/scene_pick.h"
+#include "view3d/picking/view_selection.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QColor>
@@ -1172,18 +1176,14 @@ TEST_F(ThreeDViewTest, UnitsAndFormatSetTheUnitsAndTheDimensionFormat) {
 }
 
 // A scene without "SHELF.GUT" has no shelves: setting them up answers
-// false and the shelves command stays disabled; with it the layout, which
-// this edition lacks, is refused.
+// false and the shelves command stays disabled; with it the shelf record is
+// made, and a carton is no display: the command stays disabled.
 TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
   engine::EngineContext* workspace = view->GetWorkspace();
   EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
-  const auto lastError = [] {
-    const auto& code = engine::engineLastErrorCode();
-    return std::string(code.data(), code.size());
-  };
-  EXPECT_NE(lastError(), "UICSYS");
+  EXPECT_EQ(fold::sceneOf(workspace)->shelves, nullptr);
   CCmdUI state;
   state.m_nID = views::kShelvesModeCommand;
   EXPECT_TRUE(state.DoUpdate(view, FALSE));
@@ -1192,12 +1192,100 @@ TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
   engine::defineVariable(store, "SHELF.");
   engine::defineVariable(store, "SHELF.GUT");
   ASSERT_EQ(engine::setNumberVariable(store, "SHELF.GUT", 5.0f), 1);
-  EXPECT_FALSE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
-  EXPECT_EQ(lastError(), "UICSYS");
+  EXPECT_TRUE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
+  const auto& code = engine::engineLastErrorCode();
+  EXPECT_NE(std::string(code.data(), code.size()), "UICSYS");
+  const fold::ShelfDisplay* record = fold::sceneOf(workspace)->shelves;
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->shelfCount, 0);
+  EXPECT_FLOAT_EQ(record->caliper, 3.0f);  // the plain board without a shelf design
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_FALSE(state.enabled);
   const documents::ShelfDisplaySize size = documents::ShelfDisplayDefaults();
   EXPECT_FLOAT_EQ(size.length, 800.0f);
   EXPECT_FLOAT_EQ(size.width, 160.0f);
   EXPECT_FLOAT_EQ(size.height, 100.0f);
+}
+
+// A display stand opens in display mode with its shelves found (the floor
+// and the shelf at 500, pitch 500); the switch hides its parts (no shelf
+// design can be had, so no boards) and shows them again, each an undo step.
+TEST_F(ThreeDViewTest, ADisplayOpensWithItsShelvesAndTheSwitchHidesAndShowsIt) {
+  views::C3DView* view = open(testkit::writeShelfDisplay(), "DISPLAY.X3Q");
+  ASSERT_NE(view, nullptr);
+  fold::Scene3D& scene = *fold::sceneOf(view->GetWorkspace());
+  ASSERT_NE(scene.shelves, nullptr);
+  EXPECT_EQ(scene.shelves->shelfCount, 2);
+  EXPECT_NEAR(scene.shelves->shelves[0].pitch, 500.0f, 1e-3);
+  EXPECT_EQ(scene.shelves->displayParts.size(), 5u);
+  CCmdUI state;
+  state.m_nID = views::kShelvesModeCommand;
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_TRUE(state.enabled);
+  EXPECT_EQ(state.check, 1);
+  const auto steps = [&] {
+    int n = 0;
+    for (const fold::StateSnapshot* s = scene.undoSteps; s; s = s->next) ++n;
+    return n;
+  };
+  const int stepsBefore = steps();
+
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  // Hidden by the switch, they are not drawn although the scene shows its
+  // hidden designs.
+  EXPECT_NE(scene.showInvisible, 0);
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) {
+    EXPECT_NE(d->state[fold::kStateHidden], 0);
+    EXPECT_FALSE(render::isHiddenDesignDrawn(scene, d));
+  }
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_EQ(state.check, 0);
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign) EXPECT_EQ(d->state[fold::kStateHidden], 0);
+  EXPECT_TRUE(state.DoUpdate(view, FALSE));
+  EXPECT_EQ(state.check, 1);
+  EXPECT_EQ(steps(), stepsBefore + 2);
+}
+
+// With "SHELFDESIGN.X3Q" on the search path, shelf mode loads it and makes
+// a board for each shelf: sized to the shelves (600 x 200), its corner on
+// the bottom shelf's front corner (y -1.5, the standard's depth 200 ahead
+// of the back wall) and the second board a pitch (500) above it.
+TEST_F(ThreeDViewTest, ShelfModeMakesABoardForEachShelfFromTheShelfDesign) {
+  ASSERT_TRUE(testkit::writeFileBytes((folder / "SHELFDESIGN.X3Q").string(), testkit::writeShelfBoard()));
+  const std::vector<platform::SearchPathEntry> kept = platform::getSearchPath();
+  platform::addSearchPathEntry(platform::kSearchWorkspace, folder.string());
+  views::C3DView* view = open(testkit::writeShelfDisplay(), "DISPLAY.X3Q");
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  fold::Scene3D& scene = *fold::sceneOf(workspace);
+  view->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  platform::setSearchPath(kept);
+  const fold::ShelfDisplay* record = scene.shelves;
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->shelfCount, 2);
+  const fold::SceneDesign* shelfDesign = fold::findShelfDesign(workspace);
+  ASSERT_NE(shelfDesign, nullptr);
+  std::vector<const fold::SceneDesign*> boards;
+  for (const fold::SceneDesign* d = scene.designs; d; d = d->nextDesign)
+    if (fold::isShelfFixture(workspace, d) && !fold::isDisplayPart(record, d)) boards.push_back(d);
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(record->shelves[0].board, shelfDesign);
+  engine::BoundingBox outline;
+  engine::itemListBox(shelfDesign->faces->outline, &outline);
+  EXPECT_NEAR(outline.xmax - outline.xmin, 600, 1e-3);
+  EXPECT_NEAR(outline.ymax - outline.ymin, 200, 1e-3);
+  const engine::Point3D& first = record->shelves[0].board->baseFace->frame.translation;
+  const engine::Point3D& second = record->shelves[1].board->baseFace->frame.translation;
+  EXPECT_NEAR(first.x, 0, 1e-3);
+  EXPECT_NEAR(first.y, -1.5f, 1e-3);
+  EXPECT_NEAR(second.z - first.z, 500, 1e-3);
+  EXPECT_NEAR(second.y, first.y, 1e-3);
+  for (const fold::SceneDesign* b : boards) {
+    EXPECT_EQ(b->state[fold::kStateHidden], 0);
+    EXPECT_TRUE(render::isHiddenDesignDrawn(scene, b));
+  }
+  for (const fold::SceneDesign* d : record->displayParts) EXPECT_NE(d->state[fold::kStateHidden], 0);
 }
 
 // Undo and redo are offered only with a step to take; taking one clears

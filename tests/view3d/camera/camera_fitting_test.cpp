@@ -11,10 +11,15 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "fold/extents/scene_extents.h"
+#include "fold/history/apply_snapshot.h"
+#include "fold/model/animation.h"
+#include "fold/model/snapshot.h"
 #include "fold/model/model_release.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
@@ -424,6 +429,49 @@ TEST_F(CameraFitting, CentringMovesEveryPointOfTheDimensions) {
   translateSceneDimensions(ws(), 0, 0, 2);
   EXPECT_TRUE(near(d->extensionEnds[0], {-1, -0.5f, 3}));
   EXPECT_TRUE(near(d->textAnchor, {0, -0.5f, 3.5f}));
+}
+
+// Re-centring moves the rectangle 0..2 x 0..1 so that its centre (1, 0.5, 0)
+// is the origin, and the placements the animation's frames keep go with it;
+// with undo it is one step, and undoing it puts the rectangle back. A scene
+// centred already is left alone.
+TEST_F(CameraFitting, RecentringMovesTheSceneAndItsFramesToTheOrigin) {
+  scene().animations.resize(1);
+  scene().animations[0].name = "ANIM";
+  scene().currentAnimation = 0;
+  fold::Animation* frames = fold::animationFrames(&scene().animations[0]);
+  frames->toPlay = fold::newSnapshot();
+  fold::DesignPlacement* placement = fold::newDesignPlacement();
+  placement->design = design;
+  placement->frame.translation = {5, 5, 0};
+  placement->referencePoint = {6, 5.5f, 0};
+  frames->toPlay->placements = placement;
+  scene().sceneBox.min = {0, 0, 0};
+  scene().sceneBox.max = {2, 1, 0};
+  scene().sceneBoxValid = 1;
+
+  recentreScene(ws(), true);
+  engine::Box3D box;
+  fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
+  EXPECT_NEAR(box.min.x, -1.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.max.y, 0.5f, engine::kPointTolerance);
+  EXPECT_NEAR(placement->frame.translation.x, 4.0f, engine::kPointTolerance);
+  EXPECT_NEAR(placement->frame.translation.y, 4.5f, engine::kPointTolerance);
+  EXPECT_NEAR(placement->referencePoint.x, 5.0f, engine::kPointTolerance);
+  EXPECT_NEAR(scene().sceneBox.min.x, -1.0f, engine::kPointTolerance);
+  EXPECT_EQ(scene().sceneBoxValid, 0);
+  ASSERT_NE(scene().undoSteps, nullptr);
+  EXPECT_NE(fold::findPlacement(scene().undoSteps, design), nullptr);
+  EXPECT_EQ(scene().undoRecordingMode, 0);
+
+  recentreScene(ws(), true);  // centred: nothing, no step
+  EXPECT_EQ(scene().undoSteps->next, nullptr);
+  EXPECT_NEAR(placement->frame.translation.x, 4.0f, engine::kPointTolerance);
+
+  ASSERT_EQ(fold::applySnapshot(ws(), fold::kApplyUndo, nullptr), fold::kApplyDone);
+  fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
+  EXPECT_NEAR(box.min.x, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(box.max.y, 1.0f, engine::kPointTolerance);
 }
 
 TEST_F(CameraFitting, SavingTheAnglesEndsABitmapDrag) {
