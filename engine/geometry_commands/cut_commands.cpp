@@ -1,6 +1,7 @@
 #include "engine/geometry_commands/cut_commands.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
