@@ -7,7 +7,6 @@
 #include "engine/geometry_commands/adjust_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
-#include "engine/geometry_commands/cut_commands.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
@@ -73,7 +72,6 @@ void installGeometryCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   installMergeCommandHandlers();
   installAdjustCommandHandlers();
-  installCutCommandHandlers();
   installCommandHandler(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   installCommandHandler(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   installCommandHandler(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

@@ -13,6 +13,7 @@ namespace engine {
 
 void installItemCommandHandlers() {
   installCommandHandler(handlerSlot(commandCodeOf("DL")), &deleteCommand);
+  installCutCommandHandlers();
   installCommandHandler(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
   installCommandHandler(handlerSlot(commandCodeOf("COPy")), &copyCommand);
   installCommandHandler(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);

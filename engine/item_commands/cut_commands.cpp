@@ -1,4 +1,4 @@
-#include "engine/geometry_commands/cut_commands.h"
+#include "engine/item_commands/cut_commands.h"
 
 #include <algorithm>
 #include <array>

@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "drawing_fixture.h"
+#include "tests/engine/geometry_commands/drawing_fixture.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/bridge_settings.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry_commands/cut_commands.h"
+#include "engine/item_commands/cut_commands.h"
 #include "testkit/expect_geometry.h"
 
 namespace engine {
@@ -19,6 +19,10 @@ constexpr float kTwoPi = 6.28318531f;
 
 class CutTest : public DrawingFixture {
  protected:
+  void SetUp() override {
+    DrawingFixture::SetUp();
+    installCutCommandHandlers();
+  }
   LineItem* line(int number, Point2D s, Point2D e, int type = 1) {
     LineItem* item = newItemOf<LineItem>();
     item->number = static_cast<int16_t>(number * 100);
