@@ -15,6 +15,7 @@
 #include "frontend/command_runner.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/command_services.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ void BM_CommandProgram(benchmark::State& state) {
                    "IF I<" + std::to_string(kPasses) + "\r\n"
                    "GOTO 1\r\n"
                    "ENDIF\r\n");
-  engine::clearCommandHandlers();
-  engine::installStatementServices();
+  testkit::clearCommandHandlers();
+  testkit::startStatementServices();
   engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   const std::string command = "EXE '" + main.string() + "'";
   for (auto _ : state) {

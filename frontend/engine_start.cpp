@@ -113,12 +113,25 @@ ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t widt
       [&] { return render::renderScenePictureEntry(workspace, view, width, height, kind); }, true);
 }
 
-// The engine's services: the fold library's operations behind the 3D seam,
+// The engine's services: the command handlers and the built-in functions of
+// the command language, the fold library's operations behind the 3D seam,
 // the renderer's camera fit as the fit of a 3D view, the renderer's scene
 // picture, the text measure of the fonts, the dimension command's options
-// and the drafting commands' drawing import.
+// and the drafting commands' drawing import. Where two families serve one
+// command, the later one's handler holds.
 EngineServices buildEngineServices() {
   EngineServices services;
+  addStatementServices(services);
+  addGeometryCommandHandlers(services.commands);
+  addSplitCommandHooks(services.splitCommand);
+  addReportCommandHandlers(services.commands);
+  addItemCommandHandlers(services.commands);
+  addWorkspaceCommandHandlers(services.commands);
+  addPictureCommandHandlers(services.commands);
+  addUndoCommandHandlers(services.commands);
+  addProgramCommandHandlers(services.commands);
+  addNumberTextEvaluation(services);
+  services.dimensionExploder = &explodeDimension;
   fold::addFoldServices(services);
   services.scene.zoomViewToFit = &sceneViewFit;
   services.scenePicture = &scenePicture;
@@ -166,13 +179,6 @@ void initEngine() {
   // renumbered and no deferred status (before the start it is reported).
   itemStreamGlobals().engineStarted = true;
   installStatementServices();
-  installGeometryCommandHandlers();
-  installReportCommandHandlers();
-  installItemCommandHandlers();
-  installWorkspaceCommandHandlers();
-  installPictureCommandHandlers();
-  installUndoCommandHandlers();
-  installProgramCommandHandlers();
   render::installDisplayReleaseServices();
   render::installImageDetailService();
   installEngineServices(buildEngineServices());
@@ -181,8 +187,6 @@ void initEngine() {
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();
-  installNumberTextEvaluation();
-  installDimensionExplosion();
   registerPrinterDriver();
   initPlotOrderBuffer();
 }

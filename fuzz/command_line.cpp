@@ -13,6 +13,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ void doNothing(const engine::CommandCall&) {}
 void installNoOpHandlers() {
   static bool done = false;
   if (done) return;
-  for (int slot = 0; slot < engine::kHandlerSlotCount; ++slot) engine::installCommandHandler(slot, &doNothing);
-  engine::installStatementServices();
+  testkit::editServices([](engine::EngineServices& s) { s.commands.bySlot.fill(&doNothing); });
+  testkit::startStatementServices();
   done = true;
 }
 

@@ -18,6 +18,7 @@
 #include "frontend/program_runner.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ void doNothing(const engine::CommandCall&) {}
 void installServices() {
   static bool done = false;
   if (done) return;
-  for (int slot = 0; slot < engine::kHandlerSlotCount; ++slot) engine::installCommandHandler(slot, &doNothing);
-  engine::installStatementServices();
+  testkit::editServices([](engine::EngineServices& s) { s.commands.bySlot.fill(&doNothing); });
+  testkit::startStatementServices();
   installed = engine::icodeServices();
   done = true;
 }

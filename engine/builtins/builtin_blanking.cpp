@@ -261,7 +261,7 @@ void menuEntryFlagValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installBlankingFunctions() {
+void addBlankingFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -286,7 +286,7 @@ void installBlankingFunctions() {
       {"SCCOUNT", stripCounterCountValue},
       {"MINIT", menuEntryFlagValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

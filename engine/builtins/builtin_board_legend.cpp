@@ -218,7 +218,7 @@ void ruleLengthByLayer(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installBoardLegendFunctions() {
+void addBoardLegendFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -229,7 +229,7 @@ void installBoardLegendFunctions() {
       {"RULELEN", ruleLengthByText},     {"LENTYPE", ruleLengthByType},   {"UPPBLEN", ruleLengthByLayer},
       {"SCNCOUNT", componentCountValue}, {"MSIZE", designSizeValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

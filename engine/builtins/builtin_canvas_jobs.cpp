@@ -475,17 +475,17 @@ void partTextValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installCanvasJobFunctions() {
-  installBuiltinFunction(builtinCodeOf("CANVASGETR"), canvasValue);
-  installBuiltinFunction(builtinCodeOf("CANVASGETT"), canvasTextFunction);
-  installBuiltinFunction(builtinCodeOf("JOBGETR"), jobValueFunction);
-  installBuiltinFunction(builtinCodeOf("JOBGETT"), jobTextValue);
-  installBuiltinFunction(builtinCodeOf("JOBPARTR"), jobPartFunction);
-  installBuiltinFunction(builtinCodeOf("LAYGETR"), layoutValueFunction);
-  installBuiltinFunction(builtinCodeOf("LAYGETT"), layoutTextValue);
-  installBuiltinFunction(builtinCodeOf("LAYPARTR"), layoutPartFunction);
-  installBuiltinFunction(builtinCodeOf("PARTGETR"), partNumberValue);
-  installBuiltinFunction(builtinCodeOf("PARTGETT"), partTextValue);
+void addCanvasJobFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("CANVASGETR"), canvasValue);
+  table.set(builtinCodeOf("CANVASGETT"), canvasTextFunction);
+  table.set(builtinCodeOf("JOBGETR"), jobValueFunction);
+  table.set(builtinCodeOf("JOBGETT"), jobTextValue);
+  table.set(builtinCodeOf("JOBPARTR"), jobPartFunction);
+  table.set(builtinCodeOf("LAYGETR"), layoutValueFunction);
+  table.set(builtinCodeOf("LAYGETT"), layoutTextValue);
+  table.set(builtinCodeOf("LAYPARTR"), layoutPartFunction);
+  table.set(builtinCodeOf("PARTGETR"), partNumberValue);
+  table.set(builtinCodeOf("PARTGETT"), partTextValue);
 }
 
 }  // namespace engine

@@ -229,7 +229,7 @@ void numberToText(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installCaseWordFunctions() {
+void addCaseWordFunctions(BuiltinFunctions& table) {
   const struct {
     const char* keyword;
     BuiltinFunction member;
@@ -238,7 +238,7 @@ void installCaseWordFunctions() {
       {"RWORD", replaceWord},       {"WORD", nthWord},              {"MB2UTF8", convertText},
       {"STRCONV", convertText},     {"TCOMPare", compareWithPatterns}, {"NUMTEXT", numberToText},
   };
-  for (const auto& m : members) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : members) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

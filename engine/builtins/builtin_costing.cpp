@@ -486,7 +486,7 @@ void materialAreaFunction(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installCostingFunctions() {
+void addCostingFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -541,7 +541,7 @@ void installCostingFunctions() {
       {"CUMEVAL", creasePositionValue},
       {"NCUMES", creaseCountValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

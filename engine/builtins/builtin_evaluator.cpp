@@ -11,6 +11,7 @@
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/display_settings.h"
@@ -22,11 +23,6 @@ namespace {
 
 // Comparisons of the language use this absolute tolerance.
 constexpr float kCompareTolerance = 0.0001f;
-
-std::array<BuiltinFunction, kBuiltinCodeCount>& members() {
-  static std::array<BuiltinFunction, kBuiltinCodeCount> table{};
-  return table;
-}
 
 float& top(EngineGlobals& g, int below = 0) { return numberSlot(g, below); }
 
@@ -224,14 +220,9 @@ void evalBuiltinFunction(EngineGlobals& g, int functionCode) {
   if (functionCode < 0 || functionCode >= kBuiltinCodeCount) return (void)g.statusCode.set(status::CICODE);
   if (functionCode >= kFirstOperatorCode) return evalOperator(g, functionCode);
   if (doesNothing(functionCode)) return;
-  const BuiltinFunction member = members()[static_cast<size_t>(functionCode)];
+  const BuiltinFunction member = runningServices(currentWorkspace()).builtins.at(functionCode);
   if (member == nullptr) return (void)g.statusCode.set(status::UICSYS);
   member(g, functionCode);
-}
-
-void installBuiltinFunction(int functionCode, BuiltinFunction member) {
-  if (functionCode < 0 || functionCode >= kFirstOperatorCode) return;
-  members()[static_cast<size_t>(functionCode)] = member;
 }
 
 BuiltinExpressionServices& builtinExpressionServices() {
@@ -239,29 +230,32 @@ BuiltinExpressionServices& builtinExpressionServices() {
   return services;
 }
 
+void addBuiltinFunctions(BuiltinFunctions& table) {
+  addSelectionFunctions(table);
+  addMathFunctions(table);
+  addNumericTableFunctions(table);
+  addKeywordFunctions(table);
+  addCaseWordFunctions(table);
+  addTextFunctions(table);
+  addPointFunctions(table);
+  addItemGeometryFunctions(table);
+  addItemAttributeFunctions(table);
+  addGeometricItemFunctions(table);
+  addItemKindFunctions(table);
+  addOutsideFunctions(table);
+  addToolingFunctions(table);
+  addBlankingFunctions(table);
+  addCanvasFunctions(table);
+  addVariableReferenceFunctions(table);
+  addLinePickFunctions(table);
+  addCostingFunctions(table);
+  addUnitConversionFunctions(table);
+  addBoardLegendFunctions(table);
+  addCanvasJobFunctions(table);
+  addStyleAndNameFunctions(table);
+}
+
 void installBuiltinEvaluator() {
-  installSelectionFunctions();
-  installMathFunctions();
-  installNumericTableFunctions();
-  installKeywordFunctions();
-  installCaseWordFunctions();
-  installTextFunctions();
-  installPointFunctions();
-  installItemGeometryFunctions();
-  installItemAttributeFunctions();
-  installGeometricItemFunctions();
-  installItemKindFunctions();
-  installOutsideFunctions();
-  installToolingFunctions();
-  installBlankingFunctions();
-  installCanvasFunctions();
-  installVariableReferenceFunctions();
-  installLinePickFunctions();
-  installCostingFunctions();
-  installUnitConversionFunctions();
-  installBoardLegendFunctions();
-  installCanvasJobFunctions();
-  installStyleAndNameFunctions();
   IcodeServices& services = icodeServices();
   services.evalBuiltinFunction = &evalBuiltinFunction;
   services.numberOperatorArity = &numberOperatorArity;

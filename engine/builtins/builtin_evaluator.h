@@ -11,11 +11,14 @@
 // CONCATINT.
 //
 // The operators are evaluated here; every other function belongs to a
-// family that installs its members here (installBuiltinFunction). A function
-// whose family is not installed answers "UICSYS" and leaves the stacks as
-// they are: no made-up value is ever pushed.
+// family that adds its members to the built-in functions of the services
+// record (engine/context/command_tables.h); the evaluator runs the members of
+// the current workspace's record (of the start-up record between
+// workspaces). A function without a member answers "UICSYS" and leaves the
+// stacks as they are: no made-up value is ever pushed.
 #include <string>
 
+#include "engine/context/command_tables.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_word.h"
 
@@ -23,7 +26,6 @@ namespace engine {
 
 struct EngineContext;
 
-inline constexpr int kBuiltinCodeCount = 340;
 inline constexpr int kFirstOperatorCode = 319;
 // Operator codes, in their order.
 enum BuiltinOperator : int {
@@ -32,14 +34,9 @@ enum BuiltinOperator : int {
   kOpTextiref, kOpConcatint
 };
 
-using BuiltinFunction = void (*)(EngineGlobals& g, int functionCode);
-
 // Evaluates one function on the current stacks. Codes outside 0..339 are a
 // corrupt program ("CICODE").
 void evalBuiltinFunction(EngineGlobals& g, int functionCode);
-// Installs the member that evaluates a function code (families do this when
-// they are built); null takes it out again.
-void installBuiltinFunction(int functionCode, BuiltinFunction member);
 // The code of a named function for its keyword as written ("CENtre"), or -1.
 int builtinCodeOf(std::string_view keyword);
 
@@ -56,6 +53,8 @@ struct BuiltinExpressionServices {
 };
 BuiltinExpressionServices& builtinExpressionServices();
 
+// Adds the members of every family (engine/builtins/builtin_families.h).
+void addBuiltinFunctions(BuiltinFunctions& table);
 // Installs evalBuiltinFunction into the I-code machine's services.
 void installBuiltinEvaluator();
 

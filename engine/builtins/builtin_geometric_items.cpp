@@ -312,7 +312,7 @@ void handleValue(EngineGlobals& g, int code) {
 
 }  // namespace
 
-void installGeometricItemFunctions() {
+void addGeometricItemFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -321,7 +321,7 @@ void installGeometricItemFunctions() {
       {"INTOFFSET2", offsetIntersectionValue}, {"ALIGNOSCAL", alignScaleValue},  {"HANDLE", handleValue},
       {"HANDLE1", handleValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

@@ -317,7 +317,7 @@ void numberUpValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installItemAttributeFunctions() {
+void addItemAttributeFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -331,7 +331,7 @@ void installItemAttributeFunctions() {
       {"NEXt", nextItemValue},      {"NEXTNUM", nextNumberValue},    {"IMAGETYPE", imageTypeValue},
       {"ITEm", sectionEntryNumberValue}, {"NEXTINC", nextIncludedItemValue}, {"NUMBERUP", numberUpValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

@@ -429,7 +429,7 @@ void constructionValue(EngineGlobals& g, int code) {
 
 }  // namespace
 
-void installItemGeometryFunctions() {
+void addItemGeometryFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -445,7 +445,7 @@ void installItemGeometryFunctions() {
       {"CONY", constructionValue},      {"MIDOFFSET", midOffsetValue},  {"PROJPOINT", projectPointValue},
       {"HANDLEPT", handlePointValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

@@ -208,7 +208,7 @@ void sectionAddressValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installItemKindFunctions() {
+void addItemKindFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -219,7 +219,7 @@ void installItemKindFunctions() {
       {"NUMITEMS", fileSectionValue},   {"PRINTID", fileSectionValue},   {"INCREF", sectionReferenceValue},
       {"ISECADDR", sectionAddressValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

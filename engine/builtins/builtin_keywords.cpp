@@ -147,10 +147,10 @@ bool windowEdgeArguments(EngineGlobals& g, int& edge) {
   return true;
 }
 
-void installKeywordFunctions() {
-  installBuiltinFunction(builtinCodeOf("FWOrd"), wordPosition);
-  installBuiltinFunction(builtinCodeOf("FWORDS"), wordsPosition);
-  installBuiltinFunction(builtinCodeOf("INTSYSVAR"), systemVariableName);
+void addKeywordFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("FWOrd"), wordPosition);
+  table.set(builtinCodeOf("FWORDS"), wordsPosition);
+  table.set(builtinCodeOf("INTSYSVAR"), systemVariableName);
 }
 
 }  // namespace engine

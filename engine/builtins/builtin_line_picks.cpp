@@ -483,7 +483,7 @@ void nthNickWidthValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installLinePickFunctions() {
+void addLinePickFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -493,7 +493,7 @@ void installLinePickFunctions() {
       {"SECADDR", sectionAddressValue}, {"STRIPPT", stripPointValue},    {"NTHNICKN", nthNickCountValue},
       {"NTHNICKW", nthNickWidthValue},  {"CORner", cornerValue},         {"ANCHORREF", anchorReferenceValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

@@ -308,7 +308,7 @@ void workshopUnits(EngineGlobals& g, int code) {
 
 }  // namespace
 
-void installMathFunctions() {
+void addMathFunctions(BuiltinFunctions& table) {
   const struct {
     const char* keyword;
     BuiltinFunction member;
@@ -321,7 +321,7 @@ void installMathFunctions() {
       {"RUNSPEED", runSpeed},      {"HASH", hash},           {"UNITS", unitChoice},   {"BUNITS", unitChoice},
       {"TUNITS", textUnitChoice},  {"INCH", workshopUnits},  {"MM", workshopUnits},
   };
-  for (const auto& m : members) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : members) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

@@ -298,7 +298,7 @@ void fitPosition(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installNumericTableFunctions() {
+void addNumericTableFunctions(BuiltinFunctions& table) {
   const struct {
     const char* keyword;
     BuiltinFunction member;
@@ -307,7 +307,7 @@ void installNumericTableFunctions() {
       {"MODIFY", modifyValue},      {"TABLE", tableLookup},       {"TABLE2", tableLookup2},
       {"LENOFF", lengthOffsetPoint}, {"OURUNPT", overrunPoint},   {"PFITPOS", fitPosition},
   };
-  for (const auto& m : members) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : members) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

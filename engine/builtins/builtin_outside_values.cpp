@@ -298,7 +298,7 @@ void emptyAnswerValue(EngineGlobals& g, int code) {
 
 }  // namespace
 
-void installOutsideFunctions() {
+void addOutsideFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -309,7 +309,7 @@ void installOutsideFunctions() {
       {"DBDSGNNAM", personNameValue},   {"DBSLSPNAM", personNameValue},   {"DBENTGET", emptyAnswerValue},
       {"DBGETREV", emptyAnswerValue},   {"REGDIR", emptyAnswerValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

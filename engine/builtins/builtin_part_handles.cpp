@@ -46,8 +46,8 @@ void partHandleValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installCanvasFunctions() {
-  installBuiltinFunction(builtinCodeOf("HANDLEPART"), partHandleValue);
+void addCanvasFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("HANDLEPART"), partHandleValue);
 }
 
 }  // namespace engine

@@ -318,7 +318,7 @@ void windowEdgeValue(EngineGlobals& g, int code) {
 
 }  // namespace
 
-void installPointFunctions() {
+void addPointFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -337,7 +337,7 @@ void installPointFunctions() {
       {"CSRADAT", arcExitValue},     {"SCATPT", scatterValue},
       {"TEXTSIZE", textSizeValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

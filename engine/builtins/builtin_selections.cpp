@@ -81,13 +81,13 @@ void limitValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installSelectionFunctions() {
-  installBuiltinFunction(builtinCodeOf("BCASE"), caseValue);
-  installBuiltinFunction(builtinCodeOf("CASE"), caseValue);
-  installBuiltinFunction(builtinCodeOf("TCASE"), caseText);
-  installBuiltinFunction(builtinCodeOf("MAXimum"), extreme);
-  installBuiltinFunction(builtinCodeOf("MINimum"), extreme);
-  installBuiltinFunction(builtinCodeOf("MINMAX"), limitValue);
+void addSelectionFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("BCASE"), caseValue);
+  table.set(builtinCodeOf("CASE"), caseValue);
+  table.set(builtinCodeOf("TCASE"), caseText);
+  table.set(builtinCodeOf("MAXimum"), extreme);
+  table.set(builtinCodeOf("MINimum"), extreme);
+  table.set(builtinCodeOf("MINMAX"), limitValue);
 }
 
 }  // namespace engine

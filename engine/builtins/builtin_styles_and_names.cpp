@@ -127,7 +127,7 @@ void includingFileValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installStyleAndNameFunctions() {
+void addStyleAndNameFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -136,7 +136,7 @@ void installStyleAndNameFunctions() {
       {"LAYEREXIST", layerExistsValue}, {"HTLINE", hatchTypeValue},     {"HTNAME", hatchTypeValue},
       {"INCLUDE", includingFileValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

@@ -257,7 +257,7 @@ void screenRowText(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installTextFunctions() {
+void addTextFunctions(BuiltinFunctions& table) {
   const struct {
     const char* keyword;
     BuiltinFunction member;
@@ -269,7 +269,7 @@ void installTextFunctions() {
       {"ANGLEREF", referenceMark},   {"ARCREF", referenceMark},   {"DCA", cursorPosition},
       {"COLORBLOCK", colourBlock},   {"MTEXT", screenRowText},
   };
-  for (const auto& m : members) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : members) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

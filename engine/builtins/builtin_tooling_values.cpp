@@ -122,7 +122,7 @@ void endOfFileValue(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installToolingFunctions() {
+void addToolingFunctions(BuiltinFunctions& table) {
   static constexpr struct {
     const char* keyword;
     BuiltinFunction member;
@@ -132,7 +132,7 @@ void installToolingFunctions() {
       {"RADBUTEXT", radioButtonTextValue},    {"VAREXISTs", variableExistsValue},
       {"EOF", endOfFileValue},
   };
-  for (const auto& m : kMembers) installBuiltinFunction(builtinCodeOf(m.keyword), m.member);
+  for (const auto& m : kMembers) table.set(builtinCodeOf(m.keyword), m.member);
 }
 
 }  // namespace engine

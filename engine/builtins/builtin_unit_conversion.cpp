@@ -983,8 +983,8 @@ int convertCommandUnits(int direction, std::string& text, std::string& fixingTex
   return result;
 }
 
-void installUnitConversionFunctions() {
-  installBuiltinFunction(builtinCodeOf("CONVUNITS"), convertUnitsFunction);
+void addUnitConversionFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("CONVUNITS"), convertUnitsFunction);
   // The formulas of standard-design parameters are lengths.
   setExpressionUnitConverter([](const std::string& text, bool toMillimetres, std::string& converted) {
     return convertParameterExpression(text, 1, toMillimetres, converted);

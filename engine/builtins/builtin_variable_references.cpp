@@ -234,13 +234,13 @@ void itemReferencesFunction(EngineGlobals& g, int) {
 
 }  // namespace
 
-void installVariableReferenceFunctions() {
-  installBuiltinFunction(builtinCodeOf("REPVAR"), &replaceVariableReferences);
-  installBuiltinFunction(builtinCodeOf("VARUSED"), &countVariableReferences);
-  installBuiltinFunction(builtinCodeOf("VARUSEDC"), &countVariableReferences);
-  installBuiltinFunction(builtinCodeOf("VARUSEDL"), &countVariableInHistory);
-  installBuiltinFunction(builtinCodeOf("VERSION"), &programVersionText);
-  installBuiltinFunction(builtinCodeOf("ITEMREFs"), &itemReferencesFunction);
+void addVariableReferenceFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("REPVAR"), &replaceVariableReferences);
+  table.set(builtinCodeOf("VARUSED"), &countVariableReferences);
+  table.set(builtinCodeOf("VARUSEDC"), &countVariableReferences);
+  table.set(builtinCodeOf("VARUSEDL"), &countVariableInHistory);
+  table.set(builtinCodeOf("VERSION"), &programVersionText);
+  table.set(builtinCodeOf("ITEMREFs"), &itemReferencesFunction);
 }
 
 }  // namespace engine

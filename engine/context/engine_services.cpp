@@ -1,6 +1,8 @@
 // The engine's services record (engine_services.h).
 #include "engine/context/engine_services.h"
 
+#include "engine/context/workspace.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,10 @@ const EngineServices& engineServices() { return installed(); }
 const EngineServices& builtinServices() {
   static const EngineServices none;
   return none;
+}
+
+const EngineServices& runningServices(const EngineContext* workspace) {
+  return workspace != nullptr ? servicesOf(workspace) : installed();
 }
 
 }  // namespace engine

@@ -13,15 +13,17 @@
 //
 // Ownership: the record outlives the workspaces that hold it (the start-up
 // record lives as long as the process); its members are plain function
-// pointers and point at code, never at data.
+// pointers (and tables of them) and point at code, never at data.
 #include <cstdint>
 #include <string>
 
+#include "engine/context/command_tables.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
 
 namespace engine {
 
+struct DimensionItem;
 struct DimensionLayoutOptions;
 struct EngineView;
 struct Item;
@@ -72,7 +74,49 @@ using SceneLightReader = void (*)(EngineContext* designWorkspace, EngineContext*
 using SceneEdgesDrawer = ItemTreeNode* (*)(EngineContext* workspace, EngineView* view, int32_t* width,
                                            int32_t* height);
 
+// The command-language evaluator of number texts, for the filters' range
+// readers and the other readers of number texts (engine/filters/range_lists.h):
+// false, with the status word blank, for a text that does not compile or
+// evaluate; the command being run stays as it was.
+using NumberTextEvaluator = bool (*)(const char* text, float* value);
+// Whether a text compiles as an expression of the command language (its
+// evaluation errors count as valid), for the plot's menu-word substitution
+// (engine/dimensions/plot_substitution.h); without one no text is replaced.
+using ExpressionTextValidator = bool (*)(const std::string& text);
+// The line-type check of the workspace loader (engine/workspace/workspace_load.h):
+// true with a message when the line types of an older file need the user's
+// attention. Without one a load reports nothing.
+using LineTypeCheck = bool (*)(EngineContext* workspace, std::string& message);
+// The line-type pass over the items of a section for the attributes of an
+// embedded picture (engine/workspace/epsf_attributes.h); without one the pass
+// changes nothing.
+using LineTypePass = void (*)(EngineContext* workspace, ItemTreeNode* section, int value);
+
+// The explosion of a dimension into its lines, texts and heads for the
+// annotation explosion (engine/dimensions/annotation_explode.h): head mode 0
+// outline, 1 filled, 2 ARROW items; the stroke width; the pieces appended to
+// *out. Without one a dimension is passed through unexploded.
+using DimensionExploder = void (*)(EngineContext* workspace, EngineView* view, DimensionItem* dim,
+                                   int32_t headMode, float width, Item** out);
+
+// What the split command, which lives above the stored-item split
+// (engine/design_geometry/section_item_split.h), tells a split: whether SPLIT
+// is running, whether its ITEMREF option is given, how a new piece is stored
+// by ITEMREF (false when it could not be: the piece is then freed and the
+// status says why) and how an item of a section is drawn in the current view.
+// A split made without them is never a SPLIT command's.
+struct SplitCommandHooks {
+  bool (*splitRunning)() = nullptr;
+  bool (*itemRefGiven)() = nullptr;
+  bool (*storeByItemRef)(Item* piece) = nullptr;
+  void (*drawItem)(ItemTreeNode* section, int16_t number) = nullptr;
+};
+
 struct EngineServices {
+  // The command language: the handlers of the commands and the members of
+  // the built-in function families (engine/context/command_tables.h).
+  CommandHandlers commands;
+  BuiltinFunctions builtins;
   // The fold library's operations behind the 3D seam, with the renderer's
   // camera fit (engine/context/scene_operations.h).
   SceneOperations scene;
@@ -98,6 +142,18 @@ struct EngineServices {
   SceneLightReader sceneLights = nullptr;
   // The renderer's scene edges, for the fold library.
   SceneEdgesDrawer sceneEdges = nullptr;
+  // The command language's evaluation of number texts and its check of
+  // expression texts, from the statement runner.
+  NumberTextEvaluator numberText = nullptr;
+  ExpressionTextValidator expressionTextValidator = nullptr;
+  // The loader's line-type check and the embedded pictures' line-type pass.
+  LineTypeCheck lineTypeCheck = nullptr;
+  LineTypePass lineTypePass = nullptr;
+  // The dimension kinds' explosion (engine/dimensions/dimension_explode.h).
+  DimensionExploder dimensionExploder = nullptr;
+  // The split command's part in the splits of stored items, from the
+  // geometry commands.
+  SplitCommandHooks splitCommand;
 };
 
 // The record the start-up built, for the top of the program (the front end,
@@ -111,5 +167,10 @@ const EngineServices& engineServices();
 
 // The record with every built-in answer, for work without a workspace.
 const EngineServices& builtinServices();
+
+// The record a command or a built-in function runs with: the workspace's; the
+// start-up record between workspaces (the start-up program, a command run
+// before a design is open).
+const EngineServices& runningServices(const EngineContext* workspace);
 
 }  // namespace engine

@@ -123,7 +123,7 @@ Item* cutListAt(Item* list, float at) {
       if (line && at - before > kContactTolerance && before + length - at > kContactTolerance) {
         Point2D p;
         pointAtDistanceOnSegment(line->geometry, at - before, p);
-        Item* piece = cutPathItemAt(*item, p);
+        Item* piece = cutPathItemAt(*item, p).release();
         if (piece) {
           piece->next = rest;
           return piece;
@@ -231,10 +231,10 @@ void stripLoopsOf(EngineContext* workspace, Chain* chain, PartCaliper& caliper, 
   if (isClosedList(path)) halves[1] = cutListAt(path, itemListLength(path) / 2.0f);
   for (Item* half : halves) {
     if (!half) continue;
-    Item* copy = copyItemList(half);
+    ItemListPtr copy = copyItemListPtr(half);
     // The copy moves to the right of travel by d (to the left when flipped).
-    if (offsetPath(flip ? d : -d, true, &copy)) freeItemList(&copy);
-    loopFromTwoPaths(half, copy, outline, 1, false, flip, side, boardSide, signs, out);
+    if (offsetPath(flip ? d : -d, true, copy.head())) copy.reset();
+    loopFromTwoPaths(half, copy.release(), outline, 1, false, flip, side, boardSide, signs, out);
   }
 }
 

@@ -165,10 +165,10 @@ class OutlineSearch {
   Item* lastResort() const {
     Item* items = nullptr;
     collectItemNodes(tree_, &items);
-    Item* copy = copyItemList(items);
+    ItemListPtr copy = copyItemListPtr(items);
     LoopSearch search;
-    findLoops(7, kLastResortGap, &copy, &search);
-    freeItemList(&copy);
+    findLoops(7, kLastResortGap, copy.head(), &search);
+    copy.reset();
     freeItemList(&search.gapLines);
     keepLargestLoop(&search.loops);
     Item* loop = search.loops && search.loops->items ? copyItemList(search.loops->items) : nullptr;

@@ -148,7 +148,7 @@ Item* traceOuterOutline(const SectionCursor& cursor, const ItemFilter* filter, f
   Item* traced = nullptr;
   if (found && point.x > -1e10f) {
     Point2D from = point, to = point;
-    traced = followPathInTree(tree, from, kHalfPi, to, 0, 1, gap);
+    traced = followPathInTree(tree, from, kHalfPi, to, 0, 1, gap).release();
   }
   freeItemTree(&owned);
   return traced;

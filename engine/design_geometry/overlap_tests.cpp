@@ -158,9 +158,6 @@ bool segmentMidNearSegment(const SegmentGeom& a, const SegmentGeom& b) {
 
 namespace {
 
-OverlapHintSink hintSink = nullptr;
-OverlapHighlightSink highlightSink = nullptr;
-
 // The copy cut to run from a to b (points on it).
 void cutCopy(Item& copy, Point2D a, Point2D b) {
   if (LineItem* line = asLine(&copy)) {
@@ -175,16 +172,11 @@ void cutCopy(Item& copy, Point2D a, Point2D b) {
 
 }  // namespace
 
-void installOverlapSinks(OverlapHintSink hints, OverlapHighlightSink highlight) {
-  hintSink = hints;
-  highlightSink = highlight;
-}
-
 void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int kind, OverlapPieces& record) {
   if (!record.asHints && !record.inList) {
-    if (record.highlight) {
-      drawItemHighlight(p, record.highlightStyle);
-      drawItemHighlight(q, record.highlightStyle);
+    if (record.highlight && record.highlightStyle != 0 && record.highlightItem) {
+      record.highlightItem(p, record.highlightStyle);
+      record.highlightItem(q, record.highlightStyle);
     }
     return;
   }
@@ -216,8 +208,8 @@ void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int 
     }
   }
   if (record.asHints) {
-    if (hintSink)
-      hintSink(copy);
+    if (record.hints)
+      record.hints(copy);
     else
       freeItem(&copy);
   } else {
@@ -232,10 +224,6 @@ void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int 
     }
   }
   ++record.overlaps;
-}
-
-void drawItemHighlight(const Item& item, int16_t style) {
-  if (style != 0 && highlightSink) highlightSink(item, style);
 }
 
 }  // namespace engine

@@ -47,10 +47,12 @@ void segmentsSideBySide(uint8_t mode, const SegmentGeom& a, const SegmentGeom& b
 bool segmentMidNearSegment(const SegmentGeom& a, const SegmentGeom& b);
 
 // What a check does with the overlaps it finds: collect the overlap pieces
-// as hint items (handed to the hint sink) or in a list, or highlight both
-// items (through the highlight sink, in the style); the count of overlaps
-// recorded. The sinks are installed by the layers that show hints and draw
-// in views; without a sink that part is skipped.
+// as hint items (handed to the caller's hint sink; without one they are
+// dropped) or in a list, or highlight both items (in the style, through the
+// caller's highlight sink; no style or no sink: nothing); the count of
+// overlaps recorded.
+using OverlapHintSink = void (*)(Item* piece);
+using OverlapHighlightSink = void (*)(const Item& item, int16_t style);
 struct OverlapPieces {
   bool asHints = false;
   bool inList = false;
@@ -59,10 +61,9 @@ struct OverlapPieces {
   int16_t itemCount = 0;
   int overlaps = 0;
   int16_t highlightStyle = 0;
+  OverlapHintSink hints = nullptr;  // takes each hint piece
+  OverlapHighlightSink highlightItem = nullptr;
 };
-using OverlapHintSink = void (*)(Item* piece);
-using OverlapHighlightSink = void (*)(const Item& item, int16_t style);
-void installOverlapSinks(OverlapHintSink hints, OverlapHighlightSink highlight);
 
 // Overlap kinds of recordOverlapPiece.
 inline constexpr int kOverlapWhole = 1;
@@ -72,8 +73,5 @@ inline constexpr int kOverlapInside = 3;
 // the longer item (always Q at an end) between the points (at an end: the
 // part outside the overlap) is collected; or both items are highlighted.
 void recordOverlapPiece(const Item& p, const Item& q, Point2D u, Point2D v, int kind, OverlapPieces& record);
-// Draws the item highlighted in the style through the highlight sink (no
-// style or no sink: nothing).
-void drawItemHighlight(const Item& item, int16_t style);
 
 }  // namespace engine

@@ -38,10 +38,6 @@ void keepPiece(Item* item, float t0, float t1) {
   curvePieceToItem(form, t0, t1, *item);
 }
 
-SplitCommandHooks& splitHooks() {
-  static SplitCommandHooks hooks;
-  return hooks;
-}
 
 // Sections of rubber runs keep their items numbered in run order.
 bool isRubberRunSection(ItemTreeNode* section) {
@@ -82,15 +78,13 @@ void renumberWithPiece(EngineContext* workspace, ItemTreeNode* section, Item* it
 
 }  // namespace
 
-void installSplitCommandHooks(const SplitCommandHooks& hooks) { splitHooks() = hooks; }
-
 void splitSectionItem(EngineContext* workspace, ItemTreeNode* section, int16_t number, int mode, Point2D q,
                       Point2D r) {
   Item* item = section ? findItem(section, number) : nullptr;
   if (!item) return;
   if (item->typeCode == kDealtWithLineType) return;
   if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) return;
-  const SplitCommandHooks& hooks = splitHooks();
+  const SplitCommandHooks& hooks = runningServices(workspace).splitCommand;
   const bool underSplit = hooks.splitRunning && hooks.splitRunning();
   const bool byItemRef = underSplit && hooks.itemRefGiven && hooks.itemRefGiven() && hooks.storeByItemRef;
   const float tq = std::clamp(itemParameterAt(q, *item, kPointTolerance, nullptr), 0.0f, 1.0f);

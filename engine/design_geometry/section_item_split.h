@@ -11,20 +11,6 @@ struct EngineContext;
 struct Item;
 struct ItemTreeNode;
 
-// What the split command, which lives above this folder, tells a split:
-// whether SPLIT is running, whether its ITEMREF option is given, how a new
-// piece is stored by ITEMREF (false when it could not be: the piece is then
-// freed and the status says why) and how an item of a section is drawn in the
-// current view. Installed at engine start by the geometry commands; a split
-// made without them is never a SPLIT command's.
-struct SplitCommandHooks {
-  bool (*splitRunning)() = nullptr;
-  bool (*itemRefGiven)() = nullptr;
-  bool (*storeByItemRef)(Item* piece) = nullptr;
-  void (*drawItem)(ItemTreeNode* section, int16_t number) = nullptr;
-};
-void installSplitCommandHooks(const SplitCommandHooks& hooks);
-
 // The marker line type of items the overlap check has dealt with.
 inline constexpr int16_t kDealtWithLineType = 32767;
 

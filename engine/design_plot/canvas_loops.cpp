@@ -310,21 +310,21 @@ void extendEnds(float distance, Item** list) {
 void drawBand(CScreenPlot& surface, const EngineView* view, float offset, const Item* outer, const Item* inner,
               pal::COLORREF colour) {
   if (!outer || !inner) return;
-  Item* band = copyItemList(outer);
+  ItemListPtr band = copyItemListPtr(outer);
   Item* back = copyItemList(inner);
   reverseItemList(&back);
   const bool open = !pointsCoincide(startOf(*band), endOf(*[&] {
-    const Item* l = band;
+    const Item* l = band.get();
     while (l->next) l = l->next;
     return l;
   }()));
   if (open) {
     // Open outlines are carried past their ends so that the band covers the
     // corners there.
-    extendEnds(4.0f * offset, &band);
+    extendEnds(4.0f * offset, band.head());
     extendEnds(4.0f * offset, &back);
   }
-  Item* bandEnd = band;
+  Item* bandEnd = band.get();
   while (bandEnd->next) bandEnd = bandEnd->next;
   Item* backEnd = back;
   while (backEnd->next) backEnd = backEnd->next;
@@ -335,8 +335,8 @@ void drawBand(CScreenPlot& surface, const EngineView* view, float offset, const 
   bandEnd->next = across;
   across->next = back;
   backEnd->next = closing;
-  fillItemList(surface, view, colour, band);
-  freeItemList(&band);
+  fillItemList(surface, view, colour, band.get());
+  band.reset();
 }
 
 void drawLoopBand(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement,
@@ -363,10 +363,10 @@ void drawLoopBand(EngineContext* workspace, EngineView* view, PlotContext* plot,
     freeItemList(&narrow);
     freeItemList(&wide);
   } else {
-    Item* items = copyItemList(loop.items);
-    transformItemList(placement, items);
-    fillItemList(surface, view, colours.inner, items);
-    freeItemList(&items);
+    ItemListPtr items = copyItemListPtr(loop.items);
+    transformItemList(placement, items.get());
+    fillItemList(surface, view, colours.inner, items.get());
+    items.reset();
   }
   freeItemList(&outline);
 }

@@ -107,17 +107,17 @@ Item* offsetAround(const Item* items, float d) {
     }
     return loop;
   }
-  Item* left = copyItemList(items);
+  ItemListPtr left = copyItemListPtr(items);
   Item* right = copyItemList(items);
-  const bool leftEmpty = offsetPath(d, true, &left);
+  const bool leftEmpty = offsetPath(d, true, left.head());
   const bool rightEmpty = offsetPath(-d, true, &right);
   if (leftEmpty || rightEmpty) {
-    freeItemList(&left);
+    left.reset();
     freeItemList(&right);
     return nullptr;
   }
   right = reversedLines(right);
-  Item* outline = left;
+  Item* outline = left.release();
   appendItem(&outline, makeLine(itemEnd(*lastOf(outline)), itemStart(*right)));
   appendItemChain(right, &outline);
   appendItem(&outline, makeLine(itemEnd(*lastOf(outline)), itemStart(*outline)));

@@ -199,12 +199,11 @@ struct Work {
 // given).
 bool collides(const Work& w, const Placement& p, const Transform2D* r) {
   if (!r) return shapesCross(p.shapes, w.lines, w.gap);
-  Item* moved = copyItemList(w.inputLines);
-  transformItemList(*r, moved);
+  ItemListPtr moved = copyItemListPtr(w.inputLines);
+  transformItemList(*r, moved.get());
   Shapes shapes;
-  shapes.addList(moved);
+  shapes.addList(moved.get());
   const bool crossing = shapesCross(p.shapes, shapes, w.gap);
-  freeItemList(&moved);
   return crossing;
 }
 
@@ -314,12 +313,11 @@ void matchPlacements(Work& w, ItemTreeNode* section, bool rule) {
         // The rectangle mapped back must cross the input lines.
         Transform2D back;
         invertTransform(r, back);
-        Item* moved = copyItemList(w.rectangle);
-        transformItemList(back, moved);
+        ItemListPtr moved = copyItemListPtr(w.rectangle);
+        transformItemList(back, moved.get());
         Shapes shapes;
-        shapes.addList(moved);
+        shapes.addList(moved.get());
         ok = shapesCross(shapes, w.lines, w.gap);
-        freeItemList(&moved);
         continue;
       }
       const Placement& f = w.candidates[w.found[k]];
@@ -351,10 +349,10 @@ void matchPlacements(Work& w, ItemTreeNode* section, bool rule) {
     }
     if (ok && w.inputLines) {
       BoundingBox moved = w.linesBox;
-      Item* probe = copyItemList(w.inputLines);
-      transformItemList(r, probe);
-      itemListBox(probe, &moved);
-      freeItemList(&probe);
+      ItemListPtr probe = copyItemListPtr(w.inputLines);
+      transformItemList(r, probe.get());
+      itemListBox(probe.get(), &moved);
+      probe.reset();
       growBox(moved, kCongruentTolerance, &moved);
       for (const Placement& c : w.candidates) {
         if (!ok) break;
@@ -436,12 +434,12 @@ Item* runCongruentReplication(EngineContext* workspace, Item** input, const Boun
   }
   if (status.isBlank() && rule) {
     Item* strip = sectionLines(workspace, section, "STRIP");
-    Item* outline = copyItemList(w.inputLines);
-    if (itemListSignedArea(outline) < 0.0) reverseItemList(&outline);
+    ItemListPtr outline = copyItemListPtr(w.inputLines);
+    if (itemListSignedArea(outline.get()) < 0.0) reverseItemList(outline.head());
     // Grown outwards: to the right of a counterclockwise outline.
-    offsetPath(-kRuleGrowth, false, &outline);
-    splitListByRegionSection(outline, true, false, 0, false, 0.02f, &strip);
-    freeItemList(&outline);
+    offsetPath(-kRuleGrowth, false, outline.head());
+    splitListByRegionSection(outline.get(), true, false, 0, false, 0.02f, &strip);
+    outline.reset();
     w.rules = strip;
   }
   if (status.isBlank() && rectangle && shapesCross(w.rectangleShapes, w.lines, gap)) w.found.push_back(-1);

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/context/engine_services.h"
 #include "engine/dimensions/plot_substitution.h"
 #include "engine/dimensions/text_lines.h"
 #include "engine/geometry/item_list.h"
@@ -20,8 +21,6 @@
 namespace engine {
 
 namespace {
-
-DimensionExploder gDimensionExploder = nullptr;
 
 // Shape of an arrowhead style.
 struct HeadShape {
@@ -171,9 +170,10 @@ int32_t explodeAnnotation(EngineContext* workspace, EngineView* view, Item* item
     case ItemKind::Angle:
     case ItemKind::Radius:
     case ItemKind::Diameter: {
-      if (!gDimensionExploder) return passThrough(item, out);
+      const DimensionExploder explode = runningServices(workspace).dimensionExploder;
+      if (!explode) return passThrough(item, out);
       auto* dim = static_cast<DimensionItem*>(item);
-      gDimensionExploder(workspace, view, dim, headMode, filled ? dim->width : 0.0f, out);
+      explode(workspace, view, dim, headMode, filled ? dim->width : 0.0f, out);
       freeItem(&item);
       return 0;
     }
@@ -183,8 +183,6 @@ int32_t explodeAnnotation(EngineContext* workspace, EngineView* view, Item* item
 }
 
 }  // namespace
-
-void setDimensionExploder(DimensionExploder exploder) { gDimensionExploder = exploder; }
 
 int16_t strokeGroupClass(int16_t classCode) {
   const auto code = uint16_t(classCode);

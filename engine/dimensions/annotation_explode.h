@@ -46,12 +46,9 @@ int32_t explodeItem(EngineContext* workspace, EngineView* view, bool keepArrows,
 int32_t explodeItemForPlot(EngineContext* workspace, EngineView* view, Item* item, int32_t mode,
                            int16_t classCode, Item** out);
 
-// Dimension explosion: the dimension kinds supply it (head mode 0 outline, 1
-// filled, 2 ARROW items; the stroke width). Until one is installed a
-// dimension is passed through unexploded and the explosion answers its kind.
-using DimensionExploder = void (*)(EngineContext* workspace, EngineView* view, DimensionItem* dim,
-                                   int32_t headMode, float width, Item** out);
-void setDimensionExploder(DimensionExploder exploder);
+// Dimensions are exploded by the dimension explosion of the services the
+// workspace runs with (runningServices, engine/context/engine_services.h);
+// without one a dimension is passed through unexploded.
 
 // The shaft of the arrow and, when its head is longer than 0.1, the head;
 // the arrow is freed.

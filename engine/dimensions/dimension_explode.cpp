@@ -470,7 +470,6 @@ void explodeDimension(EngineContext* workspace, EngineView* view, DimensionItem*
   }
 }
 
-void installDimensionExplosion() { setDimensionExploder(&explodeDimension); }
 
 void convertDimensionUnits(DimensionItem& dim, float factor) {
   float toleranceFactor = 0.0f;

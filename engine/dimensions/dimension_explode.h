@@ -2,8 +2,9 @@
 // Dimensions as plain pieces for output: extension lines, the dimension line
 // or arc in one or two parts, arrowheads (or ARROW items that carry them),
 // diamond markers, the leader of a text standing off its line, and the text
-// lines. installDimensionExplosion hands explodeDimension to the annotation
-// explosion (engine/dimensions/annotation_explode), which frees the item.
+// lines. explodeDimension is the services' dimension explosion, which the
+// annotation explosion (engine/dimensions/annotation_explode) calls and
+// which frees the item.
 //
 // Head modes: 0 outlined heads, 1 filled heads, 2 the dimension-line parts
 // become ARROW items carrying the heads (no heads drawn as lines).
@@ -52,8 +53,6 @@ void explodeRadialDimension(EngineContext* workspace, EngineView* view, Dimensio
                             int32_t headMode, float width, Item** out);
 void explodeDimension(EngineContext* workspace, EngineView* view, DimensionItem* dim, int32_t headMode,
                       float width, Item** out);
-// Installs explodeDimension as the annotation explosion's dimension step.
-void installDimensionExplosion();
 
 // The extension line from base toward far for arrow size g: drawn only when
 // longer than g / 2 + 0.005; it starts at base (mode 2) or g / 4 before it,

@@ -38,11 +38,6 @@ std::map<const EngineContext*, SubstitutionList>& scratchLists() {
   return lists;
 }
 
-ExpressionTextValidator& validator() {
-  static ExpressionTextValidator check = nullptr;
-  return check;
-}
-
 bool isDimension(const Item* item) {
   return item && item->kind >= ItemKind::Distance && item->kind <= ItemKind::Diameter;
 }
@@ -120,8 +115,6 @@ DimensionSumSwitches& dimensionSumSwitches() {
   static DimensionSumSwitches switches;
   return switches;
 }
-
-void setExpressionTextValidator(ExpressionTextValidator check) { validator() = check; }
 
 SubstitutionList& plotSubstitutions(const EngineContext* workspace) { return scratchLists()[workspace]; }
 
@@ -245,10 +238,11 @@ std::vector<std::pair<std::string, std::string>> readMenuWordMap(EngineContext* 
   return map;
 }
 
-bool substituteMenuWords(const std::vector<std::pair<std::string, std::string>>& map, const std::string& text,
-                         std::string* out) {
+bool substituteMenuWords(const EngineContext* workspace, const std::vector<std::pair<std::string, std::string>>& map,
+                         const std::string& text, std::string* out) {
   if (map.empty() || text.empty() || text.size() > kMaxText) return false;
-  if (!validator() || !validator()(text)) return false;
+  const ExpressionTextValidator valid = servicesOf(workspace).expressionTextValidator;
+  if (!valid || !valid(text)) return false;
   std::string result = text;
   bool replaced = false;
   size_t i = 0;
@@ -296,7 +290,7 @@ void collectMenuTextSubstitutions(EngineContext* workspace, EngineContext* menuW
     if (item->kind == ItemKind::Section && item->typeCode == kSkippedClass) walkSkipCurrent(walk);
     if (item->kind == ItemKind::Text || isDimension(item)) {
       std::string replaced;
-      if (substituteMenuWords(map, ownText(item), &replaced)) {
+      if (substituteMenuWords(workspace, map, ownText(item), &replaced)) {
         PlotSubstitution node;
         node.position = anchorOf(item);
         transformPoint(node.position, transform, node.anchor);

@@ -51,11 +51,6 @@ struct DimensionSumSwitches {
 };
 DimensionSumSwitches& dimensionSumSwitches();
 
-// Whether a text compiles as an expression of the command language (its
-// evaluation errors count as valid). The command evaluator installs it at
-// engine start; without it no text is replaced.
-using ExpressionTextValidator = bool (*)(const std::string& text);
-void setExpressionTextValidator(ExpressionTextValidator check);
 
 // The workspace's substitution list (empty when it has none).
 SubstitutionList& plotSubstitutions(const EngineContext* workspace);
@@ -92,8 +87,9 @@ std::vector<std::pair<std::string, std::string>> readMenuWordMap(EngineContext* 
 // The text with its words (a letter, then letters and digits) of 1 to 6
 // characters replaced by the value of the last key equal to them ignoring
 // case, while the text stays under 132 characters. False (out untouched)
-// when nothing was replaced or the text is not a valid expression text.
-bool substituteMenuWords(const std::vector<std::pair<std::string, std::string>>& map, const std::string& text,
+// when nothing was replaced or the text is not a valid expression text (the
+// check of the workspace's services; without one nothing is replaced).
+bool substituteMenuWords(const EngineContext* workspace, const std::vector<std::pair<std::string, std::string>>& map, const std::string& text,
                          std::string* out);
 // Appends a text node for every TEXT and dimension item of the section whose
 // text the menu's word map changes. Nothing without a menu workspace or for

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/parser/keywords.h"
 #include "engine/session/engine_globals.h"
@@ -76,28 +77,23 @@ const Tables& tables() {
   return t;
 }
 
-std::array<CommandHandler, kHandlerSlotCount>& handlers() {
-  static std::array<CommandHandler, kHandlerSlotCount> table{};
-  return table;
-}
-
 // Option numbers the rewrites read.
 constexpr int kByOption = 22;
 constexpr int kFromOption = 119;
 constexpr int kOffsetOption = 179;
 constexpr int kStyleOption = 245;
 
-// Runs the handler of a slot for the command; "UICSYS" when none is installed.
+// Runs the handler of a slot for the command; "UICSYS" when there is none.
 void runSlot(int slot, CommandCode command) {
   EngineGlobals& g = engineGlobals();
-  const CommandHandler handler = slot >= 0 && slot < kHandlerSlotCount ? handlers()[static_cast<size_t>(slot)] : nullptr;
+  CommandCall call;
+  call.workspace = currentWorkspace();
+  const CommandHandler handler = runningServices(call.workspace).commands.at(slot);
   if (handler == nullptr) {
     g.statusCode.set(status::UICSYS);
     return;
   }
-  CommandCall call;
   call.command = command;
-  call.workspace = currentWorkspace();
   call.view = currentView();
   call.value = command == tables().special.undo ? 1 : 0;
   handler(call);
@@ -153,12 +149,6 @@ int handlerSlot(CommandCode command) {
   if (command == s.kerf || command == s.dimension) return s.copy;
   return tables().slots[static_cast<size_t>(command)];
 }
-
-void installCommandHandler(int slot, CommandHandler handler) {
-  if (slot >= 0 && slot < kHandlerSlotCount) handlers()[static_cast<size_t>(slot)] = handler;
-}
-
-void clearCommandHandlers() { handlers().fill(nullptr); }
 
 void dispatchCommand() {
   EngineGlobals& g = engineGlobals();

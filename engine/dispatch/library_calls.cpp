@@ -218,9 +218,9 @@ void callLibraryFunction(EngineGlobals& g, int functionCode) {
   }
 }
 
-void installLibraryFunctions() {
-  installBuiltinFunction(builtinCodeOf("LIBRARY"), &callLibraryFunction);
-  installBuiltinFunction(builtinCodeOf("TLIBRARY"), &callLibraryFunction);
+void addLibraryFunctions(BuiltinFunctions& table) {
+  table.set(builtinCodeOf("LIBRARY"), &callLibraryFunction);
+  table.set(builtinCodeOf("TLIBRARY"), &callLibraryFunction);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 // Arguments on the stacks, first pushed first: texts: the action name, then
 // the c text arguments; numbers: the m number arguments, then the count of
 // texts c + 1 (the name counts), then the count of all n = m + c + 1.
+#include "engine/context/command_tables.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ namespace engine {
 // The member of both keywords (TLIBRARY told apart by its code).
 void callLibraryFunction(EngineGlobals& g, int functionCode);
 
-// Installs the two keywords into the built-in evaluator.
-void installLibraryFunctions();
+// Adds the two keywords to the built-in functions.
+void addLibraryFunctions(BuiltinFunctions& table);
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #include "engine/dispatch/number_text_evaluation.h"
 
 #include "engine/context/current_context.h"
-#include "engine/dimensions/plot_substitution.h"
+#include "engine/context/engine_services.h"
 #include "engine/dispatch/evaluation.h"
-#include "engine/filters/range_lists.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -30,9 +29,9 @@ bool validExpressionText(const std::string& text) {
 
 }  // namespace
 
-void installNumberTextEvaluation() {
-  installNumberTextEvaluator(&evaluateExpressionText);
-  setExpressionTextValidator(&validExpressionText);
+void addNumberTextEvaluation(EngineServices& services) {
+  services.numberText = &evaluateExpressionText;
+  services.expressionTextValidator = &validExpressionText;
 }
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 
 namespace engine {
 
-// Installs the evaluator into the filters' range readers
-// (engine/filters/range_lists.h). Called at engine start.
-void installNumberTextEvaluation();
+struct EngineServices;
+
+// Adds the evaluator of number texts (for the filters' range readers,
+// engine/filters/range_lists.h) and the check of expression texts (for the
+// plot's menu-word substitution) to the services.
+void addNumberTextEvaluation(EngineServices& services);
 
 }  // namespace engine

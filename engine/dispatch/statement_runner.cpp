@@ -12,6 +12,7 @@
 #include "engine/command_params/placement.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/evaluation.h"
@@ -279,13 +280,18 @@ void installStatementServices() {
   services.expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
   installBuiltinExpressionServices();
-  installLibraryFunctions();
   installProgramTextReader();
   installAssignmentTrace();
-  installCommandHandler(kCmdExecute, &executeProgram);
-  installCommandHandler(kCmdGosub, &executeProgram);
-  installCommandHandler(handlerSlot(kCmdMenuTry), [](const CommandCall&) { menuTry(engineGlobals()); });
-  installCommandHandler(handlerSlot(kCmdMenuRecover), [](const CommandCall&) { menuRecover(engineGlobals()); });
+}
+
+void addStatementServices(EngineServices& services) {
+  addBuiltinFunctions(services.builtins);
+  addLibraryFunctions(services.builtins);
+  CommandHandlers& table = services.commands;
+  table.set(kCmdExecute, &executeProgram);
+  table.set(kCmdGosub, &executeProgram);
+  table.set(handlerSlot(kCmdMenuTry), [](const CommandCall&) { menuTry(engineGlobals()); });
+  table.set(handlerSlot(kCmdMenuRecover), [](const CommandCall&) { menuRecover(engineGlobals()); });
 }
 
 void executeParsedCommand(char& result, platform::StatusWord* reported) {

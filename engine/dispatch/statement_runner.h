@@ -15,6 +15,8 @@
 
 namespace engine {
 
+struct EngineServices;
+
 // Runs the next statement: of rawLine at level 0, else of the running
 // program. A failed statement goes through the statement completion, which
 // reports it, lets a block catch it or drops it (a warning). `result` is the
@@ -70,5 +72,9 @@ void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code);
 // Installs compileAndRunText and the built-in function evaluator into the
 // I-code machine's services.
 void installStatementServices();
+// Adds the statement runner's commands (EXEcute, GOSUB, the menu's TRY and
+// RECover) and every built-in function family, LIBRARY and TLIBRARY with
+// them, to the services.
+void addStatementServices(EngineServices& services);
 
 }  // namespace engine

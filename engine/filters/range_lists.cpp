@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "platform/status_codes.h"
 
@@ -150,17 +151,6 @@ void parseDecimalRangeList(int32_t category, const char* text, RangeNode** out) 
   }
 }
 
-namespace {
-
-NumberTextEvaluator& numberTextEvaluator() {
-  static NumberTextEvaluator evaluator = nullptr;
-  return evaluator;
-}
-
-}  // namespace
-
-void installNumberTextEvaluator(NumberTextEvaluator evaluator) { numberTextEvaluator() = evaluator; }
-
 bool evaluateNumberText(const char* text, float* value) {
   std::string s = text ? trimmed(text, text + std::strlen(text)) : std::string();
   if (s.empty()) return false;
@@ -171,7 +161,8 @@ bool evaluateNumberText(const char* text, float* value) {
     return true;
   }
   float evaluated = 0.0f;
-  const bool ok = numberTextEvaluator() && numberTextEvaluator()(s.c_str(), &evaluated);
+  const NumberTextEvaluator evaluator = runningServices(currentWorkspace()).numberText;
+  const bool ok = evaluator && evaluator(s.c_str(), &evaluated);
   clearStatus(engineStatus());
   if (ok) *value = evaluated;
   return ok;

@@ -41,16 +41,11 @@ bool isValidRangeText(const char* text, bool digitsOnly);
 
 // The value of an engine expression text as a 32-bit float. Number literals
 // (with sign, decimals and exponent, blanks around) are read here; any other
-// text goes to the evaluator installed at engine start, and without one it
-// returns false. A failure leaves the status word blank.
+// text goes to the number-text evaluator of the services
+// (engine/context/engine_services.h; the statement runner's,
+// engine/dispatch/number_text_evaluation.h) that the current workspace runs
+// with, and without one it returns false. A failure leaves the status word
+// blank.
 bool evaluateNumberText(const char* text, float* value);
-
-// The command-language evaluator of number texts. The compiler and the
-// I-code machine stand above this folder: the statement services install it
-// at engine start (engine/dispatch/number_text_evaluation.h). It answers
-// false, with the status word blank, for a text that does not compile or
-// evaluate, and leaves the command being run as it found it.
-using NumberTextEvaluator = bool (*)(const char* text, float* value);
-void installNumberTextEvaluator(NumberTextEvaluator evaluator);
 
 }  // namespace engine

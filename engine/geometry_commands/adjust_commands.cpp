@@ -366,11 +366,11 @@ void adjustItems(const CommandCall& call) {
   named.putBack();
 }
 
-void installAdjustCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("ADJUST")), &adjustItems);
-  installCommandHandler(handlerSlot(commandCodeOf("ADJUSTARC")), &adjustArc);
-  installCommandHandler(handlerSlot(commandCodeOf("ADJUSTBEZ")), &adjustBezier);
-  installCommandHandler(handlerSlot(commandCodeOf("STRAIGHT")), &straightenItem);
+void addAdjustCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("ADJUST")), &adjustItems);
+  table.set(handlerSlot(commandCodeOf("ADJUSTARC")), &adjustArc);
+  table.set(handlerSlot(commandCodeOf("ADJUSTBEZ")), &adjustBezier);
+  table.set(handlerSlot(commandCodeOf("STRAIGHT")), &straightenItem);
 }
 
 }  // namespace engine

@@ -25,6 +25,8 @@
 
 namespace engine {
 
+struct CommandHandlers;
+
 struct CommandCall;
 
 inline constexpr int kOptionHorizontal = 131;
@@ -40,6 +42,6 @@ void adjustArc(const CommandCall& call);
 void adjustBezier(const CommandCall& call);
 void straightenItem(const CommandCall& call);
 
-void installAdjustCommandHandlers();
+void addAdjustCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -54,28 +54,29 @@ void drawSplitItem(ItemTreeNode* section, int16_t number) {
 
 }  // namespace
 
-void installGeometryCommandHandlers() {
-  SplitCommandHooks split;
+void addSplitCommandHooks(SplitCommandHooks& split) {
   split.splitRunning = &splitCommandRunning;
   split.itemRefGiven = &splitItemRefGiven;
   split.storeByItemRef = &storeSplitPieceByItemRef;
   split.drawItem = &drawSplitItem;
-  installSplitCommandHooks(split);
-  installCommandHandler(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PLACEHOLD")), &placeholdCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PANELMOVE")), &panelMoveCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PANELSEQ")), &panelSeqCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
-  installMergeCommandHandlers();
-  installAdjustCommandHandlers();
-  installCommandHandler(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("LOOKSRULE")), &lookRuleCommand);
+}
+
+void addGeometryCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
+  table.set(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
+  table.set(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
+  table.set(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
+  table.set(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
+  table.set(handlerSlot(commandCodeOf("PLACEHOLD")), &placeholdCommand);
+  table.set(handlerSlot(commandCodeOf("PANELMOVE")), &panelMoveCommand);
+  table.set(handlerSlot(commandCodeOf("PANELSEQ")), &panelSeqCommand);
+  table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
+  addMergeCommandHandlers(table);
+  addAdjustCommandHandlers(table);
+  table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
+  table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
+  table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
+  table.set(handlerSlot(commandCodeOf("LOOKSRULE")), &lookRuleCommand);
 }
 
 }  // namespace engine

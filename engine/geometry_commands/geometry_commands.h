@@ -1,10 +1,16 @@
 #pragma once
-// The geometry commands' place in the dispatcher: installs their handlers
-// under the slots of the commands that own them. The front end's start-up
-// (or a test) calls it once before commands run.
+// The geometry commands' place in the dispatcher: adds their handlers
+// under the slots of the commands that own them. The start-up routine
+// adds them to the services record it builds.
 
 namespace engine {
 
-void installGeometryCommandHandlers();
+struct CommandHandlers;
+struct SplitCommandHooks;
+
+void addGeometryCommandHandlers(CommandHandlers& table);
+// The split command's part in the splits of stored items
+// (engine/design_geometry/section_item_split.h).
+void addSplitCommandHooks(SplitCommandHooks& split);
 
 }  // namespace engine

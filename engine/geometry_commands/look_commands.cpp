@@ -306,9 +306,9 @@ bool castRuleRay(EngineContext* workspace, const BoundingBox* box, int mode, Poi
       const float sides[2] = {offset, -offset};
       const int tries = offset > kTol ? 2 : 1;
       for (int side = 0; side < tries; ++side) {
-        Item* shifted = copyItemList(pieces);
-        if (offset > kTol && offsetOpenList(sides[side], 0, 1, &shifted) != kOffsetDone) freeItemList(&shifted);
-        for (const Item* piece = shifted; piece; piece = piece->next) {
+        ItemListPtr shifted = copyItemListPtr(pieces);
+        if (offset > kTol && offsetOpenList(sides[side], 0, 1, shifted.head()) != kOffsetDone) shifted.reset();
+        for (const Item* piece = shifted.get(); piece; piece = piece->next) {
           Point2D hits[kMaxCurveHits];
           const int n = rayHitsItem(rayStart, direction, *piece, hits);
           for (int k = 0; k < n; ++k) {
@@ -326,7 +326,7 @@ bool castRuleRay(EngineContext* workspace, const BoundingBox* box, int mode, Poi
             }
           }
         }
-        freeItemList(&shifted);
+        shifted.reset();
       }
       if (taken) {
         freeItemList(&rule);

@@ -376,11 +376,11 @@ void mergeSections(const CommandCall&) {
   release();
 }
 
-void installMergeCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("MERGEARC")), &mergeArc);
-  installCommandHandler(handlerSlot(commandCodeOf("MERGEBEZ")), &mergeBezier);
-  installCommandHandler(handlerSlot(commandCodeOf("MERGELINE")), &mergeLine);
-  installCommandHandler(handlerSlot(commandCodeOf("MERGESECT")), &mergeSections);
+void addMergeCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("MERGEARC")), &mergeArc);
+  table.set(handlerSlot(commandCodeOf("MERGEBEZ")), &mergeBezier);
+  table.set(handlerSlot(commandCodeOf("MERGELINE")), &mergeLine);
+  table.set(handlerSlot(commandCodeOf("MERGESECT")), &mergeSections);
 }
 
 }  // namespace engine

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+struct CommandHandlers;
+
 struct CommandCall;
 
 inline constexpr int kOptionControl1 = 47;
@@ -58,6 +60,6 @@ void setLineGeometry(LineItem* line, const SegmentGeom& geometry);
 // number; the item is taken (freed on failure).
 [[nodiscard]] bool storeMergedItem(Item* item);
 
-void installMergeCommandHandlers();
+void addMergeCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -597,16 +597,16 @@ Item* splitOverlapAtMiddle(const Item* loop, Point2D direction) {
   // In the frame where the direction runs along x, the loop's box is cut at
   // its middle height by two boxes above and below.
   const float c = direction.x, s = direction.y;
-  Item* turned = copyItemList(loop);
-  transformItemList(Transform2D{0.0f, 0.0f, c, s, -s, c}, turned);
+  ItemListPtr turned = copyItemListPtr(loop);
+  transformItemList(Transform2D{0.0f, 0.0f, c, s, -s, c}, turned.get());
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (const Item* at = turned; at; at = at->next) {
+  for (const Item* at = turned.get(); at; at = at->next) {
     if (!isPathKind(at)) continue;
     for (Point2D p : {pathStart(*at), pathEnd(*at), itemMiddle(*at)}) {
       x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
   }
-  freeItemList(&turned);
+  turned.reset();
   if (x1 <= x0 || y1 <= y0) return copyItemList(loop);
   const float middle = 0.5f * (y0 + y1);
   const float margin = 1.0f + (x1 - x0) + (y1 - y0);

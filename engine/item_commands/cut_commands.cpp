@@ -215,9 +215,9 @@ void addCrossLines(const EngineContext* workspace, Point2D centre, float s, int1
   }
 }
 
-void installCutCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("CUT")), &cutCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("REBRIdge")), &rebridgeCommand);
+void addCutCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("CUT")), &cutCommand);
+  table.set(handlerSlot(commandCodeOf("REBRIdge")), &rebridgeCommand);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 namespace engine {
 
 struct CommandCall;
+struct CommandHandlers;
 struct EngineContext;
 struct BridgeSettings;
 struct Item;
@@ -32,6 +33,6 @@ bool bridgeSettingsValid(const EngineContext* workspace);
 // workspace's default pointage, from centre -+ s along x and along y.
 void addCrossLines(const EngineContext* workspace, Point2D centre, float s, int16_t lineType, Item** list);
 
-void installCutCommandHandlers();
+void addCutCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/item_commands/copy_commands.h"
+#include "engine/item_commands/cut_commands.h"
 #include "engine/item_commands/delete_commands.h"
 #include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
@@ -11,22 +12,22 @@
 
 namespace engine {
 
-void installItemCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("DL")), &deleteCommand);
-  installCutCommandHandlers();
-  installCommandHandler(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("COPy")), &copyCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("TACK")), &tackCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("COPYC")), &copyIntoPasteEntryCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("COPYD")), &copyLayersIntoPasteEntryCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PASTE")), &pasteCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("FILEWIN")), &fileWindowCommand);
+void addItemCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("DL")), &deleteCommand);
+  addCutCommandHandlers(table);
+  table.set(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
+  table.set(handlerSlot(commandCodeOf("COPy")), &copyCommand);
+  table.set(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
+  table.set(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
+  table.set(handlerSlot(commandCodeOf("TACK")), &tackCommand);
+  table.set(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
+  table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);
+  table.set(handlerSlot(commandCodeOf("COPYC")), &copyIntoPasteEntryCommand);
+  table.set(handlerSlot(commandCodeOf("COPYD")), &copyLayersIntoPasteEntryCommand);
+  table.set(handlerSlot(commandCodeOf("PASTE")), &pasteCommand);
+  table.set(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
+  table.set(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
+  table.set(handlerSlot(commandCodeOf("FILEWIN")), &fileWindowCommand);
 }
 
 }  // namespace engine

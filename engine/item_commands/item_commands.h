@@ -2,11 +2,13 @@
 // The item commands' place in the dispatcher: copying ("COPy", "DUPlicate",
 // and through them "KERf" and "DIMension"), transforming in place
 // ("TRAnsform"), grouping by reference ("GROUP" with "ITEMREF") and
-// deleting ("DL", "DELete", "DELETEH", "DS"). The front end's start-up (or a
-// test) installs them once before commands run.
+// deleting ("DL", "DELete", "DELETEH", "DS"). The start-up routine adds them
+// to the services record it builds.
 
 namespace engine {
 
-void installItemCommandHandlers();
+struct CommandHandlers;
+
+void addItemCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -180,9 +180,9 @@ void collectChannelItems(Item** source, Item** channelItems) {
   freeItemList(&cp.withGrainSlots);
   freeItemList(&cp.crossGrainSlots);
   // The channel items given beforehand, cut where the design crosses them.
-  Item* copy = copyItemList(*source);
+  ItemListPtr copy = copyItemListPtr(*source);
   ItemTreeNode* tree = nullptr;
-  treeOver(&copy, &tree);
+  treeOver(copy.head(), &tree);
   while (cp.scratch) {
     Item* item = cp.scratch;
     cp.scratch = item->next;
@@ -196,7 +196,7 @@ void collectChannelItems(Item** source, Item** channelItems) {
     appendItemChain(item, channelItems);
   }
   releaseItemTree(&tree);
-  freeItemList(&copy);
+  copy.reset();
   // The double items of the source: slot lines, cuts and extra items.
   Item* cuts = nullptr;
   const float crossing = 0.25f * cp.clearance;
@@ -282,7 +282,7 @@ void collectChannelItems(Item** source, Item** channelItems) {
   }
 }
 
-Item* channelPointedOutline(const CpSettings& cp, const LineItem& s) {
+ItemListPtr channelPointedOutline(const CpSettings& cp, const LineItem& s) {
   const float a = cp.toolRadius;
   const float b = cp.channelWidth;
   const float d = 0.6f * a;
@@ -349,10 +349,10 @@ Item* channelPointedOutline(const CpSettings& cp, const LineItem& s) {
     item->next = nullptr;
     appendWithTail(item, &outline, &tail);
   }
-  return outline;
+  return ItemListPtr(outline);
 }
 
-Item* channelRoundedOutline(const CpSettings& cp, const LineItem& s) {
+ItemListPtr channelRoundedOutline(const CpSettings& cp, const LineItem& s) {
   const float a = cp.toolRadius;
   if (!(a > 0.0f)) return nullptr;
   LineItem* q1 = offsetElement(s, -a, false, a, nullptr, nullptr);
@@ -380,7 +380,7 @@ Item* channelRoundedOutline(const CpSettings& cp, const LineItem& s) {
     item->next = nullptr;
     appendWithTail(item, &outline, &tail);
   }
-  return outline;
+  return ItemListPtr(outline);
 }
 
 void buildChannelOutlines(Item** source, Item** channelItems) {
@@ -400,16 +400,16 @@ void buildChannelOutlines(Item** source, Item** channelItems) {
       freeItem(&s);
       continue;
     }
-    Item* pointed = channelPointedOutline(cp, *line);
+    ItemListPtr pointed = channelPointedOutline(cp, *line);
     if (!pointed) {
       freeItem(&s);
       continue;
     }
     ChannelRecord* r = newChannelRecord();
     r->item = s;
-    r->pointed = pointed;
+    r->pointed = pointed.release();
     treeOver(&r->pointed, &r->pointedTree);
-    r->rounded = channelRoundedOutline(cp, *line);
+    r->rounded = channelRoundedOutline(cp, *line).release();
     treeOver(&r->rounded, &r->roundedTree);
     *link = r;
     link = &r->next;

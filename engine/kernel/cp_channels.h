@@ -6,6 +6,7 @@
 // records of the CP settings (cp_settings.h). With every setting 0 there
 // are no channel items and so no outlines.
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/kernel/cp_settings.h"
 
 namespace engine {
@@ -31,8 +32,8 @@ void buildChannelOutlines(Item** source, Item** channelItems);
 // The two outlines of one channel item s with the settings: the pointed one
 // (null when a side offset collapses) and the rounded one (null when the
 // tool radius leaves no sides). Both are closed and counterclockwise.
-Item* channelPointedOutline(const CpSettings& settings, const LineItem& s);
-Item* channelRoundedOutline(const CpSettings& settings, const LineItem& s);
+ItemListPtr channelPointedOutline(const CpSettings& settings, const LineItem& s);
+ItemListPtr channelRoundedOutline(const CpSettings& settings, const LineItem& s);
 
 // Cuts the channel item where the items of the tree cross it (more than
 // 0.005 from its ends, within the tool radius of it): the item ends at the

@@ -563,21 +563,20 @@ void creaseEndPaths(const ItemTreeNode* t1, const ItemTreeNode* tc, const Item* 
   *out = nullptr;
   if (!cp.channels || !loop) return;
   const float s = cp.endSpacing;
-  Item* r = copyItemList(loop);
+  ItemListPtr r = copyItemListPtr(loop);
   for (const ChannelRecord* c = cp.channels; c; c = c->next) {
-    if (c->rounded) splitListByRegionSection(c->rounded, false, true, kCreaseEndToolType, false, kTol, &r);
+    if (c->rounded) splitListByRegionSection(c->rounded, false, true, kCreaseEndToolType, false, kTol, r.head());
   }
-  if (cp.extraItems && r && itemListSignedArea(r) > 0.0) collectInsertLoops(tc, &r);
+  if (cp.extraItems && r && itemListSignedArea(r.get()) > 0.0) collectInsertLoops(tc, r.head());
   bool found = false;
-  if (r) rotateListToLineType(kCreaseEndToolType, &r, 1, &found);
+  if (r.get()) rotateListToLineType(kCreaseEndToolType, r.head(), 1, &found);
   if (!found) {
-    freeItemList(&r);
     return;
   }
   // The runs of crease-end items, joined across small gaps.
   CreaseEndPath** tail = out;
   CreaseEndPath* current = nullptr;
-  for (Item* i = r; i;) {
+  for (Item* i = r.get(); i;) {
     if (i->typeCode != kCreaseEndToolType) {
       i = i->next;
       continue;
@@ -688,7 +687,7 @@ void creaseEndPaths(const ItemTreeNode* t1, const ItemTreeNode* tc, const Item* 
     link = &e.next;
   }
   freeItemList(&n);
-  freeItemList(&r);
+  r.reset();
 }
 
 }  // namespace engine

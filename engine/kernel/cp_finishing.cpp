@@ -79,7 +79,7 @@ void removeClosedDetours(Item** list) {
     for (size_t j = i; j <= closes; ++j) freeItem(&items[j]);
     i = closes;
   }
-  *list = relink(items);
+  *list = relink(items).release();
 }
 
 // The signed offset (positive to the left) and the distance along the chord.
@@ -289,7 +289,7 @@ void detourAroundCircles(Item** chord, Item** circles) {
       }
     }
   }
-  *circles = relink(sorted);
+  *circles = relink(sorted).release();
   if (sorted.empty()) return;
   const Point2D a = base.start;
   const Point2D b = base.end;
@@ -332,7 +332,7 @@ void detourAroundCircles(Item** chord, Item** circles) {
   }
   pieces.push_back(cpStraightCopy(tmpl, t2, b));
   freeItemList(chord);
-  *chord = relink(pieces);
+  *chord = relink(pieces).release();
 }
 
 void cutBackPeriphery(const ItemTreeNode* t1, const Item* channelItems, Item** list) {
@@ -344,9 +344,8 @@ void cutBackPeriphery(const ItemTreeNode* t1, const Item* channelItems, Item** l
   const bool reversed = itemListSignedArea(c) < 0.0;
   if (reversed) reverseItemList(&c);
   for (const ChannelRecord* r = cp.channels; r; r = r->next) {
-    Item* shape = cpChannelShape(*r);
-    if (shape) splitListByRegionSection(shape, false, true, kSetAsideLineType, false, kTol, list);
-    freeItemList(&shape);
+    const ItemListPtr shape = cpChannelShape(*r);
+    if (shape) splitListByRegionSection(shape.get(), false, true, kSetAsideLineType, false, kTol, list);
   }
   for (const Item* circle = cp.circles; circle; circle = circle->next) {
     LineItem* grown = asLine(copyItem(circle));
@@ -389,7 +388,7 @@ void cutBackPeriphery(const ItemTreeNode* t1, const Item* channelItems, Item** l
       if (cut) cuts.emplace_back(cut, chord);
       i = last + 1;
     }
-    *list = relink(items);
+    *list = relink(items).release();
     // The insert loops the cut-off parts reached into get their clearance
     // cut in at the chord.
     for (auto [insert, chord] : cuts) {

@@ -140,7 +140,7 @@ void sortCollinearItems(Item** list, float tolerance, Item** group) {
       }
     }
   }
-  *group = relink(members);
+  *group = relink(members).release();
 }
 
 void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree, bool extended, Item* x,
@@ -424,8 +424,8 @@ void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot,
       box.ymax += grow;
       forEachItemMeeting(designTree, box, [&](const Item* other) {
         if (!asLine(other) || other == &slot) return;
-        Item* ribbon = itemRibbonRound(*other, h / 2.0f);
-        for (const Item* side = ribbon; side; side = side->next) {
+        const ItemListPtr ribbon = itemRibbonRound(*other, h / 2.0f);
+        for (const Item* side = ribbon.get(); side; side = side->next) {
           SegmentIntersection record;
           Point2D h1;
           Point2D h2;
@@ -435,7 +435,6 @@ void cpPushOutline(const ItemTreeNode* designTree, Item* region, LineItem& slot,
             v = std::min(v, d);
           }
         }
-        freeItemList(&ribbon);
       });
     }
     const float cc = c > 0.0f ? (2.2f * o + cp.toolRadius) / c : 1.0f;

@@ -34,7 +34,7 @@ std::vector<Item*> itemsOf(Item* list) {
   return out;
 }
 
-Item* relink(const std::vector<Item*>& items) {
+ItemListPtr relink(const std::vector<Item*>& items) {
   Item* head = nullptr;
   Item* tail = nullptr;
   for (Item* i : items) {
@@ -42,7 +42,7 @@ Item* relink(const std::vector<Item*>& items) {
     i->next = nullptr;
     appendWithTail(i, &head, &tail);
   }
-  return head;
+  return ItemListPtr(head);
 }
 
 }  // namespace engine::cp_items

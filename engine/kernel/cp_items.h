@@ -7,6 +7,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine::cp_items {
 
@@ -48,6 +49,6 @@ void straightenWide(SegmentGeom& s);
 // The items of a list in order, and a list linked from them again (null
 // entries left out).
 std::vector<Item*> itemsOf(Item* list);
-Item* relink(const std::vector<Item*>& items);
+ItemListPtr relink(const std::vector<Item*>& items);
 
 }  // namespace engine::cp_items

@@ -127,7 +127,7 @@ void cpMeetChord(int mode, LineItem& a, LineItem& b, LineItem& c) {
   }
 }
 
-Item* cpChannelShape(const ChannelRecord& record) {
+ItemListPtr cpChannelShape(const ChannelRecord& record) {
   const CpSettings& cp = cpSettings();
   const LineItem* p = asLine(record.item);
   if (!p) return nullptr;
@@ -174,7 +174,7 @@ Item* cpChannelShape(const ChannelRecord& record) {
     at = q;
   }
   appendWithTail(cpStraightCopy(r2, at, r1->geometry.start), &outline, &tail);
-  return outline;
+  return ItemListPtr(outline);
 }
 
 void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
@@ -185,9 +185,9 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
     return;
   }
   // A copy with the small gaps at the edges of its crease-end runs closed.
-  Item* copy = copyItemList(*loop);
+  ItemListPtr copy = copyItemListPtr(*loop);
   {
-    const std::vector<Item*> c = itemsOf(copy);
+    const std::vector<Item*> c = itemsOf(copy.get());
     const size_t n = c.size();
     for (size_t i = 0; i < n; ++i) {
       Item* a = c[i];
@@ -201,9 +201,9 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
       }
     }
   }
-  std::vector<Item*> chains = chainsOf(piecesBy(copy, inside, copyItemListPtr(v)).release());
+  std::vector<Item*> chains = chainsOf(piecesBy(copy.get(), inside, copyItemListPtr(v)).release());
 
-  freeItemList(&copy);
+  copy.reset();
   std::vector<Item*> items = itemsOf(*loop);
   std::vector<Item*> out;
   std::vector<Item*> inserted;
@@ -258,7 +258,7 @@ void cpFillGapRuns(const Item* v, Item** loop, bool inside, Item** removed) {
     i = last + 1;
   }
   for (Item*& chain : chains) freeItemList(&chain);
-  *loop = relink(out);
+  *loop = relink(out).release();
   if (inserted.empty()) return;
   Item* longest = inserted.front();
   for (Item* f : inserted)
@@ -430,7 +430,7 @@ void cpTrimRegionLoop(const Item* designCopy, const CreaseEndPath* paths, Item**
     }
     if (k < n && items[k]) out.push_back(items[k]);
   }
-  *loop = relink(out);
+  *loop = relink(out).release();
   for (Item* i = *loop; i; i = i->next) i->number = 0;
   splitLongPeriphery(cp.offset / 2.0f, *loop);
   splitLongPeriphery(cp.offset / 4.0f, *loop);
@@ -571,7 +571,7 @@ void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems
   }
   for (size_t i = firstGap + 1; i <= lastGap; ++i) freeItem(&pieces[i]);
   for (size_t i = lastGap + 1; i < pieces.size(); ++i) fresh.push_back(pieces[i]);
-  Item* replacement = relink(fresh);
+  Item* replacement = relink(fresh).release();
   cpSetListType(replacement, kFreePen, kPeripheryToolType);
   std::vector<Item*> out;
   for (size_t i = 0; i < from; ++i) out.push_back(items[i]);
@@ -582,7 +582,7 @@ void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems
   }
   for (size_t i = from; i <= to; ++i) freeItem(&items[i]);
   for (size_t i = to + 1; i < n; ++i) out.push_back(items[i]);
-  *loop = relink(out);
+  *loop = relink(out).release();
   freeItemList(&s);
 }
 
@@ -617,11 +617,11 @@ void cpAssembleResult(const Item* channelItems, const ItemTreeNode* t1, const It
         if (keptLength >= length - kTol) {
           stays = true;
         } else {
-          Item* hole = copyItemList(s->items);
-          reverseItemList(&hole);
+          ItemListPtr hole = copyItemListPtr(s->items);
+          reverseItemList(hole.head());
           Loop* combined = nullptr;
-          combineClosedLists(o->items, hole, 1, &combined);
-          freeItemList(&hole);
+          combineClosedLists(o->items, hole.get(), 1, &combined);
+          hole.reset();
           if (combined && combined->items) {
             releaseItemTree(&o->tree);
             freeItemList(&o->items);

@@ -10,6 +10,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 
@@ -66,6 +67,6 @@ void cpOffsetInsertLoop(const ItemTreeNode* designTree, const Item* channelItems
 void cpMeetChord(int mode, LineItem& a, LineItem& b, LineItem& c);
 // The closed outline round the record's channel item with notched ends
 // (null when an offset fails).
-Item* cpChannelShape(const ChannelRecord& record);
+ItemListPtr cpChannelShape(const ChannelRecord& record);
 
 }  // namespace engine

@@ -276,7 +276,7 @@ void rotateListToLineType(int16_t lineType, Item** list, int mode, bool* found) 
   if (lastOther && lastOther->next) rotateToItem(list, lastOther->next);
 }
 
-Item* itemRibbon(const Item& item, float x, bool flatEnd) {
+ItemListPtr itemRibbon(const Item& item, float x, bool flatEnd) {
   if (item.kind != ItemKind::Line) return nullptr;
   const LineItem& line = static_cast<const LineItem&>(item);
   Point2D aStart;
@@ -327,10 +327,10 @@ Item* itemRibbon(const Item& item, float x, bool flatEnd) {
   for (Item* piece : order) {
     if (piece) appendWithTail(piece, &head, &tail);
   }
-  return head;
+  return ItemListPtr(head);
 }
 
-Item* itemRibbonRound(const Item& item, float x) {
+ItemListPtr itemRibbonRound(const Item& item, float x) {
   return itemRibbon(item, x, false);
 }
 
@@ -347,8 +347,7 @@ void listBandOutline(EngineContext* workspace, float width, Item** list) {
     } else if (g.radius > 0.0f && g.length > 2.0f * kBuildPi * g.radius - kBuildTolerance) {
       outlines.push_back(fullCircle(*line, g.centre, g.radius + h));
     } else {
-      Item* ribbon = itemRibbon(*item, h, true);
-      if (ribbon) outlines.push_back(ribbon);
+      if (ItemListPtr ribbon = itemRibbon(*item, h, true)) outlines.push_back(ribbon.release());
     }
   }
   freeItemList(list);

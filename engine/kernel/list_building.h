@@ -68,8 +68,8 @@ void rotateListToLineType(int16_t lineType, Item** list, int mode, bool* found);
 // item offset by -x (reversed), a half circle, the item offset by +x and a
 // half circle back. With flatEnd and a successor of the item the far cap is
 // straight. Null when neither offset exists.
-Item* itemRibbon(const Item& item, float x, bool flatEnd);
-Item* itemRibbonRound(const Item& item, float x);
+ItemListPtr itemRibbon(const Item& item, float x, bool flatEnd);
+ItemListPtr itemRibbonRound(const Item& item, float x);
 // Replaces the list's items by the outline of the band of the width round
 // them (Beziers as arcs first; short items and full circles by circles).
 void listBandOutline(EngineContext* workspace, float width, Item** list);

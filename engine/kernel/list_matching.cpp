@@ -128,10 +128,9 @@ bool listsMatchShape(const Item* p, const Item* q, bool* sameTypes) {
 }
 
 bool transformedListMatchesEx(const Item* p, const Transform2D& t, const Item* q, bool* sameTypes) {
-  Item* copy = copyItemList(p);
-  transformItemList(t, copy);
-  const bool match = listsMatchShape(copy, q, sameTypes);
-  freeItemList(&copy);
+  ItemListPtr copy = copyItemListPtr(p);
+  transformItemList(t, copy.get());
+  const bool match = listsMatchShape(copy.get(), q, sameTypes);
   return match;
 }
 

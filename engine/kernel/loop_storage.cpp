@@ -509,10 +509,10 @@ int16_t combineRunOutlines(std::vector<Item*>& runs, Loop** loops) {
   for (size_t i = 0; i < n; ++i) {
     for (Item* piece = runs[i]; piece; piece = piece->next) keep[i].push_back(1);
     for (size_t j : crossing[i]) {
-      Item* copy = copyItemList(runs[i]);
-      markPieces(copy, runs[j]);
+      ItemListPtr copy = copyItemListPtr(runs[i]);
+      markPieces(copy.get(), runs[j]);
       size_t k = 0;
-      for (Item* piece = copy; piece; piece = piece->next, ++k) {
+      for (Item* piece = copy.get(); piece; piece = piece->next, ++k) {
         if (piece->number == kPieceInside) {
           keep[i][k] = 0;
         } else if (piece->number == kPieceOnOutline) {
@@ -529,7 +529,7 @@ int16_t combineRunOutlines(std::vector<Item*>& runs, Loop** loops) {
           }
         }
       }
-      freeItemList(&copy);
+      copy.reset();
     }
   }
   Item* kept = nullptr;

@@ -147,7 +147,7 @@ float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* alon
   }
   return best;
 }
-Item* cutPathItemAt(Item& item, Point2D p) { return cutItemAt(item, p); }
+ItemListPtr cutPathItemAt(Item& item, Point2D p) { return ItemListPtr(cutItemAt(item, p)); }
 float pathTangentAngle(const Item& item, float t) { return tangentAngle(item, t); }
 
 // ----------------------------------------------------------------- loops
@@ -1913,22 +1913,22 @@ void largestLoopTest(Loop* first, int* openFlag) {
   }
   Loop* largest = largestLoop(first);
   if (!largest || !largest->items) return;
-  Item* region = copyItemList(largest->items);
-  const Point2D s = startOf(*region), e = endOf(*lastOf(region));
+  ItemListPtr region = copyItemListPtr(largest->items);
+  const Point2D s = startOf(*region), e = endOf(*lastOf(region.get()));
   const bool open = !pointsCoincide(s, e);
-  if (open) appendItem(&region, makeLine(e, s));
+  if (open) appendItem(region.head(), makeLine(e, s));
   int inside = 0, outside = 0;
   for (Loop* loop = first; loop; loop = loop->next) {
     if (loop == largest || !loop->items) continue;
-    int cls = classifyPointInOutlines(startOf(*loop->items), region, kTol);
-    if (cls == 0 && loop->kind == kLoopOpen) cls = classifyPointInOutlines(endOf(*lastOf(loop->items)), region, kTol);
+    int cls = classifyPointInOutlines(startOf(*loop->items), region.get(), kTol);
+    if (cls == 0 && loop->kind == kLoopOpen) cls = classifyPointInOutlines(endOf(*lastOf(loop->items)), region.get(), kTol);
     if (cls == 1) {
       ++inside;
     } else {
       ++outside;
     }
   }
-  freeItemList(&region);
+  region.reset();
   int h = (outside >= inside && outside > 0) ? 2 : 0;
   if (open) h += 1;
   if (h == 0) return;

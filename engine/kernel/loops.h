@@ -44,7 +44,7 @@ void nearestPointOnPath(const Item& item, Point2D p, Point2D& foot, float& along
 float nearestPointOnList(const Item* list, Point2D p, Point2D* foot, float* along, const Item** nearest);
 // Cuts the item at the point: the item keeps the part up to it and the
 // returned new item holds the part from it on.
-Item* cutPathItemAt(Item& item, Point2D p);
+ItemListPtr cutPathItemAt(Item& item, Point2D p);
 // Polar angle in [0, 2 pi) of the direction of travel at parameter t.
 float pathTangentAngle(const Item& item, float t);
 

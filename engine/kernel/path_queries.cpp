@@ -77,16 +77,16 @@ bool joinedPieces(const SegmentGeom& before, const SegmentGeom& after, SegmentGe
 ItemListPtr ladder(ItemListPtr&& list, Point2D point, bool counterclockwiseOnly) {
   ItemTreeNode* tree = nullptr;
   buildItemTree(list.head(), 0, &tree);
-  Item* result = nullptr;
+  ItemListPtr result;
   for (float gap : {kPointTolerance, 0.0127f, 0.127f, 0.79375f, 1.5875f, 2.0f, 2.5f, 3.0f}) {
     Point2D from = point, to = point;
     result = followPathInTree(tree, from, kHalfPi, to, 0, 1, gap);
-    if (result && (sliver(result, kTol) || (counterclockwiseOnly && itemListSignedArea(result) < 0)))
-      freeItemList(&result);
+    if (result && (sliver(result.get(), kTol) || (counterclockwiseOnly && itemListSignedArea(result.get()) < 0)))
+      result.reset();
     if (result) break;
   }
   freeItemTree(&tree);
-  return ItemListPtr(result);
+  return result;
 }
 
 }  // namespace
@@ -287,7 +287,7 @@ bool sameGeometry(const SegmentGeom& a, const SegmentGeom& b) {
 
 }  // namespace
 
-Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Point2D start, float angle, int side,
+ItemListPtr traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Point2D start, float angle, int side,
                        float w) {
   (void)workspace;
   // The first piece: the nearest line or arc, from the nearest point on.
@@ -324,15 +324,11 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
   }
   const LineItem* source = first;
   SegmentGeom current = g;
-  Item* traced = nullptr;
+  ItemListPtr traced;
   Item* tail = nullptr;
-  auto fail = [&] {
-    freeItemList(&traced);
-    return nullptr;
-  };
   auto connect = [&](Point2D from, Point2D to) {
     if (pointsCoincide(from, to)) return;
-    appendWithTail(pieceLike(*source, straightSegment(from, to)), &traced, &tail);
+    appendWithTail(pieceLike(*source, straightSegment(from, to)), traced.head(), &tail);
   };
   std::vector<std::pair<const LineItem*, SegmentGeom>> pieces;
   for (int step = 0; step < kMostTraceSteps; ++step) {
@@ -343,7 +339,7 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
       projectPointOnSegment(start, current, f, along, offset);
       if (traced && std::fabs(offset) < w && along > kTol && along <= current.length + w) {
         const SegmentGeom last = cutAt(current, 0.0f, along);
-        appendWithTail(pieceLike(*source, last), &traced, &tail);
+        appendWithTail(pieceLike(*source, last), traced.head(), &tail);
         connect(last.end, start);
         return traced;
       }
@@ -351,7 +347,7 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
     // A piece begun before on the same item, from the same point the same
     // way: the trace repeats itself.
     for (const auto& [item, begun] : pieces)
-      if (item == source && sameGeometry(begun, current)) return fail();
+      if (item == source && sameGeometry(begun, current)) return nullptr;
     pieces.push_back({source, current});
     // The places where other items meet the current piece.
     struct Candidate {
@@ -416,14 +412,14 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
         best = Candidate{line, cutAt(other, std::max(e, 0.0f), other.length), d, turn};
       }
     }
-    if (!found) return fail();
+    if (!found) return nullptr;
     const SegmentGeom done = cutAt(current, 0.0f, best.at);
-    appendWithTail(pieceLike(*source, done), &traced, &tail);
+    appendWithTail(pieceLike(*source, done), traced.head(), &tail);
     source = best.item;
     connect(done.end, best.rest.start);
     current = best.rest;
   }
-  return fail();
+  return nullptr;
 }
 
 bool rightmostTreePoint(const ItemTreeNode* tree, Point2D& point, const Item** item, float& parameter) {
@@ -516,17 +512,17 @@ void rayHitOnTree(const ItemTreeNode* tree, Point2D start, bool& found, Point2D&
   if (item) *item = best;
 }
 
-Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide, int mode,
-                       float gap) {
+ItemListPtr followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
+                             int mode, float gap) {
   if (!tree || mode < 0 || mode > 4) return nullptr;
-  return followPathFromSectionMode(tree, start, angle, end, turnSide, gap, mode);
+  return ItemListPtr(followPathFromSectionMode(tree, start, angle, end, turnSide, gap, mode));
 }
 
-Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle) {
+ItemListPtr followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle) {
   const float direction = pointsWithin(p, q, kTol) ? angle : std::atan2(q.y - p.y, q.x - p.x);
   for (float gap : {0.001f, 0.01f}) {
     Point2D from = p, to = q;
-    if (Item* traced = followPathInTree(tree, from, direction, to, 0, 0, gap)) return traced;
+    if (ItemListPtr traced = followPathInTree(tree, from, direction, to, 0, 0, gap)) return traced;
   }
   return nullptr;
 }
@@ -568,14 +564,14 @@ void takeOverBridgeLayouts(const ItemTreeNode* tree, Item* traced) {
 
 }  // namespace
 
-Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge) {
+ItemListPtr followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge) {
   const LineItem* line = asLine(&item);
   if (!line || line->geometry.length <= kTol) return nullptr;
   Point2D middle, tangent;
   pointAtDistanceOnSegment(line->geometry, line->geometry.length / 2.0f, middle);
   tangentAtDistance(line->geometry, line->geometry.length / 2.0f, tangent);
   const float direction = std::atan2(tangent.y, tangent.x);
-  Item* traced = nullptr;
+  ItemListPtr traced;
   for (float gap : {0.001f, 0.01f, 0.03f, 0.1f}) {
     Point2D from = middle, to = middle;
     traced = followPathInTree(tree, from, direction, to, turnSide, 4, gap);
@@ -584,29 +580,30 @@ Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSi
   if (!traced) return nullptr;
   // The first piece, the item's second half, goes to the end after its
   // first half.
-  if (traced->next) {
-    Item* head = traced;
-    traced = head->next;
+  Item** list = traced.head();
+  if ((*list)->next) {
+    Item* head = *list;
+    *list = head->next;
     head->next = nullptr;
     Item* last = nullptr;
-    lastItem(traced, &last);
+    lastItem(*list, &last);
     last->next = head;
   }
   if (merge) {
-    mergeContinuingItems(&traced);
+    mergeContinuingItems(list);
   } else {
     // Only the two halves of the item become one again.
-    Item* beforeLast = traced;
+    Item* beforeLast = *list;
     while (beforeLast->next && beforeLast->next->next) beforeLast = beforeLast->next;
     LineItem* a = asLine(beforeLast);
     LineItem* b = asLine(beforeLast->next);
     SegmentGeom joined;
     if (a && b && joinedPieces(a->geometry, b->geometry, joined)) {
       a->geometry = joined;
-      deleteLastItem(&traced);
+      deleteLastItem(list);
     }
   }
-  if (merge && item.typeCode == kBridgedRuleType) takeOverBridgeLayouts(tree, traced);
+  if (merge && item.typeCode == kBridgedRuleType) takeOverBridgeLayouts(tree, *list);
   return traced;
 }
 
@@ -628,11 +625,11 @@ ItemListPtr followLoopAroundList(ItemListPtr&& list) {
   buildItemTree(list.head(), 0, &tree);
   Point2D from{box.xmin - 1.0f, (box.ymin + box.ymax) / 2.0f};
   Point2D to = from;
-  Item* result = followPathInTree(tree, from, kHalfPi, to, 0, 1, kTol);
-  if (result && sliver(result, kTol)) freeItemList(&result);
+  ItemListPtr result = followPathInTree(tree, from, kHalfPi, to, 0, 1, kTol);
+  if (result && sliver(result.get(), kTol)) result.reset();
   freeItemTree(&tree);
-  if (result) reverseItemList(&result);
-  return ItemListPtr(result);
+  if (result) reverseItemList(result.head());
+  return result;
 }
 
 }  // namespace engine

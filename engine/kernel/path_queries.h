@@ -77,8 +77,8 @@ const Item* findOverlappingItem(const Item& item, const BoundingBox& box, const 
 // at the end of a piece. Straight connectors join pieces that do not meet.
 // It ends when it comes back to the start. Null when no item is near the
 // start, the trace runs into a dead end or comes back on itself.
-Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Point2D start, float angle, int side,
-                       float w);
+ItemListPtr traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Point2D start, float angle,
+                             int side, float w);
 
 // Path following over a tree, by mode:
 //   0  from the start point in the direction to the end point
@@ -90,8 +90,8 @@ Item* traceLineOutline(EngineContext* workspace, const ItemTreeNode* section, Po
 //   3  to the end point, or until the path repeats itself or ends
 //   4  a closed path from the start point back to it
 // Other modes give null. The list is the caller's.
-Item* followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide, int mode,
-                       float gap);
+ItemListPtr followPathInTree(const ItemTreeNode* tree, Point2D& start, float angle, Point2D& end, int turnSide,
+                             int mode, float gap);
 
 // A trace that began inside an item: when the last piece of the list goes on
 // into the first on the same line or circle, the same way round, the two
@@ -100,12 +100,12 @@ void foldStartingItem(Item** list);
 
 // The path from p towards q (the direction from p to q, or the angle when
 // they coincide), with the gap 0.001, else 0.01.
-Item* followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle);
+ItemListPtr followPathBetween(const ItemTreeNode* tree, Point2D p, Point2D q, float angle);
 // The closed path through an item, started at its middle along its tangent,
 // with the gaps 0.001, 0.01, 0.03 and 0.1 in turn; the item's own two halves
 // end the list as one item again. With merge every run of continuing items
 // of the path is merged. Null when every gap fails.
-Item* followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge);
+ItemListPtr followPathAlongItem(const ItemTreeNode* tree, const Item& item, int turnSide, bool merge);
 
 // The outline around the point traced with gaps of 0.005, 0.0127, 0.127,
 // 0.79375, 1.5875, 2, 2.5 and 3 in turn until a result encloses more than

@@ -594,12 +594,12 @@ CreaseEndPath* creaseEndPathsOf(const Loop* loops, const ItemTreeNode* t1, const
 // The counter-plate frame: tool paths inside the loops at the CP distance.
 void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item** result) {
   CpSettings& cp = cpSettings();
-  Item* source = copyItemList(design);
-  mergeContinuingItemsFlag(source, kTol, 1);
-  threadInLoopOrder(&source);
-  completeLineTypes(source);
+  ItemListPtr source = copyItemListPtr(design);
+  mergeContinuingItemsFlag(source.get(), kTol, 1);
+  threadInLoopOrder(source.head());
+  completeLineTypes(source.get());
   Item* channelItems = nullptr;
-  buildChannelOutlines(&source, &channelItems);
+  buildChannelOutlines(source.head(), &channelItems);
   RegionOffsetState state;
   state.distance = -cp.offset;
   state.cpMode = 1;
@@ -609,15 +609,15 @@ void offsetByRegionsCp(uint8_t mitre, uint8_t closed, const Item* design, Item**
   CpFrame frame;
   frame.distance = state.distance;
   frame.channelItems = channelItems;
-  Item* u0 = copyItemList(source);
-  appendAll(copyItemList(cp.extraItems), &u0);
-  frame.designCopy = copyWithTree(u0, &frame.t1);
-  freeItemList(&u0);
+  ItemListPtr u0 = copyItemListPtr(source.get());
+  appendAll(copyItemList(cp.extraItems), u0.head());
+  frame.designCopy = copyWithTree(u0.get(), &frame.t1);
+  u0.reset();
   ItemTreeNode* tc = nullptr;
   Item* channelCopy = copyWithTree(channelItems, &tc);
   Loop* loops = nullptr;
-  if (source) chainsToLoops(closed != 0, true, &source, &loops);
-  freeItemList(&source);
+  if (source.get()) chainsToLoops(closed != 0, true, source.head(), &loops);
+  source.reset();
   for (Loop* loop = loops; loop; loop = loop->next) releaseItemTree(&loop->tree);
   frame.paths = creaseEndPathsOf(loops, frame.t1, tc);
   Loop** tail = &loops;
@@ -726,10 +726,10 @@ void offsetByRegions(float distance, uint8_t cpMode, uint8_t mitre, uint8_t clos
   state.distance = distance;
   state.mitre = mitre;
   state.closed = closed;
-  Item* copy = copyItemList(source);
+  ItemListPtr copy = copyItemListPtr(source);
   Loop* loops = nullptr;
-  chainsToLoops(closed != 0, false, &copy, &loops);
-  freeItemList(&copy);
+  chainsToLoops(closed != 0, false, copy.head(), &loops);
+  copy.reset();
   offsetLoops(state, &loops);
   takeUnitedLoops(std::move(state.bands), [&](Item* items) {
     reverseItemList(&items);

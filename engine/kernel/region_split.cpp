@@ -100,7 +100,7 @@ int applyCuts(Cuts& c) {
     if (cut.along - last <= kTol) continue;
     const Point2D end = pathEnd(*current);
     if (pointDistance(cut.p, end) <= kTol) continue;
-    Item* rest = cutPathItemAt(*current, cut.p);
+    Item* rest = cutPathItemAt(*current, cut.p).release();
     current->next = rest;
     rest->next = after;
     current = rest;
@@ -254,10 +254,10 @@ void markPieces(Item* list, const Item* region) {
 void splitListByRegionSection(const Item* region, bool wantInside, bool marking, int16_t forcedType,
                               bool keepOutline, float tolerance, Item** list) {
   if (!*list || !region) return;
-  Item* regionCopy = copyItemList(region);
-  splitItemsAtCrossings(list, &regionCopy, tolerance);
-  markPieces(*list, regionCopy);
-  freeItemList(&regionCopy);
+  ItemListPtr regionCopy = copyItemListPtr(region);
+  splitItemsAtCrossings(list, regionCopy.head(), tolerance);
+  markPieces(*list, regionCopy.get());
+  regionCopy.reset();
   const int16_t wanted = wantInside ? kPieceInside : kPieceOutside;
   Item* kept = nullptr;
   Item* tail = nullptr;
@@ -802,12 +802,12 @@ void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems,
   cancelPairedBridges(aList);
   cancelPairedBridges(bItems);
   splitItemsAtCrossings(&aList, &bItems, kTol);
-  Item* bShape = copyItemList(bItems);
-  markPieces(aList, bShape);
-  freeItemList(&bShape);
-  Item* aShape = copyItemList(aList);
-  markPieces(bItems, aShape);
-  freeItemList(&aShape);
+  ItemListPtr bShape = copyItemListPtr(bItems);
+  markPieces(aList, bShape.get());
+  bShape.reset();
+  ItemListPtr aShape = copyItemListPtr(aList);
+  markPieces(bItems, aShape.get());
+  aShape.reset();
   const int16_t aWanted = (type == 0 || type == 2) ? kPieceInside : kPieceOutside;
   const int16_t bWanted = (type == 0 || type == 1) ? kPieceInside : kPieceOutside;
   const bool aReversed = type == 2 || type == 3;
@@ -824,7 +824,7 @@ void combineRegions(const Item* aItems, const ItemTreeNode* aTree, Item* bItems,
 void combineClosedLists(const Item* a, const Item* b, int16_t type, Loop** result) {
   *result = nullptr;
   if (!a || !b) return;
-  Item* aItems = copyItemList(a);
+  ItemListPtr aItems = copyItemListPtr(a);
   Item* aTreeItems = copyItemList(a);
   ItemTreeNode* aTree = nullptr;
   buildItemTree(&aTreeItems, 0, &aTree);
@@ -832,9 +832,9 @@ void combineClosedLists(const Item* a, const Item* b, int16_t type, Loop** resul
   Item* bTreeItems = bItems;
   ItemTreeNode* bTree = nullptr;
   buildItemTree(&bTreeItems, 0, &bTree);
-  combineRegions(aItems, aTree, bItems, bTree, type, result);
+  combineRegions(aItems.get(), aTree, bItems, bTree, type, result);
   freeItemTree(&aTree);
-  freeItemList(&aItems);
+  aItems.reset();
 }
 
 int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options, Loop** result) {
@@ -862,16 +862,16 @@ int uniteRegions(std::vector<Item*> regions, const UniteRegionsOptions& options,
     }
     for (size_t j = 0; j < regions.size(); ++j) {
       if (j == i) continue;
-      Item* marked = copyItemList(regions[i]);
-      markPieces(marked, regions[j]);
+      ItemListPtr marked = copyItemListPtr(regions[i]);
+      markPieces(marked.get(), regions[j]);
       size_t k = 0;
-      for (const Item* piece = marked; piece; piece = piece->next, ++k) {
+      for (const Item* piece = marked.get(); piece; piece = piece->next, ++k) {
         int16_t& c = classes[i][k];
         if (c == kPieceConnector || c == kPieceInside || c == kPieceNoLength) continue;
         if (piece->number == kPieceNoLength) c = kPieceNoLength;
         else if (piece->number == kPieceInside || piece->number == kPieceOnOutline) c = piece->number;
       }
-      freeItemList(&marked);
+      marked.reset();
     }
   }
   std::vector<PieceRun> wanted, boundary;

@@ -158,8 +158,7 @@ void cutLeafAt(Leaf& leaf, Point2D p, bool mark) {
     if (distance > 2.0f * kTol) continue;
     const float length = itemLength(piece);
     if (along <= kTol || along >= length - kTol) return;  // already an end
-    Item* rest = cutPathItemAt(*piece, foot);
-    rest->next = nullptr;
+    Item* rest = cutPathItemAt(*piece, foot).release();
     leaf.pieces.insert(leaf.pieces.begin() + static_cast<long>(k) + 1, rest);
     return;
   }

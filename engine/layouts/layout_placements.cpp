@@ -95,10 +95,10 @@ std::vector<PlacementEntry> listPlacements(EngineContext* workspace, int part) {
     PlacementEntry entry;
     entry.part = ref.partNumber;
     if (const Item* outline = cachedOutline(workspace, ref.partNumber)) {
-      Item* copy = copyItemList(outline);
-      transformItemList(ref.placement, copy);
-      entry.box = pathBox(copy);
-      freeItemList(&copy);
+      ItemListPtr copy = copyItemListPtr(outline);
+      transformItemList(ref.placement, copy.get());
+      entry.box = pathBox(copy.get());
+      copy.reset();
     } else {
       entry.box = placement->box;
     }

@@ -21,7 +21,7 @@ void qnsCommand(const CommandCall&) { engineGlobals().statusCode.set(status::UIC
 
 }  // namespace
 
-void installProgramCommandHandlers() {
+void addProgramCommandHandlers(CommandHandlers& table) {
   struct Entry {
     const char* command;
     CommandHandler handler;
@@ -52,7 +52,7 @@ void installProgramCommandHandlers() {
       {"OPTion", &optionCommand},
       {"QNS", &qnsCommand},
   };
-  for (const Entry& e : kEntries) installCommandHandler(handlerSlot(commandCodeOf(e.command)), e.handler);
+  for (const Entry& e : kEntries) table.set(handlerSlot(commandCodeOf(e.command)), e.handler);
 }
 
 }  // namespace engine

@@ -3,11 +3,13 @@
 // command-language program uses (BYE, EXIt, PAUSE, UNIts; PRInt, INPut,
 // RECORD, DV, COLORTABle, DEFAULT, DEFSUBrout, LDEfault, PICKUP, POINTSEL,
 // SNAPPOINT, XPENDINIT; JOUrnal, TRACe, MACro, RERUN, SEArch; READTABLE;
-// OPTion). The front end's start-up (or a test) calls it once before
-// commands run.
+// OPTion). The start-up routine adds them to the services record it
+// builds.
 
 namespace engine {
 
-void installProgramCommandHandlers();
+struct CommandHandlers;
+
+void addProgramCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

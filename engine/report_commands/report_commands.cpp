@@ -7,13 +7,13 @@
 
 namespace engine {
 
-void installReportCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("OPEn")), &openCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("CLOse")), &closeCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("GET")), &getCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PUT")), &putCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("LISt")), &listItemsReport);
-  installCommandHandler(handlerSlot(commandCodeOf("LENgth")), &measureItemsCommand);
+void addReportCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("OPEn")), &openCommand);
+  table.set(handlerSlot(commandCodeOf("CLOse")), &closeCommand);
+  table.set(handlerSlot(commandCodeOf("GET")), &getCommand);
+  table.set(handlerSlot(commandCodeOf("PUT")), &putCommand);
+  table.set(handlerSlot(commandCodeOf("LISt")), &listItemsReport);
+  table.set(handlerSlot(commandCodeOf("LENgth")), &measureItemsCommand);
 }
 
 }  // namespace engine

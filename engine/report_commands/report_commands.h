@@ -1,11 +1,13 @@
 #pragma once
 // The reporting commands' place in the dispatcher: the file channels (OPEn,
 // CLOse, GET and PROmpt, PUT), the item listing (LISt) and the measuring of
-// items (LENgth). The front end's
-// start-up (or a test) calls it once before commands run.
+// items (LENgth). The start-up
+// routine adds them to the services record it builds.
 
 namespace engine {
 
-void installReportCommandHandlers();
+struct CommandHandlers;
+
+void addReportCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

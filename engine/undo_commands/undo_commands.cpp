@@ -373,20 +373,20 @@ void redoGroup(EngineContext* workspace, bool single, platform::StatusWord* stat
     redoGroup(workspace, false, statusOut);
 }
 
-void installUndoCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("BEGINUNDO")), &beginUndoHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("ENDUNDO")), &endUndoHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("NEWITEMS")), &newItemsHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("OLDITEMS")), &oldItemsHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("OLDVAR")), &oldVarHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("SETUNDO")), &setUndoHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("BEGINIMP")), &beginImportHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("ENDIMP")), &endImportHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("FLUSHUNDO")), &flushUndoHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("LOG")), &logHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("LOGP")), &logHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("UNDO")), &undoHandler);
-  installCommandHandler(handlerSlot(commandCodeOf("REDO")), &redoHandler);
+void addUndoCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("BEGINUNDO")), &beginUndoHandler);
+  table.set(handlerSlot(commandCodeOf("ENDUNDO")), &endUndoHandler);
+  table.set(handlerSlot(commandCodeOf("NEWITEMS")), &newItemsHandler);
+  table.set(handlerSlot(commandCodeOf("OLDITEMS")), &oldItemsHandler);
+  table.set(handlerSlot(commandCodeOf("OLDVAR")), &oldVarHandler);
+  table.set(handlerSlot(commandCodeOf("SETUNDO")), &setUndoHandler);
+  table.set(handlerSlot(commandCodeOf("BEGINIMP")), &beginImportHandler);
+  table.set(handlerSlot(commandCodeOf("ENDIMP")), &endImportHandler);
+  table.set(handlerSlot(commandCodeOf("FLUSHUNDO")), &flushUndoHandler);
+  table.set(handlerSlot(commandCodeOf("LOG")), &logHandler);
+  table.set(handlerSlot(commandCodeOf("LOGP")), &logHandler);
+  table.set(handlerSlot(commandCodeOf("UNDO")), &undoHandler);
+  table.set(handlerSlot(commandCodeOf("REDO")), &redoHandler);
 }
 
 }  // namespace engine

@@ -4,15 +4,17 @@
 // OLDVAR keeps a variable's value, SETUNDO sets the steps kept, the journal
 // and undo on or off, FLUSHUNDO empties the history, LOG and LOGP keep plain
 // texts with the step, UNDO takes a step back and REDO runs it again. The
-// front end's start-up (or a test) installs them once before commands run.
+// start-up routine adds them to the services record it builds.
 
 #include "platform/status_word.h"
 
 namespace engine {
 
+struct CommandHandlers;
+
 struct EngineContext;
 
-void installUndoCommandHandlers();
+void addUndoCommandHandlers(CommandHandlers& table);
 
 // REDO's body: takes the first step of the redo list back and runs its
 // records again, each command line through the statement runner.

@@ -27,10 +27,6 @@ struct Attribute {
   float width = 0.0f;
 };
 
-LineTypePass& installedPass() {
-  static LineTypePass pass = nullptr;
-  return pass;
-}
 
 bool isImageSection(const SectionRecord& record) {
   return std::string_view(record.name.data(), 4) == "IMAG";
@@ -140,8 +136,6 @@ void writeAttributeVariables(EngineContext* workspace, const std::vector<Attribu
 
 }  // namespace
 
-void installLineTypePass(LineTypePass pass) { installedPass() = pass; }
-
 std::string epsfAttributeText(const std::string& colourName, float widthMillimetres) {
   std::string text = colourName.substr(0, kColourNameWidth);
   text.resize(kColourNameWidth, ' ');
@@ -152,7 +146,8 @@ std::string epsfAttributeText(const std::string& colourName, float widthMillimet
 
 void collectEpsfAttributes(EngineContext* workspace, int mode) {
   if (mode < 0 || mode > 2 || workspace == nullptr || workspace->root == nullptr) return;
-  if (mode != 1 && installedPass()) installedPass()(workspace, workspace->root, kEpsfLineTypePassValue);
+  const LineTypePass pass = servicesOf(workspace).lineTypePass;
+  if (mode != 1 && pass) pass(workspace, workspace->root, kEpsfLineTypePassValue);
   if (mode == 2) return;
   std::vector<Attribute> table;
   collectInSection(workspace, workspace->root, table);

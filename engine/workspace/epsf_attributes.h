@@ -17,11 +17,9 @@ inline constexpr int kEpsfAttributeClassBase = 901;
 inline constexpr int kEpsfLineTypePassValue = 1000;
 
 // The line-type pass over the items of a section, which modes 0 and 2 run
-// on the root before the attributes are collected. It belongs to the
-// geometry kernel, which installs it; while none is installed the pass
-// changes nothing.
-using LineTypePass = void (*)(EngineContext* workspace, ItemTreeNode* section, int value);
-void installLineTypePass(LineTypePass pass);
+// on the root before the attributes are collected, is the workspace's
+// services' lineTypePass (engine/context/engine_services.h); without one the
+// pass changes nothing.
 
 // Mode 0: the line-type pass, then the attributes; mode 1: the attributes
 // only; mode 2: the line-type pass only; other modes do nothing.

@@ -167,12 +167,6 @@ void noteStandardRerun(EngineContext* workspace) {
   clearStatus(st);
 }
 
-// The check of the line types of files of a few old versions, installed by
-// the subsystem that owns line types; none: nothing is reported.
-LineTypeCheck& lineTypeCheck() {
-  static LineTypeCheck check = nullptr;
-  return check;
-}
 
 // Whether the line-type check runs for a file of this version.
 bool lineTypeCheckDue(uint16_t version, bool storedCommands, int resultCode) {
@@ -326,8 +320,6 @@ void handOverScene(EngineContext* target, const WorkspaceLoadRequest& request) {
 
 }  // namespace
 
-void installLineTypeCheck(LineTypeCheck check) { lineTypeCheck() = check; }
-
 void makeUnnamedSection(ItemTreeNode* node) {
   node->kind = kSectionNode;
   if (node->record) freeSectionRecord(node->record);
@@ -426,9 +418,10 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
       if (steps.bridgeSetResult > 1) result.resultCode = steps.bridgeSetResult;
     }
     std::string lineTypeMessage;
-    if (st.statusCode.isBlank() && lineTypeCheck() &&
+    const LineTypeCheck lineTypeCheck = servicesOf(workspace).lineTypeCheck;
+    if (st.statusCode.isBlank() && lineTypeCheck &&
         lineTypeCheckDue(steps.formatVersion, request.runStoredCommands, result.resultCode) &&
-        lineTypeCheck()(workspace, lineTypeMessage)) {
+        lineTypeCheck(workspace, lineTypeMessage)) {
       result.resultCode = kLineTypeCheckReported;
       result.messageText = lineTypeMessage;
     }

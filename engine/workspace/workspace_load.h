@@ -118,10 +118,8 @@ void moveEndOfFileStatus();
 // The check of the line types of files of versions 100.03..100.06 (and, when
 // stored commands are run, 96.08..96.11): true with a message when they need
 // the user's attention; the load then answers the result code 9 with that
-// message. The subsystem that owns line types installs it; without one a
-// load reports nothing.
-using LineTypeCheck = bool (*)(EngineContext* workspace, std::string& message);
-void installLineTypeCheck(LineTypeCheck check);
+// message. It is the workspace's services' lineTypeCheck
+// (engine/context/engine_services.h); without one a load reports nothing.
 
 // A drawing of the foreign drawing format (the detector's "FTYPEC") is read
 // by the engine's services' import (DrawingImporter,

@@ -235,11 +235,11 @@ void restoreDerivedSizes(EngineContext* workspace, bool dimension) {
     (void)refreshTextSize(workspace);
 }
 
-void installDrawingSizeCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("ASIZE")), &asizeCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("TSIZE")), &tsizeCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("DSIZE")), &dsizeCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("PASTEINIT")), &pasteInitCommand);
+void addDrawingSizeCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("ASIZE")), &asizeCommand);
+  table.set(handlerSlot(commandCodeOf("TSIZE")), &tsizeCommand);
+  table.set(handlerSlot(commandCodeOf("DSIZE")), &dsizeCommand);
+  table.set(handlerSlot(commandCodeOf("PASTEINIT")), &pasteInitCommand);
 }
 
 }  // namespace engine

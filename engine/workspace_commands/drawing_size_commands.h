@@ -20,6 +20,8 @@
 
 namespace engine {
 
+struct CommandHandlers;
+
 struct CommandCall;
 struct EngineContext;
 struct ItemTreeNode;
@@ -45,6 +47,6 @@ ItemTreeNode* findRebuildLayerSection(EngineContext* workspace, int layer);
 // the sizes derived from it follow (the engine's services' size restore).
 void restoreDerivedSizes(EngineContext* workspace, bool dimension);
 
-void installDrawingSizeCommandHandlers();
+void addDrawingSizeCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

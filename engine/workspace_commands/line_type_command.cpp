@@ -159,8 +159,8 @@ void newLineTypeCommand(const CommandCall& call) {
                            words[7], type);
 }
 
-void installLineTypeCommandHandler() {
-  installCommandHandler(handlerSlot(commandCodeOf("NEWLTYPE")), &newLineTypeCommand);
+void addLineTypeCommandHandler(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("NEWLTYPE")), &newLineTypeCommand);
 }
 
 }  // namespace engine

@@ -29,7 +29,7 @@ void expressionsToNumbers(std::string& text);
 // NEWLTYPE TYPe n 'definition'.
 void newLineTypeCommand(const CommandCall& call);
 
-// Installs NEWLTYPE into the dispatcher.
-void installLineTypeCommandHandler();
+// Adds NEWLTYPE to the command handlers.
+void addLineTypeCommandHandler(CommandHandlers& table);
 
 }  // namespace engine

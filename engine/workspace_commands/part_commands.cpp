@@ -533,13 +533,13 @@ void transformPartsCommand(const CommandCall& call) {
   refreshPartBoxes(workspace, nullptr, 1);
 }
 
-void installPartCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("GRAIN")), &grainCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("SIDE")), &sideCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("COPYPART")), &copyPartCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("DELPART")), &deletePartCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("EMPTYPART")), &emptyPartCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("TRANSPART")), &transformPartsCommand);
+void addPartCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("GRAIN")), &grainCommand);
+  table.set(handlerSlot(commandCodeOf("SIDE")), &sideCommand);
+  table.set(handlerSlot(commandCodeOf("COPYPART")), &copyPartCommand);
+  table.set(handlerSlot(commandCodeOf("DELPART")), &deletePartCommand);
+  table.set(handlerSlot(commandCodeOf("EMPTYPART")), &emptyPartCommand);
+  table.set(handlerSlot(commandCodeOf("TRANSPART")), &transformPartsCommand);
 }
 
 }  // namespace engine

@@ -62,8 +62,8 @@ bool setVariableWithUndo(EngineContext* workspace, std::string_view name, float 
 // are loaded again when a width changed. The status word is left as it was.
 void flipSideBevelTypes(EngineContext* workspace, bool halfNotched);
 
-// Installs "GRAIN", "SIDE", "COPYPART", "DELPART", "EMPTYPART" and
-// "TRANSPART" into the dispatcher.
-void installPartCommandHandlers();
+// Adds "GRAIN", "SIDE", "COPYPART", "DELPART", "EMPTYPART" and
+// "TRANSPART" to the command handlers.
+void addPartCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -1039,11 +1039,11 @@ void replotCommand(const CommandCall& call) {
   pg.plotDevice = kPlotDeviceDriver;
 }
 
-void installPlotCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("PLOt")), &plotCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("MPLOt")), &multiPlotCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("REPlot")), &replotCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("REZoom")), &replotCommand);
+void addPlotCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("PLOt")), &plotCommand);
+  table.set(handlerSlot(commandCodeOf("MPLOt")), &multiPlotCommand);
+  table.set(handlerSlot(commandCodeOf("REPlot")), &replotCommand);
+  table.set(handlerSlot(commandCodeOf("REZoom")), &replotCommand);
 }
 
 }  // namespace engine

@@ -139,7 +139,7 @@ void replotCommand(const CommandCall& call);
 // repainted (the selected items' boxes are added to it first).
 void repaintChangedArea(ScreenPlotRef surface);
 
-// Installs PLOt (284), MPLOt (219), REPlot (306) and REZoom (315).
-void installPlotCommandHandlers();
+// Adds PLOt (284), MPLOt (219), REPlot (306) and REZoom (315).
+void addPlotCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -103,19 +103,19 @@ void restoreCommand(const CommandCall& call) {
   settlePendingStatus(g, name);
 }
 
-void installWorkspaceCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("CREate")), &createCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
-  installSectionCommandHandlers();
-  installCommandHandler(handlerSlot(commandCodeOf("DO")), &doCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("DIRectory")), &directoryCommand);
-  installPartCommandHandlers();
-  installCommandHandler(handlerSlot(commandCodeOf("SIZe")), &sizeCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
-  installPlotCommandHandlers();
-  installLineTypeCommandHandler();
-  installDrawingSizeCommandHandlers();
+void addWorkspaceCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("CREate")), &createCommand);
+  table.set(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
+  table.set(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
+  addSectionCommandHandlers(table);
+  table.set(handlerSlot(commandCodeOf("DO")), &doCommand);
+  table.set(handlerSlot(commandCodeOf("DIRectory")), &directoryCommand);
+  addPartCommandHandlers(table);
+  table.set(handlerSlot(commandCodeOf("SIZe")), &sizeCommand);
+  table.set(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
+  addPlotCommandHandlers(table);
+  addLineTypeCommandHandler(table);
+  addDrawingSizeCommandHandlers(table);
 }
 
 }  // namespace engine

@@ -28,9 +28,9 @@ void createCommand(const CommandCall& call);
 void restoreCommand(const CommandCall& call);
 void unsaveCommand(const CommandCall& call);
 
-// Installs the workspace commands (CREate, REStore, UNSave, NEW, SECtion,
-// OLD, DO, DIRectory, the part, size, origin and plot commands) into the
-// dispatcher; engine start-up (or a test) calls it.
-void installWorkspaceCommandHandlers();
+// Adds the workspace commands (CREate, REStore, UNSave, NEW, SECtion,
+// OLD, DO, DIRectory, the part, size, origin and plot commands) to the
+// command handlers.
+void addWorkspaceCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -324,10 +324,10 @@ void oldSectionCommand(const CommandCall& call) {
   (void)enterNamedSection(engineGlobals(), call.workspace, call.view);
 }
 
-void installSectionCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("NEW")), &newSectionCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("SECtion")), &sectionCommand);
-  installCommandHandler(handlerSlot(commandCodeOf("OLD")), &oldSectionCommand);
+void addSectionCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("NEW")), &newSectionCommand);
+  table.set(handlerSlot(commandCodeOf("SECtion")), &sectionCommand);
+  table.set(handlerSlot(commandCodeOf("OLD")), &oldSectionCommand);
 }
 
 }  // namespace engine

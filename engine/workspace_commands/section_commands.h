@@ -42,7 +42,7 @@ void oldSectionCommand(const CommandCall& call);
 // a number: NEW and SECtion then enter that layer section instead.
 bool reuseEmptyLayerSection(std::string_view name);
 
-// Installs NEW, SECtion and OLD into the dispatcher.
-void installSectionCommandHandlers();
+// Adds NEW, SECtion and OLD to the command handlers.
+void addSectionCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -29,8 +29,8 @@ void tiffReadCommand(const CommandCall& call) {
   (void)storeNewItem(nullptr, false, image, 0, false);
 }
 
-void installPictureCommandHandlers() {
-  installCommandHandler(handlerSlot(commandCodeOf("TIFFREAD")), &tiffReadCommand);
+void addPictureCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("TIFFREAD")), &tiffReadCommand);
 }
 
 }  // namespace engine

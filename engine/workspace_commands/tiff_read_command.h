@@ -11,7 +11,7 @@ namespace engine {
 
 void tiffReadCommand(const CommandCall& call);
 
-// Installs TIFFREAD into the dispatcher; engine start-up (or a test) calls it.
-void installPictureCommandHandlers();
+// Adds TIFFREAD to the command handlers.
+void addPictureCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

@@ -385,21 +385,20 @@ void BevelPreparer::splitSectionCut(const SegmentGeom& groove, Point2D p) {
 void BevelPreparer::offsetMitred() {
   engine::SectionCursor cursor;
   engine::setSectionCursor(design_, section_, &cursor);
-  Item* pieces = collectFaceLinePieces(design_, cursor);
+  const engine::ItemListPtr pieces = collectFaceLinePieces(design_, cursor);
   engine::Loop* loops = faceLineLoops(design_, cursor, true);
   for (WidthGroup& g : tables_.mitred) {
     g.before = engine::copyItemList(g.lines);
     VNotchOffset offset;
     offset.workspace = design_;
     offset.section = section_;
-    offset.faceLines = pieces;
+    offset.faceLines = pieces.get();
     offset.loops = loops;
     offset.outline = cuts_;
     offset.width = g.width;
     offsetvnotchlines1(offset, &g.lines);
   }
   engine::freeLoopList(&loops);
-  engine::freeItemList(&pieces);
 }
 
 // Mitred grooves crossing near their ends are cut back to the crossing; the

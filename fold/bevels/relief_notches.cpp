@@ -172,17 +172,12 @@ Item* listBetween(const Item* list, float from, float to) {
       if (hi < s + length - kTinyPiece) {
         Point2D p;
         engine::pointAtDistanceOnList(piece, hi - s, &p);
-        Item* rest = engine::cutPathItemAt(*piece, p);
-        rest->next = nullptr;
-        engine::freeItemList(&rest);
-        piece->next = nullptr;
+        engine::cutPathItemAt(*piece, p);  // the part past hi goes
       }
       if (lo > s + kTinyPiece) {
         Point2D p;
         engine::pointAtDistanceOnList(piece, lo - s, &p);
-        Item* rest = engine::cutPathItemAt(*piece, p);
-        rest->next = nullptr;
-        piece->next = nullptr;
+        Item* rest = engine::cutPathItemAt(*piece, p).release();
         engine::freeItemList(&piece);
         piece = rest;
       }

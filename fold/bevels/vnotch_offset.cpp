@@ -394,7 +394,7 @@ Item* offsetVNotchCopies(engine::EngineContext* workspace, const engine::Section
     if (group == groups.end()) groups.push_back({width, copy});
     else engine::appendItem(&group->second, copy);
   }
-  Item* pieces = collectFaceLinePieces(workspace, section);
+  const engine::ItemListPtr pieces = collectFaceLinePieces(workspace, section);
   engine::Loop* loops = faceLineLoops(workspace, section, false);
   Item* cuts = sectionCutCopies(section);
   Item* result = nullptr;
@@ -402,7 +402,7 @@ Item* offsetVNotchCopies(engine::EngineContext* workspace, const engine::Section
     VNotchOffset request;
     request.workspace = workspace;
     request.section = section.section;
-    request.faceLines = pieces;
+    request.faceLines = pieces.get();
     request.loops = loops;
     request.outline = cuts;
     request.width = width;
@@ -412,7 +412,6 @@ Item* offsetVNotchCopies(engine::EngineContext* workspace, const engine::Section
   engine::appendItemChain(plain, &result);
   engine::freeItemList(&cuts);
   engine::freeLoopList(&loops);
-  engine::freeItemList(&pieces);
   return result;
 }
 

@@ -64,23 +64,10 @@ bool inDesignMates(const SceneDesign* design, const Mate* mate) {
   return false;
 }
 
-// The face's outline moved inwards by the distance whichever way it runs;
-// null when no inset could be made.
-engine::Item* shrunk(float distance, const Face* face) {
-  if (!face || !face->outline) return nullptr;
-  engine::Item* inset = insetFaceOutline(distance, face);
-  const double area = std::fabs(engine::itemListSignedArea(face->outline));
-  if (inset && std::fabs(engine::itemListSignedArea(inset)) > area) {
-    engine::freeItemList(&inset);
-    inset = insetFaceOutline(-distance, face);
-  }
-  return inset;
-}
-
 // The part of region a inside region b, as one list; null when none.
-engine::Item* regionOverlap(engine::Item* a, engine::Item* b) {
-  engine::Loop* loops = regionOverlapLoops(a, b);
-  return engine::collectLoopItems(&loops).release();
+engine::ItemListPtr regionOverlap(engine::ItemListPtr&& a, engine::ItemListPtr&& b) {
+  engine::Loop* loops = regionOverlapLoops(std::move(a), std::move(b));
+  return engine::collectLoopItems(&loops);
 }
 
 engine::Point2D insideAnchor(const engine::Item* outline) {
@@ -241,17 +228,13 @@ Mate* makeBagBottomMatePair(engine::EngineContext* workspace, SceneDesign* desig
   engine::Point2D p1 = reference->start, p2;
   (void)makeFoldMatePosition(design, reference, fold, &t, &forward, &backward, &p1, &p2);
   const float x = kPairInsetShare * foldLength(fold);
-  engine::Item* a = shrunk(x, first);
-  engine::Item* b = shrunk(kSecondInsetShare * x, second);
-  if (!a || !b) {
-    engine::freeItemList(&a);
-    engine::freeItemList(&b);
-    return nullptr;
-  }
-  engine::transformItemList(t, a);
+  engine::ItemListPtr a = shrunkFaceOutline(x, first);
+  engine::ItemListPtr b = shrunkFaceOutline(kSecondInsetShare * x, second);
+  if (!a || !b) return nullptr;
+  engine::transformItemList(t, a.get());
   // S: where the closed faces meet, in the second face's coordinates; P the
   // same carried back onto the first face.
-  engine::Item* s = regionOverlap(a, b);
+  engine::Item* s = regionOverlap(std::move(a), std::move(b)).release();
   if (!s) return nullptr;
   engine::Item* p = engine::copyItemList(s);
   engine::untransformLines(t, p);

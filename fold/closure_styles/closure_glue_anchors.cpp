@@ -221,14 +221,14 @@ bool closureFoldAnchor(const Fold* fold, const Face* face, Point2D* centre, Poin
   float lo = 0.0f, hi = length;
   const Face* other = otherFace(fold, face);
   if (other && other->outline) {
-    Item* copy = engine::copyItemList(other->outline);
-    engine::setListType(copy, 1);
-    engine::mergeAndCloseList(&copy, kPointTolerance, 0);
+    engine::ItemListPtr copy = engine::copyItemListPtr(other->outline);
+    engine::setListType(copy.get(), 1);
+    engine::mergeAndCloseList(copy.head(), kPointTolerance, 0);
     const float reach = kAnchorReachShare * length;
     const Point2D dir{(fold->end.x - fold->start.x) / length, (fold->end.y - fold->start.y) / length};
     const engine::SegmentGeom extended = engine::straightSegment(
         {fold->start.x - reach * dir.x, fold->start.y - reach * dir.y}, {fold->end.x + reach * dir.x, fold->end.y + reach * dir.y});
-    for (const Item* item = copy; item; item = item->next) {
+    for (const Item* item = copy.get(); item; item = item->next) {
       const LineItem* edge = engine::asLine(item);
       if (!edge || edge->geometry.length <= reach) continue;
       engine::SegmentIntersection record;
@@ -241,7 +241,7 @@ bool closureFoldAnchor(const Fold* fold, const Face* face, Point2D* centre, Poin
         hi = std::max(hi, t);
       }
     }
-    engine::freeItemList(&copy);
+    copy.reset();
   }
   const float mid = 0.5f * (lo + hi);
   *centre = {fold->start.x + (fold->end.x - fold->start.x) * mid / length,

@@ -222,14 +222,22 @@ void collectCrossings(const engine::Item* items, const engine::Item* item,
   }
 }
 
-engine::Item* insetFaceOutline(float distance, const Face* face) {
+engine::ItemListPtr insetFaceOutline(float distance, const Face* face) {
   if (!face || !face->outline) return nullptr;
   const engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
   for (engine::Item* item = copy.get(); item; item = item->next) item->typeCode = 0;
   engine::mergeContinuingItemsFlag(copy.get(), engine::kPointTolerance, 0);
   engine::ItemListPtr inset = engine::offsetListSafe(distance, 1, 1, copy.get());
   if (!inset) inset = engine::offsetListSafe(distance / 2.0f, 1, 1, copy.get());
-  return inset.release();
+  return inset;
+}
+
+engine::ItemListPtr shrunkFaceOutline(float distance, const Face* face) {
+  if (!face || !face->outline) return nullptr;
+  engine::ItemListPtr inset = insetFaceOutline(distance, face);
+  const double area = std::fabs(engine::itemListSignedArea(face->outline));
+  if (inset && std::fabs(engine::itemListSignedArea(inset.get())) > area) inset = insetFaceOutline(-distance, face);
+  return inset;
 }
 
 float clampUnit(float* value) {

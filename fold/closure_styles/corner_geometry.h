@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Item;
@@ -46,8 +47,12 @@ void collectCrossings(const engine::Item* items, const engine::Item* item,
 
 // A copy of the face's outline (type 0) with its continuing items merged,
 // offset by the distance, or by half of it when that gives nothing; null
-// when neither does. The caller owns the result.
-engine::Item* insetFaceOutline(float distance, const Face* face);
+// when neither does.
+engine::ItemListPtr insetFaceOutline(float distance, const Face* face);
+// The face's outline moved inwards by the distance whichever way its items
+// run (the inset the other way when that one grows the area); null when no
+// inset could be made.
+engine::ItemListPtr shrunkFaceOutline(float distance, const Face* face);
 
 // A value clamped to -1..1: the magnitude when it was within, else 0.
 float clampUnit(float* value);

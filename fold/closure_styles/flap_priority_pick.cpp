@@ -49,9 +49,7 @@ bool overlapTest(const StackEntry& first, const FlapWork&, const StackEntry& sec
 // plane.
 FlapWork workOf(const StackEntry& entry, const Face* firstFace) {
   FlapWork work;
-  engine::Item* region = carriedFaceRegion(entry.face, firstFace);
-  work.area = static_cast<float>(engine::itemListSignedArea(region));
-  engine::freeItemList(&region);
+  work.area = static_cast<float>(engine::itemListSignedArea(carriedFaceRegion(entry.face, firstFace).get()));
   if (entry.fold) {
     const engine::Transform2D carry = faceToFaceTransform(entry.face, firstFace);
     engine::Point2D start, end;

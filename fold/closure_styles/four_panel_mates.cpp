@@ -65,36 +65,19 @@ float defaultInset(const engine::Item* outline) {
   return 0.21f * 2.0f * static_cast<float>(std::fabs(engine::itemListSignedArea(outline))) / length;
 }
 
-// The face's outline moved inwards by the distance (whichever way its items
-// run); null when no inset could be made.
-engine::Item* shrunkOutline(float distance, const Face* face) {
-  if (!face || !face->outline) return nullptr;
-  engine::Item* inset = insetFaceOutline(distance, face);
-  const double area = std::fabs(engine::itemListSignedArea(face->outline));
-  if (inset && std::fabs(engine::itemListSignedArea(inset)) > area) {
-    engine::freeItemList(&inset);
-    inset = insetFaceOutline(-distance, face);
-  }
-  return inset;
-}
-
 // The overlap of the flap's inset outline with the glue-to face's inset
 // outline carried into the flap's frame, as one closed list of line type 84;
 // null when they do not overlap.
-engine::Item* glueOverlap(const Face* flap, const Face* glueTo, const engine::Transform2D& t, float inset) {
-  engine::Item* a = shrunkOutline(inset, flap);
-  engine::Item* b = shrunkOutline(kGlueToInsetShare * inset, glueTo);
-  if (!a || !b) {
-    engine::freeItemList(&a);
-    engine::freeItemList(&b);
-    return nullptr;
-  }
-  engine::untransformLines(t, b);
-  engine::Loop* loops = regionOverlapLoops(a, b);
+engine::ItemListPtr glueOverlap(const Face* flap, const Face* glueTo, const engine::Transform2D& t, float inset) {
+  engine::ItemListPtr a = shrunkFaceOutline(inset, flap);
+  engine::ItemListPtr b = shrunkFaceOutline(kGlueToInsetShare * inset, glueTo);
+  if (!a || !b) return nullptr;
+  engine::untransformLines(t, b.get());
+  engine::Loop* loops = regionOverlapLoops(std::move(a), std::move(b));
   if (!loops) return nullptr;
   engine::keepLargestLoop(&loops);
-  engine::Item* overlap = engine::collectLoopItems(&loops).release();
-  if (overlap) engine::setListType(overlap, kGlueOverlapLineType);
+  engine::ItemListPtr overlap = engine::collectLoopItems(&loops);
+  if (overlap) engine::setListType(overlap.get(), kGlueOverlapLineType);
   return overlap;
 }
 
@@ -173,22 +156,16 @@ int32_t addConFourMate(engine::EngineContext* workspace, const engine::Point2D* 
   float inset = glueInset ? *glueInset : 0.0f;
   if (!(m1 && m2)) {
     if (inset == 0.0f) inset = defaultInset(flap->outline);
-    engine::Item* overlap = glueOverlap(flap, glueTo, t, inset);
+    engine::ItemListPtr overlap = glueOverlap(flap, glueTo, t, inset);
     if (!overlap) return 1;
-    engine::ItemListPtr carriedOverlap = engine::copyItemListPtr(overlap);
+    engine::ItemListPtr carriedOverlap = engine::copyItemListPtr(overlap.get());
     engine::transformItemList(t, carriedOverlap.get());
-    const engine::Point2D anchor = overlapAnchor(overlap);
+    const engine::Point2D anchor = overlapAnchor(overlap.get());
     const engine::Point2D carriedAnchor = carried(t, anchor);
-    if (!flapMate) {
-      flapMate = newGlueMate(overlap, anchor);
-    } else {
-      engine::freeItemList(&overlap);
-    }
+    if (!flapMate) flapMate = newGlueMate(overlap.release(), anchor);
     if (!glueToMate) {
       glueToMate = newGlueMate(carriedOverlap.release(), carriedAnchor);
       glueToMate->boundFold = glue.glueToFold;
-    } else {
-      carriedOverlap.reset();
     }
   }
 

@@ -350,7 +350,7 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
       for (Item* it = piece; it; it = it->next) {
         if (it != nearest) continue;
         Item* after = it->next;
-        rest = engine::cutPathItemAt(*it, foot);
+        rest = engine::cutPathItemAt(*it, foot).release();
         if (rest)
           rest->next = after;
         else
@@ -397,7 +397,7 @@ Item* cutListAt(Item** list, Point2D p) {
   for (Item** slot = list; *slot; slot = &(*slot)->next) {
     Item* item = *slot;
     if (item != nearest) continue;
-    Item* rest = engine::cutPathItemAt(*item, foot);
+    Item* rest = engine::cutPathItemAt(*item, foot).release();
     rest->next = item->next;
     item->next = nullptr;
     if (engine::itemLength(item) < kNoLength && slot != list) {

@@ -47,16 +47,16 @@ Point2D leaving(const Step& s) {
 
 }  // namespace
 
-Item* collectFaceLinePieces(engine::EngineContext* workspace, const engine::SectionCursor& section) {
+engine::ItemListPtr collectFaceLinePieces(engine::EngineContext* workspace, const engine::SectionCursor& section) {
   engine::ItemTreeNode* tree = buildFaceLineTree(workspace, section, false);
   if (!tree) return nullptr;
-  Item* items = nullptr;
+  engine::ItemListPtr items;
   engine::forEachItemBelow(tree, [&](Item* item) {
-    if (engine::asLine(item)) engine::appendItem(&items, engine::copyItem(item));
+    if (engine::asLine(item)) engine::appendItem(items.head(), engine::copyItem(item));
   });
   engine::freeItemTree(&tree);
-  engine::splitAtSelfCrossings(&items, kCrossingLimit);
-  engine::dropZeroLengthLines(&items);
+  engine::splitAtSelfCrossings(items.head(), kCrossingLimit);
+  engine::dropZeroLengthLines(items.head());
   return items;
 }
 
@@ -94,12 +94,12 @@ Face* findFaceBeside(const Item* pieces, Point2D start, Point2D end, Point2D pro
   engine::buildItemTree(&copies, 0, &tree);
   Point2D from = tailOf(first), to = from;
   const Point2D out = leaving(first);
-  Item* outline = engine::followPathInTree(tree, from, std::atan2(out.y, out.x), to, kLeftmostTurn, kUntilBackOnFirst,
-                                           engine::kPointTolerance);
+  engine::ItemListPtr outline = engine::followPathInTree(tree, from, std::atan2(out.y, out.x), to, kLeftmostTurn,
+                                                         kUntilBackOnFirst, engine::kPointTolerance);
   engine::freeItemTree(&tree);
   if (!outline) return nullptr;
   Face* face = newFace();
-  face->outline = outline;
+  face->outline = outline.release();
   return face;
 }
 

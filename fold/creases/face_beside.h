@@ -14,6 +14,7 @@
 // whose outline is the traced list (the caller takes it and frees the face
 // with freeFaceList); null when no piece lies under the probe point.
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -28,9 +29,9 @@ struct Face;
 // How far from the probe point a piece may lie.
 inline constexpr float kFaceBesideReach = 0.01f;
 
-// The face-bounding lines of the section cut at their crossings; the caller
-// frees them with engine::freeItemList. Null when the section has none.
-engine::Item* collectFaceLinePieces(engine::EngineContext* workspace, const engine::SectionCursor& section);
+// The face-bounding lines of the section cut at their crossings. Null when
+// the section has none.
+engine::ItemListPtr collectFaceLinePieces(engine::EngineContext* workspace, const engine::SectionCursor& section);
 
 // The region to the left of the directed line start..end at the probe point.
 Face* findFaceBeside(const engine::Item* pieces, engine::Point2D start, engine::Point2D end, engine::Point2D probe);

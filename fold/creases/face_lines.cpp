@@ -498,7 +498,7 @@ engine::Loop* copyChainsToLoops(const engine::Chain* chains) {
   return first;
 }
 
-engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r) {
+engine::ItemListPtr sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r) {
   if (!items) return nullptr;
   // Positions along the list: lengths before each item.
   std::vector<const engine::LineItem*> lines;
@@ -564,7 +564,7 @@ engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q,
     take(from, total);
     take(0.0f, to);
   }
-  return out;
+  return engine::ItemListPtr(out);
 }
 
 void keepLargestFaceGroup(SceneDesign* design) {
@@ -688,10 +688,10 @@ engine::LineItem* straightPiece(const engine::LineItem& like, engine::Point2D p,
 
 }  // namespace
 
-engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType) {
+engine::ItemListPtr bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType) {
   constexpr float kLeastSpan = 1.0f;
   constexpr float kNormalReach = 50.0f;  // half the cutting normal's length
-  engine::Item* pieces = nullptr;
+  engine::ItemListPtr pieces;
   int made = 0;
   bool offsetsAgree = true;
   float firstOffset = 0.0f;
@@ -706,7 +706,7 @@ engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* ou
     std::vector<engine::LineItem*> inserted;
     if (straightOnly) {
       inserted.push_back(straightPiece(*a, p, q, kCutLineType));
-      engine::appendItem(&pieces, straightPiece(*a, p, q, lineType));
+      engine::appendItem(pieces.head(), straightPiece(*a, p, q, lineType));
     } else {
       engine::Point2D near{};
       float dp = 0.0f, dq = 0.0f;
@@ -738,7 +738,7 @@ engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* ou
       if (made == 0) firstOffset = h;
       if (std::fabs(h - firstOffset) > kPointTolerance) offsetsAgree = false;
       engine::LineItem* parallel = straightPiece(*a, l, m, lineType);
-      engine::appendItem(&pieces, engine::copyItem(parallel));
+      engine::appendItem(pieces.head(), engine::copyItem(parallel));
       for (engine::LineItem* piece : {straightPiece(*a, p, l, kCutLineType), parallel,
                                       straightPiece(*a, m, q, kCutLineType)}) {
         if (piece->geometry.length < kPointTolerance) {
@@ -757,7 +757,7 @@ engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* ou
     }
     item->next = after;
   }
-  if (made < 2 || !offsetsAgree) engine::freeItemList(&pieces);
+  if (made < 2 || !offsetsAgree) pieces.reset();
   return pieces;
 }
 

@@ -19,6 +19,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Chain;
@@ -82,7 +83,7 @@ void bridgeItemGaps(engine::Item* items);
 // straight item of the line type. Returns copies of the parallel pieces;
 // null when fewer than two were made or their offsets differ by more than
 // 0.005.
-engine::Item* bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType);
+engine::ItemListPtr bridgeGapsAlongOutline(engine::Item* items, const engine::Item* outline, int16_t lineType);
 // Removes and frees every loop of the list whose item list is empty.
 void dropEmptyLoops(engine::Loop** slot);
 // Cuts off the sub-loops where a closed outline comes back to a point it
@@ -113,7 +114,7 @@ engine::Loop* copyChainsToLoops(const engine::Chain* chains);
 // q forward to its point nearest r, round past the end when r lies before
 // q. A q within 0.005 of the list's end counts as at the end, within 0.005
 // of its start as at the start.
-engine::Item* sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r);
+engine::ItemListPtr sublistBetweenPoints(const engine::Item* items, engine::Point2D q, engine::Point2D r);
 // Keeps only the largest group of faces connected by folds that are not
 // v-notches; folds that lost both faces are freed, the faces they lost
 // cleared, and the fold order and counts are taken again.

@@ -157,14 +157,14 @@ bool replaceByBridgedChains(engine::EngineContext* workspace, SceneDesign* desig
   std::stable_sort(copies.begin(), copies.end(), [&](const engine::Item* a, const engine::Item* b) {
     return alongFold(fold, engine::pathStart(*a)) < alongFold(fold, engine::pathStart(*b));
   });
-  engine::Item* items = nullptr;
-  for (engine::Item* copy : copies) engine::appendItemChain(copy, &items);
-  engine::Item* bridges = items ? bridgeGapsAlongOutline(items, fold.lineItems, kBridgeType) : nullptr;
-  engine::freeItemList(&items);
+  engine::ItemListPtr items;
+  for (engine::Item* copy : copies) engine::appendItemChain(copy, items.head());
+  engine::ItemListPtr bridges = items ? bridgeGapsAlongOutline(items.get(), fold.lineItems, kBridgeType) : nullptr;
+  items.reset();
   if (!bridges) return false;
   // The bridging pieces fold; the chains' own stretches are cut.
   engine::Item* path = nullptr;
-  replaceFoldElement(workspace, design, &fold, bridges, &path);
+  replaceFoldElement(workspace, design, &fold, bridges.release(), &path);
   return true;
 }
 

@@ -97,7 +97,7 @@ Item* takeHead(Item** list, float d) {
     }
     if (d - at > 1e-4f && line) {
       const Point2D p = pointOnSegment(line->geometry, d - at);
-      Item* rest = engine::cutPathItemAt(*item, p);
+      Item* rest = engine::cutPathItemAt(*item, p).release();
       rest->next = item->next;
       item->next = nullptr;
       *tail = item;
@@ -444,9 +444,8 @@ engine::Item* keepLongerPart(engine::LineItem* fold, Point2D point) {
   float along = 0.0f, distance = 0.0f;
   engine::nearestPointOnPath(*fold, point, foot, along, distance);
   const bool pastMiddle = along > 0.5f * fold->geometry.length;
-  engine::Item* rest = engine::cutPathItemAt(*fold, point);
+  engine::Item* rest = engine::cutPathItemAt(*fold, point).release();
   if (!rest) return nullptr;
-  rest->next = nullptr;
   if (!pastMiddle) std::swap(fold->geometry, static_cast<engine::LineItem*>(rest)->geometry);
   return rest;
 }
@@ -480,8 +479,7 @@ int splitCrossingLines(engine::ItemTreeNode* section) {
         if (fromEnd > best) best = fromEnd, point = hits[k].point;
       }
       if (best <= kCrossingEndMargin) continue;
-      if (engine::Item* rest = engine::cutPathItemAt(*cut, point)) {
-        rest->next = nullptr;
+      if (engine::Item* rest = engine::cutPathItemAt(*cut, point).release()) {
         engine::appendItem(&parts, rest);
         ++cutCount;
       }

@@ -188,13 +188,11 @@ bool creaseRunsStraight(engine::EngineContext* workspace, const engine::ItemTree
   engine::segmentTangentAt(static_cast<const LineItem*>(nearest)->geometry, foot, tangent);
   // From the point round the section back to it, leaving against the
   // crease's tangent.
-  Item* path = engine::followPathBetween(section, point, point, std::atan2(-tangent.y, -tangent.x));
+  engine::ItemListPtr path = engine::followPathBetween(section, point, point, std::atan2(-tangent.y, -tangent.x));
   if (!path) return false;
-  engine::mergeAndCloseList(&path, kPointTolerance, 0);
+  engine::mergeAndCloseList(path.head(), kPointTolerance, 0);
   engine::SegmentGeom run;
-  const bool straight = nearestStraightRun(workspace, path, point, &run);
-  engine::freeItemList(&path);
-  return straight;
+  return nearestStraightRun(workspace, path.get(), point, &run);
 }
 
 bool anyMidpointOnList(const Item* a, const Item* b) {

@@ -93,11 +93,11 @@ bool isClosedRun(const Item* list) {
 // largest is the outline to inset, the other closed ones are holes and the
 // open runs are dropped.
 Item* outerLoopOf(const Item* outline, std::vector<Item*>* holes) {
-  Item* items = engine::copyItemList(outline);
-  engine::dropItemsOfLineType(kOutsideType, &items);
+  engine::ItemListPtr items = engine::copyItemListPtr(outline);
+  engine::dropItemsOfLineType(kOutsideType, items.head());
   engine::Loop* loops = nullptr;
-  engine::chainsToLoops(false, true, &items, &loops);
-  engine::freeItemList(&items);
+  engine::chainsToLoops(false, true, items.head(), &loops);
+  items.reset();
   engine::Loop* outer = nullptr;
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
     if (loop->rank < engine::kLoopTopRank || !isClosedRun(loop->items)) continue;

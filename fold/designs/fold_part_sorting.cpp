@@ -249,8 +249,7 @@ void FoldPartSorter::run() {
   }
 
   if (request_.wantLineTypes)
-    result_->lineTypes.reset(
-        buildLineTypeList(source, edgeBandType_, &result_->lineTypeCount, &result_->lineTypeColour));
+    result_->lineTypes = buildLineTypeList(source, edgeBandType_, &result_->lineTypeCount, &result_->lineTypeColour);
   for (int32_t n = 0; n < kFoldPartSlots; ++n) finishSlot(n);
   if (creaseCopies_.head)
     for (int32_t n = 0; n < kFoldPartSlots; ++n) fitCreases(n);
@@ -859,11 +858,11 @@ void addReferencesToRoot(const Item* references, ItemTreeNode* root) {
   }
 }
 
-Item* buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
-                        int32_t* colour) {
+engine::ItemListPtr buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
+                                      int32_t* colour) {
   if (count) *count = 0;
-  Item* list = typeNumber > 0 ? loadLineTypeProfile(workspace, typeNumber, colour) : nullptr;
-  if (count) *count = engine::countItems(list);
+  engine::ItemListPtr list = typeNumber > 0 ? loadLineTypeProfile(workspace, typeNumber, colour) : nullptr;
+  if (count) *count = engine::countItems(list.get());
   return list;
 }
 

@@ -125,8 +125,8 @@ void addReferencesToRoot(const engine::Item* references, engine::ItemTreeNode* r
 // of that definition number ("TYPES.TP<n>.WNAME$", its colour from COLOR:
 // loadLineTypeProfile), null for a number of 0 or less or without a
 // profile; *count takes the number of its items.
-engine::Item* buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
-                                int32_t* colour);
+engine::ItemListPtr buildLineTypeList(engine::EngineContext* workspace, int32_t typeNumber, int32_t* count,
+                                      int32_t* colour);
 
 // The line types that go on to the sorting of a line (the rest are dropped):
 // 1-6, 8, 9, 14, 15, 41..79, 205, 206, 223, 224 and 251..256.

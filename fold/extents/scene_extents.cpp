@@ -367,8 +367,8 @@ Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline) {
   return best;
 }
 
-engine::Item* copyFaceOutline(const Face* face) {
-  return face ? engine::copyItemList(face->outline) : nullptr;
+engine::ItemListPtr copyFaceOutline(const Face* face) {
+  return face ? engine::copyItemListPtr(face->outline) : nullptr;
 }
 
 namespace {

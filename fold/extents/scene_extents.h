@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "engine/base/frame3d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -108,8 +109,8 @@ bool enclosesOtherFace(const SceneDesign* design, const Face* face);
 // when none holds the point, the largest share within 0.15. The first of
 // equals; null without faces.
 Face* findMatchingFace(const SceneDesign* design, const engine::Item* outline);
-// A new copy of the face's outline (owned by the caller; null for none).
-engine::Item* copyFaceOutline(const Face* face);
+// A new copy of the face's outline (null for none).
+engine::ItemListPtr copyFaceOutline(const Face* face);
 // Every face of the scene's source designs (each its own source) that has
 // no display outline gets a copy of its outline as one, unless two
 // consecutive outline items leave a gap above kDisplayOutlineGap (end of

@@ -268,9 +268,7 @@ void splitAtCrossings(std::vector<Edge>& edges) {
     for (const auto& [along, p] : at) {
       if (last - along <= kJoinTolerance) continue;
       last = along;
-      Item* tail = engine::cutPathItemAt(*item, p);
-      tail->next = nullptr;
-      tails.push_back(static_cast<LineItem*>(tail));
+      tails.push_back(static_cast<LineItem*>(engine::cutPathItemAt(*item, p).release()));
     }
     out.push_back({item, edges[i].fold});
     for (auto t = tails.rbegin(); t != tails.rend(); ++t) out.push_back({*t, edges[i].fold});

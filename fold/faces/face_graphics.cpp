@@ -113,9 +113,7 @@ void clipToFace(const LineItem& line, Face* face, const std::vector<Point2D>& po
   for (float d : cuts) {
     if (last - d <= kTolerance) continue;
     last = d;
-    Item* tail = engine::cutPathItemAt(*piece, pointAt(static_cast<LineItem*>(piece)->geometry, d));
-    tail->next = nullptr;
-    pieces.push_back(tail);
+    pieces.push_back(engine::cutPathItemAt(*piece, pointAt(static_cast<LineItem*>(piece)->geometry, d)).release());
   }
   pieces.push_back(piece);
   for (Item* p : pieces) {

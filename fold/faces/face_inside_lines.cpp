@@ -344,15 +344,15 @@ Point2D directionOf(const Item* list) {
 }
 
 // The part of a copy of the list inside the region.
-Item* insideCopy(const Item* list, const Item* region) {
-  Item* copy = engine::copyItemList(list);
-  engine::splitListByRegionSection(region, true, false, 0, false, kTolerance, &copy);
+engine::ItemListPtr insideCopy(const Item* list, const Item* region) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  engine::splitListByRegionSection(region, true, false, 0, false, kTolerance, copy.head());
   return copy;
 }
 
 // The opening between the chain's part and its partner's: the strip along
 // the partner cut off the loop the two close, or null.
-Item* slotOpening(const SceneDesign* design, const Item* region, Item** part, Item** partner) {
+engine::ItemListPtr slotOpening(const SceneDesign* design, const Item* region, Item** part, Item** partner) {
   if (Point2D a = directionOf(*part), b = directionOf(*partner); a.x * b.x + a.y * b.y > 0.0f)
     engine::reverseItemChain(part);
   Point2D ps{}, pe{}, qs{}, qe{};
@@ -375,21 +375,18 @@ Item* slotOpening(const SceneDesign* design, const Item* region, Item** part, It
     return nullptr;
   }
   const float h = bendWidth(design, kCrease);
-  Item* offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner).release();
-  engine::reverseItemChain(&offset);
-  engine::splitListByRegionSection(loop.get(), true, false, 0, false, kTolerance, &offset);
-  Item* opening = nullptr;
-  if (offset && engine::itemListLength(offset) > engine::itemListLength(*partner) / 2.0f) {
+  engine::ItemListPtr offset = engine::offsetListSafe(-(h + kOpeningMargin), 0, 0, *partner);
+  engine::reverseItemChain(offset.head());
+  engine::splitListByRegionSection(loop.get(), true, false, 0, false, kTolerance, offset.head());
+  engine::ItemListPtr opening;
+  if (offset && engine::itemListLength(offset.get()) > engine::itemListLength(*partner) / 2.0f) {
     Point2D os{}, oe{};
-    engine::itemListEndPoints(offset, &os, &oe);
+    engine::itemListEndPoints(offset.get(), &os, &oe);
     opening = sublistBetweenPoints(loop.get(), oe, os);
-    engine::setListType(offset, kConnector);
-    for (Item* i = offset; i; i = i->next) i->subtype = 0;
-    engine::appendItemChain(offset, &opening);
-    offset = nullptr;
+    engine::setListType(offset.get(), kConnector);
+    for (Item* i = offset.get(); i; i = i->next) i->subtype = 0;
+    engine::appendItemChain(offset.release(), opening.head());
   }
-  engine::freeItemList(&offset);
-  loop.reset();
   return opening;
 }
 
@@ -414,24 +411,24 @@ bool takesOpening(const PieceFaceEntry& entry, const Item* opening, const Item* 
 
 // The union of two closed outlines, counter-clockwise; null when it is not
 // one loop.
-Item* unitedOutline(const Item* a, const Item* b) {
+engine::ItemListPtr unitedOutline(const Item* a, const Item* b) {
   engine::UniteRegionsOptions options;
   options.closeAlways = true;
   options.strict = true;
   engine::Loop* loops = nullptr;
   engine::uniteRegions({engine::copyItemList(a), engine::copyItemList(b)}, options, &loops);
-  Item* united = nullptr;
-  if (engine::Loop* largest = engine::largestLoop(loops)) united = engine::copyItemList(largest->items);
+  engine::ItemListPtr united;
+  if (engine::Loop* largest = engine::largestLoop(loops)) united = engine::copyItemListPtr(largest->items);
   engine::releaseLoopTreesAndItems(&loops);
-  if (united && engine::itemListSignedArea(united) < 0.0) engine::reverseItemChain(&united);
+  if (united && engine::itemListSignedArea(united.get()) < 0.0) engine::reverseItemChain(united.head());
   return united;
 }
 
 // The chain's pieces outside the merged outline, each tied by connectors
 // to the nearest connector end of the outline within 0.005 .. 30.
-Item* piecesOutside(const Item* part, const Item* outline) {
-  Item* pieces = engine::copyItemList(part);
-  engine::splitListByRegionSection(outline, false, false, 0, false, kTolerance, &pieces);
+engine::ItemListPtr piecesOutside(const Item* part, const Item* outline) {
+  engine::ItemListPtr pieces = engine::copyItemListPtr(part);
+  engine::splitListByRegionSection(outline, false, false, 0, false, kTolerance, pieces.head());
   std::vector<Point2D> ends;
   for (const Item* i = outline; i; i = i->next)
     if (i->typeCode == kConnector && engine::isPathItem(i)) {
@@ -447,10 +444,10 @@ Item* piecesOutside(const Item* part, const Item* outline) {
       }
     return best > kTolerance && best <= kConnectorReach;
   };
-  Chain* runs = pieces
-                    ? engine::collectSectionChains(nullptr, pieces, engine::kChainMatching, 0.0f, kTolerance)
-                    : nullptr;
-  Item* out = nullptr;
+  Chain* runs = pieces ? engine::collectSectionChains(nullptr, pieces.release(), engine::kChainMatching, 0.0f,
+                                                     kTolerance)
+                      : nullptr;
+  engine::ItemListPtr out;
   for (Chain* c = runs; c; c = c->next) {
     if (!c->items) continue;
     Point2D s{}, e{}, to{};
@@ -459,7 +456,7 @@ Item* piecesOutside(const Item* part, const Item* outline) {
     c->items = nullptr;
     if (nearest(s, &to)) engine::prependItem(&run, connector(to, s));
     if (nearest(e, &to)) engine::appendItem(&run, connector(e, to));
-    engine::appendItemChain(run, &out);
+    engine::appendItemChain(run, out.head());
   }
   engine::freeChainList(runs);
   return out;
@@ -475,32 +472,33 @@ int mergeSlotOpenings(engine::EngineContext* workspace, SceneDesign* design, con
   int result = 0;
   for (const Chain* c = chains; c; c = c->next) {
     if (!c->items || !boxesMeet(c->box, regionBox)) continue;
-    Item* part = insideCopy(c->items, region);
-    Chain* partnerChain = part ? nearestChainWithin(part, const_cast<Chain*>(partnerChains)) : nullptr;
-    Item* partner = partnerChain ? insideCopy(partnerChain->items, region) : nullptr;
-    Item* opening = part && partner ? slotOpening(design, region, &part, &partner) : nullptr;
+    engine::ItemListPtr part = insideCopy(c->items, region);
+    Chain* partnerChain = part ? nearestChainWithin(part.get(), const_cast<Chain*>(partnerChains)) : nullptr;
+    engine::ItemListPtr partner = partnerChain ? insideCopy(partnerChain->items, region) : nullptr;
+    const engine::ItemListPtr opening =
+        part && partner ? slotOpening(design, region, part.head(), partner.head()) : nullptr;
     PieceFaceEntry* taker = nullptr;
     if (opening) {
       for (PieceFaceEntry** slot = parts; *slot;) {
         PieceFaceEntry* entry = *slot;
-        if (!takesOpening(*entry, opening, partner)) {
+        if (!takesOpening(*entry, opening.get(), partner.get())) {
           slot = &entry->next;
           continue;
         }
-        const Item* with = taker ? taker->outline : opening;
-        Item* merged = unitedOutline(entry->outline, with);
+        const Item* with = taker ? taker->outline : opening.get();
+        engine::ItemListPtr merged = unitedOutline(entry->outline, with);
         if (!merged) {
           slot = &entry->next;
           continue;
         }
         if (!taker) {
           engine::freeItemList(&entry->outline);
-          entry->outline = merged;
+          entry->outline = merged.release();
           taker = entry;
           slot = &entry->next;
         } else {
           engine::freeItemList(&taker->outline);
-          taker->outline = merged;
+          taker->outline = merged.release();
           *slot = entry->next;
           entry->next = nullptr;
           freePieceFaceEntries(&entry);
@@ -509,12 +507,9 @@ int mergeSlotOpenings(engine::EngineContext* workspace, SceneDesign* design, con
     }
     if (taker) {
       result = 1;
-      engine::appendItemChain(piecesOutside(part, taker->outline), &taker->extraLines);
+      engine::appendItemChain(piecesOutside(part.get(), taker->outline).release(), &taker->extraLines);
       taker->box = engine::pathListBox(taker->outline);
     }
-    engine::freeItemList(&opening);
-    engine::freeItemList(&part);
-    engine::freeItemList(&partner);
   }
   return result;
 }

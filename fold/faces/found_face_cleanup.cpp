@@ -185,8 +185,8 @@ bool isDuplicatePair(const std::vector<Face*>& faces, const std::set<const Face*
 
 }  // namespace
 
-Item* cutBendLineSlits(Item** list) {
-  Item* cutOut = nullptr;
+engine::ItemListPtr cutBendLineSlits(Item** list) {
+  engine::ItemListPtr cutOut;
   Item** slot = list;
   while (*slot) {
     Item* q = *slot;
@@ -207,7 +207,7 @@ Item* cutBendLineSlits(Item** list) {
       Item* tail = between;
       while (tail->next != r) tail = tail->next;
       tail->next = nullptr;
-      (void)engine::appendItemChain(between, &cutOut);
+      (void)engine::appendItemChain(between, cutOut.head());
     }
     q->next = nullptr;
     r->next = nullptr;
@@ -224,10 +224,9 @@ bool removeThinFaces(SceneDesign* design) {
     if (!(0.5 * engine::itemListLength(face->outline) > engine::itemListSignedArea(face->outline))) continue;
     engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
     const int before = itemCount(copy.get());
-    Item* cut = cutBendLineSlits(copy.head());
+    (void)cutBendLineSlits(copy.head());  // the slit's items go
     const bool removed = itemCount(copy.get()) != before;
     const bool stillThin = !removed || 0.5 * engine::itemListLength(copy.get()) > engine::itemListSignedArea(copy.get());
-    engine::freeItemList(&cut);
     copy.reset();
     if (stillThin) thin.push_back(face);
   }

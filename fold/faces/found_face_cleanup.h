@@ -14,6 +14,8 @@
 // back the items it cut out, which the caller owns.
 #include <cstdint>
 
+#include "engine/geometry/item_list.h"
+
 namespace engine {
 struct Chain;
 struct EngineContext;
@@ -59,7 +61,7 @@ int dropSpuriousFolds(SceneDesign* design, engine::Item** unfollowed = nullptr);
 // Every pair of bend lines (line type 99) drawn back and forth, the later
 // ending where the earlier starts, is deleted; the items between them leave
 // the list (closed over the gap) and are handed back (null when none).
-engine::Item* cutBendLineSlits(engine::Item** list);
+engine::ItemListPtr cutBendLineSlits(engine::Item** list);
 
 // Folds with both faces whose fold line is shorter than 0.5, or shorter
 // than 2 where a fold line item of either face's outline longer than 1.5

@@ -82,7 +82,7 @@ void halveWideArcs(Item* list) {
   for (Item* item = list; item; item = item->next) {
     const LineItem* line = engine::asLine(item);
     if (!line || line->geometry.radius <= 0.0f || std::fabs(line->geometry.sweep) <= kWideArc) continue;
-    Item* second = engine::cutPathItemAt(*item, middleOf(*line));
+    Item* second = engine::cutPathItemAt(*item, middleOf(*line)).release();
     if (!second) continue;
     second->next = item->next;
     item->next = second;
@@ -117,17 +117,16 @@ bool trimFaceInteriorLines(const SceneDesign* design, Face* face) {
   bool dropped = dropHolesAlongOutline(design, face->outline, &face->innerItems);
   // The lines are cut where they cross the outline; the outline itself is
   // left whole (a copy takes the cuts).
-  Item* outline = engine::copyItemList(face->outline);
-  (void)engine::splitItemsAtCrossings(&face->innerItems, &outline, kCrossingTolerance);
+  engine::ItemListPtr outline = engine::copyItemListPtr(face->outline);
+  (void)engine::splitItemsAtCrossings(&face->innerItems, outline.head(), kCrossingTolerance);
   if (listLength(face->innerItems) < before - kShorterBy) {
     dropped =
         dropLines(&face->innerItems,
                   [&](const LineItem& line) {
-                    return engine::classifyPointInList(middleOf(line), outline, kInsideTolerance) == kOutside;
+                    return engine::classifyPointInList(middleOf(line), outline.get(), kInsideTolerance) == kOutside;
                   }) ||
         dropped;
   }
-  engine::freeItemList(&outline);
   return dropped;
 }
 

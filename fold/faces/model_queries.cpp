@@ -314,11 +314,11 @@ bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* desig
                       engine::Point2D* interior, bool* flag) {
   constexpr float kShare = 0.8f;
   if (!design || !face || !face->outline) return false;
-  engine::Item* outline = engine::copyItemList(face->outline);
-  const double area = engine::itemListSignedArea(outline);
-  const float perimeter = engine::itemListLength(outline);
+  engine::ItemListPtr outline = engine::copyItemListPtr(face->outline);
+  const double area = engine::itemListSignedArea(outline.get());
+  const float perimeter = engine::itemListLength(outline.get());
   engine::Item* cuts = nullptr;
-  for (const engine::Item* i = outline; i; i = i->next) {
+  for (const engine::Item* i = outline.get(); i; i = i->next) {
     if (i->typeCode != 1 && i->typeCode != kCutBridgeType) continue;
     engine::Item* copy = engine::copyItem(i);
     copy->next = nullptr;
@@ -328,8 +328,8 @@ bool testFaceCutLines(engine::EngineContext* workspace, const SceneDesign* desig
   }
   const float cutLength = engine::itemListLength(cuts);
   engine::Point2D inner{};
-  if (engine::interiorPointOfList(outline, &inner) && interior) *interior = inner;
-  engine::freeItemList(&outline);
+  if (engine::interiorPointOfList(outline.get(), &inner) && interior) *interior = inner;
+  outline.reset();
   const float d = perimeter > 0.0f ? float(kShare * 2.0 * area / perimeter) : 0.0f;
   bool localFlag = false;
   bool* mark = flag ? flag : &localFlag;

@@ -76,7 +76,7 @@ Mate* mateOfSection(engine::EngineContext* workspace, const engine::SectionCurso
   if (!record.fileName.empty() && workspace->partCount <= 0) return nullptr;
   engine::ItemListPtr lines(mateLines(at.section, placement));
   // Open mate lines are closed by a band as wide as the mate.
-  engine::ItemListPtr outline(lines ? mateOutline(workspace, record.lineValue, lines.get()) : nullptr);
+  engine::ItemListPtr outline = lines ? mateOutline(workspace, record.lineValue, lines.get()) : nullptr;
   if (!outline) return nullptr;
   Point2D anchor;
   if (!mateInteriorPoint(lines.get(), outline.get(), &anchor)) return nullptr;

@@ -127,17 +127,17 @@ std::vector<int16_t> typesOf(const Item* list) {
 
 // The run of the closed ring forward from point a to point b, its elements
 // of the ring's line types (1 without types).
-Item* ringRun(const std::vector<SegmentGeom>& ring, Point2D a, Point2D b,
-              const std::vector<int16_t>& types = {}) {
+engine::ItemListPtr ringRun(const std::vector<SegmentGeom>& ring, Point2D a, Point2D b,
+                            const std::vector<int16_t>& types = {}) {
   float alongA = 0.0f, alongB = 0.0f;
   const size_t ia = nearestElement(ring, a, &alongA);
   const size_t ib = nearestElement(ring, b, &alongB);
-  Item* list = nullptr;
+  engine::ItemListPtr list;
   auto append = [&list, &types](const SegmentGeom& g, size_t i) {
     LineItem* line = engine::makeLine(g.start, g.end);
     line->geometry = g;
     line->typeCode = i < types.size() ? types[i] : 1;
-    engine::appendItem(&list, line);
+    engine::appendItem(list.head(), line);
   };
   SegmentGeom part;
   if (ia == ib && alongB > alongA) {
@@ -152,10 +152,10 @@ Item* ringRun(const std::vector<SegmentGeom>& ring, Point2D a, Point2D b,
 
 }  // namespace
 
-Item* faceWorkingOutline(const SceneDesign* design, const Face* face) {
+engine::ItemListPtr faceWorkingOutline(const SceneDesign* design, const Face* face) {
   if (!face) return nullptr;
-  if (!face->innerItems) return engine::copyItemList(face->outline);
-  Item* w = engine::copyItemList(face->innerItems);
+  if (!face->innerItems) return engine::copyItemListPtr(face->outline);
+  engine::ItemListPtr w = engine::copyItemListPtr(face->innerItems);
   for (const Fold* fold = design ? design->folds : nullptr; fold; fold = fold->nextFold) {
     if (fold->face1 != face && fold->face2 != face) continue;
     const engine::Loop* loops = fold->nearFace == face  ? fold->loops
@@ -174,23 +174,22 @@ Item* faceWorkingOutline(const SceneDesign* design, const Face* face) {
         }
         left -= g.length;
       }
-      const std::vector<SegmentGeom> ring = segmentsOf(w);
-      const std::vector<int16_t> types = typesOf(w);
+      const std::vector<SegmentGeom> ring = segmentsOf(w.get());
+      const std::vector<int16_t> types = typesOf(w.get());
       if (ring.empty() || distanceToList(ring, middle) > 0.1f) continue;
       const Point2D from = piece.front().start, to = piece.back().end;
       // The two parts of W between the piece's ends; the longer one stays
       // and the piece closes it.
-      Item* away = ringRun(ring, to, from, types);   // from the piece's end round to its start
-      Item* along = ringRun(ring, from, to, types);  // the part that ran along the piece
+      engine::ItemListPtr away = ringRun(ring, to, from, types);   // from the piece's end round to its start
+      engine::ItemListPtr along = ringRun(ring, from, to, types);  // the part that ran along the piece
       auto lengthOf = [](const Item* list) {
         float sum = 0.0f;
         for (const Item* item = list; item; item = item->next)
           if (const LineItem* line = engine::asLine(item)) sum += line->geometry.length;
         return sum;
       };
-      const bool keepAway = lengthOf(away) >= lengthOf(along);
-      Item* kept = keepAway ? away : along;
-      engine::freeItemList(keepAway ? &along : &away);
+      const bool keepAway = lengthOf(away.get()) >= lengthOf(along.get());
+      engine::ItemListPtr kept = std::move(keepAway ? away : along);
       std::vector<SegmentGeom> closing = piece;
       std::vector<int16_t> closingTypes = typesOf(loop->items);
       if (!keepAway) {
@@ -206,10 +205,9 @@ Item* faceWorkingOutline(const SceneDesign* design, const Face* face) {
         LineItem* line = engine::makeLine(g.start, g.end);
         line->geometry = g;
         line->typeCode = closingTypes[i];
-        engine::appendItem(&kept, line);
+        engine::appendItem(kept.head(), line);
       }
-      engine::freeItemList(&w);
-      w = kept;
+      w = std::move(kept);
     }
   }
   return w;
@@ -277,11 +275,10 @@ int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room,
       }
     }
   }
-  Item* w = faceWorkingOutline(design, face);
-  tidyShortElements(&w, 0.03f, 35.0f);
-  engine::mergeContinuingItemsFlag(w, engine::kPointTolerance, 0);
-  findOutlineTabs(design, face, w, room, &written, table);
-  engine::freeItemList(&w);
+  engine::ItemListPtr w = faceWorkingOutline(design, face);
+  tidyShortElements(w.head(), 0.03f, 35.0f);
+  engine::mergeContinuingItemsFlag(w.get(), engine::kPointTolerance, 0);
+  findOutlineTabs(design, face, w.get(), room, &written, table);
   return written;
 }
 
@@ -330,21 +327,18 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
   const bool forward = dot(tangent, run) > 0.0f;
   const Point2D a = forward ? hinge->end : hinge->start;
   const Point2D b = forward ? hinge->start : hinge->end;
-  Item* flap = ringRun(ring, a, b);
+  engine::ItemListPtr flap = ringRun(ring, a, b);
   const float base = std::hypot(b.x - a.x, b.y - a.y);
-  if (!flap || base < engine::kPointTolerance) {
-    engine::freeItemList(&flap);
-    return;
-  }
+  if (!flap || base < engine::kPointTolerance) return;
   const Point2D d{(b.x - a.x) / base, (b.y - a.y) / base};
   TabMeasure tab;
-  if (!measureTabOutline(design, &flap, d, false, 0, 5.005f, 0.995f, &tab)) return;
+  if (!measureTabOutline(design, flap.head(), d, false, 0, 5.005f, 0.995f, &tab)) return;
   // In the frame of the fold line the flap runs from (base, 0) to (0, 0).
   engine::BoundingBox box;
-  engine::itemListBox(flap, &box);
+  engine::itemListBox(flap.get(), &box);
   bool fits = box.xmax - box.xmin <= base + 10.01f && box.ymax - box.ymin <= 60.0f;
   if (fits) {
-    std::vector<SegmentGeom> own = segmentsOf(flap), mirrored;
+    std::vector<SegmentGeom> own = segmentsOf(flap.get()), mirrored;
     // Mirrored across the perpendicular bisector of the base (x = width / 2);
     // an arc keeps its radius and turns the other way.
     for (SegmentGeom g : own) {
@@ -360,7 +354,7 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
       fits = distanceToList(mirrored, own[i].start) <= 0.05f && distanceToList(mirrored, middle) <= 0.05f;
     }
   }
-  engine::freeItemList(&flap);
+  flap.reset();
   if (!fits) return;
   SnapCandidate& out = table[*count];
   out = SnapCandidate{};

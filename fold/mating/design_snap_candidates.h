@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "fold/mating/snap_candidate.h"
 
 namespace engine {
@@ -34,10 +35,9 @@ void collectSnapCandidates(engine::EngineContext* workspace, SceneDesign* design
 // notches, the face as a flap tab) from table[0] on, at most room of them;
 // returns how many. None for a design torn apart (state word 15 positive).
 int32_t collectFaceSnapCandidates(SceneDesign* design, Face* face, int32_t room, SnapCandidate* table);
-// The face's outline as the snap finders see it, a new list the caller
-// frees: a copy of the outline, or with inner items those items with the
+// The face's outline as the snap finders see it, a new list: a copy of the outline, or with inner items those items with the
 // fold lines of the face's folds run into them.
-engine::Item* faceWorkingOutline(const SceneDesign* design, const Face* face);
+engine::ItemListPtr faceWorkingOutline(const SceneDesign* design, const Face* face);
 
 // Drops the outline tabs (kind 0) among the entries [first, *count) whose
 // rectangle (width across the base, depth into the tab) comes within 3 of an

@@ -28,25 +28,25 @@ engine::Transform2D faceToFaceTransform(const Face* face, const Face* target) {
   return {toTarget.translation.x, toTarget.translation.y, r[0][0], r[1][0], r[0][1], r[1][1]};
 }
 
-engine::Item* carriedFaceRegion(const Face* face, const Face* target) {
+engine::ItemListPtr carriedFaceRegion(const Face* face, const Face* target) {
   if (!face || !target) return nullptr;
   const engine::Transform2D flat = faceToFaceTransform(face, target);
-  engine::Item* carried = engine::copyItemList(faceRegion(face));
+  engine::ItemListPtr carried = engine::copyItemListPtr(faceRegion(face));
   if (!carried) return nullptr;
-  engine::transformItemList(flat, carried);
-  if (flat.a * flat.d - flat.b * flat.c < 0.0f) engine::reverseItemList(&carried);
+  engine::transformItemList(flat, carried.get());
+  if (flat.a * flat.d - flat.b * flat.c < 0.0f) engine::reverseItemList(carried.head());
   return carried;
 }
 
-engine::Loop* regionOverlapLoops(engine::Item* a, engine::Item* b) {
+engine::Loop* regionOverlapLoops(engine::ItemListPtr&& a, engine::ItemListPtr&& b) {
   // Each region goes into an item tree of its own; the lists passed on are
   // the items the trees hold.
   engine::ItemTreeNode* aTree = nullptr;
   engine::ItemTreeNode* bTree = nullptr;
-  engine::buildItemTree(&a, 1, &aTree);
-  engine::buildItemTree(&b, 1, &bTree);
-  engine::freeItemList(&a);
-  engine::freeItemList(&b);
+  engine::buildItemTree(a.head(), 1, &aTree);
+  engine::buildItemTree(b.head(), 1, &bTree);
+  a.reset();
+  b.reset();
   engine::Item* aItems = nullptr;
   engine::Item* bItems = nullptr;
   engine::collectItemNodes(aTree, &aItems);
@@ -62,9 +62,9 @@ engine::Loop* regionOverlapLoops(engine::Item* a, engine::Item* b) {
 }
 
 engine::Loop* faceOverlapLoops(const Face* face, const Face* target) {
-  engine::Item* carried = carriedFaceRegion(face, target);
+  engine::ItemListPtr carried = carriedFaceRegion(face, target);
   if (!carried) return nullptr;
-  return regionOverlapLoops(engine::copyItemList(faceRegion(target)), carried);
+  return regionOverlapLoops(engine::copyItemListPtr(faceRegion(target)), std::move(carried));
 }
 
 }  // namespace fold

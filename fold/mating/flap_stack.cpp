@@ -125,10 +125,8 @@ int32_t findStackedFaces(engine::EngineContext* workspace, const engine::Camera*
         if (!(std::fabs(engine::dotProduct3D(n, normal)) > kParallelNormals)) continue;
         const float offset = engine::dotProduct3D(point - q, normal);
         if (!(std::fabs(offset) < 0.8f * (other->caliper + expandingCaliper) + 1.5f)) continue;
-        engine::Item* carried = carriedFaceRegion(g, face);
         engine::BoundingBox carriedBox;
-        engine::itemListBox(carried, &carriedBox);
-        engine::freeItemList(&carried);
+        engine::itemListBox(carriedFaceRegion(g, face).get(), &carriedBox);
         if (engine::isBoxEmpty(carriedBox) || !boxesMeet(carriedBox, faceBox) ||
             (clip && !boxesMeet(carriedBox, clipBox)))
           continue;

@@ -146,7 +146,7 @@ int16_t getBendType(engine::EngineContext* workspace, const engine::Item* elemen
   return type;
 }
 
-engine::Item* collectCreaseElements(engine::EngineContext* workspace, const engine::SectionCursor& section,
+engine::ItemListPtr collectCreaseElements(engine::EngineContext* workspace, const engine::SectionCursor& section,
                                     const engine::ItemFilter* filter, const engine::ItemFilter* second,
                                     bool* otherKinds) {
   if (otherKinds) *otherKinds = false;
@@ -171,7 +171,7 @@ engine::Item* collectCreaseElements(engine::EngineContext* workspace, const engi
     tail = &copy->next;
   }
   engine::endItemScan(&scan);
-  return kept;
+  return engine::ItemListPtr(kept);
 }
 
 bool isElementOnChains(const engine::Chain* chains, const engine::Item* element) {
@@ -199,11 +199,11 @@ int32_t findCreaseChains(engine::EngineContext* workspace, const engine::Section
   engine::ItemListPtr tests;
   engine::Chain* found = engine::withStatus(status, [&]() -> engine::Chain* {
     bool otherKinds = false;
-    engine::ItemListPtr elements(collectCreaseElements(workspace, section, filter, second, &otherKinds));
+    engine::ItemListPtr elements = collectCreaseElements(workspace, section, filter, second, &otherKinds);
     if (otherKinds && second) return nullptr;
     if (second) {
       tests = std::move(elements);
-      elements.reset(collectCreaseElements(workspace, section, filter, nullptr, &otherKinds));
+      elements = collectCreaseElements(workspace, section, filter, nullptr, &otherKinds);
     }
     engine::setListTypeAndPointage(elements.get(), 1, 0);
     return engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, engine::kPointTolerance);

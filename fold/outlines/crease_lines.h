@@ -16,6 +16,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/point2d.h"
 #include "engine/context/cursor.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Chain;
@@ -58,9 +59,9 @@ int16_t getBendType(engine::EngineContext* workspace, const engine::Item* elemen
 // cuts and the workspace's own types that isCreaseLineType keeps. Other
 // kinds than lines and Béziers (texts, dimensions and the like, sections and
 // ends aside) set *otherKinds; with a second filter the walk then ends.
-engine::Item* collectCreaseElements(engine::EngineContext* workspace, const engine::SectionCursor& section,
-                                    const engine::ItemFilter* filter, const engine::ItemFilter* second,
-                                    bool* otherKinds);
+engine::ItemListPtr collectCreaseElements(engine::EngineContext* workspace, const engine::SectionCursor& section,
+                                          const engine::ItemFilter* filter, const engine::ItemFilter* second,
+                                          bool* otherKinds);
 // Whether the element's middle lies on one of the chains: one whose box
 // meets the element's box (grown by 0.005) and whose nearest point to the
 // middle coincides with it.

@@ -228,7 +228,7 @@ void refreshEnds(Chain* chain) {
 
 }  // namespace
 
-Item* findConnectingPath(Chain** chains, Point2D from, Point2D to) {
+engine::ItemListPtr findConnectingPath(Chain** chains, Point2D from, Point2D to) {
   if (!chains || near(from, to, kTolerance)) return nullptr;
   for (Chain* c = *chains; c; c = c->next) {
     if (c->items) engine::mergeContinuingItems(c->items, kTolerance, 0);
@@ -288,7 +288,7 @@ Item* findConnectingPath(Chain** chains, Point2D from, Point2D to) {
     while (last->next) last = last->next;
     engine::appendItem(&path, straightPiece(last, e, to));
   }
-  return path;
+  return engine::ItemListPtr(path);
 }
 
 }  // namespace fold

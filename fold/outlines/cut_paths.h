@@ -4,6 +4,7 @@
 // outline, tied to the outline by short cuts where it stops short.
 
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Chain;
@@ -56,6 +57,6 @@ void splitOutlineCopyAt(const engine::Item* outline, engine::Point2D p, engine::
 // and to `to` where the path stops short. Null when the points coincide
 // (0.005), when no path is found or when it would take more than 200
 // chains.
-engine::Item* findConnectingPath(engine::Chain** chains, engine::Point2D from, engine::Point2D to);
+engine::ItemListPtr findConnectingPath(engine::Chain** chains, engine::Point2D from, engine::Point2D to);
 
 }  // namespace fold

@@ -103,7 +103,7 @@ Item* lastOf(Item* list) {
 }  // namespace
 
 Item* splitElementAt(Item* element, Point2D p) {
-  Item* second = engine::cutPathItemAt(*element, p);
+  Item* second = engine::cutPathItemAt(*element, p).release();
   second->next = element->next;
   element->next = second;
   return second;

@@ -21,7 +21,7 @@ constexpr float kHalfTurn = 3.14159265f;
 
 }  // namespace
 
-engine::Item* findEnclosingLoop(const engine::ItemTreeNode* tree, engine::Point2D point) {
+engine::ItemListPtr findEnclosingLoop(const engine::ItemTreeNode* tree, engine::Point2D point) {
   if (!tree) return nullptr;
   float distance = 0.0f;
   engine::Point2D nearest{};
@@ -35,7 +35,7 @@ engine::Item* findEnclosingLoop(const engine::ItemTreeNode* tree, engine::Point2
   if (side < 0.0f) angle += kHalfTurn;
   engine::Point2D start = nearest;
   engine::Point2D end = nearest;
-  return engine::followPathFromSection(tree, start, angle, end, kLeftmostTurn, kTraceGap);
+  return engine::ItemListPtr(engine::followPathFromSection(tree, start, angle, end, kLeftmostTurn, kTraceGap));
 }
 
 }  // namespace fold

@@ -6,6 +6,7 @@
 // tree holding the point. The items should already be split where they
 // cross.
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Item;
@@ -14,8 +15,8 @@ struct ItemTreeNode;
 
 namespace fold {
 
-// The loop (copies, the caller's), or null when the tree holds no item or
+// The loop (copies), or null when the tree holds no item or
 // the trace does not close.
-engine::Item* findEnclosingLoop(const engine::ItemTreeNode* tree, engine::Point2D point);
+engine::ItemListPtr findEnclosingLoop(const engine::ItemTreeNode* tree, engine::Point2D point);
 
 }  // namespace fold

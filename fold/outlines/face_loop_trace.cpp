@@ -34,7 +34,7 @@ Item* follow(const FaceLoopTrace& t, int side, float gap) {
   return engine::followPathFromSection(t.section, start, t.angle, end, side, gap);
 }
 
-Item* searchAround(const FaceLoopTrace& t, float gap) {
+engine::ItemListPtr searchAround(const FaceLoopTrace& t, float gap) {
   Point2D start = t.start;
   Point2D end = t.start;
   return engine::followPathInTree(t.section, start, t.angle, end, 0, 1, gap);
@@ -116,32 +116,25 @@ FaceLoopTrace::~FaceLoopTrace() {
 
 bool traceFaceLoop(float gap, FaceLoopTrace* trace) {
   if (!trace || !trace->section) return false;
-  Item* path = follow(*trace, 0, gap);
-  if (trace->bothSides) path = longerOf(path, follow(*trace, 1, gap));
-  if (path && engine::itemListSignedArea(path) < 0.0 && gap < kRetraceBelow) {
-    Item* around = searchAround(*trace, gap);
-    if (around && engine::itemListSignedArea(around) > 0.0) {
-      engine::freeItemList(&path);
-      path = around;
+  engine::ItemListPtr path(follow(*trace, 0, gap));
+  if (trace->bothSides) path.reset(longerOf(path.release(), follow(*trace, 1, gap)));
+  if (path && engine::itemListSignedArea(path.get()) < 0.0 && gap < kRetraceBelow) {
+    engine::ItemListPtr around = searchAround(*trace, gap);
+    if (around && engine::itemListSignedArea(around.get()) > 0.0) {
+      path = std::move(around);
       trace->retraced = true;
-    } else {
-      engine::freeItemList(&around);
     }
   } else if (!path && gap < kDirectSearchBelow) {
     path = searchAround(*trace, gap);
   }
-  if (!path || !isLoopShape(path, trace->singleArcLoops) || !closesOnItself(path)) {
-    engine::freeItemList(&path);
-    return false;
-  }
-  const bool negative = engine::itemListSignedArea(path) < 0.0;
+  if (!path || !isLoopShape(path.get(), trace->singleArcLoops) || !closesOnItself(path.get())) return false;
+  const bool negative = engine::itemListSignedArea(path.get()) < 0.0;
   trace->clockwise = negative != trace->positiveLoops ? 1 : 0;
-  if (engine::itemListLength(path) < kSmallLoopFactor * gap || turnsBack(path) || runsBackOverFirst(path)) {
-    engine::freeItemList(&path);
+  if (engine::itemListLength(path.get()) < kSmallLoopFactor * gap || turnsBack(path.get()) ||
+      runsBackOverFirst(path.get()))
     return false;
-  }
-  if (runsAlongCrease(path)) trace->alongCrease = true;
-  keep(trace, path);
+  if (runsAlongCrease(path.get())) trace->alongCrease = true;
+  keep(trace, path.release());
   return true;
 }
 

@@ -380,12 +380,10 @@ Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, F
   engine::itemListEndPoints(longest->items, &s, &e);
   bool sound = coincide(s, e);
   if (!sound && others) {
-    Item* path = findConnectingPath(&others, e, s);
-    if (path) {
+    if (const engine::ItemListPtr path = findConnectingPath(&others, e, s)) {
       Point2D ps, pe;
-      engine::itemListEndPoints(path, &ps, &pe);
+      engine::itemListEndPoints(path.get(), &ps, &pe);
       sound = coincide(ps, e) && coincide(pe, s);
-      engine::freeItemList(&path);
     }
   }
   if (sound) {

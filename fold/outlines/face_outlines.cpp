@@ -179,7 +179,6 @@ int32_t removeOutlineDetours(engine::EngineContext* workspace, SceneDesign* desi
     engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
     const int32_t detours = removeDetoursFromOutline(copy.head());
     if (!detours || engine::countItems(copy.get()) > kOutlineItemRoom) {
-      copy.reset();
       continue;
     }
     renumberFaceOutline(workspace, face, copy.release());
@@ -747,9 +746,9 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
     const float longer = engine::itemListLength(loop.items) - engine::itemListLength(face->outline);
     bool take = longer > 0.5f;
     if (take && loop.retraced && longer < 7.0f) {
-      Item* probe = engine::copyItemList(loop.items);
-      take = !freeIfSelfCrossing(false, &probe);
-      engine::freeItemList(&probe);
+      engine::ItemListPtr probe = engine::copyItemListPtr(loop.items);
+      take = !freeIfSelfCrossing(false, probe.head());
+      probe.reset();
     }
     if (take && face->outlineSection) {
       // Its section keeps the outline: numbered there again, and the
@@ -763,7 +762,6 @@ Face* makeFaceAtPoint(engine::EngineContext* workspace, engine::ItemTreeNode* pa
       engine::collectItemNodes(face->outlineSection, &face->outline);
     }
     freeLoop(&loop);
-    traced.reset();
     return face;
   }
 

@@ -249,11 +249,11 @@ bool isSameFaceOutline(const Face* face, const Item* list, const engine::Boundin
     // Far apart and neither on the other as they stand: compared again
     // once both are brought to their plain form.
     engine::ItemListPtr outline = engine::copyItemListPtr(face->outline);
-    Item* other = engine::copyItemList(list);
-    normaliseLoopList(outline.head(), &other);
-    const bool on = outline && listLiesOnList(outline.get(), other);
+    engine::ItemListPtr other = engine::copyItemListPtr(list);
+    normaliseLoopList(outline.head(), other.head());
+    const bool on = outline && listLiesOnList(outline.get(), other.get());
     outline.reset();
-    engine::freeItemList(&other);
+    other.reset();
     if (!on) return false;
   }
   const double outlineArea = engine::itemListSignedArea(face->outline);

@@ -538,11 +538,11 @@ engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly) {
   return loops;
 }
 
-engine::Item* rejoinChains(const engine::Item* items) {
+engine::ItemListPtr rejoinChains(const engine::Item* items) {
   engine::Loop* loops = findItemLoops(items, true);
   engine::ItemListPtr joined = engine::collectLoopItemCopies(loops);
   engine::freeLoopList(&loops);
-  return joined.release();
+  return joined;
 }
 
 }  // namespace fold

@@ -8,6 +8,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Chain;
@@ -85,7 +86,7 @@ void searchPointBoxTree(const PointBoxTree& tree, int32_t node, engine::Point2D 
 engine::Loop* findItemLoops(const engine::Item* items, bool closedOnly);
 
 // Copies of the items of the closed loops of the items, joined into one
-// list; the caller owns it.
-engine::Item* rejoinChains(const engine::Item* items);
+// list.
+engine::ItemListPtr rejoinChains(const engine::Item* items);
 
 }  // namespace fold

@@ -339,14 +339,14 @@ float nearestPointOnLoops(engine::Loop* loops, Point2D point, Point2D* out) {
 }
 
 int crossingLineType(const Item* items, const Item* a, const Item* b) {
-  Item* joined = engine::copyItemList(a);
-  engine::appendItemChain(engine::copyItemList(b), &joined);
+  engine::ItemListPtr joined = engine::copyItemListPtr(a);
+  engine::appendItemChain(engine::copyItemList(b), joined.head());
   Point2D start;
   Point2D end;
-  engine::itemListEndPoints(joined, &start, &end);
+  engine::itemListEndPoints(joined.get(), &start, &end);
   int result = 0;
   for (const Item* item = items; item; item = item->next) {
-    for (const Item* on = joined; on; on = on->next) {
+    for (const Item* on = joined.get(); on; on = on->next) {
       engine::CurveHit hits[engine::kMaxPairHits];
       const int count = engine::intersectPathItems(*item, *on, kTolerance, hits);
       for (int i = 0; i < count; ++i) {
@@ -357,7 +357,6 @@ int crossingLineType(const Item* items, const Item* a, const Item* b) {
       }
     }
   }
-  engine::freeItemList(&joined);
   return result;
 }
 

@@ -206,7 +206,7 @@ void markProfileCorners(engine::Item** list) {
 
 }  // namespace
 
-engine::Item* loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour) {
+engine::ItemListPtr loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour) {
   constexpr int kUserTypeBase = 40;
   if (lineType <= 0 || !workspace) return nullptr;
   const int n = lineType > kUserTypeBase ? lineType - kUserTypeBase : lineType;
@@ -236,13 +236,13 @@ engine::Item* loadLineTypeProfile(engine::EngineContext* workspace, int lineType
     engine::freeChainList(chains);
     return nullptr;
   }
-  engine::Item* profile = chains->items;
+  engine::ItemListPtr profile(chains->items);
   chains->items = nullptr;
   engine::freeChain(&chains);
-  if (engine::itemListSignedArea(profile) < 0.0) engine::reverseItemList(&profile);
-  placeProfile(profile);
-  tessellateArcs(&profile);
-  markProfileCorners(&profile);
+  if (engine::itemListSignedArea(profile.get()) < 0.0) engine::reverseItemList(profile.head());
+  placeProfile(profile.get());
+  tessellateArcs(profile.head());
+  markProfileCorners(profile.head());
   return profile;
 }
 

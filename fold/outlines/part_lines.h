@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -48,6 +49,6 @@ void attachNamedSection(engine::ItemTreeNode* parent, engine::ItemTreeNode* tree
 // it, and the list turned to start after a corner. *colour takes COLOR.
 // Null for a type of 0 or less, without a design name, when the design
 // cannot be read or holds other than one chain. The caller owns the list.
-engine::Item* loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour);
+engine::ItemListPtr loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour);
 
 }  // namespace fold

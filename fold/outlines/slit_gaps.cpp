@@ -159,8 +159,8 @@ Loop* closeSlitGaps(float caliper, Item** list) {
   }
   engine::deleteLinesOfType(kDoubledType, list);
 
-  Item* kept = engine::copyItemList(*list);
-  const float cutLength = sumLengthOfLineType(kept, kCutType);
+  engine::ItemListPtr kept = engine::copyItemListPtr(*list);
+  const float cutLength = sumLengthOfLineType(kept.get(), kCutType);
   Item* others = nullptr;
   for (const Item* e = *list; e; e = e->next) {
     if (e->typeCode == kCutType) continue;
@@ -170,7 +170,7 @@ Loop* closeSlitGaps(float caliper, Item** list) {
   Loop* loops = nestedLoops(kLoopTolerance, list);
   if (cutLengthOfLoops(loops) < cutLength - kLostCutLength) {
     engine::freeLoopList(&loops);
-    Item* again = engine::copyItemList(kept);
+    Item* again = engine::copyItemList(kept.get());
     loops = nestedLoops(kLooseLoopTolerance, &again);
   }
 
@@ -186,9 +186,9 @@ Loop* closeSlitGaps(float caliper, Item** list) {
   }
   if (outer) {
     *list = engine::collectLoopItems(&outer).release();
-    engine::freeItemList(&kept);
+    kept.reset();
   } else {
-    *list = kept;
+    *list = kept.release();
   }
   restoreLineTypes(*list, others);
   engine::freeItemList(&others);

@@ -86,7 +86,7 @@ Item* pathCopies(const Item* items) {
 // middle of the longest piece (pieces running past a corner are stubs no
 // closed path takes), along it either way, with the gaps in turn; the first
 // enclosing more than 0.005 times its length.
-Item* closedPathThrough(const Item* items) {
+engine::ItemListPtr closedPathThrough(const Item* items) {
   Item* all = pathCopies(items);
   if (!all) return nullptr;
   engine::splitAtSelfCrossings(&all, kCrossingLimit);
@@ -97,21 +97,20 @@ Item* closedPathThrough(const Item* items) {
   const float angle = engine::pathTangentAngle(*longest, 0.5f);
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTree(&all, 0, &tree);
-  Item* found = nullptr;
+  engine::ItemListPtr found;
   for (float gap : kPathGaps) {
     for (float a : {angle, angle + static_cast<float>(M_PI)}) {
       Point2D from = start, end = start;
-      Item* path = engine::followPathInTree(tree, from, a, end, 0, kFollowClosed, gap);
-      if (path && absArea(path) > kPathAreaRatio * engine::itemListLength(path)) {
-        found = path;
+      engine::ItemListPtr path = engine::followPathInTree(tree, from, a, end, 0, kFollowClosed, gap);
+      if (path && absArea(path.get()) > kPathAreaRatio * engine::itemListLength(path.get())) {
+        found = std::move(path);
         break;
       }
-      engine::freeItemList(&path);
     }
     if (found) break;
   }
   engine::freeItemTree(&tree);
-  if (found) engine::mergeContinuingItems(found, kJoin, 0);
+  if (found) engine::mergeContinuingItems(found.get(), kJoin, 0);
   return found;
 }
 
@@ -145,7 +144,7 @@ float normalisedTurn(float a) {
 }
 
 // The walk round the chains' extreme points (see mateOutline).
-Item* walkRoundChains(float width, const Item* items) {
+engine::ItemListPtr walkRoundChains(float width, const Item* items) {
   Item* copies = pathCopies(items);
   if (!copies) return nullptr;
   engine::Chain* chains = engine::collectSectionChains(nullptr, copies, 0, 0.0f, kJoin);
@@ -197,7 +196,7 @@ Item* walkRoundChains(float width, const Item* items) {
     if (next == extremes.size()) break;
     const Point2D q = extremes[next].point;
     if (extremes[next].chain == extremes[at].chain) {
-      engine::appendItemChain(sublistBetweenPoints(loops[extremes[at].chain], p, q), &outline);
+      engine::appendItemChain(sublistBetweenPoints(loops[extremes[at].chain], p, q).release(), &outline);
     } else {
       engine::LineItem* line = engine::makeLine(p, q);
       engine::appendItem(&outline, line);
@@ -220,19 +219,19 @@ Item* walkRoundChains(float width, const Item* items) {
   options.strict = true;
   engine::Loop* united = nullptr;
   engine::uniteRegions(regions, options, &united);
-  Item* result = nullptr;
-  if (engine::Loop* largest = engine::largestLoop(united)) result = engine::copyItemList(largest->items);
+  engine::ItemListPtr result;
+  if (engine::Loop* largest = engine::largestLoop(united)) result = engine::copyItemListPtr(largest->items);
   engine::releaseLoopTreesAndItems(&united);
   if (result) {
-    if (engine::itemListSignedArea(result) < 0.0) engine::reverseItemChain(&result);
-    engine::mergeContinuingItems(result, kJoin, 0);
+    if (engine::itemListSignedArea(result.get()) < 0.0) engine::reverseItemChain(result.head());
+    engine::mergeContinuingItems(result.get(), kJoin, 0);
   }
   return result;
 }
 
 }  // namespace
 
-Item* mateOutline(engine::EngineContext* workspace, float width, const Item* items) {
+engine::ItemListPtr mateOutline(engine::EngineContext* workspace, float width, const Item* items) {
   (void)workspace;
   engine::Chain* chains = nullptr;
   for (const Item* i = items; i; i = i->next) {
@@ -245,14 +244,14 @@ Item* mateOutline(engine::EngineContext* workspace, float width, const Item* ite
   }
   while (engine::joinOpenChains(kJoin, 0, &chains)) {
   }
-  Item* outline = nullptr;
+  engine::ItemListPtr outline;
   if (chains && !chains->next) {
     Point2D start, end;
     engine::itemListEndPoints(chains->items, &start, &end);
     const float length = engine::itemListLength(chains->items);
     const double area = std::fabs(engine::itemListSignedArea(chains->items));
     if (engine::pointDistance(start, end) <= kJoin && area > kAreaRatio * length)
-      outline = engine::copyItemList(items);
+      outline = engine::copyItemListPtr(items);
   }
   for (engine::Chain* c = chains; c; c = c->next) engine::freeItemList(&c->items);
   engine::freeChainList(chains);
@@ -283,13 +282,13 @@ bool mateInteriorPoint(const Item* items, const Item* outline, Point2D* out) {
   const Point2D middle{0.5f * (a.x + b.x), 0.5f * (a.y + b.y)};
   engine::Transform2D turn;
   engine::rotationAboutPoint(-std::atan2(b.y - a.y, b.x - a.x), 1.0f, middle, turn);
-  Item* turned = engine::copyItemList(outline);
-  for (Item* i = turned; i; i = i->next)
+  engine::ItemListPtr turned = engine::copyItemListPtr(outline);
+  for (Item* i = turned.get(); i; i = i->next)
     if (i->kind == engine::ItemKind::Line)
       engine::transformSegment(turn, static_cast<engine::LineItem*>(i)->geometry);
   Point2D inside;
-  const bool found = engine::interiorPointOfList(turned, &inside);
-  engine::freeItemList(&turned);
+  const bool found = engine::interiorPointOfList(turned.get(), &inside);
+  turned.reset();
   if (!found) return false;
   engine::untransformPoint(inside, turn, *out);
   return true;

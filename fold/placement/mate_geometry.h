@@ -5,9 +5,10 @@
 //
 // Items are lines and arcs in design coordinates; the lists given are only
 // read, and a returned list belongs to the caller.
+#include "engine/geometry/item_list.h"
+
 namespace engine {
 struct EngineContext;
-struct Item;
 struct Point2D;
 }  // namespace engine
 
@@ -24,7 +25,7 @@ namespace fold {
 // one chain running along that chain's loop, the loops merged into it and
 // continuing items joined. Null when nothing closes (the mate is then
 // dropped by its maker).
-engine::Item* mateOutline(engine::EngineContext* workspace, float width, const engine::Item* items);
+engine::ItemListPtr mateOutline(engine::EngineContext* workspace, float width, const engine::Item* items);
 
 // A point inside the outline: with C the middle of the items' box, A the
 // outline item middle (a full circle's centre) farthest from C and B the one

@@ -276,18 +276,14 @@ bool makeFacePrintBackground(EngineContext* workspace, Face* face) {
       attachPrintSections(workspace, face);
     }
   }
-  engine::Item* copy = engine::copyItemList(face->outline);
-  engine::mergeContinuingItems(copy, kContinuingTolerance, 0);
-  if (face->outlineState != 0) {
-    engine::Item* loops = rejoinChains(copy);
-    engine::freeItemList(&copy);
-    copy = loops;
-  }
-  for (engine::Item* item = copy; item; item = item->next)
+  engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+  engine::mergeContinuingItems(copy.get(), kContinuingTolerance, 0);
+  if (face->outlineState != 0) copy = rejoinChains(copy.get());
+  for (engine::Item* item = copy.get(); item; item = item->next)
     if (item->typeCode != kKeptLineType) item->typeCode = kBackgroundLineType;
   ItemTreeNode* tree = nullptr;
-  engine::buildItemTree(&copy, 0, &tree);
-  engine::freeItemList(&copy);
+  engine::buildItemTree(copy.head(), 0, &tree);
+  copy.reset();
   ItemTreeNode* old = engine::detachSectionNode(face->printSection, kBackgroundNumber);
   engine::freeItemTree(&old);
   if (!tree) return true;

@@ -152,13 +152,13 @@ void offsetOutlineRun(engine::EngineContext* workspace, SceneDesign* design, flo
   if (!own) return;
   const float c = runShare(workspace, design, lineType, boundary, own) * x;
   if (c > 0.0f) {
-    Item* copy = engine::copyItemList(own);
-    engine::offsetRun(-c, &copy, engine::kSharpCorners, 0);
-    if (copy && engine::itemListLength(copy) > 0.5f * engine::itemListLength(own)) {
+    engine::ItemListPtr copy = engine::copyItemListPtr(own);
+    engine::offsetRun(-c, copy.head(), engine::kSharpCorners, 0);
+    if (copy && engine::itemListLength(copy.get()) > 0.5f * engine::itemListLength(own)) {
       engine::freeItemList(&own);
-      own = copy;
+      own = copy.release();
     } else {
-      engine::freeItemList(&copy);
+      copy.reset();
     }
   }
   if (*result) joinToResult(x, own, result);
@@ -377,12 +377,12 @@ bool startInside(const Item* outline, const Item* marker) {
 int outlineHitsMarker(SceneDesign* design, const Item* outline) {
   engine::EngineContext* source = design ? design->sourceWorkspace : nullptr;
   if (!source || !source->root || !outline) return 0;
-  Item* copy = engine::copyItemList(outline);
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
   engine::Transform2D side;
   getSideTransform(source, &side);
-  engine::transformItemList(side, copy);
+  engine::transformItemList(side, copy.get());
   engine::BoundingBox box;
-  engine::itemListBox(copy, &box);
+  engine::itemListBox(copy.get(), &box);
   engine::ItemFilter filter;
   engine::initRangeFilter(kMarkerClasses, kMarkerTypes, &filter);
   engine::SectionCursor start;
@@ -401,12 +401,11 @@ int outlineHitsMarker(SceneDesign* design, const Item* outline) {
       engine::forEachItemBelow(entry, [&](Item* item) { items.push_back(engine::copyItem(item)); });
       Item* shape = nullptr;
       for (Item* item : items) engine::appendItem(&shape, item);
-      if (shape && (listsCross(copy, shape) || startInside(copy, shape))) hit = true;
+      if (shape && (listsCross(copy.get(), shape) || startInside(copy.get(), shape))) hit = true;
       engine::freeItemList(&shape);
     }
   }
   engine::resetItemFilter(&filter);
-  engine::freeItemList(&copy);
   return hit ? 1 : 0;
 }
 

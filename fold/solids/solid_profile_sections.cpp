@@ -153,18 +153,18 @@ void splitArcsByAngle(Item* list) {
   }
 }
 
-Item* subListBetweenPoints(const Item* closed, Point2D p, Point2D q) {
+engine::ItemListPtr subListBetweenPoints(const Item* closed, Point2D p, Point2D q) {
   float fromAlong = 0.0f;
   float toAlong = 0.0f;
   const Item* from = nearestLineOrArc(closed, p, nullptr, &fromAlong, nullptr);
   const Item* to = nearestLineOrArc(closed, q, nullptr, &toAlong, nullptr);
   if (from == nullptr || to == nullptr) return nullptr;
-  Item* out = nullptr;
+  engine::ItemListPtr out;
   auto pieceOf = [&](const Item* item, float a, float b) {
     if (isLineOrArc(item))
-      engine::appendItem(&out, itemPiece(static_cast<const LineItem*>(item), a, b));
+      engine::appendItem(out.head(), itemPiece(static_cast<const LineItem*>(item), a, b));
     else
-      engine::appendItem(&out, engine::copyItem(item));
+      engine::appendItem(out.head(), engine::copyItem(item));
   };
   if (from == to && toAlong >= fromAlong) {
     pieceOf(from, fromAlong, toAlong);
@@ -173,24 +173,24 @@ Item* subListBetweenPoints(const Item* closed, Point2D p, Point2D q) {
   pieceOf(from, fromAlong, engine::itemLength(from));
   const Item* item = from->next != nullptr ? from->next : closed;
   while (item != to) {
-    engine::appendItem(&out, engine::copyItem(item));
+    engine::appendItem(out.head(), engine::copyItem(item));
     item = item->next != nullptr ? item->next : closed;
   }
   pieceOf(to, 0.0f, toAlong);
-  engine::dropZeroLengthLines(&out);
+  engine::dropZeroLengthLines(out.head());
   return out;
 }
 
-Item* blendSectionOutlines(const Item* a, const Item* b, float t) {
+engine::ItemListPtr blendSectionOutlines(const Item* a, const Item* b, float t) {
   const bool aDrives = engine::itemListLength(a) >= engine::itemListLength(b);
   const Item* driving = aDrives ? a : b;
   const Item* other = aDrives ? b : a;
   const float drivingWeight = aDrives ? 1.0f - t : t;
   const float otherWeight = 1.0f - drivingWeight;
-  Item* out = nullptr;
+  engine::ItemListPtr out;
   for (const Item* item = driving; item != nullptr; item = item->next) {
     if (!isLineOrArc(item)) {
-      engine::appendItem(&out, engine::copyItem(item));
+      engine::appendItem(out.head(), engine::copyItem(item));
       continue;
     }
     const auto* line = static_cast<const LineItem*>(item);
@@ -199,22 +199,22 @@ Item* blendSectionOutlines(const Item* a, const Item* b, float t) {
     Point2D endFoot;
     if (nearestLineOrArc(other, g.start, &startFoot, nullptr, nullptr) == nullptr ||
         nearestLineOrArc(other, g.end, &endFoot, nullptr, nullptr) == nullptr) {
-      engine::appendItem(&out, engine::copyItem(item));
+      engine::appendItem(out.head(), engine::copyItem(item));
       continue;
     }
     // The pieces of the driving item and the matching points of the other
     // outline: its items between the two feet, or the one foot.
     std::vector<float> cuts{0.0f};
     std::vector<Point2D> otherPoints;  // start, middle, end of each piece
-    Item* part = nullptr;
+    engine::ItemListPtr part;
     if (engine::pointDistance(startFoot, endFoot) <= kSameSpot) {
       cuts.push_back(g.length);
       otherPoints.insert(otherPoints.end(), {startFoot, startFoot, startFoot});
     } else {
       part = subListBetweenPoints(other, startFoot, endFoot);
-      const float total = engine::itemListLength(part);
+      const float total = engine::itemListLength(part.get());
       float along = 0.0f;
-      for (const Item* p = part; p != nullptr; p = p->next) {
+      for (const Item* p = part.get(); p != nullptr; p = p->next) {
         along += engine::itemLength(p);
         cuts.push_back(total > 0.0f ? g.length * along / total : g.length);
         Point2D middle;
@@ -237,11 +237,10 @@ Item* blendSectionOutlines(const Item* a, const Item* b, float t) {
       const Point2D b2 = blendPoints(d2, drivingWeight, otherPoints[3 * k + 2], otherWeight);
       auto* piece = static_cast<LineItem*>(engine::copyItem(item));
       engine::arcThroughThreePoints(b0, b1, b2, piece->geometry);
-      engine::appendItem(&out, piece);
+      engine::appendItem(out.head(), piece);
     }
-    engine::freeItemList(&part);
   }
-  engine::mergeContinuingItems(out, 0.01f, 2);
+  engine::mergeContinuingItems(out.get(), 0.01f, 2);
   return out;
 }
 
@@ -304,13 +303,11 @@ SolidSection* makeIntermediateSection(engine::EngineContext* workspace, const It
       const float span = shape.upperWidth - shape.lowerWidth;
       t = span != 0.0f ? (shape.localWidth - shape.lowerWidth) / span : 0.0f;
     }
-    engine::ItemListPtr lowerCopy = engine::copyItemListPtr(lower->outline);
-    Item* upperCopy = engine::copyItemList(upper->outline);
+    const engine::ItemListPtr lowerCopy = engine::copyItemListPtr(lower->outline);
+    const engine::ItemListPtr upperCopy = engine::copyItemListPtr(upper->outline);
     splitArcsByAngle(lowerCopy.get());
-    splitArcsByAngle(upperCopy);
-    outline = blendSectionOutlines(lowerCopy.get(), upperCopy, t);
-    lowerCopy.reset();
-    engine::freeItemList(&upperCopy);
+    splitArcsByAngle(upperCopy.get());
+    outline = blendSectionOutlines(lowerCopy.get(), upperCopy.get(), t).release();
   } else {
     const SolidSection* source = kind == 1 ? lower : upper;
     const float width = kind == 1 ? shape.lowerWidth : shape.upperWidth;

@@ -9,6 +9,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -55,11 +56,11 @@ void measureSectionsOnSide(const engine::Item* sideB, SolidSection* sections);
 bool sectionSpanAtHeight(engine::EngineContext* workspace, float y, const engine::Item* outline, float* left,
                          float* right);
 // A new outline between the two: a weighs 1 - t, b weighs t.
-engine::Item* blendSectionOutlines(const engine::Item* a, const engine::Item* b, float t);
+engine::ItemListPtr blendSectionOutlines(const engine::Item* a, const engine::Item* b, float t);
 // Cuts every arc of the list into pieces turning by at most 0.3 radians.
 void splitArcsByAngle(engine::Item* list);
 // A new list: the part of the closed list from its point nearest p to its
 // point nearest q, in the list's direction.
-engine::Item* subListBetweenPoints(const engine::Item* closed, engine::Point2D p, engine::Point2D q);
+engine::ItemListPtr subListBetweenPoints(const engine::Item* closed, engine::Point2D p, engine::Point2D q);
 
 }  // namespace fold

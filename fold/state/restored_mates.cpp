@@ -56,8 +56,8 @@ bool prepareGlueMate(engine::EngineContext* /*workspace*/, SceneDesign* /*design
   freeBuffer(&mate->beadNormals);
   mate->pathCount = 0;
   if (mate->kind != kGlueKind || !mate->face || !mate->items) return false;
-  Item* chain = engine::copyItemList(mate->items);
-  tessellateArcs(&chain, 0.0f);
+  engine::ItemListPtr chain = engine::copyItemListPtr(mate->items);
+  tessellateArcs(chain.head(), 0.0f);
   Point2D middle{0.0f, 0.0f};
   const bool hasMiddle = outlineMiddle(mate->face->outline, &middle);
   const float width = mate->width > 0.0f ? mate->width : kDefaultGluePathWidth;
@@ -71,7 +71,7 @@ bool prepareGlueMate(engine::EngineContext* /*workspace*/, SceneDesign* /*design
     }
   };
   Point2D lastEnd{0.0f, 0.0f}, lastNormal{0.0f, 0.0f};
-  for (const Item* item = chain; item; item = item->next) {
+  for (const Item* item = chain.get(); item; item = item->next) {
     Point2D start, end;
     if (!engine::itemEndPoints(item, &start, &end)) continue;
     const float dx = end.x - start.x, dy = end.y - start.y;
@@ -86,7 +86,7 @@ bool prepareGlueMate(engine::EngineContext* /*workspace*/, SceneDesign* /*design
     lastNormal = normal;
   }
   if (!points.empty()) group(lastEnd, lastNormal);
-  engine::freeItemList(&chain);
+  chain.reset();
   if (points.empty()) return false;
   mate->path = newArray<Point2D>(points.size());
   for (size_t i = 0; i < points.size(); ++i) mate->path[i] = points[i];

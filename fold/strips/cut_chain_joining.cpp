@@ -146,14 +146,11 @@ void joinCutChains(const Item* faceOutline, Chain** setAside, Chain** cuts) {
             q = y;
           }
       if (best <= kTolerance) continue;
-      if (Item* through = findConnectingPath(&copies, p, q)) {
-        engine::freeItemList(&through);
-        continue;
-      }
+      if (findConnectingPath(&copies, p, q)) continue;
       if (!setAside) continue;
-      if (Item* bridge = findConnectingPath(setAside, p, q)) {
+      if (engine::ItemListPtr bridge = findConnectingPath(setAside, p, q)) {
         Chain* c = engine::newChain();
-        c->items = bridge;
+        c->items = bridge.release();
         engine::refreshChainBox(c);
         engine::appendChainList(c, &added);
       }

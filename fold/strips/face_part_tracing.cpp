@@ -182,19 +182,18 @@ Chain* cutChainsInFace(const Face& face, const BoundingBox& faceBox, const Chain
   Chain* out = nullptr;
   for (const Chain* c = cuts; c; c = c->next) {
     if (!c->items || !boxesMeet(c->box, faceBox, kTolerance)) continue;
-    Item* copy = engine::copyItemList(c->items);
-    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, &copy);
+    engine::ItemListPtr copy = engine::copyItemListPtr(c->items);
+    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, copy.head());
     // The face's inside: not its holes either.
     for (const engine::Loop* h = face.holes; h && copy; h = h->next)
-      if (h->items) engine::splitListByRegionSection(h->items, false, false, 0, true, kTolerance, &copy);
-    if (!copy || engine::itemListLength(copy) < kTolerance) {
-      engine::freeItemList(&copy);
+      if (h->items) engine::splitListByRegionSection(h->items, false, false, 0, true, kTolerance, copy.head());
+    if (!copy || engine::itemListLength(copy.get()) < kTolerance) {
       continue;
     }
-    for (Item* i = copy; i; i = i->next) i->subtype = 0;
-    engine::setListItemFlag(copy, kCutItemMark);
+    for (Item* i = copy.get(); i; i = i->next) i->subtype = 0;
+    engine::setListItemFlag(copy.get(), kCutItemMark);
     Chain* chain = engine::newChain();
-    chain->items = copy;
+    chain->items = copy.release();
     engine::refreshChainBox(chain);
     engine::appendChainList(chain, &out);
   }
@@ -279,36 +278,31 @@ int partsOnPoint(Point2D p, const PieceFaceEntry* parts) {
 }
 
 // A closed part traced from p along the direction, trying the gaps in turn.
-Item* traceFrom(const engine::ItemTreeNode* tree, Point2D p, float angle) {
+engine::ItemListPtr traceFrom(const engine::ItemTreeNode* tree, Point2D p, float angle) {
   for (float gap : kGaps) {
     Point2D start = p, end = p;
-    Item* path = engine::followPathInTree(tree, start, angle, end, 0, kTraceMode, gap);
+    engine::ItemListPtr path = engine::followPathInTree(tree, start, angle, end, 0, kTraceMode, gap);
     if (path) return path;
   }
   return nullptr;
 }
 
 void tracePart(const engine::ItemTreeNode* tree, Face* face, Point2D p, float angle, PieceFaceEntry** parts) {
-  Item* path = traceFrom(tree, p, angle);
+  engine::ItemListPtr path = traceFrom(tree, p, angle);
   if (!path) return;
-  cleanTrace(&path);
-  const float length = path ? engine::itemListLength(path) : 0.0f;
-  if (!path || engine::distanceToList(p, path) > kStartReach ||
-      engine::itemListSignedArea(path) < kThinPart * length) {
-    engine::freeItemList(&path);
+  cleanTrace(path.head());
+  const float length = path ? engine::itemListLength(path.get()) : 0.0f;
+  if (!path || engine::distanceToList(p, path.get()) > kStartReach ||
+      engine::itemListSignedArea(path.get()) < kThinPart * length)
     return;
-  }
-  engine::mergeAndCloseList(&path, kStartReach, 0);
+  engine::mergeAndCloseList(path.head(), kStartReach, 0);
   bool allInner = path != nullptr;
-  for (const Item* i = path; i && allInner; i = i->next) allInner = markOf(*i) == kInnerItemMark;
-  const BoundingBox box = engine::pathListBox(path);
-  if (allInner || repeatsPart(path, box, *parts)) {
-    engine::freeItemList(&path);
-    return;
-  }
+  for (const Item* i = path.get(); i && allInner; i = i->next) allInner = markOf(*i) == kInnerItemMark;
+  const BoundingBox box = engine::pathListBox(path.get());
+  if (allInner || repeatsPart(path.get(), box, *parts)) return;
   PieceFaceEntry* part = newPieceFaceEntry();
   part->face = face;
-  part->outline = path;
+  part->outline = path.release();
   part->box = box;
   part->next = *parts;
   *parts = part;

@@ -448,19 +448,17 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
         break;
       }
     if (!group) {
-      Item* loop = findEnclosingLoop(regionTree, middle);
-      const bool encloses =
-          loop && engine::itemListSignedArea(loop) > kAreaPerLength * engine::itemListLength(loop) &&
-          engine::classifyPointInList(middle, loop, kTolerance) == 1;
+      engine::ItemListPtr loop = findEnclosingLoop(regionTree, middle);
+      const bool encloses = loop &&
+                            engine::itemListSignedArea(loop.get()) > kAreaPerLength * engine::itemListLength(loop.get()) &&
+                            engine::classifyPointInList(middle, loop.get(), kTolerance) == 1;
       if (encloses) {
         StripGroup g;
-        g.region = loop;
-        engine::itemListBox(loop, &g.box);
-        g.tree = treeOf(workspace, copiesOf(loop, nullptr));
+        engine::itemListBox(loop.get(), &g.box);
+        g.tree = treeOf(workspace, copiesOf(loop.get(), nullptr));
+        g.region = loop.release();
         groups.push_back(std::move(g));
         group = &groups.back();
-      } else {
-        engine::freeItemList(&loop);
       }
     }
     const Point2D s = chainStartPoint(c->items), e = chainEndPoint(c->items);

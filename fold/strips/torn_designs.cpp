@@ -157,8 +157,8 @@ void markPartialCutTears(const engine::Chain* chains, Item* outline) {
     Point2D p, q;
     engine::pointAtDistanceOnList(i, 0.5f * (length - kMarkerLength), &p);
     engine::pointAtDistanceOnList(i, 0.5f * (length + kMarkerLength), &q);
-    Item* second = engine::cutPathItemAt(*i, p);
-    Item* third = engine::cutPathItemAt(*second, q);
+    Item* second = engine::cutPathItemAt(*i, p).release();
+    Item* third = engine::cutPathItemAt(*second, q).release();
     third->next = i->next;
     second->next = third;
     i->next = second;
@@ -520,12 +520,12 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
 Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
   if (!fold || !a || !b) return nullptr;
   engine::ItemListPtr ca = engine::copyItemListPtr(a);
-  Item* cb = engine::copyItemList(b);
-  engine::splitItemsAtCrossings(ca.head(), &cb, kTolerance);
+  engine::ItemListPtr cb = engine::copyItemListPtr(b);
+  engine::splitItemsAtCrossings(ca.head(), cb.head(), kTolerance);
   Item* shared = nullptr;
   for (Item** slot = ca.head(); *slot;) {
     Item* i = *slot;
-    if (isFoldElement(i) && distanceToPaths(midOf(*i), cb) <= kTolerance) {
+    if (isFoldElement(i) && distanceToPaths(midOf(*i), cb.get()) <= kTolerance) {
       *slot = i->next;
       i->next = nullptr;
       engine::appendItem(&shared, i);
@@ -534,7 +534,7 @@ Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
     }
   }
   ca.reset();
-  engine::freeItemList(&cb);
+  cb.reset();
   if (shared && shared->next) {
     // Pieces of other fold lines that happen to lie on both outlines go.
     for (Item** slot = &shared; *slot;) {

@@ -127,12 +127,10 @@ bool cutAtCrossing(const Item* outline, bool startOn, Item** item) {
     }
   }
   if (!found) return false;
-  Item* rest = engine::cutPathItemAt(**item, at);
-  if (startOn) {
-    engine::freeItem(&rest);
-  } else {
+  engine::ItemListPtr rest = engine::cutPathItemAt(**item, at);
+  if (!startOn) {
     engine::freeItem(item);
-    *item = rest;
+    *item = rest.release();
   }
   return *item != nullptr;
 }

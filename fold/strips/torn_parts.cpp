@@ -123,10 +123,8 @@ Item* cutItemsOf(const SceneDesign* design, const Chain& chain) {
     Item* cuts = engine::copyItemsOfType(1, chain.items);
     trimPathToOutline(design, *first, &cuts);
     if (cuts) {
-      Item* along = engine::copyItemsOfType(13, chain.items);
-      Item* pieces = along ? bridgeGapsAlongOutline(cuts, along, kBridgedTearType) : nullptr;
-      engine::freeItemList(&pieces);
-      engine::freeItemList(&along);
+      const engine::ItemListPtr along(engine::copyItemsOfType(13, chain.items));
+      if (along) (void)bridgeGapsAlongOutline(cuts, along.get(), kBridgedTearType);  // the cuts are bridged
     }
     return cuts;
   }

@@ -10,6 +10,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -27,15 +28,15 @@ void fails(const CommandCall&) { engineGlobals().statusCode.set("UIDVAL"); }
 class CommandRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     engineGlobals().statusCode.clear();
     engineGlobals().pendingStatusCode.clear();
     constructWorkspace(&workspace);
     view.reset(newEngineView());
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
   }
@@ -46,7 +47,7 @@ class CommandRunnerTest : public ::testing::Test {
 };
 
 TEST_F(CommandRunnerTest, AWarningIsSuccessWithABlankStatusAndTheContextIsResetAfter) {
-  installCommandHandler(commandCodeOf("TSIZE"), &warns);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &warns);
   StatusBuffer status;
   EXPECT_EQ(runEngineCommand(&workspace, view.get(), &owner, "TSIZE 5", status), 1);
   EXPECT_EQ(status[0], ' ');
@@ -58,7 +59,7 @@ TEST_F(CommandRunnerTest, AWarningIsSuccessWithABlankStatusAndTheContextIsResetA
 }
 
 TEST_F(CommandRunnerTest, AFailureLeavesItsCodeInTheStatusAndTheLastErrorBuffer) {
-  installCommandHandler(commandCodeOf("TSIZE"), &fails);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &fails);
   StatusBuffer status;
   EXPECT_EQ(runEngineCommand(&workspace, view.get(), nullptr, "TSIZE 5", status), 0);
   EXPECT_EQ(text(status), "UIDVAL");
@@ -75,7 +76,7 @@ TEST_F(CommandRunnerTest, ACommandWithoutItsHandlerIsNotAvailable) {
 }
 
 TEST_F(CommandRunnerTest, ATextLongerThanTheLineIsRefusedUntouched) {
-  installCommandHandler(commandCodeOf("TSIZE"), &warns);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &warns);
   seenWorkspace = nullptr;
   StatusBuffer status;
   const std::string longText = "TSIZE 5;" + std::string(kCommandLineSize, ' ');

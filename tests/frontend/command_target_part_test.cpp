@@ -8,6 +8,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -36,7 +37,7 @@ class CommandTargetPartTest : public DrawingFixture {
     view->currentAngle = 0.5f;
     forbiddenRuns = 0;
     for (const char* word : {"SAVe", "DO", "EXEcute", "DELete", "DL", "COPy"})
-      installCommandHandler(handlerSlot(commandCodeOf(word)), &countRun);
+      testkit::setCommandHandler(handlerSlot(commandCodeOf(word)), &countRun);
   }
   void setPart(int n, float xmin, float xmax) {
     workspace.parts[size_t(n)].box = BoundingBox{xmin, xmax, 0.0f, 100.0f};

@@ -12,6 +12,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/command_runner.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,8 @@ namespace {
 class EvaluationEntriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     engineGlobals().statusCode.clear();
     engineGlobals().pendingStatusCode.clear();
     constructWorkspace(&workspace);
@@ -28,7 +29,7 @@ class EvaluationEntriesTest : public ::testing::Test {
     view.reset(newEngineView());
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     clearEngineLastError();

@@ -15,6 +15,7 @@
 #include "frontend/command_runner.h"
 #include "engine/sections/section_names.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ class NewDocumentEntries : public DrawingFixture {
     DrawingFixture::SetUp();
     programRuns = 0;
     sectionDuringRun = nullptr;
-    installCommandHandler(handlerSlot(commandCodeOf("EXEcute")), &recordRun);
+    testkit::setCommandHandler(handlerSlot(commandCodeOf("EXEcute")), &recordRun);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -31,8 +32,8 @@ void recordLine(const CommandCall&) {
 class PartEntriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     engineGlobals().statusCode.clear();
     engineGlobals().pendingStatusCode.clear();
     clearEngineLastError();
@@ -48,7 +49,7 @@ class PartEntriesTest : public ::testing::Test {
     ranLines.clear();
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     releaseWorkspace(&plain);
@@ -108,8 +109,8 @@ TEST_F(PartEntriesTest, PartProperties) {
 }
 
 TEST_F(PartEntriesTest, ACopyCountExpressionIsEvaluatedAloneAndOnlyItsValueSpliced) {
-  installCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
-  installCommandHandler(handlerSlot(commandCodeOf("LOGGEOM")), &recordLine);
+  testkit::setCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
+  testkit::setCommandHandler(handlerSlot(commandCodeOf("LOGGEOM")), &recordLine);
   EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, "1+2"), 1);
   ASSERT_EQ(ranLines.size(), 2u);
   EXPECT_EQ(ranLines[0], "MOVEPART (:S:U:P3:U1,1) TIMES 3 ITEMREF (:S:U:P3:U1,1)");
@@ -118,7 +119,7 @@ TEST_F(PartEntriesTest, ACopyCountExpressionIsEvaluatedAloneAndOnlyItsValueSplic
 }
 
 TEST_F(PartEntriesTest, ACopyCountTextThatCouldChangeTheCommandIsRefusedUnrun) {
-  installCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
+  testkit::setCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
   for (const char* text : {"3;SAVe x", "\"3\"", "'3'", "3\nSAVe x", "3\r", ""}) {
     SCOPED_TRACE(text);
     clearEngineLastError();
@@ -132,8 +133,8 @@ TEST_F(PartEntriesTest, ACopyCountTextThatCouldChangeTheCommandIsRefusedUnrun) {
 }
 
 TEST_F(PartEntriesTest, ACopyCountExpressionSetsThePartsCopyCount) {
-  installItemCommandHandlers();
-  installUndoCommandHandlers();
+  testkit::addCommandHandlers(engine::addItemCommandHandlers);
+  testkit::addCommandHandlers(engine::addUndoCommandHandlers);
   workspace.root = newNamedSectionNode("");
   ItemTreeNode* user = defineSection(newNamedSectionNode("U"), "U", 100,
                                      defineSection(newNamedSectionNode("S"), "S", 100, workspace.root));

@@ -14,6 +14,7 @@
 #include "engine/session/text_screen.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -21,13 +22,13 @@ namespace {
 struct ProgramRunnerTest : ::testing::Test {
   std::filesystem::path folder = testkit::testScratchFolder("runner");
   ProgramRunnerTest() {
-    clearCommandHandlers();
-    installStatementServices();
-    installProgramCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addProgramCommandHandlers);
     engineGlobals().interpreter = InterpreterState{};
   }
   ~ProgramRunnerTest() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     engineGlobals().interpreter = InterpreterState{};
     std::filesystem::remove_all(folder);
   }

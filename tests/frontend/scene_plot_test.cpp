@@ -40,6 +40,7 @@
 #include "testkit/sample_designs.h"
 #include "testkit/scoped_services.h"
 #include "view3d/camera/view_camera.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -52,9 +53,9 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   scoped.services.scenePicture = &render::renderScenePictureEntry;
   scoped.services.scene.zoomViewToFit = &render::fitViewToScene;
   scoped.install();
-  clearCommandHandlers();
-  installStatementServices();
-  installWorkspaceCommandHandlers();
+  testkit::clearCommandHandlers();
+  testkit::startStatementServices();
+  testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
   resetReaderGlobals();
   itemStreamGlobals() = ItemStreamGlobals{};
   EngineContext workspace{engine::engineServices()};
@@ -145,7 +146,7 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   EXPECT_GT(covered, 120 * 80 / 10) << "the fitted carton fills much of the picture";
   std::filesystem::remove(file);
   releaseWorkspace(&workspace);
-  clearCommandHandlers();
+  testkit::clearCommandHandlers();
   engineStatus().statusCode.clear();
 }
 

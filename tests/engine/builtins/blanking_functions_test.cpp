@@ -21,6 +21,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,7 @@ struct BlankingFunctions : ::testing::Test {
   int16_t next = 100;
 
   void SetUp() override {
-    installBlankingFunctions();  // only this family: others test what is not installed
+    testkit::addBuiltinFunctions(engine::addBlankingFunctions);  // only this family: others test what is not installed
     freeBlankingClassTable();
     freeBlankingGridTable();
     freeStripCounterTable();

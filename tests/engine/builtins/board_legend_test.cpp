@@ -16,6 +16,7 @@
 #include "engine/session/builtin_names.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,7 @@ struct BoardLegend : ::testing::Test {
   float nextX = 0.0f;
 
   void SetUp() override {
-    installBoardLegendFunctions();
+    testkit::addBuiltinFunctions(engine::addBoardLegendFunctions);
     tree.workspace.mode = 1;
     tree.workspace.unitFactor = 1.0f;
     clearLineTypeLegend(getLineTypeLegend());

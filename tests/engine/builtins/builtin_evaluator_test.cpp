@@ -10,6 +10,7 @@
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/session/number_format.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -184,13 +185,13 @@ TEST_F(BuiltinTest, CodesWithoutBehaviourDoNothing) {
 
 TEST_F(BuiltinTest, InstalledMembersRunForTheirCode) {
   const int code = builtinCodeOf("ABSolute");
-  installBuiltinFunction(code, [](EngineGlobals& e, int) {
+  testkit::setBuiltinFunction(code, [](EngineGlobals& e, int) {
     float& x = e.parsed.numbers[static_cast<size_t>(e.parsed.numberCount)];
     x = x < 0 ? -x : x;
   });
   numbers({-3});
   evalBuiltinFunction(g, code);
-  installBuiltinFunction(code, nullptr);
+  testkit::setBuiltinFunction(code, nullptr);
   EXPECT_FLOAT_EQ(topNumber(), 3);
 }
 

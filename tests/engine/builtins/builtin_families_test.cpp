@@ -21,6 +21,7 @@
 #include "engine/session/number_format.h"
 #include "engine/session/text_screen.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct FamilyTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
   }

@@ -19,6 +19,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -102,7 +103,7 @@ struct CanvasJobs : ::testing::Test {
   EngineContext& workspace = canvas.workspace;
   CurrentContextScope scope{&canvas.workspace, nullptr};
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     current(4);
   }
   void current(int part) {

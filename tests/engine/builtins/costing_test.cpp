@@ -17,6 +17,7 @@
 #include "engine/layouts/costing_tables.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -65,7 +66,7 @@ struct Costing : ::testing::Test {
   CurrentContextScope scope{owned.get(), nullptr};
 
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     auto tables = std::make_shared<CostingTables>();
     for (float base : {100.0f, 200.0f}) {
       CostingLayout layout;
@@ -351,7 +352,7 @@ float materialArea(EngineContext* workspace, float n) {
 }
 
 TEST(MaterialArea, OfTheDesignItselfOrOfEveryCopyPlacedOnTheMainLayer) {
-  installStatementServices();
+  testkit::startStatementServices();
   Blank blank;
   EXPECT_NEAR(materialArea(&blank.workspace, 0), 200.0f, 0.01f);
   EXPECT_NEAR(materialArea(&blank.workspace, 1), 196.0f, 0.01f);
@@ -386,7 +387,7 @@ struct Creased : TreeWorkspace {
 };
 
 TEST(CreasePositions, ByKindFromEitherEdge) {
-  installStatementServices();
+  testkit::startStatementServices();
   Creased design;
   EngineGlobals& g = engineGlobals();
   CurrentContextScope scope{&design.workspace, nullptr};

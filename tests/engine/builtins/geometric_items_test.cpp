@@ -16,6 +16,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ struct GeometricItems : ::testing::Test {
     tree.add(l, design);
   }
   GeometricItems() {
-    installStatementServices();
+    testkit::startStatementServices();
     line(100, {0, 0}, {10, 0});   // 1.00 along x
     line(200, {5, -5}, {5, 5});   // 2.00 up across it at x = 5
     line(300, {0, 3}, {10, 3});   // 3.00 parallel to 1.00

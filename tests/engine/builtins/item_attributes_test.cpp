@@ -22,6 +22,7 @@
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,7 @@ struct ItemAttributes : ::testing::Test {
   CurrentContextScope scope{&tree.workspace, nullptr};
 
   ItemAttributes() {
-    installStatementServices();
+    testkit::startStatementServices();
     auto* text = newItemOf<TextItem>();  // 1.00
     text->number = 100;
     packStdString("HELLO", &text->text);

@@ -16,6 +16,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,7 @@ struct ItemGeometry : ::testing::Test {
   CurrentContextScope scope{&tree.workspace, nullptr};
 
   ItemGeometry() {
-    installStatementServices();
+    testkit::startStatementServices();
     auto* line = newItemOf<LineItem>();  // 1.00: (0, 0) to (10, 0)
     line->number = 100;
     line->geometry = SegmentGeom{10.0f, -1.0f, {0, 0}, {10, 0}, {0, 0}, 0.0f};

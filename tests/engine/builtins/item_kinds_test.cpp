@@ -17,6 +17,7 @@
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,7 @@ struct ItemKinds : ::testing::Test {
   CurrentContextScope scope{&tree.workspace, nullptr};
 
   ItemKinds() {
-    installStatementServices();
+    testkit::startStatementServices();
     auto* line = newItemOf<LineItem>();  // 1.00
     line->number = 100;
     line->geometry = SegmentGeom{1.0f, -1.0f, {0, 0}, {1, 0}, {0, 0}, 0.0f};

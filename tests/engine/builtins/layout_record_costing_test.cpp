@@ -21,12 +21,13 @@
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/layouts/layout_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
 
 TEST(LayoutRecordCosting, TheSummaryAndRunFunctionsReportTheRecordsFigures) {
-  installStatementServices();
+  testkit::startStatementServices();
   EngineGlobals& g = engineGlobals();
   testing::LayoutFixture t;
   CurrentContextScope scope{&t.ws, nullptr};
@@ -64,8 +65,8 @@ TEST(LayoutRecordCosting, TheSummaryAndRunFunctionsReportTheRecordsFigures) {
 }
 
 TEST(LayoutRecordCosting, FormulasAreEvaluatedInTheLayoutOnlyWhenForcedOrLayoutDependent) {
-  installStatementServices();
-  installNumberTextEvaluation();
+  testkit::startStatementServices();
+  testkit::editServices(engine::addNumberTextEvaluation);
   EngineGlobals& g = engineGlobals();
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
   WorkspacePtr other = makeWorkspace(engine::engineServices());
@@ -90,8 +91,8 @@ TEST(LayoutRecordCosting, FormulasAreEvaluatedInTheLayoutOnlyWhenForcedOrLayoutD
 // A layout workspace loads its record from its variables on the first cost
 // function: its design placed four times, a press centre under "CCEN.".
 TEST(LayoutRecordCosting, ALayoutWorkspaceIsCostedFromItsVariables) {
-  installStatementServices();
-  installNumberTextEvaluation();
+  testkit::startStatementServices();
+  testkit::editServices(engine::addNumberTextEvaluation);
   EngineGlobals& g = engineGlobals();
   testing::LayoutFixture t;
   t.ws.mode = kLayoutWorkspaceMode;
@@ -138,8 +139,8 @@ TEST(LayoutRecordCosting, ALayoutWorkspaceIsCostedFromItsVariables) {
 // The layout's system values in its cost formulas: the run, make-ready and
 // running time of the centre being costed, the sheet size and the ups.
 TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
-  installStatementServices();
-  installNumberTextEvaluation();
+  testkit::startStatementServices();
+  testkit::editServices(engine::addNumberTextEvaluation);
   EngineGlobals& g = engineGlobals();
   testing::LayoutFixture t;
   ItemTreeNode* node = nullptr;

@@ -23,6 +23,7 @@
 #include "engine/walks/connected_ends.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -61,7 +62,7 @@ struct LinePicks : ::testing::Test {
   CurrentContextScope scope{&tree.workspace, view.get()};
 
   LinePicks() {
-    installStatementServices();
+    testkit::startStatementServices();
     // 1.00: a quarter arc of radius 5 about the origin; 2.00 the
     // construction circle it lies on; 3.00 a straight line on its own.
     auto* arc = newItemOf<LineItem>();

@@ -19,6 +19,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/scoped_env.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -27,7 +28,7 @@ struct OutsideValues : ::testing::Test {
   EngineGlobals& g = engineGlobals();
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
-  void SetUp() override { installStatementServices(); }
+  void SetUp() override { testkit::startStatementServices(); }
   void TearDown() override { reset(); }
   void reset() {
     g.statusCode.clear();

@@ -17,6 +17,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 struct PointFunctions : ::testing::Test {
   EngineGlobals& g = engineGlobals();
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
   }

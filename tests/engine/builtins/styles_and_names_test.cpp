@@ -24,6 +24,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ struct StylesAndNames : ::testing::Test {
   VariableWorkspace* vars = &tree.workspace.variables.store;
 
   void SetUp() override {
-    installStyleAndNameFunctions();
+    testkit::addBuiltinFunctions(engine::addStyleAndNameFunctions);
     tree.workspace.unitFactor = 1.0f;
     freeStripCounterTable();
     releaseHatchStyleTable();

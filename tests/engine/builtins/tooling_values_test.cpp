@@ -15,6 +15,7 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ struct ToolingValues : ::testing::Test {
   testing::TreeWorkspace tree;
   CurrentContextScope scope{&tree.workspace, nullptr};
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     // :BLKLTOOL:EDGE spans 40 x 10; :BLKFRAME:FRAME:INNER 100 x 60 from (10, 20).
     ItemTreeNode* tool = tree.addSection("BLKLTOOL", 100);
     box(tree.addSection("EDGE", 100, tool), {0, 0}, {40, 10});

@@ -14,6 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -23,7 +24,7 @@ struct UnitConversion : ::testing::Test {
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     installBuiltinEvaluator();
     g.statusCode.clear();
     clearCommandState(g);

@@ -21,6 +21,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,7 @@ struct VariableReferences : ::testing::Test {
   EngineGlobals& g = engineGlobals();
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
   CurrentContextScope scope{owned.get(), nullptr};
-  void SetUp() override { installStatementServices(); }
+  void SetUp() override { testkit::startStatementServices(); }
   void TearDown() override { reset(); }
   void reset() {
     g.statusCode.clear();

@@ -9,6 +9,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ struct CommandHooks {
     itemRef = r;
     stored.clear();
     drawn.clear();
-    SplitCommandHooks hooks;
+    SplitCommandHooks& hooks = services.services.splitCommand;
     hooks.splitRunning = [] { return split; };
     hooks.itemRefGiven = [] { return itemRef; };
     hooks.storeByItemRef = [](Item* piece) {
@@ -86,9 +87,9 @@ struct CommandHooks {
       return true;
     };
     hooks.drawItem = [](ItemTreeNode*, int16_t number) { drawn.push_back(number); };
-    installSplitCommandHooks(hooks);
+    services.install();
   }
-  ~CommandHooks() { installSplitCommandHooks(SplitCommandHooks{}); }
+  testkit::ScopedServices services;
 };
 
 TEST(SplitSectionItemTest, UnderSplitWithItemRefEveryModeSplits) {

@@ -18,6 +18,7 @@
 #include "pal/gdi/recording_dc.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -54,7 +55,7 @@ class DimensionPlot : public ::testing::Test {
     t.add(dim);
   }
   void TearDown() override {
-    setDimensionExploder(nullptr);
+    testkit::editServices([](EngineServices& s) { s.dimensionExploder = nullptr; });
     resetItemFilter(&filter);
     clearCommandState(engineGlobals());
     plotGlobals() = saved;
@@ -78,9 +79,9 @@ class DimensionPlot : public ::testing::Test {
 };
 
 TEST_F(DimensionPlot, TheDimensionDrawsItsLinesAndEveryPlotDrawsItsExtensionLinesAgain) {
-  setDimensionExploder(nullptr);
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = nullptr; });
   const int unexploded = linesDrawn();
-  installDimensionExplosion();
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = &explodeDimension; });
   const int first = linesDrawn();
   // Two extension lines, the line between the heads and two closed heads
   // (each one polyline), and the value text.

@@ -20,6 +20,7 @@
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -75,7 +76,7 @@ TEST(PlotAnnotations, ASpanningDimensionIsDrawnWithTheSumOfItsChain) {
   r.filter = &filter;
   r.placement = identityTransform();
   r.settings = &view->display1;
-  setDimensionExploder(&recordValue);
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = &recordValue; });
 
   explodedValues().clear();
   plotItems(&t.workspace, view.get(), view->plot, r);
@@ -90,7 +91,7 @@ TEST(PlotAnnotations, ASpanningDimensionIsDrawnWithTheSumOfItsChain) {
   EXPECT_NEAR(explodedValues()[2], 30.0f, testkit::kComputedTolerance) << "the parts as shown: 10.0 + 20.0";
   EXPECT_TRUE(plotSubstitutions(&t.workspace).empty()) << "the plot ends without its substitutions";
 
-  setDimensionExploder(nullptr);
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = nullptr; });
   resetItemFilter(&filter);
   plotGlobals() = saved;
 }

@@ -17,6 +17,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/scan_stages/filter_stages.h"
 #include "platform/status_codes.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -25,15 +26,7 @@ namespace {
 using testing::makeExternal;
 using testing::shift;
 
-LineItem* line(Point2D a, Point2D b) {
-  auto* item = newItemOf<LineItem>();
-  item->typeCode = 1;
-  item->geometry.start = a;
-  item->geometry.end = b;
-  item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  item->geometry.radius = -1.0f;
-  return item;
-}
+using testkit::line;
 
 class Congruent : public ::testing::Test {
  public:

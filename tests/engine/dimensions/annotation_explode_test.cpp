@@ -10,6 +10,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -154,12 +155,12 @@ void fakeDimensionPieces(EngineContext*, EngineView*, DimensionItem*, int32_t he
 }
 
 TEST(ExplodeGroups, TextGroupStandsWhereTheTextLinesStand) {
-  setDimensionExploder(&fakeDimensionPieces);
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = &fakeDimensionPieces; });
   Exploded e;
   Item* dim = nullptr;
   newItem(&dim, 5);
   EXPECT_EQ(explodeItemForPlot(nullptr, nullptr, dim, kExplodeTextGroups, 0, &e.list), 0);
-  setDimensionExploder(nullptr);
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = nullptr; });
   const auto items = elements(e.list);
   ASSERT_EQ(items.size(), 6u);
   EXPECT_EQ(items[0]->kind, ItemKind::Line);

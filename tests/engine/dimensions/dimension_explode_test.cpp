@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "testkit/expect_geometry.h"
 #include "text_fixtures.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -230,13 +231,13 @@ TEST(DimensionExplosion, TextOffTheLineGetsALeader) {
 }
 
 TEST(DimensionExplosion, InstalledIntoTheAnnotationExplosion) {
-  installDimensionExplosion();
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = &explodeDimension; });
   auto* dim = newDimensionItem(ItemKind::Distance);
   *dim = dimension(5, {0, 0}, {10, 0}, {0, -5}, {10, -5}, {5, 0.5f}, 1, 2, 2);
   Pieces p;
   EXPECT_EQ(explodeItem(nullptr, nullptr, true, dim, &p.list), 0);
   EXPECT_EQ(p.kinds(), "LTAAL");
-  setDimensionExploder(nullptr);
+  testkit::editServices([](EngineServices& s) { s.dimensionExploder = nullptr; });
 }
 
 TEST(ExtensionLineRing, ShortLinesAreNotDrawn) {

@@ -8,6 +8,7 @@
 #include "engine/geometry/points.h"
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
@@ -16,19 +17,11 @@ using namespace engine;
 using engine::testing::TreeWorkspace;
 
 // A straight line item from a to b.
-Item* line(Point2D a, Point2D b) {
-  auto* item = newItemOf<LineItem>();
-  item->geometry.start = a;
-  item->geometry.end = b;
-  item->geometry.radius = -1.0f;
-  item->geometry.length = pointDistance(a, b);
-  return item;
-}
 
 class ExtensionLines : public ::testing::Test {
  protected:
   void SetUp() override { clearStatus(engineGlobals()); }
-  void add(Point2D a, Point2D b) { tree.add(line(a, b)); }
+  void add(Point2D a, Point2D b) { tree.add(testkit::line(a, b, 0)); }
 
   TreeWorkspace tree;
   EngineContext* workspace = &tree.workspace;
@@ -123,8 +116,8 @@ TEST_F(ExtensionLines, DimensionClassesStayOutOfTheSearchAtTheRoot) {
   SectionItem* section = newNamedSectionItem("DIMS", 100);
   section->typeCode = 99;  // the class of dimension sections
   ItemTreeNode* dims = tree.add(section);
-  tree.add(line({0.0f, 0.0f}, {0.0f, -30.0f}), dims);
-  tree.add(line({10.0f, 0.0f}, {10.0f, -30.0f}), dims);
+  tree.add(testkit::line({0.0f, 0.0f}, {0.0f, -30.0f}, 0), dims);
+  tree.add(testkit::line({10.0f, 0.0f}, {10.0f, -30.0f}, 0), dims);
   DimensionItem dim = overLines();
   EXPECT_FLOAT_EQ(fitExtensionLines(workspace, dim, 1.0f, 0, false, false), 1.25f);
   testkit::expectNear(dim.points[2], {0.0f, 18.75f}, testkit::kComputedTolerance);

@@ -130,11 +130,12 @@ bool everyTextValid(const std::string& text) { return text.find('"') == std::str
 
 class MenuWords : public ::testing::Test {
  protected:
-  void SetUp() override { setExpressionTextValidator(&everyTextValid); }
-  void TearDown() override {
-    setExpressionTextValidator(nullptr);
-    freeWorkspaceScratch(&t.workspace);
+  void SetUp() override {
+    services.expressionTextValidator = &everyTextValid;
+    t.workspace.services = &services;
   }
+  void TearDown() override { freeWorkspaceScratch(&t.workspace); }
+  EngineServices services;
   testing::TreeWorkspace t;
 };
 
@@ -155,19 +156,19 @@ TEST_F(MenuWords, TheMapEndsAtItsFirstWordNotOfTheForm) {
 TEST_F(MenuWords, WordsAreReplacedIgnoringCaseAndTheLastKeyWins) {
   const std::vector<std::pair<std::string, std::string>> map{{"L", "A1"}, {"w", "WD"}, {"l", "LEN"}};
   std::string out;
-  ASSERT_TRUE(substituteMenuWords(map, "L+W*2", &out));
+  ASSERT_TRUE(substituteMenuWords(&t.workspace, map, "L+W*2", &out));
   EXPECT_EQ(out, "LEN+WD*2");
-  EXPECT_FALSE(substituteMenuWords(map, "LONGWORD+X", &out)) << "no word of the map";
-  EXPECT_FALSE(substituteMenuWords(map, "\"L\"", &out)) << "not an expression";
-  ASSERT_TRUE(substituteMenuWords(map, "W1+w", &out));
+  EXPECT_FALSE(substituteMenuWords(&t.workspace, map, "LONGWORD+X", &out)) << "no word of the map";
+  EXPECT_FALSE(substituteMenuWords(&t.workspace, map, "\"L\"", &out)) << "not an expression";
+  ASSERT_TRUE(substituteMenuWords(&t.workspace, map, "W1+w", &out));
   EXPECT_EQ(out, "W1+WD") << "a word runs over letters and digits";
   // The text stays under 132 characters: replacements that would pass that
   // are left out.
   const std::string longText = std::string(125, '1') + "+L+L";
-  ASSERT_TRUE(substituteMenuWords(map, longText, &out));
+  ASSERT_TRUE(substituteMenuWords(&t.workspace, map, longText, &out));
   EXPECT_EQ(out, std::string(125, '1') + "+LEN+L");
-  setExpressionTextValidator(nullptr);
-  EXPECT_FALSE(substituteMenuWords(map, "L", &out)) << "without the evaluator nothing is replaced";
+  services.expressionTextValidator = nullptr;
+  EXPECT_FALSE(substituteMenuWords(&t.workspace, map, "L", &out)) << "without the evaluator nothing is replaced";
 }
 
 TEST_F(MenuWords, TheExplosionAppliesTheNodeAtTheItemsAnchor) {

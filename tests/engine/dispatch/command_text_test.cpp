@@ -19,6 +19,7 @@
 #include "engine/interpreter/icode_machine.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -27,15 +28,15 @@ struct CommandTextTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
   WorkspacePtr ws = makeWorkspace(engine::engineServices());
   CommandTextTest() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
     g.interpreter = InterpreterState{};
     clearCommandState(g);
   }
   ~CommandTextTest() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
     clearCommandState(g);

@@ -9,6 +9,7 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -36,18 +37,18 @@ void record(const CommandCall& call) {
 }
 template <int... Slots>
 void installAll(std::integer_sequence<int, Slots...>) {
-  (installCommandHandler(Slots, &record<Slots>), ...);
+  testkit::editServices([](EngineServices& s) { (s.commands.set(Slots, &record<Slots>), ...); });
 }
 
 struct DispatchFixture : ::testing::Test {
   void SetUp() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     clearCommandState(engineGlobals());
     engineGlobals().statusCode.clear();
     seen().clear();
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     clearCommandState(engineGlobals());
     engineGlobals().statusCode.clear();
   }
@@ -155,12 +156,12 @@ TEST_F(DispatchFixture, DimensionLeavesTheTextDefaultsAsTheyWere) {
   EngineContext workspace{engine::engineServices()};
   workspace.textDefaults.size = 2.5f;
   setCurrentWorkspace(&workspace);
-  installCommandHandler(commandCodeOf("COPy"), &copyRecorder);
-  installCommandHandler(commandCodeOf("BDEfault"), &setTextSizeAndFail);
+  testkit::setCommandHandler(commandCodeOf("COPy"), &copyRecorder);
+  testkit::setCommandHandler(commandCodeOf("BDEfault"), &setTextSizeAndFail);
   EXPECT_EQ(dispatch(commandCodeOf("DIMension")), "UIDVAL");
   EXPECT_TRUE(seen().empty());  // the copy does not run after a failed BDEfault
   EXPECT_FLOAT_EQ(workspace.textDefaults.size, 2.5f);
-  installCommandHandler(commandCodeOf("BDEfault"), &setTextSize);
+  testkit::setCommandHandler(commandCodeOf("BDEfault"), &setTextSize);
   engineGlobals().statusCode.clear();
   EXPECT_EQ(dispatch(commandCodeOf("DIMension")), "");
   EXPECT_EQ(seen().size(), 1u);
@@ -173,6 +174,33 @@ TEST_F(DispatchFixture, UndoIsGivenTheValueOne) {
   EXPECT_EQ(dispatch(commandCodeOf("UNDO")), "");
   ASSERT_EQ(seen().size(), 1u);
   EXPECT_EQ(seen()[0].value, 1);
+}
+
+// The handlers are the current workspace's: a workspace made with a record
+// of its own runs that record's, and between workspaces the start-up
+// record's run.
+TEST_F(DispatchFixture, TheCurrentWorkspacesRecordChoosesTheHandler) {
+  const CommandCode zoom = commandCodeOf("ZOOm");
+  testkit::setCommandHandler(zoom, &record<1>);
+  EngineServices own;
+  own.commands.set(zoom, &record<2>);
+  EngineContext ownWorkspace{own};
+  EngineContext startUpWorkspace{engine::engineServices()};
+  EngineContext plainWorkspace{builtinServices()};
+  setCurrentWorkspace(&ownWorkspace);
+  EXPECT_EQ(dispatch(zoom), "");
+  setCurrentWorkspace(&startUpWorkspace);
+  EXPECT_EQ(dispatch(zoom), "");
+  setCurrentWorkspace(nullptr);
+  EXPECT_EQ(dispatch(zoom), "");
+  ASSERT_EQ(seen().size(), 3u);
+  EXPECT_EQ(seen()[0].slot, 2);
+  EXPECT_EQ(seen()[1].slot, 1);
+  EXPECT_EQ(seen()[2].slot, 1);
+  setCurrentWorkspace(&plainWorkspace);
+  EXPECT_EQ(dispatch(zoom), "UICSYS") << "a record without the handler does not fall back";
+  setCurrentWorkspace(nullptr);
+  EXPECT_EQ(seen().size(), 3u);
 }
 
 }  // namespace

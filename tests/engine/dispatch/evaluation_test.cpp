@@ -16,13 +16,14 @@
 #include "engine/session/messages.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
 
 struct EvaluationFixture : ::testing::Test {
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     engineGlobals().statusCode.clear();
     engineGlobals().pendingStatusCode.clear();
   }

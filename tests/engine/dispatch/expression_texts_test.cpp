@@ -16,13 +16,14 @@
 #include "engine/dispatch/statement_runner.h"
 #include "engine/session/messages.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
 
 struct ExpressionTexts : ::testing::Test {
   void SetUp() override {
-    installStatementServices();
+    testkit::startStatementServices();
     engineGlobals().statusCode.clear();
     pushCurrentContext(workspace.get(), nullptr);
   }

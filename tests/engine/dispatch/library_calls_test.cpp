@@ -19,6 +19,7 @@
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -30,13 +31,13 @@ struct LibraryCalls : ::testing::Test {
   std::filesystem::path folder = testkit::testScratchFolder("library");
 
   LibraryCalls() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.interpreter = InterpreterState{};
     reset();
   }
   ~LibraryCalls() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     reset();
     std::filesystem::remove_all(folder);

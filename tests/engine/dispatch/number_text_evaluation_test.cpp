@@ -8,18 +8,19 @@
 #include "engine/filters/filter_queries.h"
 #include "engine/filters/range_lists.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
 
 struct NumberTextFixture : ::testing::Test {
   void SetUp() override {
-    installStatementServices();
-    installNumberTextEvaluation();
+    testkit::startStatementServices();
+    testkit::editServices(engine::addNumberTextEvaluation);
     engineGlobals().statusCode.clear();
   }
   void TearDown() override {
-    installNumberTextEvaluator(nullptr);
+    testkit::editServices([](engine::EngineServices& s) { s.numberText = nullptr; });
     engineGlobals().statusCode.clear();
   }
 };

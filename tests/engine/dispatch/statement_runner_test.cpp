@@ -11,6 +11,7 @@
 #include "engine/context/workspace_globals.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/interpreter/icode_machine.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -35,15 +36,15 @@ void failing(const CommandCall&) { engineGlobals().statusCode.set("UIDVAL"); }
 
 struct RunnerFixture : ::testing::Test {
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     calls().clear();
     engineGlobals().statusCode.clear();
     engineGlobals().pendingStatusCode.clear();
     workspaceGlobals().interruptRequested = 0;
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     engineGlobals().statusCode.clear();
     workspaceGlobals().interruptRequested = 0;
   }
@@ -56,7 +57,7 @@ struct RunnerFixture : ::testing::Test {
 };
 
 TEST_F(RunnerFixture, StatementReachesItsHandlerWithItsParameters) {
-  installCommandHandler(commandCodeOf("TSIZE"), &recorder);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &recorder);
   EXPECT_EQ(run("TSIZE 5"), "");
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].command, commandCodeOf("TSIZE"));
@@ -67,7 +68,7 @@ TEST_F(RunnerFixture, StatementReachesItsHandlerWithItsParameters) {
 }
 
 TEST_F(RunnerFixture, FailuresAreReportedAndTheStateIsClearedAfterwards) {
-  installCommandHandler(commandCodeOf("TSIZE"), &failing);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &failing);
   char result = ' ';
   engineGlobals().rawPosition = 0;
   setCommandLine("");
@@ -89,14 +90,14 @@ TEST_F(RunnerFixture, CommandWithoutHandlerAnswersNotAvailable) {
 }
 
 TEST_F(RunnerFixture, CompileErrorsStopBeforeTheHandler) {
-  installCommandHandler(commandCodeOf("TSIZE"), &recorder);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &recorder);
   EXPECT_EQ(run("TSIZE"), "UIDMIS");
   EXPECT_EQ(run("TSIZE 'a"), "UIQMIS");
   EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(RunnerFixture, InterruptStopsTheStatementBeforeItsHandler) {
-  installCommandHandler(commandCodeOf("TSIZE"), &recorder);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &recorder);
   workspaceGlobals().interruptRequested = 1;
   EXPECT_EQ(run("TSIZE 5"), "ZZSTOP");
   EXPECT_TRUE(calls().empty());
@@ -109,7 +110,7 @@ TEST_F(RunnerFixture, EmptyStatementSucceedsAndBlockStatementsAreRefused) {
 }
 
 TEST_F(RunnerFixture, TextLongerThanTheLineBufferIsRefused) {
-  installCommandHandler(commandCodeOf("TSIZE"), &recorder);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &recorder);
   EXPECT_EQ(run("TSIZE 5" + std::string(5000, ' ')), "UITBUF");
   EXPECT_TRUE(calls().empty());
 }

@@ -24,15 +24,16 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 
 class DrawingFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
-    installGeometryCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addGeometryCommandHandlers);
     engineGlobals().statusCode.clear();
     engineGlobals().pendingStatusCode.clear();
     constructWorkspace(&workspace);
@@ -45,7 +46,7 @@ class DrawingFixture : public ::testing::Test {
     view->viewNumberStep = 100;
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     engineGlobals().statusCode.clear();

@@ -25,6 +25,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -360,7 +361,7 @@ class PanelUpdateTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    installItemCommandHandlers();
+    testkit::addCommandHandlers(engine::addItemCommandHandlers);
     setStringVariable(&workspace.variables.store, "PDEF.PAREA.BACK$", "Back");
     twoPanels();
     // The principal panel: "Front" over "Display", 3 from the cuts, 1 from

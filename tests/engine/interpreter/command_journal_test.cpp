@@ -20,6 +20,7 @@
 #include "platform/file_unit.h"
 #include "platform/file_unit_io.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -32,8 +33,8 @@ struct JournalTest : ::testing::Test {
   platform::FileUnit unit;
 
   JournalTest() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.interpreter = InterpreterState{};
     platform::initFileUnit(unit);
@@ -47,7 +48,7 @@ struct JournalTest : ::testing::Test {
   }
   ~JournalTest() override {
     g.interpreter = InterpreterState{};
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
   }
   std::string run(const std::string& text) {

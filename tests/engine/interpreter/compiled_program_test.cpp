@@ -34,6 +34,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -118,14 +119,14 @@ struct CompiledProgramTest : ::testing::Test {
   std::filesystem::path folder = testkit::testScratchFolder("compiled");
 
   CompiledProgramTest() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
     g.interpreter = InterpreterState{};
   }
   ~CompiledProgramTest() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
     g.pendingStatusCode.clear();
@@ -267,7 +268,7 @@ void notePlacement(const CommandCall&) {
 }
 
 TEST_F(CompiledProgramTest, ExecuteTakesItsPlacementFromItsOptions) {
-  installCommandHandler(commandCodeOf("TSIZE"), &notePlacement);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &notePlacement);
   const std::string path = testkit::writeCommandFile(folder, "probe.cmd", {"TSIZE 5"});
   placementSeen() = {};
   EXPECT_EQ(run("EXE '" + path + "' BY 10,5"), "");

@@ -20,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/session/text_screen.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -34,8 +35,8 @@ struct FormChoiceTest : ::testing::Test {
   VariableStore& store = tree.workspace.variables.store;
 
   FormChoiceTest() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.interpreter = InterpreterState{};
     resetTextScreen(s);
@@ -48,7 +49,7 @@ struct FormChoiceTest : ::testing::Test {
   ~FormChoiceTest() override {
     popCurrentContext();
     resetTextScreen(s);
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
   }

@@ -16,6 +16,7 @@
 #include "engine/session/pull_down_menus.h"
 #include "engine/sections/section_cursor.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -29,8 +30,8 @@ struct MenuTryTest : ::testing::Test {
   EngineViewPtr view{newEngineView()};
 
   MenuTryTest() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.interpreter = InterpreterState{};
     setSectionCursor(&tree.workspace, panel, &view->targetCursor);
@@ -40,7 +41,7 @@ struct MenuTryTest : ::testing::Test {
     view->currentAngle = 0.5f;
   }
   ~MenuTryTest() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
   }

@@ -12,6 +12,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -22,14 +23,14 @@ struct ProgramLines : ::testing::Test {
   std::filesystem::path folder = testkit::testScratchFolder("program-lines");
 
   ProgramLines() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
     g.interpreter = InterpreterState{};
   }
   ~ProgramLines() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
     g.pendingStatusCode.clear();

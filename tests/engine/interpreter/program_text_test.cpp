@@ -26,6 +26,7 @@
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -36,14 +37,14 @@ struct ProgramTest : ::testing::Test {
   std::filesystem::path folder = testkit::testScratchFolder("programs");
 
   ProgramTest() {
-    clearCommandHandlers();
-    installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
     g.interpreter = InterpreterState{};
   }
   ~ProgramTest() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
     g.pendingStatusCode.clear();
@@ -298,7 +299,7 @@ void unwindHere(const CommandCall&) {
 }
 
 TEST_F(ProgramTest, UnwindingWithTheUnclosedCheckReportsTheOpenBlock) {
-  installCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
   struct Case {
     std::vector<std::string> lines;
     const char* status;
@@ -345,7 +346,7 @@ TEST_F(ProgramTest, BlocksNestFiftyDeepAndAJumpOutClosesThem) {
       "SET OPEN=1",
       "TSIZE 5",  // no block is open here
   });
-  installCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
+  testkit::setCommandHandler(commandCodeOf("TSIZE"), &unwindHere);
   unwound() = {"not run"};
   EXPECT_EQ(run("EXE '" + out + "'"), "");
   EXPECT_FLOAT_EQ(number("A"), 0);
@@ -370,7 +371,7 @@ TEST_F(ProgramTest, BuiltinsRunInProgramsAndUnbuiltOnesAreNotAvailable) {
   EXPECT_EQ(run("SET D=SQRT(4)"), "");
   EXPECT_FLOAT_EQ(number("D"), 2);
   // A function whose family is not installed fails.
-  installBuiltinFunction(builtinCodeOf("MSIZE"), nullptr);
+  testkit::setBuiltinFunction(builtinCodeOf("MSIZE"), nullptr);
   EXPECT_EQ(run("SET D=MSIZE(1)"), "UICSYS");
 }
 
@@ -461,7 +462,7 @@ void noteMenu(const CommandCall&) {
 }
 
 TEST_F(ProgramTest, MenuDefinitionsOpenAFormAndEndmenuHandsTheMenuOn) {
-  installCommandHandler(handlerSlot(kCmdEndMenu), &noteMenu);
+  testkit::setCommandHandler(handlerSlot(kCmdEndMenu), &noteMenu);
   menuSeen() = {};
   const std::string path = file("menu.cmd", {"SET A=1", "MTITLE 'Choose'", "ENDMENU", "SET B=2"});
   EXPECT_EQ(run("EXE '" + path + "'"), "");

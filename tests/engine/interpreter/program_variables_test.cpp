@@ -19,6 +19,7 @@
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -204,8 +205,8 @@ TEST_F(ProgramVariablesTest, TooManyExternalsAreRefused) {
 
 TEST(GosubInATextFile, FailsAsTheFileHasNoLocalSubroutines) {
   EngineGlobals& g = engineGlobals();
-  clearCommandHandlers();
-  installStatementServices();
+  testkit::clearCommandHandlers();
+  testkit::startStatementServices();
   g.interpreter = InterpreterState{};
   WorkspacePtr ws = makeWorkspace(engine::engineServices());
   const auto folder = testkit::testScratchFolder("gosub");
@@ -214,7 +215,7 @@ TEST(GosubInATextFile, FailsAsTheFileHasNoLocalSubroutines) {
   runEngineCommand(ws.get(), nullptr, nullptr, "EXE '" + path + "'", status);
   EXPECT_EQ(std::string(status.data(), 6), "UISNEX");
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
-  clearCommandHandlers();
+  testkit::clearCommandHandlers();
   std::filesystem::remove_all(folder);
 }
 

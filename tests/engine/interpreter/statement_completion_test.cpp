@@ -24,6 +24,7 @@
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -76,10 +77,10 @@ struct CompletionTest : ::testing::Test {
   TextWindow* savedWindow = g.output.window;
 
   CompletionTest() {
-    clearCommandHandlers();
-    installStatementServices();
-    installCommandHandler(commandCodeOf("TSIZE"), &failing);
-    installCommandHandler(handlerSlot(kCmdDistance), &distance);
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(commandCodeOf("TSIZE"), &failing);
+    testkit::setCommandHandler(handlerSlot(kCmdDistance), &distance);
     g.statusCode.clear();
     g.pendingStatusCode.clear();
     g.interpreter = InterpreterState{};
@@ -90,7 +91,7 @@ struct CompletionTest : ::testing::Test {
   ~CompletionTest() override {
     flushTextOutput(g.output);
     g.output.window = savedWindow;
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     g.interpreter = InterpreterState{};
     g.statusCode.clear();
     g.pendingStatusCode.clear();

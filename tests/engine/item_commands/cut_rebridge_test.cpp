@@ -21,7 +21,7 @@ class CutTest : public DrawingFixture {
  protected:
   void SetUp() override {
     DrawingFixture::SetUp();
-    installCutCommandHandlers();
+    testkit::addCommandHandlers(addCutCommandHandlers);
   }
   LineItem* line(int number, Point2D s, Point2D e, int type = 1) {
     LineItem* item = newItemOf<LineItem>();

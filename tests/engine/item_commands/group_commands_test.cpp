@@ -18,6 +18,7 @@
 #include "engine/variables/variable_access.h"
 #include "item_fixture.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -277,7 +278,7 @@ TEST_F(GroupTest, DeleteEmbedRemovesTheSectionsOfThatFileAndItsWorkspace) {
 }
 
 TEST_F(GroupTest, CopiesAndTransformsAreTakenBackByUndo) {
-  installUndoCommandHandlers();
+  testkit::addCommandHandlers(engine::addUndoCommandHandlers);
   const int wasStarted = engineInitialised();
   setEngineInitialised(1);
   load(sample(), 2000, 100);
@@ -301,7 +302,7 @@ TEST_F(GroupTest, CopiesAndTransformsAreTakenBackByUndo) {
 
 
 TEST_F(GroupTest, AGroupedTransformMovesSectionsWholeAndUndoPutsThemBack) {
-  installUndoCommandHandlers();
+  testkit::addCommandHandlers(engine::addUndoCommandHandlers);
   const int wasStarted = engineInitialised();
   setEngineInitialised(1);
   load(sample(), 2000, 100);

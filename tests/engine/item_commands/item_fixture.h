@@ -26,6 +26,7 @@
 #include "engine/workspace/workspace_load.h"
 #include "testkit/design_writer.h"
 #include "testkit/memory_stream.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 
@@ -52,10 +53,10 @@ class ItemCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetReaderGlobals();
-    clearCommandHandlers();
-    installStatementServices();
-    installGeometryCommandHandlers();
-    installItemCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addGeometryCommandHandlers);
+    testkit::addCommandHandlers(engine::addItemCommandHandlers);
     engineStatus().statusCode.clear();
     engineStatus().pendingStatusCode.clear();
     constructWorkspace(&workspace);
@@ -66,7 +67,7 @@ class ItemCommandTest : public ::testing::Test {
   }
   void TearDown() override {
     engineGlobals().output.window = nullptr;
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     resetReaderGlobals();

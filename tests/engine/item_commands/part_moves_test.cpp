@@ -9,6 +9,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ class PartMoves : public DesignFixture {
  protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    installItemCommandHandlers();
+    testkit::addCommandHandlers(engine::addItemCommandHandlers);
     initItemFilter(&view->filter);  // the selection filter of a started view: everything
     workspace.mode = 1;
     set("STDR.NPARTS", 4);
@@ -157,7 +158,7 @@ class PartMovesUndo : public PartMoves {
  protected:
   void SetUp() override {
     PartMoves::SetUp();
-    installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     wasStarted = engineInitialised();
     setEngineInitialised(1);
     view->viewItemNumber = 200;

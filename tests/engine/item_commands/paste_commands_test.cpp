@@ -9,6 +9,7 @@
 #include "engine/sections/paste_section.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,7 @@ class PasteCommands : public DesignFixture {
  protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    installItemCommandHandlers();
+    testkit::addCommandHandlers(engine::addItemCommandHandlers);
     initItemFilter(&view->filter);  // the selection filter of a started view: everything
     ItemTreeNode* s = section(workspace.root, "S", 100);
     user = section(s, "U", 100);

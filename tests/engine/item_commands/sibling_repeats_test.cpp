@@ -16,6 +16,7 @@
 #include "frontend/command_runner.h"
 #include "testkit/expect_geometry.h"
 #include "window_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -143,9 +144,9 @@ TEST(SiblingRepeats, ANestedPanelIsTakenOverTheOneAroundIt) {
 
 TEST(SiblingRepeats, FilewinRepeatsThroughCommandText) {
   resetReaderGlobals();
-  clearCommandHandlers();
-  installStatementServices();
-  installItemCommandHandlers();
+  testkit::clearCommandHandlers();
+  testkit::startStatementServices();
+  testkit::addCommandHandlers(engine::addItemCommandHandlers);
   {
     Sheet ws;
     ws.text(5000, "PANEL 1", 40, 50);
@@ -164,7 +165,7 @@ TEST(SiblingRepeats, FilewinRepeatsThroughCommandText) {
     // Without REPrint FILEWIN does nothing here.
     EXPECT_EQ(run("FILEWIN 11"), "UICSYS");
   }
-  clearCommandHandlers();
+  testkit::clearCommandHandlers();
   resetReaderGlobals();
   engineStatus().statusCode.clear();
 }

@@ -95,11 +95,11 @@ TEST(ListBuilding, RotationsFindTheCornerAndTheLineType) {
 
 TEST(ListBuilding, RibbonsCloseAroundTheirItem) {
   LineItem* line = makeLine({0, 0}, {10, 0});
-  Item* ribbon = itemRibbonRound(*line, 1);
-  ASSERT_EQ(countItems(ribbon), 4);
+  const ItemListPtr ribbon = itemRibbonRound(*line, 1);
+  ASSERT_EQ(countItems(ribbon.get()), 4);
   int straight = 0;
   int caps = 0;
-  for (const Item* i = ribbon; i; i = i->next) {
+  for (const Item* i = ribbon.get(); i; i = i->next) {
     if (geom(i).radius < 0) {
       ++straight;
       EXPECT_NEAR(geom(i).length, 10, testkit::kComputedTolerance);
@@ -111,8 +111,7 @@ TEST(ListBuilding, RibbonsCloseAroundTheirItem) {
   EXPECT_EQ(straight, 2);
   EXPECT_EQ(caps, 2);
   // Area by hand: a 10 x 2 band and a unit circle.
-  EXPECT_NEAR(std::fabs(itemListSignedArea(ribbon)), 20 + M_PI, 1e-2);
-  freeItemList(&ribbon);
+  EXPECT_NEAR(std::fabs(itemListSignedArea(ribbon.get())), 20 + M_PI, 1e-2);
   Item* l = line;
   freeItem(&l);
 }

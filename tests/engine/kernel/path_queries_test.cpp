@@ -55,11 +55,6 @@ struct Tree {
   ~Tree() { freeItemTree(&root); }
 };
 
-struct Owned {
-  Item* list = nullptr;
-  ~Owned() { freeItemList(&list); }
-};
-
 TEST(PathQueries, RightmostPointOfACircleAndOfLines) {
   LineItem* circle = makeLine({1, 0}, {1, 0});
   circle->geometry.radius = 1.0f;
@@ -108,13 +103,12 @@ TEST(PathQueries, ARayFromInsideASquareHitsItsRightSide) {
 TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
   Tree t(square(10));
   Point2D from{3, 4}, to{0, 0};
-  Owned traced;
-  traced.list = followPathInTree(t.root, from, 0.0f, to, 0, 1, 0.005f);
-  ASSERT_NE(traced.list, nullptr);
+  const ItemListPtr traced = followPathInTree(t.root, from, 0.0f, to, 0, 1, 0.005f);
+  ASSERT_NE(traced.get(), nullptr);
   EXPECT_FLOAT_EQ(from.x, 10.0f);
-  EXPECT_NEAR(itemListSignedArea(traced.list), 100.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(itemListSignedArea(traced.get()), 100.0, testkit::kChainedTolerance);
   // The right side, cut where the trace began, is one piece again.
-  EXPECT_EQ(countItems(traced.list), 4);
+  EXPECT_EQ(countItems(traced.get()), 4);
   Point2D outside{20, 4}, end{0, 0};
   EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 1, 0.005f), nullptr);
 }
@@ -180,20 +174,18 @@ namespace {
 TEST(PathQueries, ALineOutlineInsideARectangleIsItsFourSides) {
   Tree t(square(10));
   for (int side : {0, 1}) {
-    Owned o;
-    o.list = traceLineOutline(nullptr, t.root, {0, 0}, 0.0f, side, 0.01f);
-    ASSERT_NE(o.list, nullptr) << side;
-    EXPECT_EQ(countItems(o.list), 4);
-    EXPECT_NEAR(itemListSignedArea(o.list), 100.0, testkit::kChainedTolerance);
+    const ItemListPtr o = traceLineOutline(nullptr, t.root, {0, 0}, 0.0f, side, 0.01f);
+    ASSERT_NE(o.get(), nullptr) << side;
+    EXPECT_EQ(countItems(o.get()), 4);
+    EXPECT_NEAR(itemListSignedArea(o.get()), 100.0, testkit::kChainedTolerance);
   }
   // A divider: left turns keep to the left cell.
   Item* list = square(10);
   appendItem(&list, makeLine({5, 0}, {5, 10}));
   Tree d(list);
-  Owned cell;
-  cell.list = traceLineOutline(nullptr, d.root, {0, 0}, 0.0f, 1, 0.01f);
-  ASSERT_NE(cell.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(cell.list), 50.0, testkit::kChainedTolerance);
+  const ItemListPtr cell = traceLineOutline(nullptr, d.root, {0, 0}, 0.0f, 1, 0.01f);
+  ASSERT_NE(cell.get(), nullptr);
+  EXPECT_NEAR(itemListSignedArea(cell.get()), 50.0, testkit::kChainedTolerance);
   Point2D far{50, 50};
   EXPECT_EQ(traceLineOutline(nullptr, d.root, far, 0.0f, 1, 0.01f), nullptr);  // nothing near
   // A lone line ends in a dead end... or turns back on itself and repeats.
@@ -238,44 +230,39 @@ TEST(PathQueries, ARepeatingPathStopsInMode3AndFailsInMode0) {
   Tree t(square(40));
   for (int mode : {0, 2, 3}) {
     Point2D from{40, 20}, to{100, 100};  // an end point off the path
-    Owned o;
-    o.list = followPathInTree(t.root, from, kUp, to, 0, mode, 0.005f);
+    const ItemListPtr o = followPathInTree(t.root, from, kUp, to, 0, mode, 0.005f);
     if (mode == 0) {
-      EXPECT_EQ(o.list, nullptr);
+      EXPECT_EQ(o.get(), nullptr);
       continue;
     }
-    ASSERT_NE(o.list, nullptr) << mode;
-    EXPECT_NEAR(itemListSignedArea(o.list), 1600.0, 1e-2) << mode;
+    ASSERT_NE(o.get(), nullptr) << mode;
+    EXPECT_NEAR(itemListSignedArea(o.get()), 1600.0, 1e-2) << mode;
     EXPECT_FLOAT_EQ(to.x, 40.0f) << mode;  // where the trace ended
     EXPECT_FLOAT_EQ(to.y, 20.0f) << mode;
   }
   // A dead end completes the trace in modes 2 and 3.
   Tree lone(makeLine({0, 0}, {10, 0}));
   Point2D from{2, 0}, to{100, 100};
-  Owned o;
-  o.list = followPathInTree(lone.root, from, 0.0f, to, 0, 3, 0.005f);
-  ASSERT_NE(o.list, nullptr);
+  const ItemListPtr o = followPathInTree(lone.root, from, 0.0f, to, 0, 3, 0.005f);
+  ASSERT_NE(o.get(), nullptr);
   EXPECT_FLOAT_EQ(to.x, 10.0f);
 }
 
 TEST(PathQueries, PathsBetweenPointsAndAlongAnItem) {
   Tree t(square(10));
-  Owned between;
-  between.list = followPathBetween(t.root, {10, 2}, {10, 8}, 0.0f);  // straight up the right side
-  ASSERT_NE(between.list, nullptr);
-  EXPECT_EQ(countItems(between.list), 1);
-  Owned same;
-  same.list = followPathBetween(t.root, {10, 2}, {10, 2}, kUp);  // p = q: the angle decides, round to p
-  ASSERT_NE(same.list, nullptr);
-  EXPECT_NEAR(itemListSignedArea(same.list), 100.0, testkit::kChainedTolerance);
+  const ItemListPtr between = followPathBetween(t.root, {10, 2}, {10, 8}, 0.0f);  // straight up the right side
+  ASSERT_NE(between.get(), nullptr);
+  EXPECT_EQ(countItems(between.get()), 1);
+  const ItemListPtr same = followPathBetween(t.root, {10, 2}, {10, 2}, kUp);  // p = q: the angle decides, round to p
+  ASSERT_NE(same.get(), nullptr);
+  EXPECT_NEAR(itemListSignedArea(same.get()), 100.0, testkit::kChainedTolerance);
   // Along the bottom side: the closed path with that side whole again.
   LineItem* side = makeLine({0, 0}, {10, 0});
-  Owned along;
-  along.list = followPathAlongItem(t.root, *side, 0, false);
-  ASSERT_NE(along.list, nullptr);
-  EXPECT_EQ(countItems(along.list), 4);
+  const ItemListPtr along = followPathAlongItem(t.root, *side, 0, false);
+  ASSERT_NE(along.get(), nullptr);
+  EXPECT_EQ(countItems(along.get()), 4);
   Item* last = nullptr;
-  lastItem(along.list, &last);
+  lastItem(along.get(), &last);
   EXPECT_FLOAT_EQ(asLine(last)->geometry.start.x, 0.0f);  // the bottom side, whole
   EXPECT_FLOAT_EQ(asLine(last)->geometry.end.x, 10.0f);
   Item* owned = side;
@@ -306,11 +293,10 @@ TEST(PathQueries, CuttingRulesTracedAlongAnItemKeepTheirBridges) {
   Tree t(list);
   LineItem* bottom = makeLine({0, 0}, {10, 0});
   bottom->typeCode = 174;
-  Owned along;
-  along.list = followPathAlongItem(t.root, *bottom, 0, true);
-  ASSERT_NE(along.list, nullptr);
+  const ItemListPtr along = followPathAlongItem(t.root, *bottom, 0, true);
+  ASSERT_NE(along.get(), nullptr);
   const LineItem* traced = nullptr;
-  for (Item* i = along.list; i; i = i->next) {
+  for (Item* i = along.get(); i; i = i->next) {
     const LineItem* l = asLine(i);
     if (l && pointsCoincide(l->geometry.start, {0, 10}) && pointsCoincide(l->geometry.end, {0, 0})) traced = l;
   }

@@ -25,6 +25,7 @@
 #include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -181,12 +182,12 @@ TEST(LayoutPlacements, PlacedAreaAndRuleLengthSumThePlacedDesignsOneByOne) {
   EXPECT_EQ(d.workspace.selectedPart, -1);
   EXPECT_EQ(layoutPlacedArea(&d.workspace, 3), 0.0);  // no layout, no placements
 
-  installNumberTextEvaluator(&ruleLengthOfSelectedPart);
+  testkit::editServices([](engine::EngineServices& s) { s.numberText = &ruleLengthOfSelectedPart; });
   EXPECT_NEAR(layoutRuleLength(&d.workspace, 4), 20.0, 1e-6);
   PlacedDesigns::setPlaced(d.placements[1], 3);  // fails: adds nothing
   EXPECT_NEAR(layoutRuleLength(&d.workspace, 4), 10.0, 1e-6);
   EXPECT_NEAR(layoutPlacedArea(&d.workspace, 4), 196.0 + 10000.0, 0.01);
-  installNumberTextEvaluator(nullptr);
+  testkit::editServices([](engine::EngineServices& s) { s.numberText = nullptr; });
   EXPECT_EQ(d.workspace.selectedPart, -1);
   EXPECT_EQ(currentWorkspace(), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());

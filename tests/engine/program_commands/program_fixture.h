@@ -38,16 +38,17 @@
 #include "testkit/command_file.h"
 #include "testkit/scratch_folder.h"
 #include "testkit/text_window_lines.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 
 class ProgramFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
-    installReportCommandHandlers();
-    installProgramCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addReportCommandHandlers);
+    testkit::addCommandHandlers(engine::addProgramCommandHandlers);
     resetEngineRecords();
     EngineGlobals& g = engineGlobals();
     savedWindow = g.output.window;
@@ -65,7 +66,7 @@ class ProgramFixture : public ::testing::Test {
     g.output.window = savedWindow;
     platform::setSearchPath(savedSearchPath);
     resetEngineRecords();
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     std::filesystem::remove_all(folder);

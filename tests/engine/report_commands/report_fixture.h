@@ -23,6 +23,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 
@@ -44,9 +45,9 @@ class RecordingWindow : public TextWindow {
 class ReportFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    clearCommandHandlers();
-    installStatementServices();
-    installReportCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addReportCommandHandlers);
     EngineGlobals& g = engineGlobals();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
@@ -63,7 +64,7 @@ class ReportFixture : public ::testing::Test {
     closeAllChannels(g);
     flushTextOutput(g.output);
     g.output.window = savedWindow;
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     g.statusCode.clear();

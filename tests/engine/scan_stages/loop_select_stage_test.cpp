@@ -20,19 +20,12 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 
-LineItem* line(Point2D a, Point2D b, int16_t type = 1) {
-  auto* item = newItemOf<LineItem>();
-  item->typeCode = type;
-  item->geometry.start = a;
-  item->geometry.end = b;
-  item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  item->geometry.radius = -1.0f;
-  return item;
-}
+using testkit::line;
 
 SectionItem* section(const char* name, int16_t sectionClass = 0, int16_t code = 0, BoundingBox box = {}) {
   SectionItem* item = newNamedSectionItem(name, 100);

@@ -15,6 +15,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/scan_stages/filter_stages.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {
@@ -40,15 +41,6 @@ class ActualStage : public ::testing::Test {
     setCurrentWorkspace(nullptr);
     engineStatus().statusCode.clear();
   }
-  static Item* line(Point2D a, Point2D b, int16_t type) {
-    auto* item = newItemOf<LineItem>();
-    item->typeCode = type;
-    item->geometry.start = a;
-    item->geometry.end = b;
-    item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-    item->geometry.radius = -1.0f;
-    return item;
-  }
   // The kinds given out, and how many raw items had been taken when each came.
   std::vector<std::pair<ItemKind, size_t>> run() {
     std::vector<std::pair<ItemKind, size_t>> out;
@@ -72,7 +64,7 @@ class ActualStage : public ::testing::Test {
 };
 
 TEST_F(ActualStage, APatternedRunComesOutWhenTheNextItemEndsIt) {
-  raw = {line({0, 0}, {10, 0}, 41), newItemOf<TextItem>(), line({0, 5}, {3, 5}, 1)};
+  raw = {testkit::line({0, 0}, {10, 0}, 41), newItemOf<TextItem>(), testkit::line({0, 5}, {3, 5}, 1)};
   const auto out = run();
   ASSERT_GE(out.size(), 4u);
   // The cuts of the perforated line arrive with the text, ahead of it.

@@ -12,6 +12,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/undo/undo_records.h"
 #include "tests/engine/item_commands/item_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -125,7 +126,7 @@ class ImportCommandTest : public ItemCommandTest {
  protected:
   void SetUp() override {
     ItemCommandTest::SetUp();
-    installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
   }
   void TearDown() override {
     discardImportStack(&workspace);

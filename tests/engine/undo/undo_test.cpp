@@ -19,6 +19,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "tests/engine/item_commands/item_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -27,8 +28,8 @@ class UndoTest : public ItemCommandTest {
  protected:
   void SetUp() override {
     ItemCommandTest::SetUp();
-    installUndoCommandHandlers();
-    installReportCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
+    testkit::addCommandHandlers(engine::addReportCommandHandlers);
     wasStarted = engineInitialised();
     setEngineInitialised(1);
     load(sample());
@@ -284,7 +285,7 @@ TEST_F(UndoJournalTest, TheJournalMustBeOpenForWriting) {
 // Command lines read back with a design are outside input: run again by
 // REDO they start no process.
 TEST_F(UndoTest, RedoneFileTextStartsNoProcess) {
-  installWorkspaceCommandHandlers();
+  testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
   const std::string mark =
       (std::filesystem::temp_directory_path() / ("undo-do-" + std::to_string(::getpid()))).string();
   std::filesystem::remove(mark);

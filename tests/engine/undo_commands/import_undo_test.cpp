@@ -17,6 +17,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/std_menus.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,7 @@ class ImportUndoTest : public DesignFixture {
  protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     workspace.mode = 1;
     set("STDR.NPARTS", 5);
     set("STDR.IPART", 5);

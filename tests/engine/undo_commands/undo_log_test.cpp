@@ -12,6 +12,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/undo_commands/undo_log_file.h"
 #include "tests/engine/item_commands/item_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ class UndoLogTest : public ItemCommandTest {
  protected:
   void SetUp() override {
     ItemCommandTest::SetUp();
-    installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     load(sample());
     clearUndoHistory(&workspace);
     folder = std::filesystem::temp_directory_path() /

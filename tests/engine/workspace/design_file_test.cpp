@@ -17,6 +17,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/memory_stream.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {
@@ -29,7 +30,6 @@ class DesignFileTest : public ::testing::Test {
     folder = testkit::testScratchFolder("design-file-");
   }
   void TearDown() override {
-    installLineTypeCheck(nullptr);
     resetReaderGlobals();
     engineStatus().statusCode.clear();
     std::filesystem::remove_all(folder);
@@ -87,7 +87,8 @@ TEST_F(DesignFileTest, AMissingFileGivesNullAndABlankStatus) {
 TEST_F(DesignFileTest, OldVersionsGetTheLineTypeCheck) {
   static int calls = 0;
   calls = 0;
-  installLineTypeCheck([](EngineContext*, std::string& message) {
+  testkit::ScopedServices services;
+  services.set(&EngineServices::lineTypeCheck, +[](EngineContext*, std::string& message) {
     ++calls;
     message = "line types changed";
     return true;

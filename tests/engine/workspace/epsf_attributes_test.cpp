@@ -14,6 +14,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,6 @@ class EpsfAttributes : public ::testing::Test {
     workspace.root = newNamedSectionNode("");
   }
   void TearDown() override {
-    installLineTypePass(nullptr);
     engineStatus().statusCode.clear();
   }
 
@@ -116,7 +116,8 @@ TEST_F(EpsfAttributes, ModesRunTheLineTypePassAndStopWhereTheyShould) {
   static int passes = 0;
   static int value = 0;
   passes = 0;
-  installLineTypePass([](EngineContext*, ItemTreeNode*, int v) {
+  testkit::ScopedServices services;
+  services.set(&EngineServices::lineTypePass, +[](EngineContext*, ItemTreeNode*, int v) {
     ++passes;
     value = v;
   });

@@ -30,6 +30,7 @@
 #include "testkit/memory_stream.h"
 #include "testkit/scratch_folder.h"
 #include "testkit/text_window_lines.h"
+#include "testkit/scoped_services.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ class WorkspaceLoadTest : public ::testing::Test {
     engine::constructWorkspace(&workspace);
   }
   void TearDown() override {
-    engine::installLineTypeCheck(nullptr);
     engine::releaseWorkspace(&workspace);
     engine::resetReaderGlobals();
     engineStatus().statusCode.clear();
@@ -323,7 +323,8 @@ TEST_F(WorkspaceLoadTest, TheRestoredLineIsOnlyForARestoreAtTheCommandLevel) {
 // 96.08..96.11 when the stored commands are read; when it reports, the load
 // answers 9 with its message.
 TEST_F(WorkspaceLoadTest, TheLineTypeCheckRunsForTheVersionsItIsDueFor) {
-  engine::installLineTypeCheck([](engine::EngineContext*, std::string& message) {
+  testkit::ScopedServices services;
+  services.set(&engine::EngineServices::lineTypeCheck, +[](engine::EngineContext*, std::string& message) {
     message = "Line types need checking";
     return true;
   });

@@ -24,6 +24,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "tests/engine/report_commands/report_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ class DesignFixture : public ReportFixture {
  protected:
   void SetUp() override {
     ReportFixture::SetUp();
-    installWorkspaceCommandHandlers();
+    testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
   }
   ItemTreeNode* section(ItemTreeNode* parent, const char* name, int number, int sectionClass = 0) {
     ItemTreeNode* node = defineSection(newNamedSectionNode(name), name, static_cast<int16_t>(number), parent);

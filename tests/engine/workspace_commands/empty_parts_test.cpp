@@ -15,6 +15,7 @@
 #include "engine/parser/parser_state.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -30,7 +31,7 @@ class EmptyParts : public DesignFixture {
   void SetUp() override {
     DesignFixture::SetUp();
     logged.clear();
-    installCommandHandler(handlerSlot(commandCodeOf("LOGGEOM")), &recordLine);
+    testkit::setCommandHandler(handlerSlot(commandCodeOf("LOGGEOM")), &recordLine);
     workspace.mode = 1;
   }
   // Parts 1..count with the given cached boxes, the last one current.
@@ -265,7 +266,7 @@ TEST_F(EmptyParts, TheNestedRunnerRestoresTheProgramDepthAndReportsFailures) {
   platform::StatusWord status;
   EXPECT_TRUE(runEngineCommandLine("", status));
   EXPECT_EQ(g.interpreter.calls.executionLevel, 2);
-  installCommandHandler(handlerSlot(commandCodeOf("EMPTYPART")), &recordLine);
+  testkit::setCommandHandler(handlerSlot(commandCodeOf("EMPTYPART")), &recordLine);
   EXPECT_TRUE(runEngineCommandLine("EMPTYPART 4 FROM 0,0 BY 1,1", status));
   EXPECT_EQ(status.text[0], ' ');
   ASSERT_EQ(logged.size(), 1u);

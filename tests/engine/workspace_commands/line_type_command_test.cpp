@@ -7,6 +7,7 @@
 #include "engine/dispatch/number_text_evaluation.h"
 #include "engine/filters/range_lists.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -15,10 +16,10 @@ class LineTypeCommand : public DesignFixture {
  protected:
   void SetUp() override {
     DesignFixture::SetUp();
-    installNumberTextEvaluation();
+    testkit::editServices(engine::addNumberTextEvaluation);
   }
   void TearDown() override {
-    installNumberTextEvaluator(nullptr);
+    testkit::editServices([](engine::EngineServices& s) { s.numberText = nullptr; });
     DesignFixture::TearDown();
   }
   std::string text(const std::string& name) {

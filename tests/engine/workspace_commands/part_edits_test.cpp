@@ -12,6 +12,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -253,7 +254,7 @@ class PartEditsUndo : public PartEdits {
  protected:
   void SetUp() override {
     PartEdits::SetUp();
-    installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     wasStarted = engineInitialised();
     setEngineInitialised(1);
     view->viewItemNumber = 200;  // a view that numbers new items keeps undo steps

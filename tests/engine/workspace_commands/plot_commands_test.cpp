@@ -35,6 +35,7 @@
 #include "testkit/recording_surface.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/report_commands/report_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -82,9 +83,9 @@ class PlotCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetReaderGlobals();
-    clearCommandHandlers();
-    installStatementServices();
-    installWorkspaceCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
     EngineGlobals& g = engineGlobals();
     g.statusCode.clear();
     g.pendingStatusCode.clear();
@@ -108,7 +109,7 @@ class PlotCommandTest : public ::testing::Test {
     g.output.window = savedWindow;
     clearPlotDrivers();
     registerPrinterDriver();
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     resetReaderGlobals();

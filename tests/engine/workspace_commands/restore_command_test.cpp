@@ -20,6 +20,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 #include "testkit/text_window_lines.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -28,9 +29,9 @@ class RestoreCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetReaderGlobals();
-    clearCommandHandlers();
-    installStatementServices();
-    installWorkspaceCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
     engineStatus().statusCode.clear();
     engineStatus().pendingStatusCode.clear();
     constructWorkspace(&workspace);
@@ -38,7 +39,7 @@ class RestoreCommandTest : public ::testing::Test {
     view.reset(newEngineView());
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     resetReaderGlobals();

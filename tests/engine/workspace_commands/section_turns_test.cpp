@@ -4,6 +4,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(SectionTurns, APartFilterKeepsTheOtherPartsAndTheirTypes) {
 }
 
 TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
-  installUndoCommandHandlers();
+  testkit::addCommandHandlers(engine::addUndoCommandHandlers);
   const int wasStarted = engineInitialised();
   setEngineInitialised(1);
   line(section(workspace.root, "S", 100), 100, {1, 2}, {5, 2});

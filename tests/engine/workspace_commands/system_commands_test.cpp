@@ -27,6 +27,7 @@
 #include "engine/workspace_commands/system_commands.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -37,9 +38,9 @@ class SystemCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetReaderGlobals();
-    clearCommandHandlers();
-    installStatementServices();
-    installWorkspaceCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
     engineStatus().statusCode.clear();
     constructWorkspace(&workspace);
     initWorkspace(&workspace);
@@ -49,7 +50,7 @@ class SystemCommandsTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(startFolder);
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     resetReaderGlobals();
@@ -148,7 +149,7 @@ class LineWindow : public TextWindow {
 // Shutdown closes the open channels in channel order, each with its line
 // through the text output, and a second run finds nothing open.
 TEST_F(SystemCommandsTest, ClosingTheEngineFilesClosesEveryChannelInOrder) {
-  installReportCommandHandlers();
+  testkit::addCommandHandlers(engine::addReportCommandHandlers);
   const std::string input = (folder / "in.txt").string();
   { std::ofstream(input) << "a line\n"; }
   ASSERT_EQ(run("OPEn OUTput '" + (folder / "out.txt").string() + "'"), "");

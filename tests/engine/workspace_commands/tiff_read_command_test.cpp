@@ -21,6 +21,7 @@
 #include "engine/workspace_commands/tiff_read_command.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
+#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -29,16 +30,16 @@ class TiffReadCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetReaderGlobals();
-    clearCommandHandlers();
-    installStatementServices();
-    installPictureCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addPictureCommandHandlers);
     engineStatus().statusCode.clear();
     constructWorkspace(&workspace);
     initWorkspace(&workspace);
     view.reset(newEngineView());
   }
   void TearDown() override {
-    clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     releaseWorkspace(&workspace);
     resetReaderGlobals();

@@ -33,7 +33,7 @@ using testkit::line;
 // A 100 x 100 square of cuts parted at x = 50 by a v-notch cut.
 struct SquareSection {
   engine::testing::TreeWorkspace ws;
-  engine::Item* pieces = nullptr;
+  engine::ItemListPtr pieces;
   engine::Item* outline = nullptr;
   LineItem* bottom = nullptr;
   SquareSection() {
@@ -50,14 +50,13 @@ struct SquareSection {
     pieces = collectFaceLinePieces(&ws.workspace, section);
   }
   ~SquareSection() {
-    engine::freeItemList(&pieces);
     engine::freeItemList(&outline);
   }
   VNotchOffset request(float width, bool split = false) const {
     VNotchOffset r;
     r.workspace = &ws.workspace;
     r.section = ws.root();
-    r.faceLines = pieces;
+    r.faceLines = pieces.get();
     r.outline = outline;
     r.width = width;
     r.alreadySplit = split;
@@ -79,21 +78,21 @@ TEST(FaceBeside, TheRegionLeftOfTheLine) {
   // Left of an upward line at x = 50 is the left half, of a downward one the
   // right half; below the bottom edge the trace runs round the outside of
   // the square, clockwise.
-  Face* left = findFaceBeside(s.pieces, {50, 0}, {50, 100}, {50, 40});
+  Face* left = findFaceBeside(s.pieces.get(), {50, 0}, {50, 100}, {50, 40});
   ASSERT_NE(left, nullptr);
   for (const engine::Item* i = left->outline; i; i = i->next)
     EXPECT_LE(engine::asLine(i)->geometry.start.x, 50.0f + 0.005f);
   EXPECT_NEAR(outlineArea(left), 5000.0, 1.0);
-  Face* right = findFaceBeside(s.pieces, {50, 100}, {50, 0}, {50, 40});
+  Face* right = findFaceBeside(s.pieces.get(), {50, 100}, {50, 0}, {50, 40});
   ASSERT_NE(right, nullptr);
   for (const engine::Item* i = right->outline; i; i = i->next)
     EXPECT_GE(engine::asLine(i)->geometry.start.x, 50.0f - 0.005f);
   EXPECT_NEAR(outlineArea(right), 5000.0, 1.0);
-  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces, {100, 0}, {0, 0}, {25, 0})), -10000.0, 1.0);
-  EXPECT_EQ(findFaceBeside(s.pieces, {0, 50}, {100, 50}, {25, 50}), nullptr);
-  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces, {100, 0}, {0, 0}, {50, 0})), -10000.0, 1.0);
-  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces, {0, 0}, {100, 0}, {50, 0})), 5000.0, 1.0);
-  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces, {0, 0}, {100, 0}, {40, 0})), 5000.0, 1.0);
+  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces.get(), {100, 0}, {0, 0}, {25, 0})), -10000.0, 1.0);
+  EXPECT_EQ(findFaceBeside(s.pieces.get(), {0, 50}, {100, 50}, {25, 50}), nullptr);
+  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces.get(), {100, 0}, {0, 0}, {50, 0})), -10000.0, 1.0);
+  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces.get(), {0, 0}, {100, 0}, {50, 0})), 5000.0, 1.0);
+  EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces.get(), {0, 0}, {100, 0}, {40, 0})), 5000.0, 1.0);
 }
 
 TEST(OffsetSegment, StraightAndArc) {

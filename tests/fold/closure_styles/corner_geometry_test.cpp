@@ -181,16 +181,15 @@ TEST(CornerMeasures, InsetFaceOutline) {
   // sharp corners: the square 1 in or out (area 64 or 144).
   Face* face = newFace();
   face->outline = polygon({{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}});
-  engine::Item* inset = insetFaceOutline(1.0f, face);
-  ASSERT_NE(inset, nullptr);
-  const double area = std::fabs(signedArea(inset));
+  const engine::ItemListPtr inset = insetFaceOutline(1.0f, face);
+  ASSERT_NE(inset.get(), nullptr);
+  const double area = std::fabs(signedArea(inset.get()));
   EXPECT_TRUE(std::fabs(area - 64) < 1e-3 || std::fabs(area - 144) < 1e-3) << area;
   EXPECT_EQ(engine::countItems(face->outline), 5);  // the face keeps its own
-  EXPECT_EQ(engine::countItems(inset), 4);          // the bottom merged
-  engine::freeItemList(&inset);
+  EXPECT_EQ(engine::countItems(inset.get()), 4);    // the bottom merged
   engine::freeItemList(&face->outline);
   freeFace(&face);
-  EXPECT_EQ(insetFaceOutline(1.0f, nullptr), nullptr);
+  EXPECT_EQ(insetFaceOutline(1.0f, nullptr).get(), nullptr);
 }
 
 }  // namespace

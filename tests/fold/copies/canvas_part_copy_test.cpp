@@ -25,6 +25,7 @@
 #include "fold/copies/design_copies.h"
 #include "fold/mates/mate_labels.h"
 #include "tests/fold/scene_fixture.h"
+#include "testkit/command_services.h"
 
 namespace fold {
 namespace {
@@ -84,9 +85,9 @@ class CanvasCopy : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installWorkspaceCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addWorkspaceCommandHandlers);
     engine::engineGlobals().statusCode.clear();
     engine::constructWorkspace(&canvas);
     canvas.root = engine::newNamedSectionNode("");
@@ -112,7 +113,7 @@ class CanvasCopy : public SceneFixture {
     scene().undoSteps = newSnapshot();
   }
   void TearDown() override {
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     view.reset();
     engine::releaseWorkspace(&canvas);
     engine::engineGlobals().statusCode.clear();

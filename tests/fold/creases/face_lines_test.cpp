@@ -137,7 +137,7 @@ TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
                                    cut({0, 20}, {0, 0})});
     outline->pen = c.outlineLayer;
     engine::Item* list = chain(c.lines);
-    engine::Item* returned = bridgeGapsAlongOutline(list, outline, 7);
+    const engine::ItemListPtr returned = bridgeGapsAlongOutline(list, outline, 7);
     auto expectPieces = [](const engine::Item* items, const std::vector<Piece>& want) {
       size_t k = 0;
       for (const engine::Item* i = items; i; i = i->next, ++k) {
@@ -152,8 +152,7 @@ TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
       EXPECT_EQ(k, want.size());
     };
     expectPieces(list, c.list);
-    expectPieces(returned, c.returned);
-    engine::freeItemList(&returned);
+    expectPieces(returned.get(), c.returned);
     engine::freeItemList(&list);
     engine::freeItemList(&outline);
   }
@@ -259,9 +258,9 @@ TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
   engine::Item* square =
       chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
   // From the third side to the first: third, fourth and first pieces.
-  engine::Item* part = sublistBetweenPoints(square, {5, 10}, {5, 0});
-  ASSERT_EQ(engine::countItems(part), 3);
-  const auto* a = engine::asLine(part);
+  engine::ItemListPtr part = sublistBetweenPoints(square, {5, 10}, {5, 0});
+  ASSERT_EQ(engine::countItems(part.get()), 3);
+  const auto* a = engine::asLine(part.get());
   const auto* b = engine::asLine(part->next);
   const auto* c = engine::asLine(part->next->next);
   EXPECT_NEAR(a->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
@@ -269,13 +268,11 @@ TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
   EXPECT_NEAR(b->geometry.length, 10.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(c->geometry.start.x, 0.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(c->geometry.end.x, 5.0f, testkit::kRoundingTolerance);
-  engine::freeItemList(&part);
   // Forward within the list.
   part = sublistBetweenPoints(square, {10, 2}, {4, 10});
-  ASSERT_EQ(engine::countItems(part), 2);
-  EXPECT_NEAR(engine::asLine(part)->geometry.length, 8.0f, testkit::kRoundingTolerance);
+  ASSERT_EQ(engine::countItems(part.get()), 2);
+  EXPECT_NEAR(engine::asLine(part.get())->geometry.length, 8.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(engine::asLine(part->next)->geometry.length, 6.0f, testkit::kRoundingTolerance);
-  engine::freeItemList(&part);
   engine::freeItemList(&square);
 }
 

@@ -119,20 +119,19 @@ TEST(FoundFaceCleanup, BendLineSlitsAreCutOut) {
   Item* e = polyline({{1, 0}, {3, 0}});
   Item* list = a;
   for (Item* item : {q, b, c, r, e}) engine::appendItem(&list, item);
-  Item* cut = cutBendLineSlits(&list);
+  const engine::ItemListPtr cut = cutBendLineSlits(&list);
   ASSERT_EQ(list, a);
   EXPECT_EQ(a->next, e);
   EXPECT_EQ(e->next, nullptr);
-  ASSERT_EQ(cut, b);
+  ASSERT_EQ(cut.get(), b);
   EXPECT_EQ(b->next, c);
   EXPECT_EQ(c->next, nullptr);
-  engine::freeItemList(&cut);
   engine::freeItemList(&list);
 
   // Two bend lines straight after each other both go, nothing handed back.
   list = polyline({{0, 0}, {4, 0}}, kBendLineType);
   engine::appendItem(&list, polyline({{4, 0}, {0, 0}}, kBendLineType));
-  EXPECT_EQ(cutBendLineSlits(&list), nullptr);
+  EXPECT_EQ(cutBendLineSlits(&list).get(), nullptr);
   EXPECT_EQ(list, nullptr);
 }
 

@@ -20,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -35,12 +36,6 @@ std::vector<std::string> texts(const Item* list) {
   return out;
 }
 
-Item* line(float x1, float y1, float x2, float y2, int16_t type) {
-  engine::LineItem* item = engine::makeLineXY(x1, y1, x2, y2);
-  item->typeCode = type;
-  return item;
-}
-
 TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext* ws = workspace.get();
@@ -53,7 +48,7 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
   const float sides[][4] = {{0, 0, 100, 0}, {100, 0, 100, 50}, {0, 50, 100, 50}};
   int16_t number = 100;
   for (const auto& p : sides) {
-    Item* item = line(p[0], p[1], p[2], p[3], 1);
+    Item* item = testkit::line({p[0], p[1]}, {p[2], p[3]}, 1);
     item->number = number;
     number = static_cast<int16_t>(number + 100);
     engine::addItemToSection(item, cut, nullptr);
@@ -67,8 +62,8 @@ TEST(LongItems, LongestOutlineCutsPointAtTheirTwoDItems) {
   DesignListPtr design(newDesign3D());
   design->faces = newFace();
   Item* outline = nullptr;
-  for (Item* item : {line(10, 5, 110, 5, 1), line(110, 5, 110, 55, 1), line(110, 55, 10, 55, 1),
-                     line(10, 55, 10, 5, 1), line(10, 30, 110, 30, 2), line(10, 55, 110, 55, 1)})
+  for (Item* item : {testkit::line({10, 5}, {110, 5}, 1), testkit::line({110, 5}, {110, 55}, 1), testkit::line({110, 55}, {10, 55}, 1),
+                     testkit::line({10, 55}, {10, 5}, 1), testkit::line({10, 30}, {110, 30}, 2), testkit::line({10, 55}, {110, 55}, 1)})
     engine::appendItem(&outline, item);
   design->faces->outline = outline;
 
@@ -103,10 +98,10 @@ TEST(LongItems, AFacetedArcCountsAsOneLongItem) {
   arc->typeCode = 1;
   arc->number = 100;
   engine::addItemToSection(arc, cut, nullptr);
-  Item* left = line(0, 20, 0, 0, 1);
+  Item* left = testkit::line({0, 20}, {0, 0}, 1);
   left->number = 200;
   engine::addItemToSection(left, cut, nullptr);
-  Item* bottom = line(0, 0, 20, 0, 1);
+  Item* bottom = testkit::line({0, 0}, {20, 0}, 1);
   bottom->number = 300;
   engine::addItemToSection(bottom, cut, nullptr);
 
@@ -116,10 +111,9 @@ TEST(LongItems, AFacetedArcCountsAsOneLongItem) {
   const double step = 3.14159265358979 / 32.0;
   for (int k = 0; k < 16; ++k)
     engine::appendItem(&outline,
-                       line(float(20 * std::cos(k * step)), float(20 * std::sin(k * step)),
-                            float(20 * std::cos((k + 1) * step)), float(20 * std::sin((k + 1) * step)), 1));
-  engine::appendItem(&outline, line(0, 20, 0, 0, 1));
-  engine::appendItem(&outline, line(0, 0, 20, 0, 1));
+                       testkit::line({float(20 * std::cos(k * step)), float(20 * std::sin(k * step))}, {float(20 * std::cos((k + 1) * step)), float(20 * std::sin((k + 1) * step))}, 1));
+  engine::appendItem(&outline, testkit::line({0, 20}, {0, 0}, 1));
+  engine::appendItem(&outline, testkit::line({0, 0}, {20, 0}, 1));
   design->faces->outline = outline;
 
   collectLongItems(nullptr, ws, nullptr, engine::identityTransform(), design.get());
@@ -153,7 +147,7 @@ TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
       number = static_cast<int16_t>(number + 100);
       engine::ItemTreeNode* cut = engine::newNamedSectionNode("CUT");
       engine::defineSection(cut, "CUT", 100, layer);
-      Item* bottom = line(0, y, 100, y, 1);
+      Item* bottom = testkit::line({0, y}, {100, y}, 1);
       bottom->number = 100;
       engine::addItemToSection(bottom, cut, nullptr);
     }
@@ -165,7 +159,7 @@ TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
     }
     DesignListPtr design(newDesign3D());
     design->faces = newFace();
-    design->faces->outline = line(0, 0, 100, 0, 1);
+    design->faces->outline = testkit::line({0, 0}, {100, 0}, 1);
     collectLongItems(nullptr, ws, nullptr, engine::identityTransform(), design.get());
     EXPECT_EQ(texts(design->longItems), (std::vector<std::string>{c.reference}));
     engine::freeItemList(&design->faces->outline);

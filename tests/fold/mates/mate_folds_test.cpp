@@ -24,8 +24,6 @@ namespace {
 using engine::Item;
 using engine::Point2D;
 
-Item* line(Point2D a, Point2D b) { return engine::makeLine(a, b); }
-
 class MateFolds : public testing::SceneFixture {
  protected:
   void SetUp() override {
@@ -40,7 +38,7 @@ class MateFolds : public testing::SceneFixture {
     f->end = {1, 1};
     f->direction = {0, 1};
     f->middle = {1, 0.5f};
-    f->lineItems = line(f->start, f->end);
+    f->lineItems = engine::makeLine(f->start, f->end);
     return d;
   }
   Mate* mateOn(SceneDesign* d, Face* face, Point2D corner, float side) {
@@ -52,7 +50,7 @@ class MateFolds : public testing::SceneFixture {
     Item** slot = &m->items;
     const Point2D c[] = {corner, {corner.x + side, corner.y}, {corner.x + side, corner.y + side}, {corner.x, corner.y + side}};
     for (int i = 0; i < 4; ++i) {
-      *slot = line(c[i], c[(i + 1) % 4]);
+      *slot = engine::makeLine(c[i], c[(i + 1) % 4]);
       slot = &(*slot)->next;
     }
     m->foldEntry = d->folds;
@@ -92,7 +90,7 @@ TEST_F(MateFolds, AFoldIsBrokenOnlyWhenNoElementLiesAlongItsFace) {
     Fold* fold = newFold();
     Item** slot = &fold->lineItems;
     for (int i = 0; i < c.count; ++i) {
-      *slot = line({0.3f, -c.offsets[i]}, {0.7f, -c.offsets[i]});
+      *slot = engine::makeLine({0.3f, -c.offsets[i]}, {0.7f, -c.offsets[i]});
       slot = &(*slot)->next;
     }
     checkFoldNearFace(fold, d->faces);

@@ -238,7 +238,7 @@ TEST_F(DesignCandidates, TableStopsAtThreeHundred) {
 TEST_F(DesignCandidates, WorkingOutlineRunsAlongTheFoldLine) {
   SceneDesign* design = addDesign(2);
   Face* face = design->faces;
-  EXPECT_EQ(engine::countItems(testing::OwnedList(faceWorkingOutline(design, face)).items), 4);  // a copy
+  EXPECT_EQ(engine::countItems(faceWorkingOutline(design, face).get()), 4);  // a copy
 
   // Inner items round the face; the fold's piece on this side runs from
   // (0, 0) to (60, 0) along the bottom edge.
@@ -247,12 +247,12 @@ TEST_F(DesignCandidates, WorkingOutlineRunsAlongTheFoldLine) {
   fold->nearFace = face;
   fold->loops = engine::newLoop();
   fold->loops->items = testing::polyline({{0, 0}, {60, 0}}, 2, false);
-  testing::OwnedList w(faceWorkingOutline(design, face));
+  const engine::ItemListPtr w = faceWorkingOutline(design, face);
   const std::vector<engine::Point2D> starts{{60, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
-  ASSERT_EQ(engine::countItems(w.items), 5);
-  EXPECT_EQ(testing::lineTypes(w.items), (std::vector<int16_t>{1, 1, 1, 1, 2}));
+  ASSERT_EQ(engine::countItems(w.get()), 5);
+  EXPECT_EQ(testing::lineTypes(w.get()), (std::vector<int16_t>{1, 1, 1, 1, 2}));
   int i = 0;
-  for (const engine::Item* item = w.items; item; item = item->next, ++i) {
+  for (const engine::Item* item = w.get(); item; item = item->next, ++i) {
     const engine::LineItem* line = engine::asLine(item);
     EXPECT_NEAR(line->geometry.start.x, starts[i].x, testkit::kComputedTolerance) << i;
     EXPECT_NEAR(line->geometry.start.y, starts[i].y, testkit::kComputedTolerance) << i;

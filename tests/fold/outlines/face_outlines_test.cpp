@@ -572,6 +572,54 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
   }
 }
 
+TEST_F(FaceComparisons, WithNoLoopForwardTheWayBackStandsInForAFarApartPQ) {
+  // The 10 x 10 square right of a curved fold up x = 10 and a sliver 0.05
+  // wide left of it. From (10, 6), 0.6 along the fold, the way forward (up,
+  // the sliver on its left) closes on a sliver at every gap and so does the
+  // search round the point; the way back (down) closes round the square.
+  // With P and Q 10 apart that loop makes the face, marked as having no
+  // loop of its own; 1 apart it is dropped and no face is made. Either way
+  // the fold's element stands in, on layer 0.
+  for (const float qy : {10.0f, 1.0f}) {
+    SCOPED_TRACE(qy);
+    PartDrawing part;
+    part.line({10, 0}, {10, 10}, 2, 3);
+    part.line({10, 0}, {20, 0});
+    part.line({20, 0}, {20, 10});
+    part.line({20, 10}, {10, 10});
+    part.line({10, 10}, {9.95f, 10});
+    part.line({9.95f, 10}, {9.95f, 0});
+    part.line({9.95f, 0}, {10, 0});
+    Fold fold;
+    fold.kind = 2;
+    fold.lineItems = path({{10, 0}, {10, 10}}, 2);
+    fold.lineItems->pen = 3;
+    fold.start = {10, 0};
+    fold.end = {10, 10};
+    SceneDesign* design = newDesign3D();
+    int32_t failures = 0;
+    engine::Item* substitutes = nullptr;
+    Face* face = makeFaceAtPoint(&part.workspace, part.root(), nullptr, design, &fold, {10, 0}, {10, qy}, {10, 6},
+                                 0.5f, &failures, &substitutes);
+    if (qy > 1.5f) {
+      ASSERT_NE(face, nullptr);
+      EXPECT_EQ(face->noLoop, 1);
+      EXPECT_NEAR(engine::itemListSignedArea(face->outline), 100.0, testkit::kChainedTolerance);
+      EXPECT_EQ(failures, 0);
+    } else {
+      EXPECT_EQ(face, nullptr);
+      EXPECT_EQ(failures, 1);
+    }
+    ASSERT_EQ(engine::countItems(substitutes), 1);
+    EXPECT_EQ(substitutes->pen, 0);
+    testkit::expectNear(engine::asLine(substitutes)->geometry.start, {10, 0}, engine::kPointTolerance);
+    testkit::expectNear(engine::asLine(substitutes)->geometry.end, {10, 10}, engine::kPointTolerance);
+    engine::freeItemList(&substitutes);
+    engine::freeItemList(&fold.lineItems);
+    freeFaces(design);
+  }
+}
+
 TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
   // The 10 x 4 rectangle with a stalk down from the middle of its top into
   // a 2 x 2 ring: the trace runs down the stalk, round the ring and back up

@@ -24,6 +24,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/state/fold_state_restore.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -32,12 +33,6 @@ namespace {
 using engine::Item;
 using engine::ItemTreeNode;
 using engine::Point2D;
-
-Item* line(Point2D a, Point2D b, int16_t type = 2) {
-  Item* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  return item;
-}
 
 Item* arcFrom(Point2D start, float radius, float sweep, float heading) {
   // Counterclockwise arc leaving start in the heading direction.
@@ -51,10 +46,10 @@ Item* arcFrom(Point2D start, float radius, float sweep, float heading) {
 }
 
 Item* rectangle(float w, float h) {
-  Item* first = line({0, 0}, {w, 0}, 1);
-  first->next = line({w, 0}, {w, h}, 1);
-  first->next->next = line({w, h}, {0, h}, 1);
-  first->next->next->next = line({0, h}, {0, 0}, 1);
+  Item* first = testkit::line({0, 0}, {w, 0}, 1);
+  first->next = testkit::line({w, 0}, {w, h}, 1);
+  first->next->next = testkit::line({w, h}, {0, h}, 1);
+  first->next->next->next = testkit::line({0, h}, {0, 0}, 1);
   return first;
 }
 
@@ -65,8 +60,8 @@ struct OwnedFold : Fold {
 TEST(TrimFoldEnds, TooCurvedCases) {
   {  // elements 10 long whose ends are 6 apart
     OwnedFold fold;
-    fold.lineItems = line({0, 0}, {3, 4});
-    fold.lineItems->next = line({3, 4}, {6, 0});
+    fold.lineItems = testkit::line({0, 0}, {3, 4}, 2);
+    fold.lineItems->next = testkit::line({3, 4}, {6, 0}, 2);
     fold.start = {0, 0};
     fold.end = {6, 0};
     EXPECT_EQ(trimFoldEnds(&fold), kTrimTooCurved);
@@ -78,9 +73,9 @@ TEST(TrimFoldEnds, TooCurvedCases) {
     OwnedFold fold;
     Item* arc = arcFrom({10, 0}, radius, sweep, 0.0f);
     const Point2D arcEnd = engine::asLine(arc)->geometry.end;
-    fold.lineItems = line({0, 0}, {10, 0});
+    fold.lineItems = testkit::line({0, 0}, {10, 0}, 2);
     fold.lineItems->next = arc;
-    arc->next = line(arcEnd, {arcEnd.x + 40, arcEnd.y});
+    arc->next = testkit::line(arcEnd, {arcEnd.x + 40, arcEnd.y}, 2);
     fold.start = {0, 0};
     fold.end = {arcEnd.x + 40, arcEnd.y};
     const int32_t answer = trimFoldEnds(&fold);
@@ -92,7 +87,7 @@ TEST(TrimFoldEnds, TooCurvedCases) {
   }
   OwnedFold curved;
   curved.kind = 2;
-  curved.lineItems = line({0, 0}, {1, 5});
+  curved.lineItems = testkit::line({0, 0}, {1, 5}, 2);
   EXPECT_EQ(trimFoldEnds(&curved), kTrimKept);
 }
 
@@ -105,9 +100,9 @@ TEST(TrimFoldEnds, GentleEndPiecesOffTheLineAreDropped) {
   const Point2D c{b.x + 9 * std::cos(3 * rad), b.y + 9 * std::sin(3 * rad)};
   const Point2D d{c.x + std::cos(56 * rad), c.y + std::sin(56 * rad)};
   OwnedFold fold;
-  fold.lineItems = line(a, b);
-  fold.lineItems->next = line(b, c);
-  fold.lineItems->next->next = line(c, d);
+  fold.lineItems = testkit::line(a, b, 2);
+  fold.lineItems->next = testkit::line(b, c, 2);
+  fold.lineItems->next->next = testkit::line(c, d, 2);
   fold.start = a;
   fold.end = {d.x, a.y};  // the fold's line runs along x
   EXPECT_EQ(trimFoldEnds(&fold), kTrimShortened);
@@ -116,7 +111,7 @@ TEST(TrimFoldEnds, GentleEndPiecesOffTheLineAreDropped) {
   EXPECT_FLOAT_EQ(fold.end.x, c.x);
   // A straight fold keeps its ends.
   OwnedFold straight;
-  straight.lineItems = line({0, 0}, {10, 0});
+  straight.lineItems = testkit::line({0, 0}, {10, 0}, 2);
   straight.start = {0, 0};
   straight.end = {10, 0};
   EXPECT_EQ(trimFoldEnds(&straight), kTrimKept);
@@ -136,10 +131,10 @@ TEST(TrimFoldEnds, AWanderingRestBecomesACurvedFold) {
   for (int16_t kind : {0, 1, 4}) {
     OwnedFold fold;
     fold.kind = kind;
-    fold.lineItems = line(a, b);
-    fold.lineItems->next = line(b, m);
-    fold.lineItems->next->next = line(m, c);
-    fold.lineItems->next->next->next = line(c, d);
+    fold.lineItems = testkit::line(a, b, 2);
+    fold.lineItems->next = testkit::line(b, m, 2);
+    fold.lineItems->next->next = testkit::line(m, c, 2);
+    fold.lineItems->next->next->next = testkit::line(c, d, 2);
     fold.start = a;
     fold.end = d;
     fold.direction = {0, 1};
@@ -153,8 +148,8 @@ TEST(TrimFoldEnds, AWanderingRestBecomesACurvedFold) {
 }
 
 TEST(FaceTests, SegmentBlockedByCrossingsBeforeThePoint) {
-  Item* wall = line({5, -1}, {5, 1}, 1);
-  Item* tiny = line({2, -0.001f}, {2, 0.002f}, 1);  // shorter than 0.005: ignored
+  Item* wall = testkit::line({5, -1}, {5, 1}, 1);
+  Item* tiny = testkit::line({2, -0.001f}, {2, 0.002f}, 1);  // shorter than 0.005: ignored
   wall->next = tiny;
   EXPECT_TRUE(segmentBlockedByItems({0, 0}, {20, 0}, 0, {10, 0}, wall));
   EXPECT_FALSE(segmentBlockedByItems({0, 0}, {20, 0}, 0, {5, 0}, wall));   // crossing at the point itself
@@ -166,7 +161,7 @@ TEST(FaceTests, SegmentBlockedByCrossingsBeforeThePoint) {
 TEST(FaceTests, EdgeFoldOfBendLineAndStraightCuts) {
   OwnedFold fold;
   fold.kind = 5;
-  fold.lineItems = line({0, 0}, {1, 0}, 101);
+  fold.lineItems = testkit::line({0, 0}, {1, 0}, 101);
   EXPECT_TRUE(isKind5Type101Fold(&fold));
   fold.lineItems->typeCode = 2;
   EXPECT_FALSE(isKind5Type101Fold(&fold));
@@ -176,13 +171,13 @@ TEST(FaceTests, EdgeFoldOfBendLineAndStraightCuts) {
     bool straight;
   };
   for (const Case& c : {Case{4, 0.005f, true}, Case{4, 0.02f, false}, Case{0.005f, 0, false}}) {
-    Item* list = line({0, 0}, {c.cutLength, 0}, 1);
-    list->next = line({c.cutLength, 0}, {c.cutLength + 1, 2 * c.offPlain}, 2);  // midpoint off by offPlain
-    list->next->next = line({c.cutLength + 1, 2 * c.offPlain}, {c.cutLength + 2, 0}, 2);
+    Item* list = testkit::line({0, 0}, {c.cutLength, 0}, 1);
+    list->next = testkit::line({c.cutLength, 0}, {c.cutLength + 1, 2 * c.offPlain}, 2);  // midpoint off by offPlain
+    list->next->next = testkit::line({c.cutLength + 1, 2 * c.offPlain}, {c.cutLength + 2, 0}, 2);
     EXPECT_EQ(cutListIsStraight(list), c.straight) << c.cutLength << " " << c.offPlain;
     engine::freeItemList(&list);
   }
-  Item* noCuts = line({0, 0}, {4, 0}, 2);
+  Item* noCuts = testkit::line({0, 0}, {4, 0}, 2);
   EXPECT_FALSE(cutListIsStraight(noCuts));
   engine::freeItemList(&noCuts);
 }
@@ -220,7 +215,7 @@ Item* polyline(std::initializer_list<Point2D> points) {
   Item* first = nullptr;
   const Point2D* previous = nullptr;
   for (const Point2D& p : points) {
-    if (previous) engine::appendItem(&first, line(*previous, p, 1));
+    if (previous) engine::appendItem(&first, testkit::line(*previous, p, 1));
     previous = &p;
   }
   return first;
@@ -266,8 +261,8 @@ TEST(TrimFoldEnds, AxisAndCurveFromTheElements) {
   OwnedFold fold;
   fold.start = {10, 0};
   fold.end = {0, 0};
-  fold.lineItems = line({1, 0}, {5, 0});
-  fold.lineItems->next = line({5, 0}, {9, 0});
+  fold.lineItems = testkit::line({1, 0}, {5, 0}, 2);
+  fold.lineItems->next = testkit::line({5, 0}, {9, 0}, 2);
   orientFoldAxis(&fold);
   EXPECT_EQ(fold.start.x, 9.0f);
   EXPECT_EQ(fold.end.x, 1.0f);
@@ -284,8 +279,8 @@ TEST(TrimFoldEnds, AxisAndCurveFromTheElements) {
     f.kind = 1;
     f.start = {1, 0};
     f.end = {9, 0};
-    f.lineItems = line({1, 0}, {5, c.kinkHeight});
-    f.lineItems->next = line({5, c.kinkHeight}, {9, 0});
+    f.lineItems = testkit::line({1, 0}, {5, c.kinkHeight}, 2);
+    f.lineItems->next = testkit::line({5, c.kinkHeight}, {9, 0}, 2);
     reclassifyFoldCurve(&f);
     EXPECT_EQ(f.kind, c.kind) << c.kinkHeight;
   }
@@ -298,11 +293,11 @@ TEST_F(SectionDirections, TheLastMatchingItemInTheWindowDecides) {
   ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "P1", 100, ws()->root);
   int16_t number = 100;
   auto add = [&](Point2D a, Point2D b, int16_t type) {
-    Item* item = line(a, b, type);
+    Item* item = testkit::line(a, b, type);
     item->number = number++;
     engine::insertItemInSection(ws(), item, section, nullptr);
   };
-  Item* probe = line({0, 0}, {10, 0}, 2);
+  Item* probe = testkit::line({0, 0}, {10, 0}, 2);
   EXPECT_FALSE(sectionItemRunsReversed(section, probe));  // nothing there
   add({10, 0}, {0, 0}, 2);  // the only item of the section, reversed: the first the walk returns
   EXPECT_TRUE(sectionItemRunsReversed(section, probe));

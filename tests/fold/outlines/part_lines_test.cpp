@@ -97,7 +97,7 @@ struct ProfileFiles : engine::testing::TreeWorkspace {
     EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 1, "COLOR", 5));
   }
   ~ProfileFiles() { std::filesystem::remove_all(folder); }
-  engine::Item* load(testkit::DesignWriter design, int32_t* colour) {
+  engine::ItemListPtr load(testkit::DesignWriter design, int32_t* colour) {
     const std::string path = (folder / "profile.xrq").string();
     EXPECT_TRUE(testkit::writeFileBytes(path, testkit::writeDesignWorkspace(design)));
     EXPECT_TRUE(testkit::setLineTypeText(&workspace, 1, "WNAME$", path));
@@ -116,18 +116,18 @@ TEST(LineTypeProfile, OneClosedChainPlacedAndMarked) {
   design.items().moveTo(10, 5).lineTo(10, 7).lineTo(11, 7).arc(12, 7, -3.14159265f).lineTo(14, 7).lineTo(14, 5)
       .lineTo(10, 5);
   int32_t colour = 0;
-  engine::Item* profile = files.load(design, &colour);
-  ASSERT_NE(profile, nullptr);
+  const engine::ItemListPtr profile = files.load(design, &colour);
+  ASSERT_NE(profile.get(), nullptr);
   EXPECT_EQ(colour, 5);
   engine::BoundingBox box;
-  engine::itemListBox(profile, &box);
+  engine::itemListBox(profile.get(), &box);
   EXPECT_NEAR(box.xmin, -2.0f, engine::kPointTolerance);
   EXPECT_NEAR(box.xmax, 2.0f, engine::kPointTolerance);
   EXPECT_NEAR(box.ymin, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(box.ymax, 3.0f, 0.01f);
   double area = 0.0;
   int corners = 0, lines = 0;
-  for (engine::Item* i = profile; i; i = i->next) {
+  for (engine::Item* i = profile.get(); i; i = i->next) {
     const engine::LineItem* l = engine::asLine(i);
     ASSERT_LT(l->geometry.radius, 0.0f);
     area += double(l->geometry.start.x) * l->geometry.end.y - double(l->geometry.end.x) * l->geometry.start.y;
@@ -139,10 +139,9 @@ TEST(LineTypeProfile, OneClosedChainPlacedAndMarked) {
   // The rectangle's four corners and the two where the arc meets the top.
   EXPECT_EQ(corners, 6);
   // The list starts after a corner: its last line ends at one.
-  const engine::Item* last = profile;
+  const engine::Item* last = profile.get();
   while (last->next) last = last->next;
   EXPECT_EQ(engine::asLine(last)->marker, 1);
-  engine::freeItemList(&profile);
 }
 
 TEST(LineTypeProfile, NoProfileWithoutOneClosedChain) {
@@ -151,11 +150,11 @@ TEST(LineTypeProfile, NoProfileWithoutOneClosedChain) {
   two.number(100);
   two.items().moveTo(0, 0).lineTo(1, 0).lineTo(1, 1).lineTo(0, 1).lineTo(0, 0);
   two.items().moveTo(5, 0).lineTo(6, 0).lineTo(6, 1).lineTo(5, 1).lineTo(5, 0);
-  EXPECT_EQ(files.load(two, nullptr), nullptr);
-  EXPECT_EQ(loadLineTypeProfile(&files.workspace, 0, nullptr), nullptr);
-  EXPECT_EQ(loadLineTypeProfile(&files.workspace, 42, nullptr), nullptr);  // no design named
+  EXPECT_EQ(files.load(two, nullptr).get(), nullptr);
+  EXPECT_EQ(loadLineTypeProfile(&files.workspace, 0, nullptr).get(), nullptr);
+  EXPECT_EQ(loadLineTypeProfile(&files.workspace, 42, nullptr).get(), nullptr);  // no design named
   EXPECT_TRUE(testkit::setLineTypeText(&files.workspace, 1, "WNAME$", (files.folder / "missing.xrq").string()));
-  EXPECT_EQ(loadLineTypeProfile(&files.workspace, 41, nullptr), nullptr);
+  EXPECT_EQ(loadLineTypeProfile(&files.workspace, 41, nullptr).get(), nullptr);
 }
 
 TEST(AttachNamedSection, NumberedAfterTheParentsLastItem) {

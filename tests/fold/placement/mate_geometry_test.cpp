@@ -38,22 +38,20 @@ TEST(MateGeometry, OutlineOfMateLines) {
   rectangle->next->next = third->next;  // order 1, 2, 4, 3
   third->next = nullptr;
   rectangle->next->next->next = third;
-  Item* outline = mateOutline(nullptr, 0.0f, rectangle);
-  ASSERT_NE(outline, nullptr);
+  const engine::ItemListPtr outline = mateOutline(nullptr, 0.0f, rectangle);
+  ASSERT_NE(outline.get(), nullptr);
   int n = 0;
-  for (const Item* i = outline; i; i = i->next) ++n;
+  for (const Item* i = outline.get(); i; i = i->next) ++n;
   EXPECT_EQ(n, 4);
-  engine::freeItemList(&outline);
   engine::freeItemList(&rectangle);
 
   // A sliver (area 0.1, below both 0.025 and 0.005 times its length
   // 20.02) is not taken as it stands, but the walk round it closes on
   // its own loop.
   Item* sliver = polyline({{0, 0}, {10, 0}, {10, 0.01f}, {0, 0.01f}}, true);
-  Item* walked = mateOutline(nullptr, 0.0f, sliver);
-  ASSERT_NE(walked, nullptr);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(walked)), 0.1, engine::kPointToleranceD);
-  engine::freeItemList(&walked);
+  const engine::ItemListPtr walked = mateOutline(nullptr, 0.0f, sliver);
+  ASSERT_NE(walked.get(), nullptr);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(walked.get())), 0.1, engine::kPointToleranceD);
   engine::freeItemList(&sliver);
 }
 
@@ -64,10 +62,9 @@ TEST(MateGeometry, OutlineOfLinesThatCrossAtTheCorners) {
   engine::appendItem(&sides, polyline({{10, -0.5f}, {10, 2.5f}}, false));
   engine::appendItem(&sides, polyline({{10.5f, 2}, {-0.5f, 2}}, false));
   engine::appendItem(&sides, polyline({{0, 2.5f}, {0, -0.5f}}, false));
-  Item* outline = mateOutline(nullptr, 0.0f, sides);
-  ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline)), 20.0, 0.01);
-  engine::freeItemList(&outline);
+  const engine::ItemListPtr outline = mateOutline(nullptr, 0.0f, sides);
+  ASSERT_NE(outline.get(), nullptr);
+  EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline.get())), 20.0, 0.01);
   engine::freeItemList(&sides);
 }
 
@@ -88,11 +85,10 @@ TEST(MateGeometry, OutlineWalkedRoundOpenLines) {
     SCOPED_TRACE(c.what);
     Item* lines = nullptr;
     for (const auto& l : c.lines) engine::appendItemChain(polyline(l, false), &lines);
-    Item* outline = mateOutline(nullptr, c.width, lines);
-    ASSERT_NE(outline, nullptr);
-    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline)), c.area, 0.01 * c.area);
-    engine::freeItemList(&outline);
-    engine::freeItemList(&lines);
+    const engine::ItemListPtr outline = mateOutline(nullptr, c.width, lines);
+    ASSERT_NE(outline.get(), nullptr);
+    EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline.get())), c.area, 0.01 * c.area);
+      engine::freeItemList(&lines);
   }
 }
 

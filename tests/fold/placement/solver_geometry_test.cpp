@@ -265,9 +265,7 @@ TEST(ItemLoops, ClosedLoopsOnlyOrAllNested) {
   engine::Loop* closed = findItemLoops(items, true);
   EXPECT_EQ(engine::countLoops(closed), 1);
   engine::freeLoopList(&closed);
-  engine::Item* joined = rejoinChains(items);
-  EXPECT_EQ(engine::countItems(joined), 4);
-  engine::freeItemList(&joined);
+  EXPECT_EQ(engine::countItems(rejoinChains(items).get()), 4);
   engine::Loop* all = findItemLoops(items, false);
   EXPECT_GE(engine::countLoops(all), 1);
   engine::freeLoopList(&all);

@@ -103,7 +103,7 @@ TEST(PathsContinue, ByTheAngleAtThePoint) {
 
 TEST(ConnectingPath, CoincidentPointsGiveNone) {
   engine::Chain* list = chains({path({{0, 0}, {10, 0}})});
-  EXPECT_EQ(findConnectingPath(&list, {0, 0}, {0.004f, 0}), nullptr);
+  EXPECT_EQ(findConnectingPath(&list, {0, 0}, {0.004f, 0}).get(), nullptr);
   engine::freeChainList(list);
 }
 
@@ -114,19 +114,18 @@ TEST(ConnectingPath, BacksOffDeadEndsAndTiesTheEndsOn) {
   engine::Chain* list = chains({path({{0.5f, 0}, {10, 20}}),                        // dead end
                                 path({{1, 0}, {15, 0}}), path({{29, 0}, {16, 0}}),  // reversed
                                 path({{50, 50}, {60, 50}})});
-  engine::Item* found = findConnectingPath(&list, {0, 0}, {30, 1});
+  const engine::ItemListPtr found = findConnectingPath(&list, {0, 0}, {30, 1});
   // The copies are joined as they are: the gap of 1 between them stays.
-  expectPoints(found, {{0, 0}, {1, 0}, {15, 0}, {29, 0}, {30, 1}});
+  expectPoints(found.get(), {{0, 0}, {1, 0}, {15, 0}, {29, 0}, {30, 1}});
   EXPECT_NEAR(engine::pathStart(*found->next->next).x, 16.0f, engine::kPointTolerance);
   EXPECT_EQ(found->typeCode, 1);
-  engine::freeItemList(&found);
   // The taken chains went to the end of the list; none was lost.
   EXPECT_EQ(engine::countChains(list), 4);
   EXPECT_EQ(engine::pathStart(*list->items).x, 50.0f);
   engine::freeChainList(list);
 
   engine::Chain* apart = chains({path({{0, 0}, {10, 0}}), path({{20, 0}, {25, 0}})});
-  EXPECT_EQ(findConnectingPath(&apart, {0, 0}, {30, 0}), nullptr);
+  EXPECT_EQ(findConnectingPath(&apart, {0, 0}, {30, 0}).get(), nullptr);
   EXPECT_EQ(engine::countChains(apart), 2);
   engine::freeChainList(apart);
 }

@@ -150,10 +150,9 @@ TEST(FindEnclosingLoop, TheSmallestRegionAroundThePointCounterClockwise) {
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTreeIn(&ws.workspace, &list, 0, &tree);
   for (Point2D p : {Point2D{13, 4}, Point2D{2, 8}, Point2D{9, 5}}) {
-    Item* loop = findEnclosingLoop(tree, p);
-    ASSERT_NE(loop, nullptr);
-    EXPECT_NEAR(engine::itemListSignedArea(loop), 100.0, 0.01);
-    engine::freeItemList(&loop);
+    const engine::ItemListPtr loop = findEnclosingLoop(tree, p);
+    ASSERT_NE(loop.get(), nullptr);
+    EXPECT_NEAR(engine::itemListSignedArea(loop.get()), 100.0, 0.01);
   }
   engine::freeItemTree(&tree);
 }

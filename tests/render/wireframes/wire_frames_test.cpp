@@ -24,6 +24,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 #include "view3d/camera/projection.h"
@@ -31,20 +32,7 @@
 namespace render {
 namespace {
 
-engine::Item* line(float x1, float y1, float x2, float y2, int16_t type) {
-  engine::LineItem* item = engine::makeLine({x1, y1}, {x2, y2});
-  item->typeCode = type;
-  return item;
-}
-
-engine::Item* unitSquare(int16_t type = 1) {
-  engine::Item* list = nullptr;
-  engine::appendItem(&list, line(0, 0, 1, 0, type));
-  engine::appendItem(&list, line(1, 0, 1, 1, type));
-  engine::appendItem(&list, line(1, 1, 0, 1, type));
-  engine::appendItem(&list, line(0, 1, 0, 0, type));
-  return list;
-}
+engine::Item* unitSquare(int16_t type = 1) { return testkit::square(0, 0, 1, false, type); }
 
 // A camera 10 above the origin looking straight down, 100 x 100 pixels,
 // one pixel at the origin's depth measuring 0.1.
@@ -160,8 +148,8 @@ class WireFrames : public pal_gl_test::GLTest {
 
 TEST_F(WireFrames, AThinFaceDrawsItsOutlineWithCreasesApartAndSlitsLeftOut) {
   face->outline = unitSquare();
-  engine::appendItem(&face->outline, line(0.5f, 0, 0.5f, 1, 2));   // a crease
-  engine::appendItem(&face->outline, line(0.2f, 0.2f, 0.8f, 0.2f, 99));  // a slit
+  engine::appendItem(&face->outline, testkit::line({0.5f, 0}, {0.5f, 1}, 2));   // a crease
+  engine::appendItem(&face->outline, testkit::line({0.2f, 0.2f}, {0.8f, 0.2f}, 99));  // a slit
   WireSets sets = faceWireLines(*scene, nullptr, &design, face, nullptr);
   EXPECT_EQ(sets.outline.size(), 5u) << "without creases shown the crease is an outline line";
   EXPECT_TRUE(sets.bends.empty());

@@ -13,6 +13,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/sample_designs.h"
 #include "ui/documents/canvas_doc.h"
+#include "testkit/command_services.h"
 
 namespace docs_test {
 namespace {
@@ -30,7 +31,7 @@ struct CanvasDocTest : DocumentsTest {
     DocumentsTest::SetUp();
     // The conversion's command lines are recorded, not run.
     for (const char* word : {"BEGINUNDO", "ENDUNDO"})
-      engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &recordCommand);
+      testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &recordCommand);
   }
   std::unique_ptr<CCanvasDoc> open(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     auto doc = std::make_unique<CCanvasDoc>();

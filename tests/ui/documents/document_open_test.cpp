@@ -9,6 +9,7 @@
 #include "ui/documents/des_doc.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/file_types.h"
+#include "testkit/command_services.h"
 
 namespace docs_test {
 
@@ -122,7 +123,7 @@ TEST_F(DocumentOpenTest, AGoodDesignOpensOnceReadOnlyAndASecondOpenFindsIt) {
 }
 
 TEST_F(DocumentOpenTest, DoubleLinesOfADesignChosenByContentBecomeCutsAgain) {
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("CHAnge")), &recordCommand);
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("CHAnge")), &recordCommand);
   auto sketch = [](int lineType, float length) {
     testkit::DesignWriter d("BOX");
     d.number(100);

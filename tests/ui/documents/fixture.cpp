@@ -12,6 +12,7 @@
 #include "testkit/design_writer.h"
 #include "testkit/icode_writer.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/command_services.h"
 
 namespace docs_test {
 
@@ -55,10 +56,10 @@ void setStrings() {
 void DocumentsTest::SetUp() {
   pal_test::App::SetUp();
   setStrings();
-  engine::clearCommandHandlers();
-  engine::installStatementServices();
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &recordCommand);
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &recordCommand);
+  testkit::clearCommandHandlers();
+  testkit::startStatementServices();
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &recordCommand);
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &recordCommand);
   engine::engineGlobals().statusCode.clear();
   seenCommands().clear();
   folder = testkit::testScratchFolder("zrz-docs-");
@@ -68,7 +69,7 @@ void DocumentsTest::SetUp() {
 }
 
 void DocumentsTest::TearDown() {
-  engine::clearCommandHandlers();
+  testkit::clearCommandHandlers();
   std::filesystem::remove_all(folder);
   pal_test::App::TearDown();
 }

@@ -55,6 +55,7 @@
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 #include "view3d/picking/fold_picking.h"
+#include "testkit/command_services.h"
 
 namespace {
 
@@ -659,7 +660,7 @@ TEST_F(ThreeDWindow, PrintingTheSceneStopsWithTheEnginesMessageAndWritesNoPage) 
                                                               std::vector<pal::PrinterInfo>{{"", "Office", ""}});
   pal::setPrintBackend(printers);
   // The print dialog makes the root section current while it is open.
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &three_d_frame::answerCommand);
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &three_d_frame::answerCommand);
   const std::set<std::string> filesBefore = filesIn(folder);
   std::vector<std::string> boxes;
   int printDialogs = 0;

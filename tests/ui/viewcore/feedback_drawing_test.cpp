@@ -14,6 +14,7 @@
 #include "pal/gdi/recording_dc.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "pal/qt_test/app_fixture.h"
+#include "testkit/geometry_kit.h"
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/viewcore/gwnd_feedback.h"
 #include "ui/viewcore/temp_items.h"
@@ -63,12 +64,6 @@ class FeedbackView : public FakeCadView {
 
 // Pixel (x, y) of the view above, as a design point.
 Point2D px(float x, float y) { return {x, 480.0f - y}; }
-
-Item* line(Point2D p, Point2D q, int16_t style = 14) {
-  engine::LineItem* item = engine::makeLine(p, q);
-  item->typeCode = style;
-  return item;
-}
 
 Item* arc(Point2D centre, float radius, float startAngle, float sweep) {
   auto* item = engine::newItemOf<engine::LineItem>();
@@ -234,7 +229,7 @@ TEST(FeedbackItems, StyleNinetyNineNeedsItsFlag) {
   for (int include : {0, 1}) {
     FeedbackView view;
     pal::RecordingDc dc;
-    Owned items{line(px(0, 0), px(10, 0), 99)};
+    Owned items{testkit::line(px(0, 0), px(10, 0), 99)};
     view.DrawItemList(&dc, items.items, 0, include, 0);
     EXPECT_EQ(dc.count("PolyDraw"), include) << include;
   }
@@ -242,7 +237,7 @@ TEST(FeedbackItems, StyleNinetyNineNeedsItsFlag) {
 
 TEST(FeedbackItems, ConnectedListsFormOneFigure) {
   FeedbackView view;
-  Owned items{chain({line(px(0, 0), px(10, 0)), line(px(20, 0), px(20, 10))})};
+  Owned items{chain({engine::makeLine(px(0, 0), px(10, 0)), engine::makeLine(px(20, 0), px(20, 10))})};
   pal::RecordingDc apart;
   view.DrawItemList(&apart, items.items, 0, 1, 0);
   EXPECT_EQ(callsOf(apart, "PolyDraw"), std::vector<std::string>{"PolyDraw m0,0 l10,0 m20,0 l20,10"});
@@ -287,7 +282,7 @@ TEST(FeedbackItems, EndMarksCircleTheEndsOfLinesAndCurvesOnly) {
   pal::RecordingDc dc;
   auto* con = engine::newItemOf<engine::ConItem>();
   con->vector = {1.0f, 0.0f};
-  Owned items{chain({line(px(10, 10), px(50, 10)), con})};
+  Owned items{chain({engine::makeLine(px(10, 10), px(50, 10)), con})};
   view.DrawItemsWithEndMarks(&dc, items.items);
   EXPECT_EQ(callsOf(dc, "PolyDraw"), std::vector<std::string>{"PolyDraw m10,10 l50,10"});
   EXPECT_EQ(callsOf(dc, "Arc"), (std::vector<std::string>{"Arc 4,4 16,16 4,10 4,10", "Arc 44,4 56,16 44,10 44,10"}));
@@ -324,8 +319,8 @@ TEST(FeedbackItems, RegionsFillEachSectionGroupInWindingMode) {
     s->typeCode = 10;
     return s;
   };
-  view.set(13, chain({section(), line(px(0, 0), px(10, 0)), line(px(10, 0), px(10, 10)), section(),
-                      line(px(50, 50), px(60, 50))}));
+  view.set(13, chain({section(), engine::makeLine(px(0, 0), px(10, 0)), engine::makeLine(px(10, 0), px(10, 10)), section(),
+                      engine::makeLine(px(50, 50), px(60, 50))}));
   pal::RecordingDc dc;
   view.DrawRegion(&dc);
   std::vector<std::string> shape;
@@ -342,7 +337,7 @@ TEST(FeedbackItems, RegionsFillEachSectionGroupInWindingMode) {
 TEST(FeedbackItems, TextItemsOfAListAreDrawnAsTextBitmaps) {
   FeedbackView view;
   pal::RecordingDc dc;
-  Owned items{chain({line(px(0, 0), px(10, 0)), textItem(px(100, 100), "AB")})};
+  Owned items{chain({engine::makeLine(px(0, 0), px(10, 0)), textItem(px(100, 100), "AB")})};
   view.DrawItemList(&dc, items.items, 0, 1, 0);
   EXPECT_EQ(callsOf(dc, "PolyDraw"), std::vector<std::string>{"PolyDraw m0,0 l10,0"});
   EXPECT_EQ(dc.count("BitBlt"), 1);
@@ -371,10 +366,10 @@ TEST(FeedbackPaint, TemporaryItemsKeepTheirOrderAndColours) {
   FeedbackView view;
   view.highlight = 0x123456;
   auto entry = [](int key, Item* items) { return new ColouredItemList{nullptr, key, items}; };
-  view.coloured15 = entry(0x000015, line(px(10, 10), px(60, 10)));
-  view.coloured14 = entry(0x000014, line(px(0, 1), px(5, 1)));
-  for (int kind : {1, 0, 6, 7, 9, 12, 2, 10, 8}) view.set(kind, line(px(0, float(kind)), px(5, float(kind))));
-  view.set(13, line(px(0, 40), px(5, 40)));
+  view.coloured15 = entry(0x000015, engine::makeLine(px(10, 10), px(60, 10)));
+  view.coloured14 = entry(0x000014, engine::makeLine(px(0, 1), px(5, 1)));
+  for (int kind : {1, 0, 6, 7, 9, 12, 2, 10, 8}) view.set(kind, engine::makeLine(px(0, float(kind)), px(5, float(kind))));
+  view.set(13, engine::makeLine(px(0, 40), px(5, 40)));
   view.points.push_back(std::make_unique<CCoord>(1.0f, 1.0f));
   view.groups = new PointGroup{0x0000AA, {}, nullptr};
   view.groups->points.push_back(std::make_unique<CCoord>(2.0f, 2.0f));
@@ -404,7 +399,7 @@ TEST(FeedbackPaint, TemporaryItemsKeepTheirOrderAndColours) {
 TEST(FeedbackPaint, OutlinesGoRoundTheItemAtTwoPixels) {
   FeedbackView view;
   pal::RecordingDc dc;
-  ColouredItemList entry{nullptr, 0x00FF00, line(px(100, 100), px(200, 100))};
+  ColouredItemList entry{nullptr, 0x00FF00, engine::makeLine(px(100, 100), px(200, 100))};
   view.DrawOutlinedLists(&dc, &entry);
   engine::freeItemList(&entry.items);
   const auto draws = callsOf(dc, "PolyDraw");

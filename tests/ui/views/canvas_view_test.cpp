@@ -35,6 +35,7 @@
 #include "ui/views/canvas_queries.h"
 #include "ui/views/canvas_view.h"
 #include "ui/views/parts_tree.h"
+#include "testkit/command_services.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QImage>
@@ -74,11 +75,11 @@ struct CanvasViewTest : pal_test::App {
     setString(26126, " ");
     for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    engine::installUndoCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-canvas-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
@@ -104,7 +105,7 @@ struct CanvasViewTest : pal_test::App {
     pal_test::pump();
     app.reset();
     CMainFrame::SetCanvasControlBarMaker(nullptr);
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }

@@ -40,6 +40,7 @@
 #include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 #include "ui/views/view_input.h"
+#include "testkit/command_services.h"
 
 namespace {
 
@@ -72,10 +73,11 @@ struct CommandWalk : pal_test::App {
   void SetUp() override {
     pal_test::App::SetUp();
     pal::loadResourceTableFromChain();
-    engine::clearCommandHandlers();
+    services.services.commands = {};
     engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    engine::addStatementServices(services.services);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::installSceneDesignServices();
     fold::addFoldServices(services.services);
     fold::installFoldLibrarySeams();
@@ -103,7 +105,7 @@ struct CommandWalk : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     pal_test::App::TearDown();

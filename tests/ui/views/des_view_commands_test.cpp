@@ -42,6 +42,7 @@
 #include "ui/viewcore/tool.h"
 #include "ui/views/des_view.h"
 #include "ui/views/view_dialogs.h"
+#include "testkit/command_services.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void recordLine(const engine::CommandCall&) {
 
 void recordCommands(std::initializer_list<const char*> words) {
   for (const char* word : words)
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &recordLine);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &recordLine);
 }
 
 void setString(UINT id, const std::string& text) {
@@ -133,8 +134,8 @@ struct DesignCommands : pal_test::App {
     setString(18675, "Using this function changes the format of all visible %s in the current design. Continue?");
     setString(18499, "dimensions");
     setString(18506, "text items");
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     recordCommands({"REStore", "EXEcute", "BEGINUNDO", "ENDUNDO"});
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-desview-");
@@ -160,7 +161,7 @@ struct DesignCommands : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }

@@ -45,6 +45,7 @@
 #include "ui/views/print_items_dlg.h"
 #include "ui/views/print_paper_page.h"
 #include "ui/views/qn_view.h"
+#include "testkit/command_services.h"
 
 namespace views_test {
 namespace {
@@ -82,14 +83,14 @@ struct InfoDialogsTest : pal_test::App {
              {22790, "Windows driver"}, {22057, "The default printer was not found."}, {9611, "Papers"}}) {
       setString(id, text);
     }
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     // The undo steps the views' edits open and close.
-    engine::installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     // The print dialog makes the root section current while it is open.
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-info-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
@@ -116,7 +117,7 @@ struct InfoDialogsTest : pal_test::App {
     pal_test::pump();
     app.reset();
     pal::setPrintBackend(nullptr);
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }
@@ -464,7 +465,7 @@ TEST_F(InfoDialogsTest, APrintJobWritesTheDesignIntoItsPdfFile) {
 // sheet's plot command in a job: the engine plots the design through the
 // printer driver onto the job's page, and the job keeps its PDF in the file.
 TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndPrintsThroughThePlotCommand) {
-  engine::installPlotCommandHandlers();
+  testkit::addCommandHandlers(engine::addPlotCommandHandlers);
   engine::registerPrinterDriver();
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
@@ -517,7 +518,7 @@ TEST_F(InfoDialogsTest, PrintToFileAsksForTheFileAndPrintsThroughThePlotCommand)
 // While the dialog is open the root section is current; Cancel puts the
 // view back in the nested section it was in.
 TEST_F(InfoDialogsTest, ThePrintDialogPutsBackTheSectionItSaved) {
-  engine::installSectionCommandHandlers();
+  testkit::addCommandHandlers(engine::addSectionCommandHandlers);
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);
   ASSERT_EQ(view->RunCommandLine("new A", nullptr), 1);

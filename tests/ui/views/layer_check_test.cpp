@@ -30,6 +30,7 @@
 #include "ui/views/layer_check.h"
 #include "ui/views/layer_dialogs.h"
 #include "ui/views/layer_rules.h"
+#include "testkit/command_services.h"
 
 namespace views {
 namespace {
@@ -183,12 +184,12 @@ struct LayerCheckTest : pal_test::App {
     setString(32001, "Cut");
     setString(22128, "Main design");
     setString(24557, "(locked)");
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     // The undo steps the views' edits open and close.
-    engine::installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-layercheck-");
     app = std::make_unique<CWinAppEx>();
@@ -222,7 +223,7 @@ struct LayerCheckTest : pal_test::App {
     qnApp.reset();
     app->m_pMainWnd = nullptr;  // the window went while the other object ran
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }

@@ -39,6 +39,7 @@
 #include "ui/views/layers_dialog.h"
 #include "ui/views/overlay_properties.h"
 #include "ui/views/print_items_dlg.h"
+#include "testkit/command_services.h"
 
 namespace views {
 namespace {
@@ -83,10 +84,10 @@ struct LayersDialogTest : pal_test::App {
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(22128, "Main design");
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-layersdlg-");
     app = std::make_unique<CWinAppEx>();
@@ -121,7 +122,7 @@ struct LayersDialogTest : pal_test::App {
     qnApp.reset();
     app->m_pMainWnd = nullptr;
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }

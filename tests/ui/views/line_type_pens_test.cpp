@@ -53,6 +53,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/views/print_dlg.h"
 #include "ui/views/qn_view.h"
+#include "testkit/command_services.h"
 
 // Qt last: its keywords would clash with the engine's field names.
 #include <QColor>
@@ -312,13 +313,13 @@ struct LineTypePensTest : pal_test::App {
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
     setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(22790, "Windows driver");
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
     for (const char* word : {"REStore", "EXEcute", "OLD"})
-      engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &answerCommand);
-    engine::installPlotCommandHandlers();
+      testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &answerCommand);
+    testkit::addCommandHandlers(engine::addPlotCommandHandlers);
     engine::registerPrinterDriver();
-    engine::installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-pens-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
@@ -361,7 +362,7 @@ struct LineTypePensTest : pal_test::App {
     engine::freeStyleSets();
     engine::freeStyleRulePool();
     pal::setPrintBackend(nullptr);
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     defaults::resetResolvedDefaultsPaths();
     defaults::clearLabelPathIndex();
     fs::remove_all(folder);

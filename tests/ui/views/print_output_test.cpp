@@ -46,6 +46,7 @@
 #include "ui/documents/document_open.h"
 #include "ui/views/print_dlg.h"
 #include "ui/views/qn_view.h"
+#include "testkit/command_services.h"
 
 namespace views_test {
 namespace {
@@ -135,16 +136,16 @@ struct PrintOutputTest : pal_test::App {
     setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(22790, "Windows driver");
     setString(22057, "The default printer was not found.");
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    engine::installPlotCommandHandlers();
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::addCommandHandlers(engine::addPlotCommandHandlers);
     engine::registerPrinterDriver();
     // The undo steps the views' edits open and close.
-    engine::installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     // The print dialog makes the root section current while it is open.
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-print-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
@@ -171,7 +172,7 @@ struct PrintOutputTest : pal_test::App {
     pal_test::pump();
     app.reset();
     pal::setPrintBackend(nullptr);
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     fs::remove_all(folder);
     pal_test::App::TearDown();
   }

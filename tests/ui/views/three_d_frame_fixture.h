@@ -35,6 +35,7 @@
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/des_view.h"
 #include "ui/views/three_d_view.h"
+#include "testkit/command_services.h"
 
 namespace three_d_frame {
 
@@ -48,10 +49,11 @@ struct ThreeDFrameTest : pal_test::App {
   // and shows the main frame at the size given.
   void openFrame(const char* folderPrefix, int width = 800, int height = 600) {
     pal::loadResourceTableFromChain();
-    engine::clearCommandHandlers();
+    services.services.commands = {};
     engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    engine::addStatementServices(services.services);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::installSceneDesignServices();
     fold::addFoldServices(services.services);
     fold::installFoldLibrarySeams();
@@ -81,7 +83,7 @@ struct ThreeDFrameTest : pal_test::App {
     frame = nullptr;
     pal_test::pump();
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::error_code error;
     std::filesystem::remove_all(folder, error);
   }

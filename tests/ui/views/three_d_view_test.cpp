@@ -105,6 +105,7 @@
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/scene_pick.h"
 #include "view3d/picking/view_selection.h"
+#include "testkit/command_services.h"
 
 // After the engine headers: Qt defines "slots".
 #include <QColor>
@@ -134,10 +135,11 @@ struct ThreeDViewTest : pal_test::App {
     setString(26126, " ");
     for (UINT bar : {25410u, 25451u, 25456u, 25401u, 25415u, 25435u, 25411u, 25412u, 25433u, 25441u, 25437u})
       pal::resourceTable().toolbars[bar] = {57601, 57603, 2410, 1007, 2411, 2412, 224, 227, 280, 13042};
-    engine::clearCommandHandlers();
+    services.services.commands = {};
     engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    engine::addStatementServices(services.services);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
     fold::installSceneDesignServices();
     folder = testkit::testScratchFolder("zrz-3d-");
@@ -170,7 +172,7 @@ struct ThreeDViewTest : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }
@@ -694,7 +696,7 @@ TEST_F(ThreeDViewTest, FileOpenAndTheStartOpenTheSampleSceneInA3DDocument) {
 TEST_F(ThreeDViewTest, OpenAndUpdateRestoresTheFileByItsNameWithUpdate) {
   static std::vector<std::string> lines;
   lines.clear();
-  engine::installCommandHandler(
+  testkit::setCommandHandler(
       engine::handlerSlot(engine::commandCodeOf("REStore")), [](const engine::CommandCall&) {
         const engine::ParserState& state = engine::parserState();
         std::string text(state.commandLine.data() + 1, static_cast<size_t>(state.lineLength));
@@ -1152,7 +1154,7 @@ void countFormatCommand(const engine::CommandCall&) { ++formatCommandsRun; }
 TEST_F(ThreeDViewTest, UnitsAndFormatSetTheUnitsAndTheDimensionFormat) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("FORmat")), &countFormatCommand);
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("FORmat")), &countFormatCommand);
   formatCommandsRun = 0;
   engine::EngineContext* workspace = view->GetWorkspace();
   fold::Scene3D& scene = *fold::sceneOf(workspace);
@@ -1424,7 +1426,7 @@ TEST_F(ThreeDViewTest, TheGeometryManagerRunsNoCommandLines) {
   views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
   ASSERT_NE(view, nullptr);
   static int ran = 0;
-  engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")),
+  testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")),
                                 [](const engine::CommandCall&) { ++ran; });
   EXPECT_EQ(view->Execute(nullptr, "EXECUTE 'x'", 0, 0), 0);
   EXPECT_EQ(view->RedrawHint(nullptr), 1);

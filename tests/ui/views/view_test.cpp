@@ -65,6 +65,7 @@
 #include "ui/views/side_grain.h"
 #include "ui/views/view_dialogs.h"
 #include "ui/views/zoom_wnd.h"
+#include "testkit/command_services.h"
 
 // Qt last: its keywords would clash with the engine's field names.
 #include <QBuffer>
@@ -85,7 +86,7 @@ std::vector<int> sideGrainCalls;
 void noteSideGrainCall(const engine::CommandCall& call) { sideGrainCalls.push_back(call.command); }
 void acceptSideAndGrainCommands() {
   for (const char* word : {"BEGINUNDO", "ENDUNDO", "SIDE", "GRAIN"})
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &noteSideGrainCall);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf(word)), &noteSideGrainCall);
 }
 
 // A 100 x 50 rectangle of lines with its lower left corner at the origin.
@@ -114,12 +115,12 @@ struct ViewTest : pal_test::App {
     setString(12680, "\n3D\n3D\nTrevan 3D (*.X3Q)\n.X3Q\nTrevan.3d\nTrevan 3D document");
     setString(12678, "\nDesign\nDesign\nTrevan Design (*.XRQ)\n.XRQ\nTrevalnix.Design\nTrevalnix design document");
     setString(152, "\nCanvas\nCanvas\nTrevan canvas design (*.XCQ)\n.XCQ\nTrevalnix.Canvas\nTrevalnix canvas document");
-    engine::clearCommandHandlers();
-    engine::installStatementServices();
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
-    engine::installCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
+    testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     // The undo steps the views' edits open and close.
-    engine::installUndoCommandHandlers();
+    testkit::addCommandHandlers(engine::addUndoCommandHandlers);
     engine::engineGlobals().statusCode.clear();
     folder = testkit::testScratchFolder("zrz-views-");
     // The main frame saves its placement into a registry of the test's own.
@@ -142,7 +143,7 @@ struct ViewTest : pal_test::App {
     if (frame != nullptr) frame->DestroyWindow();
     pal_test::pump();
     app.reset();
-    engine::clearCommandHandlers();
+    testkit::clearCommandHandlers();
     std::filesystem::remove_all(folder);
     pal_test::App::TearDown();
   }
