@@ -8,6 +8,7 @@
 #include "engine/base/bridge_settings.h"
 
 namespace {
+namespace bridging_formula_table_test {
 
 using defaults::CBridgingDefaults;
 
@@ -52,4 +53,5 @@ TEST(BridgingFormulas, AnUnknownOrEmptyNameFindsNoFormula) {
   EXPECT_FALSE(defaults::ApplyDefaultFormula(group, nullptr, true, true));
 }
 
+}  // namespace bridging_formula_table_test
 }  // namespace

@@ -11,6 +11,7 @@
 
 namespace defaults_test {
 namespace {
+namespace defaults_formats_test {
 
 using namespace defaults;
 
@@ -386,5 +387,6 @@ json.dump(node, open(os.path.join(folder, 'node.json'), 'w'))
   EXPECT_FALSE(readNodeOptions(group, "[1,2"));
 }
 
+}  // namespace defaults_formats_test
 }  // namespace
 }  // namespace defaults_test

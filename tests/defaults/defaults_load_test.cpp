@@ -12,6 +12,7 @@
 
 namespace defaults_test {
 namespace {
+namespace defaults_load_test {
 
 using namespace defaults;
 
@@ -223,5 +224,6 @@ TEST_F(DefaultsLoad, AGroupBuiltOnItsOwnFindsItsSectionByLabel) {
   EXPECT_EQ(alone.text->valueText, u"Found");
 }
 
+}  // namespace defaults_load_test
 }  // namespace
 }  // namespace defaults_test

@@ -11,6 +11,7 @@
 
 namespace defaults_test {
 namespace {
+namespace defaults_services_test {
 
 using namespace defaults;
 
@@ -126,5 +127,6 @@ TEST(DefaultsServices, CreatesEngineVariablesForEveryDottedPrefix) {
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank()) << "existing entries leave no status";
 }
 
+}  // namespace defaults_services_test
 }  // namespace
 }  // namespace defaults_test

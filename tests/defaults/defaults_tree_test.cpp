@@ -10,6 +10,7 @@
 
 namespace defaults_test {
 namespace {
+namespace defaults_tree_test {
 
 using namespace defaults;
 
@@ -352,5 +353,6 @@ TEST(DefaultsTree, RenamingClearsCachedPaths) {
   EXPECT_EQ(item->GetPath(), u"Defaults\\Styles\\G\\I");
 }
 
+}  // namespace defaults_tree_test
 }  // namespace
 }  // namespace defaults_test

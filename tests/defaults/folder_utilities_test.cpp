@@ -10,6 +10,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace folder_utilities_test {
 
 namespace fs = std::filesystem;
 using defaults::isFolderWithoutFiles;
@@ -74,4 +75,5 @@ TEST_F(FolderUtilities, APathOfSeparatorsAloneNamesNoFolder) {
   EXPECT_TRUE(fs::exists(folder));
 }
 
+}  // namespace folder_utilities_test
 }  // namespace

@@ -7,6 +7,7 @@
 #include "defaults/startup_app_groups.h"
 
 namespace {
+namespace output_destination_table_test {
 
 using defaults::COutputDestinationItem;
 using defaults::COutputDestinationTable;
@@ -44,4 +45,5 @@ TEST(OutputDestinations, EveryDestinationGetsItsSpoolName) {
   EXPECT_EQ(table.UnregisterDestinations(), -1);
 }
 
+}  // namespace output_destination_table_test
 }  // namespace

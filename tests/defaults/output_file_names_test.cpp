@@ -15,6 +15,7 @@
 
 namespace defaults_test {
 namespace {
+namespace output_file_names_test {
 
 using namespace defaults;
 
@@ -100,5 +101,6 @@ TEST_F(OutputFileNames, FileGroupsAndDestinationsNameTheirFilesFromTheirSettings
   EXPECT_EQ(spoolFilePath(slashed, dest(), path), OutputNameStatus::kNotPlain);
 }
 
+}  // namespace output_file_names_test
 }  // namespace
 }  // namespace defaults_test

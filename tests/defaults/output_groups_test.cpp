@@ -12,6 +12,7 @@
 
 namespace defaults_test {
 namespace {
+namespace output_groups_test {
 
 using namespace defaults;
 
@@ -168,5 +169,6 @@ TEST(OutputGroups, ExportOptionGroupsInOrderWithTheirDefaults) {
                                       "ImageOption i0"}));
 }
 
+}  // namespace output_groups_test
 }  // namespace
 }  // namespace defaults_test

@@ -15,6 +15,7 @@
 
 namespace defaults_test {
 namespace {
+namespace output_tables_test {
 
 using namespace defaults;
 
@@ -226,5 +227,6 @@ TEST_F(OutputTablesFiles, ItemsAndFoldersComeBackFromAPackage) {
   EXPECT_EQ(dynamic_cast<CIntegerDefault&>(*bitmapBack.children[CBitmapOptionsDef::kBitmapWidth]).GetInt(), 640);
 }
 
+}  // namespace output_tables_test
 }  // namespace
 }  // namespace defaults_test

@@ -12,6 +12,7 @@
 
 namespace defaults_test {
 namespace {
+namespace quick_view_defaults_test {
 
 using namespace defaults;
 
@@ -73,5 +74,6 @@ TEST_F(QuickViewDefaults, TheUsersQuickViewsReplaceThoseOfTheFileAndTheRestStays
   EXPECT_NE(readFile("user.adf").find("Scale=40400000"), std::string::npos);
 }
 
+}  // namespace quick_view_defaults_test
 }  // namespace
 }  // namespace defaults_test

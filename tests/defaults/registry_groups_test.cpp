@@ -9,6 +9,7 @@
 
 namespace defaults_test {
 namespace {
+namespace registry_groups_test {
 
 using namespace defaults;
 using pal::BYTE;
@@ -99,5 +100,6 @@ TEST_F(RegistryGroups, NestedContainersWriteIntoNestedKeys) {
   pal::RegCloseKey(key);
 }
 
+}  // namespace registry_groups_test
 }  // namespace
 }  // namespace defaults_test

@@ -20,6 +20,7 @@
 
 namespace defaults_test {
 namespace {
+namespace settings_groups_test {
 
 using namespace defaults;
 
@@ -313,5 +314,6 @@ TEST_F(GroupFiles, ThePlottingStyleKeepsItsListsEmptyAndWritesNoVariable) {
   for (const auto& row : style.children) EXPECT_EQ(row->GetEngineVariableName(), "");
 }
 
+}  // namespace settings_groups_test
 }  // namespace
 }  // namespace defaults_test

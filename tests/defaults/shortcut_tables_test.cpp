@@ -5,6 +5,7 @@
 #include "defaults/shortcut_tables.h"
 
 namespace {
+namespace shortcut_tables_test {
 
 using defaults::CShortcutItem;
 using defaults::CShortcutTable;
@@ -69,4 +70,5 @@ TEST(ShortcutTables, TheThreeTablesHaveFixedNamesAndNestedTablesArePlain) {
   EXPECT_EQ(folder.children[2]->GetName(), u"3D Shortcuts");
 }
 
+}  // namespace shortcut_tables_test
 }  // namespace

@@ -7,6 +7,7 @@
 #include "defaults/startup_app_groups.h"
 
 namespace {
+namespace startup_snap_options_test {
 
 using defaults::CStartupSnapOptions;
 
@@ -51,4 +52,5 @@ TEST(StartupSnapOptions, ChangedValuesAreReadBackAndANegativeToleranceIsNone) {
   EXPECT_EQ(group.SnapTolerance(), 0);
 }
 
+}  // namespace startup_snap_options_test
 }  // namespace

@@ -6,6 +6,7 @@
 #include "defaults_fixture.h"
 
 namespace {
+namespace subtype_catalog_test {
 
 using defaults::CSubtypeCatalog;
 using defaults::CSubtypeItem;
@@ -70,4 +71,5 @@ TEST_F(SubtypeCatalogFile, EntriesAreReadFromThePackagedForm) {
   EXPECT_EQ(catalog.FirstItem()->GetSubtypeName(12), u"Zipper");
 }
 
+}  // namespace subtype_catalog_test
 }  // namespace

@@ -25,6 +25,7 @@
 
 namespace defaults_test {
 namespace {
+namespace user_defaults_catalogue_test {
 
 using namespace defaults;
 
@@ -648,5 +649,6 @@ TEST(GroupNames, TheTopFolderAndTheSetContentAnswerTheirFixedNames) {
   EXPECT_EQ(CSingleDesignDefaults(nullptr, u"Mine").GetName(), u"Parameters") << "whatever its key";
 }
 
+}  // namespace user_defaults_catalogue_test
 }  // namespace
 }  // namespace defaults_test

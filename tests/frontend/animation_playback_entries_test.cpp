@@ -17,6 +17,7 @@
 #include "tests/fold/scene_fixture.h"
 
 namespace {
+namespace animation_playback_entries_test {
 
 using fold::testing::SceneFixture;
 
@@ -263,4 +264,5 @@ TEST_F(AnimationPlaybackEntries, PendingChangesBecomeTheNextFrame) {
   EXPECT_EQ(engine::engineUpdateAnimationFrame(ws(), &view), 0);  // nothing pending
 }
 
+}  // namespace animation_playback_entries_test
 }  // namespace

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace app_text_entries_test {
 
 struct BuiltinTablesReset {
   ~BuiltinTablesReset() { initBuiltinNames(); }
@@ -99,5 +100,6 @@ TEST(AppTextEntries, UserLineTypesAreNamedByTheirCode) {
   EXPECT_FALSE(engineGetUserLineTypeName(nullptr, nullptr, 41, name));
 }
 
+}  // namespace app_text_entries_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace board_info_entries_test {
 
 TEST(BoardInfoEntries, ReadsTheDesignsBoardTrimmedAndCut) {
   testing::LayerWorkspace ws;
@@ -157,5 +158,6 @@ TEST(DesignMeasureEntries, LineTypeListsReadRangesAndSkipRubbish) {
   EXPECT_EQ(list[2], std::make_pair(223, 224));
 }
 
+}  // namespace board_info_entries_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace canvas_entries_test {
 
 // A canvas of parts 1..5 with parts 2 and 4 deleted: ordinals 1, 2 and 3 are
 // parts 1, 3 and 5.
@@ -188,5 +189,6 @@ TEST_F(CanvasEntriesTest, ThePartTabUnderThePointIsGivenByOrdinal) {
   EXPECT_EQ(engineShownParts(&workspace, view.get()), (std::vector<uint8_t>{0, 1, 0}));
 }
 
+}  // namespace canvas_entries_test
 }  // namespace
 }  // namespace engine

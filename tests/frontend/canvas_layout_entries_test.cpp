@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace canvas_layout_entries_test {
 
 using engine::testing::TreeWorkspace;
 
@@ -331,11 +332,13 @@ TEST(BoardRecords, ThePartsBoardIsReadFromItsVariablesWhenComplete) {
   EXPECT_EQ(engineGetPartBoard(nullptr, 0, &board), 0);
 }
 
+}  // namespace canvas_layout_entries_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace canvas_layout_entries_test {
 
 // Ordinals 1, 2, 3, 4, 5 are parts 1, 3, 4, 5, 6: the job of part 4 places
 // parts 1 and 3 (part 1 twice: listed once); part 6 has no "LAYOUT", a
@@ -368,5 +371,6 @@ TEST_F(CanvasLayouts, APartsViewCountIsItsStoredNumberOf3DViews) {
   EXPECT_EQ(enginePartViewCount(nullptr, 3), 0);
 }
 
+}  // namespace canvas_layout_entries_test
 }  // namespace
 }  // namespace engine

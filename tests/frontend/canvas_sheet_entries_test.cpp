@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace canvas_sheet_entries_test {
 
 // A canvas of parts 1..5 with part 2 deleted: ordinals 1..4 are parts 1, 3,
 // 4 and 5; part 4 is a layout part, parts 1 and 3 ordinary designs.
@@ -199,11 +200,13 @@ TEST_F(CanvasSheetEntries, PastingAFileThatDoesNotLoadPastesNothingAndLeavesNoEr
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace canvas_sheet_entries_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace canvas_sheet_entries_test {
 
 Item* lineList(Point2D p, Point2D q) { return makeLine(p, q); }
 
@@ -229,5 +232,6 @@ TEST(PartHighlightLoops, ClearingOnePartOrAllGrowsTheDirtyRegionAndFreesTheLoops
   EXPECT_FALSE(engineClearPartHighlights(nullptr, nullptr, -1, &dirty));
 }
 
+}  // namespace canvas_sheet_entries_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace command_runner_test {
 
 void* seenOwner = nullptr;
 EngineContext* seenWorkspace = nullptr;
@@ -97,5 +98,6 @@ TEST_F(CommandRunnerTest, TakeEngineErrorCodeKeepsTheSecondaryCode) {
   EXPECT_EQ(engineLastErrorCode()[0], ' ');
 }
 
+}  // namespace command_runner_test
 }  // namespace
 }  // namespace engine

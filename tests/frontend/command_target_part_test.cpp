@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace command_target_part_test {
 
 int forbiddenRuns = 0;
 void countRun(const CommandCall&) { ++forbiddenRuns; }
@@ -109,5 +110,6 @@ TEST_F(CommandTargetPartTest, OnlyDraftingCommandsOfTheListAreRun) {
   }
 }
 
+}  // namespace command_target_part_test
 }  // namespace
 }  // namespace engine

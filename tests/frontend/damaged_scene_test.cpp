@@ -28,6 +28,7 @@
 
 namespace engine {
 namespace {
+namespace damaged_scene_test {
 
 std::string lastError() {
   return std::string(engineLastErrorCode().data(), 6);
@@ -149,5 +150,6 @@ TEST_F(DamagedScene, ANewViewTakesTheWorkspacesSavedViewSettings) {
   EXPECT_GT(camera.distance, 0.0f);
 }
 
+}  // namespace damaged_scene_test
 }  // namespace
 }  // namespace engine

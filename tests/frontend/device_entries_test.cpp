@@ -45,6 +45,7 @@
 
 namespace engine {
 namespace {
+namespace device_entries_test {
 
 std::string lastError() {
   const StatusBuffer& b = engineLastErrorCode();
@@ -377,11 +378,13 @@ TEST_F(DeviceEntries, LayerFlagsGiveTheCountAndTheInputLocks) {
   EXPECT_EQ(flags[250], 1);
 }
 
+}  // namespace device_entries_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace device_entries_test {
 
 // The engine's picture command writes the 3D scene's picture through the
 // renderer the front end installs.
@@ -421,5 +424,6 @@ TEST(ScenePictures, TheSavedViewPictureOfAFoldedSceneIsTheRenderersPicture) {
   releaseWorkspace(&workspace);
 }
 
+}  // namespace device_entries_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_refresh_entries_test {
 
 DimensionItem* dimension(ItemKind kind, int32_t code, int16_t unit, int16_t number) {
   DimensionItem* dim = newDimensionItem(kind);
@@ -83,5 +84,6 @@ TEST(DimensionRefresh, NothingToMeasureAnswersFalse) {
   EXPECT_FALSE(engineRefreshDimensions(nullptr, nullptr, nullptr, &areas));
 }
 
+}  // namespace dimension_refresh_entries_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_settings_entries_test {
 
 class DimensionSettings : public fold::testing::SceneFixture {
  protected:
@@ -99,5 +100,6 @@ TEST_F(DimensionSettings, TheRefreshRunsOncePerPendingRedraw) {
   EXPECT_FALSE(engineRefreshDimDisplay(&none, nullptr));
 }
 
+}  // namespace dimension_settings_entries_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace display_caps_test {
 
 TEST(DisplayCaps, ReportsWhatTheMachineHas) {
   int32_t texture = -1;
@@ -20,5 +21,6 @@ TEST(DisplayCaps, ReportsWhatTheMachineHas) {
   EXPECT_EQ(samples, 0);
 }
 
+}  // namespace display_caps_test
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace display_entries_test {
 
 TEST(DisplayOptions, RulesBetweenTheSwitches) {
   struct Case {
@@ -56,5 +57,6 @@ TEST(DisplayOptions, TheViewKeepsItsNickStyleName) {
   EXPECT_FALSE(engineSetDisplayOptions(nullptr, nullptr, in));
 }
 
+}  // namespace display_entries_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace drawing_defaults_vars_test {
 
 // Zero bytes throughout, padding included, so that parts compare whole.
 template <typename T>
@@ -514,5 +515,6 @@ TEST_F(DrawingDefaultsVarsTest, BridgingReadFailsWithoutTheVariablesItsRuleNeeds
   EXPECT_EQ(getBridgingDefaults(nullptr, none), 0);
 }
 
+}  // namespace drawing_defaults_vars_test
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace engine_start_test {
 
 TEST(EngineVersion, ANullTextKeepsTheVersionText) {
   EXPECT_EQ(engineVersionText(), "26.07");
@@ -113,5 +114,6 @@ TEST(EngineMessages, FormatStringWithNameFillsTheOneText) {
   EXPECT_EQ(formatStringWithName("%s", std::string(5000, 'a').c_str()).size(), 5000u);
 }
 
+}  // namespace engine_start_test
 }  // namespace
 }  // namespace engine

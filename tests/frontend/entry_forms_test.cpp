@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace entry_forms_test {
 
 class EntryFormsTest : public ::testing::Test {
  protected:
@@ -227,5 +228,6 @@ TEST_F(PartOrdinalsTest, OrdinalsCountUndeletedPartsOnly) {
   EXPECT_EQ(partNumberOfOrdinal(nullptr, 1), 0);
 }
 
+}  // namespace entry_forms_test
 }  // namespace
 }  // namespace engine

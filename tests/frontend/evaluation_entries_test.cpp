@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace evaluation_entries_test {
 
 class EvaluationEntriesTest : public ::testing::Test {
  protected:
@@ -75,5 +76,6 @@ TEST_F(EvaluationEntriesTest, AFailureLeavesItsCodeInTheLastErrorBufferAndABlank
   EXPECT_EQ(lastError(), "");
 }
 
+}  // namespace evaluation_entries_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "frontend/exception_log.h"
 
 namespace {
+namespace exception_log_test {
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -64,4 +65,5 @@ TEST(ExceptionLog, GuardReturnsTheFailureResultAndLogsTheEntry) {
   fs::remove_all(root);
 }
 
+}  // namespace exception_log_test
 }  // namespace

@@ -13,6 +13,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace feedback_entries_test {
 
 using namespace engine;
 
@@ -95,4 +96,5 @@ TEST(FeedbackEntries, CurvedArrowsHaveTheirArc) {
   freeItem(&item);
 }
 
+}  // namespace feedback_entries_test
 }  // namespace

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace filter_choice_entries_test {
 
 using testkit::RangePairs;
 using testkit::rangesOf;
@@ -63,5 +64,6 @@ TEST(FilterChoiceEntries, TheViewFilterFollowsTheShownLayers) {
   EXPECT_EQ(d.state->lineTypeTicks[0], 0);
 }
 
+}  // namespace filter_choice_entries_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace gold_compare_entry_test {
 
 // Layer "S" (item 1.00) with a 100 x 50 rectangle whose top side starts
 // `shift` higher at its right end; `extraLayer` adds layer "T" (2.00).
@@ -94,5 +95,6 @@ TEST(GoldCompareItems, AReversedLineDeviatesByItsLength) {
   EXPECT_EQ(differences, 2);
 }
 
+}  // namespace gold_compare_entry_test
 }  // namespace
 }  // namespace engine

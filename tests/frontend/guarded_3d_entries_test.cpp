@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace guarded_3d_entries_test {
 
 std::string lastError() {
   return std::string(engineLastErrorCode().data(), 6);
@@ -142,5 +143,6 @@ TEST_F(Guarded3DEntries, DestroyingAViewAndAWorkspaceEmptiesThem) {
   idestroyview(nullptr);
 }
 
+}  // namespace guarded_3d_entries_test
 }  // namespace
 }  // namespace engine

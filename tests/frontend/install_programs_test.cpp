@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace install_programs_test {
 
 class InstallPrograms : public ::testing::Test {
  protected:
@@ -43,5 +44,6 @@ TEST_F(InstallPrograms, TheProgramsTheApplicationRunsByNameAreShipped) {
   stopEngine();
 }
 
+}  // namespace install_programs_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace item_type_entries_test {
 
 struct ItemTypes : testing::LayerWorkspace {
   ItemTypes() {
@@ -87,5 +88,6 @@ TEST(ItemTypeEntries, PendingErrorFollowsTheSetAsideStatus) {
   engineStatus().pendingStatusCode.clear();
 }
 
+}  // namespace item_type_entries_test
 }  // namespace
 }  // namespace engine

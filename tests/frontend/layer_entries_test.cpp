@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace layer_entries_test {
 
 // Root: S, O1 (class 3) with a distance dimension and a text, O2 (class 12)
 // with a section of class 903, O3 (class 13) with a page window, O4 with a
@@ -106,5 +107,6 @@ TEST(LayerEntries, CurrentLayerAndSideVariable) {
   EXPECT_FALSE(engineHasSideVariable(nullptr));
 }
 
+}  // namespace layer_entries_test
 }  // namespace
 }  // namespace engine

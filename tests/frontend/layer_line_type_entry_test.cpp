@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace layer_line_type_entry_test {
 
 // O1 holds a cut line (1), O2 a Bezier of type 206, O3 only a text whose
 // type code (its font) is 1, O4 is empty.
@@ -62,5 +63,6 @@ TEST(LayerLineTypeEntry, FindsLinesAndCurvesOfTheType) {
   EXPECT_EQ(currentWorkspace(), nullptr);
 }
 
+}  // namespace layer_line_type_entry_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace load_entry_test {
 
 class LoadEntryTest : public ::testing::Test {
  protected:
@@ -61,5 +62,6 @@ TEST_F(LoadEntryTest, ACutDesignFailsAtItsEnd) {
   EXPECT_EQ(outcome.errorCode[0], '\0');
 }
 
+}  // namespace load_entry_test
 }  // namespace
 }  // namespace engine

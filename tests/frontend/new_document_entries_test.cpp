@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace new_document_entries_test {
 
 int programRuns = 0;
 ItemTreeNode* sectionDuringRun = nullptr;
@@ -87,5 +88,6 @@ TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
   EXPECT_EQ(engineNew3DDocument(nullptr), 0);
 }
 
+}  // namespace new_document_entries_test
 }  // namespace
 }  // namespace engine

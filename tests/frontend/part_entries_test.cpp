@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace part_entries_test {
 
 std::vector<std::string> ranLines;
 void recordLine(const CommandCall&) {
@@ -146,5 +147,6 @@ TEST_F(PartEntriesTest, ACopyCountExpressionSetsThePartsCopyCount) {
   EXPECT_EQ(getPartCopyCount(&workspace, 3), 3);
 }
 
+}  // namespace part_entries_test
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace program_runner_test {
 
 struct ProgramRunnerTest : ::testing::Test {
   std::filesystem::path folder = testkit::testScratchFolder("runner");
@@ -108,5 +109,6 @@ TEST_F(ProgramRunnerTest, AMissingProgramIsReported) {
   EXPECT_EQ(result.status, "UFANEX");
 }
 
+}  // namespace program_runner_test
 }  // namespace
 }  // namespace engine

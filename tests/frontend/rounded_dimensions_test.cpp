@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace rounded_dimensions_test {
 
 DimensionItem* shown(ItemKind kind, float value, const char* text, int16_t unit = 0) {
   DimensionItem* dim = newDimensionItem(kind);
@@ -43,5 +44,6 @@ TEST(RoundedDimensions, ShownValuesFarFromTheMeasureAreRounded) {
   EXPECT_EQ(engineFindRoundedDimensions(nullptr, nullptr, &found), 0);
 }
 
+}  // namespace rounded_dimensions_test
 }  // namespace
 }  // namespace engine

@@ -44,6 +44,7 @@
 
 namespace engine {
 namespace {
+namespace scene_plot_test {
 
 TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
@@ -150,5 +151,6 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace scene_plot_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace selection_handles_test {
 
 TEST(SelectionHandles, ZoneWidthsFollowTheToleranceAndTheHalfSize) {
   const struct {
@@ -46,5 +47,6 @@ TEST(SelectionHandles, SidesCornersInsideAndOutsideOfABox) {
   EXPECT_EQ(handleOfBox(box, Point2D{-1, 25}, 2.0f, true), 2) << "a side zone wins over the item";
 }
 
+}  // namespace selection_handles_test
 }  // namespace
 }  // namespace engine

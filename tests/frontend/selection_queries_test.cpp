@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace selection_queries_test {
 
 // A flat selection built item by item; freed with the fixture.
 class Selection {
@@ -122,5 +123,6 @@ TEST(SelectionQueries, ParallelDimensions) {
   EXPECT_EQ(selectionDimensionsParallel(nullptr, nullptr, nullptr), 0);
 }
 
+}  // namespace selection_queries_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace snap_entries_test {
 
 constexpr int kAllItems = 0xF800 | kSnapPoints;
 
@@ -212,5 +213,6 @@ TEST(SnapSelectionFrames, FramedThenErasedThroughTheEntries) {
   releaseItemList(&list);
 }
 
+}  // namespace snap_entries_test
 }  // namespace
 }  // namespace engine

@@ -33,6 +33,7 @@
 
 namespace engine {
 namespace {
+namespace snap_tab_entries_test {
 
 Item* polygon(std::initializer_list<Point2D> points) {
   const std::vector<Point2D> p(points);
@@ -185,5 +186,6 @@ TEST_F(SnapTabEntries, TheTabIsFittedIntoTheSlotAsOneUndoStep) {
   EXPECT_EQ(engineStepSnapAlignment(&ws, 1), 0);
 }
 
+}  // namespace snap_tab_entries_test
 }  // namespace
 }  // namespace engine

@@ -26,6 +26,7 @@
 #include "view3d/tools/tool_picks.h"
 
 namespace {
+namespace tool_pick_entries_test {
 
 using engine::Point3D;
 
@@ -428,4 +429,5 @@ TEST_F(ToolPickEntries, TheManipulatorMovesTheCartonAlongThePickedAxis) {
   EXPECT_EQ(scene->selectedAxis, 0);
 }
 
+}  // namespace tool_pick_entries_test
 }  // namespace

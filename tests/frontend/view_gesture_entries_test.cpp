@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace view_gesture_entries_test {
 
 // The pixel of a design point (the graphics window's conversion).
 void toPixel(const DeviceArea& a, double x, double y, double& px, double& py) {
@@ -67,5 +68,6 @@ TEST(ScaleViewAbout, RefusedFactorsAndTheSmallestScale) {
   EXPECT_FLOAT_EQ(a.m12, 0.0f);
 }
 
+}  // namespace view_gesture_entries_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace view_setup_test {
 
 class ViewSetup : public ::testing::Test {
  protected:
@@ -185,5 +186,6 @@ TEST_F(ViewSetup, AttachingAViewEntersTheFoldedSection) {
   EXPECT_EQ(view->viewItemNumber, 300);  // after its last item 2.50, at the step
 }
 
+}  // namespace view_setup_test
 }  // namespace
 }  // namespace engine

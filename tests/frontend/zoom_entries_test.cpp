@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace zoom_entries_test {
 
 struct Pixel {
   float x, y;
@@ -151,5 +152,6 @@ TEST(ZoomEntries, CameraEntriesAnswerFalseWithoutAScene) {
   EXPECT_EQ(currentView(), nullptr);
 }
 
+}  // namespace zoom_entries_test
 }  // namespace
 }  // namespace engine

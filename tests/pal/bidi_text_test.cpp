@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace bidi_text_test {
 
 TEST(BidiText, VisualOrderOfMixedRuns) {
   struct Case {
@@ -23,4 +24,5 @@ TEST(BidiText, VisualOrderOfMixedRuns) {
   for (const Case& c : cases) EXPECT_EQ(pal::toUnicodeText(c.given), c.shown);
 }
 
+}  // namespace bidi_text_test
 }  // namespace

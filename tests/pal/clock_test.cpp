@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace clock_test {
 
 TEST(Clock, TickCountIsMonotonicAndSleepWaitsAtLeastItsTime) {
   pal::ULONGLONG before = pal::GetTickCount64();
@@ -23,4 +24,5 @@ TEST(WinTypes, ColourAndScalarLayoutMatchWindows) {
   EXPECT_EQ(pal::GetBValue(0x030201u), 3);
 }
 
+}  // namespace clock_test
 }  // namespace

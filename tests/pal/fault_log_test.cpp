@@ -18,6 +18,7 @@
 #include "pal/fault_log.h"
 
 namespace {
+namespace fault_log_test {
 
 namespace fs = std::filesystem;
 
@@ -172,4 +173,5 @@ TEST_F(FaultLogDeathTest, FaultInAGuardIsLoggedAndEndsTheProcess) {
   EXPECT_NE(text.find("Call Stack Dump:\n"), std::string::npos);
 }
 
+}  // namespace fault_log_test
 }  // namespace

@@ -13,6 +13,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace folder_file_test {
 
 using testkit::readWholeFile;
 
@@ -120,4 +121,5 @@ TEST_F(FolderFile, OnlyPlainNamesInsideAnExistingFolder) {
   EXPECT_FALSE(fs::exists(dir.parent_path() / "up.dxf"));
 }
 
+}  // namespace folder_file_test
 }  // namespace

@@ -12,6 +12,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace folder_listing_test {
 
 namespace fs = std::filesystem;
 
@@ -52,4 +53,5 @@ TEST(FolderListing, EntriesMatchWithoutCaseAndAreDescribedAsTheyStand) {
   fs::remove_all(dir);
 }
 
+}  // namespace folder_listing_test
 }  // namespace

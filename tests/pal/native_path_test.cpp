@@ -14,6 +14,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace native_path_test {
 
 class NativePath : public ::testing::Test {
  protected:
@@ -146,4 +147,5 @@ TEST_F(NativePath, FileCallsUseTheResolution) {
   EXPECT_EQ(pal::GetLastError(), pal::ERROR_FILE_EXISTS);
 }
 
+}  // namespace native_path_test
 }  // namespace

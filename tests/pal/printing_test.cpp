@@ -16,6 +16,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace printing_test {
 
 using testkit::readWholeFile;
 
@@ -140,9 +141,11 @@ TEST(Process, RunsWithoutAShellAndReportsTheExitStatus) {
   EXPECT_EQ(pal::runProcess({"zoreza-no-such-program"}), -1);
 }
 
+}  // namespace printing_test
 }  // namespace
 
 namespace {
+namespace printing_test {
 
 // The CUPS back end with stand-ins for "lp" and "lpstat" first on PATH: they
 // record what they were given, so the test sees the exact arguments, and
@@ -217,4 +220,5 @@ TEST_F(CupsBackend, RawJobsGoToLpWithTheirArguments) {
   EXPECT_FALSE(backend->submit({"", "Jammed", "d", "RAW", spool}));
 }
 
+}  // namespace printing_test
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace pal {
 namespace {
+namespace private_folder_test {
 
 namespace fs = std::filesystem;
 
@@ -45,5 +46,6 @@ TEST(PrivateFolder, ALinkPutInItsPlaceIsNotFollowed) {
   fs::remove_all(root);
 }
 
+}  // namespace private_folder_test
 }  // namespace
 }  // namespace pal

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace process_test {
 
 namespace fs = std::filesystem;
 
@@ -52,4 +53,5 @@ TEST(RunSystemCommand, ShellInheritsNoDescriptors) {
   EXPECT_TRUE(fs::exists(stdinIsNull));
 }
 
+}  // namespace process_test
 }  // namespace

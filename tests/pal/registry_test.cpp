@@ -22,6 +22,7 @@
 namespace fs = std::filesystem;
 
 namespace {
+namespace registry_test {
 
 using testkit::readWholeFile;
 
@@ -509,4 +510,5 @@ TEST_F(Registry, TheJournalCountsOnlyForItsFileAndOnlyWholeLines) {
   pal::RegCloseKey(key);
 }
 
+}  // namespace registry_test
 }  // namespace

@@ -18,6 +18,7 @@
 
 
 namespace {
+namespace single_instance_test {
 
 // Sets (or, for null, removes) an environment variable for its lifetime.
 struct ScopedEnv {
@@ -235,4 +236,5 @@ TEST_F(SingleInstanceTest, AStartOnAnotherDisplayHandsNothingOver) {
   EXPECT_EQ(seen, std::vector<std::string>{"/d/A.XRQ"});
 }
 
+}  // namespace single_instance_test
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 namespace {
+namespace win_error_test {
 
 struct ErrnoCase {
   int err;
@@ -36,4 +37,5 @@ TEST(WinError, LastErrorIsPerThread) {
   EXPECT_EQ(pal::GetLastError(), 2u);
 }
 
+}  // namespace win_error_test
 }  // namespace

@@ -23,6 +23,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace app_log_test {
 
 namespace fs = std::filesystem;
 
@@ -158,4 +159,5 @@ TEST_F(AppLog, ALevelsFileThatIsNoRegularFileIsRefused) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+}  // namespace app_log_test
 }  // namespace

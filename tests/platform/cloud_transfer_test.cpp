@@ -21,6 +21,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace cloud_transfer_test {
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -284,4 +285,5 @@ TEST_F(RepoTransfer, WhatCannotBeOpenedAnswersItsStatus) {
   EXPECT_EQ(transfer.status.str(), "      ");
 }
 
+}  // namespace cloud_transfer_test
 }  // namespace

@@ -17,6 +17,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace cryption_test {
 
 namespace fs = std::filesystem;
 using platform::CCryption;
@@ -91,4 +92,5 @@ TEST(Cryption, TheKeyContainerNameAndWhenThereIsNone) {
   EXPECT_EQ(current[798], u'\0');
 }
 
+}  // namespace cryption_test
 }  // namespace

@@ -16,6 +16,7 @@ using unit_test::readWholeFile;
 using unit_test::spit;
 
 namespace {
+namespace file_unit_io_test {
 
 // An in-memory stream behind a callback unit.
 class MemoryStream : public FileUnitCallbacks {
@@ -352,4 +353,5 @@ TEST_F(UnitIo, UnitsNamingOnePrinterShareOneJob) {
   EXPECT_EQ(readWholeFile(sink->jobs()[0].job.spoolFile), "first\r\nsecond\r\n");
 }
 
+}  // namespace file_unit_io_test
 }  // namespace

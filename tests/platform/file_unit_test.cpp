@@ -15,6 +15,7 @@ using unit_test::readWholeFile;
 using unit_test::spit;
 
 namespace {
+namespace file_unit_test {
 
 TEST(OsErrorToStatus, WordsOfSystemErrorsAndInputOutputCodes) {
   const std::map<std::int64_t, std::string> words = {
@@ -330,4 +331,5 @@ TEST_F(UnitOpen, DeletingWithAStatus) {
   EXPECT_EQ(st.str(), "UFANEX");
 }
 
+}  // namespace file_unit_test
 }  // namespace

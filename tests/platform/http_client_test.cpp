@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace http_client_test {
 
 TEST(HttpClient, SharesAreCountedAndTheFirstUserAgentStays) {
   ASSERT_EQ(platform::HttpClientUserCount(), 0);
@@ -21,4 +22,5 @@ TEST(HttpClient, SharesAreCountedAndTheFirstUserAgentStays) {
   EXPECT_EQ(platform::HttpClientUserCount(), 0);
 }
 
+}  // namespace http_client_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace platform {
 namespace {
+namespace number_text_test {
 
 std::string general(float value) {
   char text[kNumberTextRoom];
@@ -110,5 +111,6 @@ TEST(NumberText, HundredthsAsPrintfForEveryItemNumber) {
   EXPECT_EQ(std::string(text, writeHundredths(1230, text)), "12.30");
 }
 
+}  // namespace number_text_test
 }  // namespace
 }  // namespace platform

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
+namespace os_file_test {
 
 using testkit::readWholeFile;
 
@@ -178,4 +179,5 @@ TEST_F(PrinterUnits, ThePrinterListIsCachedUntilReleased) {
   EXPECT_FALSE(findPrinter(name, server));  // a failed listing leaves no printers
 }
 
+}  // namespace os_file_test
 }  // namespace

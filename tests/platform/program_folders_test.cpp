@@ -14,6 +14,7 @@ using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
+namespace program_folders_test {
 
 TEST(ProgramFolders, BundleLayoutIsAWindowsFolderInsideAContentsFolder) {
   struct Case {
@@ -82,4 +83,5 @@ TEST(ProgramFolders, UserFoldersLieUnderTheRoamingApplicationData) {
   fs::remove_all(roaming.parent_path());
 }
 
+}  // namespace program_folders_test
 }  // namespace

@@ -13,6 +13,7 @@ using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
+namespace search_path_test {
 
 TEST(SearchPath, JoiningFollowsTheFolderKind) {
   struct Case {
@@ -134,4 +135,5 @@ TEST_F(SearchPathSetting, AnUnsetSettingGivesTheDefaultFolder) {
   EXPECT_EQ(getSearchPath().back(), (SearchPathEntry{"L:\\", "", kSearchLibrary, 0}));
 }
 
+}  // namespace search_path_test
 }  // namespace

@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
+namespace settings_test {
 
 class Settings : public ::testing::Test {
  protected:
@@ -120,4 +121,5 @@ TEST_F(Settings, TypedValuesRoundTripThroughAnOpenKey) {
   pal::RegCloseKey(key);
 }
 
+}  // namespace settings_test
 }  // namespace

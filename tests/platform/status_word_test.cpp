@@ -8,6 +8,7 @@
 #include "platform/status_codes.h"
 
 namespace {
+namespace status_word_test {
 
 // A code in the source is a named constant; text becomes a word only when
 // asked for by name.
@@ -33,4 +34,5 @@ TEST(StatusWord, BlankMeansSuccessAndWarningsCountAsSuccess) {
   EXPECT_EQ(platform::StatusWord(std::string_view("FTYPEC")), status::FTYPEC);
 }
 
+}  // namespace status_word_test
 }  // namespace

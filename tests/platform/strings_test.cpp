@@ -11,6 +11,7 @@
 using namespace platform;
 
 namespace {
+namespace strings_test {
 
 TEST(NarrowStrings, NullIsEmptyAndIndexesOutsideChangeNothing) {
   EXPECT_EQ(makeString(nullptr), "");
@@ -317,9 +318,11 @@ TEST(Utf8Files, OpenAndStatThroughTheEnginePathForms) {
   fs::remove_all(dir);
 }
 
+}  // namespace strings_test
 }  // namespace
 
 namespace {
+namespace strings_test {
 
 // Texts from a design printed in the listing: nothing in them can end the
 // line, move the cursor or start a terminal sequence.
@@ -342,4 +345,5 @@ TEST(EscapeControlChars, ControlCharactersAndBadBytesArePrintedAsEscapes) {
   for (const Case& c : cases) EXPECT_EQ(platform::escapeControlChars(c.in), c.out) << c.what;
 }
 
+}  // namespace strings_test
 }  // namespace

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
+namespace win_files_test {
 
 TEST(Wildcards, SubstringWithoutWildcardsAndTheMatcherRules) {
   struct Case {
@@ -215,4 +216,5 @@ TEST_F(WinFilesOnDisk, WritableTargets) {
   releasePrinterCache();
 }
 
+}  // namespace win_files_test
 }  // namespace

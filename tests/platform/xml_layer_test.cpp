@@ -16,6 +16,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace xml_layer_test {
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -221,4 +222,5 @@ TEST_F(XmlLayer, TheLastReferenceTerminatesTheLibraryAndTheNextStartsIt) {
   EXPECT_EQ(x, 1);
 }
 
+}  // namespace xml_layer_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace ui_test {
 namespace {
+namespace bars_test {
 
 constexpr UINT kCtrlQCommand = 32101;
 constexpr UINT kPlainQCommand = 32102;
@@ -186,5 +187,6 @@ TEST_F(Bars, APaneDocksNoSmallerThanItsMinimumSize) {
   pane.DestroyWindow();
 }
 
+}  // namespace bars_test
 }  // namespace
 }  // namespace ui_test

@@ -6,6 +6,7 @@
 
 namespace ui_test {
 namespace {
+namespace child_frame_test {
 
 using ChildFrameTest = Fixture;
 
@@ -81,5 +82,6 @@ TEST(RectFromPointAndSize, AddsTheSize) {
   EXPECT_EQ(r, CRect(-5, 7, 15, 37));
 }
 
+}  // namespace child_frame_test
 }  // namespace
 }  // namespace ui_test

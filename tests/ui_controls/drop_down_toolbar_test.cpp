@@ -9,6 +9,7 @@
 
 namespace ui_test {
 namespace {
+namespace drop_down_toolbar_test {
 
 struct DropDown : Fixture {
   std::unique_ptr<CFrameToolbarDockHost> host;
@@ -129,5 +130,6 @@ TEST_F(DropDown, ALabelledToolbarGivesTheButtonItsCommandText) {
   EXPECT_EQ(button(2)->m_strText, "Shapes");
 }
 
+}  // namespace drop_down_toolbar_test
 }  // namespace
 }  // namespace ui_test

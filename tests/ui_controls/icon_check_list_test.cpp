@@ -17,6 +17,7 @@
 #include "pal/qt_wnd/system_colors.h"
 
 namespace {
+namespace icon_check_list_test {
 
 class Parent : public CWnd {
  public:
@@ -190,4 +191,5 @@ TEST_F(IconCheckListTest, BoldFontCharacterSetFollowsTheCodePage) {
   for (const auto& [page, charSet] : cases) EXPECT_EQ(IconCheckListCharSet(page), charSet) << page;
 }
 
+}  // namespace icon_check_list_test
 }  // namespace

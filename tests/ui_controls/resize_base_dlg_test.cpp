@@ -15,6 +15,7 @@
 
 namespace ui_test {
 namespace {
+namespace resize_base_dlg_test {
 
 constexpr UINT kSizable = 31201;
 constexpr UINT kFixed = 31202;
@@ -219,5 +220,6 @@ TEST_F(Resizable, PlacementsAndSplittersGoToTheProfileUnderTheTemplatesName) {
   centred.DestroyWindow();
 }
 
+}  // namespace resize_base_dlg_test
 }  // namespace
 }  // namespace ui_test

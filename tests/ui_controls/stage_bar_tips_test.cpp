@@ -9,6 +9,7 @@
 
 namespace ui_test {
 namespace {
+namespace stage_bar_tips_test {
 
 using pal::resourceTable;
 
@@ -52,5 +53,6 @@ TEST_F(StageBarTips, AcceleratorTextsNameTheModifiersAndTheKey) {
   EXPECT_EQ(pal::GetAcceleratorText(999, 1), "") << "no such table";
 }
 
+}  // namespace stage_bar_tips_test
 }  // namespace
 }  // namespace ui_test

@@ -4,6 +4,7 @@
 #include "ui/controls/tab_content.h"
 
 namespace {
+namespace tab_content_test {
 
 TabContentInput tab() {
   TabContentInput in;
@@ -77,4 +78,5 @@ TEST(TabContent, TextColourGivenThenManagers) {
   EXPECT_EQ(LayoutTabContent(in).textColour, RGB(9, 9, 9));
 }
 
+}  // namespace tab_content_test
 }  // namespace

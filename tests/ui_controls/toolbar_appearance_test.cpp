@@ -11,6 +11,7 @@
 
 namespace ui_test {
 namespace {
+namespace toolbar_appearance_test {
 
 struct Appearance : Fixture {
   std::filesystem::path folder;
@@ -94,5 +95,6 @@ TEST_F(Appearance, LabelsSwitchOnTheToolbarsOnlyWhenTheyChange) {
   EXPECT_TRUE(bar->ShowsTextLabels());
 }
 
+}  // namespace toolbar_appearance_test
 }  // namespace
 }  // namespace ui_test

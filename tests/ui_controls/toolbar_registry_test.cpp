@@ -8,6 +8,7 @@
 
 namespace ui_test {
 namespace {
+namespace toolbar_registry_test {
 
 // Rows of one side: a row holds the span [start, start + size) across the site.
 class FakeSite : public CToolbarDockSite {
@@ -261,5 +262,6 @@ TEST_F(Registry, SysColorChangeRefreshesSharedImagesOncePerPass) {
   EXPECT_EQ(a->SendMessage(WM_TOOLBAR_RELAYOUT), 0);
 }
 
+}  // namespace toolbar_registry_test
 }  // namespace
 }  // namespace ui_test

@@ -15,6 +15,7 @@
 
 namespace ui_test {
 namespace {
+namespace trvx_buttons_test {
 
 constexpr UINT kBitmap = 31101;   // 32 x 16 bitmap
 constexpr UINT kPng = 31102;      // 32 x 16 "PNG" picture
@@ -243,5 +244,6 @@ TEST_F(Buttons, TipsAreMadeOnTheFirstMouseMoveWithTheirText) {
   text.DestroyWindow();
 }
 
+}  // namespace trvx_buttons_test
 }  // namespace
 }  // namespace ui_test

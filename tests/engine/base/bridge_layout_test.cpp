@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_layout_test {
 
 // Lines made and freed by one test; the sharing table is emptied afterwards.
 class BridgeLayoutTest : public ::testing::Test {
@@ -224,5 +225,6 @@ TEST_F(BridgeLayoutTest, ShortLinesLoseBridgesAndNicksMerge) {
   EXPECT_FLOAT_EQ(out.nickPositions[1], 50);
 }
 
+}  // namespace bridge_layout_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_set_test {
 
 class BridgeSetTest : public ::testing::Test {
  protected:
@@ -351,5 +352,6 @@ TEST(BridgeWidths, WidthAlongTheLineByEdgeKind) {
   }
 }
 
+}  // namespace bridge_set_test
 }  // namespace
 }  // namespace engine

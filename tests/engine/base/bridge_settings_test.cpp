@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_settings_test {
 
 TEST(BridgeSettings, CountsByLengthTable) {
   BridgeSettings s;
@@ -137,5 +138,6 @@ TEST_F(AutoBridgeTest, SpacingMode) {
   EXPECT_EQ(bridges(dense), 300);
 }
 
+}  // namespace bridge_settings_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace chained_string_test {
 
 TEST(ChainedString, NodeCountFollowsLength) {
   struct Case {
@@ -73,5 +74,6 @@ TEST(ChainedString, CopyIsIndependentAndReplaceFreesOld) {
   freeString(&c);
 }
 
+}  // namespace chained_string_test
 }  // namespace
 }  // namespace engine

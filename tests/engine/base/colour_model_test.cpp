@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace colour_model_test {
 
 COLORREF rgb(int r, int g, int b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
 
@@ -159,5 +160,6 @@ TEST(ColourModel, DisplayBackground) {
   EXPECT_EQ(displayBackground().background, 0x7F7F7Fu);
 }
 
+}  // namespace colour_model_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace date_stamps_test {
 
 std::tm at(int year, int month, int day, int hour, int minute, int second) {
   std::tm when{};
@@ -57,5 +58,6 @@ TEST(DateStamps, NowHasTheSameShape) {
   EXPECT_EQ(text.substr(6, 2), "20");
 }
 
+}  // namespace date_stamps_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace frame3d_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -249,5 +250,6 @@ TEST(Frame3D, DirectionAboutAnAxis) {
   testkit::expectNear(out, engine::Point3D{1, 0, 0}, testkit::kRoundingTolerance);
 }
 
+}  // namespace frame3d_test
 }  // namespace
 }  // namespace engine

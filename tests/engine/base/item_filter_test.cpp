@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace item_filter_test {
 
 using testkit::rangesOf;
 using testkit::categoryOrder;
@@ -322,5 +323,6 @@ TEST(ItemFilterCategories, NameListsFollowTheAbbreviationRule) {
   EXPECT_FALSE(angleInRange(3.0f, 6.0f, 0.2f));
 }
 
+}  // namespace item_filter_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace item_test {
 
 TEST(Item, NewItemDefaultsByKind) {
   for (int32_t kind = 0; kind < kItemKindCount; ++kind) {
@@ -176,5 +177,6 @@ TEST(Item, LeadWord) {
   freeItem(&arrow);
 }
 
+}  // namespace item_test
 }  // namespace
 }  // namespace engine

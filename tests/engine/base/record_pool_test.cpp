@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace record_pool_test {
 
 // The slab pool itself (sanitizer builds hand records to the heap instead,
 // so it is driven directly here).
@@ -70,5 +71,6 @@ TEST(RecordPool, AnySizeGivesUsableStorage) {
   }
 }
 
+}  // namespace record_pool_test
 }  // namespace
 }  // namespace engine

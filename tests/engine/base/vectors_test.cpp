@@ -5,6 +5,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace vectors_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -84,4 +85,5 @@ TEST(Vectors, SameFloatsAsTheCoordinatesWrittenOut) {
   EXPECT_EQ(c.z, a.x * b.y - a.y * b.x);
 }
 
+}  // namespace vectors_test
 }  // namespace

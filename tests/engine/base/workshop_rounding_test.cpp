@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace workshop_rounding_test {
 
 TEST(WorkshopRounding, InchesAndMillimetres) {
   struct Case {
@@ -47,5 +48,6 @@ TEST(TextEscapes, VisualOrder) {
   EXPECT_EQ(toVisualOrder(u"abc " + hebrew), u"abc \u05D2\u05D1\u05D0");
 }
 
+}  // namespace workshop_rounding_test
 }  // namespace
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace blanking_functions_test {
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -346,5 +347,6 @@ TEST_F(BlankingFunctions, FormEntryFlags) {
   screen.formLevel = 0;
 }
 
+}  // namespace blanking_functions_test
 }  // namespace
 }  // namespace engine

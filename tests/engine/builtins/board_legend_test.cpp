@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace board_legend_test {
 
 struct BoardLegend : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -306,5 +307,6 @@ TEST_F(BoardLegend, DesignSizeIsTheLargerSideOfTheOutline) {
   EXPECT_FLOAT_EQ(number("MSIZE", {}, {5}), 15.0f);  // no parts: the whole design
 }
 
+}  // namespace board_legend_test
 }  // namespace
 }  // namespace engine

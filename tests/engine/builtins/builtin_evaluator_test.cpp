@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace builtin_evaluator_test {
 
 struct BuiltinTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -263,5 +264,6 @@ TEST_F(BuiltinTest, SavedStacksComeBackExactly) {
   g.interpreter.names.nameSlotCount = 0;
 }
 
+}  // namespace builtin_evaluator_test
 }  // namespace
 }  // namespace engine

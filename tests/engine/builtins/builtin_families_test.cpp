@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace builtin_families_test {
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -547,5 +548,6 @@ TEST_F(FamilyTest, NegativeCountsAreRefused) {
   clearCommandState(g);
 }
 
+}  // namespace builtin_families_test
 }  // namespace
 }  // namespace engine

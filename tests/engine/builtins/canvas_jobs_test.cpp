@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace canvas_jobs_test {
 
 // A canvas of six parts. Parts 1 (10 x 20, 2 copies), 2 (30 x 10, named
 // "LID", 10 copies), 3 (deleted) and 5 are designs. Job 1 is master layout
@@ -335,5 +336,6 @@ TEST(NestingParams, OptionsOfAJobAndOfTheCanvas) {
   EXPECT_EQ(global.rotationType, 1);
 }
 
+}  // namespace canvas_jobs_test
 }  // namespace
 }  // namespace engine

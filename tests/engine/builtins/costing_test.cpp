@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace costing_test {
 
 LayoutSummary summaryFrom(float base) {
   LayoutSummary s;
@@ -308,11 +309,13 @@ TEST_F(Costing, NoProjectBillOfMaterials) {
   EXPECT_TRUE(leftTexts.empty());
 }
 
+}  // namespace costing_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace costing_test {
 
 using testing::TreeWorkspace;
 
@@ -417,5 +420,6 @@ TEST(CreasePositions, ByKindFromEitherEdge) {
   EXPECT_EQ(call("CUMEVAL", {4, 1}).second, 15.0f);
 }
 
+}  // namespace costing_test
 }  // namespace
 }  // namespace engine

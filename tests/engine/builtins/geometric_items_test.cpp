@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace geometric_items_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -166,5 +167,6 @@ TEST_F(GeometricItems, HandlesOfTheBoxOfAnItemList) {
   }
 }
 
+}  // namespace geometric_items_test
 }  // namespace
 }  // namespace engine

@@ -26,6 +26,7 @@
 
 namespace engine {
 namespace {
+namespace item_attributes_test {
 
 struct ItemAttributes : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -271,5 +272,6 @@ TEST_F(ItemAttributes, SectionNumbersPlacedDesignsAndPictureTypes) {
   engine::freeItemTree(&tree.workspace.root);
 }
 
+}  // namespace item_attributes_test
 }  // namespace
 }  // namespace engine

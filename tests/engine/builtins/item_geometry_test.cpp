@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace item_geometry_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -192,5 +193,6 @@ TEST_F(ItemGeometry, ExpressionsReachTheItemsAndKeepTheUserUnits) {
   EXPECT_EQ(message, "");
 }
 
+}  // namespace item_geometry_test
 }  // namespace
 }  // namespace engine

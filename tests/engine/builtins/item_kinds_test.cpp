@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace item_kinds_test {
 
 struct ItemKinds : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -156,5 +157,6 @@ TEST_F(ItemKinds, ReferenceTextsOfSections) {
   EXPECT_EQ(text, ":NONE") << "the text is left";
 }
 
+}  // namespace item_kinds_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace item_reference_test {
 
 using testing::numberedLine;
 
@@ -125,5 +126,6 @@ TEST_F(ItemReferenceTest, TheNextReferenceOpensItsTextAndAllowsZero) {
   EXPECT_EQ(status(), "UWSCUR");
 }
 
+}  // namespace item_reference_test
 }  // namespace
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace layout_record_costing_test {
 
 TEST(LayoutRecordCosting, TheSummaryAndRunFunctionsReportTheRecordsFigures) {
   testkit::startStatementServices();
@@ -184,5 +185,6 @@ TEST(LayoutRecordCosting, CostFormulasReadTheLayoutsSystemValues) {
   clearCommandState(g);
 }
 
+}  // namespace layout_record_costing_test
 }  // namespace
 }  // namespace engine

@@ -27,6 +27,7 @@
 
 namespace engine {
 namespace {
+namespace line_picks_test {
 
 LineItem* straight(int16_t number, Point2D a, Point2D b) {
   auto* line = newItemOf<LineItem>();
@@ -303,5 +304,6 @@ TEST_F(LinePicks, NickWidthTable) {
   }
 }
 
+}  // namespace line_picks_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace outside_values_test {
 
 struct OutsideValues : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -158,5 +159,6 @@ TEST_F(OutsideValues, DatabaseFunctionsAnswerEmptyTexts) {
   EXPECT_TRUE(leftNumbers.empty());
 }
 
+}  // namespace outside_values_test
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace point_functions_test {
 
 struct PointFunctions : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -220,5 +221,6 @@ TEST_F(PointFunctions, TangentsCirclesAndTextSize) {
   EXPECT_EQ(run("TEXTSIZE", {10, 5}, &left), "UIPNOC");
 }
 
+}  // namespace point_functions_test
 }  // namespace
 }  // namespace engine

@@ -28,6 +28,7 @@
 
 namespace engine {
 namespace {
+namespace styles_and_names_test {
 
 struct StylesAndNames : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -324,5 +325,6 @@ TEST_F(StylesAndNames, IncludingWorkspacesByTheirFiles) {
   tree.workspace.parentWorkspace = nullptr;
 }
 
+}  // namespace styles_and_names_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace tooling_values_test {
 
 struct ToolingValues : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -114,5 +115,6 @@ TEST_F(ToolingValues, MenuTextsVariablesAndChannels) {
   EXPECT_EQ(numbers_, std::vector<float>{0});
 }
 
+}  // namespace tooling_values_test
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace unit_conversion_test {
 
 struct UnitConversion : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -196,5 +197,6 @@ TEST_F(UnitConversion, ConvunitsPushesTheTextAndReportsThroughTheStatus) {
   EXPECT_EQ(g.statusCode.trimmed(), "UIVUND");
 }
 
+}  // namespace unit_conversion_test
 }  // namespace
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace variable_references_test {
 
 struct VariableReferences : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -209,11 +210,13 @@ TEST(CoordinateOffsets, CancelledOffsetsDropOut) {
   EXPECT_EQ(text, before);
 }
 
+}  // namespace variable_references_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace variable_references_test {
 
 // The functions called from statements, with their arguments in the order
 // the compiler pushes them.
@@ -232,5 +235,6 @@ TEST_F(VariableReferences, CalledFromStatements) {
   EXPECT_STREQ(text, "WIDTH*2+WIDTH");
 }
 
+}  // namespace variable_references_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace command_filter_test {
 
 using namespace engine;
 
@@ -203,4 +204,5 @@ TEST_F(FilterCommand, ItemRangesOfTheItemOptionStandAlone) {
   EXPECT_EQ(commandItemFilter().categories, nullptr);
 }
 
+}  // namespace command_filter_test
 }  // namespace

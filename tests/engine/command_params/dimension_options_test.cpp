@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_options_test {
 
 struct DimensionOptions : ::testing::Test {
   void SetUp() override { clearCommandState(engineGlobals()); }
@@ -58,5 +59,6 @@ TEST_F(DimensionOptions, AValueOutOfRangeLeavesTheGettersStatus) {
   EXPECT_EQ(engineGlobals().statusCode.str(), "UIDINT");
 }
 
+}  // namespace dimension_options_test
 }  // namespace
 }  // namespace engine

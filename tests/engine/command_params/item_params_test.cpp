@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace item_params_test {
 
 class ItemParams : public ItemCommandTest {
  protected:
@@ -194,5 +195,6 @@ TEST_F(ItemParams, LayerSectionsSkipThoseNotFound) {
   EXPECT_EQ(sections, (std::vector<ItemTreeNode*>{child("A"), child("C")}));
 }
 
+}  // namespace item_params_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/parser/keywords.h"
 
 namespace {
+namespace option_groups_test {
 
 using namespace engine;
 
@@ -487,4 +488,5 @@ TEST(OptionGroups, SecondToChangesTheWorkingSet) {
   EXPECT_EQ(acceptOptionWord(working, "TO", lookupOptionText("TO")), 265);
 }
 
+}  // namespace option_groups_test
 }  // namespace

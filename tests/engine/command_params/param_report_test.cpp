@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 
 namespace {
+namespace param_report_test {
 
 using namespace engine;
 
@@ -247,4 +248,5 @@ TEST(CommandQuoting, AnyTextReadsBackAsOneStatementPiece) {
   }
 }
 
+}  // namespace param_report_test
 }  // namespace

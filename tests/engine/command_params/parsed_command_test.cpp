@@ -11,6 +11,7 @@
 #include "engine/session/display_settings.h"
 
 namespace {
+namespace parsed_command_test {
 
 using namespace engine;
 
@@ -425,4 +426,5 @@ TEST(TextGetters, WithArgumentsByName) {
   EXPECT_EQ(value, 0.0f);
 }
 
+}  // namespace parsed_command_test
 }  // namespace

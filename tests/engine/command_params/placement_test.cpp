@@ -16,6 +16,7 @@
 #include "tests/engine/item_commands/item_fixture.h"
 
 namespace {
+namespace placement_test {
 
 using namespace engine;
 
@@ -255,4 +256,5 @@ TEST_F(TargetLineTest, TargetLineFailures) {
   }
 }
 
+}  // namespace placement_test
 }  // namespace

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace type_params_test {
 
 // The current command's options, filled as the I-code machine fills them;
 // emptied again afterwards. The workspace is the current one meanwhile.
@@ -209,5 +210,6 @@ TEST(FindPredecessor, ListOperations) {
   EXPECT_EQ(findPredecessor(&a, &other), nullptr);
 }
 
+}  // namespace type_params_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace argument_forms_test {
 
 using icode_bytes::Bytes;
 using icode_bytes::cat;
@@ -234,5 +235,6 @@ TEST_F(FormsFixture, EveryFormOfEveryOptionAndLeadingArgumentIsBuilt) {
   }
 }
 
+}  // namespace argument_forms_test
 }  // namespace
 }  // namespace engine

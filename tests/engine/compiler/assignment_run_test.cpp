@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace assignment_run_test {
 
 class AssignmentRun : public ReportFixture {
  protected:
@@ -40,5 +41,6 @@ TEST_F(AssignmentRun, ComputedTargetsTakeTheirNameAtRunTime) {
   EXPECT_EQ(text, "x");
 }
 
+}  // namespace assignment_run_test
 }  // namespace
 }  // namespace engine

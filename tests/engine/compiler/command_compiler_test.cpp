@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace command_compiler_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -268,5 +269,6 @@ TEST_F(CompilerFixture, ALineCompiledFromAClearedStatusIsFoundAgainWithItsLetter
   }
 }
 
+}  // namespace command_compiler_test
 }  // namespace
 }  // namespace engine

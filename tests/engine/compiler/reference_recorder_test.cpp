@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace reference_recorder_test {
 
 struct RecorderFixture : ::testing::Test {
   IcodeCompiler& c = icodeCompiler();
@@ -87,5 +88,6 @@ TEST_F(RecorderFixture, ErrorsStayInTheStatusAndThePagesComeBack) {
   EXPECT_EQ(r.level, 0);
 }
 
+}  // namespace reference_recorder_test
 }  // namespace
 }  // namespace engine

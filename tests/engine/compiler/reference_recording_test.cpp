@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace reference_recording_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -175,5 +176,6 @@ TEST_F(RecordingFixture, KeypadRangeLine) {
   }
 }
 
+}  // namespace reference_recording_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace value_form_bytes_test {
 
 using icode_bytes::Bytes;
 using icode_bytes::cat;
@@ -300,5 +301,6 @@ TEST_F(ValueForms, HashNamesThatMatchNoTableAreUserNames) {
   EXPECT_EQ(code(), cat({{10}, text("DCA500.3$"), op(833), op(834), {131, 201}, command("PRINT")}));
 }
 
+}  // namespace value_form_bytes_test
 }  // namespace
 }  // namespace engine

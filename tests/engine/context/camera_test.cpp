@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace camera_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -88,5 +89,6 @@ TEST(Camera, TheViewFrameTakesTheEyeToTheOriginAndRollTurnsOnlyTheFrame) {
   EXPECT_GT(std::fabs(up.x), 0.1f);  // the picture turned
 }
 
+}  // namespace camera_test
 }  // namespace
 }  // namespace engine

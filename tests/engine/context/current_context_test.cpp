@@ -9,6 +9,7 @@
 namespace engine {
 
 namespace {
+namespace current_context_test {
 
 // The fold library gives the scene its contents; here only its address counts.
 struct TestScene : Scene3DCore {
@@ -104,5 +105,6 @@ TEST_F(CurrentContextTest, UnitScaleIsTheWorkspacesOrInchesWithoutOne) {
   EXPECT_FLOAT_EQ(currentUnitScale(), 1.0f);
 }
 
+}  // namespace current_context_test
 }  // namespace
 }  // namespace engine

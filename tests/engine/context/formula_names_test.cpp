@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace formula_names_test {
 
 std::vector<std::pair<int, int>> found(const EngineContext* ws, std::string_view text, bool calls, int* ref = nullptr) {
   BoardValueMatches m;
@@ -70,5 +71,6 @@ TEST(FormulaNames, TreeNodesOfKind) {
   EXPECT_EQ(out[1], &c);
 }
 
+}  // namespace formula_names_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace hole_selection_test {
 
 TEST(HoleSelection, NothingIsFoundWithoutASceneOrForADesignOfAnotherScene) {
   WorkspacePtr workspace = makeWorkspace(engine::engineServices());
@@ -52,5 +53,6 @@ TEST(HoleSelection, WorkThatNeedsFacesOrTheRenderersPickIsRefused) {
   freeScene3D(&workspace->scene3d);
 }
 
+}  // namespace hole_selection_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace scene_operations_test {
 
 // Every operation with the failure value it answers without the fold library.
 struct BuiltIn {
@@ -79,5 +80,6 @@ TEST(SceneOperations, TheTableOfTheWorkspacesServicesTakesTheCallsItFills) {
   EXPECT_EQ(calls().size(), 2u);
 }
 
+}  // namespace scene_operations_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace view_pictures_test {
 
 TEST(ViewPictures, WithoutASectionNoPictureIsMadeAndTheContextIsKept) {
   engine::engineStatus().statusCode.clear();
@@ -25,4 +26,5 @@ TEST(ViewPictures, WithoutASectionNoPictureIsMadeAndTheContextIsKept) {
   engine::engineStatus().statusCode.clear();
 }
 
+}  // namespace view_pictures_test
 }  // namespace

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace view_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<HintRecord> && !std::is_copy_assignable_v<HintRecord>);
@@ -127,5 +128,6 @@ TEST(EngineView, CloneMovesQueuedListAndGetsItsOwnSurface) {
   freeEngineView(&copy);
 }
 
+}  // namespace view_test
 }  // namespace
 }  // namespace engine

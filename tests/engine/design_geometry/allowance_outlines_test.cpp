@@ -31,6 +31,7 @@
 
 namespace engine {
 namespace {
+namespace allowance_outlines_test {
 
 // Bevel code 214 is a 45-degree bevel: the offset is minus the caliper.
 constexpr int16_t kBevel45 = 214;
@@ -280,5 +281,6 @@ TEST_F(AllowanceOutlines, CutGapOfAStrip) {
   freeLoopList(&loops);
 }
 
+}  // namespace allowance_outlines_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace design_outline_test {
 
 using testing::TreeWorkspace;
 
@@ -229,5 +230,6 @@ TEST(DesignOutline, ACounterLayoutIsOutlinedFromItsCheckedItemsOutsideLowClassSe
   }
 }
 
+}  // namespace design_outline_test
 }  // namespace
 }  // namespace engine

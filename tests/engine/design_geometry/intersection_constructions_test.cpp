@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace intersection_constructions_test {
 
 SegmentGeom circle(Point2D centre, float radius, float startAngle, float sweep) {
   SegmentGeom s;
@@ -250,5 +251,6 @@ TEST_F(IntersectionConstructions, CircleTangentToThreeLines) {
   EXPECT_EQ(circleTangentToThreeLines(l1, straightSegment({1, 1}, {1.001f, 1}), l3, 0, c, r), 0);
 }
 
+}  // namespace intersection_constructions_test
 }  // namespace
 }  // namespace engine

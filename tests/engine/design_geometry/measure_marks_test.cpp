@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace measure_marks_test {
 
 std::vector<const Item*> itemsOf(const Item* list) {
   std::vector<const Item*> out;
@@ -129,5 +130,6 @@ TEST(MeasureMarks, OffsetCopiesOfAnItemList) {
   EXPECT_EQ(countItems(list), 3);
 }
 
+}  // namespace measure_marks_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace outline_closing_lines_test {
 
 constexpr int16_t kBevel45 = 214;       // offset: minus the caliper
 constexpr int16_t kBevelMinus45 = 34;   // offset: the caliper
@@ -118,5 +119,6 @@ TEST_F(ClosingLines, BevelMovedOntoTheCutLinesNeedsNoBridge) {
   EXPECT_EQ(partOutlineClosingLines(&workspace, nullptr, 0, 0, nullptr, 0.254f, false, false), nullptr);
 }
 
+}  // namespace outline_closing_lines_test
 }  // namespace
 }  // namespace engine

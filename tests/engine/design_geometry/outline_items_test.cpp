@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace outline_items_test {
 
 using testing::TreeWorkspace;
 
@@ -65,5 +66,6 @@ TEST(OutlineItemsTest, BendLinesAreFoundByType) {
   EXPECT_TRUE(workspaceHasBends(&design.workspace));
 }
 
+}  // namespace outline_items_test
 }  // namespace
 }  // namespace engine

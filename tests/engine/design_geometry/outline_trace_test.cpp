@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace outline_trace_test {
 
 using testing::TreeWorkspace;
 
@@ -88,11 +89,13 @@ TEST(OutlineTrace, ADesignOutlineClosesAnEndShortOfAnotherLinesMiddle) {
   EXPECT_NEAR(itemListSignedArea(o.items), 5000.0, 1.0);
 }
 
+}  // namespace outline_trace_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace outline_trace_test {
 
 TEST(OutlineTrace, ACounterLayoutIsOutlinedByItsMainLines) {
   // Main lines (103) round 0..60 x 0..40 and cutting lines round a larger
@@ -113,5 +116,6 @@ TEST(OutlineTrace, ACounterLayoutIsOutlinedByItsMainLines) {
   EXPECT_NEAR(itemListSignedArea(counter.items), 2400.0, 1.0);
 }
 
+}  // namespace outline_trace_test
 }  // namespace
 }  // namespace engine

@@ -26,6 +26,7 @@
 
 namespace engine {
 namespace {
+namespace overlap_check_test {
 
 using testing::TreeWorkspace;
 
@@ -517,5 +518,6 @@ TEST(OverlapCheckTest, AreaModesOfTheLoopFinderDropOverlaps) {
   EXPECT_EQ(out.text(), "Overlapped\nOverlapped\n");
 }
 
+}  // namespace overlap_check_test
 }  // namespace
 }  // namespace engine

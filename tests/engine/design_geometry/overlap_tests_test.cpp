@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace overlap_tests_test {
 
 SegmentGeom line(Point2D a, Point2D b) {
   SegmentGeom g;
@@ -106,5 +107,6 @@ TEST(OverlapTests, RecordedPiecesAtAnEndKeepTheFarPart) {
   freeItem(&b);
 }
 
+}  // namespace overlap_tests_test
 }  // namespace
 }  // namespace engine

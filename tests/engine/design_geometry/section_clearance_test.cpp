@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace section_clearance_test {
 
 using testkit::line;
 
@@ -92,5 +93,6 @@ TEST(SectionClearance, ClearanceTableBetweenLineTypes) {
   freeItemList(&upper);
 }
 
+}  // namespace section_clearance_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace section_item_split_test {
 
 using testing::TreeWorkspace;
 
@@ -141,5 +142,6 @@ TEST(SplitSectionItemTest, RubberRunSectionsAreNumberedAfresh) {
   EXPECT_LT(pieces.front().number, 1000);  // numbered from the start again
 }
 
+}  // namespace section_item_split_test
 }  // namespace
 }  // namespace engine

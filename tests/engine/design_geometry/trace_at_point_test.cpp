@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace trace_at_point_test {
 
 using testing::Drawing;
 using testing::Owned;
@@ -82,5 +83,6 @@ TEST(TraceAtPoint, APointOutsideEveryOutlineFails) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace trace_at_point_test
 }  // namespace
 }  // namespace engine

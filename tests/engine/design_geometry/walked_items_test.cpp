@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace walked_items_test {
 
 TEST(WalkedItems, ConnectorBecomesTheShortestLinkBetweenItsItems) {
   testing::TreeWorkspace w;
@@ -31,5 +32,6 @@ TEST(WalkedItems, ConnectorBecomesTheShortestLinkBetweenItsItems) {
   for (Item* item : {static_cast<Item*>(connector), static_cast<Item*>(along)}) freeItem(&item);
 }
 
+}  // namespace walked_items_test
 }  // namespace
 }  // namespace engine

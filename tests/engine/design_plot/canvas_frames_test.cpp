@@ -27,6 +27,7 @@
 
 namespace engine {
 namespace {
+namespace canvas_frames_test {
 
 TEST(ContrastWithBackground, LightBackgroundsKeepEveryColourAndDarkOnesMoveGreysAndPaleColours) {
   struct Case {
@@ -214,5 +215,6 @@ TEST_F(CanvasFrames, TheItemPlotterDrawsThemUnderTheItemsOfTheCanvasRootOnly) {
   resetItemFilter(&filter);
 }
 
+}  // namespace canvas_frames_test
 }  // namespace
 }  // namespace engine

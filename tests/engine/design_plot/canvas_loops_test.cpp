@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace canvas_loops_test {
 
 Item* lineOf(int16_t n, int16_t type, Point2D a, Point2D b) {
   auto* l = newItemOf<LineItem>();
@@ -157,5 +158,6 @@ TEST_F(CanvasLoops, LoopsOutsideTheViewAreNotDrawn) {
   EXPECT_EQ(dc.count("FillPath"), 0);
 }
 
+}  // namespace canvas_loops_test
 }  // namespace
 }  // namespace engine

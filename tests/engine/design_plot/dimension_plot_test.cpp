@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_plot_test {
 
 using testing::StatusGuard;
 using testing::TreeWorkspace;
@@ -91,5 +92,6 @@ TEST_F(DimensionPlot, TheDimensionDrawsItsLinesAndEveryPlotDrawsItsExtensionLine
   EXPECT_EQ(linesDrawn(), first) << "a second plot is not cut short by the first";
 }
 
+}  // namespace dimension_plot_test
 }  // namespace
 }  // namespace engine

@@ -14,11 +14,13 @@
 #include "engine/design_plot/line_marks.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/view_marks.h"
 #include "platform/status_codes.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace item_labels_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -171,4 +173,5 @@ TEST_F(ItemLabels, TheLineMarksWriteTheLabelWhenLabelsAreShown) {
   EXPECT_NEAR(driver->textPlaces[0][1], 5.0f, 1e-4);
 }
 
+}  // namespace item_labels_test
 }  // namespace

@@ -31,6 +31,7 @@
 
 namespace engine {
 namespace {
+namespace item_loop_test {
 
 Item* lineOf(int16_t type, Point2D a, Point2D b) {
   auto* l = newItemOf<LineItem>();
@@ -344,5 +345,6 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   EXPECT_LT(whole.xmin, window.xmin);
 }
 
+}  // namespace item_loop_test
 }  // namespace
 }  // namespace engine

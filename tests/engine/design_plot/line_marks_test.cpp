@@ -19,6 +19,7 @@
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace line_marks_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -124,4 +125,5 @@ TEST_F(LineMarks, PointMarksAreScreenOnlyAndSkipTinyMidPoints) {
   EXPECT_EQ(dc.count("FillRect"), 2);  // the end point, then the start
 }
 
+}  // namespace line_marks_test
 }  // namespace

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace marks_pass_test {
 
 LineItem* straight(int16_t type, Point2D a, Point2D b) {
   auto* l = newItemOf<LineItem>();
@@ -129,5 +130,6 @@ TEST_F(MarksPass, ThePlotterRunsTheMarksPassUnlessDrawingIsSimplified) {
   resetItemFilter(&filter);
 }
 
+}  // namespace marks_pass_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace part_frame_hits_test {
 
 // Two parts side by side, drawn at scale 2: part 1 on 0..100 x 0..50, part
 // 2 on 200..300 x 0..50.
@@ -71,5 +72,6 @@ TEST_F(PartFrameHits, TheCurrentPartComesFirstAndAnIsolatedOneAlone) {
   EXPECT_EQ(hitTestParts(&t.workspace, &view, &placement, Point2D{50, 52}), 0);
 }
 
+}  // namespace part_frame_hits_test
 }  // namespace
 }  // namespace engine

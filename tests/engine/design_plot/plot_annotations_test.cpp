@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace plot_annotations_test {
 
 std::vector<float>& explodedValues() {
   static std::vector<float> values;
@@ -96,5 +97,6 @@ TEST(PlotAnnotations, ASpanningDimensionIsDrawnWithTheSumOfItsChain) {
   plotGlobals() = saved;
 }
 
+}  // namespace plot_annotations_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace plot_overlays_test {
 
 Item* lineOf(int16_t n, int16_t type, Point2D a, Point2D b) {
   auto* l = newItemOf<LineItem>();
@@ -143,11 +144,13 @@ TEST_F(PlotOverlays, TemporaryDimensionsInTheViewAreDrawnAndAMissingSectionSwitc
   EXPECT_GT(dc.count("Polyline") + dc.count("LineTo"), 0);
 }
 
+}  // namespace plot_overlays_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace plot_overlays_test {
 
 TEST_F(PlotOverlays, RulePathsGetAGreenStartAndARedEndMarker) {
   EXPECT_EQ(drawRulePaths(&t.workspace, view.get(), plot.get(), identityTransform()), 0);  // no section
@@ -171,5 +174,6 @@ TEST_F(PlotOverlays, RulePathsGetAGreenStartAndARedEndMarker) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace plot_overlays_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace plot_tiles_test {
 
 void expectBox(const BoundingBox& b, float xmin, float xmax, float ymin, float ymax) {
   EXPECT_NEAR(b.xmin, xmin, testkit::kChainedTolerance);
@@ -175,5 +176,6 @@ TEST_F(PendingRepaintView, ClearsTheSnappedRectangleAndKeepsTheWindow) {
   EXPECT_EQ(fills(), before);
 }
 
+}  // namespace plot_tiles_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace rubber_display_test {
 
 class RubberDisplay : public testing::ScreenOverlayTest {
  protected:
@@ -135,5 +136,6 @@ TEST_F(RubberDisplay, PiecesOfTheSameShapeAreNumberedAlikeLargestFirst) {
   EXPECT_FALSE(ensureRubberNumbering(&t.workspace)) << "every piece has its number";
 }
 
+}  // namespace rubber_display_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace sheet_overlays_test {
 
 struct Piece {
   float x0, y0, x1, y1;
@@ -148,11 +149,13 @@ TEST_F(SheetOverlays, TheLayoutsPartsAreFilledAndBoxedWithItsPictureStrip) {
   freeItemList(&part.outline);
 }
 
+}  // namespace sheet_overlays_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace sheet_overlays_test {
 
 std::string penCalls(const pal::RecordingDc& dc) {
   std::string out;
@@ -203,5 +206,6 @@ TEST_F(SheetOverlays, TheWalkOverASheetedCanvasDrawsInTheWorkspacesOwnStyles) {
   resetItemFilter(&filter);
 }
 
+}  // namespace sheet_overlays_test
 }  // namespace
 }  // namespace engine

@@ -33,6 +33,7 @@
 
 namespace engine {
 namespace {
+namespace view_images_test {
 
 Item* line(int16_t n, Point2D a, Point2D b) {
   auto* l = newItemOf<LineItem>();
@@ -323,5 +324,6 @@ TEST_F(ViewImages, ThreeDimensionalScenesAreDrawnByTheInstalledRenderer) {
   EXPECT_EQ(StandInScene::calls, 4) << "two renders for the transparent picture";
 }
 
+}  // namespace view_images_test
 }  // namespace
 }  // namespace engine

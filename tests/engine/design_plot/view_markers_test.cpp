@@ -28,6 +28,7 @@
 
 namespace engine {
 namespace {
+namespace view_markers_test {
 
 LineItem* line(Point2D a, Point2D b, int16_t type = 1, int16_t pointage = 0) {
   LineItem* l = makeLine(a, b);
@@ -377,5 +378,6 @@ TEST_F(ViewOverlays, CounterChannelsAreShadedByTheDepthOfTheirSubtype) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace view_markers_test
 }  // namespace
 }  // namespace engine

@@ -39,6 +39,7 @@
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 using testing::StatusGuard;
 using testing::TreeWorkspace;
@@ -283,11 +284,13 @@ TEST_F(ViewPlot, PlotExtentsTakeOnlyTheItemsTheFiltersItemNumbersSelect) {
   EXPECT_EQ(plotViewContents(view.get(), plot.get(), request(false)), 3);  // SECTION, END and the one line
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 TEST_F(ViewPlot, TheViewOriginIsDrawnAtTheUserOriginAndRemembered) {
   plotGlobals().plotDevice = kPlotDevicePng;
@@ -346,11 +349,13 @@ TEST_F(ViewPlot, AViewPictureIsDrawnOnTheOffscreenSurface) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 TEST_F(ViewPlot, AWindowedPlotUnderAScaledPlacementKeepsConstructionLinesInTheWindow) {
   plotGlobals().plotDevice = kPlotDevicePng;
@@ -380,11 +385,13 @@ TEST_F(ViewPlot, AWindowedPlotUnderAScaledPlacementKeepsConstructionLinesInTheWi
   EXPECT_GT(drawnWith(true), drawnWith(false));
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 TEST_F(ViewPlot, SetAsideItemsArePlottedAsATemporarySectionAndConsumed) {
   plotGlobals().plotDevice = kPlotDeviceScreen;
@@ -398,11 +405,13 @@ TEST_F(ViewPlot, SetAsideItemsArePlottedAsATemporarySectionAndConsumed) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 // With the style table in use, a plot starts its style entries empty: the
 // lists they held are let go, not freed (a settings copy shares them with
@@ -426,11 +435,13 @@ TEST_F(ViewPlot, APlotUsingTheStyleTableStartsItsEntriesEmpty) {
   releaseDisplaySettings(&settings);
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 // The fills, and the lines drawn after the last fill (the items).
 struct FillOrder {
@@ -495,11 +506,13 @@ TEST_F(ViewPlot, TheViewsMarkersAndStrippingAreasAreFilledUnderTheItemsOnTheScre
   EXPECT_EQ(fillOrder(dc).fills, 2);  // the marker alone
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace view_plot_test {
 
 // Full circles of radius 1e7 and 1e8 (a damaged design's) in a user
 // perforation type, cut 10 and gap 5, whose tops run through a window of
@@ -575,5 +588,6 @@ TEST_F(ViewPlot, AHugeArcInAPerforationTypeIsPerforatedWhereTheWindowShowsIt) {
   freeStyleRulePool();
 }
 
+}  // namespace view_plot_test
 }  // namespace
 }  // namespace engine

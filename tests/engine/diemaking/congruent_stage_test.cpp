@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace congruent_stage_test {
 
 using testing::makeExternal;
 using testing::shift;
@@ -148,5 +149,6 @@ TEST_F(Congruent, StageGivesTheCopiesInABlankSection) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace congruent_stage_test
 }  // namespace
 }  // namespace engine

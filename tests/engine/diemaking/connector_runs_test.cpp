@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace connector_runs_test {
 
 Item* lines(std::initializer_list<Point2D> points) {
   Item* list = nullptr;
@@ -232,5 +233,6 @@ TEST_F(ConnectorRuns, CrossingItemsAreSplitWhereTheyCross) {
   freeItemList(&list);
 }
 
+}  // namespace connector_runs_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace counter_channels_test {
 
 struct Channels : testing::TreeWorkspace {
   // Defines the variable (and the group of its dotted name) and sets it.
@@ -84,5 +85,6 @@ TEST(CounterChannels, OnlyChannelsThatAChannelLineMillsAreInUse) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace counter_channels_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace free_space_texts_test {
 
 TextItem* makeText(const std::string& string, Point2D position, float size, float angle = 0.0f) {
   auto* text = newItemOf<TextItem>();
@@ -173,5 +174,6 @@ TEST_F(FreeSpaceTexts, LabelsAreFittedByPositionAndReplacedInTheirSection) {
   EXPECT_EQ(stringToStd(textAt(600)->text), "EEEE");
 }
 
+}  // namespace free_space_texts_test
 }  // namespace
 }  // namespace engine

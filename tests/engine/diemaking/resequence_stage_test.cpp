@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace resequence_stage_test {
 
 class Resequence : public ::testing::Test {
  protected:
@@ -167,5 +168,6 @@ TEST_F(Resequence, ByLineTypeAndNothingToOrder) {
   EXPECT_EQ(engineStatus().statusCode, status::WILNON);
 }
 
+}  // namespace resequence_stage_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace score_end_bridges_test {
 
 class BridgeTest : public ::testing::Test {
  protected:
@@ -206,5 +207,6 @@ TEST_F(BridgeTest, PerimeterRunsMeetingEndToEndWarnAndShowWhere) {
   releaseWorkspace(&workspace);
 }
 
+}  // namespace score_end_bridges_test
 }  // namespace
 }  // namespace engine

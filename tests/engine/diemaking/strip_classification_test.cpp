@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace strip_classification_test {
 
 Item* square(float x0, float y0, float x1, float y1, int16_t type = 14) {
   Item* list = nullptr;
@@ -220,5 +221,6 @@ TEST(StripPieceClasses, StrippedKinds) {
     EXPECT_EQ(stripPieceClass(kind), kind == 2 || kind == 3 || kind == 4 || kind == 8) << kind;
 }
 
+}  // namespace strip_classification_test
 }  // namespace
 }  // namespace engine

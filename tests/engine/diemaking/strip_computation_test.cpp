@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace strip_computation_test {
 
 class StripComputation : public ::testing::Test {
  protected:
@@ -147,5 +148,6 @@ TEST_F(StripComputation, AManufacturingViewKeepsItsPiecesUntilTheNextRefresh) {
   EXPECT_EQ(view->dieOverlays.stripPieces.pieces(), nullptr);
 }
 
+}  // namespace strip_computation_test
 }  // namespace
 }  // namespace engine

@@ -26,6 +26,7 @@
 
 namespace engine {
 namespace {
+namespace stripping_boards_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -480,5 +481,6 @@ TEST(StrippingElements, SlotAroundAPath) {
   freeItem(&owned);
 }
 
+}  // namespace stripping_boards_test
 }  // namespace
 }  // namespace engine

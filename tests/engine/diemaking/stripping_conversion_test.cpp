@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace stripping_conversion_test {
 
 TEST(StrippingConversion, RulesInOrder) {
   const float h = 0.5f;
@@ -86,5 +87,6 @@ TEST(StrippingConversion, SpecialRowsAndRefusals) {
   EXPECT_FALSE(strippingConversionFor(":DIE:FIXED", 1, 0, h).convert);
 }
 
+}  // namespace stripping_conversion_test
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace stripping_sections_test {
 
 class StrippingSections : public ::testing::Test {
  protected:
@@ -199,5 +200,6 @@ TEST_F(StrippingSections, GuillotineCutsGetPlainNarrowBridges) {
   EXPECT_FLOAT_EQ(converted[0]->geometry.start.y, 0.5f);  // the offset copy
 }
 
+}  // namespace stripping_sections_test
 }  // namespace
 }  // namespace engine

@@ -29,6 +29,7 @@
 
 namespace engine {
 namespace {
+namespace tool_path_stages_test {
 
 class ToolPathTest : public ::testing::Test {
  protected:
@@ -724,5 +725,6 @@ TEST(BridgeAngles, CloseRunsLimitTheirAngles) {
   EXPECT_NEAR(e, normalizeAngle(double(smallest) + (3.1415927 + 0.87266) / 3.0), testkit::kComputedTolerance);
 }
 
+}  // namespace tool_path_stages_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace waste_map_test {
 
 // Records that own item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<StripPiece> && !std::is_copy_assignable_v<StripPiece>);
@@ -289,5 +290,6 @@ TEST(StripPieceLists, UnlinkAndFree) {
   freeStripPieceList(&empty);
 }
 
+}  // namespace waste_map_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace annotation_explode_test {
 
 struct Exploded {
   Item* list = nullptr;
@@ -229,5 +230,6 @@ TEST(ExplodeDispatch, TextBecomesItsPiecesAndTextGroupsInModeTwo) {
   EXPECT_EQ(items[3]->number, kTextGroupEndNumber);
 }
 
+}  // namespace annotation_explode_test
 }  // namespace
 }  // namespace engine

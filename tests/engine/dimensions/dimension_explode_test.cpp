@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_explode_test {
 
 using testing_text::makeDimension;
 
@@ -308,5 +309,6 @@ TEST(DimensionLayout, EnforceMinimumOffsetKeepsTheSide) {
   EXPECT_NEAR(q.y, 2.0f, 1e-6);
 }
 
+}  // namespace dimension_explode_test
 }  // namespace
 }  // namespace engine

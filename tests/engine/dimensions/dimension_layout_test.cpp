@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_layout_test {
 
 using testing_text::makeDimension;
 using testing_text::Workspace;
@@ -119,5 +120,6 @@ TEST_F(LayoutTest, AnOutsideLeaderStartTooNearTheArcMovesOut) {
   EXPECT_NEAR(dim.offsets[1], arrow, testkit::kComputedTolerance);
 }
 
+}  // namespace dimension_layout_test
 }  // namespace
 }  // namespace engine

@@ -27,6 +27,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_options_test {
 
 using testing_text::makeDimension;
 using testing_text::Workspace;
@@ -317,11 +318,13 @@ TEST(TextBoxes, ATextIsMeasuredInTheWorkspaceFontsForItsBox) {
   freeString(&text.text);
 }
 
+}  // namespace dimension_options_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace dimension_options_test {
 
 // A detail "DET1" (class 905) in the workspace's root whose "C" outline is
 // three times the size of its "D" outline, with a sub-section "U" inside.
@@ -378,5 +381,6 @@ TEST_F(OptionsTest, ADetailMeasuresAtItsScale) {
   EXPECT_NEAR(dim.value, 30.0f, testkit::kComputedTolerance);
 }
 
+}  // namespace dimension_options_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_remeasure_test {
 
 using testing_text::makeDimension;
 
@@ -72,5 +73,6 @@ TEST(DimensionRemeasure, ReadableViewsTurnTheValueTextUpright) {
   freeEngineView(&view);
 }
 
+}  // namespace dimension_remeasure_test
 }  // namespace
 }  // namespace engine

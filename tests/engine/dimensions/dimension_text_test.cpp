@@ -14,6 +14,7 @@
 #include "engine/session/number_format.h"
 
 namespace {
+namespace dimension_text_test {
 
 using namespace engine;
 
@@ -311,4 +312,5 @@ TEST_F(DimensionText, SmallServices) {
   EXPECT_EQ(buffer, "R12.5 mm");
 }
 
+}  // namespace dimension_text_test
 }  // namespace

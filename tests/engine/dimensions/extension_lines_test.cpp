@@ -12,6 +12,7 @@
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
+namespace extension_lines_test {
 
 using namespace engine;
 using engine::testing::TreeWorkspace;
@@ -138,4 +139,5 @@ TEST_F(ExtensionLines, WorkspaceGapAndTheShortestLine) {
   testkit::expectNear(dim.points[3], {10.0f, 18.75f}, testkit::kComputedTolerance);
 }
 
+}  // namespace extension_lines_test
 }  // namespace

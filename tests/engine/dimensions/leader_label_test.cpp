@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace leader_label_test {
 
 // The direct children of a section in number order: sub-sections and items.
 void children(ItemTreeNode* node, bool top, std::vector<ItemTreeNode*>& out) {
@@ -205,5 +206,6 @@ TEST(LeaderLabelBox, FourLinesAroundTheTurnedBox) {
   freeItemList(&box);
 }
 
+}  // namespace leader_label_test
 }  // namespace
 }  // namespace engine

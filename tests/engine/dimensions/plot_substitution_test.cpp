@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace plot_substitution_test {
 
 DimensionItem* distance(int16_t n, Point2D a, Point2D b, float value, int decimals = 1) {
   DimensionItem* d = newDimensionItem(ItemKind::Distance);
@@ -241,5 +242,6 @@ TEST(MenuTextSize, SmallSizesSnapAndOthersStay) {
   freeItem(&item);
 }
 
+}  // namespace plot_substitution_test
 }  // namespace
 }  // namespace engine

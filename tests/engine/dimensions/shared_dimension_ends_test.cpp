@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace shared_dimension_ends_test {
 
 using testing_text::makeDimension;
 
@@ -71,5 +72,6 @@ TEST(SharedDimensionEnds, MarkedOncePerWorkspaceUntilCleared) {
   clearDimensionEndsMark(&t.workspace);
 }
 
+}  // namespace shared_dimension_ends_test
 }  // namespace
 }  // namespace engine

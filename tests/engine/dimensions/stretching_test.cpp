@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace stretching_test {
 
 using testing_text::makeDimension;
 
@@ -110,5 +111,6 @@ TEST(Stretching, DistanceDimensionsSlideAlongTheirMeasuringLine) {
   }
 }
 
+}  // namespace stretching_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace text_direction_test {
 
 DimensionItem dimension(int kind, Point2D p1, Point2D p2, Point2D p3, Point2D p4,
                         Point2D text = {}) {
@@ -80,5 +81,6 @@ TEST(TextDirection, ScaleIsTheReachOfTheBlockAlongAVector) {
   EXPECT_EQ(textScaleForDirection({1, 0}, block), 0.0f);
 }
 
+}  // namespace text_direction_test
 }  // namespace
 }  // namespace engine

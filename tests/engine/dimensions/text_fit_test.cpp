@@ -16,6 +16,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace text_fit_test {
 
 using namespace engine;
 
@@ -151,4 +152,5 @@ TEST(TextFit, TextAttributesAreNotMeasuredWhileAFileIsRead) {
   freeString(&text.text);
 }
 
+}  // namespace text_fit_test
 }  // namespace

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace text_lines_test {
 
 struct Piece {
   std::string text;
@@ -159,5 +160,6 @@ TEST(TextLines, StandardFontWithoutAFontOnlySetsFontZero) {
   freeString(&item.text);
 }
 
+}  // namespace text_lines_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace text_placement_test {
 
 using testing_text::makeDimension;
 
@@ -202,5 +203,6 @@ TEST(TextItems, MadeAsTheListsOnlyItemAndMeasured) {
   freeItemList(&list);
 }
 
+}  // namespace text_placement_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace transform_dimensions_test {
 
 // A dimension of the kind with its four defining points and value-text position.
 DimensionItem dimension(ItemKind kind, std::array<Point2D, 4> points, Point2D text) {
@@ -102,5 +103,6 @@ TEST(TransformDimensions, RadiusAndDiameter) {
   testkit::expectNear(d.points[0], {6 + 0.6f * 2.125f, 8 + 0.8f * 2.125f}, testkit::kComputedTolerance);
 }
 
+}  // namespace transform_dimensions_test
 }  // namespace
 }  // namespace engine

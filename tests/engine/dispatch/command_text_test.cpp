@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace command_text_test {
 
 struct CommandTextTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -213,5 +214,6 @@ TEST_F(CommandTextTest, TheEngineLockIsRecursiveAndOwnedByOneThread) {
   EXPECT_TRUE(got);
 }
 
+}  // namespace command_text_test
 }  // namespace
 }  // namespace engine

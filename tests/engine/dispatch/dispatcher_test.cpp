@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace dispatcher_test {
 
 struct Seen {
   int slot;
@@ -203,5 +204,6 @@ TEST_F(DispatchFixture, TheCurrentWorkspacesRecordChoosesTheHandler) {
   EXPECT_EQ(seen().size(), 3u);
 }
 
+}  // namespace dispatcher_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace evaluation_test {
 
 struct EvaluationFixture : ::testing::Test {
   void SetUp() override {
@@ -186,5 +187,6 @@ TEST_F(EvaluationFixture, SnapshotKeepsAWaitingStatement) {
   g.commandCode = kNoCommand;
 }
 
+}  // namespace evaluation_test
 }  // namespace
 }  // namespace engine

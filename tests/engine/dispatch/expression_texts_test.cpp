@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace expression_texts_test {
 
 struct ExpressionTexts : ::testing::Test {
   void SetUp() override {
@@ -120,5 +121,6 @@ TEST_F(ExpressionTexts, CodeRunForItsText) {
   EXPECT_EQ(text, "");
 }
 
+}  // namespace expression_texts_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace library_calls_test {
 
 struct LibraryCalls : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -161,5 +162,6 @@ TEST_F(LibraryCalls, FailuresKeepTheCallersStacks) {
   EXPECT_EQ(g.parsed.textCount, 2);
 }
 
+}  // namespace library_calls_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace number_text_evaluation_test {
 
 struct NumberTextFixture : ::testing::Test {
   void SetUp() override {
@@ -45,5 +46,6 @@ TEST_F(NumberTextFixture, BoundsThatCompileAndEvaluateAreAccepted) {
   EXPECT_FLOAT_EQ(value, 6.0f);
 }
 
+}  // namespace number_text_evaluation_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace statement_runner_test {
 
 struct Call {
   CommandCode command;
@@ -115,5 +116,6 @@ TEST_F(RunnerFixture, TextLongerThanTheLineBufferIsRefused) {
   EXPECT_TRUE(calls().empty());
 }
 
+}  // namespace statement_runner_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace bezier_arcs_test {
 
 struct Cubic {
   Point2D p0, p1, p2, p3;
@@ -466,5 +467,6 @@ TEST(BezierForms, NumberedItems) {
   freeItem(&b);
 }
 
+}  // namespace bezier_arcs_test
 }  // namespace
 }  // namespace engine

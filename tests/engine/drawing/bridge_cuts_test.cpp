@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_cuts_test {
 
 LineItem* straightLine(Point2D a, Point2D b, int16_t type = 1) {
   auto* line = newItemOf<LineItem>();
@@ -199,5 +200,6 @@ TEST(BridgePieces, FilletArcBetweenTwoLines) {
   EXPECT_NEAR(e.end.x, 1.0f, 1e-6);
 }
 
+}  // namespace bridge_cuts_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace constructed_patterns_test {
 
 using testing::expectPieces;
 using testing::lineOf;
@@ -239,5 +240,6 @@ TEST(BevelLines, ResolvedCodes) {
   EXPECT_EQ(unknown->typeCode, 1);
 }
 
+}  // namespace constructed_patterns_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace font_colour_table_test {
 
 // Stroke-font files by name, as the file reader would give their variables.
 std::map<std::string, std::vector<StrokeFontVariable>>& fontFiles() {
@@ -175,5 +176,6 @@ TEST(ColourTable, GroupsAndPercentages) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace font_colour_table_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace line_type_patterns_test {
 
 // A workspace with one line-type definition (code 41) written member by member.
 struct PatternWorkspace {
@@ -393,5 +394,6 @@ TEST(LineTypePatterns, NoPrototypeForZipperTackAndIncomplete) {
   EXPECT_TRUE(noWidth.entry().pattern.empty());
 }
 
+}  // namespace line_type_patterns_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace line_types_test {
 
 // Codes of the classes 0..8 (and one beyond the built-in codes) and their
 // bridging categories.
@@ -301,5 +302,6 @@ TEST(BendTypes, AddingABendLineMakesTheBendOutlineStale) {
   freeItem(&line);
 }
 
+}  // namespace line_types_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace loop_section_geometry_test {
 
 Item* end() { return newItemOf<Item>(ItemKind::End); }
 
@@ -122,5 +123,6 @@ TEST(LoopSectionGeometryTest, OtherChainsAreLeftAlone) {
   EXPECT_FALSE(generateLoopSectionGeometry(&none));
 }
 
+}  // namespace loop_section_geometry_test
 }  // namespace
 }  // namespace engine

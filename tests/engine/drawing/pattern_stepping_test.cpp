@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace pattern_stepping_test {
 
 using testing::expectPieces;
 using testing::lineOf;
@@ -146,11 +147,13 @@ TEST(PatternStepping, ChainWithoutEntryIsDropped) {
   EXPECT_EQ(out, nullptr);
 }
 
+}  // namespace pattern_stepping_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace pattern_stepping_test {
 
 TEST(PatternFlush, WholeChainKinds) {
   struct Case {
@@ -197,11 +200,13 @@ TEST(PatternFlush, MirroredWalkTurnsTheOffsetSide) {
   expectPieces(out, {{0, -2, 30, -2, 19}, {0, 0, 30, 0, 1}});
 }
 
+}  // namespace pattern_stepping_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace pattern_stepping_test {
 
 // A period far below the point tolerance on a long line neither hangs nor
 // loses the line: it is drawn whole in the base type.
@@ -299,5 +304,6 @@ TEST(PatternStepping, AHugeArcLaysOnlyWhatReachesTheBox) {
   }
 }
 
+}  // namespace pattern_stepping_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace type_compare_test {
 
 LineTypeEntry cutAndGap(float cut, float gap, int16_t gaptp, float land) {
   LineTypeEntry e;
@@ -121,5 +122,6 @@ TEST(ColourTable, StoreAndReadColours) {
   EXPECT_FALSE(getCmykColour(ws.get(), 3, inks));
 }
 
+}  // namespace type_compare_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace user_line_types_test {
 
 class UserLineTypes : public ::testing::Test {
  protected:
@@ -101,5 +102,6 @@ TEST(ListNumbers, ByPositionFromEitherEnd) {
   EXPECT_FALSE(found);
 }
 
+}  // namespace user_line_types_test
 }  // namespace
 }  // namespace engine

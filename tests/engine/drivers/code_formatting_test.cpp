@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace code_formatting_test {
 
 std::string fixed(int32_t value, int width, int decimals) {
   std::array<char, 40> buffer{};
@@ -164,5 +165,6 @@ TEST(MirrorSplit, PlacementsSplitIntoAProperPartAndAMirror) {
   expectRecomposes({5, 6, -1, 0, 0, 1}, n, r);
 }
 
+}  // namespace code_formatting_test
 }  // namespace
 }  // namespace engine

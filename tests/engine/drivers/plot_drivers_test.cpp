@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace plot_drivers_test {
 
 using plotting_test::FakeDriver;
 
@@ -178,5 +179,6 @@ TEST(DriverCalls, WithoutAHandleTheNullSafeOperationsDoNothing) {
   EXPECT_EQ(width, 7.0);
 }
 
+}  // namespace plot_drivers_test
 }  // namespace
 }  // namespace engine

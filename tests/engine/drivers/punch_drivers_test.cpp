@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace punch_drivers_test {
 
 std::string codeOf(const platform::StatusWord& status) { return std::string(status.text.data(), status.text.size()); }
 
@@ -62,5 +63,6 @@ TEST(SerialPort, RegisteredObjectIsHandedOn) {
   EXPECT_EQ(serialPortObject(), nullptr);
 }
 
+}  // namespace punch_drivers_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace scrambled_lines_test {
 
 bool printable(const std::string& text) {
   for (const char c : text)
@@ -75,5 +76,6 @@ TEST(ScrambledLines, EveryGroupValueFitsAndComesBack) {
   EXPECT_EQ(numericDigits(95 * 95 - 1, true), "  ~~");
 }
 
+}  // namespace scrambled_lines_test
 }  // namespace
 }  // namespace engine

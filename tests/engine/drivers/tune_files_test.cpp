@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace tune_files_test {
 
 std::string codeOf(const platform::StatusWord& status) { return std::string(status.text.data(), status.text.size()); }
 
@@ -301,5 +302,6 @@ TEST_F(TuneFileTest, TuneRowsAreRowsOfFourNumbersWithTheUnitLetter) {
   EXPECT_FALSE(rows);
 }
 
+}  // namespace tune_files_test
 }  // namespace
 }  // namespace engine

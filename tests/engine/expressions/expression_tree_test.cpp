@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace expression_tree_test {
 
 using testing::ExpressionFixture;
 
@@ -136,5 +137,6 @@ TEST(ExpressionTree, FunctionNamesByTheAbbreviationRule) {
   EXPECT_FALSE(isItemAttributeFunction(0));   // ABSolute
 }
 
+}  // namespace expression_tree_test
 }  // namespace
 }  // namespace engine

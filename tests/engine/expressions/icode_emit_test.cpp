@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace icode_emit_test {
 
 using namespace expr;
 using Bytes = std::vector<uint8_t>;
@@ -492,5 +493,6 @@ TEST_F(IcodeFixture, VariableLists) {
   EXPECT_EQ(b[8], 159);
 }
 
+}  // namespace icode_emit_test
 }  // namespace
 }  // namespace engine

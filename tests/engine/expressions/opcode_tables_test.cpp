@@ -16,6 +16,7 @@
 
 namespace engine::icode {
 namespace {
+namespace opcode_tables_test {
 
 struct DumpLine {
   char table = 0;
@@ -90,5 +91,6 @@ TEST(OpcodeTables, StatementsWithoutAnOpcodeAreNeverCommandInstructions) {
   }
 }
 
+}  // namespace opcode_tables_test
 }  // namespace
 }  // namespace engine::icode

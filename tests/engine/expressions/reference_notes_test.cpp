@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace reference_notes_test {
 
 using namespace expr;
 using testing::ExpressionFixture;
@@ -295,5 +296,6 @@ TEST(CallDescription, FormatBecomesNumberText) {
   }
 }
 
+}  // namespace reference_notes_test
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace signature_check_test {
 
 using namespace expr;
 using testing::ExpressionFixture;
@@ -225,5 +226,6 @@ TEST(SignatureCheck, ColonSeparatesSixteenthsWhenTheSettingsSaySo) {
   EXPECT_EQ(f.root->end, 3);
 }
 
+}  // namespace signature_check_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace signature_table_test {
 
 // The rows of the signature table written out as text, one rule per row.
 struct SignatureRow {
@@ -371,5 +372,6 @@ TEST(SignatureTable, KeywordListsHoldTheirValues) {
   EXPECT_EQ(keywordListEntries(KeywordList::kDatabaseKeywords).size(), 7u);
 }
 
+}  // namespace signature_table_test
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace value_forms_test {
 
 CommandCode cmd(const char* word) { return lookupCommandVerb(word); }
 
@@ -45,5 +46,6 @@ TEST(ValueForms, LeadingArgumentForms) {
   EXPECT_EQ(leadingArgumentForm(cmd("SEARCH")), "the special forms");
 }
 
+}  // namespace value_forms_test
 }  // namespace
 }  // namespace engine

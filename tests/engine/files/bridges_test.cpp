@@ -8,6 +8,7 @@
 
 namespace streamtest {
 namespace {
+namespace bridges_test {
 
 using testkit::BridgeEntrySpec;
 using testkit::ItemStreamBuilder;
@@ -185,5 +186,6 @@ TEST_F(BridgeTableTest, LinesTakeSetsByIndexAndSharedNumber) {
   EXPECT_EQ(item<engine::LineItem>(3).bridgeMode, 0);
 }
 
+}  // namespace bridges_test
 }  // namespace
 }  // namespace streamtest

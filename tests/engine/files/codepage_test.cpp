@@ -3,6 +3,7 @@
 #include "engine/files/codepage.h"
 
 namespace {
+namespace codepage_test {
 
 using engine::CodePageConverter;
 
@@ -39,4 +40,5 @@ TEST(CodePage, LaterVersionsTakeStoredTextsByKindAndKeys) {
   EXPECT_EQ(out, "\xE9t\xE9");
 }
 
+}  // namespace codepage_test
 }  // namespace

@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace compiler_reset_test {
 
 TEST(CompilerReset, EmptiesPoolPagesSwitchesAndRecording) {
   ExprNodePool& pool = exprNodePool();
@@ -42,5 +43,6 @@ TEST(CompilerReset, EmptiesPoolPagesSwitchesAndRecording) {
   EXPECT_EQ(files.icodeOut.fileCode, 0);
 }
 
+}  // namespace compiler_reset_test
 }  // namespace
 }  // namespace engine

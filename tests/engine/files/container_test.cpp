@@ -6,6 +6,7 @@
 
 namespace filestest {
 namespace {
+namespace container_test {
 
 using namespace engine;
 using testkit::AddressEntry;
@@ -225,5 +226,6 @@ TEST_F(ProgramTest, ValuesOfTablesFourAndFive) {
   EXPECT_TRUE(fl->status.isBlank());
 }
 
+}  // namespace container_test
 }  // namespace
 }  // namespace filestest

@@ -12,6 +12,7 @@
 
 namespace restoretest {
 namespace {
+namespace crafted_files_test {
 
 using testkit::DesignWriter;
 using Lines = std::vector<std::string>;
@@ -204,5 +205,6 @@ TEST_F(RestoreTest, AFileThatIsNotARegularFileIsRefused) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace crafted_files_test
 }  // namespace
 }  // namespace restoretest

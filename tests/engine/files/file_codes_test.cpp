@@ -8,6 +8,7 @@
 
 namespace filestest {
 namespace {
+namespace file_codes_test {
 
 using namespace engine;
 
@@ -203,5 +204,6 @@ TEST(EngineFiles, ReportsThroughTheEngineStatus) {
   engineGlobals().statusCode.clear();
 }
 
+}  // namespace file_codes_test
 }  // namespace
 }  // namespace filestest

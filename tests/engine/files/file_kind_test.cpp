@@ -14,6 +14,7 @@
 #include "platform/status_codes.h"
 
 namespace {
+namespace file_kind_test {
 
 using namespace engine;
 using filestest::FilesTest;
@@ -116,4 +117,5 @@ TEST(Foreign3DFileKind, ExtensionsAndNumberedVersions) {
   EXPECT_EQ(foreign3DFileKind(nullptr), 0);
 }
 
+}  // namespace file_kind_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace file_variables_test {
 
 using testkit::groupVariable;
 using testkit::numberVariable;
@@ -194,5 +195,6 @@ TEST_F(FileVariablesTest, WholeTableSourceAndDestination) {
   EXPECT_EQ(status(), "UIVUND");
 }
 
+}  // namespace file_variables_test
 }  // namespace
 }  // namespace engine

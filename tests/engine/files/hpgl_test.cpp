@@ -9,6 +9,7 @@
 #include "engine/plot/hpgl_mnemonics.h"
 
 namespace {
+namespace hpgl_test {
 
 using namespace engine;
 
@@ -79,4 +80,5 @@ TEST(HpglScanner, FileKindScoresPlotterText) {
   EXPECT_EQ(kindOf("PAX,Y;"), 0);  // parameters that are not numbers
 }
 
+}  // namespace hpgl_test
 }  // namespace

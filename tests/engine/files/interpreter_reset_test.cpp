@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace interpreter_reset_test {
 
 TEST(InterpreterReset, StartStateAndMaps) {
   EngineGlobals& g = engineGlobals();
@@ -67,5 +68,6 @@ TEST(InterpreterReset, CommandsFromOpcodes) {
   g.statusCode.clear();
 }
 
+}  // namespace interpreter_reset_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace streamtest {
 namespace {
+namespace item_stream_test {
 
 using engine::ItemKind;
 using testkit::ItemStreamBuilder;
@@ -312,5 +313,6 @@ TEST_F(StreamTest, ConstructionsMasksAndFileWindows) {
   EXPECT_EQ(seven.values[1], 1);
 }
 
+}  // namespace item_stream_test
 }  // namespace
 }  // namespace streamtest

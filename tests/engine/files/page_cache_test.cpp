@@ -8,6 +8,7 @@
 
 namespace filestest {
 namespace {
+namespace page_cache_test {
 
 using namespace engine;
 
@@ -295,5 +296,6 @@ TEST_F(PageCacheTest, IcodeToAFileMarksItsPagesDirty) {
   EXPECT_EQ(fl->cache.slots[fl->icodeOut.slot].page, 2);
 }
 
+}  // namespace page_cache_test
 }  // namespace
 }  // namespace filestest

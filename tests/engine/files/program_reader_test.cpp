@@ -13,6 +13,7 @@
 #include "files_fixture.h"
 
 namespace {
+namespace program_reader_test {
 
 using namespace engine;
 
@@ -151,4 +152,5 @@ TEST_F(ProgramReader, StoredTextsByNumber) {
   EXPECT_EQ(length, 0);
 }
 
+}  // namespace program_reader_test
 }  // namespace

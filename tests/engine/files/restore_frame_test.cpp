@@ -6,6 +6,7 @@
 
 namespace filestest {
 namespace {
+namespace restore_frame_test {
 
 using namespace engine;
 
@@ -162,5 +163,6 @@ TEST_F(RestoreFrameTest, FailedOpenRunsNoReader) {
   EXPECT_EQ(steps.calls, (Calls{"free", "converter"}));
 }
 
+}  // namespace restore_frame_test
 }  // namespace
 }  // namespace filestest

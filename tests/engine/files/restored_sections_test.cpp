@@ -7,6 +7,7 @@
 
 namespace restoretest {
 namespace {
+namespace restored_sections_test {
 
 using testkit::DesignWriter;
 using testkit::ImageRecordSpec;
@@ -286,5 +287,6 @@ TEST(SectionTable, RecordsNeverCrossAPage) {
   EXPECT_EQ(engine::sectionRecordCount(0, 0), 0);
 }
 
+}  // namespace restored_sections_test
 }  // namespace
 }  // namespace restoretest

@@ -18,6 +18,7 @@
 
 namespace restoretest {
 namespace {
+namespace sample_test {
 
 std::string samplePath(const char* name = "carton.xrq") {
   // The test data folder is tests/data of the source tree.
@@ -203,5 +204,6 @@ TEST_F(RestoreTest, SampleCanvasKeepsItsPartBoxesThroughAViewAndAMove) {
   expectBox(workspace.parts[3].box, expected[2], 3);
 }
 
+}  // namespace sample_test
 }  // namespace
 }  // namespace restoretest

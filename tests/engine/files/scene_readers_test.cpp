@@ -12,6 +12,7 @@
 #include "testkit/scene_writer.h"
 
 namespace {
+namespace scene_readers_test {
 
 using namespace testkit;
 
@@ -398,4 +399,5 @@ TEST_F(SceneReadersTest, TruncatedFilesAreRefused) {
   }
 }
 
+}  // namespace scene_readers_test
 }  // namespace

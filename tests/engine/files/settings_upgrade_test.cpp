@@ -10,6 +10,7 @@
 
 namespace restoretest {
 namespace {
+namespace settings_upgrade_test {
 
 using testkit::groupVariable;
 using testkit::numberVariable;
@@ -215,5 +216,6 @@ TEST_F(SettingsUpgradeTest, CompactingKeepsTheUsedTypesRenumberedFrom41) {
   EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{41, -1}}));
 }
 
+}  // namespace settings_upgrade_test
 }  // namespace
 }  // namespace restoretest

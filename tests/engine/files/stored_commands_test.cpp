@@ -13,6 +13,7 @@
 
 namespace restoretest {
 namespace {
+namespace stored_commands_test {
 
 using Lines = std::vector<std::string>;
 
@@ -192,5 +193,6 @@ TEST(StoredLineText, CommentsExtensionsAndSplitting) {
   EXPECT_EQ(out, (Lines{"A \"x;y\"", "B 'p\";q'", "C"}));
 }
 
+}  // namespace stored_commands_test
 }  // namespace
 }  // namespace restoretest

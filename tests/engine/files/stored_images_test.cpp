@@ -6,6 +6,7 @@
 
 namespace streamtest {
 namespace {
+namespace stored_images_test {
 
 using testkit::ImageRecordSpec;
 using testkit::ItemStreamBuilder;
@@ -254,11 +255,13 @@ TEST_F(StreamTest, TheOldestImageRecordsHaveScaleOne) {
   EXPECT_EQ(pixelsOf(items[0]), std::vector<std::uint8_t>{3});
 }
 
+}  // namespace stored_images_test
 }  // namespace
 }  // namespace streamtest
 
 namespace streamtest {
 namespace {
+namespace stored_images_test {
 
 // Pixel memory follows the rows a file holds: an image record may claim a
 // large picture, but the memory for it is taken only as its rows are read,
@@ -300,5 +303,6 @@ TEST_F(StreamTest, ImageRecordsTakePixelMemoryOnlyForTheirStoredRows) {
   EXPECT_EQ(state->pixelBytes, static_cast<std::int64_t>(width) * height);
 }
 
+}  // namespace stored_images_test
 }  // namespace
 }  // namespace streamtest

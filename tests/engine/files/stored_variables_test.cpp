@@ -10,6 +10,7 @@
 
 namespace restoretest {
 namespace {
+namespace stored_variables_test {
 
 using testkit::groupVariable;
 using testkit::numberVariable;
@@ -144,5 +145,6 @@ TEST_F(StoredVariablesTest, RecordCrossingAPageEndIsRefused) {
   EXPECT_EQ(restoreVariables(crossing), "NICODW");
 }
 
+}  // namespace stored_variables_test
 }  // namespace
 }  // namespace restoretest

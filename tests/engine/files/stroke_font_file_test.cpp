@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace stroke_font_file_test {
 
 using testkit::groupVariable;
 using testkit::numberVariable;
@@ -96,5 +97,6 @@ TEST_F(StrokeFontFileTest, MissingAndCorruptFilesAreRefused) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace stroke_font_file_test
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace stroke_glyph_file_test {
 
 using testkit::numberVariable;
 
@@ -126,5 +127,6 @@ TEST_F(StrokeGlyphFileTest, TextOutlinesUseTheFontsGlyphsAndOffsets) {
   EXPECT_NEAR(first->geometry.end.x, 0.28f * 30.0f + 18.0f, testkit::kComputedTolerance);
 }
 
+}  // namespace stroke_glyph_file_test
 }  // namespace
 }  // namespace engine

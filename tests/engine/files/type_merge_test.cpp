@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace type_merge_test {
 
 // A workspace with a root section for the moved items.
 struct Destination {
@@ -259,5 +260,6 @@ TEST_F(TypeMergeFile, ColoursOfADesignFile) {
   EXPECT_FALSE(getCmykColour(d.ws, 2, inks));
 }
 
+}  // namespace type_merge_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace filestest {
 namespace {
+namespace workspace_file_test {
 
 using namespace engine;
 using platform::SearchPathEntry;
@@ -309,5 +310,6 @@ TEST(FileKind, DetectsKindsFromTheFirstPage) {
   EXPECT_EQ(detectFileKind(dxf.data(), true), 14);
 }
 
+}  // namespace workspace_file_test
 }  // namespace
 }  // namespace filestest

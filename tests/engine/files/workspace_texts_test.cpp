@@ -10,6 +10,7 @@
 
 namespace streamtest {
 namespace {
+namespace workspace_texts_test {
 
 using testkit::ItemStreamBuilder;
 using testkit::Piece;
@@ -189,5 +190,6 @@ TEST_F(EmbeddedFilesTest, ASizeBeyondTheSectionIsCorrupt) {
   EXPECT_FALSE(std::filesystem::exists(folder / "a.txt"));
 }
 
+}  // namespace workspace_texts_test
 }  // namespace
 }  // namespace streamtest

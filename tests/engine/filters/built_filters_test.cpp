@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace built_filters_test {
 
 using testkit::rangesOf;
 using testkit::categoryOrder;
@@ -227,5 +228,6 @@ TEST(BuiltFilters, StructuralLinesFilter) {
   for (int refused : {17, 23, 24, 31, 34, 215, 273}) EXPECT_FALSE(inRanges(t, refused)) << refused;
 }
 
+}  // namespace built_filters_test
 }  // namespace
 }  // namespace engine

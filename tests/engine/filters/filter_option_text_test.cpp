@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace filter_option_text_test {
 
 RangeNode* addCategory(const ItemFilterPtr& filter, RangeNode* node) {
   RangeNode** slot = &filter->categories;
@@ -65,5 +66,6 @@ TEST(FilterOptionText, GraphicsWord) {
   EXPECT_EQ(filterOptionText(*filter, 1.0f), " GRAPH");
 }
 
+}  // namespace filter_option_text_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace filter_queries_test {
 
 using Ranges = testkit::RangePairs;
 
@@ -151,5 +152,6 @@ TEST(FilterQueries, RangeListTextsAsTypedInTheFilterDialog) {
   EXPECT_FALSE(checkRangeListText(std::string(512, '1').c_str()));  // longer than the dialog's field
 }
 
+}  // namespace filter_queries_test
 }  // namespace
 }  // namespace engine

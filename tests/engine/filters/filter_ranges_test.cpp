@@ -5,6 +5,7 @@
 
 namespace engine {
 namespace {
+namespace filter_ranges_test {
 
 RangeNode* category(int32_t c, int16_t low, int16_t high) { return newCategoryRange(c, low, high); }
 
@@ -59,5 +60,6 @@ TEST(FilterRanges, NodeNumberListAppliesDirectlyUnderTopSections) {
   EXPECT_TRUE(nodeNumberInList(numbers, 2, t.root()));
 }
 
+}  // namespace filter_ranges_test
 }  // namespace
 }  // namespace engine

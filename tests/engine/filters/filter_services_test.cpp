@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace filter_services_test {
 
 
 
@@ -96,5 +97,6 @@ TEST(ItemAttributes, LinesAndCurvesAreSelectedByTheirSubtype) {
   }
 }
 
+}  // namespace filter_services_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace range_list_test {
 
 using testkit::chainRanges;
 
@@ -119,5 +120,6 @@ TEST(RangeListText, MeasuredRangesHaveFormsAndTolerances) {
   EXPECT_FALSE(isValidRangeText("1..q", false));
 }
 
+}  // namespace range_list_test
 }  // namespace
 }  // namespace engine

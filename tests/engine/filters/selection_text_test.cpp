@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace selection_text_test {
 
 using testkit::categoryOrder;
 
@@ -150,5 +151,6 @@ TEST(SelectionText, TheTextCanOnlySupplyFilterOptions) {
   clearStatus(engineGlobals());
 }
 
+}  // namespace selection_text_test
 }  // namespace
 }  // namespace engine

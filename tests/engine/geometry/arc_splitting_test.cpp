@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace arc_splitting_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -164,5 +165,6 @@ TEST(ArcPieces, StraightBeziersAndTangents) {
   testkit::expectNear(t, {-1, 0}, testkit::kComputedTolerance, "counterclockwise at the top");
 }
 
+}  // namespace arc_splitting_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace box_clip_test {
 
 SegmentGeom line(Point2D a, Point2D b) { return straightSegment(a, b); }
 
@@ -79,5 +80,6 @@ TEST(BoxClip, AnArcIsCutIntoArcPiecesInItsOwnDirection) {
   EXPECT_NEAR(pieces[1].length, 10 * (kQuarterTurn - cut), testkit::kChainedTolerance);
 }
 
+}  // namespace box_clip_test
 }  // namespace
 }  // namespace engine

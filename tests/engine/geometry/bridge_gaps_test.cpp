@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_gaps_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -97,5 +98,6 @@ TEST(BridgeGaps, ExplicitLayoutsOfSpacedBridges) {
   clearBridgeSetTable();
 }
 
+}  // namespace bridge_gaps_test
 }  // namespace
 }  // namespace engine

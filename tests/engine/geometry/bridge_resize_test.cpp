@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_resize_test {
 
 // A line 100 long with bridges 4 wide at 25 and 75 and nicks 1 wide.
 ItemPtrOf<LineItem> bridgedLine(std::initializer_list<float> nicks) {
@@ -109,5 +110,6 @@ TEST(BridgeResize, KeepingACutClearOfTheOtherKind) {
   EXPECT_EQ(code, kResizeDoesNotFit);
 }
 
+}  // namespace bridge_resize_test
 }  // namespace
 }  // namespace engine

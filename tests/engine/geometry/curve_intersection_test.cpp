@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace curve_intersection_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -173,5 +174,6 @@ TEST(CurveIntersection, RootsAndMonotoneCuts) {
   EXPECT_NEAR(cuts[0], 0.5f, testkit::kRoundingTolerance);
 }
 
+}  // namespace curve_intersection_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace curves_test {
 
 BezierItem bezier(Point2D p0, Point2D p1, Point2D p2, Point2D p3) {
   BezierItem z;
@@ -107,5 +108,6 @@ TEST(Curves, PieceOfACubicFollowsTheCurve) {
   }
 }
 
+}  // namespace curves_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace element_offsets_test {
 
 SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
   SegmentGeom s;
@@ -130,5 +131,6 @@ TEST(ElementOffsets, RuleWidthFromPoints) {
   EXPECT_FLOAT_EQ(ruleWidth(0), 0.0f);
 }
 
+}  // namespace element_offsets_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace fillets_test {
 
 SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
   SegmentGeom s;
@@ -235,5 +236,6 @@ TEST_F(Fillets, ItemsKeepTheReversalTheyAskFor) {
   testkit::expectNear(blend.end, {15.0f - std::sqrt(35.0f), 0}, testkit::kComputedTolerance);
 }
 
+}  // namespace fillets_test
 }  // namespace
 }  // namespace engine

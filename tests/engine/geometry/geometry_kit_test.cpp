@@ -12,6 +12,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace geometry_kit_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -87,4 +88,5 @@ TEST(GeometryKit, OutlineCheckNamesTheFirstFault) {
   }
 }
 
+}  // namespace geometry_kit_test
 }  // namespace

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace item_anchors_test {
 
 TEST(ItemAnchors, CodesOnAnAxisAlignedFrame) {
   SectionItem section;
@@ -114,5 +115,6 @@ TEST(ItemAnchors, BoxAnchorsAndSmallOperations) {
   testkit::expectNear(unitOrZero({0.003f, 0.0f}), {0, 0}, testkit::kComputedTolerance);
 }
 
+}  // namespace item_anchors_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace item_list_test {
 
 // A list from a compact spec: one letter per element (L line, B Bezier,
 // S section, E end, T text, A arrow), numbered 100, 200, ... in order.
@@ -333,5 +334,6 @@ TEST(ItemList, OwningHandleHandsOnAndFreesWhatItHolds) {
   EXPECT_THROW(unwinds(), std::runtime_error);
 }
 
+}  // namespace item_list_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace item_measures_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -190,5 +191,6 @@ TEST(ItemMeasures, LongestItemsOffsetPointsAndBoxes) {
   EXPECT_EQ(pointInBox({5, -0.5f}, box, 0.5f), 0);
 }
 
+}  // namespace item_measures_test
 }  // namespace
 }  // namespace engine

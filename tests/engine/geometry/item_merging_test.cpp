@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace item_merging_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -147,5 +148,6 @@ TEST(ItemMerging, FlattenThenMergeStraightensNearlyStraightArcs) {
   EXPECT_LT(geom(list.get()).radius, 0.0f);
 }
 
+}  // namespace item_merging_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace line_items_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -201,5 +202,6 @@ TEST(LineItems, PointValuesMatchWithinTheirTolerances) {
   EXPECT_FALSE(pointValuesMatchWithin(a, b, 0.025f));
 }
 
+}  // namespace line_items_test
 }  // namespace
 }  // namespace engine

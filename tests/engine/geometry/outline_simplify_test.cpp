@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace outline_simplify_test {
 
 Item* polyline(const std::vector<Point2D>& points, int16_t type = 1) {
   Item* list = nullptr;
@@ -133,5 +134,6 @@ TEST(OutlineSimplify, ThreePointArcsAndFlatArcs) {
   EXPECT_FALSE(isStraight(round));
 }
 
+}  // namespace outline_simplify_test
 }  // namespace
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 namespace engine {
 namespace {
+namespace pixel_fit_test {
 
 struct FitCase {
   const char* name;
@@ -39,5 +40,6 @@ TEST(PixelFit, ScalesAndCentresTheDrawingInTheTarget) {
   }
 }
 
+}  // namespace pixel_fit_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace points_test {
 
 TEST(Points, CoincidenceIsStrictOnBothAxes) {
   EXPECT_TRUE(pointsCoincide({0, 0}, {0.004999f, 0.004999f}));
@@ -136,5 +137,6 @@ TEST(Points, SegmentDistanceLocal) {
   EXPECT_FLOAT_EQ(segmentDistanceLocal(10, 13, -4), 5.0f);
 }
 
+}  // namespace points_test
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace {
+namespace polygons_test {
 
 using engine::Point2D;
 
@@ -33,4 +34,5 @@ TEST(Polygons, PointInPolygonByTheEvenOddRule) {
   EXPECT_FALSE(engine::pointInPolygon({}, {0, 0}));
 }
 
+}  // namespace polygons_test
 }  // namespace

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace segment_fit_test {
 
 TEST(SegmentFit, ArcFromChordAndSweep) {
   const SegmentGeom half = segmentWithSweep({0, 0}, {2, 0}, 3.14159265f);
@@ -94,5 +95,6 @@ TEST(SegmentFit, BoundedCrossings) {
       << "the circle's other half";
 }
 
+}  // namespace segment_fit_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace segment_intersection_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -146,5 +147,6 @@ TEST(SegmentIntersection, BoundedRecordSnapsAToItsEndAndRefusesShortOperands) {
   EXPECT_EQ(r.count, -1);
 }
 
+}  // namespace segment_intersection_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace segment_items_test {
 
 TEST(SegmentItems, ArcFromChordAndRadiusTakesTheShorterArc) {
   struct Case {
@@ -142,5 +143,6 @@ TEST(SegmentItems, TangentAnglesAndTangentsFollowTheTravel) {
   EXPECT_EQ(t.y, 0.0f);
 }
 
+}  // namespace segment_items_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace segments_test {
 
 SegmentGeom line(Point2D a, Point2D b) { return straightSegment(a, b); }
 
@@ -236,5 +237,6 @@ TEST(Segments, PointInBand) {
   EXPECT_FALSE(pointInBand({1, 6.1f}, {1, 1}, 10, 2, v));
 }
 
+}  // namespace segments_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace tangent_circles_test {
 
 constexpr float kTol = kPointTolerance;
 
@@ -185,5 +186,6 @@ TEST(TangentConstructions, FilletNearAPointAndTheFirstCrossing) {
   EXPECT_EQ(count, 0);
 }
 
+}  // namespace tangent_circles_test
 }  // namespace
 }  // namespace engine

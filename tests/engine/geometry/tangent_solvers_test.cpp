@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace tangent_solvers_test {
 
 constexpr float kTwoPi = 6.28318531f;
 
@@ -303,5 +304,6 @@ TEST(UiForms, FullCircleAndThreeElements) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace tangent_solvers_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace text_upright_test {
 
 TEST(TextUpright, TurnedTextsFlipTheirJustification) {
   struct Case {
@@ -36,5 +37,6 @@ TEST(TextUpright, TurnedTextsFlipTheirJustification) {
   }
 }
 
+}  // namespace text_upright_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace transform_test {
 
 void expectTransform(const Transform2D& t, const Transform2D& e, float tol = 1e-5f) {
   EXPECT_NEAR(t.ox, e.ox, tol);
@@ -188,5 +189,6 @@ TEST(Transforms, Analysis) {
   EXPECT_EQ(r.directionY, 1);
 }
 
+}  // namespace transform_test
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace vertex_grid_test {
 
 using engine::Point2D;
 using engine::VertexGrid;
@@ -42,4 +43,5 @@ TEST(VertexGrid, PointsJoinTheFirstMatchingVertexByTheCallersRule) {
   EXPECT_EQ(grid.vertexAt({0.008f, 0}), 0);
 }
 
+}  // namespace vertex_grid_test
 }  // namespace

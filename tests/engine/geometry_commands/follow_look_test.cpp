@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace follow_look_test {
 
 class FollowLook : public DrawingFixture {
  protected:
@@ -230,5 +231,6 @@ TEST(RayHits, AcrossALineAndAnArc) {
   freeItem(&item);
 }
 
+}  // namespace follow_look_test
 }  // namespace
 }  // namespace engine

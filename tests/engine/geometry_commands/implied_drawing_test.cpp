@@ -28,6 +28,7 @@
 
 namespace engine {
 namespace {
+namespace implied_drawing_test {
 
 using DrawingTest = DrawingFixture;
 
@@ -316,5 +317,6 @@ TEST(TargetCrossings, ChoiceAmongTwo) {
   engineGlobals().statusCode.clear();
 }
 
+}  // namespace implied_drawing_test
 }  // namespace
 }  // namespace engine

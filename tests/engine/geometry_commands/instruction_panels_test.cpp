@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace instruction_panels_test {
 
 class InstructionPanelTest : public DrawingFixture {
  protected:
@@ -209,5 +210,6 @@ TEST_F(InstructionPanelTest, FillPanelFillsTheRegionRoundThePoint) {
   freeItemList(&items);
 }
 
+}  // namespace instruction_panels_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace item_frame_test {
 
 using FrameTest = DrawingFixture;
 
@@ -264,5 +265,6 @@ TEST(PartSuffix, ReplacesOrAppendsWithinTenCharacters) {
   engineGlobals().statusCode.clear();
 }
 
+}  // namespace item_frame_test
 }  // namespace
 }  // namespace engine

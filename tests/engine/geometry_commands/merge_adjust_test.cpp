@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace merge_adjust_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -304,5 +305,6 @@ TEST_F(MergeTest, AdjustReplacesAnItemByALineAnArcOrABezier) {
   EXPECT_EQ(run("ADJUST 6"), "UILCIR");
 }
 
+}  // namespace merge_adjust_test
 }  // namespace
 }  // namespace engine

@@ -29,6 +29,7 @@
 
 namespace engine {
 namespace {
+namespace panel_commands_test {
 
 struct Box {
   float x0, y0, x1, y1;
@@ -424,5 +425,6 @@ TEST_F(PanelUpdateTest, OffsetMovesEachEdgeByTheChangeOfItsDistance) {
   expectBox(boxOf(lines), {5, 5, 58, 45});
 }
 
+}  // namespace panel_commands_test
 }  // namespace
 }  // namespace engine

@@ -27,6 +27,7 @@
 
 namespace engine {
 namespace {
+namespace panel_finder_test {
 
 class PanelFinderTest : public DrawingFixture {
  protected:
@@ -356,5 +357,6 @@ TEST_F(PanelFinderTest, ASmallJogOfALoopIsMended) {
   freeItemList(&loop);
 }
 
+}  // namespace panel_finder_test
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace placeholder_command_test {
 
 Item* polygon(std::initializer_list<Point2D> points) {
   std::vector<Point2D> p(points);
@@ -174,5 +175,6 @@ TEST_F(PlaceholdTest, NoRoomForTheRectangle) {
   EXPECT_EQ(group("DA50"), nullptr);
 }
 
+}  // namespace placeholder_command_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace print_areas_test {
 
 class PrintAreaTest : public ::testing::Test {
  protected:
@@ -243,5 +244,6 @@ TEST_F(PrintAreaTest, PointReferencesTrimTheirFraction) {
   EXPECT_EQ(pointReferenceText(":S", 100, 0.0f), "DIV((:S,1),0.)");
 }
 
+}  // namespace print_areas_test
 }  // namespace
 }  // namespace engine

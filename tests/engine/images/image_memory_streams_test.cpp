@@ -14,6 +14,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace image_memory_streams_test {
 
 using engine::ImageMemoryBuffer;
 using engine::MemoryImageSource;
@@ -146,4 +147,5 @@ TEST(ImageMemoryStreams, CarryRealPngAndJpegFiles) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace image_memory_streams_test
 }  // namespace

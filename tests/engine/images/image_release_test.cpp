@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace image_release_test {
 
 TEST(ImageRelease, RgbRowsBecomeAPictureTheCallerKeeps) {
   EXPECT_EQ(wrapRgbPixels(2, 2, nullptr), nullptr);
@@ -49,5 +50,6 @@ TEST(ImageRelease, ASharedPictureLosesOneUseTheLastLeavesTheRegistry) {
   EXPECT_TRUE(entry->pixels.empty());
 }
 
+}  // namespace image_release_test
 }  // namespace
 }  // namespace engine

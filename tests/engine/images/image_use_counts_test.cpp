@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace image_use_counts_test {
 
 ImageItem* registeredPicture(uint8_t shade) {
   std::vector<uint8_t> rows(3 * 4 * 4, shade);
@@ -55,5 +56,6 @@ TEST(ImageUseCounts, GivingBackTheLastUseReleasesUnlessPinned) {
   removeImageEntry(*pinnedEntry);
 }
 
+}  // namespace image_use_counts_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/images/packbits.h"
 
 namespace {
+namespace images_test {
 
 using engine::decodePackBitsRow;
 
@@ -180,4 +181,5 @@ TEST(ImageCodecs, CorruptOrTruncatedDataFailsWithStatus) {
   EXPECT_FALSE(engine::decodeJpegBytes(nullptr, 0, pic, st));
 }
 
+}  // namespace images_test
 }  // namespace

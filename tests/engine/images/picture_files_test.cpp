@@ -17,6 +17,7 @@
 #include "tests/engine/images/released_image.h"
 
 namespace {
+namespace picture_files_test {
 
 using engine::ImageItem;
 using engine::ImagePixels;
@@ -220,4 +221,5 @@ TEST_F(PictureFiles, DrawnPicturesAreWrittenAsFilesFromTheSurface) {
   engine::setImageOutputPath("");
 }
 
+}  // namespace picture_files_test
 }  // namespace

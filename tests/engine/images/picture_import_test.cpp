@@ -19,6 +19,7 @@
 #include "tests/engine/images/released_image.h"
 
 namespace {
+namespace picture_import_test {
 
 using engine::ImageItem;
 
@@ -258,4 +259,5 @@ TEST_F(BitmapFiles, ImportResultsByKind) {
   EXPECT_NEAR(png->corners[3].x - png->corners[2].x, 4 * 0.254f, testkit::kComputedTolerance);
 }
 
+}  // namespace picture_import_test
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/images/raster_image.h"
 
 namespace {
+namespace raster_image_test {
 
 using engine::ImageItem;
 
@@ -143,4 +144,5 @@ TEST(RasterImage, RgbImageFromAlignedRows) {
   EXPECT_EQ(engine::rgbImageFromDibRows(3, 2, nullptr), nullptr);
 }
 
+}  // namespace raster_image_test
 }  // namespace

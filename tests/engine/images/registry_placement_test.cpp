@@ -14,6 +14,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace registry_placement_test {
 
 using engine::ImageItem;
 
@@ -221,4 +222,5 @@ TEST_F(Registry, CropToABoxInsideGivesAPlainSharingCopy) {
   EXPECT_EQ(half->pixels->height, 10);
 }
 
+}  // namespace registry_placement_test
 }  // namespace

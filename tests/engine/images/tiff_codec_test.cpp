@@ -21,6 +21,7 @@
 #include "tests/engine/images/released_image.h"
 
 namespace {
+namespace tiff_codec_test {
 
 using engine::DecodedPicture;
 
@@ -136,4 +137,5 @@ TEST_F(TiffCodec, AFileBecomesAnImageSizedByItsResolution) {
   EXPECT_NEAR(ymax - ymin, 5.08f, testkit::kChainedTolerance);
 }
 
+}  // namespace tiff_codec_test
 }  // namespace

@@ -11,6 +11,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace view_picture_test {
 
 using engine::BoundingBox;
 
@@ -82,4 +83,5 @@ TEST(ViewPicture, TwoRendersGiveTransparency) {
   EXPECT_TRUE(rgba.empty());
 }
 
+}  // namespace view_picture_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace drawing_file_test {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
@@ -448,5 +449,6 @@ TEST_F(DrawingFileTest, DesignSideAndGrainFromTheDrawingVariables) {
   }
 }
 
+}  // namespace drawing_file_test
 }  // namespace
 }  // namespace engine

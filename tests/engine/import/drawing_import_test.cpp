@@ -33,6 +33,7 @@
 
 namespace engine {
 namespace {
+namespace drawing_import_test {
 
 namespace fs = std::filesystem;
 
@@ -846,5 +847,6 @@ TEST_F(DrawingImportTest, TheHundredthLayerIsNeverMade) {
   EXPECT_EQ(layerCount(&workspace), 99);
 }
 
+}  // namespace drawing_import_test
 }  // namespace
 }  // namespace engine

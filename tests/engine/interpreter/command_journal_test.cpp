@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace command_journal_test {
 
 struct JournalTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -116,5 +117,6 @@ TEST_F(JournalTest, StatementsOfOneLineAreJoinedAndOthersAreLeftOut) {
   EXPECT_EQ(lines[1], "SET D=3");
 }
 
+}  // namespace command_journal_test
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 namespace engine::testing {
 namespace {
+namespace command_look_ahead_test {
 
 class LookAheadTest : public MachineTest {
  protected:
@@ -74,5 +75,6 @@ TEST_F(LookAheadTest, AnUnreadablePageOrCorruptCodeKeepsTheStatus) {
   EXPECT_EQ(status(), "");
 }
 
+}  // namespace command_look_ahead_test
 }  // namespace
 }  // namespace engine::testing

@@ -38,6 +38,7 @@
 
 namespace engine {
 namespace {
+namespace compiled_program_test {
 
 // The bytes of one compiled statement, without the END code that closes it.
 std::vector<uint8_t> statementCode(std::string_view text) {
@@ -358,11 +359,13 @@ TEST_F(CompiledProgramTest, ALibraryIndexSpansBlocksAndFindsEveryProgram) {
   releaseFileCode(fl, code);
 }
 
+}  // namespace compiled_program_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace compiled_program_test {
 
 // A library entry of the search list: programs found only in the library
 // run from it, a program file in a folder listed before the library wins over
@@ -406,11 +409,13 @@ TEST_F(CompiledProgramTest, LibraryEntriesOfTheSearchListRunTheirPrograms) {
   platform::setSearchPath(saved);
 }
 
+}  // namespace compiled_program_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace compiled_program_test {
 
 // A translatable text a compiled program pushes is recorded in its level's
 // phrase list (retired when the level ends) and, while the dictionary is
@@ -520,5 +525,6 @@ TEST_F(CompiledProgramTest, SearchListEntriesTextAndMenuPrograms) {
   platform::setSearchPath(saved);
 }
 
+}  // namespace compiled_program_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace form_choice_test {
 
 constexpr int32_t kNumberCell = 300;
 constexpr int32_t kTextCell = 301;
@@ -543,5 +544,6 @@ TEST_F(FormChoiceTest, LookUpsByCodeAndTheNextSelectableEntry) {
   EXPECT_TRUE(isSelectableEntry(form(), 205));
 }
 
+}  // namespace form_choice_test
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 namespace engine::testing {
 namespace {
+namespace icode_control_test {
 
 TEST_F(MachineTest, ConditionalJumpPopsItsNumberWhetherOrNotItJumps) {
   op(10);                     // 1: no jump
@@ -244,5 +245,6 @@ TEST_F(MachineTest, AMenuBlockOpensAFormLevelAndItsEndIsKept) {
   resetTextScreen(textScreen());
 }
 
+}  // namespace icode_control_test
 }  // namespace
 }  // namespace engine::testing

@@ -9,6 +9,7 @@
 
 namespace engine::testing {
 namespace {
+namespace icode_machine_test {
 
 TEST_F(MachineTest, ConstantsArePushedAsTheOpcodeTableSays) {
   op(9);
@@ -294,5 +295,6 @@ TEST_F(MachineTest, ASnippetIsNotSkipped) {
   EXPECT_EQ(g.commandCode, kNoCommand);
 }
 
+}  // namespace icode_machine_test
 }  // namespace
 }  // namespace engine::testing

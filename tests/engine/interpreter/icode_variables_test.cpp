@@ -11,6 +11,7 @@
 
 namespace engine::testing {
 namespace {
+namespace icode_variables_test {
 
 TEST_F(MachineTest, OnePartVariablesAreStoredAndRead) {
   number(4.5f);
@@ -391,11 +392,13 @@ TEST_F(MachineTest, AnEmptyCommandTextDoesNothing) {
   EXPECT_EQ(numberTop(), 1);
 }
 
+}  // namespace icode_variables_test
 }  // namespace
 }  // namespace engine::testing
 
 namespace engine::testing {
 namespace {
+namespace icode_variables_test {
 
 TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
   EngineContext* other = getWorkspaceForFile(ws.get(), "OTHER.XRQ");
@@ -420,5 +423,6 @@ TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
   EXPECT_EQ(status(), "UIVTYP");
 }
 
+}  // namespace icode_variables_test
 }  // namespace
 }  // namespace engine::testing

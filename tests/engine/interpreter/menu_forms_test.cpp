@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace menu_forms_test {
 
 struct MenuFormsTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -247,5 +248,6 @@ TEST_F(MenuFormsTest, AfterAMenuTheLevelGoesOnAtItsEndOrAgainAtItsStart) {
   EXPECT_EQ(k.controlLevelCount, 0);
 }
 
+}  // namespace menu_forms_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace menu_try_test {
 
 using testing::numberedLine;
 
@@ -101,11 +102,13 @@ TEST_F(MenuTryTest, RecoverWithoutATryChangesNothingAndANestedTryIsRefused) {
   EXPECT_EQ(g.interpreter.recovery.menuTryKeptSection, 1);
 }
 
+}  // namespace menu_try_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace menu_try_test {
 
 TEST_F(MenuTryTest, SelectionAlsoDropsTheMarksTheMenuLeft) {
   for (const bool selection : {false, true}) {
@@ -120,11 +123,13 @@ TEST_F(MenuTryTest, SelectionAlsoDropsTheMarksTheMenuLeft) {
   }
 }
 
+}  // namespace menu_try_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace menu_try_test {
 
 TEST(PullDownTest, DeletingAMenuKeepsTheOthersInOrderAndReusesItsRecord) {
   PullDownRegistry r;
@@ -160,5 +165,6 @@ TEST(PullDownTest, UnwoundLevelsDropTheCompleteMenusTheyMade) {
   g.interpreter = InterpreterState{};
 }
 
+}  // namespace menu_try_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace program_lines_test {
 
 struct ProgramLines : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -63,5 +64,6 @@ TEST_F(ProgramLines, ControlByteStopsTheProgramAtItsLine) {
   EXPECT_EQ(getNumberVariable(&ws->variables.store, "C", x), 0);
 }
 
+}  // namespace program_lines_test
 }  // namespace
 }  // namespace engine

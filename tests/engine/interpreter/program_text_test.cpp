@@ -30,6 +30,7 @@
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 struct ProgramTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -405,11 +406,13 @@ TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
   g.statusCode.clear();
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 TEST_F(ProgramTest, FileLinesExpandMacrosAndSubstituteWhenTheyRun) {
   MacroDefinition twice;
@@ -437,11 +440,13 @@ TEST_F(ProgramTest, TryClearsTheRebuildFlagAndItsEndPutsItBack) {
   EXPECT_EQ(ws->rebuilding, 0);  // the TRY never closed
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 // What the menu command saw when ENDMENu handed it the finished menu.
 struct MenuSeen {
@@ -493,11 +498,13 @@ TEST_F(ProgramTest, MisplacedMenuStatementsAndSkippedMenus) {
   EXPECT_FLOAT_EQ(number("A"), 1);
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
   struct Case {
@@ -518,11 +525,13 @@ TEST_F(ProgramTest, ActionBlocksTakeTheirMenuWordAndAnArgumentMakesACommand) {
   EXPECT_FLOAT_EQ(number("B"), 1);
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace program_text_test {
 
 // DEFSUBrout's line is compiled before its block opens: a named subroutine
 // read in sequence is skipped up to its ENDSUBrout, a line that does not
@@ -652,5 +661,6 @@ TEST_F(ProgramTest, TranslatedStatementsFollowTheVariablesTheyUse) {
   icodeServices().pollInterrupt = previous;
 }
 
+}  // namespace program_text_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace program_variables_test {
 
 int32_t packed(std::string_view name) {
   int32_t part = 0;
@@ -219,5 +220,6 @@ TEST(GosubInATextFile, FailsAsTheFileHasNoLocalSubroutines) {
   std::filesystem::remove_all(folder);
 }
 
+}  // namespace program_variables_test
 }  // namespace
 }  // namespace engine

@@ -28,6 +28,7 @@
 
 namespace engine {
 namespace {
+namespace statement_completion_test {
 
 // The text window of the tests: lines as they are shown, control codes dropped.
 class LineWindow final : public TextWindow {
@@ -535,5 +536,6 @@ TEST_F(CompletionTest, EveryPassOfALoopIsTracedWithItsLines) {
   EXPECT_EQ(count("   5: GOTO 1\n"), 2u) << out;
 }
 
+}  // namespace statement_completion_test
 }  // namespace
 }  // namespace engine

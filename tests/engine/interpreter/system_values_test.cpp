@@ -21,6 +21,7 @@
 
 namespace engine::testing {
 namespace {
+namespace system_values_test {
 
 class SystemValueTest : public MachineTest {
  protected:
@@ -448,5 +449,6 @@ TEST_F(SystemValueTest, LastItemAndSectionOfTheView) {
   EXPECT_EQ(status(), "");
 }
 
+}  // namespace system_values_test
 }  // namespace
 }  // namespace engine::testing

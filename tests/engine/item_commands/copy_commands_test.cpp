@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace copy_commands_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<FoldReference> && !std::is_copy_assignable_v<FoldReference>);
@@ -257,5 +258,6 @@ TEST_F(CopyTest, ItemRefWithTimesCopiesIntoACtGroup) {
   EXPECT_EQ(view->targetCursor.section, top());
 }
 
+}  // namespace copy_commands_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace dimension_command_test {
 
 class DimensionCommandTest : public ItemCommandTest {
  protected:
@@ -183,5 +184,6 @@ TEST(NiceValueScore, PrefersRoundValues) {
   EXPECT_EQ(niceValueScore(0.0254f * 3.0f, 25.4f), 1);
 }
 
+}  // namespace dimension_command_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace drag_feedback_test {
 
 using testing::WindowWorkspace;
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -261,5 +262,6 @@ TEST(DragFileWindows, GroupedByFileInPlotOrder) {
   EXPECT_EQ(sized[0].fileType, 6);
 }
 
+}  // namespace drag_feedback_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace group_commands_test {
 
 using GroupTest = ItemCommandTest;
 
@@ -331,5 +332,6 @@ TEST_F(GroupTest, AGroupedTransformMovesSectionsWholeAndUndoPutsThemBack) {
   setEngineInitialised(wasStarted);
 }
 
+}  // namespace group_commands_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace item_collection_test {
 
 class ItemCollection : public ItemCommandTest {
  protected:
@@ -324,5 +325,6 @@ TEST_F(ItemCollection, StretchTurnsArcsIntoWrappedLines) {
   EXPECT_GT(lines, 5);
 }
 
+}  // namespace item_collection_test
 }  // namespace
 }  // namespace engine

@@ -27,6 +27,7 @@
 
 namespace engine {
 namespace {
+namespace item_operations_test {
 
 using engine::testing::TreeWorkspace;
 using engine::testing::nameOf;
@@ -220,5 +221,6 @@ TEST(WorkspaceCopy, TheCopyTakesTheHistoryAndTheViewShowsItsOrdinaryLayers) {
   resetItemFilter(&view.filter);
 }
 
+}  // namespace item_operations_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace lasso_stretch_test {
 
 constexpr float kNear = 0.005f;
 
@@ -223,5 +224,6 @@ TEST_F(Lasso, EndsThatMetBeforeShareOnePairOfTheMap) {
   for (StretchRecord& r : records) freeItem(&r.item);
 }
 
+}  // namespace lasso_stretch_test
 }  // namespace
 }  // namespace engine

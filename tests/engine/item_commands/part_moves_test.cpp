@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace part_moves_test {
 
 class PartMoves : public DesignFixture {
  protected:
@@ -211,5 +212,6 @@ TEST_F(PartMoves, MoveLayerWrapsSeveralListsInSections) {
   }
 }
 
+}  // namespace part_moves_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace paste_commands_test {
 
 class PasteCommands : public DesignFixture {
  protected:
@@ -285,11 +286,13 @@ TEST_F(PasteCommands, PastingAPartSectionDropsThatPartsRecordedSize) {
   EXPECT_EQ(entries(at(target, "C7")), 1);
 }
 
+}  // namespace paste_commands_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace paste_commands_test {
 
 // A tree moved into the paste buffer lands one above the highest entry;
 // without keeping construction items none is left, nor a section they alone
@@ -321,5 +324,6 @@ TEST_F(PasteCommands, ATreePastedIntoTheBufferTakesTheNextEntry) {
   EXPECT_EQ(at(second, "N"), nullptr);
 }
 
+}  // namespace paste_commands_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace process_stages_test {
 
 class ProcessStageTest : public ItemCommandTest {
  protected:
@@ -133,5 +134,6 @@ TEST_F(ProcessStageTest, ToolPathsBecomeTheOutlinesTheirToolsSweep) {
   EXPECT_EQ(std::count(radii.begin(), radii.end(), -1.0f), 3);
 }
 
+}  // namespace process_stages_test
 }  // namespace
 }  // namespace engine

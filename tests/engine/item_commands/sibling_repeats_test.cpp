@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace sibling_repeats_test {
 
 using testing::WindowWorkspace;
 
@@ -170,5 +171,6 @@ TEST(SiblingRepeats, FilewinRepeatsThroughCommandText) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace sibling_repeats_test
 }  // namespace
 }  // namespace engine

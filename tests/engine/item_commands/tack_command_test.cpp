@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace tack_command_test {
 
 class TackTest : public ItemCommandTest {
  protected:
@@ -80,5 +81,6 @@ TEST_F(TackTest, ACircleWithTwoFacingTacksGetsAThird) {
   EXPECT_EQ(count(100), 3);
 }
 
+}  // namespace tack_command_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace window_alignment_test {
 
 using testing::WindowWorkspace;
 
@@ -168,5 +169,6 @@ TEST(WindowAlignment, SectionMoveSnapsToAFileWindowsInnerFrame) {
             "YORD(HANDLEPT((:,1),7))+4*#M-YORD(END(:ASM1:BORDER,4))");
 }
 
+}  // namespace window_alignment_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace window_drags_test {
 
 using testing::WindowWorkspace;
 
@@ -242,5 +243,6 @@ TEST(WindowDrags, LayerHasWindowStopsAtTheFirstWindow) {
   EXPECT_FALSE(layerHasWindow(&ws.workspace, 0, false));
 }
 
+}  // namespace window_drags_test
 }  // namespace
 }  // namespace engine

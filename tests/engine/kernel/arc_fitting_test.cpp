@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace arc_fitting_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
   Item* list = nullptr;
@@ -137,5 +138,6 @@ TEST(ArcFitting, MergingBothWaysDoesNotDependOnDirection) {
   EXPECT_EQ(countItems(collinear.get()), 2);
 }
 
+}  // namespace arc_fitting_test
 }  // namespace
 }  // namespace engine

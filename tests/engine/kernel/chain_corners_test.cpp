@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace chain_corners_test {
 
 constexpr float kThreeDegrees = 0.05235987f;
 
@@ -112,5 +113,6 @@ TEST(ChainCorners, LineTypeWidthAndAngleSetTheThreshold) {
   }
 }
 
+}  // namespace chain_corners_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace chain_joining_test {
 
 using testkit::line;
 
@@ -216,5 +217,6 @@ TEST(ChainJoining, ChainEndsReachNearbyChains) {
   }
 }
 
+}  // namespace chain_joining_test
 }  // namespace
 }  // namespace engine

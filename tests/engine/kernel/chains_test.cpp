@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace chains_test {
 
 Item* polyline(std::vector<Point2D> points) {
   Item* list = nullptr;
@@ -98,5 +99,6 @@ TEST(ChainsDeathTest, AReleasedChainUsedAgainIsSeenByTheSanitizer) {
 }
 #endif
 
+}  // namespace chains_test
 }  // namespace
 }  // namespace engine

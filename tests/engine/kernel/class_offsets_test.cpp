@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace class_offsets_test {
 
 constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;
@@ -313,5 +314,6 @@ TEST(ClassOffsets, SquaresSmallCounterclockwiseCorners) {
   freeItemList(&loop);
 }
 
+}  // namespace class_offsets_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace connected_chains_test {
 
 struct Line {
   Point2D a, b;
@@ -92,5 +93,6 @@ TEST(JoinItemsIntoChains, GrowsBackwardAndClosesSmallGapsAndLoops) {
   EXPECT_EQ(joinItemsIntoChains(kJoinAnyItems, nullptr), nullptr);
 }
 
+}  // namespace connected_chains_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace fill_clip_test {
 
 using namespace engine;
 
@@ -163,4 +164,5 @@ TEST(FillClip, KeepFillPiecesDropsWhatIsNotAFill) {
   EXPECT_EQ(std::string(asSection(list->next)->name.data(), 10), "P1        ");
 }
 
+}  // namespace fill_clip_test
 }  // namespace

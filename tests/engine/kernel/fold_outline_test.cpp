@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace fold_outline_test {
 
 void addRectangle(std::vector<Item*>* lines, float x0, float y0, float x1, float y1) {
   // Drawn clockwise on purpose: the outline must come back counterclockwise.
@@ -95,5 +96,6 @@ TEST(FoldOutline, OpenLinesGiveNoOutline) {
   freeItemTree(&tree);
 }
 
+}  // namespace fold_outline_test
 }  // namespace
 }  // namespace engine

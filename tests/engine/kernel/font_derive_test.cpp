@@ -7,6 +7,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace font_derive_test {
 
 using namespace engine;
 
@@ -61,4 +62,5 @@ TEST(FontDerive, AStrokeFontWithoutGlyphsKeepsItsDefaults) {
   setStrokeGlyphLoader(nullptr);
 }
 
+}  // namespace font_derive_test
 }  // namespace

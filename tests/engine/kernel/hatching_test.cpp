@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace hatching_test {
 
 class HatchingTest : public ::testing::Test {
  protected:
@@ -145,5 +146,6 @@ TEST_F(HatchingTest, MoreLinesThanNumbersAreRefusedBeforeAnyIsMade) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace hatching_test
 }  // namespace
 }  // namespace engine

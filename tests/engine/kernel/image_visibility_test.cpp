@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace image_visibility_test {
 
 Item* edge(int16_t n, Point2D a, Point2D b) {
   auto* l = newItemOf<LineItem>();
@@ -72,5 +73,6 @@ TEST(ImageVisibility, RowsAndColumnsOverTheDesignsOutline) {
   EXPECT_EQ(c1, 100);
 }
 
+}  // namespace image_visibility_test
 }  // namespace
 }  // namespace engine

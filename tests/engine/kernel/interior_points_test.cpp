@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace interior_points_test {
 
 Item* polygon(std::vector<Point2D> points) {
   Item* list = nullptr;
@@ -167,5 +168,6 @@ TEST(LoopLists, ResetAndNestingOrder) {
   freeLoopList(&head);
 }
 
+}  // namespace interior_points_test
 }  // namespace
 }  // namespace engine

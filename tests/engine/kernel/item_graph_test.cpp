@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace item_graph_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<GraphEdge> && !std::is_copy_assignable_v<GraphEdge>);
@@ -133,5 +134,6 @@ TEST(ItemGraph, StoredPathsAreNamedByHalf) {
   freeItemTree(&stored);
 }
 
+}  // namespace item_graph_test
 }  // namespace
 }  // namespace engine

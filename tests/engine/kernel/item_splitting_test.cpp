@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace item_splitting_test {
 
 const SegmentGeom& geom(const Item* item) {
   return static_cast<const LineItem*>(item)->geometry;
@@ -170,5 +171,6 @@ TEST(ItemSplitting, StretchOfAPieceBetweenTwoPoints) {
   freePieceChains(&pieces);
 }
 
+}  // namespace item_splitting_test
 }  // namespace
 }  // namespace engine

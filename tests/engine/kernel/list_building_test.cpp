@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace list_building_test {
 
 const SegmentGeom& geom(const Item* item) {
   return static_cast<const LineItem*>(item)->geometry;
@@ -172,5 +173,6 @@ TEST(ListBuilding, TreeBoxUnderATransformSkipsConstructionItems) {
   freeItemTree(&tree);
 }
 
+}  // namespace list_building_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace list_editing_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
   Item* list = nullptr;
@@ -236,5 +237,6 @@ TEST(ListOffsets, EveryElementOnItsOwn) {
   freeItemList(&list);
 }
 
+}  // namespace list_editing_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace list_match_test {
 
 ItemListPtr square(float x, float y, float side, bool extraZeroLength = false) {
   const Point2D c[4] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
@@ -45,5 +46,6 @@ TEST(ListMatch, ShapesMatchWithinTheAllowedDifferences) {
   EXPECT_TRUE(transformedListMatches(a.get(), Transform2D{5, 5, 1, 0, 0, 1}, square(5, 5, 10).get()));
 }
 
+}  // namespace list_match_test
 }  // namespace
 }  // namespace engine

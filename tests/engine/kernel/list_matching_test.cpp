@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace list_matching_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
   Item* list = nullptr;
@@ -167,5 +168,6 @@ TEST(ListsMatch, AfterMerging) {
   EXPECT_FALSE(mergedListsMatch(tiny.p, 0.01f, tiny.q));
 }
 
+}  // namespace list_matching_test
 }  // namespace
 }  // namespace engine

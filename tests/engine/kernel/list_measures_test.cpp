@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace list_measures_test {
 
 constexpr double kPi = 3.14159265358979;
 
@@ -87,5 +88,6 @@ TEST(ListMeasures, CentrePoints) {
   EXPECT_FALSE(listCentrePoint(square.get(), nullptr));
 }
 
+}  // namespace list_measures_test
 }  // namespace
 }  // namespace engine

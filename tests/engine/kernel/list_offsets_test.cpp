@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace list_offsets_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<RunRecord> && !std::is_copy_assignable_v<RunRecord>);
@@ -373,5 +374,6 @@ TEST(OffsetAssembly, RandomPolygonsEnd) {
   EXPECT_LE(maxIdle, 2);
 }
 
+}  // namespace list_offsets_test
 }  // namespace
 }  // namespace engine

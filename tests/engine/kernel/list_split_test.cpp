@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace list_split_test {
 
 // Up, along a line with bridges at 20 and 80, and up again.
 Item* bridgedPath() {
@@ -53,5 +54,6 @@ TEST(ListSplit, CutLinesKeepTheirBridgesOnTheirPieces) {
   clearBridgeSetTable();
 }
 
+}  // namespace list_split_test
 }  // namespace
 }  // namespace engine

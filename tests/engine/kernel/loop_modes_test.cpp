@@ -18,6 +18,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace loop_modes_test {
 
 using namespace engine;
 
@@ -394,4 +395,5 @@ TEST(AddLoopFromListTest, Mode1DropsPairedBridgesAndRanksZero) {
   freeLoopList(&head);
 }
 
+}  // namespace loop_modes_test
 }  // namespace

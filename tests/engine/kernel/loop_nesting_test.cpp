@@ -14,6 +14,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace loop_nesting_test {
 
 using namespace engine;
 
@@ -161,4 +162,5 @@ TEST(LoopLists, ResettingATreeNodeLeavesTheItemsToTheirOwner) {
   freeItemList(&relinked);
 }
 
+}  // namespace loop_nesting_test
 }  // namespace

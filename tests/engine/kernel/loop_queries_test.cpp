@@ -19,6 +19,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace loop_queries_test {
 
 using namespace engine;
 
@@ -548,4 +549,5 @@ TEST(UniteRegionsTest, PenInsideClosingNearlyClosedRunsAndTheLoopName) {
   EXPECT_NEAR(area, 151.0, testkit::kChainedTolerance);
 }
 
+}  // namespace loop_queries_test
 }  // namespace

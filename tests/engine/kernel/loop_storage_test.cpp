@@ -18,6 +18,7 @@
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
+namespace loop_storage_test {
 
 using namespace engine;
 using engine::testing::directNumbers;
@@ -463,4 +464,5 @@ TEST(NormaliseLoopSectionClassesTest, OuterAndNestedLoopSections) {
   }
 }
 
+}  // namespace loop_storage_test
 }  // namespace

@@ -18,6 +18,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace loops_test {
 
 using namespace engine;
 
@@ -661,4 +662,5 @@ TEST(ChainTest, MergeAndCollect) {
   EXPECT_EQ(countItems(merged.get()), 8);
 }
 
+}  // namespace loops_test
 }  // namespace

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace path_follow_test {
 
 class PathFollowTest : public ::testing::Test {
  protected:
@@ -362,5 +363,6 @@ TEST_F(PathFollowTest, ATraceThatStartsAnItemASecondTimeEnds) {
   EXPECT_LT(countItems(traced), 40);
 }
 
+}  // namespace path_follow_test
 }  // namespace
 }  // namespace engine

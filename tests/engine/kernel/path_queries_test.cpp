@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace path_queries_test {
 
 constexpr float kUp = 1.5707964f;
 
@@ -165,11 +166,13 @@ TEST(PathQueries, ClockwiseOutlinesAreRefusedByTheLoopVariant) {
   EXPECT_NEAR(itemListSignedArea(outer.get()), 100.0, testkit::kChainedTolerance);
 }
 
+}  // namespace path_queries_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace path_queries_test {
 
 TEST(PathQueries, ALineOutlineInsideARectangleIsItsFourSides) {
   Tree t(square(10));
@@ -312,5 +315,6 @@ TEST(PathQueries, CuttingRulesTracedAlongAnItemKeepTheirBridges) {
   freeItem(&owned);
 }
 
+}  // namespace path_queries_test
 }  // namespace
 }  // namespace engine

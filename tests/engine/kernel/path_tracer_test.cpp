@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace path_tracer_test {
 
 using testing::Drawing;
 using testing::Owned;
@@ -424,5 +425,6 @@ TEST_F(Tracer, ModesTwoAndThreeEndWhereTheyStarted) {
   }
 }
 
+}  // namespace path_tracer_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace placeholder_fit_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<PlaceholderRecord> &&
@@ -153,5 +154,6 @@ TEST(PlaceholderRegion, ExtentAlongADirection) {
   freeItemList(&region);
 }
 
+}  // namespace placeholder_fit_test
 }  // namespace
 }  // namespace engine

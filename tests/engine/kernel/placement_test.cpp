@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace placement_test {
 
 TEST(Placement, BoxesOnTheGridAndFittingScales) {
   const BoundingBox p{0, 100, 0, 50};
@@ -113,5 +114,6 @@ TEST(Placement, LabelPlacesInsideOutlines) {
   EXPECT_LT(centre.y, 1.0f);
 }
 
+}  // namespace placement_test
 }  // namespace
 }  // namespace engine

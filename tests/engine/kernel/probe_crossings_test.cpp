@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace probe_crossings_test {
 
 ProbeIntersection probeOf(Point2D a, Point2D b) {
   ProbeIntersection w;
@@ -171,5 +172,6 @@ TEST(ProbeCrossings, TheCacheIsKeptWhileTheProbeStaysInsideItsWindow) {
   }
 }
 
+}  // namespace probe_crossings_test
 }  // namespace
 }  // namespace engine

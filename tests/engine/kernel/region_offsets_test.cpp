@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace region_offsets_test {
 
 constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;
@@ -151,5 +152,6 @@ TEST(RegionOffsets, TurnBackGetsAHalfCircle) {
   EXPECT_EQ(halfCircles, 2);
 }
 
+}  // namespace region_offsets_test
 }  // namespace
 }  // namespace engine

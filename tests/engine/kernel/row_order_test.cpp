@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace row_order_test {
 
 struct Box {
   char name;
@@ -98,5 +99,6 @@ TEST(OrderByRows, BadCodesAndEmptyListsLeaveTheList) {
   EXPECT_EQ(empty, nullptr);
 }
 
+}  // namespace row_order_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace run_offsets_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTol = 0.005f;
@@ -145,11 +146,13 @@ TEST(RunOffsets, OpenRunClosingOnItself) {
   }
 }
 
+}  // namespace run_offsets_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace run_offsets_test {
 
 // A thousand random star-shaped polygons (corners turning both ways, some
 // edges nearly zero), offset both ways in both styles: every call returns
@@ -181,5 +184,6 @@ TEST(RunOffsets, RandomPolygonsStayFinite) {
   }
 }
 
+}  // namespace run_offsets_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace section_chains_test {
 
 constexpr float kDegree = 0.01745329f;
 
@@ -267,5 +268,6 @@ TEST(SectionChains, UserLineTypesAreSideDependentByTheirStyle) {
             std::vector<int>{3});
 }
 
+}  // namespace section_chains_test
 }  // namespace
 }  // namespace engine

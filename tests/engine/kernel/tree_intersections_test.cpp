@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace tree_intersections_test {
 
 struct Piece {
   int number;
@@ -317,5 +318,6 @@ TEST(PathItemIntersection, HitsAreSortedAlongTheFirstItemAndKeptOnce) {
   for (Item* item : items) freeItem(&item);
 }
 
+}  // namespace tree_intersections_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace unequal_scale_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -126,5 +127,6 @@ TEST(UnequalScale, BridgedArcKeepsOneBridgePerGroupOnItsMiddlePiece) {
   }
 }
 
+}  // namespace unequal_scale_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace board_allowances_test {
 
 TEST(BoardAllowances, ReadsTheThreeValuesOfTheDesignOrPart) {
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
@@ -48,5 +49,6 @@ TEST(BoardAllowances, ReadsTheThreeValuesOfTheDesignOrPart) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace board_allowances_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace board_writes_test {
 
 using engine::testing::LayerWorkspace;
 
@@ -236,5 +237,6 @@ TEST_F(BoardWrites, ACaliperChangeRedrawsTheLinesThatFollowIt) {
   EXPECT_FALSE(addCaliperRedrawAreas(&w.workspace, &view, 1, board));
 }
 
+}  // namespace board_writes_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace item_types_test {
 
 using testing::LayerWorkspace;
 
@@ -161,5 +162,6 @@ TEST(ItemTypes, LayerOfATypeOnASide) {
   EXPECT_EQ(layerOfItemType(&ws.workspace, table, 9, 0, 16, &busy), 0);
 }
 
+}  // namespace item_types_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace layer_table_test {
 
 using testkit::rangesOf;
 
@@ -282,11 +283,13 @@ TEST(LayerTable, HiddenCurrentLayerIsLeft) {
   EXPECT_EQ(ws.workspace.currentLayer, 0);
 }
 
+}  // namespace layer_table_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace layer_table_test {
 
 TEST(LayerSections, PathsAreMadeAsNeeded) {
   testing::LayerWorkspace ws;
@@ -362,5 +365,6 @@ TEST(LayerSections, WhatALayerHolds) {
   EXPECT_FALSE(layerHasItemsOfKind(&ws.workspace, 2, 1, 13, false));
 }
 
+}  // namespace layer_table_test
 }  // namespace
 }  // namespace engine

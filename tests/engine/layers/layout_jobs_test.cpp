@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace layout_jobs_test {
 
 using engine::testing::LayerWorkspace;
 
@@ -134,5 +135,6 @@ TEST_F(LayoutJobs, RootEntriesAndLayersAnswerTheirVisibleSections) {
   EXPECT_TRUE(layerHoldsInPlaceReplacement(&ws()));
 }
 
+}  // namespace layout_jobs_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace overlay_lists_test {
 
 using testing::LayerWorkspace;
 
@@ -146,5 +147,6 @@ TEST(PartItems, NumbersOfAPartsSections) {
   EXPECT_TRUE(isNodeInPart(&ws.workspace, c, 0));
 }
 
+}  // namespace overlay_lists_test
 }  // namespace
 }  // namespace engine

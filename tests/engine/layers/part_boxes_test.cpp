@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace part_boxes_test {
 
 using engine::testing::LayerWorkspace;
 
@@ -326,5 +327,6 @@ TEST(PartRuleWidths, OnlyBoxesThatAnOutlineCrossesGrowByTheirRules) {
   expectBox(box, -10, 110, -10, 60);
 }
 
+}  // namespace part_boxes_test
 }  // namespace
 }  // namespace engine

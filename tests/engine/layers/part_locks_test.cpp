@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace part_locks_test {
 
 using testkit::rangesOf;
 
@@ -128,5 +129,6 @@ TEST(PartLocks, WalkSectionTables) {
   EXPECT_EQ(table.count, 2);
 }
 
+}  // namespace part_locks_test
 }  // namespace
 }  // namespace engine

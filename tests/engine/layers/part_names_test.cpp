@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace part_names_test {
 
 // A canvas "JOBS.XCQ" of a design part 1, a named layout part 2 and an
 // unnamed layout part 3.
@@ -83,5 +84,6 @@ TEST(PartNames, ALayoutPartAnswersItsManufacturingFile) {
   EXPECT_EQ(out, "jobs_Sheet A.MFG");
 }
 
+}  // namespace part_names_test
 }  // namespace
 }  // namespace engine

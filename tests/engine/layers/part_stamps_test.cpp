@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace part_stamps_test {
 
 TEST(PartStamps, PartNumberOfPath) {
   const struct {
@@ -64,5 +65,6 @@ TEST(PartStamps, NoStampsInPartGeometryMode) {
   releaseWorkspace(&workspace);
 }
 
+}  // namespace part_stamps_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace parts_table_test {
 
 // A canvas of parts 1..5 with parts 2 and 4 deleted.
 struct Canvas : testing::LayerWorkspace {
@@ -199,5 +200,6 @@ TEST(PartsTable, LayerIdentities) {
   EXPECT_EQ(moved, 7);
 }
 
+}  // namespace parts_table_test
 }  // namespace
 }  // namespace engine

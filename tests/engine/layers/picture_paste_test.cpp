@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace picture_paste_test {
 
 class PicturePaste : public ::testing::Test {
  protected:
@@ -119,5 +120,6 @@ TEST_F(PicturePaste, APasteSectionCopiedIntoItselfIsTakenOut) {
   EXPECT_EQ(newPasteEntry(&t.workspace, 30001), nullptr);
 }
 
+}  // namespace picture_paste_test
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace adjacent_designs_test {
 
 using engine::testing::TreeWorkspace;
 
@@ -136,5 +137,6 @@ TEST_F(Adjacent, NothingToShowWithoutPlacementLayoutOrTransform) {
   EXPECT_TRUE(refreshAdjacentDesigns(d, nullptr));
 }
 
+}  // namespace adjacent_designs_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace cost_centres_test {
 
 using testing::LayoutFixture;
 
@@ -166,5 +167,6 @@ TEST(CostCentres, AOneUpWithoutAnEntryTakesTheRememberedRecordAndAMissingGroupFa
   EXPECT_EQ(t.layout.centres[0].record(0)->formulas[kMakeReadySheets].text, "");
 }
 
+}  // namespace cost_centres_test
 }  // namespace
 }  // namespace engine

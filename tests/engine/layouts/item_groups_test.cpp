@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace item_groups_test {
 
 using engine::testing::TreeWorkspace;
 using engine::testing::nameOf;
@@ -398,5 +399,6 @@ TEST_F(Groups, ARepeatedPatternOfGroupsGivesItsPeriodAndRepeats) {
   EXPECT_EQ(record.repeats, 0);
 }
 
+}  // namespace item_groups_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace layout_costs_test {
 
 using testing::LayoutFixture;
 
@@ -213,5 +214,6 @@ TEST(LayoutCosts, ALayoutWithoutUsedCentresHasNoSheetsAndNoCosts) {
   EXPECT_FLOAT_EQ(s.totalCost, 0.0f);
 }
 
+}  // namespace layout_costs_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace layout_parameters_test {
 
 using testing::LayoutFixture;
 
@@ -265,5 +266,6 @@ TEST(LayoutParameters, ALoadThatDoesNotMatchWritesTheVariablesAgain) {
   EXPECT_EQ(t.number("LAYP.NCOLOR"), 4.0f);
 }
 
+}  // namespace layout_parameters_test
 }  // namespace
 }  // namespace engine

@@ -29,6 +29,7 @@
 
 namespace engine {
 namespace {
+namespace layout_placements_test {
 
 using testing::TreeWorkspace;
 
@@ -310,11 +311,13 @@ TEST(LayoutPlacements, OrientationOfADesignsPlacementsIsTakenModuloHalfATurn) {
   EXPECT_TRUE(o.mixedRotation);
 }
 
+}  // namespace layout_placements_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace layout_placements_test {
 
 TEST(LayoutPlacements, TheLayoutBoxIsThatOfItsCuttingAndCreasingLines) {
   Layout l;
@@ -336,5 +339,6 @@ TEST(LayoutPlacements, TheLayoutBoxIsThatOfItsCuttingAndCreasingLines) {
   EXPECT_FLOAT_EQ(w, 0);
 }
 
+}  // namespace layout_placements_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace layout_record_provider_test {
 
 using testing::LayoutFixture;
 
@@ -228,5 +229,6 @@ TEST(LayoutRecordProvider, TheMainLayerCountsThePlacedDesigns) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace layout_record_provider_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace manufacturing_sections_test {
 
 using testing::TreeWorkspace;
 
@@ -175,5 +176,6 @@ TEST(ManufacturingSections, ResetNamedSectionEmptiesOrAppends) {
   ensureManufacturingSections(nullptr);
 }
 
+}  // namespace manufacturing_sections_test
 }  // namespace
 }  // namespace engine

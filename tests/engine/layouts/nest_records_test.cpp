@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace nest_records_test {
 
 using testing::LayoutFixture;
 
@@ -112,5 +113,6 @@ TEST(NestRecords, FlipFlagsAndCountsRoundToWholeNumbers) {
   EXPECT_EQ(t.number("DIE.HO"), -2.0f);
 }
 
+}  // namespace nest_records_test
 }  // namespace
 }  // namespace engine

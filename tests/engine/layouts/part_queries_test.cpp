@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace part_queries_test {
 
 using engine::testing::LayerWorkspace;
 using engine::testing::nameOf;
@@ -276,5 +277,6 @@ TEST_F(PartQueries, LooseConstructionIsToldFromConstructionInParts) {
   EXPECT_FALSE(hasLooseConstructionOnly(&w.workspace));
 }
 
+}  // namespace part_queries_test
 }  // namespace
 }  // namespace engine

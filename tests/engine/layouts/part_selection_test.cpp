@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace part_selection_test {
 
 // A canvas of a design part 1, a layout part 2 with a box, a layout part 3
 // without one and a document plot 4 whose only sections lie in "P4" of the
@@ -99,5 +100,6 @@ TEST_F(PartSelection, ADocumentPlotHiddenByItsLayersShowsTheFirstOfThem) {
   EXPECT_EQ(view.changeRegion->full, 1);
 }
 
+}  // namespace part_selection_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace quantity_layouts_test {
 
 using testing::LayoutFixture;
 
@@ -181,5 +182,6 @@ TEST(QuantityLayouts, TheCurrentQuantityIsSelectedWhenAnotherOnesFiguresAreHeld)
   EXPECT_EQ(t.layout.quantityLayouts[1].valid, 0);
 }
 
+}  // namespace quantity_layouts_test
 }  // namespace
 }  // namespace engine

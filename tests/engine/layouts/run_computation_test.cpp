@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace run_computation_test {
 
 using testing::LayoutFixture;
 
@@ -176,5 +177,6 @@ TEST(RunComputation, FreeingTheRecordLeavesTheWorkspaceWithout) {
   computeRunQuantities(&t.ws, 10, 0, true);  // no record: nothing
 }
 
+}  // namespace run_computation_test
 }  // namespace
 }  // namespace engine

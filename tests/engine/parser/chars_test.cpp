@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace chars_test {
 
 using namespace engine;
 
@@ -41,4 +42,5 @@ TEST(CharServices, DriverKeywordAcceptsLengthsBetweenItsLimits) {
     EXPECT_EQ(matchAbbreviatedWord(text, c.first, c.last, notn), c.match) << c.first;
 }
 
+}  // namespace chars_test
 }  // namespace

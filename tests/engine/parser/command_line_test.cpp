@@ -6,6 +6,7 @@
 #include "engine/parser/parser_state.h"
 
 namespace {
+namespace command_line_test {
 
 using namespace engine;
 
@@ -46,4 +47,5 @@ TEST_F(CommandLineTest, ALineLongerThanTheBufferIsCutAt4096) {
   EXPECT_EQ(currentLine(), "KEPT");
 }
 
+}  // namespace command_line_test
 }  // namespace

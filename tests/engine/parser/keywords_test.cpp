@@ -7,6 +7,7 @@
 #include "engine/session/engine_globals.h"
 
 namespace {
+namespace keywords_test {
 
 using namespace engine;
 
@@ -189,4 +190,5 @@ TEST(OptionAt, WordsOfTheCommandLine) {
   EXPECT_FALSE(isOptionWordAt(g, 11, 13));  // 1,2
 }
 
+}  // namespace keywords_test
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 
 namespace {
+namespace statement_test {
 
 using namespace engine;
 
@@ -225,4 +226,5 @@ TEST(Statements, ProgramChannelSkipsEmptyStatementsAndStopsAtEnd) {
   EXPECT_EQ(engineStatus().statusCode, "UFROPN");
 }
 
+}  // namespace statement_test
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace {
+namespace text_utils_test {
 
 using namespace engine;
 
@@ -219,4 +220,5 @@ TEST(CStrings, SmallNumberFieldIsSevenCharacters) {
   EXPECT_STREQ(upcaseTextInPlace(up), "ABC");
 }
 
+}  // namespace text_utils_test
 }  // namespace

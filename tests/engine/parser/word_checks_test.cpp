@@ -10,6 +10,7 @@
 #include "platform/status_word.h"
 
 namespace {
+namespace word_checks_test {
 
 using namespace engine;
 
@@ -102,4 +103,5 @@ TEST(IntegerArgument, Table) {
   }
 }
 
+}  // namespace word_checks_test
 }  // namespace

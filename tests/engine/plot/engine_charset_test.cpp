@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace engine_charset_test {
 
 unsigned char toEngine(unsigned char c) {
   char out = 0;
@@ -60,5 +61,6 @@ TEST(EngineCharset, WideCharactersGoThroughCodePage1252) {
   EXPECT_EQ(toEngineChar(u'\u0085'), '*');  // a C1 control the code page gives a character
 }
 
+}  // namespace engine_charset_test
 }  // namespace
 }  // namespace engine

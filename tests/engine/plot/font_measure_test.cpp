@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace font_measure_test {
 
 using testing_text::Workspace;
 
@@ -137,5 +138,6 @@ TEST(TextMeasure, ExpansionWidensAllButTheAllowance) {
   EXPECT_NEAR(block.width, (10.0f - 1.06f) * 2.0f + 1.06f, testkit::kRoundingTolerance);
 }
 
+}  // namespace font_measure_test
 }  // namespace
 }  // namespace engine

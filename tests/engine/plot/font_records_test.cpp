@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace font_records_test {
 
 TEST(FontRecords, ANewRecordStartsWithTheDefaultMetricsAndNoGlyphs) {
   const FontRecordRef record = newFontRecord();
@@ -92,5 +93,6 @@ TEST(FontRecords, AWorkspaceTableSharesTheRecordsOfTheList) {
   EXPECT_EQ(sharedFontRecord(nullptr), nullptr);
 }
 
+}  // namespace font_records_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace offscreen_image_test {
 
 using engine::ImageItem;
 
@@ -183,4 +184,5 @@ TEST(OffscreenImage, SavingIntoTheRepositoryChecksInTheWrittenFile) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace offscreen_image_test
 }  // namespace

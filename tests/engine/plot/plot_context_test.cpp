@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace plot_context_test {
 
 TEST(PlotContext, AContextStartsInItsDefaultsOnTheCurrentTransform) {
   const Transform2D saved = engineCurrentTransform();
@@ -68,5 +69,6 @@ TEST(PlotContext, TheSurfaceLivesAsLongAsItsLastContext) {
   deletePlotDevice(nullptr);
 }
 
+}  // namespace plot_context_test
 }  // namespace
 }  // namespace engine

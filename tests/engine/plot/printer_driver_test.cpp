@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace printer_driver_test {
 
 // A 254-dpi page (10 pixels a millimetre) of 100 × 50 mm.
 class PageDc : public pal::RecordingDc {
@@ -315,5 +316,6 @@ TEST_F(PrinterDriverTest, TrueTypeTextFontFollowsTheFaceParameters) {
   EXPECT_EQ(doc.page.count("TextOutW 77,402 2"), 1);
 }
 
+}  // namespace printer_driver_test
 }  // namespace
 }  // namespace engine

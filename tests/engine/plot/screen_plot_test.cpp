@@ -13,6 +13,7 @@
 #include "pal/gdi/recording_dc.h"
 
 namespace {
+namespace screen_plot_test {
 
 using namespace engine;
 using Calls = std::vector<std::string>;
@@ -302,9 +303,11 @@ TEST(PlotGlobals, PartsDisplayOptionsStartWithTheirDefaults) {
   EXPECT_EQ(options.currentPartMarks, 1);
 }
 
+}  // namespace screen_plot_test
 }  // namespace
 
 namespace {
+namespace screen_plot_test {
 
 using namespace engine;
 
@@ -334,4 +337,5 @@ TEST(OffscreenCanvas, BeginsWithABlackBitmapPenAndBrush) {
   EXPECT_EQ(screen.count("SetPixel"), 0);
 }
 
+}  // namespace screen_plot_test
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace stroke_font_test {
 
 constexpr float kQuarter = 1.5707964f;
 
@@ -240,5 +241,6 @@ TEST(StrokeFont, NodesAreReusedFromTheFreeList) {
   EXPECT_EQ(list, nullptr);
 }
 
+}  // namespace stroke_font_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace truetype_glyphs_test {
 
 int freeTypeContours(const pal::fonts::FaceFile& file, char32_t c) {
   FT_Library lib = nullptr;
@@ -50,5 +51,6 @@ TEST(TrueTypeGlyphs, OutlinesHoldTheFontsContoursAndAreMadeOnce) {
   EXPECT_EQ(trueTypeGlyphOutline(u'A', stroke), nullptr);
 }
 
+}  // namespace truetype_glyphs_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace truetype_measure_test {
 
 // FreeType's own advance of a character in the face, in font units.
 double freeTypeAdvance(const pal::fonts::FaceFile& file, char32_t c, int& unitsPerEm) {
@@ -136,5 +137,6 @@ TEST(TrueTypeMetrics, Cp1252BytesBecomeTheirUnicodeCharacters) {
   EXPECT_EQ(cp1252ToWide(std::string_view("A\xD8")), u"A\u00D8");
 }
 
+}  // namespace truetype_measure_test
 }  // namespace
 }  // namespace engine

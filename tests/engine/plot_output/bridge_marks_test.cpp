@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace bridge_marks_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -212,5 +213,6 @@ TEST_F(BridgeMarksTest, AMissingSymbolIsATickAndKindSevenLiesAlongTheLine) {
   EXPECT_EQ(makeBridgeMarks(nullptr, nullptr, plain, *plain, table, nullptr, false), nullptr);
 }
 
+}  // namespace bridge_marks_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace device_pens_test {
 
 TEST(DevicePens, OnlyPlottersOtherThanThePrinterTakeTheDevicePen) {
   const PlotGlobals saved = plotGlobals();
@@ -38,5 +39,6 @@ TEST(DevicePens, OnlyPlottersOtherThanThePrinterTakeTheDevicePen) {
   plotGlobals() = saved;
 }
 
+}  // namespace device_pens_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace driver_devices_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -143,4 +144,5 @@ TEST_F(DriverDevices, PrinterTextWithoutAFaceGoesOutAsStrokeVectors) {
   EXPECT_GT(right, 10.0f);
 }
 
+}  // namespace driver_devices_test
 }  // namespace

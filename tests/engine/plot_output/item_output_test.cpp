@@ -23,6 +23,7 @@
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace item_output_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -136,9 +137,11 @@ TEST_F(ItemOutput, TextAnchorsByDevice) {
   EXPECT_NEAR(screenAnchor.y, 10.8f, testkit::kRoundingTolerance);
 }
 
+}  // namespace item_output_test
 }  // namespace
 
 namespace {
+namespace item_output_test {
 
 // A page window of 40 by 30 with margins 2, 3, 4, 5 (left, right, top,
 // bottom) anchored at the centre, and an image drawn simplified.
@@ -181,9 +184,11 @@ TEST(FileWindowLabels, NamesByType) {
   EXPECT_EQ(fileWindowTypeName(11), nullptr);
 }
 
+}  // namespace item_output_test
 }  // namespace
 
 namespace {
+namespace item_output_test {
 
 // A text inside a group of colour 5 prints in that colour's inks.
 TEST_F(ItemOutput, TextsInAColourGroupPrintInItsInks) {
@@ -221,4 +226,5 @@ TEST_F(ItemOutput, TextsInAColourGroupPrintInItsInks) {
   ASSERT_EQ(driver->texts.size(), 1u);
 }
 
+}  // namespace item_output_test
 }  // namespace

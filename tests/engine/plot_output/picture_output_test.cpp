@@ -33,6 +33,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace picture_output_test {
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -538,4 +539,5 @@ TEST(ImageRows, CopyImageRowReadsOneRow) {
   EXPECT_FALSE(copyImageRow(image, 2, row, length));
 }
 
+}  // namespace picture_output_test
 }  // namespace

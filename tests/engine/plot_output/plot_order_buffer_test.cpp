@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace plot_order_buffer_test {
 
 SegmentGeom line(float x0, float y0, float x1, float y1) {
   SegmentGeom s;
@@ -152,5 +153,6 @@ TEST_F(PlotOrderBufferTest, NegativePensAndAFreedBufferAreHandled) {
   EXPECT_EQ(takeNearestPlotElement(true), nullptr);
 }
 
+}  // namespace plot_order_buffer_test
 }  // namespace
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace plot_output_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -462,9 +463,11 @@ TEST(PlotDevices, ASavedDeviceTransformMapsTheViewBox) {
   engineStatus().statusCode.clear();
 }
 
+}  // namespace plot_output_test
 }  // namespace
 
 namespace {
+namespace plot_output_test {
 
 // An optimised plot keeps segments back until the buffer is full, then hands
 // out the nearest one of the pen holding most; the flush draws out the rest,
@@ -512,4 +515,5 @@ TEST_F(PlotOutput, SymbolFiveCarriesTheLetterDInTheStrokeFont) {
   }
 }
 
+}  // namespace plot_output_test
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
+namespace raster_plot_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -111,9 +112,11 @@ TEST_F(DriverImages, PrinterRepeatsImagePixels) {
   EXPECT_EQ(driver->intsSet[0], noFills);
 }
 
+}  // namespace raster_plot_test
 }  // namespace
 
 namespace {
+namespace raster_plot_test {
 
 using namespace engine;
 
@@ -150,4 +153,5 @@ TEST_F(DriverImages, AConcaveClipOutlineLeavesItsNotchUndrawn) {
   }
 }
 
+}  // namespace raster_plot_test
 }  // namespace

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace style_sets_test {
 
 // A set owned by the test, freed afterwards with the pooled rules.
 struct OwnedSet {
@@ -172,5 +173,6 @@ TEST(StyleSets, SelectionTextThatDoesNotParseGivesItsMessage) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace style_sets_test
 }  // namespace
 }  // namespace engine

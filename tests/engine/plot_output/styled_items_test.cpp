@@ -27,6 +27,7 @@
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
+namespace styled_items_test {
 
 using namespace engine;
 using plotting_test::FakeDriver;
@@ -240,4 +241,5 @@ TEST_F(StyledItems, OutputModesSetLabelsAsideOrDrawParallelLines) {
   }
 }
 
+}  // namespace styled_items_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace view_marks_test {
 
 class ViewMarksTest : public ::testing::Test {
  protected:
@@ -140,5 +141,6 @@ TEST_F(ViewMarksTest, SavedPlotStateIsForgottenAndPlotInputGoesBackToTheKeyboard
   EXPECT_EQ(view->plot, nullptr);
 }
 
+}  // namespace view_marks_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace data_files_test {
 
 class DataFiles : public ProgramFixture {
  protected:
@@ -173,5 +174,6 @@ TEST_F(DataFiles, TheDataLinesOfTheCurrentWorkspace) {
                                              "\\DATA GRAIN = 2.000000", "\\DATA CUSADD1 = 1 Main St"}));
 }
 
+}  // namespace data_files_test
 }  // namespace
 }  // namespace engine

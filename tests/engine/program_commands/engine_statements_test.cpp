@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace engine_statements_test {
 
 using EngineStatements = ProgramFixture;
 
@@ -151,5 +152,6 @@ TEST_F(EngineStatements, ByeInAProgramEndsItAndTheRestOfTheLine) {
 
 TEST_F(EngineStatements, QnsIsNotIncluded) { EXPECT_EQ(run("QNS 'PROG'"), "UICLNK"); }
 
+}  // namespace engine_statements_test
 }  // namespace
 }  // namespace engine

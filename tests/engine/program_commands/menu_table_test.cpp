@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace menu_table_test {
 
 class MenuTable : public ProgramFixture {
  protected:
@@ -108,5 +109,6 @@ TEST_F(MenuTable, ReadTableNeedsTheInputChannel) {
   EXPECT_EQ(run("READTABLE VAR T."), "UFROPN");
 }
 
+}  // namespace menu_table_test
 }  // namespace
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 namespace engine {
 namespace {
+namespace option_command_test {
 
 using OptionCommand = ProgramFixture;
 
@@ -73,5 +74,6 @@ TEST_F(OptionCommand, OnlySettingWordsAndOnOrOffAreTaken) {
   EXPECT_EQ(run("OPTION BEEP MAYBE"), "UIDINV");
 }
 
+}  // namespace option_command_test
 }  // namespace
 }  // namespace engine

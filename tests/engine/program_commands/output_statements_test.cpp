@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace output_statements_test {
 
 using OutputStatements = ProgramFixture;
 
@@ -107,5 +108,6 @@ TEST_F(OutputStatements, VariableNamesAreSortedByTheirMark) {
   EXPECT_EQ(lists.workspace, "PLAIN B?");
 }
 
+}  // namespace output_statements_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace program_statements_test {
 
 using ProgramStatements = ProgramFixture;
 
@@ -170,5 +171,6 @@ TEST_F(ProgramStatements, TheReraiseProgramGivesTheLastErrorBack) {
   EXPECT_FLOAT_EQ(number("B"), 1.0f);
 }
 
+}  // namespace program_statements_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace translated_paths_test {
 
 struct Outcome {
   std::string status;
@@ -149,5 +150,6 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
   }
 }
 
+}  // namespace translated_paths_test
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace variable_tables_test {
 
 class VariableTables : public ProgramFixture {
  protected:
@@ -139,5 +140,6 @@ TEST_F(VariableTables, InchDefinitionsAreConvertedForAMetricWorkspace) {
   EXPECT_FLOAT_EQ(number("OUT.VALUE"), 9999999.0f);
 }
 
+}  // namespace variable_tables_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace workspace_statements_test {
 
 using WorkspaceStatements = ProgramFixture;
 
@@ -82,5 +83,6 @@ TEST_F(WorkspaceStatements, SnapPointsAreLabelledTextsOfTheView) {
   EXPECT_EQ(view->snapPoints, nullptr);
 }
 
+}  // namespace workspace_statements_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace length_test {
 
 class LengthReport : public ReportFixture {
  protected:
@@ -278,5 +279,6 @@ TEST_F(ExternalLengths, EveryPlacementCountsWhetherMeasuredOrTakenFromTheFirst) 
   EXPECT_EQ(printed("LENgth"), "\nTotal length = 60\n");
 }
 
+}  // namespace length_test
 }  // namespace
 }  // namespace engine

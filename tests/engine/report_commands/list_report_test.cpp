@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace list_report_test {
 
 class ListReport : public ReportFixture {
  protected:
@@ -363,5 +364,6 @@ TEST_F(ListReport, StoppingTheOutputEndsTheListingWithABlankStatus) {
   EXPECT_EQ(stopping.text.find("5.00"), std::string::npos) << stopping.text;
 }
 
+}  // namespace list_report_test
 }  // namespace
 }  // namespace engine

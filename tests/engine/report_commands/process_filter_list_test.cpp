@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace process_filter_list_test {
 
 class ProcessFilterList : public ::testing::Test {
  protected:
@@ -133,5 +134,6 @@ TEST_F(ProcessFilterList, PlotWithoutPositionalValuesApproximatesArcsCoarsely) {
   g.commandCode = kNoCommand;
 }
 
+}  // namespace process_filter_list_test
 }  // namespace
 }  // namespace engine

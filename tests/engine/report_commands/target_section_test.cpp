@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace target_section_test {
 
 class TargetSection : public ReportFixture {
  protected:
@@ -111,5 +112,6 @@ TEST_F(TargetSection, FileWithSectionPathHoldsTheLoadedWorkspace) {
   g.statusCode.clear();
 }
 
+}  // namespace target_section_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace filter_collections_test {
 
 using testing::numberedLine;
 using testing::StatusGuard;
@@ -225,5 +226,6 @@ TEST(FilterCollections, CopiedCriteriaShareTheirLists) {
   resetItemFilter(&source.filter);
 }
 
+}  // namespace filter_collections_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace item_picking_test {
 
 using testing::TreeWorkspace;
 
@@ -457,5 +458,6 @@ TEST(ItemPick, TheNearestTwoAndTheirAmbiguity) {
   EXPECT_EQ(result.best->number, 100);
 }
 
+}  // namespace item_picking_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace item_reference_readers_test {
 
 using testing::numberedLine;
 using testing::TreeWorkspace;
@@ -221,5 +222,6 @@ TEST(ItemReferenceReader, NumberFields) {
   EXPECT_DOUBLE_EQ(parseFloatField("12", 0, 5), 0.0);  // past the text
 }
 
+}  // namespace item_reference_readers_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace item_regions_test {
 
 int boxCount(const RedrawRegion& region) {
   int n = 0;
@@ -166,5 +167,6 @@ TEST_F(PartOfItems, TheCommonPartOrMinusOneWhenTheyDiffer) {
   freeItemList(&nowhere);
 }
 
+}  // namespace item_regions_test
 }  // namespace
 }  // namespace engine

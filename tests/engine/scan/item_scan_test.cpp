@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace item_scan_test {
 
 using testing::numberedLine;
 using testing::StatusGuard;
@@ -508,5 +509,6 @@ TEST(ItemLists, CopiesShareNoRecords) {
   releaseItemList(&copy);
 }
 
+}  // namespace item_scan_test
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace scan_filter_nodes_test {
 
 class ScanFilterNodeTest : public ::testing::Test {
  protected:
@@ -106,5 +107,6 @@ TEST(ScanFilterKeywords, KindsOneToFifteenThenTheEndOfTheTable) {
   EXPECT_EQ(std::string(word.data(), word.size()), "xxxxxxxxxx") << "kinds below 1 leave the text alone";
 }
 
+}  // namespace scan_filter_nodes_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace section_anchor_chain_test {
 
 struct ChainTree : testing::TreeWorkspace {
   CurrentContextScope scope{&workspace, nullptr};
@@ -75,5 +76,6 @@ TEST(ConnectedChain, LinesJoinedFromAPoint) {
   testkit::expectNear(curveItemEnd(*atLast), {5, 5}, testkit::kComputedTolerance);
 }
 
+}  // namespace section_anchor_chain_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace section_copies_test {
 
 using testing::directNumbers;
 using testing::nameOf;
@@ -117,11 +118,13 @@ TEST(SectionCopies, UnderATransform) {
   freeItemTree(&stretched);
 }
 
+}  // namespace section_copies_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace section_copies_test {
 
 TEST(SectionCopies, CollectedSectionsAndAPartAsAWorkspace) {
   CopyTree t;
@@ -160,5 +163,6 @@ TEST(SectionCopies, CollectedSectionsAndAPartAsAWorkspace) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace section_copies_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace section_queries_test {
 
 using testing::TreeWorkspace;
 
@@ -136,5 +137,6 @@ TEST(SectionQueries, SectionsOfAClass) {
   EXPECT_TRUE(lineTypeInActiveParts(&t.workspace, 1));
 }
 
+}  // namespace section_queries_test
 }  // namespace
 }  // namespace engine

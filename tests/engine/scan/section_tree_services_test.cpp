@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace section_tree_services_test {
 
 using testing::numberedLine;
 using testing::TreeWorkspace;
@@ -312,5 +313,6 @@ TEST(SectionTreeServices, QueuedItemsKeepTheirSectionAndPath) {
   EXPECT_FALSE(queueItemForView(*line, cursor));
 }
 
+}  // namespace section_tree_services_test
 }  // namespace
 }  // namespace engine

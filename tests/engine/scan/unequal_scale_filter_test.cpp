@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace unequal_scale_filter_test {
 
 TEST(UnequalScaleFilter, NodeCarriesKindFactorsAndTolerance) {
   Transform2D t;
@@ -21,5 +22,6 @@ TEST(UnequalScaleFilter, NodeCarriesKindFactorsAndTolerance) {
   EXPECT_EQ(node, nullptr);
 }
 
+}  // namespace unequal_scale_filter_test
 }  // namespace
 }  // namespace engine

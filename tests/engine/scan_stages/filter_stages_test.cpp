@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace filter_stages_test {
 
 class FilterStageTest : public ::testing::Test {
  protected:
@@ -139,11 +140,13 @@ TEST_F(FilterStageTest, AnnotationsBecomeTheirPieces) {
   EXPECT_FLOAT_EQ(pieces.back().second, 4.0f);
 }
 
+}  // namespace filter_stages_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace filter_stages_test {
 
 TEST_F(FilterStageTest, TheUnequalScaleStageStretchesLinesCutsArcsAndDropsAnnotations) {
   ScanFilterNode* stretch = prependScanFilter(-4, &list);
@@ -173,5 +176,6 @@ TEST_F(FilterStageTest, TheUnequalScaleStageStretchesLinesCutsArcsAndDropsAnnota
   EXPECT_NEAR(arcs, 24.22f, 0.2f);
 }
 
+}  // namespace filter_stages_test
 }  // namespace
 }  // namespace engine

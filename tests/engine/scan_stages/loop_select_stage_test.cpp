@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace loop_select_stage_test {
 
 using testkit::line;
 
@@ -149,5 +150,6 @@ TEST_F(LoopSelect, NoWorkspaceIsRefusedAtStart) {
   EXPECT_EQ(engineStatus().statusCode, status::UWSCUR);
 }
 
+}  // namespace loop_select_stage_test
 }  // namespace
 }  // namespace engine

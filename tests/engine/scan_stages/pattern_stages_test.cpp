@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace pattern_stages_test {
 
 class ActualStage : public ::testing::Test {
  protected:
@@ -79,5 +80,6 @@ TEST_F(ActualStage, APatternedRunComesOutWhenTheNextItemEndsIt) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+}  // namespace pattern_stages_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace box_test {
 
 void expectBox(const BoundingBox& b, float xmin, float xmax, float ymin, float ymax, float tol = 1e-4f) {
   EXPECT_NEAR(b.xmin, xmin, tol);
@@ -225,5 +226,6 @@ TEST(Boxes, SectionNodesWidenByTheirMargin) {
   node.record = nullptr;
 }
 
+}  // namespace box_test
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace colour_sections_test {
 
 struct Chain {
   ItemTreeNode* outer = nullptr;
@@ -64,5 +65,6 @@ TEST(ColourSections, NearestColouredClassAboveTheNode) {
   EXPECT_EQ(enclosingColourSection(nullptr, 0).section, nullptr);
 }
 
+}  // namespace colour_sections_test
 }  // namespace
 }  // namespace engine

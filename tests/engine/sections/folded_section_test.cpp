@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace folded_section_test {
 
 using testing::numberedLine;
 using testing::TreeWorkspace;
@@ -100,5 +101,6 @@ TEST(NoteLastItem, TakesTheEndOfTheLastItemBelowTheNextNumber) {
   EXPECT_FLOAT_EQ(view->currentPoint.x, 0.0f);
 }
 
+}  // namespace folded_section_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace image_uses_test {
 
 ImageItem* registeredPicture(int16_t number) {
   ImageItem* image = newRasterImage(4, 4, (4 << 8) | 24, 100, 2);
@@ -63,5 +64,6 @@ TEST(ImageUses, AFreedTreeReleasesItsPictures) {
   EXPECT_EQ(imageRegistrySize(), before);
 }
 
+}  // namespace image_uses_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace item_reference_text_test {
 
 struct Text {
   std::vector<char> buffer = std::vector<char>(kItemTextLimit + 16, '#');
@@ -136,5 +137,6 @@ TEST(ReferenceTexts, ANameAndItsHashSuffix) {
   }
 }
 
+}  // namespace item_reference_text_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace layout_construction_test {
 
 TEST(LayoutConstruction, TwoAxesGoIntoTheSection) {
   testing::TreeWorkspace tree;
@@ -34,5 +35,6 @@ TEST(LayoutConstruction, TwoAxesGoIntoTheSection) {
   addLayoutConstructionItems(&tree.workspace, nullptr);  // no section: nothing
 }
 
+}  // namespace layout_construction_test
 }  // namespace
 }  // namespace engine

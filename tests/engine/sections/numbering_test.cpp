@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace numbering_test {
 
 using testing::numberedLine;
 using testing::TreeWorkspace;
@@ -191,5 +192,6 @@ TEST(ItemNumbering, AppendNumberedItemsBuildATree) {
   freeItemTree(&tree);
 }
 
+}  // namespace numbering_test
 }  // namespace
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace section_cursor_test {
 
 using testing::numberedLine;
 using testing::TreeWorkspace;
@@ -188,5 +189,6 @@ TEST(SectionCursor, ReplacingAnExternalSectionKeepsItsWorkspace) {
   EXPECT_NE(findItem(outer.root(), 300), nullptr);
 }
 
+}  // namespace section_cursor_test
 }  // namespace
 }  // namespace engine

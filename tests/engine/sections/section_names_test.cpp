@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace section_names_test {
 
 using testing::nameOf;
 using testing::numberedLine;
@@ -227,5 +228,6 @@ TEST(SectionNames, DefiningAndNamingSections) {
   freeItemList(&list);
 }
 
+}  // namespace section_names_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace section_services_test {
 
 using testing::directNumbers;
 using testing::nameOf;
@@ -262,5 +263,6 @@ TEST(SectionServices, LayerListsPartNamesAndMasks) {
   freeItem(&item);
 }
 
+}  // namespace section_services_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace section_tree_test {
 
 using testing::directNumbers;
 using testing::nameOf;
@@ -886,5 +887,6 @@ TEST(SectionTree, ClearAndEmptiness) {
   EXPECT_NE(t.root()->record, nullptr);
 }
 
+}  // namespace section_tree_test
 }  // namespace
 }  // namespace engine

@@ -17,6 +17,7 @@
 
 namespace engine {
 namespace {
+namespace transform_items_test {
 
 Transform2D mirrorX() {
   Transform2D t;
@@ -452,5 +453,6 @@ TEST_F(TransformItemsTest, CopyTextBodyDuplicatesTheStrings) {
   EXPECT_EQ(dest->description, nullptr);
 }
 
+}  // namespace transform_items_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace tree_build_test {
 
 using testing::numberedLine;
 using testing::TreeWorkspace;
@@ -228,5 +229,6 @@ TEST_F(AppendTest, RenumberSectionItems) {
   freeItemList(&many);
 }
 
+}  // namespace tree_build_test
 }  // namespace
 }  // namespace engine

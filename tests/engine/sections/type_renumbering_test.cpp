@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace type_renumbering_test {
 
 using testing::TreeWorkspace;
 
@@ -111,5 +112,6 @@ TEST(ColourMerge, UnusedColourIsNotAdded) {
   EXPECT_EQ(count, 4);
 }
 
+}  // namespace type_renumbering_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 namespace {
+namespace builtin_names_test {
 
 using namespace engine;
 
@@ -104,4 +105,5 @@ TEST_F(BuiltinNames, BitmapSlot) {
   EXPECT_EQ(getBuiltinBitmap(0), nullptr);
 }
 
+}  // namespace builtin_names_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace dictionary_files_test {
 
 struct DictionaryFilesTest : ::testing::Test {
   EngineGlobals& g = engineGlobals();
@@ -168,5 +169,6 @@ TEST_F(DictionaryFilesTest, LevelPhraseListsRecordRetireAndList) {
   EXPECT_EQ(none.str(), "No phrases for EXELEVEL 1 PROG\n");
 }
 
+}  // namespace dictionary_files_test
 }  // namespace
 }  // namespace engine

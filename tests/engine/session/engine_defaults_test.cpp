@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace engine_defaults_test {
 
 using namespace engine;
 
@@ -39,4 +40,5 @@ TEST(EngineDefaults, VersionNumberFromTheVersionText) {
   for (const Row& row : rows) EXPECT_EQ(programVersionFromText(row.text), row.expected) << row.text;
 }
 
+}  // namespace engine_defaults_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/file_unit.h"
 
 namespace {
+namespace message_output_test {
 
 using namespace engine;
 using testing_session::OutputFixture;
@@ -181,4 +182,5 @@ TEST(ErrorPosition, WideLineIsWindowedAroundTheColumn) {
   EXPECT_EQ(lines[1], std::string(40, ' ') + "^");
 }
 
+}  // namespace message_output_test
 }  // namespace

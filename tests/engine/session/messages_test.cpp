@@ -11,6 +11,7 @@
 #include "platform/file_unit.h"
 
 namespace {
+namespace messages_test {
 
 using namespace engine;
 
@@ -173,4 +174,5 @@ TEST(StatusWords, OnlyTheFirstCharacterCounts) {
   EXPECT_TRUE(takeStatusCodes(g).isBlank());
 }
 
+}  // namespace messages_test
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/session/engine_globals.h"
 
 namespace {
+namespace number_format_test {
 
 using namespace engine;
 
@@ -262,4 +263,5 @@ TEST_F(NumberFormat, FormatNumberTextForTheUserInterface) {
   EXPECT_STREQ(buffer.data(), "2`01");
 }
 
+}  // namespace number_format_test
 }  // namespace

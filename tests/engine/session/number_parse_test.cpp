@@ -9,6 +9,7 @@
 #include "engine/session/engine_globals.h"
 
 namespace {
+namespace number_parse_test {
 
 using namespace engine;
 
@@ -146,4 +147,5 @@ TEST_F(NumberParse, SixteenthsText) {
   }
 }
 
+}  // namespace number_parse_test
 }  // namespace

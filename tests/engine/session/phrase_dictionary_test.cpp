@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace phrase_dictionary_test {
 
 struct DictionaryFixture : ::testing::Test {
   void SetUp() override { resetDictionaries(); }
@@ -82,5 +83,6 @@ TEST_F(DictionaryFixture, TheFirstUseNamesAnEntryReadFromAFile) {
   EXPECT_EQ(d.entries[0].number, 9);
 }
 
+}  // namespace phrase_dictionary_test
 }  // namespace
 }  // namespace engine

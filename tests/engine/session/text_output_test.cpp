@@ -14,6 +14,7 @@
 #include "platform/file_unit_io.h"
 
 namespace {
+namespace text_output_test {
 
 using namespace engine;
 using testing_session::OutputFixture;
@@ -266,4 +267,5 @@ TEST(OutputLine, GlobalLineIsLinkedToTheTextScreen) {
   EXPECT_EQ(out.outputRedirected, 0);
 }
 
+}  // namespace text_output_test
 }  // namespace

@@ -8,6 +8,7 @@
 #include "output_fixture.h"
 
 namespace {
+namespace text_screen_test {
 
 using namespace engine;
 using testing_session::OutputFixture;
@@ -167,9 +168,11 @@ TEST(TextScreen, ClearingContentsEmptiesRowsAndMovesToTheBottom) {
   EXPECT_EQ(f.screen.lineCount, 0);
 }
 
+}  // namespace text_screen_test
 }  // namespace
 
 namespace {
+namespace text_screen_test {
 
 TEST(MenuRecords, RecordsAreRecycledAndTheResetEmptiesTheFreeLists) {
   TextScreen s;
@@ -214,4 +217,5 @@ TEST(MenuRecords, RecordsAreRecycledAndTheResetEmptiesTheFreeLists) {
   EXPECT_TRUE(s.menuPools.changes.empty());
 }
 
+}  // namespace text_screen_test
 }  // namespace

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace selection_frames_test {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -218,5 +219,6 @@ TEST(NearItems, OutsideTheListOnly) {
   EXPECT_FALSE(nearItemsOutsideList(&d.workspace, &d.view, {5, 20}, 0.5f, d.select({300})));
 }
 
+}  // namespace selection_frames_test
 }  // namespace
 }  // namespace engine

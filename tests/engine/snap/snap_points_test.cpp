@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace snap_points_test {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -195,5 +196,6 @@ TEST(SnapChoice, EndNearlyTiedWithANearerCrossingWins) {
   EXPECT_FLOAT_EQ(r.y, 0.0f);
 }
 
+}  // namespace snap_points_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace snap_reference_test {
 
 // Section S holding line 3, line 4 and line 12.5 (number 1250).
 struct ReferenceDesign : testing::TreeWorkspace {
@@ -144,5 +145,6 @@ TEST(SnapReference, FoundReferencesInThePartBecomePlainCoordinates) {
   EXPECT_EQ(inches.expression, "(1.00000*#I,2.00000*#I)");
 }
 
+}  // namespace snap_reference_test
 }  // namespace
 }  // namespace engine

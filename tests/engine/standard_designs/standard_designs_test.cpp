@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace standard_designs_test {
 
 class FontTableTest : public HistoryTest {
  protected:
@@ -232,5 +233,6 @@ TEST(TextCommandTarget, AcceptsTextVariablesCallsAndRecordFields) {
   EXPECT_FALSE(textRefersToName("'T$'", "T$"));
 }
 
+}  // namespace standard_designs_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace std_menu_tree_test {
 
 class MenuTreeTest : public ::testing::Test {
  protected:
@@ -183,5 +184,6 @@ TEST_F(MenuTreeTest, TheNodeCountMovesBetweenItsTwoVariables) {
   EXPECT_EQ(get("STDV.NF2"), -999.0f);
 }
 
+}  // namespace std_menu_tree_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 namespace {
+namespace change_notices_test {
 
 struct SplitDrawing : testing::TreeWorkspace {
   SplitDrawing() {
@@ -48,5 +49,6 @@ TEST(ChangeNotices, NothingIsRecordedWithoutAStep) {
   noteElementChanged(nullptr, d.root(), 100);  // no workspace: nothing
 }
 
+}  // namespace change_notices_test
 }  // namespace
 }  // namespace engine

@@ -15,6 +15,7 @@
 
 namespace engine {
 namespace {
+namespace history_test {
 
 TEST_F(HistoryTest, WalkRunsOldestFirstAndReportsPlaces) {
   step({"A1", "A2", "A3"});
@@ -175,5 +176,6 @@ TEST_F(HistoryTest, ChangesOfTheSameReferencesCombineTheirOptions) {
   EXPECT_EQ(mergeRepeatedEdits(&workspace), 0);
 }
 
+}  // namespace history_test
 }  // namespace
 }  // namespace engine

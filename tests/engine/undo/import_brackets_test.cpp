@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace import_brackets_test {
 
 std::vector<int32_t> pairsOf(ImportRange* range) {
   std::vector<int32_t> out = range->pairs;
@@ -192,5 +193,6 @@ TEST_F(ImportCommandTest, TheStepsOfTheImportTakeTheBoxOfItsParts) {
   clearUndoHistory(&workspace);
 }
 
+}  // namespace import_brackets_test
 }  // namespace
 }  // namespace engine

@@ -23,6 +23,7 @@
 
 namespace engine {
 namespace {
+namespace undo_test {
 
 class UndoTest : public ItemCommandTest {
  protected:
@@ -414,11 +415,13 @@ TEST_F(UndoTest, CopiedGroupsAreIndependent) {
   freeUndoGroups(&workspace, &copy);
 }
 
+}  // namespace undo_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace undo_test {
 
 TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   ASSERT_EQ(run("BEGINUNDO"), "");
@@ -438,5 +441,6 @@ TEST_F(UndoTest, DeletedItemsAndSectionsComeBack) {
   EXPECT_FALSE(hasEntry(top(), 300));
 }
 
+}  // namespace undo_test
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace import_undo_test {
 
 // A canvas of five parts over the design layer and three more layers, with
 // six standard-design menus; parts 3 and 4 lie on the design layer and on
@@ -262,5 +263,6 @@ TEST_F(ImportUndoTest, TheClosingStepOutlivesTheRedoList) {
   }
 }
 
+}  // namespace import_undo_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace undo_log_test {
 
 class UndoLogTest : public ItemCommandTest {
  protected:
@@ -138,5 +139,6 @@ TEST_F(UndoLogTest, LogCommandReadsAndWritesFiles) {
   EXPECT_EQ(run("LOG OUTPUT '" + file + "'"), "UIFWRT");
 }
 
+}  // namespace undo_log_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "fixture.h"
 
 namespace {
+namespace builtin_variables_test {
 
 using namespace engine;
 using vartest::parse;
@@ -334,4 +335,5 @@ TEST(BuiltinNameLists, EntriesAndLengthFlags) {
   EXPECT_FALSE(isBuiltinDesignName("grain"));
 }
 
+}  // namespace builtin_variables_test
 }  // namespace

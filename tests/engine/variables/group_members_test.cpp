@@ -9,6 +9,7 @@
 #include "fixture.h"
 
 namespace {
+namespace group_members_test {
 
 using namespace engine;
 using vartest::parse;
@@ -232,4 +233,5 @@ TEST(FormatPrefixName, LetterDigitsDotPadded) {
   }
 }
 
+}  // namespace group_members_test
 }  // namespace

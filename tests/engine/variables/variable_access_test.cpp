@@ -8,6 +8,7 @@
 #include "fixture.h"
 
 namespace {
+namespace variable_access_test {
 
 using namespace engine;
 using vartest::parse;
@@ -350,4 +351,5 @@ TEST_F(AccessTest, BuiltinRedirectionsComeFirstForReadsOnly) {
   EXPECT_EQ(text("BRD$"), "kraft");
 }
 
+}  // namespace variable_access_test
 }  // namespace

@@ -5,6 +5,7 @@
 #include "fixture.h"
 
 namespace {
+namespace variable_copy_test {
 
 using engine::VariableName;
 using vartest::parse;
@@ -217,4 +218,5 @@ TEST_F(CopyTest, DesignRecordGroups) {
   EXPECT_EQ(engine::copyDesignInfoVariables(&store, &other, 2, "DBREC.", "DB3."), 0);
 }
 
+}  // namespace variable_copy_test
 }  // namespace

@@ -8,6 +8,7 @@
 #include "fixture.h"
 
 namespace {
+namespace variable_name_test {
 
 using engine::VariableName;
 using vartest::parse;
@@ -119,4 +120,5 @@ TEST_F(NameTest, EqualNamesCompareSignsAndRecordFlags) {
   EXPECT_FALSE(engine::variableNamesEqual(parse("A.B"), parse("A.")));
 }
 
+}  // namespace variable_name_test
 }  // namespace

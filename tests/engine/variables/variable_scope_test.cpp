@@ -6,6 +6,7 @@
 #include "fixture.h"
 
 namespace {
+namespace variable_scope_test {
 
 using vartest::parse;
 using vartest::status;
@@ -251,4 +252,5 @@ TEST_F(ScopeTest, FullCellRangesRefuseNewVariables) {
   EXPECT_EQ(cellOf("H.M"), 6465);
 }
 
+}  // namespace variable_scope_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fixture.h"
 
 namespace {
+namespace variable_table_test {
 
 using engine::VariableTable;
 using engine::VariableTableBlock;
@@ -187,4 +188,5 @@ TEST_F(CellTest, NearlyFullLimits) {
   EXPECT_TRUE(engine::workspaceNearlyFull(&store, -1, -1));
 }
 
+}  // namespace variable_table_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace fill_clip_walk_test {
 
 using namespace engine;
 
@@ -210,9 +211,11 @@ TEST(FillClipWalk, ItemsOutsideFillsAreClippedAndFillsStay) {
   EXPECT_EQ(lines, 4);  // the fill's outline is whole
 }
 
+}  // namespace fill_clip_walk_test
 }  // namespace
 
 namespace {
+namespace fill_clip_walk_test {
 
 using namespace engine;
 
@@ -253,4 +256,5 @@ TEST(FillClipWalk, APieceOfOnlyBorderOrHiddenLinesGivesTheWindowWithTheWholeWind
   }
 }
 
+}  // namespace fill_clip_walk_test
 }  // namespace

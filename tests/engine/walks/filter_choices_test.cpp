@@ -22,6 +22,7 @@
 
 namespace engine {
 namespace {
+namespace filter_choices_test {
 
 using testing::LayerWorkspace;
 using testkit::RangePairs;
@@ -361,5 +362,6 @@ TEST(FilterBuild, ARoundTripKeepsTheFilter) {
   EXPECT_EQ(rangesOf(*filter, 8), (RangePairs{{100, 100}, {400, 400}}));
 }
 
+}  // namespace filter_choices_test
 }  // namespace
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace item_type_pairs_test {
 
 // Type 1 lists the layers at 2.00 and 5.00, type 2 the one at 12.00; the
 // main design "S" at 1.00 belongs to no type. One line in each.
@@ -39,5 +40,6 @@ TEST(ItemTypePairs, ItemsOfDifferentTypesAreTold) {
   EXPECT_FALSE(itemsInDifferentTypes(&ws.workspace, first, lid));
 }
 
+}  // namespace item_type_pairs_test
 }  // namespace
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace item_walk_test {
 
 using testing::numberedLine;
 using testing::directNumbers;
@@ -578,5 +579,6 @@ TEST(WalkRules, PartNumbersOfNodes) {
   EXPECT_FALSE(isCommonSection(l1));
 }
 
+}  // namespace item_walk_test
 }  // namespace
 }  // namespace engine

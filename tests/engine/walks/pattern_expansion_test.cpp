@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace pattern_expansion_test {
 
 // A workspace with items in its root section and one user line type (41).
 struct PatternTree : testing::TreeWorkspace {
@@ -229,11 +230,13 @@ TEST(PatternExpansion, UnflushedChainGoesWithTheWalk) {
   endItemWalk(&walk);  // the sanitizer build reports a leak otherwise
 }
 
+}  // namespace pattern_expansion_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace pattern_expansion_test {
 
 TEST(PatternExpansion, WholeListExpandsAndFlushes) {
   testing::StatusGuard guard;
@@ -253,6 +256,7 @@ TEST(PatternExpansion, WholeListExpandsAndFlushes) {
                                       "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0", "268:0,5-1,5"}));
 }
 
+}  // namespace pattern_expansion_test
 }  // namespace
 }  // namespace engine
 
@@ -261,6 +265,7 @@ TEST(PatternExpansion, WholeListExpandsAndFlushes) {
 
 namespace engine {
 namespace {
+namespace pattern_expansion_test {
 
 TEST(PatternExpansion, ListOfAScanExpandsOnTheScansWalkAndLeavesItsChain) {
   testing::StatusGuard guard;
@@ -290,6 +295,7 @@ TEST(PatternExpansion, ListOfAScanExpandsOnTheScansWalkAndLeavesItsChain) {
                                       "1:60,0-70,0", "1:75,0-85,0", "1:90,0-100,0"}));
 }
 
+}  // namespace pattern_expansion_test
 }  // namespace
 }  // namespace engine
 
@@ -297,6 +303,7 @@ TEST(PatternExpansion, ListOfAScanExpandsOnTheScansWalkAndLeavesItsChain) {
 
 namespace engine {
 namespace {
+namespace pattern_expansion_test {
 
 TEST(PatternExpansion, ToolModeSortsAndTypesByTheToolTable) {
   testing::StatusGuard guard;
@@ -346,6 +353,7 @@ TEST(PatternExpansion, ToolCopyCodes) {
   EXPECT_EQ(toolCopyCode(e, 10), 1);
 }
 
+}  // namespace pattern_expansion_test
 }  // namespace
 }  // namespace engine
 
@@ -354,6 +362,7 @@ TEST(PatternExpansion, ToolCopyCodes) {
 
 namespace engine {
 namespace {
+namespace pattern_expansion_test {
 
 // One item of the labelled type through the driver with label mode 1, then
 // the final flush: the pieces and the labels.
@@ -453,11 +462,13 @@ TEST(PatternExpansion, ParallelCopyLabelsAndTheUnexpandedSwitch) {
   }
 }
 
+}  // namespace pattern_expansion_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace pattern_expansion_test {
 
 TEST(PatternExpansion, OffsetLinesAreTypedByTheStoredLoopTheyLieOn) {
   testing::StatusGuard guard;
@@ -492,5 +503,6 @@ TEST(PatternExpansion, OffsetLinesAreTypedByTheStoredLoopTheyLieOn) {
   }
 }
 
+}  // namespace pattern_expansion_test
 }  // namespace
 }  // namespace engine

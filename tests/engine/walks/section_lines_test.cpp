@@ -9,6 +9,7 @@
 
 namespace engine {
 namespace {
+namespace section_lines_test {
 
 using testing::TreeWorkspace;
 
@@ -88,5 +89,6 @@ TEST(SectionLines, NothingForAMissingSectionOrType) {
   freeItemList(&one);
 }
 
+}  // namespace section_lines_test
 }  // namespace
 }  // namespace engine

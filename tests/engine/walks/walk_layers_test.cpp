@@ -20,6 +20,7 @@
 
 namespace engine {
 namespace {
+namespace walk_layers_test {
 
 using testkit::chainRanges;
 
@@ -202,11 +203,13 @@ TEST(WalkPartItems, ExternalSectionsKeepToTheirPartsSections) {
                                                       "201", "S300", "301"}));
 }
 
+}  // namespace walk_layers_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace walk_layers_test {
 
 TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
   testing::StatusGuard guard;
@@ -227,11 +230,13 @@ TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
   EXPECT_TRUE(engineGlobals().statusCode.isBlank());
 }
 
+}  // namespace walk_layers_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace walk_layers_test {
 
 TEST(WalkLayerSet, PlacedPartKeepsToTheSelectedLayers) {
   testing::StatusGuard guard;
@@ -263,5 +268,6 @@ TEST(WalkLayerSet, PlacedPartKeepsToTheSelectedLayers) {
   EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "S100", "S100", "S200", "S300", "203"}));
 }
 
+}  // namespace walk_layers_test
 }  // namespace
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/walks/item_walk.h"
 
 namespace {
+namespace walk_text_outlines_test {
 
 using namespace engine;
 
@@ -99,4 +100,5 @@ TEST(WalkTextOutlines, FaceGlyphsStayClosedAreasInsideTheWindow) {
   endItemWalk(&walk);
 }
 
+}  // namespace walk_text_outlines_test
 }  // namespace

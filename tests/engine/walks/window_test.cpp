@@ -13,6 +13,7 @@
 
 namespace engine {
 namespace {
+namespace window_test {
 
 SegmentGeom straight(Point2D a, Point2D b) { return straightSegment(a, b); }
 
@@ -196,5 +197,6 @@ TEST(WindowTests, WalkFrameCarriesTheWindowIntoASection) {
   resetItemFilter(&frame.filter);
 }
 
+}  // namespace window_test
 }  // namespace
 }  // namespace engine

@@ -21,6 +21,7 @@
 
 namespace engine {
 namespace {
+namespace design_file_test {
 
 class DesignFileTest : public ::testing::Test {
  protected:
@@ -113,11 +114,13 @@ TEST_F(DesignFileTest, OldVersionsGetTheLineTypeCheck) {
   EXPECT_EQ(calls, 1);
 }
 
+}  // namespace design_file_test
 }  // namespace
 }  // namespace engine
 
 namespace engine {
 namespace {
+namespace design_file_test {
 
 // A file with a 3D part read without it: its folded design alone is read,
 // and an unnamed root holds it as item 2.00.
@@ -150,5 +153,6 @@ TEST_F(DesignFileTest, FoldedDesignReadAloneSitsUnderAnUnnamedRoot) {
   EXPECT_EQ(workspace->currentSection.section, root);
 }
 
+}  // namespace design_file_test
 }  // namespace
 }  // namespace engine

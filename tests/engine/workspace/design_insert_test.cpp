@@ -26,6 +26,7 @@
 
 namespace engine {
 namespace {
+namespace design_insert_test {
 
 class DesignInsert : public ::testing::Test {
  protected:
@@ -405,5 +406,6 @@ TEST_F(DesignInsert, ADesignWithATextAmongItsOwnItemsIsInserted) {
   EXPECT_GE(box.xmax, 10);
 }
 
+}  // namespace design_insert_test
 }  // namespace
 }  // namespace engine

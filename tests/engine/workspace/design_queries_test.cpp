@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace design_queries_test {
 
 // Rules in the root section of a millimetre design, the grain along x
 // unless "GRAIN" says otherwise.
@@ -162,5 +163,6 @@ TEST_F(ViewOfWorkspace, TheCursorLeadsFromTheRootToTheFirstSectionShowingTheWork
   EXPECT_EQ(cursor.stack[0], nullptr);
 }
 
+}  // namespace design_queries_test
 }  // namespace
 }  // namespace engine

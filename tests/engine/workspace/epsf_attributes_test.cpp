@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace epsf_attributes_test {
 
 class EpsfAttributes : public ::testing::Test {
  protected:
@@ -139,5 +140,6 @@ TEST(EpsfAttributeText, PadsTheNameAndGivesTheWidthInPoints) {
   EXPECT_EQ(epsfAttributeText("", 0.0f).size(), 40u + 8u + 5u);
 }
 
+}  // namespace epsf_attributes_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace layout_files_test {
 
 std::string text(EngineContext& w, const std::string& name) {
   std::string value;
@@ -136,5 +137,6 @@ TEST_F(LayoutFiles, ACopiedLayoutKeepsItsFilesOnlyWhenAsked) {
   EXPECT_EQ(layout.workspace.nextWorkspace, nullptr);
 }
 
+}  // namespace layout_files_test
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "testkit/scene_writer.h"
 
 namespace {
+namespace scene_load_test {
 
 using engine::engineStatus;
 using namespace testkit;
@@ -155,4 +156,5 @@ TEST_F(SceneLoadTest, ClearAndCloneKeepNoSceneRecords) {
   EXPECT_EQ(workspace.sceneLists, nullptr);
 }
 
+}  // namespace scene_load_test
 }  // namespace

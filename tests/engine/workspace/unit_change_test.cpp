@@ -13,6 +13,7 @@
 #include "testkit/expect_geometry.h"
 
 namespace {
+namespace unit_change_test {
 
 using namespace engine;
 
@@ -183,4 +184,5 @@ TEST_F(UnitChangeTest, ParametersStayInACanvasOfLaidOutDesignsAndTextsWithoutCon
   EXPECT_FLOAT_EQ(number("FLAP"), 1.0f);
 }
 
+}  // namespace unit_change_test
 }  // namespace

@@ -28,6 +28,7 @@
 
 namespace engine {
 namespace {
+namespace view_state_test {
 
 // The engine's text window as one text: code 3 ends a line.
 class LineWindow final : public TextWindow {
@@ -232,5 +233,6 @@ TEST(LoopTable, PickResultsResetAndFree) {
   EXPECT_EQ(pick.endFlag, 1);
 }
 
+}  // namespace view_state_test
 }  // namespace
 }  // namespace engine

@@ -33,6 +33,7 @@
 #include "testkit/scoped_services.h"
 
 namespace {
+namespace workspace_load_test {
 
 using engine::engineStatus;
 
@@ -636,4 +637,5 @@ TEST(EndOfFileStatus, MovesToPending) {
   EXPECT_EQ(code, 1);
 }
 
+}  // namespace workspace_load_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/workspace/workspace_release.h"
 
 namespace {
+namespace workspace_release_test {
 
 using namespace engine;
 
@@ -98,4 +99,5 @@ TEST(WorkspaceChain, GrainDirectionReadsTheOtherWayWhileAxesAreSwapped) {
   workspaceGlobals().swappedAxes = 0;
 }
 
+}  // namespace workspace_release_test
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace engine {
 namespace {
+namespace workspace_test {
 
 Item* twoLines() {
   Item* list = nullptr;
@@ -293,5 +294,6 @@ TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
   EXPECT_TRUE(c.scratch.empty());
 }
 
+}  // namespace workspace_test
 }  // namespace
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace drawing_size_commands_test {
 
 class SizeCommandsTest : public DesignFixture {
  protected:
@@ -196,5 +197,6 @@ TEST_F(SizeCommandsTest, PasteInitByPartFillsThePartSection) {
   EXPECT_EQ(run("PASTEINIT DN 2.5,3"), "UIDINT");
 }
 
+}  // namespace drawing_size_commands_test
 }  // namespace
 }  // namespace engine

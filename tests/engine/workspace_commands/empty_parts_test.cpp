@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace empty_parts_test {
 
 std::vector<std::string> logged;
 void recordLine(const CommandCall&) {
@@ -281,5 +282,6 @@ TEST_F(EmptyParts, TheNestedRunnerRestoresTheProgramDepthAndReportsFailures) {
   g.statusCode.clear();
 }
 
+}  // namespace empty_parts_test
 }  // namespace
 }  // namespace engine

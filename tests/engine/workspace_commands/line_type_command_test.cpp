@@ -11,6 +11,7 @@
 
 namespace engine {
 namespace {
+namespace line_type_command_test {
 
 class LineTypeCommand : public DesignFixture {
  protected:
@@ -161,5 +162,6 @@ TEST_F(LineTypeCommand, UnknownKindsAndIncompleteCommandsDoNothing) {
   }
 }
 
+}  // namespace line_type_command_test
 }  // namespace
 }  // namespace engine

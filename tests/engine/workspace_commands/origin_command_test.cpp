@@ -6,6 +6,7 @@
 
 namespace engine {
 namespace {
+namespace origin_command_test {
 
 using OriginCommand = DesignFixture;
 
@@ -55,5 +56,6 @@ TEST_F(OriginCommand, AnUndrawnDesignLeavesTheViewAlone) {
   testkit::expectNear(view->plotState.position, {20, 0}, testkit::kComputedTolerance);
 }
 
+}  // namespace origin_command_test
 }  // namespace
 }  // namespace engine

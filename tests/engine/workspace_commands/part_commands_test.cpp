@@ -4,6 +4,7 @@
 
 namespace engine {
 namespace {
+namespace part_commands_test {
 
 class PartCommandsTest : public DesignFixture {
  protected:
@@ -101,5 +102,6 @@ TEST_F(PartCommandsTest, SideWithTwoNumbersSetsTheBoardSideItself) {
   EXPECT_EQ(get("DSIDE"), 1.0f);
 }
 
+}  // namespace part_commands_test
 }  // namespace
 }  // namespace engine

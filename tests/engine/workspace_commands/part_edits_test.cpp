@@ -16,6 +16,7 @@
 
 namespace engine {
 namespace {
+namespace part_edits_test {
 
 class PartEdits : public DesignFixture {
  protected:
@@ -456,5 +457,6 @@ TEST_F(PartEditsUndo, UndoPutsTransformedPartsBack) {
   EXPECT_NE(getPartSizeSection(&workspace, 3), nullptr);
 }
 
+}  // namespace part_edits_test
 }  // namespace
 }  // namespace engine

@@ -39,6 +39,7 @@
 
 namespace engine {
 namespace {
+namespace plot_commands_test {
 
 // A plot driver that records what it is asked; its paper is 300 x 200.
 class FakeDriver : public CPlotDriver {
@@ -467,5 +468,6 @@ TEST_F(PlotCommandTest, TilesOfAViewPlot) {
   EXPECT_EQ(window.text.find("Tile   3"), std::string::npos);
 }
 
+}  // namespace plot_commands_test
 }  // namespace
 }  // namespace engine

@@ -24,6 +24,7 @@
 
 namespace engine {
 namespace {
+namespace restore_command_test {
 
 class RestoreCommandTest : public ::testing::Test {
  protected:
@@ -100,5 +101,6 @@ TEST_F(RestoreCommandTest, AMissingFileLeavesTheWorkspaceEmpty) {
   EXPECT_EQ(workspace.load.hasDesign, 0);
 }
 
+}  // namespace restore_command_test
 }  // namespace
 }  // namespace engine

@@ -18,6 +18,7 @@
 
 namespace engine {
 namespace {
+namespace section_commands_test {
 
 class SectionCommandsTest : public DesignFixture {
  protected:
@@ -273,5 +274,6 @@ TEST_F(SectionCommandsTest, SectionWithItemrefMakesANumberedSectionThere) {
   EXPECT_EQ(run("SECtion TENCHARSXX ITEMREF (:A,8)"), "USNLNG");  // a prefix has at most nine
 }
 
+}  // namespace section_commands_test
 }  // namespace
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 namespace engine {
 namespace {
+namespace section_turns_test {
 
 using SectionTurns = DesignFixture;
 
@@ -168,5 +169,6 @@ TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
   setEngineInitialised(wasStarted);
 }
 
+}  // namespace section_turns_test
 }  // namespace
 }  // namespace engine

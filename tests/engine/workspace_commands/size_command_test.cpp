@@ -4,6 +4,7 @@
 
 namespace engine {
 namespace {
+namespace size_command_test {
 
 class SizeCommand : public DesignFixture {
  protected:
@@ -69,5 +70,6 @@ TEST_F(SizeCommand, SixNamesAlsoStoreWidthAndHeightAcrossStatements) {
   EXPECT_EQ(get("HIGH"), 8.0f);
 }
 
+}  // namespace size_command_test
 }  // namespace
 }  // namespace engine

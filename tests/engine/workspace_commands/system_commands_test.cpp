@@ -31,6 +31,7 @@
 
 namespace engine {
 namespace {
+namespace system_commands_test {
 
 namespace fs = std::filesystem;
 
@@ -168,5 +169,6 @@ TEST_F(SystemCommandsTest, ClosingTheEngineFilesClosesEveryChannelInOrder) {
   g.output.window = saved;
 }
 
+}  // namespace system_commands_test
 }  // namespace
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 namespace engine {
 namespace {
+namespace tiff_read_command_test {
 
 class TiffReadCommandTest : public ::testing::Test {
  protected:
@@ -84,5 +85,6 @@ TEST_F(TiffReadCommandTest, ReadsThePictureAsTheViewsNextItem) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace tiff_read_command_test
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,7 @@
 
 namespace engine {
 namespace {
+namespace workspace_file_commands_test {
 
 namespace fs = std::filesystem;
 
@@ -162,5 +163,6 @@ TEST_F(WorkspaceFileCommandsTest, RestoreOfALayoutWithAMissingInclude) {
   setEngineInitialised(started);
 }
 
+}  // namespace workspace_file_commands_test
 }  // namespace
 }  // namespace engine

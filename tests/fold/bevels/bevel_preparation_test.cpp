@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace bevel_preparation_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -399,5 +400,6 @@ TEST_F(BevelPreparationTest, ASplitGrooveKeepsACutLinePerPiece) {
   EXPECT_NEAR(bottom[0]->geometry.end.x, bottom[1]->geometry.start.x, kTol);
 }
 
+}  // namespace bevel_preparation_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace relief_notches_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -182,5 +183,6 @@ TEST_F(ReliefNotches, LoopsPassedOverLeaveTheOutlineAndTheLoopAlone) {
   }
 }
 
+}  // namespace relief_notches_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace vnotch_offset_test {
 
 using engine::LineItem;
 using engine::Point2D;
@@ -230,5 +231,6 @@ TEST(BevelLineServices, AShortRunEndIsAbsorbedOnlyWhenCrossedSteeply) {
   }
 }
 
+}  // namespace vnotch_offset_test
 }  // namespace
 }  // namespace fold

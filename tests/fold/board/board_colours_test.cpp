@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace board_colours_test {
 
 TEST(MaterialColours, TheShadedColourIsEachChannelAtThirtyPercentCut) {
   MaterialColours m;
@@ -87,5 +88,6 @@ TEST(BoardColours, BoardsWithoutColoursTakeTheDefaultsByName) {
   }
 }
 
+}  // namespace board_colours_test
 }  // namespace
 }  // namespace fold

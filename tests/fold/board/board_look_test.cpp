@@ -10,6 +10,7 @@
 
 namespace fold {
 namespace {
+namespace board_look_test {
 
 class BoardLookTest : public ::testing::Test {
  protected:
@@ -86,5 +87,6 @@ TEST_F(BoardLookTest, BasisWeightOfAnInchWorkspaceIsConverted) {
   EXPECT_NEAR(readBoardLook(&workspace, 1).basisWeight, 244.12, 0.01);
 }
 
+}  // namespace board_look_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace board_pattern_test {
 
 using engine::BoundingBox;
 
@@ -194,5 +195,6 @@ TEST_F(BoardPattern, TornEdgesFollowTheLastCopy) {
   EXPECT_EQ(engine::lookupSection(&ws, board, "REBOARD"), nullptr);
 }
 
+}  // namespace board_pattern_test
 }  // namespace
 }  // namespace fold

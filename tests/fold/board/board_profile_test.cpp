@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace board_profile_test {
 
 std::vector<engine::SegmentGeom> segments(const engine::Item* list) {
   std::vector<engine::SegmentGeom> out;
@@ -48,5 +49,6 @@ TEST(BoardProfile, LinersAndFlutesOverOneRepeat) {
   engine::freeItemList(&profile);
 }
 
+}  // namespace board_profile_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace board_vars_test {
 
 using engine::EngineContext;
 
@@ -144,5 +145,6 @@ TEST_F(BoardVars, ACanvasPartsBoardIsWrittenUnlessItsCopiesDisagree) {
   EXPECT_NE(text("DB2.BOARD.FLU$"), "E");
 }
 
+}  // namespace board_vars_test
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace fold_edge_profiles_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -139,5 +140,6 @@ TEST(FoldEdgeProfiles, ShapingMovesTheInnerEndAlongTheBisectorAndSideways) {
   for (int i = 0; i < 24; ++i) EXPECT_NEAR(flat[i], t[4][i], testkit::kRoundingTolerance) << i;
 }
 
+}  // namespace fold_edge_profiles_test
 }  // namespace
 }  // namespace fold

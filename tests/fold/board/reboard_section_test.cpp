@@ -27,6 +27,7 @@
 
 namespace fold {
 namespace {
+namespace reboard_section_test {
 
 class Reboard : public ::testing::Test {
  protected:
@@ -193,5 +194,6 @@ TEST(TornLinerPicture, IsReadBesideTheDesignsFileAndPlaced24Wide) {
   std::filesystem::remove_all(dir);
 }
 
+}  // namespace reboard_section_test
 }  // namespace
 }  // namespace fold

@@ -34,6 +34,7 @@
 
 namespace fold::testing {
 namespace {
+namespace bag_bottom_mates_test {
 
 class BagBottom : public SceneFixture {
  protected:
@@ -471,5 +472,6 @@ TEST_F(BagBottom, CopiesTakeTheRecordReferringToTheirOwnElements) {
     for (Face* f = d->faces; f; f = f->nextFace) engine::freeItemTree(&f->outlineSection);
 }
 
+}  // namespace bag_bottom_mates_test
 }  // namespace
 }  // namespace fold::testing

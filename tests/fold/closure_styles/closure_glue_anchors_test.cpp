@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace closure_glue_anchors_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -206,5 +207,6 @@ TEST_F(ClosureGlue, GlueInsetOfACurvedFace) {
   EXPECT_FLOAT_EQ(closureGlueInset(design, face), 0.0f);
 }
 
+}  // namespace closure_glue_anchors_test
 }  // namespace
 }  // namespace fold

@@ -22,6 +22,7 @@
 
 namespace fold {
 namespace {
+namespace closure_pose_test {
 
 using engine::Point3D;
 
@@ -732,5 +733,6 @@ TEST(BuildClosureStringMesh, RingsRoundTheUPath) {
   freeMeshArrays(&mesh);
 }
 
+}  // namespace closure_pose_test
 }  // namespace
 }  // namespace fold

@@ -11,6 +11,7 @@
 
 namespace fold {
 namespace {
+namespace closure_roles_test {
 
 // Four folds, two closures; freed with the design's records.
 struct ClosureModel {
@@ -88,5 +89,6 @@ TEST(FaceTouchesClosureTwice, CountsTheClosuresFoldsOnTheFace) {
   bare.folds = nullptr;
 }
 
+}  // namespace closure_roles_test
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace closure_states_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = 1.5707964f;
@@ -197,5 +198,6 @@ TEST(UpdateClosuresAfterFoldMove, WhatTheFoldsRoleAsks) {
   EXPECT_EQ(updateClosuresAfterFoldMove(nullptr, &corners.design, &stranger), 0);
 }
 
+}  // namespace closure_states_test
 }  // namespace
 }  // namespace fold

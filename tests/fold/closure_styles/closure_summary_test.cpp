@@ -10,6 +10,7 @@
 
 namespace fold {
 namespace {
+namespace closure_summary_test {
 
 class ClosureSummaryTest : public testing::SceneFixture {
  protected:
@@ -111,5 +112,6 @@ TEST_F(ClosureSummaryTest, ADesignWithoutClosuresOffersNothing) {
   EXPECT_EQ(selectedClosureSummary(nullptr, &summary), 0);
 }
 
+}  // namespace closure_summary_test
 }  // namespace
 }  // namespace fold

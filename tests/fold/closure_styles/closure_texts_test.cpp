@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace closure_texts_test {
 
 // The calls the kind-4 closure received.
 std::vector<std::array<ClosureTriple, 4>>& calls() {
@@ -93,5 +94,6 @@ TEST_F(ClosureTexts, FourFlapsAreAppliedAndTheTextCleared) {
   EXPECT_EQ(design->closureText, "1:2:3:4");
 }
 
+}  // namespace closure_texts_test
 }  // namespace
 }  // namespace fold

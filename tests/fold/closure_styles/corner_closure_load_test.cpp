@@ -40,6 +40,7 @@
 
 namespace fold {
 namespace {
+namespace corner_closure_load_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -489,5 +490,6 @@ TEST_F(GussetTrayLoad, GussetTwistsBalancePerCornerAndAverageOntoMainAndSideFold
   EXPECT_EQ(mainCount[0] + mainCount[1], 4);
 }
 
+}  // namespace corner_closure_load_test
 }  // namespace
 }  // namespace fold

@@ -32,6 +32,7 @@
 
 namespace fold {
 namespace {
+namespace corner_closures_test {
 
 using testing::SceneFixture;
 
@@ -633,11 +634,13 @@ TEST_F(CornerClosureRecords, TheClosureOfAMateFace) {
   m->face = shared;
 }
 
+}  // namespace corner_closures_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace corner_closures_test {
 
 engine::Item* polygon(std::initializer_list<engine::Point2D> points) {
   std::vector<engine::Point2D> p(points);
@@ -719,11 +722,13 @@ TEST_F(CornerClosureRecords, AnItemEndsTowardItsFacesHingeFold) {
   engine::freeItemList(&down);
 }
 
+}  // namespace corner_closures_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace corner_closures_test {
 
 // A carton top's side-fold angle: the side fold whose middle lies nearer the
 // fold (or the group's corner point), in degrees, once the block stands
@@ -761,5 +766,6 @@ TEST_F(CornerClosureRecords, MilkTopSideFoldAnglesAndGableMarks) {
   EXPECT_EQ(hold->locked, 1);
 }
 
+}  // namespace corner_closures_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace corner_geometry_test {
 
 using engine::Point2D;
 using testing::CornerDesign;
@@ -192,5 +193,6 @@ TEST(CornerMeasures, InsetFaceOutline) {
   EXPECT_EQ(insetFaceOutline(1.0f, nullptr).get(), nullptr);
 }
 
+}  // namespace corner_geometry_test
 }  // namespace
 }  // namespace fold

@@ -8,6 +8,7 @@
 
 namespace fold {
 namespace {
+namespace corner_grouping_test {
 
 using testing::cornerOf;
 
@@ -169,5 +170,6 @@ TEST(CornerAlignment, AFiveFoldPairPutsTheNarrowestFoldInTheMiddle) {
   EXPECT_EQ(corners[0].endFlags[2], 0);
 }
 
+}  // namespace corner_grouping_test
 }  // namespace
 }  // namespace fold

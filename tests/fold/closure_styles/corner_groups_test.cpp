@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace corner_groups_test {
 
 using engine::Point2D;
 using testing::CornerDesign;
@@ -246,5 +247,6 @@ TEST(CornerFaces, SharedFacesAndTheClosedRing) {
   EXPECT_EQ(open.folds[0]->broken, 2);
 }
 
+}  // namespace corner_groups_test
 }  // namespace
 }  // namespace fold

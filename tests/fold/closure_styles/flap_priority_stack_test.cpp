@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace flap_priority_stack_test {
 
 class FlapPriorityStack : public ::testing::Test {
  protected:
@@ -205,11 +206,13 @@ TEST_F(FlapPriorityStack, OpenedOutFlapsAreDroppedAndFlapsOnFlapsMarked) {
   EXPECT_EQ(entries[1].turnFlat, 0);
 }
 
+}  // namespace flap_priority_stack_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace flap_priority_stack_test {
 
 // Two cartons' flaps closing onto one place: each a 40 x 30 flap lying at
 // z = 0 on a fold to an upright base, the first folded along x, the second
@@ -274,5 +277,6 @@ TEST_F(FlapPriorityStack, CrossingFlapsAtOneHeightGetALayerEach) {
   EXPECT_NEAR(std::fabs(firstFold->layerDepth - secondFold->layerDepth), 1.0f, testkit::kRoundingTolerance);
 }
 
+}  // namespace flap_priority_stack_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace fold_corners_test {
 
 using engine::Point2D;
 using testing::CornerDesign;
@@ -285,5 +286,6 @@ TEST(FoldCorners, FifthFaceIsTheFirstFaceOutsideTheRing) {
   EXPECT_EQ(c.faces[4], f[5]);  // unchanged: every face is in the ring
 }
 
+}  // namespace fold_corners_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace fold_mate_positions_test {
 
 class FoldMatePositions : public testing::SceneFixture {
  protected:
@@ -123,5 +124,6 @@ TEST_F(FoldMatePositions, WithoutASourceWorkspaceOnlyTheTransformIsMade) {
   EXPECT_NEAR(t.c * 0 + t.d * 100 + t.oy, 100, testkit::kComputedTolerance);
 }
 
+}  // namespace fold_mate_positions_test
 }  // namespace
 }  // namespace fold

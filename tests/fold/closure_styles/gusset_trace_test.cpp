@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace gusset_trace_test {
 
 using testing::CornerDesign;
 
@@ -231,5 +232,6 @@ TEST(ThinLoop, StripsAreThinPanelsAreNot) {
   }
 }
 
+}  // namespace gusset_trace_test
 }  // namespace
 }  // namespace fold

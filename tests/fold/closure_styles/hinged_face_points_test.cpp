@@ -18,6 +18,7 @@
 
 namespace fold::testing {
 namespace {
+namespace hinged_face_points_test {
 
 class HingedFace : public ::testing::Test {
  protected:
@@ -114,5 +115,6 @@ TEST_F(HingedFace, RefusesWithoutItsFoldsOrFlagsAndStaysFlatWhileClosing) {
   EXPECT_FALSE(mapHingedFacePoint(design, face, 1, 1, &p, &n));
 }
 
+}  // namespace hinged_face_points_test
 }  // namespace
 }  // namespace fold::testing

@@ -41,6 +41,7 @@
 
 namespace fold::testing {
 namespace {
+namespace marrick_closure_test {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
@@ -780,5 +781,6 @@ TEST_F(MarrickCoupling, AFaultInTheSquaringSolveLeavesNothingHeld) {
   EXPECT_THROW(reerectMarrickClosure(ws(), design), FoldFault);
   EXPECT_EQ(scene().foldSelection, nullptr);
 }
+}  // namespace marrick_closure_test
 }  // namespace
 }  // namespace fold::testing

@@ -23,6 +23,7 @@
 
 namespace fold::testing {
 namespace {
+namespace milk_carton_test {
 
 constexpr float kDeg = 0.01745329f;
 
@@ -238,5 +239,6 @@ TEST_F(GableTop, InstallingTheStyleKeepsTheOtherEntries) {
   installSolverClosureHooks(hooks);
 }
 
+}  // namespace milk_carton_test
 }  // namespace
 }  // namespace fold::testing

@@ -27,6 +27,7 @@
 
 namespace fold::testing {
 namespace {
+namespace milk_top_services_test {
 
 constexpr float kDeg = 0.01745329f;
 
@@ -465,11 +466,13 @@ TEST_F(MilkErection, BodyAlreadySquareIsLeftAsItIs) {
   EXPECT_FLOAT_EQ(fold(6)->angle, 1.0f);
 }
 
+}  // namespace milk_top_services_test
 }  // namespace
 }  // namespace fold::testing
 
 namespace fold::testing {
 namespace {
+namespace milk_top_services_test {
 
 // ---- Gusset side angles
 
@@ -512,11 +515,13 @@ TEST_F(MilkTop, GussetSideAnglesFromTheCornerFolds) {
   }
 }
 
+}  // namespace milk_top_services_test
 }  // namespace
 }  // namespace fold::testing
 
 namespace fold::testing {
 namespace {
+namespace milk_top_services_test {
 
 // ---- Extra gable folds
 
@@ -547,11 +552,13 @@ TEST_F(MilkTop, OutsideFaceTakesItsLongestFoldFirst) {
   EXPECT_EQ(block->extraGableFolds[1][1], fold(1));
 }
 
+}  // namespace milk_top_services_test
 }  // namespace
 }  // namespace fold::testing
 
 namespace fold::testing {
 namespace {
+namespace milk_top_services_test {
 
 // ---- Parallel folds
 
@@ -624,5 +631,6 @@ TEST_F(GableParallel, ABridgeNearTheFarEndsPairsWithTheSkippedInFold) {
   }
 }
 
+}  // namespace milk_top_services_test
 }  // namespace
 }  // namespace fold::testing

@@ -32,6 +32,7 @@
 
 namespace fold::testing {
 namespace {
+namespace paper_bag_test {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kHalf = 1.5707964f;
@@ -570,5 +571,6 @@ TEST_F(PaperBag, BottomMatePairsFillTheirSlot) {
   installMateServices(saved);
 }
 
+}  // namespace paper_bag_test
 }  // namespace
 }  // namespace fold::testing

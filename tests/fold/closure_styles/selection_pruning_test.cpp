@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace selection_pruning_test {
 
 using testing::CornerDesign;
 
@@ -189,5 +190,6 @@ TEST(FoldTree, ReferenceNames) {
   fold->name = nullptr;
 }
 
+}  // namespace selection_pruning_test
 }  // namespace
 }  // namespace fold

@@ -32,6 +32,7 @@
 
 namespace fold::testing {
 namespace {
+namespace tray_closures_test {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kDeg = 0.01745329f;
@@ -851,5 +852,6 @@ TEST_F(TrayCorner, SecondMainFoldFollowsTheFirst) {
   EXPECT_FLOAT_EQ(g->folds[3]->angle, 0.7f);
 }
 
+}  // namespace tray_closures_test
 }  // namespace
 }  // namespace fold::testing

@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace tray_end_corners_test {
 
 using engine::Point2D;
 
@@ -80,5 +81,6 @@ TEST(TrayEndCorners, FourGussetCornersMakeOneClosure) {
   EXPECT_FALSE(checkGussetCornerAngles(tray.d.design, &five[0], 1));
 }
 
+}  // namespace tray_end_corners_test
 }  // namespace
 }  // namespace fold

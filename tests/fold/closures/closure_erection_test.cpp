@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace closure_erection_test {
 
 constexpr float kPi = kFlatFoldAngle;
 
@@ -161,5 +162,6 @@ TEST_F(ClosureErection, GussetsAndDesignsWithoutClosures) {
   EXPECT_EQ(erectSelectedClosures(ws()), 0);
 }
 
+}  // namespace closure_erection_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace closure_faces_test {
 
 using engine::Point2D;
 
@@ -129,5 +130,6 @@ TEST_F(ClosureFaces, ClosureMateOfACopy) {
   EXPECT_EQ(serviceCopyClosureMateChain(ws(), source, source->faces), nullptr);
 }
 
+}  // namespace closure_faces_test
 }  // namespace
 }  // namespace fold

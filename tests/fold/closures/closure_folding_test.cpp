@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace closure_folding_test {
 
 constexpr float kPi = kFlatFoldAngle;
 
@@ -145,11 +146,13 @@ TEST(ClosureSlots, TheGroupIsTurnedToTheFirstSlot) {
   EXPECT_EQ(slots[1], nullptr);
 }
 
+}  // namespace closure_folding_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace closure_folding_test {
 
 TEST(PartlySolvedGroup, KeptAnglesAndHalfAnglesOfPairs) {
   DesignListPtr design{newDesign3D()};
@@ -224,5 +227,6 @@ TEST_F(ClosureFolding, AMatesGroupIsFoldedAgainFromItsMiddleFold) {
   EXPECT_EQ(refoldMateGroup(ws(), d, &mate), 0);
 }
 
+}  // namespace closure_folding_test
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace closure_groups_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -113,5 +114,6 @@ TEST(ClosureGroups, NormalisingTurnsThePanelFoldFirst) {
   design.closureAnalysis = nullptr;
 }
 
+}  // namespace closure_groups_test
 }  // namespace
 }  // namespace fold

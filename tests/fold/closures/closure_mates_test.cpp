@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace closure_mates_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -491,11 +492,13 @@ TEST(ClosureMeasures, OverlapRatioFrameOffsetAndGroupCount) {
   EXPECT_EQ(countFoldGroups(design.get()), 2);
 }
 
+}  // namespace closure_mates_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace closure_mates_test {
 
 TEST(ClosureLock, LockValuesFromTheFlapGroupsFoldLines) {
   // Folds along x = 0 (y 2..6) and y = 0 (x 2..6) meet at X = (0, 0); the
@@ -567,5 +570,6 @@ TEST(FlapDepth, TheDeepestPointBeyondTheReferencePanel) {
   freeFold(&flapFold);
 }
 
+}  // namespace closure_mates_test
 }  // namespace
 }  // namespace fold

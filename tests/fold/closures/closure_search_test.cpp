@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace closure_search_test {
 
 using engine::Point2D;
 
@@ -216,5 +217,6 @@ TEST_F(ClosureSearch, ClosingFaceTakesTheMiddlePlaceOfARun) {
   freeClosureAnalysis(&below);
 }
 
+}  // namespace closure_search_test
 }  // namespace
 }  // namespace fold

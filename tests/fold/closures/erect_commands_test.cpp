@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace erect_commands_test {
 
 class ErectCommands : public testing::SceneFixture {
  protected:
@@ -93,5 +94,6 @@ TEST_F(ErectCommands, AMateIsRecordedOnceAndNotBesideItsTwin) {
   (void)step.end();
 }
 
+}  // namespace erect_commands_test
 }  // namespace
 }  // namespace fold

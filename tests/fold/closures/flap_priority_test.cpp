@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace flap_priority_test {
 
 class FlapPriority : public testing::SceneFixture {
  protected:
@@ -203,5 +204,6 @@ TEST(FlapLayers, OverlappingFlapsOnOneFoldLineShareTwoLayers) {
   EXPECT_EQ(one.layer(alwaysOverlap), 1);
 }
 
+}  // namespace flap_priority_test
 }  // namespace
 }  // namespace fold

@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace fold_loops_test {
 
 struct ClosingCall {
   const Fold* fold;
@@ -117,5 +118,6 @@ TEST_F(FoldLoops, ABrokenFoldEndsTheWalk) {
   EXPECT_EQ(listOf(design->folds), orderOf(design));
 }
 
+}  // namespace fold_loops_test
 }  // namespace
 }  // namespace fold

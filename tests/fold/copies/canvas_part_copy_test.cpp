@@ -29,6 +29,7 @@
 
 namespace fold {
 namespace {
+namespace canvas_part_copy_test {
 
 TEST(CanvasPartCopy, NameStemsDropTheExtensionAndTrailingDigits) {
   EXPECT_EQ(partNameStem("box12"), "box");
@@ -73,11 +74,13 @@ TEST(CanvasPartCopy, TheCommandIsLoggedAsOneQuotedLiteral) {
   EXPECT_EQ(loggedCommandLine("A\"B"), "LOGGEOM 'A\"B'");
 }
 
+}  // namespace canvas_part_copy_test
 }  // namespace
 }  // namespace fold
 
 namespace fold::testing {
 namespace {
+namespace canvas_part_copy_test {
 
 // A scene whose design stands for part 2 of a canvas of two parts; part 2
 // holds two lines from x = 200.
@@ -183,5 +186,6 @@ TEST_F(CanvasCopy, NothingHappensWithoutACanvasViewOrAPart) {
   EXPECT_EQ(none.newPart, 0);
 }
 
+}  // namespace canvas_part_copy_test
 }  // namespace
 }  // namespace fold::testing

@@ -33,6 +33,7 @@
 
 namespace fold {
 namespace {
+namespace design_copies_test {
 
 // Stand-ins for the faces' outline sections, by which a copy's face finds
 // its source face: only their addresses are compared.
@@ -503,5 +504,6 @@ TEST(RecodeImageAsJpeg, APngPictureIsStoredAgainAsJpeg) {
   engine::freeImageItemAndData(image);
 }
 
+}  // namespace design_copies_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace bend_edges_test {
 
 struct Variables {
   Variables() { engine::constructWorkspace(&workspace); }
@@ -131,5 +132,6 @@ TEST(BendEdges, TooManyFoldsAroundAFaceRaiseTheFault) {
   EXPECT_THROW((void)readBendEdges(nullptr, &v.workspace, model.design.get(), model.design.get(), 0), FoldFault);
 }
 
+}  // namespace bend_edges_test
 }  // namespace
 }  // namespace fold

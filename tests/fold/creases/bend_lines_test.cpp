@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace bend_lines_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -134,5 +135,6 @@ TEST_F(BendLines, AnEdgeFoldFaceIsCrossedBetweenTheJointsOfItsMainFolds) {
   face->outline = nullptr;
 }
 
+}  // namespace bend_lines_test
 }  // namespace
 }  // namespace fold

@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace bend_profiles_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTol = 0.005f;
@@ -232,5 +233,6 @@ TEST_F(BendProfiles, TheScenesSwitchesTightenBendsAndCloseLips) {
   scene().displayMode = 0;
 }
 
+}  // namespace bend_profiles_test
 }  // namespace
 }  // namespace fold

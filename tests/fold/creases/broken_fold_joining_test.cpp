@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace broken_fold_joining_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -241,5 +242,6 @@ TEST(FoldPieceJoining, DistanceToHoleLoops) {
   engine::freeLoop(&far);
 }
 
+}  // namespace broken_fold_joining_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace crease_chain_preparation_test {
 
 using engine::Chain;
 using engine::Item;
@@ -161,5 +162,6 @@ TEST_F(CreaseChainPreparation, CurvedCreasesAreKeptWhenShortOrMetByACut) {
   engine::freeItemList(&cut);
 }
 
+}  // namespace crease_chain_preparation_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace crease_chains_test {
 
 using engine::Point2D;
 
@@ -193,5 +194,6 @@ TEST(ListLeavesRegion, ByThePiecesBetweenTheCrossings) {
   }
 }
 
+}  // namespace crease_chains_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace crease_gaps_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -212,5 +213,6 @@ TEST(CreaseGaps, LooseCreasesOnChainsOrReferencesStay) {
   engine::freeItemList(&markers);
 }
 
+}  // namespace crease_gaps_test
 }  // namespace
 }  // namespace fold

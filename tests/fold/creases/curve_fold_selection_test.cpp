@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace curve_fold_selection_test {
 
 using engine::LineItem;
 using engine::Point2D;
@@ -145,5 +146,6 @@ TEST_F(CurveFoldSelection, AtMost400Candidates) {
   EXPECT_EQ(count, kMostCurveFoldCandidates);
 }
 
+}  // namespace curve_fold_selection_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace curved_face_axes_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kNear = 0.005f;
@@ -174,5 +175,6 @@ TEST(CurvedFaceAxes, UpdateBendsTheWayTheFirstFoldSays) {
   testkit::expectNear(f.axis().bendNormal, engine::Point3D{-1, 0, 0}, testkit::kRoundingTolerance);
 }
 
+}  // namespace curved_face_axes_test
 }  // namespace
 }  // namespace fold

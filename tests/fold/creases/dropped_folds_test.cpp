@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace dropped_folds_test {
 
 class DroppedFolds : public testing::SceneFixture {};
 
@@ -125,5 +126,6 @@ TEST_F(DroppedFolds, WithoutAWorkspaceTheDesignsOwnHoldersStillLetGo) {
   EXPECT_EQ(mate->boundFold, nullptr);
 }
 
+}  // namespace dropped_folds_test
 }  // namespace
 }  // namespace fold

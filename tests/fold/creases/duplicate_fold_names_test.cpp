@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace duplicate_fold_names_test {
 
 struct Named {
   Named() : design(newDesign3D()) {}
@@ -72,5 +73,6 @@ TEST(DuplicateFoldNames, AHundredthDuplicateIsAFault) {
   EXPECT_THROW(numberDuplicateFoldNames(nullptr, n.design), FoldFault);
 }
 
+}  // namespace duplicate_fold_names_test
 }  // namespace
 }  // namespace fold

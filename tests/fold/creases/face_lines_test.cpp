@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 using engine::Point2D;
 
@@ -218,11 +219,13 @@ TEST(FaceGroups, AVNotchFoldSeparatesGroupsAndTheSmallerGoes) {
   freeDesignList(design, kFreeDesignsOnly);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
   auto square = [](float gap) {
@@ -248,11 +251,13 @@ TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
   engine::freeItemList(&narrow);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
   engine::Item* square =
@@ -297,11 +302,13 @@ TEST(ChainLoops, ChainsMoveOrCopyIntoLoops) {
   engine::freeLoopList(&moved);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 // A 20 x 10 outline with a diamond lobe pinched off at (10, 0); the lobe's
 // diagonals are `size` and 2 x size.
@@ -335,11 +342,13 @@ TEST(CutPinchedLoops, LobesAreCutOffOrKept) {
   engine::freeItemList(&list);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
   engine::Item* outline =
@@ -367,11 +376,13 @@ TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
   freeDesignList(design, kFreeDesignsOnly);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 // Copies of the tree's items in number order.
 std::vector<engine::SegmentGeom> treeLines(engine::ItemTreeNode* tree) {
@@ -423,11 +434,13 @@ TEST(FaceLineTree, FlatArcsSplitCircleHalvedCutsSnappedOntoCreaseEnds) {
   engine::freeItemTree(&tree);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_lines_test {
 
 TEST(CopyOverlappingSections, KeepsWhatOverlapsAndRenumbersFaceSections) {
   engine::testing::TreeWorkspace ws;
@@ -466,5 +479,6 @@ TEST(CopyOverlappingSections, KeepsWhatOverlapsAndRenumbersFaceSections) {
   EXPECT_EQ(copyOverlappingSections(nullptr, box), nullptr);
 }
 
+}  // namespace face_lines_test
 }  // namespace
 }  // namespace fold

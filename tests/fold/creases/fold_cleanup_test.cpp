@@ -10,6 +10,7 @@
 
 namespace fold {
 namespace {
+namespace fold_cleanup_test {
 
 class FoldCleanup : public testing::SceneFixture {
  protected:
@@ -134,11 +135,13 @@ TEST_F(FoldCleanup, FoldNearAnItemWithinTheLimit) {
   engine::freeItemList(&item);
 }
 
+}  // namespace fold_cleanup_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_cleanup_test {
 
 class LooseFolds : public testing::SceneFixture {};
 
@@ -179,5 +182,6 @@ TEST_F(LooseFolds, FoldsFindTheirFacesByTheWayTheOutlineRuns) {
   freeFoldList(&loose);
 }
 
+}  // namespace fold_cleanup_test
 }  // namespace
 }  // namespace fold

@@ -22,6 +22,7 @@
 
 namespace fold {
 namespace {
+namespace fold_joining_test {
 
 using engine::Point2D;
 
@@ -158,5 +159,6 @@ TEST(FoldJoining, ClosureGroupsSpreadThroughSharedFolds) {
   EXPECT_TRUE(sameClosureGroup(t.design, single, 1));
 }
 
+}  // namespace fold_joining_test
 }  // namespace
 }  // namespace fold

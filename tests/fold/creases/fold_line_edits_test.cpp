@@ -31,6 +31,7 @@
 
 namespace fold {
 namespace {
+namespace fold_line_edits_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -305,5 +306,6 @@ TEST(TrimPathBetweenOutlinePoints, ClippedToTheOutlineAndTiedToIt) {
   }
 }
 
+}  // namespace fold_line_edits_test
 }  // namespace
 }  // namespace fold

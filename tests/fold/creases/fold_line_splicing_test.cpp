@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace fold_line_splicing_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<FoldLineRecord> && !std::is_copy_assignable_v<FoldLineRecord>);
@@ -81,5 +82,6 @@ TEST(FoldLineSplicing, TheSlotTakesThePlaceOfTheFoldBetweenItsFeet) {
   }
 }
 
+}  // namespace fold_line_splicing_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace fold_names_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -178,5 +179,6 @@ TEST(FoldNames, LoadFilters) {
   engine::resetItemFilter(&filter);
 }
 
+}  // namespace fold_names_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace fold_order_test {
 
 struct FoldSpec {
   int16_t state;
@@ -220,5 +221,6 @@ TEST(FoldOrder, TheReverseFlagFollowsTheCreaseTheAngleAndTheBoardSide) {
   }
 }
 
+}  // namespace fold_order_test
 }  // namespace
 }  // namespace fold

@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace fold_parts_test {
 
 class FoldParts : public ::testing::Test {
  protected:
@@ -133,5 +134,6 @@ TEST_F(FoldParts, Tolerances) {
   EXPECT_FLOAT_EQ(foldToleranceFallback(ws()).gapTolerance, 30.0f);  // no clamp without a record
 }
 
+}  // namespace fold_parts_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace fold_profiles_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kTol = 0.005f;
@@ -244,5 +245,6 @@ TEST_F(FoldProfiles, CreaseWidthByCaliper) {
   }
 }
 
+}  // namespace fold_profiles_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace fold_queries_test {
 
 engine::Item* run(std::initializer_list<engine::Point2D> points) {
   engine::Item* list = nullptr;
@@ -219,11 +220,13 @@ TEST(FaceInsideOtherFaceBox, OnlyStrictlyInside) {
   }
 }
 
+}  // namespace fold_queries_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_queries_test {
 
 engine::LineItem* typedLine(engine::Point2D p, engine::Point2D q, int16_t type) {
   engine::LineItem* l = engine::makeLine(p, q);
@@ -416,5 +419,6 @@ TEST(ClosureHingeFrame, FrameFromTheSetTheFaceChooses) {
   }
 }
 
+}  // namespace fold_queries_test
 }  // namespace
 }  // namespace fold

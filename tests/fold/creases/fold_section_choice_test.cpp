@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace fold_section_choice_test {
 
 using engine::ItemTreeNode;
 using engine::Point2D;
@@ -220,5 +221,6 @@ TEST_F(FoldSectionChoice, TheViewsRangesAndThePartsClassSectionsLeadTheFilter) {
   }
 }
 
+}  // namespace fold_section_choice_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace fold_stack_test {
 
 std::vector<Fold*> listOf(Fold* first) {
   std::vector<Fold*> out;
@@ -264,11 +265,13 @@ TEST_F(FoldStack, MovingAndReversingSingleFolds) {
   EXPECT_EQ(moved->direction.x, -1);
 }
 
+}  // namespace fold_stack_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_stack_test {
 
 // The group search the scene installs: the fold closing a ring of four
 // faces round parallel folds closes it as a tube group, and the corner
@@ -304,5 +307,6 @@ TEST_F(FoldStack, TheInstalledGroupSearchClosesARingOfParallelFoldsIntoATube) {
   EXPECT_EQ(g->next, nullptr);
 }
 
+}  // namespace fold_stack_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace fold_tests_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -467,11 +468,13 @@ TEST(FoldTests, MatchEdgeFoldsLineTypesBendsAndRecheck) {
   }
 }
 
+}  // namespace fold_tests_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_tests_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -552,5 +555,6 @@ TEST(FoldTests, EdgeFoldsNearTheirOutlineGetSidesFromIt) {
   engine::freeItemList(&outline);
 }
 
+}  // namespace fold_tests_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace fold_variable_readers_test {
 
 class FoldVariableReaders : public testing::SceneFixture {
  protected:
@@ -96,11 +97,13 @@ TEST_F(FoldVariableReaders, KeysResolveToTheirItemOrToNothing) {
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
 }
 
+}  // namespace fold_variable_readers_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_variable_readers_test {
 
 class FoldLinkPurge : public FoldVariableReaders {};
 
@@ -144,11 +147,13 @@ TEST_F(FoldLinkPurge, ADeadEntryGoesAndTheOthersMoveDownWithTheirAnglesAndOrders
   engine::engineStatus().statusCode.clear();
 }
 
+}  // namespace fold_variable_readers_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_variable_readers_test {
 
 TEST_F(FoldLinkPurge, LinksGiveTheirPartAndPurgingAPartKeepsOnlyItsLiveLinks) {
   ASSERT_TRUE(initFoldSectionTree(ws(), false));
@@ -177,11 +182,13 @@ TEST_F(FoldLinkPurge, LinksGiveTheirPartAndPurgingAPartKeepsOnlyItsLiveLinks) {
   engine::engineStatus().statusCode.clear();
 }
 
+}  // namespace fold_variable_readers_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_variable_readers_test {
 
 // A crease line of a design section reached by an item walk: its key, its
 // fold kind from the kind lists or its line type, its saved angle and the
@@ -296,5 +303,6 @@ TEST_F(FoldLineKeys, MembersOfAKindsItemListAndLongItemsAreNamed) {
   engine::engineStatus().statusCode.clear();
 }
 
+}  // namespace fold_variable_readers_test
 }  // namespace
 }  // namespace fold

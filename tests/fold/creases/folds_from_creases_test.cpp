@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace folds_from_creases_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -298,5 +299,6 @@ TEST_F(FoldsFromCreases, OwnLineTypesAreReadInTheTableTheItemsBelongTo) {
   EXPECT_EQ(FoldListPtr(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found)), nullptr);
 }
 
+}  // namespace folds_from_creases_test
 }  // namespace
 }  // namespace fold

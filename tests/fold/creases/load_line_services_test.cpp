@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace load_line_services_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -209,5 +210,6 @@ TEST_F(LoadLineServices, OffsetsWithFallback) {
   EXPECT_EQ(offsetOpenWithFallback(1.0f, nullptr), nullptr);
 }
 
+}  // namespace load_line_services_test
 }  // namespace
 }  // namespace fold

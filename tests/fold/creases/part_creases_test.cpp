@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace part_creases_test {
 
 using engine::Point2D;
 
@@ -171,5 +172,6 @@ TEST(PartCreases, TheSampleCarton) {
   engine::freeChainList(result);
 }
 
+}  // namespace part_creases_test
 }  // namespace
 }  // namespace fold

@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace tear_strips_test {
 
 using engine::Point2D;
 
@@ -79,5 +80,6 @@ TEST(MarkPartialCutPairs, APartialCutBesideAMarkedOneBecomesAStripLine) {
   }
 }
 
+}  // namespace tear_strips_test
 }  // namespace
 }  // namespace fold

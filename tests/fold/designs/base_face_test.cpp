@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace base_face_test {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kThirty = 0.5235988f;
@@ -166,5 +167,6 @@ TEST_F(BaseFace, AddingADesignAgainTakesTheSourceLinkFromTheOlderOne) {
   EXPECT_EQ(again->sourceWorkspace, flat.get());
 }
 
+}  // namespace base_face_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace bend_gaps_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -149,5 +150,6 @@ TEST_F(BendGaps, ReferencesGiveTheLineEnds) {
   engine::freeItemList(&references);
 }
 
+}  // namespace bend_gaps_test
 }  // namespace
 }  // namespace fold

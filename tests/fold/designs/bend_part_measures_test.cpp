@@ -8,6 +8,7 @@
 
 namespace fold {
 namespace {
+namespace bend_part_measures_test {
 
 constexpr float kFlat = 3.1415927f;
 
@@ -60,5 +61,6 @@ TEST(BendPartMeasures, EachPartHasItsLengthAndAngle) {
   EXPECT_FLOAT_EQ(angle, kFlat);
 }
 
+}  // namespace bend_part_measures_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace face_inset_test {
 
 using engine::Point2D;
 using testing::OwnedList;
@@ -210,5 +211,6 @@ TEST_F(FaceSectionRebuild, CurvedOutlinesBecomeLinePiecesSharedByCopies) {
   EXPECT_EQ(copy->faces->nextFace->outline, squareBefore);
 }
 
+}  // namespace face_inset_test
 }  // namespace
 }  // namespace fold

@@ -49,6 +49,7 @@
 
 namespace fold {
 namespace {
+namespace flat_design_folding_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -652,5 +653,6 @@ TEST_F(FlatDesignFolding, TheRefreshResolvesHingeFoldsAndCurveExtras) {
   releaseSelectionEntries(&scene3d->foldSelection);
 }
 
+}  // namespace flat_design_folding_test
 }  // namespace
 }  // namespace fold

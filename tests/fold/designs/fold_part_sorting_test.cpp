@@ -41,6 +41,7 @@
 
 namespace fold {
 namespace {
+namespace fold_part_sorting_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -676,11 +677,13 @@ TEST_F(FoldPartSorting, DesignWithoutCreasesHasNoCopies) {
   EXPECT_TRUE(childNames(empty.root.get()).empty());
 }
 
+}  // namespace fold_part_sorting_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_part_sorting_test {
 
 // With a 3D workspace the design's cut lines are its outline chains: the
 // bridges of a cut become bend pieces of its part's chains, and a cut named
@@ -726,5 +729,6 @@ TEST_F(FoldPartSorting, OutlineChainsGiveBendPiecesAndFoldingCuts) {
   }
 }
 
+}  // namespace fold_part_sorting_test
 }  // namespace
 }  // namespace fold

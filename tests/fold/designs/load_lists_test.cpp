@@ -37,6 +37,7 @@
 
 namespace fold {
 namespace {
+namespace load_lists_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -330,5 +331,6 @@ TEST_F(LoadLists, ALoadIntoAFilledSceneKeepsThePlacesOfTheDesignsThere) {
   EXPECT_NE(step->addedDesigns, nullptr);
 }
 
+}  // namespace load_lists_test
 }  // namespace
 }  // namespace fold

@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace merge_lights_test {
 
 constexpr float kDegree = 0.01745329f;
 
@@ -137,5 +138,6 @@ TEST_F(MergeLights, AMergeThatAddsNothingReadsNoLights) {
   EXPECT_FLOAT_EQ(scene3d().lights[0].azimuth, azimuth);
 }
 
+}  // namespace merge_lights_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace outline_steps_test {
 
 using engine::Point2D;
 using testing::OwnedList;
@@ -184,6 +185,7 @@ TEST(KeepLargestRegion, SmallerRegionsAreDeleted) {
   EXPECT_EQ(engine::testing::directNumbers(tree.root()), (std::vector<int>{100, 200, 400}));
 }
 
+}  // namespace outline_steps_test
 }  // namespace
 }  // namespace fold
 
@@ -194,6 +196,7 @@ TEST(KeepLargestRegion, SmallerRegionsAreDeleted) {
 
 namespace fold {
 namespace {
+namespace outline_steps_test {
 
 // Two creases of a design section, one of them listed as a tear line; a
 // chain along each, and one along nothing.
@@ -261,5 +264,6 @@ TEST(ReleaseTreeSet, FreesEveryTreeAndEmptiesTheSet) {
   EXPECT_EQ(set.count, 0);
 }
 
+}  // namespace outline_steps_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace print_masks_test {
 
 using engine::Point2D;
 
@@ -94,5 +95,6 @@ TEST_F(PrintMasks, TwoImagesOrALeaningImageGiveNoMask) {
   EXPECT_EQ(mask(kBackPrintMaskNumber), nullptr);
 }
 
+}  // namespace print_masks_test
 }  // namespace
 }  // namespace fold

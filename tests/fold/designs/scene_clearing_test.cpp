@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace scene_clearing_test {
 
 using testing::SceneFixture;
 
@@ -152,5 +153,6 @@ TEST_F(SceneClearing, ClosureFacesLoseTheirCurvesAndNodes) {
   EXPECT_EQ(faceDisplayNodeFreeList().inUse(), nodes - 2);
 }
 
+}  // namespace scene_clearing_test
 }  // namespace
 }  // namespace fold

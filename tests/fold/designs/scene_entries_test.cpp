@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace scene_entries_test {
 
 struct SceneEntriesTest : ::testing::Test {
   void SetUp() override {
@@ -135,5 +136,6 @@ TEST_F(SceneEntriesTest, AModelIsDescribedOnceAtTheTopLevel) {
   model.fileName = nullptr;
 }
 
+}  // namespace scene_entries_test
 }  // namespace
 }  // namespace fold

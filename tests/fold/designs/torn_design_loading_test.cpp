@@ -27,6 +27,7 @@
 
 namespace fold {
 namespace {
+namespace torn_design_loading_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -116,5 +117,6 @@ TEST_F(PieceDesignLoading, APerforationAcrossAPanelMakesTwoPieceDesigns) {
   for (const Face* f = first->faces; f; f = f->nextFace) EXPECT_NE(f->faceSection, nullptr);
 }
 
+}  // namespace torn_design_loading_test
 }  // namespace
 }  // namespace fold

@@ -14,6 +14,7 @@
 
 namespace fold::testing {
 namespace {
+namespace camera_view_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kThirty = 0.5235988f;
@@ -135,5 +136,6 @@ TEST_F(CameraViewTest, ViewAnglesTurnTheCameraAndTheLightsThatFollowIt) {
   EXPECT_FALSE(scene().render.bitmapDragActive);
 }
 
+}  // namespace camera_view_test
 }  // namespace
 }  // namespace fold::testing

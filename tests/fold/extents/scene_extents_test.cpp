@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace scene_extents_test {
 
 using testing::SceneFixture;
 
@@ -419,5 +420,6 @@ TEST_F(SceneExtents, PrintSectionsGoOverToTheMatchingFaces) {
   EXPECT_EQ(kept, (std::vector<float>{7.0f}));
 }
 
+}  // namespace scene_extents_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace scene_settings_test {
 
 class SceneSettings : public ::testing::Test {
  protected:
@@ -132,5 +133,6 @@ TEST_F(SceneSettings, LightsTurnWithTheCamera) {
   EXPECT_NEAR(scene->lights[1].elevation, 0.2, testkit::kRoundingTolerance);
 }
 
+}  // namespace scene_settings_test
 }  // namespace
 }  // namespace fold

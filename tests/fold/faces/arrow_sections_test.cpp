@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace arrow_sections_test {
 
 using engine::ItemTreeNode;
 
@@ -155,5 +156,6 @@ TEST_F(ArrowSections, ArrowsInTurnAndAnArrowWithoutGroups) {
   EXPECT_NEAR(bare[0].lines[0]->geometry.end.x, 60, engine::kPointTolerance);
 }
 
+}  // namespace arrow_sections_test
 }  // namespace
 }  // namespace fold

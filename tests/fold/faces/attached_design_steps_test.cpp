@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace attached_design_steps_test {
 
 class AttachedDesignSteps : public testing::SceneFixture {
  protected:
@@ -140,5 +141,6 @@ TEST_F(AttachedDesignSteps, OnlyModelsWithPartsOnTheCarriersFacesCount) {
   EXPECT_NE(animation, nullptr);
 }
 
+}  // namespace attached_design_steps_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace base_face_choice_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -143,5 +144,6 @@ TEST(ChooseBaseFaces, RestoredFramesClearTheDesignsWithoutOne) {
   EXPECT_EQ(other->baseFace, nullptr);  // not given the larger face either
 }
 
+}  // namespace base_face_choice_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace clip_sections_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -160,5 +161,6 @@ TEST_F(ClipSections, AnAddedFaceClipsItsPicturesToItself) {
   engine::freeItemTree(&given);
 }
 
+}  // namespace clip_sections_test
 }  // namespace
 }  // namespace fold

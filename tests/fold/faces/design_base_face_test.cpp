@@ -52,6 +52,7 @@
 
 namespace fold {
 namespace {
+namespace design_base_face_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -842,5 +843,6 @@ TEST_F(RowDesign, AStraightenedReliefTakesItsNewCourseInTheFaceOutline) {
   }
 }
 
+}  // namespace design_base_face_test
 }  // namespace
 }  // namespace fold

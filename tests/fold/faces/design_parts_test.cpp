@@ -31,6 +31,7 @@
 
 namespace fold {
 namespace {
+namespace design_parts_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -358,5 +359,6 @@ TEST_F(DesignParts, ASolidHoldingOtherLinesIsRefused) {
   }
 }
 
+}  // namespace design_parts_test
 }  // namespace
 }  // namespace fold

@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace doubled_faces_test {
 
 class DoubledFaces : public ::testing::Test {
  protected:
@@ -92,5 +93,6 @@ TEST_F(DoubledFaces, NothingIsMarkedUnlessExactlyTwoMainFoldsBoundTheFace) {
   EXPECT_EQ(split->kind, kFaceSplitByMembers);
 }
 
+}  // namespace doubled_faces_test
 }  // namespace
 }  // namespace fold

@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace face_artwork_test {
 
 using engine::ItemTreeNode;
 using engine::Point2D;
@@ -285,5 +286,6 @@ TEST_F(FaceArtwork, AnyArtworkHasTheLargerFaceChosen) {
   EXPECT_EQ(out, nullptr);
 }
 
+}  // namespace face_artwork_test
 }  // namespace
 }  // namespace fold

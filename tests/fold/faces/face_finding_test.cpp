@@ -39,6 +39,7 @@
 
 namespace fold {
 namespace {
+namespace face_finding_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -1065,5 +1066,6 @@ TEST(FoldSplitting, OppositeFoldOfAFace) {
   freeFace(&face);
 }
 
+}  // namespace face_finding_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace face_frames_test {
 
 using engine::Point2D;
 
@@ -163,5 +164,6 @@ TEST(FoldLinePoints, TheShorterWayTowardsTheFoldLine) {
   engine::freeItemList(&square);
 }
 
+}  // namespace face_frames_test
 }  // namespace
 }  // namespace fold

@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace face_graphics_test {
 
 using engine::ItemTreeNode;
 using engine::Point2D;
@@ -254,5 +255,6 @@ TEST_F(FaceGraphics, PicturesGoToTheFacesTheirClipOutlinesCover) {
   EXPECT_EQ(imageSections(right.printSection), 1);
 }
 
+}  // namespace face_graphics_test
 }  // namespace
 }  // namespace fold

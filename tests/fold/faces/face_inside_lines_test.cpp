@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace face_inside_lines_test {
 
 using engine::Point2D;
 using Segment = std::array<float, 4>;
@@ -346,5 +347,6 @@ TEST(CreaseTrims, ACreaseIsKeptClearOfTheOutlineByItsBand) {
   engine::freeItemList(&outline);
 }
 
+}  // namespace face_inside_lines_test
 }  // namespace
 }  // namespace fold

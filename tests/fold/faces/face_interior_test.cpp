@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace face_interior_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -270,5 +271,6 @@ TEST(FaceInterior, CopiesShareTheOutlineAndHoles) {
   EXPECT_EQ(buildFaceInterior(nullptr, f.design, f.face, false), 0);
 }
 
+}  // namespace face_interior_test
 }  // namespace
 }  // namespace fold

@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace face_print_sections_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -289,5 +290,6 @@ TEST_F(ImageClipping, APictureThatDoesNotDecodeIsShownWholeOnEachFace) {
   }
 }
 
+}  // namespace face_print_sections_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace found_face_cleanup_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -308,5 +309,6 @@ TEST(FoundFaceCleanup, AllPointsOnAList) {
   engine::freeItemList(&off);
 }
 
+}  // namespace found_face_cleanup_test
 }  // namespace
 }  // namespace fold

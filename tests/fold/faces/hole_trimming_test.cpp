@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace hole_trimming_test {
 
 using engine::Item;
 
@@ -130,5 +131,6 @@ TEST(HoleTrimming, ArcsWiderThanAHalfCircleAreCutInTwo) {
   freeFace(&face);
 }
 
+}  // namespace hole_trimming_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace long_items_test {
 
 using engine::Item;
 
@@ -166,5 +167,6 @@ TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
   }
 }
 
+}  // namespace long_items_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace marked_base_face_test {
 
 using engine::Point2D;
 
@@ -108,5 +109,6 @@ TEST(MarkedBaseFace, NoPrincipalPanelMarksNothing) {
   EXPECT_EQ(findMarkedBaseFace(nullptr, &one.design), nullptr);
 }
 
+}  // namespace marked_base_face_test
 }  // namespace
 }  // namespace fold

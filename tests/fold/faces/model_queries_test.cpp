@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace model_queries_test {
 
 using engine::Point2D;
 
@@ -342,5 +343,6 @@ TEST(ModelQueries, SnapshotUnchangedWhileNothingMoved) {
   freeSnapshot(&snapshot);
 }
 
+}  // namespace model_queries_test
 }  // namespace
 }  // namespace fold

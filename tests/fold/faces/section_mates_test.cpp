@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace section_mates_test {
 
 using engine::Point2D;
 
@@ -222,5 +223,6 @@ TEST(SectionMates, FaceFindingPutsThemOnTheirFaces) {
   engine::freeItemTree(&section);
 }
 
+}  // namespace section_mates_test
 }  // namespace
 }  // namespace fold

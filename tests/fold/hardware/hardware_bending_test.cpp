@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_bending_test {
 
 using engine::ItemTreeNode;
 
@@ -328,5 +329,6 @@ TEST(HandleLines, KindTwentyFourKeepsEachPieceAndAStraightFirstArc) {
   }
 }
 
+}  // namespace hardware_bending_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_fit_test {
 
 using engine::ItemTreeNode;
 
@@ -376,5 +377,6 @@ TEST(HardwareTexts, NotesAreKeptOnce) {
   EXPECT_STREQ(hardwareKindName(26), "");
 }
 
+}  // namespace hardware_fit_test
 }  // namespace
 }  // namespace fold

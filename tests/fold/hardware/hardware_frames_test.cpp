@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_frames_test {
 
 using engine::Point3D;
 
@@ -160,5 +161,6 @@ TEST_F(HardwareFrames, APlacedFrameFacesItsTarget) {
   testkit::expectNear(normal, engine::Point3D{0, 0, -1}, testkit::kRoundingTolerance);
 }
 
+}  // namespace hardware_frames_test
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_kinds_test {
 
 TEST(HardwareKinds, BendableAndHandKinds) {
   struct Case {
@@ -95,5 +96,6 @@ TEST(HardwareKinds, TheAxisCycleFollowsBothFrames) {
   EXPECT_NEAR(p.z, 2, 1e-6f);
 }
 
+}  // namespace hardware_kinds_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_positions_test {
 
 class HardwarePositions : public testing::SceneFixture {
  protected:
@@ -233,5 +234,6 @@ TEST_F(HardwarePositions, HardwareFollowsItsHostFaceThroughEveryAnimationStep) {
   EXPECT_TRUE(hardwareFramePlacements(ws(), target.get()).empty());
 }
 
+}  // namespace hardware_positions_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_records_test {
 
 engine::TextItem* text(const char* chars, int16_t lineType = 1) {
   auto* item = engine::newItemOf<engine::TextItem>();
@@ -298,11 +299,13 @@ TEST(RelinkModelGroups, GroupsTakeTheirSectionsInTheOrderOfTheDesignsSection) {
   freeSolidModel(&design->solidModel);
 }
 
+}  // namespace hardware_records_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace hardware_records_test {
 
 // A canvas of three parts: 1 and 3 hardware parts named "Clip", 2 a
 // hardware part "Hook"; its hardware sections name their hardware.
@@ -363,5 +366,6 @@ TEST_F(HardwarePartCopies, EachHardwarePartCountsTheSectionsNamingItsFile) {
   EXPECT_EQ(engine::getPartCopyCount(&tree.workspace, 1), 2);
 }
 
+}  // namespace hardware_records_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_save_test {
 
 using engine::ItemTreeNode;
 
@@ -133,5 +134,6 @@ TEST_F(HardwareSave, AModelTwoDesignsShowIsNotBaked) {
   endSceneSave(ws(), nullptr);  // nothing to put back
 }
 
+}  // namespace hardware_save_test
 }  // namespace
 }  // namespace fold

@@ -6,6 +6,7 @@
 
 namespace fold {
 namespace {
+namespace param_texts_test {
 
 TEST(ParamTexts, ReorderAndTrim) {
   struct Case {
@@ -48,5 +49,6 @@ TEST(ParamTexts, BWordsMarkFlags) {
             (std::vector<unsigned char>{0, 1, 1, 1, 0, 0, 0}));
 }
 
+}  // namespace param_texts_test
 }  // namespace
 }  // namespace fold

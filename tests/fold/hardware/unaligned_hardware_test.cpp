@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace unaligned_hardware_test {
 
 class UnalignedHardware : public testing::SceneFixture {
  protected:
@@ -54,5 +55,6 @@ TEST_F(UnalignedHardware, OnlyHardwareKindsWhoseFirstDesignLacksAlignAreFlagged)
   EXPECT_EQ(noHardware->modelFlag, 0);
 }
 
+}  // namespace unaligned_hardware_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace animation_steps_test {
 
 using testing::countSnapshots;
 using testing::SceneFixture;
@@ -222,5 +223,6 @@ TEST_F(AnimationSteps, NewDesignsGoBesideTheScene) {
   EXPECT_NEAR(p.y, 0.5, 1e-6);
 }
 
+}  // namespace animation_steps_test
 }  // namespace
 }  // namespace fold

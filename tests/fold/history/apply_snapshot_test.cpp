@@ -27,6 +27,7 @@
 
 namespace fold {
 namespace {
+namespace apply_snapshot_test {
 
 using testing::countSnapshots;
 
@@ -337,5 +338,6 @@ TEST_F(ApplySnapshot, ASavedWorkspaceStateIsFreedAndAChangedNameAsksForARebuild)
   }
 }
 
+}  // namespace apply_snapshot_test
 }  // namespace
 }  // namespace fold

@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace design_configurations_test {
 
 using Names = std::vector<std::string>;
 
@@ -126,5 +127,6 @@ TEST_F(DesignConfigurationsTest, ConfigurationsWithAStateTakeTheThumbnailsInOrde
   EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Half open")->thumbnail, nullptr);
 }
 
+}  // namespace design_configurations_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace design_joins_test {
 
 int countFaces(const SceneDesign* design) {
   int n = 0;
@@ -217,5 +218,6 @@ TEST_F(JoinedDesigns, JoiningToALaterDesignMakesTheEarlierTheSharedMaster) {
   freeSnapshot(&snapshot);
 }
 
+}  // namespace design_joins_test
 }  // namespace
 }  // namespace fold

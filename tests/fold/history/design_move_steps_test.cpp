@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace design_move_steps_test {
 
 struct Frame {
   float time;
@@ -91,5 +92,6 @@ TEST(DesignMoveSteps, ByTheRulesOfTheFrames) {
   }
 }
 
+}  // namespace design_move_steps_test
 }  // namespace
 }  // namespace fold

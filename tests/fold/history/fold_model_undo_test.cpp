@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace fold_model_undo_test {
 
 int countFaces(const SceneDesign* design) {
   int n = 0;
@@ -154,5 +155,6 @@ TEST_F(FoldModelUndo, UndoingAStepThatAddedTwoDesignsRemovesThemAndTheirLinks) {
   EXPECT_EQ(countSceneDesigns(&scene()), 3);
 }
 
+}  // namespace fold_model_undo_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace present_frame_test {
 
 TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
   installSceneDesignServices();
@@ -254,5 +255,6 @@ TEST(PresentFrame, FaceBendsMoveBetweenFrames) {
   engine::releaseWorkspace(&ws);
 }
 
+}  // namespace present_frame_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace fold_mate_lookups_test {
 
 // Two designs, each with two connected mates a0, a1 and b0, b1, a_i
 // partnered with b_i; the fold records they may be tied to.
@@ -110,5 +111,6 @@ TEST(FoldMateLookup, AMateAClosureClaimsIsLeftAlone) {
   engine::releaseWorkspace(&workspace);
 }
 
+}  // namespace fold_mate_lookups_test
 }  // namespace
 }  // namespace fold

@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace mate_closures_test {
 
 using engine::Point2D;
 
@@ -290,5 +291,6 @@ TEST_F(MateClosures, ReleasingAClosureMateOpensItsClosure) {
   EXPECT_FALSE(openClosureOfMate(ws(), plain, nullptr, true));
 }
 
+}  // namespace mate_closures_test
 }  // namespace
 }  // namespace fold

@@ -32,6 +32,7 @@
 
 namespace fold {
 namespace {
+namespace mate_connect_test {
 
 using engine::Point2D;
 
@@ -421,5 +422,6 @@ TEST_F(MateConnect, AMateWithoutPartnerIsAttachedToANearbyModel) {
   EXPECT_EQ(mateFaceFrame(ws(), true, hinge), 0);
 }
 
+}  // namespace mate_connect_test
 }  // namespace
 }  // namespace fold

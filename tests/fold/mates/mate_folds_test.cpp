@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace mate_folds_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -274,11 +275,13 @@ TEST_F(MateFolds, GlueEntriesAreAppendedAtTheEnd) {
   EXPECT_EQ(third.next, nullptr);
 }
 
+}  // namespace mate_folds_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace mate_folds_test {
 
 // The loop search and the group solve stand in for the solver: the group
 // closing the pair is a kind-2 group of the design's three folds.
@@ -391,5 +394,6 @@ TEST_F(MateFoldSolve, AnAnalysedClosureClosedByItsBaseMateIsErectedAndRefreshed)
   EXPECT_FALSE(serviceUpdateMilkCartonGlue(ws(), d));
 }
 
+}  // namespace mate_folds_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace mate_labels_test {
 
 using engine::Point2D;
 
@@ -234,5 +235,6 @@ TEST(CommandFields, QuotesSeparatorsAndControlCodesAreUnsafe) {
   for (const char* unsafe : {"a'b", "a\"b", "a;b", "a\nb", "a\rb", "a\tb"}) EXPECT_FALSE(isCommandFieldSafe(unsafe));
 }
 
+}  // namespace mate_labels_test
 }  // namespace
 }  // namespace fold

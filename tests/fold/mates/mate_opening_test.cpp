@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace mate_opening_test {
 
 class MateOpening : public testing::SceneFixture {
  protected:
@@ -219,5 +220,6 @@ TEST_F(MateOpening, GroupRecordingWithoutStepOrLimited) {
   cancelUndoStep(ws(), step);
 }
 
+}  // namespace mate_opening_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace mate_partners_test {
 
 class MatePartners : public testing::SceneFixture {
  protected:
@@ -341,5 +342,6 @@ TEST_F(MatePartners, WrittenTextsReadBackIntoTheSameMates) {
   EXPECT_EQ(same->partnerNumbers[0], 9);
 }
 
+}  // namespace mate_partners_test
 }  // namespace
 }  // namespace fold

@@ -22,6 +22,7 @@
 
 namespace fold {
 namespace {
+namespace mate_queries_test {
 
 using engine::Point2D;
 
@@ -389,5 +390,6 @@ TEST_F(MateQueries, RestackKeepsTheClosureGroupsAndEveryFold) {
   EXPECT_EQ(d->foldGroups, nullptr);
 }
 
+}  // namespace mate_queries_test
 }  // namespace
 }  // namespace fold

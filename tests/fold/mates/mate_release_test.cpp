@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace mate_release_test {
 
 class MateRelease : public testing::SceneFixture {
  protected:
@@ -183,5 +184,6 @@ TEST_F(MateRelease, GroupLookups) {
   EXPECT_EQ(countGroups(a), 4);
 }
 
+}  // namespace mate_release_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace step_mates_test {
 
 using engine::Point2D;
 
@@ -162,5 +163,6 @@ TEST_F(StepMates, AMergedStepKeepsThePairsOfBoth) {
   EXPECT_EQ(newer->stepMates->next->next, nullptr);
 }
 
+}  // namespace step_mates_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace design_snap_candidates_test {
 
 SnapCandidate feature(int32_t kind, Face* face, float width, float depth, engine::Point2D position,
                       engine::Point2D direction) {
@@ -152,11 +153,13 @@ TEST(DesignSnapCandidates, FlapsThatAreNoTabs) {
   }
 }
 
+}  // namespace design_snap_candidates_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace design_snap_candidates_test {
 
 class DesignCandidates : public testing::SceneFixture {
  protected:
@@ -260,5 +263,6 @@ TEST_F(DesignCandidates, WorkingOutlineRunsAlongTheFoldLine) {
   EXPECT_EQ(engine::countItems(face->innerItems), 4);  // the face's own list stays
 }
 
+}  // namespace design_snap_candidates_test
 }  // namespace
 }  // namespace fold

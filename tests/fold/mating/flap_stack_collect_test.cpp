@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace flap_stack_collect_test {
 
 engine::Item* rectangle(float x0, float y0, float x1, float y1) {
   const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -173,5 +174,6 @@ TEST_F(FlapStackCollect, FlapsOnFlapsAndFlapsFoldedBack) {
   EXPECT_EQ(count, 3);
 }
 
+}  // namespace flap_stack_collect_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace flap_stack_test {
 
 engine::Item* square(float side) {
   const engine::Point2D p[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
@@ -185,5 +186,6 @@ TEST_F(StackedFaces, GrowsThroughNearBoardsOnly) {
   engine::freeItemList(&clip);
 }
 
+}  // namespace flap_stack_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace mate_measures_test {
 
 engine::Item* box(float x0, float y0, float x1, float y1) {
   const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -131,5 +132,6 @@ TEST(MateMeasuresPlain, BoxesAndPaths) {
   EXPECT_EQ(directoryOfPath("d\xc3\xa9p\\f"), "d\xc3\xa9p");
 }
 
+}  // namespace mate_measures_test
 }  // namespace
 }  // namespace fold

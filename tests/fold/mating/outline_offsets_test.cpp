@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace outline_offsets_test {
 
 using engine::Point2D;
 
@@ -154,5 +155,6 @@ TEST_F(FoldPairs, AHookTabOnOneFoldMustStandClearOfBothFaces) {
   engine::freeItemList(&tab);
 }
 
+}  // namespace outline_offsets_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace outline_tabs_test {
 
 using engine::Point2D;
 using testing::OwnedList;
@@ -197,5 +198,6 @@ TEST(TabMeasures, BoxAboveAHeight) {
   EXPECT_GT(box.xmin, box.xmax);  // nothing rises above 20
 }
 
+}  // namespace outline_tabs_test
 }  // namespace
 }  // namespace fold

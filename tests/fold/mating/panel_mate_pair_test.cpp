@@ -30,6 +30,7 @@
 
 namespace fold {
 namespace {
+namespace panel_mate_pair_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -290,5 +291,6 @@ TEST(PanelMateNames, NextFreeNumberAfterTheLargest) {
   engine::releaseWorkspace(&ws);
 }
 
+}  // namespace panel_mate_pair_test
 }  // namespace
 }  // namespace fold

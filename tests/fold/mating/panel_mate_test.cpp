@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace panel_mate_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -368,5 +369,6 @@ TEST_F(PanelMate, DragOutlineSnaps) {
   EXPECT_EQ(scene->dragElements, nullptr);
 }
 
+}  // namespace panel_mate_test
 }  // namespace
 }  // namespace fold

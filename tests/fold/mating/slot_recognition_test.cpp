@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace slot_recognition_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -274,5 +275,6 @@ TEST(SlotRecognition, TabShouldersAreTrimmed) {
   }
 }
 
+}  // namespace slot_recognition_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace snap_alternatives_test {
 
 using engine::Frame3D;
 using Rows = std::array<std::array<float, 3>, 3>;
@@ -242,5 +243,6 @@ TEST_F(SnapAlignment, NothingStoredForKindsThatDoNotFit) {
   expectRotation(a->faces->frame, kIdentity);
 }
 
+}  // namespace snap_alternatives_test
 }  // namespace
 }  // namespace fold

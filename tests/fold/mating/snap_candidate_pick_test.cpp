@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace snap_candidate_pick_test {
 
 engine::Camera topDown() {
   engine::Camera camera;
@@ -169,5 +170,6 @@ TEST_F(SnapCandidatePick, TheSnapTablesCandidatesStandForTheDesigns) {
   freeSnapState(&scene());
 }
 
+}  // namespace snap_candidate_pick_test
 }  // namespace
 }  // namespace fold

@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace snap_candidates_test {
 
 class SnapCandidates : public testing::SceneFixture {
  protected:
@@ -195,5 +196,6 @@ TEST(SnapIndices, SortMovesIndicesWithValues) {
   EXPECT_FLOAT_EQ(values[4], 3.0f);
 }
 
+}  // namespace snap_candidates_test
 }  // namespace
 }  // namespace fold

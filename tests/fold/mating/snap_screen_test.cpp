@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace snap_screen_test {
 
 engine::Camera topDown() {
   engine::Camera camera;
@@ -141,5 +142,6 @@ TEST_F(SnapScreen, FramesInTheirOrientations) {
   expectFrame(f, t0, {0.75f, 0, 0.25f});
 }
 
+}  // namespace snap_screen_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace snap_state_test {
 
 class SnapStateTest : public testing::SceneFixture {
  protected:
@@ -134,11 +135,13 @@ TEST_F(SnapStateTest, AStateLeftAtTheSceneIsFreedWithIt) {
   workspace.reset();  // the sanitizers see a state the scene's release missed
 }
 
+}  // namespace snap_state_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace snap_state_test {
 
 class SnapSelection : public testing::SceneFixture {
  protected:
@@ -210,5 +213,6 @@ TEST_F(SnapSelection, TheSavedSelectionComesBackForAnotherDesign) {
   EXPECT_EQ(moving(), (std::vector<SceneDesign*>{designs[1], designs[3]}));
 }
 
+}  // namespace snap_state_test
 }  // namespace
 }  // namespace fold

@@ -11,6 +11,7 @@
 
 namespace fold {
 namespace {
+namespace snap_tool_test {
 
 // What the test's services answer; the cursor's x below 100 is over the
 // first design, else over the second.
@@ -172,5 +173,6 @@ TEST_F(SnapTool, NothingWithoutTheServices) {
   EXPECT_EQ(state(), nullptr);
 }
 
+}  // namespace snap_tool_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace bend_regions_test {
 
 using engine::Chain;
 using engine::Item;
@@ -252,5 +253,6 @@ TEST(BendQueries, FoldRunsNearestFoldsAndSlotLines) {
   engine::freeItemList(&slots);
 }
 
+}  // namespace bend_regions_test
 }  // namespace
 }  // namespace fold

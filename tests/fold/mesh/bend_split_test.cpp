@@ -22,6 +22,7 @@
 
 namespace fold {
 namespace {
+namespace bend_split_test {
 
 using engine::Point2D;
 
@@ -253,5 +254,6 @@ TEST(SplitOutlineWithBends, CountsBeyondSixteenBitsRaiseTheFoldFault) {
   EXPECT_EQ(model.face->displayNode, nullptr);
 }
 
+}  // namespace bend_split_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace constraint_edges_test {
 
 using engine::Point2D;
 
@@ -107,5 +108,6 @@ TEST(ConstraintEdges, BendElementsGetTheirVerticesAndSlitWidths) {
   engine::freeItemList(&list);
 }
 
+}  // namespace constraint_edges_test
 }  // namespace
 }  // namespace fold

@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace design_display_test {
 
 using engine::Point2D;
 
@@ -279,5 +280,6 @@ TEST(DesignDisplayNode, ReusedNodeWithoutVerticesRaisesTheFault) {
   EXPECT_EQ(copy.design->displayNode, nullptr);
 }
 
+}  // namespace design_display_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace display_strips_test {
 
 using engine::Point2D;
 
@@ -220,5 +221,6 @@ TEST(SplitPinchedLoops, TwoCutsMeetingWhereAnotherElementEndsSplitTheLoop) {
   engine::freeLoopList(&loops);
 }
 
+}  // namespace display_strips_test
 }  // namespace
 }  // namespace fold

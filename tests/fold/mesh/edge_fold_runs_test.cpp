@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace edge_fold_runs_test {
 
 using engine::Point2D;
 
@@ -229,5 +230,6 @@ TEST(EdgeFoldRuns, GapsInAPieceCloseOntoTheFoldOrTheLongerElement) {
   engine::freeItemList(&piece);
 }
 
+}  // namespace edge_fold_runs_test
 }  // namespace
 }  // namespace fold

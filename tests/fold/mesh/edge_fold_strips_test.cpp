@@ -29,6 +29,7 @@
 
 namespace fold {
 namespace {
+namespace edge_fold_strips_test {
 
 using engine::Point2D;
 
@@ -501,5 +502,6 @@ TEST(SplitEdgeFolds, ARunNearlyClosingRoundTheFaceKeepsEachSideAcrossItsFold) {
   engine::freeItemList(&outline);
 }
 
+}  // namespace edge_fold_strips_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace edge_strips_test {
 
 using engine::Point2D;
 using testing::SceneFixture;
@@ -301,5 +302,6 @@ TEST(FaceFitOutline, TheDisplayOutlineOrTheOutlineMergedWithinItsTolerance) {
   }
 }
 
+}  // namespace edge_strips_test
 }  // namespace
 }  // namespace fold

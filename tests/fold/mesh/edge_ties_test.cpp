@@ -44,6 +44,7 @@
 
 namespace fold {
 namespace {
+namespace edge_ties_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -475,5 +476,6 @@ TEST(EdgeTies, TheSceneServicesGiveTheThicknessStepItsFoldMiddles) {
   EXPECT_EQ(foldMiddleMapping(), &mapFoldMiddleOnMesh);
 }
 
+}  // namespace edge_ties_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace face_display_test {
 
 using engine::Point2D;
 
@@ -319,5 +320,6 @@ TEST(FaceDisplayNode, OutlinesThatCannotBeDrawnRaiseTheFault) {
   }
 }
 
+}  // namespace face_display_test
 }  // namespace
 }  // namespace fold

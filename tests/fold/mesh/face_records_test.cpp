@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace face_records_test {
 
 using engine::Point2D;
 
@@ -417,5 +418,6 @@ TEST(BentFaceDisplay, EveryFacetOfManyStripsHasItsRecord) {
   freeFaceTessellation(&t);
 }
 
+}  // namespace face_records_test
 }  // namespace
 }  // namespace fold

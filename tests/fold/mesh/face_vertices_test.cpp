@@ -29,6 +29,7 @@
 
 namespace fold {
 namespace {
+namespace face_vertices_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -171,11 +172,13 @@ TEST(FaceVertices, AFoldEdgesVerticesMoveByTheirWeights) {
   EXPECT_NEAR(movedX(n), 0.0f, testkit::kRoundingTolerance);
 }
 
+}  // namespace face_vertices_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_vertices_test {
 
 // A curved square bent by a quarter turn along its left side, the board
 // bending towards +z.
@@ -293,11 +296,13 @@ TEST(FaceVertices, GlueMatesGetABeadAcrossTheirPathWithTheFace) {
   engine::releaseWorkspace(&workspace);
 }
 
+}  // namespace face_vertices_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_vertices_test {
 
 // A face one of the design's closures bends takes the closure's bend of
 // each point and normal; a face the closure does not bend, or one without
@@ -336,5 +341,6 @@ TEST(FaceVertices, AFaceBentByAClosureTakesTheClosuresBend) {
   installClosureServices(saved);
 }
 
+}  // namespace face_vertices_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace mesh_welding_test {
 
 using engine::Frame3D;
 using engine::Point2D;
@@ -243,5 +244,6 @@ TEST_F(MeshWelding, AMemberBeyondItsMeshIsAFault) {
   EXPECT_THROW(weldFaceVertices(ws(), design), FoldFault);
 }
 
+}  // namespace mesh_welding_test
 }  // namespace
 }  // namespace fold

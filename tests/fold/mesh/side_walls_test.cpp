@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace side_walls_test {
 
 using engine::Point2D;
 using testing::SceneFixture;
@@ -231,5 +232,6 @@ TEST_F(SideWallDesigns, PicturesStillShownByTheScene) {
   engine::freeImageItemAndData(other);
 }
 
+}  // namespace side_walls_test
 }  // namespace
 }  // namespace fold

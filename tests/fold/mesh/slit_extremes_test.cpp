@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace slit_extremes_test {
 
 using engine::Point2D;
 
@@ -87,5 +88,6 @@ TEST(SplitAtSlitExtremes, TheEdgeUnderAndOverASlitIsSplit) {
   engine::freeItemList(&square);
 }
 
+}  // namespace slit_extremes_test
 }  // namespace
 }  // namespace fold

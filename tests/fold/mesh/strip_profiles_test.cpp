@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace strip_profiles_test {
 
 using engine::Point2D;
 
@@ -136,5 +137,6 @@ TEST(PlaceFoldProfiles, TheEndProfileIsTheNextRunsUnlessBothAreOneFold) {
   }
 }
 
+}  // namespace strip_profiles_test
 }  // namespace
 }  // namespace fold

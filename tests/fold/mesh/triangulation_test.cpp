@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace triangulation_test {
 
 using engine::Point2D;
 
@@ -113,5 +114,6 @@ TEST(Triangulation, TheNormalOfATriangle) {
   EXPECT_FLOAT_EQ(n.z, 0.0f);
 }
 
+}  // namespace triangulation_test
 }  // namespace
 }  // namespace fold

@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace animation_frames_test {
 
 TEST(AnimationFrames, ReleasingEntriesKeepsTheArrayAndTheOtherUsesOfAPicture) {
   const uint8_t rgb[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
@@ -49,5 +50,6 @@ TEST(AnimationFrames, ReleasingEntriesKeepsTheArrayAndTheOtherUsesOfAPicture) {
   engine::freeImageItemAndData(kept);
 }
 
+}  // namespace animation_frames_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace copy_matching_test {
 
 struct Designs {
   Designs() : a(newDesign3D()), b(newDesign3D()) {}
@@ -141,5 +142,6 @@ TEST(CopyMatching, ACopysClosureReferencesPointAtItsOwnRecords) {
   EXPECT_EQ(slots[0], s0);
 }
 
+}  // namespace copy_matching_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace display_release_test {
 
 using testing::SceneFixture;
 
@@ -255,5 +256,6 @@ TEST_F(DisplayRelease, SwitchingCurvedDisplayOffFreesEveryCurvedNode) {
   freeSceneDisplayData(ws(), true);
 }
 
+}  // namespace display_release_test
 }  // namespace
 }  // namespace fold

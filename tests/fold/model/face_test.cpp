@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace face_test {
 
 using testing::lines;
 
@@ -107,5 +108,6 @@ TEST(Faces, AListIsFreedWholeAndFacesAreFoundByNumber) {
   EXPECT_EQ(faceFreeList().inUse(), inUse - 3);
 }
 
+}  // namespace face_test
 }  // namespace
 }  // namespace fold

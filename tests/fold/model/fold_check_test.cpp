@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace fold_check_test {
 
 namespace fs = std::filesystem;
 using testing::lines;
@@ -125,5 +126,6 @@ TEST(FoldChecks, TheFrontEndsGuardIsTheBoundaryAndNothingTakenIsLeftBehind) {
   fs::remove_all(root);
 }
 
+}  // namespace fold_check_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace fold_line_types_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -159,5 +160,6 @@ TEST(FoldLineTypes, CurvedFoldWithStraightCutsCountsAsStraight) {
   engine::freeItemList(&fold.lineItems);
 }
 
+}  // namespace fold_line_types_test
 }  // namespace
 }  // namespace fold

@@ -8,6 +8,7 @@
 
 namespace fold {
 namespace {
+namespace fold_test {
 
 using testing::lines;
 
@@ -97,5 +98,6 @@ TEST(FoldSelections, ReleasingAListGivesBackEveryGroupAndMember) {
   EXPECT_EQ(selectionEntryFreeList().inUse(), inUse);
 }
 
+}  // namespace fold_test
 }  // namespace
 }  // namespace fold

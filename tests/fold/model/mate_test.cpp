@@ -10,6 +10,7 @@
 
 namespace fold {
 namespace {
+namespace mate_test {
 
 using testing::lines;
 
@@ -54,5 +55,6 @@ TEST(Mates, NamesAreKeptToTheirLimitOf131Characters) {
   freeMate(&mate);
 }
 
+}  // namespace mate_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace model_lists_test {
 
 using testing::SceneFixture;
 
@@ -196,5 +197,6 @@ TEST(ReversedDuplicate, TheSameGeometryTheOtherWay) {
   for (engine::Item** list : {&line, &back, &shifted, &text}) engine::freeItemList(list);
 }
 
+}  // namespace model_lists_test
 }  // namespace
 }  // namespace fold

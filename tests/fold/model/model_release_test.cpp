@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace model_release_test {
 
 class ModelRelease : public testing::SceneFixture {};
 
@@ -119,5 +120,6 @@ TEST(FoldSolveWork, FreeingEmptiesBothArrays) {
   freeFoldSolveWork(&work);
 }
 
+}  // namespace model_release_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace record_lists_test {
 
 // A record of the guarded kind (the display records carry such a flag).
 struct GuardedRecord {
@@ -143,5 +144,6 @@ TEST(FreeListsDeathTest, AReleasedRecordUsedAgainIsSeenByTheSanitizer) {
 }
 #endif
 
+}  // namespace record_lists_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace scene3d_test {
 
 class SceneRecord : public ::testing::Test {
  protected:
@@ -141,5 +142,6 @@ TEST_F(SceneRecord, TemporarySelectionMarksAreClearedOnlyWhilePending) {
   clearTemporarySelectionMarks(&bare);
 }
 
+}  // namespace scene3d_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace scene_design_test {
 
 using testing::lines;
 using testing::text;
@@ -231,5 +232,6 @@ TEST(SceneDesigns, FaceLoopsAreReleasedForEveryFace) {
   for (Face* face = design->faces; face; face = face->nextFace) EXPECT_EQ(face->holes, nullptr);
 }
 
+}  // namespace scene_design_test
 }  // namespace
 }  // namespace fold

@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace scene_designs_test {
 
 class SceneLists : public ::testing::Test {
  protected:
@@ -67,5 +68,6 @@ TEST_F(SceneLists, TheEnginesStopEmptiesTheRecordListsThroughTheScene) {
   EXPECT_EQ(foldFreeList().size(), 0);
 }
 
+}  // namespace scene_designs_test
 }  // namespace
 }  // namespace fold

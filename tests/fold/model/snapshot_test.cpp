@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace snapshot_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<JoinEntry> && !std::is_copy_assignable_v<JoinEntry>);
@@ -295,5 +296,6 @@ TEST(SolidModels, ACopiedMeshHasArraysOfItsOwnAndNormalsOnlyWhenAsked) {
   for (Mesh** m : {&full, &source}) freeMesh(m);
 }
 
+}  // namespace snapshot_test
 }  // namespace
 }  // namespace fold

@@ -10,6 +10,7 @@
 
 namespace fold {
 namespace {
+namespace solid_sections_test {
 
 TEST(SolidSections, TheModelFreesItsSectionsLabelsAndLoft) {
   const int64_t sectionsBefore = solidSectionFreeList().inUse();
@@ -43,5 +44,6 @@ TEST(SolidSections, TheModelFreesItsSectionsLabelsAndLoft) {
   EXPECT_EQ(solidLabelFreeList().inUse(), labelsBefore);
 }
 
+}  // namespace solid_sections_test
 }  // namespace
 }  // namespace fold

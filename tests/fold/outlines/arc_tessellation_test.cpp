@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace arc_tessellation_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -169,5 +170,6 @@ TEST(TessellateCopy, RetriesCoarserAndReturnsTheLastAttempt) {
   engine::freeItemList(&list);
 }
 
+}  // namespace arc_tessellation_test
 }  // namespace
 }  // namespace fold

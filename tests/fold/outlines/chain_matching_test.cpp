@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace chain_matching_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -106,5 +107,6 @@ TEST(ChainMatching, MatchingMateLiesNearerThanATenth) {
   }
 }
 
+}  // namespace chain_matching_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace chain_repairs_test {
 
 using engine::Point2D;
 
@@ -67,11 +68,13 @@ TEST(JoinCreaseChains, ContinuingChainsRunTogetherAwayFromCuts) {
   }
 }
 
+}  // namespace chain_repairs_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace chain_repairs_test {
 
 int countOf(const engine::Item* list) {
   int n = 0;
@@ -257,5 +260,6 @@ TEST(ChainRepairs, ContainedFoldsGo) {
   freeFoldList(&design.folds);
 }
 
+}  // namespace chain_repairs_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace crease_lines_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -211,5 +212,6 @@ TEST(CreaseLines, LoopsCompactnessAndSegmentsInside) {
   engine::freeItemTree(&section);
 }
 
+}  // namespace crease_lines_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace edge_lines_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<EdgePiece> && !std::is_copy_assignable_v<EdgePiece>);
@@ -173,5 +174,6 @@ TEST(EdgeLines, OnlyAnEntryWithinHalfAUnitIsMarked) {
   markNearestEntry(nullptr, 0, points, {0, 0});
 }
 
+}  // namespace edge_lines_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace element_cuts_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -203,5 +204,6 @@ TEST(SubtractHoleStrip, TheNotchGoesWithTheChainsAndSquaresNearIt) {
   }
 }
 
+}  // namespace element_cuts_test
 }  // namespace
 }  // namespace fold

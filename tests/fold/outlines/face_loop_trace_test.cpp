@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace face_loop_trace_test {
 
 using engine::Point2D;
 using testing::polyline;
@@ -97,5 +98,6 @@ TEST(TraceFaceLoop, ALongerLoopHeldBeforeIsMovedAside) {
   EXPECT_NEAR(engine::itemListLength(t.setAside), 40.0f, engine::kPointTolerance);
 }
 
+}  // namespace face_loop_trace_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace face_outline_repair_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -284,5 +285,6 @@ TEST_F(FaceOutlineChecks, ASoundOutlineIsNotRepaired) {
   EXPECT_EQ(scene().repairedDesignCount, 0);
 }
 
+}  // namespace face_outline_repair_test
 }  // namespace
 }  // namespace fold

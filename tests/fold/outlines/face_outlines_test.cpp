@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace face_outlines_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -654,11 +655,13 @@ TEST_F(FaceComparisons, ASideTripOfTheLoopIsCutOut) {
   freeFaces(design);
 }
 
+}  // namespace face_outlines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_outlines_test {
 
 engine::Item* ring(const std::vector<engine::Point2D>& points) {
   engine::Item* first = nullptr;
@@ -701,5 +704,6 @@ TEST(FaceLoops, TracedLoopsAreTidied) {
   }
 }
 
+}  // namespace face_outlines_test
 }  // namespace
 }  // namespace fold

@@ -29,6 +29,7 @@
 
 namespace fold {
 namespace {
+namespace face_tests_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -308,11 +309,13 @@ TEST_F(SectionDirections, TheLastMatchingItemInTheWindowDecides) {
   engine::freeItem(&probe);
 }
 
+}  // namespace face_tests_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace face_tests_test {
 
 Item* square(float x0, float y0, float side) {
   Item* first = nullptr;
@@ -455,5 +458,6 @@ TEST_F(BaseFaceSwap, TheSavedNumberAndTheLongItemDecide) {
   design->faces->nextFace = second;
 }
 
+}  // namespace face_tests_test
 }  // namespace
 }  // namespace fold

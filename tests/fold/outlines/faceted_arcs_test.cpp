@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace faceted_arcs_test {
 
 using engine::Item;
 using engine::LineItem;
@@ -169,5 +170,6 @@ TEST_F(SectionArcs, ASectionOfMoreThan29800LinesIsLeftAsItIs) {
   EXPECT_EQ(engine::countEntriesBetween(section, 0, 32767), kPieces);
 }
 
+}  // namespace faceted_arcs_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace item_splitting_test {
 
 using engine::Point2D;
 
@@ -150,5 +151,6 @@ TEST(Ordering, AreasSegmentsAndClipping) {
   engine::freeItemList(&along);
 }
 
+}  // namespace item_splitting_test
 }  // namespace
 }  // namespace fold

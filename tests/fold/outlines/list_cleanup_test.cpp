@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace list_cleanup_test {
 
 using engine::Point2D;
 
@@ -160,5 +161,6 @@ TEST(NearestPoints, AlongTheListAndStraightRuns) {
   engine::freeItemList(&list);
 }
 
+}  // namespace list_cleanup_test
 }  // namespace
 }  // namespace fold

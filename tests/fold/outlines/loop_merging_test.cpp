@@ -22,6 +22,7 @@
 
 namespace fold {
 namespace {
+namespace loop_merging_test {
 
 using engine::Point2D;
 
@@ -124,11 +125,13 @@ TEST(PointBoxTree, ChildrenBeforeTheirParentRootLast) {
   EXPECT_EQ(tree.nodes[0].point, 0);  // the first leaf made first
 }
 
+}  // namespace loop_merging_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace loop_merging_test {
 
 TEST(ExtendFoldsToCuts, ShortGapsAreClosedTinyOnesLeft) {
   struct Case {
@@ -159,5 +162,6 @@ TEST(ExtendFoldsToCuts, ShortGapsAreClosedTinyOnesLeft) {
   }
 }
 
+}  // namespace loop_merging_test
 }  // namespace
 }  // namespace fold

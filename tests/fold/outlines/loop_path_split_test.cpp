@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace loop_path_split_test {
 
 using engine::Item;
 using engine::Loop;
@@ -164,5 +165,6 @@ TEST(NarrowPiece, VanishingOrLosingMoreThanHalfToTheInset) {
   }
 }
 
+}  // namespace loop_path_split_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace outline_cleanup_test {
 
 using engine::Chain;
 using engine::Item;
@@ -257,5 +258,6 @@ TEST(FoldStrips, StripsAlongOneFoldBecomeOne) {
   freeChains(list);
 }
 
+}  // namespace outline_cleanup_test
 }  // namespace
 }  // namespace fold

@@ -27,6 +27,7 @@
 
 namespace fold {
 namespace {
+namespace outline_cleanups_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -524,5 +525,6 @@ TEST(OutlineCleanups, OpenPiecesJoinTheNearestLoopOrBecomeCuts) {
   }
 }
 
+}  // namespace outline_cleanups_test
 }  // namespace
 }  // namespace fold

@@ -22,6 +22,7 @@
 
 namespace fold {
 namespace {
+namespace outline_merging_test {
 
 using engine::Point2D;
 using testing::lineTypes;
@@ -274,5 +275,6 @@ TEST(ReplaceStretchByItem, ALongerStretchIsTriedAgainFromAChangeOfLineType) {
   engine::freeItem(&gone);
 }
 
+}  // namespace outline_merging_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace outline_repairs_test {
 
 using engine::Point2D;
 using testing::OwnedList;
@@ -222,5 +223,6 @@ TEST(CrossingLineType, CrossingsAwayFromTheEndsCount) {
   }
 }
 
+}  // namespace outline_repairs_test
 }  // namespace
 }  // namespace fold

@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace outline_snapping_test {
 
 using engine::Point2D;
 
@@ -109,5 +110,6 @@ TEST(NotchLineAtItems, EachItemCutsASlitIntoTheLeftSideOfTheLineAtItsNearestPoin
   engine::freeItemList(&items);
 }
 
+}  // namespace outline_snapping_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace part_lines_test {
 
 engine::LineItem* typed(engine::Point2D p, engine::Point2D q, int16_t type) {
   engine::LineItem* line = engine::makeLine(p, q);
@@ -83,11 +84,13 @@ TEST(CutCornerBetween, EachLineStopsAtTheOthersOffset) {
   engine::freeItemList(&list);
 }
 
+}  // namespace part_lines_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace part_lines_test {
 
 // Profile designs written to a scratch folder and named by line type 41.
 struct ProfileFiles : engine::testing::TreeWorkspace {
@@ -170,5 +173,6 @@ TEST(AttachNamedSection, NumberedAfterTheParentsLastItem) {
   EXPECT_EQ(engine::lastItemNumber(ws.root()), last + 10);
 }
 
+}  // namespace part_lines_test
 }  // namespace
 }  // namespace fold

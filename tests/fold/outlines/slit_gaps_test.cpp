@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace slit_gaps_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -126,5 +127,6 @@ TEST(CloseSlitGaps, SmallGapClosed) {
   EXPECT_NEAR(enclosedArea(outline.items), 100.0f, 0.01f);
 }
 
+}  // namespace slit_gaps_test
 }  // namespace
 }  // namespace fold

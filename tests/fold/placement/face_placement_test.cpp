@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace face_placement_test {
 
 using engine::Frame3D;
 using engine::Point3D;
@@ -387,5 +388,6 @@ TEST(FrameConstructions, RotationBetweenDirections) {
   }
 }
 
+}  // namespace face_placement_test
 }  // namespace
 }  // namespace fold

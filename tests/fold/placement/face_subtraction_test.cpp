@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace face_subtraction_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -143,5 +144,6 @@ TEST(MateFaceAcrossFold, TheLastConnectedMateTiedToTheFoldGivesItsPartnersFace) 
   freeDesignList(design, kFreeDesignsOnly);
 }
 
+}  // namespace face_subtraction_test
 }  // namespace
 }  // namespace fold

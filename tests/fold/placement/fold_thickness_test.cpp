@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace fold_thickness_test {
 
 using engine::Frame3D;
 using engine::Point2D;
@@ -463,5 +464,6 @@ TEST_F(FoldThickness, PlacementAndThePassOverAllFacesRunTheStep) {
   testkit::expectNear(far->frame.translation, settled.translation, testkit::kRoundingTolerance);
 }
 
+}  // namespace fold_thickness_test
 }  // namespace
 }  // namespace fold

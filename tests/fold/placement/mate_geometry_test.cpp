@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace mate_geometry_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -181,5 +182,6 @@ TEST(MateGeometry, AnchorsFromTheChain) {
   engine::freeItemList(&hook);
 }
 
+}  // namespace mate_geometry_test
 }  // namespace
 }  // namespace fold

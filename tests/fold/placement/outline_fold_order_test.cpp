@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace outline_fold_order_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -314,5 +315,6 @@ TEST(DropDegeneratePieces, SliversAndSpecksGoUntilOneIsLeft) {
   engine::freeItemList(&poor[0]);
 }
 
+}  // namespace outline_fold_order_test
 }  // namespace
 }  // namespace fold

@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace solver_geometry_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -396,5 +397,6 @@ TEST(RibPoints, AlongTheRibOrAtItsFarEnd) {
   curve.foldFrames = nullptr;
 }
 
+}  // namespace solver_geometry_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace copy_links_test {
 
 class CopyLinks : public testing::SceneFixture {
  protected:
@@ -194,5 +195,6 @@ TEST_F(CopyLinks, HardwareReferencesAlternateBaseFacesAndDimensionNumbers) {
   EXPECT_EQ(nextDimensionNumber(&scene()), 10);
 }
 
+}  // namespace copy_links_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace design_identity_test {
 
 using testing::SceneFixture;
 
@@ -176,5 +177,6 @@ TEST_F(DesignIdentity, ClosureFacesTiedByAnotherPanelsFold) {
   EXPECT_FALSE(closureFacesLinked(design, nullptr));
 }
 
+}  // namespace design_identity_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace design_moves_test {
 
 using engine::Frame3D;
 using engine::Point3D;
@@ -240,5 +241,6 @@ TEST_F(SceneMoves, AnOffsetFromTheSecondDesignLeavesTheFirstInPlace) {
   testkit::expectNear(third->faces->frame.translation, {0, 0, 4}, 0);
 }
 
+}  // namespace design_moves_test
 }  // namespace
 }  // namespace fold

@@ -11,6 +11,7 @@
 
 namespace fold {
 namespace {
+namespace design_selection_test {
 
 class DesignSelection : public testing::SceneFixture {
  protected:
@@ -132,5 +133,6 @@ TEST_F(DesignSelection, AGlueEntryIsUnlinkedWhereverItStands) {
   EXPECT_EQ(head, &marks[2]);
 }
 
+}  // namespace design_selection_test
 }  // namespace
 }  // namespace fold

@@ -20,6 +20,7 @@
 
 namespace fold {
 namespace {
+namespace fold_sections_test {
 
 using engine::ItemTreeNode;
 using engine::Point2D;
@@ -507,5 +508,6 @@ TEST_F(FoldSections, ADesignSectionIsFoundByWalkingBackFromTheSourcePosition) {
   EXPECT_EQ(d[3]->section, find(scene().sceneSection, "D4"));
 }
 
+}  // namespace fold_sections_test
 }  // namespace
 }  // namespace fold

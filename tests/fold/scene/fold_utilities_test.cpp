@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace fold_utilities_test {
 
 constexpr float kPi = 3.1415927f;
 
@@ -277,5 +278,6 @@ TEST(FoldUtilities, CodedEntriesAndWords) {
   EXPECT_EQ(at, text.size());
 }
 
+}  // namespace fold_utilities_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace mated_groups_test {
 
 class MatedGroups : public testing::SceneFixture {
  protected:
@@ -331,5 +332,6 @@ TEST_F(MatedGroups, EachFoldIsFoundInTheMatedDesignThatFoldsIt) {
   EXPECT_EQ(entries[3].design, c);
 }
 
+}  // namespace mated_groups_test
 }  // namespace
 }  // namespace fold

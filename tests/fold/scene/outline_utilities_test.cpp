@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace outline_utilities_test {
 
 using engine::Point2D;
 using testing::OwnedList;
@@ -347,5 +348,6 @@ TEST(TransformSolidModel, MovesMeshesAndTurnsNormalsUnderUnevenScale) {
   freeSolidModel(&model);
 }
 
+}  // namespace outline_utilities_test
 }  // namespace
 }  // namespace fold

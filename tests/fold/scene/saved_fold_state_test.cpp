@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace saved_fold_state_test {
 
 struct Entry {
   std::string name;
@@ -177,6 +178,7 @@ TEST_F(SavedFoldState, FoldsBySavedEntries) {
   EXPECT_EQ(out[1], b);
 }
 
+}  // namespace saved_fold_state_test
 }  // namespace
 }  // namespace fold
 
@@ -187,6 +189,7 @@ TEST_F(SavedFoldState, FoldsBySavedEntries) {
 
 namespace fold {
 namespace {
+namespace saved_fold_state_test {
 
 // The outline of the unit square from (x, 0).
 engine::Item* unitSquare(float x) {
@@ -249,5 +252,6 @@ TEST(SavedDesignsOfPieces, EachDesignGoesToThePieceWithTheHighestVote) {
   freeFaceList(&pieces);
 }
 
+}  // namespace saved_fold_state_test
 }  // namespace
 }  // namespace fold

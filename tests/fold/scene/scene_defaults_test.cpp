@@ -14,6 +14,7 @@
 
 namespace fold {
 namespace {
+namespace scene_defaults_test {
 
 class SceneDefaults : public testing::SceneFixture {};
 
@@ -118,5 +119,6 @@ TEST_F(SceneDefaults, DesignRelationByTheKindsOfMatesOnTheWay) {
   EXPECT_EQ(designRelation(a, lone), 0);
 }
 
+}  // namespace scene_defaults_test
 }  // namespace
 }  // namespace fold

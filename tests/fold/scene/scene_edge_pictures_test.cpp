@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace scene_edge_pictures_test {
 
 struct Segment {
   float x0, y0, x1, y1;
@@ -284,5 +285,6 @@ TEST_F(SceneDrawingOverlay, NothingIsLaidOverWithoutADraggedSceneOrADrawing) {
   engine::releaseWorkspace(&bare);
 }
 
+}  // namespace scene_edge_pictures_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace scene_lookups_test {
 
 using testing::SceneFixture;
 
@@ -221,5 +222,6 @@ TEST(CreaseEdgeProfile, FollowsTheBeadAndTheSlopeOfTheFold) {
   }
 }
 
+}  // namespace scene_lookups_test
 }  // namespace
 }  // namespace fold

@@ -11,6 +11,7 @@
 
 namespace fold {
 namespace {
+namespace scene_services_test {
 
 TEST(SceneServices, DesignsAndWorkEntriesAreAddedOnce) {
   DesignListPtr a(newDesign3D()), b(newDesign3D());
@@ -53,5 +54,6 @@ TEST(SceneServices, ItemReferencesGetTwoDecimalsAndLoseALeadingColon) {
   EXPECT_LE(longText.size(), kMaxItemRefLength);
 }
 
+}  // namespace scene_services_test
 }  // namespace
 }  // namespace fold

@@ -9,6 +9,7 @@
 
 namespace fold {
 namespace {
+namespace variable_groups_test {
 
 class VariableGroups : public testing::SceneFixture {
  protected:
@@ -47,5 +48,6 @@ TEST_F(VariableGroups, ADefinedGroupLetsTheVariableBeSetAndCopyGroupsGoUntilAGap
   EXPECT_TRUE(engine::isVariableDefined(store(), "FOLD.D1.C4."));  // after the gap
 }
 
+}  // namespace variable_groups_test
 }  // namespace
 }  // namespace fold

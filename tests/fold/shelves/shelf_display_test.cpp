@@ -23,6 +23,7 @@
 
 namespace fold::testing {
 namespace {
+namespace shelf_display_test {
 
 using engine::Point3D;
 
@@ -341,5 +342,6 @@ TEST(ShelfValues, DistinctValuesStayInOrderWithinTheirCapacity) {
   EXPECT_EQ(values[2], 5.0f);
 }
 
+}  // namespace shelf_display_test
 }  // namespace
 }  // namespace fold::testing

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace solid_intermediate_sections_test {
 
 using engine::BoundingBox;
 using engine::Item;
@@ -235,11 +236,13 @@ TEST(SolidIntermediateSections, FlatTopIsClosedByAPoint) {
   freeSolidSections(&sections);
 }
 
+}  // namespace solid_intermediate_sections_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace solid_intermediate_sections_test {
 
 using engine::Item;
 using engine::ItemListPtr;
@@ -279,11 +282,13 @@ TEST(SolidIntermediateSections, FullWrapRingsGetAPointOppositeTheirSeam) {
   }
 }
 
+}  // namespace solid_intermediate_sections_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace solid_intermediate_sections_test {
 
 using engine::Item;
 using engine::ItemListPtr;
@@ -317,5 +322,6 @@ TEST(SolidIntermediateSections, RingStepFollowsTheSlopeButNotBackToTheBottomPoin
   freeSolidSections(&sections);
 }
 
+}  // namespace solid_intermediate_sections_test
 }  // namespace
 }  // namespace fold

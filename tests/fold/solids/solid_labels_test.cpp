@@ -30,6 +30,7 @@
 
 namespace fold {
 namespace {
+namespace solid_labels_test {
 
 constexpr double kDegree = 3.14159265358979 / 180.0;
 // Side of a regular octagon of radius 1: 2 sin(22.5 degrees).
@@ -876,5 +877,6 @@ TEST(SolidLabelAttach, ALabelIsCentredFiledAsItsGroupAndMapped) {
   engine::freeItemTree(&designSection);
 }
 
+}  // namespace solid_labels_test
 }  // namespace
 }  // namespace fold

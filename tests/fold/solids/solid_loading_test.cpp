@@ -35,6 +35,7 @@
 
 namespace fold {
 namespace {
+namespace solid_loading_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -561,5 +562,6 @@ TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
   setPendingDesigns(nullptr);
 }
 
+}  // namespace solid_loading_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace solid_loft_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -264,5 +265,6 @@ TEST(LoftSections, CutsLongSidesByTheResolution) {
   }
 }
 
+}  // namespace solid_loft_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace solid_profile_test {
 
 using engine::Item;
 using engine::ItemListPtr;
@@ -252,11 +253,13 @@ TEST(SolidProfileAlign, MergeJoinsTwoPiecesFacingOne) {
   EXPECT_NEAR(engine::itemLength(b), 20, kTol);  // the three points lie in line
 }
 
+}  // namespace solid_profile_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace solid_profile_test {
 
 using engine::Item;
 using engine::ItemListPtr;
@@ -376,5 +379,6 @@ TEST(SolidProfileAlign, RectangularLabelsSplitBothSidesAtTheirEdges) {
   setSolidLabelOutlineSource(nullptr);
 }
 
+}  // namespace solid_profile_test
 }  // namespace
 }  // namespace fold

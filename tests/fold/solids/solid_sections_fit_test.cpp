@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace solid_sections_fit_test {
 
 using engine::BoundingBox;
 using engine::Item;
@@ -154,11 +155,13 @@ TEST(SolidSectionsFit, WithoutSectionsABodyOfRevolution) {
   freeSolidSections(&sections);
 }
 
+}  // namespace solid_sections_fit_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace solid_sections_fit_test {
 
 using engine::BoundingBox;
 using engine::Item;
@@ -187,5 +190,6 @@ TEST(SolidSectionsFit, OddCrossingsFitWhenTheMiddleIsOnTheAxis) {
   freeSolidSections(&section);
 }
 
+}  // namespace solid_sections_fit_test
 }  // namespace
 }  // namespace fold

@@ -27,6 +27,7 @@
 
 namespace fold {
 namespace {
+namespace bend_geometry_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -348,11 +349,13 @@ TEST(BendRepairs, AStrayBendEndIsDroppedAndTheNearerOfTwoIsTaken) {
   EXPECT_EQ(entry.endA, &near);
 }
 
+}  // namespace bend_geometry_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace bend_geometry_test {
 
 using engine::Point3D;
 
@@ -394,5 +397,6 @@ TEST(RibBlend, TheHingeOffsetIsSharedByTheDistancesAcrossTheEndRibs) {
   freeFace(&face);
 }
 
+}  // namespace bend_geometry_test
 }  // namespace
 }  // namespace fold

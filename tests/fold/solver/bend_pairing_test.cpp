@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace bend_pairing_test {
 
 using engine::Point2D;
 using testing::BentFaceFixture;
@@ -155,5 +156,6 @@ TEST_F(BentFaceFixture, NeighbouringBendsPairAroundACorner) {
   EXPECT_EQ(entryOf(p, bottom).prevPartner, li);
 }
 
+}  // namespace bend_pairing_test
 }  // namespace
 }  // namespace fold

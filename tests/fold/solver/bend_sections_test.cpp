@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace bend_sections_test {
 
 using engine::Point2D;
 
@@ -81,5 +82,6 @@ TEST(BendSections, MoreThan139PiecesAreAFoldFault) {
   }
 }
 
+}  // namespace bend_sections_test
 }  // namespace
 }  // namespace fold

@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace corner_angles_test {
 
 using engine::Point2D;
 
@@ -180,5 +181,6 @@ TEST_F(OwnSource, DesignsWithoutASoundSourceBecomeTheirOwn) {
   EXPECT_EQ(fourth->sourceDesign, first);
 }
 
+}  // namespace corner_angles_test
 }  // namespace
 }  // namespace fold

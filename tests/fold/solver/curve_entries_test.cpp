@@ -30,6 +30,7 @@
 
 namespace fold {
 namespace {
+namespace curve_entries_test {
 
 using testing::BentFaceFixture;
 
@@ -323,11 +324,13 @@ TEST(CurveEntries, CompactingDropsEmptyEntries) {
   EXPECT_EQ(curve.entries[2].outline.list(), nullptr);
 }
 
+}  // namespace curve_entries_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace curve_entries_test {
 
 engine::Loop* sideLoop(std::vector<engine::Point2D> points) {
   engine::Loop* loop = engine::newLoop();
@@ -375,5 +378,6 @@ TEST(CurveEntries, SideLoopEndsSplitTheFoldElements) {
   }
 }
 
+}  // namespace curve_entries_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace curved_face_frames_test {
 
 using engine::Frame3D;
 using engine::Point2D;
@@ -422,5 +423,6 @@ TEST(LinkAdjacentCurveEntries, EntriesRunningBackAlongOneFoldLineGetOneSeam) {
   }
 }
 
+}  // namespace curved_face_frames_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace curved_faces_test {
 
 // A rectangle whose sides (bottom, right, top, left) have the given types.
 engine::Item* panel(float x0, float x1, std::vector<int16_t> types) {
@@ -99,11 +100,13 @@ TEST(CurvedFaces, WorkListHoldsEachSourceOnce) {
   EXPECT_EQ(curveFaceWorkList({&source, &other}), (std::vector<SceneDesign*>{&source, &other}));
 }
 
+}  // namespace curved_faces_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace curved_faces_test {
 
 // What the driver asked of the steps, in order: "step:design".
 std::vector<std::string> calls;
@@ -230,5 +233,6 @@ TEST(InitFaceCurveData, AFaceGetsFlatPartsOnce) {
   freeFace(&face);
 }
 
+}  // namespace curved_faces_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace edge_vertex_offsets_test {
 
 using engine::Point2D;
 
@@ -362,5 +363,6 @@ TEST_F(EdgeVertexOffsets, ACutEdgeOfType107ReachesTheNearestCutEndOnItsMiddleRow
   expectCopy(o.back, {3, 0}, -0.25f, 0.0f);
 }
 
+}  // namespace edge_vertex_offsets_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace five_fold_alignment_test {
 
 using engine::Point2D;
 
@@ -139,5 +140,6 @@ TEST_F(FiveFoldAlignment, GroupsWithoutASharedFoldOrOfAnotherKindStay) {
   EXPECT_EQ(gc->alternateStart, 0);
 }
 
+}  // namespace five_fold_alignment_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace fold_angle_solver_test {
 
 class FoldAngleSolver : public testing::SceneFixture {
  protected:
@@ -313,5 +314,6 @@ TEST_F(FoldAngleSolver, DesignsTheSolveReachedArePlacedAgain) {
   EXPECT_NE(std::fabs(farCorner(untouched).z), 1.0f);
 }
 
+}  // namespace fold_angle_solver_test
 }  // namespace
 }  // namespace fold

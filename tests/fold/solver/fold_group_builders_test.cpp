@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace fold_group_builders_test {
 
 using engine::Point2D;
 
@@ -405,11 +406,13 @@ TEST_F(Groups, TheSearchRoundAFoldFindsTheCollinearFoldAndTheRing) {
   design->folds = main;  // the fold list, relinked above, is freed from its head
 }
 
+}  // namespace fold_group_builders_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace fold_group_builders_test {
 
 // The groups' angles made to agree after the walk: a flat fold of a
 // crossing line takes its partner's angle, folds moving together take the
@@ -443,5 +446,6 @@ TEST(SyncClosureFoldAngles, FlatFoldsTakeTheAngleOfTheirFoldedPartner) {
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(f[static_cast<size_t>(i)]->angle, want[i]) << i;
 }
 
+}  // namespace fold_group_builders_test
 }  // namespace
 }  // namespace fold

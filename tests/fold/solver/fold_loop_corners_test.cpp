@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace fold_loop_corners_test {
 
 // Four upright folds at x = 0, 1, 3 and 4 joining five panels; the slots'
 // targets ask for their angles.
@@ -110,5 +111,6 @@ TEST_F(LoopCorners, MirroredPairsDoubleTheTurnAndMeetAtTheirMiddle) {
   design.foldGroups = nullptr;
 }
 
+}  // namespace fold_loop_corners_test
 }  // namespace
 }  // namespace fold

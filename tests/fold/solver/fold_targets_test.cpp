@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace fold_targets_test {
 
 class FoldTargets : public testing::SceneFixture {
  protected:
@@ -94,5 +95,6 @@ TEST_F(FoldTargets, TargetsAreFiledAtTheirPositionInEveryGroup) {
   EXPECT_EQ(work.groupEntryCount, 2);
 }
 
+}  // namespace fold_targets_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace mate_alignment_test {
 
 using engine::Frame3D;
 
@@ -340,5 +341,6 @@ TEST_F(MateAlignment, TheMatedDesignCacheIsMadeOnce) {
   releaseMatedGroupCache(scene);
 }
 
+}  // namespace mate_alignment_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace mate_frames_test {
 
 using engine::Frame3D;
 using engine::Point2D;
@@ -235,5 +236,6 @@ TEST(MateStrip, DistanceToTheMeshOfAFaceOrASolidModel) {
   freeDesignList(design, kFreeDesignsOnly);
 }
 
+}  // namespace mate_frames_test
 }  // namespace
 }  // namespace fold

@@ -25,6 +25,7 @@
 
 namespace fold {
 namespace {
+namespace paired_design_alignment_test {
 
 constexpr float kRight = 1.5707964f;
 
@@ -149,5 +150,6 @@ TEST_F(PairedDesignAlignment, TheTubeSolverClosesATubeOntoItsFoldLinkedMate) {
   EXPECT_LT(gap(), 0.005f);
 }
 
+}  // namespace paired_design_alignment_test
 }  // namespace
 }  // namespace fold

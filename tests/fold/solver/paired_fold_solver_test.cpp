@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace paired_fold_solver_test {
 
 // Walks the sides with the corners as interior angles (turning by pi minus
 // each) and answers how far the walk ends from where it began.
@@ -160,5 +161,6 @@ TEST_F(FoldedTube, ThreeFoldsAtRightAnglesCloseTheTube) {
   }
 }
 
+}  // namespace paired_fold_solver_test
 }  // namespace
 }  // namespace fold

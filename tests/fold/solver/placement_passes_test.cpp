@@ -23,6 +23,7 @@
 
 namespace fold {
 namespace {
+namespace placement_passes_test {
 
 using engine::Point2D;
 using engine::Point3D;
@@ -168,11 +169,13 @@ TEST_F(PlacementPasses, RebuiltFacesWeldTheVerticesTheyShareOnceAsked) {
   }
 }
 
+}  // namespace placement_passes_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace placement_passes_test {
 
 class CurvedFoldPasses : public PlacementPasses {
  protected:
@@ -240,5 +243,6 @@ TEST_F(CurvedFoldPasses, AFrozenPlacementStopsAfterTheCurveExtras) {
   EXPECT_EQ(at(d->faces->nextFace, {2, 0}).z, 0.0f);
 }
 
+}  // namespace placement_passes_test
 }  // namespace
 }  // namespace fold

@@ -19,6 +19,7 @@
 
 namespace fold {
 namespace {
+namespace selection_angles_test {
 
 constexpr double kPi = 3.14159265358979;
 
@@ -129,11 +130,13 @@ TEST_F(SelectionAngles, ClosureGroupsKeepTheStackingValuesAndBendsHeldByGroupsSt
   EXPECT_FLOAT_EQ(f2->angle, kFlatFoldAngle);
 }
 
+}  // namespace selection_angles_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace selection_angles_test {
 
 // One fold solved on its own: the answers go into the folds and, with an
 // update mode, the refresh after folding places the design's faces again.
@@ -163,5 +166,6 @@ TEST_F(SelectionAngles, ASingleFoldSolveWritesItsAnswersAndRefreshesTheDesign) {
   EXPECT_NEAR(std::fabs(corner.z), 1.0f, testkit::kComputedTolerance);
 }
 
+}  // namespace selection_angles_test
 }  // namespace
 }  // namespace fold

@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace vertex_solvers_test {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
@@ -387,5 +388,6 @@ TEST(VertexSolvers, Kind9Correction) {
     EXPECT_NEAR(kind9Correction(c.degrees), c.correction, testkit::kRoundingTolerance) << c.degrees;
 }
 
+}  // namespace vertex_solvers_test
 }  // namespace
 }  // namespace fold

@@ -12,6 +12,7 @@
 
 namespace fold {
 namespace {
+namespace copy_visibility_test {
 
 // A master with two copies in a copy group, and a design of its own after
 // them; the hidden flags given in that order, and as they come out.
@@ -49,5 +50,6 @@ TEST(CopyVisibility, TheMasterOrItsCopiesShow) {
   }
 }
 
+}  // namespace copy_visibility_test
 }  // namespace
 }  // namespace fold

@@ -55,6 +55,7 @@
 
 namespace fold {
 namespace {
+namespace design_loading_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -1248,5 +1249,6 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
   }
 }
 
+}  // namespace design_loading_test
 }  // namespace
 }  // namespace fold

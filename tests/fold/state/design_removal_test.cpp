@@ -29,6 +29,7 @@
 
 namespace fold {
 namespace {
+namespace design_removal_test {
 
 using engine::ItemTreeNode;
 
@@ -248,5 +249,6 @@ TEST_F(DesignRemoval, ListQueriesAndClearing) {
   EXPECT_EQ(design(2)->state[kStateSelection], 0);
 }
 
+}  // namespace design_removal_test
 }  // namespace
 }  // namespace fold

@@ -48,6 +48,7 @@
 
 namespace fold {
 namespace {
+namespace fold_state_writers_test {
 
 using engine::EngineContext;
 
@@ -843,5 +844,6 @@ TEST_F(DesignFoldVars, TheClosureVariableListsTheClosuresFolds) {
   EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "old");
 }
 
+}  // namespace fold_state_writers_test
 }  // namespace
 }  // namespace fold

@@ -29,6 +29,7 @@
 
 namespace fold {
 namespace {
+namespace folded_scene_restore_test {
 
 class FoldedSceneRestore : public ::testing::Test {
  protected:
@@ -152,5 +153,6 @@ TEST_F(MasterSettling, MasterFacesTakeAFrameAndACopyOfAClosedOutline) {
   EXPECT_EQ(closed->displayOutline, shown);
 }
 
+}  // namespace folded_scene_restore_test
 }  // namespace
 }  // namespace fold

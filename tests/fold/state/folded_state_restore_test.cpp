@@ -56,6 +56,7 @@
 
 namespace fold {
 namespace {
+namespace folded_state_restore_test {
 
 using engine::EngineContext;
 using engine::Point3D;
@@ -1036,6 +1037,7 @@ TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
   release(opened);
 }
 
+}  // namespace folded_state_restore_test
 }  // namespace
 }  // namespace fold
 
@@ -1044,6 +1046,7 @@ TEST_F(WorkspaceOpen, A2DDesignGetsNoScene) {
 
 namespace fold {
 namespace {
+namespace folded_state_restore_test {
 
 class RestoredGroups : public testing::SceneFixture {};
 
@@ -1069,6 +1072,7 @@ TEST_F(RestoredGroups, PairsOutsideTheRestoredDesignsAreCheckedOrCut) {
   EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 5}}));
 }
 
+}  // namespace folded_state_restore_test
 }  // namespace
 }  // namespace fold
 
@@ -1076,6 +1080,7 @@ TEST_F(RestoredGroups, PairsOutsideTheRestoredDesignsAreCheckedOrCut) {
 
 namespace fold {
 namespace {
+namespace folded_state_restore_test {
 
 // A damaged mesh never reaches the renderer: each defect leaves it out.
 TEST(RestoredModels, MeshesWhoseArraysDisagreeAreLeftOut) {
@@ -1110,6 +1115,7 @@ TEST(RestoredModels, MeshesWhoseArraysDisagreeAreLeftOut) {
   }
 }
 
+}  // namespace folded_state_restore_test
 }  // namespace
 }  // namespace fold
 
@@ -1119,6 +1125,7 @@ TEST(RestoredModels, MeshesWhoseArraysDisagreeAreLeftOut) {
 
 namespace fold {
 namespace {
+namespace folded_state_restore_test {
 
 class RestoredMates : public testing::SceneFixture {
  protected:
@@ -1163,6 +1170,7 @@ TEST_F(RestoredMates, MatesStoredAsAppliedAreAppliedAgain) {
   EXPECT_EQ(ownPartner->partner, nullptr);
 }
 
+}  // namespace folded_state_restore_test
 }  // namespace
 }  // namespace fold
 
@@ -1172,6 +1180,7 @@ TEST_F(RestoredMates, MatesStoredAsAppliedAreAppliedAgain) {
 
 namespace fold {
 namespace {
+namespace folded_state_restore_test {
 
 // A stored animation's frames come back naming the restored designs, folds
 // and faces; entries naming what is not there are passed over.
@@ -1238,5 +1247,6 @@ TEST_F(FoldedStateRestore, AnimationFramesOfTheFileNameTheRestoredDesigns) {
   EXPECT_EQ(frames->played->foldStates, nullptr);
 }
 
+}  // namespace folded_state_restore_test
 }  // namespace
 }  // namespace fold

@@ -31,6 +31,7 @@
 
 namespace fold {
 namespace {
+namespace folded_state_save_test {
 
 constexpr int kQuality = 80;  // JPEG quality of stored pictures
 
@@ -302,5 +303,6 @@ TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScen
   EXPECT_EQ(picture->kind, engine::ItemKind::Image);
 }
 
+}  // namespace folded_state_save_test
 }  // namespace
 }  // namespace fold

@@ -13,6 +13,7 @@
 
 namespace fold {
 namespace {
+namespace frame_preparation_test {
 
 class FramePreparation : public testing::SceneFixture {
  protected:
@@ -90,5 +91,6 @@ TEST_F(FramePreparation, PreparingGroupsEachFrameAndGoesBackToTheFirstStep) {
   EXPECT_EQ(scene().undoSteps, nullptr);
 }
 
+}  // namespace frame_preparation_test
 }  // namespace
 }  // namespace fold

@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace hardware_loader_test {
 
 using engine::Frame3D;
 using engine::Point2D;
@@ -472,6 +473,7 @@ TEST_F(HardwareLoader, UniqueDesignNames) {
   EXPECT_STREQ(c->designText, "clip");
 }
 
+}  // namespace hardware_loader_test
 }  // namespace
 }  // namespace fold
 
@@ -479,6 +481,7 @@ TEST_F(HardwareLoader, UniqueDesignNames) {
 
 namespace fold {
 namespace {
+namespace hardware_loader_test {
 
 class PlacementGrid : public testing::SceneFixture {
  protected:
@@ -560,5 +563,6 @@ TEST_F(PlacementGrid, FaceBoxesAcrossTheBoard) {
   engine::freeItemTree(&outside);
 }
 
+}  // namespace hardware_loader_test
 }  // namespace
 }  // namespace fold

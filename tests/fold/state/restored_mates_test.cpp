@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace restored_mates_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -98,5 +99,6 @@ TEST_F(GluePath, OnlyGlueMatesWithAFaceAndAChainGetAPath) {
   EXPECT_EQ(mate->pathCount, 0);
 }
 
+}  // namespace restored_mates_test
 }  // namespace
 }  // namespace fold

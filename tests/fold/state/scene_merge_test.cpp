@@ -38,6 +38,7 @@
 
 namespace fold {
 namespace {
+namespace scene_merge_test {
 
 using engine::Box3D;
 using engine::EngineContext;
@@ -453,5 +454,6 @@ TEST(MergeBox3D, WidensEachCoordinate) {
   EXPECT_EQ(into.max.z, 4);
 }
 
+}  // namespace scene_merge_test
 }  // namespace
 }  // namespace fold

@@ -24,6 +24,7 @@
 
 namespace fold {
 namespace {
+namespace cut_chain_joining_test {
 
 using engine::Point2D;
 using Segment = std::array<float, 4>;
@@ -234,5 +235,6 @@ TEST(SplitPartsAlongFolds, AFoldStartingOnTheOutlineDoesNotSplit) {
   EXPECT_NEAR(engine::itemListSignedArea(m.part->outline), 1600.0, 0.01);
 }
 
+}  // namespace cut_chain_joining_test
 }  // namespace
 }  // namespace fold

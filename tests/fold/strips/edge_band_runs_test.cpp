@@ -16,6 +16,7 @@
 
 namespace fold {
 namespace {
+namespace edge_band_runs_test {
 
 using engine::Point2D;
 
@@ -144,5 +145,6 @@ TEST(EdgeBandRuns, HoleRunsComeFirstTurnedClockwise) {
   EXPECT_NEAR(engine::itemStartPointValue(f.face.holes->items).y, 5.0f, 1e-6);
 }
 
+}  // namespace edge_band_runs_test
 }  // namespace
 }  // namespace fold

@@ -17,6 +17,7 @@
 
 namespace fold {
 namespace {
+namespace hole_strips_test {
 
 using engine::Point2D;
 using testing::OwnedList;
@@ -181,5 +182,6 @@ TEST(SubtractHoleStrip, CoveredOutlineItemsGoWithTheirNeighboursAndTheGapCloses)
   EXPECT_EQ(engine::countItems(l.loops->items), 3);
 }
 
+}  // namespace hole_strips_test
 }  // namespace
 }  // namespace fold

@@ -26,6 +26,7 @@
 
 namespace fold {
 namespace {
+namespace t_splits_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -213,11 +214,13 @@ TEST(SplitFaceIntoTStrip, CutsAStripAcrossTheMiddleFace) {
   for (const Item* i = far->outline; i; i = i->next) EXPECT_GE(engine::pathStart(*i).y, 25.495f);
 }
 
+}  // namespace t_splits_test
 }  // namespace
 }  // namespace fold
 
 namespace fold {
 namespace {
+namespace t_splits_test {
 
 Fold* foldBetween(Model& m, int nearFace, int farFace, Point2D a, Point2D b) {
   Fold* fold = newFold();
@@ -385,5 +388,6 @@ TEST(ApplySavedTSplit, RedoesTheSplitOnlyWhenSavedFolded) {
   }
 }
 
+}  // namespace t_splits_test
 }  // namespace
 }  // namespace fold

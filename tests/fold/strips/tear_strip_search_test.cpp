@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace tear_strip_search_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -157,5 +158,6 @@ TEST(FindEnclosingLoop, TheSmallestRegionAroundThePointCounterClockwise) {
   engine::freeItemTree(&tree);
 }
 
+}  // namespace tear_strip_search_test
 }  // namespace
 }  // namespace fold

@@ -35,6 +35,7 @@
 
 namespace fold {
 namespace {
+namespace torn_designs_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -488,5 +489,6 @@ TEST(PieceDesigns, PiecesTakeTheSavedPieceDesignsNumbersInOrder) {
   }
 }
 
+}  // namespace torn_designs_test
 }  // namespace
 }  // namespace fold

@@ -18,6 +18,7 @@
 
 namespace fold {
 namespace {
+namespace torn_fold_names_test {
 
 Fold* namedFold(const char* name, float x0, float x1) {
   Fold* f = newFold();
@@ -121,5 +122,6 @@ TEST(NameAndShowPieceFolds, PiecesTakeBackTheirSavedVisibilityAndFolds) {
   }
 }
 
+}  // namespace torn_fold_names_test
 }  // namespace
 }  // namespace fold

@@ -27,6 +27,7 @@
 
 namespace fold {
 namespace {
+namespace torn_outlines_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -254,5 +255,6 @@ TEST(NameFoldAtPoint, PrefixAndLabelOrTheTextAlone) {
   }
 }
 
+}  // namespace torn_outlines_test
 }  // namespace
 }  // namespace fold

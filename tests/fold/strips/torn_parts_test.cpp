@@ -28,6 +28,7 @@
 
 namespace fold {
 namespace {
+namespace torn_parts_test {
 
 using engine::Point2D;
 using Segment = std::array<float, 4>;
@@ -438,5 +439,6 @@ TEST(HoleBendChains, DroppedOnlyWhenDenseOnTheHoles) {
   }
 }
 
+}  // namespace torn_parts_test
 }  // namespace
 }  // namespace fold

@@ -15,6 +15,7 @@
 
 namespace fold {
 namespace {
+namespace mate_recording_test {
 
 // The solver steps a restore asked for, by name.
 std::vector<std::string>& calls() {
@@ -255,5 +256,6 @@ TEST_F(MateRecording, TheMateAtAnAnchorIsTheLastOnTheSameFaceAndTheMatedGroupFol
   EXPECT_EQ(group, (std::vector<SceneDesign*>{other, third}));
 }
 
+}  // namespace mate_recording_test
 }  // namespace
 }  // namespace fold

@@ -21,6 +21,7 @@
 
 namespace fold {
 namespace {
+namespace undo_steps_test {
 
 using testing::countSnapshots;
 
@@ -448,5 +449,6 @@ TEST_F(UndoSteps, FaceAnchoredItemsOfTheCopyGroupTakeTheFaceUnderTheirAnchor) {
   EXPECT_EQ(untouched->face, nullptr);
 }
 
+}  // namespace undo_steps_test
 }  // namespace
 }  // namespace fold

@@ -9,6 +9,7 @@
 
 namespace pal::fonts {
 namespace {
+namespace system_fonts_test {
 
 // FreeType read directly, as the reference the face's answers are held to.
 struct Reference {
@@ -163,5 +164,6 @@ TEST(SystemFonts, MissingCharactersAreMeasuredInACoveringFaceOrNotAtAll) {
   EXPECT_EQ(pairAdvance(face, 1, U'\U0010FFFD', 0, 100.0), none->advance(U'\U0010FFFD') * 100.0 / none->unitsPerEm());
 }
 
+}  // namespace system_fonts_test
 }  // namespace
 }  // namespace pal::fonts

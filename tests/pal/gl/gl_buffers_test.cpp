@@ -9,6 +9,7 @@
 
 namespace pal_gl_test {
 namespace {
+namespace gl_buffers_test {
 
 using namespace pal;
 
@@ -207,5 +208,6 @@ TEST_F(GlBuffers, RGBTexturesCarryTheirSmallerLevels) {
   freeTexture(texture);
 }
 
+}  // namespace gl_buffers_test
 }  // namespace
 }  // namespace pal_gl_test

@@ -10,6 +10,7 @@
 
 namespace pal_gl_test {
 namespace {
+namespace gl_capabilities_test {
 
 using namespace pal;
 
@@ -112,5 +113,6 @@ TEST(GlCapabilities, TheCallersContextIsCurrentAgainAfterTheProbe) {
   EXPECT_IN_FRESH_PROCESS(probeKeepsTheCallersContext());
 }
 
+}  // namespace gl_capabilities_test
 }  // namespace
 }  // namespace pal_gl_test

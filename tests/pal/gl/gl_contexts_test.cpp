@@ -7,6 +7,7 @@
 
 namespace pal_gl_test {
 namespace {
+namespace gl_contexts_test {
 
 using namespace pal;
 
@@ -192,5 +193,6 @@ TEST_F(GlContexts, FramebuffersAreCompleteOrGone) {
   EXPECT_FALSE(glIsRenderbuffer(depth));
 }
 
+}  // namespace gl_contexts_test
 }  // namespace
 }  // namespace pal_gl_test

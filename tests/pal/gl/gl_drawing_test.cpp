@@ -7,6 +7,7 @@
 
 namespace pal_gl_test {
 namespace {
+namespace gl_drawing_test {
 
 using namespace pal;
 
@@ -171,5 +172,6 @@ TEST_F(GlDrawing, TextureBitsReadWithinTheirBuffer) {
   glDeleteTextures(1, &texture);
 }
 
+}  // namespace gl_drawing_test
 }  // namespace
 }  // namespace pal_gl_test

@@ -10,6 +10,7 @@
 
 namespace pal_gl_test {
 namespace {
+namespace gl_state_test {
 
 using namespace pal;
 using Matrix = std::array<double, 16>;  // column-major, as OpenGL keeps it
@@ -208,5 +209,6 @@ TEST_F(GlState, DisplayListsReplayWhatTheyCompiled) {
   EXPECT_FALSE(glIsList(list));
 }
 
+}  // namespace gl_state_test
 }  // namespace
 }  // namespace pal_gl_test

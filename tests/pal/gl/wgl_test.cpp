@@ -12,6 +12,7 @@
 
 namespace pal_gl_test {
 namespace {
+namespace wgl_test {
 
 using namespace pal;
 
@@ -258,5 +259,6 @@ TEST_F(Wgl, ABitmapGetsItsPictureAtEachSwap) {
   EXPECT_TRUE(wglDeleteContext(context));
 }
 
+}  // namespace wgl_test
 }  // namespace
 }  // namespace pal_gl_test

@@ -13,6 +13,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
+namespace clipped_fill_pixels_test {
 
 using namespace engine;
 
@@ -72,4 +73,5 @@ TEST(ClippedFillPixels, AClippedFillStaysInsideItsWindow) {
   plotGlobals() = saved;
 }
 
+}  // namespace clipped_fill_pixels_test
 }  // namespace

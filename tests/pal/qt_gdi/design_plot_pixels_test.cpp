@@ -28,6 +28,7 @@
 #include "testkit/scratch_folder.h"
 
 namespace {
+namespace design_plot_pixels_test {
 
 using namespace engine;
 using testkit::DesignWriter;
@@ -266,4 +267,5 @@ TEST_F(DesignPlotPixels, TextsAreDrawnOnThePicture) {
   EXPECT_EQ(ink, inkedPixels());
 }
 
+}  // namespace design_plot_pixels_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
+namespace icon_drawing_test {
 
 using namespace pal;
 
@@ -81,4 +82,5 @@ TEST(Icons, ImageListsKeepIconsAtTheirSizeByIndex) {
   EXPECT_EQ(list.ExtractIcon(1), nullptr);
 }
 
+}  // namespace icon_drawing_test
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 
 namespace {
+namespace picture_decode_test {
 
 // A 2 x 1 PNG: an opaque red pixel, then a half-transparent blue one.
 QByteArray twoPixelPng() {
@@ -50,4 +51,5 @@ TEST(PictureDecode, BytesWithoutAPictureAreRefused) {
   EXPECT_FALSE(pal::readPictureFileBitmap("/nowhere/at/all.png", nullptr));
 }
 
+}  // namespace picture_decode_test
 }  // namespace

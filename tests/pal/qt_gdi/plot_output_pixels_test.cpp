@@ -23,6 +23,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
+namespace plot_output_pixels_test {
 
 using namespace engine;
 using pal::COLORREF;
@@ -235,4 +236,5 @@ TEST_F(PlotPixels, ClipOutlineCutsTheImage) {
   EXPECT_EQ(dc.GetPixel(35, 99 - 35), kWhite);
 }
 
+}  // namespace plot_output_pixels_test
 }  // namespace

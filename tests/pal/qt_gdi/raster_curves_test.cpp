@@ -8,6 +8,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
+namespace raster_curves_test {
 
 using namespace pal;
 
@@ -75,4 +76,5 @@ TEST(RasterCurves, AnInvertedCopyTwiceLeavesTheTargetAsItWas) {
   EXPECT_FALSE(dc.BitBlt(0, 0, 2, 2, *memory, 0, 0, 0x12345678));
 }
 
+}  // namespace raster_curves_test
 }  // namespace

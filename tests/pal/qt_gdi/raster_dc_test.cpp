@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 namespace {
+namespace raster_dc_test {
 
 using namespace pal;
 
@@ -129,4 +130,5 @@ TEST(RasterDc, TinyTextsLeaveInkInTheTextColour) {
   }
 }
 
+}  // namespace raster_dc_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
+namespace surface_bitmaps_test {
 
 using namespace engine;
 
@@ -93,4 +94,5 @@ TEST(SurfaceBitmaps, PaletteDevicesAndDisplaysAndPrinters) {
   EXPECT_EQ(pal::CreatePalette(pal::LOGPALETTE{}), nullptr);
 }
 
+}  // namespace surface_bitmaps_test
 }  // namespace

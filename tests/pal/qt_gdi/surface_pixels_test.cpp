@@ -11,6 +11,7 @@
 #include "pal/qt_gdi/raster_dc.h"
 
 namespace {
+namespace surface_pixels_test {
 
 using namespace engine;
 using pal::COLORREF;
@@ -129,4 +130,5 @@ TEST_F(SurfacePixels, ARowLongerThanItsBufferIsDrawnWholeAndClippedToTheImage) {
   EXPECT_EQ(wide.GetPixel(kRasterRowPixels + 199, 0), kWhite);
 }
 
+}  // namespace surface_pixels_test
 }  // namespace

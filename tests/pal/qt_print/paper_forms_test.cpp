@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace paper_forms_test {
 
 TEST(PaperForms, StandardFormsAreFoundByNameInAnyCase) {
   struct Case {
@@ -40,4 +41,5 @@ TEST(PaperForms, AnUnknownPrinterOffersEveryFormWithoutMargins) {
   EXPECT_NEAR(fallback.heightMm, 297.0, 0.1);
 }
 
+}  // namespace paper_forms_test
 }  // namespace

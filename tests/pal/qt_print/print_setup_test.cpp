@@ -22,6 +22,7 @@
 
 namespace pal {
 namespace {
+namespace print_setup_test {
 
 constexpr DWORD kSetupFlags = 0x14000C;
 
@@ -153,5 +154,6 @@ TEST_F(PrintSetupTest, ThePdfFilePrinterIsOfferedWhereTheSpoolerHasNone) {
   EXPECT_EQ(script.pending(), 0u);
 }
 
+}  // namespace print_setup_test
 }  // namespace
 }  // namespace pal

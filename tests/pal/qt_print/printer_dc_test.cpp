@@ -13,6 +13,7 @@
 
 namespace pal {
 namespace {
+namespace printer_dc_test {
 
 // Headless: Qt's offscreen platform, one application for the process.
 void app() { pal_test::startHeadless(); }
@@ -154,5 +155,6 @@ TEST_F(PrinterDcTest, PrintDocumentSpoolsItsPdfOrKeepsItInTheOutputFile) {
   EXPECT_EQ(lost.EndDoc(), 0);
 }
 
+}  // namespace printer_dc_test
 }  // namespace
 }  // namespace pal

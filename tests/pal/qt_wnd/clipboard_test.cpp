@@ -13,6 +13,7 @@
 #include <QMimeData>
 
 namespace {
+namespace clipboard_test {
 
 using namespace pal;
 
@@ -49,4 +50,5 @@ TEST_F(ClipboardTest, TextAndNamedDataAreSeenAsTheyArePut) {
   QGuiApplication::clipboard()->clear();
 }
 
+}  // namespace clipboard_test
 }  // namespace

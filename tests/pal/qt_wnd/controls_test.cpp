@@ -11,6 +11,7 @@
 
 namespace wnd_test {
 namespace {
+namespace controls_test {
 
 // A window that notes the buttons clicked in it.
 class ButtonHost : public CWnd {
@@ -204,5 +205,6 @@ TEST(DialogStyles, TemplateStyleTextGivesItsBits) {
   EXPECT_EQ(pal::dialogStyleBits("NOT WS_TABSTOP", WS_TABSTOP | WS_GROUP), WS_GROUP) << "NOT takes a default away";
 }
 
+}  // namespace controls_test
 }  // namespace
 }  // namespace wnd_test

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace {
+namespace dde_test {
 
 using namespace pal;
 
@@ -44,4 +45,5 @@ TEST(DdeBlock, AnUnknownHandleReadsAsNothing) {
   EXPECT_TRUE(text.narrow.empty());
 }
 
+}  // namespace dde_test
 }  // namespace

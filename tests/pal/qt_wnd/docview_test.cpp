@@ -9,6 +9,7 @@
 
 namespace wnd_test {
 namespace {
+namespace docview_test {
 
 using DocView = Fixture;
 
@@ -120,5 +121,6 @@ TEST_F(DocView, ClosingTheMainFrameClosesEveryDocumentAndEndsTheMainWindow) {
   EXPECT_EQ(app->m_pMainWnd, nullptr);
 }
 
+}  // namespace docview_test
 }  // namespace
 }  // namespace wnd_test

@@ -15,6 +15,7 @@
 
 namespace wnd_test {
 namespace {
+namespace draw_test {
 
 class BoxView : public CView {
   DECLARE_DYNCREATE(BoxView)
@@ -187,11 +188,13 @@ TEST_F(Draw, AScrollBarChangeLeavesTheWindowsPicture) {
   EXPECT_GT(BoxView::prepared, before);
 }
 
+}  // namespace draw_test
 }  // namespace
 }  // namespace wnd_test
 
 namespace wnd_test {
 namespace {
+namespace draw_test {
 
 class GreyFrame : public CMDIFrameWndEx {
  public:
@@ -219,5 +222,6 @@ TEST_F(Draw, TheMainFramePaintsItsMdiAreaAndHearsItsSize) {
   grey->DestroyWindow();
 }
 
+}  // namespace draw_test
 }  // namespace
 }  // namespace wnd_test

@@ -15,6 +15,7 @@
 
 namespace wnd_test {
 namespace {
+namespace gl_window_host_test {
 
 // Draws the window's frame with OpenGL: blue, with a red 10 x 10 square in
 // the bottom-left corner (OpenGL's rows run upwards).
@@ -122,5 +123,6 @@ TEST_F(GLWindows, AWindowThatIsGoneHasNoDeviceContext) {
   EXPECT_EQ(GetPresentationDc(window), nullptr);
 }
 
+}  // namespace gl_window_host_test
 }  // namespace
 }  // namespace wnd_test

@@ -9,6 +9,7 @@
 
 namespace wnd_test {
 namespace {
+namespace keys_focus_test {
 
 using Keys = Fixture;
 
@@ -190,5 +191,6 @@ TEST_F(Keys, ANewChildOpensMaximisedOnlyWhileTheActiveOneIsMaximised) {
   (void)first;
 }
 
+}  // namespace keys_focus_test
 }  // namespace
 }  // namespace wnd_test

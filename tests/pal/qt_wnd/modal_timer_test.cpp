@@ -13,6 +13,7 @@
 
 namespace wnd_test {
 namespace {
+namespace modal_timer_test {
 
 using Modal = Fixture;
 
@@ -209,5 +210,6 @@ TEST_F(Timers, MessagesPostedFromOtherThreadsRunOnTheInterfaceThreadInOrder) {
   EXPECT_EQ(postedMessageCount(), 0u);
 }
 
+}  // namespace modal_timer_test
 }  // namespace
 }  // namespace wnd_test

@@ -12,6 +12,7 @@
 
 namespace wnd_test {
 namespace {
+namespace multi_tree_test {
 
 class NotedTree : public CMultiTreeCtrl {
  public:
@@ -91,5 +92,6 @@ TEST_F(MultiTree, AnExpansionReachesTheOwnerAfterTheControl) {
   EXPECT_EQ(tree.expanded.size(), 1u);
 }
 
+}  // namespace multi_tree_test
 }  // namespace
 }  // namespace wnd_test

@@ -5,6 +5,7 @@
 #include "pal/resources/resource_chain.h"
 
 namespace {
+namespace resource_chain_table_test {
 
 TEST(ResourceTableFromChain, CopiesByIdAndKeepsEntriesAlreadyThere) {
   pal::res::ResourceModule lib;
@@ -36,4 +37,5 @@ TEST(ResourceTableFromChain, CopiesByIdAndKeepsEntriesAlreadyThere) {
   t.toolbars.erase(64001);
 }
 
+}  // namespace resource_chain_table_test
 }  // namespace

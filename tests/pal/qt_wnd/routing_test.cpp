@@ -9,6 +9,7 @@
 
 namespace wnd_test {
 namespace {
+namespace routing_test {
 
 using Routing = Fixture;
 
@@ -209,5 +210,6 @@ TEST_F(Routing, RunTimeClassesAnswerKindAndCreateObjects) {
   delete doc;
 }
 
+}  // namespace routing_test
 }  // namespace
 }  // namespace wnd_test

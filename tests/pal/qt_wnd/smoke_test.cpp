@@ -9,6 +9,7 @@
 #include "pal/process.h"
 
 namespace {
+namespace smoke_test {
 
 bool onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -36,4 +37,5 @@ TEST(XvfbSmoke, TheMainFrameShowsAWindowOnARealXServer) {
   std::filesystem::remove(shot);
 }
 
+}  // namespace smoke_test
 }  // namespace

@@ -20,6 +20,7 @@
 #include "pal/resources/resource_chain.h"
 
 namespace {
+namespace toolbar_strip_test {
 
 pal::res::Bytes stripOf(int faces, int size) {
   QImage image(faces * size, size, QImage::Format_ARGB32);
@@ -96,4 +97,5 @@ TEST_F(ToolbarStrip, BarsShareTheStylesExtensionPicture) {
   EXPECT_EQ(a->icon().pixmap(16).toImage(), own.pixmap(16).toImage());
 }
 
+}  // namespace toolbar_strip_test
 }  // namespace

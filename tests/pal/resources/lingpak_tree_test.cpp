@@ -12,6 +12,7 @@
 
 namespace pal::res {
 namespace {
+namespace lingpak_tree_test {
 
 const ResourceModule& tree() {
   static ResourceModule m = [] {
@@ -412,5 +413,6 @@ TEST(LingpakTree, PicturesByNumber) {
     EXPECT_TRUE(tree().cursors.count(id)) << id;
 }
 
+}  // namespace lingpak_tree_test
 }  // namespace
 }  // namespace pal::res

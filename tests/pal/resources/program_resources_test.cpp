@@ -5,6 +5,7 @@
 
 namespace pal::res {
 namespace {
+namespace program_resources_test {
 
 TEST(ProgramResources, IconAndVersionBlockOnlyAndFirstInTheChain) {
   const ResourceModule saved = resourceChain().program;
@@ -45,5 +46,6 @@ TEST(ProgramResources, ACorruptBlobChangesNothing) {
   resourceChain().program = saved;
 }
 
+}  // namespace program_resources_test
 }  // namespace
 }  // namespace pal::res

@@ -9,6 +9,7 @@
 
 namespace pal::res {
 namespace {
+namespace resource_chain_test {
 
 TEST(ResourceScript, RefusesBadScriptsWithTheLine) {
   struct Case {
@@ -153,5 +154,6 @@ TEST(LingpakLoader, LibraryWithACorruptBlobFailsToLoad) {
   EXPECT_EQ(bad.errorCode, LOAD_ERROR_MOD_NOT_FOUND);  // the fallback is absent from that folder
 }
 
+}  // namespace resource_chain_test
 }  // namespace
 }  // namespace pal::res

@@ -19,6 +19,7 @@
 
 namespace render {
 namespace {
+namespace coloured_pairs_test {
 
 std::array<float, 4> rgba(std::uint32_t colour, float alpha) {
   return {float(colour & 0xFF) / 255, float((colour >> 8) & 0xFF) / 255, float((colour >> 16) & 0xFF) / 255,
@@ -218,5 +219,6 @@ TEST(MaterialGreys, TheBrighterColourTurnsWhiteAndTheOtherAGreyInProportion) {
   }
 }
 
+}  // namespace coloured_pairs_test
 }  // namespace
 }  // namespace render

@@ -14,6 +14,7 @@
 
 namespace render {
 namespace {
+namespace vertex_buffers_test {
 
 // A quad over the whole viewport facing the viewer (normal +z), as two
 // triangles; every vertex samples the texture at s = 0.75.
@@ -233,5 +234,6 @@ TEST_F(VertexBuffers, SeparateArraysBecomeBufferObjectsWithTheDriversSupport) {
   EXPECT_FALSE(glIsBuffer(static_cast<GLuint>(vbo)));
 }
 
+}  // namespace vertex_buffers_test
 }  // namespace
 }  // namespace render

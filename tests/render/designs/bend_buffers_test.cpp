@@ -22,6 +22,7 @@
 
 namespace render {
 namespace {
+namespace bend_buffers_test {
 
 // A face curved about the axis x = -1 (along x): the first curve part
 // ends 1 from it, the second 2.
@@ -193,5 +194,6 @@ TEST_F(BendBuffersTest, TheBendHalfIsDrawnInTheBendMaterial) {
   EXPECT_EQ(scene->bendSelection, nullptr);
 }
 
+}  // namespace bend_buffers_test
 }  // namespace
 }  // namespace render

@@ -29,6 +29,7 @@
 
 namespace render {
 namespace {
+namespace carton_buffers_test {
 
 class CartonBuffersTest : public pal_gl_test::GLTest {
  protected:
@@ -173,5 +174,6 @@ TEST_F(CartonBuffersTest, ADesignWithAnEdgeProfileGetsItsBandSweptAlongItsBanded
   EXPECT_EQ(indices().glue.triangleCount, 12);
 }
 
+}  // namespace carton_buffers_test
 }  // namespace
 }  // namespace render

@@ -27,6 +27,7 @@
 
 namespace render {
 namespace {
+namespace copy_frames_test {
 
 using engine::Point3D;
 
@@ -265,5 +266,6 @@ TEST_F(DragFrameEnd, TheQueuedLinesAreDrawnAndTheFramesMatricesPopped) {
   engine::freeScene3D(&workspace.scene3d);
 }
 
+}  // namespace copy_frames_test
 }  // namespace
 }  // namespace render

@@ -22,6 +22,7 @@
 
 namespace render {
 namespace {
+namespace design_buffers_test {
 
 engine::Item* square(float x0, float y0, float x1, float y1) {
   engine::Item* list = nullptr;
@@ -145,5 +146,6 @@ TEST_F(DesignBuffers, ADimensionIndexesAtMostThreeThousandTriangles) {
   EXPECT_EQ(none.vertexData, 0u);
 }
 
+}  // namespace design_buffers_test
 }  // namespace
 }  // namespace render

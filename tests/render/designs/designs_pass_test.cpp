@@ -43,6 +43,7 @@
 
 namespace render {
 namespace {
+namespace designs_pass_test {
 
 using Pixel = std::tuple<int, int, int>;
 
@@ -441,5 +442,6 @@ TEST_F(DesignsPassTest, HardwarePartsShowTheirBendStateAndSelectionInTheirColour
   EXPECT_EQ(pixel(0, 1), (Pixel{0, 0, 0}));
 }
 
+}  // namespace designs_pass_test
 }  // namespace
 }  // namespace render

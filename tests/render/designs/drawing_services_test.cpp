@@ -26,6 +26,7 @@
 
 namespace render {
 namespace {
+namespace drawing_services_test {
 
 TEST(DrawingServices, TheOriginIsTheModelsFrameOrTheBaseFacesFrame) {
   fold::SceneDesign design;
@@ -288,5 +289,6 @@ TEST(ToolMarkers, TheMarkerLiesOnItsFaceAcrossItsDirection) {
   EXPECT_FALSE(faceMarkerGeometry(marker, &world, nullptr, nullptr, nullptr, false, nullptr));
 }
 
+}  // namespace drawing_services_test
 }  // namespace
 }  // namespace render

@@ -39,6 +39,7 @@
 
 namespace render {
 namespace {
+namespace face_display_lists_test {
 
 engine::ImageItem* redPicture(float x0, float y0, float x1, float y1) {
   const std::vector<std::uint8_t> rgb(4 * 4 * 3, 0);
@@ -289,5 +290,6 @@ TEST_F(FaceDisplayLists, HiddenDesignsAreDrawnOnlyWhileShownAndNotBesideAShownGr
   fold::freeDesignList(other, fold::kFreeDesignsOnly);
 }
 
+}  // namespace face_display_lists_test
 }  // namespace
 }  // namespace render

@@ -30,6 +30,7 @@
 
 namespace render {
 namespace {
+namespace hardware_bend_buffers_test {
 
 struct P {
   float x, y, z;
@@ -268,5 +269,6 @@ TEST_F(HardwareBendBuffersTest, TheSelectedSlotIsDrawnInTheBendColour) {
     }
 }
 
+}  // namespace hardware_bend_buffers_test
 }  // namespace
 }  // namespace render

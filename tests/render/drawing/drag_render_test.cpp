@@ -18,6 +18,7 @@
 
 namespace render {
 namespace {
+namespace drag_render_test {
 
 class DragRender : public pal_gl_test::GLTest {
  protected:
@@ -106,5 +107,6 @@ TEST(SceneQueries, PicksAreTheSameOnOneFaceOfOneKindAtOnePoint) {
   for (const Case& c : cases) EXPECT_EQ(samePick(pick, c.second), c.same) << c.second.facePoint.x;
 }
 
+}  // namespace drag_render_test
 }  // namespace
 }  // namespace render

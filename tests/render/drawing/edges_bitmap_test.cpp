@@ -16,6 +16,7 @@
 
 namespace render {
 namespace {
+namespace edges_bitmap_test {
 
 TEST(EdgesPictureSize, TheLongerSideBecomesThePictureSide) {
   struct Case {
@@ -201,5 +202,6 @@ TEST(EdgePathList, DeletingFreesEveryPathAndEmptiesTheSlot) {
   EXPECT_EQ(list, nullptr);
 }
 
+}  // namespace edges_bitmap_test
 }  // namespace
 }  // namespace render

@@ -21,6 +21,7 @@
 
 namespace render {
 namespace {
+namespace fold_view_settings_test {
 
 class FoldViewSettings : public ::testing::Test {
  protected:
@@ -140,5 +141,6 @@ TEST_F(FoldViewSettings, PictureSizeFollowsTheShownBackground) {
   EXPECT_EQ(w, 500);
 }
 
+}  // namespace fold_view_settings_test
 }  // namespace
 }  // namespace render

@@ -35,6 +35,7 @@
 
 namespace render {
 namespace {
+namespace folded_view_test {
 
 TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   testkit::ScopedServices scoped;
@@ -97,5 +98,6 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   engine::engineStatus().statusCode.clear();
 }
 
+}  // namespace folded_view_test
 }  // namespace
 }  // namespace render

@@ -17,6 +17,7 @@
 
 namespace render {
 namespace {
+namespace playback_handover_test {
 
 class PlaybackHandover : public ::testing::Test {
  protected:
@@ -72,5 +73,6 @@ TEST_F(PlaybackHandover, StoppingWaitsForTheFrameBeingDrawn) {
   EXPECT_EQ(state.drawingSuspended.load(), 0u);
 }
 
+}  // namespace playback_handover_test
 }  // namespace
 }  // namespace render

@@ -24,6 +24,7 @@
 
 namespace render {
 namespace {
+namespace render_services_test {
 
 engine::ImageItem* picture(int width, int height) {
   std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3, 128);
@@ -146,5 +147,6 @@ TEST_F(ScenePartList, AnAbsentBoardPictureIsNotLookedUpAgain) {
   engine::releaseImageItems(&gone);
 }
 
+}  // namespace render_services_test
 }  // namespace
 }  // namespace render

@@ -60,6 +60,7 @@
 
 namespace render {
 namespace {
+namespace scene_drawing_test {
 
 constexpr float kHalfPi = 1.5707964f;
 constexpr std::int32_t kWidth = 160;
@@ -1054,11 +1055,13 @@ TEST_F(FoldedCartonEdges, AnEnginePictureShowsTheEdgesAsTheWindowDoes) {
   EXPECT_EQ(scene->edgePaths, nullptr);
 }
 
+}  // namespace scene_drawing_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace scene_drawing_test {
 
 // A scene with its background picture shown: the picture is drawn scaled
 // to the picture's height and centred, the camera's colour beside it.
@@ -1207,11 +1210,13 @@ TEST(SceneBackground, AnUntexturedBackgroundIsDrawnAsTheSamePixels) {
   releaseRenderStateBuffers(state);
 }
 
+}  // namespace scene_drawing_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace scene_drawing_test {
 
 class SelectTexture : public pal_gl_test::GLTest {};
 
@@ -1232,11 +1237,13 @@ TEST_F(SelectTexture, IsAMagentaTextureOf256Square) {
   freeTexture(state, &texture);
 }
 
+}  // namespace scene_drawing_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace scene_drawing_test {
 
 // A floor 3 times as wide as deep at softness 100 (a hard shadow) and
 // quality 1: 1500 x 500 pixels in a picture of 2048 x 512, or 1024 x 512
@@ -1285,5 +1292,6 @@ TEST(FloorShadow, TheBlurIsARunningMeanThatSeesWhiteBeyondTheEdges) {
   EXPECT_EQ(hard, (std::vector<std::uint8_t>{0, 255})) << "a window of one pixel";
 }
 
+}  // namespace scene_drawing_test
 }  // namespace
 }  // namespace render

@@ -21,6 +21,7 @@
 
 namespace render {
 namespace {
+namespace scene_edges_image_test {
 
 constexpr std::int32_t kWidth = 160;
 constexpr std::int32_t kHeight = 120;
@@ -137,5 +138,6 @@ TEST_F(SceneEdgesImage, TheCartonsEdgesStandWhereTheSceneShowsIt) {
   engine::freeImageItemAndData(edges);
 }
 
+}  // namespace scene_edges_image_test
 }  // namespace
 }  // namespace render

@@ -15,6 +15,7 @@
 
 namespace render {
 namespace {
+namespace light_handles_test {
 
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
@@ -198,5 +199,6 @@ TEST(LightHandles, OneToEightLights) {
   EXPECT_EQ(one.lightCount, 1);
 }
 
+}  // namespace light_handles_test
 }  // namespace
 }  // namespace render

@@ -16,6 +16,7 @@
 
 namespace render {
 namespace {
+namespace materials_test {
 
 TEST(Materials, AMaterialFromOneColourAndTheGreyingOfTexturedColours) {
   fold::MaterialColours red;
@@ -103,5 +104,6 @@ TEST_F(SceneLights, CameraLightsAreTwoWhiteLightsAndTheSceneKeepsItsOwn) {
   }
 }
 
+}  // namespace materials_test
 }  // namespace
 }  // namespace render

@@ -11,6 +11,7 @@
 
 namespace render {
 namespace {
+namespace arrow_quads_test {
 
 // The scene point of a vertex (the drawing's x, z, -y back to x, y, z).
 engine::Point3D scenePoint(const RenderVertex& v) {
@@ -120,5 +121,6 @@ TEST(ArrowQuads, APlaneRectangle) {
   }
 }
 
+}  // namespace arrow_quads_test
 }  // namespace
 }  // namespace render

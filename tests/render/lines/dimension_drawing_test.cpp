@@ -28,6 +28,7 @@
 
 namespace render {
 namespace {
+namespace dimension_drawing_test {
 
 TEST(DimensionColour, ThePenUnlessItVanishesOnTheBackground) {
   engine::EngineView view;
@@ -285,5 +286,6 @@ TEST_F(DimensionDrawing, TheTriangleBatchIsDrawnEvery8191Vertices) {
   EXPECT_EQ(triangleBatchCount(), 0u);
 }
 
+}  // namespace dimension_drawing_test
 }  // namespace
 }  // namespace render

@@ -34,6 +34,7 @@
 
 namespace render {
 namespace {
+namespace dimensions_3d_test {
 
 TEST(DimensionSizes, StylesPickTheirSharesAndAnyOtherStyleTheLast) {
   struct Case {
@@ -331,5 +332,6 @@ TEST(SelectionMeshes, AMeshOfAnyEntryCounts) {
   EXPECT_EQ(selectionHasMeshes(&first), 1);
 }
 
+}  // namespace dimensions_3d_test
 }  // namespace
 }  // namespace render

@@ -17,6 +17,7 @@
 
 namespace render {
 namespace {
+namespace manipulator_test {
 
 TEST(ManipulatorRuler, InchesAndMillimetresHaveTheirOwnTicks) {
   const struct {
@@ -171,5 +172,6 @@ TEST(ManipulatorHandles, EndOnAxesAreLeftOutAndTheSelectedOneStandsOut) {
   engine::freeScene3D(&workspace.scene3d);
 }
 
+}  // namespace manipulator_test
 }  // namespace
 }  // namespace render

@@ -10,6 +10,7 @@
 
 namespace render {
 namespace {
+namespace overlay_lines_test {
 
 class OverlayLines : public pal_gl_test::GLTest {};
 
@@ -37,5 +38,6 @@ TEST_F(OverlayLines, ALineCoversItsRowOfPixelsInItsColour) {
     }
 }
 
+}  // namespace overlay_lines_test
 }  // namespace
 }  // namespace render

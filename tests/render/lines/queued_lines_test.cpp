@@ -20,6 +20,7 @@
 
 namespace render {
 namespace {
+namespace queued_lines_test {
 
 int countKind(const RenderState& state, std::int32_t kind) {
   int n = 0;
@@ -205,5 +206,6 @@ TEST(LineBoxes, ABoxSpansItsLineAndEveryFaceNormalPointsOutwards) {
   for (std::uint32_t i = 0; i < kBoxIndices; ++i) EXPECT_EQ(indices[i] / 4, i / 6);
 }
 
+}  // namespace queued_lines_test
 }  // namespace
 }  // namespace render

@@ -24,6 +24,7 @@
 
 namespace render {
 namespace {
+namespace selection_boxes_test {
 
 using Key = std::tuple<float, float, float, float, float, float>;
 
@@ -247,5 +248,6 @@ TEST_F(SelectionBox, AGroupsBoxTakesTheFrameOfItsLargestDesign) {
   fold::freeDesignGroupList(&scene->designGroups);
 }
 
+}  // namespace selection_boxes_test
 }  // namespace
 }  // namespace render

@@ -21,6 +21,7 @@
 
 namespace render {
 namespace {
+namespace text_fill_test {
 
 engine::Item* square(float x0, float y0, float x1, float y1) {
   engine::Item* first = engine::makeLine({x0, y0}, {x1, y0});
@@ -145,5 +146,6 @@ TEST_F(DragText, TheTextIsFilledInItsColourAboveItsBaseLine) {
   EXPECT_EQ(draw3DDragText(&ws, "L", 0, 10, 40, 1, 0, 0), 0);  // nothing for no text
 }
 
+}  // namespace text_fill_test
 }  // namespace
 }  // namespace render

@@ -25,6 +25,7 @@
 
 namespace render {
 namespace {
+namespace face_edge_data_test {
 
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<EdgeRegion> && !std::is_copy_assignable_v<EdgeRegion>);
@@ -310,5 +311,6 @@ TEST(FaceEdgeDataOfABentFace, TheFlatAreaIsTheMainRegionAndTheStripAnExtraOne) {
   fold::freeDesignList(design, fold::kFreeDesignsOnly);
 }
 
+}  // namespace face_edge_data_test
 }  // namespace
 }  // namespace render

@@ -18,6 +18,7 @@
 
 namespace render {
 namespace {
+namespace mesh_normals_test {
 
 using render_test::makeMesh;
 using render_test::Vec;
@@ -208,5 +209,6 @@ TEST(MeshCopy, ArraysAreCopiedAndNormalsOnlyWhenAsked) {
   releaseRenderStateBuffers(state);
 }
 
+}  // namespace mesh_normals_test
 }  // namespace
 }  // namespace render

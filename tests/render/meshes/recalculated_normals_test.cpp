@@ -13,6 +13,7 @@
 
 namespace render {
 namespace {
+namespace recalculated_normals_test {
 
 class RecalculatedNormals : public fold::testing::SceneFixture {
  protected:
@@ -88,5 +89,6 @@ TEST_F(RecalculatedNormals, ANamedMeshIsTheOnlyOneTreated) {
   EXPECT_EQ(second->normals, before);  // left alone
 }
 
+}  // namespace recalculated_normals_test
 }  // namespace
 }  // namespace render

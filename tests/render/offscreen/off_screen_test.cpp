@@ -19,6 +19,7 @@
 
 namespace render {
 namespace {
+namespace off_screen_test {
 
 TEST(OffScreenSizes, TilesFollowTheLargestTextureAndTheOutOfMemoryCap) {
   struct Case {
@@ -148,11 +149,13 @@ TEST_F(OffScreen, WithoutABufferTheRenderTestFailsAndNoWindowIsDestroyed) {
   EXPECT_FALSE(destroyInvisibleWindow(state));
 }
 
+}  // namespace off_screen_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace off_screen_test {
 
 TEST(DragPicture, IsSizedInWholeGroupsOfFourPixels) {
   EXPECT_EQ(dragPictureBytes(5, 2), 48u);  // 2 x 2 x 12; the first 30 bytes hold the picture
@@ -161,5 +164,6 @@ TEST(DragPicture, IsSizedInWholeGroupsOfFourPixels) {
   EXPECT_EQ(dragPictureBytes(std::numeric_limits<std::int32_t>::max(), 2), 0u);
 }
 
+}  // namespace off_screen_test
 }  // namespace
 }  // namespace render

@@ -30,6 +30,7 @@
 
 namespace render {
 namespace {
+namespace design_graphics_test {
 
 AtlasEntry entry(std::int32_t kind, float x0, float x1, float y0, float y1) {
   AtlasEntry e;
@@ -298,5 +299,6 @@ TEST_F(DesignGraphics, ACartonSideIsRenderedIntoItsAtlasPicture) {
   design->textures = nullptr;
 }
 
+}  // namespace design_graphics_test
 }  // namespace
 }  // namespace render

@@ -38,6 +38,7 @@
 
 namespace render {
 namespace {
+namespace face_pictures_test {
 
 TEST(FacePictureSizes, PowersOfTwoWithSquareTexels) {
   struct Case {
@@ -472,5 +473,6 @@ TEST_F(FacePictures, TheCorrugationPictureIsSizedFromTheBoardsCrossSection) {
   }
 }
 
+}  // namespace face_pictures_test
 }  // namespace
 }  // namespace render

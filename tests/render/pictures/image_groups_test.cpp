@@ -16,6 +16,7 @@
 
 namespace render {
 namespace {
+namespace image_groups_test {
 
 std::string nameOf(const engine::ItemTreeNode* section) {
   std::string name(section->record->name.begin(), section->record->name.end());
@@ -71,5 +72,6 @@ TEST(ImageGroups, ThePictureAndItsClipGoUnderANumberedSectionOfTheDesign) {
   engine::freeItemTree(&design.section);
 }
 
+}  // namespace image_groups_test
 }  // namespace
 }  // namespace render

@@ -22,6 +22,7 @@
 
 namespace render {
 namespace {
+namespace print_graphics_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
@@ -188,5 +189,6 @@ TEST_F(Artwork, FaceGraphicsAreSortedIntoCoveringFillsInnerGraphicsEdgeMarksAndI
   engine::freeItemList(&outline);
 }
 
+}  // namespace print_graphics_test
 }  // namespace
 }  // namespace render

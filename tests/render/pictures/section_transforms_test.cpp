@@ -18,6 +18,7 @@
 
 namespace render {
 namespace {
+namespace section_transforms_test {
 
 constexpr double kPi = 3.14159265358979;
 
@@ -168,5 +169,6 @@ TEST_F(SectionItems, TextsFollowTheirThreePointsAndNestedSectionsComeAlong) {
   EXPECT_NEAR(static_cast<engine::LineItem*>(nested[0])->geometry.end.y, 2.0f, testkit::kRoundingTolerance);
 }
 
+}  // namespace section_transforms_test
 }  // namespace
 }  // namespace render

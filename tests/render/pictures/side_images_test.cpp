@@ -29,6 +29,7 @@
 
 namespace render {
 namespace {
+namespace side_images_test {
 
 TEST(RegImageSize, WidthWithinTenThousandPixels) {
   struct Case {
@@ -184,5 +185,6 @@ TEST_F(SideImages, AStaleSideIsPreparedBeforeTheFacePicture) {
   EXPECT_EQ(design->regImage, made);
 }
 
+}  // namespace side_images_test
 }  // namespace
 }  // namespace render

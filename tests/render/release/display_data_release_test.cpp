@@ -27,6 +27,7 @@
 
 namespace render {
 namespace {
+namespace display_data_release_test {
 
 class DisplayDataRelease : public pal_gl_test::GLTest {};
 
@@ -296,5 +297,6 @@ TEST_F(DesignInvalidation, FaceNodesAreDroppedOnlyWhenTheDesignsLookNeedsIt) {
   invalidateDesignGL(state, &ws, nullptr, nullptr, true);
 }
 
+}  // namespace display_data_release_test
 }  // namespace
 }  // namespace render

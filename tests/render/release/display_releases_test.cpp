@@ -26,6 +26,7 @@
 
 namespace render {
 namespace {
+namespace display_releases_test {
 
 TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
   installDisplayReleaseServices();
@@ -98,5 +99,6 @@ TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
   fold::installDisplayReleaseServices(fold::DisplayReleaseServices{});
 }
 
+}  // namespace display_releases_test
 }  // namespace
 }  // namespace render

@@ -27,6 +27,7 @@
 
 namespace render {
 namespace {
+namespace colour_lists_test {
 
 using render_test::makeMesh;
 
@@ -366,5 +367,6 @@ TEST(ColourListChunks, TheChunkIsThePowerOfTwoFrom2048To16384ThatHoldsTheLargest
   for (const auto& [largest, chunk] : cases) EXPECT_EQ(colourListChunkSize(largest), chunk) << largest;
 }
 
+}  // namespace colour_lists_test
 }  // namespace
 }  // namespace render

@@ -19,6 +19,7 @@
 
 namespace render {
 namespace {
+namespace solid_buffers_test {
 
 class SolidBuffers : public pal_gl_test::GLTest {
  protected:
@@ -129,5 +130,6 @@ TEST_F(SolidBuffers, ASeeThroughMeshWithAFadedBackDrawsTheFrontListLast) {
   EXPECT_EQ(model->partBuffers[count - 1].groups[0].triangleCount, 12);  // the front, now last
 }
 
+}  // namespace solid_buffers_test
 }  // namespace
 }  // namespace render

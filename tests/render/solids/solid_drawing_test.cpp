@@ -30,6 +30,7 @@
 
 namespace render {
 namespace {
+namespace solid_drawing_test {
 
 std::array<float, 4> diffuse() {
   std::array<float, 4> v{};
@@ -271,5 +272,6 @@ TEST_F(SolidDrawing, WireFrameLoopsAreCarriedThroughTheFrame) {
   EXPECT_EQ(pixel(1, 1), (std::tuple{255, 0, 0}));
 }
 
+}  // namespace solid_drawing_test
 }  // namespace
 }  // namespace render

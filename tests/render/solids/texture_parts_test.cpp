@@ -28,6 +28,7 @@
 
 namespace render {
 namespace {
+namespace texture_parts_test {
 
 class TextureParts : public ::testing::Test {
  protected:
@@ -162,5 +163,6 @@ TEST(SolidRenderServices, TheRendererInstallsTheLabelPicturesAndTheSceneFit) {
   fold::installSolidSteps(steps);
 }
 
+}  // namespace texture_parts_test
 }  // namespace
 }  // namespace render

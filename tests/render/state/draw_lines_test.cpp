@@ -12,6 +12,7 @@
 
 namespace render {
 namespace {
+namespace draw_lines_test {
 
 class DrawLines : public ::testing::Test {
  protected:
@@ -135,5 +136,6 @@ TEST_F(DrawLines, PointMarkersAreZeroLengthDotsInFrontSizedAtThePoint) {
   EXPECT_NEAR(last().width, 0.25f * 4.2f, testkit::kRoundingTolerance);
 }
 
+}  // namespace draw_lines_test
 }  // namespace
 }  // namespace render

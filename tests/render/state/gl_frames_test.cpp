@@ -14,6 +14,7 @@
 
 namespace render {
 namespace {
+namespace gl_frames_test {
 
 class GlFrames : public ::testing::Test {
  protected:
@@ -63,5 +64,6 @@ TEST_F(GlFrames, ATurnedAndMovedFrameMovesPointsAsTheEngineDoes) {
   }
 }
 
+}  // namespace gl_frames_test
 }  // namespace
 }  // namespace render

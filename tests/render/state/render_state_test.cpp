@@ -16,6 +16,7 @@
 
 namespace render {
 namespace {
+namespace render_state_test {
 
 // Whether every byte of the record is 0 (its atomics are plain words).
 bool allZero(const RenderState& state) {
@@ -144,5 +145,6 @@ TEST(RenderState, DrawsNeverRunWhileAnotherThreadHasDrawingSuspended) {
   EXPECT_EQ(state.drawingSuspended.load(), 0u);
 }
 
+}  // namespace render_state_test
 }  // namespace
 }  // namespace render

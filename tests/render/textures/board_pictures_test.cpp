@@ -29,6 +29,7 @@
 
 namespace render {
 namespace {
+namespace board_pictures_test {
 
 struct Picture {
   // A picture of 4 x 2 pixels placed along x: aspect (height / width) 0.5.
@@ -267,5 +268,6 @@ TEST_F(BoardPictureFiles, TheBoardsNamedPicturesAreLoadedIntoTheirSlots) {
   EXPECT_EQ(loadBoardTextures(&ws, master), 1);
 }
 
+}  // namespace board_pictures_test
 }  // namespace
 }  // namespace render

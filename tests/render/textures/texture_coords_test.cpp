@@ -19,6 +19,7 @@
 
 namespace render {
 namespace {
+namespace texture_coords_test {
 
 // A face whose flat outline is the given points.
 struct FlatFace {
@@ -213,5 +214,6 @@ TEST_F(Atlas, TheOutsideCopiesMirroredColumnsFromThePicturesRight) {
   EXPECT_FLOAT_EQ(coords[0] * 20.0f, 4.0f);
 }
 
+}  // namespace texture_coords_test
 }  // namespace
 }  // namespace render

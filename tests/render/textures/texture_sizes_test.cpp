@@ -20,6 +20,7 @@
 
 namespace render {
 namespace {
+namespace texture_sizes_test {
 
 // A width x height picture whose pixel (r, c) is (r, c, 7), placed over
 // placedWidth x placedHeight design units.
@@ -262,5 +263,6 @@ TEST_F(TextureMakersWithOpenGL, TheShadowIsUploadedInvertedEvenAfterAMemoryFailu
   freeTexture(state, &shadow.texture);
 }
 
+}  // namespace texture_sizes_test
 }  // namespace
 }  // namespace render

@@ -16,6 +16,7 @@
 
 namespace render {
 namespace {
+namespace textures_test {
 
 engine::ImageItem* picture() {
   const std::uint8_t rgb[] = {10, 20, 30};
@@ -183,5 +184,6 @@ TEST(TextureReleases, DesignTexturesAreReleasedBySide) {
   freeDesignTextures(state, nullptr, 2);
 }
 
+}  // namespace textures_test
 }  // namespace
 }  // namespace render

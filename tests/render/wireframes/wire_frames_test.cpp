@@ -31,6 +31,7 @@
 
 namespace render {
 namespace {
+namespace wire_frames_test {
 
 engine::Item* unitSquare(int16_t type = 1) { return testkit::square(0, 0, 1, false, type); }
 
@@ -319,11 +320,13 @@ TEST_F(WireFrames, AViewColourThatIsTheBackgroundTurnsWhite) {
   EXPECT_EQ(lineColorInView(&view, 2), 0xFFFFFFu);
 }
 
+}  // namespace wire_frames_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace wire_frames_test {
 
 TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
   const engine::Camera camera = cameraAbove();
@@ -345,5 +348,6 @@ TEST(Projection, PointsLandInWindowPixelsAndAPointInTheEyesPlaneStaysFinite) {
   EXPECT_NEAR(x, 50, testkit::kComputedTolerance);
 }
 
+}  // namespace wire_frames_test
 }  // namespace
 }  // namespace render

@@ -13,6 +13,7 @@
 #include "ui/app/qn_app.h"
 
 namespace {
+namespace app_commands_test {
 
 struct AppCommandsTest : pal_test::App {
   void SetUp() override {
@@ -94,4 +95,5 @@ TEST_F(AppCommandsTest, AClickForAWindowThatIsGoneIsLeftUntranslated) {
   EXPECT_EQ(popup.seen, 1);
 }
 
+}  // namespace app_commands_test
 }  // namespace

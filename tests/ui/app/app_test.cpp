@@ -39,6 +39,7 @@
 #include "ui/controls/toolbar_appearance.h"
 
 namespace {
+namespace app_test_cases {
 
 // A start in a scratch installation.
 using AppStart = app_test::ScratchStart;
@@ -426,9 +427,11 @@ TEST(AppPlacements, StartValuesAndTheLoadRule) {
   EXPECT_EQ(h, 4);
 }
 
+}  // namespace app_test_cases
 }  // namespace
 
 namespace {
+namespace app_test_cases {
 
 using app_test::RecordedBoxes;
 
@@ -514,9 +517,11 @@ TEST_F(AppStart, AMenuTablesCountIsTheThirdNumberOfItsSecondLineEvaluatedPlusOne
   app.ExitInstance();
 }
 
+}  // namespace app_test_cases
 }  // namespace
 
 namespace {
+namespace app_test_cases {
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -629,9 +634,11 @@ TEST_F(AppStart, DimensionDefaultsLoadEachValueAloneAndCutLongNames) {
   EXPECT_EQ(std::string(style.fontName.data()), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcd");  // first 30
 }
 
+}  // namespace app_test_cases
 }  // namespace
 
 namespace {
+namespace app_test_cases {
 
 // A list of a group kept under "Application Data" in the user's registry.
 std::vector<std::u16string> registryList(const char16_t* group, const char16_t* list) {
@@ -757,4 +764,5 @@ TEST(ScreenColour, IndexesOutsideTheTableTakeLightGrey) {
   }
 }
 
+}  // namespace app_test_cases
 }  // namespace

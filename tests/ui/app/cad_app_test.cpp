@@ -9,6 +9,7 @@
 #include "ui/app/ui_helpers.h"
 
 namespace {
+namespace cad_app_test {
 
 class CadApp : public ::testing::Test {
  protected:
@@ -284,4 +285,5 @@ TEST_F(CadApp, LineTypeNamesComeFromTheTableTheOffsetsAndTheWorkspace) {
   EXPECT_EQ(app.GetLineTypeName(workspace, nullptr, 42), "");
 }
 
+}  // namespace cad_app_test
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/app/command_line.h"
 
 namespace {
+namespace command_line_test {
 
 CQNCommandLineInfo parse(const std::vector<std::string>& arguments) {
   CQNCommandLineInfo info;
@@ -91,4 +92,5 @@ TEST(CommandLine, FilesAndTheFrameworksSwitchesGoToTheFramework) {
   EXPECT_EQ(info.m_strFileName, "BOX.XRQ");
 }
 
+}  // namespace command_line_test
 }  // namespace

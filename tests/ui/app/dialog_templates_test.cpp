@@ -13,6 +13,7 @@
 #include "pal/resources/resource_chain.h"
 
 namespace {
+namespace dialog_templates_test {
 
 struct DialogTemplates : pal_test::App {
   static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
@@ -102,4 +103,5 @@ TEST_F(DialogTemplates, EveryTemplateOpensWithItsControlsShownInsideIt) {
   EXPECT_GT(opened, 30);
 }
 
+}  // namespace dialog_templates_test
 }  // namespace

@@ -29,6 +29,7 @@
 #include "ui/app/ui_helpers.h"
 
 namespace {
+namespace helpers_test {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -289,9 +290,11 @@ TEST_F(TargetFile, ARelativePathBecomesAbsoluteWithoutChangingTheCurrentFolder) 
   EXPECT_EQ(name, cwd + "/relative-target.xrq");
 }
 
+}  // namespace helpers_test
 }  // namespace
 
 namespace {
+namespace helpers_test {
 
 TEST(UiHelpers, PreviewAndFileKinds) {
   EXPECT_EQ(PreviewRunsInline("C:\\a\\b.Pdf"), 3);
@@ -420,9 +423,11 @@ TEST_F(WorkspaceVariables, LayerNamesAndTackSettings) {
   EXPECT_FALSE(engine::engineGetNumberVariable(workspace.get(), "NICK.SIZE", value));
 }
 
+}  // namespace helpers_test
 }  // namespace
 
 namespace {
+namespace helpers_test {
 
 TEST_F(WorkspaceVariables, StandardMenuVariablesByName) {
   int menu = -1, entry = -1;
@@ -464,9 +469,11 @@ TEST(UiHelpers, SpecialLayerChecksClearUnlessChosen) {
   EXPECT_EQ(table.checks, (std::vector<uint8_t>{1, 0, 0, 1}));
 }
 
+}  // namespace helpers_test
 }  // namespace
 
 namespace {
+namespace helpers_test {
 
 TEST(UiHelpers, ReplaceBitmapColourChangesOnlyThatColour) {
   pal::HBITMAP bitmap = pal::CreateBitmap32(2, 2);
@@ -477,9 +484,11 @@ TEST(UiHelpers, ReplaceBitmapColourChangesOnlyThatColour) {
   EXPECT_FALSE(ReplaceBitmapColour(nullptr, RGB(0, 0, 0), RGB(1, 1, 1)));
 }
 
+}  // namespace helpers_test
 }  // namespace
 
 namespace {
+namespace helpers_test {
 
 TEST(UiHelpers, FontFamiliesAreListedWithTheirStyleFlags) {
   FontList list;
@@ -511,9 +520,11 @@ TEST(UiHelpers, FontFamiliesAreListedWithTheirStyleFlags) {
   EXPECT_EQ(italics.entries()[0].styles, (std::array<bool, 3>{false, false, true}));
 }
 
+}  // namespace helpers_test
 }  // namespace
 
 namespace {
+namespace helpers_test {
 
 // The helpers whose texts come from the resource library.
 class UiHelperTexts : public ::testing::Test {
@@ -636,4 +647,5 @@ TEST(UiHelpers, SmallTextOperations) {
   EXPECT_EQ(path, "NO_SUCH_FILE.TXT");  // not found: the name itself
 }
 
+}  // namespace helpers_test
 }  // namespace

@@ -27,6 +27,7 @@
 #include "ui/controls/toolbar_appearance.h"
 
 namespace {
+namespace main_frame_test {
 
 // An application that notes what it was asked to open, and the DDE
 // commands it was given (the framework's handling follows).
@@ -329,9 +330,11 @@ TEST_F(MainFrameTest, ACopyDataRequestOpensThePathAndAnswersItsInteger) {
   EXPECT_EQ(app->opened.size(), 1u);
 }
 
+}  // namespace main_frame_test
 }  // namespace
 
 namespace {
+namespace main_frame_test {
 
 TEST_F(MainFrameTest, TheSpecialRuleTableIsMadeOnceAndLoadedAnewOnRequest) {
   defaults::CSpecialRuleTable* table = frame->GetSpecialRuleTable();
@@ -347,9 +350,11 @@ TEST_F(MainFrameTest, TheSpecialRuleTableIsMadeOnceAndLoadedAnewOnRequest) {
   EXPECT_EQ(platform::wstringToUtf8(frame->GetSpecialRuleTable()->GetName()), "Special rule types");
 }
 
+}  // namespace main_frame_test
 }  // namespace
 
 namespace {
+namespace main_frame_test {
 
 TEST_F(MainFrameTest, FilesDroppedOnTheFrameOpenInTheirOrderAndNotWhileItIsDisabled) {
   EXPECT_TRUE(frame->DropTarget().IsRegistered());
@@ -425,9 +430,11 @@ TEST(FileDropTarget, EmptyNamesAreSkippedAndAListOfNoneIsNoDrop) {
   EXPECT_FALSE(CFileDropTarget::OpenDroppedFiles(nullptr, &blanks, pal::DROPEFFECT_COPY, CPoint()));
 }
 
+}  // namespace main_frame_test
 }  // namespace
 
 namespace {
+namespace main_frame_test {
 
 // A control pane that needs 50 pixels.
 class FiftyPane : public CControlsWindow {
@@ -482,9 +489,11 @@ TEST_F(MainFrameTest, ControlPanesAreChildDialogsOfTheDialogBarNarrowedToTheirCo
   program.dialogs.erase(kControlsTemplateId);
 }
 
+}  // namespace main_frame_test
 }  // namespace
 
 namespace {
+namespace main_frame_test {
 
 // A DDE client window: notes the acknowledgements it receives.
 class DdeClient : public CWnd {
@@ -592,9 +601,11 @@ TEST_F(MainFrameTest, TheFrameworkTakesOnlyAnExactOpenCommand) {
   }
 }
 
+}  // namespace main_frame_test
 }  // namespace
 
 namespace {
+namespace main_frame_test {
 
 // A view as a stage bar sees it: set states, noted requests, scripted
 // dialog results.
@@ -1033,9 +1044,11 @@ TEST_F(MainFrameTest, DeletingTheToolbarConfigurationAsksAndKeepsTheBackups) {
   EXPECT_TRUE(designBarAfterRestore(true));
 }
 
+}  // namespace main_frame_test
 }  // namespace
 
 namespace {
+namespace main_frame_test {
 
 TEST_F(MainFrameTest, TheFullProductsCommandsAreHandledAndShowDisabled) {
   for (UINT id : {1111u, 17000u, 17499u, 19383u, 26102u, 27713u, 27782u, 27915u, 28172u, 29835u, 36000u, 37999u,
@@ -1153,4 +1166,5 @@ TEST_F(MainFrameTest, WithoutAViewTheTabsHaveNoTipsAndTheToolbarsCommandDoesNoth
   EXPECT_EQ(info.m_strText, "");
 }
 
+}  // namespace main_frame_test
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ui/app/menu_tables.h"
 
 namespace {
+namespace menu_tables_test {
 
 struct MenuTables : pal_test::App {
   static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
@@ -185,4 +186,5 @@ TEST_F(MenuTables, FileErrorsGiveTheirCauseAndText) {
   EXPECT_EQ(script.pending(), 0u);
 }
 
+}  // namespace menu_tables_test
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/app/startup_defaults_link.h"
 
 namespace {
+namespace property_groups_link_test {
 
 using defaults::BoolAt;
 using defaults::FloatAt;
@@ -261,9 +262,11 @@ TEST_F(PropertyGroups, CloseUpAndDocumentNameGroups) {
   EXPECT_EQ(app.GetUppercaseDocNames(), 0);
 }
 
+}  // namespace property_groups_link_test
 }  // namespace
 
 namespace {
+namespace property_groups_link_test {
 
 // The start-up folder hands the application to each of its groups in turn:
 // the close-up and snap settings go with the units and the rest.
@@ -291,4 +294,5 @@ TEST_F(PropertyGroups, ApplyingTheStartupFolderAppliesItsLinkedGroups) {
   EXPECT_EQ(unitsNow.unitFactor, 1.0f);
 }
 
+}  // namespace property_groups_link_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pal/resources/lingpak_loader.h"
 
 namespace {
+namespace save_param_set_dlg_test {
 
 class SaveParamSet : public pal_test::App {
  protected:
@@ -101,4 +102,5 @@ TEST_F(SaveParamSet, TheYesNoQuestionsAreTheApplicationsBoxes) {
   }
 }
 
+}  // namespace save_param_set_dlg_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/app/shortcut_keys.h"
 
 namespace {
+namespace shortcut_keys_test {
 
 struct Shortcuts : pal_test::App {
   static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
@@ -136,4 +137,5 @@ TEST_F(Shortcuts, OnlyTheKindsTemplatesHaveTables) {
   EXPECT_EQ(GetCommandShortcutText(112, 57601), "");
 }
 
+}  // namespace shortcut_keys_test
 }  // namespace

@@ -24,6 +24,7 @@
 #include "ui/app/startup_defaults_link.h"
 
 namespace {
+namespace startup_defaults_test {
 
 class StartupDefaults : public app_test::ScratchStart {
  protected:
@@ -305,4 +306,5 @@ TEST_F(StartupDefaults, WithoutUserFileTheBuiltInValuesApply) {
   app.ExitInstance();
 }
 
+}  // namespace startup_defaults_test
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace docs_test {
 namespace {
+namespace canvas_doc_test {
 
 using documents::CCanvasDoc;
 
@@ -162,5 +163,6 @@ TEST_F(CanvasDocTest, TheSampleCanvasOpensWithItsTwoParts) {
   EXPECT_FLOAT_EQ(sheet.width, 450.0f);
 }
 
+}  // namespace canvas_doc_test
 }  // namespace
 }  // namespace docs_test

@@ -19,6 +19,7 @@ class AppTestView : public CView {
 IMPLEMENT_DYNCREATE(AppTestView, CView)
 
 namespace {
+namespace doc_app_test {
 
 using namespace documents;
 
@@ -266,5 +267,6 @@ TEST(SavedFilterIndex, KindsNineAndTenStartAtTheEnds) {
   SetSavedFilterIndex(3, 0);
 }
 
+}  // namespace doc_app_test
 }  // namespace
 }  // namespace docs_test

@@ -13,6 +13,7 @@
 
 namespace docs_test {
 namespace {
+namespace doc_plot_ctrl_test {
 
 using documents::CDocPlotCtrl;
 using documents::LayOutPreviewLabels;
@@ -227,5 +228,6 @@ TEST_F(DocPlotCtrlTest, ThePaneShowsWhyThereIsNoPreview) {
   for (size_t i = 0; i < 10; ++i) EXPECT_FALSE(window.shown(i) && !window.text(i).empty()) << "label " << i;
 }
 
+}  // namespace doc_plot_ctrl_test
 }  // namespace
 }  // namespace docs_test

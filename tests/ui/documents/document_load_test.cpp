@@ -45,6 +45,7 @@ ON_COMMAND(27091, &CloseUpView::OnCloseAllCloseUps)
 END_MESSAGE_MAP()
 
 namespace {
+namespace document_load_test {
 
 using documents::CDesDoc;
 
@@ -719,5 +720,6 @@ TEST_F(DocumentLoadTest, ClosingADesignClosesTheCloseUpsOfEachViewFirst) {
   EXPECT_EQ(second.closeAll, 1);
 }
 
+}  // namespace document_load_test
 }  // namespace
 }  // namespace docs_test

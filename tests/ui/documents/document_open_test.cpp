@@ -21,6 +21,7 @@ class TestView : public CView {
 IMPLEMENT_DYNCREATE(TestView, CView)
 
 namespace {
+namespace document_open_test {
 
 using namespace documents;
 
@@ -266,5 +267,6 @@ TEST(FileTypes, StringIdsOfTheCodes) {
   EXPECT_EQ(GetFileTypeStringId(69, false), 24915u);
 }
 
+}  // namespace document_open_test
 }  // namespace
 }  // namespace docs_test

@@ -16,6 +16,7 @@
 
 namespace docs_test {
 namespace {
+namespace embedded_folder_test {
 
 namespace fs = std::filesystem;
 using documents::CDesDoc;
@@ -155,11 +156,13 @@ TEST_F(EmbeddedFolderTest, WhenNoFolderCanBeMadeTheDesignLoadsWithoutOne) {
   EXPECT_TRUE(handler.messages.empty());  // silent
 }
 
+}  // namespace embedded_folder_test
 }  // namespace
 }  // namespace docs_test
 
 namespace docs_test {
 namespace {
+namespace embedded_folder_test {
 
 // The folder documents make embedded folders below: the system's temporary
 // folder unless the start-up defaults name an existing folder of the user's.
@@ -191,5 +194,6 @@ TEST_F(EmbeddedFolderTest, TheTemporaryFolderFollowsTheLocalTempDirectorySetting
   }
 }
 
+}  // namespace embedded_folder_test
 }  // namespace
 }  // namespace docs_test

@@ -18,6 +18,7 @@
 
 namespace docs_test {
 namespace {
+namespace file_dialog_preview_test {
 
 using documents::CDocplotWindow;
 using documents::CFileDlg;
@@ -261,5 +262,6 @@ TEST_F(FileDialogPreviewTest, TheTextsStandInRowsFromTheBottomAndThePictureAbove
   EXPECT_EQ(place(6131).top, client.bottom - h);
 }
 
+}  // namespace file_dialog_preview_test
 }  // namespace
 }  // namespace docs_test

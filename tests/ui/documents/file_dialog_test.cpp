@@ -13,6 +13,7 @@
 
 namespace docs_test {
 namespace {
+namespace file_dialog_test {
 
 using documents::CFileDlg;
 using documents::GetSavedFilterIndex;
@@ -194,5 +195,6 @@ TEST_F(FileDialogTest, ReturnInTheResourceNameEditGoesToItsParent) {
   parent.DestroyWindow();
 }
 
+}  // namespace file_dialog_test
 }  // namespace
 }  // namespace docs_test

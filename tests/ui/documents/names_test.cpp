@@ -10,6 +10,7 @@
 
 namespace docs_test {
 namespace {
+namespace names_test {
 
 using namespace documents;
 
@@ -233,11 +234,13 @@ TEST_F(DisplayNameTest, AWebAddressIsKeptAsThePathName) {
   EXPECT_EQ(doc.GetTitle(), "BOX.XRQ");
 }
 
+}  // namespace names_test
 }  // namespace
 }  // namespace docs_test
 
 namespace docs_test {
 namespace {
+namespace names_test {
 
 TEST_F(DocumentsTest, SourceKindIsUrlOnlyForWebAddresses) {
   const std::pair<const char*, const char*> table[] = {
@@ -251,5 +254,6 @@ TEST_F(DocumentsTest, SourceKindIsUrlOnlyForWebAddresses) {
   EXPECT_EQ(documents::DocumentSourceKind(nullptr), "File");
 }
 
+}  // namespace names_test
 }  // namespace
 }  // namespace docs_test

@@ -16,6 +16,7 @@
 
 namespace docs_test {
 namespace {
+namespace startup_settings_test {
 
 using testkit::groupVariable;
 using testkit::numberVariable;
@@ -124,5 +125,6 @@ TEST_F(StartupSettingsTest, WithoutBridgingVariablesTheDefaultFormulaIsNamed) {
   defaults::resetResolvedDefaultsPaths();
 }
 
+}  // namespace startup_settings_test
 }  // namespace
 }  // namespace docs_test

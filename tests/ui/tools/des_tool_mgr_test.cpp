@@ -11,6 +11,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 
 namespace {
+namespace des_tool_mgr_test {
 
 class DesToolTable : public pal_test::App {};
 
@@ -32,4 +33,5 @@ TEST_F(DesToolTable, MakesTheToolOfEachCommand) {
   for (int id : {0, 25520, 25570, 25583, 99999}) EXPECT_EQ(manager.CreateTool(id), nullptr) << id;
 }
 
+}  // namespace des_tool_mgr_test
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace tools_test {
 namespace {
+namespace dimension_tools_test {
 
 class DimensionTools : public CartonView {
  protected:
@@ -109,5 +110,6 @@ TEST_F(DimensionTools, ResumedWithoutASelectionTheToolFinishes) {
   EXPECT_TRUE(tool->GetCommandText().empty());
 }
 
+}  // namespace dimension_tools_test
 }  // namespace
 }  // namespace tools_test

@@ -17,6 +17,7 @@
 #include "ui/tools/drag_tool.h"
 
 namespace {
+namespace drag_constraints_test {
 
 constexpr double kPi = 3.14159265358979;
 
@@ -299,4 +300,5 @@ TEST_F(Constraints, ALockedPointTurnsSnappingOffButTheHalfDegreeOffsetStillRound
   EXPECT_FLOAT_EQ(tool.RoundToLengthStep(14, &snapped), 10);
 }
 
+}  // namespace drag_constraints_test
 }  // namespace

@@ -27,6 +27,7 @@
 #include "ui/viewcore/variable_warnings.h"
 
 namespace {
+namespace drag_tool_test {
 
 constexpr int kWindow = 240;
 constexpr int kPoints = 0x600;
@@ -839,9 +840,11 @@ TEST_F(DragTool, RebuildWarningsNameTheGeometryARebuildMayMove) {
   EXPECT_EQ(RebuildWarningText(-3), head + "Line type label");
 }
 
+}  // namespace drag_tool_test
 }  // namespace
 
 namespace {
+namespace drag_tool_test {
 
 // A 3D view over the same window.
 class ScreenView3D : public ScreenView {
@@ -871,4 +874,5 @@ TEST_F(DragTool, InA3DViewAMoveAsksForTheHighlightAndDrawsNoSnapMarkers) {
   engine::freeScene3D(&design.workspace.scene3d);
 }
 
+}  // namespace drag_tool_test
 }  // namespace

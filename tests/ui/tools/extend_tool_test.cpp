@@ -14,6 +14,7 @@
 #include "ui/tools/pan_zoom_tools.h"
 
 namespace {
+namespace extend_tool_test {
 
 struct TestApp : CWinApp, CCadApp {};
 
@@ -92,4 +93,5 @@ TEST_F(ExtendTool, StartingOverAnItemRecordsItAtOnce) {
   EXPECT_TRUE(tool.IsFinished());
 }
 
+}  // namespace extend_tool_test
 }  // namespace

@@ -16,6 +16,7 @@
 
 namespace tools_test {
 namespace {
+namespace geometry_mgr_test {
 
 int groupCount(engine::EngineContext* workspace) {
   int n = 0;
@@ -121,5 +122,6 @@ TEST_F(GeometryManager, WithoutALayerSectionNoItemCommandRuns) {
   EXPECT_TRUE(boxes().empty());
 }
 
+}  // namespace geometry_mgr_test
 }  // namespace
 }  // namespace tools_test

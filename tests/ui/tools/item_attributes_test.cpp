@@ -11,6 +11,7 @@
 #include "ui/tools/item_attributes.h"
 
 namespace {
+namespace item_attributes_test {
 
 using defaults::CSubtypeItem;
 using defaults::CSubtypeItemData;
@@ -184,4 +185,5 @@ TEST_F(ItemAttributes, TextsOfALineWithStoredBridgesAndNicks) {
   engine::setLineBridges(nullptr, &line);
 }
 
+}  // namespace item_attributes_test
 }  // namespace

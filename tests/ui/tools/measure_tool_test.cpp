@@ -23,6 +23,7 @@
 #include "ui/app/cad_app.h"
 
 namespace {
+namespace measure_tool_test {
 
 constexpr int kWindow = 240;
 constexpr float kPi = 3.14159265f;
@@ -423,4 +424,5 @@ TEST_F(MeasureTool, LockedAlignmentLeavesNoAlignmentLines) {
   EXPECT_EQ(shot(), blankScreen);
 }
 
+}  // namespace measure_tool_test
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/tools/measure_values.h"
 
 namespace {
+namespace measure_values_test {
 
 constexpr float kPi = 3.14159265f;
 
@@ -106,4 +107,5 @@ TEST(MeasureValuesOutsideTheApplication, AnglesUseTwoDecimals) {
   EXPECT_EQ(FormatMeasureAngle(kPi), "180.00");
 }
 
+}  // namespace measure_values_test
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 
 namespace {
+namespace option_dialog_tool_test {
 
 // A tool that counts the closing notices of its dialog.
 class OptionTool : public CToolWithOptDlg {
@@ -139,4 +140,5 @@ TEST_F(OptionDialog, TheArrowButtonTurnsKeysIntoMessagesToItsParent) {
   parent.DestroyWindow();
 }
 
+}  // namespace option_dialog_tool_test
 }  // namespace

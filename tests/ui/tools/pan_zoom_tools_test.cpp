@@ -30,6 +30,7 @@
 #include "ui/tools/result_box.h"
 
 namespace {
+namespace pan_zoom_tools_test {
 
 // A recording view with view values of the test's choice, a device context
 // for the feedback and, optionally, one close-up window: a client point
@@ -533,9 +534,11 @@ TEST_F(PanZoomTools, CloseUpMakerReleasedOverACloseUpEndsItsPanAndMakesNone) {
   EXPECT_EQ(view.panEnded[0], &closeUp);
 }
 
+}  // namespace pan_zoom_tools_test
 }  // namespace
 
 namespace {
+namespace pan_zoom_tools_test {
 
 // A small cursor picture for the resource chain.
 std::vector<std::uint8_t> cursorPicture() {
@@ -583,9 +586,11 @@ TEST_F(PanZoomTools, EachToolShowsTheCursorOfItsStateOverItsOwnView) {
   shows(extend, &view, 194);
 }
 
+}  // namespace pan_zoom_tools_test
 }  // namespace
 
 namespace {
+namespace pan_zoom_tools_test {
 
 // A 3D view on a design with a scene: the camera of its output object is
 // what panning and zooming move. It records what the tools ask of its 3D
@@ -720,4 +725,5 @@ TEST_F(PanZoomTools, TheRectangleErasesByDrawingAgain) {
   }
 }
 
+}  // namespace pan_zoom_tools_test
 }  // namespace

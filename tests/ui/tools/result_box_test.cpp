@@ -9,6 +9,7 @@
 #include "ui/tools/result_box.h"
 
 namespace {
+namespace result_box_test {
 
 // Text sizes that do not depend on a font: 7 pixels a character, 10 high.
 SIZE fixedMeasure(const std::string& text) { return SIZE{static_cast<LONG>(text.size()) * 7, 10}; }
@@ -259,4 +260,5 @@ TEST_F(ResultDialogTables, AMeasureDialogShowsItsRowsUnderItsTitle) {
   EXPECT_EQ(dialogs.MeasureDialogs().At(0), nullptr);
 }
 
+}  // namespace result_box_test
 }  // namespace

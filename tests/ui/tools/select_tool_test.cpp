@@ -32,6 +32,7 @@
 
 namespace tools_test {
 namespace {
+namespace select_tool_test {
 
 // The tool is the real one; the view is the test's picking design view.
 class SelectOnCarton : public CartonView {
@@ -383,5 +384,6 @@ TEST_F(SelectOnCarton, APolygonSelectsWhatItCrossesAndRefusesTwoPoints) {
   EXPECT_FALSE(tool->GetControls()->Button(kUndoPolygonLineButton)->IsWindowEnabled());
 }
 
+}  // namespace select_tool_test
 }  // namespace
 }  // namespace tools_test

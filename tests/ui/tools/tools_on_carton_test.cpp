@@ -17,6 +17,7 @@
 
 namespace tools_test {
 namespace {
+namespace tools_on_carton_test {
 
 class MeasureOnCarton : public CartonView {
  protected:
@@ -124,5 +125,6 @@ TEST_F(MeasureWithoutInstallation, TheMissingSharedDefaultsAreNamed) {
   EXPECT_EQ(tool->GetSharedCatalog(), nullptr);
 }
 
+}  // namespace tools_on_carton_test
 }  // namespace
 }  // namespace tools_test

@@ -20,6 +20,7 @@
 #include "ui/viewcore/temp_items.h"
 
 namespace {
+namespace feedback_drawing_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -410,4 +411,5 @@ TEST(FeedbackPaint, OutlinesGoRoundTheItemAtTwoPixels) {
   EXPECT_NE(all.find("200,102"), std::string::npos) << all;
 }
 
+}  // namespace feedback_drawing_test
 }  // namespace

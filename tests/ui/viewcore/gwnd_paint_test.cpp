@@ -19,6 +19,7 @@
 #include "ui/viewcore/tool.h"
 
 namespace {
+namespace gwnd_paint_test {
 
 // A view that writes a mark into the recording device context at each step
 // of the paint it takes part in.
@@ -178,4 +179,5 @@ TEST_F(GraphicsWindowDrawing, TheDesignIsDrawnWhereDesignToDevicePutsIt) {
   }
 }
 
+}  // namespace gwnd_paint_test
 }  // namespace

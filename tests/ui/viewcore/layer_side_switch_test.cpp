@@ -13,6 +13,7 @@
 #include "ui/viewcore/layer_side_switch.h"
 
 namespace {
+namespace layer_side_switch_test {
 
 // Layers by class: 1 "Graphics" (8), 2 "Outside Graphics" (12), 3 "Inside
 // Graphics" (17), 4 "Outside Coating1" (10), 5 "Inside Coating" (18),
@@ -111,4 +112,5 @@ TEST(LayerSideSwitch, TypeLayerTokensAreWholeNumbersWithinTheLayerCount) {
   EXPECT_EQ(CLayerSideSwitch(&d.view).ReadTypeLayers(7), (std::vector<int>{3, 1}));
 }
 
+}  // namespace layer_side_switch_test
 }  // namespace

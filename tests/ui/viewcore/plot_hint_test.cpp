@@ -9,6 +9,7 @@
 #include "tests/ui/viewcore/keeper_view.h"
 
 namespace {
+namespace plot_hint_test {
 
 RECT grownBy(CRect r, int margin) { return RECT{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin}; }
 
@@ -131,4 +132,5 @@ TEST(PlotHint, InvalidatingModesTakeTheItemBoxesWidenedByEightPixels) {
   }
 }
 
+}  // namespace plot_hint_test
 }  // namespace

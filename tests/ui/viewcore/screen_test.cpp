@@ -9,6 +9,7 @@
 #include "ui/viewcore/screen.h"
 
 namespace {
+namespace screen_test {
 
 bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -135,4 +136,5 @@ TEST(ScreenObstacle, PopUpsMoveBesideTheObstacle) {
   EXPECT_EQ(MoveRectBesideObstacle(nullptr, &monitor, &obstacle, &monitor), 0);
 }
 
+}  // namespace screen_test
 }  // namespace

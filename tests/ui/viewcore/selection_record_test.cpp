@@ -16,6 +16,7 @@
 #include "tests/ui/viewcore/keeper_view.h"
 
 namespace {
+namespace selection_record_test {
 
 // A view on a workspace whose root section holds lines 1.00 to 5.00 and
 // 7.00 (6.00 is missing) and a sub-section SUB numbered 9.00.
@@ -249,4 +250,5 @@ TEST(SelectionRecord, UnboundRecordChangesNothingButReleaseFreesNothingTwice) {
   EXPECT_TRUE(f.selection.IsEmpty());
 }
 
+}  // namespace selection_record_test
 }  // namespace

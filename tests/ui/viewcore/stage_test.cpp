@@ -11,6 +11,7 @@
 
 namespace tools_test {
 namespace {
+namespace stage_test {
 
 // A view whose tool selections are noted.
 class StageView : public FakeCadView {
@@ -215,5 +216,6 @@ TEST_F(Stages, ASaveReplacesTheEarlierCopyOfItsKind) {
   engine::resetItemFilter(&filter);
 }
 
+}  // namespace stage_test
 }  // namespace
 }  // namespace tools_test

@@ -10,6 +10,7 @@
 #include "tests/ui/viewcore/keeper_view.h"
 
 namespace {
+namespace temp_items_test {
 
 TEST(TempItemKeeper, KeyedListsAreFoundByKeyAndClearedInOneUpdate) {
   KeeperView view;
@@ -229,4 +230,5 @@ TEST(TempItemKeeper, ClosingTheViewEmptiesEverythingAndUpdatesOncePerList) {
   EXPECT_TRUE(view.GetTexts()->empty());
 }
 
+}  // namespace temp_items_test
 }  // namespace

@@ -8,6 +8,7 @@
 
 namespace tools_test {
 namespace {
+namespace tool_mgr_test {
 
 class ToolMgrTest : public ToolTest {
  protected:
@@ -241,5 +242,6 @@ TEST_F(ToolMgrTest, ReleaseEndsAndDeletesEveryHeldTool) {
   for (int place = 0; place < 4; ++place) EXPECT_EQ(mgr.GetHeldTool(place), nullptr);
 }
 
+}  // namespace tool_mgr_test
 }  // namespace
 }  // namespace tools_test

@@ -7,6 +7,7 @@
 
 namespace tools_test {
 namespace {
+namespace tool_test {
 
 using Classes = std::vector<int>;
 
@@ -284,5 +285,6 @@ TEST_F(ToolTest, SelectTargetLayerKeepsTheLayerToReturnTo) {
   EXPECT_EQ(plain.HasSavedLayer(), 0);
 }
 
+}  // namespace tool_test
 }  // namespace
 }  // namespace tools_test

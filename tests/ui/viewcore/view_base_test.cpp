@@ -9,6 +9,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 
 namespace {
+namespace view_base_test {
 
 TEST(GraphicsWindow, InitialTransformMapsDesignToPixels) {
   FakeCadView view;
@@ -136,4 +137,5 @@ TEST(ViewBase, LoggedCommandIsOneUndoStepWithTheLineQuoted) {
   EXPECT_EQ(refused.commands[1], "endundo");
 }
 
+}  // namespace view_base_test
 }  // namespace

@@ -43,6 +43,7 @@
 
 namespace views_test {
 namespace {
+namespace canvas_view_test {
 
 void answerCommand(const engine::CommandCall&) {}
 
@@ -561,5 +562,6 @@ TEST_F(CanvasViewTest, TheControlBarDocksAtItsMadeWidthOnTheButtonFace) {
   EXPECT_EQ(shot.pixelColor(1, client.Height() - 1), expected);
 }
 
+}  // namespace canvas_view_test
 }  // namespace
 }  // namespace views_test

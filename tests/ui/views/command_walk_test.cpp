@@ -43,6 +43,7 @@
 #include "testkit/command_services.h"
 
 namespace {
+namespace command_walk_test {
 
 void answerCommand(const engine::CommandCall&) {}
 
@@ -221,4 +222,5 @@ TEST_F(CommandWalk, WithoutADocumentEveryChoosableEntryReachesAHandler) {
   EXPECT_EQ(enabled.count(25521u), 0u) << "a view's tool needs a view";
 }
 
+}  // namespace command_walk_test
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ui/views/erect_mate_tools.h"
 
 namespace {
+namespace damaged_scene_view_test {
 
 struct DamagedSceneViewTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
@@ -51,4 +52,5 @@ TEST_F(DamagedSceneViewTest, TheSceneOpensWithTheCorruptionReportedAndTheWindowG
   EXPECT_EQ(script.pending(), 0u);
 }
 
+}  // namespace damaged_scene_view_test
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/views/qn_view.h"
 
 namespace {
+namespace delete_group_test {
 
 struct DeleteGroupTest : ::testing::Test {
   engine::testing::LayerWorkspace design;
@@ -49,4 +50,5 @@ TEST_F(DeleteGroupTest, AMissingSectionGivesAnEmptyName) {
   EXPECT_EQ(engine::engineSectionName(workspace(), 251), "");
 }
 
+}  // namespace delete_group_test
 }  // namespace

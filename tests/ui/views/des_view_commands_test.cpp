@@ -45,6 +45,7 @@
 #include "testkit/command_services.h"
 
 namespace {
+namespace des_view_commands_test {
 
 using views::CDesView;
 
@@ -449,4 +450,5 @@ TEST_F(DesignCommands, TheFullProductsCommandsHaveEntriesThatDoNothing) {
   EXPECT_EQ(view->SendMessage(views::kViewQueryMessage, 1, 2), 0);
 }
 
+}  // namespace des_view_commands_test
 }  // namespace

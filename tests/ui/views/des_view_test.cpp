@@ -11,6 +11,7 @@
 
 namespace views {
 namespace {
+namespace des_view_test {
 
 engine::ViewDisplaySwitches shown(std::initializer_list<int> ids) {
   engine::ViewDisplaySwitches s;
@@ -261,5 +262,6 @@ TEST(DieSide, MenuTextDependsOnTheWorkspaceModeAndTheCode) {
   for (const Case& c : cases) EXPECT_EQ(DieSideTextId(c.mode, c.code), c.text) << c.mode << " " << c.code;
 }
 
+}  // namespace des_view_test
 }  // namespace
 }  // namespace views

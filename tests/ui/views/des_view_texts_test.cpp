@@ -7,6 +7,7 @@
 
 namespace views {
 namespace {
+namespace des_view_texts_test {
 
 DimensionParameters plainDimension() {
   DimensionParameters p;
@@ -182,5 +183,6 @@ TEST(LayerCreationTools, RangeEnds) {
   for (const Case& c : cases) EXPECT_EQ(IsLayerCreationTool(c.id), c.creates) << c.id;
 }
 
+}  // namespace des_view_texts_test
 }  // namespace
 }  // namespace views

@@ -20,6 +20,7 @@
 #include "ui/views/three_d_view.h"
 
 namespace {
+namespace flap_priority_tool_test {
 
 TEST(FlapPriorityPrompts, ByAnswerAndClosureKind) {
   three_d_frame::ThreeDFrameTest::SetUpTestSuite();
@@ -99,4 +100,5 @@ TEST_F(FlapPriorityToolTest, EachClickAsksForTheTabThereAndTellsTheAnswer) {
   EXPECT_EQ(GetCadApp()->GetPickTargets(), views::CFlapPriorityTool::kSnapMode);
 }
 
+}  // namespace flap_priority_tool_test
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ui/views/fold_angle_tools.h"
 
 namespace {
+namespace fold_angle_slider_test {
 
 using views::CFoldAngSlider;
 using views::CSlider;
@@ -475,4 +476,5 @@ TEST_F(SliderWindows, TabAndArrowsMoveTheFocusAmongTheToolsSliders) {
   EXPECT_EQ(owner.GetFocusedSlider(), &first);
 }
 
+}  // namespace fold_angle_slider_test
 }  // namespace

@@ -31,6 +31,7 @@
 #include "ui/views/three_d_view.h"
 
 namespace {
+namespace fold_meet_tools_test {
 
 // A tool whose engine picks and fold answer from a script.
 template <class Tool>
@@ -320,4 +321,5 @@ TEST_F(MeetToolsTest, ThreeClicksOnTheCartonAddADimension) {
   EXPECT_NE(scene->dimensions, nullptr);
 }
 
+}  // namespace fold_meet_tools_test
 }  // namespace

@@ -49,6 +49,7 @@
 
 namespace views_test {
 namespace {
+namespace info_print_dialogs_test {
 
 using views::CQNView;
 
@@ -1064,5 +1065,6 @@ TEST_F(PaperPageTest, TheSetupButtonChangesTheSheetLayoutOnlyOnOk) {
   EXPECT_EQ(d.m_sheetCount, 2);
 }
 
+}  // namespace info_print_dialogs_test
 }  // namespace
 }  // namespace views_test

@@ -34,6 +34,7 @@
 
 namespace views {
 namespace {
+namespace layer_check_test {
 
 // ---- the rules ----
 
@@ -377,11 +378,13 @@ TEST_F(LayerCheckTest, SelectionOkStaysOpenWithoutAnEnabledChoiceOrForANewLayer)
   ASSERT_EQ(view->selected.size(), 1u);
 }
 
+}  // namespace layer_check_test
 }  // namespace
 }  // namespace views
 
 namespace views {
 namespace {
+namespace layer_check_test {
 
 TEST_F(LayerCheckTest, ClearingStaysOpenWhenRefusedOrWhenTheClearFails) {
   useLineType(kBleed);
@@ -413,5 +416,6 @@ TEST_F(LayerCheckTest, ClearingStaysOpenWhenRefusedOrWhenTheClearFails) {
   EXPECT_EQ(workspace->currentLayer, 0);
 }
 
+}  // namespace layer_check_test
 }  // namespace
 }  // namespace views

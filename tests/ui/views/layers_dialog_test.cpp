@@ -43,6 +43,7 @@
 
 namespace views {
 namespace {
+namespace layers_dialog_test {
 
 void answerCommand(const engine::CommandCall&) {}
 
@@ -535,6 +536,7 @@ TEST_F(LayersDialogTest, DrawingOrderFollowsTheSwapAndTheFilterIsRemapped) {
   EXPECT_EQ(engine::engineGetLayerDrawingOrder(workspace, &order), 0);
 }
 
+}  // namespace layers_dialog_test
 }  // namespace
 }  // namespace views
 
@@ -542,6 +544,7 @@ TEST_F(LayersDialogTest, DrawingOrderFollowsTheSwapAndTheFilterIsRemapped) {
 
 namespace views {
 namespace {
+namespace layers_dialog_test {
 
 struct OverlayPropertiesTest : LayersDialogTest {
   void SetUp() override {
@@ -676,5 +679,6 @@ TEST_F(OverlayPropertiesTest, ClosingOnOutsideGraphicsMakesTheMainDesignCurrentA
   EXPECT_EQ(table().shown[4], 1);
 }
 
+}  // namespace layers_dialog_test
 }  // namespace
 }  // namespace views

@@ -34,6 +34,7 @@
 #include "ui/views/three_d_view.h"
 
 namespace {
+namespace light_tool_test {
 
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
@@ -320,4 +321,5 @@ TEST_F(LightToolTest, TheHandlesAreDrawnAndADraggedLightFollows) {
   EXPECT_NE(after.GetPixel(from.x, from.y) & 0xFFFFFF, 0x0000FFu);
 }
 
+}  // namespace light_tool_test
 }  // namespace

@@ -61,6 +61,7 @@
 
 namespace views_test {
 namespace {
+namespace line_type_pens_test {
 
 namespace fs = std::filesystem;
 using views::CPrintDlg;
@@ -741,5 +742,6 @@ TEST_F(LineTypePensTest, EverySmallArcAndTextOfAManySectionDesignLeavesInk) {
   expectCurvesDrawnWhole(image, arcs, toPixel, WholeCurveRule{2.0, 8.0, 3.0}, "picture");
 }
 
+}  // namespace line_type_pens_test
 }  // namespace
 }  // namespace views_test

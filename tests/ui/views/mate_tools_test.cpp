@@ -32,6 +32,7 @@
 #include "view3d/tools/mate_area_tools.h"
 
 namespace {
+namespace mate_tools_test {
 
 using namespace views;
 
@@ -225,9 +226,11 @@ TEST_F(MateToolsTest, WidthsAreShownInTheUnitOfTheView) {
   EXPECT_NEAR(std::stof(inch), 2.0f, testkit::kChainedTolerance);
 }
 
+}  // namespace mate_tools_test
 }  // namespace
 
 namespace {
+namespace mate_tools_test {
 
 using namespace views;
 
@@ -330,4 +333,5 @@ TEST_F(SnapWindowTest, ASlotIsFittedAcrossTheOtherBoardsSlot) {
   EXPECT_EQ(fold::snapStateOf(scene), nullptr);
 }
 
+}  // namespace mate_tools_test
 }  // namespace

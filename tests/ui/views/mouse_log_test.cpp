@@ -14,6 +14,7 @@
 #include "ui/views/qn_view.h"
 
 namespace {
+namespace mouse_log_test {
 
 using namespace views;
 
@@ -198,4 +199,5 @@ TEST_F(PromptPane, LabelsTakeTheNextWideControlAsTheirValue) {
   EXPECT_EQ(FindPromptByLabel(entries, count, "Same:"), 7);
 }
 
+}  // namespace mouse_log_test
 }  // namespace

@@ -35,6 +35,7 @@
 #include "view3d/camera/projection.h"
 
 namespace {
+namespace panel_mate_tool_test {
 
 TEST(PanelMateToolTables, PromptAndCursorOfEachAnswer) {
   const struct {
@@ -194,4 +195,5 @@ TEST_F(PanelMateToolTest, TwoCartonsAreMatedByTheirPanels) {
   engine::releaseWorkspace(&carton);
 }
 
+}  // namespace panel_mate_tool_test
 }  // namespace

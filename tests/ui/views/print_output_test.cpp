@@ -50,6 +50,7 @@
 
 namespace views_test {
 namespace {
+namespace print_output_test {
 
 namespace fs = std::filesystem;
 using views::CPrintDlg;
@@ -600,5 +601,6 @@ TEST_F(PrintOutputTest, TheDialogExchangesItsFieldsWithItsControls) {
   EXPECT_TRUE(printers->jobs().empty());
 }
 
+}  // namespace print_output_test
 }  // namespace
 }  // namespace views_test

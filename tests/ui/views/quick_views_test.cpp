@@ -23,6 +23,7 @@
 #include "ui/views/view_angle_tool.h"
 
 namespace {
+namespace quick_views_test {
 
 TEST(QuickViewItem, ReadsUpToThreeAnglesSplitAtRunsOfBlanks) {
   const struct {
@@ -136,4 +137,5 @@ TEST_F(QuickViewsTest, EnterWritesAUsersQuickViewWithItsAnglesFormatted) {
   EXPECT_NE(written.find("QuickViewAngles=10.000000 20.000000 30.000000;"), std::string::npos) << written;
 }
 
+}  // namespace quick_views_test
 }  // namespace

@@ -63,6 +63,7 @@
 #include <QMimeData>
 
 namespace {
+namespace scene_commands_test {
 
 struct AddDesignTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
@@ -326,4 +327,5 @@ TEST_F(AddDesignTest, ActivatingTheViewShowsItsQualityLevelOnTheButton) {
   }
 }
 
+}  // namespace scene_commands_test
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/views/three_d_view.h"
 
 namespace {
+namespace scene_configurations_test {
 
 using Names = std::vector<std::string>;
 using views::GetConfigurationTarget;
@@ -265,4 +266,5 @@ TEST_F(SceneConfigurationsTest, TheTreesContextMenuOffersTheConfigurations) {
   EXPECT_EQ(shown[1], (std::vector<std::string>{"*Design configurations... 29861"}));
 }
 
+}  // namespace scene_configurations_test
 }  // namespace

@@ -113,6 +113,7 @@
 
 namespace views_test {
 namespace {
+namespace three_d_view_test {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kGround = 0x402010;  // 0x00BBGGRR
@@ -2412,5 +2413,6 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   EXPECT_EQ(scene->curvedFaceDisplay, 1);
 }
 
+}  // namespace three_d_view_test
 }  // namespace
 }  // namespace views_test

@@ -19,6 +19,7 @@
 #include "ui/controls/toolbar_registry.h"
 
 namespace {
+namespace toolbars_dlg_test {
 
 struct ToolbarsDialogTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
@@ -243,4 +244,5 @@ TEST_F(ToolbarsDialogTest, TheManufacturingDialogListsItsOwnAndTheSharedToolbars
   EXPECT_EQ(listedOwn, own);
 }
 
+}  // namespace toolbars_dlg_test
 }  // namespace

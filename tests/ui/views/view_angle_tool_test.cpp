@@ -18,6 +18,7 @@
 #include "ui/views/three_d_view.h"
 
 namespace {
+namespace view_angle_tool_test {
 
 constexpr float kRadian = 0.017453292f;
 
@@ -157,4 +158,5 @@ TEST_F(ViewAngleToolTest, AQuickViewTurnsTheCameraAtOnce) {
   EXPECT_TRUE(modified());
 }
 
+}  // namespace view_angle_tool_test
 }  // namespace

@@ -10,6 +10,7 @@
 
 namespace views {
 namespace {
+namespace view_input_router_test {
 
 class RecordingTool : public CTool {
  public:
@@ -301,5 +302,6 @@ TEST(RouterTimer, TheHoverStepStopsTheTimerUnlessADragRuns) {
   EXPECT_TRUE(host.timer) << "a middle drag keeps it";
 }
 
+}  // namespace view_input_router_test
 }  // namespace
 }  // namespace views

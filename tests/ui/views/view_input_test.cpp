@@ -10,6 +10,7 @@
 
 namespace views {
 namespace {
+namespace view_input_test {
 
 TEST(StillClick, ReleaseDistanceAndWheelPauseDecide) {
   struct Case {
@@ -237,5 +238,6 @@ TEST(ToolUpdate, ViewStackAndFoldCommands) {
   EXPECT_FALSE(FoldLabelChoice(25520, fold, group, kind));
 }
 
+}  // namespace view_input_test
 }  // namespace
 }  // namespace views

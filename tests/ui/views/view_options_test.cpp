@@ -44,6 +44,7 @@
 #include "ui/views/view_options_dlg.h"
 
 namespace {
+namespace view_options_test {
 
 using views::C3DViewModeCtrl;
 
@@ -414,9 +415,11 @@ TEST_F(ViewOptionsTest, TheSceneListCommandShowsAndHidesThePartsBar) {
   EXPECT_EQ(checkMark(), 0);
 }
 
+}  // namespace view_options_test
 }  // namespace
 
 namespace {
+namespace view_options_test {
 
 TEST_F(ViewOptionsTest, SaveCopyAsksForAThreeDWorkspaceAndLeavesTheFileAsItIs) {
   const std::string path = (folder / "CARTON.X3Q").string();
@@ -469,9 +472,11 @@ TEST_F(ViewOptionsTest, SaveCopyAsksForAThreeDWorkspaceAndLeavesTheFileAsItIs) {
   EXPECT_EQ(proposed, "CARTON.X3Q") << names[0];
 }
 
+}  // namespace view_options_test
 }  // namespace
 
 namespace {
+namespace view_options_test {
 
 struct PerspectiveToolTest : ViewOptionsTest {
   views::C3DPerspecTool* selectTool() {
@@ -560,4 +565,5 @@ TEST_F(PerspectiveToolTest, TabPutsTheFocusOnTheCheckBox) {
   EXPECT_NE(CWnd::GetFocus(), &slider.CheckBox());
 }
 
+}  // namespace view_options_test
 }  // namespace

@@ -28,6 +28,7 @@
 
 namespace render {
 namespace {
+namespace camera_fitting_test {
 
 constexpr float kHalfPi = 1.5707964f;
 
@@ -539,5 +540,6 @@ TEST(PictureRoll, TheOverlayTurnsByTheRollLessTheAngleAboutThePictureCentre) {
   EXPECT_NEAR(right.y, -40.0f, testkit::kComputedTolerance);
 }
 
+}  // namespace camera_fitting_test
 }  // namespace
 }  // namespace render

@@ -28,6 +28,7 @@
 
 namespace render {
 namespace {
+namespace camera_test {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kFov = 0.5f;
@@ -303,5 +304,6 @@ TEST_F(FitScene, SquaringUpSnapsToAnAxisViewAndEndsTheDrag) {
   EXPECT_NEAR(x1 - x0, 200 / 1.06f, 0.5f);
 }
 
+}  // namespace camera_test
 }  // namespace
 }  // namespace render

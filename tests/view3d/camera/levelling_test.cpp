@@ -18,6 +18,7 @@
 
 namespace render {
 namespace {
+namespace levelling_test {
 
 struct P {
   double x, y, z;
@@ -103,5 +104,6 @@ TEST_F(Levelling, ATurnBeyondTheLargestAngleIsRefused) {
   fold::setDesignSelection(&ws, nullptr);
 }
 
+}  // namespace levelling_test
 }  // namespace
 }  // namespace render

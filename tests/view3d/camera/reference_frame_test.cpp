@@ -18,6 +18,7 @@
 
 namespace render {
 namespace {
+namespace reference_frame_test {
 
 engine::Frame3D turnedAboutZ(float angle) {
   engine::Frame3D f;
@@ -108,5 +109,6 @@ TEST_F(DesignExtents, TakenInTheReferenceFrameOnlyWhileTheSceneAsks) {
   EXPECT_EQ(box.min.x, plain.min.x);
 }
 
+}  // namespace reference_frame_test
 }  // namespace
 }  // namespace render

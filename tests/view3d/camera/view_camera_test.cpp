@@ -20,6 +20,7 @@
 
 namespace render {
 namespace {
+namespace view_camera_test {
 
 constexpr float kFov = 0.5f;
 constexpr float kHalfPi = 1.5707964f;
@@ -230,5 +231,6 @@ TEST_F(ViewCamera, ZoomToARectangle) {
   EXPECT_EQ(view.view3d.zoom.dragStartX, -1);
 }
 
+}  // namespace view_camera_test
 }  // namespace
 }  // namespace render

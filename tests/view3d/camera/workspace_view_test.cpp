@@ -19,6 +19,7 @@
 
 namespace render {
 namespace {
+namespace workspace_view_test {
 
 constexpr float kDegree = 0.01745329f;
 
@@ -349,5 +350,6 @@ TEST_F(WorkspaceView, ResetCameraViewLevelsTheRollAndField) {
   EXPECT_NEAR(camera.eye.y, -10.0f, testkit::kComputedTolerance);
 }
 
+}  // namespace workspace_view_test
 }  // namespace
 }  // namespace render

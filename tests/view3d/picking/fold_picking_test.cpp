@@ -42,6 +42,7 @@
 
 namespace render {
 namespace {
+namespace fold_picking_test {
 
 constexpr float kPi = 3.1415927f;
 
@@ -297,5 +298,6 @@ TEST(InsertPickCandidate, KeepsTheTenNearestSortedWithoutDuplicates) {
   EXPECT_FLOAT_EQ(list[3].hit.worldX, 80.0f);
 }
 
+}  // namespace fold_picking_test
 }  // namespace
 }  // namespace render

@@ -20,6 +20,7 @@
 
 namespace render {
 namespace {
+namespace line_snapping_test {
 
 class MarkedLines : public FoldedCarton {
  protected:
@@ -132,5 +133,6 @@ TEST_F(MarkedLines, ASegmentAnswersTheSnapBeforeItsCandidates) {
   EXPECT_NEAR(r.start.worldX, r.end.worldX, 1e-6);
 }
 
+}  // namespace line_snapping_test
 }  // namespace
 }  // namespace render

@@ -13,6 +13,7 @@
 
 namespace render {
 namespace {
+namespace mesh_bounds_test {
 
 using render_test::makeMesh;
 using render_test::Vec;
@@ -44,5 +45,6 @@ TEST(MeshBounds, MeshesWidenTheBoundsAndTheModelTakesTheBoxOfAll) {
   fold::freeSolidModel(&model);
 }
 
+}  // namespace mesh_bounds_test
 }  // namespace
 }  // namespace render

@@ -26,6 +26,7 @@
 
 namespace render {
 namespace {
+namespace panel_mate_pick_test {
 
 engine::Item* rectangle(float x0, float y0, float x1, float y1) {
   const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -178,5 +179,6 @@ TEST_F(PanelMatePick, ClickLaysTheUpperBoardOnTheLower) {
   EXPECT_TRUE(fold::endPanelMate(&ws));
 }
 
+}  // namespace panel_mate_pick_test
 }  // namespace
 }  // namespace render

@@ -14,6 +14,7 @@
 
 namespace render {
 namespace {
+namespace pick_polygon_test {
 
 constexpr float kFov = 0.5f;
 const float kDistance = 100.0f / std::tan(kFov / 2.0f);
@@ -224,5 +225,6 @@ TEST(PickPolygon, TheVertexBufferGrowsForLargePolygons) {
   EXPECT_NEAR(test(polygon, 135, 70, &hit), std::hypot(35.0f, 30.0f) - 40, 0.01f);
 }
 
+}  // namespace pick_polygon_test
 }  // namespace
 }  // namespace render

@@ -52,6 +52,7 @@
 
 namespace render {
 namespace {
+namespace scene_pick_test {
 
 constexpr float kHalfPi = 1.5707964f;
 
@@ -509,5 +510,6 @@ TEST_F(PickFoldedCarton, WindowRectanglesTouchTheFacesUnderThem) {
   EXPECT_EQ(polygonTouchesRect(camera, face, nullptr, face->frame, band), 1);
 }
 
+}  // namespace scene_pick_test
 }  // namespace
 }  // namespace render

@@ -38,6 +38,7 @@
 
 namespace render {
 namespace {
+namespace snapping_test {
 
 class SnapCarton : public FoldedCarton {};
 
@@ -398,11 +399,13 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
   fold::freeSolidModel(&model);
 }
 
+}  // namespace snapping_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace snapping_test {
 
 // The faces under the pointer become the hover list, nearest first, while
 // the scene keeps one; without one nothing is made.
@@ -444,5 +447,6 @@ TEST_F(SnapCarton, TheHoverListFollowsThePointerWhileKept) {
   EXPECT_EQ(scene->hoverCurrent, nullptr);
 }
 
+}  // namespace snapping_test
 }  // namespace
 }  // namespace render

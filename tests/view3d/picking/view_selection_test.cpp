@@ -40,6 +40,7 @@
 
 namespace render {
 namespace {
+namespace view_selection_test {
 
 class SelectTwoCartons : public ::testing::Test {
  protected:
@@ -380,5 +381,6 @@ TEST(HardwarePanels, PartsOfABendHandleAreAddedAsTwoPanelsAndTakenOut) {
   engine::releaseWorkspace(&ws);
 }
 
+}  // namespace view_selection_test
 }  // namespace
 }  // namespace render

@@ -24,6 +24,7 @@
 
 namespace render {
 namespace {
+namespace bend_hardware_test {
 
 using engine::ItemTreeNode;
 
@@ -173,5 +174,6 @@ TEST_F(BendHandleTool, TheHandleSectionsFollowTheBend) {
   EXPECT_EQ(after, before);
 }
 
+}  // namespace bend_hardware_test
 }  // namespace
 }  // namespace render

@@ -21,6 +21,7 @@
 
 namespace render {
 namespace {
+namespace bend_mates_test {
 
 engine::Frame3D placedAt(float x, float y, float z) {
   engine::Frame3D f;
@@ -104,5 +105,6 @@ TEST_F(BendWithMates, TheMatedPartnerFollowsTheBentDesign) {
   EXPECT_EQ(scene().bendSelection->buffers, nullptr);
 }
 
+}  // namespace bend_mates_test
 }  // namespace
 }  // namespace render

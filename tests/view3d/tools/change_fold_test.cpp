@@ -26,6 +26,7 @@
 
 namespace render {
 namespace {
+namespace change_fold_test {
 
 constexpr float kPi = 3.1415927f;
 
@@ -310,11 +311,13 @@ TEST_F(ChangeFoldCarton, ToolPicksStoreFoldsAndReferenceEdges) {
   EXPECT_EQ(edges, 1);
 }
 
+}  // namespace change_fold_test
 }  // namespace
 }  // namespace render
 
 namespace render {
 namespace {
+namespace change_fold_test {
 
 std::vector<fold::Fold*> listOf(fold::Fold* f) {
   std::vector<fold::Fold*> out;
@@ -374,5 +377,6 @@ TEST_F(ChangeFoldCarton, ARefoldWalksBeyondTheFoldAndTheListComesBack) {
   for (size_t k = 0; k < placed.size(); ++k) EXPECT_TRUE(sameFrame(placed[k], again[k])) << k;
 }
 
+}  // namespace change_fold_test
 }  // namespace
 }  // namespace render

@@ -23,6 +23,7 @@
 
 namespace render {
 namespace {
+namespace mate_area_tools_test {
 
 int countSteps(const fold::Scene3D* scene) {
   int n = 0;
@@ -190,5 +191,6 @@ TEST_F(MateAreaTools, AMadeMateTakesItsMadeSlotPartnersWithIt) {
   for (fold::Mate* m : {mate, partner, open}) m->partnerSlots = {};
 }
 
+}  // namespace mate_area_tools_test
 }  // namespace
 }  // namespace render

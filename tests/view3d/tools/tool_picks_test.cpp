@@ -15,6 +15,7 @@
 
 namespace render {
 namespace {
+namespace tool_picks_test {
 
 using engine::Point3D;
 
@@ -56,5 +57,6 @@ TEST_F(DimensionLine, TheTextPointLandsOnThePointer) {
   }
 }
 
+}  // namespace tool_picks_test
 }  // namespace
 }  // namespace render
