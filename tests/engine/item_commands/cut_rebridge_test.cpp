@@ -14,6 +14,7 @@
 
 namespace engine {
 namespace {
+namespace cut_rebridge_test {
 
 constexpr float kTwoPi = 6.28318531f;
 
@@ -167,5 +168,6 @@ TEST(BridgeSettingsCheck, BridgesTakingMoreThanFourFifthsOfALengthAreRefused) {
   }
 }
 
+}  // namespace cut_rebridge_test
 }  // namespace
 }  // namespace engine
