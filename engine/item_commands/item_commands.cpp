@@ -2,6 +2,7 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/item_commands/copy_commands.h"
+#include "engine/item_commands/cut_commands.h"
 #include "engine/item_commands/delete_commands.h"
 #include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
@@ -13,6 +14,7 @@ namespace engine {
 
 void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("DL")), &deleteCommand);
+  addCutCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
   table.set(handlerSlot(commandCodeOf("COPy")), &copyCommand);
   table.set(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
