@@ -48,15 +48,6 @@ bool evaluate(EngineGlobals& g, std::string_view text, int kind, std::string& me
 
 float firstNumber(const EngineGlobals& g) { return g.parsed.numberCount >= 1 ? g.parsed.numbers[1] : 0.0f; }
 
-// Text entry 1 of the evaluation stacks, empty when there is none.
-std::string firstText(const EngineGlobals& g) {
-  const ParsedCommand& p = g.parsed;
-  if (p.textCount < 1) return {};
-  const int from = p.textBounds[1];
-  const int to = p.textBounds[2];
-  if (from < 0 || to < from || to > kParameterCharCount) return {};
-  return std::string(p.chars.data() + from, static_cast<size_t>(to - from));
-}
 
 // The one body of the locked entries: a number expression (kind 350) into
 // number, or a text expression (kind 345) into text.
@@ -83,7 +74,7 @@ int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text,
     ok = g.statusCode.isBlank();
   }
   if (ok && number != nullptr) *number = firstNumber(g);
-  if (ok && textOut != nullptr) *textOut = firstText(g);
+  if (ok && textOut != nullptr) *textOut = firstEvaluatedText(g);
   if (preserve) restoreEvalState(*snapshot);
   popCurrentContext();
   if (!ok) {
@@ -99,6 +90,15 @@ int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text,
 }
 
 }  // namespace
+
+std::string firstEvaluatedText(const EngineGlobals& g) {
+  const ParsedCommand& p = g.parsed;
+  if (p.textCount < 1) return {};
+  const int from = p.textBounds[1];
+  const int to = p.textBounds[2];
+  if (from < 0 || to < from || to > kParameterCharCount) return {};
+  return std::string(p.chars.data() + from, static_cast<size_t>(to - from));
+}
 
 int evalNumberLocked(EngineContext* workspace, EngineView* view, const char* text, float& out,
                      platform::StatusWord* failure) {

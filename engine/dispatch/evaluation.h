@@ -27,6 +27,8 @@ inline constexpr int kTextValueKind = 345;
 // The answer of evalKeypadText after an error.
 inline constexpr int kKeypadError = 2;
 
+// Text entry 1 of the evaluation stacks, empty when there is none.
+std::string firstEvaluatedText(const EngineGlobals& g);
 // The number, or 0 with the error's message (empty on success).
 float evalNumberExpression(std::string_view text, std::string& message);
 // 0 with the text in result, or 1 with the error's message.

@@ -56,15 +56,6 @@ int checkText(std::string_view text, int kind, bool missingIsValid, std::string*
   return valid ? 1 : 0;
 }
 
-std::string firstPoolText(const EngineGlobals& g) {
-  const ParsedCommand& p = g.parsed;
-  if (p.textCount < 1) return {};
-  const int from = p.textBounds[1];
-  const int to = p.textBounds[2];
-  if (from < 0 || to < from || to > kParameterCharCount) return {};
-  return std::string(p.chars.data() + from, static_cast<size_t>(to - from));
-}
-
 }  // namespace
 
 int checkNumberText(std::string_view text, std::string* message) {
@@ -114,7 +105,7 @@ void runIcodeForText(const std::vector<uint8_t>& code, std::string& text) {
   if (code.size() > static_cast<size_t>(kPageSize)) return (void)g.statusCode.set(status::UITBUF);
   g.parsed.textCount = 0;
   runCompiledCode(g, code);
-  if (g.statusCode.isBlank()) text = firstPoolText(g);
+  if (g.statusCode.isBlank()) text = firstEvaluatedText(g);
   g.parsed.textCount = 0;
 }
 
