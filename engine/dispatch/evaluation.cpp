@@ -30,16 +30,10 @@ void takeMessage(EngineGlobals& g, std::string& message) {
 // cannot hold is refused with "UITBUF" and nothing runs.
 bool evaluate(EngineGlobals& g, std::string_view text, int kind, std::string& message) {
   message.clear();
-  icodeCompiler().check.userNames.clear();  // no #-names registered yet
-  g.parsed.numberCount = 0;
-  if (text.size() >= static_cast<std::size_t>(kCommandLineSize)) {
-    g.statusCode.set(status::UITBUF);
+  if (!putEvaluationText(g, text)) {
     takeMessage(g, message);
     return false;
   }
-  g.lineLength = static_cast<int16_t>(text.size());
-  std::copy(text.begin(), text.end(), g.commandLine.begin() + 1);
-  g.commandLine[text.size() + 1] = '\0';
   compileAndRunText(g, text, kind);
   if (g.statusCode.isBlank()) return true;
   takeMessage(g, message);
@@ -90,6 +84,19 @@ int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text,
 }
 
 }  // namespace
+
+bool putEvaluationText(EngineGlobals& g, std::string_view text) {
+  icodeCompiler().check.userNames.clear();  // no #-names registered yet
+  g.parsed.numberCount = 0;
+  if (text.size() >= static_cast<std::size_t>(kCommandLineSize)) {
+    g.statusCode.set(status::UITBUF);
+    return false;
+  }
+  g.lineLength = static_cast<int16_t>(text.size());
+  std::copy(text.begin(), text.end(), g.commandLine.begin() + 1);
+  g.commandLine[text.size() + 1] = '\0';
+  return true;
+}
 
 std::string firstEvaluatedText(const EngineGlobals& g) {
   const ParsedCommand& p = g.parsed;

@@ -27,6 +27,9 @@ inline constexpr int kTextValueKind = 345;
 // The answer of evalKeypadText after an error.
 inline constexpr int kKeypadError = 2;
 
+// Puts the text into the command line with the number stack empty and no
+// #-names registered; false with "UITBUF" when the line cannot hold it.
+bool putEvaluationText(EngineGlobals& g, std::string_view text);
 // Text entry 1 of the evaluation stacks, empty when there is none.
 std::string firstEvaluatedText(const EngineGlobals& g);
 // The number, or 0 with the error's message (empty on success).

@@ -1,6 +1,5 @@
 #include "engine/dispatch/expression_texts.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "engine/command_params/parsed_command.h"
@@ -16,26 +15,11 @@
 namespace engine {
 namespace {
 
-// Puts the text into the command line with the stacks empty; false with
-// "UITBUF" when the line cannot hold it.
-bool putText(EngineGlobals& g, std::string_view text) {
-  g.parsed.numberCount = 0;
-  icodeCompiler().check.userNames.clear();
-  g.statusCode.clear();
-  if (text.size() >= static_cast<size_t>(kCommandLineSize)) {
-    g.statusCode.set(status::UITBUF);
-    return false;
-  }
-  g.lineLength = static_cast<int16_t>(text.size());
-  std::copy(text.begin(), text.end(), g.commandLine.begin() + 1);
-  g.commandLine[text.size() + 1] = '\0';
-  return true;
-}
-
 // Compiles and runs the text with a current workspace, else only compiles
 // it; the outcome is in the status.
 void compileOrRun(EngineGlobals& g, std::string_view text, int kind) {
-  if (!putText(g, text)) return;
+  g.statusCode.clear();
+  if (!putEvaluationText(g, text)) return;
   if (currentWorkspace() != nullptr) {
     compileAndRunText(g, text, kind);
     return;
@@ -79,7 +63,8 @@ bool evalLogicalCode(const std::vector<uint8_t>& code) {
 int evalPointText(std::string_view text, Point2D& point) {
   EngineGlobals& g = engineGlobals();
   point = Point2D{};
-  if (putText(g, text)) compileAndRunText(g, text, kPointExpressionKind);
+  g.statusCode.clear();
+  if (putEvaluationText(g, text)) compileAndRunText(g, text, kPointExpressionKind);
   if (!g.statusCode.isBlank() || g.parsed.numberCount < 2) return 0;
   const EngineContext* workspace = currentWorkspace();
   const float factor = workspace ? workspace->unitFactor : 1.0f;
@@ -95,8 +80,6 @@ float evalNumberKeepingPage(std::string_view text, std::string& message) {
   restoreEvalState(*saved);
   return value;
 }
-
-float runIcodeForNumber(const std::vector<uint8_t>& code) { return runIcodeSnippet(code.data(), code.size()); }
 
 void runIcodeForText(const std::vector<uint8_t>& code, std::string& text) {
   EngineGlobals& g = engineGlobals();

@@ -34,9 +34,7 @@ int evalPointText(std::string_view text, Point2D& point);
 // evaluation stacks, the command line and the statement's state are put
 // back afterwards. 0 with the error's message when it fails.
 float evalNumberKeepingPage(std::string_view text, std::string& message);
-// Compiled code run for the first number it leaves (0 for no code); the
-// number stack is empty afterwards.
-float runIcodeForNumber(const std::vector<uint8_t>& code);
+// Compiled code run for its number is runIcodeSnippet (evaluation.h).
 // Compiled code run for the first text it leaves (empty for no code or on
 // an error, which stays in the status); the text pool is empty afterwards.
 void runIcodeForText(const std::vector<uint8_t>& code, std::string& text);

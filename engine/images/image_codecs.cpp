@@ -59,6 +59,8 @@ struct JpegMemorySource {
   std::array<uint8_t, 1024> piece;
 };
 
+// The decoder asks its source to start and to end; a block in memory has
+// nothing to open or give back.
 void jpegSourceInit(j_decompress_ptr) {}
 boolean jpegSourceFill(j_decompress_ptr info) {
   auto* src = reinterpret_cast<JpegMemorySource*>(info->src);

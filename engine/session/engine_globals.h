@@ -76,9 +76,6 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The grain highlight of canvas layouts: while it is set, a placement
   // turned against its part's grain is marked as faulty.
   uint8_t grainHighlight = 0;
-  // The angle (radians) within which a rule counts as running with the
-  // grain; 0 stands for 15 degrees.
-  float grainAngle = 0.0f;
   // The length below which wide arcs are not split: splitWideArcs splits
   // only arcs longer than a fifth of it.
   float splitLength = 0.0f;

@@ -74,9 +74,10 @@ float dominantRuleWidth(EngineContext* workspace, float grainAngleSetting, bool 
   startItemWalk(start, nullptr, kPointTolerance, &filter, false, identityTransform(), true, &walk);
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     const int pointage = itemPointage(item);
-    if (pointage >= 1 && pointage <= kPointages && itemLength(item) > kPointTolerance) {
+    const float length = pointage >= 1 && pointage <= kPointages ? itemLength(item) : 0.0f;
+    if (length > kPointTolerance) {
       auto& sums = grainAngleTest(workspace, item, tolerance) ? across : along;
-      sums[pointage] += itemLength(item);
+      sums[pointage] += length;
     }
     freeItem(&item);
   }

@@ -12,8 +12,8 @@ struct SectionCursor;
 
 // The pointages that carry the most knife-line length in the workspace's
 // current section (classes "0..2,100..", generic types "2,8,223..224"):
-// along the grain, across it (grainAngleTest within the grain-angle
-// setting, 15 degrees when it is 0), and the next largest sum of either
+// along the grain, across it (grainAngleTest within grainAngleSetting,
+// radians; 0 stands for 15 degrees), and the next largest sum of either
 // table. The result is the width of the across pointage with acrossMode set
 // (of the along one when no rule runs across), else of the along one (of the
 // across one when none runs along): points times 0.014 inch, in the

@@ -74,9 +74,9 @@ TEST_F(ExpressionTexts, ConditionsKeptAsCode) {
   ASSERT_TRUE(compileLogicalText("3<2", code));
   EXPECT_FALSE(evalLogicalCode(code));
   ASSERT_TRUE(compileLogicalText("7", code));
-  EXPECT_FLOAT_EQ(runIcodeForNumber(code), 7.0f);
+  EXPECT_FLOAT_EQ(runIcodeSnippet(code.data(), code.size()), 7.0f);
   EXPECT_EQ(engineGlobals().parsed.numberCount, 0);
-  EXPECT_FLOAT_EQ(runIcodeForNumber({}), 0.0f);
+  EXPECT_FLOAT_EQ(runIcodeSnippet(nullptr, 0), 0.0f);
 }
 
 TEST_F(ExpressionTexts, PointsComeInTheWorkspacesLengths) {
