@@ -116,7 +116,7 @@ bool isStraight(const Chain* c) {
 }
 
 // Copies of the line items of the part section.
-Item* sectionLines(engine::EngineContext* workspace, engine::ItemTreeNode* part) {
+engine::ItemListPtr sectionLines(engine::EngineContext* workspace, engine::ItemTreeNode* part) {
   return sectionLineCopies(workspace, part, [](const Item&) { return true; });
 }
 
@@ -399,12 +399,13 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
 
   // 3. Every line of the part, split at its crossings and chained.
   joinStripLineEnds(workspace, creases, others);
-  Item* all = sectionLines(workspace, part);
-  engine::appendItemChain(copiesOf(*creases, nullptr), &all);
-  engine::appendItemChain(copiesOf(*others, nullptr), &all);
-  for (Item* i = all; i; i = i->next) i->pen = 0;
-  engine::checkListOverlaps(kTolerance, &all);
-  Chain* chains = engine::collectSectionChains(workspace, all, engine::kChainAnyNeighbour, 0.0f, kTolerance);
+  engine::ItemListPtr all = sectionLines(workspace, part);
+  engine::appendItemChain(copiesOf(*creases, nullptr), all.head());
+  engine::appendItemChain(copiesOf(*others, nullptr), all.head());
+  for (Item* i = all.get(); i; i = i->next) i->pen = 0;
+  engine::checkListOverlaps(kTolerance, all.head());
+  Chain* chains =
+      engine::collectSectionChains(workspace, all.release(), engine::kChainAnyNeighbour, 0.0f, kTolerance);
   Chain* candidates = nullptr;
   Chain* remaining = nullptr;
   while (chains) {
