@@ -814,7 +814,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   }
   // The design's bevel and v-notch grooves are prepared where they fold,
   // the fold tree's cut lines with them.
-  engine::ItemListPtr bendLines(collectBendLines(designWorkspace, parts.root.get(), placed, bevelMarkers));
+  engine::ItemListPtr bendLines = collectBendLines(designWorkspace, parts.root.get(), placed, bevelMarkers);
   trimCutLinesAtCreases(parts.root.get());
   // The design's line types and colours join the scene's tables, the fold
   // tree's items renumbered to them: from here on the items' codes are the
