@@ -172,8 +172,8 @@ void fileUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
 }
 
 // Curved pieces of the creases that must be straight, copied.
-Item* curvedStraightCreases(const SceneDesign* design) {
-  Item* refused = nullptr;
+engine::ItemListPtr curvedStraightCreases(const SceneDesign* design) {
+  engine::ItemListPtr refused;
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
     const float span = length(fold->end - fold->start);
     const bool deviates = listLength(fold->lineItems) > span + kCreaseDeviation;
@@ -181,7 +181,7 @@ Item* curvedStraightCreases(const SceneDesign* design) {
       if (item->typeCode != kStraightCreaseType) continue;
       const LineItem* l = engine::asLine(item);
       const bool curved = item->kind == engine::ItemKind::Bezier || (l && l->geometry.radius > 0.0f);
-      if (curved || deviates) engine::appendItem(&refused, engine::copyItem(item));
+      if (curved || deviates) engine::appendItem(refused.head(), engine::copyItem(item));
     }
   }
   return refused;
@@ -436,9 +436,9 @@ void markComponents(const Graph& g, std::vector<Cycle>& cycles) {
 }
 
 // The oriented copies of the cycle's pieces.
-Item* cycleItems(const Graph& g, const Cycle& c) {
-  Item* list = nullptr;
-  Item** slot = &list;
+engine::ItemListPtr cycleItems(const Graph& g, const Cycle& c) {
+  engine::ItemListPtr list;
+  Item** slot = list.head();
   for (int h : c.halves) {
     Item* copy = engine::copyItem(g.edges[g.halves[h].edge].item);
     if (!g.halves[h].forward) engine::reverseCurveItem(*copy);
@@ -452,15 +452,15 @@ Face* makeFace(const Graph& g, const Cycle& c) {
   Face* face = newFace();
   face->frame = engine::Frame3D{};
   face->madeByFinder = 1;
-  Item* list = cycleItems(g, c);
-  engine::buildItemTree(&list, 0, &face->outlineSection);
+  engine::ItemListPtr list = cycleItems(g, c);
+  engine::buildItemTree(list.head(), 0, &face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
   return face;
 }
 
-void addHoleLoop(Face* face, Item* items) {
+void addHoleLoop(Face* face, engine::ItemListPtr&& items) {
   engine::Loop* loop = engine::newLoop();
-  loop->items = items;
+  loop->items = items.release();
   loop->kind = 0;
   engine::Loop** slot = &face->holes;
   while (*slot) slot = &(*slot)->next;
@@ -617,9 +617,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   dropShortFolds(design);
   // Pieces of one crease carry its name: each gets a running number.
   numberDuplicateFoldNames(request.workspace, design);
-  if (Item* refused = curvedStraightCreases(design)) {
-    if (request.rejectedCreases) *request.rejectedCreases = refused;
-    else engine::freeItemList(&refused);
+  if (engine::ItemListPtr refused = curvedStraightCreases(design)) {
+    if (request.rejectedCreases) *request.rejectedCreases = refused.release();
     result.status = kCurvedCreaseRefused;
     return result;
   }
