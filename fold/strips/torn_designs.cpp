@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -115,7 +116,7 @@ bool itemsCross(const Item* a, const Item* b) {
 }
 
 // The region of a without b, the part of largest box kept.
-Item* outlineWithout(const Item* a, const Item* b) {
+engine::ItemListPtr outlineWithout(const Item* a, const Item* b) {
   Item* copy = engine::copyItemList(a);
   Item* list = copy;
   engine::ItemTreeNode* tree = nullptr;
@@ -134,7 +135,7 @@ Item* outlineWithout(const Item* a, const Item* b) {
       best = l;
     }
   }
-  Item* items = engine::copyItemList(best->items);
+  engine::ItemListPtr items = engine::copyItemListPtr(best->items);
   engine::freeLoopList(&loops);
   return items;
 }
@@ -259,31 +260,23 @@ Fold* newPieceFold(SceneDesign* piece, Item* items, Face* nearFace, Face* farFac
 // lies in or on the near face.
 void trimFoldToNearFace(Fold* fold) {
   if (!fold->nearFace || !fold->nearFace->outline || !fold->lineItems) return;
-  Item* pieces = engine::copyItemList(fold->lineItems);
+  engine::ItemListPtr pieces = engine::copyItemListPtr(fold->lineItems);
   engine::ItemListPtr outline = engine::copyItemListPtr(fold->nearFace->outline);
-  engine::splitItemsAtCrossings(&pieces, outline.head(), kTolerance);
+  engine::splitItemsAtCrossings(pieces.head(), outline.head(), kTolerance);
   outline.reset();
   Item* first = nullptr;
   Item* last = nullptr;
-  for (Item* i = pieces; i; i = i->next)
+  for (Item* i = pieces.get(); i; i = i->next)
     if (engine::isPathItem(i) &&
         engine::classifyPointInList(midOf(*i), fold->nearFace->outline, kTolerance) <= 1) {
       if (!first) first = i;
       last = i;
     }
-  if (!first) {
-    engine::freeItemList(&pieces);
-    return;
-  }
-  Item* rest = last->next;
+  if (!first) return;
+  const engine::ItemListPtr rest(last->next);  // after the last piece kept
   last->next = nullptr;
-  engine::freeItemList(&rest);
-  for (Item* i = pieces; i != first;) {
-    Item* dead = i;
-    i = i->next;
-    dead->next = nullptr;
-    engine::freeItem(&dead);
-  }
+  Item* before = pieces.release();  // the pieces ahead of the first kept
+  while (before != first) engine::deleteFirstItem(&before);
   engine::freeItemList(&fold->lineItems);
   fold->lineItems = first;
   engine::itemListEndPoints(first, &fold->start, &fold->end);
@@ -301,37 +294,37 @@ char* dupText(const char* text) {
 Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design, SceneDesign* piece,
                      const PieceFaceEntry& entry) {
   const Face* source = entry.face;
-  Item* outline = engine::copyItemList(source->outline);
+  engine::ItemListPtr outline = engine::copyItemListPtr(source->outline);
   Loop* loops = engine::copyLoopsBelowPen99(source->holes);
-  Item* inside = engine::copyItemList(source->insideItems);
-  if (entry.extraLines) engine::deleteLinesOfType(4, &inside);
-  subtractLoopsFromOutline(design, entry.outline, &outline, &loops, &inside);
-  perforationsToCuts(design, outline);
-  markShortCutStretches(design, inside, loops, &outline);
-  const int routed = routeOutlineAlongTearChains(design, design->tearChains, &outline);
-  tessellateArcs(&outline, 0.0f);
-  if (routed) trimCreasesToOutline(design, outline, &inside);
+  engine::ItemListPtr inside = engine::copyItemListPtr(source->insideItems);
+  if (entry.extraLines) engine::deleteLinesOfType(4, inside.head());
+  subtractLoopsFromOutline(design, entry.outline, outline.head(), &loops, inside.head());
+  perforationsToCuts(design, outline.get());
+  markShortCutStretches(design, inside.get(), loops, outline.head());
+  const int routed = routeOutlineAlongTearChains(design, design->tearChains, outline.head());
+  tessellateArcs(outline.head(), 0.0f);
+  if (routed) trimCreasesToOutline(design, outline.get(), inside.head());
   if (entry.extraLines) {
     Item* extra = engine::copyItemList(entry.extraLines);
     for (Item* i = extra; i; i = i->next) i->subtype = 0;
-    engine::appendItemChain(extra, &inside);
+    engine::appendItemChain(extra, inside.head());
   }
-  followFoldLines(design, false, &outline);
-  markPartialCutTears(design->tearChains, outline);
+  followFoldLines(design, false, outline.head());
+  markPartialCutTears(design->tearChains, outline.get());
 
   Face* face = newFace();
   face->frame = source->frame;
-  if (engine::itemListSignedArea(outline) < 0.0) engine::reverseItemChain(&outline);
+  if (engine::itemListSignedArea(outline.get()) < 0.0) engine::reverseItemChain(outline.head());
   if (workspace) {
     // The outline lives in a section tree of its own, which the piece's
     // face section takes in.
-    engine::buildItemTree(&outline, 0, &face->outlineSection);
+    engine::buildItemTree(outline.head(), 0, &face->outlineSection);
     engine::collectItemNodes(face->outlineSection, &face->outline);
   } else {
-    face->outline = outline;
+    face->outline = outline.release();
   }
   face->holes = loops;
-  face->insideItems = inside;
+  face->insideItems = inside.release();
   face->madeByFinder = 1;
   appendFace(face, &piece->faces);
   if (!face->holes) (void)buildFaceInterior(workspace, piece, face, false);
@@ -479,13 +472,13 @@ void trimCreasesToOutline(const SceneDesign* design, const Item* outline, Item**
 
 void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item** outline, Loop** loops,
                               Item** creases) {
-  Item* result = engine::copyItemList(part);
+  engine::ItemListPtr result = engine::copyItemListPtr(part);
   for (const Item* c = creases ? *creases : nullptr; c; c = c->next) {
     if (!engine::isPathItem(c) || c->subtype != 3) continue;
     const Point2D m = midOf(*c);
     const Item* nearest = nullptr;
     Point2D foot;
-    if (engine::nearestPointOnList(result, m, &foot, nullptr, &nearest) <= kTolerance && nearest) {
+    if (engine::nearestPointOnList(result.get(), m, &foot, nullptr, &nearest) <= kTolerance && nearest) {
       Item* target = const_cast<Item*>(nearest);
       target->typeCode = c->typeCode;
       target->subtype = c->subtype;
@@ -494,27 +487,23 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
   engine::freeItemList(outline);
   for (Loop** slot = loops; slot && *slot;) {
     Loop* loop = *slot;
-    if (loop->items && itemsCross(loop->items, result)) {
-      Item* cut = outlineWithout(result, loop->items);
-      if (cut) {
-        engine::freeItemList(&result);
-        result = cut;
-      }
+    if (loop->items && itemsCross(loop->items, result.get())) {
+      if (engine::ItemListPtr cut = outlineWithout(result.get(), loop->items)) result = std::move(cut);
       engine::unlinkLoop(loop, loops);
       engine::freeLoopAndContents(&loop);
       continue;
     }
     const Item* first = loop->items;
     while (first && !engine::isPathItem(first)) first = first->next;
-    if (first && engine::classifyPointInList(midOf(*first), result, kTolerance) == 1) {
+    if (first && engine::classifyPointInList(midOf(*first), result.get(), kTolerance) == 1) {
       slot = &loop->next;
       continue;
     }
     engine::unlinkLoop(loop, loops);
     engine::freeLoopAndContents(&loop);
   }
-  *outline = result;
-  if (creases) trimCreasesToOutline(design, result, creases);
+  *outline = result.release();
+  if (creases) trimCreasesToOutline(design, *outline, creases);
 }
 
 Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
