@@ -91,17 +91,17 @@ bool sideOf(const Item* outline, const Item* items, float middle) {
 }
 
 // The outline copy starting at its longest cut line.
-Item* outlineFromLongestCut(const Item* outline) {
-  Item* copy = engine::copyItemList(outline);
+engine::ItemListPtr outlineFromLongestCut(const Item* outline) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
   Item* longest = nullptr;
   float best = -1.0f;
-  for (Item* e = copy; e; e = e->next) {
+  for (Item* e = copy.get(); e; e = e->next) {
     if (std::find(std::begin(kStartLineTypes), std::end(kStartLineTypes), e->typeCode) == std::end(kStartLineTypes))
       continue;
     const float l = engine::itemLength(e);
     if (l > best) best = l, longest = e;
   }
-  if (longest) engine::rotateListStart(longest, &copy);
+  if (longest) engine::rotateListStart(longest, copy.head());
   return copy;
 }
 
@@ -149,7 +149,8 @@ bool trimmable(const engine::SegmentGeom& end, const engine::SegmentGeom& next, 
 
 void sortFoldsAlongOutline(const SceneDesign* design, const Face* face, OutlineFoldEntry* entries, int32_t count) {
   if (!face || !face->outline || !entries || count <= 0) return;
-  Item* outline = outlineFromLongestCut(face->outline);
+  const engine::ItemListPtr held = outlineFromLongestCut(face->outline);
+  const Item* outline = held.get();
   const Item* curveLine = face->curveData && face->curveData->entryCount > 0 ? face->curveData->entries[0].outline.list() : nullptr;
   for (int32_t k = 0; k < count; ++k) {
     OutlineFoldEntry& e = entries[k];
@@ -166,7 +167,6 @@ void sortFoldsAlongOutline(const SceneDesign* design, const Face* face, OutlineF
     e.orderedEnd = e.reversed ? e.start : e.end;
     e.span = engine::pointDistance(e.orderedStart, e.orderedEnd);
   }
-  engine::freeItemList(&outline);
   std::stable_sort(entries, entries + count,
                    [](const OutlineFoldEntry& a, const OutlineFoldEntry& b) { return a.position < b.position; });
   std::vector<int32_t> mateFolds;
