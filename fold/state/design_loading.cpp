@@ -616,11 +616,11 @@ namespace {
 
 // Copies of the wide lines of the fold tree's parts (the root's own items
 // are the references of its bends).
-Item* wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTree) {
-  Item* copies = nullptr;
+engine::ItemListPtr wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTree) {
+  engine::ItemListPtr copies;
   engine::forEachSectionEntry(foldTree, [&](ItemTreeNode* part) {
     engine::forEachItemBelow(part, [&](const Item* item) {
-      if (isWideLine(designWorkspace, item)) engine::appendItem(&copies, engine::copyItem(item));
+      if (isWideLine(designWorkspace, item)) engine::appendItem(copies.head(), engine::copyItem(item));
     });
   });
   return copies;
@@ -849,10 +849,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
       resolveBendGaps(designWorkspace, parts.root.get(), references.get(), bendLines.get(), &collected.status,
                       &result->problemItems);
     } else {
-      Item* wide = wideLineCopies(typeTables, parts.root.get());
-      resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
+      const engine::ItemListPtr wide = wideLineCopies(typeTables, parts.root.get());
+      resolveBendGaps(typeTables, parts.root.get(), references.get(), wide.get(), &collected.status,
                       &result->problemItems);
-      engine::freeItemList(&wide);
     }
   }
   references.reset();
