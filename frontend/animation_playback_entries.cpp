@@ -130,6 +130,18 @@ std::vector<float> frameStarts(const SceneAnimation* a) {
   return starts;
 }
 
+// A fitted frame is shown through the camera the key frames were fitted
+// for, with its own field of view.
+void keepKeyedCameras(EngineView* view, SceneAnimation* a, fold::Animation* frames) {
+  for (int32_t f = 1; f <= a->frameCount; ++f) {
+    SceneAnimation::FrameFit* fit = fitOf(a, f);
+    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
+    if (!fit || !fit->on || !camera || !camera->keyed) continue;
+    fit->fitted = view->view3d.camera;
+    fit->fitted.fieldOfView = camera->fieldOfView;
+  }
+}
+
 // The key frames' fields of view, fitted again when a key changed
 // (view3d/camera/animation_zoom.h), under the fold fault's guard.
 constexpr GuardedEntry kPrepareZoomEntry{"prepareAnimationZoom", 0, nullptr};
@@ -143,16 +155,7 @@ void prepareFrameZoom(EngineContext* workspace, EngineView* view, SceneAnimation
       record, kPrepareZoomEntry,
       [&] { return render::prepareAnimationZoom(workspace, view, frames, starts.data(), a->frameCount); },
       [] { return false; });
-  if (!fitted) return;
-  // A fitted frame is shown through the camera the key frames were fitted
-  // for, with its own field of view.
-  for (int32_t f = 1; f <= a->frameCount; ++f) {
-    SceneAnimation::FrameFit* fit = fitOf(a, f);
-    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
-    if (!fit || !fit->on || !camera || !camera->keyed) continue;
-    fit->fitted = view->view3d.camera;
-    fit->fitted.fieldOfView = camera->fieldOfView;
-  }
+  if (fitted) keepKeyedCameras(view, a, frames);
 }
 
 // Frames that move designs get their groups of designs that move together
@@ -200,14 +203,7 @@ void keyStepCamera(EngineContext* workspace, EngineView* view, SceneAnimation* a
       },
       [] { return false; });
   a->currentFrame = standingFrame(a);
-  if (!view) return;
-  for (int32_t f = 1; f <= a->frameCount; ++f) {
-    SceneAnimation::FrameFit* fit = fitOf(a, f);
-    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
-    if (!fit || !fit->on || !camera || !camera->keyed) continue;
-    fit->fitted = view->view3d.camera;
-    fit->fitted.fieldOfView = camera->fieldOfView;
-  }
+  if (view) keepKeyedCameras(view, a, frames);
 }
 
 // While the field of view is animated, the camera's runs from the step's to
