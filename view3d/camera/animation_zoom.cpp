@@ -9,6 +9,7 @@
 #include "engine/context/view.h"
 #include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
+#include "fold/model/display_release.h"
 #include "fold/model/model_release.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
@@ -175,7 +176,10 @@ engine::Point3D fitViewToScene(engine::EngineContext* workspace, engine::Camera*
       camera->fieldOfView = widenedFieldOfView(*camera, box);
     }
   }
-  // The shadow is made again where the designs stand now.
+  // The designs' displays and a shown shadow are made again where the
+  // designs stand now.
+  for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
+    fold::invalidateDesignDisplay(workspace, design);
   if (shadow && scene->shadowOn != 0) fold::freeShadowImage(scene);
   moveSceneBox(scene, moved);
   if (fold::Animation* frames = fold::currentAnimationFrames(scene)) {

@@ -33,13 +33,13 @@ namespace render {
 // camera's target, and with h the field of view, o = (top - bottom) /
 // (2 distance tan(h / 2)) and e = ((right - left) / (top - bottom)) o
 // height / width, the field of view becomes 2 atan(max(e, o) 1.006
-// tan(h / 2)). The camera stays where it is. With `shadow` a shown shadow
-// is made again. The scene box moves along (to be measured again), the
-// whole move is added to the current animation's scene offset and to the
-// design placements of its frames still to play, and answered. Nothing
-// (a zero move) without designs; for an empty picture or a camera at
-// distance 0 only the first move. (Not the view fit of view_camera.h, which
-// moves the camera.)
+// tan(h / 2)). The camera stays where it is. The designs' displays are made
+// again, and with `shadow` a shown shadow. The scene box moves along (to be
+// measured again), the whole move is added to the current animation's scene
+// offset and to the design placements of its frames still to play, and
+// answered. Nothing (a zero move) without designs; for an empty picture or
+// a camera at distance 0 only the first move. (Not the view fit of
+// view_camera.h, which moves the camera.)
 engine::Point3D fitViewToScene(engine::EngineContext* workspace, engine::Camera* camera, bool shadow);
 
 // Keys or un-keys the camera of one step of the current animation's frames
