@@ -7,6 +7,7 @@
 #include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "fold/extents/scene_extents.h"
 #include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
 #include "fold/model/display_release.h"
@@ -47,14 +48,6 @@ bool isZero(const engine::Point3D& p) {
 void moveDesigns(engine::EngineContext* workspace, fold::Scene3D* scene, const engine::Point3D& by) {
   fold::translateDesigns3D(workspace, scene->designs, by.x, by.y, by.z);
   translateSceneDimensions(workspace, by.x, by.y, by.z);
-}
-
-void moveSceneBox(fold::Scene3D* scene, const engine::Point3D& by) {
-  if (scene->sceneBox.min.x <= scene->sceneBox.max.x) {
-    scene->sceneBox.min = scene->sceneBox.min + by;
-    scene->sceneBox.max = scene->sceneBox.max + by;
-  }
-  scene->sceneBoxValid = 0;
 }
 
 // The scene point shown at the middle of the scene's extents in the
@@ -152,7 +145,7 @@ void takeBackViewFits(engine::EngineContext* workspace, fold::Scene3D* scene, fo
     }
     (void)fold::gotoAnimationStep(workspace, standing);
   }
-  moveSceneBox(scene, -frames->sceneOffset);
+  fold::shiftSceneBox(scene, -frames->sceneOffset);
   frames->sceneOffset = {};
 }
 
@@ -181,7 +174,7 @@ engine::Point3D fitViewToScene(engine::EngineContext* workspace, engine::Camera*
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
     fold::invalidateDesignDisplay(workspace, design);
   if (shadow && scene->shadowOn != 0) fold::freeShadowImage(scene);
-  moveSceneBox(scene, moved);
+  fold::shiftSceneBox(scene, moved);
   if (fold::Animation* frames = fold::currentAnimationFrames(scene)) {
     frames->sceneOffset = frames->sceneOffset + moved;
     fold::shiftAnimationPlacements(frames, moved, true);
