@@ -164,6 +164,7 @@ engine::Point3D fitViewToScene(engine::EngineContext* workspace, engine::Camera*
       const SceneFitBox box = fitCameraDistance(workspace, *camera, kFitDesigns);
       if (box.empty) break;
       const engine::Point3D by = camera->target - centredPoint(workspace, *camera, box);
+      if (!std::isfinite(by.x) || !std::isfinite(by.y) || !std::isfinite(by.z)) break;  // a degenerate scene
       moveDesigns(workspace, scene, by);
       moved = moved + by;
       camera->fieldOfView = widenedFieldOfView(*camera, box);

@@ -18,6 +18,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "fold/extents/scene_extents.h"
+#include "fold/history/animation_steps.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
@@ -573,6 +574,60 @@ TEST_F(CameraFitting, KeyingAStepsCameraMovesTheDesignsAndKeyingItOffMovesThemBa
   testkit::expectNear(frames->sceneOffset, {0, 0, 0});
   EXPECT_EQ(frames->zoomState, fold::kZoomNothing);
   EXPECT_EQ(scene().undoSteps, nullptr);
+}
+
+// Preparing the keys' fields of view centres each keyed step on the line of
+// sight: the rectangle, placed 10 and then 20 further along x by the frames
+// of steps 2 and 3, shows in the middle of the picture at both keyed steps
+// 1 and 3, filling it to 1 / 1.006 with the step's field of view, while the
+// view keeps the one camera of the widest fit.
+TEST_F(CameraFitting, PreparingTheKeysCentresEachKeyedStep) {
+  scene().animations.resize(1);
+  scene().animations[0].name = "ANIM";
+  scene().animations[0].frameCount = 3;
+  scene().currentAnimation = 0;
+  fold::Animation* frames = fold::animationFrames(&scene().animations[0]);
+  fold::StateSnapshot** tail = &frames->toPlay;
+  for (const float x : {10.0f, 20.0f}) {
+    *tail = fold::newSnapshot();
+    (*tail)->placements = fold::newDesignPlacement();
+    (*tail)->placements->design = design;
+    (*tail)->placements->frame = engine::Frame3D{};
+    (*tail)->placements->frame.translation = {x, 0, 0};
+    tail = &(*tail)->next;
+  }
+  frames->frameCount = 2;
+  ASSERT_TRUE(fold::makeStepCameras(frames, 3));
+  frames->cameras[0].keyed = 1;
+  frames->cameras[2].keyed = 1;
+  camera().perspectiveOn = 1;
+  camera().pictureWidth = 400;
+  camera().pictureHeight = 300;
+  const float starts[] = {0, 1, 2};
+
+  ASSERT_TRUE(prepareAnimationZoom(ws(), &view, frames, starts, 3));
+  const engine::Camera widest = camera();
+  for (const int step : {1, 3}) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    ASSERT_NE(fold::gotoAnimationStep(ws(), step), fold::kStepNothing);
+    engine::Box3D extents;
+    fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &extents);
+    engine::Camera shown = widest;
+    shown.fieldOfView = frames->cameras[step - 1].fieldOfView;
+    PictureBox box;
+    for (const float x : {extents.min.x, extents.max.x})
+      for (const float y : {extents.min.y, extents.max.y}) {
+        float px = 0, py = 0;
+        (void)projectToPicture(shown, nullptr, {x, y, extents.min.z}, &px, &py);
+        box.left = std::min(box.left, px);
+        box.right = std::max(box.right, px);
+        box.top = std::min(box.top, py);
+        box.bottom = std::max(box.bottom, py);
+      }
+    EXPECT_NEAR((box.left + box.right) / 2, 200.0f, 1.0f);
+    EXPECT_NEAR((box.top + box.bottom) / 2, 150.0f, 1.0f);
+    EXPECT_NEAR(std::max((box.right - box.left) / 400, (box.bottom - box.top) / 300), 1 / 1.006f, 0.01f);
+  }
 }
 
 TEST_F(CameraFitting, SavingTheAnglesEndsABitmapDrag) {
