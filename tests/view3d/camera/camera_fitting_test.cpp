@@ -580,7 +580,8 @@ TEST_F(CameraFitting, KeyingAStepsCameraMovesTheDesignsAndKeyingItOffMovesThemBa
 // sight: the rectangle, placed 10 and then 20 further along x by the frames
 // of steps 2 and 3, shows in the middle of the picture at both keyed steps
 // 1 and 3, filling it to 1 / 1.006 with the step's field of view, while the
-// view keeps the one camera of the widest fit.
+// view keeps the one camera of the widest fit; keying the steps off takes
+// the moves back.
 TEST_F(CameraFitting, PreparingTheKeysCentresEachKeyedStep) {
   scene().animations.resize(1);
   scene().animations[0].name = "ANIM";
@@ -628,6 +629,19 @@ TEST_F(CameraFitting, PreparingTheKeysCentresEachKeyedStep) {
     EXPECT_NEAR((box.top + box.bottom) / 2, 150.0f, 1.0f);
     EXPECT_NEAR(std::max((box.right - box.left) / 400, (box.bottom - box.top) / 300), 1 / 1.006f, 0.01f);
   }
+
+  // Keying both steps off takes every fit's move back: the frames place the
+  // rectangle 10 and 20 along x again and step 1 shows it where it began.
+  setAnimationCameraKey(ws(), &view, frames, starts, 3, 3, false);
+  setAnimationCameraKey(ws(), &view, frames, starts, 3, 1, false);
+  EXPECT_EQ(frames->zoomState, fold::kZoomNothing);
+  testkit::expectNear(frames->sceneOffset, {0, 0, 0});
+  ASSERT_NE(fold::gotoAnimationStep(ws(), 1), fold::kStepNothing);
+  testkit::expectNear(sceneCentre(ws()), {1, 0.5f, 0});
+  ASSERT_NE(frames->toPlay, nullptr);
+  ASSERT_NE(frames->toPlay->next, nullptr);
+  testkit::expectNear(fold::findPlacement(frames->toPlay, design)->frame.translation, {10, 0, 0});
+  testkit::expectNear(fold::findPlacement(frames->toPlay->next, design)->frame.translation, {20, 0, 0});
 }
 
 TEST_F(CameraFitting, SavingTheAnglesEndsABitmapDrag) {
