@@ -55,9 +55,9 @@ engine::LineItem* lineOf(engine::Item* e) {
   return e && e->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(e) : nullptr;
 }
 
-engine::Item* reversedCopy(const engine::Item* list) {
-  engine::Item* copy = engine::copyItemList(list);
-  engine::reverseItemChain(&copy);
+engine::ItemListPtr reversedCopy(const engine::Item* list) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  engine::reverseItemChain(copy.head());
   return copy;
 }
 
@@ -130,15 +130,14 @@ void matchClosingProfiles(EdgeFoldRun& run) {
       !coincide(listEnd(run.startProfile.get()), engine::itemStartPointValue(run.endProfile.get())) ||
       engine::countItems(run.startProfile.get()) != engine::countItems(run.endProfile.get()))
     return;
-  engine::Item* reversed = reversedCopy(run.startProfile.get());
-  const engine::Item* from = reversed;
+  const engine::ItemListPtr reversed = reversedCopy(run.startProfile.get());
+  const engine::Item* from = reversed.get();
   for (engine::Item* e = run.endProfile.get(); e && from; e = e->next, from = from->next) {
     engine::LineItem* line = lineOf(e);
     if (line && line->geometry.radius < 0.0f)
       engine::segmentFromPoints(engine::itemStartPointValue(from), engine::lineEndPointValue(from),
                                 &line->geometry);
   }
-  engine::freeItemList(&reversed);
 }
 
 engine::Item* longestOf(engine::Item* list, bool (*accept)(int16_t)) {
@@ -215,9 +214,9 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   const int sides = engine::countItems(run.innerSide.get());
   if (folds < 2 || folds != sides) {
     engine::Item* ring = engine::copyItemList(run.foldRun.get());
-    engine::appendItemChain(reversedCopy(run.endProfile.get()), &ring);
-    engine::appendItemChain(reversedCopy(run.innerSide.get()), &ring);
-    engine::appendItemChain(reversedCopy(run.startProfile.get()), &ring);
+    engine::appendItemChain(reversedCopy(run.endProfile.get()).release(), &ring);
+    engine::appendItemChain(reversedCopy(run.innerSide.get()).release(), &ring);
+    engine::appendItemChain(reversedCopy(run.startProfile.get()).release(), &ring);
     return makeStripChain(ring);
   }
   // One strip part per fold element, across from its piece of the inner
@@ -228,7 +227,7 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   for (int j = 0; j < folds; ++j, fold = fold->next, inner = inner->next) {
     engine::Item* ring = copyOne(fold);
     if (j == folds - 1) {
-      engine::appendItemChain(reversedCopy(run.endProfile.get()), &ring);
+      engine::appendItemChain(reversedCopy(run.endProfile.get()).release(), &ring);
     } else {
       engine::Item* across = nullptr;
       appendLine(&across, engine::lineEndPointValue(inner), engine::lineEndPointValue(fold));
@@ -240,7 +239,7 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
     engine::reverseItemChain(&side);
     engine::appendItemChain(side, &ring);
     if (j == 0) {
-      engine::appendItemChain(reversedCopy(run.startProfile.get()), &ring);
+      engine::appendItemChain(reversedCopy(run.startProfile.get()).release(), &ring);
     } else {
       engine::Item* across = nullptr;
       appendLine(&across, engine::itemStartPointValue(fold), engine::itemStartPointValue(inner));

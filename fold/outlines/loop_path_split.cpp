@@ -137,14 +137,14 @@ void pushTo(Loop** list, Loop* loop) {
 
 // A ring that passes one point twice is split there into two rings (the
 // first such pair of item ends).
-Item* splitAtTouchingPoint(Item** ring) {
+engine::ItemListPtr splitAtTouchingPoint(Item** ring) {
   std::vector<Item*> items;
   for (Item* i = *ring; i; i = i->next) items.push_back(i);
   for (size_t i = 0; i + 1 < items.size(); ++i)
     for (size_t j = i + 1; j + 1 < items.size(); ++j) {
       if (engine::pointDistance(engine::pathEnd(*items[i]), engine::pathEnd(*items[j])) > kOn) continue;
       // items i + 1 .. j close on themselves; the rest keeps the ring.
-      Item* inner = items[i + 1];
+      engine::ItemListPtr inner(items[i + 1]);
       items[i]->next = items[j + 1];
       items[j]->next = nullptr;
       return inner;
@@ -347,8 +347,8 @@ bool splitLoopAlongPath(Loop* start, Loop* firstPiece, Loop** loops, Loop** chai
     for (Loop* half : {start, other}) {
       const bool tree = half->tree != nullptr;
       if (tree) releaseTree(half);
-      Item* inner = splitAtTouchingPoint(&half->items);
-      if (inner) insertAfter(half == start ? start : after, loopOf(inner));
+      if (engine::ItemListPtr inner = splitAtTouchingPoint(&half->items))
+        insertAfter(half == start ? start : after, loopOf(inner.release()));
       if (tree) {
         Item* list = half->items;
         engine::buildItemTree(&list, 0, &half->tree);
