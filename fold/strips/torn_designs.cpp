@@ -348,24 +348,19 @@ void buildPieceFolds(const SceneDesign* design, SceneDesign* piece, const PieceF
       int b = 0;
       for (const PieceFaceEntry* eb = entries; eb; eb = eb->next, ++b) {
         if (eb->face != farSource || eb == ea) continue;
-        Item* shared = sharedFoldEdge(f, faces[a]->outline, faces[b]->outline);
+        engine::ItemListPtr shared = sharedFoldEdge(f, faces[a]->outline, faces[b]->outline);
         Face* nearFace = findMatchingFace(piece, faces[a]->outline);
         Face* farFace = findMatchingFace(piece, faces[b]->outline);
-        if (!shared || !nearFace || !farFace || nearFace == farFace) {
-          engine::freeItemList(&shared);
-          continue;
-        }
+        if (!shared || !nearFace || !farFace || nearFace == farFace) continue;
         Point2D s, e;
-        engine::itemListEndPoints(shared, &s, &e);
-        const float length = engine::itemListLength(shared);
-        bool reject = lengthOnTears(shared, tears) > kTearShare * length || onPartialCutTears(shared, tears);
+        engine::itemListEndPoints(shared.get(), &s, &e);
+        const float length = engine::itemListLength(shared.get());
+        bool reject =
+            lengthOnTears(shared.get(), tears) > kTearShare * length || onPartialCutTears(shared.get(), tears);
         for (const Fold* g = piece->folds; g && !reject; g = g->nextFold) reject = sameEnds(g, s, e);
-        if (!reject && hasGaps(shared) && longestRun(shared) < kShortestRun) reject = true;
-        if (reject) {
-          engine::freeItemList(&shared);
-          continue;
-        }
-        Fold* fold = newPieceFold(piece, shared, nearFace, farFace);
+        if (!reject && hasGaps(shared.get()) && longestRun(shared.get()) < kShortestRun) reject = true;
+        if (reject) continue;
+        Fold* fold = newPieceFold(piece, shared.release(), nearFace, farFace);
         fold->kind = f->kind;
         fold->bendType = f->bendType;
         fold->bendFlag = f->bendFlag;
@@ -506,12 +501,13 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
   if (creases) trimCreasesToOutline(design, *outline, creases);
 }
 
-Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
+engine::ItemListPtr sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
   if (!fold || !a || !b) return nullptr;
   engine::ItemListPtr ca = engine::copyItemListPtr(a);
   engine::ItemListPtr cb = engine::copyItemListPtr(b);
   engine::splitItemsAtCrossings(ca.head(), cb.head(), kTolerance);
-  Item* shared = nullptr;
+  engine::ItemListPtr held;
+  Item*& shared = *held.head();  // edited in place
   for (Item** slot = ca.head(); *slot;) {
     Item* i = *slot;
     if (isFoldElement(i) && distanceToPaths(midOf(*i), cb.get()) <= kTolerance) {
@@ -542,7 +538,7 @@ Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
     shared = engine::copyItemList(fold->lineItems);
   if (shared && engine::isPathItem(shared))
     orientAndSortAlongSegment(static_cast<const engine::LineItem*>(shared)->geometry, &shared);
-  return shared;
+  return held;
 }
 
 void fitFoldLineToFaces(Fold* fold) {
