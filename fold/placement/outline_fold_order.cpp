@@ -192,22 +192,20 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     Item* a = *outline;
     *outline = nullptr;
     Item* b = engine::splitListAtPoint(q, &a).release();
-    Item* copy = engine::copyItemList(e.items);
+    engine::ItemListPtr copy = engine::copyItemListPtr(e.items);
     Point2D copyStart, copyEnd;
-    engine::itemListEndPoints(copy, &copyStart, &copyEnd);
-    if (engine::pointDistance(copyStart, q) < engine::pointDistance(copyStart, p)) engine::reverseItemList(&copy);
+    engine::itemListEndPoints(copy.get(), &copyStart, &copyEnd);
+    if (engine::pointDistance(copyStart, q) < engine::pointDistance(copyStart, p)) engine::reverseItemList(copy.head());
     const float la = engine::itemListLength(a), lb = engine::itemListLength(b);
     bool exchange = la > kPieceRatio * lb;
     if (!exchange && !(lb > kPieceRatio * la)) exchange = meanDistance(a, e.items) > meanDistance(b, e.items);
     if (exchange) {
       std::swap(a, b);
-      engine::reverseItemList(&copy);
+      engine::reverseItemList(copy.head());
     }
-    if (engine::itemListLength(a) > engine::itemListLength(copy) + kReplaceMargin) {
+    if (engine::itemListLength(a) > engine::itemListLength(copy.get()) + kReplaceMargin) {
       engine::freeItemList(&a);
-      a = copy;
-    } else {
-      engine::freeItemList(&copy);
+      a = copy.release();
     }
     engine::appendItemChain(b, &a);
     *outline = a;
