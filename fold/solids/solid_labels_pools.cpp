@@ -134,19 +134,17 @@ void addLoopTriangles(engine::Loop* loops, const std::array<engine::Point2D, 3>&
                       const engine::Point3D p[3], bool flipped, bool textured, MeshPool* pool) {
   std::vector<engine::Point2D> points;
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
-    engine::Item* items = nullptr;
+    engine::Item* linked = loop->items;
     if (loop->tree) {
-      engine::Item* linked = nullptr;
+      linked = nullptr;
       engine::collectItemNodes(loop->tree, &linked);
-      items = engine::copyItemList(linked);
-    } else {
-      items = engine::copyItemList(loop->items);
     }
-    tessellateArcs(&items, 0.0f);
+    engine::ItemListPtr items = engine::copyItemListPtr(linked);
+    tessellateArcs(items.head(), 0.0f);
     points.clear();
-    for (const engine::Item* i = items; i; i = i->next)
+    for (const engine::Item* i = items.get(); i; i = i->next)
       if (const engine::LineItem* line = engine::asLine(i)) points.push_back(line->geometry.start);
-    engine::freeItemList(&items);
+    items.reset();
     if (points.size() < 3) continue;
     for (const TriangleIndices& tri :
          triangulatePolygon(points.data(), static_cast<int32_t>(points.size()), 0)) {
