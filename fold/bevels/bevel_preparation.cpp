@@ -81,6 +81,9 @@ struct WidthGroup {
 struct Tables {
   std::vector<WidthGroup> mitred;
   std::vector<WidthGroup> plain;
+  Tables() = default;
+  Tables(const Tables&) = delete;
+  Tables& operator=(const Tables&) = delete;
   ~Tables() {
     for (auto* table : {&mitred, &plain})
       for (WidthGroup& g : *table) {

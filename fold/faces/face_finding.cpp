@@ -221,6 +221,9 @@ struct Graph {
   std::vector<std::vector<int>> outgoing;   // by vertex, sorted by angle
   const Edge& edgeOf(int half) const { return edges[size_t(net.edges[size_t(half)].chain)]; }
   bool forward(int half) const { return !net.edges[size_t(half)].reversed; }
+  Graph() = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
   ~Graph() {
     for (Edge& e : edges) {
       Item* item = e.item;

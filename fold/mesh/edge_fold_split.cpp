@@ -64,6 +64,9 @@ engine::ItemListPtr reversedCopy(const engine::Item* list) {
 // The runs and the lists of the division, freed however the split ends.
 struct RunsHeld {
   std::vector<EdgeFoldRun> runs;
+  RunsHeld() = default;
+  RunsHeld(const RunsHeld&) = delete;
+  RunsHeld& operator=(const RunsHeld&) = delete;
   ~RunsHeld() {
     for (EdgeFoldRun& run : runs) freeEdgeFoldRunLists(run);
   }
