@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/drawing/line_type_patterns.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ class GroupReader {
   }
   bool number(const std::string& member, float& value) {
     value = 0.0f;
-    return getNumberVariable(vars_, prefix_ + member, value) == 1;
+    return getNumberVariable(vars_, engineStatus().statusCode, prefix_ + member, value) == 1;
   }
   float number(const std::string& member) {
     float value = 0.0f;
@@ -418,11 +419,11 @@ void buildScallop(LineTypeEntry& e) {
 float workspaceCaliper(EngineContext* workspace) {
   VariableWorkspace* vars = &workspace->variables.store;
   std::string units;
-  getStringVariableStd(vars, "UNI$", units);
+  getStringVariableStd(vars, engineStatus().statusCode, "UNI$", units);
   const float factor = !units.empty() && units[0] == 'I' ? 25.4f : 1.0f;
   vars->unitScale = factor;
   float caliper = 0.0f;
-  getNumberVariable(vars, "CAL", caliper);
+  getNumberVariable(vars, engineStatus().statusCode, "CAL", caliper);
   return caliper * factor;
 }
 
@@ -497,7 +498,8 @@ float boardCaliper(EngineContext* workspace, int board) {
   else
     std::snprintf(name, sizeof name, "CAL");
   float caliper = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, caliper) != 1) return 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, caliper) != 1)
+    return 0.0f;
   return caliper;
 }
 

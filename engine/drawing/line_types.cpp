@@ -47,7 +47,7 @@ class DefinitionReader {
   }
   // Whether the member exists; value 0 when it does not.
   bool number(std::string_view member, float& value) {
-    return getNumberVariable(ws_, name(member), value) == 1;
+    return getNumberVariable(ws_, engineStatus().statusCode, name(member), value) == 1;
   }
   float number(std::string_view member) {
     float value = 0.0f;
@@ -60,9 +60,11 @@ class DefinitionReader {
   }
   int16_t rounded(std::string_view member) { return int16_t(std::lround(number(member))); }
   bool text(std::string_view member, std::string& out) {
-    return getStringVariableStd(ws_, name(member), out) == 1;
+    return getStringVariableStd(ws_, engineStatus().statusCode, name(member), out) == 1;
   }
-  void write(std::string_view member, float value) { setNumberVariable(ws_, name(member), value); }
+  void write(std::string_view member, float value) {
+    setNumberVariable(ws_, engineStatus().statusCode, name(member), value);
+  }
 
  private:
   std::string name(std::string_view member) const { return std::string(prefix_).append(member); }
@@ -292,7 +294,7 @@ void loadLineTypeTable(EngineContext* workspace) {
   workspace->lineTypes.clear();
   VariableWorkspace* ws = &workspace->variables.store;
   float count = 0.0f;
-  getNumberVariable(ws, "TYPES.NTYPE", count);
+  getNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", count);
   const int n = count >= 1.0f && count < 32768.0f ? int(count) : 0;
   for (int i = 1; i <= n; ++i) {
     DefinitionReader d(workspace, i);
@@ -321,13 +323,14 @@ void freeTypeTables(EngineContext* workspace) {
 void ensureTypesGroup(EngineContext* workspace) {
   if (!workspace) return;
   VariableWorkspace* ws = &workspace->variables.store;
-  defineVariable(ws, "TYPES.");
-  if (defineVariable(ws, "TYPES.NTYPE") == 1) setNumberVariable(ws, "TYPES.NTYPE", 0.0f);
+  defineVariable(ws, engineStatus().statusCode, "TYPES.");
+  if (defineVariable(ws, engineStatus().statusCode, "TYPES.NTYPE") == 1)
+    setNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", 0.0f);
   engineStatus().statusCode.clear();
 }
 
 bool hasTypesGroup(EngineContext* workspace) {
-  return workspace && isVariableDefined(&workspace->variables.store, "TYPES.");
+  return workspace && isVariableDefined(&workspace->variables.store, engineStatus().statusCode, "TYPES.");
 }
 
 int bevelAngleToCode(float degrees) {

@@ -46,6 +46,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/outlines/face_outline_repair.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -595,6 +596,7 @@ void dropStaleFoldElements(SceneDesign* design) {
 }  // namespace
 
 FaceFindResult findFaces(const FaceFindRequest& request) {
+  platform::StatusWord words;
   FaceFindResult result;
   SceneDesign* design = request.design;
   if (request.rejectedCreases) *request.rejectedCreases = nullptr;
@@ -610,7 +612,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   buildSectionFolds(request);
   if (request.workspace) {
     float dimple = 0.0f;
-    if (engine::getNumberVariable(&request.workspace->variables.store, "DIMPLE", dimple) == 1)
+    if (engine::getNumberVariable(&request.workspace->variables.store, words, "DIMPLE", dimple) == 1)
       result.dimple = int(dimple);
   }
   (void)splitFoldsAtCrossings(request.section, design, nullptr);

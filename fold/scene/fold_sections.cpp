@@ -60,8 +60,8 @@ int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
 }
 
 void defineKept(EngineContext* workspace, const char* name) {
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] { return engine::defineVariable(&workspace->variables.store, name); });
+  platform::StatusWord ignored;
+  engine::defineVariable(&workspace->variables.store, ignored, name);
 }
 
 int16_t outlineStateOf(const Item* outline) {

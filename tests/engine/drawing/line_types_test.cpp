@@ -81,7 +81,7 @@ struct TypesWorkspace {
   }
   float read(const std::string& name) {
     float value = 0.0f;
-    getNumberVariable(&ws->variables.store, name, value);
+    getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
   // A cut-and-gap definition with code 40 + n.
