@@ -10,6 +10,10 @@
 //    also set the error column to the span's end when the name is refused.
 // A name ending in "$" is a text, one ending in "." a group, any other a
 // number; the dotted-name readers and writers refuse a name of the wrong kind.
+//
+// Every operation that can fail reports into the status word its caller
+// passes after the workspace; a status already set on entry makes most of
+// them do nothing, as when one word carries a sequence of operations.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -37,7 +37,7 @@ inline constexpr int kMaxVariableNameText = 6 * 7 + 1;
 int32_t variableKindOfPart(int32_t part);
 
 // Packs characters first..last (1-based, inclusive) of text into one part.
-// Errors (engine status, error position = last): "UIVLNG" more than six
+// Errors (in status, error position = last): "UIVLNG" more than six
 // characters, "UIDMIS" no character before the suffix, "UIVNAM" a digit first
 // or a character outside the alphabet. On error out is left unchanged.
 void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last, int32_t& out);

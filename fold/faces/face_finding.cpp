@@ -596,7 +596,6 @@ void dropStaleFoldElements(SceneDesign* design) {
 }  // namespace
 
 FaceFindResult findFaces(const FaceFindRequest& request) {
-  platform::StatusWord words;
   FaceFindResult result;
   SceneDesign* design = request.design;
   if (request.rejectedCreases) *request.rejectedCreases = nullptr;
@@ -612,7 +611,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   buildSectionFolds(request);
   if (request.workspace) {
     float dimple = 0.0f;
-    if (engine::getNumberVariable(&request.workspace->variables.store, words, "DIMPLE", dimple) == 1)
+    platform::StatusWord status;
+    if (engine::getNumberVariable(&request.workspace->variables.store, status, "DIMPLE", dimple) == 1)
       result.dimple = int(dimple);
   }
   (void)splitFoldsAtCrossings(request.section, design, nullptr);
