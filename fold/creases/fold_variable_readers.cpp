@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -21,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "fold/creases/fold_names.h"
+#include "platform/status_word.h"
 
 namespace fold {
 namespace {
@@ -332,9 +332,7 @@ int findFoldKind(engine::EngineContext* workspace, int kind, std::string_view ke
 
 int defaultFoldKind(engine::EngineContext* workspace, int lineType) {
   if (lineType == 1) return 2;
-  engine::EngineStatus ignored;
-  const engine::LineTypeEntry* entry =
-      engine::withStatus(ignored, [&] { return engine::findLineType(workspace, lineType); });
+  const engine::LineTypeEntry* entry = engine::findLineType(workspace, lineType);
   if (!entry) return kNormalKind;
   switch (entry->baseType) {
     case 2: case 4: case 8: case 9: case 223: case 224: return kNormalKind;

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
@@ -27,6 +26,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
+#include "platform/status_word.h"
 
 namespace fold {
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
@@ -27,6 +26,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/outlines/faceted_arcs.h"
 #include "fold/outlines/loop_merging.h"
+#include "platform/status_word.h"
 
 namespace fold {
 

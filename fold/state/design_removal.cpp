@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
@@ -29,6 +28,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
