@@ -396,31 +396,28 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   applyPartBoard(request.board, design);
   appendSceneDesign(workspace, design);
 
-  Item* rejected = nullptr;
+  engine::ItemListPtr rejected;
   FaceFindRequest find;
   find.scene = workspace;
   find.workspace = request.designWorkspace;
   find.types = typeTablesOf(request);
   find.section = request.partSection;
   find.design = design;
-  find.rejectedCreases = &rejected;
+  find.rejectedCreases = rejected.head();
   find.creases = request.creases;
   find.designTransform = request.designTransform;
   const FaceFindResult found = findFaces(find);
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
   if (!isLoadSuccess(*status)) {
-    if (problemItems && rejected)
-      (void)engine::appendItemChain(rejected, problemItems);
-    else
-      engine::freeItemList(&rejected);
+    if (problemItems && rejected) (void)engine::appendItemChain(rejected.release(), problemItems);
     // A late failure shows the part's marked lines.
     if (problemItems && *status > kLastEarlyFailure) appendMarkedLines(request.partSection, problemItems);
     dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
   }
-  engine::freeItemList(&rejected);
+  rejected.reset();
   // A print background gives its side the colour its class names.
   colourSideFromClass(typeTablesOf(request), found.printClass, &design->outsideMaterial);
   colourSideFromClass(typeTablesOf(request), found.backPrintClass, &design->insideMaterial);
@@ -661,23 +658,20 @@ void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
 
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                               engine::EngineView* view, DesignLoadResult* result, bool sortItems) {
-  Item* markers = nullptr;
-  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, &markers);
-  if (!sortItems) {
-    engine::freeItemList(&markers);
-    return added;
-  }
+  engine::ItemListPtr markers;
+  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, markers.head());
+  if (!sortItems) return added;
   // The marks of the bevel joins go with the problem items. A load that
   // made designs hands its problem items back seen from the design's side;
   // a failed one has done so already.
   engine::Transform2D side = engine::identityTransform();
   if (designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
   if (added) {
-    (void)engine::appendItemChain(markers, &result->problemItems);
+    (void)engine::appendItemChain(markers.release(), &result->problemItems);
     engine::transformItemList(side, result->problemItems);
   } else {
-    engine::transformItemList(side, markers);
-    (void)engine::appendItemChain(markers, &result->problemItems);
+    engine::transformItemList(side, markers.get());
+    (void)engine::appendItemChain(markers.release(), &result->problemItems);
   }
   sortProblemItems(&result->problemItems, &result->cutItems, &result->otherItems);
   return added;
