@@ -717,7 +717,10 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   const int target = std::clamp(line, 0, static_cast<int>(t->lines.size()));
   t->linesRead = target;
   t->indexedLine = -1;
-  t->current = target > 0 ? t->lines[static_cast<size_t>(target - 1)] : std::string();
+  // A local subroutine's reader left on the lines mostly holds the line
+  // already (the subroutine called again).
+  if (target <= 0) t->current.clear();
+  else if (const std::string& line = t->lines[static_cast<size_t>(target - 1)]; t->current != line) t->current = line;
   t->currentLine = target;
   t->rawPosition = static_cast<int16_t>(target > 0 ? column : 0);
   c.errorLine = static_cast<int16_t>(target);
