@@ -832,12 +832,19 @@ void settleCall(EngineGlobals& g, const TranslatedStatement& call) {
   endOfStatement(g);
 }
 
-// The ENDSUBrout at `at` ending the level of the subroutine: what reading it
-// and the run leave in the record (as settleRun leaves them), the level then
-// popped as the statement input pops it. The level's reader is not moved: it
-// goes with the level.
-void endSubroutine(EngineGlobals& g, const ProgramText& t, const RunPlace& run, StatementPlace at) {
-  takeStatementRecordAt(g, t, at);
+// The ENDSUBrout at `at` ending the level of the subroutine, as the statement
+// input ends it: what the run leaves of scan and status, the level popped.
+// The level's reader is not moved: it goes with the level. What reading the
+// statement leaves in the record is written only where the run ends before
+// the caller takes a statement (settleEnd, the place left in `unsettled`),
+// when the caller reads the same index; else, and while commands are traced,
+// at once.
+void endSubroutine(EngineGlobals& g, const ProgramText& t, const RunPlace& run, StatementPlace at,
+                   StatementPlace& unsettled) {
+  const ProgramText* caller = levelProgramText(g, g.interpreter.calls.executionLevel - 1);
+  const bool later = run.lastCompiled != nullptr && caller != nullptr && caller->index != nullptr &&
+                     caller->index == t.index && !g.interpreter.trace.traceCommands;
+  if (!later) takeStatementRecordAt(g, t, at);
   if (run.lastCompiled != nullptr) {
     g.scanPosition = run.lastCompiled->after.scanPosition;
     g.statusCode = run.lastCompiled->after.status;
@@ -845,6 +852,19 @@ void endSubroutine(EngineGlobals& g, const ProgramText& t, const RunPlace& run, 
   g.interpreter.currentOpcode = kOpcodeEnded;
   popCallLevel(g, true);
   endOfStatement(g);
+  unsettled = later ? at : StatementPlace{};
+}
+
+// What endSubroutine left unwritten, for a run that ends in the caller before
+// taking a statement there: the statement's record under the status the run
+// left and what popping the level wrote over it (no command, the caller's
+// line).
+void settleEnd(EngineGlobals& g, const ProgramText& caller, StatementPlace at) {
+  const platform::StatusWord status = g.statusCode;
+  takeStatementRecordAt(g, caller, at);
+  g.statusCode = status;
+  g.commandCode = kNoCommand;
+  g.interpreter.calls.errorLine = static_cast<int16_t>(caller.linesRead);
 }
 
 // Runs the statements ahead from their translations while they run so, and
@@ -874,6 +894,8 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
   // The GOSUB whose level the run went on in and has taken no statement of
   // yet (callSubroutine).
   const TranslatedStatement* unsettledCall = nullptr;
+  // The ENDSUBrout whose record the run has not written (endSubroutine).
+  StatementPlace unsettledEnd;
   while (slot != nullptr && slot->state == TranslationSlot::kMade) {
     TranslatedStatement& s = *slot->form;
     const TranslatedStatement* lastCompiled = run.lastCompiled;
@@ -920,8 +942,9 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       if (call) {
         if (!callSubroutine(g, *t, run, at, s)) return true;
         unsettledCall = &s;
+        unsettledEnd = StatementPlace{};
       } else {
-        endSubroutine(g, *t, run, at);
+        endSubroutine(g, *t, run, at, unsettledEnd);
         unsettledCall = nullptr;
       }
       moved = true;
@@ -972,6 +995,7 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
     settleRun(g, *t, run);
   } else if (moved) {
     if (unsettledCall != nullptr) settleCall(g, *unsettledCall);
+    if (unsettledEnd.valid()) settleEnd(g, *t, unsettledEnd);
     g.interpreter.currentOpcode = kOpcodeEnded;
   }
   return moved;
