@@ -113,9 +113,9 @@ function(zoreza_unity_batches)
     # namespace.
     set_source_files_properties(${batches} TARGET_DIRECTORY ${compiled_by} PROPERTIES
                                 GENERATED ON COMPILE_OPTIONS -Wno-subobject-linkage)
-    # The slots left empty for now compile without the test programs'
-    # precompiled header (reading it takes most of a second).
-    get_target_property(pch ${compiled_by} ZOREZA_TEST_PCH)
+    # The slots left empty for now compile without a precompiled header
+    # (reading one takes most of a second).
+    get_target_property(pch ${compiled_by} ZOREZA_PCH)
     if(pch AND spare)
       set_source_files_properties(${spare} TARGET_DIRECTORY ${compiled_by} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
@@ -149,12 +149,47 @@ function(zoreza_library target)
     add_library(${target} ${ZOREZA_LIBRARY_TYPE} ${compiled})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    zoreza_library_headers(${target})
   else()
     # Headers only so far.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# Precompiled headers of the libraries built by zoreza_library: the standard
+# library's headers their sources include most, parsed once for all of them
+# (about a second of every batch otherwise, with the sanitizers' flags). The
+# header is compiled once, in a target of its own with the libraries' flags
+# (zoreza_library_pch), and the libraries reuse it; the compiler uses it
+# only where the flags and the macros defined on the command line agree
+# (-Winvalid-pch says where not), so the libraries define no <target>_EXPORTS
+# macro (nothing reads one). The libraries that include Qt define Qt's
+# macros: they are not built by zoreza_library and do without.
+option(ZOREZA_LIBRARY_PCH "Compile the libraries with precompiled standard library headers" ON)
+set(ZOREZA_LIBRARY_PCH_HEADERS <algorithm> <array> <cctype> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+    <cstring> <deque> <functional> <limits> <map> <memory> <new> <optional> <set> <span> <string>
+    <string_view> <unordered_map> <utility> <vector>)
+
+# zoreza_library_headers(<target>): the library <target> compiles with the
+# precompiled header of the libraries.
+function(zoreza_library_headers target)
+  if(NOT ZOREZA_LIBRARY_PCH)
+    return()
+  endif()
+  if(NOT TARGET zoreza_library_pch)
+    set(anchor ${CMAKE_BINARY_DIR}/library_pch_anchor.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The libraries' precompiled header's own translation unit.\n")
+    add_library(zoreza_library_pch OBJECT ${anchor})
+    if(ZOREZA_LIBRARY_TYPE STREQUAL "SHARED")
+      set_target_properties(zoreza_library_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    target_precompile_headers(zoreza_library_pch PRIVATE ${ZOREZA_LIBRARY_PCH_HEADERS})
+  endif()
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  target_precompile_headers(${target} REUSE_FROM zoreza_library_pch)
+  set_property(TARGET ${target} PROPERTY ZOREZA_PCH zoreza_library_pch)
 endfunction()
 
 # How many tests of a program one CTest entry runs (see zoreza_test_entries):
@@ -334,6 +369,7 @@ function(zoreza_test_headers target)
   target_compile_options(${target} PRIVATE -fPIC)
   target_precompile_headers(${target} REUSE_FROM zoreza_test_pch)
   set_property(TARGET ${target} PROPERTY ZOREZA_TEST_PCH zoreza_test_pch)
+  set_property(TARGET ${target} PROPERTY ZOREZA_PCH zoreza_test_pch)
 endfunction()
 
 # zoreza_test_entries(<program> <tests-per-entry> <cost-per-test>)
