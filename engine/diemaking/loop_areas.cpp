@@ -120,8 +120,11 @@ void closeBridgedPath(Item* path, std::vector<Chain*>& plain, std::vector<Chain*
 }
 
 void freeChains(std::vector<Chain*>& chains) {
-  for (Chain*& chain : chains)
-    if (chain) freeChain(&chain);
+  for (Chain*& chain : chains) {
+    if (!chain) continue;
+    freeItemList(&chain->items);
+    freeChain(&chain);
+  }
 }
 
 }  // namespace

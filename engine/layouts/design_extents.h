@@ -33,6 +33,16 @@ float designExtentValue(EngineContext* workspace, int kind, float* area);
 // The value of kind `kind` for the workspace's own design (no layout sums).
 float extentOfDesign(EngineContext* workspace, int kind);
 
+// The outline items above which a limited net-area measure gives up.
+inline constexpr int kNetAreaItemLimit = 4000;
+// The net area (outer loops less the holes without bridged rules) and the
+// area of the holes held by bridged rules, in square user units, of the
+// workspace's design or, for a current layout part (or a workspace in mode 3
+// outside a costing formula), summed over the designs it places, once per
+// placement. A design of more than itemLimit outline items (0: no limit)
+// stops the measure: 0 with both areas 0. Otherwise 1.
+int designNetAreas(EngineContext* workspace, int itemLimit, float* netArea, float* bridgedHoleArea);
+
 // The workspace mode of a 3D workspace.
 inline constexpr int32_t k3DWorkspaceMode = 3;
 // The area of canvas part `part` (0: every part) from the closed loops of
