@@ -1,5 +1,6 @@
 #include "engine/layouts/design_extents.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/layouts/design_size.h"
 #include "engine/layouts/layout_placements.h"
 #include "platform/status_codes.h"
 
@@ -170,8 +172,20 @@ float extentOfDesign(EngineContext* workspace, int kind) {
 float designExtentValue(EngineContext* workspace, int kind, float* area) {
   if (area) *area = 0.0f;
   if (!workspace) return 0.0f;
+  if (kind == kExtentLoopNetArea || kind == kExtentBridgedHoleArea) {
+    float net = 0.0f, bridged = 0.0f;
+    (void)designNetAreas(workspace, 0, &net, &bridged);
+    return kind == kExtentLoopNetArea ? net : bridged;
+  }
   const int current = getCurrentPart(workspace);
   const bool layoutMode = current > 0 && getPartType(workspace, current) == kPartTypeLayout;
+  if (kind == kDesignSizeKind) {
+    // A layout part's size is that of its layout section.
+    if (!layoutMode) return designExtentKind13(workspace);
+    BoundingBox box;
+    if (!layoutSectionBox(workspace, current, &box)) return 0.0f;
+    return std::max(box.xmax - box.xmin, box.ymax - box.ymin) / (workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f);
+  }
   if (!layoutMode) {
     // A layout workspace measures the designs on its main layer, which this
     // edition does not list.

@@ -1,6 +1,6 @@
 #pragma once
 // Design extent values: measures of a design by a kind code. This edition
-// measures the areas of the design's closed loops (kinds 5 and 6); the other
+// measures the areas of the design's closed loops (kinds 5, 6, 19 and 20); the other
 // kinds answer 0 with the status "UICSYS".
 //
 // The loops are found among the design's outline lines (the cutting classes
@@ -17,6 +17,11 @@ struct EngineContext;
 inline constexpr int kExtentOuterArea = 5;  // area inside the outer loops
 inline constexpr int kExtentNetArea = 6;    // the outer loops less their holes
 inline constexpr int kExtentPartsArea = 11; // a 3D workspace: the summed outer area of its parts
+// The larger side of the design's outline box (designExtentKind13).
+inline constexpr int kDesignSizeKind = 13;
+// The net area and the bridged-hole area of designNetAreas below.
+inline constexpr int kExtentLoopNetArea = 19;
+inline constexpr int kExtentBridgedHoleArea = 20;
 // The gap the loops of an extent are closed across.
 inline constexpr float kExtentLoopGap = 0.254f;
 
