@@ -176,8 +176,11 @@ void recordEntry(UnitConversionTable& table, int first, int last, float value, f
     *at = entry;
     return;
   }
-  // A full table leaves the further literals as written.
-  if (table.count >= kUnitTableSize) return;
+  // A full table takes no more: the conversion is then refused as a whole.
+  if (table.count >= kUnitTableSize) {
+    table.overflow = true;
+    return;
+  }
   std::move_backward(at, end, end + 1);
   *at = entry;
   ++table.count;
@@ -860,6 +863,12 @@ int convertExpressionUnits(std::string_view text, int lengthPower, bool toMetric
     if (std::any_of(table->entries.begin(), end,
                     [](const UnitConversionEntry& e) { return e.power < -0.0001f || e.power > 1.0001f; }))
       result = inferExpressionUnits(*root, toMetric, mode, 2, cls, pw, *table);
+  }
+  if (table->overflow) {
+    // More literals than the table holds: converting some of them only
+    // would mix the units of one text, so the text stays as it was.
+    converted = std::string(text);
+    return 3;
   }
   if (result == 2) {
     if (table->fixing != nullptr) fixingText = spanText(*table->fixing);

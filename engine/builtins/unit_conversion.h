@@ -31,6 +31,7 @@ struct UnitConversionTable {
   const ExprNode* conflicting = nullptr;  // the node found against it
   std::array<UnitConversionEntry, kUnitTableSize> entries{};
   int32_t count = 0;  // entries stand in ascending order of first position
+  bool overflow = false;  // a literal found no room
 };
 
 // One numeric argument recorded by the command parser while
@@ -74,7 +75,9 @@ int inferExpressionUnits(ExprNode& node, bool toMetric, int mode, int pass, int&
 // unit written out ("*#I", "*#M"). Answers 0 nothing converted, 1
 // converted, 2 unit conflict (fixing and conflict texts given; in mode 2 also
 // a literal of a power other than 1, with the source as fixing text), 3
-// undecidable, 4 a variable of another kind, 5 not a number expression.
+// undecidable (also when the expression holds more literals to convert than
+// the table's kUnitTableSize: the text is then given back unchanged), 4 a
+// variable of another kind, 5 not a number expression.
 int convertExpressionUnits(std::string_view text, int lengthPower, bool toMetric, int mode,
                            std::string& converted, std::string& fixingText, std::string& conflictText);
 
