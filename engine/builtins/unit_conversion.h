@@ -102,6 +102,23 @@ int convertCommandUnits(int direction, std::string& text, std::string& fixingTex
 // fixed unit or a listed system variable, 5 variables with literals, 6 an
 // unlisted system variable.
 int valueClass(const ExprNode& node);
+// The shape of a calculated expression of the defaults: which number it
+// formats and how. kind 1 a length (LENUNIT), 2 an area (AREAUNIT), 3 any
+// other number expression, 4 not one the shape can be told of.
+struct CalcExpression {
+  std::string numberText;  // the expression of the number
+  int32_t kind = 4;
+  int32_t unit = 0;
+  int32_t format = 0;
+  int32_t decimals = 3;
+  int32_t lower = 0;
+};
+// Analyses a text expression: STRing(...) is unwrapped; NUMTEXT(v, format,
+// decimals, lower) gives its literal settings and v; a TCONcat of one to
+// four NUMTEXT calls of one shape gives that shape with each call replaced
+// by its number text; otherwise the text as a number expression. 1 when
+// analysed (kind 1 to 4), 0 when the text is not an expression.
+int analyzeCalcExpression(std::string_view text, CalcExpression& out);
 // The value of positions first..last of the command line as a number
 // expression; 0 when it does not evaluate (the status is left as it was).
 float evalSpanAsNumber(int first, int last);

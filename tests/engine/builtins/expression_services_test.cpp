@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/builtins/builtin_evaluator.h"
+#include "engine/builtins/unit_conversion.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/current_context.h"
@@ -110,6 +111,34 @@ TEST_F(ExpressionServices, PartNumbersForBoardValueNames) {
   setCommandLine("SET X=OG+1");
   EXPECT_EQ(addPartArgumentsToCommandLine(owned.get()), 1);
   EXPECT_EQ(commandLineSpan(parserState(), 1, parserState().lineLength), "SET X=OG(2)+1");
+}
+
+TEST_F(ExpressionServices, ShapeOfACalculatedExpression) {
+  const struct {
+    const char* text;
+    int result, kind, unit, format, decimals, lower;
+    const char* number;
+  } cases[] = {
+      {"NUMTEXT(LENUNIT(W,2),1,2,0)", 1, 1, 2, 1, 2, 0, "W"},
+      {"NUMTEXT(AREAUNIT(W*H,3),2,1,1)", 1, 2, 3, 2, 1, 1, "W*H"},
+      {"NUMTEXT(W+1,1,4,0)", 1, 3, 0, 1, 4, 0, "W+1"},
+      {"STRING(W*2)", 1, 3, 0, 0, 3, 0, "W*2"},
+      {"(NUMTEXT(LENUNIT(W,2),1,2,0),' x ',NUMTEXT(LENUNIT(H,2),1,2,0))", 1, 1, 2, 1, 2, 0, "(W,' x ',H)"},
+      {"(NUMTEXT(LENUNIT(W,2),1,2,0),NUMTEXT(LENUNIT(H,1),1,2,0))", 1, 4, 0, 0, 3, 0, ""},
+      {"'ABC'", 1, 4, 0, 0, 3, 0, "'ABC'"},
+      {"NUMTEXT(", 0, 4, 0, 0, 3, 0, "NUMTEXT("},
+  };
+  for (const auto& c : cases) {
+    CalcExpression e;
+    EXPECT_EQ(analyzeCalcExpression(c.text, e), c.result) << c.text;
+    EXPECT_EQ(e.kind, c.kind) << c.text;
+    EXPECT_EQ(e.unit, c.unit) << c.text;
+    EXPECT_EQ(e.format, c.format) << c.text;
+    EXPECT_EQ(e.decimals, c.decimals) << c.text;
+    EXPECT_EQ(e.lower, c.lower) << c.text;
+    if (*c.number) EXPECT_EQ(e.numberText, c.number) << c.text;
+  }
+  EXPECT_TRUE(g.statusCode.isBlank());
 }
 
 }  // namespace expression_services_test
