@@ -112,7 +112,7 @@ int countVariableUses(bool keep, int kind, std::string_view name, std::string_vi
   {
     NestedCompile nested(g);
     setCommandLine(upper(name));
-    splitVariableName(1, static_cast<int>(name.size()), target);
+    splitVariableName(g.statusCode, 1, static_cast<int>(name.size()), target);
   }
   if (!g.statusCode.isBlank()) return failed(g, keep);
   const std::vector<int> found =

@@ -207,10 +207,10 @@ int itemTypeIdOf(EngineContext* design, const std::string& name) {
   int id = 0;
   for (int k = 1;; ++k) {
     std::string typeName;
-    if (getStringVariableStd(store, "TYPES.I" + std::to_string(k) + ".NAME$", typeName) != 1) break;
+    if (getStringVariableStd(store, engineStatus().statusCode, "TYPES.I" + std::to_string(k) + ".NAME$", typeName) != 1) break;
     if (typeName != name) continue;
     float value = 0.0f;
-    if (getNumberVariable(store, "TYPES.I" + std::to_string(k) + ".ID", value) == 1) id = static_cast<int>(value);
+    if (getNumberVariable(store, engineStatus().statusCode, "TYPES.I" + std::to_string(k) + ".ID", value) == 1) id = static_cast<int>(value);
     break;
   }
   engineStatus().statusCode.clear();

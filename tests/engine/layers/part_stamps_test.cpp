@@ -80,12 +80,14 @@ TEST(PartStamps, CommandStampsByModeWithOneClockReading) {
   EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
   VariableWorkspace* store = &workspace.variables.store;
-  defineVariable(store, "STDR.");
-  for (const char* group : {"STDR.P1.", "STDR.P2.", "STDR.P3."}) defineVariable(store, group);
+  platform::StatusWord& status = engineStatus().statusCode;
+  defineVariable(store, status, "STDR.");
+  for (const char* group : {"STDR.P1.", "STDR.P2.", "STDR.P3."}) defineVariable(store, status, group);
   workspace.partCount = 3;
   auto stamp = [&](int part) {
     std::string text;
-    return getStringVariableStd(store, "STDR.P" + std::to_string(part) + ".TIME$", text) == 1 ? text : "-";
+    return getStringVariableStd(store, status, "STDR.P" + std::to_string(part) + ".TIME$", text) == 1 ? text
+                                                                                                   : "-";
   };
   // Mode 0 without item-reference arguments writes nothing.
   ReferenceRecording& r = engineGlobals().references;

@@ -247,7 +247,8 @@ TEST(LayoutRecordProvider, PresentItemRowsCountOnlyPlacedDesigns) {
   t.addItem(second, 2).name = "Lid";  // placed twice, as item type 1
   testing::LayoutFixture::setIn(t.layout.oneUps[1].design, "TYPES.I1.ID", 1);
   t.groupsIn(&t.layout.oneUps[1].design->variables.store, "TYPES.I1.NAME$");
-  (void)setStringVariable(&t.layout.oneUps[1].design->variables.store, "TYPES.I1.NAME$", "Lid");
+  (void)setStringVariable(&t.layout.oneUps[1].design->variables.store, engineStatus().statusCode, "TYPES.I1.NAME$",
+                          "Lid");
   EngineGlobals& g = engineGlobals();
   g.costingFallbackWorkspace = &t.ws;
   EXPECT_EQ(presentItemRow(g, 0), 1);
