@@ -84,6 +84,10 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   float followAngle = 0.0f;
   EngineOptionSwitches options;
   PickUpReference pickUp;
+  // The pull-down slots in use (slot 1, ASSIST, from the start); each level
+  // keeps the count as it added slots, and the count returns to the level
+  // that continues when levels end.
+  int16_t pulldownSlotCount = 1;
   // The costing context of a canvas formula (engine/layouts/costing_tables.h):
   // the workspace whose formula runs (else null), the one the die-making
   // services leave for calls outside a formula, the row being costed
