@@ -8,6 +8,7 @@
 #include "engine/program_commands/output_statements.h"
 #include "engine/program_commands/program_statements.h"
 #include "engine/program_commands/pull_down_statements.h"
+#include "engine/program_commands/style_command.h"
 #include "engine/program_commands/variable_tables.h"
 #include "engine/program_commands/workspace_statements.h"
 #include "engine/session/engine_globals.h"
@@ -55,6 +56,7 @@ void addProgramCommandHandlers(CommandHandlers& table) {
   };
   for (const Entry& e : kEntries) table.set(handlerSlot(commandCodeOf(e.command)), e.handler);
   addPullDownCommandHandlers(table);
+  addStyleCommandHandlers(table);
 }
 
 }  // namespace engine

@@ -20,13 +20,13 @@
 namespace engine {
 namespace {
 
-constexpr int kOptionExecute = 99;
-constexpr int kOptionGosub = 126;
-constexpr int kOptionLowercase = 160;
-constexpr int kOptionOff = 178;
-constexpr int kOptionOn = 182;
-constexpr int kOptionPulldown = 208;
-constexpr int kOptionSelection = 226;
+constexpr int kPullOptExecute = 99;
+constexpr int kPullOptGosub = 126;
+constexpr int kPullOptLowercase = 160;
+constexpr int kPullOptOff = 178;
+constexpr int kPullOptOn = 182;
+constexpr int kPullOptPulldown = 208;
+constexpr int kPullOptSelection = 226;
 
 // The statement's texts, each refused with "UITBUF" at 260 characters (a
 // field holds 259 and its end).
@@ -56,7 +56,7 @@ bool compileSelection(EngineGlobals& g, std::vector<uint8_t>& code, bool evaluat
   code.clear();
   value = true;
   std::string text;
-  getTextParamAsString(g, kOptionSelection, text);
+  getTextParamAsString(g, kPullOptSelection, text);
   // The option's value is the condition as written; a condition in quotes
   // (one with blanks) is the text between them.
   if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
@@ -81,8 +81,8 @@ bool compileSelection(EngineGlobals& g, std::vector<uint8_t>& code, bool evaluat
 }
 
 bool readSlotTexts(EngineGlobals& g, SlotTexts& t) {
-  if (!readCasedText(g, kOptionExecute, t.execute) || !readCasedText(g, kOptionGosub, t.gosub)) return false;
-  t.hasSelection = optionPresent(g, kOptionSelection);
+  if (!readCasedText(g, kPullOptExecute, t.execute) || !readCasedText(g, kPullOptGosub, t.gosub)) return false;
+  t.hasSelection = optionPresent(g, kPullOptSelection);
   bool value = true;
   return !t.hasSelection || compileSelection(g, t.selection, false, value);
 }
@@ -155,13 +155,13 @@ bool readItem(EngineGlobals& g, std::string& label, SlotTexts& t, bool& enabled)
     return false;
   }
   label = blankPadded(label);
-  if (!optionPresent(g, kOptionExecute)) {
+  if (!optionPresent(g, kPullOptExecute)) {
     g.statusCode.set(status::UIDMIS);
     return false;
   }
-  if (!readCasedText(g, kOptionExecute, t.execute) || !readCasedText(g, kOptionGosub, t.gosub)) return false;
+  if (!readCasedText(g, kPullOptExecute, t.execute) || !readCasedText(g, kPullOptGosub, t.gosub)) return false;
   enabled = true;
-  t.hasSelection = optionPresent(g, kOptionSelection);
+  t.hasSelection = optionPresent(g, kPullOptSelection);
   return !t.hasSelection || compileSelection(g, t.selection, true, enabled);
 }
 
@@ -173,13 +173,13 @@ void pulldownCommand(const CommandCall& call) {
   const bool mpulldown = call.command == commandCodeOf("MPULLDOWN");
   const bool inTitle = insideMenuTitleBlock(g);
   const int level = inTitle ? s.formLevel : s.formLevel + 1;
-  const bool on = optionPresent(g, kOptionOn);
-  const bool off = optionPresent(g, kOptionOff);
+  const bool on = optionPresent(g, kPullOptOn);
+  const bool off = optionPresent(g, kPullOptOff);
   if (level < 1 || level > kFormLevels) return g.statusCode.set(status::AEXLEV);
   std::string name;
   if (optionPresent(g, kLeadingArgument)) getTextParamAsString(g, kLeadingArgument, name);
   if (name.empty()) {
-    if (optionPresent(g, kOptionExecute) || optionPresent(g, kOptionGosub) || (!on && !off))
+    if (optionPresent(g, kPullOptExecute) || optionPresent(g, kPullOptGosub) || (!on && !off))
       return g.statusCode.set(status::UIKCON);
     switchAllSlots(g, s, level, !off);
     return;
@@ -191,7 +191,7 @@ void pulldownCommand(const CommandCall& call) {
     slot->levelState[static_cast<size_t>(level)] = off ? kSlotOff : kSlotOn;
     return;
   }
-  if (!optionPresent(g, kOptionExecute)) return;
+  if (!optionPresent(g, kPullOptExecute)) return;
   if (!inTitle && !on && !off) return g.statusCode.set(status::ABFORM);
   if (inTitle && (on || off)) return g.statusCode.set(status::UIKCON);
   if (g.pulldownSlotCount >= kPulldownSlots) return g.statusCode.set(status::UITLIM);
@@ -245,7 +245,7 @@ void pdUpdateCommand(const CommandCall&) {
   std::string name;
   if (optionPresent(g, kLeadingArgument)) getTextParamAsString(g, kLeadingArgument, name);
   if (name.empty() || !selectPullDown(r, blankPadded(name))) return g.statusCode.set(status::NOSFRM);
-  (void)setPullDownMode(r, optionPresent(g, kOptionSelection) ? 3 : 2);
+  (void)setPullDownMode(r, optionPresent(g, kPullOptSelection) ? 3 : 2);
 }
 
 void fastKeyCommand(const CommandCall&) {
@@ -256,12 +256,12 @@ void fastKeyCommand(const CommandCall&) {
   std::string menu;
   PullDownFastKey k;
   if (optionPresent(g, kLeadingArgument)) getTextParamAsString(g, kLeadingArgument, key);
-  if (key.size() == 1 && optionPresent(g, kOptionPulldown) && optionPresent(g, kOptionExecute)) {
-    getTextParamAsString(g, kOptionPulldown, menu);
+  if (key.size() == 1 && optionPresent(g, kPullOptPulldown) && optionPresent(g, kPullOptExecute)) {
+    getTextParamAsString(g, kPullOptPulldown, menu);
     SlotTexts t;
-    if (readCasedText(g, kOptionExecute, t.execute) && readCasedText(g, kOptionGosub, t.gosub)) {
+    if (readCasedText(g, kPullOptExecute, t.execute) && readCasedText(g, kPullOptGosub, t.gosub)) {
       bool value = true;
-      if (!optionPresent(g, kOptionSelection) || compileSelection(g, k.selectionCode, false, value)) {
+      if (!optionPresent(g, kPullOptSelection) || compileSelection(g, k.selectionCode, false, value)) {
         k.key = static_cast<char>(key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' + 'A' : key[0]);
         k.commandText = t.execute;
         k.subroutineText = t.gosub;

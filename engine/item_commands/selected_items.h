@@ -1,0 +1,73 @@
+#pragma once
+// Changing stored items in place: a walk over the stored items of a section
+// selected by the command's item filter hands every item (SECTION and END
+// brackets passed over) to a change routine, which notes the item for undo
+// and changes it; the items it changed are drawn again once the walk is over.
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/transform2d.h"
+#include "engine/context/current_context.h"
+#include "engine/filters/filter_options.h"
+#include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/undo/undo_records.h"
+#include "engine/walks/item_walk.h"
+
+namespace engine {
+
+// A changed item: its section and number.
+struct ChangedItem {
+  SectionCursor cursor;
+  int16_t number = 0;
+};
+
+// change(section, item) answers whether it changed the item; a change that
+// sets the status ends the walk when stop() says so.
+template <typename Change>
+std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change change) {
+  std::vector<ChangedItem> changed;
+  ItemWalk* walk = nullptr;
+  (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
+                      &walk);
+  while (walk != nullptr) {
+    Item* item = nextWalkItem(&walk);
+    if (item == nullptr) break;
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
+      freeItem(&item);
+      continue;
+    }
+    ItemTreeNode* section = walkCurrentSection(walk);
+    if (change(section, *item)) {
+      ChangedItem entry;
+      setSectionCursor(cursor.workspace, section, &entry.cursor);
+      entry.number = item->number;
+      changed.push_back(entry);
+    }
+  }
+  if (walk != nullptr) endItemWalk(&walk);
+  return changed;
+}
+
+// The LINE items of the walk only.
+template <typename Change>
+std::vector<ChangedItem> changeSelectedLines(const SectionCursor& cursor, Change change) {
+  return changeSelectedItems(cursor, [&](ItemTreeNode* section, Item& item) {
+    LineItem* line = asLine(&item);
+    return line != nullptr && change(section, *line);
+  });
+}
+
+inline void redrawChangedItems(const std::vector<ChangedItem>& changed) {
+  for (const ChangedItem& c : changed) drawNewItemsInView(currentView(), c.cursor, c.number, c.number);
+}
+
+// Keeps the item's stored state for undo before it changes.
+inline void keepItemForUndo(EngineContext* workspace, ItemTreeNode* section, const Item& item) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  saveElementGraphic(workspace, cursor, item);
+}
+
+}  // namespace engine
