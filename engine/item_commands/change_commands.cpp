@@ -383,7 +383,8 @@ void changeTextCommand(const CommandCall& call) {
   getTextParamAsString(g, kChangeText, newText);
   if (oldText.size() > 4095 || newText.size() > 4095) return g.statusCode.set(status::UITBUF);
   resetCommandFilterState();
-  const auto changedItems = changeSelectedItems(view->sectionCursor, [&](ItemTreeNode* section, Item& item) {
+  const SectionCursor& shown = view->sectionCursor.section ? view->sectionCursor : workspace->currentSection;
+  const auto changedItems = changeSelectedItems(shown, [&](ItemTreeNode* section, Item& item) {
     if (item.kind != ItemKind::Text) return false;
     auto& text = static_cast<TextItem&>(item);
     if (stringToStd(text.text) != oldText) return false;

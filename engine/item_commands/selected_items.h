@@ -12,6 +12,7 @@
 #include "engine/filters/filter_options.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
 
@@ -23,11 +24,16 @@ struct ChangedItem {
   int16_t number = 0;
 };
 
-// change(section, item) answers whether it changed the item; a change that
-// sets the status ends the walk when stop() says so.
+// change(section, item) answers whether it changed the item. The walk only
+// finds the items; each is changed after it, from its section, so that
+// what the change and its undo note do to the section does not disturb it.
 template <typename Change>
 std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change change) {
-  std::vector<ChangedItem> changed;
+  struct Found {
+    ItemTreeNode* section = nullptr;
+    int16_t number = 0;
+  };
+  std::vector<Found> found;
   ItemWalk* walk = nullptr;
   (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
                       &walk);
@@ -38,15 +44,18 @@ std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change
       freeItem(&item);
       continue;
     }
-    ItemTreeNode* section = walkCurrentSection(walk);
-    if (change(section, *item)) {
-      ChangedItem entry;
-      setSectionCursor(cursor.workspace, section, &entry.cursor);
-      entry.number = item->number;
-      changed.push_back(entry);
-    }
+    found.push_back({walkCurrentSection(walk), item->number});
   }
   if (walk != nullptr) endItemWalk(&walk);
+  std::vector<ChangedItem> changed;
+  for (const Found& f : found) {
+    Item* item = findItem(f.section, f.number);
+    if (item == nullptr || !change(f.section, *item)) continue;
+    ChangedItem entry;
+    setSectionCursor(cursor.workspace, f.section, &entry.cursor);
+    entry.number = f.number;
+    changed.push_back(entry);
+  }
   return changed;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -45,6 +46,7 @@ constexpr int kSelectVariable = 285;
 
 // The pick radius of COOrd, in the workspace's lengths.
 constexpr float kPickRadius = 5.0f;
+constexpr int kPickAnyKind = 5;
 
 // What the style options ask of the items a scan takes.
 struct StyleRequest {
@@ -146,10 +148,18 @@ bool scanSelection(EngineGlobals& g, EngineContext* workspace, const SectionCurs
   const bool gathering = !optionPresent(g, kSelectVariable);
   int32_t nth = 1;
   if (ln && parameterSlot(g, kSelectLn).numberCount > 0 && !getCountParamInt(g, kSelectLn, nth)) return false;
-  const bool hasReferences = optionPresent(g, kLeadingArgument);
+  ItemListEntry* references = nullptr;
+  if (optionPresent(g, kLeadingArgument)) {
+    references = getItemListParam(g, kLeadingArgument, 0, target);
+    if (references == nullptr) return false;
+  }
   ItemScan* scan = nullptr;
-  createItemScan(target, &commandItemFilter(), !hasReferences, identityTransform(), hasReferences ? 2 : 0, &scan);
-  if (scan == nullptr) return false;
+  startItemScan(target, &commandItemFilter(), references, references == nullptr, identityTransform(),
+                references ? 2 : 0, &scan);
+  if (scan == nullptr) {
+    releaseItemList(&references);
+    return false;
+  }
   ScanState st;
   int depth = 0;
   int skipDepth = 0;  // > 0: the contents of the section opened at this depth are passed over
@@ -206,7 +216,8 @@ bool scanSelection(EngineGlobals& g, EngineContext* workspace, const SectionCurs
     if (ln) break;
   }
   if (scan != nullptr) endItemScan(&scan);
-  if (gathering && t.entries.size() > 1) {
+  releaseItemList(&references);
+  if (gathering && !t.entries.empty()) {
     // The items are gathered in one entry of the whole current section.
     for (size_t i = 1; i < t.entries.size(); ++i)
       appendItemChain(t.entries[i].items.release(), t.entries[0].items.head());
@@ -316,9 +327,9 @@ void pickAtCoordinate(EngineGlobals& g, EngineContext* workspace, EngineView* vi
   }
   Point2D point;
   if (!getPointParam(g, kSelectCoord, workspace->unitFactor, point)) return;
-  const SectionCursor& cursor = view ? view->sectionCursor : workspace->currentSection;
+  const SectionCursor& cursor = view && view->sectionCursor.section ? view->sectionCursor : workspace->currentSection;
   PickResult result;
-  pickItemsAtPoint(cursor, point, 0, 0, 7, kPickRadius * workspace->unitFactor, false, &result);
+  pickItemsAtPoint(cursor, point, 0, 0, kPickAnyKind, kPickRadius * workspace->unitFactor, false, &result);
   if (!result.best) return;
   appendItemChain(result.best.release(), workspace->pickedItems.head());
   workspace->hasPicks = 1;
