@@ -8,6 +8,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -313,6 +314,14 @@ void changeCommand(const CommandCall& call) {
   const bool writing = r.lineType || r.pointage || r.otherKinds;
   SectionCursor target;
   if (!getTargetSection(g, writing, target)) return resetCommandFilterState();
+  ItemListEntry* references = nullptr;
+  if (optionPresent(g, kLeadingArgument)) {
+    references = getItemListParam(g, kLeadingArgument, 0, target);
+    if (references == nullptr) {
+      releaseTargetSection(target);
+      return resetCommandFilterState();
+    }
+  }
   platform::StatusWord saved;
   const auto changedItems = changeSelectedItems(target, [&](ItemTreeNode* section, Item& item) {
     if (!g.statusCode.isBlank()) return false;
@@ -352,7 +361,8 @@ void changeCommand(const CommandCall& call) {
     }
     if (changed) ++r.changed;
     return changed;
-  });
+  }, references);
+  releaseItemList(&references);
   redrawChangedItems(changedItems);
   releaseTargetSection(target);
   if (g.statusCode.isBlank() && r.locked > 0) g.statusCode.set(status::UISWRT);

@@ -11,6 +11,7 @@
 #include "engine/context/current_context.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
@@ -24,29 +25,45 @@ struct ChangedItem {
   int16_t number = 0;
 };
 
-// change(section, item) answers whether it changed the item. The walk only
-// finds the items; each is changed after it, from its section, so that
-// what the change and its undo note do to the section does not disturb it.
+// change(section, item) answers whether it changed the item. The walk (an
+// item scan of the references, when the command gives an item list) only
+// finds the items; each is changed after it, from its section, so that what
+// the change and its undo note do to the section does not disturb it.
 template <typename Change>
-std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change change) {
+std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change change,
+                                             const ItemListEntry* references = nullptr) {
   struct Found {
     ItemTreeNode* section = nullptr;
     int16_t number = 0;
   };
   std::vector<Found> found;
-  ItemWalk* walk = nullptr;
-  (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
-                      &walk);
-  while (walk != nullptr) {
-    Item* item = nextWalkItem(&walk);
-    if (item == nullptr) break;
-    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
+  if (references != nullptr) {
+    ItemScan* scan = nullptr;
+    startItemScan(cursor, &commandItemFilter(), references, false, identityTransform(), 3, &scan);
+    while (scan != nullptr) {
+      Item* item = nullptr;
+      nextScanItem(&scan, &item);
+      if (item == nullptr) break;
+      if (item->kind != ItemKind::Section && item->kind != ItemKind::End && scan != nullptr && scan->walk != nullptr)
+        found.push_back({walkCurrentSection(scan->walk), item->number});
       freeItem(&item);
-      continue;
     }
-    found.push_back({walkCurrentSection(walk), item->number});
+    if (scan != nullptr) endItemScan(&scan);
+  } else {
+    ItemWalk* walk = nullptr;
+    (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
+                        &walk);
+    while (walk != nullptr) {
+      Item* item = nextWalkItem(&walk);
+      if (item == nullptr) break;
+      if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
+        freeItem(&item);
+        continue;
+      }
+      found.push_back({walkCurrentSection(walk), item->number});
+    }
+    if (walk != nullptr) endItemWalk(&walk);
   }
-  if (walk != nullptr) endItemWalk(&walk);
   std::vector<ChangedItem> changed;
   for (const Found& f : found) {
     Item* item = findItem(f.section, f.number);

@@ -140,6 +140,17 @@ std::string sectionPath(EngineContext* workspace, ItemTreeNode* section) {
   return path;
 }
 
+// The path of a section from the target section: empty for the target, its
+// names below the target, else its absolute path.
+std::string relativePath(EngineContext* workspace, ItemTreeNode* section, const SectionCursor& target) {
+  if (section == target.section) return {};
+  const std::string path = sectionPath(workspace, section);
+  std::string base;
+  cursorPathText(target, &base);
+  if (base != ":") base += ':';
+  return path.compare(0, base.size(), base) == 0 ? path.substr(base.size()) : path;
+}
+
 // The scan of branch A: the items of the target that pass the filter, LN
 // and the style options go into the table.
 bool scanSelection(EngineGlobals& g, EngineContext* workspace, const SectionCursor& target, bool ln,
@@ -199,7 +210,7 @@ bool scanSelection(EngineGlobals& g, EngineContext* workspace, const SectionCurs
       freeItem(&item);
       continue;
     }
-    const std::string path = section ? sectionPath(workspace, section) : std::string();
+    const std::string path = section ? relativePath(workspace, section, target) : std::string();
     if (!gathering && (static_cast<int>(t.entries.size()) >= kSelectionCompactEntries ||
                        t.sectionText.size() >= kSelectionCompactText)) {
       if (!compactSelection(workspace, t, merged)) {
@@ -354,13 +365,13 @@ bool compactSelection(EngineContext* workspace, SelectionTable& t, bool& merged)
       if (path.empty() || path == ":" || path == "*") continue;
       const size_t colon = path.find_last_of(':');
       const std::string name = path.substr(colon == std::string::npos ? 0 : colon + 1);
+      const std::string parent = colon == std::string::npos ? std::string() : colon == 0 ? std::string(":") : path.substr(0, colon);
       const bool unitName = name.size() >= 1 && ((name[0] == 'U' && (name.size() == 1 || name[1] == ' ' ||
                                                                     (name[1] >= '0' && name[1] <= '9'))) ||
                                                  (name[0] == 'D' && (name.size() == 1 || name[1] == ' ')));
-      if (unitName || colon == std::string::npos) continue;
+      if (unitName) continue;
       const int16_t number = sectionNumberByPathOrMinus(workspace, path.c_str());
       if (number <= 0) continue;
-      const std::string parent = colon == 0 ? std::string(":") : path.substr(0, colon);
       SelectionEntry moved = std::move(e);
       t.entries.erase(t.entries.begin() + static_cast<std::ptrdiff_t>(i));
       if (!selectionPathPosition(t, parent, moved.pathStart, moved.pathEnd)) return false;

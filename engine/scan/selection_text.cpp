@@ -8,42 +8,33 @@
 namespace engine {
 namespace {
 
-// One entry's range in reference syntax.
-std::string rangeText(const SelectionEntry& e, bool ln) {
+// One entry in reference syntax: "(path,n)" for an item of another
+// section, "n" for one of the section the selection was made in; a range
+// joins two such ends with ".." (an open end left out).
+std::string rangeText(const SelectionEntry& e, std::string_view path, bool ln) {
+  const auto end = [&](int16_t number) {
+    return path.empty() ? itemNumberText(number) : "(" + std::string(path) + "," + itemNumberText(number) + ")";
+  };
   const bool bounded = e.upperBound < kOpenItemNumber;
-  if (e.firstItem == e.lastItem && (bounded || ln)) return itemNumberText(e.firstItem);
-  if (e.lowerBound <= 0 && !bounded) return "..";
-  if (!bounded || e.lastItem >= kOpenItemNumber) return itemNumberText(e.firstItem) + "..";
-  return itemNumberText(e.firstItem) + ".." + itemNumberText(e.lastItem);
+  if (e.firstItem == e.lastItem && (bounded || ln)) return end(e.firstItem);
+  if (e.lowerBound <= 0 && !bounded) return path.empty() ? ".." : "(" + std::string(path) + ",..)";
+  if (!bounded || e.lastItem >= kOpenItemNumber) return end(e.firstItem) + "..";
+  return end(e.firstItem) + ".." + end(e.lastItem);
 }
 
 }  // namespace
 
-bool buildSelectionText(const SelectionTable& t, bool ln, bool level, bool cont, std::string& out) {
+bool buildSelectionText(const SelectionTable& t, bool ln, bool level, bool /*cont*/, std::string& out) {
   EngineGlobals& g = engineGlobals();
   out.clear();
-  bool open = false;  // a section's list waits for its ")"
-  const SelectionEntry* previous = nullptr;
   for (const SelectionEntry& e : t.entries) {
-    const std::string_view path = selectionEntryPath(t, e);
-    const std::string range = rangeText(e, ln);
-    std::string piece;
-    if (cont && previous != nullptr && open && previous->pathStart == e.pathStart) {
-      piece = "," + range;
-    } else {
-      if (open) piece = ")";
-      open = !path.empty();
-      if (!out.empty() || !piece.empty()) piece += ' ';
-      piece += open ? "(" + std::string(path) + "," + range : range;
-    }
-    if (out.size() + piece.size() + (open ? 1 : 0) >= kSelectionTextLimit) {
+    const std::string piece = (out.empty() ? "" : " ") + rangeText(e, selectionEntryPath(t, e), ln);
+    if (out.size() + piece.size() >= kSelectionTextLimit) {
       g.statusCode.set(status::UITBUF);
       return false;
     }
     out += piece;
-    previous = &e;
   }
-  if (open) out += ')';
   if (level && !out.empty()) {
     if (out.size() >= kSelectionTextLevelLimit) {
       g.statusCode.set(status::UITBUF);

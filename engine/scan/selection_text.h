@@ -7,14 +7,15 @@
 
 namespace engine {
 
-// The selection as reference text ("(path,range,range) range ..."): an
-// entry continuing the previous entry's section (same path) adds its range
-// to that section's list when cont is set; the range is the single item
-// when first equals last and the entry has an upper bound (or ln), first..last
-// when both bounds are known, "first.." when the upper end is open and ".."
-// alone when neither bound is explicit. With level and a text that is not
-// empty " LEV 0" is appended. False with "UITBUF" when the text grows past
-// its limits.
+// The selection as reference text, the entries apart by a blank: an item
+// "(path,n)" ("n" alone for one of the section the selection was made in,
+// whose entries have no path), a range of both ends "(path,a)..(path,b)",
+// one with an open upper end "(path,a)..", a whole section "(path,..)"; the
+// single item when first equals last and the entry has an upper bound (or
+// ln). Every entry names its own section, continuing ones too, so that the
+// text reads back as the same items. With level and a text that is not
+// empty " LEV 0" is appended. False with "UITBUF" when the text reaches
+// 4,089 characters, or 4,085 before " LEV 0".
 [[nodiscard]] bool buildSelectionText(const SelectionTable& t, bool ln, bool level, bool cont, std::string& out);
 
 }  // namespace engine

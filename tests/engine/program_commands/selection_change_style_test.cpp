@@ -67,11 +67,11 @@ struct DesignStatements : ProgramFixture {
 TEST_F(DesignStatements, SelectionWritesTheReferencesIntoTheVariable) {
   for (int i = 1; i <= 5; ++i) line(i, {0, float(i)}, {10, float(i)});
   EXPECT_EQ(run("SELECTION 3 VARIABLE S$"), "");
-  EXPECT_EQ(text("S$"), "(:,3)");
+  EXPECT_EQ(text("S$"), "3") << "an item of the section itself needs no path";
   EXPECT_EQ(run("SELECTION 2..4 VARIABLE S$"), "");
-  EXPECT_EQ(text("S$"), "(:,2..4)");
+  EXPECT_EQ(text("S$"), "2..4");
   EXPECT_EQ(run("SELECTION LINES LN 3 VARIABLE S$"), "");
-  EXPECT_EQ(text("S$"), "(:,3)") << "only the third matching item";
+  EXPECT_EQ(text("S$"), "3") << "only the third matching item";
 }
 
 TEST_F(DesignStatements, WithoutAVariableTheItemsAreGatheredInOneEntry) {
@@ -91,7 +91,7 @@ TEST_F(DesignStatements, LnPutsTheEntriesBeforeItBack) {
   EXPECT_EQ(run("SELECTION 1 2"), "");
   ASSERT_EQ(selectionTable().entries.size(), 1u);
   EXPECT_EQ(run("SELECTION LINES LN 3 VARIABLE S$"), "");
-  EXPECT_EQ(text("S$"), "(:,3)");
+  EXPECT_EQ(text("S$"), "3");
   ASSERT_EQ(selectionTable().entries.size(), 1u);
   EXPECT_EQ(selectionTable().entries[0].firstItem, 100);
 }
@@ -128,9 +128,9 @@ TEST(SelectionText, RangeFormsSeparatorsAndLimits) {
   t.entries.push_back(std::move(open));
   std::string text;
   ASSERT_TRUE(buildSelectionText(t, false, false, true, text));
-  EXPECT_EQ(text, "(:A,1..2,3.5) 7 (:B,..) 5..");
-  ASSERT_TRUE(buildSelectionText(t, false, true, false, text));
-  EXPECT_EQ(text, "(:A,1..2) (:A,3.5) 7 (:B,..) 5.. LEV 0");
+  EXPECT_EQ(text, "(:A,1)..(:A,2) (:A,3.5) 7 (:B,..) 5..");
+  ASSERT_TRUE(buildSelectionText(t, false, true, true, text));
+  EXPECT_EQ(text, "(:A,1)..(:A,2) (:A,3.5) 7 (:B,..) 5.. LEV 0");
   EXPECT_EQ(t.sectionText, ":A|:B");
   SelectionTable big;
   const std::string path = ":" + std::string(40, 'P');
@@ -152,7 +152,7 @@ TEST_F(DesignStatements, CompactingRewritesWholeSectionsAsItemsOfTheirParent) {
   ASSERT_EQ(t.entries.size(), 2u);
   std::string text;
   ASSERT_TRUE(buildSelectionText(t, false, merged, true, text));
-  EXPECT_EQ(text, "(:U1,..) (:,3) LEV 0");
+  EXPECT_EQ(text, "(:U1,..) (:,3) LEV 0") << "the parent of :BOX is the root";
   EXPECT_EQ(t.sectionText, ":U1|:");
 }
 
