@@ -66,7 +66,8 @@ int16_t whole(float value) { return static_cast<int16_t>(std::floor(value + 0.5f
 
 int16_t defaultPointage(EngineContext* workspace) {
   float value = 0.0f;
-  if (workspace != nullptr && getNumberVariable(&workspace->variables.store, "PDEF.DIM.POI", value) == 1)
+  platform::StatusWord lookup;  // an undefined name is no error here
+  if (workspace != nullptr && getNumberVariable(&workspace->variables.store, lookup, "PDEF.DIM.POI", value) == 1)
     return whole(value);
   return 2;
 }

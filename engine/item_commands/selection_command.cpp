@@ -326,8 +326,8 @@ void storeText(EngineGlobals& g, EngineContext* workspace, bool ln, bool level, 
   if (!buildSelectionText(g.selection, ln, level, cont, text)) return;
   const VariableName& name = g.interpreter.names.nameSlots[0];
   if (name.kind != kTextVariable) return g.statusCode.set(status::UIVTYP);
-  clearPendingVariables(workspace->variables.store);
-  setStringVariablePath(&workspace->variables.store, name, 1, text.data(), static_cast<int>(text.size()));
+  clearPendingVariables(workspace->variables.store, g.statusCode);
+  setStringVariablePath(&workspace->variables.store, g.statusCode, name, 1, text.data(), static_cast<int>(text.size()));
 }
 
 void pickAtCoordinate(EngineGlobals& g, EngineContext* workspace, EngineView* view) {
