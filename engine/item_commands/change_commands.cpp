@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/base/bridge_layout.h"
@@ -99,7 +100,9 @@ void reportUnchangedItem(const std::string& path, int16_t number) {
     writeStdString(out, path);
   }
   writeText(out, " item ");
-  writeNumber(out, number / 100.0, 0, 2);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", number / 100.0);
+  writeText(out, text);
   writeText(out, " could not be changed");
   writeNewLine(out);
 }
@@ -367,7 +370,11 @@ void changeCommand(const CommandCall& call) {
   redrawChangedItems(changedItems);
   releaseTargetSection(target);
   if (g.statusCode.isBlank() && r.locked > 0) g.statusCode.set(status::UISWRT);
-  if (g.statusCode.isBlank()) {
+  if (g.statusCode.isBlank() && r.changed == 0 && saved == status::UICSYS) {
+    // Only changes this edition does not make were asked for: the command
+    // is refused rather than reported as done.
+    g.statusCode = saved;
+  } else if (g.statusCode.isBlank()) {
     if (atCommandLevel(g)) {
       if (r.examined > 0) {
         writeCountLine(r.examined, " items examined.");

@@ -203,6 +203,14 @@ TEST_F(DesignStatements, ChangeRefusesConflictingOrShortBridgeOptions) {
   EXPECT_EQ(runParsed("CHAnge", {{11, {}, {}}}), "");
 }
 
+TEST_F(DesignStatements, ChangesOfKindsNotChangedHereAreRefused) {
+  addText(1, "LID");
+  line(2, {0, 0}, {10, 0});
+  EXPECT_EQ(run("CHANGE 1 FONT 2"), "UICSYS");
+  EXPECT_EQ(output(),
+            "\a  Warning: item 1.00 could not be changed\nCHANGE 1 FONT 2\n\aThis feature is not available in this edition\n");
+}
+
 TEST_F(DesignStatements, ChangetextReplacesOnlyWholeMatches) {
   addText(1, "LID");
   addText(2, "LID FLAP");
