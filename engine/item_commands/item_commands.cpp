@@ -11,6 +11,7 @@
 #include "engine/item_commands/point_moves.h"
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
+#include "engine/item_commands/transform_commands.h"
 
 namespace engine {
 

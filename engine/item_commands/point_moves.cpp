@@ -128,7 +128,7 @@ void movePointCommand(const CommandCall& call) {
   Point2D from;
   if (!getPointParam(g, option("FROm"), unit, from)) return;
   std::string piecePath;
-  if (commandRubberPiece(workspace, commandLineSpan(g, 1, g.lineLength), "FROM", &piecePath))
+  if (commandRubberPiece(workspace, g.parsed.commandText, "FROM", &piecePath))
     return (void)g.statusCode.set(status::UICSYS);
   if (!buildItemFilterWithLevel(g, workspace, 0)) return;
   Transform2D displacement = identityTransform();
