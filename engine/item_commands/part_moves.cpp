@@ -78,6 +78,7 @@ constexpr int kBigUnit = 500;
 constexpr int kRegroupPart = 1000;
 constexpr size_t kDestinationLimit = 40;
 constexpr size_t kNameLimit = 20;
+constexpr size_t kSectionPathLimit = 560;
 
 bool has(const EngineGlobals& g, const char* spelling) { return optionGivenBySpelling(g, spelling); }
 
@@ -311,6 +312,14 @@ void movePartCommand(const CommandCall& call) {
   const int refCount = optionPresent(g, option("ITEMREF")) ? refs.textCount : 0;
   if (static_cast<int>(sections.size()) != refCount) return (void)g.statusCode.set(status::UIDMIS);
 
+  // Every destination and section path is checked before anything moves.
+  for (size_t i = 0; i < sections.size(); ++i) {
+    std::string parentPath, partName, unitName;
+    if (!splitDestination(std::string(textAt(g, refs.firstText + static_cast<int>(i))), parentPath, partName,
+                          unitName))
+      return (void)g.statusCode.set(status::UIDSEC);
+    if (sections[i].path.size() >= kSectionPathLimit) return (void)g.statusCode.set(status::UITBUF);
+  }
   bool bigUnit = false;
   for (const SectionList& s : sections)
     if (partNumberOfSectionPath(s.path) > 0 && unitNumberOfPath(s.path) > kBigUnit) bigUnit = true;

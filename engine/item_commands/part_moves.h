@@ -14,7 +14,10 @@
 // when it has a copy-count text. A move within the same part (units up to
 // 500) changes nothing in the tree. The number of "ITEMREF" texts must be the
 // number of moved sections ("UIDMIS"); a destination whose parent section is
-// missing answers "UIDSEC" (sections moved before stay moved). The fold
+// missing answers "UIDSEC" (sections moved before stay moved). A
+// destination of 40 characters or more, or whose part or unit name has 20
+// or more, answers "UIDSEC", and a moved section's path of 560 characters
+// or more "UITBUF", before anything moves. The fold
 // state's references follow the moved items (engine/item_commands/
 // fold_references). Everything is kept for undo.
 #include <string_view>

@@ -53,6 +53,7 @@ constexpr int16_t kGroupClass = 1000;
 constexpr int16_t kHiddenClass = 99;
 constexpr size_t kSectionTextLimit = 131;
 constexpr int kMaxMainLayerSections = 300;
+constexpr size_t kViewPathLimit = 255;
 
 bool has(const EngineGlobals& g, const char* spelling) { return optionGivenBySpelling(g, spelling); }
 int option(const char* spelling) { return optionKeywordNumber(spelling); }
@@ -73,6 +74,8 @@ class KeptViewPlace {
   }
   KeptViewPlace(const KeptViewPlace&) = delete;
   KeptViewPlace& operator=(const KeptViewPlace&) = delete;
+  // A section path beyond the 255 characters the commands keep.
+  bool tooLong() const { return path_.size() > kViewPathLimit; }
 
  private:
   EngineContext* workspace_;
@@ -310,6 +313,7 @@ void copyIntoPasteEntryCommand(const CommandCall& call) {
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   KeptViewPlace kept(workspace, view);
+  if (kept.tooLong()) return (void)g.statusCode.set(status::UITBUF);
   CurrentContextScope scope(workspace, view);
   int16_t n = 0;
   if (!entryNumber(g, n)) return;
@@ -331,6 +335,7 @@ void copyLayersIntoPasteEntryCommand(const CommandCall& call) {
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   KeptViewPlace kept(workspace, view);
+  if (kept.tooLong()) return (void)g.statusCode.set(status::UITBUF);
   CurrentContextScope scope(workspace, view);
   SectionCursor root;
   setSectionCursor(workspace, workspace->root, &root);
@@ -438,6 +443,7 @@ void pasteCommand(const CommandCall& call) {
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   KeptViewPlace kept(workspace, view);
+  if (kept.tooLong()) return (void)g.statusCode.set(status::UITBUF);
   const bool images = has(g, "ENDPT");
   ItemListEntry* list = nullptr;
   bool layersForm = false;

@@ -496,7 +496,10 @@ void transformPartsCommand(const CommandCall& call) {
     if (!leadingCount(g, k, from) || !leadingCount(g, k + 1, to)) return;
     if (to < from) continue;
     ranges.push_back(PartNumberRange{from, to});
-    for (int p = from; p <= to && parts.size() < kMaxTransformedParts; ++p) parts.push_back(p);
+    // More part numbers than the list holds: refused before anything moves.
+    if (parts.size() + static_cast<size_t>(to - from + 1) > kMaxTransformedParts)
+      return (void)g.statusCode.set(status::UITLIM);
+    for (int p = from; p <= to; ++p) parts.push_back(p);
   }
   const bool mirrors = transformMirrors(t);
   for (int part : parts) {
