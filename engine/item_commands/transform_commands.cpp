@@ -88,14 +88,12 @@ bool below(const ItemTreeNode* node, const std::set<const ItemTreeNode*>& sectio
 void transformSelectedItems(EngineContext* workspace, EngineView* view, const TransformRequest& request) {
   EngineGlobals& g = engineGlobals();
   ItemFilter& filter = commandItemFilter();
-  {
-    // The selection must lie in one section.
-    ItemRefListPtr list(optionPresent(g, kLeadingArgument) ? getItemListParam(g, kLeadingArgument, 0, request.target)
-                                                          : nullptr);
-    if (!g.statusCode.isBlank()) return;
-    for (const ItemListEntry* e = list.get(); e != nullptr; e = e->next)
-      if (e->cursor.section != list->cursor.section) return (void)g.statusCode.set(status::UISWRT);
-  }
+  // The command's item references: one list of one section.
+  ItemRefListPtr list(optionPresent(g, kLeadingArgument) ? getItemListParam(g, kLeadingArgument, 0, request.target)
+                                                        : nullptr);
+  if (!g.statusCode.isBlank()) return;
+  for (const ItemListEntry* e = list.get(); e != nullptr; e = e->next)
+    if (e->cursor.section != list->cursor.section) return (void)g.statusCode.set(status::UISWRT);
   const std::vector<Point2D> ring = request.lasso ? lassoRing(request.lasso) : std::vector<Point2D>();
   const bool everyLevel = filter.level == 0;
   std::vector<Selected> selected;
@@ -103,7 +101,7 @@ void transformSelectedItems(EngineContext* workspace, EngineView* view, const Tr
   {
     CurrentContextScope scope(workspace, view);
     ItemScan* scan = nullptr;
-    createItemScan(request.target, &filter, true, identityTransform(), request.byWindow ? 5 : 2, &scan);
+    startItemScan(request.target, &filter, list.get(), true, identityTransform(), request.byWindow ? 5 : 2, &scan);
     Item* item = nullptr;
     while (scan != nullptr) {
       nextScanItem(&scan, &item);
