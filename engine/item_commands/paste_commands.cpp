@@ -62,26 +62,34 @@ int option(const char* spelling) { return optionKeywordNumber(spelling); }
 class KeptViewPlace {
  public:
   KeptViewPlace(EngineContext* workspace, EngineView* view) : workspace_(workspace), view_(view) {
-    cursorPathText(view->targetCursor, &path_);
+    SectionCursor root;
+    setSectionCursor(workspace, workspace->root, &root);
+    cursorPathText(view->targetCursor, &full_);
+    relativeSectionPath(view->targetCursor, root, &path_);
     next_ = view->viewItemNumber;
+    hadSection_ = view->targetCursor.section != nullptr;
   }
   ~KeptViewPlace() {
-    if (ItemTreeNode* section = lookupSection(workspace_, workspace_->root, path_.c_str()))
+    // The section is found again by its path from the root (the command may
+    // have replaced it); a view that had none (the run mode's) gets none.
+    if (!hadSection_) setSectionCursor(nullptr, nullptr, &view_->targetCursor);
+    else if (path_.empty() || path_ == ":") setSectionCursor(workspace_, workspace_->root, &view_->targetCursor);
+    else if (ItemTreeNode* section = lookupSection(workspace_, workspace_->root, path_.c_str()))
       setSectionCursor(workspace_, section, &view_->targetCursor);
-    else if (path_ == ":")
-      setSectionCursor(workspace_, workspace_->root, &view_->targetCursor);
     view_->viewItemNumber = next_;
   }
   KeptViewPlace(const KeptViewPlace&) = delete;
   KeptViewPlace& operator=(const KeptViewPlace&) = delete;
   // A section path beyond the 255 characters the commands keep.
-  bool tooLong() const { return path_.size() > kViewPathLimit; }
+  bool tooLong() const { return full_.size() > kViewPathLimit; }
 
  private:
   EngineContext* workspace_;
   EngineView* view_;
-  std::string path_;
+  std::string full_;
+  std::string path_;  // from the root
   int16_t next_ = 0;
+  bool hadSection_ = false;
 };
 
 // The entry number of "ITEm": "UIDMIS" without it, "UIDVAL" for 0.
