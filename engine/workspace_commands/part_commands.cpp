@@ -496,10 +496,13 @@ void transformPartsCommand(const CommandCall& call) {
     if (!leadingCount(g, k, from) || !leadingCount(g, k + 1, to)) return;
     if (to < from) continue;
     ranges.push_back(PartNumberRange{from, to});
-    // More part numbers than the list holds: refused before anything moves.
-    if (parts.size() + static_cast<size_t>(to - from + 1) > kMaxTransformedParts)
-      return (void)g.statusCode.set(status::UITLIM);
-    for (int p = from; p <= to; ++p) parts.push_back(p);
+    // A part named twice moves once; more parts than the list holds are
+    // refused before anything moves.
+    for (int p = from; p <= to; ++p) {
+      if (std::find(parts.begin(), parts.end(), p) != parts.end()) continue;
+      if (parts.size() == kMaxTransformedParts) return (void)g.statusCode.set(status::UITLIM);
+      parts.push_back(p);
+    }
   }
   const bool mirrors = transformMirrors(t);
   for (int part : parts) {

@@ -35,7 +35,8 @@ void deletePartCommand(const CommandCall& call);
 void emptyPartCommand(const CommandCall& call);
 void sideCommand(const CommandCall& call);
 // "TRANSPART with a list of parts and part ranges (a..b) and the position
-// options": every part listed is transformed in place on every layer
+// options": every part listed (once, however often it is named) is
+// transformed in place on every layer
 // that is not hidden (class 99), its sections kept for undo; a part that was
 // touched loses its recorded size, one without geometry has its recorded
 // size transformed. A mirroring transform turns over the side-bevelled types
