@@ -14,6 +14,7 @@
 #include "engine/layouts/sheet_edges.h"
 #include "engine/layouts/nest_records.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/transform.h"
 #include "engine/drawing/line_types.h"
@@ -219,6 +220,7 @@ void sideCommand(const CommandCall& call) {
   const std::string boardName = dieSideVariable(board);
 
   if (negate) {
+    clearWorkspaceMarks(workspace);
     groupOperationCommand(workspace, call.view, call.command, 0);
     refreshPartBoxes(workspace, nullptr, 1);
   }
@@ -485,6 +487,7 @@ void transformPartsCommand(const CommandCall& call) {
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   Transform2D t = identityTransform();
   if (!getPlacementPoint(g, unit, t)) return;
+  clearWorkspaceMarks(workspace);
   const int given = leadingCount(g);
   if (given < 1) return (void)g.statusCode.set(status::UIDMIS);
   // Each entry of the list is a pair from, to (a single number n is n, n);
