@@ -138,9 +138,7 @@ void moveLassoCommand(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
-  struct FilterReset {
-    ~FilterReset() { resetCommandFilterState(); }
-  } reset;
+  CommandFilterReset reset;
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   Placement placement;
   if (!getPositionArgs(g, unit, placement)) return;

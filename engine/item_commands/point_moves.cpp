@@ -58,17 +58,6 @@ void movePointKinds(ItemFilter* filter) {
   filter->arrows = filter->fills = filter->strokes = 1;
 }
 
-// A window node of the filter around the point, 0.005 each way.
-void addPointWindow(ItemFilter* filter, Point2D p) {
-  RangeNode* node = newRangeNode();
-  node->category = kCatWindow;
-  node->nextCategory = nullptr;
-  node->nextRange = nullptr;
-  node->window = {p.x - kPointTolerance, p.x + kPointTolerance, p.y - kPointTolerance, p.y + kPointTolerance};
-  freeRangeList(&filter->windows);
-  filter->windows = node;
-}
-
 // The first bridge's width: its own when bridges have their own widths.
 float firstBridgeWidth(const BridgeLayout& layout) {
   return layout.perWidth != 0 ? layout.bridgeWidths[0] : layout.bridgeWidth;
@@ -120,9 +109,7 @@ void movePointCommand(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
-  struct FilterReset {
-    ~FilterReset() { resetCommandFilterState(); }
-  } reset;
+  CommandFilterReset reset;
   if (!has(g, "FROm")) return (void)g.statusCode.set(status::UIDMIS);
   const float unit = unitScale(workspace);
   Point2D from;
@@ -148,7 +135,8 @@ void movePointCommand(const CommandCall& call) {
   }
   ItemFilter& filter = commandItemFilter();
   movePointKinds(&filter);
-  addPointWindow(&filter, from);
+  setFilterWindow(&filter, {from.x - kPointTolerance, from.x + kPointTolerance, from.y - kPointTolerance,
+                            from.y + kPointTolerance});
   {
     CurrentContextScope scope(workspace, view);
     applyPartLocksToFilter(&filter);

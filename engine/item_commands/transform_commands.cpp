@@ -158,9 +158,7 @@ void transformCommand(const CommandCall& call) {
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
-  struct FilterReset {
-    ~FilterReset() { resetCommandFilterState(); }
-  } reset;
+  CommandFilterReset reset;
   clearWorkspaceMarks(workspace);
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   const bool window = has(g, "WINdow");
@@ -241,14 +239,7 @@ void transformCommand(const CommandCall& call) {
     bool refused = false;
     for (const char* s : kRefusedWithPoint) refused = refused || has(g, s);
     if (refused) return (void)g.statusCode.set(status::UIKCON);
-    ItemFilter& filter = commandItemFilter();
-    RangeNode* node = newRangeNode();
-    node->category = kCatWindow;
-    node->nextCategory = nullptr;
-    node->nextRange = nullptr;
-    node->window = {refPoint.x, refPoint.x, refPoint.y, refPoint.y};
-    freeRangeList(&filter.windows);
-    filter.windows = node;
+    setFilterWindow(&commandItemFilter(), {refPoint.x, refPoint.x, refPoint.y, refPoint.y});
   }
   CurrentContextScope scope(workspace, view);
   if (!getTargetSection(g, true, request.target)) return;
