@@ -44,12 +44,14 @@ void lassoKinds(ItemFilter* filter) {
   filter->fills = filter->strokes = filter->graphics = 1;
 }
 
-// Calls visit for every item (not a section) of the list, as a copy in the
-// outer coordinates of its entry's cursor, with that cursor.
-void forEachListed(const ItemListEntry* list, const std::function<void(const SectionCursor&, int16_t)>& visit) {
+// Calls visit with the cursor and number of every entry of the list that
+// lies in the workspace's own sections (not shown through an external
+// section of another design).
+void forEachListed(const EngineContext* workspace, const ItemListEntry* list,
+                   const std::function<void(const SectionCursor&, int16_t)>& visit) {
   for (const ItemListEntry* entry = list; entry != nullptr; entry = entry->next) {
     const ItemTreeNode* section = entry->cursor.section;
-    if (section == nullptr) continue;
+    if (section == nullptr || (entry->cursor.workspace != nullptr && entry->cursor.workspace != workspace)) continue;
     for (const NumberRange* r = entry->ranges; r != nullptr; r = r->next)
       for (int n = itemNumberAtOrAfter(section, r->first < 1 ? 1 : r->first); n < kNoItemNumber && n <= r->last;
            n = nextItemNumber(section, n))
@@ -105,7 +107,7 @@ void moveLassoItems(EngineContext* workspace, const ItemListEntry* inside, const
   }
   EngineGlobals& g = engineGlobals();
   const auto change = [&](const ItemListEntry* list, const std::function<bool(Item*)>& edit) {
-    forEachListed(list, [&](const SectionCursor& cursor, int16_t n) {
+    forEachListed(workspace, list, [&](const SectionCursor& cursor, int16_t n) {
       if (!g.statusCode.isBlank()) return;
       Item* item = nullptr;
       if (!getItemByNumber(cursor, n, &item).isBlank() || item == nullptr) {
@@ -163,7 +165,7 @@ void moveLassoCommand(const CommandCall& call) {
   // Each changed item is kept as it was, moved, and noted as new.
   const auto note = [&](bool before) {
     for (const ItemListEntry* list : {inside.get(), starts.get(), ends.get()})
-      forEachListed(list, [&](const SectionCursor& cursor, int16_t n) {
+      forEachListed(workspace, list, [&](const SectionCursor& cursor, int16_t n) {
         Item* item = nullptr;
         if (!getItemByNumber(cursor, n, &item).isBlank() || item == nullptr) {
           g.statusCode.clear();

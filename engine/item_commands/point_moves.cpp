@@ -160,7 +160,10 @@ void movePointCommand(const CommandCall& call) {
       if (item == nullptr) break;
       const bool kind =
           item->kind == ItemKind::Line || item->kind == ItemKind::Arrow || item->kind == ItemKind::Bezier;
-      if (!kind || scan->walk == nullptr) {
+      // Items shown through an external section belong to another design.
+      const bool own = scan->walk != nullptr &&
+                       (scan->walk->cursor.workspace == nullptr || scan->walk->cursor.workspace == workspace);
+      if (!kind || !own) {
         freeItem(&item);
         continue;
       }

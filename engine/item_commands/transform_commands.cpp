@@ -108,7 +108,9 @@ void transformSelectedItems(EngineContext* workspace, EngineView* view, const Tr
       if (item == nullptr) break;
       const SectionCursor& at = scan->walk ? scan->walk->cursor : request.target;
       const bool section = item->kind == ItemKind::Section;
-      const bool take = item->kind != ItemKind::End && !(section && everyLevel) && !below(at.section, wholeSections) &&
+      // Items shown through an external section belong to another design.
+      const bool own = at.workspace == nullptr || at.workspace == workspace;
+      const bool take = own && item->kind != ItemKind::End && !(section && everyLevel) && !below(at.section, wholeSections) &&
                         (request.lasso == nullptr || section || insideRing(ring, item));
       if (!take) {
         freeItem(&item);
