@@ -130,6 +130,18 @@ std::vector<float> frameStarts(const SceneAnimation* a) {
   return starts;
 }
 
+// A fitted frame is shown through the camera the key frames were fitted
+// for, with its own field of view.
+void keepKeyedCameras(EngineView* view, SceneAnimation* a, fold::Animation* frames) {
+  for (int32_t f = 1; f <= a->frameCount; ++f) {
+    SceneAnimation::FrameFit* fit = fitOf(a, f);
+    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
+    if (!fit || !fit->on || !camera || !camera->keyed) continue;
+    fit->fitted = view->view3d.camera;
+    fit->fitted.fieldOfView = camera->fieldOfView;
+  }
+}
+
 // The key frames' fields of view, fitted again when a key changed
 // (view3d/camera/animation_zoom.h), under the fold fault's guard.
 constexpr GuardedEntry kPrepareZoomEntry{"prepareAnimationZoom", 0, nullptr};
@@ -143,16 +155,7 @@ void prepareFrameZoom(EngineContext* workspace, EngineView* view, SceneAnimation
       record, kPrepareZoomEntry,
       [&] { return render::prepareAnimationZoom(workspace, view, frames, starts.data(), a->frameCount); },
       [] { return false; });
-  if (!fitted) return;
-  // A fitted frame is shown through the camera the key frames were fitted
-  // for, with its own field of view.
-  for (int32_t f = 1; f <= a->frameCount; ++f) {
-    SceneAnimation::FrameFit* fit = fitOf(a, f);
-    const fold::AnimationCamera* camera = fold::stepCamera(frames, f);
-    if (!fit || !fit->on || !camera || !camera->keyed) continue;
-    fit->fitted = view->view3d.camera;
-    fit->fitted.fieldOfView = camera->fieldOfView;
-  }
+  if (fitted) keepKeyedCameras(view, a, frames);
 }
 
 // Frames that move designs get their groups of designs that move together
@@ -181,24 +184,26 @@ void prepareFrameGroups(EngineContext* workspace, SceneAnimation* a) {
   a->currentFrame = standingFrame(a);
 }
 
-// The step camera of a fitted frame is keyed with the field of view the fit
-// gave; with a view every key frame is then shown and fitted again, and the
-// other steps take theirs from the keyed ones around them.
-void keyStepCamera(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame, bool on,
-                   float fieldOfView) {
+// The step camera of a fitted frame is keyed (view3d/camera/animation_zoom.h),
+// under the fold fault's guard: with a view every key frame is then shown
+// and fitted again, and the other steps take theirs from the keyed ones
+// around them. The frame fits keep the camera the key gave.
+constexpr GuardedEntry kCameraKeyEntry{"setAnimationCameraKey", 0, nullptr};
+
+void keyStepCamera(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame, bool on) {
   fold::Animation* frames = fold::animationFrames(a);
-  if (!frames || !fold::makeStepCameras(frames, a->frameCount)) return;
-  fold::AnimationCamera* camera = fold::stepCamera(frames, frame);
-  if (!camera) return;
-  camera->keyed = on ? 1 : 0;
-  if (on) camera->fieldOfView = fieldOfView;
-  frames->zoomState = fold::kZoomToPrepare;
-  if (view) {
-    prepareFrameZoom(workspace, view, a);
-    return;
-  }
+  if (!frames) return;
   const std::vector<float> starts = frameStarts(a);
-  (void)fold::fillStepCameras(frames, starts.data(), a->frameCount);
+  CommandCrashRecord record;
+  (void)runGuardedEntry(
+      record, kCameraKeyEntry,
+      [&] {
+        render::setAnimationCameraKey(workspace, view, frames, starts.data(), a->frameCount, frame, on);
+        return true;
+      },
+      [] { return false; });
+  a->currentFrame = standingFrame(a);
+  if (view) keepKeyedCameras(view, a, frames);
 }
 
 // While the field of view is animated, the camera's runs from the step's to
@@ -316,7 +321,7 @@ void engineSetFrameFitFlag(EngineContext* workspace, EngineView* view, int32_t f
       }
     }
     fit.on = wanted;
-    keyStepCamera(workspace, view, a, frame, wanted, fit.fitted.fieldOfView);
+    keyStepCamera(workspace, view, a, frame, wanted != 0);
     (void)showFrameGuarded(workspace, view, a, a->currentFrame);
     return 0;
   });

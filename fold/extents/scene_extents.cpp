@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -206,6 +207,15 @@ int32_t ensureSceneBox(engine::EngineContext* workspace) {
   scene->sceneBoxValid = 1;
   scene->sceneBoxCopy = scene->sceneBox;
   return 1;
+}
+
+void shiftSceneBox(Scene3D* scene, const engine::Point3D& by) {
+  if (!scene) return;
+  if (scene->sceneBox.min.x <= scene->sceneBox.max.x) {
+    scene->sceneBox.min = scene->sceneBox.min + by;
+    scene->sceneBox.max = scene->sceneBox.max + by;
+  }
+  scene->sceneBoxValid = 0;
 }
 
 float calcSceneViewDistance(engine::EngineContext* workspace) {

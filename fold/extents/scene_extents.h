@@ -29,6 +29,7 @@ struct DesignGroup;
 struct Face;
 struct Fold;
 struct HardwareItem;
+struct Scene3D;
 struct SceneDesign;
 
 // The n-th design along the designs' next links (1-based; n of 1 or less
@@ -74,6 +75,9 @@ void visitScenePoints(engine::EngineContext* workspace, SceneDesign* first, Scen
 // visible design (rebinding sections) and stored with its copy. 1 when the
 // cache holds a box, 0 without designs.
 int32_t ensureSceneBox(engine::EngineContext* workspace);
+// Moves the scene's cached box by the offset when it is not empty; either
+// way it is to be measured again (sceneBoxValid cleared).
+void shiftSceneBox(Scene3D* scene, const engine::Point3D& by);
 // 1.4 times the diagonal of the box of every visible design of the scene
 // (not the cache); 0 without designs.
 float calcSceneViewDistance(engine::EngineContext* workspace);

@@ -45,6 +45,9 @@ struct AnimationFrameEntry {
 struct AnimationCamera {
   int16_t keyed = 0;
   float fieldOfView = 0.0f;  // radians; 0 while not worked out
+  // How far the view fits at this step moved the designs (and the frames
+  // after it), so that keying off can move them back.
+  engine::Point3D fitMove;
 };
 
 // The camera modes: 1 animates the field of view from the step cameras.
@@ -77,6 +80,9 @@ struct Animation {
   int32_t cameraCount = 0;
   // The preparation of the steps' fields of view (kZoom... below).
   int16_t zoomState = 0;
+  // The sum of the moves of the view fits at the keyed steps
+  // (AnimationCamera::fitMove); keying a step off takes them all back.
+  engine::Point3D sceneOffset;
 };
 
 // The states of that preparation: a keyed step changed and the key steps
@@ -84,6 +90,8 @@ struct Animation {
 inline constexpr int16_t kZoomToPrepare = 0;
 inline constexpr int16_t kZoomPrepared = 1;
 inline constexpr int16_t kZoomNothing = 3;
+// While a step's camera is being keyed.
+inline constexpr int16_t kZoomMarking = 2;
 
 // A zeroed animation from its free list.
 Animation* newAnimation();

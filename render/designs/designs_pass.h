@@ -52,7 +52,7 @@ struct Texture;
 struct DrawEntry {
   fold::SceneDesign* design = nullptr;
   fold::Face* face = nullptr;
-  float distance = 0.0f;  // from the eye
+  float distance = 0.0f;  // the depth along the line of sight
   std::int32_t copyNumber = 0;
 };
 

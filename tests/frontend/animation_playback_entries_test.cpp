@@ -218,9 +218,11 @@ TEST_F(AnimationPlaybackEntries, FittedFramesKeyTheCamerasThePlayingFollows) {
 
   g_now = 1000;
   ASSERT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 3, 3), 3);
+  const float start = angle();
   g_now = 1500;  // half of the way to frame 2
   EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 1.5f, testkit::kRoundingTolerance);
   EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.275f, 1e-6);
+  EXPECT_NEAR(angle(), (start + 1.0f) / 2, testkit::kRoundingTolerance) << "the fold turns half way too";
   g_now = 4000;  // two thirds of the way to frame 3
   EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), 2.0f + 2.0f / 3.0f, testkit::kRoundingTolerance);
   EXPECT_NEAR(view.view3d.camera.fieldOfView, 0.35f / 3.0f + 2.0f * 0.8f / 3.0f, 1e-6);

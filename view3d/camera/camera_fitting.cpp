@@ -373,11 +373,7 @@ void recentreScene(engine::EngineContext* workspace, bool undo) {
     fold::refreshDesignPlacement(workspace, design);
   scene->manipulatorOrigin = scene->manipulatorOrigin + by;
   fold::shiftAnimationPlacements(fold::currentAnimationFrames(scene), by);
-  if (scene->sceneBox.min.x <= scene->sceneBox.max.x) {
-    scene->sceneBox.min = scene->sceneBox.min + by;
-    scene->sceneBox.max = scene->sceneBox.max + by;
-  }
-  scene->sceneBoxValid = 0;
+  fold::shiftSceneBox(scene, by);
   if (step) (void)step->end();
 }
 

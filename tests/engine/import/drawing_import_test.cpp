@@ -89,13 +89,13 @@ class DrawingImportTest : public ::testing::Test {
   }
   std::string text(const char* name) {
     std::string value;
-    (void)getStringVariableStd(&workspace.variables.store, name, value);
+    (void)getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     engineStatus().statusCode.clear();
     return value;
   }
   float number(const char* name) {
     float value = 0.0f;
-    (void)getNumberVariable(&workspace.variables.store, name, value);
+    (void)getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     engineStatus().statusCode.clear();
     return value;
   }

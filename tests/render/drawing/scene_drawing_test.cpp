@@ -2,6 +2,9 @@
 // drawn into a picture on the software renderer covers what an orthographic
 // projection of its faces covers, and a flat picture is the same from run
 // to run; the depth range and the draw gate.
+#include "engine/base/vectors.h"
+#include "fold/model/display_node.h"
+#include "fold/scene/design_moves.h"
 #include "render/drawing/scene_drawing.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@
 #include "pal/gdi/gdi_objects.h"
 #include "pal/gl/wgl.h"
 #include "render/buffers/scene_buffers.h"
+#include "render/designs/carton_buffers.h"
 #include "render/drawing/floor_shadow.h"
 #include "render/drawing/render_services.h"
 #include "render/drawing/render_states.h"
@@ -281,6 +285,44 @@ TEST_F(FoldedCarton, ThePictureCoversWhatTheProjectedFacesCover) {
   EXPECT_GE(double(both) / either, 0.95) << both << " of " << either;
   engine::freeImageItemAndData(image);
   EXPECT_EQ(state.drawing.load(), 0u);
+}
+
+// The clip range follows where the carton's faces stand, not its design
+// frame's origin: moved 40,000 units away with the camera, the carton seen
+// through a perspective camera is the same picture (the origin's distance
+// once set the far plane, and the near plane at a hundredth of it cut away
+// the whole carton).
+TEST_F(FoldedCarton, ACartonFarFromItsOriginIsDrawnWhole) {
+  design->facesPlaced = 1;  // drawn as one carton
+  view.view3d.camera.perspectiveOn = 1;
+  engine::updateCameraMatrix(&view.view3d.camera);
+  engine::ImageItem* here = render();
+  ASSERT_NE(here, nullptr);
+  const std::vector<std::uint8_t> before = pixelsOf(here);
+  engine::freeImageItemAndData(here);
+  ASSERT_TRUE(design->displayNode && design->displayNode->buffers) << "the carton is drawn as one piece";
+
+  const engine::Point3D by{40000.0f, 0.0f, 30000.0f};
+  fold::translateDesigns3D(&ws, scene->designs, by.x, by.y, by.z);
+  freeCartonData(state, design);  // made again where it stands
+  engine::Camera& camera = view.view3d.camera;
+  camera.target = camera.target + by;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  engine::ImageItem* there = render();
+  ASSERT_NE(there, nullptr);
+  const std::vector<std::uint8_t> after = pixelsOf(there);
+  engine::freeImageItemAndData(there);
+  int covered = 0, differing = 0;
+  for (int i = 0; i < kWidth * kHeight; ++i) {
+    const bool drawn = before[i * 3] != 255 || before[i * 3 + 1] != 255 || before[i * 3 + 2] != 255;
+    const bool drawnThere = after[i * 3] != 255 || after[i * 3 + 1] != 255 || after[i * 3 + 2] != 255;
+    covered += drawn;
+    differing += drawn != drawnThere;
+  }
+  ASSERT_GT(covered, 500);
+  EXPECT_LE(differing, covered / 50) << differing << " of " << covered << " pixels";
+  freeCartonData(state, design);
 }
 
 // A picture's context stays with its hidden device context for the next

@@ -12,14 +12,20 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
 #include "fold/extents/scene_extents.h"
+#include "fold/history/animation_steps.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/design_moves.h"
+#include "fold/state/design_removal.h"
+#include "view3d/camera/animation_zoom.h"
+#include "view3d/camera/scene_scale.h"
 #include "fold/model/model_release.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
@@ -473,6 +479,169 @@ TEST_F(CameraFitting, RecentringMovesTheSceneAndItsFramesToTheOrigin) {
   fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &box);
   EXPECT_NEAR(box.min.x, 0.0f, engine::kPointTolerance);
   EXPECT_NEAR(box.max.y, 1.0f, engine::kPointTolerance);
+}
+
+// The animation's view fit moves the rectangle 0..2 x 0..1 (not the camera)
+// onto the line of sight of a camera aimed at (5, 5, 0), away from the
+// origin the first move takes the rectangle's centre to: its corners,
+// projected through the camera, sit in the middle of the 400 x 300 picture
+// and fill it to 1 / 1.006 on the tighter side, and its centre lies at the
+// camera's distance. (A perspective camera's picture offsets are at the
+// target's distance: taken as the designs' move they overshot at the
+// origin's depth and the rounds sent the designs thousands of units away.)
+// The move is answered, is the animation's scene offset and moves the frames
+// still to play, not the ones played.
+TEST_F(CameraFitting, TheAnimationsViewFitMovesTheDesignsOntoTheLineOfSight) {
+  for (const int perspective : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "perspective " << perspective);
+    fold::Animation* frames = fold::animationFrames(&scene().animations.emplace_back());
+    scene().animations.back().name = "ANIM";
+    scene().currentAnimation = static_cast<int32_t>(scene().animations.size()) - 1;
+    frames->toPlay = fold::newSnapshot();
+    frames->toPlay->placements = fold::newDesignPlacement();
+    frames->toPlay->placements->design = design;
+    frames->played = fold::newSnapshot();
+    frames->played->placements = fold::newDesignPlacement();
+    frames->played->placements->design = design;
+    const engine::Point3D before = sceneCentre(ws());
+    camera().perspectiveOn = static_cast<int16_t>(perspective);
+    camera().target = {5, 5, 0};
+    camera().distance = 20;
+    camera().fieldOfView = 0.1f;
+    camera().pictureWidth = 400;
+    camera().pictureHeight = 300;
+    engine::updateCameraEye(&camera());
+    engine::updateCameraMatrix(&camera());
+    const engine::Point3D eye = camera().eye;
+
+    const engine::Point3D moved = fitViewToScene(ws(), &camera(), false);
+    EXPECT_EQ(camera().eye.x, eye.x) << "the camera stays";
+    PictureBox box;
+    for (const engine::Point3D& corner : {engine::Point3D{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}) {
+      float x = 0, y = 0;
+      (void)projectToPicture(camera(), nullptr, corner + moved, &x, &y);
+      box.left = std::min(box.left, x);
+      box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+    EXPECT_NEAR((box.left + box.right) / 2, 200.0f, 1.0f);
+    EXPECT_NEAR((box.top + box.bottom) / 2, 150.0f, 1.0f);
+    EXPECT_NEAR(std::max((box.right - box.left) / 400, (box.bottom - box.top) / 300), 1 / 1.006f, 0.01f);
+    const engine::Point3D centre = sceneCentre(ws());
+    EXPECT_NEAR(engine::length(centre - eye), 20.0f, 0.05f);
+    testkit::expectNear(centre - before, moved);
+    testkit::expectNear(frames->sceneOffset, moved);
+    testkit::expectNear(frames->toPlay->placements->frame.translation, moved);
+    testkit::expectNear(frames->played->placements->frame.translation, {0, 0, 0});
+    fold::translateDesigns3D(ws(), scene().designs, -moved.x, -moved.y, -moved.z);
+  }
+}
+
+// Keying a step's camera with the view fits the view to the step: the
+// frames learn where the rectangle stands, it moves onto the line of sight
+// and the step keeps that move and the field of view; keying it off moves
+// the rectangle and the frame back, and the scene offset is zero again.
+TEST_F(CameraFitting, KeyingAStepsCameraMovesTheDesignsAndKeyingItOffMovesThemBack) {
+  scene().animations.resize(1);
+  scene().animations[0].name = "ANIM";
+  scene().animations[0].frameCount = 2;
+  scene().currentAnimation = 0;
+  fold::Animation* frames = fold::animationFrames(&scene().animations[0]);
+  frames->toPlay = fold::newSnapshot();
+  frames->frameCount = 1;
+  camera().perspectiveOn = 1;
+  camera().pictureWidth = 400;
+  camera().pictureHeight = 300;
+  const float starts[] = {0, 1};
+
+  setAnimationCameraKey(ws(), &view, frames, starts, 2, 1, true);
+  const fold::AnimationCamera* key = fold::stepCamera(frames, 1);
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->keyed, 1);
+  EXPECT_EQ(frames->zoomState, fold::kZoomPrepared);
+  EXPECT_GT(key->fieldOfView, 1e-5f);
+  const fold::DesignPlacement* placement = fold::findPlacement(frames->toPlay, design);
+  ASSERT_NE(placement, nullptr) << "the frame learns where the design stands";
+  testkit::expectNear(frames->sceneOffset, key->fitMove);
+  testkit::expectNear(sceneCentre(ws()), engine::Point3D{1, 0.5f, 0} + key->fitMove);
+  testkit::expectNear(placement->frame.translation, key->fitMove);
+  EXPECT_EQ(scene().undoSteps, nullptr);
+
+  setAnimationCameraKey(ws(), &view, frames, starts, 2, 1, false);
+  testkit::expectNear(sceneCentre(ws()), {1, 0.5f, 0});
+  testkit::expectNear(placement->frame.translation, {0, 0, 0});
+  testkit::expectNear(frames->sceneOffset, {0, 0, 0});
+  EXPECT_EQ(frames->zoomState, fold::kZoomNothing);
+  EXPECT_EQ(scene().undoSteps, nullptr);
+}
+
+// Preparing the keys' fields of view centres each keyed step on the line of
+// sight: the rectangle, placed 10 and then 20 further along x by the frames
+// of steps 2 and 3, shows in the middle of the picture at both keyed steps
+// 1 and 3, filling it to 1 / 1.006 with the step's field of view, while the
+// view keeps the one camera of the widest fit; keying the steps off takes
+// the moves back.
+TEST_F(CameraFitting, PreparingTheKeysCentresEachKeyedStep) {
+  scene().animations.resize(1);
+  scene().animations[0].name = "ANIM";
+  scene().animations[0].frameCount = 3;
+  scene().currentAnimation = 0;
+  fold::Animation* frames = fold::animationFrames(&scene().animations[0]);
+  fold::StateSnapshot** tail = &frames->toPlay;
+  for (const float x : {10.0f, 20.0f}) {
+    *tail = fold::newSnapshot();
+    (*tail)->placements = fold::newDesignPlacement();
+    (*tail)->placements->design = design;
+    (*tail)->placements->frame = engine::Frame3D{};
+    (*tail)->placements->frame.translation = {x, 0, 0};
+    tail = &(*tail)->next;
+  }
+  frames->frameCount = 2;
+  ASSERT_TRUE(fold::makeStepCameras(frames, 3));
+  frames->cameras[0].keyed = 1;
+  frames->cameras[2].keyed = 1;
+  camera().perspectiveOn = 1;
+  camera().pictureWidth = 400;
+  camera().pictureHeight = 300;
+  const float starts[] = {0, 1, 2};
+
+  ASSERT_TRUE(prepareAnimationZoom(ws(), &view, frames, starts, 3));
+  const engine::Camera widest = camera();
+  for (const int step : {1, 3}) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    ASSERT_NE(fold::gotoAnimationStep(ws(), step), fold::kStepNothing);
+    engine::Box3D extents;
+    fold::getDesignExtents(ws(), scene().designs, nullptr, false, nullptr, &extents);
+    engine::Camera shown = widest;
+    shown.fieldOfView = frames->cameras[step - 1].fieldOfView;
+    PictureBox box;
+    for (const float x : {extents.min.x, extents.max.x})
+      for (const float y : {extents.min.y, extents.max.y}) {
+        float px = 0, py = 0;
+        (void)projectToPicture(shown, nullptr, {x, y, extents.min.z}, &px, &py);
+        box.left = std::min(box.left, px);
+        box.right = std::max(box.right, px);
+        box.top = std::min(box.top, py);
+        box.bottom = std::max(box.bottom, py);
+      }
+    EXPECT_NEAR((box.left + box.right) / 2, 200.0f, 1.0f);
+    EXPECT_NEAR((box.top + box.bottom) / 2, 150.0f, 1.0f);
+    EXPECT_NEAR(std::max((box.right - box.left) / 400, (box.bottom - box.top) / 300), 1 / 1.006f, 0.01f);
+  }
+
+  // Keying both steps off takes every fit's move back: the frames place the
+  // rectangle 10 and 20 along x again and step 1 shows it where it began.
+  setAnimationCameraKey(ws(), &view, frames, starts, 3, 3, false);
+  setAnimationCameraKey(ws(), &view, frames, starts, 3, 1, false);
+  EXPECT_EQ(frames->zoomState, fold::kZoomNothing);
+  testkit::expectNear(frames->sceneOffset, {0, 0, 0});
+  ASSERT_NE(fold::gotoAnimationStep(ws(), 1), fold::kStepNothing);
+  testkit::expectNear(sceneCentre(ws()), {1, 0.5f, 0});
+  ASSERT_NE(frames->toPlay, nullptr);
+  ASSERT_NE(frames->toPlay->next, nullptr);
+  testkit::expectNear(fold::findPlacement(frames->toPlay, design)->frame.translation, {10, 0, 0});
+  testkit::expectNear(fold::findPlacement(frames->toPlay->next, design)->frame.translation, {20, 0, 0});
 }
 
 TEST_F(CameraFitting, SavingTheAnglesEndsABitmapDrag) {
