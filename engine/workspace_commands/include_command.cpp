@@ -163,7 +163,7 @@ void includeCommand(const CommandCall&) {
   Transform2D placement = identityTransform();
   if (!getPlacementPoint(g, unitScale, placement)) return;
   std::string fileName;
-  getTextParamAsString(g, option::kLeadingArgument, fileName);
+  getTextParamAsString(g, kLeadingArgument, fileName);
   if (fileName.empty()) return (void)g.statusCode.set(status::UIFMIS);
   if (fileName.size() >= static_cast<size_t>(kSectionFileNameLength)) return (void)g.statusCode.set(status::UIFLNG);
   std::string base;
