@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -91,7 +92,7 @@ void runProgram(benchmark::State& state, const std::string& path, int passes, in
     if (status[0] != ' ') state.SkipWithError(("the program failed: " + std::string(status.data(), 6)).c_str());
   }
   float counted = 0.0f;
-  engine::getNumberVariable(&ws->variables.store, "I", counted);
+  engine::getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "I", counted);
   if (static_cast<int>(counted) != passes) {
     state.SkipWithError(("the loop did not run to its end: I=" + std::to_string(counted)).c_str());
   }

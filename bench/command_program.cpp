@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
@@ -51,7 +52,7 @@ void BM_CommandProgram(benchmark::State& state) {
     if (status[0] != ' ') state.SkipWithError("the program failed");
   }
   float passes = 0.0f;
-  engine::getNumberVariable(&ws->variables.store, "I", passes);
+  engine::getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "I", passes);
   if (static_cast<int>(passes) != kPasses) state.SkipWithError("the loop did not run to its end");
   state.counters["statements/s"] = benchmark::Counter(static_cast<double>(kPasses) * kStatementsPerPass,
                                                       benchmark::Counter::kIsIterationInvariantRate);

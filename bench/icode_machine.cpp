@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -33,7 +34,7 @@ void operators(engine::EngineGlobals& g, int function) {
 
 int32_t partOf(const char* name) {
   engine::VariableName v;
-  engine::parseVariableName(name, 1, 1, v);
+  engine::parseVariableName(engine::engineStatus().statusCode, name, 1, 1, v);
   return v.parts[0];
 }
 
@@ -46,7 +47,7 @@ struct Machine {
 
   Machine() {
     engine::icodeServices().evalBuiltinFunction = operators;
-    engine::setNumberVariable(&ws->variables.store, "I", 0.0f);
+    engine::setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "I", 0.0f);
     engine::resetIcodeCompiler(c);
   }
   ~Machine() { engine::icodeServices() = engine::IcodeServices{}; }
@@ -75,7 +76,7 @@ void BM_LoopOfAssignmentsAndComparisons(benchmark::State& state) {
   (void)engine::emitIcodeByte(m.c, 1);
   m.load();
   for (auto _ : state) {
-    engine::setNumberVariable(&m.ws->variables.store, "I", 0.0f);
+    engine::setNumberVariable(&m.ws->variables.store, engine::engineStatus().statusCode, "I", 0.0f);
     m.run();
     if (!m.g.statusCode.isBlank()) state.SkipWithError("the loop failed");
   }

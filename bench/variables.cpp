@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 
@@ -28,8 +29,8 @@ std::vector<std::string> names(bool members) {
 }
 
 void defineAll(engine::VariableStore& store, const std::vector<std::string>& all, bool members) {
-  if (members) engine::defineVariable(&store, "G.");
-  for (const auto& n : all) engine::setNumberVariable(&store, n, 1.0f);
+  if (members) engine::defineVariable(&store, engine::engineStatus().statusCode, "G.");
+  for (const auto& n : all) engine::setNumberVariable(&store, engine::engineStatus().statusCode, n, 1.0f);
 }
 
 void BM_Define(benchmark::State& state) {
@@ -55,7 +56,7 @@ void BM_Lookup(benchmark::State& state) {
     float sum = 0.0f;
     for (const auto& n : all) {
       float v = 0.0f;
-      engine::getNumberVariable(&store, n, v);
+      engine::getNumberVariable(&store, engine::engineStatus().statusCode, n, v);
       sum += v;
     }
     benchmark::DoNotOptimize(sum);
@@ -74,7 +75,7 @@ void BM_Delete(benchmark::State& state) {
     defineAll(store, all, members);
     state.ResumeTiming();
     int deleted = 0;
-    for (const auto& n : all) deleted += engine::deleteVariable(&store, n);
+    for (const auto& n : all) deleted += engine::deleteVariable(&store, engine::engineStatus().statusCode, n);
     state.PauseTiming();
     state.counters["deleted"] = deleted;
     engine::releaseVariableStore(store);

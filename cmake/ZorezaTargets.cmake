@@ -1,80 +1,134 @@
 # Helpers shared by the folders' CMakeLists.
 
-# zoreza_unity_sources(<out-var> <target> <sources>...)
-# The files to compile for <target>'s sources. With ZOREZA_UNITY on, the
-# sources are compiled a few at a time: scripts/unity-batches groups them into
-# batches that keep each file's own names apart (see that script), and the
-# build writes each batch as one file that includes its members. Configuring
-# asks how many batches the sources make now and leaves room for a few more;
-# the build writes the batches from the sources as they are then, and
-# configures again when they need more room. Without ZOREZA_UNITY (or with a
+# zoreza_unity_sources(<out-var> <name> <sources>... [COMPILED_BY <target>])
+# The files to compile for the sources of target <name> (or of the target
+# COMPILED_BY names, its batches keeping <name>). With ZOREZA_UNITY on, the
+# sources are compiled a few at a time: scripts/unity-batches groups them
+# into batches that keep each file's own names apart (see that script), each
+# batch one file that includes its members. The sources stay in the target,
+# for editors, as headers; the batches join it at the end of configuring
+# (zoreza_unity_batches), when one run of the script has grouped the sources
+# of every target and written their batches. Without ZOREZA_UNITY (or with a
 # single source) the sources stand as they are.
 function(zoreza_unity_sources out target)
-  set(srcs ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPILED_BY" "" ${ARGN})
+  set(srcs ${ARG_UNPARSED_ARGUMENTS})
   list(LENGTH srcs count)
   if(NOT ZOREZA_UNITY OR count LESS 2)
     set(${out} ${srcs} PARENT_SCOPE)
-    set(${out}_spare "" PARENT_SCOPE)
     return()
   endif()
-  set(script ${CMAKE_SOURCE_DIR}/scripts/unity-batches)
+  set(compiled_by ${target})
+  if(ARG_COMPILED_BY)
+    set(compiled_by ${ARG_COMPILED_BY})
+  endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
-  set(room ${dir}/room.txt)
   file(MAKE_DIRECTORY ${dir})
   list(SORT srcs)
   # The sources go to the script in a file: a long target would pass the
   # command line's limit.
   string(REPLACE ";" "\n" listing "${srcs}")
   file(CONFIGURE OUTPUT ${dir}/sources.txt CONTENT "${listing}\n")
-  # What the script found in each text is kept for its later runs (the
-  # headers most targets reach are scanned once), and so is the grouping,
-  # which the build's writing of the batches reuses while the texts stay
-  # as they were.
-  set(cache ${CMAKE_BINARY_DIR}/unity-scan)
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} plan --root ${CMAKE_SOURCE_DIR}
-                          --lines ${ZOREZA_UNITY_LINES} --sources-from ${dir}/sources.txt --cache ${cache}
-                          --kept ${dir}/grouping.txt
-                  OUTPUT_VARIABLE needed OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "scripts/unity-batches could not group the sources of ${target}")
+  set_property(GLOBAL APPEND PROPERTY ZOREZA_UNITY_TARGETS ${target})
+  set_property(GLOBAL PROPERTY ZOREZA_UNITY_${target} ${compiled_by} ${dir} ${ZOREZA_UNITY_LINES})
+  set_property(GLOBAL APPEND PROPERTY ZOREZA_UNITY_SOURCES ${srcs})
+  get_property(deferred GLOBAL PROPERTY ZOREZA_UNITY_DEFERRED)
+  if(NOT deferred)
+    set_property(GLOBAL PROPERTY ZOREZA_UNITY_DEFERRED ON)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL zoreza_unity_batches)
   endif()
-  math(EXPR slots "${needed} + ${needed} / 8 + 2")
-  # Touched by the build when the batches outgrow their room: configuring
-  # depends on it.
-  if(NOT EXISTS ${room})
-    file(WRITE ${room} "${target}: room for the batches of its sources\n")
-  endif()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${room})
-  set(batches "")
-  set(spare "")
-  foreach(k RANGE 1 ${slots})
-    if(k LESS 10)
-      set(batch ${dir}/batch_0${k}.cpp)
-    else()
-      set(batch ${dir}/batch_${k}.cpp)
-    endif()
-    list(APPEND batches ${batch})
-    if(k GREATER needed)
-      list(APPEND spare ${batch})
-    endif()
-  endforeach()
-  add_custom_command(OUTPUT ${dir}/batches.stamp ${batches}
-                     COMMAND ${Python3_EXECUTABLE} ${script} write --root ${CMAKE_SOURCE_DIR}
-                             --lines ${ZOREZA_UNITY_LINES} --out ${dir} --slots ${slots} --title ${target}
-                             --depfile ${dir}/batches.d --stamp ${dir}/batches.stamp --configure ${room}
-                             --sources-from ${dir}/sources.txt --cache ${cache} --kept ${dir}/grouping.txt
-                     DEPENDS ${script} ${dir}/sources.txt ${srcs}
-                     DEPFILE ${dir}/batches.d
-                     COMMENT "Grouping the sources of ${target}"
-                     VERBATIM)
-  # The sources stay in the target for editors, compiled through the batches.
   set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
-  # The compiler takes a source a batch includes for a header, and would warn
-  # of every test whose fixture lies in the source's anonymous namespace.
-  set_source_files_properties(${batches} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
-  set(${out} ${batches} ${srcs} PARENT_SCOPE)
-  # The slots left empty for now (until the sources outgrow the others).
-  set(${out}_spare ${spare} PARENT_SCOPE)
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# zoreza_unity_batches(): called once at the end of configuring. One run of
+# scripts/unity-batches groups the sources of every target that
+# zoreza_unity_sources named and writes their batches (the headers most
+# targets reach are read once, the targets are grouped on every core), and
+# each target gets its batches, with room for a few more than its sources
+# make now. One build step writes the batches again from the sources as they
+# are then (only those whose texts changed), before any batch compiles, and
+# configures again when a target's batches outgrow their room. The step
+# waits for nothing else: a target's own step would wait for the libraries
+# the target links, and the target's objects with it.
+function(zoreza_unity_batches)
+  get_property(targets GLOBAL PROPERTY ZOREZA_UNITY_TARGETS)
+  get_property(sources GLOBAL PROPERTY ZOREZA_UNITY_SOURCES)
+  set(script ${CMAKE_SOURCE_DIR}/scripts/unity-batches)
+  set(manifest ${CMAKE_BINARY_DIR}/unity-batches/targets.txt)
+  # What the script found in each text is kept for its later runs.
+  set(cache ${CMAKE_BINARY_DIR}/unity-scan)
+  # Touched by the build when batches outgrow their room: configuring
+  # depends on it.
+  set(room ${CMAKE_BINARY_DIR}/unity-batches/room.txt)
+  set(lines "")
+  set(listings "")
+  foreach(t ${targets})
+    get_property(info GLOBAL PROPERTY ZOREZA_UNITY_${t})
+    list(GET info 1 dir)
+    list(GET info 2 limit)
+    string(APPEND lines "${t}\t${dir}\t${limit}\t${dir}/sources.txt\n")
+    list(APPEND listings ${dir}/sources.txt)
+  endforeach()
+  file(CONFIGURE OUTPUT ${manifest} CONTENT "${lines}")
+  if(NOT EXISTS ${room})
+    file(WRITE ${room} "Room for the unity batches of every target\n")
+  endif()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${room})
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${script} configure-all --root ${CMAKE_SOURCE_DIR}
+                          --manifest ${manifest} --cache ${cache}
+                  OUTPUT_VARIABLE planned OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scripts/unity-batches could not group the sources of the targets")
+  endif()
+  set(stamp ${CMAKE_BINARY_DIR}/unity-batches/batches.stamp)
+  add_custom_target(zoreza_unity_batches DEPENDS ${stamp})
+  string(REPLACE "\n" ";" planned "${planned}")
+  set(outputs "")
+  foreach(line ${planned})
+    separate_arguments(line UNIX_COMMAND "${line}")
+    list(GET line 0 t)
+    list(GET line 1 needed)
+    list(GET line 2 slots)
+    get_property(info GLOBAL PROPERTY ZOREZA_UNITY_${t})
+    list(GET info 0 compiled_by)
+    list(GET info 1 dir)
+    set(batches "")
+    set(spare "")
+    foreach(k RANGE 1 ${slots})
+      if(k LESS 10)
+        set(batch ${dir}/batch_0${k}.cpp)
+      else()
+        set(batch ${dir}/batch_${k}.cpp)
+      endif()
+      list(APPEND batches ${batch})
+      if(k GREATER needed)
+        list(APPEND spare ${batch})
+      endif()
+    endforeach()
+    list(APPEND outputs ${batches})
+    target_sources(${compiled_by} PRIVATE ${batches})
+    # The compiler takes a source a batch includes for a header, and would
+    # warn of every test whose fixture lies in the source's anonymous
+    # namespace.
+    set_source_files_properties(${batches} TARGET_DIRECTORY ${compiled_by} PROPERTIES
+                                GENERATED ON COMPILE_OPTIONS -Wno-subobject-linkage)
+    # The slots left empty for now compile without a precompiled header
+    # (reading one takes most of a second).
+    get_target_property(pch ${compiled_by} ZOREZA_PCH)
+    if(pch AND spare)
+      set_source_files_properties(${spare} TARGET_DIRECTORY ${compiled_by} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+    add_dependencies(${compiled_by} zoreza_unity_batches)
+  endforeach()
+  add_custom_command(OUTPUT ${stamp} ${outputs}
+                     COMMAND ${Python3_EXECUTABLE} ${script} write-all --root ${CMAKE_SOURCE_DIR}
+                             --manifest ${manifest} --cache ${cache} --depfile ${stamp}.d --stamp ${stamp}
+                             --configure ${room}
+                     DEPENDS ${script} ${manifest} ${listings} ${sources}
+                     DEPFILE ${stamp}.d
+                     COMMENT "Grouping the sources into unity batches"
+                     VERBATIM)
 endfunction()
 
 # zoreza_library(<target> DIR <folder> [DEPS <libs>...])
@@ -95,12 +149,47 @@ function(zoreza_library target)
     add_library(${target} ${ZOREZA_LIBRARY_TYPE} ${compiled})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    zoreza_library_headers(${target})
   else()
     # Headers only so far.
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
+endfunction()
+
+# Precompiled headers of the libraries built by zoreza_library: the standard
+# library's headers their sources include most, parsed once for all of them
+# (about a second of every batch otherwise, with the sanitizers' flags). The
+# header is compiled once, in a target of its own with the libraries' flags
+# (zoreza_library_pch), and the libraries reuse it; the compiler uses it
+# only where the flags and the macros defined on the command line agree
+# (-Winvalid-pch says where not), so the libraries define no <target>_EXPORTS
+# macro (nothing reads one). The libraries that include Qt define Qt's
+# macros: they are not built by zoreza_library and do without.
+option(ZOREZA_LIBRARY_PCH "Compile the libraries with precompiled standard library headers" ON)
+set(ZOREZA_LIBRARY_PCH_HEADERS <algorithm> <array> <cctype> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+    <cstring> <deque> <functional> <limits> <map> <memory> <new> <optional> <set> <span> <string>
+    <string_view> <unordered_map> <utility> <vector>)
+
+# zoreza_library_headers(<target>): the library <target> compiles with the
+# precompiled header of the libraries.
+function(zoreza_library_headers target)
+  if(NOT ZOREZA_LIBRARY_PCH)
+    return()
+  endif()
+  if(NOT TARGET zoreza_library_pch)
+    set(anchor ${CMAKE_BINARY_DIR}/library_pch_anchor.cpp)
+    file(CONFIGURE OUTPUT ${anchor} CONTENT "// The libraries' precompiled header's own translation unit.\n")
+    add_library(zoreza_library_pch OBJECT ${anchor})
+    if(ZOREZA_LIBRARY_TYPE STREQUAL "SHARED")
+      set_target_properties(zoreza_library_pch PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    target_precompile_headers(zoreza_library_pch PRIVATE ${ZOREZA_LIBRARY_PCH_HEADERS})
+  endif()
+  set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  target_precompile_headers(${target} REUSE_FROM zoreza_library_pch)
+  set_property(TARGET ${target} PROPERTY ZOREZA_PCH zoreza_library_pch)
 endfunction()
 
 # How many tests of a program one CTest entry runs (see zoreza_test_entries):
@@ -127,7 +216,11 @@ function(zoreza_test name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   zoreza_sanitized_test_sources(sanitized srcs)
   set(ZOREZA_UNITY_LINES ${ZOREZA_UNITY_TEST_LINES})
-  zoreza_unity_sources(compiled ${name} ${srcs})
+  set(compiled_by ${name})
+  if(ARG_VARIANT)
+    set(compiled_by ${name}_tests)
+  endif()
+  zoreza_unity_sources(compiled ${name} ${srcs} COMPILED_BY ${compiled_by})
   list(APPEND compiled ${sanitized})
   # Shard size, and what CTest expects one test to cost (it starts the
   # costliest entries first).
@@ -144,13 +237,13 @@ function(zoreza_test name)
     add_executable(${name} ${compiled})
     target_link_libraries(${name} PRIVATE ${sanitizer_defaults} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
     zoreza_test_flags(${name})
-    zoreza_test_headers(${name} "${compiled_spare}")
+    zoreza_test_headers(${name})
     zoreza_test_entries(${name} ${shards})
     return()
   endif()
   add_library(${name}_tests OBJECT ${compiled})
   zoreza_test_flags(${name}_tests)
-  zoreza_test_headers(${name}_tests "${compiled_spare}")
+  zoreza_test_headers(${name}_tests)
   target_link_libraries(${name}_tests PUBLIC ${ARG_DEPS} GTest::gmock GTest::gtest)
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${name}_tests ${sanitizer_defaults} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
@@ -266,20 +359,17 @@ extern const char >[];
   target_precompile_headers(zoreza_test_pch PRIVATE ${ZOREZA_TEST_PCH_HEADERS} ${paths})
 endfunction()
 
-# zoreza_test_headers(<target> <spare>): <target> compiles with the
-# precompiled header of zoreza_test_pch_target. The batch slots in the list
-# <spare> are empty: they compile without it (reading the header takes most
-# of a second).
-function(zoreza_test_headers target spare)
+# zoreza_test_headers(<target>): <target> compiles with the precompiled
+# header of zoreza_test_pch_target (but for its empty batch slots, see
+# zoreza_unity_batches).
+function(zoreza_test_headers target)
   if(NOT TARGET zoreza_test_pch)
     return()
-  endif()
-  if(spare)
-    set_source_files_properties(${spare} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
   target_compile_options(${target} PRIVATE -fPIC)
   target_precompile_headers(${target} REUSE_FROM zoreza_test_pch)
   set_property(TARGET ${target} PROPERTY ZOREZA_TEST_PCH zoreza_test_pch)
+  set_property(TARGET ${target} PROPERTY ZOREZA_PCH zoreza_test_pch)
 endfunction()
 
 # zoreza_test_entries(<program> <tests-per-entry> <cost-per-test>)

@@ -2,7 +2,7 @@
 // container's section or element and its values, and reading them back.
 #include "defaults/defaults_formats.h"
 
-#include <xercesc/dom/DOM.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 
 #include <filesystem>
 

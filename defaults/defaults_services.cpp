@@ -271,7 +271,9 @@ WText GetSecondChildText(CDefaultContainer& group) {
 static int engineCreateVariable(engine::EngineContext* workspace, const std::string& name) {
   if (!workspace) return 0;
   engine::engineStatus().statusCode.clear();
-  int answer = engine::defineVariable(&workspace->variables.store, name) == 1 ? 1 : 0;
+  int answer =
+      engine::defineVariable(&workspace->variables.store, engine::engineStatus().statusCode, name) == 1 ? 1
+                                                                                                        : 0;
   engine::engineStatus().statusCode.clear();
   return answer;
 }

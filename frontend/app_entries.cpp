@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/engine_lock.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
@@ -174,51 +175,53 @@ VariableStore* variablesOf(EngineContext* workspace) { return &workspace->variab
 bool engineGetNumberVariable(EngineContext* workspace, std::string_view name, float& value) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return getNumberVariable(variablesOf(workspace), name, value) == 1;
+  return getNumberVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
 }
 
 bool engineSetNumberVariable(EngineContext* workspace, std::string_view name, float value) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return setNumberVariable(variablesOf(workspace), name, value) == 1;
+  return setNumberVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
 }
 
 bool engineGetStringVariable(EngineContext* workspace, std::string_view name, std::string& text) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return getStringVariableStd(variablesOf(workspace), name, text) == 1;
+  return getStringVariableStd(variablesOf(workspace), engine::engineStatus().statusCode, name, text) == 1;
 }
 
 bool engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return setStringVariable(variablesOf(workspace), name, text) == 1;
+  return setStringVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, text) == 1;
 }
 
 bool engineDefineVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return defineVariable(variablesOf(workspace), name) != 0;
+  return defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) != 0;
 }
 
 bool engineVariableDefined(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return isVariableDefined(variablesOf(workspace), name);
+  return isVariableDefined(variablesOf(workspace), engine::engineStatus().statusCode, name);
 }
 
 bool engineCreateVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr || name.empty()) return false;
   EngineLockGuard lock(engineLock());
   for (size_t dot = name.find('.'); dot != std::string_view::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
-    if (defineVariable(variablesOf(workspace), name.substr(0, dot + 1)) == 0) return false;
-  return defineVariable(variablesOf(workspace), name) != 0;
+    if (defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name.substr(0, dot + 1)) ==
+        0)
+      return false;
+  return defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) != 0;
 }
 
 bool engineDeleteVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return deleteVariable(variablesOf(workspace), name) == 1;
+  return deleteVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) == 1;
 }
 
 int engineLayerCount(EngineContext* workspace) {
@@ -229,7 +232,7 @@ int engineLayerCount(EngineContext* workspace) {
 int engineStdMenuCount(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
   EngineLockGuard lock(engineLock());
-  return stdMenuCount(variablesOf(workspace));
+  return stdMenuCount(variablesOf(workspace), engine::engineStatus().statusCode);
 }
 
 int engineStdMenuEntryCount(EngineContext* workspace, int menu) {
@@ -237,21 +240,23 @@ int engineStdMenuEntryCount(EngineContext* workspace, int menu) {
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, nullptr);
   VariableStore* store = variablesOf(workspace);
-  if (menu < 1 || menu > stdMenuCount(store)) return 0;
-  return stdMenuProgramKind(store, menu) == kRestrictionMenu ? stdMenuRestrictionCount(store, menu)
-                                                             : stdMenuVariableCount(store, menu);
+  if (menu < 1 || menu > stdMenuCount(store, engine::engineStatus().statusCode)) return 0;
+  return stdMenuProgramKind(store, engine::engineStatus().statusCode, menu) == kRestrictionMenu
+             ? stdMenuRestrictionCount(store, engine::engineStatus().statusCode, menu)
+             : stdMenuVariableCount(store, engine::engineStatus().statusCode, menu);
 }
 
 int engineStdMenuVariableCount(EngineContext* workspace, int menu) {
   if (workspace == nullptr) return 0;
   EngineLockGuard lock(engineLock());
-  return stdMenuVariableCount(variablesOf(workspace), menu);
+  return stdMenuVariableCount(variablesOf(workspace), engine::engineStatus().statusCode, menu);
 }
 
 bool engineGetStdMenuVariableName(EngineContext* workspace, int menu, int variable, std::string& name) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
-  return getStdMenuVariableName(variablesOf(workspace), menu, variable, name);
+  return getStdMenuVariableName(variablesOf(workspace), engine::engineStatus().statusCode, menu, variable,
+                                name);
 }
 
 bool engineFindFile(std::string_view name, int kind, std::string& path) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -75,12 +76,14 @@ bool engineGetUserLineTypeName(EngineContext* workspace, EngineView* view, int l
   CurrentContextScope current(workspace, view);
   VariableStore* store = &workspace->variables.store;
   float count = 0.0f;
-  if (getNumberVariable(store, "TYPES.NTYPE", count) != 1) return false;
+  if (getNumberVariable(store, engine::engineStatus().statusCode, "TYPES.NTYPE", count) != 1) return false;
   for (int k = 1; k <= static_cast<int>(std::lround(count)); ++k) {
     const std::string group = "TYPES.TP" + std::to_string(k) + ".";
     float code = 0.0f;
-    if (getNumberVariable(store, group + "TCODE", code) != 1 || std::lround(code) != lineType) continue;
-    return getStringVariableStd(store, group + "NAME$", name) == 1;
+    if (getNumberVariable(store, engine::engineStatus().statusCode, group + "TCODE", code) != 1 ||
+        std::lround(code) != lineType)
+      continue;
+    return getStringVariableStd(store, engine::engineStatus().statusCode, group + "NAME$", name) == 1;
   }
   return false;
 }

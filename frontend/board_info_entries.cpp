@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
@@ -32,7 +33,7 @@ class BoardReader {
 
   std::string text(const std::string& name, int capacity) {
     std::string value;
-    if (!getStringVariableStd(store_, name, value)) return {};
+    if (!getStringVariableStd(store_, engine::engineStatus().statusCode, name, value)) return {};
     const size_t first = value.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     value = value.substr(first, value.find_last_not_of(' ') - first + 1);
@@ -41,7 +42,7 @@ class BoardReader {
   }
   float number(const std::string& name, bool* found = nullptr) {
     float value = 0.0f;
-    const int ok = getNumberVariable(store_, name, value);
+    const int ok = getNumberVariable(store_, engine::engineStatus().statusCode, name, value);
     if (found) *found = ok != 0;
     return ok ? value : 0.0f;
   }

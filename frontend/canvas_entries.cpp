@@ -36,7 +36,9 @@ std::string partVariable(int part, const char* member) {
 
 float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
   float value = 0.0f;
-  return getNumberVariable(storeOf(workspace), name, value) == 1 ? value : fallback;
+  return getNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value) == 1
+             ? value
+             : fallback;
 }
 
 int32_t wholeNumber(EngineContext* workspace, const std::string& name) {
@@ -46,9 +48,9 @@ int32_t wholeNumber(EngineContext* workspace, const std::string& name) {
 // Defines the name (and its groups) and sets it; the status is left blank.
 void writeNumber(EngineContext* workspace, const std::string& name, float value) {
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(storeOf(workspace), name.substr(0, dot + 1));
-  defineVariable(storeOf(workspace), name);
-  setNumberVariable(storeOf(workspace), name, value);
+    defineVariable(storeOf(workspace), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+  defineVariable(storeOf(workspace), engine::engineStatus().statusCode, name);
+  setNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value);
   engineStatus().statusCode.clear();
 }
 
@@ -116,7 +118,8 @@ bool engineGetPartSheetInfo(EngineContext* workspace, int32_t ordinal, std::stri
     const int master = getPartMaster(workspace, partOfOrdinal(workspace, ordinal));
     if (master <= 0) return false;
     press->clear();
-    getStringVariableStd(storeOf(workspace), partVariable(master, "DPRSN$"), *press);
+    getStringVariableStd(storeOf(workspace), engine::engineStatus().statusCode,
+                         partVariable(master, "DPRSN$"), *press);
     *rotation = wholeNumber(workspace, partVariable(master, "ROTYP"));
     *fit = wholeNumber(workspace, partVariable(master, "FITYP"));
     *priority = wholeNumber(workspace, partVariable(master, "PRTYP"));
@@ -141,7 +144,8 @@ bool engineGetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::str
   if (workspace == nullptr) return false;
   return callLockedEntry(workspace, [&] {
     const int master = getPartMaster(workspace, partOfOrdinal(workspace, ordinal));
-    return master > 0 && getStringVariableStd(storeOf(workspace), partVariable(master, "LNAME$"), *name) == 1;
+    return master > 0 && getStringVariableStd(storeOf(workspace), engine::engineStatus().statusCode,
+                                              partVariable(master, "LNAME$"), *name) == 1;
   });
 }
 
@@ -151,10 +155,11 @@ bool engineSetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::str
     const int master = getPartMaster(workspace, partOfOrdinal(workspace, ordinal));
     if (master <= 0) return false;
     const std::string variable = partVariable(master, "LNAME$");
-    defineVariable(storeOf(workspace), "STDR.");
-    defineVariable(storeOf(workspace), partVariable(master, ""));
-    defineVariable(storeOf(workspace), variable);
-    const bool ok = setStringVariable(storeOf(workspace), variable, name) == 1;
+    defineVariable(storeOf(workspace), engine::engineStatus().statusCode, "STDR.");
+    defineVariable(storeOf(workspace), engine::engineStatus().statusCode, partVariable(master, ""));
+    defineVariable(storeOf(workspace), engine::engineStatus().statusCode, variable);
+    const bool ok =
+        setStringVariable(storeOf(workspace), engine::engineStatus().statusCode, variable, name) == 1;
     engineStatus().statusCode.clear();
     return ok;
   });
@@ -162,7 +167,10 @@ bool engineSetPartLayoutName(EngineContext* workspace, int32_t ordinal, std::str
 
 int32_t engineGetPartGrain(EngineContext* workspace, int32_t ordinal) {
   if (workspace == nullptr) return 0;
-  return callLockedEntry(workspace, [&] { return getPartGrain(storeOf(workspace), partOfOrdinal(workspace, ordinal)); });
+  return callLockedEntry(workspace, [&] {
+    return getPartGrain(storeOf(workspace), engine::engineStatus().statusCode,
+                        partOfOrdinal(workspace, ordinal));
+  });
 }
 
 bool engineSheetBox(EngineContext* workspace, BoundingBox* box) {

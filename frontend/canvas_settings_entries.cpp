@@ -30,13 +30,15 @@ VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variab
 
 bool defined(EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  const bool found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  const bool found =
+      getNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
   engineStatus().statusCode.clear();
   return found;
 }
 
 bool readInto(EngineContext* workspace, const char* name, float& value) {
-  const bool found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  const bool found =
+      getNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
   engineStatus().statusCode.clear();
   return found;
 }
@@ -48,9 +50,9 @@ void readWhole(EngineContext* workspace, const char* name, int32_t& value) {
 
 void writeNumber(EngineContext* workspace, const std::string& name, float value) {
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(storeOf(workspace), name.substr(0, dot + 1));
-  defineVariable(storeOf(workspace), name);
-  setNumberVariable(storeOf(workspace), name, value);
+    defineVariable(storeOf(workspace), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+  defineVariable(storeOf(workspace), engine::engineStatus().statusCode, name);
+  setNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value);
   engineStatus().statusCode.clear();
 }
 

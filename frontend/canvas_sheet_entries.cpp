@@ -43,7 +43,7 @@ std::string partVariable(int part, const char* member) {
 
 // Reads a number; a missing variable leaves no status and answers false.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
-  if (getNumberVariable(storeOf(workspace), name, value) == 1) return true;
+  if (getNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value) == 1) return true;
   engineStatus().statusCode.clear();
   return false;
 }
@@ -55,7 +55,7 @@ float numberOr(EngineContext* workspace, const std::string& name, float fallback
 
 std::string textOr(EngineContext* workspace, const std::string& name) {
   std::string text;
-  if (getStringVariableStd(storeOf(workspace), name, text) != 1) {
+  if (getStringVariableStd(storeOf(workspace), engine::engineStatus().statusCode, name, text) != 1) {
     engineStatus().statusCode.clear();
     text.clear();
   }
@@ -65,20 +65,20 @@ std::string textOr(EngineContext* workspace, const std::string& name) {
 // Defines the name's groups and the name; the status is left blank.
 void defineWithGroups(EngineContext* workspace, const std::string& name) {
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(storeOf(workspace), name.substr(0, dot + 1));
-  defineVariable(storeOf(workspace), name);
+    defineVariable(storeOf(workspace), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+  defineVariable(storeOf(workspace), engine::engineStatus().statusCode, name);
   engineStatus().statusCode.clear();
 }
 
 void writeNumber(EngineContext* workspace, const std::string& name, float value) {
   defineWithGroups(workspace, name);
-  setNumberVariable(storeOf(workspace), name, value);
+  setNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value);
   engineStatus().statusCode.clear();
 }
 
 void writeText(EngineContext* workspace, const std::string& name, const std::string& text) {
   defineWithGroups(workspace, name);
-  setStringVariable(storeOf(workspace), name, text);
+  setStringVariable(storeOf(workspace), engine::engineStatus().statusCode, name, text);
   engineStatus().statusCode.clear();
 }
 
@@ -86,7 +86,7 @@ void writeText(EngineContext* workspace, const std::string& name, const std::str
 void writeNumberUndoably(EngineContext* workspace, const std::string& name, float value) {
   defineWithGroups(workspace, name);
   saveUndoVariableByName(workspace, name);
-  setNumberVariable(storeOf(workspace), name, value);
+  setNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, name, value);
   engineStatus().statusCode.clear();
 }
 
@@ -184,15 +184,15 @@ void engineApplySheetSettings(EngineContext* workspace, EngineView* view, int32_
     const std::string press = partVariable(part, "DPRSN$");
     defineWithGroups(workspace, press);
     saveUndoVariableByName(workspace, press);
-    setStringVariable(storeOf(workspace), press, s.pressName);
+    setStringVariable(storeOf(workspace), engine::engineStatus().statusCode, press, s.pressName);
     // Width and height are both kept for undo before either is written.
     const std::string width = partVariable(part, "SHEETW"), height = partVariable(part, "SHEETH");
     defineWithGroups(workspace, width);
     defineWithGroups(workspace, height);
     saveUndoVariableByName(workspace, width);
     saveUndoVariableByName(workspace, height);
-    setNumberVariable(storeOf(workspace), width, s.width);
-    setNumberVariable(storeOf(workspace), height, s.height);
+    setNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, width, s.width);
+    setNumberVariable(storeOf(workspace), engine::engineStatus().statusCode, height, s.height);
     writeNumberUndoably(workspace, partVariable(part, "MARL"), s.marginLeft);
     writeNumberUndoably(workspace, partVariable(part, "MARR"), s.marginRight);
     writeNumberUndoably(workspace, partVariable(part, "MART"), s.marginTop);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
@@ -299,7 +300,9 @@ std::vector<LineTypeLegendRow> engineBuildLineTypeLegend(EngineContext* workspac
     int type = item.typeCode;
     if (generalTypes && type >= 41 && type <= 79) {
       float general = 0.0f;
-      if (getNumberVariable(store, "TYPES.TP" + std::to_string(type) + ".GENTP", general) && general > 0.0f) {
+      if (getNumberVariable(store, engine::engineStatus().statusCode,
+                            "TYPES.TP" + std::to_string(type) + ".GENTP", general) &&
+          general > 0.0f) {
         type = int(std::lround(general));
       }
     }
@@ -309,7 +312,9 @@ std::vector<LineTypeLegendRow> engineBuildLineTypeLegend(EngineContext* workspac
   for (const auto& [type, length] : lengths) {
     LineTypeLegendRow row;
     row.lineType = type;
-    if (!getStringVariableStd(store, "TYPES.TP" + std::to_string(type) + ".NAME$", row.name) || row.name.empty()) {
+    if (!getStringVariableStd(store, engine::engineStatus().statusCode,
+                              "TYPES.TP" + std::to_string(type) + ".NAME$", row.name) ||
+        row.name.empty()) {
       row.name = "type " + std::to_string(type);
     }
     row.length = float(length) / unit;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/font_table.h"
 #include "engine/session/display_settings.h"
@@ -25,18 +26,20 @@ class PartReader {
  public:
   PartReader(EngineContext* workspace, std::string_view prefix) : store_(&workspace->variables.store), prefix_(prefix) {}
 
-  bool has(std::string_view member) { return isVariableDefined(store_, name(member)); }
+  bool has(std::string_view member) {
+    return isVariableDefined(store_, engine::engineStatus().statusCode, name(member));
+  }
   // The value, or fallback when missing; required marks the read failed.
   float number(std::string_view member, bool required, float fallback = 0) {
     float value = 0;
-    if (getNumberVariable(store_, name(member), value)) return value;
+    if (getNumberVariable(store_, engine::engineStatus().statusCode, name(member), value)) return value;
     if (required) ok_ = false;
     return fallback;
   }
   template <typename T>
   void integer(std::string_view member, T& field, bool required, T fallback = 0) {
     float value = 0;
-    if (getNumberVariable(store_, name(member), value)) {
+    if (getNumberVariable(store_, engine::engineStatus().statusCode, name(member), value)) {
       field = static_cast<T>(toInt(value));
       return;
     }
@@ -47,17 +50,23 @@ class PartReader {
   template <typename T>
   void keepInteger(std::string_view member, T& field) {
     float value = 0;
-    if (getNumberVariable(store_, name(member), value)) field = static_cast<T>(toInt(value));
+    if (getNumberVariable(store_, engine::engineStatus().statusCode, name(member), value))
+      field = static_cast<T>(toInt(value));
   }
   void keepFloat(std::string_view member, float& field) {
     float value = 0;
-    if (getNumberVariable(store_, name(member), value)) field = value;
+    if (getNumberVariable(store_, engine::engineStatus().statusCode, name(member), value)) field = value;
   }
   template <size_t N>
   void text(std::string_view member, std::array<char, N>& field, bool required) {
-    if (!getStringVariable(store_, name(member), field.data(), static_cast<int>(N)) && required) ok_ = false;
+    if (!getStringVariable(store_, engine::engineStatus().statusCode, name(member), field.data(),
+                           static_cast<int>(N)) &&
+        required)
+      ok_ = false;
   }
-  bool textStd(std::string_view member, std::string& out) { return getStringVariableStd(store_, name(member), out); }
+  bool textStd(std::string_view member, std::string& out) {
+    return getStringVariableStd(store_, engine::engineStatus().statusCode, name(member), out);
+  }
   bool ok() const { return ok_; }
   std::string name(std::string_view member) const { return std::string(prefix_) + std::string(member); }
 
@@ -72,16 +81,23 @@ class PartWriter {
  public:
   PartWriter(EngineContext* workspace, std::string_view group)
       : store_(&workspace->variables.store), prefix_(group) {
-    defineVariable(store_, "PDEF.");
-    defineVariable(store_, group);
+    defineVariable(store_, engine::engineStatus().statusCode, "PDEF.");
+    defineVariable(store_, engine::engineStatus().statusCode, group);
   }
-  void number(std::string_view member, float value) { setNumberVariable(store_, name(member), value); }
-  void integer(std::string_view member, int32_t value) { setIntVariable(store_, name(member), value); }
+  void number(std::string_view member, float value) {
+    setNumberVariable(store_, engine::engineStatus().statusCode, name(member), value);
+  }
+  void integer(std::string_view member, int32_t value) {
+    setIntVariable(store_, engine::engineStatus().statusCode, name(member), value);
+  }
   template <size_t N>
   void text(std::string_view member, const std::array<char, N>& field) {
-    setStringVariable(store_, name(member), std::string_view(field.data(), strnlen(field.data(), N)));
+    setStringVariable(store_, engine::engineStatus().statusCode, name(member),
+                      std::string_view(field.data(), strnlen(field.data(), N)));
   }
-  void text(std::string_view member, std::string_view value) { setStringVariable(store_, name(member), value); }
+  void text(std::string_view member, std::string_view value) {
+    setStringVariable(store_, engine::engineStatus().statusCode, name(member), value);
+  }
   std::string name(std::string_view member) const { return prefix_ + std::string(member); }
 
  private:
@@ -227,7 +243,8 @@ int getGraphicDefaults(EngineContext* workspace, PdefGraphic& out) {
   if (!r.textStd("FCNAM$", fill)) ok = false;
   if (fill.size() > kNameLimit) {
     fill.resize(kNameLimit);
-    setStringVariable(&workspace->variables.store, "PDEF.GRAPH.FCNAM$", fill);
+    setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode, "PDEF.GRAPH.FCNAM$",
+                      fill);
   }
   copyText(out.fillColourName, fill);
   std::string stored;
@@ -238,7 +255,8 @@ int getGraphicDefaults(EngineContext* workspace, PdefGraphic& out) {
   for (char c : stroke)
     if (static_cast<unsigned char>(c) >= 32) clean.push_back(c);
   if (clean.size() != stored.size())
-    setStringVariable(&workspace->variables.store, "PDEF.GRAPH.SCNAM$", clean);
+    setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode, "PDEF.GRAPH.SCNAM$",
+                      clean);
   copyText(out.strokeColourName, clean);
   return ok ? 1 : 0;
 }
@@ -580,7 +598,9 @@ int getBridgingDefaults(EngineContext* workspace, BridgeSettings& record) {
   record.arcCounts.fill(0);
   if (workspace == nullptr) return 0;
   VariableStore* store = &workspace->variables.store;
-  auto read = [&](const std::string& name, float& out) { return getNumberVariable(store, name, out) != 0; };
+  auto read = [&](const std::string& name, float& out) {
+    return getNumberVariable(store, engine::engineStatus().statusCode, name, out) != 0;
+  };
   for (int i = 0; i < 4; ++i) {
     if (!read(indexed("BRIF.WID", i), record.widths[static_cast<size_t>(i)])) return 0;
     if (!read(indexed("BRIF.WLIM", i), widthLimit(record, i))) return 0;
@@ -614,27 +634,33 @@ void setBridgingDefaults(EngineContext* workspace, const BridgeSettings& source)
   if (workspace == nullptr) return;
   BridgeSettings record = source;
   VariableStore* store = &workspace->variables.store;
-  defineVariable(store, "BRIF.");
+  defineVariable(store, engine::engineStatus().statusCode, "BRIF.");
   for (int i = 0; i < 5; ++i) {
-    setNumberVariable(store, indexed("BRIF.WID", i), record.widths[static_cast<size_t>(i)]);
-    setNumberVariable(store, indexed("BRIF.WLIM", i), widthLimit(record, i));
+    setNumberVariable(store, engine::engineStatus().statusCode, indexed("BRIF.WID", i),
+                      record.widths[static_cast<size_t>(i)]);
+    setNumberVariable(store, engine::engineStatus().statusCode, indexed("BRIF.WLIM", i),
+                      widthLimit(record, i));
   }
   if (record.autoMode == 1) {
     for (const char* name : {"BRIF.INSETD", "BRIF.MINBRI", "BRIF.MAXBRI", "BRIF.ONEBRI", "BRIF.TWOBRI", "BRIF.INSFAC"})
-      deleteVariable(store, name);
+      deleteVariable(store, engine::engineStatus().statusCode, name);
     for (int i = 0; i < 5; ++i) {
-      setNumberVariable(store, indexed("BRIF.LLIM", i), record.lineCounts[static_cast<size_t>(i)]);
-      setNumberVariable(store, indexed("BRIF.ALIM", i), record.arcCounts[static_cast<size_t>(i)]);
+      setNumberVariable(store, engine::engineStatus().statusCode, indexed("BRIF.LLIM", i),
+                        record.lineCounts[static_cast<size_t>(i)]);
+      setNumberVariable(store, engine::engineStatus().statusCode, indexed("BRIF.ALIM", i),
+                        record.arcCounts[static_cast<size_t>(i)]);
     }
   } else {
     for (int i = 0; i < 5; ++i) {
-      deleteVariable(store, indexed("BRIF.LLIM", i));
-      deleteVariable(store, indexed("BRIF.ALIM", i));
+      deleteVariable(store, engine::engineStatus().statusCode, indexed("BRIF.LLIM", i));
+      deleteVariable(store, engine::engineStatus().statusCode, indexed("BRIF.ALIM", i));
     }
     const std::array<float*, 6> fields = rule2Fields(record);
-    for (size_t i = 0; i < fields.size(); ++i) setNumberVariable(store, kRule2Names[i], *fields[i]);
+    for (size_t i = 0; i < fields.size(); ++i)
+      setNumberVariable(store, engine::engineStatus().statusCode, kRule2Names[i], *fields[i]);
   }
-  setNumberVariable(store, "BRIF.BRION", record.autoOn[0] != 0 ? 1.0f : 0.0f);
+  setNumberVariable(store, engine::engineStatus().statusCode, "BRIF.BRION",
+                    record.autoOn[0] != 0 ? 1.0f : 0.0f);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/hint_record.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -75,13 +76,15 @@ bool engineFindMenuParameter(EngineContext* workspace, const std::string& name, 
   EntryFrame frame(kLocked, workspace, nullptr);
   VariableWorkspace* store = &workspace->variables.store;
   const std::string wanted = upper(name);
-  const int menus = stdMenuCount(store);
+  const int menus = stdMenuCount(store, engine::engineStatus().statusCode);
   for (int m = 1; m <= menus; ++m) {
-    if (stdMenuProgramKind(store, m) == kRestrictionMenu) continue;
-    const int entries = stdMenuVariableCount(store, m);
+    if (stdMenuProgramKind(store, engine::engineStatus().statusCode, m) == kRestrictionMenu) continue;
+    const int entries = stdMenuVariableCount(store, engine::engineStatus().statusCode, m);
     for (int v = 1; v <= entries; ++v) {
       std::string parameter;
-      if (!getStdMenuVariableName(store, m, v, parameter) || upper(parameter) != wanted) continue;
+      if (!getStdMenuVariableName(store, engine::engineStatus().statusCode, m, v, parameter) ||
+          upper(parameter) != wanted)
+        continue;
       if (menu) *menu = m;
       if (position) *position = v;
       return true;
@@ -95,7 +98,9 @@ int engineParameterTypeByName(EngineContext* workspace, const std::string& name)
   if (!engineFindMenuParameter(workspace, name, &menu, &position)) return 255;
   EntryFrame frame(kLocked, workspace, nullptr);
   StdMenuVariable entry;
-  if (stdMenuVariableInfo(&workspace->variables.store, menu, position, entry) == 0) return 255;
+  if (stdMenuVariableInfo(&workspace->variables.store, engine::engineStatus().statusCode, menu, position,
+                          entry) == 0)
+    return 255;
   // The menus store 0 for a length, 1 or 2 for a plain number, 3 for a
   // number whose negative values are lengths, 4 for a text.
   switch (entry.type) {
@@ -112,7 +117,8 @@ void engineSetParameterType(EngineContext* workspace, int menu, int position, in
   EntryFrame frame(kLocked, workspace, nullptr);
   char name[64];
   std::snprintf(name, sizeof name, "STDV.M%d.V%d.TYPE", menu, position);
-  (void)setNumberVariable(&workspace->variables.store, name, angleFlag ? 1.0f : 0.0f);
+  (void)setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, name,
+                          angleFlag ? 1.0f : 0.0f);
 }
 
 int engineConvertExpressionUnits(EngineContext* workspace, EngineView* view, int convert, std::string* text,

@@ -25,7 +25,7 @@ bool engineStoreItemTypes(EngineContext* workspace, const std::vector<ItemTypeEn
 void engineSetCurrentItemType(EngineContext* workspace, int type) {
   if (!workspace) return;
   EngineLockGuard lock(engineLock());
-  defineVariable(&workspace->variables.store, "TYPES.");
+  defineVariable(&workspace->variables.store, engine::engineStatus().statusCode, "TYPES.");
   engineStatus().statusCode.clear();
   setCurrentItemType(workspace, type);
 }

@@ -1,5 +1,6 @@
 #include "frontend/layer_dialog_entries.h"
 
+#include "engine/base/engine_status.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -20,8 +21,12 @@ int engineGetCurrentItemType(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   float type = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, "TYPES.CITEM2", type) == 1) return static_cast<int>(type);
-  if (getNumberVariable(&workspace->variables.store, "TYPES.CITEM", type) == 1) return static_cast<int>(type);
+  if (getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "TYPES.CITEM2",
+                        type) == 1)
+    return static_cast<int>(type);
+  if (getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "TYPES.CITEM",
+                        type) == 1)
+    return static_cast<int>(type);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/layer_entries.h"
 
+#include "engine/base/engine_status.h"
 #include "engine/base/engine_lock.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -54,14 +55,15 @@ bool engineHasSideVariable(EngineContext* workspace) {
   if (workspace == nullptr) return false;
   EngineLockGuard lock(engineLock());
   float side = 0.0f;
-  return getNumberVariable(&workspace->variables.store, "SIDE", side) == 1;
+  return getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "SIDE", side) == 1;
 }
 
 int engineCurrentLayer(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   float layer = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, "CUROL", layer) != 1) return 0;
+  if (getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "CUROL", layer) != 1)
+    return 0;
   return static_cast<int>(layer);
 }
 

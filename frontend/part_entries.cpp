@@ -30,7 +30,9 @@ int storedParts(EngineContext* workspace) {
 
 int32_t wholeVariable(EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  if (!workspace || getNumberVariable(&workspace->variables.store, name, value) == 0) return 0;
+  if (!workspace ||
+      getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, name, value) == 0)
+    return 0;
   return static_cast<int32_t>(value);
 }
 
@@ -142,7 +144,8 @@ std::string engineGetPartCopyCountText(EngineContext* workspace, int32_t part) {
   std::string text;
   if (!workspace) return text;
   const std::string name = "STDR.P" + std::to_string(part) + ".NCOPY$";
-  if (!getStringVariableStd(&workspace->variables.store, name, text)) text.clear();
+  if (!getStringVariableStd(&workspace->variables.store, engine::engineStatus().statusCode, name, text))
+    text.clear();
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/hole_selection.h"
 #include "engine/context/view.h"
@@ -382,12 +383,14 @@ void engineClearHardwareSelection(EngineContext* workspace) {
 
 namespace {
 bool readNumber(EngineContext* w, const std::string& name, float& value) {
-  if (getNumberVariable(&w->variables.store, name, value) == 1) return true;
+  if (getNumberVariable(&w->variables.store, engine::engineStatus().statusCode, name, value) == 1)
+    return true;
   engineStatus().statusCode.clear();
   return false;
 }
 bool readText(EngineContext* w, const std::string& name, std::string& text) {
-  if (getStringVariableStd(&w->variables.store, name, text) == 1) return true;
+  if (getStringVariableStd(&w->variables.store, engine::engineStatus().statusCode, name, text) == 1)
+    return true;
   engineStatus().statusCode.clear();
   text.clear();
   return false;

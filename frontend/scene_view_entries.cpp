@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
@@ -41,7 +42,8 @@ constexpr float kStartPerspectiveAmount = 0.5f;
 
 // A number variable, or nothing: a failed read leaves no status behind.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
-  if (getNumberVariable(&workspace->variables.store, name, value) == 1) return true;
+  if (getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, name, value) == 1)
+    return true;
   engineStatus().statusCode.clear();
   return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 
@@ -39,25 +40,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view name = input.substr(start, end - start);
     switch (line++ % 5) {
       case 0:
-        engine::defineVariable(&store, name);
+        engine::defineVariable(&store, engine::engineStatus().statusCode, name);
         break;
       case 1:
-        engine::setNumberVariable(&store, name, 1.5f);
+        engine::setNumberVariable(&store, engine::engineStatus().statusCode, name, 1.5f);
         break;
       case 2:
-        engine::setStringVariable(&store, name, name);
+        engine::setStringVariable(&store, engine::engineStatus().statusCode, name, name);
         break;
       case 3: {
         char text[16];
         float value = 0.0f;
-        engine::getStringVariable(&store, name, text, sizeof text);
-        engine::getNumberVariable(&store, name, value);
+        engine::getStringVariable(&store, engine::engineStatus().statusCode, name, text, sizeof text);
+        engine::getNumberVariable(&store, engine::engineStatus().statusCode, name, value);
         engine::setCommandLine(name);
-        engine::setVariableAt(&store, 1, static_cast<int>(name.size()), 1, value);
+        engine::setVariableAt(&store, engine::engineStatus().statusCode, 1, static_cast<int>(name.size()), 1,
+                              value);
         break;
       }
       default:
-        engine::deleteVariable(&store, name);
+        engine::deleteVariable(&store, engine::engineStatus().statusCode, name);
         break;
     }
     g.statusCode.clear();

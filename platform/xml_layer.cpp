@@ -1,19 +1,6 @@
 #include "platform/xml_layer.h"
 
-#include <xercesc/dom/DOMException.hpp>
-#include <xercesc/framework/LocalFileFormatTarget.hpp>
-#include <xercesc/framework/LocalFileInputSource.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/internal/XMLScanner.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/sax/HandlerBase.hpp>
-#include <xercesc/sax/SAXException.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/TransService.hpp>
-#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
-#include <xercesc/util/XMLUni.hpp>
 
 #include <cerrno>
 #include <climits>
@@ -24,7 +11,9 @@
 #include <fstream>
 #include <mutex>
 
+#include "pal/shared_module.h"
 #include "platform/strings.h"
+#include "platform/xml_module/xml_layer_entries.h"
 
 XERCES_CPP_NAMESPACE_USE
 
@@ -32,12 +21,63 @@ namespace platform {
 
 namespace {
 
+using xml_module::ParseOutcome;
+using xml_module::XmlLayerEntries;
+
 static_assert(sizeof(XMLCh) == sizeof(char16_t));
 
 const XMLCh* xc(const std::u16string& text) { return reinterpret_cast<const XMLCh*>(text.c_str()); }
 std::u16string wt(const XMLCh* text) {
   return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
 }
+
+// ---- the module ----
+
+// The module of the library's calls, loaded at the first operation that needs
+// the library and kept for the rest of the process; no entries, and the
+// reason, when it cannot be loaded.
+struct XmlModule {
+  const XmlLayerEntries* entries = nullptr;
+  std::u16string failure;  // the exception text of every operation then
+};
+
+const XmlLayerEntries* entriesIn(const std::string& folder, std::string& error) {
+  if (folder.empty()) return nullptr;
+  void* module = pal::loadSharedModule(folder + "/" + xml_module::kModuleFile, error);
+  auto* entry = reinterpret_cast<const XmlLayerEntries* (*)()>(pal::sharedModuleSymbol(module, xml_module::kEntriesSymbol));
+  if (module != nullptr && entry == nullptr) error = std::string(xml_module::kModuleFile) + " has no XML layer entries";
+  const XmlLayerEntries* entries = entry ? entry() : nullptr;
+  if (entries != nullptr && entries->version != xml_module::kEntriesVersion) {
+    error = std::string(xml_module::kModuleFile) + " is of another version";
+    return nullptr;
+  }
+  return entries;
+}
+
+XmlModule loadXmlModule() {
+  // Beside the library that holds this code (or the program it is linked
+  // into), else where the build made it.
+  XmlModule m;
+  std::string error;
+  m.entries = entriesIn(pal::folderOfLoadedCode(reinterpret_cast<const void*>(&xmlInitialize)), error);
+#ifdef ZOREZA_XML_MODULE_DIR
+  if (m.entries == nullptr) {
+    std::string buildError;
+    m.entries = entriesIn(ZOREZA_XML_MODULE_DIR, buildError);
+    if (error.empty()) error = buildError;
+  }
+#endif
+  if (m.entries == nullptr) m.failure = u"XMLException: the XML library could not be loaded: " + utf8ToWide(error.c_str());
+  return m;
+}
+
+const XmlModule& xmlModule() {
+  static const XmlModule module = loadXmlModule();
+  return module;
+}
+
+// The entries, loading the module the first time; null when it did not load.
+const XmlLayerEntries* entries() { return xmlModule().entries; }
 
 // ---- the XML mutex and the library references ----
 
@@ -48,23 +88,8 @@ struct XmlMutex {
 
 // Created once, before its first use, and never destroyed: documents held in
 // static storage may drop their references during the program's exit.
-bool createXmlMutex(XmlMutex*& out) {
-  static XmlMutex* const mutex = new XmlMutex;
-  out = mutex;
-  return out == nullptr;
-}
-bool lockXmlMutex(XmlMutex* mutex) {
-  mutex->mutex.lock();
-  return false;
-}
-bool unlockXmlMutex(XmlMutex* mutex) {
-  mutex->mutex.unlock();
-  return false;
-}
-
 XmlMutex* xmlMutex() {
-  XmlMutex* mutex = nullptr;
-  createXmlMutex(mutex);
+  static XmlMutex* const mutex = new XmlMutex;
   return mutex;
 }
 
@@ -76,109 +101,19 @@ struct LibraryReference {
   LibraryReference& operator=(const LibraryReference&) = delete;
 };
 
-DOMImplementation* implementationNamed(const char16_t* name) {
-  return DOMImplementationRegistry::getDOMImplementation(reinterpret_cast<const XMLCh*>(name));
-}
-
-// ---- parsing ----
-
-// A parser that refuses a document type declaration outright: the scanner
-// then reads no internal subset, declares no entity and fetches nothing.
-class LockedDownParser : public XercesDOMParser {
- public:
-  LockedDownParser() : XercesDOMParser(nullptr, XMLPlatformUtils::fgMemoryManager) {
-    setDoNamespaces(false);
-    setDoSchema(false);
-    setLoadSchema(false);
-    setValidationScheme(Val_Never);
-    setLoadExternalDTD(false);
-    setSkipDTDValidation(true);
-    setDisableDefaultEntityResolution(true);
-    setCreateEntityReferenceNodes(false);
-    getScanner()->setDisallowDTD(true);
-  }
-};
-
-// Whether elements nest deeper than the readers and the serialiser (which
-// recurse) can take; walked without recursion.
-bool nestsTooDeep(const DOMDocument* document) {
-  int depth = 0;
-  const DOMNode* node = document->getFirstChild();
-  while (node) {
-    if (const DOMNode* child = node->getFirstChild()) {
-      if (++depth > kMaxXmlDepth) return true;
-      node = child;
-      continue;
-    }
-    while (node && !node->getNextSibling()) {
-      node = node->getParentNode();
-      --depth;
-      if (node == document) return false;
-    }
-    if (node) node = node->getNextSibling();
-  }
-  return false;
-}
-
-std::u16string exceptionText(const char16_t* kind, const XMLCh* message) { return kind + wt(message); }
-
 std::string countText(int errors, const char* what) {
   char count[150];
   std::snprintf(count, sizeof count, "%d error found when parsing %s", errors, what);
   return count;
 }
 
-// What a parse gave: the document (the caller's to release), or the number of
-// errors counted, or the text of the library's exception.
-struct ParseOutcome {
-  DOMDocument* document = nullptr;
-  int errors = 0;
-  std::u16string exception;
-};
-
-ParseOutcome parseSource(const InputSource& source) {
+// A parse of the module's, or the reason the module did not load.
+template <typename Parse>
+ParseOutcome parseWith(Parse parse) {
+  if (const XmlLayerEntries* e = entries()) return parse(*e);
   ParseOutcome outcome;
-  LockedDownParser parser;
-  HandlerBase handler;
-  parser.setErrorHandler(&handler);
-  try {
-    parser.parse(source);
-    outcome.errors = static_cast<int>(parser.getErrorCount());
-    if (outcome.errors == 0) outcome.document = parser.adoptDocument();
-    if (outcome.document && nestsTooDeep(outcome.document)) {
-      outcome.document->release();
-      outcome.document = nullptr;
-    }
-    if (!outcome.document && outcome.errors == 0) outcome.errors = 1;
-  } catch (const OutOfMemoryException&) {
-    outcome.exception = u"OutOfMemoryException: OutOfMemory";
-  } catch (const XMLException& e) {
-    outcome.exception = exceptionText(u"XMLException: ", e.getMessage());
-  } catch (const SAXException& e) {
-    outcome.exception = exceptionText(u"SAXException: ", e.getMessage());
-  } catch (const DOMException& e) {
-    outcome.exception = exceptionText(u"DOMException: ", e.getMessage());
-  } catch (...) {
-    outcome.exception = u"XMLException: ";
-  }
+  outcome.exception = xmlModule().failure;
   return outcome;
-}
-
-// The outcome of parsing a local file; a path the library cannot take is an
-// exception of its own.
-ParseOutcome parseLocalFile(const XMLCh* path) {
-  try {
-    LocalFileInputSource source(path);
-    return parseSource(source);
-  } catch (const XMLException& e) {
-    ParseOutcome outcome;
-    outcome.exception = exceptionText(u"XMLException: ", e.getMessage());
-    return outcome;
-  } catch (...) {
-    ParseOutcome outcome;
-    outcome.exception = u"OutOfMemoryException: OutOfMemory";
-    return outcome;
-  }
 }
 
 template <typename Holder>
@@ -193,13 +128,9 @@ void setError(std::u16string* out, const ParseOutcome& outcome, const char* what
   else if (outcome.errors > 0) *out = utf8ToWide(countText(outcome.errors, what).c_str()) + suffix;
 }
 
-DOMLSSerializer* makeSerializer(DOMImplementation* impl, bool pretty, bool declaration) {
-  DOMLSSerializer* serializer = impl->createLSSerializer();
-  DOMConfiguration* config = serializer->getDomConfig();
-  if (pretty && config->canSetParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true))
-    config->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
-  if (!declaration) config->setParameter(XMLUni::fgDOMXMLDeclaration, false);
-  return serializer;
+std::string toUtf8(const XMLCh* text) {
+  const XmlLayerEntries* e = entries();
+  return e && text && *text ? e->toUtf8(text) : std::string();
 }
 
 const DOMAttr* attributeNode(const DOMElement* element, const char* name) {
@@ -208,55 +139,41 @@ const DOMAttr* attributeNode(const DOMElement* element, const char* name) {
   return key.get() ? element->getAttributeNode(key.get()) : nullptr;
 }
 
-std::string toUtf8(const XMLCh* text) {
-  if (!text || !*text) return std::string();
-  try {
-    TranscodeToStr bytes(text, "UTF-8");
-    return std::string(reinterpret_cast<const char*>(bytes.str()), bytes.length());
-  } catch (...) {
-    return std::string();
-  }
-}
-
 }  // namespace
 
 // ---- library references ----
 
 void xmlInitialize() {
   XmlMutex* mutex = xmlMutex();
-  lockXmlMutex(mutex);
-  XMLPlatformUtils::Initialize("en_US");
+  std::lock_guard lock(mutex->mutex);
+  if (const XmlLayerEntries* e = entries()) e->initialize();
   ++mutex->references;
-  unlockXmlMutex(mutex);
 }
 
 void xmlTerminate() {
   XmlMutex* mutex = xmlMutex();
-  lockXmlMutex(mutex);
+  std::lock_guard lock(mutex->mutex);
   if (mutex->references > 0) {
-    XMLPlatformUtils::Terminate();
+    if (const XmlLayerEntries* e = entries()) e->terminate();
     --mutex->references;
   }
-  unlockXmlMutex(mutex);
 }
 
 int xmlReferenceCount() {
   XmlMutex* mutex = xmlMutex();
-  lockXmlMutex(mutex);
-  const int count = mutex->references;
-  unlockXmlMutex(mutex);
-  return count;
+  std::lock_guard lock(mutex->mutex);
+  return mutex->references;
 }
 
 // ---- strings and holders ----
 
 XWString::XWString(const std::u16string& text) {
   xmlInitialize();
-  if (!text.empty()) text_ = XMLString::replicate(xc(text));
+  if (const XmlLayerEntries* e = entries(); e && !text.empty()) text_ = e->replicate(xc(text));
 }
 
 XWString::~XWString() {
-  if (text_) XMLString::release(&text_);
+  if (text_) entries()->release(text_);
   xmlTerminate();
 }
 
@@ -264,17 +181,11 @@ XUTF8String::XUTF8String(const char* text) : XUTF8String(text ? std::string_view
 
 XUTF8String::XUTF8String(std::string_view text) {
   xmlInitialize();
-  if (text.empty()) return;
-  try {
-    TranscodeFromStr wide(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
-    text_ = wide.adopt();
-  } catch (...) {
-    text_ = nullptr;  // not UTF-8: matches nothing
-  }
+  if (const XmlLayerEntries* e = entries(); e && !text.empty()) text_ = e->fromUtf8(text.data(), text.size());
 }
 
 XUTF8String::~XUTF8String() {
-  if (text_) XMLString::release(&text_);
+  if (text_) entries()->release(text_);
   xmlTerminate();
 }
 
@@ -291,18 +202,13 @@ XDOMDocHolder::~XDOMDocHolder() {
 
 XmlWDocument xmlCreateDocument() {
   LibraryReference reference;
-  DOMImplementation* impl = implementationNamed(u"Core");
-  if (!impl) return nullptr;
-  try {
-    return adopt<XDOMDocWPtr>(impl->createDocument());
-  } catch (...) {
-    return nullptr;
-  }
+  const XmlLayerEntries* e = entries();
+  return e ? adopt<XDOMDocWPtr>(e->createDocument()) : nullptr;
 }
 
 XmlWDocument xmlParseFile(const std::u16string& path, std::u16string* errorText) {
   LibraryReference reference;
-  const ParseOutcome outcome = parseLocalFile(xc(path));
+  const ParseOutcome outcome = parseWith([&](const XmlLayerEntries& e) { return e.parseFile(xc(path)); });
   setError(errorText, outcome, "file: ", path);
   return adopt<XDOMDocWPtr>(outcome.document);
 }
@@ -311,15 +217,9 @@ XmlWDocument xmlParseBuffer(const char* bytes, std::size_t length, const std::u1
                             std::u16string* errorText) {
   LibraryReference reference;
   if (bytes && length == 0) length = std::strlen(bytes);
-  ParseOutcome outcome;
-  try {
-    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes ? bytes : ""), bytes ? length : 0,
-                             "MutiByteBufId", false);
-    if (!encoding.empty()) source.setEncoding(xc(encoding));
-    outcome = parseSource(source);
-  } catch (...) {
-    outcome.exception = u"OutOfMemoryException: OutOfMemory";
-  }
+  const ParseOutcome outcome = parseWith([&](const XmlLayerEntries& e) {
+    return e.parseBuffer(bytes ? bytes : "", bytes ? length : 0, encoding.empty() ? nullptr : xc(encoding));
+  });
   setError(errorText, outcome, "xml. ", std::u16string());
   return adopt<XDOMDocWPtr>(outcome.document);
 }
@@ -334,78 +234,35 @@ bool xmlWriteFile(const XmlWDocument& document, const std::u16string& path, bool
   if (!document || !document->get()) return false;
   LibraryReference reference;
   if (std::ifstream(wstringToUtf8(path)).is_open() && !overwrite) return false;
-  DOMImplementation* impl = implementationNamed(u"LS");
-  if (!impl) return false;
-  DOMLSSerializer* serializer = makeSerializer(impl, pretty, true);
-  DOMLSOutput* output = impl->createLSOutput();
-  LocalFileFormatTarget* target = nullptr;
-  bool written = false;
-  try {
-    target = new LocalFileFormatTarget(xc(path));
-    output->setEncoding(reinterpret_cast<const XMLCh*>(u"UTF-8"));
-    output->setByteStream(target);
-    written = serializer->write(document->get(), output);
-  } catch (...) {
-    written = false;
-  }
-  output->release();
-  try {
-    delete target;  // flushes and closes the file
-  } catch (...) {
-    written = false;
-  }
-  serializer->release();
-  return written;
+  const XmlLayerEntries* e = entries();
+  return e && e->writeFile(document->get(), xc(path), pretty);
 }
 
 bool xmlWriteToString(const DOMNode* node, std::u16string& out) {
   if (!node) return false;
   LibraryReference reference;
-  DOMImplementation* impl = implementationNamed(u"Core");
-  if (!impl) return false;
-  DOMLSSerializer* serializer = makeSerializer(impl, true, false);
-  bool done = false;
-  try {
-    XMLCh* text = serializer->writeToString(node);
-    if (text) {
-      out = wt(text);
-      XMLString::release(&text);
-      done = true;
-    }
-  } catch (...) {
-    done = false;
-  }
-  serializer->release();
-  return done;
+  const XmlLayerEntries* e = entries();
+  return e && e->writeToString(node, out);
 }
 
 DOMElement* xmlAppendElement(const XmlWDocument& document, DOMNode* parent, const std::u16string& name) {
   if (!document || !document->get() || !parent) return nullptr;
   LibraryReference reference;
-  try {
-    XWString tag(name);
-    DOMElement* element = document->get()->createElement(tag.get());
-    parent->appendChild(element);
-    return element;
-  } catch (...) {
-    return nullptr;
-  }
+  const XmlLayerEntries* e = entries();
+  if (!e) return nullptr;
+  XWString tag(name);
+  return e->appendElement(document->get(), parent, tag.get());
 }
 
 bool xmlSetAttribute(DOMElement* element, const std::u16string& name, const std::u16string& value) {
   if (!element) return false;
   LibraryReference reference;
-  try {
-    element->setAttribute(xc(name), xc(value));
-    return true;
-  } catch (...) {
-    return false;
-  }
+  const XmlLayerEntries* e = entries();
+  return e && e->setAttribute(element, xc(name), xc(value));
 }
 
 DOMNode* xmlFindChildNamed(DOMNode* node, const std::u16string& name) {
   if (!node) return nullptr;
-  LibraryReference reference;
   if (XMLString::equals(node->getNodeName(), xc(name))) return node;
   for (DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
     if (XMLString::equals(child->getNodeName(), xc(name))) return child;
@@ -446,7 +303,8 @@ XmlUtf8Document xmlParseFileUtf8(const char* path, std::string* errorText) {
   LibraryReference reference;
   ParseOutcome outcome;
   XUTF8String name(path);
-  if (name.get()) outcome = parseLocalFile(name.get());
+  if (name.get()) outcome = parseWith([&](const XmlLayerEntries& e) { return e.parseFile(name.get()); });
+  else if (entries() == nullptr) outcome.exception = xmlModule().failure;
   else outcome.errors = 1;  // no path, or one that is not UTF-8
   if (errorText && !outcome.document) {
     // The path exactly as the caller passed it.
@@ -460,7 +318,7 @@ DOMNode* xmlFindNodeUtf8(DOMNode* node, const char* name) {
   if (!node) return nullptr;
   LibraryReference reference;
   XUTF8String key(name);
-  const XMLCh* wanted = key.get() ? key.get() : XMLUni::fgZeroLenString;
+  const XMLCh* wanted = key.get() ? key.get() : reinterpret_cast<const XMLCh*>(u"");
   // Depth first in document order, without recursion.
   DOMNode* at = node;
   while (at) {

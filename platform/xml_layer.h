@@ -17,7 +17,11 @@
 // or fetched, a path is always a local file (never a URL), and a document
 // whose elements nest deeper than kMaxXmlDepth is refused. A failed parse
 // gives no document and an error text; nothing throws out of the layer.
-#include <xercesc/dom/DOM.hpp>
+#include <xercesc/dom/DOMAttr.hpp>
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+#include <xercesc/dom/DOMNode.hpp>
+#include <xercesc/dom/DOMNodeList.hpp>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "testkit/line_type_defs.h"
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/variables/variable_access.h"
@@ -10,24 +11,27 @@ namespace {
 std::string memberName(engine::EngineContext* workspace, int n, const std::string& member) {
   engine::ensureTypesGroup(workspace);
   const std::string group = "TYPES.TP" + std::to_string(n) + ".";
-  engine::defineVariable(&workspace->variables.store, group);
-  engine::defineVariable(&workspace->variables.store, group + member);
+  engine::defineVariable(&workspace->variables.store, engine::engineStatus().statusCode, group);
+  engine::defineVariable(&workspace->variables.store, engine::engineStatus().statusCode, group + member);
   return group + member;
 }
 }  // namespace
 
 void setLineTypeCount(engine::EngineContext* workspace, int count) {
   engine::ensureTypesGroup(workspace);
-  engine::setNumberVariable(&workspace->variables.store, "TYPES.NTYPE", float(count));
+  engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "TYPES.NTYPE",
+                            float(count));
 }
 
 bool setLineTypeMember(engine::EngineContext* workspace, int n, const std::string& member, float value) {
-  return engine::setNumberVariable(&workspace->variables.store, memberName(workspace, n, member), value) == 1;
+  return engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode,
+                                   memberName(workspace, n, member), value) == 1;
 }
 
 bool setLineTypeText(engine::EngineContext* workspace, int n, const std::string& member,
                      const std::string& text) {
-  return engine::setStringVariable(&workspace->variables.store, memberName(workspace, n, member), text) == 1;
+  return engine::setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode,
+                                   memberName(workspace, n, member), text) == 1;
 }
 
 }  // namespace testkit

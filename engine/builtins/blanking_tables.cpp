@@ -255,7 +255,9 @@ bool findBlankingClass(EngineContext* workspace, const std::string& text, int16_
     char name[32];
     std::snprintf(name, sizeof name, "BLKC.C%d.W$", n);
     std::string value;
-    if (!workspace || getStringVariableStd(&workspace->variables.store, name, value) != 1) break;
+    if (!workspace ||
+        getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
+      break;
     if (sameTextIgnoreCase(value.c_str(), text.c_str())) {
       found = true;
       break;
@@ -271,7 +273,7 @@ bool blankingClassName(EngineContext* workspace, int16_t sectionClass, std::stri
   if (n <= 0 || !workspace) return false;
   char name[32];
   std::snprintf(name, sizeof name, "BLKC.C%d.W$", n);
-  return getStringVariableStd(&workspace->variables.store, name, *out) == 1;
+  return getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, *out) == 1;
 }
 
 bool barLengthToBend(const BlankingGridTable& table, int row, int k, float* out) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/builtins/blanking_tables.h"
@@ -217,7 +218,8 @@ void rubberLineValue(EngineGlobals& g, int) {
   std::snprintf(name, sizeof name, "RUBT.R%d.COLOR", type);
   float colour = 0.0f;
   const bool defined =
-      type > 0 && workspace && getNumberVariable(&workspace->variables.store, name, colour) == 1;
+      type > 0 && workspace &&
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, colour) == 1;
   g.statusCode.clear();
   if (!defined) invalid(g);
 }
@@ -231,7 +233,8 @@ void rubberNameValue(EngineGlobals& g, int) {
   char name[48];
   std::snprintf(name, sizeof name, "RUBT.R%d.NAME$", type);
   std::string text;
-  if (getStringVariableStd(&workspace->variables.store, name, text) != 1) text.clear();
+  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, text) != 1)
+    text.clear();
   g.statusCode.clear();
   dropNumbers(g, 1);
   (void)pushBuiltinText(g, text.c_str(), static_cast<int>(text.size()));

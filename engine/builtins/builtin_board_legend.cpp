@@ -40,7 +40,8 @@ float boardValue(EngineContext* workspace, int which, float partNumber) {
     std::snprintf(name, sizeof name, "%s", member);
   }
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, value) != 1) value = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
+    value = 0.0f;
   return value;
 }
 
@@ -169,7 +170,9 @@ int strippingComponentCode(EngineContext* workspace, const std::string& name) {
     char variable[32];
     std::snprintf(variable, sizeof variable, "STCOM.C%d.W$", n);
     std::string registered;
-    if (getStringVariableStd(&workspace->variables.store, variable, registered) != 1) break;
+    if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, variable, registered) !=
+        1)
+      break;
     if (sameTextIgnoreCase(registered.c_str(), name.c_str())) return 700 + n;
   }
   engineStatus().statusCode.clear();

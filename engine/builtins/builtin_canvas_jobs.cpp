@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
 #include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
@@ -84,7 +85,8 @@ int partAtSheet(EngineContext* workspace, int layout, int sheet) {
 
 float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
   float value = 0.0f;
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1;
+  const bool found =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1;
   engineGlobals().statusCode.clear();
   return found ? value : fallback;
 }

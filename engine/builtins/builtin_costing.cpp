@@ -109,7 +109,7 @@ void boardWeightValue(EngineGlobals& g, int) {
   const CostingLayout* layout = summaryLayout(g, &workspace);
   if (!layout) return;
   float weight = 0.0f;
-  (void)getNumberVariable(&workspace->variables.store, "WGHARA", weight);
+  (void)getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "WGHARA", weight);
   const float area = layout->summary.boardArea;
   numberSlot(g) = unitScaleOf(workspace) != 1.0f ? weight * kInchBoardWeight * area / 1000.0f
                                                  : weight / 1000.0f * area / 1000.0f;
@@ -332,7 +332,7 @@ void designVariableValue(EngineGlobals& g, int) {
   float value = 0.0f;
   const CostingRow* row = named ? formulaRow(g) : nullptr;
   if (row && (row->kind == 4 || row->kind == 5) && row->design)
-    (void)getNumberVariable(&row->design->variables.store, name, value);
+    (void)getNumberVariable(&row->design->variables.store, engineStatus().statusCode, name, value);
   (void)pushNumber(g, value);
 }
 
@@ -381,7 +381,8 @@ struct CreaseSwitches {
 // of the crease positions a kind reports.
 CreaseSwitches creaseSwitches(EngineContext* workspace, int kind, bool counting) {
   float side = 0.0f;
-  if (workspace) (void)getNumberVariable(&workspace->variables.store, "SIDE", side);
+  if (workspace)
+    (void)getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "SIDE", side);
   const bool grainOne = workspace ? designGrainCode(workspace) == 1 : true;
   const bool back = side < 0.0f;
   if (counting) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -271,8 +272,10 @@ void personNameValue(EngineGlobals& g, int code) {
   std::string last, first;
   if (EngineContext* workspace = currentWorkspace()) {
     VariableWorkspace* store = &workspace->variables.store;
-    if (getStringVariableStd(store, std::string(record) + "LNAME$", last) != 1) last.clear();
-    if (getStringVariableStd(store, std::string(record) + "FNAME$", first) != 1) first.clear();
+    if (getStringVariableStd(store, engineStatus().statusCode, std::string(record) + "LNAME$", last) != 1)
+      last.clear();
+    if (getStringVariableStd(store, engineStatus().statusCode, std::string(record) + "FNAME$", first) != 1)
+      first.clear();
   }
   // A name that cannot be read counts as empty.
   restoreEvaluationStacks(g, saved);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/builtins/blanking_tables.h"
 #include "engine/builtins/builtin_evaluator.h"
@@ -54,7 +55,8 @@ bool strippingComponentName(EngineContext* workspace, int sectionClass, std::str
   if (!workspace || n <= 0) return false;
   char name[32];
   std::snprintf(name, sizeof name, "STCOM.C%d.W$", n);
-  if (getStringVariableStd(&workspace->variables.store, name, out) == 1) return true;
+  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, out) == 1)
+    return true;
   out.clear();
   return false;
 }

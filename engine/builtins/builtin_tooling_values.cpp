@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -79,7 +80,8 @@ void radioButtonTextValue(EngineGlobals& g, int) {
   char name[64];
   std::snprintf(name, sizeof name, "STDV.M%d.RAD%d.B%d$", menu, radio, button);
   std::string text;
-  if (getStringVariableStd(&workspace->variables.store, name, text) != 1) text.clear();
+  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, text) != 1)
+    text.clear();
   g.statusCode.clear();
   (void)pushResultText(g, text);
 }
@@ -92,7 +94,7 @@ void variableExistsValue(EngineGlobals& g, int) {
   --g.parsed.textCount;
   if (!g.statusCode.isBlank()) return;
   VariableName name;
-  (void)parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  (void)parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
   if (!g.statusCode.isBlank()) return;
   EngineContext* workspace = currentWorkspace();
   bool exists = false;
@@ -100,10 +102,11 @@ void variableExistsValue(EngineGlobals& g, int) {
     VariableWorkspace* store = &workspace->variables.store;
     int found = 0;
     float value = 0.0f;
-    if (name.kind == kNumberVariable && resolveBuiltinVariable(store, name, found, value) == 1)
+    if (name.kind == kNumberVariable &&
+        resolveBuiltinVariable(store, engineStatus().statusCode, name, found, value) == 1)
       exists = found != 0;
     else
-      exists = lookupVariableByText(store, text) != nullptr;
+      exists = lookupVariableByText(store, engineStatus().statusCode, text) != nullptr;
   }
   g.statusCode.clear();
   (void)pushNumber(g, exists ? 1.0f : 0.0f);

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/workshop_rounding.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -188,7 +189,7 @@ void recordEntry(UnitConversionTable& table, int first, int last, float value, f
 int parameterKindOf(const ExprNode& node, std::string& name) {
   name = variableNameText(node.variable);
   EngineContext* ws = currentWorkspace();
-  return stdParamTypeByName(ws != nullptr ? &ws->variables.store : nullptr, name);
+  return stdParamTypeByName(ws != nullptr ? &ws->variables.store : nullptr, engineStatus().statusCode, name);
 }
 
 struct Walk {

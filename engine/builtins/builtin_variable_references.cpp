@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -66,7 +67,7 @@ bool parseSearchName(EngineGlobals& g, std::string_view nameText, VariableName& 
   }
   setCommandLine(upper(nameText));
   name = VariableName{};
-  splitVariableName(1, static_cast<int>(nameText.size()), name);
+  splitVariableName(engineStatus().statusCode, 1, static_cast<int>(nameText.size()), name);
   return g.statusCode.isBlank();
 }
 

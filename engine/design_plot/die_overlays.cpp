@@ -210,7 +210,7 @@ int drawRuleCrossings(EngineContext* workspace, EngineView* view, PlotContext* p
 int counterDepthShades(EngineContext* workspace, std::vector<float>& depths) {
   if (depths.empty()) return 0;
   float height = 0.0f;
-  if (workspace) getNumberVariable(&workspace->variables.store, "CHGT", height);
+  if (workspace) getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "CHGT", height);
   clearStatus(engineStatus());
   const float h = height * (workspace ? workspace->unitFactor : 1.0f);
   const auto [lo, hi] = std::minmax_element(depths.begin(), depths.end());
@@ -272,7 +272,8 @@ std::vector<ItemTreeNode*> counterLayers(EngineContext* workspace, EngineView* v
 
 bool counterPlateShown(EngineContext* workspace) {
   float type = 0.0f;
-  const bool defined = getNumberVariable(&workspace->variables.store, "CNTP.TYPE", type) == 1;
+  const bool defined =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "CNTP.TYPE", type) == 1;
   clearStatus(engineStatus());
   return defined && static_cast<int>(type) > 0;
 }

@@ -512,11 +512,11 @@ std::array<float, 10> counterChannelWidths(EngineContext* workspace, float walkS
   const float u = workspace->unitFactor;
   auto number = [vars](const char* name) {
     float value = 0.0f;
-    getNumberVariable(vars, name, value);
+    getNumberVariable(vars, engineStatus().statusCode, name, value);
     return value;
   };
   const auto degrees = [](float d) { return static_cast<float>(d * M_PI / 180.0); };
-  if (isVariableDefined(vars, "CNTP.MAXCD")) {
+  if (isVariableDefined(vars, engineStatus().statusCode, "CNTP.MAXCD")) {
     const float crease = number("CRECHD") * u;
     const float wg = number("CHWWG") * u - 2 * crease * std::tan(degrees(number("CNTP.TAWG")));
     const float xg = number("CHWXG") * u - 2 * crease * std::tan(degrees(number("CNTP.TAXG")));

@@ -49,7 +49,7 @@ float sheetCount(EngineContext* workspace, int sheet) {
   char variable[48];
   std::snprintf(variable, sizeof variable, "RUBS.S%d.NSHEET", sheet);
   float count = 0.0f;
-  getNumberVariable(&workspace->variables.store, variable, count);
+  getNumberVariable(&workspace->variables.store, engineStatus().statusCode, variable, count);
   engineStatus().statusCode.clear();  // a sheet without the variable counts once
   return count;
 }

@@ -161,7 +161,8 @@ bool markRulePath(EngineView* view, PlotContext* plot, const std::vector<Item*>&
 
 float dieWasteMargin(EngineContext* workspace) {
   float value = 0.0f;
-  if (workspace) getNumberVariable(&workspace->variables.store, "DPRS.WASEFR", value);
+  if (workspace)
+    getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "DPRS.WASEFR", value);
   clearStatus(engineStatus());
   const float scaled = workspace ? value * workspace->unitFactor : 0.0f;
   return scaled < 0.1f ? kDefaultWasteMargin : scaled;

@@ -83,7 +83,7 @@ void answerNo3dRenderer() { engineStatus().statusCode.set(status::UICSYS); }
 
 float numberVariable(EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  if (workspace) getNumberVariable(&workspace->variables.store, name, value);
+  if (workspace) getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value);
   return value;
 }
 

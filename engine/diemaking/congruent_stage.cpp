@@ -518,7 +518,7 @@ void startCongruentStage(EngineContext* workspace, ScanFilterNode* stage) {
   for (int k = 0; k < 4; ++k) {
     platform::StatusWord& status = engineStatus().statusCode;
     status.clear();
-    getFixedNameNumber(vars, names[k], values[k]);
+    getFixedNameNumber(vars, engineStatus().statusCode, names[k], values[k]);
     if (!status.isBlank()) all = false;
     status.clear();
   }

@@ -27,15 +27,15 @@ int readCounterChannels(EngineContext* workspace, std::vector<int>& numbers, std
   if (!workspace) return 0;
   VariableWorkspace* store = &workspace->variables.store;
   numbers.push_back(0);
-  depths.push_back(getScaledVariable(store, "CRECHD"));
+  depths.push_back(getScaledVariable(store, engineStatus().statusCode, "CRECHD"));
   for (int i = 1; i <= kLastChannelEntry; ++i) {
     char name[24];
     std::snprintf(name, sizeof name, i <= 9 ? "CNTP.CHWST%d" : "CNTP.CWST%d", i);
     float number = 0.0f;
-    if (getNumberVariable(store, name, number) == 0) break;
+    if (getNumberVariable(store, engineStatus().statusCode, name, number) == 0) break;
     std::snprintf(name, sizeof name, "CNTP.CDEP%d", i);
     float depth = 0.0f;
-    getNumberVariable(store, name, depth);
+    getNumberVariable(store, engineStatus().statusCode, name, depth);
     numbers.push_back(static_cast<int>(std::trunc(number)));
     depths.push_back(depth);
   }

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/diemaking/grain_test.h"
 
 #include <cmath>
@@ -11,7 +12,9 @@ namespace engine {
 bool grainAngleTest(EngineContext* workspace, const Item* item, float angle) {
   if (!item) return false;
   float grain = 0.0f;
-  if (!workspace || getNumberVariable(&workspace->variables.store, "GRAIN", grain) != 1) grain = 0.0f;
+  if (!workspace ||
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "GRAIN", grain) != 1)
+    grain = 0.0f;
   const bool alongY = grain == 1.0f;
   const float limit = std::cos(angle);
   CurveForm form;

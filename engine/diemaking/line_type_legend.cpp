@@ -46,7 +46,8 @@ float definitionNumber(EngineContext* workspace, int code, const char* member) {
   char name[48];
   std::snprintf(name, sizeof name, "TYPES.TP%d.%s", code - 40, member);
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, value) != 1) value = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
+    value = 0.0f;
   return value;
 }
 
@@ -132,7 +133,8 @@ LegendRowRef initLegendRow(bool named, int code, const Item& item, EngineContext
   if (named && workspace) {
     char name[48];
     std::snprintf(name, sizeof name, "TYPES.TP%d.NAME$", code - 40);
-    if (getStringVariableStd(&workspace->variables.store, name, row->name) != 1) row->name.clear();
+    if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, row->name) != 1)
+      row->name.clear();
     row->ruleCost = definitionNumber(workspace, code, "RCOST");
     row->ruleHeight = definitionNumber(workspace, code, "RULHT");
     engineStatus().statusCode.clear();

@@ -104,8 +104,9 @@ std::string rubberSectionName(const ItemTreeNode* node) {
 bool readRubberNumber(EngineContext* workspace, const char* format, int n, float& value) {
   char name[48];
   std::snprintf(name, sizeof name, format, n);
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1 &&
-                     engineStatus().statusCode.isBlank();
+  const bool found =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1 &&
+      engineStatus().statusCode.isBlank();
   clearStatus(engineStatus());
   return found;
 }

@@ -87,8 +87,9 @@ bool disagrees(const StripPiece* a, const StripPiece* d) {
 
 bool readsYes(EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  const bool defined = getNumberVariable(&workspace->variables.store, name, value) == 1 &&
-                       engineStatus().statusCode.isBlank();
+  const bool defined =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1 &&
+      engineStatus().statusCode.isBlank();
   clearStatus(engineStatus());
   return !defined || value >= 1.0f;
 }

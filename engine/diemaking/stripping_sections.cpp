@@ -90,7 +90,8 @@ void walkSection(ItemTreeNode* section, const std::string& path, WalkState& stat
 
 void addIfExists(VariableWorkspace* ws, const char* name, float delta) {
   float value = 0.0f;
-  if (getNumberVariable(ws, name, value) == 1) (void)setNumberVariable(ws, name, value + delta);
+  if (getNumberVariable(ws, engineStatus().statusCode, name, value) == 1)
+    (void)setNumberVariable(ws, engineStatus().statusCode, name, value + delta);
 }
 
 // The stripping offsets of a file of the oldest format follow the new
@@ -98,18 +99,24 @@ void addIfExists(VariableWorkspace* ws, const char* name, float delta) {
 void moveOffsetVariables(EngineContext* workspace, const WalkState& state) {
   VariableWorkspace* ws = &workspace->variables.store;
   std::string units;
-  const float u = getStringVariableStd(ws, "UNI$", units) == 1 && !units.empty() && units[0] == 'I' ? 25.4f : 1.0f;
+  const float u = getStringVariableStd(ws, engineStatus().statusCode, "UNI$", units) == 1 && !units.empty() &&
+                          units[0] == 'I'
+                      ? 25.4f
+                      : 1.0f;
   float inner = 0.0f;
-  if (getNumberVariable(ws, "FSTR.IOFF", inner) == 1) {
-    (void)setNumberVariable(ws, "FSTR.IOFF", inner + state.innerPointage * kHalfRulePerPoint / u);
+  if (getNumberVariable(ws, engineStatus().statusCode, "FSTR.IOFF", inner) == 1) {
+    (void)setNumberVariable(ws, engineStatus().statusCode, "FSTR.IOFF",
+                            inner + state.innerPointage * kHalfRulePerPoint / u);
     float block = 0.0f;
-    if (getNumberVariable(ws, "MSTRP.AUTO.BLK.OFF", block) == 1)
-      (void)setNumberVariable(ws, "MSTRP.AUTO.BLK.OFF", block - inner + 0.3556f / u);
+    if (getNumberVariable(ws, engineStatus().statusCode, "MSTRP.AUTO.BLK.OFF", block) == 1)
+      (void)setNumberVariable(ws, engineStatus().statusCode, "MSTRP.AUTO.BLK.OFF",
+                              block - inner + 0.3556f / u);
   }
   float outer = 0.0f;
-  if (getNumberVariable(ws, "FSTR.OFF", outer) == 1) {
-    (void)setNumberVariable(ws, "FSTR.OFF", outer + state.outerPointage * kHalfRulePerPoint / u);
-    (void)setNumberVariable(ws, "MSTRP.GLOFF", outer);
+  if (getNumberVariable(ws, engineStatus().statusCode, "FSTR.OFF", outer) == 1) {
+    (void)setNumberVariable(ws, engineStatus().statusCode, "FSTR.OFF",
+                            outer + state.outerPointage * kHalfRulePerPoint / u);
+    (void)setNumberVariable(ws, engineStatus().statusCode, "MSTRP.GLOFF", outer);
   }
   static constexpr const char* kPins[] = {"MSTRP.AUTO.PINS.PIN%d.MALE", "MSTRP.AUTO.BPIN.PIN%d.MALE",
                                           "MSTRP.AUTO.PINS.PIN%d.FMALE", "MSTRP.AUTO.BPIN.PIN%d.FMALE"};

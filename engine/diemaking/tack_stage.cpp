@@ -56,10 +56,13 @@ void startTackStage(EngineContext* workspace, ScanFilterNode* stage) {
   VariableWorkspace* vars = &workspace->variables.store;
   const float unit = workspace->unitFactor;
   float step = 0, type = 0, preferred = 0, shortest = 0;
-  getFixedNameNumber(vars, "&STEP  ", step);
-  if (engineStatus().statusCode.isBlank()) getFixedNameNumber(vars, "&TYPE  ", type);
-  if (engineStatus().statusCode.isBlank()) getFixedNameNumber(vars, "&MINLEN", preferred);
-  if (engineStatus().statusCode.isBlank()) getFixedNameNumber(vars, "&ABSLEN", shortest);
+  getFixedNameNumber(vars, engineStatus().statusCode, "&STEP  ", step);
+  if (engineStatus().statusCode.isBlank())
+    getFixedNameNumber(vars, engineStatus().statusCode, "&TYPE  ", type);
+  if (engineStatus().statusCode.isBlank())
+    getFixedNameNumber(vars, engineStatus().statusCode, "&MINLEN", preferred);
+  if (engineStatus().statusCode.isBlank())
+    getFixedNameNumber(vars, engineStatus().statusCode, "&ABSLEN", shortest);
   if (!engineStatus().statusCode.isBlank()) return;
   if (step * unit <= 0.0f) {
     engineStatus().statusCode.set(status::UIDVAL);

@@ -34,7 +34,7 @@ float readParameter(EngineContext* workspace, const char* name) {
     engineStatus().statusCode.set(status::UWSCUR);
     return value;
   }
-  getFixedNameNumber(&workspace->variables.store, paddedName(name), value);
+  getFixedNameNumber(&workspace->variables.store, engineStatus().statusCode, paddedName(name), value);
   return value;
 }
 

@@ -21,7 +21,7 @@ float toolVariable(VariableWorkspace* vars, const char* prefix, int n) {
   char name[16];
   std::snprintf(name, sizeof name, "%s%-*d", prefix, kToolNameLength - 3, n);
   float value = 0.0f;
-  getFixedNameNumber(vars, std::string(name, kToolNameLength), value);
+  getFixedNameNumber(vars, engineStatus().statusCode, std::string(name, kToolNameLength), value);
   clearStatus(engineStatus());
   return value;
 }

@@ -219,7 +219,8 @@ std::vector<std::pair<std::string, std::string>> readMenuWordMap(EngineContext* 
   std::snprintf(name, sizeof name, "STDV.M%d.VMAP$", menu);
   std::string text;
   const bool blank = engineStatus().statusCode.isBlank();
-  const bool found = getStringVariableStd(&menuWorkspace->variables.store, name, text) != 0;
+  const bool found =
+      getStringVariableStd(&menuWorkspace->variables.store, engineStatus().statusCode, name, text) != 0;
   if (blank) engineStatus().statusCode.clear();  // a menu without a map has nothing to replace
   if (!found) return map;
   size_t i = 0;

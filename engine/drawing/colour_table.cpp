@@ -27,12 +27,12 @@ bool getCmykColour(EngineContext* workspace, int n, InkPercent& inks, std::strin
   bool complete = true;
   for (int i = 0; i < 4 && complete; ++i) {
     float v = 0.0f;
-    complete = getNumberVariable(vars, group + kInkMembers[i], v) == 1;
+    complete = getNumberVariable(vars, engineStatus().statusCode, group + kInkMembers[i], v) == 1;
     *inkField(inks, i) = v;
   }
   if (complete && name) {
     name->clear();
-    getStringVariableStd(vars, group + "NAME$", *name);
+    getStringVariableStd(vars, engineStatus().statusCode, group + "NAME$", *name);
     if (name->size() > size_t(kColourNameLength - 1)) name->resize(kColourNameLength - 1);
   }
   engineStatus().statusCode.clear();
@@ -55,20 +55,20 @@ void storeColourVariables(EngineContext* workspace, int n, const MergeColourEntr
   ensureTypesGroup(workspace);
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string group = colourGroup(n);
-  defineVariable(vars, group);
+  defineVariable(vars, engineStatus().statusCode, group);
   InkPercent inks = entry.inks;
   for (int i = 0; i < 4; ++i) {
-    defineVariable(vars, group + kInkMembers[i]);
-    setNumberVariable(vars, group + kInkMembers[i], float(*inkField(inks, i)));
+    defineVariable(vars, engineStatus().statusCode, group + kInkMembers[i]);
+    setNumberVariable(vars, engineStatus().statusCode, group + kInkMembers[i], float(*inkField(inks, i)));
   }
   const std::string& name = entry.name;
   if (name.empty() || name[0] == '\0' || name[0] == ' ') {
-    deleteVariable(vars, group + "NAME$");
+    deleteVariable(vars, engineStatus().statusCode, group + "NAME$");
   } else {
     std::string text = name.substr(0, kColourNameLength);
     if (text.size() == size_t(kColourNameLength)) text.erase(text.find_last_not_of(' ') + 1);
-    defineVariable(vars, group + "NAME$");
-    setStringVariable(vars, group + "NAME$", text);
+    defineVariable(vars, engineStatus().statusCode, group + "NAME$");
+    setStringVariable(vars, engineStatus().statusCode, group + "NAME$", text);
   }
 }
 

@@ -18,14 +18,14 @@ namespace {
 bool fontGroupExists(VariableWorkspace* vars, int i) {
   char name[32];
   std::snprintf(name, sizeof name, "TYPES.F%d.", i % 1000);
-  return isVariableDefined(vars, name);
+  return isVariableDefined(vars, engineStatus().statusCode, name);
 }
 
 std::string member(VariableWorkspace* vars, int i, const char* field, size_t limit) {
   char name[48];
   std::snprintf(name, sizeof name, "TYPES.F%d.%s", i % 1000, field);
   std::string text;
-  getStringVariableStd(vars, name, text);
+  getStringVariableStd(vars, engineStatus().statusCode, name, text);
   if (text.size() > limit) text.resize(limit);
   return text;
 }
@@ -44,7 +44,7 @@ std::vector<FontEntry> buildFontList(EngineContext* workspace) {
     char name[48];
     std::snprintf(name, sizeof name, "TYPES.F%d.TCODE", i % 1000);
     float code = 0.0f;
-    getNumberVariable(vars, name, code);
+    getNumberVariable(vars, engineStatus().statusCode, name, code);
     entry.number = static_cast<int32_t>(std::lround(code));
     list.push_back(std::move(entry));
   }
@@ -92,8 +92,8 @@ bool fontMatches(const FontEntry& e, std::string_view source, std::string_view n
 // Defines every group of a dotted name and the name itself.
 void defineWithGroups(VariableWorkspace* vars, const std::string& name) {
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(vars, name.substr(0, dot + 1));
-  if (name.back() != '.') defineVariable(vars, name);
+    defineVariable(vars, engineStatus().statusCode, name.substr(0, dot + 1));
+  if (name.back() != '.') defineVariable(vars, engineStatus().statusCode, name);
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string prefix = std::string("TYPES.") + group;
   defineWithGroups(vars, prefix + "TCODE");
-  setNumberVariable(vars, prefix + "TCODE", float(entry.number));
+  setNumberVariable(vars, engineStatus().statusCode, prefix + "TCODE", float(entry.number));
   setTypesMemberString(workspace, "NAME$", group, entry.name);
   setTypesMemberString(workspace, "WNAME$", group, entry.source);
 }
@@ -116,7 +116,7 @@ void setTypesMemberString(EngineContext* workspace, std::string_view member, std
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string name = std::string("TYPES.").append(group).append(member);
   defineWithGroups(vars, name);
-  setStringVariable(vars, name, text);
+  setStringVariable(vars, engineStatus().statusCode, name, text);
 }
 
 bool findOrAddFont(EngineContext* workspace, std::string_view source, std::string_view name, FontEntry*& entry) {
@@ -170,7 +170,8 @@ void colourCmyk(EngineContext* workspace, int code, int& cyan, int& magenta, int
   float v[4] = {};
   const char* members[4] = {"CYAN", "MAGNTA", "YELLOW", "BLACK"};
   bool complete = true;
-  for (int i = 0; i < 4; ++i) complete = getNumberVariable(vars, group + members[i], v[i]) == 1 && complete;
+  for (int i = 0; i < 4; ++i)
+    complete = getNumberVariable(vars, engineStatus().statusCode, group + members[i], v[i]) == 1 && complete;
   engineStatus().statusCode.clear();
   if (!complete) return;
   cyan = int(std::lround(v[0]));

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/drawing/line_type_patterns.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ namespace {
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 constexpr float kRecompFactor = 1.5707964f;
 
-// Reads of one definition's members, "TYPES.TPn.MEMBER".
+// Reads of one definition's members, "TYPES.TPn.MEMBER"; a member that
+// cannot be read reads as 0 and stops nothing.
 class GroupReader {
  public:
   GroupReader(EngineContext* workspace, int n) : vars_(&workspace->variables.store) {
@@ -30,7 +32,7 @@ class GroupReader {
   }
   bool number(const std::string& member, float& value) {
     value = 0.0f;
-    return getNumberVariable(vars_, prefix_ + member, value) == 1;
+    return getNumberVariable(vars_, status_, prefix_ + member, value) == 1;
   }
   float number(const std::string& member) {
     float value = 0.0f;
@@ -40,6 +42,7 @@ class GroupReader {
 
  private:
   VariableWorkspace* vars_;
+  platform::StatusWord status_;
   char prefix_[32];
 };
 
@@ -417,12 +420,13 @@ void buildScallop(LineTypeEntry& e) {
 // becomes the workspace's unit scale.
 float workspaceCaliper(EngineContext* workspace) {
   VariableWorkspace* vars = &workspace->variables.store;
+  platform::StatusWord status;
   std::string units;
-  getStringVariableStd(vars, "UNI$", units);
+  getStringVariableStd(vars, status, "UNI$", units);
   const float factor = !units.empty() && units[0] == 'I' ? 25.4f : 1.0f;
   vars->unitScale = factor;
   float caliper = 0.0f;
-  getNumberVariable(vars, "CAL", caliper);
+  getNumberVariable(vars, status, "CAL", caliper);
   return caliper * factor;
 }
 
@@ -497,7 +501,8 @@ float boardCaliper(EngineContext* workspace, int board) {
   else
     std::snprintf(name, sizeof name, "CAL");
   float caliper = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, caliper) != 1) return 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, caliper) != 1)
+    return 0.0f;
   return caliper;
 }
 

@@ -47,7 +47,7 @@ class DefinitionReader {
   }
   // Whether the member exists; value 0 when it does not.
   bool number(std::string_view member, float& value) {
-    return getNumberVariable(ws_, name(member), value) == 1;
+    return getNumberVariable(ws_, status_, name(member), value) == 1;
   }
   float number(std::string_view member) {
     float value = 0.0f;
@@ -60,13 +60,16 @@ class DefinitionReader {
   }
   int16_t rounded(std::string_view member) { return int16_t(std::lround(number(member))); }
   bool text(std::string_view member, std::string& out) {
-    return getStringVariableStd(ws_, name(member), out) == 1;
+    return getStringVariableStd(ws_, status_, name(member), out) == 1;
   }
-  void write(std::string_view member, float value) { setNumberVariable(ws_, name(member), value); }
+  void write(std::string_view member, float value) {
+    setNumberVariable(ws_, status_, name(member), value);
+  }
 
  private:
   std::string name(std::string_view member) const { return std::string(prefix_).append(member); }
   VariableWorkspace* ws_;
+  platform::StatusWord status_;  // what the reads report; a failed one reads as missing
   char prefix_[32];
 };
 
@@ -291,8 +294,9 @@ void loadLineTypeTable(EngineContext* workspace) {
   if (!workspace) return;
   workspace->lineTypes.clear();
   VariableWorkspace* ws = &workspace->variables.store;
+  platform::StatusWord status;
   float count = 0.0f;
-  getNumberVariable(ws, "TYPES.NTYPE", count);
+  getNumberVariable(ws, status, "TYPES.NTYPE", count);
   const int n = count >= 1.0f && count < 32768.0f ? int(count) : 0;
   for (int i = 1; i <= n; ++i) {
     DefinitionReader d(workspace, i);
@@ -302,7 +306,6 @@ void loadLineTypeTable(EngineContext* workspace) {
     if (entry.kind != LineTypeKind::Incomplete) buildLineTypePattern(workspace, i, entry);
     workspace->lineTypes.insert(workspace->lineTypes.begin(), std::move(entry));
   }
-  engineStatus().statusCode.clear();
 }
 
 const LineTypeEntry* findLineType(EngineContext* workspace, int code) {
@@ -321,13 +324,14 @@ void freeTypeTables(EngineContext* workspace) {
 void ensureTypesGroup(EngineContext* workspace) {
   if (!workspace) return;
   VariableWorkspace* ws = &workspace->variables.store;
-  defineVariable(ws, "TYPES.");
-  if (defineVariable(ws, "TYPES.NTYPE") == 1) setNumberVariable(ws, "TYPES.NTYPE", 0.0f);
+  defineVariable(ws, engineStatus().statusCode, "TYPES.");
+  if (defineVariable(ws, engineStatus().statusCode, "TYPES.NTYPE") == 1)
+    setNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", 0.0f);
   engineStatus().statusCode.clear();
 }
 
 bool hasTypesGroup(EngineContext* workspace) {
-  return workspace && isVariableDefined(&workspace->variables.store, "TYPES.");
+  return workspace && isVariableDefined(&workspace->variables.store, engineStatus().statusCode, "TYPES.");
 }
 
 int bevelAngleToCode(float degrees) {

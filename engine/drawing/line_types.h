@@ -32,7 +32,8 @@ void initLineTypeClasses();
 int16_t baseLineType(int16_t code);
 
 // Rebuilds the workspace's entries from its variables; pointers to entries
-// obtained before are invalid afterwards.
+// obtained before are invalid afterwards. The reads report into words of
+// their own: the engine's status is neither read nor changed.
 void loadLineTypeTable(EngineContext* workspace);
 // The entry of the code, loading the table once when it is not there; null
 // for a null workspace or an unknown code.

@@ -69,12 +69,12 @@ class GroupWriter {
  public:
   GroupWriter(VariableWorkspace* ws, std::string prefix) : ws_(ws), prefix_(std::move(prefix)) {}
   void number(const char* member, float value) {
-    (void)defineVariable(ws_, prefix_ + member);
-    (void)setNumberVariable(ws_, prefix_ + member, value);
+    (void)defineVariable(ws_, engineStatus().statusCode, prefix_ + member);
+    (void)setNumberVariable(ws_, engineStatus().statusCode, prefix_ + member, value);
   }
   void text(const char* member, std::string_view value) {
-    (void)defineVariable(ws_, prefix_ + member);
-    (void)setStringVariable(ws_, prefix_ + member, value);
+    (void)defineVariable(ws_, engineStatus().statusCode, prefix_ + member);
+    (void)setStringVariable(ws_, engineStatus().statusCode, prefix_ + member, value);
   }
 
  private:
@@ -88,10 +88,13 @@ int findReplaced(VariableWorkspace* ws, int count, std::string_view name, int ma
   for (int i = 1; i <= count; ++i) {
     if (match < 0) {
       std::string existing;
-      if (getStringVariableStd(ws, group(i) + "NAME$", existing) == 1 && existing == name) return i;
+      if (getStringVariableStd(ws, engineStatus().statusCode, group(i) + "NAME$", existing) == 1 &&
+          existing == name)
+        return i;
     } else {
       float code = 0.0f;
-      if (getNumberVariable(ws, group(i) + "TCODE", code) == 1 && static_cast<int>(std::lround(code)) == match)
+      if (getNumberVariable(ws, engineStatus().statusCode, group(i) + "TCODE", code) == 1 &&
+          static_cast<int>(std::lround(code)) == match)
         return i;
     }
   }
@@ -117,14 +120,14 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
   ensureTypesGroup(workspace);
   VariableWorkspace* ws = &workspace->variables.store;
   float count = 0.0f;
-  (void)getNumberVariable(ws, "TYPES.NTYPE", count);
+  (void)getNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", count);
   const int n = count >= 1.0f && count <= kMaxUserTypes ? static_cast<int>(count) : 0;
   int slot = findReplaced(ws, n, name, match);
   clearStatus(engineStatus());
   const std::string prefix = slot ? group(slot) : std::string();
   if (slot != 0) {
     // The whole group goes, so that no member of the old definition stays.
-    (void)deleteVariable(ws, prefix);
+    (void)deleteVariable(ws, engineStatus().statusCode, prefix);
     clearStatus(engineStatus());
   } else {
     if (n >= kMaxUserTypes) {
@@ -132,10 +135,10 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
       return 0;
     }
     slot = n + 1;
-    (void)setNumberVariable(ws, "TYPES.NTYPE", static_cast<float>(slot));
+    (void)setNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", static_cast<float>(slot));
   }
   const std::string members = group(slot);
-  (void)defineVariable(ws, members);
+  (void)defineVariable(ws, engineStatus().statusCode, members);
   GroupWriter w(ws, members);
   const int kind = generalType;
   w.number("TCODE", static_cast<float>(slot + kFirstUserCode));
@@ -179,7 +182,7 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
       if (kind == -10) {
         // The notch's sideways width: the board's calliper under the angle.
         float caliper = 0.0f;
-        (void)getNumberVariable(ws, "CAL", caliper);
+        (void)getNumberVariable(ws, engineStatus().statusCode, "CAL", caliper);
         float width = std::tan(nthListNumber(definition2, 1) * kDegrees) * caliper * ws->unitScale;
         if (nthListNumber(definition2, 3) < -kPointTolerance) width = -width;
         w.number("WIDTH", width);

@@ -1,5 +1,6 @@
 // I-code of expressions, literals, computed texts, variable references and
 // number formats.
+#include "engine/base/engine_status.h"
 #include "engine/expressions/expression_code.h"
 
 #include <algorithm>
@@ -361,7 +362,7 @@ bool readVariableRef(int start, int end, bool& computed, VariableName& name) {
     name.kind = kGroupVariable;
     return true;
   }
-  splitVariableName(start, end, name);
+  splitVariableName(engineStatus().statusCode, start, end, name);
   if (ok()) return true;
   const std::string_view text = span(start, end);
   if (text.find_first_of("[]") == std::string_view::npos) return false;

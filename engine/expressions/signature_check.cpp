@@ -543,7 +543,7 @@ void classifyVariable(ExprNode& leaf, int first) {
     leaf.flag = 1;
     return;
   }
-  splitVariableName(leaf.start, leaf.end, leaf.variable);
+  splitVariableName(engineStatus().statusCode, leaf.start, leaf.end, leaf.variable);
   // Recording at level 3 reads lines whose names need not be valid.
   if (!ok() && globals().references.level == 3) return clearStatus(globals());
   if (ok() && leaf.variable.kind != kNumberVariable) failAt(status::UIVTYP, leaf.end);
@@ -569,7 +569,7 @@ void classifyText(ExprCheckState& s, ExprNode& leaf, int first) {
   const bool bracketed = lineAt(first) == '[';
   if (!bracketed) {
     leaf.variable = VariableName{};
-    splitVariableName(leaf.start, leaf.end, leaf.variable);
+    splitVariableName(engineStatus().statusCode, leaf.start, leaf.end, leaf.variable);
     if (ok() && leaf.variable.kind != kTextVariable) failAt(status::UIVTYP, leaf.end);
     if (ok()) {
       leaf.kind = kTextVariableLeaf;

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/files/codepage.h"
 
 #include <vector>
@@ -151,7 +152,7 @@ void readWorkspaceCodePage(CodePageConverter& converter, FileLayer& fl, Workspac
     if (seekVariablesSection(fl, file, options) != 0) {
       VariableName name;
       const std::string text = "TYPES.CODEPG";
-      parseVariableName(text, 1, static_cast<int>(text.size()), name);
+      parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
       if (fl.status.isBlank() && fl.workspace.position < file.sections[kEntryVariables].end)
         found = findStoredNumber(fl, file, name.parts.data(), name.count, 0, 1 << 30, true, stored);
     }

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/files/design_variables.h"
 
 #include <algorithm>
@@ -64,13 +65,13 @@ std::int32_t takeCell(VariablesReader& r, std::int32_t word) {
     }
     cell = ++r.store.topLevelCounter;
   } else {
-    cell = allocateCell(r.store);
+    cell = allocateCell(r.store, engineStatus().statusCode);
     if (cell <= 0 || cell > kLastMemberCell) {
       failStore(r.fl, status::UIVNUM);
       return 0;
     }
   }
-  if (!ensureCellPage(r.store, cell)) {
+  if (!ensureCellPage(r.store, engineStatus().statusCode, cell)) {
     failStore(r.fl, status::UIVNUM);
     return 0;
   }

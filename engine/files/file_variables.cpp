@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/files/file_variables.h"
 
 #include <memory>
@@ -97,12 +98,12 @@ std::int32_t addEntry(TableRead& r, VariableTable& table, std::int32_t word) {
   std::int32_t cell = 0;
   lookupTableKey(word, table, block, position, cell);
   if (cell != 0) {
-    reportUndefinedVariablePart(-magnitudeOf(word));
+    reportUndefinedVariablePart(engineStatus().statusCode, -magnitudeOf(word));
     engineGlobals().statusCode.set(status::UIVDEF);
     return 0;
   }
-  cell = allocateCell(r.store);
-  if (!r.fl.status.isBlank() || !ensureCellPage(r.store, cell)) return 0;
+  cell = allocateCell(r.store, engineStatus().statusCode);
+  if (!r.fl.status.isBlank() || !ensureCellPage(r.store, engineStatus().statusCode, cell)) return 0;
   insertTableEntry(word, table, block, position, cell);
   return cell;
 }
@@ -175,7 +176,8 @@ void storeText(NameRead& r, const VariableName& name, std::int32_t word, int mod
   std::string converted;
   if (!r.text.empty())
     convertText(r.converter, converted, r.text, kVariableTextKind, r.fl.workspace.position, magnitudeOf(word));
-  setStringVariablePath(r.ws, name, mode, converted.data(), static_cast<int>(converted.size()));
+  setStringVariablePath(r.ws, engineStatus().statusCode, name, mode, converted.data(),
+                        static_cast<int>(converted.size()));
 }
 
 // The destination name of a record inside the source at this level.
@@ -195,9 +197,9 @@ bool extendTarget(NameRead& r, int level, std::int32_t key, std::int32_t kind) {
 void startDestination(NameRead& r) {
   VariableName group = r.target;
   group.kind = kGroupVariable;
-  removeVariablePath(r.ws, group);
+  removeVariablePath(r.ws, engineStatus().statusCode, group);
   if (r.createMode == 1) clearStatus(engineGlobals());
-  if (statusBlank()) createVariablePath(r.ws, group);
+  if (statusBlank()) createVariablePath(r.ws, engineStatus().statusCode, group);
 }
 
 void readNamedLevel(NameRead& r, int level, bool parentMatched, int budget) {
@@ -220,7 +222,8 @@ void readNamedLevel(NameRead& r, int level, bool parentMatched, int budget) {
     if (inside && !extendTarget(r, level, key, kind)) return;
     if (kind == kNumberVariable) {
       const float value = readCursorFloat(r.fl);
-      if (inside && r.fl.status.isBlank()) setNumberVariablePath(r.ws, r.target, 1, value);
+      if (inside && r.fl.status.isBlank())
+        setNumberVariablePath(r.ws, engineStatus().statusCode, r.target, 1, value);
     } else if (kind == kTextVariable) {
       readCursorString(r.fl, r.file, r.text);
       r.textWord = word;
@@ -237,7 +240,7 @@ void readNamedLevel(NameRead& r, int level, bool parentMatched, int budget) {
         r.found = true;
         startDestination(r);
       } else if (inside) {
-        createVariablePath(r.ws, r.target);
+        createVariablePath(r.ws, engineStatus().statusCode, r.target);
       }
       if (!statusBlank()) return;
       if (members > 0) {
@@ -325,7 +328,8 @@ bool readFileVariables(VariableWorkspace* ws, std::int32_t wantedKey, PageStream
     r.wanted = magnitudeOf(wantedKey);
     r.collecting = r.wanted == 0;
     readTableLevel(r, 1, &out, kTopLevelBudget);
-    if (fl.status.isBlank() && r.wanted != 0 && !r.wantedSeen) reportUndefinedVariablePart(-r.wanted);
+    if (fl.status.isBlank() && r.wanted != 0 && !r.wantedSeen)
+      reportUndefinedVariablePart(engineStatus().statusCode, -r.wanted);
   }
   closeWorkspaceFile(fl, file);
   if (fl.status.isBlank()) return true;
@@ -360,10 +364,11 @@ void readFileVariable(VariableWorkspace* ws, const VariableName& source, int cre
     VariableTableBlock* block = nullptr;
     int position = 1;
     std::int32_t cell = 0;
-    lookupVariableCell(ws, target, createMode, block, position, cell);
+    lookupVariableCell(ws, engineStatus().statusCode, target, createMode, block, position, cell);
     if (!statusBlank()) return;
     if (cell != 0) freeVariableTables(store, 0, cellAt(store, cell)->members);
-    else if (createMode == 1) createVariablePath(ws, target);
+    else if (createMode == 1)
+      createVariablePath(ws, engineStatus().statusCode, target);
     if (!statusBlank()) return;
   }
   std::unique_ptr<WorkspaceFile> file;
@@ -378,7 +383,7 @@ void readFileVariable(VariableWorkspace* ws, const VariableName& source, int cre
     r.found = wholeSource;
     readNamedLevel(r, 1, true, kTopLevelBudget);
     closeWorkspaceFile(fl, file);
-    if (fl.status.isBlank() && !r.found) reportUndefinedWholeName(source);
+    if (fl.status.isBlank() && !r.found) reportUndefinedWholeName(engineStatus().statusCode, source);
     return;
   }
   closeWorkspaceFile(fl, file);
@@ -392,8 +397,8 @@ int importVariableFromFile(VariableWorkspace* ws, std::string_view fileName, std
   g.statusCode.clear();
   VariableName from;
   VariableName to;
-  parseVariableName(source, 1, static_cast<int>(source.size()), from);
-  parseVariableName(target, 1, static_cast<int>(target.size()), to);
+  parseVariableName(engineStatus().statusCode, source, 1, static_cast<int>(source.size()), from);
+  parseVariableName(engineStatus().statusCode, target, 1, static_cast<int>(target.size()), to);
   int answer = 0;
   if (g.statusCode.isBlank()) {
     context.assign(fileName);

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/files/settings_upgrade.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ std::string typeGroup(int k) { return "TYPES.TP" + std::to_string(k) + "."; }
 
 bool getNumber(EngineContext* workspace, const std::string& name, float& value) {
   value = 0.0f;
-  return getNumberVariable(variablesOf(workspace), name, value) == 1;
+  return getNumberVariable(variablesOf(workspace), engineStatus().statusCode, name, value) == 1;
 }
 
 float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
@@ -40,7 +41,7 @@ float numberOr(EngineContext* workspace, const std::string& name, float fallback
 }
 
 void setNumber(EngineContext* workspace, const std::string& name, float value) {
-  setNumberVariable(variablesOf(workspace), name, value);
+  setNumberVariable(variablesOf(workspace), engineStatus().statusCode, name, value);
 }
 
 // "TYPES.NTYPE" bounded to 0..39; false when it is missing.
@@ -67,8 +68,10 @@ bool copyTableEntries(VariableStore& store, const VariableTable& from, VariableT
     for (int i = 0; i < b->count; ++i) {
       const std::int32_t key = b->keys[static_cast<size_t>(i)];
       const VariableCell* source = cellAt(store, b->cells[static_cast<size_t>(i)]);
-      const std::int32_t cell = allocateCell(store);
-      if (!source || cell <= 0 || cell > kLastMemberCell || !ensureCellPage(store, cell)) return false;
+      const std::int32_t cell = allocateCell(store, engineStatus().statusCode);
+      if (!source || cell <= 0 || cell > kLastMemberCell ||
+          !ensureCellPage(store, engineStatus().statusCode, cell))
+        return false;
       VariableCell* target = cellAt(store, cell);
       target->number = source->number;
       target->text = source->text;
@@ -82,17 +85,18 @@ bool copyTableEntries(VariableStore& store, const VariableTable& from, VariableT
 
 VariableTable* groupTable(EngineContext* workspace, const std::string& text) {
   VariableName name;
-  parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
   VariableTable* table = nullptr;
-  if (engineGlobals().statusCode.isBlank()) findVariableTable(variablesOf(workspace), name, table);
+  if (engineGlobals().statusCode.isBlank())
+    findVariableTable(variablesOf(workspace), engineStatus().statusCode, name, table);
   engineGlobals().statusCode.clear();
   return table;
 }
 
 // The group "from" copied over the group "to".
 void copyGroup(EngineContext* workspace, const std::string& from, const std::string& to) {
-  deleteVariable(variablesOf(workspace), to);
-  defineVariable(variablesOf(workspace), to);
+  deleteVariable(variablesOf(workspace), engineStatus().statusCode, to);
+  defineVariable(variablesOf(workspace), engineStatus().statusCode, to);
   VariableTable* source = groupTable(workspace, from);
   VariableTable* target = groupTable(workspace, to);
   if (source && target) copyTableEntries(*variablesOf(workspace), *source, *target);
@@ -159,7 +163,8 @@ void renumberKeptTypes(EngineContext* workspace, int count, const std::vector<in
     copyGroup(workspace, typeGroup(k), typeGroup(static_cast<int>(j)));
     setNumber(workspace, typeGroup(static_cast<int>(j)) + "TCODE", static_cast<float>(kFirstUserCode + j - 1));
   }
-  for (int k = static_cast<int>(kept.size()) + 1; k <= count; ++k) deleteVariable(variablesOf(workspace), typeGroup(k));
+  for (int k = static_cast<int>(kept.size()) + 1; k <= count; ++k)
+    deleteVariable(variablesOf(workspace), engineStatus().statusCode, typeGroup(k));
   setNumber(workspace, "TYPES.NTYPE", static_cast<float>(kept.size()));
   engineGlobals().statusCode.clear();
 }
@@ -187,8 +192,8 @@ void recodeLines(EngineContext* workspace, const CodeTables& codes) {
 // 1 for a workspace in millimetres ("UNI$" not starting with "I"), else 25.4.
 float unitDivisor(EngineContext* workspace) {
   std::string units;
-  if (getStringVariableStd(variablesOf(workspace), "UNI$", units) == 1 && !units.empty() && units[0] != 'I' &&
-      units[0] != 'i')
+  if (getStringVariableStd(variablesOf(workspace), engineStatus().statusCode, "UNI$", units) == 1 &&
+      !units.empty() && units[0] != 'I' && units[0] != 'i')
     return 1.0f;
   return 25.4f;
 }
@@ -210,7 +215,7 @@ void deleteOldTackNames(EngineContext* workspace) {
   static const char* const kOld[] = {"DIE.TAK.",    "FSTR.TAK.",      "MSTRP.TAK.",    "SEP.DEF.TACK.",
                                      "OTHER.TAK.",  "DIE.TKDIS",      "MSTRP.TKDIS",   "SEP.DEF.TACKOT",
                                      "FSTR.TACK.IND", "FSTR.TACK.OUTD", "FSTR.WOOD.TKDIS"};
-  for (const char* name : kOld) deleteVariable(variablesOf(workspace), name);
+  for (const char* name : kOld) deleteVariable(variablesOf(workspace), engineStatus().statusCode, name);
 }
 
 }  // namespace
@@ -240,14 +245,14 @@ int applyUserLineTypes(EngineContext* workspace) {
 
 void convertTackSettings(EngineContext* workspace) {
   VariableStore* ws = variablesOf(workspace);
-  if (workspace->mode == 4 || defineVariable(ws, "TACK.") != 1) {
+  if (workspace->mode == 4 || defineVariable(ws, engineStatus().statusCode, "TACK.") != 1) {
     engineGlobals().statusCode.clear();
     return;
   }
   const float u = unitDivisor(workspace);
   for (const char* group : {"TACK.DIE.", "TACK.STRIP.", "TACK.STRIP.INTR.", "TACK.STRIP.AHOLE.", "TACK.STRIP.EXTR.",
                             "TACK.BLK.", "TACK.BLK.INTR.", "TACK.BLK.EXTR."})
-    defineVariable(ws, group);
+    defineVariable(ws, engineStatus().statusCode, group);
   setNumber(workspace, "TACK.DIE.TKDIS", numberOr(workspace, "DIE.TKDIS", 254.0f / u));
   const float inner = numberOr(workspace, "FSTR.TACK.IND", 101.6f / u);
   setNumber(workspace, "TACK.STRIP.INTR.TKDIS", inner);
@@ -307,7 +312,8 @@ void compactUserLineTypes(EngineContext* workspace) {
     copyGroup(workspace, typeGroup(code - 40), typeGroup(to - 40));
     setNumber(workspace, typeGroup(to - 40) + "TCODE", static_cast<float>(to));
   }
-  for (int k = used + 1; k <= count; ++k) deleteVariable(variablesOf(workspace), typeGroup(k));
+  for (int k = used + 1; k <= count; ++k)
+    deleteVariable(variablesOf(workspace), engineStatus().statusCode, typeGroup(k));
   setNumber(workspace, "TYPES.NTYPE", static_cast<float>(used));
   workspace->lineTypes.clear();
   engineGlobals().statusCode.clear();
@@ -322,7 +328,9 @@ void nameUserLineTypes(EngineContext* workspace, bool dropUnused) {
     if (!userTypeCount(workspace, count)) return;
   }
   std::vector<std::string> names(static_cast<size_t>(count) + 1);
-  for (int k = 1; k <= count; ++k) getStringVariableStd(variablesOf(workspace), typeGroup(k) + "NAME$", names[static_cast<size_t>(k)]);
+  for (int k = 1; k <= count; ++k)
+    getStringVariableStd(variablesOf(workspace), engineStatus().statusCode, typeGroup(k) + "NAME$",
+                         names[static_cast<size_t>(k)]);
   auto taken = [&](const std::string& text) { return std::find(names.begin() + 1, names.end(), text) != names.end(); };
   for (int b = count; b >= 2; --b) {
     const std::string name = names[static_cast<size_t>(b)];
@@ -334,7 +342,7 @@ void nameUserLineTypes(EngineContext* workspace, bool dropUnused) {
       do renamed = "Copy" + std::to_string(copy++) + " of " + name;
       while (taken(renamed));
       names[static_cast<size_t>(k)] = renamed;
-      setStringVariable(variablesOf(workspace), typeGroup(k) + "NAME$", renamed);
+      setStringVariable(variablesOf(workspace), engineStatus().statusCode, typeGroup(k) + "NAME$", renamed);
     }
   }
   engineGlobals().statusCode.clear();

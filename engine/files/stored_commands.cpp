@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/files/stored_commands.h"
 
 #include <algorithm>
@@ -186,7 +187,7 @@ int readStoredCommands(EngineContext* workspace, FileLayer& fl, WorkspaceFile& f
     // A design stored without command lines still holds a design; one with
     // forty fonts or more has its font table compacted to the fonts in use.
     workspace->load.hasDesign = 1;
-    if (isVariableDefined(&workspace->variables.store, "TYPES.F40.TCODE")) {
+    if (isVariableDefined(&workspace->variables.store, engineStatus().statusCode, "TYPES.F40.TCODE")) {
       RebuildState state;
       remapFontTable(workspace, &state, true);
     }

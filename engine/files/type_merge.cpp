@@ -144,7 +144,7 @@ void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirr
   map.fill(kNoTypeMapping);
   VariableWorkspace* vars = &destination->variables.store;
   float storedCount = 0.0f;
-  getNumberVariable(vars, "TYPES.NTYPE", storedCount);
+  getNumberVariable(vars, engineStatus().statusCode, "TYPES.NTYPE", storedCount);
   int d = 0;
   int c = kFirstUserCode;
   for (LineTypeMembers m; readLineTypeMembers(destination, d + 1, m); ++d) c = std::max(c, int(m.tcode));
@@ -172,8 +172,8 @@ void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirr
     ++d;
   }
   if (overflow) {
-    for (int group : addedGroups) deleteVariable(vars, definitionName(group));
-    setNumberVariable(vars, "TYPES.NTYPE", storedCount);
+    for (int group : addedGroups) deleteVariable(vars, engineStatus().statusCode, definitionName(group));
+    setNumberVariable(vars, engineStatus().statusCode, "TYPES.NTYPE", storedCount);
     return;
   }
   if (!readAny) return;
@@ -181,7 +181,7 @@ void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirr
     if (!isLineKind(item.kind) || item.typeCode < 41 || item.typeCode > 79) return;
     if (map[size_t(item.typeCode)] != kNoTypeMapping) item.typeCode = map[size_t(item.typeCode)];
   });
-  setNumberVariable(vars, "TYPES.NTYPE", float(d));
+  setNumberVariable(vars, engineStatus().statusCode, "TYPES.NTYPE", float(d));
 }
 
 void rebuildCachedTables(EngineContext* workspace) {
@@ -207,7 +207,7 @@ void copyGroupMembers(EngineContext* source, const std::string& from, EngineCont
                       const std::string& to) {
   VariableWorkspace* src = &source->variables.store;
   VariableWorkspace* dst = &destination->variables.store;
-  const VariableCell* group = lookupVariableByText(src, from);
+  const VariableCell* group = lookupVariableByText(src, engineStatus().statusCode, from);
   engineStatus().statusCode.clear();
   if (!group) return;
   for (const VariableTableBlock* block = group->members.first(); block; block = block->next.get()) {
@@ -221,11 +221,11 @@ void copyGroupMembers(EngineContext* source, const std::string& from, EngineCont
       if (!cell) continue;
       const int32_t kind = variableKindOfPart(key);
       if (kind == kGroupVariable) continue;
-      defineVariable(dst, to + member);
+      defineVariable(dst, engineStatus().statusCode, to + member);
       if (kind == kTextVariable)
-        setStringVariable(dst, to + member, cell->text);
+        setStringVariable(dst, engineStatus().statusCode, to + member, cell->text);
       else
-        setNumberVariable(dst, to + member, cell->number);
+        setNumberVariable(dst, engineStatus().statusCode, to + member, cell->number);
     }
   }
 }
@@ -237,13 +237,13 @@ bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out) 
   if (!workspace) return false;
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string group = definitionName(n);
-  if (!isVariableDefined(vars, group)) return false;
+  if (!isVariableDefined(vars, engineStatus().statusCode, group)) return false;
   const auto number = [&](const char* member, float& value) {
-    return getNumberVariable(vars, group + member, value) == 1;
+    return getNumberVariable(vars, engineStatus().statusCode, group + member, value) == 1;
   };
   float gentp = 0.0f, tcode = 0.0f;
   bool complete = number("GENTP", gentp) && number("TCODE", tcode) &&
-                  getStringVariableStd(vars, group + "NAME$", out.name) == 1;
+                  getStringVariableStd(vars, engineStatus().statusCode, group + "NAME$", out.name) == 1;
   out.gentp = int16_t(std::lround(gentp));
   out.tcode = int16_t(std::lround(tcode));
   const int base = out.gentp;
@@ -278,12 +278,12 @@ void copyLineTypeDefinition(EngineContext* source, EngineContext* destination, i
   ensureTypesGroup(destination);
   VariableWorkspace* vars = &destination->variables.store;
   const std::string group = definitionName(n);
-  defineVariable(vars, group);
+  defineVariable(vars, engineStatus().statusCode, group);
   copyGroupMembers(source, definitionName(sourceN), destination, group);
-  defineVariable(vars, group + "TCODE");
-  setNumberVariable(vars, group + "TCODE", float(code));
-  defineVariable(vars, group + "WIDTH");
-  setNumberVariable(vars, group + "WIDTH", width);
+  defineVariable(vars, engineStatus().statusCode, group + "TCODE");
+  setNumberVariable(vars, engineStatus().statusCode, group + "TCODE", float(code));
+  defineVariable(vars, engineStatus().statusCode, group + "WIDTH");
+  setNumberVariable(vars, engineStatus().statusCode, group + "WIDTH", width);
 }
 
 void mergeTypeTables(EngineContext* source, int mode, const SectionCursor& destination) {
@@ -322,17 +322,19 @@ int mergeUserLineTypes(EngineContext* source, int code, EngineContext* destinati
   if (!source || !destination || code <= kFirstUserCode || code > 79) return 0;
   VariableWorkspace* to = &destination->variables.store;
   int n = 0;
-  while (n < 39 && isVariableDefined(to, definitionName(n + 1))) ++n;
+  while (n < 39 && isVariableDefined(to, engineStatus().statusCode, definitionName(n + 1))) ++n;
   engineStatus().statusCode.clear();
   if (n >= 39) return 0;  // the next code would pass the user types
-  if (!copyVariableFrom(&source->variables.store, to, definitionName(code - 40), definitionName(n + 1))) return 0;
+  if (!copyVariableFrom(&source->variables.store, to, engineStatus().statusCode, definitionName(code - 40),
+                        definitionName(n + 1)))
+    return 0;
   VariableGlobals& g = engineGlobals();
   const int16_t muted = g.messageMuting;
   g.messageMuting = 1;
-  setNumberVariable(to, "TYPES.NTYPE", static_cast<float>(n + 1));
+  setNumberVariable(to, engineStatus().statusCode, "TYPES.NTYPE", static_cast<float>(n + 1));
   const std::string tcode = definitionName(n + 1) + "TCODE";
-  defineVariable(to, tcode);
-  setNumberVariable(to, tcode, static_cast<float>(n + 41));
+  defineVariable(to, engineStatus().statusCode, tcode);
+  setNumberVariable(to, engineStatus().statusCode, tcode, static_cast<float>(n + 41));
   g.messageMuting = muted;
   engineStatus().statusCode.clear();
   loadLineTypeTable(destination);

@@ -510,7 +510,7 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
     char now[24];
     std::snprintf(name, sizeof name, "STDR.P%d.TIME$", part < 0 ? currentPartIndex(workspace) : part);
     std::snprintf(now, sizeof now, "%lld", static_cast<long long>(std::time(nullptr)));
-    setStringVariable(&workspace->variables.store, name, now);
+    setStringVariable(&workspace->variables.store, engineStatus().statusCode, name, now);
   } else if (path != ":") {
     workspace->modificationTime = static_cast<int64_t>(std::time(nullptr));
   }

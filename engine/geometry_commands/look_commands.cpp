@@ -84,8 +84,9 @@ void walkCopies(const SectionCursor& cursor, const Item* window, float tolerance
 }
 
 bool readNumber(EngineContext* workspace, const char* name, float& value) {
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1 &&
-                     engineStatus().statusCode.isBlank();
+  const bool found =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1 &&
+      engineStatus().statusCode.isBlank();
   clearStatus(engineStatus());
   return found;
 }
@@ -208,13 +209,15 @@ void lookCommand(const CommandCall& call) {
     hitPoint = start;
     reference.clear();
   }
-  clearPendingVariables(workspace->variables.store);
+  clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
   if (textSlot >= 0)
-    setStringVariablePath(&workspace->variables.store, names.nameSlots[textSlot], 1, reference.data(),
-                          static_cast<int>(reference.size()));
+    setStringVariablePath(&workspace->variables.store, engineStatus().statusCode, names.nameSlots[textSlot],
+                          1, reference.data(), static_cast<int>(reference.size()));
   if (numberSlot >= 0) {
-    setNumberVariablePath(&workspace->variables.store, names.nameSlots[numberSlot], 1, hitPoint.x / unit);
-    setNumberVariablePath(&workspace->variables.store, names.nameSlots[numberSlot + 1], 1, hitPoint.y / unit);
+    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode, names.nameSlots[numberSlot],
+                          1, hitPoint.x / unit);
+    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode,
+                          names.nameSlots[numberSlot + 1], 1, hitPoint.y / unit);
   }
 }
 
@@ -442,10 +445,11 @@ void lookRuleCommand(const CommandCall& call) {
   lookRule(workspace, 0, nullptr, start, angle, offset, &from, &hit, &rulePoint);
   if (!g.statusCode.isBlank() || !optionGivenBySpelling(g, "VARiable")) return;
   const StatementNames& names = g.interpreter.names;
-  clearPendingVariables(workspace->variables.store);
+  clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
   const float values[6] = {from.x, from.y, hit.x, hit.y, rulePoint.x, rulePoint.y};
   for (int k = 0; k < std::min<int>(names.nameSlotCount, 6); ++k)
-    setNumberVariablePath(&workspace->variables.store, names.nameSlots[k], 1, values[k] / unit);
+    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode, names.nameSlots[k], 1,
+                          values[k] / unit);
 }
 
 }  // namespace engine

@@ -64,7 +64,9 @@ constexpr FoldKindWord kFoldKindWords[] = {{"KNOCK", 1}, {"BREAK", 2}, {"TEAR", 
 
 float numberVariable(EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  if (!workspace || getNumberVariable(&workspace->variables.store, name, value) != 1 || !std::isfinite(value))
+  if (!workspace ||
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1 ||
+      !std::isfinite(value))
     return 0.0f;
   return value;
 }
@@ -287,7 +289,7 @@ int foldKindOfLine(EngineContext* workspace, const std::string& reference, int16
       for (int i = 1; i <= n; ++i) {
         std::string text;
         const std::string name = std::string("FOLDA.") + k.word + ".I" + std::to_string(i) + "$";
-        getStringVariableStd(&workspace->variables.store, name, text);
+        getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, text);
         if (!text.empty() && plainReference(text) == wanted) return k.kind;
       }
     }

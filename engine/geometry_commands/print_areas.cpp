@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/geometry_commands/print_areas.h"
 
 #include <algorithm>
@@ -28,13 +29,14 @@ VariableStore* storeOf(EngineContext* workspace) {
 
 std::string textVariable(EngineContext* workspace, const char* name) {
   std::string out;
-  if (name && workspace) getStringVariableStd(storeOf(workspace), name, out);
+  if (name && workspace) getStringVariableStd(storeOf(workspace), engineStatus().statusCode, name, out);
   return out;
 }
 
 bool switchOn(EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  return workspace && getNumberVariable(storeOf(workspace), name, value) == 1 && value > 0.0f;
+  return workspace && getNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1 &&
+         value > 0.0f;
 }
 
 }  // namespace

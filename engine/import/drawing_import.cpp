@@ -468,7 +468,7 @@ int addImportLayer(EngineContext* workspace, std::string_view name, int sectionC
   setLayerCount(workspace, n);
   char variable[16];
   std::snprintf(variable, sizeof variable, "O%dN$", n);
-  (void)setStringVariable(&workspace->variables.store, variable, name);
+  (void)setStringVariable(&workspace->variables.store, engineStatus().statusCode, variable, name);
   clearStatus(engineStatus());
   return n;
 }
@@ -591,13 +591,13 @@ void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::
   VariableWorkspace* ws = &workspace->variables.store;
   if (rules.useDesignSide) {
     const int side = designSide(*document, -1);
-    if (side >= 0) (void)setNumberVariable(ws, "SIDE", side == 1 ? -1.0f : 1.0f);
+    if (side >= 0) (void)setNumberVariable(ws, engineStatus().statusCode, "SIDE", side == 1 ? -1.0f : 1.0f);
   }
   if (rules.useDesignGrain) {
     const int grain = corrugationDirection(*document, -1);
-    if (grain >= 0) (void)setNumberVariable(ws, "GRAIN", grain == 1 ? 1.0f : 2.0f);
+    if (grain >= 0) (void)setNumberVariable(ws, engineStatus().statusCode, "GRAIN", grain == 1 ? 1.0f : 2.0f);
   }
-  (void)setStringVariable(ws, "UNI$", workspace->unitFactor > 1.005f ? "I" : "M");
+  (void)setStringVariable(ws, engineStatus().statusCode, "UNI$", workspace->unitFactor > 1.005f ? "I" : "M");
   clearStatus(engineStatus());
   const double scale = document->metric ? 1.0 : 25.4;
   defineSpecialRuleTypes(rules, workspace);
@@ -858,7 +858,7 @@ float foldAngle(const DrawingObject& object) {
 
 int foldCount(VariableWorkspace* ws) {
   float n = 0.0f;
-  (void)getNumberVariable(ws, "FOLDA.NFOLDS", n);
+  (void)getNumberVariable(ws, engineStatus().statusCode, "FOLDA.NFOLDS", n);
   clearStatus(engineStatus());
   return static_cast<int>(std::lround(n));
 }
@@ -892,17 +892,17 @@ bool recordFoldsFromLayer(const ImportRules& rules, const DrawingDocument& docum
     freeItem(&item);
     if (reference.empty()) continue;
     const float angle = foldAngle(*object);
-    (void)defineVariable(ws, "FOLDA.");
+    (void)defineVariable(ws, engineStatus().statusCode, "FOLDA.");
     const int n = foldCount(ws) + 1;
     char name[32];
     std::snprintf(name, sizeof name, "FOLDA.A%d", n);
-    (void)defineVariable(ws, name);
-    (void)setNumberVariable(ws, name, angle);
+    (void)defineVariable(ws, engineStatus().statusCode, name);
+    (void)setNumberVariable(ws, engineStatus().statusCode, name, angle);
     std::snprintf(name, sizeof name, "FOLDA.I%d$", n);
-    (void)defineVariable(ws, name);
-    (void)setStringVariable(ws, name, reference);
-    (void)defineVariable(ws, "FOLDA.NFOLDS");
-    (void)setNumberVariable(ws, "FOLDA.NFOLDS", static_cast<float>(n));
+    (void)defineVariable(ws, engineStatus().statusCode, name);
+    (void)setStringVariable(ws, engineStatus().statusCode, name, reference);
+    (void)defineVariable(ws, engineStatus().statusCode, "FOLDA.NFOLDS");
+    (void)setNumberVariable(ws, engineStatus().statusCode, "FOLDA.NFOLDS", static_cast<float>(n));
     clearStatus(engineStatus());
     recorded = true;
   }
@@ -921,13 +921,13 @@ bool recordFoldsFromLayer(const ImportRules& rules, const DrawingDocument& docum
         char name[32];
         std::snprintf(name, sizeof name, "FOLDA.I%d$", k);
         std::string value;
-        (void)getStringVariableStd(ws, name, value);
+        (void)getStringVariableStd(ws, engineStatus().statusCode, name, value);
         if (value != reference) continue;
         std::string base;
-        (void)getStringVariableStd(ws, "FOLDA.BASEF$", base);
+        (void)getStringVariableStd(ws, engineStatus().statusCode, "FOLDA.BASEF$", base);
         base += (base.empty() ? "" : " ") + std::to_string(k);
-        (void)defineVariable(ws, "FOLDA.BASEF$");
-        (void)setStringVariable(ws, "FOLDA.BASEF$", base);
+        (void)defineVariable(ws, engineStatus().statusCode, "FOLDA.BASEF$");
+        (void)setStringVariable(ws, engineStatus().statusCode, "FOLDA.BASEF$", base);
         break;
       }
       clearStatus(engineStatus());

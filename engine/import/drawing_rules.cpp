@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pal/native_path.h"
 #include "platform/strings.h"
 #include "platform/xml_layer.h"
 
@@ -205,7 +206,9 @@ std::size_t foldupSearchCount(const ImportRules& rules) {
 }
 
 bool readImportRulesFile(const std::string& path, ImportRules& rules) {
-  const platform::XmlUtf8Document document = platform::xmlParseFileUtf8(path.c_str());
+  // The search path gives engine path forms (".\ScoreTuning.xml" in the
+  // current folder).
+  const platform::XmlUtf8Document document = platform::xmlParseFileUtf8(pal::resolveNativePath(path).c_str());
   if (!document) return false;
   rules = ImportRules{};
   readSections(document->get(), rules);

@@ -217,9 +217,32 @@ void clearProgramText(ProgramText& t) {
   t.indexedLine = -1;
 }
 
+// Whether the text is a reader on the lines of `own` left by a local
+// subroutine's level that has ended (releaseSubroutineReader): a new level of
+// the same program then reads them again without taking them anew.
+bool isWarmReaderOf(const ProgramText& t, const ProgramText& own) {
+  return t.users == 0 && t.index != nullptr && t.index == own.index && t.lines.data() == own.lines.data() &&
+         t.lines.size() == own.lines.size() && t.name == own.name;
+}
+
 void releaseProgramText(EngineGlobals& g, int code) {
   if (ProgramText* t = programTextOfCode(g, code)) {
-    if (--t->users <= 0) clearProgramText(*t);
+    if (--t->users > 0) return;
+    // The readers that local subroutines left on the program's lines go
+    // with it.
+    for (ProgramText& other : g.interpreter.calls.programTexts) {
+      if (&other != t && isWarmReaderOf(other, *t)) clearProgramText(other);
+    }
+    clearProgramText(*t);
+  }
+}
+
+// The reader of a local subroutine's level that ends: kept on its lines (no
+// level runs it) for the next call of a subroutine of the same program.
+void releaseSubroutineReader(EngineGlobals& g, int code) {
+  if (ProgramText* t = programTextOfCode(g, code)) {
+    if (--t->users > 0) return;
+    if (t->index == nullptr) clearProgramText(*t);
   }
 }
 
@@ -506,10 +529,14 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       // to its ENDSUBrout): a reader of its own on the same lines.
       ProgramText* own = programTextOfCode(g, code);
       ProgramText& t = c.programTexts[static_cast<size_t>(L + 1)];
-      clearProgramText(t);
-      t.name = own->name;
-      t.lines = own->lines;
-      shareStatementIndex(*own, t);
+      if (isWarmReaderOf(t, *own)) {
+        t.statementStart = 0;
+      } else {
+        clearProgramText(t);
+        t.name = own->name;
+        t.lines = own->lines;
+        shareStatementIndex(*own, t);
+      }
       t.users = 1;
       next.fileCode = static_cast<uint8_t>(kFirstTextProgramCode + L + 1);
       const int32_t start = position < 0 ? -position : position;
@@ -576,8 +603,12 @@ void popCallLevel(EngineGlobals& g, bool report) {
     // The caller takes over what the code in its context defined.
     caller.cellTop = ending.cellTop;
     giveContextBack(endingVariables, callerVariables, !scratchRestored);
-    // A reader of its own on the caller's lines (an action) goes.
-    if (ending.fileCode != caller.fileCode) releaseProgramText(g, ending.fileCode);
+    // A reader of its own on the caller's lines (an action) goes; a local
+    // subroutine's stays on them for the next call.
+    if (ending.fileCode != caller.fileCode) {
+      if (ending.callType == kCallGosub) releaseSubroutineReader(g, ending.fileCode);
+      else releaseProgramText(g, ending.fileCode);
+    }
   } else {
     // Programs found by name give back their file, variables and subroutines.
     if (EngineContext* ws = currentWorkspace()) {
@@ -686,7 +717,10 @@ void repositionTextFile(EngineGlobals& g, int line, int column) {
   const int target = std::clamp(line, 0, static_cast<int>(t->lines.size()));
   t->linesRead = target;
   t->indexedLine = -1;
-  t->current = target > 0 ? t->lines[static_cast<size_t>(target - 1)] : std::string();
+  // A local subroutine's reader left on the lines mostly holds the line
+  // already (the subroutine called again).
+  if (target <= 0) t->current.clear();
+  else if (const std::string& line = t->lines[static_cast<size_t>(target - 1)]; t->current != line) t->current = line;
   t->currentLine = target;
   t->rawPosition = static_cast<int16_t>(target > 0 ? column : 0);
   c.errorLine = static_cast<int16_t>(target);

@@ -3,6 +3,7 @@
 // DEFine and the logged commands it completes itself.
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/expressions/opcode_tables.h"
 #include "engine/interpreter/icode_machine.h"
@@ -40,7 +41,7 @@ void defineVariables(IcodeRun& r) {
   StatementNames& s = r.g.interpreter.names;
   EngineContext* ws = runWorkspace(r);
   for (int i = 0; ws && i < s.nameSlotCount && statusBlank(r); ++i)
-    createVariablePath(&ws->variables.store, s.nameSlots[static_cast<size_t>(i)]);
+    createVariablePath(&ws->variables.store, engineStatus().statusCode, s.nameSlots[static_cast<size_t>(i)]);
   s.nameSlotCount = 0;
   if (statusBlank(r) && r.g.interpreter.calls.undefinedParameterCount > 0) failRun(r, status::UIPUND);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/workspace_services.h"
 #include "engine/files/big_endian.h"
@@ -83,12 +84,12 @@ void pushVariable(IcodeRun& r, VariableWorkspace* ws, const VariableName& name, 
   if (name.kind != kind) return (void)failRun(r, status::UIVTYP);
   if (kind == kNumberVariable) {
     float x = 0.0f;
-    getNumberVariablePath(ws, name, x);
+    getNumberVariablePath(ws, engineStatus().statusCode, name, x);
     if (statusBlank(r)) (void)pushNumberValue(r, x);
     return;
   }
   std::string text;
-  getStringVariablePathStd(ws, name, text);
+  getStringVariablePathStd(ws, engineStatus().statusCode, name, text);
   if (statusBlank(r)) (void)pushTextValue(r, text);
 }
 
@@ -97,8 +98,8 @@ VariableCell* existingCell(IcodeRun& r, VariableWorkspace* ws, const VariableNam
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
-  lookupVariableCell(ws, name, 0, block, position, cell);
-  if (statusBlank(r) && cell == 0) reportUndefinedWholeName(name);
+  lookupVariableCell(ws, engineStatus().statusCode, name, 0, block, position, cell);
+  if (statusBlank(r) && cell == 0) reportUndefinedWholeName(engineStatus().statusCode, name);
   return statusBlank(r) ? cellAt(variableStoreOf(*ws), cell) : nullptr;
 }
 
@@ -119,8 +120,11 @@ void storeVariable(IcodeRun& r, VariableWorkspace* ws, const VariableName& name,
     if (cell && name.kind == kTextVariable) cell->text = text;
     return;
   }
-  if (name.kind == kNumberVariable) setNumberVariablePath(ws, name, createMode, x);
-  else setStringVariablePath(ws, name, createMode, text.data(), static_cast<int>(text.size()));
+  if (name.kind == kNumberVariable)
+    setNumberVariablePath(ws, engineStatus().statusCode, name, createMode, x);
+  else
+    setStringVariablePath(ws, engineStatus().statusCode, name, createMode, text.data(),
+                          static_cast<int>(text.size()));
   if (statusBlank(r)) traceAssignment(ws, name, traceType);
 }
 
@@ -178,7 +182,7 @@ void namedVariable(IcodeRun& r, int code) {
 // "UIVNUM" outside the cell pages.
 VariableCell* writableCell(VariableStore& store, int32_t cell) {
   if (VariableCell* c = cellAt(store, cell)) return c;
-  return ensureCellPage(store, cell) ? cellAt(store, cell) : nullptr;
+  return ensureCellPage(store, engineStatus().statusCode, cell) ? cellAt(store, cell) : nullptr;
 }
 
 void frameSlot(IcodeRun& r, VariableStore& store, int32_t cell, int action) {
@@ -221,7 +225,7 @@ void programSlot(IcodeRun& r, int code) {
     int32_t part = 0;
     if (fileCode > 0) readProgramTableEntry(r.fl, fileCode, table, v, false, part);
     r.fl.status.text[0] = ' ';  // the name is only for the message
-    reportUndefinedVariablePart(part);
+    reportUndefinedVariablePart(engineStatus().statusCode, part);
     return (void)failRun(r, status::UIVUND);
   }
   frameSlot(r, variableStoreOf(*ws), cell, code - 139);
@@ -243,21 +247,21 @@ void loadByTextName(IcodeRun& r) {
   if (endsInDollar(name)) {
     std::array<char, kVariableTextBuffer> text{};
     int16_t length = 0;
-    getStringVariableAt(ws, 1, last, text.data(), kVariableTextBuffer, length);
+    getStringVariableAt(ws, engineStatus().statusCode, 1, last, text.data(), kVariableTextBuffer, length);
     if (statusBlank(r)) (void)replaceTopText(r, std::string_view(text.data(), static_cast<size_t>(length)));
     return;
   }
   std::string popped;
   float x = 0.0f;
   if (!popText(r, popped)) return;
-  getNumberVariableAt(ws, 1, last, x);
+  getNumberVariableAt(ws, engineStatus().statusCode, 1, last, x);
   if (statusBlank(r)) (void)pushNumberValue(r, x);
 }
 
 void traceTextName(VariableWorkspace* ws, int last, int createMode) {
   if (!variableGlobals().assignmentTrace) return;
   VariableName parsed;
-  splitVariableName(1, last, parsed);
+  splitVariableName(engineStatus().statusCode, 1, last, parsed);
   traceAssignment(ws, parsed, createMode ? kTraceDset : kTraceSet);
 }
 
@@ -271,8 +275,11 @@ void assignByTextName(IcodeRun& r, int createMode) {
   if (endsInDollar(name) ? !popText(r, text) : !popNumber(r, x)) return;
   setCommandLine(name);
   const int last = parserState().lineLength;
-  if (endsInDollar(name)) setStringVariableAt(ws, 1, last, createMode, text.data(), static_cast<int>(text.size()));
-  else setVariableAt(ws, 1, last, createMode, x);
+  if (endsInDollar(name))
+    setStringVariableAt(ws, engineStatus().statusCode, 1, last, createMode, text.data(),
+                        static_cast<int>(text.size()));
+  else
+    setVariableAt(ws, engineStatus().statusCode, 1, last, createMode, x);
   if (statusBlank(r)) traceTextName(ws, last, createMode);
 }
 
@@ -281,7 +288,7 @@ void referenceByTextName(IcodeRun& r) {
   if (!popText(r, name)) return;
   setCommandLine(name);
   VariableName parsed;
-  splitVariableName(1, parserState().lineLength, parsed);
+  splitVariableName(engineStatus().statusCode, 1, parserState().lineLength, parsed);
   if (statusBlank(r)) appendNameSlot(r, parsed);
 }
 
@@ -298,11 +305,14 @@ void copyVariable(IcodeRun& r, int code) {
   if (!ws) return;
   VariableStore* here = &ws->variables.store;
   const std::string& file = r.g.interpreter.fileContextName;
-  if (file.empty()) return copyVariablePath(here, source, code == 8 ? 1 : 0, target);
+  if (file.empty())
+    return copyVariablePath(here, engineStatus().statusCode, source, code == 8 ? 1 : 0, target);
   // The first form copies from the file's workspace when it is open; else
   // the file's stored variables are read from disk.
   EngineContext* other = code == 7 ? findWorkspaceByName(ws, file.c_str()) : nullptr;
-  if (other) return copyVariableBetweenWorkspaces(&other->variables.store, here, source, target);
+  if (other)
+    return copyVariableBetweenWorkspaces(&other->variables.store, here, engineStatus().statusCode, source,
+                                         target);
   readFileVariable(here, source, code == 8 ? 1 : 0, target);
 }
 

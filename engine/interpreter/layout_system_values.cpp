@@ -102,7 +102,8 @@ float sheetMargin(EngineContext* workspace, int part, int selector) {
   EngineStatus& status = engineStatus();
   const platform::StatusWord kept = status.statusCode;
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, value) != 1) value = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
+    value = 0.0f;
   status.statusCode = kept;
   return value;
 }

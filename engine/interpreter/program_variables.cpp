@@ -1,4 +1,5 @@
 // Program variables, arguments and local subroutines of execution levels.
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/program_variables.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ bool isValueArgument(const VariableName& a) { return a.count >= 1 && std::abs(a.
 
 int32_t nextCell(VariableStore& ws) {
   const int32_t cell = ++ws.localCounter;
-  (void)ensureCellPage(ws, cell);
+  (void)ensureCellPage(ws, engineStatus().statusCode, cell);
   return cell;
 }
 
@@ -294,7 +295,7 @@ void bindArguments(EngineGlobals& g, VariableStore& ws, const ProgramTables& tab
     VariableTableBlock* block = nullptr;
     int position = 0;
     int32_t cell = 0;
-    lookupVariableCell(&ws, a, 0, block, position, cell);
+    lookupVariableCell(&ws, engineStatus().statusCode, a, 0, block, position, cell);
     ++c.executionLevel;
     if (!g.statusCode.isBlank() || cell == 0) return (void)g.statusCode.set(status::UIPUND);
     cells[static_cast<size_t>(k)] = cell;
@@ -333,15 +334,15 @@ void allocateLevelVariables(EngineGlobals& g, VariableStore& ws, const ProgramTa
         const bool argumentText = isValueArgument(a) ? argumentPart == kTextArgumentCode : variableKindOfPart(argumentPart) == 1;
         const bool localText = variableKindOfPart(key) == 1;
         if (argumentText != localText) {
-          reportUndefinedVariablePart(key);
+          reportUndefinedVariablePart(engineStatus().statusCode, key);
           g.statusCode.set(status::UIVTYP);
           return;
         }
       } else {
-        (void)ensureCellPage(ws, cell);
+        (void)ensureCellPage(ws, engineStatus().statusCode, cell);
       }
     } else {
-      (void)ensureCellPage(ws, cell);
+      (void)ensureCellPage(ws, engineStatus().statusCode, cell);
     }
     pairs.push_back({std::abs(key), cell});
   }
@@ -359,7 +360,7 @@ void allocateLevelVariables(EngineGlobals& g, VariableStore& ws, const ProgramTa
     int position = 0;
     int32_t cell = 0;
     const platform::StatusWord saved = g.statusCode;
-    lookupVariableCell(&ws, name, 0, block, position, cell);
+    lookupVariableCell(&ws, engineStatus().statusCode, name, 0, block, position, cell);
     g.statusCode = saved;  // lookup errors are ignored
     externals.push_back(cell);
   }

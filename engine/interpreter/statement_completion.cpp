@@ -1,4 +1,5 @@
 // Statement completion, error recovery and the interpreter's trace output.
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/statement_completion.h"
 
 #include <algorithm>
@@ -524,11 +525,11 @@ void traceNamedAssignment(EngineGlobals& g, VariableWorkspace* ws, const Variabl
     const platform::StatusWord saved = g.statusCode;
     if (name.kind == kTextVariable) {
       std::string text;
-      getStringVariablePathStd(ws, name, text);
+      getStringVariablePathStd(ws, engineStatus().statusCode, name, text);
       writeStdString(out, quoteCommandText(text));
     } else {
       float value = 0.0f;
-      getNumberVariablePath(ws, name, value);
+      getNumberVariablePath(ws, engineStatus().statusCode, name, value);
       writeNumberAuto(out, value, 1, currentUnitScale());
     }
     g.statusCode = saved;

@@ -162,10 +162,9 @@ bool atLineEnd(const ProgramText& t) {
   return t.rawPosition >= static_cast<int>(t.current.size()) || t.linesRead == 0;
 }
 
-// What reading statement `n` of the line left; `takesLine` when the reader
-// took the line for it.
-void applyStatement(EngineGlobals& g, ProgramText& t, int32_t line, const IndexedLine& entry, size_t n,
-                    bool takesLine) {
+// Where reading statement `n` of the line leaves the reader; `takesLine`
+// when the reader took the line for it.
+void placeReader(ProgramText& t, int32_t line, const IndexedLine& entry, size_t n, bool takesLine) {
   const IndexedStatement& s = entry.statements[n];
   if (takesLine) {
     t.linesRead = entry.next;
@@ -173,10 +172,15 @@ void applyStatement(EngineGlobals& g, ProgramText& t, int32_t line, const Indexe
     t.currentLine = line + 1;
   }
   t.indexedLine = line;
-  g.interpreter.calls.errorLine = static_cast<int16_t>(line + 1);
-  if (s.count > 0) std::memcpy(&g.commandLine[1], entry.text.data() + s.start - 1, static_cast<size_t>(s.count));
   t.rawPosition = s.after;
   t.statementStart = s.start;
+}
+
+// What reading statement `n` of the line leaves in the parser record.
+void applyStatementRecord(EngineGlobals& g, int32_t line, const IndexedLine& entry, size_t n) {
+  const IndexedStatement& s = entry.statements[n];
+  g.interpreter.calls.errorLine = static_cast<int16_t>(line + 1);
+  if (s.count > 0) std::memcpy(&g.commandLine[1], entry.text.data() + s.start - 1, static_cast<size_t>(s.count));
   g.errorColumn = s.start;
   g.lineLength = s.lineLength;
   g.wordStart = s.wordStart;
@@ -187,6 +191,13 @@ void applyStatement(EngineGlobals& g, ProgramText& t, int32_t line, const Indexe
   if (s.wordLength <= 0) return;
   g.commandCode = s.commandCode;
   if (s.statusSet) g.statusCode = s.status;
+}
+
+// What reading statement `n` of the line left, in the reader and the record.
+void applyStatement(EngineGlobals& g, ProgramText& t, int32_t line, const IndexedLine& entry, size_t n,
+                    bool takesLine) {
+  placeReader(t, line, entry, n, takesLine);
+  applyStatementRecord(g, line, entry, n);
 }
 
 // Reads the next statement from the index; false when the index does not
@@ -328,6 +339,16 @@ TranslationSlot* translationSlot(ProgramText& t, StatementPlace p) {
 void takeStatementAt(EngineGlobals& g, ProgramText& t, StatementPlace p) {
   if (statementOf(t, p) == nullptr) return;
   applyStatement(g, t, p.line, *t.index->entryOf[static_cast<size_t>(p.line)], static_cast<size_t>(p.statement), true);
+}
+
+void placeReaderAt(ProgramText& t, StatementPlace p) {
+  if (statementOf(t, p) == nullptr) return;
+  placeReader(t, p.line, *t.index->entryOf[static_cast<size_t>(p.line)], static_cast<size_t>(p.statement), true);
+}
+
+void takeStatementRecordAt(EngineGlobals& g, const ProgramText& t, StatementPlace p) {
+  if (statementOf(t, p) == nullptr) return;
+  applyStatementRecord(g, p.line, *t.index->entryOf[static_cast<size_t>(p.line)], static_cast<size_t>(p.statement));
 }
 
 void takeTextStatement(EngineGlobals& g, ParserState& p, ProgramText& t) {

@@ -66,6 +66,10 @@ bool statementWord(ProgramText& t, StatementPlace p, CommandCode& code, std::str
 TranslationSlot* translationSlot(ProgramText& t, StatementPlace p);
 // Leaves what reading the statement at `p` leaves (the reader after it).
 void takeStatementAt(EngineGlobals& g, ProgramText& t, StatementPlace p);
+// Its two halves: the reader after the statement, and what reading it leaves
+// in the parser record (the line, the word, the command, the place).
+void placeReaderAt(ProgramText& t, StatementPlace p);
+void takeStatementRecordAt(EngineGlobals& g, const ProgramText& t, StatementPlace p);
 
 // The index of `from` becomes that of `to`, whose lines are a copy of its
 // lines.

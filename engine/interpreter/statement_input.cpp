@@ -790,18 +790,81 @@ void endOfStatement(EngineGlobals& g) {
   g.interpreter.names.nameSlotCount = 0;
 }
 
-// The GOSUB, read and compiled up to its command (the run settled on it), as
-// the dispatcher runs it: false with the call's status when the level is not
-// pushed, the statement then ending as its command failed.
-bool callSubroutine(EngineGlobals& g, const TranslatedStatement& s) {
+// The GOSUB at `at`, read and compiled up to its command, as the dispatcher
+// runs it. The run is settled on it only as far as the call reads it: the
+// caller's reader after the statement (where the caller resumes), the
+// statement's place, and the scan and status its compilation left. The rest
+// of the record the statement left (its line, its word) is written only where
+// the run ends in the subroutine before it takes a statement (settleCall).
+// False with the call's status when the level is not pushed, the run then
+// settled whole and the statement ending as its command failed.
+bool callSubroutine(EngineGlobals& g, ProgramText& t, RunPlace& run, StatementPlace at, const TranslatedStatement& s) {
+  placeReaderAt(t, at);
+  g.interpreter.calls.errorLine = static_cast<int16_t>(at.line + 1);
+  g.errorColumn = s.after.errorColumn;
+  g.scanPosition = s.after.scanPosition;
+  g.statusCode = s.after.status;
+  g.commandCode = s.after.commandCode;
+  LevelRecord& running = runningLevel(g);
+  running.position = (static_cast<int32_t>(g.interpreter.calls.errorLine) << 16) | (running.position & 0xFFFF);
+  g.interpreter.currentOpcode = kOpcodeEnded;
   std::string name = s.subroutine;
   if (!pushCallLevel(g, kCallGosub, name, 0)) {
+    const platform::StatusWord failed = g.statusCode;
+    run.last = at;
+    run.endsCompiled = true;
+    run.lastCompiled = &s;
+    run.lastSet = nullptr;
+    settleRun(g, t, run);
+    g.statusCode = failed;
     g.interpreter.currentOpcode = 0;
     g.parsed.commandText = s.commandText;
     return false;
   }
   endOfStatement(g);
   return true;
+}
+
+// What the call left in the record that callSubroutine did not write, for a
+// run that ends in the subroutine before taking a statement there.
+void settleCall(EngineGlobals& g, const TranslatedStatement& call) {
+  replaySnapshot(g, call.after);
+  endOfStatement(g);
+}
+
+// The ENDSUBrout at `at` ending the level of the subroutine, as the statement
+// input ends it: what the run leaves of scan and status, the level popped.
+// The level's reader is not moved: it goes with the level. What reading the
+// statement leaves in the record is written only where the run ends before
+// the caller takes a statement (settleEnd, the place left in `unsettled`),
+// when the caller reads the same index; else, and while commands are traced,
+// at once.
+void endSubroutine(EngineGlobals& g, const ProgramText& t, const RunPlace& run, StatementPlace at,
+                   StatementPlace& unsettled) {
+  const ProgramText* caller = levelProgramText(g, g.interpreter.calls.executionLevel - 1);
+  const bool later = run.lastCompiled != nullptr && caller != nullptr && caller->index != nullptr &&
+                     caller->index == t.index && !g.interpreter.trace.traceCommands;
+  if (!later) takeStatementRecordAt(g, t, at);
+  if (run.lastCompiled != nullptr) {
+    g.scanPosition = run.lastCompiled->after.scanPosition;
+    g.statusCode = run.lastCompiled->after.status;
+  }
+  g.interpreter.currentOpcode = kOpcodeEnded;
+  popCallLevel(g, true);
+  endOfStatement(g);
+  unsettled = later ? at : StatementPlace{};
+}
+
+// What endSubroutine left unwritten, for a run that ends in the caller before
+// taking a statement there: the statement's record under the status the run
+// left and what popping the level wrote over it (no command, the caller's
+// line).
+void settleEnd(EngineGlobals& g, const ProgramText& caller, StatementPlace at) {
+  const platform::StatusWord status = g.statusCode;
+  takeStatementRecordAt(g, caller, at);
+  g.statusCode = status;
+  g.commandCode = kNoCommand;
+  g.interpreter.calls.errorLine = static_cast<int16_t>(caller.linesRead);
 }
 
 // Runs the statements ahead from their translations while they run so, and
@@ -828,6 +891,11 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
   int callDepth = 0;
   const int16_t entryScan = g.scanPosition;
   const platform::StatusWord entryStatus = g.statusCode;
+  // The GOSUB whose level the run went on in and has taken no statement of
+  // yet (callSubroutine).
+  const TranslatedStatement* unsettledCall = nullptr;
+  // The ENDSUBrout whose record the run has not written (endSubroutine).
+  StatementPlace unsettledEnd;
   while (slot != nullptr && slot->state == TranslationSlot::kMade) {
     TranslatedStatement& s = *slot->form;
     const TranslatedStatement* lastCompiled = run.lastCompiled;
@@ -871,18 +939,13 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
     } else if (s.kind == TranslatedKind::kGosub || s.kind == TranslatedKind::kEndSubroutine) {
       const bool call = s.kind == TranslatedKind::kGosub;
       if (!call && (levelHasBlock(g) || runningLevel(g).callType != kCallGosub)) break;
-      run.last = at;
-      run.endsCompiled = call;
-      // The statement's text is cleared once it is done (a call that fails
-      // keeps its own).
-      run.lastSet = nullptr;
-      if (call) run.lastCompiled = &s;
-      settleRun(g, *t, run);
-      if (call && !callSubroutine(g, s)) return true;
-      if (!call) {
-        // As the statement input ends the level at its ENDSUBrout.
-        popCallLevel(g, true);
-        endOfStatement(g);
+      if (call) {
+        if (!callSubroutine(g, *t, run, at, s)) return true;
+        unsettledCall = &s;
+        unsettledEnd = StatementPlace{};
+      } else {
+        endSubroutine(g, *t, run, at, unsettledEnd);
+        unsettledCall = nullptr;
       }
       moved = true;
       run = RunPlace{};
@@ -931,6 +994,8 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
   if (run.last.valid()) {
     settleRun(g, *t, run);
   } else if (moved) {
+    if (unsettledCall != nullptr) settleCall(g, *unsettledCall);
+    if (unsettledEnd.valid()) settleEnd(g, *t, unsettledEnd);
     g.interpreter.currentOpcode = kOpcodeEnded;
   }
   return moved;

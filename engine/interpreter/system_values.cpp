@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/system_values.h"
 #include <algorithm>
 #include <array>
@@ -165,7 +166,8 @@ const EngineContext* workspaceInUse(EngineGlobals& g) {
 double numberOrZero(EngineGlobals& g, EngineContext& workspace, std::string_view name) {
   const platform::StatusWord kept = g.statusCode;
   float value = 0.0f;
-  const bool found = getNumberVariable(&workspace.variables.store, name, value) == 1;
+  const bool found =
+      getNumberVariable(&workspace.variables.store, engineStatus().statusCode, name, value) == 1;
   g.statusCode = kept;
   return found ? value : 0.0;
 }
@@ -249,7 +251,7 @@ bool viewValue(EngineGlobals& g, int selector, float& value) {
 std::string textOrEmpty(EngineGlobals& g, EngineContext& workspace, std::string_view name) {
   const platform::StatusWord kept = g.statusCode;
   std::string text;
-  getStringVariableStd(&workspace.variables.store, name, text);
+  getStringVariableStd(&workspace.variables.store, engineStatus().statusCode, name, text);
   g.statusCode = kept;
   return text;
 }
@@ -257,7 +259,8 @@ std::string textOrEmpty(EngineGlobals& g, EngineContext& workspace, std::string_
 // Whether the workspace defines the number; its value in value.
 bool definedNumber(EngineGlobals& g, EngineContext& workspace, std::string_view name, float& value) {
   const platform::StatusWord kept = g.statusCode;
-  const bool found = getNumberVariable(&workspace.variables.store, name, value) == 1;
+  const bool found =
+      getNumberVariable(&workspace.variables.store, engineStatus().statusCode, name, value) == 1;
   g.statusCode = kept;
   return found;
 }

@@ -1,5 +1,6 @@
 // Translated statements: number expressions as small stack programs, and the
 // parser record a statement leaves.
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/translated_statements.h"
 
 #include <algorithm>
@@ -65,7 +66,8 @@ VariableCell* findCell(const CellScope& scope, TranslatedCell& c) {
     name.parts[0] = c.key;
     name.count = 1;
     name.kind = variableKindOfPart(c.key);
-    if (name.kind == kNumberVariable ? numberReadRedirected(scope.store, name) : textReadRedirected(scope.store, name)) {
+    if (name.kind == kNumberVariable ? numberReadRedirected(scope.store, engineStatus().statusCode, name)
+                                     : textReadRedirected(scope.store, engineStatus().statusCode, name)) {
       return nullptr;
     }
   }

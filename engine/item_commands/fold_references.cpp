@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/fold_references.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::string prefixOf(int design) {
 }
 
 bool readText(EngineContext* workspace, const std::string& name, std::string& out) {
-  const bool found = getStringVariableStd(storeOf(workspace), name, out) == 1;
+  const bool found = getStringVariableStd(storeOf(workspace), engineStatus().statusCode, name, out) == 1;
   engineGlobals().statusCode.clear();
   return found;
 }
@@ -38,7 +39,8 @@ bool readText(EngineContext* workspace, const std::string& name, std::string& ou
 // 1 plus the designs 2, 3, ... with "FOLDA.D<d>.NFOLDS".
 int designCount(EngineContext* workspace) {
   int count = 1;
-  while (isVariableDefined(storeOf(workspace), prefixOf(count + 1) + "NFOLDS")) ++count;
+  while (isVariableDefined(storeOf(workspace), engineStatus().statusCode, prefixOf(count + 1) + "NFOLDS"))
+    ++count;
   engineGlobals().statusCode.clear();
   return count;
 }
@@ -138,7 +140,8 @@ void nearestBelow(ItemTreeNode* section, Point2D target, float& best, ItemTreeNo
 
 void collectFoldReferences(EngineContext* workspace, const std::string& path,
                            const std::vector<std::pair<int16_t, int16_t>>& ranges, FoldReferences& out) {
-  if (!workspace || !workspace->root || !isVariableDefined(storeOf(workspace), "FOLDA.")) {
+  if (!workspace || !workspace->root ||
+      !isVariableDefined(storeOf(workspace), engineStatus().statusCode, "FOLDA.")) {
     engineGlobals().statusCode.clear();
     return;
   }
@@ -173,7 +176,7 @@ void repointFoldReferences(EngineContext* workspace, ItemTreeNode* section, Fold
     std::string path = pathOf(workspace, referencePlace(workspace, holder));
     if (!path.empty() && path[0] == ':') path.erase(0, 1);
     const std::string written = "(" + path + tail;
-    setStringVariable(storeOf(workspace), entry.name, written);
+    setStringVariable(storeOf(workspace), engineStatus().statusCode, entry.name, written);
     engineGlobals().statusCode.clear();
     moved[k] = referencePart(written);
   }
@@ -190,7 +193,8 @@ void repointFoldReferences(EngineContext* workspace, ItemTreeNode* section, Fold
         for (size_t k = 0; k < references.entries.size(); ++k)
           if (references.entries[k].reference == reference) found = static_cast<int>(k);
         if (found < 0) break;
-        setStringVariable(storeOf(workspace), group + std::to_string(n) + "$", moved[size_t(found)] + tail);
+        setStringVariable(storeOf(workspace), engineStatus().statusCode, group + std::to_string(n) + "$",
+                          moved[size_t(found)] + tail);
         engineGlobals().statusCode.clear();
       }
     }

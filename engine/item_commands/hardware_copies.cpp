@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/hardware_copies.h"
 
 #include <algorithm>
@@ -159,7 +160,8 @@ void countHardwarePartCopies(EngineContext* workspace) {
     int matched = 0;
     for (int n : hardwareParts) {
       std::string partName;
-      (void)getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(n) + ".NAME$", partName);
+      (void)getStringVariableStd(&workspace->variables.store, engineStatus().statusCode,
+                                 "STDR.P" + std::to_string(n) + ".NAME$", partName);
       if (partName == name) matched = n;
     }
     if (matched > 0) ++counts[matched];

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/part_moves.h"
 
 #include <algorithm>
@@ -254,11 +255,11 @@ int partNumberOfName(const std::string& name) {
 
 void writeCopyCount(EngineContext* workspace, int part, int copies) {
   const std::string text = "STDR.P" + std::to_string(part) + ".NCOPY$";
-  if (!isVariableDefined(&workspace->variables.store, text)) return;
+  if (!isVariableDefined(&workspace->variables.store, engineStatus().statusCode, text)) return;
   const std::string count = "STDR.P" + std::to_string(part) + ".NCOPY";
   if (workspace->undo.recording != 0) {
     VariableName parsed;
-    parseVariableName(count, 1, static_cast<int>(count.size()), parsed);
+    parseVariableName(engineStatus().statusCode, count, 1, static_cast<int>(count.size()), parsed);
     if (engineGlobals().statusCode.isBlank()) saveUndoVariableOf(workspace, parsed);
     engineGlobals().statusCode.clear();
   }

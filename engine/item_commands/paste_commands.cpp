@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/paste_commands.h"
 
 #include <algorithm>
@@ -255,9 +256,9 @@ bool pasteExternalSections(EngineContext* workspace, ItemTreeNode* entry, int co
 void convertPastedFoldAngles(EngineContext* workspace, int folds, ItemTreeNode* pasted) {
   VariableWorkspace* store = &workspace->variables.store;
   EngineGlobals& g = engineGlobals();
-  (void)deleteVariable(store, "FOLDA.");
-  defineVariable(store, "FOLDA.");
-  setNumberVariable(store, "FOLDA.NFOLDS", static_cast<float>(folds));
+  (void)deleteVariable(store, engineStatus().statusCode, "FOLDA.");
+  defineVariable(store, engineStatus().statusCode, "FOLDA.");
+  setNumberVariable(store, engineStatus().statusCode, "FOLDA.NFOLDS", static_cast<float>(folds));
   g.statusCode.clear();
   ItemFilter filter;
   initRangeFilter(kDefaultClasses, "2", &filter);
@@ -270,7 +271,7 @@ void convertPastedFoldAngles(EngineContext* workspace, int folds, ItemTreeNode* 
   while (Item* item = walk ? nextWalkItem(&walk) : nullptr) {
     ++count;
     float angle = 0.0f;
-    if (getNumberVariable(store, "FOLDC.A" + std::to_string(count), angle) == 1) {
+    if (getNumberVariable(store, engineStatus().statusCode, "FOLDC.A" + std::to_string(count), angle) == 1) {
       std::string path;
       if (ItemTreeNode* section = walkCurrentSection(walk)) {
         SectionCursor at;
@@ -280,8 +281,9 @@ void convertPastedFoldAngles(EngineContext* workspace, int folds, ItemTreeNode* 
       if (!path.empty() && path[0] == ':') path.erase(0, 1);
       char number[32];
       std::snprintf(number, sizeof number, ",%4.2f)", item->number / 100.0);
-      setStringVariable(store, "FOLDA.I" + std::to_string(count) + "$", "(" + path + number);
-      setNumberVariable(store, "FOLDA.A" + std::to_string(count), angle);
+      setStringVariable(store, engineStatus().statusCode, "FOLDA.I" + std::to_string(count) + "$",
+                        "(" + path + number);
+      setNumberVariable(store, engineStatus().statusCode, "FOLDA.A" + std::to_string(count), angle);
       const LineItem* line = asLine(item);
       const BezierItem* curve = asBezier(item);
       if (line || curve) {
@@ -297,8 +299,8 @@ void convertPastedFoldAngles(EngineContext* workspace, int folds, ItemTreeNode* 
   }
   if (walk) endItemWalk(&walk);
   resetItemFilter(&filter);
-  setStringVariable(store, "FOLDA.BASEF$", std::to_string(base));
-  (void)deleteVariable(store, "FOLDC.");
+  setStringVariable(store, engineStatus().statusCode, "FOLDA.BASEF$", std::to_string(base));
+  (void)deleteVariable(store, engineStatus().statusCode, "FOLDC.");
   g.statusCode.clear();
 }
 
@@ -465,8 +467,10 @@ void pasteCommand(const CommandCall& call) {
   const int16_t entryClass = entry->record ? entry->record->sectionClass : 0;
   int folds = 0;
   float saved = 0.0f, count = 0.0f;
-  if (workspace->mode == 1 && getNumberVariable(&workspace->variables.store, "FOLDC.PASTEN", saved) == 1 &&
-      std::floor(saved + 0.5f) == n && getNumberVariable(&workspace->variables.store, "FOLDC.NFOLDS", count) == 1)
+  if (workspace->mode == 1 &&
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "FOLDC.PASTEN", saved) == 1 &&
+      std::floor(saved + 0.5f) == n &&
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "FOLDC.NFOLDS", count) == 1)
     folds = static_cast<int>(std::floor(count + 0.5f));
   g.statusCode.clear();
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;

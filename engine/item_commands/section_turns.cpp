@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/section_turns.h"
 
 #include <algorithm>
@@ -223,13 +224,13 @@ void givePartsTheirGrain(EngineContext* workspace, const std::vector<TurnEntry>&
   VariableWorkspace* store = &workspace->variables.store;
   for (int n : parts) {
     const std::string name = "STDR.P" + std::to_string(n) + ".GRAIN";
-    if (workspace->undo.recording != 0 && isVariableDefined(store, name)) {
+    if (workspace->undo.recording != 0 && isVariableDefined(store, engineStatus().statusCode, name)) {
       VariableName parsed;
-      parseVariableName(name, 1, static_cast<int>(name.size()), parsed);
+      parseVariableName(engineStatus().statusCode, name, 1, static_cast<int>(name.size()), parsed);
       if (g.statusCode.isBlank()) saveUndoVariableOf(workspace, parsed);
     }
     g.statusCode.clear();
-    setPartGrain(store, n, direction);
+    setPartGrain(store, engineStatus().statusCode, n, direction);
   }
   g.statusCode.clear();
 }

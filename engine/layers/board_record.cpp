@@ -29,7 +29,7 @@ std::string appearancePrefix(int part) { return part > 0 ? "DB" + std::to_string
 
 bool readText(EngineContext* workspace, const std::string& name, std::string& out) {
   out.clear();
-  if (getStringVariableStd(storeOf(workspace), name, out) == 1) return true;
+  if (getStringVariableStd(storeOf(workspace), engineStatus().statusCode, name, out) == 1) return true;
   out.clear();
   engineStatus().statusCode.clear();
   return false;
@@ -54,7 +54,7 @@ bool readLayer(EngineContext* workspace, const std::string& prefix, BoardLayer& 
 
 int getPrefixedNumber(EngineContext* workspace, const std::string& prefix, const char* name, float& value) {
   value = 0.0f;
-  if (getNumberVariable(storeOf(workspace), prefix + name, value) == 1) return 1;
+  if (getNumberVariable(storeOf(workspace), engineStatus().statusCode, prefix + name, value) == 1) return 1;
   value = 0.0f;
   engineStatus().statusCode.clear();
   return 0;
@@ -150,9 +150,9 @@ void setDieSide(EngineContext* workspace, int part, bool positive) {
   const std::string name = dieSideVariable(part);
   VariableWorkspace* store = storeOf(workspace);
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(store, name.substr(0, dot + 1));
-  defineVariable(store, name);
-  setNumberVariable(store, name, positive ? 1.0f : -1.0f);
+    defineVariable(store, engineStatus().statusCode, name.substr(0, dot + 1));
+  defineVariable(store, engineStatus().statusCode, name);
+  setNumberVariable(store, engineStatus().statusCode, name, positive ? 1.0f : -1.0f);
   engineStatus().statusCode.clear();
 }
 
@@ -195,25 +195,25 @@ namespace {
 
 void defineGroups(EngineContext* workspace, const std::string& name) {
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(storeOf(workspace), name.substr(0, dot + 1));
+    defineVariable(storeOf(workspace), engineStatus().statusCode, name.substr(0, dot + 1));
 }
 
 void writeNumber(EngineContext* workspace, const std::string& name, float value) {
   defineGroups(workspace, name);
-  defineVariable(storeOf(workspace), name);
-  setNumberVariable(storeOf(workspace), name, value);
+  defineVariable(storeOf(workspace), engineStatus().statusCode, name);
+  setNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value);
   engineStatus().statusCode.clear();
 }
 
 void writeText(EngineContext* workspace, const std::string& name, const std::string& text) {
   defineGroups(workspace, name);
-  defineVariable(storeOf(workspace), name);
-  setStringVariable(storeOf(workspace), name, text);
+  defineVariable(storeOf(workspace), engineStatus().statusCode, name);
+  setStringVariable(storeOf(workspace), engineStatus().statusCode, name, text);
   engineStatus().statusCode.clear();
 }
 
 void removeVariable(EngineContext* workspace, const std::string& name) {
-  deleteVariable(storeOf(workspace), name);
+  deleteVariable(storeOf(workspace), engineStatus().statusCode, name);
   engineStatus().statusCode.clear();
 }
 
@@ -359,14 +359,14 @@ constexpr const char* kBoardTexts[] = {"BDD$", "BRD$", "GRD$", "FLU$", "TST$"};
 
 // from's group copied whole into to under the new name, when it exists.
 void copyGroupInto(EngineContext* from, EngineContext* to, const std::string& source, const std::string& target) {
-  if (!isVariableDefined(storeOf(from), source)) {
+  if (!isVariableDefined(storeOf(from), engineStatus().statusCode, source)) {
     engineStatus().statusCode.clear();
     return;
   }
   defineGroups(to, target);
-  deleteVariable(storeOf(to), target);
+  deleteVariable(storeOf(to), engineStatus().statusCode, target);
   engineStatus().statusCode.clear();
-  copyVariableFrom(storeOf(from), storeOf(to), source, target);
+  copyVariableFrom(storeOf(from), storeOf(to), engineStatus().statusCode, source, target);
 }
 
 }  // namespace
@@ -376,8 +376,8 @@ void copyPartBoardToDesign(EngineContext* canvas, EngineContext* design, int par
   const std::string record = "DB" + std::to_string(part) + ".";
   for (const char* group : kDbRecordGroups) copyGroupInto(canvas, design, record + group, std::string("DBREC.") + group);
   // The canvas's own record groups, where it has them, come last.
-  defineVariable(storeOf(design), "DBREC.");
-  copyDbRecordNames(storeOf(canvas), storeOf(design), 0, 1);
+  defineVariable(storeOf(design), engineStatus().statusCode, "DBREC.");
+  copyDbRecordNames(storeOf(canvas), storeOf(design), engineStatus().statusCode, 0, 1);
   const std::string board = record + "BOARD.";
   for (const char* name : kBoardNumbers) writeNumber(design, name, number(canvas, board, name));
   for (const char* name : kBoardTexts) {

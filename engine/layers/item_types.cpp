@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/layers/item_types.h"
 
 #include <algorithm>
@@ -65,11 +66,11 @@ bool textListsNumber(const std::string& text, long whole) {
 void setSplitValue(EngineContext* workspace, const char* first, const char* second, int value) {
   if (!workspace) return;
   if (value <= kSplitLimit) {
-    deleteVariable(vars(workspace), second);
-    setNumberVariable(vars(workspace), first, float(value));
+    deleteVariable(vars(workspace), engineStatus().statusCode, second);
+    setNumberVariable(vars(workspace), engineStatus().statusCode, first, float(value));
   } else {
-    setNumberVariable(vars(workspace), first, float(kSplitLimit));
-    setNumberVariable(vars(workspace), second, float(value));
+    setNumberVariable(vars(workspace), engineStatus().statusCode, first, float(kSplitLimit));
+    setNumberVariable(vars(workspace), engineStatus().statusCode, second, float(value));
   }
 }
 
@@ -99,11 +100,11 @@ int readItemTypes(EngineContext* workspace, ItemTypeEntry** out) {
   for (int i = 1; i <= count; ++i) {
     ItemTypeEntry* entry = newItemTypeEntry();
     std::string name;
-    getStringVariableStd(vars(workspace), typeGroup(i) + "NAME$", name);
+    getStringVariableStd(vars(workspace), engineStatus().statusCode, typeGroup(i) + "NAME$", name);
     entry->name = cutName(name);
     itemTypeOverlay(workspace, i, entry->overlay);
     float id = 0.0f;
-    getNumberVariable(vars(workspace), typeGroup(i) + "ID", id);
+    getNumberVariable(vars(workspace), engineStatus().statusCode, typeGroup(i) + "ID", id);
     entry->id = static_cast<int32_t>(id);
     *tail = entry;
     tail = &entry->next;
@@ -115,22 +116,25 @@ int writeItemTypes(EngineContext* workspace, const ItemTypeEntry* list) {
   if (!workspace) return 0;
   const int oldCount = itemTypeCount(workspace);
   const int current = currentItemType(workspace);
-  defineVariable(vars(workspace), "TYPES.");
+  defineVariable(vars(workspace), engineStatus().statusCode, "TYPES.");
   if (nearlyFull(workspace)) return 0;
   int result = 1;
   int count = 0;
   bool currentWritten = false;
   for (const ItemTypeEntry* entry = list; entry; entry = entry->next) {
     const std::string group = typeGroup(++count);
-    defineVariable(vars(workspace), group);
-    if (setStringVariable(vars(workspace), group + "NAME$", entry->name) != 1) result = 0;
+    defineVariable(vars(workspace), engineStatus().statusCode, group);
+    if (setStringVariable(vars(workspace), engineStatus().statusCode, group + "NAME$", entry->name) != 1)
+      result = 0;
     setItemTypeOverlay(workspace, count, entry->overlay);
-    if (setNumberVariable(vars(workspace), group + "ID", float(entry->id)) != 1) result = 0;
+    if (setNumberVariable(vars(workspace), engineStatus().statusCode, group + "ID", float(entry->id)) != 1)
+      result = 0;
     if (entry->id == current) currentWritten = true;
     if (nearlyFull(workspace)) return 0;
   }
   setItemTypeCount(workspace, count);
-  for (int i = count + 1; i <= oldCount; ++i) deleteVariable(vars(workspace), typeGroup(i));
+  for (int i = count + 1; i <= oldCount; ++i)
+    deleteVariable(vars(workspace), engineStatus().statusCode, typeGroup(i));
   if (!currentWritten) setCurrentItemType(workspace, list ? list->id : 1);
   return result;
 }
@@ -172,7 +176,7 @@ void addNumberToItemType(EngineContext* workspace, int16_t n, int32_t id) {
 int itemTypeDisplayName(EngineContext* workspace, int t, std::string* text) {
   text->clear();
   if (workspace) {
-    getStringVariableStd(vars(workspace), typeGroup(t) + "NAME$", *text);
+    getStringVariableStd(vars(workspace), engineStatus().statusCode, typeGroup(t) + "NAME$", *text);
     *text = cutName(*text);
   }
   if (text->empty()) defaultTypeName(workspace, 0, text);
@@ -184,7 +188,7 @@ int partTypeName(EngineContext* workspace, int part, bool* ownName, std::string*
   *ownName = false;
   const int type = workspace ? partTypeIndex(workspace, part) : 0;
   if (type > 0) {
-    getStringVariableStd(vars(workspace), typeGroup(type) + "NAME$", *text);
+    getStringVariableStd(vars(workspace), engineStatus().statusCode, typeGroup(type) + "NAME$", *text);
     *text = cutName(*text);
     *ownName = !text->empty();
   }

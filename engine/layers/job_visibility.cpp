@@ -38,7 +38,9 @@ bool overlap(const BoundingBox& a, const BoundingBox& b, float margin) {
 
 float gutterX(EngineContext* workspace) {
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, "STDR.GUTX", value) != 1 || value <= 0.0f) value = kDefaultGutterX;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.GUTX", value) != 1 ||
+      value <= 0.0f)
+    value = kDefaultGutterX;
   engineStatus().statusCode.clear();
   return value;
 }

@@ -101,18 +101,19 @@ int layerCount(const EngineContext* workspace) {
   if (!workspace) return 0;
   auto* variables = const_cast<VariableStore*>(&workspace->variables.store);
   float count = 0.0f;
-  if (!getNumberVariable(variables, "ZNOL2", count)) getNumberVariable(variables, "ZNOL", count);
+  if (!getNumberVariable(variables, engineStatus().statusCode, "ZNOL2", count))
+    getNumberVariable(variables, engineStatus().statusCode, "ZNOL", count);
   return std::clamp(static_cast<int>(count), 0, kMaxLayers);
 }
 
 void setLayerCount(EngineContext* workspace, int n) {
   if (!workspace) return;
   if (n <= kLayerNumberLimit) {
-    deleteVariable(vars(workspace), "ZNOL2");
-    setNumberVariable(vars(workspace), "ZNOL", float(n));
+    deleteVariable(vars(workspace), engineStatus().statusCode, "ZNOL2");
+    setNumberVariable(vars(workspace), engineStatus().statusCode, "ZNOL", float(n));
   } else {
-    setNumberVariable(vars(workspace), "ZNOL", float(kLayerNumberLimit));
-    setNumberVariable(vars(workspace), "ZNOL2", float(n));
+    setNumberVariable(vars(workspace), engineStatus().statusCode, "ZNOL", float(kLayerNumberLimit));
+    setNumberVariable(vars(workspace), engineStatus().statusCode, "ZNOL2", float(n));
   }
 }
 
@@ -199,7 +200,7 @@ int linkedSectionClass(const SectionCursor& cursor) {
 
 std::string layerName(EngineContext* workspace, int n) {
   std::string name;
-  getStringVariableStd(vars(workspace), nameVariable(n), name);
+  getStringVariableStd(vars(workspace), engineStatus().statusCode, nameVariable(n), name);
   return name;
 }
 
@@ -208,7 +209,7 @@ bool layerNameExists(EngineContext* workspace, const std::string& name) {
   const int count = layerCount(workspace);
   for (int i = 1; i <= count; ++i) {
     std::string own;
-    if (getStringVariableStd(vars(workspace), nameVariable(i), own) &&
+    if (getStringVariableStd(vars(workspace), engineStatus().statusCode, nameVariable(i), own) &&
         platform::compareUtf8NoCase(own.c_str(), name.c_str()) == 0)
       return true;
   }
@@ -305,7 +306,9 @@ void assignLayerClassesByName(EngineContext* workspace) {
     if (!section || section->record->sectionClass != 0) continue;
     std::string name;
     section->record->sectionClass =
-        int16_t(getStringVariableStd(vars(workspace), nameVariable(i), name) ? layerClassFromName(name) : 1);
+        int16_t(getStringVariableStd(vars(workspace), engineStatus().statusCode, nameVariable(i), name)
+                    ? layerClassFromName(name)
+                    : 1);
   }
 }
 
@@ -323,7 +326,7 @@ bool findLayerByClassOrName(EngineContext* workspace, ItemTreeNode* parent, bool
     } else {
       std::string own;
       const std::string variable = plainLayers ? nameVariable(i) : "OLAY.SHT1.O" + std::to_string(i) + ".NAME$";
-      match = getStringVariableStd(vars(workspace), variable, own) && own == name;
+      match = getStringVariableStd(vars(workspace), engineStatus().statusCode, variable, own) && own == name;
     }
     if (match) {
       if (out) *out = section;
@@ -379,7 +382,7 @@ bool isLayerEmpty(EngineContext* workspace, bool currentPartOnly, const char* pa
 
 void setCurrentLayer(EngineContext* workspace, int n) {
   if (!workspace) return;
-  setNumberVariable(vars(workspace), "CUROL", float(n));
+  setNumberVariable(vars(workspace), engineStatus().statusCode, "CUROL", float(n));
   workspace->currentLayer = int16_t(n);
 }
 
@@ -478,7 +481,7 @@ int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const st
   int n = 0;
   if (!newLayerSection(false, workspace, parent, int16_t(last + 100), int16_t(sectionClass), &n, sectionName))
     return 0;
-  setStringVariable(vars(workspace), nameVariable(n), given);
+  setStringVariable(vars(workspace), engineStatus().statusCode, nameVariable(n), given);
   return 2;
 }
 
@@ -532,13 +535,13 @@ bool deleteLayerAtPosition(EngineContext* workspace, int position) {
     if (section) renameSection(section, j - 1 == 0 ? "S" : "O" + std::to_string(j - 1));
     if (j - 1 > 0) {
       std::string name;
-      getStringVariableStd(vars(workspace), nameVariable(j), name);
-      setStringVariable(vars(workspace), nameVariable(j - 1), name);
+      getStringVariableStd(vars(workspace), engineStatus().statusCode, nameVariable(j), name);
+      setStringVariable(vars(workspace), engineStatus().statusCode, nameVariable(j - 1), name);
     }
     workspace->overlayLocks[size_t(j - 1)] = workspace->overlayLocks[size_t(j)];
   }
   workspace->overlayLocks[size_t(count)] = 0;
-  deleteVariable(vars(workspace), nameVariable(count));
+  deleteVariable(vars(workspace), engineStatus().statusCode, nameVariable(count));
   setLayerCount(workspace, count - 1);
 
   // A place-holder at the end keeps every position of the lists valid while

@@ -38,7 +38,8 @@ std::string partVariable(int part, const char* member) {
 // A number variable; a missing one reads as the fallback and leaves no status.
 float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, value) == 1) return value;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1)
+    return value;
   engineStatus().statusCode.clear();
   return fallback;
 }
@@ -133,7 +134,9 @@ std::string getJobLayoutName(EngineContext* workspace, int n) {
   std::string name;
   const int master = getPartMaster(workspace, n);
   if (master <= 0) return name;
-  if (getStringVariableStd(&workspace->variables.store, partVariable(master, "LNAME$"), name) != 1) name.clear();
+  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode,
+                           partVariable(master, "LNAME$"), name) != 1)
+    name.clear();
   engineStatus().statusCode.clear();
   return name;
 }
@@ -339,9 +342,9 @@ int countLayoutParts(EngineContext* workspace) {
   for (int n = 1; n <= workspace->partCount; ++n)
     if (!isPartDeleted(workspace, n) && getPartType(workspace, n) == kPartTypeLayout) ++count;
   const std::string name = "STDR.NSHEET";
-  defineVariable(&workspace->variables.store, "STDR.");
-  defineVariable(&workspace->variables.store, name);
-  setNumberVariable(&workspace->variables.store, name, static_cast<float>(count));
+  defineVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.");
+  defineVariable(&workspace->variables.store, engineStatus().statusCode, name);
+  setNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, static_cast<float>(count));
   engineStatus().statusCode.clear();
   return count;
 }

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/layers/overlay_lists.h"
 
 #include <cstdlib>
@@ -42,7 +43,8 @@ bool wholeNumber(const std::string& token, long* value) {
 int splitCount(EngineContext* workspace, const char* first, const char* second) {
   if (!workspace) return 0;
   float value = 0.0f;
-  if (!getNumberVariable(&workspace->variables.store, second, value)) getNumberVariable(&workspace->variables.store, first, value);
+  if (!getNumberVariable(&workspace->variables.store, engineStatus().statusCode, second, value))
+    getNumberVariable(&workspace->variables.store, engineStatus().statusCode, first, value);
   return static_cast<int>(value);
 }
 
@@ -71,7 +73,7 @@ bool readOverlayList(EngineContext* workspace, const std::string& name, std::str
   text.clear();
   if (!workspace || name.size() < 2) return false;
   VariableStore* variables = &workspace->variables.store;
-  if (!getStringVariableStd(variables, name, text)) {
+  if (!getStringVariableStd(variables, engineStatus().statusCode, name, text)) {
     text.clear();
     return false;
   }
@@ -80,7 +82,7 @@ bool readOverlayList(EngineContext* workspace, const std::string& name, std::str
     std::string continuation = name;
     continuation[continuation.size() - 2] = digit;
     std::string piece;
-    if (!getStringVariableStd(variables, continuation, piece)) break;
+    if (!getStringVariableStd(variables, engineStatus().statusCode, continuation, piece)) break;
     if (text.size() + 1 + piece.size() >= kJoinedListLimit) break;
     text += separator;
     text += piece;
@@ -123,8 +125,9 @@ bool writeOverlayList(EngineContext* workspace, const std::string& name, const s
     kept.push_back(value);
   }
   if (firstLarge == std::string::npos && text.size() < kWholeListLimit) {
-    bool written = setStringVariable(variables, name, text) == 1;
-    for (int piece = 1; piece < kMaxPieces; ++piece) deleteVariable(variables, continuationName(name, piece));
+    bool written = setStringVariable(variables, engineStatus().statusCode, name, text) == 1;
+    for (int piece = 1; piece < kMaxPieces; ++piece)
+      deleteVariable(variables, engineStatus().statusCode, continuationName(name, piece));
     return written;
   }
   bool written = false;
@@ -138,9 +141,11 @@ bool writeOverlayList(EngineContext* workspace, const std::string& name, const s
       if (!part.empty()) part += separator;
       part += std::to_string(kept[next]);
     }
-    written = setStringVariable(variables, piece == 0 ? name : continuationName(name, piece), part) == 1;
+    written = setStringVariable(variables, engineStatus().statusCode,
+                                piece == 0 ? name : continuationName(name, piece), part) == 1;
   }
-  for (; piece < kMaxPieces; ++piece) deleteVariable(variables, continuationName(name, piece));
+  for (; piece < kMaxPieces; ++piece)
+    deleteVariable(variables, engineStatus().statusCode, continuationName(name, piece));
   return written;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/layers/part_items.h"
 
 #include <algorithm>
@@ -25,7 +26,9 @@ int partTypeIndex(EngineContext* workspace, int part) {
   if (!workspace) return 0;
   for (int i = 1;; ++i) {
     float id = 0.0f;
-    if (!getNumberVariable(&workspace->variables.store, "TYPES.I" + std::to_string(i) + ".ID", id)) return 0;
+    if (!getNumberVariable(&workspace->variables.store, engineStatus().statusCode,
+                           "TYPES.I" + std::to_string(i) + ".ID", id))
+      return 0;
     if (static_cast<int>(id) == part) return i;
   }
 }

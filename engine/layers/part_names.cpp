@@ -47,7 +47,8 @@ bool getPartFileName(EngineContext* workspace, int part, bool resolve, std::stri
   if (workspace == nullptr) return part <= 0;
   bool found = part <= 0;
   if (part >= 1) {
-    found = getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(part) + ".FNAME$", out) != 0;
+    found = getStringVariableStd(&workspace->variables.store, engineStatus().statusCode,
+                                 "STDR.P" + std::to_string(part) + ".FNAME$", out) != 0;
     if (!found) out.clear();
     (void)mfgFileNameOfPart(workspace, part, out);
   }
@@ -67,7 +68,8 @@ bool getPartNames(EngineContext* workspace, int part, std::string& name, BoardRe
   const bool named = getPartName(workspace, part, name);
   if (file != nullptr) {
     file->clear();
-    getStringVariableStd(&workspace->variables.store, "STDR.P" + std::to_string(part) + ".FNAME$", *file);
+    getStringVariableStd(&workspace->variables.store, engineStatus().statusCode,
+                         "STDR.P" + std::to_string(part) + ".FNAME$", *file);
     (void)mfgFileNameOfPart(workspace, part, *file);
   }
   if (board != nullptr) {

@@ -39,11 +39,11 @@ void touchPartTime(EngineContext* workspace, int part) {
   std::snprintf(text, sizeof text, "%lld", now);
   VariableWorkspace* variables = &workspace->variables.store;
   markOutlineStaleLater(workspace, part);
-  if (setStringVariable(variables, name, text) == 1) return;
+  if (setStringVariable(variables, engineStatus().statusCode, name, text) == 1) return;
   // The part's group exists without a stamp yet: the stamp is made. A part
   // without its group is not stamped; that does not fail the change.
-  if (defineVariable(variables, name) != 0) {
-    setStringVariable(variables, name, text);
+  if (defineVariable(variables, engineStatus().statusCode, name) != 0) {
+    setStringVariable(variables, engineStatus().statusCode, name, text);
   } else {
     engineStatus().statusCode.clear();
   }

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/layers/parts_table.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ std::string partVariable(int n, const char* member) { return "STDR.P" + std::to_
 std::string layerIdVariable(int k) { return "STDR.O" + std::to_string(k) + "ID"; }
 
 bool readNumber(EngineContext* ctx, const std::string& name, float& value) {
-  return ctx && getNumberVariable(vars(ctx), name, value) != 0;
+  return ctx && getNumberVariable(vars(ctx), engineStatus().statusCode, name, value) != 0;
 }
 
 int rounded(float value) { return static_cast<int>(std::lround(value)); }
@@ -42,19 +43,21 @@ bool inSlots(int n) { return n >= 1 && n <= kMaxPartNumber; }
 template <typename Write>
 bool writePartVariable(EngineContext* ctx, int n, Write write) {
   if (write()) return true;
-  defineVariable(vars(ctx), "STDR.");
-  defineVariable(vars(ctx), "STDR.P" + std::to_string(n) + ".");
+  defineVariable(vars(ctx), engineStatus().statusCode, "STDR.");
+  defineVariable(vars(ctx), engineStatus().statusCode, "STDR.P" + std::to_string(n) + ".");
   return write();
 }
 
 bool setPartNumber(EngineContext* ctx, int n, const char* member, float value) {
   const std::string name = partVariable(n, member);
-  return writePartVariable(ctx, n, [&] { return setNumberVariable(vars(ctx), name, value) == 1; });
+  return writePartVariable(
+      ctx, n, [&] { return setNumberVariable(vars(ctx), engineStatus().statusCode, name, value) == 1; });
 }
 
 bool setPartText(EngineContext* ctx, int n, const char* member, const std::string& text) {
   const std::string name = partVariable(n, member);
-  return writePartVariable(ctx, n, [&] { return setStringVariable(vars(ctx), name, text) == 1; });
+  return writePartVariable(
+      ctx, n, [&] { return setStringVariable(vars(ctx), engineStatus().statusCode, name, text) == 1; });
 }
 
 int layerId(EngineContext* ctx, int k) {
@@ -96,16 +99,17 @@ int designBoardSide(EngineContext* ctx) {
 }
 
 bool setDesignGrain(EngineContext* ctx, float value) {
-  return ctx && setNumberVariable(vars(ctx), "GRAIN", value) == 1;
+  return ctx && setNumberVariable(vars(ctx), engineStatus().statusCode, "GRAIN", value) == 1;
 }
 
 bool setDesignBoardSide(EngineContext* ctx, float value) {
-  return ctx && setNumberVariable(vars(ctx), "DSIDE", value) == 1;
+  return ctx && setNumberVariable(vars(ctx), engineStatus().statusCode, "DSIDE", value) == 1;
 }
 
 int getCanvasKind(EngineContext* ctx, std::string* canvasFile) {
   if (!ctx) return 0;
-  if (canvasFile && getStringVariableStd(vars(ctx), "STDR.CANV$", *canvasFile)) return 2;
+  if (canvasFile && getStringVariableStd(vars(ctx), engineStatus().statusCode, "STDR.CANV$", *canvasFile))
+    return 2;
   float parts = 0.0f;
   return readNumber(ctx, "STDR.NPARTS", parts) && rounded(parts) > 0 ? 1 : 0;
 }
@@ -177,7 +181,7 @@ bool setPartType(EngineContext* ctx, int n, int type) {
   if (n <= kMaxPartNumber) ctx->parts[size_t(n)].typeCache = int16_t(type);
   if (type == kPartTypeDesign3D) {
     setPartCopyCount(ctx, n, 1);
-    deleteVariable(vars(ctx), partVariable(n, "NCOPY$"));
+    deleteVariable(vars(ctx), engineStatus().statusCode, partVariable(n, "NCOPY$"));
   }
   return true;
 }
@@ -228,7 +232,7 @@ bool isPartReadOnly(EngineContext* ctx, int n) {
 bool setPartReadOnly(EngineContext* ctx, int n, bool readOnly) {
   if (!ctx || n < 1) return false;
   setPartNumber(ctx, n, "READO", readOnly ? 1.0f : 0.0f);
-  if (!readOnly) deleteVariable(vars(ctx), partVariable(n, "OVSLK$"));
+  if (!readOnly) deleteVariable(vars(ctx), engineStatus().statusCode, partVariable(n, "OVSLK$"));
   return true;
 }
 
@@ -240,7 +244,7 @@ bool getPartOverlayLocks(EngineContext* ctx, int n, std::array<uint8_t, kLayerFl
   }
   flags->fill(0);
   std::string text;
-  getStringVariableStd(vars(ctx), partVariable(n, "OVSLK$"), text);
+  getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(n, "OVSLK$"), text);
   readLayerNumberList(text, flags->data(), kLayerFlagCount);
   return true;
 }
@@ -253,14 +257,15 @@ void setPartOverlayLocks(EngineContext* ctx, int n, const uint8_t* flags, int la
     if (!text.empty()) text += ' ';
     text += std::to_string(i);
   }
-  if (text.empty()) deleteVariable(vars(ctx), partVariable(n, "OVSLK$"));
+  if (text.empty())
+    deleteVariable(vars(ctx), engineStatus().statusCode, partVariable(n, "OVSLK$"));
   else setPartText(ctx, n, "OVSLK$", text);
 }
 
 bool getPartName(EngineContext* ctx, int n, std::string& out) {
   out.clear();
   if (!ctx) return false;
-  bool found = getStringVariableStd(vars(ctx), partVariable(n, "NAME$"), out) != 0;
+  bool found = getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(n, "NAME$"), out) != 0;
   if (out.size() > kPartNameLimit) out.resize(kPartNameLimit);
   return found;
 }
@@ -277,7 +282,8 @@ int getPartV3D(EngineContext* ctx, int n) {
 
 bool getPartHardwareDescription(EngineContext* ctx, int n, std::string& text) {
   text.clear();
-  return ctx && n > 0 && getStringVariableStd(vars(ctx), partVariable(n, "HDESC$"), text) != 0;
+  return ctx && n > 0 &&
+         getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(n, "HDESC$"), text) != 0;
 }
 
 bool setPartHardwareDescription(EngineContext* ctx, int n, const std::string& text) {
@@ -289,7 +295,7 @@ bool getPartHardwareProxy(EngineContext* ctx, int n, std::string& text, int& num
   if (!ctx || n <= 0) return false;
   float value = 0.0f;
   if (readNumber(ctx, partVariable(n, "HPDN"), value)) number = rounded(value);
-  return getStringVariableStd(vars(ctx), partVariable(n, "HPROX$"), text) != 0;
+  return getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(n, "HPROX$"), text) != 0;
 }
 
 bool setPartHardwareProxy(EngineContext* ctx, int n, const std::string& text, int number) {
@@ -307,7 +313,7 @@ int findPartByFileName(EngineContext* ctx, const std::string& file, const std::s
     const int type = getPartType(ctx, k);
     if (type != kPartTypeHardware && type != kPartTypeProduct) continue;
     std::string own;
-    getStringVariableStd(vars(ctx), partVariable(k, "FNAME$"), own);
+    getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(k, "FNAME$"), own);
     if (!sameText(own, file) && !sameText(withoutDirectory(own), file)) continue;
     if (skip > 0) {
       --skip;
@@ -320,7 +326,7 @@ int findPartByFileName(EngineContext* ctx, const std::string& file, const std::s
     std::vector<int> named;
     for (int k : matches) {
       std::string own;
-      getStringVariableStd(vars(ctx), partVariable(k, "NAME$"), own);
+      getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(k, "NAME$"), own);
       if (sameText(own, name)) named.push_back(k);
     }
     if (!named.empty()) {
@@ -373,10 +379,10 @@ void setCurrentPartByLiveIndex(EngineContext* ctx, int k, int mode) {
 
 bool setCurrentPartNumber(EngineContext* ctx, int n) {
   if (!ctx) return false;
-  bool written = setNumberVariable(vars(ctx), "STDR.IPART", float(n)) == 1;
+  bool written = setNumberVariable(vars(ctx), engineStatus().statusCode, "STDR.IPART", float(n)) == 1;
   if (!written) {
-    defineVariable(vars(ctx), "STDR.");
-    written = setNumberVariable(vars(ctx), "STDR.IPART", float(n)) == 1;
+    defineVariable(vars(ctx), engineStatus().statusCode, "STDR.");
+    written = setNumberVariable(vars(ctx), engineStatus().statusCode, "STDR.IPART", float(n)) == 1;
   }
   ctx->currentPartNumber = n;
   ctx->selectedPart = -1;
@@ -412,9 +418,9 @@ int assignLayerIds(EngineContext* ctx, int current) {
   }
   for (int k : noted) {
     ++largest;
-    if (setNumberVariable(vars(ctx), layerIdVariable(k), float(largest)) != 1) {
-      defineVariable(vars(ctx), "STDR.");
-      setNumberVariable(vars(ctx), layerIdVariable(k), float(largest));
+    if (setNumberVariable(vars(ctx), engineStatus().statusCode, layerIdVariable(k), float(largest)) != 1) {
+      defineVariable(vars(ctx), engineStatus().statusCode, "STDR.");
+      setNumberVariable(vars(ctx), engineStatus().statusCode, layerIdVariable(k), float(largest));
     }
   }
   return largest;
@@ -445,9 +451,9 @@ void swapLayerIds(EngineContext* ctx, int i, int j) {
   const bool hasA = readNumber(ctx, layerIdVariable(i), a);
   const bool hasB = readNumber(ctx, layerIdVariable(j), b);
   if (!hasA && !hasB) return;
-  defineVariable(vars(ctx), "STDR.");
-  setNumberVariable(vars(ctx), layerIdVariable(i), b);
-  setNumberVariable(vars(ctx), layerIdVariable(j), a);
+  defineVariable(vars(ctx), engineStatus().statusCode, "STDR.");
+  setNumberVariable(vars(ctx), engineStatus().statusCode, layerIdVariable(i), b);
+  setNumberVariable(vars(ctx), engineStatus().statusCode, layerIdVariable(j), a);
 }
 
 int partNumberOfPath(std::string_view path) {

@@ -18,7 +18,7 @@ void setDieSideUndoable(EngineContext* workspace, int part, bool positive) {
   if (workspace->undo.recording != 0) {
     const std::string name = dieSideVariable(part);
     VariableName parsed;
-    parseVariableName(name, 1, static_cast<int>(name.size()), parsed);
+    parseVariableName(engineStatus().statusCode, name, 1, static_cast<int>(name.size()), parsed);
     if (engineStatus().statusCode.isBlank()) saveUndoVariableOf(workspace, parsed);
     engineStatus().statusCode.clear();
   }

@@ -1,4 +1,5 @@
 // Cost centres: the records, their "CCEN." variables and the remembered list.
+#include "engine/base/engine_status.h"
 #include "engine/layouts/cost_centres.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::string number(int n) {
 
 void readFormula(EngineContext* workspace, const std::string& name, CostFormula& formula) {
   std::string text;
-  (void)getStringVariableStd(storeOf(workspace), name, text);
+  (void)getStringVariableStd(storeOf(workspace), engineStatus().statusCode, name, text);
   if (text.size() > kCostFormulaLimit) text.resize(kCostFormulaLimit);
   formula.text = std::move(text);
   formula.value = 0.0f;
@@ -101,7 +102,7 @@ bool readRecordChain(EngineContext* workspace, LayoutRecord& layout, int n, Cost
     const int k = e < variables.size() ? variables[e] + 1 : 0;
     if (k >= 1) {
       const std::string group = "CCEN.C" + number(n) + "." + letter + number(k) + ".";
-      if (!isVariableDefined(storeOf(workspace), group)) return false;
+      if (!isVariableDefined(storeOf(workspace), engineStatus().statusCode, group)) return false;
       readCostFormulas(workspace, group, record);
       if (centre.type == 4)
         for (int slot : kAddedMakeReadyFormulas)
@@ -123,19 +124,20 @@ bool readCentreList(EngineContext* workspace, LayoutRecord& layout, int count, s
   VariableStore* store = storeOf(workspace);
   for (int n = 1; n <= count; ++n) {
     const std::string group = "CCEN.C" + number(n) + ".";
-    if (!isVariableDefined(store, group)) return false;
+    if (!isVariableDefined(store, engineStatus().statusCode, group)) return false;
     float typeValue = 0.0f;
-    (void)getNumberVariable(store, group + "TYPE", typeValue);
+    (void)getNumberVariable(store, engineStatus().statusCode, group + "TYPE", typeValue);
     const int type = static_cast<int>(typeValue);
     if (type < 1 || type > 5) return false;
     if (type >= 4 && !(layout.options & 1)) return true;
     CostCentre centre = newCostCentre();
     centre.type = type;
     std::string text;
-    (void)getStringVariableStd(store, group + "PVARN$", text);
+    (void)getStringVariableStd(store, engineStatus().statusCode, group + "PVARN$", text);
     if (text.size() <= kCostParameterNameLimit) centre.parameterName = text;
-    (void)getStringVariableStd(store, group + "PVARD$", centre.parameterDescription);
-    (void)getStringVariableStd(store, group + "NAME$", centre.name);
+    (void)getStringVariableStd(store, engineStatus().statusCode, group + "PVARD$",
+                               centre.parameterDescription);
+    (void)getStringVariableStd(store, engineStatus().statusCode, group + "NAME$", centre.name);
     if (type <= 3) {
       readCostFormulas(workspace, group, centre);
       readCostCentreValue(workspace, 0, centre);
@@ -190,7 +192,7 @@ void readCostFormulas(EngineContext* workspace, const std::string& group, CostCe
   for (int slot : kCommonFormulas)
     readFormula(workspace, group + costFormulaKey(slot), record.formulas[static_cast<size_t>(slot)]);
   float used = 0.0f;
-  (void)getNumberVariable(storeOf(workspace), group + "USED", used);
+  (void)getNumberVariable(storeOf(workspace), engineStatus().statusCode, group + "USED", used);
   record.used = static_cast<int32_t>(used);
 }
 
@@ -202,19 +204,20 @@ void readCostCentreValue(EngineContext* workspace, int k, CostCentre& record) {
     name += "D" + number(k) + ".";
   else if (record.type == 5)
     name += "I" + number(k) + ".";
-  (void)getNumberVariable(storeOf(workspace), name + record.parameterName, record.parameterValue);
+  (void)getNumberVariable(storeOf(workspace), engineStatus().statusCode, name + record.parameterName,
+                          record.parameterValue);
 }
 
 void writeCostFormula(EngineContext* workspace, const std::string& prefix, const char* key,
                       const CostFormula& formula) {
   const std::string_view text(formula.text.data(), std::min(formula.text.size(), kCostFormulaLimit));
-  (void)setStringVariable(storeOf(workspace), prefix + key, text);
+  (void)setStringVariable(storeOf(workspace), engineStatus().statusCode, prefix + key, text);
 }
 
 void writeCostFormulas(EngineContext* workspace, const std::string& prefix, const CostCentre& record) {
   for (int slot : kCommonFormulas)
     writeCostFormula(workspace, prefix, costFormulaKey(slot), record.formulas[static_cast<size_t>(slot)]);
-  (void)setIntVariable(storeOf(workspace), prefix + "USED", record.used);
+  (void)setIntVariable(storeOf(workspace), engineStatus().statusCode, prefix + "USED", record.used);
 }
 
 int loadCostCentres(EngineContext* workspace, bool mismatch, const std::vector<int>& oneUpVariables,
@@ -222,7 +225,8 @@ int loadCostCentres(EngineContext* workspace, bool mismatch, const std::vector<i
   LayoutRecord* layout = layoutRecordOf(workspace);
   if (!layout) return 0;
   float countValue = 0.0f;
-  const bool counted = getNumberVariable(storeOf(workspace), "CCEN.NCEN", countValue) == 1;
+  const bool counted =
+      getNumberVariable(storeOf(workspace), engineStatus().statusCode, "CCEN.NCEN", countValue) == 1;
   const int count = static_cast<int>(countValue);
   if (mismatch) freeCostCentreList(layout->centres);
   int result = 1;
@@ -256,24 +260,25 @@ void writeCostCentres(EngineContext* workspace) {
   for (const CostCentre& centre : layout->centres) {
     ++n;
     const std::string group = "CCEN.C" + number(n) + ".";
-    (void)defineVariable(store, group);
-    (void)setIntVariable(store, group + "TYPE", centre.type);
-    (void)setStringVariable(store, group + "PVARN$", centre.parameterName);
+    (void)defineVariable(store, engineStatus().statusCode, group);
+    (void)setIntVariable(store, engineStatus().statusCode, group + "TYPE", centre.type);
+    (void)setStringVariable(store, engineStatus().statusCode, group + "PVARN$", centre.parameterName);
     const std::string_view description(centre.parameterDescription.data(),
                                        std::min(centre.parameterDescription.size(), kCostDescriptionLimit));
-    (void)setStringVariable(store, group + "PVARD$", description);
-    (void)setStringVariable(store, group + "NAME$", centre.name);
+    (void)setStringVariable(store, engineStatus().statusCode, group + "PVARD$", description);
+    (void)setStringVariable(store, engineStatus().statusCode, group + "NAME$", centre.name);
     if (centre.type <= 3) {
       writeCostFormulas(workspace, group, centre);
       if (!centre.parameterName.empty())
-        (void)setNumberVariable(store, "CCEN." + centre.parameterName, centre.parameterValue);
+        (void)setNumberVariable(store, engineStatus().statusCode, "CCEN." + centre.parameterName,
+                                centre.parameterValue);
       continue;
     }
     const std::string letter = centre.type == 4 ? "D" : "I";
     for (int k = 1; k <= centre.recordCount(); ++k) {
       const CostCentre& record = *centre.record(k - 1);
       const std::string prefix = group + letter + number(k) + ".";
-      (void)defineVariable(store, prefix);
+      (void)defineVariable(store, engineStatus().statusCode, prefix);
       writeCostFormulas(workspace, prefix, record);
       if (centre.type == 4)
         for (int slot : kAddedMakeReadyFormulas)
@@ -281,12 +286,13 @@ void writeCostCentres(EngineContext* workspace) {
                            record.formulas[static_cast<size_t>(slot)]);
       if (!centre.parameterName.empty()) {
         const std::string valueGroup = "CCEN." + letter + number(k) + ".";
-        (void)defineVariable(store, valueGroup);
-        (void)setNumberVariable(store, valueGroup + centre.parameterName, record.parameterValue);
+        (void)defineVariable(store, engineStatus().statusCode, valueGroup);
+        (void)setNumberVariable(store, engineStatus().statusCode, valueGroup + centre.parameterName,
+                                record.parameterValue);
       }
     }
   }
-  (void)setIntVariable(store, "CCEN.NCEN", n);
+  (void)setIntVariable(store, engineStatus().statusCode, "CCEN.NCEN", n);
 }
 
 }  // namespace engine

@@ -43,7 +43,8 @@ constexpr std::array<Cmyk, 4> kMarkColours = {{{0, 0, 0, 35}, {0, 5, 20, 0}, {0,
 
 float partNumber(EngineContext* workspace, int part, const char* member) {
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, "STDR.P" + std::to_string(part) + "." + member, value) == 1)
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode,
+                        "STDR.P" + std::to_string(part) + "." + member, value) == 1)
     return value;
   engineStatus().statusCode.clear();
   return 0.0f;
@@ -64,7 +65,9 @@ bool turnedAgainstGrain(EngineContext* workspace, int sheet, int placed, const T
   constexpr double kDegree = 0.01745329;
   VariableWorkspace* store = &workspace->variables.store;
   double angle = std::atan2(static_cast<double>(placement.c), static_cast<double>(placement.a));
-  if (getPartGrain(store, sheet) != getPartGrain(store, placed)) angle -= kQuarter;
+  if (getPartGrain(store, engineStatus().statusCode, sheet) !=
+      getPartGrain(store, engineStatus().statusCode, placed))
+    angle -= kQuarter;
   engineStatus().statusCode.clear();
   const double turn = std::fabs(static_cast<double>(normalizeAngle(angle)));
   return turn > kDegree && std::fabs(turn - 2.0 * kQuarter) > kDegree;

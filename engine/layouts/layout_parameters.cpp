@@ -34,7 +34,7 @@ std::string number(int n) {
 // The variable's value and whether it exists; the status stays blank.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
   value = 0.0f;
-  const bool found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  const bool found = getNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1;
   engineStatus().statusCode.clear();
   if (!found) value = 0.0f;
   return found;
@@ -55,7 +55,7 @@ uint8_t switchOn(EngineContext* workspace, const std::string& name) {
 }
 std::string readText(EngineContext* workspace, const std::string& name) {
   std::string text;
-  (void)getStringVariableStd(storeOf(workspace), name, text);
+  (void)getStringVariableStd(storeOf(workspace), engineStatus().statusCode, name, text);
   engineStatus().statusCode.clear();
   return text;
 }
@@ -68,7 +68,7 @@ const std::string& fileNameOf(const LayoutRecord& layout, int oneUp) {
 }
 
 void setNumber(EngineContext* workspace, const std::string& name, float value) {
-  (void)setNumberVariable(storeOf(workspace), name, value);
+  (void)setNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value);
 }
 
 }  // namespace
@@ -275,29 +275,30 @@ void saveLayoutParameters(EngineContext* workspace) {
   VariableStore* store = storeOf(workspace);
   layout.built = 0;
   for (const char* group : {"CCEN.", "LAYP.AROT.", "LAYP.ORD.", "LAYP.BLD.", "LAYP.AP.", "LAYP.INK."})
-    (void)deleteVariable(store, group);
+    (void)deleteVariable(store, engineStatus().statusCode, group);
   for (const char* group : {"CCEN.", "LAYP.", "LAYP.AROT.", "LAYP.ORD.", "LAYP.BLD.", "LAYP.AP.", "LAYP.INK."})
-    (void)defineVariable(store, group);
+    (void)defineVariable(store, engineStatus().statusCode, group);
   // The run lives in the layout state group, which a layout has from its
   // making; a bare workspace gets it here so that the run is kept.
-  if (!isVariableDefined(store, "LAY.")) (void)defineVariable(store, "LAY.");
+  if (!isVariableDefined(store, engineStatus().statusCode, "LAY."))
+    (void)defineVariable(store, engineStatus().statusCode, "LAY.");
   engineStatus().statusCode.clear();
   const int oneUps = static_cast<int>(layout.oneUps.size());
   const int items = static_cast<int>(layout.orderItems.size());
-  (void)setIntVariable(store, "LAYP.N1UPS", oneUps);
-  (void)setIntVariable(store, "LAYP.NITEMS", items);
-  (void)setIntVariable(store, "LAY.RUN", layout.run);
-  (void)setIntVariable(store, "LAYP.NQUANT", layout.quantityCount);
-  (void)setIntVariable(store, "LAYP.NUPOPT", layout.upCountOption);
-  (void)setIntVariable(store, "LAYP.NCOLOR", layout.colourCount);
-  (void)setIntVariable(store, "LAYP.OPTMAX", layout.optimiseMaxOverrun);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.N1UPS", oneUps);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.NITEMS", items);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAY.RUN", layout.run);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.NQUANT", layout.quantityCount);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.NUPOPT", layout.upCountOption);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.NCOLOR", layout.colourCount);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.OPTMAX", layout.optimiseMaxOverrun);
   setNumber(workspace, "LAYP.INK.INKWTP", layout.defaultInkWeight);
-  (void)setIntVariable(store, "LAYP.INK.NINKS", layout.inkCount);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYP.INK.NINKS", layout.inkCount);
   for (int i = 1; i <= layout.inkCount && i <= kLayoutInkSlots; ++i) {
     const std::string prefix = "LAYP.INK.I" + number(i) + ".";
     const InkEntry& ink = layout.inks[static_cast<size_t>(i - 1)];
-    (void)defineVariable(store, prefix);
-    (void)setStringVariable(store, prefix + "NAME$", ink.name);
+    (void)defineVariable(store, engineStatus().statusCode, prefix);
+    (void)setStringVariable(store, engineStatus().statusCode, prefix + "NAME$", ink.name);
     setNumber(workspace, prefix + "COST", ink.cost);
     setNumber(workspace, prefix + "COVER", ink.coverage);
     setNumber(workspace, prefix + "INKWTP", ink.weight);
@@ -305,29 +306,31 @@ void saveLayoutParameters(EngineContext* workspace) {
   if (layout.quantityCount > 1) writeQuantityLayouts(workspace);
   writeCostCentres(workspace);
   for (int d = 1; d <= oneUps; ++d) {
-    (void)setIntVariable(store, "LAYP.AROT.D" + number(d), layout.oneUps[static_cast<size_t>(d - 1)].autoRotate ? 1 : 0);
-    (void)setStringVariable(store, "LAYP.AROT.FN" + number(d) + "$", fileNameOf(layout, d - 1));
+    (void)setIntVariable(store, engineStatus().statusCode, "LAYP.AROT.D" + number(d),
+                         layout.oneUps[static_cast<size_t>(d - 1)].autoRotate ? 1 : 0);
+    (void)setStringVariable(store, engineStatus().statusCode, "LAYP.AROT.FN" + number(d) + "$",
+                            fileNameOf(layout, d - 1));
   }
   for (int j = 1; j <= items; ++j) {
     const OrderItem& item = layout.orderItems[static_cast<size_t>(j - 1)];
     const std::string prefix = "LAYP.ORD.I" + number(j) + ".";
-    (void)defineVariable(store, prefix);
-    (void)setIntVariable(store, prefix + "PREV", item.previous);
-    (void)setIntVariable(store, prefix + "ON", item.on);
-    (void)setIntVariable(store, prefix + "ORD", item.ordered);
+    (void)defineVariable(store, engineStatus().statusCode, prefix);
+    (void)setIntVariable(store, engineStatus().statusCode, prefix + "PREV", item.previous);
+    (void)setIntVariable(store, engineStatus().statusCode, prefix + "ON", item.on);
+    (void)setIntVariable(store, engineStatus().statusCode, prefix + "ORD", item.ordered);
     setNumber(workspace, prefix + "OVPC", item.overrun);
     setNumber(workspace, prefix + "MAXOV", item.maxOverrun);
-    (void)setStringVariable(store, prefix + "FN$", fileNameOf(layout, item.oneUp));
-    (void)setIntVariable(store, prefix + "ID", item.copyId);
+    (void)setStringVariable(store, engineStatus().statusCode, prefix + "FN$", fileNameOf(layout, item.oneUp));
+    (void)setIntVariable(store, engineStatus().statusCode, prefix + "ID", item.copyId);
     const std::string bleeds = "LAYP.BLD.I" + number(j) + ".";
     const std::string allowed = "LAYP.AP.I" + number(j) + ".";
-    (void)defineVariable(store, bleeds);
-    (void)defineVariable(store, allowed);
+    (void)defineVariable(store, engineStatus().statusCode, bleeds);
+    (void)defineVariable(store, engineStatus().statusCode, allowed);
     for (int k = 1; k <= items; ++k) {
       const size_t partner = static_cast<size_t>(k - 1);
       setNumber(workspace, bleeds + "BX" + number(k), partner < item.bleedX.size() ? item.bleedX[partner] : 0.0f);
       setNumber(workspace, bleeds + "BY" + number(k), partner < item.bleedY.size() ? item.bleedY[partner] : 0.0f);
-      (void)setIntVariable(store, allowed + "A" + number(k),
+      (void)setIntVariable(store, engineStatus().statusCode, allowed + "A" + number(k),
                            partner >= item.allowed.size() || item.allowed[partner] ? 1 : 0);
     }
   }

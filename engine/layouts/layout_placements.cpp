@@ -52,7 +52,9 @@ BoundingBox pathBox(const Item* list) { return pathListBox(list); }
 
 bool bleedOn(EngineContext* workspace) {
   float value = 0.0f;
-  const bool on = getNumberVariable(&workspace->variables.store, "STDR.TBLEED", value) == 1 && value != 0.0f;
+  const bool on =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.TBLEED", value) == 1 &&
+      value != 0.0f;
   engineStatus().statusCode.clear();
   return on;
 }
@@ -217,7 +219,8 @@ constexpr const char* kLayoutLineTypes = "1..19";
 
 float numberOr(EngineContext* workspace, const std::string& name, float fallback, bool* defined = nullptr) {
   float value = 0.0f;
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1;
+  const bool found =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1;
   engineStatus().statusCode.clear();
   if (defined) *defined = found;
   return found ? value : fallback;

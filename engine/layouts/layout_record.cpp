@@ -137,7 +137,8 @@ int itemUps(EngineContext* workspace, int k) {
     int copyId = 0;
     if (typed) {
       float id = 0.0f;
-      (void)getNumberVariable(&design->variables.store, "TYPES.I" + std::to_string(k - first + 1) + ".ID", id);
+      (void)getNumberVariable(&design->variables.store, engineStatus().statusCode,
+                              "TYPES.I" + std::to_string(k - first + 1) + ".ID", id);
       engineStatus().statusCode.clear();
       copyId = static_cast<int>(id);
       if (copyId == 0) return 0;

@@ -32,7 +32,8 @@ constexpr size_t kItemNameLimit = 60;
 
 float numberOf(EngineContext* workspace, const std::string& name) {
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, name, value) != 1) value = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
+    value = 0.0f;
   engineStatus().statusCode.clear();
   return value;
 }
@@ -72,8 +73,10 @@ void readLayoutBleedSwitches(EngineContext* workspace) {
   if (!layout) return;
   VariableStore* store = &workspace->variables.store;
   float value = 0.0f;
-  layout->useBleeds = getNumberVariable(store, "LAY.USEBLD", value) == 1 ? static_cast<int32_t>(value) : 0;
-  const bool gutters = getNumberVariable(store, "LAY.USEGUT", value) == 1;
+  layout->useBleeds = getNumberVariable(store, engineStatus().statusCode, "LAY.USEBLD", value) == 1
+                          ? static_cast<int32_t>(value)
+                          : 0;
+  const bool gutters = getNumberVariable(store, engineStatus().statusCode, "LAY.USEGUT", value) == 1;
   engineStatus().statusCode.clear();
   layout->useGutters = gutters ? static_cast<int32_t>(value) : 1;
   if (gutters && layout->useGutters == 0) layout->defaultBleedX = 0.0f;
@@ -98,7 +101,8 @@ int buildLayoutItems(EngineContext* workspace) {
     oneUp.design = design;
     oneUp.ruleLength = sectionRuleLength(design, design->root);
     oneUp.otherSide = numberOf(design, "SIDE") * side < 0.0f ? 1 : 0;
-    oneUp.otherGrain = getGrainDirection(&design->variables.store) != grain ? 1 : 0;
+    oneUp.otherGrain =
+        getGrainDirection(&design->variables.store, engineStatus().statusCode) != grain ? 1 : 0;
     engineStatus().statusCode.clear();
     oneUp.outlineArea = outlineAreaOf(design);
     const int index = static_cast<int>(layout.oneUps.size());
@@ -110,7 +114,8 @@ int buildLayoutItems(EngineContext* workspace) {
       if (typed) {
         const std::string prefix = "TYPES.I" + std::to_string(k) + ".";
         id = static_cast<int16_t>(numberOf(design, prefix + "ID"));
-        (void)getStringVariableStd(&design->variables.store, prefix + "NAME$", name);
+        (void)getStringVariableStd(&design->variables.store, engineStatus().statusCode, prefix + "NAME$",
+                                   name);
         engineStatus().statusCode.clear();
       } else {
         name = stripNativeExtension(design->fileTitle);

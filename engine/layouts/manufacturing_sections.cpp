@@ -1,5 +1,6 @@
 // The standard sections of a manufacturing workspace and the small section
 // operations they are built with.
+#include "engine/base/engine_status.h"
 #include "engine/layouts/manufacturing_sections.h"
 
 #include <cstring>
@@ -75,7 +76,8 @@ void ensureInnerSections(EngineContext* workspace, ItemTreeNode* parent,
 }
 
 void ensureCounter(VariableWorkspace* store, const char* name, float value) {
-  if (defineVariable(store, name) == 1) (void)setNumberVariable(store, name, value);
+  if (defineVariable(store, engineStatus().statusCode, name) == 1)
+    (void)setNumberVariable(store, engineStatus().statusCode, name, value);
 }
 
 }  // namespace
@@ -165,8 +167,8 @@ void ensureManufacturingSections(EngineContext* workspace) {
   (void)ensureSubSection(workspace, root, "STATNUM");
 
   VariableWorkspace* store = &workspace->variables.store;
-  (void)defineVariable(store, "TYPES.");
-  (void)defineVariable(store, "LAY.");
+  (void)defineVariable(store, engineStatus().statusCode, "TYPES.");
+  (void)defineVariable(store, engineStatus().statusCode, "LAY.");
   ensureCounter(store, "TYPES.NTYPE", 0.0f);
   ensureCounter(store, "LAY.CSHT", 1.0f);
   ensureCounter(store, "LAY.N1UPS", 0.0f);

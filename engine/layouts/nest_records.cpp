@@ -1,4 +1,5 @@
 // Nest records and the mirrored layout variables.
+#include "engine/base/engine_status.h"
 #include "engine/layouts/nest_records.h"
 
 #include <string>
@@ -17,7 +18,7 @@ VariableStore* storeOf(EngineContext* workspace) {
 }
 
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
-  return getNumberVariable(storeOf(workspace), name, value) == 1;
+  return getNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1;
 }
 
 int whole(float value) {
@@ -30,8 +31,8 @@ bool swapNumbers(EngineContext* workspace, const std::string& a, const std::stri
   float x = 0.0f;
   float y = 0.0f;
   if (!readNumber(workspace, a, x) || !readNumber(workspace, b, y)) return false;
-  (void)setNumberVariable(storeOf(workspace), a, y);
-  (void)setNumberVariable(storeOf(workspace), b, x);
+  (void)setNumberVariable(storeOf(workspace), engineStatus().statusCode, a, y);
+  (void)setNumberVariable(storeOf(workspace), engineStatus().statusCode, b, x);
   if (oldA) *oldA = x;
   if (oldB) *oldB = y;
   return true;
@@ -39,7 +40,8 @@ bool swapNumbers(EngineContext* workspace, const std::string& a, const std::stri
 
 void negate(EngineContext* workspace, const std::string& name) {
   float v = 0.0f;
-  if (readNumber(workspace, name, v)) (void)setNumberVariable(storeOf(workspace), name, -v);
+  if (readNumber(workspace, name, v))
+    (void)setNumberVariable(storeOf(workspace), engineStatus().statusCode, name, -v);
 }
 
 // Swaps the limits x1 and x2 and moves the offset within them to the other
@@ -50,7 +52,8 @@ void mirrorLimits(EngineContext* workspace, const std::string& x1, const std::st
   float b = 0.0f;
   if (!swapNumbers(workspace, x1, x2, &a, &b) || offset.empty()) return;
   float off = 0.0f;
-  if (readNumber(workspace, offset, off)) (void)setNumberVariable(storeOf(workspace), offset, a + off - b);
+  if (readNumber(workspace, offset, off))
+    (void)setNumberVariable(storeOf(workspace), engineStatus().statusCode, offset, a + off - b);
 }
 
 void keep(EngineContext* workspace, bool recordUndo, const char* group) {
@@ -73,23 +76,25 @@ void writeNestRecords(EngineContext* workspace) {
   if (!layout) return;
   VariableStore* store = storeOf(workspace);
   if (layout->nests.empty()) {
-    (void)deleteVariable(store, "LAY.NEST.");
+    (void)deleteVariable(store, engineStatus().statusCode, "LAY.NEST.");
     return;
   }
-  (void)defineVariable(store, "LAY.");
-  (void)defineVariable(store, "LAY.NEST.");
+  (void)defineVariable(store, engineStatus().statusCode, "LAY.");
+  (void)defineVariable(store, engineStatus().statusCode, "LAY.NEST.");
   int n = 0;
   for (const NestRecord& nest : layout->nests) {
     ++n;
     const std::string group = "LAY.NEST.N" + std::to_string(n) + ".";
-    (void)defineVariable(store, group);
-    (void)setStringVariable(store, group + "FILE1$", nest.first ? nest.first->filePath : std::string());
-    (void)setStringVariable(store, group + "FILE2$", nest.second ? nest.second->filePath : std::string());
-    (void)setIntVariable(store, group + "REV1", nest.firstReversed ? 1 : 0);
-    (void)setIntVariable(store, group + "REV2", nest.secondReversed ? 1 : 0);
-    (void)setNumberVariable(store, group + "XOFF", nest.xOffset);
+    (void)defineVariable(store, engineStatus().statusCode, group);
+    (void)setStringVariable(store, engineStatus().statusCode, group + "FILE1$",
+                            nest.first ? nest.first->filePath : std::string());
+    (void)setStringVariable(store, engineStatus().statusCode, group + "FILE2$",
+                            nest.second ? nest.second->filePath : std::string());
+    (void)setIntVariable(store, engineStatus().statusCode, group + "REV1", nest.firstReversed ? 1 : 0);
+    (void)setIntVariable(store, engineStatus().statusCode, group + "REV2", nest.secondReversed ? 1 : 0);
+    (void)setNumberVariable(store, engineStatus().statusCode, group + "XOFF", nest.xOffset);
   }
-  (void)setIntVariable(store, "LAY.NEST.NNESTS", n);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAY.NEST.NNESTS", n);
 }
 
 void mirrorLayoutVariables(EngineContext* workspace, bool recordUndo) {
@@ -102,9 +107,9 @@ void mirrorLayoutVariables(EngineContext* workspace, bool recordUndo) {
       const std::string group = "LAY.FIL" + std::to_string(f) + ".";
       float flip = 0.0f;
       const bool flipped = readNumber(workspace, group + "FLIP", flip);
-      if (!flipped) (void)defineVariable(store, group);
-      (void)setIntVariable(store, group + "FLIP", flipped ? 1 - whole(flip) : 1);
-      (void)deleteVariable(store, group + "NEST.");
+      if (!flipped) (void)defineVariable(store, engineStatus().statusCode, group);
+      (void)setIntVariable(store, engineStatus().statusCode, group + "FLIP", flipped ? 1 - whole(flip) : 1);
+      (void)deleteVariable(store, engineStatus().statusCode, group + "NEST.");
     }
   }
   (void)swapNumbers(workspace, "LAY.SHT1.LEFT", "LAY.SHT1.RIGHT", nullptr, nullptr);
@@ -113,25 +118,25 @@ void mirrorLayoutVariables(EngineContext* workspace, bool recordUndo) {
     for (int n = 1; n <= whole(nests); ++n) negate(workspace, "LAY.NEST.N" + std::to_string(n) + ".XOFF");
   keep(workspace, recordUndo, "STRIP.");
   (void)swapNumbers(workspace, "STRIP.LEFT", "STRIP.RIGHT", nullptr, nullptr);
-  if (isVariableDefined(store, "DIE.")) {
+  if (isVariableDefined(store, engineStatus().statusCode, "DIE.")) {
     keep(workspace, recordUndo, "DIE.");
     negate(workspace, "DIE.HO");
     mirrorLimits(workspace, "DIE.X1", "DIE.X2", "DIE.XOFF");
   }
   mirrorTool(workspace, recordUndo, "FS.");
   mirrorTool(workspace, recordUndo, "MS.");
-  if (isVariableDefined(store, "MSTRP.")) {
+  if (isVariableDefined(store, engineStatus().statusCode, "MSTRP.")) {
     keep(workspace, recordUndo, "MSTRP.");
     mirrorLimits(workspace, "MSTRP.X1", "MSTRP.X2", "MSTRP.XOFF");
   }
-  if (isVariableDefined(store, "FSTR.")) {
+  if (isVariableDefined(store, engineStatus().statusCode, "FSTR.")) {
     keep(workspace, recordUndo, "FSTR.");
     std::string p1;
     std::string p2;
-    if (getStringVariableStd(store, "FSTR.WTYP.P1$", p1) == 1 &&
-        getStringVariableStd(store, "FSTR.WTYP.P2$", p2) == 1) {
-      (void)setStringVariable(store, "FSTR.WTYP.P1$", p2);
-      (void)setStringVariable(store, "FSTR.WTYP.P2$", p1);
+    if (getStringVariableStd(store, engineStatus().statusCode, "FSTR.WTYP.P1$", p1) == 1 &&
+        getStringVariableStd(store, engineStatus().statusCode, "FSTR.WTYP.P2$", p2) == 1) {
+      (void)setStringVariable(store, engineStatus().statusCode, "FSTR.WTYP.P1$", p2);
+      (void)setStringVariable(store, engineStatus().statusCode, "FSTR.WTYP.P2$", p1);
     }
     mirrorLimits(workspace, "FSTR.WOOD.X1", "FSTR.WOOD.X2", "FSTR.WOOD.XOFF");
   }

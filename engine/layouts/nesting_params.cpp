@@ -18,7 +18,8 @@ namespace {
 // The variable's value truncated toward zero; false when it does not exist.
 bool readWhole(EngineContext* workspace, const std::string& name, int32_t& out, float* raw = nullptr) {
   float value = 0.0f;
-  const bool found = getNumberVariable(&workspace->variables.store, name, value) == 1;
+  const bool found =
+      getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) == 1;
   engineStatus().statusCode.clear();
   if (!found) return false;
   if (raw) *raw = value;

@@ -88,7 +88,7 @@ EngineContext* layoutOwner(EngineContext* workspace) {
 
 bool readDimension(EngineContext* workspace, const std::string& name, float* value) {
   float v = 0.0f;
-  const bool found = getNumberVariable(&workspace->variables.store, name, v) == 1;
+  const bool found = getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, v) == 1;
   *value = found ? v : 0.0f;
   return found;
 }

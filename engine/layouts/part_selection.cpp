@@ -30,8 +30,9 @@ bool selectPart(EngineContext* workspace, EngineView* view, int k) {
   const int n = partNumberOfLiveIndex(workspace, k);
   const int old = currentPartIndex(workspace);
   if (old > 0 && old != n && getPartType(workspace, old) == kPartTypeLayout) redrawJobSheets(workspace, view, old);
-  defineVariable(&workspace->variables.store, "STDR.");
-  setNumberVariable(&workspace->variables.store, "STDR.IPART", static_cast<float>(n));
+  defineVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.");
+  setNumberVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.IPART",
+                    static_cast<float>(n));
   engineStatus().statusCode.clear();
   workspace->currentPartNumber = n;
   workspace->selectedPart = -1;

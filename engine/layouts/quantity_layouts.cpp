@@ -31,7 +31,7 @@ std::string upName(int q, const char* letter, int j) {
 
 float numberOf(EngineContext* workspace, const std::string& name) {
   float v = 0.0f;
-  (void)getNumberVariable(storeOf(workspace), name, v);
+  (void)getNumberVariable(storeOf(workspace), engineStatus().statusCode, name, v);
   return v;
 }
 
@@ -156,33 +156,34 @@ void writeQuantityLayouts(EngineContext* workspace) {
   VariableStore* store = storeOf(workspace);
   const int count = layout->quantityCount;
   if (!quantityLayoutOf(*layout, count)) {
-    (void)deleteVariable(store, "LAYMQ.");
+    (void)deleteVariable(store, engineStatus().statusCode, "LAYMQ.");
     return;
   }
-  (void)defineVariable(store, "LAYMQ.");
-  (void)setIntVariable(store, "LAYMQ.NQUANT", count);
-  (void)setIntVariable(store, "LAYMQ.ILAY", layout->currentQuantity);
+  (void)defineVariable(store, engineStatus().statusCode, "LAYMQ.");
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYMQ.NQUANT", count);
+  (void)setIntVariable(store, engineStatus().statusCode, "LAYMQ.ILAY", layout->currentQuantity);
   for (int q = 1; q <= count && q <= kMaxQuantities; ++q) {
     const QuantityLayout* ql = quantityLayoutOf(*layout, q);
     const std::string group = "LAYMQ.Q" + std::to_string(q) + ".";
-    (void)deleteVariable(store, group);
-    (void)defineVariable(store, group);
-    (void)setIntVariable(store, quantityName(q, "ORD"), layout->quantities[static_cast<size_t>(q)].ordered);
+    (void)deleteVariable(store, engineStatus().statusCode, group);
+    (void)defineVariable(store, engineStatus().statusCode, group);
+    (void)setIntVariable(store, engineStatus().statusCode, quantityName(q, "ORD"),
+                         layout->quantities[static_cast<size_t>(q)].ordered);
     if (!ql) continue;
-    (void)setIntVariable(store, quantityName(q, "RUN"), ql->run);
-    (void)setIntVariable(store, quantityName(q, "NUP"), ql->numberOfUps);
+    (void)setIntVariable(store, engineStatus().statusCode, quantityName(q, "RUN"), ql->run);
+    (void)setIntVariable(store, engineStatus().statusCode, quantityName(q, "NUP"), ql->numberOfUps);
     if (layout->upCountOption != 0) continue;
-    (void)setNumberVariable(store, quantityName(q, "SIZEX"), ql->sheetX);
-    (void)setNumberVariable(store, quantityName(q, "SIZEY"), ql->sheetY);
+    (void)setNumberVariable(store, engineStatus().statusCode, quantityName(q, "SIZEX"), ql->sheetX);
+    (void)setNumberVariable(store, engineStatus().statusCode, quantityName(q, "SIZEY"), ql->sheetY);
     for (size_t j = 0; j < ql->ups.size(); ++j) {
       const int n = static_cast<int>(j) + 1;
-      (void)setNumberVariable(store, upName(q, "X", n), ql->ups[j].x);
-      (void)setNumberVariable(store, upName(q, "Y", n), ql->ups[j].y);
-      (void)setIntVariable(store, upName(q, "R", n), ql->ups[j].rotated ? 1 : 0);
+      (void)setNumberVariable(store, engineStatus().statusCode, upName(q, "X", n), ql->ups[j].x);
+      (void)setNumberVariable(store, engineStatus().statusCode, upName(q, "Y", n), ql->ups[j].y);
+      (void)setIntVariable(store, engineStatus().statusCode, upName(q, "R", n), ql->ups[j].rotated ? 1 : 0);
     }
   }
   for (int q = count + 1; q <= kMaxQuantities; ++q)
-    (void)deleteVariable(store, "LAYMQ.Q" + std::to_string(q) + ".");
+    (void)deleteVariable(store, engineStatus().statusCode, "LAYMQ.Q" + std::to_string(q) + ".");
 }
 
 void selectQuantityLayout(EngineContext* workspace, bool adjust, int n) {

@@ -1,4 +1,5 @@
 // The run through a layout's cost centres and the searches built on it.
+#include "engine/base/engine_status.h"
 #include "engine/layouts/run_computation.h"
 
 #include <algorithm>
@@ -32,8 +33,8 @@ float madeOf(const LayoutRecord& layout, int item) {
 // "LAY.RUN", the record's run and the current quantity layout's run.
 void writeRun(EngineContext* workspace, LayoutRecord& layout, int run) {
   VariableStore* store = &workspace->variables.store;
-  (void)defineVariable(store, "LAY.");
-  (void)setIntVariable(store, "LAY.RUN", run);
+  (void)defineVariable(store, engineStatus().statusCode, "LAY.");
+  (void)setIntVariable(store, engineStatus().statusCode, "LAY.RUN", run);
   layout.run = run;
   if (QuantityLayout* q = layout.current()) q->run = run;
 }
@@ -296,8 +297,8 @@ void setRunOfQuantity(EngineContext* workspace, int q, int r) {
     }
   }
   VariableStore* store = &workspace->variables.store;
-  (void)defineVariable(store, "LAY.");
-  (void)setIntVariable(store, "LAY.RUN", r);
+  (void)defineVariable(store, engineStatus().statusCode, "LAY.");
+  (void)setIntVariable(store, engineStatus().statusCode, "LAY.RUN", r);
   computeRunQuantities(workspace, r, q, true);
   reduceAllItemExcess(workspace);
 }

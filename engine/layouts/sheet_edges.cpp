@@ -39,7 +39,8 @@ constexpr int kNewSectionGap = 10;
 float partNumber(EngineContext* workspace, int part, const char* member) {
   float value = 0.0f;
   const std::string name = "STDR.P" + std::to_string(part) + "." + member;
-  if (getNumberVariable(&workspace->variables.store, name, value) != 1) value = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
+    value = 0.0f;
   engineStatus().statusCode.clear();
   return value;
 }
@@ -61,16 +62,17 @@ void keepVariableForUndo(EngineContext* workspace, const char* name) {
   if (workspace->undo.recording == 0) return;
   const std::string text(name);
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, text, value) != 1) {
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, text, value) != 1) {
     engineStatus().statusCode.clear();
     const size_t dot = text.rfind('.');
-    if (dot != std::string::npos) defineVariable(&workspace->variables.store, text.substr(0, dot + 1));
+    if (dot != std::string::npos)
+      defineVariable(&workspace->variables.store, engineStatus().statusCode, text.substr(0, dot + 1));
     engineStatus().statusCode.clear();
-    (void)setNumberVariable(&workspace->variables.store, text, 0.0f);
+    (void)setNumberVariable(&workspace->variables.store, engineStatus().statusCode, text, 0.0f);
   }
   engineStatus().statusCode.clear();
   VariableName parsed;
-  parseVariableName(text, 1, static_cast<int>(text.size()), parsed);
+  parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), parsed);
   if (engineStatus().statusCode.isBlank()) saveUndoVariableOf(workspace, parsed);
   engineStatus().statusCode.clear();
 }
@@ -107,7 +109,7 @@ ItemTreeNode* makePartsContainer(EngineContext* workspace, const char* name, boo
   setLayerCount(workspace, layer);
   char variable[16];
   std::snprintf(variable, sizeof variable, "O%dN$", layer);
-  (void)setStringVariable(&workspace->variables.store, variable, name);
+  (void)setStringVariable(&workspace->variables.store, engineStatus().statusCode, variable, name);
   engineStatus().statusCode.clear();
   return container;
 }

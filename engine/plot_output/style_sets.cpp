@@ -133,7 +133,7 @@ const StyleRule* matchRule(StyleSet* set, const Item& item, int16_t keyCode, Eng
 
 bool designSidePositive(EngineContext* workspace) {
   float side = 0.0f;
-  getNumberVariable(&workspace->variables.store, "SIDE", side);
+  getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "SIDE", side);
   return side >= 0.0f;
 }
 

@@ -75,9 +75,9 @@ bool openReader(std::string_view fileName, DataFileReader& reader) {
 
 // Deletes the group and makes it again, empty.
 bool renewGroup(VariableWorkspace* ws, const VariableName& group) {
-  removeVariablePath(ws, group);
+  removeVariablePath(ws, engineStatus().statusCode, group);
   if (!statusBlank()) return false;
-  createVariablePath(ws, group);
+  createVariablePath(ws, engineStatus().statusCode, group);
   return statusBlank();
 }
 
@@ -92,7 +92,7 @@ std::string leadingName(std::string_view text, std::string_view separators) {
 // G.F<i>. made for record or part i; false with the status set.
 bool makeRecordGroup(VariableWorkspace* ws, const VariableName& group, int index, VariableName& record) {
   if (!memberName(group, numberedField("F", index, "."), record)) return false;
-  createVariablePath(ws, record);
+  createVariablePath(ws, engineStatus().statusCode, record);
   return statusBlank();
 }
 
@@ -158,7 +158,7 @@ DataLineWalk g_dataLines;
 
 bool readNumberField(VariableWorkspace* ws, std::string_view name, float& value) {
   if (name.empty()) return false;
-  getMemberNumber(ws, nullptr, name, value);
+  getMemberNumber(ws, engineStatus().statusCode, nullptr, name, value);
   const bool found = statusBlank();
   clearStatus(engineStatus());
   return found;
@@ -166,7 +166,7 @@ bool readNumberField(VariableWorkspace* ws, std::string_view name, float& value)
 
 bool readTextField(VariableWorkspace* ws, std::string_view name, std::string& text) {
   if (name.empty()) return false;
-  getMemberStringStd(ws, nullptr, name, text);
+  getMemberStringStd(ws, engineStatus().statusCode, nullptr, name, text);
   const bool found = statusBlank();
   clearStatus(engineStatus());
   return found;

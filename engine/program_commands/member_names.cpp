@@ -20,7 +20,7 @@ bool memberName(const VariableName& group, std::string_view field, VariableName&
     return false;
   }
   int32_t part = 0;
-  packNamePartText(field, 1, static_cast<int>(field.size()), part);
+  packNamePartText(engineStatus().statusCode, field, 1, static_cast<int>(field.size()), part);
   if (!statusBlank()) return false;
   out = group;
   out.parts[static_cast<size_t>(out.count)] = part;
@@ -39,7 +39,7 @@ std::string numberedField(std::string_view field, int n, std::string_view suffix
 bool writeMemberNumber(VariableWorkspace* ws, const VariableName& group, std::string_view field, float value) {
   VariableName member;
   if (!memberName(group, field, member)) return false;
-  setNumberVariablePath(ws, member, 1, value);
+  setNumberVariablePath(ws, engineStatus().statusCode, member, 1, value);
   return statusBlank();
 }
 
@@ -47,7 +47,7 @@ bool writeMemberText(VariableWorkspace* ws, const VariableName& group, std::stri
                      std::string_view text) {
   VariableName member;
   if (!memberName(group, field, member)) return false;
-  setStringVariablePath(ws, member, 1, text.data(), static_cast<int>(text.size()));
+  setStringVariablePath(ws, engineStatus().statusCode, member, 1, text.data(), static_cast<int>(text.size()));
   return statusBlank();
 }
 
@@ -56,8 +56,8 @@ bool makeMemberGroup(VariableWorkspace* ws, const VariableName& group, std::stri
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
-  lookupVariableCell(ws, out, 1, block, position, cell);
-  if (statusBlank() && cell == 0) createVariablePath(ws, out);
+  lookupVariableCell(ws, engineStatus().statusCode, out, 1, block, position, cell);
+  if (statusBlank() && cell == 0) createVariablePath(ws, engineStatus().statusCode, out);
   return statusBlank();
 }
 

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/program_commands/menu_table_reader.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ class MenuTableReader {
     std::string title;
     VariableName titleName;
     if (!memberName(table_, "NAME$", titleName)) return;
-    getStringVariablePathStd(ws_, titleName, title);
+    getStringVariablePathStd(ws_, engineStatus().statusCode, titleName, title);
     if (!ok() || !makeNode(1, 0, title, top)) return;
     int node = 1;
     while (ok()) {
@@ -179,7 +180,7 @@ class MenuTableReader {
       VariableName titleName;
       std::string known;
       if (!memberName(nodeName(k), "TITLE$", titleName)) return;
-      getStringVariablePathStd(ws_, titleName, known);
+      getStringVariablePathStd(ws_, engineStatus().statusCode, titleName, known);
       if (!ok()) return;
       if (titleMatches(known, title)) {
         node = k;
@@ -245,7 +246,7 @@ class MenuTableReader {
     VariableName least;
     float wanted = 0.0f;
     if (!memberName(table_, "NXDATA", least)) return;
-    getNumberVariablePath(ws_, least, wanted);
+    getNumberVariablePath(ws_, engineStatus().statusCode, least, wanted);
     if (!ok()) return;
     const int minimum = static_cast<int>(wanted);
     for (int n = records + 1; n <= minimum; ++n) {
@@ -313,7 +314,7 @@ void readTableCommand(const CommandCall& call) {
   const VariableName table = g.interpreter.names.nameSlots[0];
   VariableWorkspace* ws = &call.workspace->variables.store;
   VariableTable* members = nullptr;
-  findVariableEntry(ws, table, members);
+  findVariableEntry(ws, engineStatus().statusCode, table, members);
   if (!g.statusCode.isBlank()) return;
   platform::FileUnit* unit = g.channels.units[kInputChannel];
   if (unit == nullptr || g.channels.states[kInputChannel] != kChannelReading) {

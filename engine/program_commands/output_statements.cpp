@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/program_commands/output_statements.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ int deleteListedVariables(VariableWorkspace* ws, const VariableTable& table, con
   EngineGlobals& g = engineGlobals();
   int deleted = 0;
   for (const VariableName& name : matched) {
-    removeVariablePath(ws, name);
+    removeVariablePath(ws, engineStatus().statusCode, name);
     if (g.statusCode.isBlank()) ++deleted;
     g.statusCode.clear();
   }
@@ -160,7 +161,8 @@ void recordCommand(const CommandCall& call) {
   for (int i = 0; i < count; ++i) {
     VariableTableBlock* block = nullptr;
     int position = 0;
-    lookupVariableCell(ws, names.nameSlots[static_cast<size_t>(i)], 0, block, position, cells[static_cast<size_t>(i)]);
+    lookupVariableCell(ws, engineStatus().statusCode, names.nameSlots[static_cast<size_t>(i)], 0, block,
+                       position, cells[static_cast<size_t>(i)]);
     if (!g.statusCode.isBlank()) return;
   }
   for (int i = 0; i < count; ++i) {
@@ -204,7 +206,7 @@ void deleteVariablesCommand(const CommandCall& call) {
   int deleted = 0;
   const StatementNames& names = g.interpreter.names;
   for (int i = 0; i < names.nameSlotCount; ++i) {
-    removeVariablePath(ws, names.nameSlots[static_cast<size_t>(i)]);
+    removeVariablePath(ws, engineStatus().statusCode, names.nameSlots[static_cast<size_t>(i)]);
     if (g.statusCode.isBlank()) ++deleted;
     g.statusCode.clear();
   }

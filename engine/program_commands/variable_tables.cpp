@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/program_commands/variable_tables.h"
 
 #include <algorithm>
@@ -91,24 +92,24 @@ float numberOfWord(const std::string& word) {
 bool findDefaultRecord(EngineGlobals& g, VariableWorkspace* ws, const std::string& name, std::string& record) {
   VariableTable* defaults = nullptr;
   VariableTable* table = nullptr;
-  getMemberGroup(ws, nullptr, "&DEF.", defaults);
-  if (blank(g)) getMemberGroup(ws, defaults, "DFLT.", table);
+  getMemberGroup(ws, engineStatus().statusCode, nullptr, "&DEF.", defaults);
+  if (blank(g)) getMemberGroup(ws, engineStatus().statusCode, defaults, "DFLT.", table);
   int16_t nodes = 0;
-  if (blank(g)) getMemberInt(ws, table, "NUMNOD", nodes);
+  if (blank(g)) getMemberInt(ws, engineStatus().statusCode, table, "NUMNOD", nodes);
   for (int k = 1; k <= nodes && blank(g); ++k) {
     VariableTable* node = nullptr;
-    getMemberGroup(ws, table, numberedField("R", k, "."), node);
+    getMemberGroup(ws, engineStatus().statusCode, table, numberedField("R", k, "."), node);
     int16_t entries = 0;
-    if (blank(g)) getMemberInt(ws, node, "NUMREC", entries);
+    if (blank(g)) getMemberInt(ws, engineStatus().statusCode, node, "NUMREC", entries);
     for (int j = 1; j <= entries && blank(g); ++j) {
       VariableTable* entry = nullptr;
-      getMemberGroup(ws, node, numberedField("N", j, "."), entry);
+      getMemberGroup(ws, engineStatus().statusCode, node, numberedField("N", j, "."), entry);
       std::string action;
-      if (blank(g)) getMemberStringStd(ws, entry, "TER$", action);
+      if (blank(g)) getMemberStringStd(ws, engineStatus().statusCode, entry, "TER$", action);
       if (!blank(g) || action != name) continue;
       VariableTable* data = nullptr;
-      getMemberGroup(ws, entry, "ZDATA.", data);
-      if (blank(g)) getMemberStringStd(ws, data, "REC1$", record);
+      getMemberGroup(ws, engineStatus().statusCode, entry, "ZDATA.", data);
+      if (blank(g)) getMemberStringStd(ws, engineStatus().statusCode, data, "REC1$", record);
       return blank(g);
     }
   }
@@ -123,34 +124,34 @@ std::vector<Definition> matchingDefinitions(EngineGlobals& g, VariableWorkspace*
   std::vector<Definition> found;
   VariableTable* definitions = nullptr;
   int16_t count = 0;
-  getMemberGroup(ws, nullptr, "DEF.", definitions);
-  if (blank(g)) getMemberInt(ws, definitions, "ND", count);
+  getMemberGroup(ws, engineStatus().statusCode, nullptr, "DEF.", definitions);
+  if (blank(g)) getMemberInt(ws, engineStatus().statusCode, definitions, "ND", count);
   if (!blank(g)) {
     g.statusCode.clear();
     return found;
   }
   for (int m = 1; m <= count && blank(g); ++m) {
     VariableTable* d = nullptr;
-    getMemberGroup(ws, definitions, numberedField("D", m, "."), d);
+    getMemberGroup(ws, engineStatus().statusCode, definitions, numberedField("D", m, "."), d);
     std::string defined;
-    if (blank(g)) getMemberStringStd(ws, d, "NAME$", defined);
+    if (blank(g)) getMemberStringStd(ws, engineStatus().statusCode, d, "NAME$", defined);
     if (!blank(g) || defined != name) continue;
     Definition def;
     def.number = m;
     std::string form;
-    getMemberStringStd(ws, d, "FORM$", form);
+    getMemberStringStd(ws, engineStatus().statusCode, d, "FORM$", form);
     def.letter = form.empty() ? ' ' : form[0];
     if (def.letter == 'F') {
-      getMemberStringStd(ws, d, "FILE$", def.file);
+      getMemberStringStd(ws, engineStatus().statusCode, d, "FILE$", def.file);
     } else if (isNumericForm(def.letter)) {
-      getMemberNumber(ws, d, "MIN", def.minimum);
-      getMemberNumber(ws, d, "MAX", def.maximum);
-      getMemberNumber(ws, d, "VALUE", def.value);
+      getMemberNumber(ws, engineStatus().statusCode, d, "MIN", def.minimum);
+      getMemberNumber(ws, engineStatus().statusCode, d, "MAX", def.maximum);
+      getMemberNumber(ws, engineStatus().statusCode, d, "VALUE", def.value);
       if (def.minimum > kLowerSentinel) def.minimum = converted(def.letter, def.minimum, unitFactor);
       if (def.maximum < kUpperSentinel) def.maximum = converted(def.letter, def.maximum, unitFactor);
       def.value = converted(def.letter, def.value, unitFactor);
     } else if (isValueForm(def.letter)) {
-      getMemberNumber(ws, d, "VALUE", def.value);
+      getMemberNumber(ws, engineStatus().statusCode, d, "VALUE", def.value);
     }
     found.push_back(def);
   }
@@ -282,7 +283,7 @@ void colourTableCommand(const CommandCall& call) {
   VariableName group;
   if (!targetGroup(g, group)) return;
   VariableTable* table = nullptr;
-  findVariableEntry(ws, group, table);
+  findVariableEntry(ws, engineStatus().statusCode, group, table);
   if (!blank(g)) return;
   platform::FileUnit* unit = openNamedFileUnit(g, fileName, true, false);
   if (unit == nullptr) return;
@@ -316,7 +317,7 @@ void defaultValueCommand(const CommandCall& call) {
   VariableName group;
   if (!targetGroup(g, group)) return;
   int16_t rounding = 0;
-  getMemberInt(ws, nullptr, "&RNDTYP", rounding);
+  getMemberInt(ws, engineStatus().statusCode, nullptr, "&RNDTYP", rounding);
   std::string record;
   if (!blank(g) || !findDefaultRecord(g, ws, name, record)) return;
   const float unitFactor = call.workspace->unitFactor;

@@ -1,4 +1,5 @@
 // The interpreter's file channels over the platform's file units.
+#include "engine/base/engine_status.h"
 #include "engine/report_commands/file_channels.h"
 
 #include <algorithm>
@@ -97,8 +98,8 @@ bool storeChannelNumber(EngineGlobals& g, platform::FileUnit*& unit, int channel
   if (workspace == nullptr || g.interpreter.names.nameSlotCount < 1) {
     g.statusCode.set(status::UIDMIS);
   } else {
-    setNumberVariablePath(&workspace->variables.store, g.interpreter.names.nameSlots[0], 0,
-                          static_cast<float>(channel));
+    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode,
+                          g.interpreter.names.nameSlots[0], 0, static_cast<float>(channel));
   }
   if (blank(g)) return true;
   platform::StatusWord status;

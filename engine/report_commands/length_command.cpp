@@ -1,4 +1,5 @@
 // LENgth: options, target section and the result.
+#include "engine/base/engine_status.h"
 #include "engine/report_commands/length_command.h"
 
 #include <cmath>
@@ -30,8 +31,9 @@ void storeResult(EngineGlobals& g, EngineContext* workspace, float result) {
     g.statusCode.set(status::UIDMIS);
     return;
   }
-  clearPendingVariables(workspace->variables.store);
-  setNumberVariablePath(&workspace->variables.store, g.interpreter.names.nameSlots[0], 1, result);
+  clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
+  setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode,
+                        g.interpreter.names.nameSlots[0], 1, result);
 }
 
 void printResult(EngineGlobals& g, bool countMode, float result, float unitFactor) {

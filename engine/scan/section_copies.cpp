@@ -187,7 +187,7 @@ WorkspacePtr makePartWorkspace(EngineContext* workspace, const ItemFilter* filte
   made->parentWorkspace = workspace;
   made->root = tree;
   resetToFoldedSection(made.get(), nullptr);
-  copyAllVariables(&workspace->variables.store, &made->variables.store);
+  copyAllVariables(&workspace->variables.store, &made->variables.store, engineStatus().statusCode);
   made->mode = kPartWorkspaceMode;
   made->unitFactor = workspace->unitFactor;
   return made;

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/sections/scene_sections.h"
 
 #include "engine/context/workspace.h"
@@ -17,8 +18,8 @@ void build3DSectionTree(EngineContext* workspace, bool withDesign) {
   if (withDesign) defineSection(newNamedSectionNode(""), "D1", kFirstDesignSectionNumber, workspace->root);
   resetToFoldedSection(workspace, nullptr);
   // The fold variables describe the designs of the old tree.
-  deleteVariable(&workspace->variables.store, "FOLD.NBASES");
-  deleteVariable(&workspace->variables.store, "FOLD.");
+  deleteVariable(&workspace->variables.store, engineStatus().statusCode, "FOLD.NBASES");
+  deleteVariable(&workspace->variables.store, engineStatus().statusCode, "FOLD.");
 }
 
 }  // namespace engine

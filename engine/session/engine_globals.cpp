@@ -2,6 +2,11 @@
 
 namespace engine {
 
+EngineGlobals& makeEngineGlobals() {
+  static EngineGlobals globals;
+  return globals;
+}
+
 EngineStatus& engineStatus() { return engineGlobals(); }
 ParserState& parserState() { return engineGlobals(); }
 VariableGlobals& variableGlobals() { return engineGlobals(); }

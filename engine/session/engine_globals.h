@@ -94,10 +94,13 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   int32_t costingRowKey = 0;
 };
 
-// The engine's one global block, made on first use. Inline: nearly every
-// statement asks for it many times.
+// The engine's one global block, made on first use (by makeEngineGlobals,
+// so that the block's construction and destruction are compiled once, not
+// in every unit that asks for it). Inline: nearly every statement asks for
+// it many times.
+EngineGlobals& makeEngineGlobals();
 inline EngineGlobals& engineGlobals() {
-  static EngineGlobals globals;
+  static EngineGlobals& globals = makeEngineGlobals();
   return globals;
 }
 

@@ -25,12 +25,12 @@ VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variab
 std::string fontGroup(const char* prefix, int i) { return std::string(prefix) + "F" + std::to_string(i) + "."; }
 
 bool groupExists(EngineContext* workspace, const std::string& name) {
-  return isVariableDefined(storeOf(workspace), name);
+  return isVariableDefined(storeOf(workspace), engineStatus().statusCode, name);
 }
 
 int roundedNumber(EngineContext* workspace, const std::string& name, bool* found) {
   float value = 0.0f;
-  *found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  *found = getNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1;
   return static_cast<int>(std::lround(value));
 }
 
@@ -58,20 +58,22 @@ int remapFontCode(EngineContext* workspace, int code, RebuildState* state) {
     const std::string group = fontGroup("TYPES.", i);
     float tcode = 0.0f;
     if (!groupExists(workspace, group)) return code;
-    if (getNumberVariable(ws, group + "TCODE", tcode) != 1 || std::lround(tcode) != code) continue;
+    if (getNumberVariable(ws, engineStatus().statusCode, group + "TCODE", tcode) != 1 ||
+        std::lround(tcode) != code)
+      continue;
     std::string name;
     std::string wname;
-    getStringVariableStd(ws, group + "NAME$", name);
-    getStringVariableStd(ws, group + "WNAME$", wname);
+    getStringVariableStd(ws, engineStatus().statusCode, group + "NAME$", name);
+    getStringVariableStd(ws, engineStatus().statusCode, group + "WNAME$", wname);
     for (int j = 1; j <= state->fontRemapCount; ++j) {
       const std::string kept = fontGroup("FTMP.", j);
       std::string keptName;
       std::string keptWname;
-      getStringVariableStd(ws, kept + "NAME$", keptName);
-      getStringVariableStd(ws, kept + "WNAME$", keptWname);
+      getStringVariableStd(ws, engineStatus().statusCode, kept + "NAME$", keptName);
+      getStringVariableStd(ws, engineStatus().statusCode, kept + "WNAME$", keptWname);
       if (keptName == name && keptWname == wname) {
         float keptCode = 0.0f;
-        getNumberVariable(ws, kept + "TCODE", keptCode);
+        getNumberVariable(ws, engineStatus().statusCode, kept + "TCODE", keptCode);
         return static_cast<int>(std::lround(keptCode));
       }
     }
@@ -82,15 +84,15 @@ int remapFontCode(EngineContext* workspace, int code, RebuildState* state) {
     state->newFontCodes[index] = static_cast<int16_t>(newCode);
     state->fontRemapCount += 1;
     const std::string next = fontGroup("FTMP.", index + 1);
-    copyVariable(storeOf(workspace), group, next);
-    setNumberVariable(ws, next + "TCODE", static_cast<float>(newCode));
+    copyVariable(storeOf(workspace), engineStatus().statusCode, group, next);
+    setNumberVariable(ws, engineStatus().statusCode, next + "TCODE", static_cast<float>(newCode));
     return newCode;
   }
 }
 
 void remapFontTable(EngineContext* workspace, RebuildState* state, bool dropColours) {
   VariableWorkspace* ws = storeOf(workspace);
-  defineVariable(ws, "FTMP.");
+  defineVariable(ws, engineStatus().statusCode, "FTMP.");
   forEachTreeItem(workspace->root, [&](Item& item) {
     if (item.kind != ItemKind::Text && !isDimensionKind(item.kind)) return;
     if (item.typeCode > 40 && item.typeCode < 80)
@@ -100,21 +102,21 @@ void remapFontTable(EngineContext* workspace, RebuildState* state, bool dropColo
     const std::string target = fontGroup("TYPES.", i);
     if (i <= state->fontRemapCount) {
       const std::string kept = fontGroup("FTMP.", i);
-      if (groupExists(workspace, target)) deleteVariable(ws, target);
-      copyVariable(storeOf(workspace), kept, target);
-      deleteVariable(ws, kept);
+      if (groupExists(workspace, target)) deleteVariable(ws, engineStatus().statusCode, target);
+      copyVariable(storeOf(workspace), engineStatus().statusCode, kept, target);
+      deleteVariable(ws, engineStatus().statusCode, kept);
     } else {
       if (!groupExists(workspace, target)) break;
-      deleteVariable(ws, target);
+      deleteVariable(ws, engineStatus().statusCode, target);
     }
   }
-  deleteVariable(ws, "FTMP.");
+  deleteVariable(ws, engineStatus().statusCode, "FTMP.");
   reloadFontTable(workspace);
   if (!dropColours || colourSectionInUse(workspace)) return;
   for (int i = 1;; ++i) {
     const std::string colour = "TYPES.C" + std::to_string(i) + ".";
     if (!groupExists(workspace, colour)) break;
-    deleteVariable(ws, colour);
+    deleteVariable(ws, engineStatus().statusCode, colour);
   }
 }
 
@@ -158,26 +160,28 @@ int readWriteStandardSource(EngineContext* workspace, int mode, bool alternative
   VariableWorkspace* ws = storeOf(workspace);
   const std::string prefix = alternativePrefix ? "CFN.DSTD." : "CFN.STD.";
   if (mode != 1) {
-    defineVariable(ws, "CFN.");
-    defineVariable(ws, prefix);
+    defineVariable(ws, engineStatus().statusCode, "CFN.");
+    defineVariable(ws, engineStatus().statusCode, prefix);
     for (const char* member : {"CFN$", "STYPE", "IFRM$", "DIR$", "RES$", "OLDMN"})
-      defineVariable(ws, prefix + member);
-    setStringVariable(ws, prefix + "CFN$", record->fileName);
-    setNumberVariable(ws, prefix + "STYPE", static_cast<float>(record->standardType));
-    setStringVariable(ws, prefix + "IFRM$", record->inputForm);
-    setStringVariable(ws, prefix + "DIR$", record->folder);
-    setStringVariable(ws, prefix + "RES$", record->result);
-    setNumberVariable(ws, prefix + "OLDMN", static_cast<float>(record->oldMenuMode));
+      defineVariable(ws, engineStatus().statusCode, prefix + member);
+    setStringVariable(ws, engineStatus().statusCode, prefix + "CFN$", record->fileName);
+    setNumberVariable(ws, engineStatus().statusCode, prefix + "STYPE",
+                      static_cast<float>(record->standardType));
+    setStringVariable(ws, engineStatus().statusCode, prefix + "IFRM$", record->inputForm);
+    setStringVariable(ws, engineStatus().statusCode, prefix + "DIR$", record->folder);
+    setStringVariable(ws, engineStatus().statusCode, prefix + "RES$", record->result);
+    setNumberVariable(ws, engineStatus().statusCode, prefix + "OLDMN",
+                      static_cast<float>(record->oldMenuMode));
     engineStatus().statusCode.clear();
     return 1;
   }
   bool found = false;
-  if (getStringVariableStd(ws, prefix + "CFN$", record->fileName) != 1) return 0;
+  if (getStringVariableStd(ws, engineStatus().statusCode, prefix + "CFN$", record->fileName) != 1) return 0;
   record->standardType = roundedNumber(workspace, prefix + "STYPE", &found);
   if (!found) return 0;
-  if (getStringVariableStd(ws, prefix + "IFRM$", record->inputForm) != 1) return 0;
-  if (getStringVariableStd(ws, prefix + "DIR$", record->folder) != 1) return 0;
-  if (getStringVariableStd(ws, prefix + "RES$", record->result) != 1) return 0;
+  if (getStringVariableStd(ws, engineStatus().statusCode, prefix + "IFRM$", record->inputForm) != 1) return 0;
+  if (getStringVariableStd(ws, engineStatus().statusCode, prefix + "DIR$", record->folder) != 1) return 0;
+  if (getStringVariableStd(ws, engineStatus().statusCode, prefix + "RES$", record->result) != 1) return 0;
   record->oldMenuMode = roundedNumber(workspace, prefix + "OLDMN", &found);
   if (!found) record->oldMenuMode = 0;
   return 1;

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/standard_designs/std_menu_tree.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::string menuMember(int m, const char* member) { return "STDV.M" + std::to_st
 // is left.
 bool readNumber(VariableWorkspace* ws, const std::string& name, int& out) {
   float value = 0.0f;
-  const bool found = getNumberVariable(ws, name, value) == 1;
+  const bool found = getNumberVariable(ws, engineStatus().statusCode, name, value) == 1;
   engineGlobals().statusCode.clear();
   if (found) out = static_cast<int>(std::lround(value));
   return found;
@@ -33,7 +34,7 @@ bool readNumber(VariableWorkspace* ws, const std::string& name, int& out) {
 
 std::string readText(VariableWorkspace* ws, const std::string& name) {
   std::string text;
-  getStringVariableStd(ws, name, text);
+  getStringVariableStd(ws, engineStatus().statusCode, name, text);
   engineGlobals().statusCode.clear();
   return text;
 }
@@ -46,18 +47,18 @@ void setTitle(StdMenuTreeNode* node, const std::string& text) {
 std::string titleOf(const StdMenuTreeNode& node) { return std::string(node.title.data()); }
 
 void defineGroup(VariableWorkspace* ws, const std::string& group) {
-  defineVariable(ws, "STDV.");
-  defineVariable(ws, group);
+  defineVariable(ws, engineStatus().statusCode, "STDV.");
+  defineVariable(ws, engineStatus().statusCode, group);
   engineGlobals().statusCode.clear();
 }
 
 void writeNumber(VariableWorkspace* ws, const std::string& name, int value) {
-  (void)setNumberVariable(ws, name, static_cast<float>(value));
+  (void)setNumberVariable(ws, engineStatus().statusCode, name, static_cast<float>(value));
   engineGlobals().statusCode.clear();
 }
 
 void removeMember(VariableWorkspace* ws, const std::string& name) {
-  (void)deleteVariable(ws, name);
+  (void)deleteVariable(ws, engineStatus().statusCode, name);
   engineGlobals().statusCode.clear();
 }
 
@@ -107,11 +108,12 @@ void writeDefaultTree(VariableWorkspace* ws, EngineContext* workspace, int menus
   writeNumber(ws, top + "RANGE1", 1);
   writeNumber(ws, top + "RANGE2", menus);
   writeNumber(ws, top + "NSUB", menus);
-  (void)setStringVariable(ws, top + "TIT$", "Top");
+  (void)setStringVariable(ws, engineStatus().statusCode, top + "TIT$", "Top");
   for (int i = 1; i <= menus; ++i) {
     const std::string group = nodeGroup(i);
     defineGroup(ws, group);
-    (void)setStringVariable(ws, group + "TIT$", readText(ws, menuMember(i, "TIT$")));
+    (void)setStringVariable(ws, engineStatus().statusCode, group + "TIT$",
+                            readText(ws, menuMember(i, "TIT$")));
     writeNumber(ws, group + "RANGE1", i);
     removeMember(ws, group + "RANGE2");
     removeMember(ws, group + "NSUB");
@@ -169,7 +171,7 @@ int readStdMenuTree(EngineContext* workspace, StdMenuTreeNode* root, int n, bool
   if (!workspace || !root) return 0;
   VariableWorkspace* ws = storeOf(workspace);
   freeStdMenuTree(root);
-  const int menus = std::min(n > 0 ? n : stdMenuCount(ws), kMaxTreeMenus);
+  const int menus = std::min(n > 0 ? n : stdMenuCount(ws, engineStatus().statusCode), kMaxTreeMenus);
   int result = 1;
   if (!readStoredTree(ws, root)) {
     if (menus <= 0) return 0;
@@ -216,7 +218,7 @@ void writeStdMenuTree(EngineContext* workspace, StdMenuTreeNode* root) {
     node->number = k;
     const std::string group = nodeGroup(k);
     defineGroup(ws, group);
-    (void)setStringVariable(ws, group + "TIT$", titleOf(*node));
+    (void)setStringVariable(ws, engineStatus().statusCode, group + "TIT$", titleOf(*node));
     engineGlobals().statusCode.clear();
     writeNumber(ws, group + "RANGE1", node->firstMenu);
     if (node->lastMenu > node->firstMenu)

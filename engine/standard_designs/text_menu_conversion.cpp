@@ -29,7 +29,7 @@ std::string entryGroup(int menu, bool restriction, int entry) {
 
 std::string readText(EngineContext* workspace, const std::string& name) {
   std::string text;
-  getStringVariableStd(storeOf(workspace), name, text);
+  getStringVariableStd(storeOf(workspace), engineStatus().statusCode, name, text);
   return text;
 }
 
@@ -61,8 +61,9 @@ bool hasOldFileWindow(EngineContext* workspace) {
 
 int entryCount(EngineContext* workspace, int menu) {
   VariableWorkspace* ws = storeOf(workspace);
-  return stdMenuProgramKind(ws, menu) == kRestrictionMenu ? stdMenuRestrictionCount(ws, menu)
-                                                          : stdMenuVariableCount(ws, menu);
+  return stdMenuProgramKind(ws, engineStatus().statusCode, menu) == kRestrictionMenu
+             ? stdMenuRestrictionCount(ws, engineStatus().statusCode, menu)
+             : stdMenuVariableCount(ws, engineStatus().statusCode, menu);
 }
 
 // The words of a text split at blanks, with their starts.
@@ -190,7 +191,8 @@ int parseTextCommandTarget(std::string_view text, std::string* name) {
 
 int findStdVariableUses(EngineContext* workspace, std::string_view name, int menu, int entry,
                         std::vector<StdVariableUse>* uses) {
-  const bool restriction = stdMenuProgramKind(storeOf(workspace), menu) == kRestrictionMenu;
+  const bool restriction =
+      stdMenuProgramKind(storeOf(workspace), engineStatus().statusCode, menu) == kRestrictionMenu;
   const std::string group = entryGroup(menu, restriction, entry);
   const std::string entryName = readText(workspace, group + (restriction ? "CURR$" : "VAR$"));
   struct Member {
@@ -227,9 +229,9 @@ int countStdVariableUses(EngineContext* workspace, int menu, int variable, std::
                          bool* history) {
   VariableWorkspace* ws = storeOf(workspace);
   std::string name;
-  if (!getStdMenuVariableName(ws, menu, variable, name)) return 0;
+  if (!getStdMenuVariableName(ws, engineStatus().statusCode, menu, variable, name)) return 0;
   int found = 0;
-  const int menus = stdMenuCount(ws);
+  const int menus = stdMenuCount(ws, engineStatus().statusCode);
   for (int m = menu + 1; m <= menus; ++m)
     for (int e = 1; e <= entryCount(workspace, m); ++e) found += findStdVariableUses(workspace, name, m, e, uses);
   for (int e = variable + 1; e <= entryCount(workspace, menu); ++e)
@@ -252,14 +254,14 @@ int collectTextCommandVariables(EngineContext* workspace, int n, std::vector<std
 
 bool convertTextParameterMenu(EngineContext* workspace) {
   VariableWorkspace* ws = storeOf(workspace);
-  const int menus = stdMenuCount(ws);
+  const int menus = stdMenuCount(ws, engineStatus().statusCode);
   if (menus <= 1 || !hasHistory(workspace) || !hasOldFileWindow(workspace)) return false;
   int candidate = 0;
   bool collected = false;
   std::vector<std::string> textNames;
   for (int m = 1; m <= menus; ++m) {
-    if (stdMenuProgramKind(ws, m) != kProgramValuesMenu) continue;
-    int count = stdMenuVariableCount(ws, m);
+    if (stdMenuProgramKind(ws, engineStatus().statusCode, m) != kProgramValuesMenu) continue;
+    int count = stdMenuVariableCount(ws, engineStatus().statusCode, m);
     if (count <= 0 || stdMenuVisibleCount(workspace, m) != 0) continue;
     for (int v = count; v >= 1; --v) {
       bool history = false;
@@ -270,7 +272,8 @@ bool convertTextParameterMenu(EngineContext* workspace) {
     bool allSetByText = true;
     for (int v = 1; v <= count && allSetByText; ++v) {
       StdMenuVariable info;
-      if (stdMenuVariableInfo(ws, m, v, info) == 0 || info.type != kTextParameter) {
+      if (stdMenuVariableInfo(ws, engineStatus().statusCode, m, v, info) == 0 ||
+          info.type != kTextParameter) {
         allSetByText = false;
         break;
       }
@@ -286,9 +289,9 @@ bool convertTextParameterMenu(EngineContext* workspace) {
   engineStatus().statusCode.clear();
   if (candidate == 0) return false;
   std::vector<MenuVariableTexts> variables;
-  for (int v = 1; v <= stdMenuVariableCount(ws, candidate); ++v) {
+  for (int v = 1; v <= stdMenuVariableCount(ws, engineStatus().statusCode, candidate); ++v) {
     StdMenuVariable info;
-    if (stdMenuVariableInfo(ws, candidate, v, info) == 0) continue;
+    if (stdMenuVariableInfo(ws, engineStatus().statusCode, candidate, v, info) == 0) continue;
     const std::string group = entryGroup(candidate, false, v);
     variables.push_back({info.name, info.text, readText(workspace, group + "DESC$"), readText(workspace, group + "FORM$")});
   }

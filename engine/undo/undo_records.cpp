@@ -455,7 +455,7 @@ UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const V
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
-  lookupVariableCell(&store, name, 0, block, position, cell);
+  lookupVariableCell(&store, engineStatus().statusCode, name, 0, block, position, cell);
   const bool failed = !status.statusCode.isBlank() || cell == 0;
   if (failed && !inGroup) {
     clearStatus(status);
@@ -490,7 +490,8 @@ UndoRecord* saveUndoVariable(EngineContext* workspace, UndoGroup* group, const V
     if (name.kind == kTextVariable) {
       record->saved.text = value->text;
     } else if (name.kind == kGroupVariable) {
-      (void)copyVariableGroup(store, value->members, store, false, record->saved.group);
+      (void)copyVariableGroup(store, engineStatus().statusCode, value->members, store, false,
+                              record->saved.group);
     } else {
       record->saved.number = value->number;
     }
@@ -505,7 +506,7 @@ UndoRecord* saveUndoVariableOf(EngineContext* workspace, const VariableName& nam
 
 void saveUndoVariableByName(EngineContext* workspace, std::string_view text) {
   VariableName name;
-  parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
   if (!engineStatus().statusCode.isBlank()) {
     clearStatus(engineStatus());
     return;
@@ -907,7 +908,8 @@ UndoRecord* copyUndoRecord(EngineContext* source, EngineContext* destination, co
     if (record->saved.kind == kGroupVariable && source != nullptr && destination != nullptr) {
       // The kept group's cells live in the source store: read them there and
       // give the copy cells of the destination store.
-      (void)copyVariableGroupBetween(storeOf(source), storeOf(destination), record->saved.group, copy->saved.group);
+      (void)copyVariableGroupBetween(storeOf(source), storeOf(destination), engineStatus().statusCode,
+                                     record->saved.group, copy->saved.group);
     }
   } else {
     copy->newItems = copyUndoItemRefs(record->newItems);

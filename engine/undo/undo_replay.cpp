@@ -198,12 +198,12 @@ void undoVariableRecord(EngineContext* workspace, UndoGroup* /*group*/, UndoReco
   VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
-  lookupVariableCell(&store, record->name, 0, block, position, cell);
+  lookupVariableCell(&store, engineStatus().statusCode, record->name, 0, block, position, cell);
   clearStatus(engineStatus());
   if (cell == 0) {
-    createVariablePath(&store, record->name);
+    createVariablePath(&store, engineStatus().statusCode, record->name);
     clearStatus(engineStatus());
-    lookupVariableCell(&store, record->name, 0, block, position, cell);
+    lookupVariableCell(&store, engineStatus().statusCode, record->name, 0, block, position, cell);
     clearStatus(engineStatus());
   }
   writeUndoTrace((cell != 0 ? "!undo variable " : "!error undo variable ") + dotted);

@@ -91,7 +91,8 @@ void deletePart(EngineContext* workspace, int part) {
 
 // The standard-design menus above `keep` go, the highest first.
 void trimStandardMenus(EngineContext* workspace, int keep) {
-  for (int menu = stdMenuCount(&workspace->variables.store); menu > std::max(keep, 0); --menu)
+  for (int menu = stdMenuCount(&workspace->variables.store, engineStatus().statusCode);
+       menu > std::max(keep, 0); --menu)
     if (deleteStdMenu(workspace, menu) == 0) break;
 }
 
@@ -195,7 +196,8 @@ void cancelImport(EngineContext* workspace, EngineView* view) {
   if (d1 > 0)
     for (int part = d1; part <= d2; ++part) deletePart(workspace, part);
   workspace->partCount = count;
-  setNumberVariable(&workspace->variables.store, "STDR.NPARTS", static_cast<float>(count));
+  setNumberVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.NPARTS",
+                    static_cast<float>(count));
   setCurrentPartNumber(workspace, count);
 
   if (view != nullptr) view->targetCursor = undoBaseCursor(workspace);

@@ -116,7 +116,7 @@ void oldVarHandler(const CommandCall& call) {
     const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
     if (slot.textCount < 1) return (void)g.statusCode.set(status::UIVUND);
     const std::string_view text = textAt(g, slot.firstText);
-    parseVariableName(text, 1, static_cast<int>(text.size()), name);
+    parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
     if (!g.statusCode.isBlank()) return;
   }
   saveUndoVariable(workspace, nullptr, name, true);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/base/engine_status.h"
+#include "platform/status_word.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/part_style_size.h"
 #include "engine/variables/std_menus.h"
@@ -58,10 +58,10 @@ int roundHalfAway(float value) {
 
 // The number getter on a name built here, keeping the caller's muting switch
 // (the getter sets it back to 0 when done).
-int readNumber(VariableWorkspace* ws, const std::string& name, float& value) {
+int readNumber(VariableWorkspace* ws, platform::StatusWord& status, const std::string& name, float& value) {
   VariableGlobals& g = variableGlobals();
   const int16_t muting = g.messageMuting;
-  const int result = getNumberVariable(ws, name, value);
+  const int result = getNumberVariable(ws, status, name, value);
   g.messageMuting = muting;
   return result;
 }
@@ -78,17 +78,18 @@ std::string boardRecordName(VariableWorkspace* ws, std::string_view name) {
 }
 
 // STDR.P<part>.GRAIN when it exists, else the workspace's own GRAIN; truncated.
-int grainOfPart(VariableWorkspace* ws, int part) {
+int grainOfPart(VariableWorkspace* ws, platform::StatusWord& status, int part) {
   float value = 0.0f;
-  if (part > 0 && getTableNumberVariable(ws, partMember(part, "GRAIN"), value))
+  if (part > 0 && getTableNumberVariable(ws, status, partMember(part, "GRAIN"), value))
     return static_cast<int>(value);
-  getTableNumberVariable(ws, "GRAIN", value);
+  getTableNumberVariable(ws, status, "GRAIN", value);
   return static_cast<int>(value);
 }
 
-void resolveStyleSize(VariableWorkspace* ws, int part, char letter, int& found, float& value) {
+void resolveStyleSize(VariableWorkspace* ws, platform::StatusWord& status, int part, char letter, int& found,
+                      float& value) {
   PartStyleSize size;
-  getPartStyleSize(ws, part, size);
+  getPartStyleSize(ws, status, part, size);
   if (letter == 'L') {
     found = size.lengthFound;
     value = size.length;
@@ -114,62 +115,63 @@ void installBuiltinVariables() {
   setBuiltinVariableResolvers(resolveBuiltinVariable, resolveBuiltinStringVariable);
 }
 
-int getTableNumberVariable(VariableWorkspace* ws, std::string_view text, float& value) {
+int getTableNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text,
+                           float& value) {
   VariableGlobals& g = variableGlobals();
   value = 0.0f;
   if (!ws) return 0;
   const int16_t muting = g.messageMuting;
   g.messageMuting = 1;
   VariableName name;
-  parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(status, text, 1, static_cast<int>(text.size()), name);
   int found = 0;
-  if (engineStatus().statusCode.isBlank() && name.kind == kNumberVariable) {
+  if (status.isBlank() && name.kind == kNumberVariable) {
     VariableTableBlock* block = nullptr;
     int position = 0;
     int32_t cell = 0;
-    lookupVariableCell(ws, name, 0, block, position, cell);
-    if (engineStatus().statusCode.isBlank() && cell) {
+    lookupVariableCell(ws, status, name, 0, block, position, cell);
+    if (status.isBlank() && cell) {
       found = 1;
       value = getCellNumber(variableStoreOf(*ws), cell);
     }
   }
   g.messageMuting = muting;
-  engineStatus().statusCode.clear();
+  status.clear();
   return found;
 }
 
-int resolveBuiltinVariable(VariableWorkspace* ws, const VariableName& name, int& found,
-                           float& value) {
+int resolveBuiltinVariable(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                           int& found, float& value) {
   found = 0;
   const int part = ws ? workspaceCurrentPart(*ws) : 0;
   if (!redirectable(name, part)) return 0;
   const std::string text = variableNameText(name);
   if (text == "L" || text == "W" || text == "D") {
-    resolveStyleSize(ws, part, text[0], found, value);
+    resolveStyleSize(ws, status, part, text[0], found, value);
     return 1;
   }
   if (text == "GRAIN") {
-    const int grain = grainOfPart(ws, part);
+    const int grain = grainOfPart(ws, status, part);
     value = static_cast<float>(grain);
     found = grain > 0 ? 1 : 0;
     return 1;
   }
   if (text == "LAY.SHT1.SIZEX" || text == "LAY.SHT1.SIZEY") {
-    found = readNumber(ws, partMember(part, text.back() == 'X' ? "SHEETW" : "SHEETH"), value);
+    found = readNumber(ws, status, partMember(part, text.back() == 'X' ? "SHEETW" : "SHEETH"), value);
     value /= workspaceUnitScale(*ws);
     return 1;
   }
   if (listed(kBoardNumberNames, text)) {
     const std::string record = boardRecordName(ws, text);
     value = 0.0f;
-    if (!record.empty()) found = readNumber(ws, record, value);
+    if (!record.empty()) found = readNumber(ws, status, record, value);
     return 1;
   }
   return 0;
 }
 
-int resolveBuiltinStringVariable(VariableWorkspace* ws, const VariableName& name,
-                                 VariableName& out) {
+int resolveBuiltinStringVariable(VariableWorkspace* ws, platform::StatusWord& status,
+                                 const VariableName& name, VariableName& out) {
   const int part = ws ? workspaceCurrentPart(*ws) : 0;
   if (variableGlobals().partGeometryMode != kPartGeometryCompose || name.count != 1 || part <= 0)
     return 0;
@@ -178,25 +180,26 @@ int resolveBuiltinStringVariable(VariableWorkspace* ws, const VariableName& name
   const std::string record = boardRecordName(ws, text);
   if (record.empty()) return 0;
   VariableName parsed;
-  parseVariableName(record, 1, static_cast<int>(record.size()), parsed);
-  if (!engineStatus().statusCode.isBlank()) return 0;
+  parseVariableName(status, record, 1, static_cast<int>(record.size()), parsed);
+  if (!status.isBlank()) return 0;
   out = parsed;
   return 1;
 }
 
 // --- design-database records ----------------------------------------------------
 
-int getDbRecordInt(VariableWorkspace* ws, const char* member, int& out) {
+int getDbRecordInt(VariableWorkspace* ws, platform::StatusWord& status, const char* member, int& out) {
   out = 0;
   char name[kDbRecordNameSize];
   if (!ws || !member || !dbRecordPrefix(ws, member, name, kDbRecordNameSize)) return 0;
   float value = 0.0f;
-  if (!readNumber(ws, std::string(name, strnlen(name, kDbRecordNameSize)), value)) return 0;
+  if (!readNumber(ws, status, std::string(name, strnlen(name, kDbRecordNameSize)), value)) return 0;
   out = roundHalfAway(value);
   return 1;
 }
 
-int getDbRecordString(VariableWorkspace* ws, const char* member, char* out, int capacity) {
+int getDbRecordString(VariableWorkspace* ws, platform::StatusWord& status, const char* member, char* out,
+                      int capacity) {
   if (!out || capacity <= 0) return 0;
   out[0] = '\0';
   char name[kDbRecordNameSize];
@@ -206,15 +209,15 @@ int getDbRecordString(VariableWorkspace* ws, const char* member, char* out, int 
   VariableName parsed;
   const int16_t muting = g.messageMuting;
   g.messageMuting = 1;
-  parseVariableName(text, 1, static_cast<int>(text.size()), parsed);
+  parseVariableName(status, text, 1, static_cast<int>(text.size()), parsed);
   int16_t length = 0;
-  if (engineStatus().statusCode.isBlank() && parsed.kind == kTextVariable)
-    getStringVariablePath(ws, parsed, out, capacity - 1, length);
-  else if (engineStatus().statusCode.isBlank())
-    engineStatus().statusCode.set(status::UIVTYP);
+  if (status.isBlank() && parsed.kind == kTextVariable)
+    getStringVariablePath(ws, status, parsed, out, capacity - 1, length);
+  else if (status.isBlank())
+    status.set(status::UIVTYP);
   g.messageMuting = muting;
-  if (!engineStatus().statusCode.isBlank()) {
-    engineStatus().statusCode.clear();
+  if (!status.isBlank()) {
+    status.clear();
     out[0] = '\0';
     return 0;
   }
@@ -224,50 +227,54 @@ int getDbRecordString(VariableWorkspace* ws, const char* member, char* out, int 
 
 // --- grain ----------------------------------------------------------------------
 
-int getPartGrain(VariableWorkspace* ws, int part) { return ws ? grainOfPart(ws, part) : 0; }
+int getPartGrain(VariableWorkspace* ws, platform::StatusWord& status, int part) {
+  return ws ? grainOfPart(ws, status, part) : 0;
+}
 
-int getGrainDirection(VariableWorkspace* ws) {
+int getGrainDirection(VariableWorkspace* ws, platform::StatusWord& status) {
   if (!ws || variableStoreOf(*ws).root.empty()) return 0;
   float value = 0.0f;
-  readNumber(ws, "GRAIN", value);
+  readNumber(ws, status, "GRAIN", value);
   return static_cast<int>(value);
 }
 
 // --- typed getters --------------------------------------------------------------
 
-float getAngleVariable(VariableWorkspace* ws, std::string_view name, float fallbackDegrees) {
+float getAngleVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
+                       float fallbackDegrees) {
   float value = 0.0f;
-  if (!readNumber(ws, std::string(name), value)) value = fallbackDegrees;
+  if (!readNumber(ws, status, std::string(name), value)) value = fallbackDegrees;
   return value * kDegreesToRadians;
 }
 
-int getIntVariable(VariableWorkspace* ws, std::string_view name, int& out) {
+int getIntVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name, int& out) {
   out = 0;
   float value = 0.0f;
-  const int result = readNumber(ws, std::string(name), value);
+  const int result = readNumber(ws, status, std::string(name), value);
   if (result == 1) out = roundHalfAway(value);
   return result;
 }
 
-int getIntVariableOr0(VariableWorkspace* ws, std::string_view name) {
+int getIntVariableOr0(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name) {
   float value = 0.0f;
-  return readNumber(ws, std::string(name), value) ? static_cast<int>(value) : 0;
+  return readNumber(ws, status, std::string(name), value) ? static_cast<int>(value) : 0;
 }
 
-float getRoundedVariable(VariableWorkspace* ws, std::string_view name, float fallback) {
+float getRoundedVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
+                         float fallback) {
   float value = 0.0f;
-  if (readNumber(ws, std::string(name), value) != 1) value = fallback;
+  if (readNumber(ws, status, std::string(name), value) != 1) value = fallback;
   return std::floor(value + 0.5f);
 }
 
 // --- standard-design parameter kinds ---------------------------------------------
 
-int getStdParamType(VariableWorkspace* ws, int menu, int variable, int& out) {
+int getStdParamType(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable, int& out) {
   out = 0;
   float value = 0.0f;
   const std::string name =
       "STDV.M" + std::to_string(menu) + ".V" + std::to_string(variable) + ".TYPE";
-  const int result = readNumber(ws, name, value);
+  const int result = readNumber(ws, status, name, value);
   if (result) out = static_cast<int>(value + 0.5f);
   return result;
 }
@@ -275,26 +282,27 @@ int getStdParamType(VariableWorkspace* ws, int menu, int variable, int& out) {
 namespace {
 
 // The kind of variable v of menu m, whose name matched.
-int menuParameterKind(VariableWorkspace* ws, int menu, int variable, int programKind) {
+int menuParameterKind(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
+                      int programKind) {
   if (programKind == kRestrictionMenu) return kParamPlainNumber;
   int type = 0;
-  if (!getStdParamType(ws, menu, variable, type)) return kParamUnknown;
+  if (!getStdParamType(ws, status, menu, variable, type)) return kParamUnknown;
   if (type == 0) return kParamLength;
   if (type == 4) return kParamText;
   return kParamPlainNumber;
 }
 
 // The kind from the parameter menus; false when no menu holds the name.
-bool kindFromMenus(VariableWorkspace* ws, const std::string& name, int& kind) {
-  const int menus = stdMenuCount(ws);
+bool kindFromMenus(VariableWorkspace* ws, platform::StatusWord& status, const std::string& name, int& kind) {
+  const int menus = stdMenuCount(ws, status);
   for (int m = 1; m <= menus; ++m) {
-    const int programKind = stdMenuProgramKind(ws, m);
-    const int count = programKind == kRestrictionMenu ? stdMenuRestrictionCount(ws, m)
-                                                      : stdMenuVariableCount(ws, m);
+    const int programKind = stdMenuProgramKind(ws, status, m);
+    const int count = programKind == kRestrictionMenu ? stdMenuRestrictionCount(ws, status, m)
+                                                      : stdMenuVariableCount(ws, status, m);
     for (int v = 1; v <= count; ++v) {
       std::string own;
-      if (!getStdMenuVariableName(ws, m, v, own) || own != name) continue;
-      kind = menuParameterKind(ws, m, v, programKind);
+      if (!getStdMenuVariableName(ws, status, m, v, own) || own != name) continue;
+      kind = menuParameterKind(ws, status, m, v, programKind);
       return true;
     }
   }
@@ -303,13 +311,13 @@ bool kindFromMenus(VariableWorkspace* ws, const std::string& name, int& kind) {
 
 }  // namespace
 
-int stdParamTypeByName(VariableWorkspace* ws, std::string_view name) {
+int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name) {
   const auto savedLine = parserState().commandLine;
   const int16_t savedLength = parserState().lineLength;
   std::string upper(name);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int kind = kParamUnknown;
-  if (!kindFromMenus(ws, upper, kind)) {
+  if (!kindFromMenus(ws, status, upper, kind)) {
     int count = 0;
     const BuiltinName* list = builtinNameList(4, count);
     for (int i = 0; i < count; ++i)

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "engine/variables/variable_access.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -29,43 +30,47 @@ void installBuiltinVariables();
 
 // 1 when the name is a built-in number name (found and value are then the
 // answer; found 0 reads as undefined), 0 when the tables must be searched.
-int resolveBuiltinVariable(VariableWorkspace* ws, const VariableName& name, int& found,
-                           float& value);
+int resolveBuiltinVariable(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                           int& found, float& value);
 // 1 when the name was rewritten into out (the caller reads out instead), 0 otherwise.
-int resolveBuiltinStringVariable(VariableWorkspace* ws, const VariableName& name,
-                                 VariableName& out);
+int resolveBuiltinStringVariable(VariableWorkspace* ws, platform::StatusWord& status,
+                                 const VariableName& name, VariableName& out);
 
 // 1 and the value when the tables hold the number variable, read without any
 // redirection; else 0 and value 0. The muting switch is kept; any status is cleared.
-int getTableNumberVariable(VariableWorkspace* ws, std::string_view name, float& value);
+int getTableNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
+                           float& value);
 
 // --- design-database records ("DBREC." or "DB<part>.", see dbRecordPrefix) ---
 
 // 1 and the value rounded half away from zero, else 0 with 0 stored.
-int getDbRecordInt(VariableWorkspace* ws, const char* member, int& out);
+int getDbRecordInt(VariableWorkspace* ws, platform::StatusWord& status, const char* member, int& out);
 // 1 and the NUL-terminated text (cut to capacity - 1), else 0 and an empty text.
-int getDbRecordString(VariableWorkspace* ws, const char* member, char* out, int capacity);
+int getDbRecordString(VariableWorkspace* ws, platform::StatusWord& status, const char* member, char* out,
+                      int capacity);
 
 // --- grain --------------------------------------------------------------------
 
 // STDR.P<part>.GRAIN when part > 0 and it exists, else the workspace's own
 // GRAIN read from the tables; truncated, 0 when undefined.
-int getPartGrain(VariableWorkspace* ws, int part);
+int getPartGrain(VariableWorkspace* ws, platform::StatusWord& status, int part);
 // GRAIN through the number getter (the current part's grain in part-geometry
 // mode 2), truncated; 0 when undefined or without variables.
-int getGrainDirection(VariableWorkspace* ws);
+int getGrainDirection(VariableWorkspace* ws, platform::StatusWord& status);
 
 // --- typed getters ------------------------------------------------------------
 
 // The value (or fallback, in degrees, when undefined) times 0.01745329.
-float getAngleVariable(VariableWorkspace* ws, std::string_view name, float fallbackDegrees);
+float getAngleVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
+                       float fallbackDegrees);
 // Result of the number getter; out is the value rounded half away from zero, 0 when not found.
-int getIntVariable(VariableWorkspace* ws, std::string_view name, int& out);
+int getIntVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name, int& out);
 // The value truncated toward zero, 0 when not found.
-int getIntVariableOr0(VariableWorkspace* ws, std::string_view name);
+int getIntVariableOr0(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name);
 // floor(value + 0.5) in single precision, the fallback standing for the value
 // when undefined.
-float getRoundedVariable(VariableWorkspace* ws, std::string_view name, float fallback);
+float getRoundedVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
+                         float fallback);
 
 // --- standard-design parameter kinds -----------------------------------------
 
@@ -76,11 +81,11 @@ inline constexpr int kParamText = 3;
 inline constexpr int kParamUnknown = 4;
 
 // 1 and STDV.M<menu>.V<variable>.TYPE + 0.5 truncated, else 0 with 0 stored.
-int getStdParamType(VariableWorkspace* ws, int menu, int variable, int& out);
+int getStdParamType(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable, int& out);
 // The kind of a parameter by its name (any case): looked up in the
 // parameter menus first, then in built-in name list 4. The command line is
 // unchanged afterwards.
-int stdParamTypeByName(VariableWorkspace* ws, std::string_view name);
+int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name);
 
 // --- running program ----------------------------------------------------------
 

@@ -12,34 +12,35 @@ std::string sizeName(int part, char letter) {
   return "STDR.P" + std::to_string(part) + "." + letter;
 }
 
-float readDirect(VariableWorkspace* ws, const std::string& text, int& found) {
+float readDirect(VariableWorkspace* ws, platform::StatusWord& status, const std::string& text, int& found) {
   float value = 0.0f;
-  found = getTableNumberVariable(ws, text, value);
+  found = getTableNumberVariable(ws, status, text, value);
   return value;
 }
 
-void writeSize(VariableWorkspace* ws, int part, char letter, float value) {
+void writeSize(VariableWorkspace* ws, platform::StatusWord& status, int part, char letter, float value) {
   const std::string name = sizeName(part, letter);
   int exists = 0;
-  readDirect(ws, name, exists);
-  if (value > 0.0f || exists) setNumberVariable(ws, name, value);
+  readDirect(ws, status, name, exists);
+  if (value > 0.0f || exists) setNumberVariable(ws, status, name, value);
 }
 
 }  // namespace
 
-void getPartStyleSize(VariableWorkspace* ws, int part, PartStyleSize& out) {
+void getPartStyleSize(VariableWorkspace* ws, platform::StatusWord& status, int part, PartStyleSize& out) {
   out = PartStyleSize{};
   if (!ws) return;
-  out.length = readDirect(ws, sizeName(part, 'L'), out.lengthFound);
-  out.width = readDirect(ws, sizeName(part, 'W'), out.widthFound);
-  out.depth = readDirect(ws, sizeName(part, 'D'), out.depthFound);
+  out.length = readDirect(ws, status, sizeName(part, 'L'), out.lengthFound);
+  out.width = readDirect(ws, status, sizeName(part, 'W'), out.widthFound);
+  out.depth = readDirect(ws, status, sizeName(part, 'D'), out.depthFound);
 }
 
-void setPartStyleSize(VariableWorkspace* ws, int part, const PartStyleSize& size) {
+void setPartStyleSize(VariableWorkspace* ws, platform::StatusWord& status, int part,
+                      const PartStyleSize& size) {
   if (!ws) return;
-  writeSize(ws, part, 'L', size.length);
-  writeSize(ws, part, 'W', size.width);
-  writeSize(ws, part, 'D', size.depth);
+  writeSize(ws, status, part, 'L', size.length);
+  writeSize(ws, status, part, 'W', size.width);
+  writeSize(ws, status, part, 'D', size.depth);
 }
 
 }  // namespace engine

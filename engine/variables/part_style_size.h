@@ -3,6 +3,7 @@
 // of a canvas part n (STDR.P<n>.L, STDR.P<n>.W, STDR.P<n>.D). Read straight
 // from the variable tables, never through a built-in redirection.
 #include "engine/variables/variable_table.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -16,9 +17,10 @@ struct PartStyleSize {
 };
 
 // Each value with its found flag (0 and flag 0 when undefined); any status is cleared.
-void getPartStyleSize(VariableWorkspace* ws, int part, PartStyleSize& out);
+void getPartStyleSize(VariableWorkspace* ws, platform::StatusWord& status, int part, PartStyleSize& out);
 // Writes each value that is positive or whose variable exists; a part
 // without its STDR.P<n>. group takes nothing. Any status is cleared.
-void setPartStyleSize(VariableWorkspace* ws, int part, const PartStyleSize& size);
+void setPartStyleSize(VariableWorkspace* ws, platform::StatusWord& status, int part,
+                      const PartStyleSize& size);
 
 }  // namespace engine

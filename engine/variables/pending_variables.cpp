@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
 
 void notePendingVariable(VariableStore& store, std::string_view name) { store.pendingNames.emplace_back(name); }
 
-void clearPendingVariables(VariableStore& store) {
-  EngineStatus& status = engineStatus();
-  const platform::StatusWord kept = status.statusCode;
-  for (const std::string& name : store.pendingNames) (void)deleteVariable(&store, name);
+void clearPendingVariables(VariableStore& store, platform::StatusWord& status) {
+  const platform::StatusWord kept = status;
+  for (const std::string& name : store.pendingNames) (void)deleteVariable(&store, status, name);
   store.pendingNames.clear();
-  status.statusCode = kept;
+  status = kept;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/variables/variable_table.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -13,6 +14,6 @@ namespace engine {
 void notePendingVariable(VariableStore& store, std::string_view name);
 // Deletes every pending variable and empties the list; a variable that
 // cannot be deleted is passed over and the status word is left as it was.
-void clearPendingVariables(VariableStore& store);
+void clearPendingVariables(VariableStore& store, platform::StatusWord& status);
 
 }  // namespace engine

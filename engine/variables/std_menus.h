@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/variables/variable_table.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -32,21 +33,26 @@ struct StdMenuVariable {
 };
 
 // STDV.NMEN2 when defined, else STDV.NMEN, else 0; rounded.
-int stdMenuCount(VariableWorkspace* ws);
+int stdMenuCount(VariableWorkspace* ws, platform::StatusWord& status);
 // 1 without a program; 5 when GTPRM is above 0; 2 when NRST exists; else by
 // the upper-cased program: 3 "UTBFTMEN", 4 "GETLWD", 6 "STY", otherwise 1.
-int stdMenuProgramKind(VariableWorkspace* ws, int menu);
+int stdMenuProgramKind(VariableWorkspace* ws, platform::StatusWord& status, int menu);
 // NVAR and NRST of a menu, rounded; 0 when missing.
-int stdMenuVariableCount(VariableWorkspace* ws, int menu);
-int stdMenuRestrictionCount(VariableWorkspace* ws, int menu);
+int stdMenuVariableCount(VariableWorkspace* ws, platform::StatusWord& status, int menu);
+int stdMenuRestrictionCount(VariableWorkspace* ws, platform::StatusWord& status, int menu);
 // VAR$ of variable v, or for a restriction menu CURR$ of restriction v.
-bool getStdMenuVariableName(VariableWorkspace* ws, int menu, int variable, std::string& out);
+bool getStdMenuVariableName(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
+                            std::string& out);
 // 0 when the menu, the variable or its VAR$ is missing; 1 for a name longer
 // than 7 characters (value not read); else 2 with the current value read.
-int stdMenuVariableInfo(VariableWorkspace* ws, int menu, int variable, StdMenuVariable& out);
+int stdMenuVariableInfo(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
+                        StdMenuVariable& out);
 // Store FORM$, CHECK$ and ECHK$ of variable v; false when refused.
-bool setStdMenuVariableForm(VariableWorkspace* ws, int menu, int variable, std::string_view text);
-bool setStdMenuVariableCheck(VariableWorkspace* ws, int menu, int variable, std::string_view text);
-bool setStdMenuVariableEcheck(VariableWorkspace* ws, int menu, int variable, std::string_view text);
+bool setStdMenuVariableForm(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
+                            std::string_view text);
+bool setStdMenuVariableCheck(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
+                             std::string_view text);
+bool setStdMenuVariableEcheck(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
+                              std::string_view text);
 
 }  // namespace engine

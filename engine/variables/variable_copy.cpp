@@ -4,41 +4,43 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/engine_status.h"
+#include "platform/status_word.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
 namespace engine {
 namespace {
 
-bool statusBlank() { return engineStatus().statusCode.isBlank(); }
+bool statusBlank(platform::StatusWord& status) {
+  return status.isBlank();
+}
 
 bool isWholeTable(const VariableName& name) { return name.count >= 1 && name.parts[0] == kWholeTableKey; }
 
 // The next cell of a copied entry; 0 with "UIVNUM" when its range is used up.
-int32_t takeCopyCell(VariableStore& store, bool fresh) {
+int32_t takeCopyCell(VariableStore& store, platform::StatusWord& status, bool fresh) {
   if (fresh) {
     // The top-level range ends where the member range starts.
     if (store.topLevelCounter >= kMemberCellStart) {
-      engineStatus().statusCode.set(status::UIVNUM);
+      status.set(status::UIVNUM);
       return 0;
     }
     return ++store.topLevelCounter;
   }
-  const int32_t cell = allocateCell(store);
-  return statusBlank() ? cell : 0;
+  const int32_t cell = allocateCell(store, status);
+  return statusBlank(status) ? cell : 0;
 }
 
-bool copyEntries(VariableStore& from, const VariableTable& source, VariableStore& to, bool fresh,
-                 VariableTable& out) {
+bool copyEntries(VariableStore& from, platform::StatusWord& status, const VariableTable& source,
+                 VariableStore& to, bool fresh, VariableTable& out) {
   VariableTableBlock* last = nullptr;
   for (const VariableTableBlock* b = source.first(); b; b = b->next.get()) {
     for (int i = 0; i < b->count; ++i) {
       const int32_t key = b->keys[static_cast<size_t>(i)];
-      const int32_t cell = takeCopyCell(to, fresh);
+      const int32_t cell = takeCopyCell(to, status, fresh);
       if (cell == 0) return false;
       appendTableEntry(key, out, last, last ? last->count + 1 : 1, cell);
-      if (!ensureCellPage(to, cell)) return false;
+      if (!ensureCellPage(to, status, cell)) return false;
       const VariableCell* fromCell = cellAt(from, b->cells[static_cast<size_t>(i)]);
       VariableCell* toCell = cellAt(to, cell);
       if (!fromCell || !toCell) continue;
@@ -49,7 +51,7 @@ bool copyEntries(VariableStore& from, const VariableTable& source, VariableStore
         toCell->text = fromCell->text;
       } else {
         VariableTable members;
-        if (!copyEntries(from, fromCell->members, to, false, members)) {
+        if (!copyEntries(from, status, fromCell->members, to, false, members)) {
           freeVariableTables(to, 0, members);
           return false;
         }
@@ -62,20 +64,21 @@ bool copyEntries(VariableStore& from, const VariableTable& source, VariableStore
 
 // The member table of a group (and its cell), or of the whole table (cell
 // 0); null with the status.
-VariableTable* sourceTable(VariableWorkspace* ws, const VariableName& name, int32_t& cell) {
+VariableTable* sourceTable(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                           int32_t& cell) {
   cell = 0;
   if (isWholeTable(name)) {
     if (!workspaceIsOpen(*ws)) {
-      engineStatus().statusCode.set(status::UWSCUR);
+      status.set(status::UWSCUR);
       return nullptr;
     }
     return &variableStoreOf(*ws).root;
   }
   VariableTableBlock* block = nullptr;
   int position = 1;
-  lookupVariableCell(ws, name, 0, block, position, cell);
-  VariableCell* holder = statusBlank() ? cellAt(variableStoreOf(*ws), cell) : nullptr;
-  if (!holder && statusBlank()) reportUndefinedWholeName(name);
+  lookupVariableCell(ws, status, name, 0, block, position, cell);
+  VariableCell* holder = statusBlank(status) ? cellAt(variableStoreOf(*ws), cell) : nullptr;
+  if (!holder && statusBlank(status)) reportUndefinedWholeName(status, name);
   return holder ? &holder->members : nullptr;
 }
 
@@ -85,10 +88,11 @@ struct Destination {
   bool whole = false;
   int32_t cell = 0;
 };
-bool findDestination(VariableWorkspace* ws, const VariableName& name, int mode, Destination& out) {
+bool findDestination(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name, int mode,
+                     Destination& out) {
   if (isWholeTable(name)) {
     if (!workspaceIsOpen(*ws)) {
-      engineStatus().statusCode.set(status::UWSCUR);
+      status.set(status::UWSCUR);
       return false;
     }
     out.whole = true;
@@ -96,8 +100,8 @@ bool findDestination(VariableWorkspace* ws, const VariableName& name, int mode, 
   }
   VariableTableBlock* block = nullptr;
   int position = 1;
-  lookupVariableCell(ws, name, mode, block, position, out.cell);
-  return statusBlank();
+  lookupVariableCell(ws, status, name, mode, block, position, out.cell);
+  return statusBlank(status);
 }
 
 void emptyWholeTable(VariableStore& store) {
@@ -107,15 +111,16 @@ void emptyWholeTable(VariableStore& store) {
 
 // Stores a finished copy as the destination group's table, creating the
 // group when it is missing; the copy is released when that fails.
-void storeGroupCopy(VariableWorkspace* ws, const VariableName& name, int32_t cell, VariableTable& copy) {
+void storeGroupCopy(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                    int32_t cell, VariableTable& copy) {
   VariableStore& store = variableStoreOf(*ws);
   if (cell == 0) {
-    createVariablePath(ws, name);
+    createVariablePath(ws, status, name);
     VariableTableBlock* block = nullptr;
     int position = 1;
-    if (statusBlank()) lookupVariableCell(ws, name, 1, block, position, cell);
+    if (statusBlank(status)) lookupVariableCell(ws, status, name, 1, block, position, cell);
   }
-  VariableCell* holder = statusBlank() ? cellAt(store, cell) : nullptr;
+  VariableCell* holder = statusBlank(status) ? cellAt(store, cell) : nullptr;
   if (!holder) {
     freeVariableTables(store, 0, copy);
     return;
@@ -124,24 +129,24 @@ void storeGroupCopy(VariableWorkspace* ws, const VariableName& name, int32_t cel
   holder->members = std::move(copy);
 }
 
-void copyGroup(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source, int mode,
-               const VariableName& target) {
+void copyGroup(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+               const VariableName& source, int mode, const VariableName& target) {
   int32_t sourceCell = 0;
-  VariableTable* table = sourceTable(from, source, sourceCell);
+  VariableTable* table = sourceTable(from, status, source, sourceCell);
   if (!table) return;
   Destination dest;
-  if (!findDestination(to, target, mode, dest)) return;
+  if (!findDestination(to, status, target, mode, dest)) return;
   if (from == to && (dest.whole ? isWholeTable(source) : dest.cell != 0 && dest.cell == sourceCell)) return;
   VariableStore& fromStore = variableStoreOf(*from);
   VariableStore& toStore = variableStoreOf(*to);
   if (from == to) {
     // Copied aside first: the destination may hold the source, or be it.
     VariableTable aside;
-    if (!copyVariableGroup(fromStore, *table, fromStore, false, aside)) return;
-    if (!dest.whole) return storeGroupCopy(to, target, dest.cell, aside);
+    if (!copyVariableGroup(fromStore, status, *table, fromStore, false, aside)) return;
+    if (!dest.whole) return storeGroupCopy(to, status, target, dest.cell, aside);
     emptyWholeTable(toStore);
     VariableTable fresh;
-    const bool ok = copyVariableGroup(fromStore, aside, toStore, true, fresh);
+    const bool ok = copyVariableGroup(fromStore, status, aside, toStore, true, fresh);
     freeVariableTables(fromStore, 0, aside);
     if (ok) toStore.root = std::move(fresh);
     else toStore.topLevelCounter = kTopLevelCellStart;
@@ -150,50 +155,54 @@ void copyGroup(VariableWorkspace* from, VariableWorkspace* to, const VariableNam
   if (dest.whole) {
     emptyWholeTable(toStore);
     VariableTable fresh;
-    if (copyVariableGroup(fromStore, *table, toStore, true, fresh)) toStore.root = std::move(fresh);
+    if (copyVariableGroup(fromStore, status, *table, toStore, true, fresh))
+      toStore.root = std::move(fresh);
     else toStore.topLevelCounter = kTopLevelCellStart;
     return;
   }
   VariableTable copy;
-  if (copyVariableGroupBetween(fromStore, toStore, *table, copy)) storeGroupCopy(to, target, dest.cell, copy);
+  if (copyVariableGroupBetween(fromStore, toStore, status, *table, copy))
+    storeGroupCopy(to, status, target, dest.cell, copy);
 }
 
-void copyValue(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source, int mode,
-               const VariableName& target) {
+void copyValue(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+               const VariableName& source, int mode, const VariableName& target) {
   if (source.kind == kNumberVariable) {
     float value = 0.0f;
-    getNumberVariablePath(from, source, value);
-    if (statusBlank()) setNumberVariablePath(to, target, mode, value);
+    getNumberVariablePath(from, status, source, value);
+    if (statusBlank(status)) setNumberVariablePath(to, status, target, mode, value);
   } else {
     std::string text;
-    getStringVariablePathStd(from, source, text);
-    if (statusBlank()) setStringVariablePath(to, target, mode, text.data(), static_cast<int>(text.size()));
+    getStringVariablePathStd(from, status, source, text);
+    if (statusBlank(status))
+      setStringVariablePath(to, status, target, mode, text.data(), static_cast<int>(text.size()));
   }
 }
 
-void copyBetween(VariableWorkspace* from, VariableWorkspace* to, const VariableName& source, int mode,
-                 const VariableName& target) {
+void copyBetween(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+                 const VariableName& source, int mode, const VariableName& target) {
   if (!from || !to) {
-    engineStatus().statusCode.set(status::UWSCUR);
+    status.set(status::UWSCUR);
     return;
   }
   if (source.kind != target.kind) {
-    engineStatus().statusCode.set(status::UIVTYP);
+    status.set(status::UIVTYP);
     return;
   }
-  if (source.kind == kGroupVariable) copyGroup(from, to, source, mode, target);
-  else copyValue(from, to, source, mode, target);
+  if (source.kind == kGroupVariable)
+    copyGroup(from, to, status, source, mode, target);
+  else
+    copyValue(from, to, status, source, mode, target);
 }
 
 template <typename Copy>
-int copyByText(std::string_view from, std::string_view to, Copy copy) {
-  platform::StatusWord& status = engineStatus().statusCode;
+int copyByText(platform::StatusWord& status, std::string_view from, std::string_view to, Copy copy) {
   const platform::StatusWord before = status;
   status.clear();
   VariableName source;
   VariableName target;
-  parseVariableName(from, 1, static_cast<int>(from.size()), source);
-  parseVariableName(to, 1, static_cast<int>(to.size()), target);
+  parseVariableName(status, from, 1, static_cast<int>(from.size()), source);
+  parseVariableName(status, to, 1, static_cast<int>(to.size()), target);
   if (status.isBlank()) copy(source, target);
   const bool ok = status.isBlank();
   status = before;
@@ -202,40 +211,44 @@ int copyByText(std::string_view from, std::string_view to, Copy copy) {
 
 }  // namespace
 
-bool copyVariableGroup(VariableWorkspace& from, const VariableTable& source, VariableWorkspace& to, bool fresh,
-                       VariableTable& out) {
+bool copyVariableGroup(VariableWorkspace& from, platform::StatusWord& status, const VariableTable& source,
+                       VariableWorkspace& to, bool fresh, VariableTable& out) {
   VariableStore& toStore = variableStoreOf(to);
   freeVariableTables(toStore, 0, out);
-  if (copyEntries(variableStoreOf(from), source, toStore, fresh, out)) return true;
+  if (copyEntries(variableStoreOf(from), status, source, toStore, fresh, out)) return true;
   freeVariableTables(toStore, 0, out);
   return false;
 }
 
-void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
-                      const VariableName& target) {
-  copyBetween(ws, ws, source, createMode, target);
+void copyVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& source,
+                      int createMode, const VariableName& target) {
+  copyBetween(ws, ws, status, source, createMode, target);
 }
 
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
-                                   const VariableName& source, const VariableName& target) {
-  copyBetween(from, to, source, 1, target);
+                                   platform::StatusWord& status, const VariableName& source,
+                                   const VariableName& target) {
+  copyBetween(from, to, status, source, 1, target);
 }
 
-int copyVariable(VariableWorkspace* ws, std::string_view from, std::string_view to) {
-  return copyByText(from, to, [&](const VariableName& s, const VariableName& t) { copyVariablePath(ws, s, 1, t); });
-}
-
-int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
-                     std::string_view toName) {
-  if (!from || !to) return 0;
-  return copyByText(fromName, toName, [&](const VariableName& s, const VariableName& t) {
-    copyVariableBetweenWorkspaces(from, to, s, t);
+int copyVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view from,
+                 std::string_view to) {
+  return copyByText(status, from, to, [&](const VariableName& s, const VariableName& t) {
+    copyVariablePath(ws, status, s, 1, t);
   });
 }
 
-void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to) {
+int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+                     std::string_view fromName, std::string_view toName) {
+  if (!from || !to) return 0;
+  return copyByText(status, fromName, toName, [&](const VariableName& s, const VariableName& t) {
+    copyVariableBetweenWorkspaces(from, to, status, s, t);
+  });
+}
+
+void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status) {
   if (!from || !to || from == to) return;
-  const platform::StatusWord saved = engineStatus().statusCode;
+  const platform::StatusWord saved = status;
   std::vector<int32_t> keys;
   for (const VariableTableBlock* b = variableStoreOf(*from).root.first(); b; b = b->next.get())
     for (int i = 0; i < b->count; ++i) keys.push_back(b->keys[static_cast<size_t>(i)]);
@@ -244,43 +257,42 @@ void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to) {
     name.parts[0] = -key;
     name.count = 1;
     name.kind = variableKindOfPart(key);
-    clearStatus(engineStatus());
-    copyBetween(from, to, name, 1, name);
+    status.text[0] = ' ';
+    copyBetween(from, to, status, name, 1, name);
   }
-  engineStatus().statusCode = saved;
+  status = saved;
 }
 
-
-void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int /*keep*/, int includeOwner) {
+void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+                       int /*keep*/, int includeOwner) {
   for (const char* group : kDbRecordGroups) {
     if (!includeOwner && std::string_view(group) == "OWNER.") continue;
     const std::string name = std::string("DBREC.") + group;
-    copyVariableFrom(from, to, name, name);
+    copyVariableFrom(from, to, status, name, name);
   }
 }
 
-int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int set, std::string_view sourceGroup,
-                            std::string_view targetGroup) {
-  platform::StatusWord& status = engineStatus().statusCode;
+int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+                            int set, std::string_view sourceGroup, std::string_view targetGroup) {
   status.clear();
   if (!from || !to) return 0;
   std::vector<int32_t> excluded;
   if (set == 2) {
     for (const char* group : kDbRecordGroups) {
       int32_t part = 0;
-      packNamePartText(group, 1, static_cast<int>(std::string_view(group).size()), part);
+      packNamePartText(status, group, 1, static_cast<int>(std::string_view(group).size()), part);
       excluded.push_back(part < 0 ? -part : part);
     }
   }
   VariableName source;
   VariableName target;
-  parseVariableName(sourceGroup, 1, static_cast<int>(sourceGroup.size()), source);
-  parseVariableName(targetGroup, 1, static_cast<int>(targetGroup.size()), target);
+  parseVariableName(status, sourceGroup, 1, static_cast<int>(sourceGroup.size()), source);
+  parseVariableName(status, targetGroup, 1, static_cast<int>(targetGroup.size()), target);
   const bool groups = source.kind == kGroupVariable && target.kind == kGroupVariable && target.count < 6;
   if (status.isBlank() && !groups) status.set(status::UIVTYP);
-  if (status.isBlank()) defineVariable(to, targetGroup);
+  if (status.isBlank()) defineVariable(to, status, targetGroup);
   int32_t sourceCell = 0;
-  const VariableTable* table = status.isBlank() ? sourceTable(from, source, sourceCell) : nullptr;
+  const VariableTable* table = status.isBlank() ? sourceTable(from, status, source, sourceCell) : nullptr;
   if (!table) {
     status.clear();
     return 0;
@@ -300,15 +312,15 @@ int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int 
     member.kind = kind;
     const VariableCell* value = cellAt(variableStoreOf(*from), cell);
     if (kind == kNumberVariable) {
-      setNumberVariablePath(to, member, 1, value ? value->number : 0.0f);
+      setNumberVariablePath(to, status, member, 1, value ? value->number : 0.0f);
     } else if (kind == kTextVariable) {
       const std::string text = value ? value->text : std::string();
-      setStringVariablePath(to, member, 1, text.data(), static_cast<int>(text.size()));
+      setStringVariablePath(to, status, member, 1, text.data(), static_cast<int>(text.size()));
     } else {
       VariableName sub = source;
       sub.parts[static_cast<size_t>(source.count)] = -key;
       sub.count = static_cast<int16_t>(source.count + 1);
-      copyVariableBetweenWorkspaces(from, to, sub, member);
+      copyVariableBetweenWorkspaces(from, to, status, sub, member);
     }
     if (!status.isBlank()) {
       status.clear();

@@ -21,6 +21,7 @@
 
 #include "engine/variables/variable_name.h"
 #include "engine/variables/variable_table.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -28,30 +29,32 @@ namespace engine {
 // the entries take the destination's next top-level cells (for a whole table
 // being replaced), else member cells. False with the status, and out empty,
 // when the cells run out.
-bool copyVariableGroup(VariableWorkspace& from, const VariableTable& source, VariableWorkspace& to, bool fresh,
-                       VariableTable& out);
-inline bool copyVariableGroupBetween(VariableWorkspace& from, VariableWorkspace& to, const VariableTable& source,
+bool copyVariableGroup(VariableWorkspace& from, platform::StatusWord& status, const VariableTable& source,
+                       VariableWorkspace& to, bool fresh, VariableTable& out);
+inline bool copyVariableGroupBetween(VariableWorkspace& from, VariableWorkspace& to,
+                                     platform::StatusWord& status, const VariableTable& source,
                                      VariableTable& out) {
-  return copyVariableGroup(from, source, to, false, out);
+  return copyVariableGroup(from, status, source, to, false, out);
 }
 
 // createMode is the look-up mode of the destination: 1 a missing last part
 // is created, 0 it must exist ("UIVUND").
-void copyVariablePath(VariableWorkspace* ws, const VariableName& source, int createMode,
-                      const VariableName& target);
+void copyVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& source,
+                      int createMode, const VariableName& target);
 // The destination is looked up in create mode.
 void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* to,
-                                   const VariableName& source, const VariableName& target);
+                                   platform::StatusWord& status, const VariableName& source,
+                                   const VariableName& target);
 // The same with both names as text ("TYPES.F3."), the destination created
 // when missing. 1 copied; 0 when a name is refused or the copy fails. The
 // status word is left as it was found.
-int copyVariable(VariableWorkspace* ws, std::string_view from, std::string_view to);
-int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, std::string_view fromName,
-                     std::string_view toName);
+int copyVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view from,
+                 std::string_view to);
+int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+                     std::string_view fromName, std::string_view toName);
 // Every top-level variable and group of one store defined and copied into
 // another, beside what the other holds; the status word is left as it was found.
-void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to);
-
+void copyAllVariables(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status);
 
 // The record groups a design carries of its customer, designer, owner and
 // salesperson, under DBREC. (a canvas part's under DB<n>.).
@@ -61,7 +64,8 @@ inline constexpr const char* kDbRecordGroups[] = {"CUST.", "DSGNR.", "OWNER.", "
 // and DBREC.SLSPN. from one workspace onto the same names of the other, each
 // replacing the destination's; a group that cannot be copied (missing in
 // the source) leaves the others to go on. keep is always 0.
-void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int keep, int includeOwner);
+void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status, int keep,
+                       int includeOwner);
 
 // Copies every member of the source group but the four record groups (set
 // 2, the only set) onto the destination group, which is defined when
@@ -70,7 +74,7 @@ void copyDbRecordNames(VariableWorkspace* from, VariableWorkspace* to, int keep,
 // missing, a member cannot be copied, or the destination is nearly full
 // (member cells past 263,499 or top-level cells past 6,383). The status is
 // cleared.
-int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, int set, std::string_view sourceGroup,
-                            std::string_view targetGroup);
+int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
+                            int set, std::string_view sourceGroup, std::string_view targetGroup);
 
 }  // namespace engine

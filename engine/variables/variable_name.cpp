@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/engine_status.h"
+#include "platform/status_word.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
@@ -33,8 +33,8 @@ char codeCharacter(int code) {
   return '?';
 }
 
-void setError(platform::StatusCode code, int position) {
-  engineStatus().statusCode.set(code);
+void setError(platform::StatusWord& status, platform::StatusCode code, int position) {
+  status.set(code);
   parserState().errorColumn = static_cast<int16_t>(position);
 }
 
@@ -44,7 +44,7 @@ char at(std::string_view text, int p) {
 }
 
 // Packs one part; false on error (status and error position set).
-bool packPart(std::string_view text, int first, int last, int32_t& out) {
+bool packPart(platform::StatusWord& status, std::string_view text, int first, int last, int32_t& out) {
   const char lastChar = at(text, last);
   const bool hasSuffix = lastChar == '$' || lastChar == '.';
   bool local = false;
@@ -54,11 +54,11 @@ bool packPart(std::string_view text, int first, int last, int32_t& out) {
   }
   const int n = last - first + 1;
   if (n > 6) {
-    setError(status::UIVLNG, last);
+    setError(status, status::UIVLNG, last);
     return false;
   }
   if (n <= 0 || (n == 1 && hasSuffix)) {
-    setError(status::UIDMIS, last);
+    setError(status, status::UIDMIS, last);
     return false;
   }
   std::array<int, 6> slots{};
@@ -83,7 +83,7 @@ bool packPart(std::string_view text, int first, int last, int32_t& out) {
     slots[static_cast<size_t>(i)] = code;
   }
   if (bad) {
-    setError(status::UIVNAM, last);
+    setError(status, status::UIVNAM, last);
     return false;
   }
   if (hasSuffix && n < 6) {
@@ -97,7 +97,8 @@ bool packPart(std::string_view text, int first, int last, int32_t& out) {
   return true;
 }
 
-int32_t parseName(std::string_view text, int first, int last, VariableName& out) {
+int32_t parseName(platform::StatusWord& status, std::string_view text, int first, int last,
+                  VariableName& out) {
   out = VariableName{};
   int p = first;
   if (p <= last && at(text, p) == '.') {
@@ -105,7 +106,7 @@ int32_t parseName(std::string_view text, int first, int last, VariableName& out)
     ++p;
   }
   if (p > last) {
-    setError(status::UIDMIS, last);
+    setError(status, status::UIDMIS, last);
     return 0;
   }
   bool failed = false;
@@ -115,18 +116,18 @@ int32_t parseName(std::string_view text, int first, int last, VariableName& out)
       while (end < last && at(text, end) != '.') ++end;
     }
     if (out.count == 6) {
-      setError(status::UIVLNG, end);
+      setError(status, status::UIVLNG, end);
       ++out.count;
       failed = true;
       break;
     }
     const int index = out.count++;
     if (at(text, p) == '&' && (index > 0 || out.relative)) {
-      setError(status::UIDINV, p);
+      setError(status, status::UIDINV, p);
       failed = true;
       break;
     }
-    if (!packPart(text, p, end, out.parts[static_cast<size_t>(index)])) failed = true;
+    if (!packPart(status, text, p, end, out.parts[static_cast<size_t>(index)])) failed = true;
     p = end + 1;
   }
   if (out.count > 6) out.count = 6;
@@ -143,26 +144,30 @@ int32_t variableKindOfPart(int32_t part) {
   return kNumberVariable;
 }
 
-void packNamePartText(std::string_view text, int first, int last, int32_t& out) {
-  packPart(text, first, last, out);
+void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last,
+                      int32_t& out) {
+  packPart(status, text, first, last, out);
 }
 
-void packNamePart(int first, int last, int32_t& out) {
-  packPart(std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last, out);
+void packNamePart(platform::StatusWord& status, int first, int last, int32_t& out) {
+  packPart(status, std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last,
+           out);
 }
 
-void packLineNamePart(int16_t n, int32_t& out) {
+void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, "L%d$", static_cast<int>(n));
-  packPart(std::string_view(text, static_cast<size_t>(length)), 1, length, out);
+  packPart(status, std::string_view(text, static_cast<size_t>(length)), 1, length, out);
 }
 
-int32_t parseVariableName(std::string_view text, int first, int last, VariableName& out) {
-  return parseName(text, first, last, out);
+int32_t parseVariableName(platform::StatusWord& status, std::string_view text, int first, int last,
+                          VariableName& out) {
+  return parseName(status, text, first, last, out);
 }
 
-void splitVariableName(int first, int last, VariableName& out) {
-  parseName(std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last, out);
+void splitVariableName(platform::StatusWord& status, int first, int last, VariableName& out) {
+  parseName(status, std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last,
+            out);
 }
 
 void unpackNamePart(int32_t part, int start, int16_t& last, char* out, int capacity) {

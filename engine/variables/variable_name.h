@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -36,22 +37,23 @@ inline constexpr int kMaxVariableNameText = 6 * 7 + 1;
 int32_t variableKindOfPart(int32_t part);
 
 // Packs characters first..last (1-based, inclusive) of text into one part.
-// Errors (engine status, error position = last): "UIVLNG" more than six
+// Errors (in status, error position = last): "UIVLNG" more than six
 // characters, "UIDMIS" no character before the suffix, "UIVNAM" a digit first
 // or a character outside the alphabet. On error out is left unchanged.
-void packNamePartText(std::string_view text, int first, int last, int32_t& out);
+void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last, int32_t& out);
 // The same on the engine's command-line buffer.
-void packNamePart(int first, int last, int32_t& out);
+void packNamePart(platform::StatusWord& status, int first, int last, int32_t& out);
 // Packs "L<n>$" (the text variable of line n).
-void packLineNamePart(int16_t n, int32_t& out);
+void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out);
 
 // Parses characters first..last of text as a dotted name. Adds "UIVLNG" for a
 // seventh part, "UIDINV" for "&" outside the start of an absolute name, the
 // packing errors of each part, and "UIDMIS" for an empty span. Returns the
 // kind (0 after an error). An earlier status is not cleared.
-int32_t parseVariableName(std::string_view text, int first, int last, VariableName& out);
+int32_t parseVariableName(platform::StatusWord& status, std::string_view text, int first, int last,
+                          VariableName& out);
 // The same on the command-line buffer.
-void splitVariableName(int first, int last, VariableName& out);
+void splitVariableName(platform::StatusWord& status, int first, int last, VariableName& out);
 
 // Writes one part as text into out from position start (1-based) and leaves
 // last at the final character written. Nothing is written past capacity.

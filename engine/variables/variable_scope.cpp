@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/base/engine_status.h"
+#include "platform/status_word.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
 #include "engine/variables/variable_table.h"
@@ -66,7 +66,8 @@ std::array<RootHit, size_t{1} << kHitBits> rootHits;
 std::array<FrameHit, size_t{1} << kHitBits> frameHits;
 
 // The scope rules; returns the search of the last part reached.
-CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int mode) {
+CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                          int mode) {
   VariableGlobals& g = variableGlobals();
   CellSearch s;
   const int32_t first = name.parts[0];
@@ -74,8 +75,8 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
   if (name.relative) {
     ProgramFrame& frame = currentFrame();
     if (frame.recordCount <= 0) {
-      reportUndefinedVariable(name, 1);
-      engineStatus().statusCode.set(status::NOCREC);
+      reportUndefinedVariable(status, name, 1);
+      status.set(status::NOCREC);
       return s;
     }
     const int tried = mode == 0 ? std::min<int>(frame.recordCount, kMaxCurrentRecords) : 1;
@@ -84,7 +85,7 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
       if (s.cell) break;
     }
     if (!s.cell && !(mode == 1 && onePart)) {
-      reportUndefinedVariable(name, 1);
+      reportUndefinedVariable(status, name, 1);
       return s;
     }
   } else if (first < 0) {
@@ -97,7 +98,7 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
     }
     if (!s.cell) {
       if (!onePart || mode == 0 || !ws || !workspaceIsOpen(*ws)) {
-        reportUndefinedVariable(name, 1);
+        reportUndefinedVariable(status, name, 1);
         return s;
       }
     }
@@ -119,7 +120,7 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
     }
     if (!s.cell) {
       if (mode == 0 || !onePart) {
-        reportUndefinedVariable(name, 1);
+        reportUndefinedVariable(status, name, 1);
         return s;
       }
       searchIn(&currentFrame().locals, first, s);
@@ -131,7 +132,7 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
     if (!members) break;
     searchIn(members, name.parts[static_cast<size_t>(i - 1)], s);
     if (!s.cell && !(i == name.count && mode == 1)) {
-      reportUndefinedVariable(name, i);
+      reportUndefinedVariable(status, name, i);
       break;
     }
   }
@@ -140,13 +141,14 @@ CellSearch searchVariable(VariableWorkspace* ws, const VariableName& name, int m
 
 // Looks the parent group (all parts but the last) up as in mode 0, then the
 // last part in its member table. found is false when the parent is missing.
-CellSearch searchMember(VariableWorkspace* ws, const VariableName& name, bool& parentFound) {
+CellSearch searchMember(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                        bool& parentFound) {
   VariableName parent = name;
   parent.count = static_cast<int16_t>(name.count - 1);
   parent.kind = kGroupVariable;
-  CellSearch p = searchVariable(ws, parent, 0);
+  CellSearch p = searchVariable(ws, status, parent, 0);
   VariableTable* members = p.cell ? memberTable(ws, p.cell) : nullptr;
-  parentFound = members != nullptr && engineStatus().statusCode.isBlank();
+  parentFound = members != nullptr && status.isBlank();
   CellSearch s;
   if (parentFound) searchIn(members, name.parts[static_cast<size_t>(name.count - 1)], s);
   return s;
@@ -180,7 +182,7 @@ void releaseCellContent(VariableStore& store, int32_t cell, int32_t kind) {
 
 }  // namespace
 
-void reportUndefinedVariable(const VariableName& name, int failingPart) {
+void reportUndefinedVariable(platform::StatusWord& status, const VariableName& name, int failingPart) {
   VariableGlobals& g = variableGlobals();
   failingPart = std::clamp(failingPart, 1, std::max<int>(1, std::min<int>(name.count, 6)));
   if (!g.messageMuting) {
@@ -191,17 +193,19 @@ void reportUndefinedVariable(const VariableName& name, int failingPart) {
     variableNameToText(shown, 10, last, parserState().commandLine.data() + 1, kCommandLineSize);
     parserState().lineLength = last;
   }
-  if (engineStatus().statusCode.isBlank()) engineStatus().statusCode.set(status::UIVUND);
+  if (status.isBlank()) status.set(status::UIVUND);
   g.lastFailingPart = name.parts[static_cast<size_t>(failingPart - 1)];
 }
 
-void reportUndefinedWholeName(const VariableName& name) { reportUndefinedVariable(name, name.count); }
+void reportUndefinedWholeName(platform::StatusWord& status, const VariableName& name) {
+  reportUndefinedVariable(status, name, name.count);
+}
 
-void reportUndefinedVariablePart(int32_t part) {
+void reportUndefinedVariablePart(platform::StatusWord& status, int32_t part) {
   VariableName name;
   name.parts[0] = part;
   name.count = 1;
-  reportUndefinedVariable(name, 1);
+  reportUndefinedVariable(status, name, 1);
 }
 
 int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode) {
@@ -219,9 +223,9 @@ int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int crea
              : 0;
 }
 
-void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,
-                        VariableTableBlock*& block, int& position, int32_t& cell) {
-  const CellSearch s = searchVariable(ws, name, createMode);
+void lookupVariableCell(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                        int createMode, VariableTableBlock*& block, int& position, int32_t& cell) {
+  const CellSearch s = searchVariable(ws, status, name, createMode);
   block = s.block;
   position = s.position;
   cell = s.cell;
@@ -230,62 +234,63 @@ void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int cre
 // Finds where the last part of a name stands: in the table of its scope for a
 // one-part name, in its parent's member table otherwise. False (with the
 // parent reported undefined) when the name is empty or its parent is missing.
-static bool searchPathTable(VariableWorkspace* ws, const VariableName& name, CellSearch& s) {
+static bool searchPathTable(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                            CellSearch& s) {
   if (name.count < 1) return false;
   if (name.count == 1) {
-    s = searchVariable(ws, name, 1);
+    s = searchVariable(ws, status, name, 1);
     return true;
   }
   bool parentFound = false;
-  s = searchMember(ws, name, parentFound);
+  s = searchMember(ws, status, name, parentFound);
   if (!parentFound) {
-    if (engineStatus().statusCode.isBlank()) reportUndefinedVariable(name, name.count - 1);
+    if (status.isBlank()) reportUndefinedVariable(status, name, name.count - 1);
     return false;
   }
   return true;
 }
 
-void createVariablePath(VariableWorkspace* ws, const VariableName& name) {
+void createVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
   CellSearch s;
-  if (!searchPathTable(ws, name, s)) return;
-  if (!engineStatus().statusCode.isBlank() || !ws || !s.table) return;
+  if (!searchPathTable(ws, status, name, s)) return;
+  if (!status.isBlank() || !ws || !s.table) return;
   if (s.cell) {
-    reportUndefinedVariable(name, name.count);
-    engineStatus().statusCode.set(status::UIVDEF);
+    reportUndefinedVariable(status, name, name.count);
+    status.set(status::UIVDEF);
     return;
   }
   VariableStore& store = variableStoreOf(*ws);
   int32_t cell = 0;
   if (name.count > 1 || name.relative) {
-    cell = allocateCell(store);
+    cell = allocateCell(store, status);
   } else if (name.parts[0] < 0) {
     // The top-level range ends where the member range starts.
     if (store.topLevelCounter >= kMemberCellStart) {
-      engineStatus().statusCode.set(status::UIVNUM);
+      status.set(status::UIVNUM);
       return;
     }
     cell = ++store.topLevelCounter;
   } else {
     // The local range ends where the top-level range starts.
     if (store.localCounter >= kTopLevelCellStart) {
-      engineStatus().statusCode.set(status::UIVNUM);
+      status.set(status::UIVNUM);
       return;
     }
     cell = ++store.localCounter;
   }
-  if (!engineStatus().statusCode.isBlank()) return;
-  if (!ensureCellPage(store, cell)) return;
+  if (!status.isBlank()) return;
+  if (!ensureCellPage(store, status, cell)) return;
   insertTableEntry(name.parts[static_cast<size_t>(name.count - 1)], *s.table, s.block, s.position,
                    cell);
 }
 
-void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
+void removeVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
   VariableGlobals& g = variableGlobals();
   CellSearch s;
-  if (!searchPathTable(ws, name, s)) return;
-  if (!engineStatus().statusCode.isBlank()) return;
+  if (!searchPathTable(ws, status, name, s)) return;
+  if (!status.isBlank()) return;
   if (!s.cell || !ws || !s.table) {
-    reportUndefinedWholeName(name);
+    reportUndefinedWholeName(status, name);
     return;
   }
   VariableStore& store = variableStoreOf(*ws);
@@ -304,9 +309,9 @@ void removeVariablePath(VariableWorkspace* ws, const VariableName& name) {
   // An "&" name of an outer frame keeps its cell until that frame ends.
 }
 
-void emptyVariableGroup(VariableWorkspace* ws, const VariableName& name) {
-  const CellSearch s = searchVariable(ws, name, 0);
-  if (!engineStatus().statusCode.isBlank() || !s.cell || !ws) return;
+void emptyVariableGroup(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
+  const CellSearch s = searchVariable(ws, status, name, 0);
+  if (!status.isBlank() || !s.cell || !ws) return;
   VariableStore& store = variableStoreOf(*ws);
   if (VariableCell* c = cellAt(store, s.cell)) freeVariableTables(store, 0, c->members);
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/base/engine_status.h"
+#include "platform/status_word.h"
 #include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
@@ -196,23 +196,23 @@ int countTableEntries(const VariableTable& table) {
 
 // --- cells ----------------------------------------------------------------
 
-int32_t allocateCell(VariableStore& store) {
+int32_t allocateCell(VariableStore& store, platform::StatusWord& status) {
   if (!store.freeCells.empty()) {
     const int32_t cell = store.freeCells.back();
     store.freeCells.pop_back();
     return cell;
   }
   const int32_t cell = ++store.memberCounter;
-  if (cell > kLastMemberCell) engineStatus().statusCode.set(status::UIVNUM);
+  if (cell > kLastMemberCell) status.set(status::UIVNUM);
   return cell;
 }
 
 void pushFreeCell(VariableStore& store, int32_t cell) { store.freeCells.push_back(cell); }
 
-bool ensureCellPage(VariableStore& store, int32_t cell) {
+bool ensureCellPage(VariableStore& store, platform::StatusWord& status, int32_t cell) {
   const int32_t page = cell < 0 ? -1 : pageOf(cell);
   if (!pageInRange(page)) {
-    engineStatus().statusCode.set(status::UIVNUM);
+    status.set(status::UIVNUM);
     return false;
   }
   auto& slot = store.pages[static_cast<size_t>(page)];

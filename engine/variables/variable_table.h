@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/variables/variable_name.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -130,11 +131,11 @@ int countTableEntries(const VariableTable& table);
 
 // A cell number for a group member or record field: from the free-cell stack,
 // else the raised member counter ("UIVNUM" above 263999; the counter stays raised).
-int32_t allocateCell(VariableStore& store);
+int32_t allocateCell(VariableStore& store, platform::StatusWord& status);
 void pushFreeCell(VariableStore& store, int32_t cell);
 // Allocates the cell's page when needed and zeroes the cell; "UIVNUM" and
 // false for a cell outside pages 1..4125.
-bool ensureCellPage(VariableStore& store, int32_t cell);
+bool ensureCellPage(VariableStore& store, platform::StatusWord& status, int32_t cell);
 // The cell, or null when its page is outside 1..4125 or not allocated.
 VariableCell* cellAt(VariableStore& store, int32_t cell);
 const VariableCell* cellAt(const VariableStore& store, int32_t cell);
@@ -160,27 +161,27 @@ bool workspaceNearlyFull(const VariableStore* store, int32_t memberCount, int32_
 
 // Unless muted, writes "Variable " and the name's parts 1..failingPart into the
 // command line; sets "UIVUND" when the status is blank; keeps the failing part.
-void reportUndefinedVariable(const VariableName& name, int failingPart);
-void reportUndefinedWholeName(const VariableName& name);
-void reportUndefinedVariablePart(int32_t part);
+void reportUndefinedVariable(platform::StatusWord& status, const VariableName& name, int failingPart);
+void reportUndefinedWholeName(platform::StatusWord& status, const VariableName& name);
+void reportUndefinedVariablePart(platform::StatusWord& status, int32_t part);
 
 // Finds the cell of a name in its scope: record fields in the current
 // records, "&" names in the program frames, others in the root table; then
 // each further part in the member table of the part before. In create mode 1
 // a missing last part is no error and block and position give the insertion
 // point. cell is 0 when the last part was not found.
-void lookupVariableCell(VariableWorkspace* ws, const VariableName& name, int createMode,
-                        VariableTableBlock*& block, int& position, int32_t& cell);
+void lookupVariableCell(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
+                        int createMode, VariableTableBlock*& block, int& position, int32_t& cell);
 // The cell lookupVariableCell found last for a one-part name (not a record
 // field) in that create mode, while no table changed since; null when it is
 // not known so (the caller looks the name up).
 int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode);
 // Creates the variable with a zero value; "UIVDEF" when it exists, "UIVUND"
 // for a missing parent group, "UIVNUM" when its cell range is used up.
-void createVariablePath(VariableWorkspace* ws, const VariableName& name);
+void createVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name);
 // Deletes the variable and everything below it; "UIVUND" when missing.
-void removeVariablePath(VariableWorkspace* ws, const VariableName& name);
+void removeVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name);
 // Deletes every member of a group, leaving the group defined and empty.
-void emptyVariableGroup(VariableWorkspace* ws, const VariableName& name);
+void emptyVariableGroup(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name);
 
 }  // namespace engine

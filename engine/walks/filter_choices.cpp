@@ -75,7 +75,8 @@ bool isCustomLineType(int type) { return type >= 41 && type <= 79; }
 std::string customLineTypeName(EngineContext* workspace, int type) {
   std::string name;
   if (!workspace) return name;
-  getStringVariableStd(&workspace->variables.store, "TYPES.TP" + std::to_string(type - 40) + ".NAME$", name);
+  getStringVariableStd(&workspace->variables.store, engineStatus().statusCode,
+                       "TYPES.TP" + std::to_string(type - 40) + ".NAME$", name);
   engineStatus().statusCode.clear();
   return name;
 }
@@ -251,7 +252,7 @@ void nameChoices(EngineContext* workspace, FilterChoices* choices) {
   }
   for (int i = 0; i < choices->colourCount; ++i) {
     std::string name;
-    getStringVariableStd(&workspace->variables.store,
+    getStringVariableStd(&workspace->variables.store, engineStatus().statusCode,
                          "TYPES.C" + std::to_string(choices->colours[size_t(i)]) + ".NAME$", name);
     copyName(name, choices->colourNames[size_t(i)].data(), kChoiceColourNameSize);
   }

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/walks/line_type_labels.h"
 
 #include <cmath>
@@ -129,16 +130,18 @@ int lineTypeLabel(int labelMode, EngineContext* workspace, const Item* chain, st
   if (labelMode == 0 || !workspace || !chain || chain->typeCode < 41 || chain->typeCode > 79) return 0;
   VariableWorkspace* ws = &workspace->variables.store;
   float count = 0.0f;
-  getNumberVariable(ws, "TYPES.NTYPE", count);
+  getNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", count);
   const int n = count >= 1.0f && count < 32768.0f ? static_cast<int>(count) : 0;
   char name[40];
   for (int i = 1; i <= n; ++i) {
     float code = 0.0f;
     std::snprintf(name, sizeof name, "TYPES.TP%d.TCODE", i);
-    if (getNumberVariable(ws, name, code) != 1 || std::lround(code) != chain->typeCode) continue;
+    if (getNumberVariable(ws, engineStatus().statusCode, name, code) != 1 ||
+        std::lround(code) != chain->typeCode)
+      continue;
     std::snprintf(name, sizeof name, "TYPES.TP%d.LABEL$", i);
     std::string text;
-    if (getStringVariableStd(ws, name, text) != 1) return 0;
+    if (getStringVariableStd(ws, engineStatus().statusCode, name, text) != 1) return 0;
     while (!text.empty() && text.back() == ' ') text.pop_back();
     *out = text;
     return static_cast<int>(out->size());

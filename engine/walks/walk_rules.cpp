@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/walks/walk_rules.h"
 
 #include <array>
@@ -234,7 +235,8 @@ void loadWalkLayerSet(EngineContext* workspace, ItemWalk* walk) {
   if (walk->layersFixed || !workspace) return;
   walk->layerFlags.fill(0);
   std::string selection;
-  if (getStringVariableStd(&workspace->variables.store, "STDR.LAYSL$", selection)) {
+  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, "STDR.LAYSL$",
+                           selection)) {
     std::array<uint8_t, kWalkLayerFlags> listed{};
     readLayerNumberList(selection, listed.data(), kWalkLayerFlags);
     for (int i = 1; i < kWalkLayerFlags; ++i) walk->layerFlags[size_t(i)] = listed[size_t(i)];

@@ -85,7 +85,8 @@ Point2D placementOffset(EngineContext* receiver, const BoundingBox& b, Point2D p
 
 std::string textVariable(EngineContext* workspace, const std::string& name) {
   std::string text;
-  if (getStringVariableStd(&workspace->variables.store, name, text) != 1) text.clear();
+  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, name, text) != 1)
+    text.clear();
   engineStatus().statusCode.clear();
   return text;
 }
@@ -157,8 +158,9 @@ bool mergePastedLayers(EngineContext* receiver, EngineContext* scratch) {
                                        receiver->root);
     node->record->sectionClass = entry->layerClass;
     const std::string name = layerName(count);
-    defineVariable(&receiver->variables.store, name);
-    setStringVariable(&receiver->variables.store, name, textVariable(scratch, layerName(entry->layer)));
+    defineVariable(&receiver->variables.store, engineStatus().statusCode, name);
+    setStringVariable(&receiver->variables.store, engineStatus().statusCode, name,
+                      textVariable(scratch, layerName(entry->layer)));
     setLayerCount(receiver, count);
     engineStatus().statusCode.clear();
     entry->mapped = count;
@@ -450,20 +452,21 @@ void chainOldFormatLines(EngineContext* scratch) {
 
 int carryOldFoldAngles(EngineContext* receiver, EngineContext* scratch) {
   float count = 0.0f;
-  const bool has = getNumberVariable(&scratch->variables.store, "FOLDC.NFOLDS", count) == 1;
+  const bool has =
+      getNumberVariable(&scratch->variables.store, engineStatus().statusCode, "FOLDC.NFOLDS", count) == 1;
   engineStatus().statusCode.clear();
   if (!has || count == 0.0f) return 0;
   VariableWorkspace* store = &receiver->variables.store;
-  defineVariable(store, "FOLDC.");
-  defineVariable(store, "FOLDC.NFOLDS");
-  setNumberVariable(store, "FOLDC.NFOLDS", count);
+  defineVariable(store, engineStatus().statusCode, "FOLDC.");
+  defineVariable(store, engineStatus().statusCode, "FOLDC.NFOLDS");
+  setNumberVariable(store, engineStatus().statusCode, "FOLDC.NFOLDS", count);
   const int n = static_cast<int>(count);
   for (int k = 1; k <= n; ++k) {
     const std::string name = "FOLDC.A" + std::to_string(k);
     float angle = 0.0f;
-    if (getNumberVariable(&scratch->variables.store, name, angle) != 1) continue;
-    defineVariable(store, name);
-    setNumberVariable(store, name, angle);
+    if (getNumberVariable(&scratch->variables.store, engineStatus().statusCode, name, angle) != 1) continue;
+    defineVariable(store, engineStatus().statusCode, name);
+    setNumberVariable(store, engineStatus().statusCode, name, angle);
   }
   engineStatus().statusCode.clear();
   return n;
@@ -568,8 +571,9 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
   }
   const int placed = placePastedDesign(receiver, scratch.get(), point, centre);
   if (carried && placed) {
-    defineVariable(&receiver->variables.store, "FOLDC.PASTEN");
-    setNumberVariable(&receiver->variables.store, "FOLDC.PASTEN", static_cast<float>(pasteBufferTop(receiver)));
+    defineVariable(&receiver->variables.store, engineStatus().statusCode, "FOLDC.PASTEN");
+    setNumberVariable(&receiver->variables.store, engineStatus().statusCode, "FOLDC.PASTEN",
+                      static_cast<float>(pasteBufferTop(receiver)));
     engineStatus().statusCode.clear();
   }
   return placed;

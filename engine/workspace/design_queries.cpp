@@ -103,7 +103,9 @@ float dominantRuleWidth(EngineContext* workspace, float grainAngleSetting, bool 
 int32_t counterPlateType(EngineContext* workspace) {
   if (!workspace) return 0;
   float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, "CNTP.TYPE", value) != 1 || !std::isfinite(value)) return 0;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "CNTP.TYPE", value) != 1 ||
+      !std::isfinite(value))
+    return 0;
   if (std::fabs(value) >= 2.0e9f) return 0;  // no whole number of this size
   return static_cast<int32_t>(std::trunc(value));
 }

@@ -105,7 +105,7 @@ void collectInSection(EngineContext* workspace, ItemTreeNode* section, std::vect
 
 int roundedVariable(VariableWorkspace* ws, const std::string& name) {
   float value = 0.0f;
-  if (getNumberVariable(ws, name, value) != 1) value = 0.0f;
+  if (getNumberVariable(ws, engineStatus().statusCode, name, value) != 1) value = 0.0f;
   return static_cast<int>(std::lround(value));
 }
 
@@ -113,7 +113,7 @@ int roundedVariable(VariableWorkspace* ws, const std::string& name) {
 std::string colourName(VariableWorkspace* ws, int colour) {
   const std::string group = "TYPES.C" + std::to_string(colour) + ".";
   std::string name;
-  if (getStringVariableStd(ws, group + "NAME$", name) == 1) return name;
+  if (getStringVariableStd(ws, engineStatus().statusCode, group + "NAME$", name) == 1) return name;
   char text[96];
   std::snprintf(text, sizeof text, "C%d M%d Y%d K%d", roundedVariable(ws, group + "CYAN"),
                 roundedVariable(ws, group + "MAGNTA"), roundedVariable(ws, group + "YELLOW"),
@@ -123,13 +123,14 @@ std::string colourName(VariableWorkspace* ws, int colour) {
 
 void writeAttributeVariables(EngineContext* workspace, const std::vector<Attribute>& table) {
   VariableWorkspace* ws = &workspace->variables.store;
-  (void)defineVariable(ws, "EPSF.");
-  (void)defineVariable(ws, "EPSF.NATTR");
-  (void)setNumberVariable(ws, "EPSF.NATTR", static_cast<float>(table.size()));
+  (void)defineVariable(ws, engineStatus().statusCode, "EPSF.");
+  (void)defineVariable(ws, engineStatus().statusCode, "EPSF.NATTR");
+  (void)setNumberVariable(ws, engineStatus().statusCode, "EPSF.NATTR", static_cast<float>(table.size()));
   for (std::size_t i = 0; i < table.size(); ++i) {
     const std::string name = "EPSF.L" + std::to_string(i + 1) + "$";
-    (void)defineVariable(ws, name);
-    (void)setStringVariable(ws, name, epsfAttributeText(colourName(ws, table[i].sectionClass - 1000), table[i].width));
+    (void)defineVariable(ws, engineStatus().statusCode, name);
+    (void)setStringVariable(ws, engineStatus().statusCode, name,
+                            epsfAttributeText(colourName(ws, table[i].sectionClass - 1000), table[i].width));
   }
   engineStatus().statusCode.clear();
 }

@@ -24,19 +24,19 @@ namespace {
 std::string slotName(int slot, const char* field) { return "LAY.FIL" + std::to_string(slot) + "." + field; }
 
 void writeText(VariableWorkspace* store, const std::string& name, const std::string& value) {
-  defineVariable(store, name);
-  setStringVariable(store, name, value);
+  defineVariable(store, engineStatus().statusCode, name);
+  setStringVariable(store, engineStatus().statusCode, name, value);
 }
 
 void writeNumber(VariableWorkspace* store, const std::string& name, float value) {
-  defineVariable(store, name);
-  setNumberVariable(store, name, value);
+  defineVariable(store, engineStatus().statusCode, name);
+  setNumberVariable(store, engineStatus().statusCode, name, value);
 }
 
 // The group of file slot k, with the layout group above it.
 void defineFileGroup(VariableWorkspace* store, int slot) {
-  defineVariable(store, "LAY.");
-  defineVariable(store, "LAY.FIL" + std::to_string(slot) + ".");
+  defineVariable(store, engineStatus().statusCode, "LAY.");
+  defineVariable(store, engineStatus().statusCode, "LAY.FIL" + std::to_string(slot) + ".");
   engineStatus().statusCode.clear();
 }
 
@@ -84,7 +84,8 @@ void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAs
   if (!source || !target || source == target) return;
   cloneWorkspace(source, target);
   float files = 0.0f;
-  const bool isLayout = getNumberVariable(&source->variables.store, "LAY.N1UPS", files) == 1;
+  const bool isLayout =
+      getNumberVariable(&source->variables.store, engineStatus().statusCode, "LAY.N1UPS", files) == 1;
   engineStatus().statusCode.clear();
   if (source->root) {
     target->root = copyItemTree(source->root);
@@ -95,7 +96,7 @@ void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAs
   resetToFoldedSection(target, nullptr);
   target->fileTitle = source->fileTitle;
   target->filePath = source->filePath;
-  copyAllVariables(&source->variables.store, &target->variables.store);
+  copyAllVariables(&source->variables.store, &target->variables.store, engineStatus().statusCode);
   reloadTypeTables(target);
   engineStatus().statusCode.clear();
   if (isLayout && keepAsLayout) {
@@ -148,7 +149,7 @@ EngineContext* addOneUpWorkspace(EngineContext* design, EngineContext* layout) {
 
   VariableWorkspace* store = &layout->variables.store;
   float count = 0.0f;
-  if (getNumberVariable(store, "LAY.N1UPS", count) != 1) count = 0.0f;
+  if (getNumberVariable(store, engineStatus().statusCode, "LAY.N1UPS", count) != 1) count = 0.0f;
   engineStatus().statusCode.clear();
   const int slot = static_cast<int>(std::trunc(count)) + 1;
   defineFileGroup(store, slot);

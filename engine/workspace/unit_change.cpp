@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace/unit_change.h"
 
 #include <algorithm>
@@ -34,7 +35,8 @@ Divisors divisorsFor(float factor) {
 // Divides the variable by the divisor when it exists.
 void divideVariable(VariableWorkspace* vars, const std::string& name, float divisor) {
   float value = 0.0f;
-  if (getTableNumberVariable(vars, name, value)) setNumberVariable(vars, name, value / divisor);
+  if (getTableNumberVariable(vars, engineStatus().statusCode, name, value))
+    setNumberVariable(vars, engineStatus().statusCode, name, value / divisor);
 }
 
 // The record prefix of part i: plain for the workspace itself (i = 0), else
@@ -53,11 +55,11 @@ bool recordPrefix(VariableWorkspace* vars, int part, const char* plain, const ch
 
 void convertStyleSize(VariableWorkspace* vars, int part, float factor) {
   PartStyleSize size;
-  getPartStyleSize(vars, part, size);
+  getPartStyleSize(vars, engineStatus().statusCode, part, size);
   size.length /= factor;
   size.width /= factor;
   size.depth /= factor;
-  setPartStyleSize(vars, part, size);
+  setPartStyleSize(vars, engineStatus().statusCode, part, size);
 }
 
 // The built-in design variables (L, W and D aside) and the board values of part i.
@@ -95,25 +97,28 @@ void convertText(const std::string& text, bool toMillimetres, Store store) {
 
 void convertMenuVariable(VariableWorkspace* vars, int m, int v, float factor, bool toMillimetres) {
   StdMenuVariable info;
-  const int read = stdMenuVariableInfo(vars, m, v, info);
+  const int read = stdMenuVariableInfo(vars, engineStatus().statusCode, m, v, info);
   if (read == 0) return;
   const int kind = info.type == 3 && info.number < 0.0f ? 0 : info.type;
   if (kind != 0) return;
   if (read == 2 && !isBuiltinDesignName(info.name))
-    setNumberVariable(vars, info.name, info.number / factor);
-  convertText(info.form, toMillimetres,
-              [&](const std::string& t) { setStdMenuVariableForm(vars, m, v, t); });
-  convertText(info.check, toMillimetres,
-              [&](const std::string& t) { setStdMenuVariableCheck(vars, m, v, t); });
-  convertText(info.errorCheck, toMillimetres,
-              [&](const std::string& t) { setStdMenuVariableEcheck(vars, m, v, t); });
+    setNumberVariable(vars, engineStatus().statusCode, info.name, info.number / factor);
+  convertText(info.form, toMillimetres, [&](const std::string& t) {
+    setStdMenuVariableForm(vars, engineStatus().statusCode, m, v, t);
+  });
+  convertText(info.check, toMillimetres, [&](const std::string& t) {
+    setStdMenuVariableCheck(vars, engineStatus().statusCode, m, v, t);
+  });
+  convertText(info.errorCheck, toMillimetres, [&](const std::string& t) {
+    setStdMenuVariableEcheck(vars, engineStatus().statusCode, m, v, t);
+  });
 }
 
 void convertStdParameters(EngineContext* ws, float factor) {
   VariableWorkspace* vars = &ws->variables.store;
   const bool toMillimetres = std::fabs(ws->unitFactor - kMillimetresToInches) >= kPointTolerance;
-  for (int m = 1; m <= stdMenuCount(vars); ++m) {
-    const int count = stdMenuVariableCount(vars, m);
+  for (int m = 1; m <= stdMenuCount(vars, engineStatus().statusCode); ++m) {
+    const int count = stdMenuVariableCount(vars, engineStatus().statusCode, m);
     for (int v = 1; v <= count; ++v) convertMenuVariable(vars, m, v, factor, toMillimetres);
   }
 }
@@ -140,7 +145,7 @@ void convertVariableUnits(EngineContext* ws, float factor) {
   int parts = 0;
   if (getCanvasKind(ws, nullptr) == 1) {
     float count = 0.0f;
-    getNumberVariable(vars, "STDR.NPARTS", count);
+    getNumberVariable(vars, engineStatus().statusCode, "STDR.NPARTS", count);
     parts = std::min(static_cast<int>(std::lround(count)), kMaxPartNumber);
   }
   const CurrentPartState saved{ws->selectedPart, ws->selectionMode, vars->currentPart};

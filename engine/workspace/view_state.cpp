@@ -37,17 +37,19 @@ class KeepStatus {
 
 bool variableExists(VariableWorkspace* variables, const char* name) {
   KeepStatus keep;
-  return isVariableDefined(variables, name);
+  return isVariableDefined(variables, engineStatus().statusCode, name);
 }
 
 bool readNumber(VariableWorkspace* variables, const char* name, float& value) {
   KeepStatus keep;
-  return variableExists(variables, name) && getNumberVariable(variables, name, value) == 1;
+  return variableExists(variables, name) &&
+         getNumberVariable(variables, engineStatus().statusCode, name, value) == 1;
 }
 
 bool readText(VariableWorkspace* variables, const char* name, std::string& value) {
   KeepStatus keep;
-  return variableExists(variables, name) && getStringVariableStd(variables, name, value) == 1;
+  return variableExists(variables, name) &&
+         getStringVariableStd(variables, engineStatus().statusCode, name, value) == 1;
 }
 
 bool hasBaseLayerItem(EngineContext* workspace) {

@@ -106,8 +106,9 @@ void clearForLoad(EngineContext* workspace) {
 // Step 14: the unit factors from "UNI$"; a design without it is a metric one.
 void takeUnits(EngineContext* workspace) {
   std::string units;
-  const bool inch = getStringVariableStd(&workspace->variables.store, "UNI$", units) == 1 && !units.empty() &&
-                    units[0] == 'I';
+  const bool inch =
+      getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, "UNI$", units) == 1 &&
+      !units.empty() && units[0] == 'I';
   workspace->unitFactor = inch ? kInchFactor : 1.0f;
   workspace->tolerance = inch ? kTolerance / kInchFactor : kTolerance;
 }
@@ -137,22 +138,23 @@ void takeStoredCommandResults(EngineContext* workspace, const LoadSteps& steps, 
 void takeRerunSwitch(EngineContext* workspace) {
   VariableWorkspace* ws = &workspace->variables.store;
   float rerun = -1.0f;
-  if (getNumberVariable(ws, "ZRERUN", rerun) != 1) rerun = -1.0f;
+  if (getNumberVariable(ws, engineStatus().statusCode, "ZRERUN", rerun) != 1) rerun = -1.0f;
   if (rerun < -0.5f) {
     workspace->load.rerunPending = 0;
     return;
   }
   StandardSource source;
-  if (getStringVariableStd(ws, "CFN$", source.fileName) != 1) {
+  if (getStringVariableStd(ws, engineStatus().statusCode, "CFN$", source.fileName) != 1) {
     clearStatus(engineStatus());
     return;
   }
   float zmn = 0.0f;
-  if (getNumberVariable(ws, "ZMN", zmn) != 1) zmn = 0.0f;
+  if (getNumberVariable(ws, engineStatus().statusCode, "ZMN", zmn) != 1) zmn = 0.0f;
   source.standardType = kOlderStandardType;
-  source.oldMenuMode = stdMenuCount(ws) > 0 ? 2 : (zmn > 0.0f ? 1 : 0);
+  source.oldMenuMode = stdMenuCount(ws, engineStatus().statusCode) > 0 ? 2 : (zmn > 0.0f ? 1 : 0);
   clearStatus(engineStatus());
-  if (readWriteStandardSource(workspace, 0, false, &source) == 1) (void)deleteVariable(ws, "CFN$");
+  if (readWriteStandardSource(workspace, 0, false, &source) == 1)
+    (void)deleteVariable(ws, engineStatus().statusCode, "CFN$");
   clearStatus(engineStatus());
 }
 

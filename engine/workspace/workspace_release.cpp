@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace/workspace_release.h"
 
 #include <algorithm>
@@ -42,7 +43,8 @@ bool workspaceFileNameC(const EngineContext* workspace, char* buffer, std::size_
 
 int grainDirection(EngineContext* workspace) {
   float grain = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, "GRAIN", grain) != 1) grain = 0.0f;
+  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "GRAIN", grain) != 1)
+    grain = 0.0f;
   const int value = static_cast<int>(std::lround(grain));
   return workspaceGlobals().swappedAxes == 1 ? 3 - value : value;
 }

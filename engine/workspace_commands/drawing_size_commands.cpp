@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 
 #include <cstdio>
@@ -49,10 +50,10 @@ void keepSizeForUndo(EngineContext* workspace, const char* name) {
 int setPartSize(EngineContext* workspace, int part, const char* member, float value) {
   VariableWorkspace* ws = storeOf(workspace);
   const std::string group = "STDR.P" + std::to_string(part) + ".";
-  defineVariable(ws, "STDR.");
-  defineVariable(ws, group);
+  defineVariable(ws, engineStatus().statusCode, "STDR.");
+  defineVariable(ws, engineStatus().statusCode, group);
   engineGlobals().statusCode.clear();
-  return setNumberVariable(ws, group + member, value);
+  return setNumberVariable(ws, engineStatus().statusCode, group + member, value);
 }
 
 // ASIZE and TSIZE. Answers the variable store's set result.
@@ -63,7 +64,7 @@ int setPlainSize(const CommandCall& call, const char* name) {
   if (const int part = currentSizePart(workspace); part > 0)
     return setPartSize(workspace, part, name, value);
   keepSizeForUndo(workspace, name);
-  return setNumberVariable(storeOf(workspace), name, value);
+  return setNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value);
 }
 
 // The relative scale of a size s (internal units): per 1000 of the
@@ -139,7 +140,7 @@ void dsizeCommand(const CommandCall& call) {
     return;
   }
   keepSizeForUndo(workspace, "DSIZE");
-  (void)setNumberVariable(storeOf(workspace), "DSIZE", v);
+  (void)setNumberVariable(storeOf(workspace), engineStatus().statusCode, "DSIZE", v);
   PdefDimension& style = workspace->drawingDefaults.dimension;
   const float unit = unitScaleOf(workspace);
   const float s = v * unit;
@@ -163,7 +164,7 @@ void dsizeCommand(const CommandCall& call) {
 void refreshDimensionSize(EngineContext* workspace) {
   if (!workspace) return;
   float v = 0.0f;
-  if (!getNumberVariable(storeOf(workspace), "DSIZE", v)) return;
+  if (!getNumberVariable(storeOf(workspace), engineStatus().statusCode, "DSIZE", v)) return;
   PdefDimension& style = workspace->drawingDefaults.dimension;
   style.textSize = v * unitScaleOf(workspace);
   style.metricTextSize = style.textSize;
@@ -175,7 +176,7 @@ void refreshDimensionSize(EngineContext* workspace) {
 int refreshTextSize(EngineContext* workspace) {
   if (!workspace) return 0;
   float v = 0.0f;
-  const int found = getNumberVariable(storeOf(workspace), "TSIZE", v);
+  const int found = getNumberVariable(storeOf(workspace), engineStatus().statusCode, "TSIZE", v);
   if (found) workspace->drawingDefaults.text.size = v * unitScaleOf(workspace);
   return found;
 }

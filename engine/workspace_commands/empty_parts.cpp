@@ -1,4 +1,5 @@
 // Adding an empty part to a canvas (empty_parts.h).
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/empty_parts.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ std::string partVar(int n, const char* member) {
 // default.
 float settingOr(EngineContext* workspace, const char* name, float fallback) {
   float value = 0.0f;
-  if (getNumberVariable(vars(workspace), name, value) == 0) value = 0.0f;
+  if (getNumberVariable(vars(workspace), engineStatus().statusCode, name, value) == 0) value = 0.0f;
   return value > 0.0f ? value : fallback;
 }
 
@@ -80,10 +81,10 @@ int reuseDeletedPartSlot(EngineContext* workspace, int type) {
 // The part's file reference: its file, no document reference, no parameter
 // import and no variable map.
 void setPartFileReference(EngineContext* workspace, int n, const std::string& file) {
-  setStringVariable(vars(workspace), partVar(n, "FNAME$"), file);
-  setNumberVariable(vars(workspace), partVar(n, "DOCREF"), 0.0f);
-  setNumberVariable(vars(workspace), partVar(n, "PARIMP"), 0.0f);
-  (void)deleteVariable(vars(workspace), partVar(n, "VARMP."));
+  setStringVariable(vars(workspace), engineStatus().statusCode, partVar(n, "FNAME$"), file);
+  setNumberVariable(vars(workspace), engineStatus().statusCode, partVar(n, "DOCREF"), 0.0f);
+  setNumberVariable(vars(workspace), engineStatus().statusCode, partVar(n, "PARIMP"), 0.0f);
+  (void)deleteVariable(vars(workspace), engineStatus().statusCode, partVar(n, "VARMP."));
 }
 
 // What the canvas shows apart from part g: the union of the other parts'
@@ -200,7 +201,7 @@ int addEmptyPart(EngineContext* workspace, EngineView* view, bool place, int mod
   const int count = readPartCount(workspace, current);
   if (count >= kMaxPartNumber) return 0;
   const int before = current;  // the part current before the new one
-  defineVariable(vars(workspace), "STDR.");
+  defineVariable(vars(workspace), engineStatus().statusCode, "STDR.");
 
   // The slot.
   int g = reuseDeletedPartSlot(workspace, type);
@@ -208,27 +209,27 @@ int addEmptyPart(EngineContext* workspace, EngineView* view, bool place, int mod
   if (!takenOver) {
     g = count + 1;
     workspace->partCount = g;
-    defineVariable(vars(workspace), "STDR.P" + std::to_string(g) + ".");
+    defineVariable(vars(workspace), engineStatus().statusCode, "STDR.P" + std::to_string(g) + ".");
   }
   const int storedCount = takenOver ? count : g;
 
   // Its variables.
   if (takenOver) {
-    (void)deleteVariable(vars(workspace), partVar(g, "PVARS."));
-    defineVariable(vars(workspace), partVar(g, "PVARS."));
-    (void)deleteVariable(vars(workspace), partVar(g, "GRAIN"));
+    (void)deleteVariable(vars(workspace), engineStatus().statusCode, partVar(g, "PVARS."));
+    defineVariable(vars(workspace), engineStatus().statusCode, partVar(g, "PVARS."));
+    (void)deleteVariable(vars(workspace), engineStatus().statusCode, partVar(g, "GRAIN"));
     saveUndoVariableByName(workspace, partVar(g, "DEL"));
   } else {
-    defineVariable(vars(workspace), partVar(g, "PVARS."));
+    defineVariable(vars(workspace), engineStatus().statusCode, partVar(g, "PVARS."));
   }
   setPartDeleted(workspace, g, false);
-  setNumberVariable(vars(workspace), partVar(g, "READO"), 0.0f);
-  (void)deleteVariable(vars(workspace), partVar(g, "OVSLK$"));
+  setNumberVariable(vars(workspace), engineStatus().statusCode, partVar(g, "READO"), 0.0f);
+  (void)deleteVariable(vars(workspace), engineStatus().statusCode, partVar(g, "OVSLK$"));
   setPartType(workspace, g, type);
   setPartName(workspace, g, std::string(typeName(type)) + " " + std::to_string(storedCount));
 
-  (void)deleteVariable(vars(workspace), partVar(g, "IMLWD$"));
-  setNumberVariable(vars(workspace), "STDR.NPARTS", float(storedCount));
+  (void)deleteVariable(vars(workspace), engineStatus().statusCode, partVar(g, "IMLWD$"));
+  setNumberVariable(vars(workspace), engineStatus().statusCode, "STDR.NPARTS", float(storedCount));
   workspace->partCount = std::max(workspace->partCount, storedCount);
   BoardRecord board;
   (void)getPartBoard(workspace, boardRecord > 0 ? boardRecord : 0, &board);
@@ -236,7 +237,7 @@ int addEmptyPart(EngineContext* workspace, EngineView* view, bool place, int mod
   buildPartFileName(workspace, g, namePattern, file);
   setPartFileReference(workspace, g, file);
   setPartCopyCount(workspace, g, 1);
-  (void)deleteVariable(vars(workspace), "DB" + std::to_string(g) + ".");
+  (void)deleteVariable(vars(workspace), engineStatus().statusCode, "DB" + std::to_string(g) + ".");
   setPartBoard(workspace, nullptr, g, board);
 
   setCurrentPartNumber(workspace, g);
@@ -253,9 +254,9 @@ int addEmptyPart(EngineContext* workspace, EngineView* view, bool place, int mod
     }
     // A placed part is always logged: undoing the command takes it away.
     if (!takenOver) {
-      setNumberVariable(vars(workspace), "STDR.NPARTS", float(g - 1));
+      setNumberVariable(vars(workspace), engineStatus().statusCode, "STDR.NPARTS", float(g - 1));
       saveUndoVariableByName(workspace, "STDR.NPARTS");
-      setNumberVariable(vars(workspace), "STDR.NPARTS", float(g));
+      setNumberVariable(vars(workspace), engineStatus().statusCode, "STDR.NPARTS", float(g));
     }
   }
   arrangeAndRefresh(workspace, view, boardRecord, arrange);

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/line_type_command.h"
 
 #include <array>
@@ -141,7 +142,8 @@ void newLineTypeCommand(const CommandCall& call) {
   const int nameKind = nextQuotedWord(text, position, words[0]);
   if (nameKind == 1) {
     std::string named;
-    if (getStringVariableStd(&workspace->variables.store, words[0], named) == 1) words[0] = named;
+    if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, words[0], named) == 1)
+      words[0] = named;
     g.statusCode.clear();
   }
   for (int k = 1; k < 6; ++k) nextQuotedWord(text, position, words[k]);

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/part_commands.h"
 
 #include <algorithm>
@@ -62,18 +63,18 @@ std::string partVariable(int part, const char* member) {
 // Writes a number, defining the groups of a part variable when the store
 // refuses for want of them.
 bool writeNumber(EngineContext* workspace, const std::string& name, float value) {
-  if (setNumberVariable(storeOf(workspace), name, value) == 1) return true;
+  if (setNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1) return true;
   engineGlobals().statusCode.clear();
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos) return false;
-  defineVariable(storeOf(workspace), "STDR.");
-  defineVariable(storeOf(workspace), name.substr(0, dot + 1));
+  defineVariable(storeOf(workspace), engineStatus().statusCode, "STDR.");
+  defineVariable(storeOf(workspace), engineStatus().statusCode, name.substr(0, dot + 1));
   engineGlobals().statusCode.clear();
-  return setNumberVariable(storeOf(workspace), name, value) == 1;
+  return setNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1;
 }
 
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
-  const bool found = getNumberVariable(storeOf(workspace), name, value) == 1;
+  const bool found = getNumberVariable(storeOf(workspace), engineStatus().statusCode, name, value) == 1;
   engineGlobals().statusCode.clear();
   return found;
 }
@@ -119,9 +120,10 @@ void flipSideBevelTypes(EngineContext* workspace, bool halfNotched) {
   for (int k = 1; k <= count; ++k) {
     const std::string group = "TYPES.TP" + std::to_string(k) + ".";
     float value = 0.0f;
-    const bool bevel = (readNumber(workspace, group + "GENTP", value) && std::floor(value + 0.5f) == 13.0f) ||
-                       isVariableDefined(storeOf(workspace), group + "SIDBEV") ||
-                       (halfNotched && isVariableDefined(storeOf(workspace), group + "HNOTCH"));
+    const bool bevel =
+        (readNumber(workspace, group + "GENTP", value) && std::floor(value + 0.5f) == 13.0f) ||
+        isVariableDefined(storeOf(workspace), engineStatus().statusCode, group + "SIDBEV") ||
+        (halfNotched && isVariableDefined(storeOf(workspace), engineStatus().statusCode, group + "HNOTCH"));
     g.statusCode.clear();
     if (!bevel) continue;
     if (filtered) {
@@ -142,7 +144,7 @@ void saveVariableForUndo(EngineContext* workspace, std::string_view name) {
   if (!workspace || workspace->undo.recording == 0) return;
   EngineGlobals& g = engineGlobals();
   VariableName parsed;
-  parseVariableName(name, 1, static_cast<int>(name.size()), parsed);
+  parseVariableName(engineStatus().statusCode, name, 1, static_cast<int>(name.size()), parsed);
   if (g.statusCode.isBlank()) saveUndoVariableOf(workspace, parsed);
   g.statusCode.clear();
 }
@@ -174,19 +176,23 @@ void grainCommand(const CommandCall& call) {
 
   float designValue = 0.0f;
   const int designGrain =
-      getNumberVariable(storeOf(workspace), "GRAIN", designValue) ? static_cast<int>(designValue) : 0;
+      getNumberVariable(storeOf(workspace), engineStatus().statusCode, "GRAIN", designValue)
+          ? static_cast<int>(designValue)
+          : 0;
   g.statusCode.clear();
   std::string target = "GRAIN";
   if (parts > 0 && part == 0) {
     if (designGrain > 0)
       for (int p = 1; p <= parts; ++p) {
         const std::string name = partVariable(p, "GRAIN");
-        if (!isVariableDefined(storeOf(workspace), name)) writeNumber(workspace, name, float(designGrain));
+        if (!isVariableDefined(storeOf(workspace), engineStatus().statusCode, name))
+          writeNumber(workspace, name, float(designGrain));
         g.statusCode.clear();
       }
   } else if (parts > 0) {
     target = partVariable(part, "GRAIN");
-    if (!isVariableDefined(storeOf(workspace), target)) writeNumber(workspace, target, float(designGrain));
+    if (!isVariableDefined(storeOf(workspace), engineStatus().statusCode, target))
+      writeNumber(workspace, target, float(designGrain));
     g.statusCode.clear();
   }
   if (!setVariableWithUndo(workspace, target, float(direction))) {
@@ -235,7 +241,8 @@ void sideCommand(const CommandCall& call) {
     if (own > 1) writeNumber(workspace, boardName, leadingNumber(g, 1));
   }
   if (!g.statusCode.isBlank()) return;
-  if (negate && isVariableDefined(storeOf(workspace), "TYPES.NTYPE")) flipSideBevelTypes(workspace, true);
+  if (negate && isVariableDefined(storeOf(workspace), engineStatus().statusCode, "TYPES.NTYPE"))
+    flipSideBevelTypes(workspace, true);
   g.statusCode.clear();
   // A layout turned over takes its files, nests and tools to the other side.
   if (own == 1 && flipped && workspace->mode == 3)
@@ -410,7 +417,8 @@ void deletePartCommand(const CommandCall& call) {
   if (type == kPartTypeLayout && readNumber(workspace, partVariable(part, "NSHEET"), sheets) &&
       std::lround(sheets) != 0) {
     // A multi-sheet layout part leaves its chain of sheets.
-    for (const char* member : {"NSHEET", "MASTER", "LNAME$"}) (void)deleteVariable(storeOf(workspace), partVariable(part, member));
+    for (const char* member : {"NSHEET", "MASTER", "LNAME$"})
+      (void)deleteVariable(storeOf(workspace), engineStatus().statusCode, partVariable(part, member));
     float total = 0.0f;
     if (readNumber(workspace, "STDR.NSHEET", total)) writeNumber(workspace, "STDR.NSHEET", std::max(0.0f, total - 1.0f));
   }

@@ -558,12 +558,13 @@ void storeVariables(EngineContext* workspace, const BoundingBox& area) {
   EngineGlobals& g = engineGlobals();
   auto& names = g.interpreter.names;
   if (!workspace) return;
-  clearPendingVariables(workspace->variables.store);
+  clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
   const float values[6] = {area.xmin, area.ymin, area.xmax, area.ymax, area.xmax - area.xmin,
                            area.ymax - area.ymin};
   const int count = names.nameSlotCount >= 6 ? 6 : std::min<int>(names.nameSlotCount, 4);
   for (int k = 0; k < count && g.statusCode.isBlank(); ++k)
-    setNumberVariablePath(&workspace->variables.store, names.nameSlots[static_cast<size_t>(k)], 1, values[k]);
+    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode,
+                          names.nameSlots[static_cast<size_t>(k)], 1, values[k]);
 }
 
 void plotVariable(EngineContext* workspace) {
@@ -633,7 +634,7 @@ int32_t optionTiles(const EngineContext* workspace, float scale, TileSettings& t
 void sendGrain(EngineContext* workspace, PlotContext* plot, const Transform2D& placement) {
   if (!workspace || !plot || plot->mode != kDeviceModeDriver || !plot->driver) return;
   float value = 0.0f;
-  const int found = getNumberVariable(&workspace->variables.store, "GRAIN", value);
+  const int found = getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "GRAIN", value);
   engineStatus().statusCode.clear();
   if (!found) return;
   int32_t grain = static_cast<int32_t>(value);

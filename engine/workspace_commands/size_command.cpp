@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/size_command.h"
 
 #include "engine/base/bounding_box.h"
@@ -74,11 +75,12 @@ void storeExtents(EngineGlobals& g, EngineContext* workspace, const BoundingBox&
     g.statusCode.set(status::UIDMIS);
     return;
   }
-  clearPendingVariables(workspace->variables.store);
+  clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
   const float values[6] = {box.xmin, box.ymin, box.xmax, box.ymax, box.xmax - box.xmin, box.ymax - box.ymin};
   const int count = names.nameSlotCount > 5 ? 6 : 4;
   for (int k = 0; k < count && g.statusCode.isBlank(); ++k)
-    setNumberVariablePath(&workspace->variables.store, names.nameSlots[k], 1, values[k] / unit);
+    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode, names.nameSlots[k], 1,
+                          values[k] / unit);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_table.h"
 #include "fold/model/scene_design.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -19,13 +20,15 @@ constexpr float kLeastPictureHeight = 0.1f;
 constexpr float kInchUnitScale = 10.0f;
 
 float numberAt(EngineContext* workspace, const std::string& prefix, const char* name) {
+  platform::StatusWord status;
   float value = 0.0f;
-  if (engine::getNumberVariable(&workspace->variables.store, prefix + name, value) != 1) value = 0.0f;
+  if (engine::getNumberVariable(&workspace->variables.store, status, prefix + name, value) != 1) value = 0.0f;
   return value;
 }
 
 bool textAt(EngineContext* workspace, const std::string& prefix, const char* name, std::string* out) {
-  return engine::getStringVariableStd(&workspace->variables.store, prefix + name, *out) == 1;
+  platform::StatusWord status;
+  return engine::getStringVariableStd(&workspace->variables.store, status, prefix + name, *out) == 1;
 }
 
 int32_t whole(float value) { return static_cast<int32_t>(std::trunc(value)); }

@@ -10,6 +10,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -25,14 +26,16 @@ engine::VariableWorkspace* storeOf(EngineContext* workspace) {
 }
 
 float numberOr0(EngineContext* workspace, const std::string& name) {
+  platform::StatusWord status;
   float value = 0.0f;
-  if (engine::getNumberVariable(storeOf(workspace), name, value) != 1) value = 0.0f;
+  if (engine::getNumberVariable(storeOf(workspace), status, name, value) != 1) value = 0.0f;
   return value;
 }
 
 std::string textOrEmpty(EngineContext* workspace, const std::string& name) {
+  platform::StatusWord status;
   std::string value;
-  if (engine::getStringVariableStd(storeOf(workspace), name, value) != 1) value.clear();
+  if (engine::getStringVariableStd(storeOf(workspace), status, name, value) != 1) value.clear();
   return value;
 }
 
@@ -56,6 +59,7 @@ bool copiesDisagree(EngineContext* sceneWorkspace, const SceneDesign* design) {
 
 int32_t writeBoardVars(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design,
                        int32_t part) {
+  platform::StatusWord status;
   if (!target || !design) return 0;
   const bool canvas = engine::getCanvasKind(target, nullptr) > 0;
   if (!canvas) {
@@ -71,25 +75,25 @@ int32_t writeBoardVars(EngineContext* sceneWorkspace, EngineContext* target, Sce
   const std::string board = canvas ? "DB" + std::to_string(part) + ".BOARD." : std::string();
   engine::VariableWorkspace* store = storeOf(target);
   if (canvas) {
-    (void)engine::defineVariable(store, "DB" + std::to_string(part) + ".");
-    (void)engine::defineVariable(store, board);
+    (void)engine::defineVariable(store, status, "DB" + std::to_string(part) + ".");
+    (void)engine::defineVariable(store, status, board);
   }
   const float caliper = design->caliper / divisor;
   const float liner = design->linerThickness / divisor;
   const bool caliperChanged = std::fabs(numberOr0(target, board + "CAL") - caliper) > kSameLength;
   const bool linerChanged = std::fabs(numberOr0(target, board + "IL") - liner) > kSameLength;
   if (caliperChanged || linerChanged) {
-    (void)engine::setNumberVariable(store, board + "CAL", caliper);
-    (void)engine::setNumberVariable(store, board + "IL", liner);
-    (void)engine::setNumberVariable(store, board + "OG", caliper - liner);
+    (void)engine::setNumberVariable(store, status, board + "CAL", caliper);
+    (void)engine::setNumberVariable(store, status, board + "IL", liner);
+    (void)engine::setNumberVariable(store, status, board + "OG", caliper - liner);
   }
   const bool changed = caliperChanged || textOrEmpty(target, board + "FLU$") != design->fluteName ||
                        textOrEmpty(target, board + "BDD$") != design->boardDatabaseName;
   if (!changed) return 0;
-  (void)engine::setStringVariable(store, board + "FLU$", design->fluteName);
-  (void)engine::setStringVariable(store, board + "BDD$", design->boardDatabaseName);
-  (void)engine::setStringVariable(store, board + "BRD$", design->boardName);
-  (void)engine::setNumberVariable(store, board + "CHG3D", 1.0f);
+  (void)engine::setStringVariable(store, status, board + "FLU$", design->fluteName);
+  (void)engine::setStringVariable(store, status, board + "BDD$", design->boardDatabaseName);
+  (void)engine::setStringVariable(store, status, board + "BRD$", design->boardName);
+  (void)engine::setNumberVariable(store, status, board + "CHG3D", 1.0f);
   return 1;
 }
 

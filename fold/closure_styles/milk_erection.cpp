@@ -24,6 +24,7 @@
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -147,10 +148,11 @@ bool updateMilkCartonGlue(engine::EngineContext* workspace, SceneDesign* design)
 
 void readDesignStyle(engine::EngineContext* workspace, engine::EngineContext* source,
                      const std::string& prefix, SceneDesign* design) {
+  platform::StatusWord status;
   (void)workspace;
   if (!source || !design) return;
   float value = 0.0f;
-  if (engine::getNumberVariable(&source->variables.store, prefix + "STYLE", value))
+  if (engine::getNumberVariable(&source->variables.store, status, prefix + "STYLE", value))
     design->state[kStateClosureStyle] = static_cast<int16_t>(value);
 }
 

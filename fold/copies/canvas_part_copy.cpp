@@ -24,6 +24,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_selection.h"
 #include "fold/scene/variable_groups.h"
+#include "platform/status_word.h"
 
 namespace fold {
 namespace {
@@ -113,6 +114,7 @@ std::string placingCommandOf(const engine::UndoGroup* group) {
 }  // namespace
 
 void addCanvasPartForCopy(engine::EngineContext* sceneWorkspace, DesignCopyRequest& request) {
+  platform::StatusWord words;
   engine::EngineContext* canvas = request.canvas;
   engine::EngineView* view = request.canvasView;
   int current = 0;
@@ -134,17 +136,17 @@ void addCanvasPartForCopy(engine::EngineContext* sceneWorkspace, DesignCopyReque
   // The new part's variables, each kept for undo before it changes.
   const std::string count = partVar(n, "NCOPY");
   const std::string deleted = partVar(n, "DEL");
-  if (!engine::isVariableDefined(store, count)) {
+  if (!engine::isVariableDefined(store, words, count)) {
     (void)defineVariableGroup(canvas, count);
     engine::saveUndoVariableByName(canvas, count);
-    engine::setNumberVariable(store, count, 1.0f);
+    engine::setNumberVariable(store, words, count, 1.0f);
   }
-  if (!engine::isVariableDefined(store, deleted)) {
+  if (!engine::isVariableDefined(store, words, deleted)) {
     engine::saveUndoVariableByName(canvas, deleted);
-    engine::setNumberVariable(store, deleted, 0.0f);
+    engine::setNumberVariable(store, words, deleted, 0.0f);
   }
-  engine::setNumberVariable(store, deleted, 0.0f);
-  if (engine::isVariableDefined(store, partVar(source, "NCOPY")))
+  engine::setNumberVariable(store, words, deleted, 0.0f);
+  if (engine::isVariableDefined(store, words, partVar(source, "NCOPY")))
     engine::saveUndoVariableByName(canvas, partVar(source, "NCOPY"));
 
   (void)engine::addEmptyPart(canvas, view, true, 2, engine::kPartTypeOrdinary, pattern, source, true);

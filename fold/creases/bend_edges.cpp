@@ -13,6 +13,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_identity.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -76,12 +77,14 @@ Face* faceOfFolds(SceneDesign* design, const std::vector<Fold*>& named, const st
 
 int readBendEdges(engine::EngineContext* scene, engine::EngineContext* workspace, const SceneDesign* source,
                   SceneDesign* design, int configuration) {
+  platform::StatusWord status;
   (void)scene;
   if (!workspace || !design) return 0;
   engine::VariableWorkspace* store = &workspace->variables.store;
   const std::string prefix = variablePrefix(source ? source : design, design, configuration);
   float value = 0.0f;
-  if (engine::getNumberVariable(store, "FOLDA.IGNCON", value) == 1 && value > 0.0f) design->ignoreConnections = 1;
+  if (engine::getNumberVariable(store, status, "FOLDA.IGNCON", value) == 1 && value > 0.0f)
+    design->ignoreConnections = 1;
 
   int foldCount = 0;
   for (const Fold* f = design->folds; f; f = f->nextFold) ++foldCount;
@@ -91,8 +94,8 @@ int readBendEdges(engine::EngineContext* scene, engine::EngineContext* workspace
     const std::string entry = prefix + "BE" + std::to_string(m);
     std::string text;
     float a = 0.0f;
-    if (engine::getStringVariableStd(store, entry + "$", text) != 1) break;
-    if (engine::getNumberVariable(store, entry + "A", a) != 1) break;
+    if (engine::getStringVariableStd(store, status, entry + "$", text) != 1) break;
+    if (engine::getNumberVariable(store, status, entry + "A", a) != 1) break;
     Face* face = nullptr;
     if (foldCount == 1) {
       face = text == "1F" ? design->folds->face1 : design->folds->face2;
@@ -108,13 +111,14 @@ int readBendEdges(engine::EngineContext* scene, engine::EngineContext* workspace
       BendValue slot;
     } others[] = {{"B", kValueB}, {"C", kValueC}, {"D", kValueD}, {"E", kValueE}};
     for (const auto& other : others) {
-      if (engine::getNumberVariable(store, entry + other.letter, value) == 1) face->bendEdge[other.slot] = value;
+      if (engine::getNumberVariable(store, status, entry + other.letter, value) == 1)
+        face->bendEdge[other.slot] = value;
     }
     foldCheck(count >= kMaxBendEdgeEntries, "bendedg3");
     ++count;
     used.push_back(face);
   }
-  if (engine::getNumberVariable(store, prefix + "STYLE", value) == 1) design->style = int16_t(value);
+  if (engine::getNumberVariable(store, status, prefix + "STYLE", value) == 1) design->style = int16_t(value);
   return count;
 }
 

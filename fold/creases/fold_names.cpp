@@ -295,9 +295,9 @@ void loadClassFilter(engine::EngineContext* /*workspace*/, const engine::EngineV
 }
 
 void loadItemFilter(engine::EngineContext* workspace, int32_t part, engine::ItemFilter* filter) {
+  platform::StatusWord status;
   std::string selection;
-  if (workspace)
-    engine::getStringVariableStd(&workspace->variables.store, "STATE.OVSON$", selection);
+  if (workspace) engine::getStringVariableStd(&workspace->variables.store, status, "STATE.OVSON$", selection);
   if (!selection.empty()) {
     engine::resetItemFilter(filter);
     engine::RangeNode* ranges = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/scene/design_identity.h"
 #include "fold/scene/saved_fold_state.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -29,13 +30,15 @@ constexpr KindWord kKindWords[] = {{CreaseKind::Knock, "KNOCK"}, {CreaseKind::Br
                                    {CreaseKind::Normal, "NORMC"}, {CreaseKind::TearV, "TEARV"}};
 
 bool readNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
+  platform::StatusWord status;
   *value = 0.0f;
-  return workspace && engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  return workspace && engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 std::string readText(engine::EngineContext* workspace, const std::string& name) {
+  platform::StatusWord status;
   std::string text;
-  if (workspace) engine::getStringVariableStd(&workspace->variables.store, name, text);
+  if (workspace) engine::getStringVariableStd(&workspace->variables.store, status, name, text);
   return text;
 }
 

@@ -18,6 +18,7 @@
 #include "fold/creases/fold_names.h"
 #include "fold/scene/design_identity.h"
 #include "fold/scene/fold_sections.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -34,11 +35,13 @@ constexpr int16_t kFirstClassSection = 22;
 constexpr int16_t kSecondClassSection = 23;
 
 bool readNumber(EngineContext* workspace, const std::string& name, float* value) {
-  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  platform::StatusWord status;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 bool readText(EngineContext* workspace, const std::string& name, std::string* text) {
-  return engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1;
+  platform::StatusWord status;
+  return engine::getStringVariableStd(&workspace->variables.store, status, name, *text) == 1;
 }
 
 // The first of the two counts that exists, as a whole number; 0 for none.

@@ -7,6 +7,7 @@
 #include "fold/creases/fold_variable_readers.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -41,6 +42,7 @@ std::string closureFoldsText(const std::vector<ClosureFolds>& closures) {
 
 int32_t writeClosureVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
                          SceneDesign* design, int n) {
+  platform::StatusWord status;
   if (!target || !design) return -1;
   engine::VariableWorkspace* store = &target->variables.store;
   const std::string name = makeFoldVarPrefix(n) + "CLOS$";
@@ -51,14 +53,14 @@ int32_t writeClosureVars(engine::EngineContext* sceneWorkspace, engine::EngineCo
     if (!list(sceneWorkspace, design, &closures)) return -1;
     text = closureFoldsText(closures);
     if (text.empty()) {
-      (void)engine::deleteVariable(store, name);
+      (void)engine::deleteVariable(store, status, name);
       return 0;
     }
   } else {
     if (design->closureText.empty()) return -1;
     text = design->closureText;
   }
-  return engine::setStringVariable(store, name, text) == 1 ? 1 : -1;
+  return engine::setStringVariable(store, status, name, text) == 1 ? 1 : -1;
 }
 
 }  // namespace fold

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -21,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "fold/creases/fold_names.h"
+#include "platform/status_word.h"
 
 namespace fold {
 namespace {
@@ -29,11 +29,13 @@ constexpr size_t kMaxKeyPath = 559;
 constexpr size_t kMaxKeyNumber = 4095;
 
 bool readNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
-  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  platform::StatusWord status;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 bool readText(engine::EngineContext* workspace, const std::string& name, std::string* text) {
-  return engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1;
+  platform::StatusWord status;
+  return engine::getStringVariableStd(&workspace->variables.store, status, name, *text) == 1;
 }
 
 bool storedKeyMatches(std::string_view stored, std::string_view key, bool keyHasSuffix) {
@@ -45,24 +47,21 @@ bool storedKeyMatches(std::string_view stored, std::string_view key, bool keyHas
 }
 
 void deleteName(engine::EngineContext* workspace, const std::string& name) {
-  (void)engine::deleteVariable(&workspace->variables.store, name);
+  platform::StatusWord status;
+  (void)engine::deleteVariable(&workspace->variables.store, status, name);
 }
 
 // A failure of the two stores only leaves the value unwritten.
 void storeText(engine::EngineContext* workspace, const std::string& name, const std::string& text) {
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] {
-    engine::defineVariable(&workspace->variables.store, name);
-    engine::setStringVariable(&workspace->variables.store, name, text);
-  });
+  platform::StatusWord ignored;
+  engine::defineVariable(&workspace->variables.store, ignored, name);
+  engine::setStringVariable(&workspace->variables.store, ignored, name, text);
 }
 
 void storeNumber(engine::EngineContext* workspace, const std::string& name, float value) {
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] {
-    engine::defineVariable(&workspace->variables.store, name);
-    engine::setNumberVariable(&workspace->variables.store, name, value);
-  });
+  platform::StatusWord ignored;
+  engine::defineVariable(&workspace->variables.store, ignored, name);
+  engine::setNumberVariable(&workspace->variables.store, ignored, name, value);
 }
 
 // The key of a link text: from its second character when that is '(', cut
@@ -286,6 +285,7 @@ FoldKeyMatch makeFoldKey(engine::EngineContext* workspace, const engine::ItemWal
 }
 
 int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_view key, int mode) {
+  platform::StatusWord status;
   if (!workspace || kind < 1 || kind > kFoldKinds) return 0;
   const std::string group = std::string("FOLDA.") + kindName(kind) + ".";
   std::string listText;
@@ -294,8 +294,8 @@ int toggleFoldKindItem(engine::EngineContext* workspace, int kind, std::string_v
   const bool named = keyedItem(workspace, key, &section, &number);
   if (!readText(workspace, group + "S1$", &listText)) {
     if (mode == 1 && named) {
-      engine::defineVariable(&workspace->variables.store, "FOLDA.");
-      engine::defineVariable(&workspace->variables.store, group);
+      engine::defineVariable(&workspace->variables.store, status, "FOLDA.");
+      engine::defineVariable(&workspace->variables.store, status, group);
       storeText(workspace, group + "S1$", std::string(key));
     }
     return 0;
@@ -332,9 +332,7 @@ int findFoldKind(engine::EngineContext* workspace, int kind, std::string_view ke
 
 int defaultFoldKind(engine::EngineContext* workspace, int lineType) {
   if (lineType == 1) return 2;
-  engine::EngineStatus ignored;
-  const engine::LineTypeEntry* entry =
-      engine::withStatus(ignored, [&] { return engine::findLineType(workspace, lineType); });
+  const engine::LineTypeEntry* entry = engine::findLineType(workspace, lineType);
   if (!entry) return kNormalKind;
   switch (entry->baseType) {
     case 2: case 4: case 8: case 9: case 223: case 224: return kNormalKind;

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/view.h"
@@ -27,6 +26,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -70,9 +70,10 @@ SceneDesign* lastDesign(Scene3D* scene) {
 }
 
 bool readNumber(engine::EngineContext* workspace, const char* name, float* value) {
+  platform::StatusWord status;
   if (!workspace) return false;
   float v = 0.0f;
-  if (engine::getNumberVariable(&workspace->variables.store, name, v) == 1) {
+  if (engine::getNumberVariable(&workspace->variables.store, status, name, v) == 1) {
     *value = v;
     return true;
   }
@@ -83,14 +84,12 @@ bool readNumber(engine::EngineContext* workspace, const char* name, float* value
 // when they are missing.
 void writeNumber(engine::EngineContext* workspace, const char* name, float value) {
   engine::VariableWorkspace* store = &workspace->variables.store;
-  if (engine::setNumberVariable(store, name, value) == 1) return;
   // A failure here only leaves the number unwritten.
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] {
-    engine::defineVariable(store, "FOLD.");
-    engine::defineVariable(store, name);
-    engine::setNumberVariable(store, name, value);
-  });
+  platform::StatusWord ignored;
+  if (engine::setNumberVariable(store, ignored, name, value) == 1) return;
+  engine::defineVariable(store, ignored, "FOLD.");
+  engine::defineVariable(store, ignored, name);
+  engine::setNumberVariable(store, ignored, name, value);
 }
 
 void markFoldsWithoutFaces(SceneDesign* design) {

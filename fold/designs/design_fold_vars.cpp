@@ -22,6 +22,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/placement/face_placement.h"
 #include "fold/scene/scene_lookups.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -41,23 +42,28 @@ engine::VariableWorkspace* storeOf(EngineContext* workspace) {
 }
 
 bool readNumber(EngineContext* workspace, const std::string& name, float* value) {
-  return engine::getNumberVariable(storeOf(workspace), name, *value) == 1;
+  platform::StatusWord status;
+  return engine::getNumberVariable(storeOf(workspace), status, name, *value) == 1;
 }
 
 void setNumber(EngineContext* workspace, const std::string& name, float value) {
-  (void)engine::setNumberVariable(storeOf(workspace), name, value);
+  platform::StatusWord status;
+  (void)engine::setNumberVariable(storeOf(workspace), status, name, value);
 }
 
 void setText(EngineContext* workspace, const std::string& name, std::string_view text) {
-  (void)engine::setStringVariable(storeOf(workspace), name, text);
+  platform::StatusWord status;
+  (void)engine::setStringVariable(storeOf(workspace), status, name, text);
 }
 
 bool removeVariable(EngineContext* workspace, const std::string& name) {
-  return engine::deleteVariable(storeOf(workspace), name) == 1;
+  platform::StatusWord status;
+  return engine::deleteVariable(storeOf(workspace), status, name) == 1;
 }
 
 bool isDefined(EngineContext* workspace, const std::string& name) {
-  return engine::isVariableDefined(storeOf(workspace), name);
+  platform::StatusWord status;
+  return engine::isVariableDefined(storeOf(workspace), status, name);
 }
 
 // The bend values in the order they are written: angles A, B, C, then
@@ -115,10 +121,11 @@ engine::Frame3D frameToWrite(EngineContext* sceneWorkspace, const SceneDesign* d
 // Defines "FOLDA.", the design prefix and, for a copy, the copy prefix, so
 // that the members below them can be set.
 void definePrefixes(EngineContext* target, int n, int k) {
+  platform::StatusWord status;
   engine::VariableWorkspace* store = storeOf(target);
-  (void)engine::defineVariable(store, "FOLDA.");
-  (void)engine::defineVariable(store, makeFoldVarPrefix(n));
-  if (k > 0) (void)engine::defineVariable(store, designCopyPrefix(n, k));
+  (void)engine::defineVariable(store, status, "FOLDA.");
+  (void)engine::defineVariable(store, status, makeFoldVarPrefix(n));
+  if (k > 0) (void)engine::defineVariable(store, status, designCopyPrefix(n, k));
 }
 
 }  // namespace
@@ -130,13 +137,15 @@ std::string designCopyPrefix(int n, int k) {
 }
 
 int readBaseFrame(EngineContext* workspace, std::string_view prefix, engine::Frame3D* frame) {
+  platform::StatusWord status;
   const std::string q(prefix);
   const std::string group = q + "BS1.";
   float value = 0.0f;
   if (!readNumber(workspace, group + "X1", &value)) {
     std::string baseFolds;
     const bool listed =
-        engine::getStringVariableStd(storeOf(workspace), q + "BASEF$", baseFolds) == 1 && !baseFolds.empty();
+        engine::getStringVariableStd(storeOf(workspace), status, q + "BASEF$", baseFolds) == 1 &&
+        !baseFolds.empty();
     if (!listed) return kNoBaseFrame;
     *frame = engine::Frame3D{};
     return kBaseFrameRead;
@@ -160,8 +169,9 @@ int readBaseFrame(EngineContext* workspace, std::string_view prefix, engine::Fra
 
 void writeBaseFrame(EngineContext* workspace, std::string_view prefix, const engine::Frame3D& frame,
                     int marker) {
+  platform::StatusWord status;
   const std::string group = std::string(prefix) + "BS1.";
-  (void)engine::defineVariable(storeOf(workspace), group);
+  (void)engine::defineVariable(storeOf(workspace), status, group);
   if (marker == 2) engine::saveUndoVariableByName(workspace, group);
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c)

@@ -12,6 +12,7 @@
 #include "fold/extents/scene_extents.h"
 #include "fold/model/material_colours.h"
 #include "fold/model/scene3d.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -38,8 +39,9 @@ constexpr float kHalfTurn = 1.5707964f;
 engine::VariableWorkspace* storeOf(EngineContext* workspace) { return &workspace->variables.store; }
 
 bool readNumber(EngineContext* workspace, const std::string& name, float* value) {
+  platform::StatusWord status;
   float v = 0.0f;
-  if (engine::getNumberVariable(storeOf(workspace), name, v) != 1) return false;
+  if (engine::getNumberVariable(storeOf(workspace), status, name, v) != 1) return false;
   *value = v;
   return true;
 }
@@ -88,9 +90,10 @@ bool readHardwareCalibration(EngineContext* workspace, float* first, float* seco
 }
 
 bool readHardwareType(EngineContext* workspace, int32_t* type) {
+  platform::StatusWord status;
   *type = kOtherHardware;
   std::string name;
-  const bool defined = engine::getStringVariableStd(storeOf(workspace), "FOLD.HWTYP$", name) == 1;
+  const bool defined = engine::getStringVariableStd(storeOf(workspace), status, "FOLD.HWTYP$", name) == 1;
   if (defined) {
     for (int32_t k = 0; k < kHardwareTypeCount; ++k)
       if (name == kHardwareTypeNames[k]) *type = k;
@@ -100,15 +103,17 @@ bool readHardwareType(EngineContext* workspace, int32_t* type) {
 }
 
 std::string makeBaseFrameGroup(EngineContext* workspace, int32_t n) {
+  platform::StatusWord status;
   const std::string group = "FOLD.BS" + std::to_string(n) + ".";
-  (void)engine::defineVariable(storeOf(workspace), "FOLD.");
-  (void)engine::defineVariable(storeOf(workspace), group);
+  (void)engine::defineVariable(storeOf(workspace), status, "FOLD.");
+  (void)engine::defineVariable(storeOf(workspace), status, group);
   return group;
 }
 
 void setMaterialFromCmyk(EngineContext* workspace, const std::string& group, MaterialColours* material) {
+  platform::StatusWord status;
   engine::InkPercent inks{0.0, 0.0, 0.0, 10.0};
-  if (engine::isVariableDefined(storeOf(workspace), group)) {
+  if (engine::isVariableDefined(storeOf(workspace), status, group)) {
     float c = 0.0f, m = 0.0f, y = 0.0f, k = 0.0f;
     (void)readNumber(workspace, group + "CYAN", &c);
     (void)readNumber(workspace, group + "MAGNTA", &m);

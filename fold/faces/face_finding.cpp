@@ -46,6 +46,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/outlines/face_outline_repair.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -610,7 +611,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   buildSectionFolds(request);
   if (request.workspace) {
     float dimple = 0.0f;
-    if (engine::getNumberVariable(&request.workspace->variables.store, "DIMPLE", dimple) == 1)
+    platform::StatusWord status;
+    if (engine::getNumberVariable(&request.workspace->variables.store, status, "DIMPLE", dimple) == 1)
       result.dimple = int(dimple);
   }
   (void)splitFoldsAtCrossings(request.section, design, nullptr);

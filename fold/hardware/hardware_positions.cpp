@@ -24,6 +24,7 @@
 #include "fold/placement/face_mapping.h"
 #include "fold/scene/copy_links.h"
 #include "fold/scene/fold_utilities.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -132,6 +133,7 @@ std::vector<DesignPlacement*> hardwareFramePlacements(engine::EngineContext* sce
 }
 
 void writeHardwarePositions(engine::EngineContext* sceneWorkspace, engine::EngineContext* target) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !target) return;
   engine::VariableWorkspace* store = storeOf(target);
@@ -145,24 +147,24 @@ void writeHardwarePositions(engine::EngineContext* sceneWorkspace, engine::Engin
     const SceneDesign* host = findHardwareHost(sceneWorkspace, design, &face, &lower, &upper);
     const bool moved = !host || face != hostFace(design);
     if (written == 0) {
-      (void)engine::defineVariable(store, "FOLDA.");
-      (void)engine::defineVariable(store, kGroup);
+      (void)engine::defineVariable(store, status, "FOLDA.");
+      (void)engine::defineVariable(store, status, kGroup);
     }
     const std::string prefix = entryPrefix(++written);
-    (void)engine::defineVariable(store, prefix);
+    (void)engine::defineVariable(store, status, prefix);
     std::string text;
     formatHardwareRef(sceneWorkspace, design, &text);
-    (void)engine::setStringVariable(store, prefix + "MATE$", text);
+    (void)engine::setStringVariable(store, status, prefix + "MATE$", text);
     engine::Frame3D frame;
     if (moved && hardwareRelativeFrame(design, &frame)) writeBaseFrame(target, prefix, frame, 0);
     formatHardwareAngles(design, &text);
-    if (text.size() > 1) (void)engine::setStringVariable(store, prefix + "ANG$", text);
+    if (text.size() > 1) (void)engine::setStringVariable(store, status, prefix + "ANG$", text);
   }
   if (written == 0) {
-    (void)engine::deleteVariable(store, kGroup);
+    (void)engine::deleteVariable(store, status, kGroup);
     return;
   }
-  (void)engine::setNumberVariable(store, std::string(kGroup) + "NHW", float(written));
+  (void)engine::setNumberVariable(store, status, std::string(kGroup) + "NHW", float(written));
 }
 
 SceneDesign* findHardwareDesignByMate(engine::EngineContext* workspace, engine::EngineContext* source,
@@ -179,21 +181,23 @@ SceneDesign* findHardwareDesignByMate(engine::EngineContext* workspace, engine::
 }
 
 bool readHardwarePositions(engine::EngineContext* workspace, engine::EngineContext* source) {
+  platform::StatusWord status;
   if (!sceneOf(workspace) || !source) return false;
   engine::VariableWorkspace* store = storeOf(source);
-  const int count = int(engine::getRoundedVariable(store, std::string(kGroup) + "NHW", 0.0f));
+  const int count = int(engine::getRoundedVariable(store, status, std::string(kGroup) + "NHW", 0.0f));
   if (count < 1) return false;
   int angles = 0;
   for (int i = 1; i <= count; ++i) {
     const std::string prefix = entryPrefix(i);
     std::string mate;
-    if (engine::getStringVariableStd(store, prefix + "MATE$", mate) != 1 || mate.empty()) continue;
+    if (engine::getStringVariableStd(store, status, prefix + "MATE$", mate) != 1 || mate.empty()) continue;
     SceneDesign* design = findHardwareDesignByMate(workspace, source, mate.c_str());
     if (!design) continue;
     engine::Frame3D frame;
     const bool saved = readBaseFrame(source, prefix, &frame) == kBaseFrameRead;
     std::string text;
-    const bool hasText = engine::getStringVariableStd(store, prefix + "ANG$", text) == 1 && !text.empty();
+    const bool hasText =
+        engine::getStringVariableStd(store, status, prefix + "ANG$", text) == 1 && !text.empty();
     if (!saved && !hasText) continue;
     engine::Point3D middle;
     if (saved && holeMidpointInScene(design, &middle)) {

@@ -183,6 +183,7 @@ std::set<std::string> hardwareNames(engine::EngineContext* workspace) {
 }  // namespace
 
 void countHardwarePartCopies(engine::EngineContext* workspace) {
+  platform::StatusWord status;
   if (!workspace || !workspace->root) return;
   int current = 0;
   const int parts = engine::readPartCount(workspace, current);
@@ -192,7 +193,7 @@ void countHardwarePartCopies(engine::EngineContext* workspace) {
     if (engine::getPartType(workspace, n) != engine::kPartTypeHardware) continue;
     std::array<char, 256> name{};
     const std::string variable = "STDR.P" + std::to_string(n) + ".NAME$";
-    (void)engine::getStringVariable(&workspace->variables.store, variable, name.data(),
+    (void)engine::getStringVariable(&workspace->variables.store, status, variable, name.data(),
                                     static_cast<int>(name.size()));
     hardwareParts.push_back(n);
     partNames.emplace_back(name.data());

@@ -42,6 +42,7 @@
 #include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
 #include "platform/strings.h"
+#include "platform/status_word.h"
 
 namespace fold {
 namespace {
@@ -158,14 +159,16 @@ std::string savedMatePrefix(engine::EngineContext* workspace, const SceneDesign*
 // keepMarks they count as connected, else they are marked to be connected
 // again.
 void markSavedMates(engine::EngineContext* workspace, const SceneDesign* designs, SceneDesign* design, bool keepMarks) {
+  platform::StatusWord status;
   engine::VariableWorkspace* store = &workspace->variables.store;
   const std::string prefix = savedMatePrefix(workspace, designs, design);
   if (prefix.empty()) return;
   float count = 0.0f;
-  if (engine::getNumberVariable(store, prefix + "NMATE", count) != 1) return;
+  if (engine::getNumberVariable(store, status, prefix + "NMATE", count) != 1) return;
   for (int j = 1; j <= static_cast<int>(count); ++j) {
     std::string text;
-    if (engine::getStringVariableStd(store, prefix + "MI" + std::to_string(j) + "$", text) != 1) continue;
+    if (engine::getStringVariableStd(store, status, prefix + "MI" + std::to_string(j) + "$", text) != 1)
+      continue;
     for (Mate* m = design->mates; m; m = m->nextInDesign) {
       if (!m->description || text != m->description) continue;
       if (keepMarks) {

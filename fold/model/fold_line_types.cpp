@@ -80,12 +80,13 @@ void foldLineFilter(int kind, engine::ItemFilter* filter) {
 }
 
 int32_t typeIndexById(engine::EngineContext* workspace, float identifier) {
+  platform::StatusWord status;
   if (!workspace) return 0;
   for (int32_t n = 1;; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "TYPES.I%d.ID", n);
     float value = 0.0f;
-    if (engine::getNumberVariable(&workspace->variables.store, name, value) != 1) return 0;
+    if (engine::getNumberVariable(&workspace->variables.store, status, name, value) != 1) return 0;
     if (value == identifier) return n;
   }
 }

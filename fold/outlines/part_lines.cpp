@@ -20,6 +20,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/design_file.h"
 #include "fold/outlines/list_cleanup.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -207,15 +208,16 @@ void markProfileCorners(engine::Item** list) {
 }  // namespace
 
 engine::ItemListPtr loadLineTypeProfile(engine::EngineContext* workspace, int lineType, int32_t* colour) {
+  platform::StatusWord status;
   constexpr int kUserTypeBase = 40;
   if (lineType <= 0 || !workspace) return nullptr;
   const int n = lineType > kUserTypeBase ? lineType - kUserTypeBase : lineType;
   const std::string group = "TYPES.TP" + std::to_string(n) + ".";
   std::string fileName;
-  engine::getStringVariableStd(&workspace->variables.store, group + "WNAME$", fileName);
+  engine::getStringVariableStd(&workspace->variables.store, status, group + "WNAME$", fileName);
   if (fileName.empty()) return nullptr;
   float value = 0.0f;
-  if (colour && engine::getNumberVariable(&workspace->variables.store, group + "COLOR", value))
+  if (colour && engine::getNumberVariable(&workspace->variables.store, status, group + "COLOR", value))
     *colour = static_cast<int32_t>(value);
   engine::Item* items = engine::openDesignFile(fileName.c_str(), engine::kDesignLinesAndArcs);
   if (!items) return nullptr;

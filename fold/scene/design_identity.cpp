@@ -11,6 +11,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -25,14 +26,18 @@ constexpr float kNoFolds = 0.1f;
 
 // The fold count of design set n, or false when the set is not there.
 bool setFoldCount(engine::EngineContext* other, int32_t set, float* count) {
+  platform::StatusWord status;
   if (!other) return false;
-  return engine::getNumberVariable(&other->variables.store, foldSetPrefix(set) + "NFOLDS", *count) == 1;
+  return engine::getNumberVariable(&other->variables.store, status, foldSetPrefix(set) + "NFOLDS", *count) ==
+         1;
 }
 
 // The text of "<prefix><kind><k>$"; empty when undefined.
 std::string setText(engine::EngineContext* other, int32_t set, const char* kind, int32_t k) {
+  platform::StatusWord status;
   std::string text;
-  engine::getStringVariableStd(&other->variables.store, foldSetPrefix(set) + kind + std::to_string(k) + "$", text);
+  engine::getStringVariableStd(&other->variables.store, status,
+                               foldSetPrefix(set) + kind + std::to_string(k) + "$", text);
   return text;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
@@ -27,6 +26,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/outlines/faceted_arcs.h"
 #include "fold/outlines/loop_merging.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -60,8 +60,8 @@ int32_t positionOf(const Scene3D* scene, const SceneDesign* design) {
 }
 
 void defineKept(EngineContext* workspace, const char* name) {
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] { return engine::defineVariable(&workspace->variables.store, name); });
+  platform::StatusWord ignored;
+  engine::defineVariable(&workspace->variables.store, ignored, name);
 }
 
 int16_t outlineStateOf(const Item* outline) {

@@ -23,6 +23,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/design_identity.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -31,13 +32,15 @@ namespace {
 constexpr float kWholeRounding = 0.1f;
 
 bool readNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
+  platform::StatusWord status;
   *value = 0.0f;
-  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 bool readText(engine::EngineContext* workspace, const std::string& name, std::string* text) {
+  platform::StatusWord status;
   text->clear();
-  return engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1;
+  return engine::getStringVariableStd(&workspace->variables.store, status, name, *text) == 1;
 }
 
 // A count read from a variable: the whole part of value + 0.1, or 0 when it

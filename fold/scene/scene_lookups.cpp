@@ -15,6 +15,7 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -156,11 +157,12 @@ int32_t copyNodeName(engine::ChainedString text, char* buffer, int32_t capacity)
 }
 
 bool getSideTransform(engine::EngineContext* workspace, engine::Transform2D* out) {
+  platform::StatusWord status;
   engine::Transform2D t = engine::identityTransform();
   bool mirrored = false;
   if (workspace) {
     float side = 0.0f;
-    if (engine::getNumberVariable(&workspace->variables.store, "SIDE", side) == 1 && side < 0.0f) {
+    if (engine::getNumberVariable(&workspace->variables.store, status, "SIDE", side) == 1 && side < 0.0f) {
       t.a = -1.0f;
       mirrored = true;
     }

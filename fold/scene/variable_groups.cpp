@@ -22,18 +22,20 @@ std::string_view variableGroupOf(std::string_view name) {
 }
 
 std::optional<int> defineVariableGroup(engine::EngineContext* workspace, std::string_view name) {
+  platform::StatusWord status;
   const std::string_view group = variableGroupOf(name);
   if (!workspace || group.empty()) return std::nullopt;
-  return engine::defineVariable(&workspace->variables.store, group);
+  return engine::defineVariable(&workspace->variables.store, status, group);
 }
 
 int deleteCopyGroups(engine::EngineContext* workspace, std::string_view prefix) {
+  platform::StatusWord status;
   if (!workspace) return 0;
   int deleted = 0;
   for (int n = 1;; ++n) {
     const std::string group = std::string(prefix) + "C" + std::to_string(n) + ".";
     // The missing group ends the run.
-    if (engine::deleteVariable(&workspace->variables.store, group) != 1) return deleted;
+    if (engine::deleteVariable(&workspace->variables.store, status, group) != 1) return deleted;
     ++deleted;
   }
 }

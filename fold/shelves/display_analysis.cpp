@@ -28,6 +28,7 @@
 #include "fold/scene/mated_groups.h"
 #include "fold/scene/scene_lookups.h"
 #include "fold/shelves/shelf_layout.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -461,6 +462,7 @@ void trimShelfByWalls(engine::EngineContext* workspace, const DisplayFrame& fram
 }
 
 int32_t findDisplayShelves(engine::EngineContext* workspace, SceneDesign* display, ShelfCandidates* out) {
+  platform::StatusWord status;
   DisplayFrame frame;
   if (!computeDisplayFrame(workspace, display, &frame)) return 0;
   const Box3D& box = frame.box;
@@ -554,8 +556,8 @@ int32_t findDisplayShelves(engine::EngineContext* workspace, SceneDesign* displa
   }
   engine::EngineContext* own = display->sourceWorkspace;
   float lsh = 0.0f, wsh = 0.0f;
-  if (count > 0 && own && engine::getNumberVariable(variablesOf(own), "LSH", lsh) == 1 &&
-      engine::getNumberVariable(variablesOf(own), "WSH", wsh) == 1) {
+  if (count > 0 && own && engine::getNumberVariable(variablesOf(own), status, "LSH", lsh) == 1 &&
+      engine::getNumberVariable(variablesOf(own), status, "WSH", wsh) == 1) {
     const float u = own->unitFactor;
     const float dx = (u * lsh - extentX((*out)[0].box)) / 2.0f;
     const float dy = u * wsh - extentY((*out)[0].box);
@@ -569,6 +571,7 @@ int32_t findDisplayShelves(engine::EngineContext* workspace, SceneDesign* displa
 }
 
 int32_t collectDisplayCandidates(engine::EngineContext* workspace, DisplayCandidates* out, int32_t* chosen) {
+  platform::StatusWord status;
   *chosen = -1;
   Scene3D* scene = sceneOf(workspace);
   int32_t count = 0;
@@ -578,10 +581,10 @@ int32_t collectDisplayCandidates(engine::EngineContext* workspace, DisplayCandid
     if (own) {
       engine::VariableWorkspace* vars = variablesOf(own);
       float lsh = 0.0f, wsh = 0.0f;
-      engine::getNumberVariable(vars, "LSH", lsh);
-      engine::getNumberVariable(vars, "WSH", wsh);
-      if (!(engine::getRoundedVariable(vars, "STDR.NPARTS", 0.0f) >= 1.0f &&
-            engine::getRoundedVariable(vars, "NSH", 0.0f) >= 1.0f && lsh > 0.5f && wsh > 0.5f))
+      engine::getNumberVariable(vars, status, "LSH", lsh);
+      engine::getNumberVariable(vars, status, "WSH", wsh);
+      if (!(engine::getRoundedVariable(vars, status, "STDR.NPARTS", 0.0f) >= 1.0f &&
+            engine::getRoundedVariable(vars, status, "NSH", 0.0f) >= 1.0f && lsh > 0.5f && wsh > 0.5f))
         continue;
     } else if (d->fileName.empty()) {
       continue;
@@ -599,7 +602,8 @@ int32_t collectDisplayCandidates(engine::EngineContext* workspace, DisplayCandid
   for (int32_t k = 0; record && k < count && *chosen < 0; ++k)
     if (isDisplayPart(record, (*out)[k].design)) *chosen = k;
   std::string canvas;
-  if (*chosen < 0 && engine::getStringVariableStd(variablesOf(workspace), "SHELF.CANV$", canvas) == 1) {
+  if (*chosen < 0 &&
+      engine::getStringVariableStd(variablesOf(workspace), status, "SHELF.CANV$", canvas) == 1) {
     const std::string wanted = fileNamePart(canvas);
     for (int32_t k = 0; k < count && *chosen < 0; ++k)
       if (!wanted.empty() && fileNamePart((*out)[k].design->fileName) == wanted) *chosen = k;
@@ -666,12 +670,14 @@ void setDisplayParts(engine::EngineContext* workspace, SceneDesign* design, cons
 }
 
 void applyShelfHeightVariable(engine::EngineContext* workspace, int32_t i) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !scene->shelves || i < 0 || i >= kMaxShelves) return;
   Shelf& shelf = scene->shelves->shelves[i];
   engine::EngineContext* own = shelf.displayDesign ? shelf.displayDesign->sourceWorkspace : nullptr;
   float value = 0.0f;
-  if (!own || engine::getNumberVariable(variablesOf(own), "H" + std::to_string(i + 1), value) != 1 || value <= 0.0f)
+  if (!own || engine::getNumberVariable(variablesOf(own), status, "H" + std::to_string(i + 1), value) != 1 ||
+      value <= 0.0f)
     return;
   const float c = value * own->unitFactor;
   if (0.001f * c > std::fabs(c - shelf.pitch))
@@ -681,6 +687,7 @@ void applyShelfHeightVariable(engine::EngineContext* workspace, int32_t i) {
 }
 
 void updateLastShelfPitch(engine::EngineContext* workspace) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(workspace);
   ShelfDisplay* record = scene ? scene->shelves : nullptr;
   if (!record) return;
@@ -691,7 +698,8 @@ void updateLastShelfPitch(engine::EngineContext* workspace) {
                                      ? top.displayDesign->sourceWorkspace
                                      : nullptr;
     float value = 0.0f;
-    if (own && engine::getNumberVariable(variablesOf(own), "H" + std::to_string(n), value) == 1 && value > 0.0f)
+    if (own && engine::getNumberVariable(variablesOf(own), status, "H" + std::to_string(n), value) == 1 &&
+        value > 0.0f)
       top.pitch = value * own->unitFactor;
   }
   if (record->currentShelf >= 0 && record->currentShelf < kMaxShelves)

@@ -18,6 +18,7 @@
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
 #include "platform/search_path.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -47,13 +48,16 @@ SceneDesign* loadShelfDesign(engine::EngineContext* workspace) {
 }
 
 void saveShelfGaps(engine::EngineContext* workspace, float gap, float topGap) {
+  platform::StatusWord status;
   if (!workspace) return;
   engine::VariableWorkspace* store = &workspace->variables.store;
-  (void)engine::defineVariable(store, "SHELF.");
-  if (!engine::isVariableDefined(store, "SHELF.GUT")) (void)engine::defineVariable(store, "SHELF.GUT");
-  if (!engine::isVariableDefined(store, "SHELF.VGUT")) (void)engine::defineVariable(store, "SHELF.VGUT");
-  (void)engine::setNumberVariable(store, "SHELF.GUT", gap);
-  (void)engine::setNumberVariable(store, "SHELF.VGUT", topGap);
+  (void)engine::defineVariable(store, status, "SHELF.");
+  if (!engine::isVariableDefined(store, status, "SHELF.GUT"))
+    (void)engine::defineVariable(store, status, "SHELF.GUT");
+  if (!engine::isVariableDefined(store, status, "SHELF.VGUT"))
+    (void)engine::defineVariable(store, status, "SHELF.VGUT");
+  (void)engine::setNumberVariable(store, status, "SHELF.GUT", gap);
+  (void)engine::setNumberVariable(store, status, "SHELF.VGUT", topGap);
   if (ShelfDisplay* record = sceneOf(workspace) ? sceneOf(workspace)->shelves : nullptr) {
     record->gap = gap;
     record->topGap = topGap;

@@ -31,6 +31,7 @@
 #include "fold/shelves/shelf_designs.h"
 #include "fold/state/design_removal.h"
 #include "fold/undo/undo_steps.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -656,6 +657,7 @@ int32_t buildShelfBoards(engine::EngineContext* workspace, bool* stepOpened) {
 }
 
 void refreshShelfDisplay(engine::EngineContext* workspace, bool* stepOpened) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(workspace);
   ShelfDisplay* record = scene ? scene->shelves : nullptr;
   if (!record) return;
@@ -667,8 +669,8 @@ void refreshShelfDisplay(engine::EngineContext* workspace, bool* stepOpened) {
   SceneDesign* s = findShelfDesign(workspace);
   if (record->defaultPitch < 1.0f) record->defaultPitch = kPitchUnset;
   float gap = 0.0f, topGap = 0.0f;
-  if (engine::getNumberVariable(store, "SHELF.GUT", gap) == 1) {
-    (void)engine::getNumberVariable(store, "SHELF.VGUT", topGap);
+  if (engine::getNumberVariable(store, status, "SHELF.GUT", gap) == 1) {
+    (void)engine::getNumberVariable(store, status, "SHELF.VGUT", topGap);
     record->gap = gap;
     record->topGap = topGap;
   } else {
@@ -807,7 +809,8 @@ void refreshShelfDisplay(engine::EngineContext* workspace, bool* stepOpened) {
     record->length = 0.0f;
     record->displayParts.clear();
     record->displayPartsAllocated = false;
-    if (engine::isVariableDefined(store, "SHELF.CANV$")) (void)engine::deleteVariable(store, "SHELF.CANV$");
+    if (engine::isVariableDefined(store, status, "SHELF.CANV$"))
+      (void)engine::deleteVariable(store, status, "SHELF.CANV$");
   }
 
   // 9. The pass over the shelf design and its boards.

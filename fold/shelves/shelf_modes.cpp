@@ -19,6 +19,7 @@
 #include "fold/shelves/shelf_layout.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -53,12 +54,13 @@ void finishSwitch(engine::EngineContext* workspace, Scene3D* scene) {
 
 bool restoreShelfDisplay(engine::EngineContext* workspace, char dimensionLetter, int16_t dimensionDecimals,
                          float length, float width, float height) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return false;
   engine::VariableWorkspace* store = &workspace->variables.store;
   float gap = 0.0f, topGap = 0.0f;
-  if (engine::getNumberVariable(store, "SHELF.GUT", gap) != 1) return false;
-  (void)engine::getNumberVariable(store, "SHELF.VGUT", topGap);
+  if (engine::getNumberVariable(store, status, "SHELF.GUT", gap) != 1) return false;
+  (void)engine::getNumberVariable(store, status, "SHELF.VGUT", topGap);
   int32_t designsBefore = 0;
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) ++designsBefore;
   if (!scene->shelves) {
@@ -74,7 +76,7 @@ bool restoreShelfDisplay(engine::EngineContext* workspace, char dimensionLetter,
   refreshShelfDisplay(workspace, &stepOpened);
   saveShelfGaps(workspace, record->gap, record->topGap);
   float lock = 0.0f;
-  (void)engine::getNumberVariable(store, "SHELF.LOCK", lock);
+  (void)engine::getNumberVariable(store, status, "SHELF.LOCK", lock);
   record->heightsLocked = static_cast<int32_t>(lock) != 0 ? 1 : 0;
   setShelfColours(workspace, false);
   if (stepOpened && dropEmptyUndoStep(workspace, false) == 0) endKeptStep(workspace);

@@ -40,6 +40,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/scene_lights.h"
 #include "fold/solids/solid_loft.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -62,7 +63,8 @@ SolidSteps& installed() {
 }
 
 bool numberVariable(EngineContext* workspace, const char* name, float* value) {
-  return workspace && engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  platform::StatusWord status;
+  return workspace && engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 // Frees the faces with the outline trees the face finder gave them.

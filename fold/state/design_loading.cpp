@@ -247,18 +247,17 @@ void removeLastDesign(EngineContext* workspace, SceneDesign* design) {
 
 void setFoldNumber(EngineContext* workspace, const char* name, float value) {
   engine::VariableWorkspace* store = &workspace->variables.store;
-  if (engine::setNumberVariable(store, name, value) == 1) return;
   // A failure here only leaves the number unwritten.
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] {
-    engine::defineVariable(store, "FOLD.");
-    engine::setNumberVariable(store, name, value);
-  });
+  platform::StatusWord ignored;
+  if (engine::setNumberVariable(store, ignored, name, value) == 1) return;
+  engine::defineVariable(store, ignored, "FOLD.");
+  engine::setNumberVariable(store, ignored, name, value);
 }
 
 float numberOr(EngineContext* workspace, const char* name, float fallback) {
+  platform::StatusWord status;
   float value = fallback;
-  if (engine::getNumberVariable(&workspace->variables.store, name, value) != 1) value = fallback;
+  if (engine::getNumberVariable(&workspace->variables.store, status, name, value) != 1) value = fallback;
   return value;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
@@ -29,6 +28,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/undo_steps.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -157,17 +157,15 @@ void handGeometryOver(EngineContext* workspace, Scene3D* scene, SceneDesign* rem
 // "O1N$", "O2N$" ..., until one is missing.
 void deleteOutlineSections(EngineContext* workspace) {
   if (!workspace || !workspace->root) return;
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] {
-    for (int32_t k = 1;; ++k) {
-      const std::string name = "O" + std::to_string(k);
-      ItemTreeNode* section = childNamed(workspace->root, name.c_str());
-      if (!section) break;
-      engine::unlinkItemNode(section);
-      engine::freeItemTree(&section);
-      (void)engine::deleteVariable(&workspace->variables.store, name + "N$");
-    }
-  });
+  platform::StatusWord ignored;
+  for (int32_t k = 1;; ++k) {
+    const std::string name = "O" + std::to_string(k);
+    ItemTreeNode* section = childNamed(workspace->root, name.c_str());
+    if (!section) break;
+    engine::unlinkItemNode(section);
+    engine::freeItemTree(&section);
+    (void)engine::deleteVariable(&workspace->variables.store, ignored, name + "N$");
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "fold/outlines/face_tests.h"
 #include "fold/scene/design_identity.h"
 #include "fold/scene/saved_fold_state.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -29,11 +30,13 @@ namespace {
 using engine::EngineContext;
 
 bool readNumber(EngineContext* workspace, const std::string& name, float* value) {
-  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  platform::StatusWord status;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 bool readText(EngineContext* workspace, const std::string& name, std::string* text) {
-  return engine::getStringVariableStd(&workspace->variables.store, name, *text) == 1;
+  platform::StatusWord status;
+  return engine::getStringVariableStd(&workspace->variables.store, status, name, *text) == 1;
 }
 
 bool isCopy(const SceneDesign* design) {
@@ -93,22 +96,23 @@ void settleCopyVisibility(EngineContext* workspace) {
 }
 
 void resetDesignFoldVariables(int16_t designNumber, EngineContext* workspace, const SceneDesign* design) {
+  platform::StatusWord status;
   if (!workspace || !design) return;
   engine::VariableWorkspace* store = &workspace->variables.store;
   const std::string prefix = foldSetPrefix(designNumber);
   for (size_t dot = prefix.find('.'); dot != std::string::npos; dot = prefix.find('.', dot + 1))
-    (void)engine::defineVariable(store, prefix.substr(0, dot + 1));
+    (void)engine::defineVariable(store, status, prefix.substr(0, dot + 1));
   const auto put = [&](const std::string& name, float value) {
-    (void)engine::defineVariable(store, name);
-    (void)engine::setNumberVariable(store, name, value);
+    (void)engine::defineVariable(store, status, name);
+    (void)engine::setNumberVariable(store, status, name, value);
   };
   put(prefix + "NFOLDS", 0.0f);
   int count = 0;
   for (const engine::Item* i = design->longItems; i; i = i->next) {
     if (i->kind != engine::ItemKind::Text) continue;
     const std::string name = prefix + "LI" + std::to_string(++count) + "$";
-    (void)engine::defineVariable(store, name);
-    (void)engine::setStringVariable(store, name,
+    (void)engine::defineVariable(store, status, name);
+    (void)engine::setStringVariable(store, status, name,
                                     engine::stringToStd(static_cast<const engine::TextItem*>(i)->text));
   }
   put(prefix + "NLONG", static_cast<float>(count));
@@ -216,19 +220,22 @@ int32_t restoreDesignFoldState(EngineContext* workspace, int32_t mode, Face** ba
 
 bool baseFaceNeedsSwap(engine::EngineContext* workspace, const SceneDesign* design, const std::string& prefix,
                        bool* offOutline) {
+  platform::StatusWord status;
   bool off = false;
   if (offOutline) *offOutline = false;
   if (!workspace || !design) return false;
   float number = 0.0f;
-  if (engine::getNumberVariable(&workspace->variables.store, prefix + "BASEFN", number) != 1) return false;
+  if (engine::getNumberVariable(&workspace->variables.store, status, prefix + "BASEFN", number) != 1)
+    return false;
   std::string key;
-  if (engine::getStringVariableStd(&workspace->variables.store, prefix + "LI1$", key) == 1 && !key.empty()) {
+  if (engine::getStringVariableStd(&workspace->variables.store, status, prefix + "LI1$", key) == 1 &&
+      !key.empty()) {
     const Item* first = getNamedSectionElements(workspace, key);
     if (first && design->faces && design->faces->outline) {
       Point2D middle;
       engine::itemMidpoint(*first, middle);
       float side = 0.0f;
-      if (engine::getNumberVariable(&workspace->variables.store, "SIDE", side) == 1 && side < 0.0f)
+      if (engine::getNumberVariable(&workspace->variables.store, status, "SIDE", side) == 1 && side < 0.0f)
         middle.x = -middle.x;
       off = engine::nearestPointOnList(design->faces->outline, middle, nullptr, nullptr, nullptr) > 0.1f;
     }

@@ -37,6 +37,7 @@
 #include "fold/scene/copy_links.h"
 #include "fold/scene/scene_lookups.h"
 #include "fold/scene/variable_groups.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -62,11 +63,13 @@ engine::VariableWorkspace* storeOf(EngineContext* workspace) {
 }
 
 void setNumber(EngineContext* workspace, const std::string& name, float value) {
-  (void)engine::setNumberVariable(storeOf(workspace), name, value);
+  platform::StatusWord status;
+  (void)engine::setNumberVariable(storeOf(workspace), status, name, value);
 }
 
 bool removeVariable(EngineContext* workspace, const std::string& name) {
-  return engine::deleteVariable(storeOf(workspace), name) == 1;
+  platform::StatusWord status;
+  return engine::deleteVariable(storeOf(workspace), status, name) == 1;
 }
 
 void setOrDelete(EngineContext* workspace, const std::string& name, bool set) {
@@ -119,8 +122,9 @@ Face* copyBaseFace(const SceneDesign* copy) {
 // the folds that differ from the master's.
 void writeCopy(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, SceneDesign* copy,
                const std::string& prefix, int n, int f) {
+  platform::StatusWord status;
   const std::string q = prefix + "C" + std::to_string(f) + ".";
-  (void)engine::defineVariable(storeOf(target), q);
+  (void)engine::defineVariable(storeOf(target), status, q);
   setOrDelete(target, q + "INVIS", copy->state[kStateHidden] != 0 && !isShelfFixture(sceneWorkspace, copy));
   const Face* base = copyBaseFace(copy);
   std::string baseFolds;
@@ -171,8 +175,9 @@ std::string recordAngle(float value) {
 
 void setRecord(EngineContext* target, std::string_view prefix, const char* kind, int index,
                const std::string& text) {
-  (void)engine::setStringVariable(storeOf(target), std::string(prefix) + kind + std::to_string(index) + "$",
-                                  text);
+  platform::StatusWord status;
+  (void)engine::setStringVariable(storeOf(target), status,
+                                  std::string(prefix) + kind + std::to_string(index) + "$", text);
 }
 
 // A hardware design in the sense of the records: a design showing a solid
@@ -220,7 +225,8 @@ const DesignPlacement* stepPlacements(const std::vector<DesignPlacement*>& steps
 // hardware design stands where the step's hardware placements put it.
 void writeFrame(EngineContext* sceneWorkspace, EngineContext* target, const StateSnapshot* snapshot,
                 const std::string& group, const DesignPlacement* hardwareFrames = nullptr) {
-  (void)engine::defineVariable(storeOf(target), group);
+  platform::StatusWord status;
+  (void)engine::defineVariable(storeOf(target), status, group);
   setNumber(target, group + "TIME", static_cast<float>(snapshot->frameTime));
   writeFoldAngleState(sceneWorkspace, target, snapshot, group);
   writeBendState(sceneWorkspace, target, snapshot, group);
@@ -314,11 +320,12 @@ engine::SceneAnimation* setConfigAnimationTime(EngineContext* sceneWorkspace) {
 }
 
 void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !target) return;
   engine::VariableWorkspace* store = storeOf(target);
-  (void)engine::deleteVariable(store, "ANIM.");
-  (void)engine::deleteVariable(store, "ANIMC.");
+  (void)engine::deleteVariable(store, status, "ANIM.");
+  (void)engine::deleteVariable(store, status, "ANIMC.");
   engine::SceneAnimation* current = engine::findAnimation(scene, false);
   engine::SceneAnimation* configurations = setConfigAnimationTime(sceneWorkspace);
   Animation* a = current ? animationFrames(current) : nullptr;
@@ -327,7 +334,7 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
   for (const StateSnapshot* s = a ? a->played : nullptr; s; s = s->next) ++base;
   std::vector<DesignPlacement*> hardwareSteps = hardwareFramePlacements(sceneWorkspace, target);
   if (a) {
-    (void)engine::defineVariable(store, "ANIM.");
+    (void)engine::defineVariable(store, status, "ANIM.");
     setNumber(target, "ANIM.FTIME", a->frameTime);
     int n = 0;
     for (const StateSnapshot* s = a->played; s; s = s->next, ++n)
@@ -343,7 +350,7 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
       if (current->frameStops[size_t(j - 1)]) setNumber(target, "ANIM.SF" + std::to_string(j), 1.0f);
   }
   if (k) {
-    (void)engine::defineVariable(store, "ANIMC.");
+    (void)engine::defineVariable(store, status, "ANIMC.");
     setNumber(target, "ANIMC.FTIME", configurations->value);
     int n = 0;
     for (const StateSnapshot* s = k->toPlay; s; s = s->next)
@@ -354,6 +361,7 @@ void writeAnimationVars(EngineContext* sceneWorkspace, EngineContext* target) {
 }
 
 void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !target) return;
   std::vector<DesignConfigurations*> taken;
@@ -362,13 +370,13 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
       taken.push_back(&entry);
   if (taken.empty()) return;
   engine::VariableWorkspace* store = storeOf(target);
-  (void)engine::deleteVariable(store, "CNFG.");
-  (void)engine::defineVariable(store, "CNFG.");
+  (void)engine::deleteVariable(store, status, "CNFG.");
+  (void)engine::defineVariable(store, status, "CNFG.");
   setNumber(target, "CNFG.DNUM", static_cast<float>(taken.size()));
   int k = 0;
   for (DesignConfigurations* entry : taken) {
     const std::string e = "CNFG.D" + std::to_string(++k) + ".";
-    (void)engine::defineVariable(store, e);
+    (void)engine::defineVariable(store, status, e);
     setNumber(target, e + "CNUM", static_cast<float>(entry->configurations.size()));
     const int designNumber = getDesignIndex(sceneWorkspace, entry->design);
     setNumber(target, e + "DNUM", static_cast<float>(designNumber));
@@ -376,8 +384,8 @@ void writeConfigurationVars(EngineContext* sceneWorkspace, EngineContext* target
     int c = 0;
     for (NamedConfiguration& configuration : entry->configurations) {
       const std::string q = e + "C" + std::to_string(++c) + ".";
-      (void)engine::defineVariable(store, q);
-      (void)engine::setStringVariable(store, q + "NAME$", configuration.name);
+      (void)engine::defineVariable(store, status, q);
+      (void)engine::setStringVariable(store, status, q + "NAME$", configuration.name);
       if (!configuration.snapshot) continue;
       StateSnapshot* snapshot = retargetSnapshot(sceneWorkspace, entry->design, configuration.snapshot);
       if (!snapshot) continue;
@@ -427,6 +435,7 @@ void writeConfigThumbnails(EngineContext* target, EngineContext*, int designNumb
 }
 
 void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target, engine::EngineView* view) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !target || !view) return;
   constexpr float kRadiansPerDegree = 0.01745329f;
@@ -436,7 +445,7 @@ void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target,
   const std::string v = own ? "FOLD." : "FOLDA.";
   const bool placed = camera.distance > 0.0f;
   const auto set = [&](const std::string& name, float value) { setNumber(target, v + name, value); };
-  (void)engine::defineVariable(storeOf(target), v);
+  (void)engine::defineVariable(storeOf(target), status, v);
   set("THICK", scene->thickMode);
   set("GRAPH", scene->graphicsMode);
   if (placed) {
@@ -447,11 +456,11 @@ void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target,
     set("PDIST", camera.distance);
   } else {
     constexpr float kDefaultDegrees = 30.0f;
-    if (!engine::isVariableDefined(storeOf(target), v + "LANGLE")) {
+    if (!engine::isVariableDefined(storeOf(target), status, v + "LANGLE")) {
       set("LANGLE", kDefaultDegrees);
       set("LELEV", kDefaultDegrees);
     }
-    if (!engine::isVariableDefined(storeOf(target), v + "VANGLE")) {
+    if (!engine::isVariableDefined(storeOf(target), status, v + "VANGLE")) {
       set("VANGLE", kDefaultDegrees);
       set("VELEV", kDefaultDegrees);
     }
@@ -464,7 +473,7 @@ void writeFoldViewSettings(EngineContext* sceneWorkspace, EngineContext* target,
       float value;
     } kFixed[] = {{"FOLDA.CNTRST", 30}, {"FOLDA.HIDE", 2},   {"FOLDA.GRAPH", 2}, {"FOLDA.STRUCT", 1},
                   {"FOLDA.MINCAL", 0},  {"FOLDA.BGMODE", 0}, {"FOLDA.SHADOW", 0}};
-    (void)engine::defineVariable(storeOf(sceneWorkspace), "FOLDA.");
+    (void)engine::defineVariable(storeOf(sceneWorkspace), status, "FOLDA.");
     for (const auto& fixed : kFixed) setNumber(sceneWorkspace, fixed.name, fixed.value);
   }
   set("WIRE", scene->wireMode);
@@ -550,18 +559,19 @@ void stampPartTimes(EngineContext* target) {
 
 int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, SceneDesign* design,
                        EngineContext* target, int n, bool copies, bool workspaceWide, bool partCopies) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !design || !target || !design->baseFace) return 0;
   engine::VariableWorkspace* store = storeOf(target);
   if (workspaceWide && scene->tessellationResolution >= 0.0f) {
-    (void)engine::defineVariable(store, "FOLDA.");
+    (void)engine::defineVariable(store, status, "FOLDA.");
     setNumber(target, "FOLDA.TRES", scene->tessellationResolution);
   }
   const std::string prefix = makeFoldVarPrefix(n);
   const bool hasFaces = design->faces != nullptr;
   if (hasFaces) {
-    if (n != 1) (void)engine::defineVariable(store, "FOLDA.");
-    (void)engine::defineVariable(store, prefix);
+    if (n != 1) (void)engine::defineVariable(store, status, "FOLDA.");
+    (void)engine::defineVariable(store, status, prefix);
   }
   // The order numbers as they were, to be given back unless an animation
   // or a configuration keeps the new ones.
@@ -584,13 +594,13 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
     ++j;
     if (f->sourceNumber <= 0) f->sourceNumber = static_cast<int16_t>(++highest);
     writeFoldValues(target, prefix, j, f, true);
-    (void)engine::setStringVariable(store, prefix + "I" + std::to_string(j) + "$", f->name);
+    (void)engine::setStringVariable(store, status, prefix + "I" + std::to_string(j) + "$", f->name);
     setNumber(target, prefix + "O" + std::to_string(j), f->sourceNumber);
     if (base && (f->nearFace == base || f->farFace == base)) appendBaseFold(&baseFolds, j);
   }
   for (int e = j + 1;; ++e) {
     const std::string name = prefix + "I" + std::to_string(e) + "$";
-    if (!engine::isVariableDefined(store, name)) break;
+    if (!engine::isVariableDefined(store, status, name)) break;
     (void)removeVariable(target, name);
   }
 

@@ -471,8 +471,9 @@ void measureDimensions(const EngineContext* workspace, Dimension3D* list) {
 
 // A number of the dimension variables; 0 when missing.
 float numberOr0(EngineContext* workspace, const std::string& name) {
+  platform::StatusWord status;
   float value = 0.0f;
-  return engine::getNumberVariable(&workspace->variables.store, name, value) == 1 ? value : 0.0f;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, value) == 1 ? value : 0.0f;
 }
 
 template <size_t N>
@@ -485,21 +486,22 @@ void copyText(const std::string& text, char (&out)[N]) {
 // The scene's dimension style from "FOLD.DIM.", when it names its font; the
 // arrow and line values only when it gives the head size.
 void readDimensionStyle(EngineContext* workspace, DimensionStyle3D* style) {
+  platform::StatusWord status;
   engine::VariableWorkspace* store = &workspace->variables.store;
   std::string text;
-  if (engine::getStringVariableStd(store, "FOLD.DIM.FONTN$", text) != 1) return;
+  if (engine::getStringVariableStd(store, status, "FOLD.DIM.FONTN$", text) != 1) return;
   const auto word = [&](const char* name) { return static_cast<int16_t>(numberOr0(workspace, name)); };
   copyText(text, style->fontName);
   text.clear();
-  (void)engine::getStringVariableStd(store, "FOLD.DIM.FONTW$", text);
+  (void)engine::getStringVariableStd(store, status, "FOLD.DIM.FONTW$", text);
   copyText(text, style->fontStyle);
   style->textSize = numberOr0(workspace, "FOLD.DIM.SIZE");
   text.clear();
-  if (engine::getStringVariableStd(store, "FOLD.DIM.FORMT$", text) == 1)
+  if (engine::getStringVariableStd(store, status, "FOLD.DIM.FORMT$", text) == 1)
     style->format = text.empty() ? '\0' : text[0];
   style->decimals = word("FOLD.DIM.NDEC");
   style->type = word("FOLD.DIM.TYPE");
-  if (!engine::isVariableDefined(store, "FOLD.DIM.HSIZE")) return;
+  if (!engine::isVariableDefined(store, status, "FOLD.DIM.HSIZE")) return;
   style->headSize = word("FOLD.DIM.HSIZE");
   style->positionType = word("FOLD.DIM.POSTYP");
   style->headWidth = word("FOLD.DIM.HWIDTH");
@@ -511,15 +513,16 @@ void readDimensionStyle(EngineContext* workspace, DimensionStyle3D* style) {
 // "FOLD.DIM.D<j>."), appended to the list; a record without "EXTSZ" is
 // skipped, other missing members read as 0 or empty.
 void appendVariableDimensions(EngineContext* workspace, Dimension3D** list) {
+  platform::StatusWord status;
   engine::VariableWorkspace* store = &workspace->variables.store;
   float count = 0.0f;
-  if (engine::getNumberVariable(store, "FOLD.DIM.NDIMS", count) != 1) return;
+  if (engine::getNumberVariable(store, status, "FOLD.DIM.NDIMS", count) != 1) return;
   Dimension3D** tail = list;
   while (*tail) tail = &(*tail)->next;
   for (int32_t j = 1; j <= static_cast<int32_t>(count); ++j) {
     const std::string group = "FOLD.DIM.D" + std::to_string(j) + ".";
     float probe = 0.0f;
-    if (engine::getNumberVariable(store, group + "EXTSZ", probe) != 1) continue;
+    if (engine::getNumberVariable(store, status, group + "EXTSZ", probe) != 1) continue;
     const auto number = [&](const char* member) { return numberOr0(workspace, group + member); };
     const auto point = [&](const char* x, const char* y, const char* z) {
       return Point3D{number(x), number(y), number(z)};
@@ -533,9 +536,10 @@ void appendVariableDimensions(EngineContext* workspace, Dimension3D** list) {
     d->dimensionType = static_cast<int16_t>(number("DIMTYP"));
     d->decimals = static_cast<int16_t>(number("NDEC"));
     std::string text;
-    if (engine::getStringVariableStd(store, group + "TEXT$", text) == 1) setDimensionText(d, text.c_str());
+    if (engine::getStringVariableStd(store, status, group + "TEXT$", text) == 1)
+      setDimensionText(d, text.c_str());
     text.clear();
-    if (engine::getStringVariableStd(store, group + "FORMT$", text) == 1 && !text.empty())
+    if (engine::getStringVariableStd(store, status, group + "FORMT$", text) == 1 && !text.empty())
       d->formatLetter = text[0];
     d->styleWords = {3, 3, 3};
     d->shown = 1;
@@ -551,7 +555,7 @@ class GroupReader {
   explicit GroupReader(EngineContext* workspace) : store_(&workspace->variables.store) {}
   float number(const std::string& name) {
     float value = 0.0f;
-    if (failed_ || engine::getNumberVariable(store_, name, value) != 1) {
+    if (failed_ || engine::getNumberVariable(store_, status_, name, value) != 1) {
       failed_ = true;
       return 0.0f;
     }
@@ -559,7 +563,7 @@ class GroupReader {
   }
   std::string text(const std::string& name) {
     std::string value;
-    if (failed_ || engine::getStringVariableStd(store_, name, value) != 1) {
+    if (failed_ || engine::getStringVariableStd(store_, status_, name, value) != 1) {
       failed_ = true;
       return {};
     }
@@ -569,6 +573,7 @@ class GroupReader {
   bool failed() const { return failed_; }
 
  private:
+  platform::StatusWord status_;  // what the reads report into
   engine::VariableWorkspace* store_;
   bool failed_ = false;
 };
@@ -860,11 +865,13 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   const bool sceneForm = taken && !fileForm;
 
   float resolution = 0.0f;
-  if (sameWorkspace && engine::getNumberVariable(&source->variables.store, "FOLDA.TRES", resolution) == 1)
+  if (sameWorkspace && engine::getNumberVariable(&source->variables.store, loan.words().statusCode,
+                                                 "FOLDA.TRES", resolution) == 1)
     scene->tessellationResolution = resolution;
 
   float bases = 0.0f;
-  const bool hasBases = engine::getNumberVariable(&source->variables.store, "FOLD.NBASES", bases) == 1;
+  const bool hasBases =
+      engine::getNumberVariable(&source->variables.store, loan.words().statusCode, "FOLD.NBASES", bases) == 1;
   GroupReader read(source);
   if (!taken && !fileForm) {
     if (!hasBases) return;

@@ -26,6 +26,7 @@
 #include "fold/scene/fold_sections.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/state/fold_state_writers.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -55,22 +56,23 @@ engine::VariableWorkspace* storeOf(EngineContext* workspace) {
 }
 
 void writeDimensionStyle(EngineContext* workspace, const DimensionStyle3D& style) {
+  platform::StatusWord status;
   engine::VariableWorkspace* store = storeOf(workspace);
-  (void)engine::deleteVariable(store, "ANIM.");
-  (void)engine::deleteVariable(store, "FOLD.DIM.");
-  (void)engine::defineVariable(store, "FOLD.DIM.");
-  (void)engine::setStringVariable(store, "FOLD.DIM.FONTN$", style.fontName);
-  (void)engine::setStringVariable(store, "FOLD.DIM.FONTW$", style.fontStyle);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.SIZE", style.textSize);
-  (void)engine::setStringVariable(store, "FOLD.DIM.FORMT$", std::string(1, style.format));
-  (void)engine::setNumberVariable(store, "FOLD.DIM.NDEC", style.decimals);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.TYPE", style.type);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.POSTYP", style.positionType);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.HSIZE", style.headSize);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.HWIDTH", style.headWidth);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.WIDTH", style.lineWidth);
-  (void)engine::setNumberVariable(store, "FOLD.DIM.AUTOR", style.automatic);
-  (void)engine::setNumberVariable(store, "FOLD.FORMAT", kFoldFormat);
+  (void)engine::deleteVariable(store, status, "ANIM.");
+  (void)engine::deleteVariable(store, status, "FOLD.DIM.");
+  (void)engine::defineVariable(store, status, "FOLD.DIM.");
+  (void)engine::setStringVariable(store, status, "FOLD.DIM.FONTN$", style.fontName);
+  (void)engine::setStringVariable(store, status, "FOLD.DIM.FONTW$", style.fontStyle);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.SIZE", style.textSize);
+  (void)engine::setStringVariable(store, status, "FOLD.DIM.FORMT$", std::string(1, style.format));
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.NDEC", style.decimals);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.TYPE", style.type);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.POSTYP", style.positionType);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.HSIZE", style.headSize);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.HWIDTH", style.headWidth);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.WIDTH", style.lineWidth);
+  (void)engine::setNumberVariable(store, status, "FOLD.DIM.AUTOR", style.automatic);
+  (void)engine::setNumberVariable(store, status, "FOLD.FORMAT", kFoldFormat);
 }
 
 // Design sections numbered 1, 2, 3 ... become 10, 20, 30 ..., from the last
@@ -122,19 +124,20 @@ void overlayOutlinePicture(EngineContext* workspace, engine::EngineView* view, e
 }  // namespace
 
 void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool picture, int jpegQuality) {
+  platform::StatusWord status;
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
   numberSceneFolds(workspace);
   recountModelUsage(workspace);
   (void)setConfigAnimationTime(workspace);
   engine::VariableWorkspace* store = storeOf(workspace);
-  (void)engine::defineVariable(store, "FOLD.");
+  (void)engine::defineVariable(store, status, "FOLD.");
   const int32_t designs = countSceneDesigns(scene);
   for (int32_t n = 1; n <= designs; ++n) {
-    (void)engine::deleteVariable(store, "FOLD.E" + std::to_string(n) + "$");
-    (void)engine::deleteVariable(store, "FOLD.BS" + std::to_string(n) + ".");
+    (void)engine::deleteVariable(store, status, "FOLD.E" + std::to_string(n) + "$");
+    (void)engine::deleteVariable(store, status, "FOLD.BS" + std::to_string(n) + ".");
   }
-  (void)engine::setNumberVariable(store, "FOLD.NBASES", static_cast<float>(scene->designCount));
+  (void)engine::setNumberVariable(store, status, "FOLD.NBASES", static_cast<float>(scene->designCount));
   writeFoldViewSettings(workspace, workspace, view);
   writeDimensionStyle(workspace, scene->dimensionStyle);
   renumberDesignSections(workspace, scene);

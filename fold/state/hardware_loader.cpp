@@ -34,6 +34,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "fold/state/workspace_open.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -51,8 +52,9 @@ void releaseOpened(EngineContext* workspace) {
 }
 
 float numberOr0(EngineContext* workspace, const char* name) {
+  platform::StatusWord status;
   float value = 0.0f;
-  (void)engine::getNumberVariable(&workspace->variables.store, name, value);
+  (void)engine::getNumberVariable(&workspace->variables.store, status, name, value);
   return value;
 }
 
@@ -342,6 +344,7 @@ int loadFromWorkspace(EngineContext* workspace, EngineContext* hardware, const s
 
 int openHardwareWorkspace(const engine::EngineServices& services, const char* fileName, EngineContext** out,
                           Point3D* pointA, Point3D* pointB) {
+  platform::StatusWord status;
   *out = nullptr;
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
@@ -353,7 +356,7 @@ int openHardwareWorkspace(const engine::EngineServices& services, const char* fi
     return kHardwareNotOpened;
   }
   std::string type;
-  if (engine::getStringVariableStd(&workspace->variables.store, "FOLD.HWTYP$", type) != 1) {
+  if (engine::getStringVariableStd(&workspace->variables.store, status, "FOLD.HWTYP$", type) != 1) {
     releaseOpened(workspace);
     return kNoHardwareDesign;
   }

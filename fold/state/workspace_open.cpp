@@ -38,18 +38,19 @@ bool hasExtensionAfterStart(std::string_view path, std::string_view upper, std::
 }
 
 void fixUnits(EngineContext* workspace) {
+  platform::StatusWord status;
   engine::VariableWorkspace* store = &workspace->variables.store;
   std::string units;
-  if (engine::getStringVariableStd(store, "UNI$", units) != 1) {
+  if (engine::getStringVariableStd(store, status, "UNI$", units) != 1) {
     units = std::fabs(store->unitScale - 1.0f) < kMetricTolerance ? "M" : "I";
-    (void)engine::defineVariable(store, "UNI$");
-    (void)engine::setStringVariable(store, "UNI$", units);
+    (void)engine::defineVariable(store, status, "UNI$");
+    (void)engine::setStringVariable(store, status, "UNI$", units);
   }
   const bool inches = units == "I";
   store->unitScale = inches ? kInchScale : 1.0f;
   workspace->tolerance = inches ? kMetricTolerance / kInchScale : kMetricTolerance;
   float parts = 0.0f;
-  (void)engine::getNumberVariable(store, "STDR.NPARTS", parts);
+  (void)engine::getNumberVariable(store, status, "STDR.NPARTS", parts);
   workspace->partCount = static_cast<int32_t>(std::lround(parts));
 }
 

@@ -45,6 +45,7 @@
 #include "fold/scene/scene_lookups.h"
 #include "fold/solver/curved_faces.h"
 #include "fold/strips/torn_outlines.h"
+#include "platform/status_word.h"
 
 namespace fold {
 
@@ -366,20 +367,22 @@ void splitFaceIntoTStrip(engine::EngineContext* workspace, engine::EngineContext
 
 void applySavedTSplit(engine::EngineContext* workspace, engine::EngineContext* flat, bool skip,
                       SceneDesign* piece) {
+  platform::StatusWord status;
   if (skip || !flat || !piece) return;
   const std::string prefix = makeFoldVarPrefix(piece->designNumber);
   engine::VariableWorkspace* store = &flat->variables.store;
   std::string text;
-  if (engine::getStringVariableStd(store, prefix + "I1$", text) != 1) text.clear();
+  if (engine::getStringVariableStd(store, status, prefix + "I1$", text) != 1) text.clear();
   if (text.empty() || text[0] != 'T') return;
 
-  bool folded = engine::isVariableDefined(store, "ANIM.");
+  bool folded = engine::isVariableDefined(store, status, "ANIM.");
   for (int bend = 1; !folded; ++bend) {
     const std::string entry = prefix + "BE" + std::to_string(bend);
-    if (!engine::isVariableDefined(store, entry + "A")) break;
+    if (!engine::isVariableDefined(store, status, entry + "A")) break;
     for (const char* letter : {"A", "B", "C"}) {
       float angle = kFlatFoldAngle;
-      if (engine::getNumberVariable(store, entry + letter, angle) == 1 && angle < kFoldedBelow) folded = true;
+      if (engine::getNumberVariable(store, status, entry + letter, angle) == 1 && angle < kFoldedBelow)
+        folded = true;
     }
   }
   if (!folded) return;

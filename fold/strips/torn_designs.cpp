@@ -96,8 +96,9 @@ float distanceToPaths(Point2D p, const Item* list) {
 }
 
 bool readNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
+  platform::StatusWord status;
   if (!workspace) return false;
-  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 bool itemsCross(const Item* a, const Item* b) {

@@ -24,8 +24,9 @@ namespace {
 constexpr int kNameLength = 256;
 
 bool readSavedNumber(engine::EngineContext* workspace, const std::string& name, float* value) {
+  platform::StatusWord status;
   if (!workspace) return false;
-  return engine::getNumberVariable(&workspace->variables.store, name, *value) == 1;
+  return engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
 }
 
 bool sameGroup(const SceneDesign* a, const SceneDesign* b) {
@@ -65,10 +66,11 @@ void nameSharedFolds(SceneDesign* design) {
 
 void nameAndShowPieceFolds(engine::EngineContext* workspace, engine::EngineContext* source,
                            SceneDesign* design) {
+  platform::StatusWord status;
   (void)workspace;
   if (!design) return;
   nameSharedFolds(design);
-  const bool animated = source && engine::isVariableDefined(&source->variables.store, "ANIM.");
+  const bool animated = source && engine::isVariableDefined(&source->variables.store, status, "ANIM.");
   int32_t place = 1;
   for (SceneDesign* r = design->nextDesign; r; r = r->nextDesign) {
     ++place;

@@ -118,11 +118,11 @@ TEST(DefaultsServices, CreatesEngineVariablesForEveryDottedPrefix) {
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::VariableWorkspace* store = &workspace->variables.store;
   createEngineVariable(workspace.get(), "STDR.P3.GRAIN");
-  EXPECT_TRUE(engine::isVariableDefined(store, "STDR."));
-  EXPECT_TRUE(engine::isVariableDefined(store, "STDR.P3."));
-  EXPECT_TRUE(engine::isVariableDefined(store, "STDR.P3.GRAIN"));
+  EXPECT_TRUE(engine::isVariableDefined(store, engine::engineStatus().statusCode, "STDR."));
+  EXPECT_TRUE(engine::isVariableDefined(store, engine::engineStatus().statusCode, "STDR.P3."));
+  EXPECT_TRUE(engine::isVariableDefined(store, engine::engineStatus().statusCode, "STDR.P3.GRAIN"));
   createEngineVariable(workspace.get(), "PLAIN");
-  EXPECT_TRUE(engine::isVariableDefined(store, "PLAIN"));
+  EXPECT_TRUE(engine::isVariableDefined(store, engine::engineStatus().statusCode, "PLAIN"));
   createEngineVariable(workspace.get(), "STDR.P3.GRAIN");
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank()) << "existing entries leave no status";
 }

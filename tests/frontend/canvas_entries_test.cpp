@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -37,20 +38,22 @@ class CanvasEntriesTest : public ::testing::Test {
   }
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&workspace.variables.store, name);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
   }
   void set(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
   void set(const std::string& name, const char* text) {
     define(name);
-    ASSERT_EQ(setStringVariable(&workspace.variables.store, name, text), 1);
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, text),
+              1);
   }
   float number(const std::string& name) {
     float value = -1;
-    getNumberVariable(&workspace.variables.store, name, value);
+    getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
   EngineContext workspace{engine::engineServices()};

@@ -86,15 +86,19 @@ class CanvasLayouts : public ::testing::Test {
   }
   void set(const std::string& name, float value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&t.workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&t.workspace.variables.store, name);
-    ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, name, value), 1);
+      defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode,
+                     name.substr(0, dot + 1));
+    defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
   void setText(const std::string& name, const std::string& value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&t.workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&t.workspace.variables.store, name);
-    ASSERT_EQ(setStringVariable(&t.workspace.variables.store, name, value), 1);
+      defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode,
+                     name.substr(0, dot + 1));
+    defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setStringVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
   std::vector<int> codes(int part) {
     int out[8];
@@ -283,11 +287,15 @@ TEST(BoardRecords, ThePartsBoardIsReadFromItsVariablesWhenComplete) {
   VariableWorkspace* store = &t.workspace.variables.store;
   auto define = [&](const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(store, name.substr(0, dot + 1));
-    defineVariable(store, name);
+      defineVariable(store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(store, engine::engineStatus().statusCode, name);
   };
-  auto number = [&](const std::string& name, float v) { define(name), setNumberVariable(store, name, v); };
-  auto text = [&](const std::string& name, const std::string& v) { define(name), setStringVariable(store, name, v); };
+  auto number = [&](const std::string& name, float v) {
+    define(name), setNumberVariable(store, engine::engineStatus().statusCode, name, v);
+  };
+  auto text = [&](const std::string& name, const std::string& v) {
+    define(name), setStringVariable(store, engine::engineStatus().statusCode, name, v);
+  };
   BoardRecord board;
   text("DB2.BOARD.BRD$", "EB");
   text("DB2.BOARD.BDD$", "E flute brown");

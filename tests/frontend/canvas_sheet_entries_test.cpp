@@ -41,21 +41,23 @@ class CanvasSheetEntries : public ::testing::Test {
   void TearDown() override { releaseWorkspace(&workspace); }
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&workspace.variables.store, name);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
   }
   void set(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
   float number(const std::string& name) {
     float value = -99;
-    if (getNumberVariable(&workspace.variables.store, name, value) != 1) engineStatus().statusCode.clear();
+    if (getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value) != 1)
+      engineStatus().statusCode.clear();
     return value;
   }
   std::string text(const std::string& name) {
     std::string out;
-    getStringVariableStd(&workspace.variables.store, name, out);
+    getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, out);
     return out;
   }
   EngineContext workspace{engine::engineServices()};
@@ -114,7 +116,8 @@ TEST_F(CanvasSheetEntries, ApplyingASheetWritesThePartOrItsMasterOrTheCanvas) {
   set("STDR.P1.MASTER", 4);
   engineApplySheetSettings(&workspace, nullptr, 1, 1, s);  // part 1 by its master
   EXPECT_EQ(number("STDR.P4.SHEETW"), 700);
-  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "STDR.P1.SHEETW"));
+  EXPECT_FALSE(
+      isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P1.SHEETW"));
 
   engineApplySheetSettings(&workspace, nullptr, 0, 0, s);  // the canvas
   EXPECT_EQ(number("STDR.SSIZEX"), 700);
@@ -128,7 +131,9 @@ TEST_F(CanvasSheetEntries, BoardSidesOfPartsAndCanvas) {
   EXPECT_EQ(engineBoardSideCode(&workspace, 2), 1);  // reversed without flute: +1
   EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
   define("DB5.BOARD.FLU$");
-  ASSERT_EQ(setStringVariable(&workspace.variables.store, "DB5.BOARD.FLU$", "B"), 1);
+  ASSERT_EQ(
+      setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "DB5.BOARD.FLU$", "B"),
+      1);
   EXPECT_EQ(engineBoardSideCode(&workspace, 4), 0);  // reversed with a flute: -1
   engineSetPartBoardSide(&workspace, 2, 1);
   EXPECT_EQ(number("DB3.BOARD.DSIDE"), 1);
@@ -136,7 +141,8 @@ TEST_F(CanvasSheetEntries, BoardSidesOfPartsAndCanvas) {
   EXPECT_EQ(number("DSIDE"), -1);
   EXPECT_EQ(number("DB1.BOARD.DSIDE"), -1);
   EXPECT_EQ(number("DB3.BOARD.DSIDE"), -1);
-  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "DB4.BOARD.DSIDE"));  // a layout part keeps its own
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "DB4.BOARD.DSIDE"));  // a layout part keeps its own
   set("DB4.BOARD.DSIDE", 1);
 
   engineFlipBladeSideAllParts(&workspace);

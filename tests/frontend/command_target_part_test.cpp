@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/command_runner.h"
+#include "engine/base/engine_status.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
@@ -25,8 +26,10 @@ class CommandTargetPartTest : public DrawingFixture {
   void SetUp() override {
     DrawingFixture::SetUp();
     workspace.mode = 1;
-    defineVariable(&workspace.variables.store, "STDR.");
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, "STDR.NPARTS", 2.0f), 1);
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.");
+    ASSERT_EQ(
+        setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 2.0f),
+        1);
     workspace.partCount = 2;
     ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace.root);
     layer = defineSection(newNamedSectionNode(""), "U", 100, s);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
@@ -129,15 +130,15 @@ TEST_F(DamagedScene, TheUndamagedSampleSetsUpItsViewAndLogsNothing) {
 TEST_F(DamagedScene, ANewViewTakesTheWorkspacesSavedViewSettings) {
   open(testkit::writeSampleFoldedCarton());
   VariableWorkspace* store = &workspace.variables.store;
-  (void)defineVariable(store, "FOLD.");
+  (void)defineVariable(store, engine::engineStatus().statusCode, "FOLD.");
   const struct {
     const char* name;
     float value;
   } settings[] = {{"FOLD.VANGLE", 45.0f}, {"FOLD.VELEV", 20.0f}, {"FOLD.FOVIEW", 20.0f},
                   {"FOLD.PERSP", 0.0f},   {"FOLD.BCOLOR", 255.0f}};
   for (const auto& s : settings) {
-    (void)defineVariable(store, s.name);
-    ASSERT_EQ(setNumberVariable(store, s.name, s.value), 1) << s.name;
+    (void)defineVariable(store, engine::engineStatus().statusCode, s.name);
+    ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, s.name, s.value), 1) << s.name;
   }
   clearEngineLastError();
   ASSERT_TRUE(engineInitSceneView(&workspace, view.get(), 640, 480));

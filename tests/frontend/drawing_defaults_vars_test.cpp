@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/bridge_settings.h"
 #include "engine/context/workspace.h"
 #include "engine/session/display_settings.h"
@@ -33,29 +34,29 @@ class DrawingDefaultsVarsTest : public ::testing::Test {
   }
   float number(const std::string& name) {
     float value = -999;
-    EXPECT_EQ(getNumberVariable(store, name, value), 1) << name;
+    EXPECT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, name, value), 1) << name;
     return value;
   }
   std::string text(const std::string& name) {
     std::string value;
-    EXPECT_EQ(getStringVariableStd(store, name, value), 1) << name;
+    EXPECT_EQ(getStringVariableStd(store, engine::engineStatus().statusCode, name, value), 1) << name;
     return value;
   }
   // The required dimension variables.
   void writeRequiredDimension() {
-    defineVariable(store, "PDEF.");
-    defineVariable(store, "PDEF.DIM.");
-    setStringVariable(store, "PDEF.DIM.FONTN$", "Arial");
-    setStringVariable(store, "PDEF.DIM.FONTW$", "TTF R");
-    setNumberVariable(store, "PDEF.DIM.SIZE", 3.5f);
-    setNumberVariable(store, "PDEF.DIM.ROT", 0);
-    setStringVariable(store, "PDEF.DIM.FORMT$", "S");
-    setNumberVariable(store, "PDEF.DIM.NDEC", 2);
-    setNumberVariable(store, "PDEF.DIM.WIDTH", 0.25f);
-    setNumberVariable(store, "PDEF.DIM.HTYPE", 1);
-    setNumberVariable(store, "PDEF.DIM.MMDEC", -1);
-    setNumberVariable(store, "PDEF.DIM.POSTYP", 2);
-    setNumberVariable(store, "PDEF.DIM.TRAILZ", 1);
+    defineVariable(store, engine::engineStatus().statusCode, "PDEF.");
+    defineVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.");
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.FONTN$", "Arial");
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.FONTW$", "TTF R");
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.SIZE", 3.5f);
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.ROT", 0);
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.FORMT$", "S");
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.NDEC", 2);
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.WIDTH", 0.25f);
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.HTYPE", 1);
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.MMDEC", -1);
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.POSTYP", 2);
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.TRAILZ", 1);
   }
   EngineContext workspace{engine::engineServices()};
   VariableStore* store = nullptr;
@@ -79,14 +80,14 @@ TEST_F(DrawingDefaultsVarsTest, MissingRequiredVariableFailsTheRead) {
   PdefMate mate;
   EXPECT_EQ(getMateDefaults(&workspace, mate), 0);
   writeRequiredDimension();
-  deleteVariable(store, "PDEF.DIM.POSTYP");
+  deleteVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.POSTYP");
   PdefDimension dimension;
   EXPECT_EQ(getDimensionDefaults(&workspace, dimension), 0);
 }
 
 TEST_F(DrawingDefaultsVarsTest, DimensionReaderFillsOptionalFields) {
   writeRequiredDimension();
-  setNumberVariable(store, "PDEF.DIM.RNDVAL", 8);
+  setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.RNDVAL", 8);
   PdefDimension d;
   ASSERT_EQ(getDimensionDefaults(&workspace, d), 1);
   EXPECT_STREQ(d.fontName.data(), "Arial");
@@ -112,8 +113,9 @@ TEST_F(DrawingDefaultsVarsTest, RoundingRuleOfSixteenthsAndTwentieths) {
                                    {'S', -3, 0, -3}, {'S', 0, 1, 20}, {'F', 8, 0, 8},  {'F', 20, 1, 20}};
   writeRequiredDimension();
   for (const Case& c : cases) {
-    setStringVariable(store, "PDEF.DIM.FORMT$", std::string(1, c.letter));
-    setNumberVariable(store, "PDEF.DIM.RNDVAL", static_cast<float>(c.stored));
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.FORMT$", std::string(1, c.letter));
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.DIM.RNDVAL",
+                      static_cast<float>(c.stored));
     engineDisplaySettings().twentiethsMode = static_cast<int16_t>(c.twentieths);
     PdefDimension d;
     ASSERT_EQ(getDimensionDefaults(&workspace, d), 1);
@@ -131,7 +133,7 @@ TEST_F(DrawingDefaultsVarsTest, RoundingRuleOfSixteenthsAndTwentieths) {
 TEST_F(DrawingDefaultsVarsTest, WritersUseThePartsVariableNames) {
   PdefGeometry geometry{3, 7};
   setGeometryDefaults(&workspace, geometry);
-  EXPECT_TRUE(isVariableDefined(store, "PDEF.GEOM."));
+  EXPECT_TRUE(isVariableDefined(store, engine::engineStatus().statusCode, "PDEF.GEOM."));
   EXPECT_EQ(number("PDEF.DIM.TYPE"), 3);
   EXPECT_EQ(number("PDEF.DIM.POI"), 7);
 
@@ -143,7 +145,7 @@ TEST_F(DrawingDefaultsVarsTest, WritersUseThePartsVariableNames) {
   EXPECT_EQ(text("PDEF.DIM.PMSTR$"), "+/-");
   for (const char* name : {"PDEF.DIM.MSIZE", "PDEF.DIM.HSIZE", "PDEF.DIM.RNDVAL", "PDEF.DIM.MEXTG", "PDEF.DIM.EXTTL",
                            "PDEF.DIM.DRAWCL"})
-    EXPECT_TRUE(isVariableDefined(store, name)) << name;
+    EXPECT_TRUE(isVariableDefined(store, engine::engineStatus().statusCode, name)) << name;
 
   setArrowDefaults(&workspace, PdefArrow{2.5f, 0.3f, 4});
   EXPECT_FLOAT_EQ(number("PDEF.ARR.SIZE"), 2.5f);
@@ -169,7 +171,7 @@ TEST_F(DrawingDefaultsVarsTest, WritersUseThePartsVariableNames) {
         "PDEF.LTLBL.BORDER", "PDEF.LTLBL.USEFIL", "PDEF.LTLBL.CFILL3", "PDEF.MATE.FONTN$", "PDEF.MATE.NAME$",
         "PDEF.MATE.SIZE", "PDEF.MATE.TYPE", "PDEF.MATE.SIDE", "PDEF.MATE.SHN", "PDEF.MATE.SHSD",
         "PDEF.MATE.BEADW", "PDEF.MATE.TRSP", "PDEF.MATE.RCLR", "PDEF.MATE.GCLR", "PDEF.MATE.BCLR"})
-    EXPECT_TRUE(isVariableDefined(store, name)) << name;
+    EXPECT_TRUE(isVariableDefined(store, engine::engineStatus().statusCode, name)) << name;
 }
 
 TEST_F(DrawingDefaultsVarsTest, EveryPartRoundTrips) {
@@ -346,8 +348,8 @@ TEST_F(DrawingDefaultsVarsTest, EveryPartRoundTrips) {
 
 TEST_F(DrawingDefaultsVarsTest, GraphicColourNamesAreCutAndWrittenBack) {
   setGraphicDefaults(&workspace, PdefGraphic{});
-  setStringVariable(store, "PDEF.GRAPH.FCNAM$", std::string(25, 'f'));
-  setStringVariable(store, "PDEF.GRAPH.SCNAM$", std::string(25, 's'));
+  setStringVariable(store, engine::engineStatus().statusCode, "PDEF.GRAPH.FCNAM$", std::string(25, 'f'));
+  setStringVariable(store, engine::engineStatus().statusCode, "PDEF.GRAPH.SCNAM$", std::string(25, 's'));
   PdefGraphic g;
   ASSERT_EQ(getGraphicDefaults(&workspace, g), 1);
   EXPECT_EQ(std::string(g.fillColourName.data()), std::string(19, 'f'));
@@ -357,10 +359,10 @@ TEST_F(DrawingDefaultsVarsTest, GraphicColourNamesAreCutAndWrittenBack) {
 
   // A character split at byte 19 goes whole; control bytes are dropped.
   const std::string split = std::string(18, 'a') + "\xC3\xA9" + "zz";
-  setStringVariable(store, "PDEF.GRAPH.SCNAM$", split);
+  setStringVariable(store, engine::engineStatus().statusCode, "PDEF.GRAPH.SCNAM$", split);
   ASSERT_EQ(getGraphicDefaults(&workspace, g), 1);
   EXPECT_EQ(std::string(g.strokeColourName.data()), std::string(18, 'a'));
-  setStringVariable(store, "PDEF.GRAPH.SCNAM$", "Bl\tue");
+  setStringVariable(store, engine::engineStatus().statusCode, "PDEF.GRAPH.SCNAM$", "Bl\tue");
   ASSERT_EQ(getGraphicDefaults(&workspace, g), 1);
   EXPECT_STREQ(g.strokeColourName.data(), "Blue");
   EXPECT_EQ(text("PDEF.GRAPH.SCNAM$"), "Blue");
@@ -371,8 +373,8 @@ TEST_F(DrawingDefaultsVarsTest, LineLabelMissingColourForcesDefaultColour) {
   l.defaultColour = 0;
   l.colour = {1, 2, 3, 4};
   setLineLabelDefaults(&workspace, l);
-  deleteVariable(store, "PDEF.LTLBL.CLR2");
-  deleteVariable(store, "PDEF.LTLBL.EXTLEN");
+  deleteVariable(store, engine::engineStatus().statusCode, "PDEF.LTLBL.CLR2");
+  deleteVariable(store, engine::engineStatus().statusCode, "PDEF.LTLBL.EXTLEN");
   PdefLineLabel back;
   ASSERT_EQ(getLineLabelDefaults(&workspace, back), 1);
   EXPECT_EQ(back.defaultColour, 1);
@@ -381,15 +383,17 @@ TEST_F(DrawingDefaultsVarsTest, LineLabelMissingColourForcesDefaultColour) {
 }
 
 TEST_F(DrawingDefaultsVarsTest, ColourVariablesAnswerTheSwitchOnlyWhenComplete) {
-  defineVariable(store, "PDEF.");
-  defineVariable(store, "PDEF.TEXT.");
+  defineVariable(store, engine::engineStatus().statusCode, "PDEF.");
+  defineVariable(store, engine::engineStatus().statusCode, "PDEF.TEXT.");
   std::array<int32_t, 4> colours{};
   EXPECT_EQ(readColourVariables(&workspace, "PDEF.TEXT.", colours), 1);
-  setNumberVariable(store, "PDEF.TEXT.DFCLR", 0);
-  for (int i = 0; i < 3; ++i) setNumberVariable(store, "PDEF.TEXT.CLR" + std::to_string(i), 10.0f * (i + 1));
+  setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.TEXT.DFCLR", 0);
+  for (int i = 0; i < 3; ++i)
+    setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.TEXT.CLR" + std::to_string(i),
+                      10.0f * (i + 1));
   EXPECT_EQ(readColourVariables(&workspace, "PDEF.TEXT.", colours), 1);
   EXPECT_EQ(colours[1], 20);
-  setNumberVariable(store, "PDEF.TEXT.CLR3", 40);
+  setNumberVariable(store, engine::engineStatus().statusCode, "PDEF.TEXT.CLR3", 40);
   EXPECT_EQ(readColourVariables(&workspace, "PDEF.TEXT.", colours), 0);
   EXPECT_EQ(colours[3], 40);
 }
@@ -398,7 +402,8 @@ TEST_F(DrawingDefaultsVarsTest, HatchReaderKeepsTheHatchDefaults) {
   PdefHatch h;
   setHatchDefaults(&workspace, h);
   for (const char* name : {"PDEF.HATCH.SCA", "PDEF.HATCH.OUTL", "PDEF.HATCH.CUS", "PDEF.HATCH.LAYC"})
-    if (std::string(name) != "PDEF.HATCH.OUTL") deleteVariable(store, name);
+    if (std::string(name) != "PDEF.HATCH.OUTL")
+      deleteVariable(store, engine::engineStatus().statusCode, name);
   PdefHatch back;
   back.patternFile = "old";
   ASSERT_EQ(getHatchDefaults(&workspace, back), 1);
@@ -407,7 +412,7 @@ TEST_F(DrawingDefaultsVarsTest, HatchReaderKeepsTheHatchDefaults) {
   EXPECT_EQ(back.layerColour, 5);
   EXPECT_EQ(back.outline, 0);
   EXPECT_EQ(back.patternFile, "");
-  deleteVariable(store, "PDEF.HATCH.OUTL");
+  deleteVariable(store, engine::engineStatus().statusCode, "PDEF.HATCH.OUTL");
   EXPECT_EQ(getHatchDefaults(&workspace, back), 0);
 }
 
@@ -461,17 +466,18 @@ TEST_F(DrawingDefaultsVarsTest, BridgingVariablesRoundTripByRule) {
   rule1.autoOn = {0, 0, 0, 0};
   rule1.lineCounts = {100, 200, 300, 400, 0};
   rule1.arcCounts = {5, 6, 7, 8, 0};
-  defineVariable(store, "BRIF.");
-  setNumberVariable(store, "BRIF.FACLIM", 9);  // a rule-2 name the rule-1 write keeps
+  defineVariable(store, engine::engineStatus().statusCode, "BRIF.");
+  setNumberVariable(store, engine::engineStatus().statusCode, "BRIF.FACLIM",
+                    9);  // a rule-2 name the rule-1 write keeps
   setBridgingDefaults(&workspace, rule1);
   EXPECT_EQ(number("BRIF.WLIM0"), 10);
   EXPECT_EQ(number("BRIF.LLIM2"), 300);
   EXPECT_EQ(number("BRIF.BRION"), 0);
-  EXPECT_TRUE(isVariableDefined(store, "BRIF.FACLIM"));
+  EXPECT_TRUE(isVariableDefined(store, engine::engineStatus().statusCode, "BRIF.FACLIM"));
 
   // Without the fifth width, limit and counts the read still succeeds, with zeros there.
-  deleteVariable(store, "BRIF.WID4");
-  deleteVariable(store, "BRIF.LLIM4");
+  deleteVariable(store, engine::engineStatus().statusCode, "BRIF.WID4");
+  deleteVariable(store, engine::engineStatus().statusCode, "BRIF.LLIM4");
   BridgeSettings read;
   read.endDistance = 77;  // the rule-2 tail is left as it was
   ASSERT_EQ(getBridgingDefaults(&workspace, read), 1);
@@ -491,7 +497,7 @@ TEST_F(DrawingDefaultsVarsTest, BridgingVariablesRoundTripByRule) {
   rule2.leastLength = 14, rule2.shortFree = 15, rule2.shortPosition = 16;
   setBridgingDefaults(&workspace, rule2);
   for (const char* gone : {"BRIF.LLIM0", "BRIF.LLIM4", "BRIF.ALIM0", "BRIF.ALIM4"})
-    EXPECT_FALSE(isVariableDefined(store, gone)) << gone;
+    EXPECT_FALSE(isVariableDefined(store, engine::engineStatus().statusCode, gone)) << gone;
   ASSERT_EQ(getBridgingDefaults(&workspace, read), 1);
   EXPECT_EQ(read.autoMode, 2);
   EXPECT_EQ(read.autoOn[0], 1);
@@ -504,11 +510,11 @@ TEST_F(DrawingDefaultsVarsTest, BridgingReadFailsWithoutTheVariablesItsRuleNeeds
   full.autoMode = 1;
   setBridgingDefaults(&workspace, full);
   BridgeSettings read;
-  deleteVariable(store, "BRIF.BRION");
+  deleteVariable(store, engine::engineStatus().statusCode, "BRIF.BRION");
   EXPECT_EQ(getBridgingDefaults(&workspace, read), 0);
   // Two of the three first length limits make it rule 2, whose names are missing.
   setBridgingDefaults(&workspace, full);
-  deleteVariable(store, "BRIF.LLIM2");
+  deleteVariable(store, engine::engineStatus().statusCode, "BRIF.LLIM2");
   EXPECT_EQ(getBridgingDefaults(&workspace, read), 0);
   EXPECT_EQ(read.autoMode, 2);
   BridgeSettings none;

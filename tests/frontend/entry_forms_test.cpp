@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -202,8 +203,8 @@ class PartOrdinalsTest : public EntryFormsTest {
     EntryFormsTest::SetUp();
     workspace.mode = 1;
     VariableStore* vars = &workspace.variables.store;
-    defineVariable(vars, "STDR.");
-    ASSERT_EQ(setNumberVariable(vars, "STDR.NPARTS", 5.0f), 1);
+    defineVariable(vars, engine::engineStatus().statusCode, "STDR.");
+    ASSERT_EQ(setNumberVariable(vars, engine::engineStatus().statusCode, "STDR.NPARTS", 5.0f), 1);
     workspace.partCount = 5;
     setPartDeleted(&workspace, 2, true);
     setPartDeleted(&workspace, 4, true);

@@ -45,7 +45,7 @@ TEST(ItemTypeEntries, ListAndStoreRoundTripReplacingTheOldTypes) {
   EXPECT_EQ(again[1].id, 30);
   EXPECT_EQ(again[1].name, "RENAMED");
   EXPECT_EQ(again[1].overlay, "");
-  EXPECT_FALSE(isVariableDefined(ws.variables(), "TYPES.I3."));
+  EXPECT_FALSE(isVariableDefined(ws.variables(), engine::engineStatus().statusCode, "TYPES.I3."));
 }
 
 // Counts and current types up to 100 stand in the first variable alone; the
@@ -58,16 +58,16 @@ TEST(ItemTypeEntries, CountAndCurrentTypeTakeTheSplitForms) {
   list[0].id = 7;
   ASSERT_TRUE(engineStoreItemTypes(&ws.workspace, list));
   float value = 0.0f;
-  EXPECT_FALSE(getNumberVariable(ws.variables(), "TYPES.NITEM2", value));
-  getNumberVariable(ws.variables(), "TYPES.NITEMS", value);
+  EXPECT_FALSE(getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "TYPES.NITEM2", value));
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "TYPES.NITEMS", value);
   EXPECT_EQ(value, 1.0f);
   EXPECT_EQ(itemTypeCount(&ws.workspace), 1);
   EXPECT_EQ(currentItemType(&ws.workspace), 7);  // the old current type is no id of the list
   engineSetCurrentItemType(&ws.workspace, 1);
-  EXPECT_FALSE(getNumberVariable(ws.variables(), "TYPES.CITEM2", value));
+  EXPECT_FALSE(getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "TYPES.CITEM2", value));
   EXPECT_EQ(currentItemType(&ws.workspace), 1);
   engineSetCurrentItemType(&ws.workspace, 140);
-  getNumberVariable(ws.variables(), "TYPES.CITEM", value);
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "TYPES.CITEM", value);
   EXPECT_EQ(value, 100.0f);
   EXPECT_EQ(currentItemType(&ws.workspace), 140);
 }

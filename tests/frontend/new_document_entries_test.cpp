@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "fold/model/scene3d.h"
 #include "engine/sections/section_tree.h"
@@ -61,9 +62,9 @@ TEST_F(NewDocumentEntries, ADesignDocumentRunsItsProgramOnTheFoldedDesign) {
 
 TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
   defineSection(newNamedSectionNode(""), "OLD", 50, workspace.root);
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "FOLD."), 1);
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "FOLD.NBASES"), 1);
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "KEEP"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLD."), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLD.NBASES"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "KEEP"), 1);
   EXPECT_EQ(engineNew3DDocument(&workspace), 1);
   ASSERT_NE(workspace.scene3d, nullptr);
   EXPECT_EQ(workspace.scene3d->designs, nullptr);
@@ -76,9 +77,10 @@ TEST_F(NewDocumentEntries, AThreeDimensionalDocumentGetsASceneAndItsSections) {
   EXPECT_EQ(findSectionNode(workspace.root, 300), unfolded);
   EXPECT_EQ(lookupSection(&workspace, workspace.root, "D1"), nullptr);
   EXPECT_EQ(lookupSection(&workspace, workspace.root, "OLD"), nullptr);
-  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "FOLD."));
-  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "FOLD.NBASES"));
-  EXPECT_TRUE(isVariableDefined(&workspace.variables.store, "KEEP"));
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "FOLD."));
+  EXPECT_FALSE(
+      isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "FOLD.NBASES"));
+  EXPECT_TRUE(isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "KEEP"));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   // A second new document replaces the scene; the workspace's release frees it.
   Scene3DCore* first = workspace.scene3d;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -57,8 +58,9 @@ class PartEntriesTest : public ::testing::Test {
   }
   void set(const std::string& name, float value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
   static std::string lastError() { return std::string(engineLastErrorCode().data(), 6); }
   EngineContext workspace{engine::engineServices()};
@@ -141,8 +143,10 @@ TEST_F(PartEntriesTest, ACopyCountExpressionSetsThePartsCopyCount) {
                                      defineSection(newNamedSectionNode("S"), "S", 100, workspace.root));
   defineSection(newNamedSectionNode("U1"), "U1", 100, defineSection(newNamedSectionNode("P3"), "P3", 300, user));
   setSectionCursor(&workspace, workspace.root, &view->targetCursor);
-  defineVariable(&workspace.variables.store, "STDR.P3.");
-  ASSERT_EQ(setStringVariable(&workspace.variables.store, "STDR.P3.NCOPY$", "1+2"), 1);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P3.");
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P3.NCOPY$",
+                              "1+2"),
+            1);
   EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, "1+2"), 1) << lastError();
   EXPECT_EQ(getPartCopyCount(&workspace, 3), 3);
 }

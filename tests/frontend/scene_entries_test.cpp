@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/device_area.h"
 #include "engine/context/scene3d.h"
@@ -423,9 +424,11 @@ TEST_F(SceneEntries, ViewSettingsAreRestoredFromTheFoldVariables) {
   EXPECT_FALSE(engineRestoreViewSettings(&workspace, &workspace, view.get()));
   EXPECT_FLOAT_EQ(camera.azimuth, 0.1f);
   const auto set = [&](const char* name, float value) {
-    defineVariable(&workspace.variables.store, "FOLD.");
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLD.");
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
   };
   set("FOLD.VANGLE", 45.0f);
   set("FOLD.VELEV", 20.0f);
@@ -722,9 +725,9 @@ TEST_F(SceneEntries, FrameCountsComeFromTheOrdinaryAnimation) {
 TEST_F(SceneEntries, FoldGroupsAreReadFromFoldVariables) {
   scene();
   for (const char* name : {"FOLDA.", "FOLDA.D1.", "FOLDA.D1.NFOLDS", "FOLDA.D1.BASEF$"})
-    defineVariable(&workspace.variables.store, name);
-  setNumberVariable(&workspace.variables.store, "FOLDA.D1.NFOLDS", 6);
-  setStringVariable(&workspace.variables.store, "FOLDA.D1.BASEF$", "F3");
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+  setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.D1.NFOLDS", 6);
+  setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.D1.BASEF$", "F3");
   FoldGroupRecord groups;
   EXPECT_EQ(engineReadFoldGroups(&workspace, "FOLDA.D1.", &groups), 6);
   EXPECT_EQ(groups.baseFace, "F3");

@@ -117,7 +117,7 @@ TEST_F(ViewSetup, TheExtentsTakeInTheBoardAllowanceOfBevelLines) {
   // A rule of type 267 with pointage 0 is cut tan(62 degrees) x calliper
   // beside its drawn place; a plain rule adds nothing.
   addLine(workspace.root, 100, 0.0f, 0.0f, 10.0f, 0.0f);
-  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "CAL", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CAL", 1.0f), 1);
   BoundingBox box{};
   ASSERT_EQ(viewDesignExtents(&workspace, view.get(), &box), 1);
   EXPECT_FLOAT_EQ(box.ymax, 0.0f);

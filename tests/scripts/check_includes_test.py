@@ -130,6 +130,17 @@ class IncludeRules(unittest.TestCase):
         self.assertEqual(len(stale), 2, stale)
         self.assertTrue(all("remove it from ACCESSOR_ALLOWED" in p for p in stale), stale)
 
+    def test_an_allow_list_entry_may_name_its_only_accessors(self):
+        files = {"engine/variables/v.cpp": "currentView(); engineStatus();\n",
+                 "engine/variables/w.cpp": "currentView();\n"}
+        entries = {"engine/variables/v.cpp": (("currentView",), "why"),
+                   "engine/variables/w.cpp": (("currentView", "engineStatus"), "why")}
+        self.assertEqual(self.accessor_check(files, ["engine/variables"], entries), [
+            "engine/variables/v.cpp:1: engineStatus() is an engine-wide accessor, "
+            "which engine/variables/ takes as a parameter instead",
+            "engine/variables/w.cpp: calls engineStatus() no more: "
+            "remove the name from its ACCESSOR_ALLOWED entry (scripts/check-includes)"])
+
     def test_a_refusal_names_the_file_and_line(self):
         problems = self.check("pal/folder_file.cpp", '#include "platform/strings.h"')
         self.assertEqual(problems, ["pal/folder_file.cpp:2: pal/ may not include platform/ (above it in the order)"])

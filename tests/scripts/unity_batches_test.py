@@ -170,5 +170,90 @@ class UnityBatchesTest(unittest.TestCase):
         self.assertIn("ambiguous", built.stderr)
 
 
+class AllTargetsTest(unittest.TestCase):
+    """configure-all groups several targets in one run and writes their
+    batches; write-all, the build's step, writes again only the batches whose
+    texts changed, and asks for configuring when a target outgrows its room."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="unity-batches-all-")
+        self.manifest = os.path.join(self.root, "targets.txt")
+        self.room = os.path.join(self.root, "room.txt")
+        with open(self.room, "w") as fh:
+            fh.write("room\n")
+        files = {"geo.h": HEADER, "point.h": POINT, "a_test.cpp": HELPER_A, "b_test.cpp": HELPER_B,
+                 "c_test.cpp": LOCAL_LENGTH}
+        for name, text in files.items():
+            self.put(name, text)
+        # Two targets: the first with the two files that share a batch, the
+        # second with one of them and the file that must stand apart.
+        lines = []
+        for title, names in (("one", ["a_test.cpp", "b_test.cpp"]), ("two", ["a_test.cpp", "c_test.cpp"])):
+            out = os.path.join(self.root, title + "_batches")
+            listing = os.path.join(self.root, title + ".txt")
+            with open(listing, "w") as fh:
+                fh.write("".join(os.path.join(self.root, n) + "\n" for n in names))
+            lines.append("\t".join([title, out, "3000", listing]))
+        with open(self.manifest, "w") as fh:
+            fh.write("\n".join(lines) + "\n")
+
+    def tearDown(self):
+        shutil.rmtree(self.root)
+
+    def put(self, name, text):
+        with open(os.path.join(self.root, name), "w", encoding="utf-8") as fh:
+            fh.write(text)
+
+    def run_script(self, mode):
+        extra = ["--stamp", os.path.join(self.root, "all.stamp"), "--depfile", os.path.join(self.root, "all.d"),
+                 "--configure", self.room] if mode == "write-all" else []
+        return subprocess.run([sys.executable, SCRIPT, mode, "--root", self.root, "--manifest", self.manifest,
+                               "--cache", os.path.join(self.root, "scan")] + extra,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def batch(self, title, k):
+        with open(os.path.join(self.root, title + "_batches", "batch_%02d.cpp" % k), encoding="utf-8") as fh:
+            return fh.read()
+
+    def test_targets_planned_written_and_kept(self):
+        planned = self.run_script("configure-all")
+        self.assertEqual(planned.returncode, 0, planned.stderr)
+        # One batch and room for two more; two batches and room for two more.
+        self.assertEqual(planned.stdout.splitlines(), ["one 1 3", "two 2 4"])
+        self.assertIn('#include "a_test.cpp"\n#include "b_test.cpp"', self.batch("one", 1))
+        self.assertIn("an empty batch of two", self.batch("two", 4))
+        # The build's step, the texts unchanged: nothing rewritten.
+        first = os.stat(os.path.join(self.root, "one_batches", "batch_01.cpp")).st_mtime_ns
+        built = self.run_script("write-all")
+        self.assertEqual(built.returncode, 0, built.stderr)
+        self.assertEqual(first, os.stat(os.path.join(self.root, "one_batches", "batch_01.cpp")).st_mtime_ns)
+        with open(os.path.join(self.root, "all.d")) as fh:
+            self.assertIn(os.path.join(self.root, "point.h"), fh.read())
+        # b_test now declares what a_test does in the anonymous namespace:
+        # target one needs two batches, within its room.
+        self.put("b_test.cpp", PLAIN_A.replace("a_test", "b_test"))
+        built = self.run_script("write-all")
+        self.assertEqual(built.returncode, 0, built.stderr)
+        self.assertNotIn("b_test.cpp", self.batch("one", 1))
+        self.assertIn("b_test.cpp", self.batch("one", 2))
+
+    def test_outgrown_room_asks_for_configuring(self):
+        self.assertEqual(self.run_script("configure-all").returncode, 0)
+        # Five files that clash with each other: five batches, room for four.
+        names = ["d%d.cpp" % k for k in range(5)]
+        for n in names:
+            self.put(n, "int clash() { return 1; }\n")
+        with open(os.path.join(self.root, "two.txt"), "w") as fh:
+            fh.write("".join(os.path.join(self.root, n) + "\n" for n in names))
+        os.utime(self.room, (1, 1))
+        built = self.run_script("write-all")
+        self.assertEqual(built.returncode, 1)
+        self.assertIn("the sources of two now make 5 batches", built.stderr)
+        self.assertGreater(os.stat(self.room).st_mtime, 1)
+        # Configuring makes the room.
+        planned = self.run_script("configure-all")
+        self.assertIn("two 5 7", planned.stdout.splitlines())
+
+
 if __name__ == "__main__":
     unittest.main()

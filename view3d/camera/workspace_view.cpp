@@ -32,8 +32,9 @@ constexpr int32_t kUnsetPictureSide = 100;
 // The variable's value, or false (and no engine status left) when it does
 // not exist.
 bool readVariable(engine::EngineContext* workspace, const std::string& name, float* value) {
+  platform::StatusWord status;
   float v = 0.0f;
-  if (engine::getNumberVariable(&workspace->variables.store, name, v) == 1) {
+  if (engine::getNumberVariable(&workspace->variables.store, status, name, v) == 1) {
     *value = v;
     return true;
   }
@@ -182,6 +183,7 @@ bool readFoldCamera(engine::EngineContext* source, engine::EngineContext* sceneW
 }
 
 bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext* destination) {
+  platform::StatusWord status;
   static constexpr std::array<const char*, 29> kNames = {
       "ALTEDG", "CPINK", "DIMVIS", "EXTCR", "FIXGAP", "FOVIEW", "GRAPH",  "IGNCON", "LANGLE", "LELEV",
       "L1COL",  "L2ANG", "L2COL",  "L2ELE", "L3ANG",  "L3COL",  "L3ELE",  "L4COL",  "L4ELE",  "NLIGHT",
@@ -192,9 +194,11 @@ bool copyFoldViewVariables(engine::EngineContext* source, engine::EngineContext*
     const std::string full = std::string("FOLDA.") + name;
     float value = 0.0f;
     if (!readVariable(source, full, &value)) continue;
-    if (!engine::isVariableDefined(to, "FOLDA.") && engine::defineVariable(to, "FOLDA.") != 1) return false;
-    if (!engine::isVariableDefined(to, full) && engine::defineVariable(to, full) != 1) return false;
-    if (engine::setNumberVariable(to, full, value) != 1) return false;
+    if (!engine::isVariableDefined(to, status, "FOLDA.") && engine::defineVariable(to, status, "FOLDA.") != 1)
+      return false;
+    if (!engine::isVariableDefined(to, status, full) && engine::defineVariable(to, status, full) != 1)
+      return false;
+    if (engine::setNumberVariable(to, status, full, value) != 1) return false;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/builtins/blanking_tables.h"
 #include "engine/builtins/builtin_evaluator.h"
@@ -117,10 +118,11 @@ void buildTool(BlankingFunctions& t) {
   t.straight(t.section("BLKUTOOL", 100, nullptr), {0, 0}, {1, 1});
   t.straight(t.section("BLKPUSHER", 100, nullptr), {0, 0}, {1, 1});
   VariableWorkspace* store = &t.tree.workspace.variables.store;
-  for (const char* group : {"BLKC.", "BLKC.C1.", "BLKC.C2.", "BLKC.C3."}) (void)defineVariable(store, group);
-  (void)setStringVariable(store, "BLKC.C1.W$", "Cutter");
-  (void)setStringVariable(store, "BLKC.C2.W$", "Blade");
-  (void)setStringVariable(store, "BLKC.C3.W$", "Rubber");
+  for (const char* group : {"BLKC.", "BLKC.C1.", "BLKC.C2.", "BLKC.C3."})
+    (void)defineVariable(store, engine::engineStatus().statusCode, group);
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "BLKC.C1.W$", "Cutter");
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "BLKC.C2.W$", "Blade");
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "BLKC.C3.W$", "Rubber");
 }
 
 TEST_F(BlankingFunctions, CountersByPositionAndName) {
@@ -278,9 +280,10 @@ TEST_F(BlankingFunctions, RubberTypesInNumberOrder) {
   ItemTreeNode* rubber = section("RUBBER", 0, nullptr);
   for (const char* name : {"RT3", "X", "RT0", "RT5"}) straight(section(name, 0, rubber), {0, 0}, {1, 1});
   VariableWorkspace* store = &tree.workspace.variables.store;
-  for (const char* group : {"RUBT.", "RUBT.R5."}) (void)defineVariable(store, group);
-  (void)setNumberVariable(store, "RUBT.R5.COLOR", 4);
-  (void)setStringVariable(store, "RUBT.R5.NAME$", "Soft");
+  for (const char* group : {"RUBT.", "RUBT.R5."})
+    (void)defineVariable(store, engine::engineStatus().statusCode, group);
+  (void)setNumberVariable(store, engine::engineStatus().statusCode, "RUBT.R5.COLOR", 4);
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "RUBT.R5.NAME$", "Soft");
 
   EXPECT_EQ(findRubberType(2), 5) << "X and RT0 are no rubber types";
   EXPECT_EQ(findRubberType(3), 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/builtins/blanking_tables.h"
 #include "engine/builtins/builtin_evaluator.h"
@@ -60,16 +61,16 @@ struct BoardLegend : ::testing::Test {
   // Defines the groups of the name, then the variable.
   void set(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(setNumberVariable(vars, name, value), 1) << name;
+    ASSERT_EQ(setNumberVariable(vars, engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void setText(const std::string& name, const std::string& text) {
     define(name);
-    ASSERT_EQ(setStringVariable(vars, name, text), 1) << name;
+    ASSERT_EQ(setStringVariable(vars, engine::engineStatus().statusCode, name, text), 1) << name;
   }
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
   }
   // User line type 40 + n: a plain cut with a name, rule cost and height.
   void userType(int n, const char* name, float cost, float height, float generic = 1) {

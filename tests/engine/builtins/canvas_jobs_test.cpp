@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
@@ -75,16 +76,20 @@ struct Canvas : testing::TreeWorkspace {
   static std::string part(int p, const char* member) { return "STDR.P" + std::to_string(p) + "." + member; }
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&workspace.variables.store, name);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
   }
   void set(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
   }
   void text(const std::string& name, const std::string& value) {
     define(name);
-    ASSERT_EQ(setStringVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
   }
   void placement(ItemTreeNode* layout, const char* name, int16_t n, int16_t placed) {
     ItemTreeNode* section = addSection(name, n, layout);
@@ -177,7 +182,7 @@ TEST_F(CanvasJobs, JobValuesAndEntries) {
   // An unset job quantity reads 0; so does a job without nesting options.
   canvas.set(Canvas::part(4, "JBQ"), -5);
   expectCases(*this, {{"JOBGETR", {1, 3}, 0}});
-  deleteVariable(&workspace.variables.store, Canvas::part(4, "ROTYP"));
+  deleteVariable(&workspace.variables.store, engine::engineStatus().statusCode, Canvas::part(4, "ROTYP"));
   canvas.set(Canvas::part(4, "JBQ"), 2);
   expectCases(*this, {{"JOBGETR", {1, 3}, 0}, {"JOBGETR", {1, 4}, 0}, {"JOBPARTR", {1, 1, 1}, -1}});
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
@@ -188,7 +189,8 @@ TEST_F(Costing, ContextWorkspaceComesBeforeTheFallbackAndTheCurrentOne) {
 }
 
 TEST_F(Costing, BoardAreaAndWeightFollowTheUnitScale) {
-  ASSERT_EQ(setNumberVariable(&owned->variables.store, "WGHARA", 300.0f), 1);
+  ASSERT_EQ(setNumberVariable(&owned->variables.store, engine::engineStatus().statusCode, "WGHARA", 300.0f),
+            1);
   EXPECT_EQ(number("BOARDAREA", {1}).second, 500000.0f);
   EXPECT_FLOAT_EQ(number("BOARDWT", {1}).second, 300.0f / 1000 * 0.5f / 1000);
   owned->unitFactor = 25.4f;
@@ -280,7 +282,8 @@ TEST_F(Costing, RowFiguresOfTheContextRow) {
 }
 
 TEST_F(Costing, DesignVariablesAndParametersOnlyWhileAFormulaRuns) {
-  ASSERT_EQ(setNumberVariable(&design->variables.store, "DEPTH", 42.0f), 1);
+  ASSERT_EQ(setNumberVariable(&design->variables.store, engine::engineStatus().statusCode, "DEPTH", 42.0f),
+            1);
   EXPECT_EQ(number("DESVAR", {}, {"DEPTH"}), std::make_pair(std::string(), 0.0f));
   EXPECT_EQ(number("PVAR", {}, {"RATE"}), std::make_pair(std::string(), 0.0f));
   g.costingWorkspace = owned.get();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
@@ -147,11 +148,12 @@ TEST_F(OutsideValues, DatabaseFunctionsAnswerEmptyTexts) {
 
   reset();
   VariableWorkspace* store = &owned->variables.store;
-  for (const char* group : {"DBREC.", "DBREC.DSGNR."}) (void)defineVariable(store, group);
-  (void)setStringVariable(store, "DBREC.DSGNR.FNAME$", "Ann");
+  for (const char* group : {"DBREC.", "DBREC.DSGNR."})
+    (void)defineVariable(store, engine::engineStatus().statusCode, group);
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "DBREC.DSGNR.FNAME$", "Ann");
   EXPECT_EQ(run("DBDSGNNAM", {}, {0}), "");
   EXPECT_EQ(leftTexts.at(0), "Ann");
-  (void)setStringVariable(store, "DBREC.DSGNR.LNAME$", "Lee");
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "DBREC.DSGNR.LNAME$", "Lee");
   EXPECT_EQ(run("DBDSGNNAM", {}, {0}), "");
   EXPECT_EQ(leftTexts.at(0), "Lee, Ann");
   EXPECT_EQ(run("DBSLSPNAM", {}, {0}), "");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
@@ -85,13 +86,13 @@ struct StylesAndNames : ::testing::Test {
   }
   void setText(const std::string& name, const std::string& text) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    ASSERT_EQ(setStringVariable(vars, name, text), 1) << name;
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setStringVariable(vars, engine::engineStatus().statusCode, name, text), 1) << name;
   }
   void setNumber(const std::string& name, float value) {
-    defineVariable(vars, name);
-    ASSERT_EQ(setNumberVariable(vars, name, value), 1) << name;
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(vars, engine::engineStatus().statusCode, name, value), 1) << name;
   }
   // The status; the stacks as the function left them.
   std::string run(const char* name, const std::vector<std::string>& texts,
@@ -243,10 +244,12 @@ TEST_F(StylesAndNames, HatchGroupsReadBackIntoTheirDescription) {
   il->record->margin = 0.25f;
   for (const char* member : {"CYAN", "MAGNTA", "YELLOW", "BLACK"}) {
     const std::string name = std::string("TYPES.C5.") + member;
-    defineVariable(vars, "TYPES.");
-    defineVariable(vars, "TYPES.C5.");
-    defineVariable(vars, name);
-    ASSERT_EQ(setNumberVariable(vars, name, member[0] == 'B' ? 100.0f : 10.0f), 1);
+    defineVariable(vars, engine::engineStatus().statusCode, "TYPES.");
+    defineVariable(vars, engine::engineStatus().statusCode, "TYPES.C5.");
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(
+        setNumberVariable(vars, engine::engineStatus().statusCode, name, member[0] == 'B' ? 100.0f : 10.0f),
+        1);
   }
   HatchSpec stroked;
   ASSERT_EQ(readHatchSpec(&tree.workspace, coloured, &stroked), 1);

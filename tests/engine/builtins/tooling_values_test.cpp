@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -89,8 +90,9 @@ TEST_F(ToolingValues, BlankingToolsAndFrame) {
 
 TEST_F(ToolingValues, MenuTextsVariablesAndChannels) {
   VariableWorkspace* store = &tree.workspace.variables.store;
-  for (const char* group : {"STDV.", "STDV.M1.", "STDV.M1.RAD2."}) (void)defineVariable(store, group);
-  (void)setStringVariable(store, "STDV.M1.RAD2.B3$", "Yes");
+  for (const char* group : {"STDV.", "STDV.M1.", "STDV.M1.RAD2."})
+    (void)defineVariable(store, engine::engineStatus().statusCode, group);
+  (void)setStringVariable(store, engine::engineStatus().statusCode, "STDV.M1.RAD2.B3$", "Yes");
   EXPECT_EQ(run("RADBUTEXT", {}, {1, 2, 3}), "");
   EXPECT_EQ(texts_, std::vector<std::string>{"Yes"});
   EXPECT_EQ(run("RADBUTEXT", {}, {1, 2, 4}), "");

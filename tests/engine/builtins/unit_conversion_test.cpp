@@ -1,5 +1,6 @@
 // Unit conversion of expression texts and command texts between inches and
 // millimetres, and the unit check of standard-design parameters.
+#include "engine/base/engine_status.h"
 #include "engine/builtins/unit_conversion.h"
 
 #include <gtest/gtest.h>
@@ -39,11 +40,11 @@ struct UnitConversion : ::testing::Test {
   // plain number.
   void defineParents(std::string_view name) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars(), name.substr(0, dot + 1));
+      defineVariable(vars(), engine::engineStatus().statusCode, name.substr(0, dot + 1));
   }
   void set(std::string_view name, float value) {
     defineParents(name);
-    ASSERT_EQ(setNumberVariable(vars(), name, value), 1) << name;
+    ASSERT_EQ(setNumberVariable(vars(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   // Makes the names standard-design parameters: type 0 is a distance, 1 a
   // plain number.
@@ -53,7 +54,8 @@ struct UnitConversion : ::testing::Test {
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string base = "STDV.M1.V" + std::to_string(i + 1) + ".";
       defineParents(base + "VAR$");
-      ASSERT_EQ(setStringVariable(vars(), base + "VAR$", list[i].first), 1);
+      ASSERT_EQ(setStringVariable(vars(), engine::engineStatus().statusCode, base + "VAR$", list[i].first),
+                1);
       set(base + "TYPE", static_cast<float>(list[i].second));
       set(list[i].first, 1.0f);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/builtins/command_text_rewrite.h"
@@ -226,12 +227,12 @@ TEST_F(VariableReferences, CalledFromStatements) {
   executeCommandText("SET N=VARUSED(\"LEN\",\"LEN*2+LEN\")");
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   float n = 0;
-  ASSERT_EQ(getNumberVariable(vars, "N", n), 1);
+  ASSERT_EQ(getNumberVariable(vars, engine::engineStatus().statusCode, "N", n), 1);
   EXPECT_EQ(n, 2.0f);
   executeCommandText("SET T$=REPVAR(\"LEN\",\"WIDTH\",\"LEN*2+LEN\")");
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   char text[64] = {};
-  ASSERT_EQ(getStringVariable(vars, "T$", text, sizeof text), 1);
+  ASSERT_EQ(getStringVariable(vars, engine::engineStatus().statusCode, "T$", text, sizeof text), 1);
   EXPECT_STREQ(text, "WIDTH*2+WIDTH");
 }
 

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/command_params/item_params.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,8 @@ TEST_F(ItemParams, VnSuffixNamesTheSectionAndOffsetsBevelLines) {
   EXPECT_FLOAT_EQ(asLine(item)->geometry.start.y, 5.0f) << "a plain line type asks for no offset";
   freeItem(&item);
 
-  defineVariable(&workspace.variables.store, "CAL");
-  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "CAL", 0.5f), 1);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CAL");
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CAL", 0.5f), 1);
   LineItem* bevel = newItemOf<LineItem>();
   bevel->typeCode = 268;
   bevel->pointage = 184;  // 30 degrees

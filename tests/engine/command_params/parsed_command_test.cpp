@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
 
 #include <gtest/gtest.h>
@@ -407,8 +408,8 @@ TEST(TextGetters, WithArgumentsByName) {
   Command c;
   VariableName text;
   VariableName number;
-  ASSERT_GT(parseVariableName("A.B$", 1, 4, text), 0);
-  parseVariableName("N", 1, 1, number);
+  ASSERT_GT(parseVariableName(engine::engineStatus().statusCode, "A.B$", 1, 4, text), 0);
+  parseVariableName(engine::engineStatus().statusCode, "N", 1, 1, number);
   ASSERT_TRUE(pushWithArgument(c.g(), number));
   ASSERT_TRUE(pushWithArgument(c.g(), text));
   ASSERT_TRUE(pushNumber(c.g(), 42.0f));

@@ -39,7 +39,8 @@ struct CommandFixture : ::testing::Test {
   }
   std::string colourName(int n) {
     std::string name;
-    getStringVariableStd(&ws->variables.store, "TYPES.C" + std::to_string(n) + ".NAME$", name);
+    getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode,
+                         "TYPES.C" + std::to_string(n) + ".NAME$", name);
     return name;
   }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/report_commands/report_fixture.h"
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -13,7 +14,9 @@ class AssignmentRun : public ReportFixture {
  protected:
   float number(std::string_view name) {
     float value = -1.0f;
-    EXPECT_EQ(getNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    EXPECT_EQ(getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
     return value;
   }
 };
@@ -27,7 +30,8 @@ TEST_F(AssignmentRun, SetDsetAndIsetStoreTheirValues) {
   EXPECT_EQ(number("B"), 14.0f);
   ASSERT_EQ(run("DSET T$='ab'"), "");
   std::string text;
-  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "T$", text), 1);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "T$", text),
+            1);
   EXPECT_EQ(text, "ab");
 }
 
@@ -37,7 +41,8 @@ TEST_F(AssignmentRun, ComputedTargetsTakeTheirNameAtRunTime) {
   EXPECT_EQ(number("V3"), 5.0f);
   ASSERT_EQ(run("DSET W[I]$='x'"), "");
   std::string text;
-  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "W3$", text), 1);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "W3$", text),
+            1);
   EXPECT_EQ(text, "x");
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/parser/keywords.h"
 #include "engine/variables/variable_name.h"
@@ -35,7 +36,7 @@ inline Bytes word32(int code, int32_t v) {
 }
 inline int32_t packed(std::string_view name) {
   int32_t part = 0;
-  packNamePartText(name, 1, static_cast<int>(name.size()), part);
+  packNamePartText(engine::engineStatus().statusCode, name, 1, static_cast<int>(name.size()), part);
   return part;
 }
 // A one-part variable by its packed name, short form.

@@ -1,5 +1,6 @@
 // Reference recording while lines compile, the keypad's range line and the
 // item numbers of recorded item lists.
+#include "engine/base/engine_status.h"
 #include "engine/expressions/reference_recording.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +77,12 @@ TEST_F(RecordingFixture, ToolArgumentsAreNotedByName) {
   VariableWorkspace* vars = &ws->variables.store;
   auto set = [&](const std::string& name, const std::string& value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    if (name.back() == '$') setStringVariable(vars, name, value);
-    else setNumberVariable(vars, name, std::stof(value));
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    if (name.back() == '$')
+      setStringVariable(vars, engine::engineStatus().statusCode, name, value);
+    else
+      setNumberVariable(vars, engine::engineStatus().statusCode, name, std::stof(value));
   };
   set("STDV.NMEN", "2");
   set("STDV.M1.NVAR", "1");

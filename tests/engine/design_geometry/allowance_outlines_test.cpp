@@ -49,9 +49,9 @@ class AllowanceOutlines : public ::testing::Test {
   void number(const std::string& name, float v) {
     VariableWorkspace* store = &workspace.variables.store;
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(store, name.substr(0, dot + 1));
-    defineVariable(store, name);
-    setNumberVariable(store, name, v);
+      defineVariable(store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(store, engine::engineStatus().statusCode, name);
+    setNumberVariable(store, engine::engineStatus().statusCode, name, v);
   }
   void line(int16_t type, Point2D a, Point2D b, int16_t pointage = 0) {
     LineItem* l = makeLine(a, b);

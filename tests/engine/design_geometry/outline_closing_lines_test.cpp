@@ -39,8 +39,8 @@ class ClosingLines : public ::testing::Test {
 
   void number(const std::string& name, float v) {
     VariableWorkspace* store = &workspace.variables.store;
-    defineVariable(store, name);
-    setNumberVariable(store, name, v);
+    defineVariable(store, engine::engineStatus().statusCode, name);
+    setNumberVariable(store, engine::engineStatus().statusCode, name, v);
   }
   void line(int16_t type, Point2D a, Point2D b, ItemTreeNode* in = nullptr, int16_t pointage = 0) {
     in = in ? in : workspace.root;

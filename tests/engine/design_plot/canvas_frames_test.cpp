@@ -1,6 +1,7 @@
 // The parts of a canvas on the screen: the background contrast rule, the
 // frame and tab boxes, the order and colours of fills, frames and tabs, and
 // the item plotter drawing them under the items of a canvas's root.
+#include "engine/base/engine_status.h"
 #include "engine/design_plot/canvas_frames.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,12 @@ class CanvasFrames : public ::testing::Test {
   void setVariable(const std::string& name, T value) {
     VariableWorkspace* vars = &ws().variables.store;
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    if constexpr (std::is_same_v<T, float>) setNumberVariable(vars, name, value);
-    else setStringVariable(vars, name, value);
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    if constexpr (std::is_same_v<T, float>)
+      setNumberVariable(vars, engine::engineStatus().statusCode, name, value);
+    else
+      setStringVariable(vars, engine::engineStatus().statusCode, name, value);
   }
   void setPart(int n, const BoundingBox& box) {
     ws().parts[static_cast<size_t>(n)].box = box;

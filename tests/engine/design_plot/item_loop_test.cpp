@@ -243,9 +243,10 @@ TEST_F(ItemLoop, CounterLinesJoinWithinTheTolerance) {
 TEST_F(ItemLoop, ChannelWidthsComeFromTheWorkspacesVariables) {
   VariableWorkspace* vars = &t.workspace.variables.store;
   auto set = [vars](const std::string& name, float value) {
-    if (const size_t dot = name.find('.'); dot != std::string::npos) defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, value);
+    if (const size_t dot = name.find('.'); dot != std::string::npos)
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setNumberVariable(vars, engine::engineStatus().statusCode, name, value);
   };
   set("TW3", 2.0f);  // the older set
   std::array<float, 10> w = counterChannelWidths(&t.workspace, 3.0f);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
@@ -35,16 +36,16 @@ class ScreenOverlayTest : public ::testing::Test {
   void setNumber(const std::string& name, float value) {
     VariableWorkspace* vars = &t.workspace.variables.store;
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, value);
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setNumberVariable(vars, engine::engineStatus().statusCode, name, value);
   }
   void setText(const std::string& name, const std::string& value) {
     VariableWorkspace* vars = &t.workspace.variables.store;
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    setStringVariable(vars, name, value);
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setStringVariable(vars, engine::engineStatus().statusCode, name, value);
   }
   int brushes(pal::COLORREF colour) const {
     char text[32];

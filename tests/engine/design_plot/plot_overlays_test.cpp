@@ -49,9 +49,10 @@ class PlotOverlays : public ::testing::Test {
   void setNumber(const std::string& name, float value) {
     VariableWorkspace* vars = &t.workspace.variables.store;
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars, name.substr(0, dot + 1));  // every group of a dotted name
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, value);
+      defineVariable(vars, engine::engineStatus().statusCode,
+                     name.substr(0, dot + 1));  // every group of a dotted name
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setNumberVariable(vars, engine::engineStatus().statusCode, name, value);
   }
   // A closed square of lines of the type, numbered from n.
   void addSquare(ItemTreeNode* section, int16_t n, int16_t type, float lo, float hi) {

@@ -62,8 +62,8 @@ class ViewImages : public ::testing::Test {
     return imagetest::numbers(text.substr(text.find('\n') + 1));
   }
   void setVariable(const char* name, float value) {
-    defineVariable(&t.workspace.variables.store, name);
-    setNumberVariable(&t.workspace.variables.store, name, value);
+    defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name);
+    setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name, value);
   }
   testing::StatusGuard guard;
   testing::TreeWorkspace t;
@@ -124,10 +124,10 @@ TEST_F(ViewImages, APartNumberNarrowsThePictureToThatPartsSections) {
   t.add(line(1, {0, 20}, {100, 20}), t.addSection("A", 300));
   t.add(line(1, {0, 30}, {100, 30}), t.addSection("B", 400));
   // Part 2 is item type 1, whose list names the top-level section 4.00.
-  defineVariable(&t.workspace.variables.store, "TYPES.");
-  defineVariable(&t.workspace.variables.store, "TYPES.I1.");
+  defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "TYPES.");
+  defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "TYPES.I1.");
   setVariable("TYPES.I1.ID", 2);
-  setStringVariable(&t.workspace.variables.store, "TYPES.I1.OV$", "4");
+  setStringVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "TYPES.I1.OV$", "4");
 
   ItemFilter filter;
   initItemFilter(&filter);

@@ -314,8 +314,8 @@ TEST(CounterDepthShades, SpreadTheDepthsAroundAHalf) {
   EXPECT_NEAR(spread[0], (0.2f - 0.4f) * 0.75f / 0.005f + 0.5f, testkit::kChainedTolerance);
   EXPECT_NEAR(spread[1], (0.6f - 0.4f) * 0.75f / 0.005f + 0.5f, testkit::kChainedTolerance);
   // With "CHGT" 2: e = 0.8 is above the spread 0.4 and is used.
-  defineVariable(&t.workspace.variables.store, "CHGT");
-  setNumberVariable(&t.workspace.variables.store, "CHGT", 2.0f);
+  defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "CHGT");
+  setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "CHGT", 2.0f);
   std::vector<float> deep{0.2f, 0.6f};
   counterDepthShades(&t.workspace, deep);
   EXPECT_NEAR(deep[1], 0.2f * 0.75f / 0.8f + 0.5f, testkit::kRoundingTolerance);

@@ -20,9 +20,10 @@ struct Channels : testing::TreeWorkspace {
   // Defines the variable (and the group of its dotted name) and sets it.
   void setNumber(const std::string& name, float value) {
     VariableWorkspace* vars = &workspace.variables.store;
-    if (const size_t dot = name.find('.'); dot != std::string::npos) defineVariable(vars, name.substr(0, dot + 1));
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, value);
+    if (const size_t dot = name.find('.'); dot != std::string::npos)
+      defineVariable(vars, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setNumberVariable(vars, engine::engineStatus().statusCode, name, value);
   }
   std::vector<int> numbers;
   std::vector<float> depths;

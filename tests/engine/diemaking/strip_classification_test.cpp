@@ -74,8 +74,9 @@ class StripClassification : public ::testing::Test {
   }
   static void setNumber(EngineContext& in, const std::string& name, float value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&in.variables.store, name.substr(0, dot + 1));
-    ASSERT_EQ(setNumberVariable(&in.variables.store, name, value), 1) << name;
+      defineVariable(&in.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    ASSERT_EQ(setNumberVariable(&in.variables.store, engine::engineStatus().statusCode, name, value), 1)
+        << name;
   }
   void holeSection(float x0, float y0, float x1, float y1) {
     ItemTreeNode* lower = defineSection(newNamedSectionNode(nullptr), "FSTRIP", 100, workspace.root);

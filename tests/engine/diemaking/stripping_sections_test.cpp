@@ -55,12 +55,14 @@ class StrippingSections : public ::testing::Test {
   // Defines the groups the name goes through, then the number.
   void setNumber(const std::string& name, float value) {
     for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
   }
   float variable(const char* name) {
     float value = -99.0f;
-    (void)getNumberVariable(&workspace.variables.store, name, value);
+    (void)getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
 

@@ -49,8 +49,10 @@ class ToolPathTest : public ::testing::Test {
     engineStatus().statusCode.clear();
   }
   void set(const std::string& name, float value) {
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
   }
   // A node of the kind started on its own; the status it leaves.
   std::string start(int16_t kind) {
@@ -426,7 +428,8 @@ TEST_F(ToolPathTest, TheTackStageMarksTheSegmentsThatTakeTacks) {
   raw.push_back(path({0, 5}, {4, 5}, 0, 2));  // line type 0: not a cutting line
   end();
   run(kStageTack);
-  for (const std::string& name : names) deleteVariable(&workspace.variables.store, name);
+  for (const std::string& name : names)
+    deleteVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
   ASSERT_EQ(shape(), "S L L L L E ");
   for (int i = 1; i <= 3; ++i) {
     EXPECT_NEAR(lineOut(size_t(i))->geometry.length, 10.0f, testkit::kComputedTolerance);

@@ -1,6 +1,7 @@
 // Plot-time substitutions: the values chained DISTANCE dimensions show, the
 // sums their spanning dimensions get, the menu word map and the changes the
 // explosion applies by anchor.
+#include "engine/base/engine_status.h"
 #include "engine/dimensions/plot_substitution.h"
 
 #include <gtest/gtest.h>
@@ -142,13 +143,14 @@ class MenuWords : public ::testing::Test {
 
 TEST_F(MenuWords, TheMapEndsAtItsFirstWordNotOfTheForm) {
   VariableWorkspace* vars = &t.workspace.variables.store;
-  for (const char* group : {"STDV.", "STDV.M2."}) defineVariable(vars, group);
-  defineVariable(vars, "STDV.M2.VMAP$");
-  setStringVariable(vars, "STDV.M2.VMAP$", "L:LEN W:WIDTHS7 H:HT");
+  for (const char* group : {"STDV.", "STDV.M2."})
+    defineVariable(vars, engine::engineStatus().statusCode, group);
+  defineVariable(vars, engine::engineStatus().statusCode, "STDV.M2.VMAP$");
+  setStringVariable(vars, engine::engineStatus().statusCode, "STDV.M2.VMAP$", "L:LEN W:WIDTHS7 H:HT");
   auto map = readMenuWordMap(&t.workspace, 2);
   ASSERT_EQ(map.size(), 1u);  // "WIDTHS7" is a value of seven characters
   EXPECT_EQ(map[0], (std::pair<std::string, std::string>{"L", "LEN"}));
-  setStringVariable(vars, "STDV.M2.VMAP$", "L:LEN  W:WD AB H:HT");
+  setStringVariable(vars, engine::engineStatus().statusCode, "STDV.M2.VMAP$", "L:LEN  W:WD AB H:HT");
   EXPECT_EQ(readMenuWordMap(&t.workspace, 2).size(), 2u);
   EXPECT_TRUE(readMenuWordMap(&t.workspace, 3).empty());
   EXPECT_TRUE(readMenuWordMap(&t.workspace, 0).empty());
@@ -209,9 +211,10 @@ TEST_F(MenuWords, TheExplosionAppliesTheNodeAtTheItemsAnchor) {
 
 TEST_F(MenuWords, MenuTextsOfADesignBecomeTextNodes) {
   VariableWorkspace* vars = &t.workspace.variables.store;
-  for (const char* group : {"STDV.", "STDV.M1."}) defineVariable(vars, group);
-  defineVariable(vars, "STDV.M1.VMAP$");
-  setStringVariable(vars, "STDV.M1.VMAP$", "L:LEN");
+  for (const char* group : {"STDV.", "STDV.M1."})
+    defineVariable(vars, engine::engineStatus().statusCode, group);
+  defineVariable(vars, engine::engineStatus().statusCode, "STDV.M1.VMAP$");
+  setStringVariable(vars, engine::engineStatus().statusCode, "STDV.M1.VMAP$", "L:LEN");
   auto* text = newItemOf<TextItem>();
   text->number = 100;
   packStdString("L*2", &text->text);

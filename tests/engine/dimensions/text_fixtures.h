@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 
@@ -16,13 +17,14 @@ struct Workspace {
   // Font group i: "TYPES.F<i>." with its number, name and source.
   void addFont(int i, int number, const std::string& name, const std::string& source) {
     VariableWorkspace* vars = &ws.variables.store;
-    defineVariable(vars, "TYPES.");
+    defineVariable(vars, engine::engineStatus().statusCode, "TYPES.");
     char group[32];
     std::snprintf(group, sizeof group, "TYPES.F%d.", i);
-    defineVariable(vars, group);
-    setNumberVariable(vars, std::string(group) + "TCODE", static_cast<float>(number));
-    setStringVariable(vars, std::string(group) + "NAME$", name);
-    setStringVariable(vars, std::string(group) + "WNAME$", source);
+    defineVariable(vars, engine::engineStatus().statusCode, group);
+    setNumberVariable(vars, engine::engineStatus().statusCode, std::string(group) + "TCODE",
+                      static_cast<float>(number));
+    setStringVariable(vars, engine::engineStatus().statusCode, std::string(group) + "NAME$", name);
+    setStringVariable(vars, engine::engineStatus().statusCode, std::string(group) + "WNAME$", source);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/engine_lock.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -97,7 +98,7 @@ TEST_F(CommandTextTest, ATextRunAsACommandHasItsMacrosExpanded) {
   runCompiledCode(g, code);
   EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   float a = 0.0f;
-  EXPECT_EQ(getNumberVariable(&ws->variables.store, "A", a), 1);
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "A", a), 1);
   EXPECT_FLOAT_EQ(a, 7.0f);
   setCurrentWorkspace(nullptr);
 }
@@ -138,7 +139,7 @@ TEST_F(CommandTextTest, ATextThatDefinedSystemVariablesIsRefusedAndRunsNothing) 
   compileAndRunText(g, kCommandTextKind, false, stop);
   EXPECT_EQ(g.statusCode, status::UIDINV);
   float a = 0.0f;
-  EXPECT_EQ(getNumberVariable(&ws->variables.store, "A", a), 0);
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "A", a), 0);
   EXPECT_EQ(g.interpreter.scratch.scratchLevel, kFirstCompileSlot);
   g.statusCode.clear();
   g.interpreter.systemVariables.pendingSystemVariableCount = 0;
@@ -162,7 +163,7 @@ TEST_F(CommandTextTest, LockedEvaluationsNeverLeaveAStatus) {
 }
 
 TEST_F(CommandTextTest, AVariableOfTheGivenWorkspaceIsRead) {
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "LEN", 12.5f), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "LEN", 12.5f), 1);
   float x = 0.0f;
   EXPECT_EQ(evalNumberLocked(ws.get(), nullptr, "LEN*2", x), 1);
   EXPECT_FLOAT_EQ(x, 25.0f);

@@ -1,5 +1,6 @@
 // Expression entry points: a value or the error's message, a blank status
 // afterwards, and a snapshot that keeps a waiting program's state.
+#include "engine/base/engine_status.h"
 #include "engine/dispatch/evaluation.h"
 
 #include <gtest/gtest.h>
@@ -81,7 +82,7 @@ TEST_F(EvaluationFixture, KeypadAndTextForms) {
   // The value is truncated toward zero: 2.9 answers 2, the same as an error.
   WorkspacePtr workspace = makeWorkspace(engine::engineServices());
   pushCurrentContext(workspace.get(), nullptr);
-  ASSERT_EQ(setNumberVariable(&workspace->variables.store, "X", 2.9f), 1);
+  ASSERT_EQ(setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "X", 2.9f), 1);
   EXPECT_EQ(evalKeypadText("X", message), 2);
   EXPECT_EQ(message, "");
   popCurrentContext();

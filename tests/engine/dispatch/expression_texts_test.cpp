@@ -2,6 +2,7 @@
 // counts as a valid number or text, conditions kept as code, points in the
 // workspace's lengths, and evaluations that leave a waiting statement as it
 // was.
+#include "engine/base/engine_status.h"
 #include "engine/dispatch/expression_texts.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,8 @@ TEST_F(ExpressionTexts, ANumberEvaluatedMidStatementLeavesItsState) {
 }
 
 TEST_F(ExpressionTexts, CodeRunForItsText) {
-  ASSERT_EQ(setStringVariable(&workspace->variables.store, "T$", "box"), 1);
+  ASSERT_EQ(setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode, "T$", "box"),
+            1);
   std::vector<uint8_t> code;
   ASSERT_TRUE(compileCommandText(icodeCompiler(), "T$", code, kTextValueKind));
   std::string text = "old";

@@ -1,5 +1,6 @@
 // LIBRARY and TLIBRARY: an action file run as a function, its arguments
 // taken off the caller's stacks and the caller's state kept round the call.
+#include "engine/base/engine_status.h"
 #include "engine/dispatch/library_calls.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ struct LibraryCalls : ::testing::Test {
   }
   float number(std::string_view name) {
     float x = -999.0f;
-    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, x), 1) << name;
     return x;
   }
   // Runs a program as typed input does, statement by statement until its
@@ -88,7 +89,7 @@ struct LibraryCalls : ::testing::Test {
 
 TEST_F(LibraryCalls, TheActionRunsAndTheResultTakesTheFirstArgumentsPlace) {
   const std::string action = file("count.cmd", {"SET HITS=HITS+1", "SET R=6*7"});
-  ASSERT_EQ(defineVariable(&ws->variables.store, "HITS"), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "HITS"), 1);
   for (const std::vector<float>& numbers : {std::vector<float>{}, std::vector<float>{1, 2, 3}}) {
     EXPECT_EQ(call("LIBRARY", action, numbers, {"a", "b"}), "");
     ASSERT_EQ(g.parsed.numberCount, 2) << numbers.size();
@@ -115,7 +116,7 @@ TEST_F(LibraryCalls, AProgramGoesOnAfterTheCall) {
   const std::string second = file("second.cmd", {"SET Y=LIBRARY('" + failing + "')", "SET LATER=1"});
   EXPECT_EQ(runProgram(second), 'U');
   float later = 0.0f;
-  EXPECT_NE(getNumberVariable(&ws->variables.store, "LATER", later), 1);
+  EXPECT_NE(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "LATER", later), 1);
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
 }
 
@@ -161,7 +162,8 @@ TEST_F(LibraryCalls, FailuresKeepTheCallersStacks) {
   EXPECT_EQ(g.parsed.textCount, 2);
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
   float d = 0.0f;  // the statement after the error did not run
-  EXPECT_FALSE(getNumberVariable(&ws->variables.store, "D", d) == 1 && d == 2.0f);
+  EXPECT_FALSE(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "D", d) == 1 &&
+               d == 2.0f);
   // Without a workspace nothing is taken off the stacks.
   CurrentContextScope none{nullptr, nullptr};
   EXPECT_EQ(call("LIBRARY", failing, {}, {}), "UWSCUR");

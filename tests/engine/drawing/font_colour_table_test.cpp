@@ -42,12 +42,12 @@ struct FontWorkspace {
   }
   std::string text(const std::string& name) {
     std::string out;
-    getStringVariableStd(&ws->variables.store, name, out);
+    getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode, name, out);
     return out;
   }
   float number(const std::string& name) {
     float v = 0.0f;
-    getNumberVariable(&ws->variables.store, name, v);
+    getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, v);
     return v;
   }
 };
@@ -152,19 +152,19 @@ TEST(ColourTable, GroupsAndPercentages) {
   colourCmyk(nullptr, 1, c, m, y, k);
   EXPECT_EQ(m, -1);
   VariableWorkspace* vars = &t.ws->variables.store;
-  defineVariable(vars, "TYPES.");
-  defineVariable(vars, "TYPES.C1.");
+  defineVariable(vars, engine::engineStatus().statusCode, "TYPES.");
+  defineVariable(vars, engine::engineStatus().statusCode, "TYPES.C1.");
   const char* members[] = {"CYAN", "MAGNTA", "YELLOW", "BLACK"};
   const float values[] = {10.0f, 20.4f, 30.6f, 0.0f};
   for (int i = 0; i < 3; ++i) {
     const std::string name = std::string("TYPES.C1.") + members[i];
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, values[i]);
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setNumberVariable(vars, engine::engineStatus().statusCode, name, values[i]);
   }
   colourCmyk(t.ws, 1, c, m, y, k);  // BLACK missing
   EXPECT_EQ(c, -1);
-  defineVariable(vars, "TYPES.C1.BLACK");
-  setNumberVariable(vars, "TYPES.C1.BLACK", values[3]);
+  defineVariable(vars, engine::engineStatus().statusCode, "TYPES.C1.BLACK");
+  setNumberVariable(vars, engine::engineStatus().statusCode, "TYPES.C1.BLACK", values[3]);
   colourCmyk(t.ws, 1, c, m, y, k);
   EXPECT_EQ(c, 10);
   EXPECT_EQ(m, 20);

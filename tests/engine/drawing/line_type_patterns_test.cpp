@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/drawing/line_type_patterns.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ struct PatternWorkspace {
   }
   void top(const std::string& name, float value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&ws->variables.store, name.substr(0, dot + 1));
-    defineVariable(&ws->variables.store, name);
-    ASSERT_EQ(setNumberVariable(&ws->variables.store, name, value), 1);
+      defineVariable(&ws->variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&ws->variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, value), 1);
   }
   const LineTypeEntry& entry() {
     loadLineTypeTable(ws);
@@ -364,7 +365,7 @@ TEST(LineTypePatterns, VNotchWidthFromCaliper) {
 
 TEST(LineTypePatterns, InchCaliperAndRecomp) {
   PatternWorkspace t;
-  ASSERT_EQ(setStringVariable(&t.ws->variables.store, "UNI$", "INCH"), 1);
+  ASSERT_EQ(setStringVariable(&t.ws->variables.store, engine::engineStatus().statusCode, "UNI$", "INCH"), 1);
   t.top("CAL", 0.02f);
   t.set("RECOMP", 1.0f);
   t.set("VANGLE", 0.5f);

@@ -81,7 +81,7 @@ struct TypesWorkspace {
   }
   float read(const std::string& name) {
     float value = 0.0f;
-    getNumberVariable(&ws->variables.store, name, value);
+    getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
   // A cut-and-gap definition with code 40 + n.
@@ -183,6 +183,29 @@ TEST(LineTypeTable, ListOrderSkipsAndUnknownCodes) {
   EXPECT_EQ(findLineType(t.ws, 42), nullptr);
   freeTypeTables(t.ws);
   EXPECT_TRUE(t.ws->lineTypes.empty());
+}
+
+// A code left pending by an earlier operation neither stops the table from
+// loading (a V-notch definition reads the calliper too) nor is wiped by it.
+TEST(LineTypeTable, LoadingNeitherReadsNorClearsTheEngineStatus) {
+  TypesWorkspace t;
+  t.count(2);
+  t.cutAndGap(1, 15, 3.0f);
+  t.set(2, "TCODE", 42.0f);
+  t.set(2, "VNOTCH", 1.0f);
+  t.set(2, "VANGLE", 45.0f);
+  t.set(2, "WIDTH", 1.0f);
+  ASSERT_EQ(defineVariable(&t.ws->variables.store, engineStatus().statusCode, "CAL"), 1);
+  ASSERT_EQ(setNumberVariable(&t.ws->variables.store, engineStatus().statusCode, "CAL", 2.0f), 1);
+  engineStatus().statusCode.set(status::UIVUND);
+  const LineTypeEntry* perf = findLineType(t.ws, 41);
+  const LineTypeEntry* notch = findLineType(t.ws, 42);
+  EXPECT_TRUE(engineStatus().statusCode == status::UIVUND);
+  engineStatus().statusCode.clear();
+  ASSERT_NE(perf, nullptr);
+  EXPECT_FLOAT_EQ(perf->repeatLength, 5.0f);
+  ASSERT_NE(notch, nullptr);
+  EXPECT_NEAR(std::fabs(notch->width), 2.0f, 1e-5f);  // calliper 2 at 45 degrees
 }
 
 TEST(LineTypeTable, TypesGroupIsCreatedOnceAndKeepsItsCount) {

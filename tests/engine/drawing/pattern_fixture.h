@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
@@ -35,8 +36,8 @@ struct TypeWorkspace {
     ASSERT_TRUE(testkit::setLineTypeText(ws, 1, name, value));
   }
   void top(const std::string& name, float value) const {
-    defineVariable(&ws->variables.store, name);
-    ASSERT_EQ(setNumberVariable(&ws->variables.store, name, value), 1);
+    defineVariable(&ws->variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, value), 1);
   }
   // A cut-and-gap type.
   void cutAndGap(float cut, float gap, float land, int landEnd, int gapType = 0) const {

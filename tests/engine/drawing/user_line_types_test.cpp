@@ -21,12 +21,13 @@ class UserLineTypes : public ::testing::Test {
   void SetUp() override { clearStatus(engineStatus()); }
   float number(const std::string& name) {
     float value = 0.0f;
-    if (getNumberVariable(&ws->variables.store, name, value) != 1) return -999.0f;  // missing
+    if (getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, value) != 1)
+      return -999.0f;  // missing
     return value;
   }
   std::string text(const std::string& name) {
     std::string value;
-    (void)getStringVariableStd(&ws->variables.store, name, value);
+    (void)getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
@@ -73,8 +74,8 @@ TEST_F(UserLineTypes, PatternKindsTakeTheirMembersAndGeneralType) {
   EXPECT_EQ(defineUserLineType(ws, "V2", "", -9, "1", "30 0", "", "", "", -1), 43);
   EXPECT_FLOAT_EQ(number("TYPES.TP3.GENTP"), 2.0f);
   // An H-notch's width: the calliper under its angle, signed by the side.
-  ASSERT_EQ(defineVariable(&ws->variables.store, "CAL"), 1);
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "CAL", 0.5f), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "CAL"), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "CAL", 0.5f), 1);
   EXPECT_EQ(defineUserLineType(ws, "H", "", -10, "1 0 9 0", "45 1 -1", "", "", "", -1), 44);
   EXPECT_NEAR(number("TYPES.TP4.WIDTH"), -0.5f, testkit::kRoundingTolerance);
   EXPECT_FLOAT_EQ(number("TYPES.TP4.GENTP"), 1.0f);

@@ -1,5 +1,6 @@
 // Stored variables read from a workspace file on disk without opening it:
 // into a table of their own, and a group read onto a group of a workspace.
+#include "engine/base/engine_status.h"
 #include "engine/files/file_variables.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,11 @@ class FileVariablesTest : public testing::Test {
   }
   float number(const char* name) {
     float value = -1.0f;
-    return getNumberVariable(&store, name, value) ? value : -1.0f;
+    return getNumberVariable(&store, engine::engineStatus().statusCode, name, value) ? value : -1.0f;
   }
   std::string text(const char* name) {
     std::string out;
-    getStringVariableStd(&store, name, out);
+    getStringVariableStd(&store, engine::engineStatus().statusCode, name, out);
     return out;
   }
   std::string status() { return engineGlobals().statusCode.trimmed(); }
@@ -147,17 +148,17 @@ TEST_F(FileVariablesTest, ImportReadsTheGroupOntoAnotherName) {
                                                 groupVariable("M1.", {textVariable("T$", std::string(300, 'y')),
                                                                       numberVariable("N", 4.0f)})}),
                         numberVariable("Z", 9.0f)});
-  defineVariable(&store, "STDVF.");
-  defineVariable(&store, "STDVF.OLD");
+  defineVariable(&store, engine::engineStatus().statusCode, "STDVF.");
+  defineVariable(&store, engine::engineStatus().statusCode, "STDVF.OLD");
   EXPECT_EQ(importVariableFromFile(&store, path, "STDV.", "STDVF."), 1);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(text("STDVF.LONG$"), long600);  // three pieces, joined
   EXPECT_EQ(number("STDVF.NMEN"), 3.0f);
   EXPECT_EQ(text("STDVF.M1.T$"), std::string(300, 'y'));
   EXPECT_EQ(number("STDVF.M1.N"), 4.0f);
-  EXPECT_FALSE(isVariableDefined(&store, "STDVF.OLD"));  // replaced
-  EXPECT_FALSE(isVariableDefined(&store, "Z"));
-  EXPECT_FALSE(isVariableDefined(&store, "STDVF.Z"));
+  EXPECT_FALSE(isVariableDefined(&store, engine::engineStatus().statusCode, "STDVF.OLD"));  // replaced
+  EXPECT_FALSE(isVariableDefined(&store, engine::engineStatus().statusCode, "Z"));
+  EXPECT_FALSE(isVariableDefined(&store, engine::engineStatus().statusCode, "STDVF.Z"));
 
   EXPECT_EQ(importVariableFromFile(&store, path, "NONE.", "X."), 3);
   EXPECT_EQ(status(), "");
@@ -175,22 +176,22 @@ TEST_F(FileVariablesTest, WholeTableSourceAndDestination) {
   whole.count = 1;
   whole.kind = kGroupVariable;
   VariableName all;
-  parseVariableName("ALL.", 1, 4, all);
+  parseVariableName(engine::engineStatus().statusCode, "ALL.", 1, 4, all);
   readFileVariable(&store, whole, 1, all);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("ALL.A"), 1.0f);
   EXPECT_EQ(number("ALL.G.X"), 2.0f);
   // Onto the whole table: what was there goes, the top-level cells start again.
   VariableName g;
-  parseVariableName("G.", 1, 2, g);
+  parseVariableName(engine::engineStatus().statusCode, "G.", 1, 2, g);
   readFileVariable(&store, g, 1, whole);
   EXPECT_EQ(status(), "");
-  EXPECT_FALSE(isVariableDefined(&store, "ALL."));
+  EXPECT_FALSE(isVariableDefined(&store, engine::engineStatus().statusCode, "ALL."));
   EXPECT_EQ(number("X"), 2.0f);
   EXPECT_EQ(store.topLevelCounter, kTopLevelCellStart + 1);
   // The first form wants the destination to exist.
   VariableName missing;
-  parseVariableName("NEW.", 1, 4, missing);
+  parseVariableName(engine::engineStatus().statusCode, "NEW.", 1, 4, missing);
   readFileVariable(&store, whole, 0, missing);
   EXPECT_EQ(status(), "UIVUND");
 }

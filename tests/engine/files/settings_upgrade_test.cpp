@@ -3,6 +3,7 @@
 // and user line types get unique names.
 #include "restore_fixture.h"
 
+#include "engine/base/engine_status.h"
 #include "engine/base/bridge_set.h"
 #include "engine/files/settings_upgrade.h"
 #include "engine/variables/variable_access.h"
@@ -68,12 +69,12 @@ class SettingsUpgradeTest : public RestoreTest {
   engine::VariableStore* store() { return &workspace.variables.store; }
   float number(const std::string& name) {
     float v = -1.0f;
-    EXPECT_EQ(engine::getNumberVariable(store(), name, v), 1) << name;
+    EXPECT_EQ(engine::getNumberVariable(store(), engine::engineStatus().statusCode, name, v), 1) << name;
     return v;
   }
   std::string text(const std::string& name) {
     std::string v;
-    engine::getStringVariableStd(store(), name, v);
+    engine::getStringVariableStd(store(), engine::engineStatus().statusCode, name, v);
     return v;
   }
   // Type code and bridge count of each line, in number order.
@@ -101,7 +102,7 @@ TEST_F(SettingsUpgradeTest, TackTypesBecomeBridgeLayoutsAndKeptTypesMoveDown) {
   EXPECT_EQ(number("TYPES.NTYPE"), 2.0f);
   EXPECT_EQ(text("TYPES.TP2.NAME$"), "Crease");
   EXPECT_EQ(number("TYPES.TP2.TCODE"), 42.0f);
-  EXPECT_FALSE(engine::isVariableDefined(store(), "TYPES.TP3."));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "TYPES.TP3."));
   // The tack line takes GENTP and bevel code 11 (side 1, atan2(0.5, 2) below 15 degrees).
   EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{41, -1}, {5, 11}, {42, -1}, {12, -1}}));
   engine::walkSectionTree(workspace.root, [&](const engine::SectionEntry& entry, int) {
@@ -142,7 +143,7 @@ TEST_F(SettingsUpgradeTest, WithoutTackTypesNothingChanges) {
   ASSERT_EQ(restoreTypes({lineType(1, {numberVariable("TCODE", 44)})}, {44}), "");
   EXPECT_EQ(number("TYPES.TP1.TCODE"), 44.0f);
   EXPECT_EQ(lines()[0].first, 44);
-  EXPECT_FALSE(engine::isVariableDefined(store(), "TACK."));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "TACK."));
 }
 
 TEST_F(SettingsUpgradeTest, TackSettingsFromOldNamesAndDefaults) {
@@ -155,9 +156,9 @@ TEST_F(SettingsUpgradeTest, TackSettingsFromOldNamesAndDefaults) {
   EXPECT_EQ(number("TACK.STRIP.AHOLE.TKDIS"), 3.0f);
   EXPECT_FLOAT_EQ(number("TACK.BLK.EXTR.TWID"), 1.190625f / 25.4f);
   EXPECT_EQ(number("TACK.DIE.TYPE"), 3.0f);
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FSTR.TACK.IND"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FSTR.TACK.IND"));
   // A second conversion changes nothing: "TACK." is defined.
-  ASSERT_EQ(engine::setNumberVariable(store(), "TACK.DIE.TKDIS", 7), 1);
+  ASSERT_EQ(engine::setNumberVariable(store(), engine::engineStatus().statusCode, "TACK.DIE.TKDIS", 7), 1);
   engine::convertTackSettings(&workspace);
   EXPECT_EQ(number("TACK.DIE.TKDIS"), 7.0f);
 }
@@ -166,7 +167,7 @@ TEST_F(SettingsUpgradeTest, MillimetresAndMode4) {
   ASSERT_EQ(restoreTypes({}, {}), "");
   workspace.mode = 4;
   engine::convertTackSettings(&workspace);
-  EXPECT_FALSE(engine::isVariableDefined(store(), "TACK."));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "TACK."));
   workspace.mode = 0;
   engine::convertTackSettings(&workspace);
   EXPECT_EQ(number("TACK.DIE.TKDIS"), 254.0f);
@@ -200,7 +201,7 @@ TEST_F(SettingsUpgradeTest, CompactingKeepsTheUsedTypesRenumberedFrom41) {
   EXPECT_EQ(number("TYPES.TP2.TCODE"), 42.0f);
   EXPECT_EQ(text("TYPES.TP3.NAME$"), "T47");
   EXPECT_EQ(number("TYPES.TP3.TCODE"), 43.0f);
-  EXPECT_FALSE(engine::isVariableDefined(store(), "TYPES.TP4."));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "TYPES.TP4."));
 
   // Compacting again changes nothing; naming drops unused types only with
   // the flag and an "L1" section or mode 3.

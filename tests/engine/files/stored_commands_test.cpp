@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/engine_status.h"
 #include "engine/files/stored_commands.h"
 #include "engine/parser/keywords.h"
 #include "engine/undo/undo_records.h"
@@ -148,15 +149,19 @@ TEST_F(StoredCommandsTest, AnEmptySectionCompactsAFullFontTable) {
             "");
   EXPECT_EQ(steps->storedCommandsResult, engine::kNoStoredCommands);
   // No text uses a font, so none is kept.
-  EXPECT_FALSE(engine::isVariableDefined(&workspace.variables.store, "TYPES.F1."));
-  EXPECT_FALSE(engine::isVariableDefined(&workspace.variables.store, "TYPES.F40."));
-  EXPECT_TRUE(engine::isVariableDefined(&workspace.variables.store, "TYPES."));
+  EXPECT_FALSE(
+      engine::isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "TYPES.F1."));
+  EXPECT_FALSE(
+      engine::isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "TYPES.F40."));
+  EXPECT_TRUE(
+      engine::isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "TYPES."));
   // Thirty-nine fonts are left as they are.
   fonts.pop_back();
   ASSERT_EQ(restoreWith({testkit::variablesSection({testkit::groupVariable("TYPES.", fonts)}),
                          testkit::emptySection(17)}),
             "");
-  EXPECT_TRUE(engine::isVariableDefined(&workspace.variables.store, "TYPES.F39."));
+  EXPECT_TRUE(
+      engine::isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "TYPES.F39."));
 }
 
 TEST_F(StoredCommandsTest, TextSectionKeepsCommentsAndStopsAtAFailingLine) {

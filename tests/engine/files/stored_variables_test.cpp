@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_name.h"
 
@@ -26,16 +27,17 @@ class StoredVariablesTest : public RestoreTest {
   engine::VariableStore* store() { return &workspace.variables.store; }
   float number(const char* name) {
     float v = -1.0f;
-    EXPECT_EQ(engine::getNumberVariable(store(), name, v), 1) << name;
+    EXPECT_EQ(engine::getNumberVariable(store(), engine::engineStatus().statusCode, name, v), 1) << name;
     return v;
   }
   std::string text(const char* name) {
     std::string v;
-    EXPECT_EQ(engine::getStringVariableStd(store(), name, v), 1) << name;
+    EXPECT_EQ(engine::getStringVariableStd(store(), engine::engineStatus().statusCode, name, v), 1) << name;
     return v;
   }
   int members(const char* group) {
-    const engine::VariableCell* cell = engine::lookupVariableByText(store(), group);
+    const engine::VariableCell* cell =
+        engine::lookupVariableByText(store(), engine::engineStatus().statusCode, group);
     return cell ? engine::countTableEntries(cell->members) : -1;
   }
 };
@@ -52,7 +54,7 @@ TEST_F(StoredVariablesTest, GroupsNumbersAndLongTextsComeBack) {
   EXPECT_EQ(members("A."), 2);
   EXPECT_EQ(number("TYPES.TP1.TCODE"), 41.0f);
   EXPECT_EQ(text("TYPES.TP1.NAME$"), "Cut");
-  EXPECT_TRUE(engine::isVariableDefined(store(), "EMPTY$"));
+  EXPECT_TRUE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "EMPTY$"));
   EXPECT_EQ(text("EMPTY$"), "");
   // Three top-level variables took three top-level cells.
   EXPECT_EQ(store()->topLevelCounter, engine::kTopLevelCellStart + 3);
@@ -85,9 +87,9 @@ TEST_F(StoredVariablesTest, TopLevelVariablesInAnyOrderAreFoundByName) {
 }
 
 TEST_F(StoredVariablesTest, RestoreReplacesTheWorkspacesVariables) {
-  ASSERT_EQ(engine::defineVariable(store(), "OLD"), 1);
+  ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, "OLD"), 1);
   ASSERT_EQ(restoreVariables(testkit::variablesSection({numberVariable("NEW", 1)})), "");
-  EXPECT_FALSE(engine::isVariableDefined(store(), "OLD"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "OLD"));
   EXPECT_EQ(number("NEW"), 1.0f);
 }
 

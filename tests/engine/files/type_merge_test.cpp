@@ -43,7 +43,7 @@ struct Destination {
   void merge(EngineContext* source, int mode = 0) { mergeTypeTables(source, mode, ws->currentSection); }
   float number(const std::string& name) {
     float v = -1.0f;
-    getNumberVariable(&ws->variables.store, name, v);
+    getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, v);
     return v;
   }
 };
@@ -149,7 +149,7 @@ TEST(TypeMerge, FullDestinationAddsNothing) {
   d.add(line);
   d.merge(source.get());
   EXPECT_EQ(d.number("TYPES.NTYPE"), 39.0f);
-  EXPECT_FALSE(isVariableDefined(&d.ws->variables.store, "TYPES.TP40."));
+  EXPECT_FALSE(isVariableDefined(&d.ws->variables.store, engine::engineStatus().statusCode, "TYPES.TP40."));
   EXPECT_EQ(line->typeCode, 41) << "items keep their source codes";
 }
 
@@ -203,7 +203,7 @@ TEST(TypeMerge, ReloadShowsAChangedName) {
   testkit::setLineTypeCount(d.ws, 3);
   for (int n = 1; n <= 3; ++n) cutAndGapType(d.ws, n, 40 + n, "T" + std::to_string(n), float(n), 1);
   ASSERT_NE(findLineType(d.ws, 43), nullptr);
-  setStringVariable(&d.ws->variables.store, "TYPES.TP3.NAME$", "Renamed");
+  setStringVariable(&d.ws->variables.store, engine::engineStatus().statusCode, "TYPES.TP3.NAME$", "Renamed");
   reloadTypeTables(d.ws);
   EXPECT_EQ(findLineType(d.ws, 43)->name, "Renamed");
 }
@@ -230,7 +230,7 @@ TEST(TypeMerge, UserLineTypeMergedAsTheNextDefinition) {
   code = -1;
   EXPECT_EQ(mergeUserLineTypes(source.get(), 45, d.ws, code), 0);
   EXPECT_EQ(code, 0);
-  EXPECT_FALSE(isVariableDefined(&d.ws->variables.store, "TYPES.TP40."));
+  EXPECT_FALSE(isVariableDefined(&d.ws->variables.store, engine::engineStatus().statusCode, "TYPES.TP40."));
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -51,12 +52,13 @@ class FollowLook : public DrawingFixture {
   }
   float number(const char* name) {
     float value = -999.0f;
-    (void)getNumberVariable(&workspace.variables.store, name, value);
+    (void)getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
   std::string text(const char* name) {
     std::string out;
-    if (getStringVariableStd(&workspace.variables.store, name, out) != 1) return "<none>";
+    if (getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, out) != 1)
+      return "<none>";
     return out;
   }
 };
@@ -209,9 +211,11 @@ TEST_F(FollowLook, TheStartLeavesItsRuleOnlyWhenTheRuleCrossesSteeplyEnough) {
   EXPECT_NEAR(number("A"), 20.0f + 2.0f * s, 0.01f);
   EXPECT_NEAR(number("B"), 25.0f - 2.0f * c, 0.01f);
 
-  defineVariable(&workspace.variables.store, "STRIP.");
-  defineVariable(&workspace.variables.store, "STRIP.GRID.");
-  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "STRIP.GRID.BEND", 30.0f), 1);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STRIP.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STRIP.GRID.");
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode,
+                              "STRIP.GRID.BEND", 30.0f),
+            1);
   ASSERT_EQ(run("LOOKSRULE FROm 20,25 AT 0 OFFset 2 VARiable A,B"), "");
   EXPECT_NEAR(number("A"), 20.0f, engine::kPointTolerance);
   EXPECT_NEAR(number("B"), 25.0f, engine::kPointTolerance);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
@@ -259,11 +260,11 @@ class PanelTest : public PanelCommandTest {
   void SetUp() override {
     PanelCommandTest::SetUp();
     VariableStore* store = &workspace.variables.store;
-    defineVariable(store, "PDEF.");
-    defineVariable(store, "PDEF.PAREA.");
-    setStringVariable(store, "PDEF.PAREA.OTH$", "Other");
-    setStringVariable(store, "PDEF.PAREA.FRONT$", "Front");
-    setStringVariable(store, "PDEF.PAREA.PDP$", "Display");
+    defineVariable(store, engine::engineStatus().statusCode, "PDEF.");
+    defineVariable(store, engine::engineStatus().statusCode, "PDEF.PAREA.");
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.PAREA.OTH$", "Other");
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.PAREA.FRONT$", "Front");
+    setStringVariable(store, engine::engineStatus().statusCode, "PDEF.PAREA.PDP$", "Display");
   }
   static std::string textOf(ItemTreeNode* section, int number) {
     const Item* item = findItem(section, static_cast<int16_t>(number));
@@ -363,7 +364,8 @@ class PanelUpdateTest : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     testkit::addCommandHandlers(engine::addItemCommandHandlers);
-    setStringVariable(&workspace.variables.store, "PDEF.PAREA.BACK$", "Back");
+    setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "PDEF.PAREA.BACK$",
+                      "Back");
     twoPanels();
     // The principal panel: "Front" over "Display", 3 from the cuts, 1 from
     // the crease, with an arrow.

@@ -2,6 +2,7 @@
 // joins, panels traced in it, and overlap groups of folded-over panels in
 // the bleed and the panel form. Areas are checked against rectangles worked
 // out by hand.
+#include "engine/base/engine_status.h"
 #include "engine/geometry_commands/panel_finder.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ class PanelFinderTest : public DrawingFixture {
   }
   VariableStore* store() { return &workspace.variables.store; }
   void setNumber(const char* group, const char* name, float value) {
-    if (group) defineVariable(store(), group);
-    ASSERT_EQ(setNumberVariable(store(), name, value), 1) << name;
+    if (group) defineVariable(store(), engine::engineStatus().statusCode, group);
+    ASSERT_EQ(setNumberVariable(store(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   ItemTreeNode* boundaryTree() {
     ItemFilterPtr filter = newItemFilter();
@@ -183,10 +184,10 @@ TEST_F(PanelFinderTest, TheFoldListsDecideWhichLinesBoundPanels) {
   EXPECT_EQ(foldKindOfLine(&workspace, "", 1), 2);
   EXPECT_EQ(foldKindOfLine(&workspace, "", 2), 0);
   EXPECT_EQ(foldKindOfLine(&workspace, "", 14), 2);
-  defineVariable(store(), "FOLDA.");
-  defineVariable(store(), "FOLDA.TEAR.");
-  ASSERT_EQ(setNumberVariable(store(), "FOLDA.NTEAR", 1), 1);
-  ASSERT_EQ(setStringVariable(store(), "FOLDA.TEAR.I1$", "(:,5.00)"), 1);
+  defineVariable(store(), engine::engineStatus().statusCode, "FOLDA.");
+  defineVariable(store(), engine::engineStatus().statusCode, "FOLDA.TEAR.");
+  ASSERT_EQ(setNumberVariable(store(), engine::engineStatus().statusCode, "FOLDA.NTEAR", 1), 1);
+  ASSERT_EQ(setStringVariable(store(), engine::engineStatus().statusCode, "FOLDA.TEAR.I1$", "(:,5.00)"), 1);
   EXPECT_EQ(foldKindOfLine(&workspace, "(,5.00)", 2), 3);
   EXPECT_EQ(foldKindOfLine(&workspace, "(:,6.00)", 2), 0);
   // The crease at 5.00 is a tear line: it bounds no panel.
@@ -323,7 +324,7 @@ TEST_F(PanelFinderTest, TheCaliperSetsHowThinARemainderMayBe) {
   request.workspace = &workspace;
   request.panelForm = true;
   for (const auto& [caliper, kept] : {std::pair{0.5f, true}, std::pair{3.0f, false}}) {
-    ASSERT_EQ(setNumberVariable(store(), "CAL", caliper), 1);
+    ASSERT_EQ(setNumberVariable(store(), engine::engineStatus().statusCode, "CAL", caliper), 1);
     OverlapNumbers n = foldedFlap({0, 0, 1, 0, 1, 1});
     n.points = {{30, 25}, {90, 25}};
     OverlapPanels out;

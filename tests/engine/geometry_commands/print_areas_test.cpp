@@ -1,6 +1,7 @@
 // Print areas: label texts from the "PDEF.PAREA." variables, the up arrow,
 // stacked texts, selection loops, layer-group names and the distances an
 // outline keeps from its panel.
+#include "engine/base/engine_status.h"
 #include "engine/geometry_commands/print_areas.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,17 @@ class PrintAreaTest : public ::testing::Test {
                                     {"PDEF.PAREA.PDP$", "Display"},   {"PDEF.PAREA.COPYF$", "Copy free"},
                                     {"PDEF.PAREA.INKF$", "Ink free"}, {"PDEF.PAREA.T1.TEXT$", "Fixed"},
                                     {"PDEF.PAREA.T2.TEXT$", "Second"}};
-    defineVariable(store(), "PDEF.");
-    defineVariable(store(), "PDEF.PAREA.");
-    defineVariable(store(), "PDEF.PAREA.T1.");
-    defineVariable(store(), "PDEF.PAREA.T2.");
-    for (const auto& t : texts) ASSERT_EQ(setStringVariable(store(), t[0], t[1]), 1) << t[0];
+    defineVariable(store(), engine::engineStatus().statusCode, "PDEF.");
+    defineVariable(store(), engine::engineStatus().statusCode, "PDEF.PAREA.");
+    defineVariable(store(), engine::engineStatus().statusCode, "PDEF.PAREA.T1.");
+    defineVariable(store(), engine::engineStatus().statusCode, "PDEF.PAREA.T2.");
+    for (const auto& t : texts)
+      ASSERT_EQ(setStringVariable(store(), engine::engineStatus().statusCode, t[0], t[1]), 1) << t[0];
   }
   void TearDown() override { releaseWorkspace(&workspace); }
   VariableStore* store() { return &workspace.variables.store; }
   void setSwitch(const char* name, float value) {
-    ASSERT_EQ(setNumberVariable(store(), name, value), 1);
+    ASSERT_EQ(setNumberVariable(store(), engine::engineStatus().statusCode, name, value), 1);
   }
   static LineItem* line(float x0, float y0, float x1, float y1) {
     LineItem* l = newItemOf<LineItem>();

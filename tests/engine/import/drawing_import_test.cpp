@@ -89,13 +89,13 @@ class DrawingImportTest : public ::testing::Test {
   }
   std::string text(const char* name) {
     std::string value;
-    (void)getStringVariableStd(&workspace.variables.store, name, value);
+    (void)getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     engineStatus().statusCode.clear();
     return value;
   }
   float number(const char* name) {
     float value = 0.0f;
-    (void)getNumberVariable(&workspace.variables.store, name, value);
+    (void)getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     engineStatus().statusCode.clear();
     return value;
   }
@@ -257,6 +257,11 @@ TEST_F(DrawingImportTest, MappingFileRulesChooseTypesLayersAndModel) {
   </MAIN_MODEL>
 </TUNING>)";
   ImportRules r;
+  // The search path names a file in the current folder ".\ScoreTuning.xml":
+  // the engine's form of the path reads the same file.
+  ImportRules byEnginePath;
+  EXPECT_TRUE(readImportRulesFile(folder.string() + "\\.\\rules.xml", byEnginePath));
+  EXPECT_EQ(byEnginePath.constructionLayer, "Guides & marks");
   ASSERT_TRUE(readImportRulesFile(rules, r));
   EXPECT_EQ(r.dimensionLayer, "Dimension");
   EXPECT_EQ(r.constructionLayer, "Guides & marks");

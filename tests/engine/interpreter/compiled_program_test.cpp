@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -143,7 +144,7 @@ struct CompiledProgramTest : ::testing::Test {
   }
   float number(std::string_view name) {
     float x = -999.0f;
-    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, x), 1) << name;
     return x;
   }
 };
@@ -175,7 +176,7 @@ TEST_F(CompiledProgramTest, ExecuteCanStartAtALocalSubroutine) {
   EXPECT_EQ(run("EXE '" + path + "' GOSUB 'ENTRY'"), "");
   EXPECT_FLOAT_EQ(number("N"), 7);
   float m = 0.0f;
-  EXPECT_EQ(getNumberVariable(&ws->variables.store, "M", m), 0);
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "M", m), 0);
 }
 
 TEST_F(CompiledProgramTest, AMissingSubroutineOrABrokenFileIsRefused) {
@@ -438,8 +439,8 @@ TEST_F(CompiledProgramTest, TranslatableTextsAreRecordedAndTranslated) {
   g.dictionaryActive = 1;
   EXPECT_EQ(run("EXE '" + path + "'"), "");
   std::string t, u;
-  EXPECT_EQ(getStringVariableStd(&ws->variables.store, "T$", t), 1);
-  EXPECT_EQ(getStringVariableStd(&ws->variables.store, "U$", u), 1);
+  EXPECT_EQ(getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode, "T$", t), 1);
+  EXPECT_EQ(getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode, "U$", u), 1);
   EXPECT_EQ(t, "Ouvrir");
   EXPECT_EQ(u, "12.5");
   ASSERT_EQ(levelPhraseLists().retired.size(), 1u);
@@ -469,10 +470,12 @@ TEST_F(CompiledProgramTest, ATranslationThatDoesNotFitKeepsTheText) {
   g.dictionaryActive = 1;
   for (const size_t length : {size_t{10}, size_t{4080}}) {
     SCOPED_TRACE(length);
-    ASSERT_EQ(setStringVariable(&ws->variables.store, "S$", std::string(length, 'x')), 1);
+    ASSERT_EQ(setStringVariable(&ws->variables.store, engine::engineStatus().statusCode, "S$",
+                                std::string(length, 'x')),
+              1);
     EXPECT_EQ(run("EXE '" + path + "'"), "");
     std::string t;
-    EXPECT_EQ(getStringVariableStd(&ws->variables.store, "T$", t), 1);
+    EXPECT_EQ(getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode, "T$", t), 1);
     EXPECT_EQ(t, std::string(length, 'x') + (length < 100 ? "Ouvrir la porte tout de suite" : "Open"));
   }
   resetDictionaries();

@@ -1,5 +1,6 @@
 // Menu forms on the engine's side: field checks, typed input, cancel and
 // reset, and an entry's action that runs as a level and returns to its form.
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/form_choice.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +43,8 @@ struct FormChoiceTest : ::testing::Test {
     g.interpreter = InterpreterState{};
     resetTextScreen(s);
     pushCurrentContext(&tree.workspace, nullptr);
-    EXPECT_TRUE(ensureCellPage(store, kNumberCell));
-    EXPECT_TRUE(ensureCellPage(store, kTextCell));
+    EXPECT_TRUE(ensureCellPage(store, engine::engineStatus().statusCode, kNumberCell));
+    EXPECT_TRUE(ensureCellPage(store, engine::engineStatus().statusCode, kTextCell));
     EXPECT_TRUE(pushMenuForm(g));
     form().entryCount = 0;
   }
@@ -441,7 +442,7 @@ TEST_F(FormChoiceTest, AReadBlockRunsTheCommandItPutAsideAtItsEnd) {
   EXPECT_TRUE(runMenuReadChoice(g, stop));
   EXPECT_EQ(stop, 0);
   float x = 0.0f;
-  EXPECT_EQ(getNumberVariable(&store, "X", x), 1);
+  EXPECT_EQ(getNumberVariable(&store, engine::engineStatus().statusCode, "X", x), 1);
   EXPECT_FLOAT_EQ(x, 5.0f);
   EXPECT_EQ(g.interpreter.control.controlLevels[1].kind, kMenuShownBlock);
 
@@ -458,8 +459,8 @@ TEST_F(FormChoiceTest, AReadBlockRunsTheCommandItPutAsideAtItsEnd) {
 TEST_F(FormChoiceTest, FieldsShowTheirVariablesValues) {
   constexpr int32_t kBoxCell = 302;
   constexpr int32_t kRadioCell = 303;
-  ASSERT_TRUE(ensureCellPage(store, kBoxCell));
-  ASSERT_TRUE(ensureCellPage(store, kRadioCell));
+  ASSERT_TRUE(ensureCellPage(store, engine::engineStatus().statusCode, kBoxCell));
+  ASSERT_TRUE(ensureCellPage(store, engine::engineStatus().statusCode, kRadioCell));
   form().displayed = 1;
   MenuEntry& box = add(kEntryCheckBox, kBoxCell, 0);
   box.row = 5;

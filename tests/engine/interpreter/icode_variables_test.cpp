@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace_services.h"
 #include "engine/variables/variable_globals.h"
 #include "testkit/design_writer.h"
@@ -49,8 +50,8 @@ TEST_F(MachineTest, ReadingAMissingVariableFailsAndAWrongKindIsRefused) {
 }
 
 TEST_F(MachineTest, NamesOfSeveralPartsStoreDefineAndRead) {
-  ASSERT_EQ(defineVariable(&ws->variables.store, "G."), 1);
-  ASSERT_EQ(defineVariable(&ws->variables.store, "G.S$"), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "G."), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "G.S$"), 1);
   number(3);
   name(177, {"G.", "N"});  // DSET
   text("abc");
@@ -76,7 +77,7 @@ TEST_F(MachineTest, AScopedStoreWritesOnlyAnExistingVariable) {
   EXPECT_EQ(status(), "UIVUND");
 
   reset();
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "HERE", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "HERE", 1.0f), 1);
   number(9);
   name(179, {"HERE"});
   op(1);
@@ -143,7 +144,7 @@ TEST_F(MachineTest, AProgramVariableNeverCreatedIsUndefined) {
 }
 
 TEST_F(MachineTest, NamesGivenAsTextsAreAssignedAndRead) {
-  ASSERT_EQ(defineVariable(&ws->variables.store, "W$"), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "W$"), 1);
   number(8);
   text("N");
   op(58);  // DSET creates
@@ -170,9 +171,10 @@ TEST_F(MachineTest, NamesGivenAsTextsAreAssignedAndRead) {
 
 TEST_F(MachineTest, AGroupIsCopiedWithEverythingBelowIt) {
   VariableStore* store = &ws->variables.store;
-  for (const char* group : {"SRC.", "SRC.SUB."}) ASSERT_EQ(defineVariable(store, group), 1);
-  ASSERT_EQ(setNumberVariable(store, "SRC.A", 1.0f), 1);
-  ASSERT_EQ(setStringVariable(store, "SRC.SUB.T$", "deep"), 1);
+  for (const char* group : {"SRC.", "SRC.SUB."})
+    ASSERT_EQ(defineVariable(store, engine::engineStatus().statusCode, group), 1);
+  ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "SRC.A", 1.0f), 1);
+  ASSERT_EQ(setStringVariable(store, engine::engineStatus().statusCode, "SRC.SUB.T$", "deep"), 1);
   name(178, {"DST."});
   name(178, {"SRC."});
   op(8);
@@ -186,8 +188,8 @@ TEST_F(MachineTest, AGroupIsCopiedWithEverythingBelowIt) {
 
 TEST_F(MachineTest, AGroupCopiedIntoItsOwnMemberEnds) {
   VariableStore* store = &ws->variables.store;
-  ASSERT_EQ(defineVariable(store, "SRC."), 1);
-  ASSERT_EQ(setNumberVariable(store, "SRC.A", 1.0f), 1);
+  ASSERT_EQ(defineVariable(store, engine::engineStatus().statusCode, "SRC."), 1);
+  ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "SRC.A", 1.0f), 1);
   name(178, {"SRC.", "IN."});
   name(178, {"SRC."});
   op(8);
@@ -198,7 +200,7 @@ TEST_F(MachineTest, AGroupCopiedIntoItsOwnMemberEnds) {
 }
 
 TEST_F(MachineTest, CopiesOfDifferentKindsAreRefused) {
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "A", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "A", 1.0f), 1);
   name(178, {"T$"});
   name(178, {"A"});
   op(7);
@@ -396,7 +398,7 @@ TEST_F(MachineTest, TextsOfTheWholePoolAreTooLongForVariablesAndCommandLines) {
   EXPECT_EQ(textVariable("T$").size(), 4095u);
 
   reset();
-  ASSERT_EQ(setStringVariable(&ws->variables.store, "T$", "old"), 1);
+  ASSERT_EQ(setStringVariable(&ws->variables.store, engine::engineStatus().statusCode, "T$", "old"), 1);
   ASSERT_TRUE(pushText(g, std::string(4096, 'b')));
   op32(158, packedPart("T$"));
   op(1);
@@ -461,8 +463,8 @@ namespace icode_variables_test {
 TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
   EngineContext* other = getWorkspaceForFile(ws.get(), "OTHER.XRQ");
   ASSERT_NE(other, nullptr);
-  ASSERT_EQ(setNumberVariable(&other->variables.store, "A", 5.0f), 1);
-  ASSERT_EQ(defineVariable(&ws->variables.store, "B"), 1);
+  ASSERT_EQ(setNumberVariable(&other->variables.store, engine::engineStatus().statusCode, "A", 5.0f), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "B"), 1);
   raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});
   name(178, {"B"});
   name(178, {"A"});

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -31,7 +32,7 @@ namespace engine::testing {
 // unless written with "&").
 inline int32_t packedPart(std::string_view text) {
   VariableName name;
-  parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(engine::engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
   return name.parts[0];
 }
 
@@ -120,12 +121,14 @@ class MachineTest : public ::testing::Test {
   std::string textEntry(int k) const { return std::string(textAt(g, k)); }
   float variable(std::string_view dotted) {
     float x = -999.0f;
-    EXPECT_EQ(getNumberVariable(&ws->variables.store, dotted, x), 1) << dotted;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, dotted, x), 1)
+        << dotted;
     return x;
   }
   std::string textVariable(std::string_view dotted) {
     std::string out;
-    EXPECT_EQ(getStringVariableStd(&ws->variables.store, dotted, out), 1) << dotted;
+    EXPECT_EQ(getStringVariableStd(&ws->variables.store, engine::engineStatus().statusCode, dotted, out), 1)
+        << dotted;
     return out;
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
@@ -46,7 +47,7 @@ struct ProgramLines : ::testing::Test {
   }
   float number(std::string_view name) {
     float x = -999.0f;
-    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, x), 1) << name;
     return x;
   }
 };
@@ -61,7 +62,7 @@ TEST_F(ProgramLines, ControlByteStopsTheProgramAtItsLine) {
   EXPECT_EQ(run({"SET A=1", std::string("SET B=\x01") + "2", "SET C=3"}), "INVCHR");
   EXPECT_FLOAT_EQ(number("A"), 1);
   float x = 0.0f;
-  EXPECT_EQ(getNumberVariable(&ws->variables.store, "C", x), 0);
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "C", x), 0);
 }
 
 }  // namespace program_lines_test

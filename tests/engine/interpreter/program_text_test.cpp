@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -63,7 +64,7 @@ struct ProgramTest : ::testing::Test {
   }
   float number(std::string_view name) {
     float x = -999.0f;
-    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, x), 1) << name;
     return x;
   }
 };
@@ -641,7 +642,9 @@ TEST_F(ProgramTest, TranslatedStatementsFollowTheVariablesTheyUse) {
   const auto previous = icodeServices().pollInterrupt;
   icodeServices().pollInterrupt = [] {
     if (++jumps == 5) {
-      EXPECT_EQ(deleteVariable(&loopWorkspace->variables.store, deletedAtFifthJump), 1);
+      EXPECT_EQ(deleteVariable(&loopWorkspace->variables.store, engine::engineStatus().statusCode,
+                               deletedAtFifthJump),
+                1);
     }
   };
   const std::vector<std::string> lines{"SET A=1; SET B=2; SET C=0; SET I=0", "LABEL 1", "SET I=I+1",

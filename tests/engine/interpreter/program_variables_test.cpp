@@ -1,6 +1,7 @@
 // Program variables of execution levels: the sorted tables lookups rely on,
 // arguments bound by value and by reference, local subroutines, and what a
 // level gives back when it ends.
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/program_variables.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ namespace program_variables_test {
 
 int32_t packed(std::string_view name) {
   int32_t part = 0;
-  packNamePartText(name, 1, static_cast<int>(name.size()), part);
+  packNamePartText(engine::engineStatus().statusCode, name, 1, static_cast<int>(name.size()), part);
   return part;
 }
 
@@ -165,7 +166,7 @@ TEST_F(ProgramVariablesTest, AnArgumentVariableThatDoesNotExistIsRefused) {
   tables.localNames = {packed("N")};
   tables.parameterMap = {1};
   VariableName missing;
-  ASSERT_GT(parseVariableName("NOSUCH", 1, 6, missing), -1);
+  ASSERT_GT(parseVariableName(engine::engineStatus().statusCode, "NOSUCH", 1, 6, missing), -1);
   g.interpreter.calls.arguments = {missing};
   g.interpreter.calls.undefinedParameterCount = 1;
   allocateLevelVariables(g, store, tables);

@@ -1,6 +1,7 @@
 // The statement completion: warnings, skipped dimension errors, errors caught
 // by TRY and ACTion blocks, the programs left by the exit codes and the
 // reports of errors that end them; the trace lines and the command echo.
+#include "engine/base/engine_status.h"
 #include "engine/interpreter/statement_completion.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ struct CompletionTest : ::testing::Test {
   std::string runFile(const std::vector<std::string>& lines) { return run("EXE '" + file("p.cmd", lines) + "'"); }
   float number(std::string_view name) {
     float x = -999.0f;
-    EXPECT_EQ(getNumberVariable(&ws->variables.store, name, x), 1) << name;
+    EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, x), 1) << name;
     return x;
   }
 };
@@ -167,7 +168,8 @@ TEST_F(CompletionTest, AnErrorInACalledProgramIsCaughtByItsCaller) {
   EXPECT_FLOAT_EQ(number("R"), 2);
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
   float x = 0.0f;
-  EXPECT_EQ(getNumberVariable(&ws->variables.store, "X", x), 0);  // the rest of the callee did not run
+  EXPECT_EQ(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "X", x),
+            0);  // the rest of the callee did not run
 }
 
 TEST_F(CompletionTest, AnUncaughtErrorIsReportedWithTheCallTrace) {
@@ -359,11 +361,11 @@ TEST_F(CompletionTest, AssignmentsAndStatementsAreTraced) {
   // Patterns limit what is traced.
   g.interpreter.trace.traceVariablePatterns = "B?  C*";
   VariableName name;
-  parseVariableName("BX", 1, 2, name);
+  parseVariableName(engine::engineStatus().statusCode, "BX", 1, 2, name);
   EXPECT_TRUE(isAssignmentTraced(g, name));
-  parseVariableName("CLONG", 1, 5, name);
+  parseVariableName(engine::engineStatus().statusCode, "CLONG", 1, 5, name);
   EXPECT_TRUE(isAssignmentTraced(g, name));
-  parseVariableName("A", 1, 1, name);
+  parseVariableName(engine::engineStatus().statusCode, "A", 1, 1, name);
   ASSERT_TRUE(g.statusCode.isBlank());
   EXPECT_FALSE(isAssignmentTraced(g, name));
   stopTracing(g);
@@ -375,7 +377,7 @@ TEST_F(CompletionTest, AssignmentsToProgramSlotsAreTracedByTheirNames) {
   // whose one global is G.
   const auto packed = [](std::string_view name) {
     int32_t part = 0;
-    packNamePartText(name, 1, static_cast<int>(name.size()), part);
+    packNamePartText(engine::engineStatus().statusCode, name, 1, static_cast<int>(name.size()), part);
     return part;
   };
   testkit::IcodeWriter w;
@@ -393,7 +395,7 @@ TEST_F(CompletionTest, AssignmentsToProgramSlotsAreTracedByTheirNames) {
 
   setCurrentWorkspace(ws.get());
   VariableStore& store = ws->variables.store;
-  ASSERT_TRUE(ensureCellPage(store, 4000));
+  ASSERT_TRUE(ensureCellPage(store, engine::engineStatus().statusCode, 4000));
   setCellNumber(store, 4000, 2.5f);
   setCellString(store, 4001, "hi", 2);
   setCellNumber(store, 4002, 7.0f);

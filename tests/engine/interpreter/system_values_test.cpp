@@ -7,6 +7,7 @@
 #include <regex>
 #include <unistd.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/interpreter/system_values.h"
@@ -72,10 +73,10 @@ TEST_F(SystemValueTest, FixedNumbersAndConstants) {
 TEST_F(SystemValueTest, BoardWeightAndCost) {
   ws->unitFactor = 1.0f;
   EXPECT_EQ(number(125), 0.0f);  // no board weight yet
-  ASSERT_EQ(defineVariable(&ws->variables.store, "WGHARA"), 1);
-  ASSERT_EQ(defineVariable(&ws->variables.store, "CSTARA"), 1);
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "WGHARA", 300.0f), 1);
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "CSTARA", 1.5f), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "WGHARA"), 1);
+  ASSERT_EQ(defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "CSTARA"), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "WGHARA", 300.0f), 1);
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "CSTARA", 1.5f), 1);
   EXPECT_FLOAT_EQ(number(121), 0.3f);
   EXPECT_FLOAT_EQ(number(122), static_cast<float>(300.0 / 4882.43));
   EXPECT_FLOAT_EQ(number(123), 1.5f);
@@ -217,13 +218,13 @@ TEST_F(SystemValueTest, ValuesOfTheCurrentView) {
 TEST_F(SystemValueTest, TextsOfWorkspaceVariables) {
   VariableWorkspace* store = &ws->variables.store;
   const auto setNumber = [&](const char* name, float value) {
-    defineVariable(store, name);
-    setNumberVariable(store, name, value);
+    defineVariable(store, engine::engineStatus().statusCode, name);
+    setNumberVariable(store, engine::engineStatus().statusCode, name, value);
   };
   const auto setText = [&](const char* group, const char* name, const char* value) {
-    if (group) defineVariable(store, group);
-    defineVariable(store, name);
-    setStringVariable(store, name, value);
+    if (group) defineVariable(store, engine::engineStatus().statusCode, group);
+    defineVariable(store, engine::engineStatus().statusCode, name);
+    setStringVariable(store, engine::engineStatus().statusCode, name, value);
   };
   EXPECT_EQ(text(44), "");  // GRAIN undefined: no text, no status
   EXPECT_EQ(text(45), "");
@@ -335,7 +336,8 @@ TEST_F(SystemValueTest, SheetMarginsAsStored) {
   ws->unitFactor = 25.4f;
   EXPECT_EQ(number(202), 0.0f);
   VariableWorkspace* store = &ws->variables.store;
-  for (const char* group : {"LAY.", "LAY.SHT1."}) ASSERT_EQ(defineVariable(store, group), 1) << group;
+  for (const char* group : {"LAY.", "LAY.SHT1."})
+    ASSERT_EQ(defineVariable(store, engine::engineStatus().statusCode, group), 1) << group;
   const struct {
     const char* name;
     float value;
@@ -343,8 +345,8 @@ TEST_F(SystemValueTest, SheetMarginsAsStored) {
   } cases[] = {{"LAY.SHT1.LEFT", 0.5f, 202}, {"LAY.SHT1.RIGHT", 0.75f, 203},
                {"LAY.SHT1.TOP", 1.25f, 204}, {"LAY.SHT1.BOTTOM", 2.0f, 205}};
   for (const auto& c : cases) {
-    ASSERT_EQ(defineVariable(store, c.name), 1) << c.name;
-    ASSERT_EQ(setNumberVariable(store, c.name, c.value), 1) << c.name;
+    ASSERT_EQ(defineVariable(store, engine::engineStatus().statusCode, c.name), 1) << c.name;
+    ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, c.name, c.value), 1) << c.name;
   }
   for (const auto& c : cases) EXPECT_EQ(number(c.selector), c.value) << c.name;
   EXPECT_EQ(status(), "");

@@ -1,5 +1,6 @@
 // Grouping, list copies into a section, deleting groups and embedded files,
 // and the undo records of copies, through command text on a written design.
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/group_commands.h"
 
 #include <gtest/gtest.h>
@@ -177,15 +178,20 @@ TEST_F(GroupTest, CopiedHardwareWithAFileRecountsTheHardwareParts) {
   child("HW")->record->sectionClass = 907;
   auto define = [&](const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
   };
   define("STDR.P1.X");
   define("STDR.P2.X");
-  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "STDR.NPARTS", 2), 1);
+  ASSERT_EQ(
+      setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 2), 1);
   for (int part : {1, 2}) {
     const std::string prefix = "STDR.P" + std::to_string(part);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, prefix + ".TYPE", 5), 1);
-    ASSERT_EQ(setStringVariable(&workspace.variables.store, prefix + ".NAME$", part == 1 ? "HINGE" : "CLIP"), 1);
+    ASSERT_EQ(
+        setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, prefix + ".TYPE", 5),
+        1);
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode,
+                                prefix + ".NAME$", part == 1 ? "HINGE" : "CLIP"),
+              1);
   }
   workspace.partCount = 2;
   ASSERT_EQ(run("DUPLICATE 10 ITEMREF 20"), "");

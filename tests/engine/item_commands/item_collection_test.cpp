@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/item_collection.h"
 
 #include <gtest/gtest.h>
@@ -239,8 +240,8 @@ TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
   // A canvas: the root is unnamed, its sheets hold the parts.
   workspace.root->record->name.fill(' ');
   workspace.partCount = 1;
-  defineVariable(&workspace.variables.store, "STDR.");
-  defineVariable(&workspace.variables.store, "STDR.P1.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P1.");
   ItemTreeNode* sheet = defineSection(newNamedSectionNode(""), "S1", 2000, workspace.root);
   ItemTreeNode* part = defineSection(newNamedSectionNode(""), "P1", 100, sheet);
   ASSERT_NE(part, nullptr);
@@ -254,7 +255,9 @@ TEST_F(ItemCollection, AMoveStampsThePartItChanged) {
   ASSERT_EQ(findItemLists(g, false, kCollectRange, identityTransform(), selections), 1) << g.statusCode.str();
   EXPECT_TRUE(numbers(part).empty()) << "the source range is deleted";
   std::string stamp;
-  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P1.TIME$", stamp), 1);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "STDR.P1.TIME$", stamp),
+            1);
   EXPECT_FALSE(stamp.empty());
 }
 

@@ -1,6 +1,7 @@
 // The item operations of the copy, insert, measure and group commands:
 // image tests, chains of equivalent line types, external placements met by
 // a measuring walk, collection sections and rewritten references.
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/item_operations.h"
 
 #include <gtest/gtest.h>
@@ -149,8 +150,8 @@ TEST(ExternalPlacements, TranslatedMirroredAndQuarterTurnedCopiesAreKnownButNotA
 
 TEST(CollectionSections, EachCallMakesALayerSectionInItsRoot) {
   TreeWorkspace t;
-  defineVariable(&t.workspace.variables.store, "O3N$");
-  setStringVariable(&t.workspace.variables.store, "O3N$", "Print");
+  defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "O3N$");
+  setStringVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "O3N$", "Print");
   ItemTreeNode* first = nullptr;
   ItemTreeNode* second = nullptr;
   std::string name;
@@ -202,8 +203,8 @@ TEST(WorkspaceCopy, TheCopyTakesTheHistoryAndTheViewShowsItsOrdinaryLayers) {
     const std::string name = "O" + std::to_string(k);
     copy.addSection(name.c_str(), int16_t(100 * (k + 1)))->record->sectionClass = classes[k - 1];
   }
-  defineVariable(&copy.workspace.variables.store, "ZNOL");
-  setNumberVariable(&copy.workspace.variables.store, "ZNOL", 3);
+  defineVariable(&copy.workspace.variables.store, engine::engineStatus().statusCode, "ZNOL");
+  setNumberVariable(&copy.workspace.variables.store, engine::engineStatus().statusCode, "ZNOL", 3);
   EngineView view;
   prepareWorkspaceCopy(&source.workspace, &copy.workspace, &view);
   ASSERT_NE(copy.workspace.undo.undoList, nullptr);

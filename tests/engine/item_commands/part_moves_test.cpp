@@ -1,5 +1,6 @@
 // "MOVEPART" and "MOVELAYER" through the command runner on a canvas whose
 // parts 2 and 3 hold units on the design layer and a second layer.
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/part_moves.h"
 
 #include "engine/item_commands/item_commands.h"
@@ -84,11 +85,14 @@ TEST_F(PartMoves, TheFoldStateFollowsTheMovedItems) {
   set("FOLDA.NFOLDS", 3);
   set("FOLDA.D2.NFOLDS", 1);
   auto put = [&](const char* name, const char* text) {
-    ASSERT_EQ(setStringVariable(&workspace.variables.store, name, text), 1) << name;
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, text), 1)
+        << name;
   };
   auto text = [&](const char* name) {
     std::string value;
-    EXPECT_EQ(getStringVariableStd(&workspace.variables.store, name, value), 1) << name;
+    EXPECT_EQ(
+        getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, value), 1)
+        << name;
     return value;
   };
   put("FOLDA.I1$", "(S:U:P2:U1,1.00)");
@@ -139,8 +143,10 @@ TEST_F(PartMoves, AMoveWithinItsOwnPartChangesNothing) {
 TEST_F(PartMoves, TimesSetsTheCopyCountOnlyWithACopyCountText) {
   ASSERT_EQ(run("MOVEPART (:S:U:P3:U1,1) TIMES 3 ITEMREF (:S:U:P3:U1,1)"), "");
   EXPECT_EQ(getPartCopyCount(&workspace, 3), 1);
-  defineVariable(&workspace.variables.store, "STDR.P3.");
-  ASSERT_EQ(setStringVariable(&workspace.variables.store, "STDR.P3.NCOPY$", "1+2"), 1);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P3.");
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P3.NCOPY$",
+                              "1+2"),
+            1);
   ASSERT_EQ(run("MOVEPART (:S:U:P3:U1,1) TIMES 3 ITEMREF (:S:U:P3:U1,1)"), "");
   EXPECT_EQ(getPartCopyCount(&workspace, 3), 3);
   EXPECT_EQ(entries(p3unit), 1);  // nothing moved

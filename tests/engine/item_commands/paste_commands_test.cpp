@@ -1,5 +1,6 @@
 // "COPYC", "COPYD", "PASTE" and "PASTED" through the command runner: copies
 // kept in the workspace's paste entries and brought back as new sections.
+#include "engine/base/engine_status.h"
 #include "engine/item_commands/paste_commands.h"
 
 #include "engine/command_params/command_filter.h"
@@ -232,7 +233,8 @@ TEST_F(PasteCommands, CarriedFoldAnglesBecomeTheFoldStateOfThePastedCopy) {
   ASSERT_EQ(run("PASTE 1 ITEMREF (:S:U:T,7)"), "");
   auto text = [&](const char* name) {
     std::string value;
-    if (getStringVariableStd(&workspace.variables.store, name, value) != 1) value = "missing";
+    if (getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, value) != 1)
+      value = "missing";
     engineStatus().statusCode.clear();
     return value;
   };
@@ -244,7 +246,7 @@ TEST_F(PasteCommands, CarriedFoldAnglesBecomeTheFoldStateOfThePastedCopy) {
   EXPECT_EQ(text("FOLDA.I5$"), "(S:U:T:C7,4.00)");
   EXPECT_EQ(get("FOLDA.A5"), 30.0f);
   EXPECT_EQ(text("FOLDA.BASEF$"), "5");  // the leftmost of them
-  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "FOLDC."));
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDC."));
 }
 
 TEST_F(PasteCommands, ExternalSectionsOfAnEntryGoToTheMainLayerOfALayout) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 #include "item_fixture.h"
 #include "testkit/expect_geometry.h"
@@ -122,8 +123,8 @@ TEST_F(ProcessStageTest, ToolPathsBecomeTheOutlinesTheirToolsSweep) {
   d.items().shortAttr(209, 40).byteAttr(233, 1).moveTo(0, 0).lineTo(10, 0);
   d.items().shortAttr(209, 1).byteAttr(233, 2).moveTo(0, 5).lineTo(10, 5);
   load(d, 2000, 100);
-  defineVariable(&workspace.variables.store, "TW1");
-  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "TW1", 2.0f), 1);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TW1");
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TW1", 2.0f), 1);
   ASSERT_EQ(run("COPY 1..2 PIPE TOOL"), "");
   std::vector<float> radii;
   for (int n : numbers(top()))

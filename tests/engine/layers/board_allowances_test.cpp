@@ -18,9 +18,9 @@ TEST(BoardAllowances, ReadsTheThreeValuesOfTheDesignOrPart) {
   VariableWorkspace* store = &owned->variables.store;
   auto number = [&](const std::string& name, float v) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(store, name.substr(0, dot + 1));
-    defineVariable(store, name);
-    setNumberVariable(store, name, v);
+      defineVariable(store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(store, engine::engineStatus().statusCode, name);
+    setNumberVariable(store, engine::engineStatus().statusCode, name, v);
   };
   BoardRecord board;
   board.code = "left over";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -26,16 +27,17 @@ struct BoardWrites : ::testing::Test {
   bool has(const std::string& name) {
     float value = 0.0f;
     std::string text;
-    return getNumberVariable(w.variables(), name, value) == 1 || getStringVariableStd(w.variables(), name, text) == 1;
+    return getNumberVariable(w.variables(), engine::engineStatus().statusCode, name, value) == 1 ||
+           getStringVariableStd(w.variables(), engine::engineStatus().statusCode, name, text) == 1;
   }
   float number(const std::string& name) {
     float value = -999.0f;
-    (void)getNumberVariable(w.variables(), name, value);
+    (void)getNumberVariable(w.variables(), engine::engineStatus().statusCode, name, value);
     return value;
   }
   std::string text(const std::string& name) {
     std::string value;
-    (void)getStringVariableStd(w.variables(), name, value);
+    (void)getStringVariableStd(w.variables(), engine::engineStatus().statusCode, name, value);
     return value;
   }
   LayerWorkspace w;
@@ -159,19 +161,19 @@ TEST_F(BoardWrites, APartsBoardIsCopiedIntoItsDesign) {
   w.setText("DB2.CUST.NAME$", "Acme");
   w.setText("DB2.DSGNR.NAME$", "From the part");
   w.setText("DBREC.DSGNR.NAME$", "From the canvas");
-  deleteVariable(w.variables(), "DB2.BOARD.TEST");
+  deleteVariable(w.variables(), engine::engineStatus().statusCode, "DB2.BOARD.TEST");
 
   LayerWorkspace design;
   design.setNumber("TEST", 99);
   copyPartBoardToDesign(&w.workspace, &design.workspace, 2);
   const auto textOf = [&](const char* name) {
     std::string value;
-    (void)getStringVariableStd(design.variables(), name, value);
+    (void)getStringVariableStd(design.variables(), engine::engineStatus().statusCode, name, value);
     return value;
   };
   const auto numberOf = [&](const char* name) {
     float value = -999.0f;
-    (void)getNumberVariable(design.variables(), name, value);
+    (void)getNumberVariable(design.variables(), engine::engineStatus().statusCode, name, value);
     return value;
   };
   EXPECT_EQ(textOf("DBREC.CUST.NAME$"), "Acme");

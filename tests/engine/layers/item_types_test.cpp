@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/layers/item_types.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,12 @@ using testing::LayerWorkspace;
 
 std::string text(LayerWorkspace& ws, const std::string& name) {
   std::string out;
-  return getStringVariableStd(ws.variables(), name, out) ? out : "<none>";
+  return getStringVariableStd(ws.variables(), engine::engineStatus().statusCode, name, out) ? out : "<none>";
 }
 
 float number(LayerWorkspace& ws, const std::string& name) {
   float value = -1;
-  return getNumberVariable(ws.variables(), name, value) ? value : -1;
+  return getNumberVariable(ws.variables(), engine::engineStatus().statusCode, name, value) ? value : -1;
 }
 
 // Two item types: "Box" (id 3) with sections 2.00 and 5.00, "Lid" (id 7)

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/filters/range_lists.h"
 #include "engine/layers/layer_table.h"
 #include "engine/session/engine_globals.h"
@@ -36,13 +37,13 @@ TEST(LayerTable, CountFollowsTheSplitRule) {
   LayerWorkspace ws;
   setLayerCount(&ws.workspace, 150);
   float znol = 0, znol2 = 0;
-  getNumberVariable(ws.variables(), "ZNOL", znol);
-  getNumberVariable(ws.variables(), "ZNOL2", znol2);
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "ZNOL", znol);
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "ZNOL2", znol2);
   EXPECT_EQ(znol, 100);
   EXPECT_EQ(znol2, 150);
   EXPECT_EQ(layerCount(&ws.workspace), 150);
   setLayerCount(&ws.workspace, 80);
-  EXPECT_FALSE(isVariableDefined(ws.variables(), "ZNOL2"));
+  EXPECT_FALSE(isVariableDefined(ws.variables(), engine::engineStatus().statusCode, "ZNOL2"));
   EXPECT_EQ(layerCount(&ws.workspace), 80);
   ws.setNumber("ZNOL2", 300);
   EXPECT_EQ(layerCount(&ws.workspace), 250);
@@ -278,7 +279,7 @@ TEST(LayerTable, HiddenCurrentLayerIsLeft) {
   setCurrentLayer(&ws.workspace, 1);
   leaveHiddenCurrentLayer(&ws.workspace);
   float current = -1;
-  getNumberVariable(ws.variables(), "CUROL", current);
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "CUROL", current);
   EXPECT_EQ(current, 0);
   EXPECT_EQ(ws.workspace.currentLayer, 0);
 }
@@ -332,7 +333,7 @@ TEST(LayerSections, LayersFoundOrMadeByClassOrName) {
   EXPECT_EQ(ws.section("O2")->firstNumber, 300);
   EXPECT_EQ(ws.section("O2")->record->sectionClass, 7);
   std::string name;
-  getStringVariableStd(ws.variables(), "O2N$", name);
+  getStringVariableStd(ws.variables(), engine::engineStatus().statusCode, "O2N$", name);
   EXPECT_EQ(name, "7");
   EXPECT_EQ(layerForClassOrName(&ws.workspace, ws.root(), "NL", "Notes", &section), 2);
   EXPECT_EQ(section, "O3");

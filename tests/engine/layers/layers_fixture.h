@@ -2,6 +2,7 @@
 // A workspace with layer sections in its root for the layer tests.
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/filter_probe.h"
@@ -22,15 +23,15 @@ struct LayerWorkspace : TreeWorkspace {
   // Writes a variable, defining the groups of its name first.
   void setText(const std::string& name, const std::string& text) {
     defineGroups(name);
-    setStringVariable(variables(), name, text);
+    setStringVariable(variables(), engine::engineStatus().statusCode, name, text);
   }
   void setNumber(const std::string& name, float value) {
     defineGroups(name);
-    setNumberVariable(variables(), name, value);
+    setNumberVariable(variables(), engine::engineStatus().statusCode, name, value);
   }
   void defineGroups(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(variables(), name.substr(0, dot + 1));
+      defineVariable(variables(), engine::engineStatus().statusCode, name.substr(0, dot + 1));
   }
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/overlay_lists.h"
@@ -18,7 +19,7 @@ using testing::LayerWorkspace;
 
 std::string text(LayerWorkspace& ws, const std::string& name) {
   std::string out;
-  return getStringVariableStd(ws.variables(), name, out) ? out : "<none>";
+  return getStringVariableStd(ws.variables(), engine::engineStatus().statusCode, name, out) ? out : "<none>";
 }
 
 std::string numbers(int from, int to) {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/filters/filter_services.h"
 #include "engine/filters/range_lists.h"
@@ -27,7 +28,7 @@ struct LayeredWorkspace : testing::TreeWorkspace {
   CurrentContextScope scope{&workspace, nullptr};
   LayeredWorkspace() {
     workspace.mode = 4;
-    setNumberVariable(&workspace.variables.store, "ZNOL", 2);
+    setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "ZNOL", 2);
     addSection("S", 100);
     addSection("O1", 200);
     addSection("O2", 300);
@@ -67,9 +68,11 @@ TEST(PartLocks, LockedOverlaysLeaveTheItemNumbers) {
   ws.workspace.mode = 1;
   ws.workspace.partCount = 2;
   VariableStore* variables = &ws.workspace.variables.store;
-  for (const char* group : {"STDR.", "STDR.P1.", "STDR.P2."}) ASSERT_NE(defineVariable(variables, group), 0);
-  ASSERT_EQ(setNumberVariable(variables, "STDR.P1.READO", 1), 1);  // part 1 locks all: as the workspace now
-  ASSERT_EQ(setStringVariable(variables, "STDR.P2.OVSLK$", "0 1"), 1);
+  for (const char* group : {"STDR.", "STDR.P1.", "STDR.P2."})
+    ASSERT_NE(defineVariable(variables, engine::engineStatus().statusCode, group), 0);
+  ASSERT_EQ(setNumberVariable(variables, engine::engineStatus().statusCode, "STDR.P1.READO", 1),
+            1);  // part 1 locks all: as the workspace now
+  ASSERT_EQ(setStringVariable(variables, engine::engineStatus().statusCode, "STDR.P2.OVSLK$", "0 1"), 1);
   ItemFilterPtr canvas = newItemFilter();
   canvas->partMode = 3;
   applyPartLocksToFilter(canvas.get());

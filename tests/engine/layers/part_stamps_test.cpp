@@ -28,17 +28,21 @@ TEST(PartStamps, PartNumberOfPath) {
 TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
   EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
-  defineVariable(&workspace.variables.store, "STDR.");
-  defineVariable(&workspace.variables.store, "STDR.P2.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P2.");
   workspace.partCount = 2;
   touchPartTime(&workspace, 2);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   std::string stamp;
-  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "STDR.P2.TIME$", stamp),
+            1);
   EXPECT_GT(std::stoll(stamp), 1600000000LL);
   EXPECT_EQ(workspace.modificationTime, 0);
   touchPartTime(&workspace, 3);  // no such part: nothing
-  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P3.TIME$", stamp), 1);
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "STDR.P3.TIME$", stamp),
+            1);
   touchPartTime(&workspace, 0);  // the design outside every part
   EXPECT_GT(workspace.modificationTime, 1600000000LL);
   EXPECT_EQ(workspace.parts[2].outlineStale, 2);  // refreshed later
@@ -49,8 +53,8 @@ TEST(PartStamps, TouchingAPartStampsItsTimeVariable) {
 TEST(PartStamps, NoStampsInPartGeometryMode) {
   EngineContext workspace{engine::engineServices()};
   constructWorkspace(&workspace);
-  defineVariable(&workspace.variables.store, "STDR.");
-  defineVariable(&workspace.variables.store, "STDR.P1.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P1.");
   workspace.partCount = 1;
   for (int16_t mode : {1, 2}) {
     variableGlobals().partGeometryMode = mode;
@@ -59,7 +63,9 @@ TEST(PartStamps, NoStampsInPartGeometryMode) {
   }
   variableGlobals().partGeometryMode = 0;
   std::string stamp;
-  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P1.TIME$", stamp), 1);
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "STDR.P1.TIME$", stamp),
+            1);
   EXPECT_EQ(workspace.modificationTime, 0);
   EXPECT_EQ(workspace.parts[1].outlineStale, 0);
   releaseWorkspace(&workspace);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/parts_table.h"
 #include "tests/engine/layers/layers_fixture.h"
@@ -16,7 +17,7 @@ namespace parts_table_test {
 struct Canvas : testing::LayerWorkspace {
   Canvas() {
     workspace.mode = 1;
-    defineVariable(variables(), "STDR.");
+    defineVariable(variables(), engine::engineStatus().statusCode, "STDR.");
     setNumber("STDR.NPARTS", 5);
     workspace.partCount = 5;
     setPartDeleted(&workspace, 2, true);
@@ -81,7 +82,7 @@ TEST(PartsTable, TypesAndCopyCounts) {
   ws.setText("STDR.P3.NCOPY$", "L*2");
   ASSERT_TRUE(setPartType(&ws.workspace, 3, kPartTypeDesign3D));
   EXPECT_EQ(getPartCopyCount(&ws.workspace, 3), 1);
-  EXPECT_FALSE(isVariableDefined(ws.variables(), "STDR.P3.NCOPY$"));
+  EXPECT_FALSE(isVariableDefined(ws.variables(), engine::engineStatus().statusCode, "STDR.P3.NCOPY$"));
   EXPECT_FALSE(setPartType(&ws.workspace, 0, 1));
 
   // An undefined type reads as an ordinary part; a stored one truncates;
@@ -102,16 +103,16 @@ TEST(PartsTable, ReadOnlyAndOverlayLocks) {
   uint8_t flags[8] = {1, 0, 0, 0, 0, 0, 0, 1};
   setPartOverlayLocks(&ws.workspace, 1, flags, 7);
   std::string text;
-  getStringVariableStd(ws.variables(), "STDR.P1.OVSLK$", text);
+  getStringVariableStd(ws.variables(), engine::engineStatus().statusCode, "STDR.P1.OVSLK$", text);
   EXPECT_EQ(text, "0 7");
   ASSERT_TRUE(setPartReadOnly(&ws.workspace, 1, false));  // drops the list
-  EXPECT_FALSE(isVariableDefined(ws.variables(), "STDR.P1.OVSLK$"));
+  EXPECT_FALSE(isVariableDefined(ws.variables(), engine::engineStatus().statusCode, "STDR.P1.OVSLK$"));
   setPartOverlayLocks(&ws.workspace, 1, flags, 7);
   ASSERT_TRUE(getPartOverlayLocks(&ws.workspace, 1, &locks));
   EXPECT_TRUE(locks[0] && locks[7] && !locks[1]);
   uint8_t none[8] = {};
   setPartOverlayLocks(&ws.workspace, 1, none, 7);
-  EXPECT_FALSE(isVariableDefined(ws.variables(), "STDR.P1.OVSLK$"));
+  EXPECT_FALSE(isVariableDefined(ws.variables(), engine::engineStatus().statusCode, "STDR.P1.OVSLK$"));
   EXPECT_FALSE(getPartOverlayLocks(&ws.workspace, 0, &locks));
 
   // Tokens that are no layer numbers are ignored.
@@ -133,7 +134,7 @@ TEST(PartsTable, CurrentPartAndSelection) {
   setCurrentPartByLiveIndex(&ws.workspace, 3, 1);
   EXPECT_EQ(getCurrentPart(&ws.workspace), 5);
   float stored = 0;
-  getNumberVariable(ws.variables(), "STDR.IPART", stored);
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "STDR.IPART", stored);
   EXPECT_EQ(stored, 3);
 
   ws.workspace.activeParts = std::vector<PartNumberRange>{{2, 3}, {5, 5}};
@@ -180,7 +181,7 @@ TEST(PartsTable, LayerIdentities) {
   ws.setNumber("STDR.O3ID", 7);
   EXPECT_EQ(assignLayerIds(&ws.workspace, 0), 0);
   EXPECT_EQ(assignLayerIds(&ws.workspace, 2), 8);  // layer 1 gets 8; layer 2 has no section
-  EXPECT_FALSE(isVariableDefined(ws.variables(), "STDR.O2ID"));
+  EXPECT_FALSE(isVariableDefined(ws.variables(), engine::engineStatus().statusCode, "STDR.O2ID"));
 
   Canvas other;
   other.setNumber("ZNOL", 2);
@@ -196,7 +197,7 @@ TEST(PartsTable, LayerIdentities) {
   EXPECT_EQ(std::vector<int>(map, map + 4), (std::vector<int>{0, 2, -1, 0}));
   swapLayerIds(&ws.workspace, 2, 3);
   float moved = 0;
-  getNumberVariable(ws.variables(), "STDR.O2ID", moved);
+  getNumberVariable(ws.variables(), engine::engineStatus().statusCode, "STDR.O2ID", moved);
   EXPECT_EQ(moved, 7);
 }
 

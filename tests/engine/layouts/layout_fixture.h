@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -38,33 +39,33 @@ struct LayoutFixture {
   static void groupsIn(VariableStore* store, const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
          dot = name.find('.', dot + 1))
-      (void)defineVariable(store, name.substr(0, dot + 1));
+      (void)defineVariable(store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
   }
   void groups(const std::string& name) { groupsIn(store(), name); }
   static void setIn(EngineContext* w, const std::string& name, float value) {
     groupsIn(&w->variables.store, name);
-    (void)setNumberVariable(&w->variables.store, name, value);
+    (void)setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, name, value);
   }
   void set(const std::string& name, float value) { setIn(&ws, name, value); }
   void setText(const std::string& name, const std::string& text) {
     groups(name);
-    (void)setStringVariable(store(), name, text);
+    (void)setStringVariable(store(), engine::engineStatus().statusCode, name, text);
   }
   void group(const std::string& name) {
     groups(name);
-    (void)defineVariable(store(), name);
+    (void)defineVariable(store(), engine::engineStatus().statusCode, name);
   }
   bool has(const std::string& name) {
     float v = 0.0f;
-    return getNumberVariable(store(), name, v) == 1;
+    return getNumberVariable(store(), engine::engineStatus().statusCode, name, v) == 1;
   }
   float number(const std::string& name) {
     float v = 0.0f;
-    return getNumberVariable(store(), name, v) == 1 ? v : -999.0f;
+    return getNumberVariable(store(), engine::engineStatus().statusCode, name, v) == 1 ? v : -999.0f;
   }
   std::string text(const std::string& name) {
     std::string out;
-    (void)getStringVariableStd(store(), name, out);
+    (void)getStringVariableStd(store(), engine::engineStatus().statusCode, name, out);
     return out;
   }
 

@@ -139,9 +139,10 @@ struct Job : Layout {
   }
   void set(const std::string& name, float value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
 };
 

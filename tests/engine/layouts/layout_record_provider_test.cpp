@@ -39,7 +39,8 @@ void itemTypes(EngineContext* design, std::initializer_list<std::pair<int, const
     ++k;
     const std::string prefix = "TYPES.I" + std::to_string(k) + ".";
     LayoutFixture::setIn(design, prefix + "ID", static_cast<float>(id));
-    (void)setStringVariable(&design->variables.store, prefix + "NAME$", name);
+    (void)setStringVariable(&design->variables.store, engine::engineStatus().statusCode, prefix + "NAME$",
+                            name);
   }
   LayoutFixture::setIn(design, "TYPES.NITEMS", static_cast<float>(k));
 }
@@ -170,7 +171,7 @@ TEST(LayoutRecordProvider, TheResultTellsWhatIsThereToLoad) {
   EXPECT_EQ(provideLayoutRecord(&t.ws), 2) << "built, with remembered centres";
   t.layout.built = 0;
   t.set("LAYP.SHT.MAXW", 0);
-  (void)deleteVariable(t.store(), "LAYP.SHT.MAXW");
+  (void)deleteVariable(t.store(), engine::engineStatus().statusCode, "LAYP.SHT.MAXW");
   EXPECT_EQ(provideLayoutRecord(&t.ws), 2) << "the items are built again";
 
   // Loading keeps the items: the first load writes the entries, the second

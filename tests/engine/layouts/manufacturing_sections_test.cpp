@@ -1,4 +1,5 @@
 // The standard sections of a manufacturing workspace.
+#include "engine/base/engine_status.h"
 #include "engine/layouts/manufacturing_sections.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ ItemTreeNode* child(ItemTreeNode* parent, const char* name) {
 
 float number(EngineContext& ws, const char* name) {
   float v = -1.0f;
-  return getNumberVariable(&ws.variables.store, name, v) == 1 ? v : -99.0f;
+  return getNumberVariable(&ws.variables.store, engine::engineStatus().statusCode, name, v) == 1 ? v : -99.0f;
 }
 
 TEST(ManufacturingSections, AnEmptyWorkspaceGetsEveryStandardSectionAndCounter) {
@@ -113,9 +114,10 @@ TEST(ManufacturingSections, MisplacedSectionsMoveBackWithTheirContentsAndASecond
   ItemTreeNode* mstrip = t.addSection("MSTRIP", 900);
   ItemTreeNode* geometry = t.addSection("GEOM", 200, mstrip);
   geometry->record->sectionClass = 5;
-  (void)defineVariable(&t.workspace.variables.store, "LAY.");
-  (void)defineVariable(&t.workspace.variables.store, "LAY.N1UPS");
-  (void)setNumberVariable(&t.workspace.variables.store, "LAY.N1UPS", 12.0f);
+  (void)defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "LAY.");
+  (void)defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "LAY.N1UPS");
+  (void)setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "LAY.N1UPS",
+                          12.0f);
 
   ensureManufacturingSections(&t.workspace);
   const std::vector<std::string> top = entries(t.root());

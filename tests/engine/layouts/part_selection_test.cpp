@@ -1,5 +1,6 @@
 // Selecting the current part of a canvas in a view: what becomes current,
 // what the view redraws, and the document-plot layer a hidden plot shows.
+#include "engine/base/engine_status.h"
 #include "engine/layouts/part_selection.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(PartSelection, SelectingAPartMakesItCurrentAndRedrawsWhatChanged) {
   EXPECT_EQ(ws->currentPartNumber, 1);
   EXPECT_EQ(ws->selectedPart, -1);
   float current = 0.0f;
-  ASSERT_EQ(getNumberVariable(w.variables(), "STDR.IPART", current), 1);
+  ASSERT_EQ(getNumberVariable(w.variables(), engine::engineStatus().statusCode, "STDR.IPART", current), 1);
   EXPECT_EQ(current, 1.0f);
   EXPECT_EQ(view.changeRegion->full, 1);
 

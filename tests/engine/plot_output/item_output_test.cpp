@@ -1,4 +1,5 @@
 // Items of each kind drawn onto a recording plot driver.
+#include "engine/base/engine_status.h"
 #include "engine/plot_output/item_output.h"
 
 #include <gtest/gtest.h>
@@ -194,13 +195,13 @@ namespace item_output_test {
 TEST_F(ItemOutput, TextsInAColourGroupPrintInItsInks) {
   EngineContext* workspace = newWorkspace(engine::engineServices());
   VariableWorkspace* vars = &workspace->variables.store;
-  defineVariable(vars, "TYPES.");
-  defineVariable(vars, "TYPES.C5.");
+  defineVariable(vars, engine::engineStatus().statusCode, "TYPES.");
+  defineVariable(vars, engine::engineStatus().statusCode, "TYPES.C5.");
   const char* inks[] = {"CYAN", "MAGNTA", "YELLOW", "BLACK"};
   for (int i = 0; i < 4; ++i) {
     const std::string name = std::string("TYPES.C5.") + inks[i];
-    defineVariable(vars, name);
-    setNumberVariable(vars, name, 20.0f * static_cast<float>(i + 1));
+    defineVariable(vars, engine::engineStatus().statusCode, name);
+    setNumberVariable(vars, engine::engineStatus().statusCode, name, 20.0f * static_cast<float>(i + 1));
   }
   ItemTreeNode* group = newItemNode();
   group->kind = kSectionNode;

@@ -92,8 +92,8 @@ TEST(StyleSets, KindRestrictedRuleDisablesCaching) {
 TEST(StyleSets, HiddenPrintSidePens) {
   WorkspacePtr ws = makeWorkspace(engine::engineServices());
   VariableWorkspace* vars = &ws->variables.store;
-  defineVariable(vars, "SIDE");
-  setNumberVariable(vars, "SIDE", -1.0f);
+  defineVariable(vars, engine::engineStatus().statusCode, "SIDE");
+  setNumberVariable(vars, engine::engineStatus().statusCode, "SIDE", -1.0f);
   ItemWalk walk;
   walk.workspace = ws.get();
   OwnedSet s(newStyleSet());

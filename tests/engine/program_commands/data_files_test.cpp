@@ -23,7 +23,7 @@ class DataFiles : public ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     ASSERT_EQ(run("DEFINE G."), "");
-    parseVariableName("G.", 1, 2, group);
+    parseVariableName(engine::engineStatus().statusCode, "G.", 1, 2, group);
   }
   std::string write(const std::string& name, const std::vector<std::string>& lines) {
     std::ofstream out(folder / name, std::ios::binary);
@@ -91,7 +91,7 @@ TEST_F(DataFiles, DamagedAndHostileFilesEndWithTheirStatus) {
   EXPECT_EQ(scan(write("empty.txt", {})), "DDNOUN");
   EXPECT_EQ(scan(path("missing.txt")), "UFANEX");
   engineStatus().statusCode.clear();
-  removeVariablePath(variables(), group);
+  removeVariablePath(variables(), engine::engineStatus().statusCode, group);
   ASSERT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_EQ(scan(write("any.txt", {"DDES2", "M"})), "UIVUND");
   ASSERT_EQ(run("DEFINE G."), "");

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/command_params/param_report.h"
 #include "engine/command_params/parsed_command.h"
@@ -127,15 +128,17 @@ class ProgramFixture : public ::testing::Test {
   VariableWorkspace* variables() { return &workspace.variables.store; }
   float number(std::string_view name) {
     float value = 0.0f;
-    EXPECT_EQ(getNumberVariable(variables(), name, value), 1) << name;
+    EXPECT_EQ(getNumberVariable(variables(), engine::engineStatus().statusCode, name, value), 1) << name;
     return value;
   }
   std::string text(std::string_view name) {
     std::string value;
-    EXPECT_EQ(getStringVariableStd(variables(), name, value), 1) << name;
+    EXPECT_EQ(getStringVariableStd(variables(), engine::engineStatus().statusCode, name, value), 1) << name;
     return value;
   }
-  bool defined(std::string_view name) { return isVariableDefined(variables(), name); }
+  bool defined(std::string_view name) {
+    return isVariableDefined(variables(), engine::engineStatus().statusCode, name);
+  }
   // The output since the last call.
   std::string output() {
     flushTextOutput(engineGlobals().output);

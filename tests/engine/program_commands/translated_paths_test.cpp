@@ -66,6 +66,8 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
   // STRING of a whole number is its digits after a blank.
   std::string countUp;
   for (int k = 1; k <= 40; ++k) countUp += " " + std::to_string(k);
+  // A program of its own with a subroutine of the same name as the caller's.
+  const std::string inner = file("inner.cmd", {"DEFSUB 'STEP'", "SET T=T+1", "ENDSUB", "GOSUB 'STEP'"});
   const std::vector<Case> cases = {
       {"a subroutine called on every pass",
        {"SET I=0; SET S=0", "DEFSUB 'STEP'", "SET S=S+I", "ENDSUB", "LABEL 1", "SET I=I+1", "GOSUB 'STEP'",
@@ -135,6 +137,20 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
         "LABEL 1", "SET I=I+1", "SET D=0", "GOSUB 'DOWN'", "SET M=M+D", "IF I<5", "GOTO 1", "ENDIF"},
        "",
        {{"I", 5}, {"D", 10}, {"M", 50}},
+       {}},
+      // The first statement of A runs the normal way: the run ends in the
+      // subroutine before it has taken a statement there.
+      {"two subroutines called in turn, one starting with a plain command",
+       {"SET I=0; SET S=0", "DEFSUB 'A'", "UNITS", "SET S=S+1", "ENDSUB", "DEFSUB 'B'", "SET S=S+10", "ENDSUB",
+        "LABEL 1", "SET I=I+1", "GOSUB 'A'", "GOSUB 'B'", "IF I<3", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 3}, {"S", 33}},
+       {}},
+      {"a subroutine of the same name in a program run between the calls",
+       {"SET I=0; SET S=0; SET T=0", "DEFSUB 'STEP'", "SET S=S+1", "ENDSUB", "LABEL 1", "SET I=I+1", "GOSUB 'STEP'",
+        "EXE " + quoted(inner), "IF I<4", "GOTO 1", "ENDIF"},
+       "",
+       {{"I", 4}, {"S", 4}, {"T", 4}},
        {}},
       {"a subroutine that does not exist, reached on a later pass",
        {"SET I=0", "DEFSUB 'HERE'", "SET I=I", "ENDSUB", "LABEL 1", "SET I=I+1", "IF I<4", "GOSUB 'HERE'", "ELSE",

@@ -1,5 +1,6 @@
 // COLORTABle and DEFAULT.
 #include <gtest/gtest.h>
+#include "engine/base/engine_status.h"
 
 #include <fstream>
 #include <string>
@@ -15,14 +16,16 @@ class VariableTables : public ProgramFixture {
   void writeText(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   }
-  void define(std::string_view name) { ASSERT_GE(defineVariable(variables(), name), 1) << name; }
+  void define(std::string_view name) {
+    ASSERT_GE(defineVariable(variables(), engine::engineStatus().statusCode, name), 1) << name;
+  }
   void setNumber(std::string_view name, float value) {
     define(name);
-    ASSERT_EQ(setNumberVariable(variables(), name, value), 1) << name;
+    ASSERT_EQ(setNumberVariable(variables(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void setText(std::string_view name, std::string_view value) {
     define(name);
-    ASSERT_EQ(setStringVariable(variables(), name, value), 1) << name;
+    ASSERT_EQ(setStringVariable(variables(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   // The menu table of defaults: entry k of the top menu has the action text
   // names[k] and the default record records[k].

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/command_params/param_report.h"
 #include "engine/variables/variable_access.h"
 #include "pal/native_path.h"
@@ -203,18 +204,18 @@ class FreeChannels : public ReportFixture {
  protected:
   float number(std::string_view name) {
     float value = -1.0f;
-    getNumberVariable(&workspace.variables.store, name, value);
+    getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     return value;
   }
 };
 
 TEST_F(FreeChannels, FileHandsOutTheLowestFreeChannelAndStoresItsNumber) {
   const auto folder = testkit::testScratchFolder("channels-");
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CH"), 1);
   // The statement's variable is put where the I-code collects it.
   const auto open = [&](const std::string& name) {
     VariableName ch;
-    parseVariableName("CH", 1, 2, ch);
+    parseVariableName(engine::engineStatus().statusCode, "CH", 1, 2, ch);
     engineGlobals().interpreter.names.nameSlots[0] = ch;
     engineGlobals().interpreter.names.nameSlotCount = 1;
     return runParsed("OPEn", {{kOptionFile, {}, {}}, {kOptionOutput, {}, {(folder / name).string()}}});
@@ -237,7 +238,7 @@ TEST_F(FreeChannels, FileHandsOutTheLowestFreeChannelAndStoresItsNumber) {
 }  // namespace
 TEST_F(FreeChannels, TypedOpenStoresTheChannelInTheNamedVariable) {
   const auto folder = testkit::testScratchFolder("channels-");
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CH"), 1);
   ASSERT_EQ(run("OPEn OUTput " + quoteCommandText((folder / "a.txt").string()) + " FILe CH"), "");
   EXPECT_EQ(number("CH"), 3.0f);
   EXPECT_EQ(run("PUT 'typed' FILe 3"), "");
@@ -343,7 +344,7 @@ TEST_F(FreeChannels, TypedStatementsReadCharactersAndAppendThroughNamedChannels)
   const std::string log = (folder / "log.txt").string();
   std::ofstream(in, std::ios::binary) << "AB\r\nC";
   std::ofstream(log, std::ios::binary) << "old\r\n";
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "CH"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CH"), 1);
 
   ASSERT_EQ(run("OPEn GET " + quoteCommandText(in) + " FILe CH"), "");
   EXPECT_EQ(number("CH"), 3.0f);

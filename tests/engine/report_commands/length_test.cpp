@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
 #include "engine/report_commands/item_measure.h"
 #include "engine/command_params/param_report.h"
@@ -68,7 +69,7 @@ TEST_F(LengthReport, TotalsLinesAndCountsItems) {
 TEST_F(LengthReport, VariableStoresTheResultAndPrintsNothing) {
   line(1, {0, 0}, {3, 4});
   VariableName total;
-  parseVariableName("TOTAL", 1, 5, total);
+  parseVariableName(engine::engineStatus().statusCode, "TOTAL", 1, 5, total);
   EngineGlobals& g = engineGlobals();
   g.interpreter.names.nameSlots[0] = total;
   g.interpreter.names.nameSlotCount = 1;
@@ -77,33 +78,36 @@ TEST_F(LengthReport, VariableStoresTheResultAndPrintsNothing) {
   EXPECT_EQ(runParsed("LENgth", {{285, {}, {}}}), "");
   EXPECT_EQ(window.text, "");
   float value = 0.0f;
-  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);
+  ASSERT_EQ(getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TOTAL", value),
+            1);
   EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
 TEST_F(LengthReport, TypedVariableStoresTheResult) {
   line(1, {0, 0}, {3, 4});
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "TOTAL"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TOTAL"), 1);
   window.text.clear();
   EXPECT_EQ(run("LENgth VARiable TOTAL"), "");
   EXPECT_EQ(window.text, "");
   float value = 0.0f;
-  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);
+  ASSERT_EQ(getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TOTAL", value),
+            1);
   EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
 TEST_F(LengthReport, StoringTheResultDeletesThePendingVariablesFirst) {
   line(1, {0, 0}, {3, 4});
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "TOTAL"), 1);
-  ASSERT_EQ(defineVariable(&workspace.variables.store, "TMP"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TOTAL"), 1);
+  ASSERT_EQ(defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TMP"), 1);
   notePendingVariable(workspace.variables.store, "TMP");
   // A pending name that no longer exists is passed over without an error.
   notePendingVariable(workspace.variables.store, "GONE");
   EXPECT_EQ(run("LENgth VARiable TOTAL"), "");
-  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, "TMP"));
+  EXPECT_FALSE(isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, "TMP"));
   EXPECT_TRUE(workspace.variables.store.pendingNames.empty());
   float value = 0.0f;
-  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "TOTAL", value), 1);
+  ASSERT_EQ(getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "TOTAL", value),
+            1);
   EXPECT_FLOAT_EQ(value, 5.0f);
 }
 
@@ -139,8 +143,9 @@ TEST_F(LengthReport, MeasuresWhatTheStagesMakeOfTheItems) {
 // tool 2 wide along a path 10 long, the knife passes of a pocket.
 TEST_F(LengthReport, ToolPathStagesMeasureWhatTheyMake) {
   auto tool = [&](const char* name, float value) {
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   };
   tool("TW1", 2);
   tool("PKW", 2);

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/session/message_output.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ TEST(WriteMessage, UndefinedVariableIsNamed) {
   OutputFixture f;
   f.out.bellEnabled = 0;
   int32_t part = 0;
-  packNamePartText("WIDTH", 1, 5, part);
+  packNamePartText(engine::engineStatus().statusCode, "WIDTH", 1, 5, part);
   g->lastFailingPart = -std::abs(part);
   writeMessage(*g, f.out, platform::StatusWord("UIVUND"));
   EXPECT_EQ(f.window.all(), "Variable is not defined WIDTH" + kEnd);
@@ -82,7 +83,7 @@ TEST(WriteMessage, FramedBeforeTheEngineStarts) {
 TEST(AppendUndefinedVariableName, OnlyForUndefinedVariablesAndWithinTheBuffer) {
   auto g = std::make_unique<EngineGlobals>();
   int32_t part = 0;
-  packNamePartText("LEN", 1, 3, part);
+  packNamePartText(engine::engineStatus().statusCode, "LEN", 1, 3, part);
   g->lastFailingPart = std::abs(part);  // program-local parts are stored positive
   char text[32] = "Missing";
   EXPECT_TRUE(appendUndefinedVariableName(*g, text));

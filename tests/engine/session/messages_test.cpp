@@ -134,7 +134,7 @@ TEST(MessageText, FromEngineState) {
 TEST(MessageText, UndefinedVariableNamesTheVariable) {
   EngineGlobals g;
   int32_t part = 0;
-  packNamePartText("BOXLEN", 1, 6, part);
+  packNamePartText(engine::engineStatus().statusCode, "BOXLEN", 1, 6, part);
   ASSERT_TRUE(g.statusCode.isBlank());
   std::string text;
   g.lastFailingPart = -std::abs(part);

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/session/text_output.h"
 
 #include <gtest/gtest.h>
@@ -202,11 +203,12 @@ TEST(OutputWriters, NumbersNamesAndKeywords) {
   EXPECT_EQ(line(), "COPy");
 
   VariableName name;
-  ASSERT_EQ(parseVariableName("STDR.P3.NCOPY$", 1, 14, name), kTextVariable);
+  ASSERT_EQ(parseVariableName(engine::engineStatus().statusCode, "STDR.P3.NCOPY$", 1, 14, name),
+            kTextVariable);
   writeVariableName(f.out, name);
   EXPECT_EQ(line(), "STDR.P3.NCOPY$");
   int32_t part = 0;
-  packNamePartText("ABC", 1, 3, part);
+  packNamePartText(engine::engineStatus().statusCode, "ABC", 1, 3, part);
   writeNamePart(f.out, part, true);
   EXPECT_EQ(line(), "ABC     ");
   writeNamePart(f.out, part, false);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/sections/section_tree.h"
 #include "engine/standard_designs/design_rebuild.h"
 #include "engine/standard_designs/std_menu_edits.h"
@@ -23,14 +24,14 @@ class FontTableTest : public HistoryTest {
   VariableWorkspace* vars() { return &workspace.variables.store; }
   void font(int i, int code, const char* name, const char* source) {
     const std::string g = "TYPES.F" + std::to_string(i) + ".";
-    defineVariable(vars(), "TYPES.");
-    defineVariable(vars(), g);
-    defineVariable(vars(), g + "TCODE");
-    setNumberVariable(vars(), g + "TCODE", float(code));
-    defineVariable(vars(), g + "NAME$");
-    setStringVariable(vars(), g + "NAME$", name);
-    defineVariable(vars(), g + "WNAME$");
-    setStringVariable(vars(), g + "WNAME$", source);
+    defineVariable(vars(), engine::engineStatus().statusCode, "TYPES.");
+    defineVariable(vars(), engine::engineStatus().statusCode, g);
+    defineVariable(vars(), engine::engineStatus().statusCode, g + "TCODE");
+    setNumberVariable(vars(), engine::engineStatus().statusCode, g + "TCODE", float(code));
+    defineVariable(vars(), engine::engineStatus().statusCode, g + "NAME$");
+    setStringVariable(vars(), engine::engineStatus().statusCode, g + "NAME$", name);
+    defineVariable(vars(), engine::engineStatus().statusCode, g + "WNAME$");
+    setStringVariable(vars(), engine::engineStatus().statusCode, g + "WNAME$", source);
   }
   Item* text(int16_t number, int16_t fontCode) {
     Item* item = newItemOf<TextItem>(ItemKind::Text);
@@ -41,12 +42,12 @@ class FontTableTest : public HistoryTest {
   }
   float number(const std::string& name) {
     float v = -1;
-    getNumberVariable(vars(), name, v);
+    getNumberVariable(vars(), engine::engineStatus().statusCode, name, v);
     return v;
   }
   std::string string(const std::string& name) {
     std::string s;
-    getStringVariableStd(vars(), name, s);
+    getStringVariableStd(vars(), engine::engineStatus().statusCode, name, s);
     return s;
   }
 };
@@ -70,27 +71,27 @@ TEST_F(FontTableTest, UsedFontsAreRenumberedInOrderAndEqualFontsShareACode) {
   EXPECT_EQ(string("TYPES.F1.NAME$"), "Sans");
   EXPECT_EQ(number("TYPES.F2.TCODE"), 42);
   EXPECT_EQ(string("TYPES.F2.NAME$"), "Serif");
-  EXPECT_FALSE(isVariableDefined(vars(), "TYPES.F3."));
-  EXPECT_FALSE(isVariableDefined(vars(), "TYPES.F4."));
-  EXPECT_FALSE(isVariableDefined(vars(), "FTMP."));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "TYPES.F3."));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "TYPES.F4."));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "FTMP."));
 }
 
 TEST_F(FontTableTest, ColoursGoUnlessAColourSectionUsesThem) {
   font(1, 41, "Sans", "TTF R");
-  defineVariable(vars(), "TYPES.C1.");
-  defineVariable(vars(), "TYPES.C2.");
+  defineVariable(vars(), engine::engineStatus().statusCode, "TYPES.C1.");
+  defineVariable(vars(), engine::engineStatus().statusCode, "TYPES.C2.");
   RebuildState state;
   remapFontTable(&workspace, &state, true);
-  EXPECT_FALSE(isVariableDefined(vars(), "TYPES.C1."));
-  EXPECT_FALSE(isVariableDefined(vars(), "TYPES.C2."));
-  defineVariable(vars(), "TYPES.C1.");
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "TYPES.C1."));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "TYPES.C2."));
+  defineVariable(vars(), engine::engineStatus().statusCode, "TYPES.C1.");
   ItemTreeNode* section = makeRebuildSection(&workspace);
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->record->sectionClass, kRebuildSectionClass);
   section->record->sectionClass = 1003;
   RebuildState again;
   remapFontTable(&workspace, &again, true);
-  EXPECT_TRUE(isVariableDefined(vars(), "TYPES.C1."));
+  EXPECT_TRUE(isVariableDefined(vars(), engine::engineStatus().statusCode, "TYPES.C1."));
   removeRebuildSections(&workspace);
   EXPECT_FALSE(hasEntry(workspace.root, kRebuildSectionNumber));
 }
@@ -105,7 +106,7 @@ TEST_F(HistoryTest, StandardSourceReadsBackOnlyWhenComplete) {
   EXPECT_EQ(read.folder, "/designs");
   EXPECT_EQ(read.oldMenuMode, 2);
   EXPECT_EQ(readWriteStandardSource(&workspace, 1, true, &read), 0);
-  deleteVariable(&workspace.variables.store, "CFN.STD.OLDMN");
+  deleteVariable(&workspace.variables.store, engine::engineStatus().statusCode, "CFN.STD.OLDMN");
   EXPECT_EQ(readWriteStandardSource(&workspace, 1, false, &read), 1);
   EXPECT_EQ(read.oldMenuMode, 0);
 }
@@ -127,10 +128,12 @@ class TextMenuTest : public HistoryTest {
   // Defines the name with every group above it, and sets it.
   void set(const std::string& name, const std::string& value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars(), name.substr(0, dot + 1));
-    defineVariable(vars(), name);
-    if (name.back() == '$') setStringVariable(vars(), name, value);
-    else setNumberVariable(vars(), name, std::stof(value));
+      defineVariable(vars(), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(vars(), engine::engineStatus().statusCode, name);
+    if (name.back() == '$')
+      setStringVariable(vars(), engine::engineStatus().statusCode, name, value);
+    else
+      setNumberVariable(vars(), engine::engineStatus().statusCode, name, std::stof(value));
   }
   // Menu 1 an ordinary menu; menu 2 gets its values from its program, shows
   // nothing, and holds T$ (set by a recorded TEXT command) and U$ (unused).
@@ -177,11 +180,11 @@ TEST_F(TextMenuTest, OldTextMenusBecomeTextsFromAFileAndFileWindows) {
                        }));
   // The menu is gone, and with it its variables.
   float menus = 0;
-  getNumberVariable(vars(), "STDV.NMEN", menus);
+  getNumberVariable(vars(), engine::engineStatus().statusCode, "STDV.NMEN", menus);
   EXPECT_EQ(menus, 1);
-  EXPECT_FALSE(isVariableDefined(vars(), "STDV.M2."));
-  EXPECT_FALSE(isVariableDefined(vars(), "U$"));
-  EXPECT_FALSE(isVariableDefined(vars(), "T$"));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "STDV.M2."));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "U$"));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "T$"));
 }
 
 TEST_F(TextMenuTest, DesignsOfTheNewerKindAreLeftAlone) {
@@ -189,10 +192,10 @@ TEST_F(TextMenuTest, DesignsOfTheNewerKindAreLeftAlone) {
   step({"TEXT T$ AT 1,2"});
   EXPECT_FALSE(convertTextParameterMenu(&workspace));  // no file window
   fileWindow();
-  deleteVariable(vars(), "STDV.M2.NVVAR");
+  deleteVariable(vars(), engine::engineStatus().statusCode, "STDV.M2.NVVAR");
   set("STDV.M2.NVVAR", "1");
   EXPECT_FALSE(convertTextParameterMenu(&workspace));  // the menu shows a variable
-  EXPECT_TRUE(isVariableDefined(vars(), "U$"));
+  EXPECT_TRUE(isVariableDefined(vars(), engine::engineStatus().statusCode, "U$"));
   EXPECT_EQ(history(), (std::vector<std::string>{"TEXT T$ AT 1,2"}));
 }
 
@@ -202,11 +205,11 @@ TEST_F(TextMenuTest, DeletingMenusKeepsTheCountRule) {
   for (int m = 1; m <= 151; ++m) set("STDV.M" + std::to_string(m) + ".TIT$", "M" + std::to_string(m));
   ASSERT_EQ(deleteStdMenu(&workspace, 2), 1);
   float nmen = 0;
-  getNumberVariable(vars(), "STDV.NMEN", nmen);
+  getNumberVariable(vars(), engine::engineStatus().statusCode, "STDV.NMEN", nmen);
   EXPECT_EQ(nmen, 150);
-  EXPECT_FALSE(isVariableDefined(vars(), "STDV.NMEN2"));
+  EXPECT_FALSE(isVariableDefined(vars(), engine::engineStatus().statusCode, "STDV.NMEN2"));
   std::string title;
-  getStringVariableStd(vars(), "STDV.M2.TIT$", title);
+  getStringVariableStd(vars(), engine::engineStatus().statusCode, "STDV.M2.TIT$", title);
   EXPECT_EQ(title, "M3");
   EXPECT_EQ(deleteStdMenu(&workspace, 151), 0);
 }

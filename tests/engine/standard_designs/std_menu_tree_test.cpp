@@ -1,6 +1,7 @@
 // The standard-design menu tree: the default tree of a workspace without
 // one, a stored tree read back and checked against the menus, plot menus,
 // cutting, compacting and writing back.
+#include "engine/base/engine_status.h"
 #include "engine/standard_designs/std_menu_tree.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,16 @@ class MenuTreeTest : public ::testing::Test {
   VariableWorkspace* vars() { return &workspace.variables.store; }
   void define(const std::string& name) {
     for (size_t p = name.find('.'); p != std::string::npos; p = name.find('.', p + 1))
-      defineVariable(vars(), name.substr(0, p + 1));
+      defineVariable(vars(), engine::engineStatus().statusCode, name.substr(0, p + 1));
     engineGlobals().statusCode.clear();
   }
   void number(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(setNumberVariable(vars(), name, value), 1) << name;
+    ASSERT_EQ(setNumberVariable(vars(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void text(const std::string& name, const std::string& value) {
     define(name);
-    ASSERT_EQ(setStringVariable(vars(), name, value), 1) << name;
+    ASSERT_EQ(setStringVariable(vars(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void menus(int count) {
     number(count > 150 ? "STDV.NMEN2" : "STDV.NMEN", static_cast<float>(count));
@@ -54,7 +55,7 @@ class MenuTreeTest : public ::testing::Test {
   }
   float get(const std::string& name) {
     float v = 0.0f;
-    const int found = getNumberVariable(vars(), name, v);
+    const int found = getNumberVariable(vars(), engine::engineStatus().statusCode, name, v);
     engineGlobals().statusCode.clear();
     return found ? v : -999.0f;
   }
@@ -168,7 +169,7 @@ TEST_F(MenuTreeTest, CuttingAndWritingDropsEmptiedGroups) {
   EXPECT_EQ(get("STDV.T0.NSUB"), 1.0f);
   EXPECT_EQ(get("STDV.T0.RANGE2"), 3.0f);
   std::string t;
-  getStringVariableStd(vars(), "STDV.T1.TIT$", t);
+  getStringVariableStd(vars(), engine::engineStatus().statusCode, "STDV.T1.TIT$", t);
   EXPECT_EQ(t, "Menu 3");
   EXPECT_EQ(get("STDV.T1.NSUB"), -999.0f);
   EXPECT_EQ(get("STDV.T1.RANGE2"), -999.0f);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/layers/layer_table.h"
 #include "engine/sections/section_tree.h"
 #include "engine/undo/history_walk.h"
@@ -83,12 +84,12 @@ TEST_F(HistoryTest, EmptiedStepsGoOnlyWithTheFreeFlag) {
 }
 
 TEST_F(HistoryTest, CanvasPartsOfTheLayoutTypeAreKept) {
-  defineVariable(&workspace.variables.store, "STDR.");
-  defineVariable(&workspace.variables.store, "STDR.NPARTS");
-  setNumberVariable(&workspace.variables.store, "STDR.NPARTS", 3);
-  defineVariable(&workspace.variables.store, "STDR.P2.");
-  defineVariable(&workspace.variables.store, "STDR.P2.TYPE");
-  setNumberVariable(&workspace.variables.store, "STDR.P2.TYPE", 4);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS");
+  setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 3);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P2.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P2.TYPE");
+  setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P2.TYPE", 4);
   EXPECT_TRUE(refersToPreservedItem(&workspace, ":B:P2:U1"));
   EXPECT_FALSE(refersToPreservedItem(&workspace, ":B:P3:U1"));
   EXPECT_FALSE(refersToPreservedItem(&workspace, ":NOSUCH"));

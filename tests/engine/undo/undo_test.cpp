@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -47,7 +48,7 @@ class UndoTest : public ItemCommandTest {
   }
   float number(const char* name) {
     float v = 0;
-    getNumberVariable(&workspace.variables.store, name, v);
+    getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, v);
     return v;
   }
   // NEWITEMS and OLDITEMS as the parsed command leaves them: section names,
@@ -129,15 +130,19 @@ TEST_F(UndoTest, NewItemsStampTheirPartsTime) {
   recordUndoItemOf(&workspace, top(), 100, 100, false, false);
   EXPECT_GT(workspace.modificationTime, 1600000000LL);
   workspace.modificationTime = 0;
-  defineVariable(&workspace.variables.store, "STDR.");
-  defineVariable(&workspace.variables.store, "STDR.P2.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "STDR.P2.");
   workspace.partCount = 2;
   std::string stamp;
   // Kept old items do not change their part.
   recordUndoItemOf(&workspace, part, 100, 100, true, true);
-  EXPECT_NE(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
+  EXPECT_NE(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "STDR.P2.TIME$", stamp),
+            1);
   recordUndoItemOf(&workspace, part, 100, 100, false, false);
-  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "STDR.P2.TIME$", stamp), 1);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode,
+                                 "STDR.P2.TIME$", stamp),
+            1);
   EXPECT_GT(std::stoll(stamp), 1600000000LL);
   EXPECT_EQ(workspace.modificationTime, 0);
   // Outside every part: the design's own time.
@@ -194,7 +199,7 @@ TEST_F(UndoTest, SavedVariablesComeBackAndTheFirstValueOfAStepWins) {
   EXPECT_EQ(run("UNDO"), "");
   EXPECT_FLOAT_EQ(number("X"), 1);
   std::string text;
-  getStringVariableStd(&workspace.variables.store, "T$", text);
+  getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "T$", text);
   EXPECT_EQ(text, "old");
   EXPECT_EQ(run("OLDVAR NOSUCH"), "");  // no step open: nothing
 }

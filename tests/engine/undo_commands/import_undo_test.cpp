@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
@@ -166,7 +167,7 @@ TEST_F(ImportUndoTest, ACompletedImportIsCancelledAsAWhole) {
   EXPECT_EQ(get("STDR.NPARTS"), 3.0f);
   EXPECT_EQ(workspace.partCount, 3);
   EXPECT_EQ(get("STDR.IPART"), 3.0f);
-  EXPECT_EQ(stdMenuCount(&workspace.variables.store), 4);
+  EXPECT_EQ(stdMenuCount(&workspace.variables.store, engine::engineStatus().statusCode), 4);
   EXPECT_EQ(layerCount(&workspace), 2);
   EXPECT_EQ(findLayerSection(&workspace, 3), nullptr);
   engineStatus().statusCode.clear();
@@ -219,7 +220,7 @@ TEST_F(ImportUndoTest, PartsPastTheLastCanvasPartChangeNothing) {
   EXPECT_EQ(run("UNDO"), "UIDVAL");
   EXPECT_EQ(undo.undoList, closing);
   EXPECT_TRUE(hasPart(user, 3));
-  EXPECT_EQ(stdMenuCount(&workspace.variables.store), 6);
+  EXPECT_EQ(stdMenuCount(&workspace.variables.store, engine::engineStatus().statusCode), 6);
   EXPECT_EQ(layerCount(&workspace), 3);
 }
 

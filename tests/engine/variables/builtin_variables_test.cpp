@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/variables/builtin_variables.h"
 
 #include <gtest/gtest.h>
@@ -29,40 +30,42 @@ class BuiltinTest : public vartest::StoreTest {
   }
   void set(std::string_view name, float value) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
-      defineVariable(&store, name.substr(0, dot + 1));
-    ASSERT_EQ(setNumberVariable(&store, name, value), 1) << name;
+      defineVariable(&store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    ASSERT_EQ(setNumberVariable(&store, engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void setText(std::string_view name, std::string_view text) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
-      defineVariable(&store, name.substr(0, dot + 1));
-    ASSERT_EQ(setStringVariable(&store, name, text), 1) << name;
+      defineVariable(&store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    ASSERT_EQ(setStringVariable(&store, engine::engineStatus().statusCode, name, text), 1) << name;
   }
   // The number getter on a parsed name: value and status left.
   float read(std::string_view name) {
     float v = -1.0f;
-    getNumberVariablePath(&store, parse(name), v);
+    getNumberVariablePath(&store, engine::engineStatus().statusCode, parse(name), v);
     return v;
   }
   std::string readText(std::string_view name) {
     std::string s;
-    getStringVariableStd(&store, name, s);
+    getStringVariableStd(&store, engine::engineStatus().statusCode, name, s);
     return s;
   }
 };
 
 TEST_F(BuiltinTest, PartStyleSizesAreWrittenWhereTheirGroupIsAndLeaveNoStatus) {
-  defineVariable(&store, "STDR.");
-  defineVariable(&store, "STDR.P1.");
+  defineVariable(&store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&store, engine::engineStatus().statusCode, "STDR.P1.");
   g.statusCode.set("UIDMIS");
-  setPartStyleSize(&store, 1, PartStyleSize{10.0f, 20.0f, 0.0f});  // depth 0 and undefined: not written
-  setPartStyleSize(&store, 2, PartStyleSize{5.0f, 5.0f, 5.0f});    // no STDR.P2. group: nothing
+  setPartStyleSize(&store, engine::engineStatus().statusCode, 1,
+                   PartStyleSize{10.0f, 20.0f, 0.0f});  // depth 0 and undefined: not written
+  setPartStyleSize(&store, engine::engineStatus().statusCode, 2,
+                   PartStyleSize{5.0f, 5.0f, 5.0f});  // no STDR.P2. group: nothing
   EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   PartStyleSize one;
-  getPartStyleSize(&store, 1, one);
+  getPartStyleSize(&store, engine::engineStatus().statusCode, 1, one);
   EXPECT_EQ(std::make_tuple(one.length, one.lengthFound, one.width, one.widthFound, one.depthFound),
             std::make_tuple(10.0f, 1, 20.0f, 1, 0));
   PartStyleSize two;
-  getPartStyleSize(&store, 2, two);
+  getPartStyleSize(&store, engine::engineStatus().statusCode, 2, two);
   EXPECT_EQ(two.lengthFound + two.widthFound + two.depthFound, 0);
 }
 
@@ -88,7 +91,7 @@ TEST_F(BuiltinTest, PartValuesAreReadOnlyWhilePartsAreComposed) {
   EXPECT_EQ(read("&L"), 0.0f);  // a program-local L is not built in
   g.statusCode.clear();
 
-  setNumberVariable(&store, "L", 7.0f);  // writes never redirect
+  setNumberVariable(&store, engine::engineStatus().statusCode, "L", 7.0f);  // writes never redirect
   g.partGeometryMode = 0;
   EXPECT_EQ(read("L"), 7.0f);
   EXPECT_EQ(read("STDR.P2.L"), 300.0f);
@@ -129,10 +132,10 @@ TEST_F(BuiltinTest, BoardTextsAreRewrittenToTheRecord) {
   EXPECT_EQ(got, (std::vector<std::string>{"kraft", "desc", "B", "32ECT"}));
 
   VariableName out;
-  ASSERT_EQ(resolveBuiltinStringVariable(&store, parse("FLU$"), out), 1);
+  ASSERT_EQ(resolveBuiltinStringVariable(&store, engine::engineStatus().statusCode, parse("FLU$"), out), 1);
   EXPECT_EQ(variableNameText(out), "DB4.BOARD.FLU$");
-  EXPECT_EQ(resolveBuiltinStringVariable(&store, parse("NAME$"), out), 0);
-  EXPECT_EQ(resolveBuiltinStringVariable(&store, parse("X.BRD$"), out), 0);
+  EXPECT_EQ(resolveBuiltinStringVariable(&store, engine::engineStatus().statusCode, parse("NAME$"), out), 0);
+  EXPECT_EQ(resolveBuiltinStringVariable(&store, engine::engineStatus().statusCode, parse("X.BRD$"), out), 0);
 }
 
 TEST_F(BuiltinTest, GrainOfZeroReadsAsUndefined) {
@@ -141,7 +144,8 @@ TEST_F(BuiltinTest, GrainOfZeroReadsAsUndefined) {
   g.partGeometryMode = 2;
   int found = -1;
   float value = -1.0f;
-  ASSERT_EQ(resolveBuiltinVariable(&store, parse("GRAIN"), found, value), 1);
+  ASSERT_EQ(resolveBuiltinVariable(&store, engine::engineStatus().statusCode, parse("GRAIN"), found, value),
+            1);
   EXPECT_EQ(found, 0);
   EXPECT_EQ(value, 0.0f);
   EXPECT_EQ(read("GRAIN"), 0.0f);
@@ -150,7 +154,7 @@ TEST_F(BuiltinTest, GrainOfZeroReadsAsUndefined) {
 
   set("STDR.P1.GRAIN", 2.7f);
   EXPECT_EQ(read("GRAIN"), 2.0f);  // truncated
-  deleteVariable(&store, "STDR.P1.GRAIN");
+  deleteVariable(&store, engine::engineStatus().statusCode, "STDR.P1.GRAIN");
   set("GRAIN", 1.0f);
   EXPECT_EQ(read("GRAIN"), 1.0f);  // the workspace's own grain stands in
   EXPECT_EQ(status(), "");
@@ -170,7 +174,7 @@ TEST_F(BuiltinTest, SheetSizesFollowTheCurrentPartInEveryMode) {
   EXPECT_EQ(status(), "UIVUND");
   g.statusCode.clear();
   float v = 0.0f;
-  EXPECT_EQ(getNumberVariable(&store, "LAY.SHT1.SIZEX", v), 0);
+  EXPECT_EQ(getNumberVariable(&store, engine::engineStatus().statusCode, "LAY.SHT1.SIZEX", v), 0);
   EXPECT_EQ(g.messageMuting, 0);
   EXPECT_EQ(status(), "");
 }
@@ -180,7 +184,7 @@ TEST_F(BuiltinTest, UndefinedRedirectionIsReportedMuted) {
   g.partGeometryMode = 2;
   setCommandLine("KEEP");
   float v = 9.0f;
-  EXPECT_EQ(getNumberVariable(&store, "CAL", v), 0);
+  EXPECT_EQ(getNumberVariable(&store, engine::engineStatus().statusCode, "CAL", v), 0);
   EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(std::string(commandLineSpan(g, 1, g.lineLength)), "KEEP");
   EXPECT_EQ(g.messageMuting, 0);
@@ -190,18 +194,19 @@ TEST_F(BuiltinTest, DesignDatabaseGetters) {
   set("DBREC.QTY", -2.5f);
   setText("DBREC.CUST$", "acme");
   int n = 9;
-  EXPECT_EQ(getDbRecordInt(&store, "QTY", n), 1);
+  EXPECT_EQ(getDbRecordInt(&store, engine::engineStatus().statusCode, "QTY", n), 1);
   EXPECT_EQ(n, -3);  // half away from zero
-  EXPECT_EQ(getDbRecordInt(&store, "NONE", n), 0);
+  EXPECT_EQ(getDbRecordInt(&store, engine::engineStatus().statusCode, "NONE", n), 0);
   EXPECT_EQ(n, 0);
   char text[8];
-  EXPECT_EQ(getDbRecordString(&store, "CUST$", text, sizeof text), 1);
+  EXPECT_EQ(getDbRecordString(&store, engine::engineStatus().statusCode, "CUST$", text, sizeof text), 1);
   EXPECT_STREQ(text, "acme");
-  EXPECT_EQ(getDbRecordString(&store, "NONE$", text, sizeof text), 0);
+  EXPECT_EQ(getDbRecordString(&store, engine::engineStatus().statusCode, "NONE$", text, sizeof text), 0);
   EXPECT_STREQ(text, "");
-  EXPECT_EQ(getDbRecordString(&store, "QTY", text, sizeof text), 0);  // not a text
+  EXPECT_EQ(getDbRecordString(&store, engine::engineStatus().statusCode, "QTY", text, sizeof text),
+            0);  // not a text
   store.currentPart = 251;
-  EXPECT_EQ(getDbRecordInt(&store, "QTY", n), 0);
+  EXPECT_EQ(getDbRecordInt(&store, engine::engineStatus().statusCode, "QTY", n), 0);
   EXPECT_EQ(status(), "");
 }
 
@@ -221,43 +226,46 @@ TEST_F(BuiltinTest, RoundingGetters) {
   for (const Case& c : cases) {
     set("V", c.value);
     int out = 0;
-    EXPECT_EQ(getIntVariable(&store, "V", out), 1);
+    EXPECT_EQ(getIntVariable(&store, engine::engineStatus().statusCode, "V", out), 1);
     EXPECT_EQ(out, c.rounded) << c.value;
-    EXPECT_EQ(getIntVariableOr0(&store, "V"), c.truncated) << c.value;
-    EXPECT_EQ(getRoundedVariable(&store, "V", 0.0f), c.floored) << c.value;
+    EXPECT_EQ(getIntVariableOr0(&store, engine::engineStatus().statusCode, "V"), c.truncated) << c.value;
+    EXPECT_EQ(getRoundedVariable(&store, engine::engineStatus().statusCode, "V", 0.0f), c.floored) << c.value;
   }
   int out = 5;
-  EXPECT_EQ(getIntVariable(&store, "NONE", out), 0);
+  EXPECT_EQ(getIntVariable(&store, engine::engineStatus().statusCode, "NONE", out), 0);
   EXPECT_EQ(out, 0);
-  EXPECT_EQ(getIntVariableOr0(&store, "NONE"), 0);
-  EXPECT_EQ(getRoundedVariable(&store, "NONE", 1.5f), 2.0f);
+  EXPECT_EQ(getIntVariableOr0(&store, engine::engineStatus().statusCode, "NONE"), 0);
+  EXPECT_EQ(getRoundedVariable(&store, engine::engineStatus().statusCode, "NONE", 1.5f), 2.0f);
   set("ANG", 90.0f);
-  EXPECT_FLOAT_EQ(getAngleVariable(&store, "ANG", 0.0f), 90.0f * 0.01745329f);
-  EXPECT_FLOAT_EQ(getAngleVariable(&store, "NONE", 45.0f), 45.0f * 0.01745329f);
+  EXPECT_FLOAT_EQ(getAngleVariable(&store, engine::engineStatus().statusCode, "ANG", 0.0f),
+                  90.0f * 0.01745329f);
+  EXPECT_FLOAT_EQ(getAngleVariable(&store, engine::engineStatus().statusCode, "NONE", 45.0f),
+                  45.0f * 0.01745329f);
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(BuiltinTest, GrainGetters) {
-  EXPECT_EQ(getGrainDirection(&store), 0);  // no variables at all
+  EXPECT_EQ(getGrainDirection(&store, engine::engineStatus().statusCode), 0);  // no variables at all
   set("GRAIN", 2.0f);
   set("STDR.P3.GRAIN", 1.0f);
-  EXPECT_EQ(getPartGrain(&store, 3), 1);
-  EXPECT_EQ(getPartGrain(&store, 4), 2);
-  EXPECT_EQ(getPartGrain(&store, 0), 2);
-  EXPECT_EQ(getGrainDirection(&store), 2);
+  EXPECT_EQ(getPartGrain(&store, engine::engineStatus().statusCode, 3), 1);
+  EXPECT_EQ(getPartGrain(&store, engine::engineStatus().statusCode, 4), 2);
+  EXPECT_EQ(getPartGrain(&store, engine::engineStatus().statusCode, 0), 2);
+  EXPECT_EQ(getGrainDirection(&store, engine::engineStatus().statusCode), 2);
   store.currentPart = 3;
   g.partGeometryMode = 2;
-  EXPECT_EQ(getGrainDirection(&store), 1);
+  EXPECT_EQ(getGrainDirection(&store, engine::engineStatus().statusCode), 1);
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(BuiltinTest, ParameterKinds) {
   const std::string line = "KEEP THIS";
   setCommandLine(line);
-  EXPECT_EQ(stdParamTypeByName(&store, "cal"), kParamLength);
-  EXPECT_EQ(stdParamTypeByName(&store, "grain"), kParamPlainNumber);
-  EXPECT_EQ(stdParamTypeByName(&store, "XYZ"), kParamUnknown);
-  EXPECT_EQ(stdParamTypeByName(&store, "L"), kParamUnknown);  // not in list 4
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "cal"), kParamLength);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "grain"), kParamPlainNumber);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "XYZ"), kParamUnknown);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "L"),
+            kParamUnknown);  // not in list 4
 
   // A variable menu with a length, a text, a type-3 number and an untyped
   // entry, and a restriction menu.
@@ -272,17 +280,18 @@ TEST_F(BuiltinTest, ParameterKinds) {
   setText("STDV.M2.EXE$", "RUN X");
   set("STDV.M2.NRST", 1.0f);
   setText("STDV.M2.RAD1.CURR$", "STYLE");
-  EXPECT_EQ(stdParamTypeByName(&store, "flap"), kParamLength);
-  EXPECT_EQ(stdParamTypeByName(&store, "LBL$"), kParamText);
-  EXPECT_EQ(stdParamTypeByName(&store, "TUCK"), kParamPlainNumber);
-  EXPECT_EQ(stdParamTypeByName(&store, "CAL"), kParamUnknown);  // a menu entry without TYPE
-  EXPECT_EQ(stdParamTypeByName(&store, "STYLE"), kParamPlainNumber);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "flap"), kParamLength);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "LBL$"), kParamText);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "TUCK"), kParamPlainNumber);
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "CAL"),
+            kParamUnknown);  // a menu entry without TYPE
+  EXPECT_EQ(stdParamTypeByName(&store, engine::engineStatus().statusCode, "STYLE"), kParamPlainNumber);
   EXPECT_EQ(std::string(commandLineSpan(g, 1, g.lineLength)), line);
 
   int type = 9;
-  EXPECT_EQ(getStdParamType(&store, 1, 2, type), 1);
+  EXPECT_EQ(getStdParamType(&store, engine::engineStatus().statusCode, 1, 2, type), 1);
   EXPECT_EQ(type, 4);
-  EXPECT_EQ(getStdParamType(&store, 1, 4, type), 0);
+  EXPECT_EQ(getStdParamType(&store, engine::engineStatus().statusCode, 1, 4, type), 0);
   EXPECT_EQ(type, 0);
   EXPECT_EQ(status(), "");
 }

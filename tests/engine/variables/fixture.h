@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_table.h"
@@ -13,7 +14,7 @@ namespace vartest {
 
 inline engine::VariableName parse(std::string_view text) {
   engine::VariableName name;
-  engine::parseVariableName(text, 1, static_cast<int>(text.size()), name);
+  engine::parseVariableName(engine::engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
   return name;
 }
 
@@ -35,11 +36,14 @@ class StoreTest : public ::testing::Test {
     engine::VariableTableBlock* block = nullptr;
     int position = 0;
     int32_t cell = 0;
-    engine::lookupVariableCell(&store, parse(text), 0, block, position, cell);
+    engine::lookupVariableCell(&store, engine::engineStatus().statusCode, parse(text), 0, block, position,
+                               cell);
     engine::engineGlobals().statusCode.clear();
     return cell;
   }
-  void create(std::string_view text) { engine::createVariablePath(&store, parse(text)); }
+  void create(std::string_view text) {
+    engine::createVariablePath(&store, engine::engineStatus().statusCode, parse(text));
+  }
   // A record group defined as a one-part workspace variable and made current record n.
   void makeRecord(std::string_view group, int n) {
     create(group);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "fixture.h"
@@ -20,239 +21,241 @@ class AccessTest : public vartest::StoreTest {
   std::string commandLine() { return std::string(commandLineSpan(g, 1, g.lineLength)); }
   float number(std::string_view name) {
     float v = -1.0f;
-    getNumberVariable(&store, name, v);
+    getNumberVariable(&store, engine::engineStatus().statusCode, name, v);
     return v;
   }
   std::string text(std::string_view name) {
     std::string s;
-    getStringVariableStd(&store, name, s);
+    getStringVariableStd(&store, engine::engineStatus().statusCode, name, s);
     return s;
   }
 };
 
 TEST_F(AccessTest, DottedNamesReadWriteAndLeaveNoStatus) {
-  EXPECT_EQ(setNumberVariable(&store, "X", 2.5f), 1);
+  EXPECT_EQ(setNumberVariable(&store, engine::engineStatus().statusCode, "X", 2.5f), 1);
   EXPECT_EQ(number("x"), 2.5f);
-  EXPECT_EQ(setIntVariable(&store, "N", 3), 1);
+  EXPECT_EQ(setIntVariable(&store, engine::engineStatus().statusCode, "N", 3), 1);
   EXPECT_EQ(number("N"), 3.0f);
-  EXPECT_EQ(setStringVariable(&store, "NAME$", "carton"), 1);
+  EXPECT_EQ(setStringVariable(&store, engine::engineStatus().statusCode, "NAME$", "carton"), 1);
   EXPECT_EQ(text("NAME$"), "carton");
-  EXPECT_EQ(defineVariable(&store, "G."), 1);
-  EXPECT_EQ(setNumberVariable(&store, "G.V", 0.1f), 1);
+  EXPECT_EQ(defineVariable(&store, engine::engineStatus().statusCode, "G."), 1);
+  EXPECT_EQ(setNumberVariable(&store, engine::engineStatus().statusCode, "G.V", 0.1f), 1);
   EXPECT_EQ(number("G.V"), 0.1f);  // single precision kept
 
   float v = 9.0f;
-  EXPECT_EQ(getNumberVariable(&store, "MISSING", v), 0);
+  EXPECT_EQ(getNumberVariable(&store, engine::engineStatus().statusCode, "MISSING", v), 0);
   EXPECT_EQ(v, 0.0f);
-  EXPECT_EQ(getNumberVariable(nullptr, "X", v), 0);
+  EXPECT_EQ(getNumberVariable(nullptr, engine::engineStatus().statusCode, "X", v), 0);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(g.messageMuting, 0);
 }
 
 TEST_F(AccessTest, WritesFollowTheKindOfTheName) {
-  setStringVariable(&store, "AREA$", "big");
-  EXPECT_EQ(setNumberVariable(&store, "AREA$", 4.0f), 1);  // a number into a text name empties it
+  setStringVariable(&store, engine::engineStatus().statusCode, "AREA$", "big");
+  EXPECT_EQ(setNumberVariable(&store, engine::engineStatus().statusCode, "AREA$", 4.0f),
+            1);  // a number into a text name empties it
   EXPECT_EQ(text("AREA$"), "");
 
-  defineVariable(&store, "GROUP.");
-  EXPECT_EQ(setNumberVariable(&store, "GROUP.", 1.0f), 0);
-  EXPECT_EQ(setStringVariable(&store, "GROUP.", "x"), 0);
-  EXPECT_TRUE(isVariableDefined(&store, "GROUP."));
+  defineVariable(&store, engine::engineStatus().statusCode, "GROUP.");
+  EXPECT_EQ(setNumberVariable(&store, engine::engineStatus().statusCode, "GROUP.", 1.0f), 0);
+  EXPECT_EQ(setStringVariable(&store, engine::engineStatus().statusCode, "GROUP.", "x"), 0);
+  EXPECT_TRUE(isVariableDefined(&store, engine::engineStatus().statusCode, "GROUP."));
   EXPECT_EQ(g.messageMuting, 0);
 
   // A text under a number name is refused and the number is kept.
-  setNumberVariable(&store, "W", 5.0f);
-  EXPECT_EQ(setStringVariable(&store, "W", "text"), 0);
+  setNumberVariable(&store, engine::engineStatus().statusCode, "W", 5.0f);
+  EXPECT_EQ(setStringVariable(&store, engine::engineStatus().statusCode, "W", "text"), 0);
   EXPECT_EQ(number("W"), 5.0f);
   // Readers refuse names of the other kind.
   float v = 1.0f;
-  EXPECT_EQ(getNumberVariable(&store, "AREA$", v), 0);
+  EXPECT_EQ(getNumberVariable(&store, engine::engineStatus().statusCode, "AREA$", v), 0);
   EXPECT_EQ(v, 0.0f);
   char buffer[8] = "junk";
-  EXPECT_EQ(getStringVariable(&store, "W", buffer, sizeof buffer), 0);
+  EXPECT_EQ(getStringVariable(&store, engine::engineStatus().statusCode, "W", buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(AccessTest, MissingParentsAndDefineAnswers) {
-  EXPECT_EQ(setNumberVariable(&store, "A.B", 1.0f), 0);
+  EXPECT_EQ(setNumberVariable(&store, engine::engineStatus().statusCode, "A.B", 1.0f), 0);
   EXPECT_EQ(status(), "");
-  EXPECT_EQ(defineVariable(&store, "A.B"), 0);
+  EXPECT_EQ(defineVariable(&store, engine::engineStatus().statusCode, "A.B"), 0);
   EXPECT_EQ(status(), "UIVUND");  // defineVariable's failure keeps its status
   g.statusCode.clear();
 
-  EXPECT_EQ(defineVariable(&store, "D"), 1);
-  EXPECT_EQ(defineVariable(&store, "D"), 2);
+  EXPECT_EQ(defineVariable(&store, engine::engineStatus().statusCode, "D"), 1);
+  EXPECT_EQ(defineVariable(&store, engine::engineStatus().statusCode, "D"), 2);
   EXPECT_EQ(status(), "");
-  EXPECT_TRUE(isVariableDefined(&store, "D"));
-  EXPECT_FALSE(isVariableDefined(&store, "E"));
+  EXPECT_TRUE(isVariableDefined(&store, engine::engineStatus().statusCode, "D"));
+  EXPECT_FALSE(isVariableDefined(&store, engine::engineStatus().statusCode, "E"));
   EXPECT_EQ(store.topLevelCounter, 3265);  // E was made and removed again
-  EXPECT_FALSE(isVariableDefined(&store, "A.B"));
-  EXPECT_EQ(defineVariable(&store, "B-D"), 0);
+  EXPECT_FALSE(isVariableDefined(&store, engine::engineStatus().statusCode, "A.B"));
+  EXPECT_EQ(defineVariable(&store, engine::engineStatus().statusCode, "B-D"), 0);
   EXPECT_EQ(status(), "UIVNAM");
   g.statusCode.clear();
 
-  EXPECT_EQ(deleteVariable(&store, "D"), 1);
-  EXPECT_EQ(deleteVariable(&store, "D"), 0);
+  EXPECT_EQ(deleteVariable(&store, engine::engineStatus().statusCode, "D"), 1);
+  EXPECT_EQ(deleteVariable(&store, engine::engineStatus().statusCode, "D"), 0);
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(AccessTest, ScaledReadings) {
   store.unitScale = 25.4f;
-  setNumberVariable(&store, "X", 2.0f);
-  EXPECT_FLOAT_EQ(getScaledVariable(&store, "X"), 50.8f);
-  EXPECT_FLOAT_EQ(getScaledVariableDefault(&store, "X", 7.0f), 50.8f);
-  EXPECT_EQ(getScaledVariable(&store, "Y"), 0.0f);
-  EXPECT_EQ(getScaledVariableDefault(&store, "Y", 7.0f), 7.0f);
+  setNumberVariable(&store, engine::engineStatus().statusCode, "X", 2.0f);
+  EXPECT_FLOAT_EQ(getScaledVariable(&store, engine::engineStatus().statusCode, "X"), 50.8f);
+  EXPECT_FLOAT_EQ(getScaledVariableDefault(&store, engine::engineStatus().statusCode, "X", 7.0f), 50.8f);
+  EXPECT_EQ(getScaledVariable(&store, engine::engineStatus().statusCode, "Y"), 0.0f);
+  EXPECT_EQ(getScaledVariableDefault(&store, engine::engineStatus().statusCode, "Y", 7.0f), 7.0f);
 }
 
 TEST_F(AccessTest, TextReadersAreBoundedByTheirBuffers) {
   const std::string longText(5000, 'q');
-  setStringVariable(&store, "T$", longText);
+  setStringVariable(&store, engine::engineStatus().statusCode, "T$", longText);
   EXPECT_EQ(text("T$"), longText);
 
   char small[6];
-  EXPECT_EQ(getStringVariable(&store, "T$", small, sizeof small), 1);
+  EXPECT_EQ(getStringVariable(&store, engine::engineStatus().statusCode, "T$", small, sizeof small), 1);
   EXPECT_STREQ(small, "qqqqq");
 
   int16_t length = 0;
   char four[4];
-  getStringVariablePath(&store, parse("T$"), four, 4, length);
+  getStringVariablePath(&store, engine::engineStatus().statusCode, parse("T$"), four, 4, length);
   EXPECT_EQ(length, 4);
 
-  setStringVariable(&store, "S$", "abc");
+  setStringVariable(&store, engine::engineStatus().statusCode, "S$", "abc");
   char into[8] = "1234567";
   int end = 0;
-  getStringVariableInto(&store, parse("S$"), into, 8, 3, end);
+  getStringVariableInto(&store, engine::engineStatus().statusCode, parse("S$"), into, 8, 3, end);
   EXPECT_EQ(end, 5);
   EXPECT_EQ(std::string(into, 7), "12abc67");
-  getStringVariableInto(&store, parse("S$"), into, 8, 7, end);
+  getStringVariableInto(&store, engine::engineStatus().statusCode, parse("S$"), into, 8, 7, end);
   EXPECT_EQ(end, 8);  // stops at the end of the buffer
-  getStringVariableInto(&store, parse("NONE$"), into, 8, 3, end);
+  getStringVariableInto(&store, engine::engineStatus().statusCode, parse("NONE$"), into, 8, 3, end);
   EXPECT_EQ(end, 2);
   g.statusCode.clear();
 
-  getStringVariablePath(nullptr, parse("S$"), four, 4, length);
+  getStringVariablePath(nullptr, engine::engineStatus().statusCode, parse("S$"), four, 4, length);
   EXPECT_EQ(status(), "UWSCUR");
   EXPECT_EQ(length, 0);
 }
 
 TEST_F(AccessTest, ParsedNameWritesByCreateMode) {
-  setNumberVariablePath(&store, parse("P"), 0, 1.0f);
+  setNumberVariablePath(&store, engine::engineStatus().statusCode, parse("P"), 0, 1.0f);
   EXPECT_EQ(status(), "UIVUND");
   g.statusCode.clear();
-  setNumberVariablePath(&store, parse("P"), 1, 1.0f);
+  setNumberVariablePath(&store, engine::engineStatus().statusCode, parse("P"), 1, 1.0f);
   EXPECT_EQ(status(), "");
-  setNumberVariablePath(&store, parse("P"), 0, 2.0f);
+  setNumberVariablePath(&store, engine::engineStatus().statusCode, parse("P"), 0, 2.0f);
   float v = 0.0f;
-  getNumberVariablePath(&store, parse("P"), v);
+  getNumberVariablePath(&store, engine::engineStatus().statusCode, parse("P"), v);
   EXPECT_EQ(v, 2.0f);
 
-  setStringVariablePart(&store, parse("S$"), 1, "abcdef", 2, 4);
+  setStringVariablePart(&store, engine::engineStatus().statusCode, parse("S$"), 1, "abcdef", 2, 4);
   EXPECT_EQ(text("S$"), "bcd");
-  setStringVariablePart(&store, parse("S$"), 1, "abcdef", 4, 2);
+  setStringVariablePart(&store, engine::engineStatus().statusCode, parse("S$"), 1, "abcdef", 4, 2);
   EXPECT_EQ(text("S$"), "");
 
-  getNumberVariableDirect(&store, parse("NOPE"), v);
+  getNumberVariableDirect(&store, engine::engineStatus().statusCode, parse("NOPE"), v);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(v, 0.0f);
 
-  defineVariable(&store, "GR.");
-  setNumberVariable(&store, "GR.A", 1.0f);
+  defineVariable(&store, engine::engineStatus().statusCode, "GR.");
+  setNumberVariable(&store, engine::engineStatus().statusCode, "GR.A", 1.0f);
   VariableTable* table = nullptr;
-  findVariableTable(&store, parse("GR."), table);
+  findVariableTable(&store, engine::engineStatus().statusCode, parse("GR."), table);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(countTableEntries(*table), 1);
-  findVariableEntry(&store, parse("NOGR."), table);
+  findVariableEntry(&store, engine::engineStatus().statusCode, parse("NOGR."), table);
   EXPECT_NE(table, nullptr);  // left as it was
   EXPECT_EQ(status(), "UIVUND");
-  findVariableTable(&store, parse("NOGR."), table);
+  findVariableTable(&store, engine::engineStatus().statusCode, parse("NOGR."), table);
   EXPECT_EQ(table, nullptr);
   g.statusCode.clear();
 
   VariableName member;
-  appendNamePart(&store, parse(".GR."), "FIELD  ", member);
+  appendNamePart(&store, engine::engineStatus().statusCode, parse(".GR."), "FIELD  ", member);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(variableNameText(member), "GR.FIELD");
-  EXPECT_TRUE(isVariableDefined(&store, "GR.FIELD"));
-  appendNamePart(&store, parse("GR."), "FIELD  ", member);  // existing: no error
+  EXPECT_TRUE(isVariableDefined(&store, engine::engineStatus().statusCode, "GR.FIELD"));
+  appendNamePart(&store, engine::engineStatus().statusCode, parse("GR."), "FIELD  ",
+                 member);  // existing: no error
   EXPECT_EQ(status(), "");
 }
 
 TEST_F(AccessTest, CommandLineOperationsCheckKindAndKeywords) {
-  setStringVariable(&store, "T$", "txt");
-  setNumberVariable(&store, "N", 4.0f);
+  setStringVariable(&store, engine::engineStatus().statusCode, "T$", "txt");
+  setNumberVariable(&store, engine::engineStatus().statusCode, "N", 4.0f);
   setCommandLine("T$ N ARROW A AR");
   float v = 1.0f;
-  getNumberVariableAt(&store, 1, 2, v);
+  getNumberVariableAt(&store, engine::engineStatus().statusCode, 1, 2, v);
   EXPECT_EQ(status(), "UIVTYP");
   EXPECT_EQ(g.errorColumn, 2);
   EXPECT_EQ(v, 0.0f);
   g.statusCode.clear();
-  getNumberVariableAt(&store, 4, 4, v);
+  getNumberVariableAt(&store, engine::engineStatus().statusCode, 4, 4, v);
   EXPECT_EQ(v, 4.0f);
 
   char out[8];
   int16_t length = 0;
-  getStringVariableAt(&store, 4, 4, out, 8, length);
+  getStringVariableAt(&store, engine::engineStatus().statusCode, 4, 4, out, 8, length);
   EXPECT_EQ(status(), "UIVTYP");
   g.statusCode.clear();
-  getStringVariableAt(&store, 1, 2, out, 8, length);
+  getStringVariableAt(&store, engine::engineStatus().statusCode, 1, 2, out, 8, length);
   EXPECT_EQ(std::string(out, length), "txt");
 
   // Option keywords and their abbreviations may not be assigned to.
-  setVariableAt(&store, 6, 10, 1, 1.0f);
+  setVariableAt(&store, engine::engineStatus().statusCode, 6, 10, 1, 1.0f);
   EXPECT_EQ(status(), "UIVRES");
   EXPECT_EQ(g.errorColumn, 10);
   g.statusCode.clear();
-  setVariableAt(&store, 12, 12, 1, 1.0f);  // one letter is never a keyword
+  setVariableAt(&store, engine::engineStatus().statusCode, 12, 12, 1, 1.0f);  // one letter is never a keyword
   EXPECT_EQ(status(), "");
-  setVariableAt(&store, 14, 15, 1, 2.0f);
+  setVariableAt(&store, engine::engineStatus().statusCode, 14, 15, 1, 2.0f);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("AR"), 2.0f);
-  setVariableAt(&store, 1, 2, 1, 1.0f);
+  setVariableAt(&store, engine::engineStatus().statusCode, 1, 2, 1, 1.0f);
   EXPECT_EQ(status(), "UIVTYP");
   g.statusCode.clear();
-  setStringVariableAt(&store, 4, 4, 1, "x", 1);
+  setStringVariableAt(&store, engine::engineStatus().statusCode, 4, 4, 1, "x", 1);
   EXPECT_EQ(status(), "UIVTYP");
   g.statusCode.clear();
-  setStringVariableAt(&store, 1, 2, 1, "new", 3);
+  setStringVariableAt(&store, engine::engineStatus().statusCode, 1, 2, 1, "new", 3);
   EXPECT_EQ(text("T$"), "new");
 }
 
 TEST_F(AccessTest, FixedNameGetterOfTheDrivers) {
   setCommandLine("OLD TEXT");
   float v = 5.0f;
-  getFixedNameNumber(&store, "CAL    ", v);
+  getFixedNameNumber(&store, engine::engineStatus().statusCode, "CAL    ", v);
   EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(g.statusCode.str(), "PVCAL ");
   EXPECT_EQ(g.errorColumn, 132);
   EXPECT_EQ(commandLine(), "OLD TEXT");
   g.statusCode.clear();
 
-  setNumberVariable(&store, "SPEED", 12.0f);
-  getFixedNameNumber(&store, "SPEED  ", v);
+  setNumberVariable(&store, engine::engineStatus().statusCode, "SPEED", 12.0f);
+  getFixedNameNumber(&store, engine::engineStatus().statusCode, "SPEED  ", v);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(v, 12.0f);
 }
 
 TEST_F(AccessTest, LookupByTextLeavesItsMessageInTheCommandLine) {
-  setNumberVariable(&store, "X", 3.0f);
-  const VariableCell* cell = lookupVariableByText(&store, "X");
+  setNumberVariable(&store, engine::engineStatus().statusCode, "X", 3.0f);
+  const VariableCell* cell = lookupVariableByText(&store, engine::engineStatus().statusCode, "X");
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->number, 3.0f);
-  EXPECT_EQ(lookupVariableByText(&store, "MISS"), nullptr);
+  EXPECT_EQ(lookupVariableByText(&store, engine::engineStatus().statusCode, "MISS"), nullptr);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(commandLine(), "Variable MISS");
 }
 
 TEST_F(AccessTest, CommandVariablesAreDefined) {
   g.commandVariables = {parse("V1"), parse("&LOC"), parse(".REC"), parse("G.M"), parse("V2$")};
-  setNumberVariable(&store, "V1", 6.0f);
-  defineCommandVariables(&store);
+  setNumberVariable(&store, engine::engineStatus().statusCode, "V1", 6.0f);
+  defineCommandVariables(&store, engine::engineStatus().statusCode);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("V1"), 6.0f);
-  EXPECT_TRUE(isVariableDefined(&store, "V2$"));
+  EXPECT_TRUE(isVariableDefined(&store, engine::engineStatus().statusCode, "V2$"));
   EXPECT_EQ(store.localCounter, 64);
 }
 
@@ -264,21 +267,22 @@ TEST_F(AccessTest, DefaultAssignmentCopiesRecordFieldsAndTraces) {
   };
   makeRecord("R1.", 0);
   makeRecord("R2.", 1);
-  setNumberVariable(&store, "R2.F", 8.0f);
-  setStringVariable(&store, "R2.T$", "second");
+  setNumberVariable(&store, engine::engineStatus().statusCode, "R2.F", 8.0f);
+  setStringVariable(&store, engine::engineStatus().statusCode, "R2.T$", "second");
 
-  assignDefaultNumber(&store, parse(".F"), 1.0f);
+  assignDefaultNumber(&store, engine::engineStatus().statusCode, parse(".F"), 1.0f);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("R1.F"), 8.0f);
-  EXPECT_EQ(findRecordIndex(&store, parse(".F")), 11);  // now held by the first record
-  assignDefaultString(&store, parse(".T$"), "dflt", 4);
+  EXPECT_EQ(findRecordIndex(&store, engine::engineStatus().statusCode, parse(".F")),
+            11);  // now held by the first record
+  assignDefaultString(&store, engine::engineStatus().statusCode, parse(".T$"), "dflt", 4);
   EXPECT_EQ(text("R1.T$"), "second");
 
-  assignDefaultNumber(&store, parse("U"), 4.5f);
+  assignDefaultNumber(&store, engine::engineStatus().statusCode, parse("U"), 4.5f);
   EXPECT_EQ(number("U"), 4.5f);
-  assignDefaultNumber(&store, parse("U"), 9.0f);  // defined: unchanged
+  assignDefaultNumber(&store, engine::engineStatus().statusCode, parse("U"), 9.0f);  // defined: unchanged
   EXPECT_EQ(number("U"), 4.5f);
-  assignDefaultString(&store, parse("US$"), "dflt", 4);
+  assignDefaultString(&store, engine::engineStatus().statusCode, parse("US$"), "dflt", 4);
   EXPECT_EQ(text("US$"), "dflt");
   EXPECT_EQ(traced, (std::vector<int>{12, 2}));
 }
@@ -296,25 +300,26 @@ TEST_F(AccessTest, DesignDatabaseNamesAndGrain) {
   EXPECT_EQ(dbRecordPrefix(&store, "", name, kDbRecordNameSize), 0);
   store.currentPart = 0;
 
-  EXPECT_EQ(defineDbRecordVariable(&store, ""), 1);  // the group DBREC.
-  EXPECT_FALSE(isDbRecordVariableDefined(&store, "NAME$"));
-  EXPECT_EQ(setDbRecordString(&store, "NAME$", "acme"), 1);
-  EXPECT_TRUE(isDbRecordVariableDefined(&store, "NAME$"));
+  EXPECT_EQ(defineDbRecordVariable(&store, engine::engineStatus().statusCode, ""), 1);  // the group DBREC.
+  EXPECT_FALSE(isDbRecordVariableDefined(&store, engine::engineStatus().statusCode, "NAME$"));
+  EXPECT_EQ(setDbRecordString(&store, engine::engineStatus().statusCode, "NAME$", "acme"), 1);
+  EXPECT_TRUE(isDbRecordVariableDefined(&store, engine::engineStatus().statusCode, "NAME$"));
   EXPECT_EQ(text("DBREC.NAME$"), "acme");
-  EXPECT_EQ(setDbRecordString(&store, "SUB.", "x"), 0);
+  EXPECT_EQ(setDbRecordString(&store, engine::engineStatus().statusCode, "SUB.", "x"), 0);
 
-  setPartGrain(&store, 0, 1);
+  setPartGrain(&store, engine::engineStatus().statusCode, 0, 1);
   EXPECT_EQ(number("GRAIN"), 1.0f);
-  defineVariable(&store, "STDR.");
-  defineVariable(&store, "STDR.P3.");
+  defineVariable(&store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(&store, engine::engineStatus().statusCode, "STDR.P3.");
   store.currentPart = 3;
-  setCurrentPartGrain(&store, 2);
+  setCurrentPartGrain(&store, engine::engineStatus().statusCode, 2);
   EXPECT_EQ(number("STDR.P3.GRAIN"), 2.0f);
-  setPartGrain(&store, 4, 2);  // no group STDR.P4.: nothing, and no status
+  setPartGrain(&store, engine::engineStatus().statusCode, 4, 2);  // no group STDR.P4.: nothing, and no status
   EXPECT_EQ(status(), "");
 }
 
-int resolveNumber(VariableWorkspace*, const VariableName& name, int& found, float& value) {
+int resolveNumber(VariableWorkspace*, platform::StatusWord&, const VariableName& name, int& found,
+                  float& value) {
   if (variableNameText(name) == "L") {
     found = 1;
     value = 42.0f;
@@ -327,7 +332,7 @@ int resolveNumber(VariableWorkspace*, const VariableName& name, int& found, floa
   return 0;
 }
 
-int resolveText(VariableWorkspace*, const VariableName& name, VariableName& out) {
+int resolveText(VariableWorkspace*, platform::StatusWord&, const VariableName& name, VariableName& out) {
   if (variableNameText(name) != "BRD$") return 0;
   out = parse("DBREC.BRD$");
   return 1;
@@ -335,19 +340,19 @@ int resolveText(VariableWorkspace*, const VariableName& name, VariableName& out)
 
 TEST_F(AccessTest, BuiltinRedirectionsComeFirstForReadsOnly) {
   setBuiltinVariableResolvers(resolveNumber, resolveText);
-  setNumberVariable(&store, "GONE", 1.0f);
+  setNumberVariable(&store, engine::engineStatus().statusCode, "GONE", 1.0f);
   EXPECT_EQ(number("L"), 42.0f);
   float v = 0.0f;
-  EXPECT_EQ(getNumberVariable(&store, "GONE", v), 0);
-  getNumberVariableDirect(&store, parse("GONE"), v);
+  EXPECT_EQ(getNumberVariable(&store, engine::engineStatus().statusCode, "GONE", v), 0);
+  getNumberVariableDirect(&store, engine::engineStatus().statusCode, parse("GONE"), v);
   EXPECT_EQ(v, 1.0f);
 
-  setNumberVariable(&store, "L", 3.0f);  // writes never redirect
-  getNumberVariableDirect(&store, parse("L"), v);
+  setNumberVariable(&store, engine::engineStatus().statusCode, "L", 3.0f);  // writes never redirect
+  getNumberVariableDirect(&store, engine::engineStatus().statusCode, parse("L"), v);
   EXPECT_EQ(v, 3.0f);
 
-  defineVariable(&store, "DBREC.");
-  setStringVariable(&store, "DBREC.BRD$", "kraft");
+  defineVariable(&store, engine::engineStatus().statusCode, "DBREC.");
+  setStringVariable(&store, engine::engineStatus().statusCode, "DBREC.BRD$", "kraft");
   EXPECT_EQ(text("BRD$"), "kraft");
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_name.h"
 #include "fixture.h"
@@ -21,7 +22,7 @@ class NameTest : public ::testing::Test {
 
 int32_t packOne(std::string_view text) {
   int32_t out = 0;
-  engine::packNamePartText(text, 1, static_cast<int>(text.size()), out);
+  engine::packNamePartText(engine::engineStatus().statusCode, text, 1, static_cast<int>(text.size()), out);
   return out;
 }
 
@@ -90,14 +91,14 @@ TEST_F(NameTest, RefusesMalformedNames) {
 TEST_F(NameTest, SplitsFromTheCommandLineAndPrintsSpecialParts) {
   engine::setCommandLine("SET LAY.SHT1.SIZEX = 3");
   VariableName n;
-  engine::splitVariableName(5, 18, n);
+  engine::splitVariableName(engine::engineStatus().statusCode, 5, 18, n);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(engine::variableNameText(n), "LAY.SHT1.SIZEX");
 
   int32_t line = 0;
-  engine::packLineNamePart(12, line);
+  engine::packLineNamePart(engine::engineStatus().statusCode, 12, line);
   EXPECT_EQ(line, packOne("L12$"));
-  engine::packLineNamePart(10000, line);
+  engine::packLineNamePart(engine::engineStatus().statusCode, 10000, line);
   EXPECT_EQ(status(), "UIVLNG");
   EXPECT_EQ(line, packOne("L12$"));  // left as it was
 

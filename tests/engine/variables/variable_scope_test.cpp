@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_table.h"
@@ -44,16 +45,17 @@ TEST_F(ScopeTest, DeletingKeepsTopLevelCellsDense) {
   ASSERT_EQ(cellOf("X"), 3265);
   ASSERT_EQ(cellOf("Y"), 3266);
   engine::setCellNumber(store, 3266, 7.0f);
-  engine::removeVariablePath(&store, parse("X"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("X"));
   EXPECT_EQ(status(), "");
   EXPECT_EQ(cellOf("Y"), 3265);
   EXPECT_EQ(engine::getCellNumber(store, 3265), 7.0f);
   EXPECT_EQ(store.topLevelCounter, 3265);
   EXPECT_EQ(cellOf("X"), 0);
 
-  engine::removeVariablePath(&store, parse("Y"));  // the highest cell moves onto itself
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode,
+                             parse("Y"));  // the highest cell moves onto itself
   EXPECT_EQ(store.topLevelCounter, 3264);
-  engine::removeVariablePath(&store, parse("Y"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("Y"));
   EXPECT_EQ(status(), "UIVUND");
 }
 
@@ -72,7 +74,7 @@ TEST_F(ScopeTest, GroupsHoldMembersAndParentsAreNeverCreated) {
   EXPECT_EQ(cellOf("A.C.D"), 6467);
 
   // Deleting the group frees its members' cells for reuse.
-  engine::removeVariablePath(&store, parse("A."));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("A."));
   EXPECT_EQ(status(), "");
   EXPECT_EQ(store.freeCells.size(), 3u);
   EXPECT_TRUE(store.root.empty());
@@ -82,7 +84,7 @@ TEST_F(ScopeTest, GroupsHoldMembersAndParentsAreNeverCreated) {
   create("E.F");
   create("E.G");
   EXPECT_EQ(store.freeCells.size(), 1u);
-  engine::emptyVariableGroup(&store, parse("E."));
+  engine::emptyVariableGroup(&store, engine::engineStatus().statusCode, parse("E."));
   EXPECT_EQ(status(), "");
   EXPECT_NE(cellOf("E."), 0);
   EXPECT_EQ(cellOf("E.F"), 0);
@@ -94,7 +96,8 @@ TEST_F(ScopeTest, UndefinedNamesReportTheFailingPart) {
   engine::VariableTableBlock* block = nullptr;
   int position = 0;
   int32_t cell = 0;
-  engine::lookupVariableCell(&store, parse("A.B.C"), 0, block, position, cell);
+  engine::lookupVariableCell(&store, engine::engineStatus().statusCode, parse("A.B.C"), 0, block, position,
+                             cell);
   EXPECT_EQ(status(), "UIVUND");
   EXPECT_EQ(cell, 0);
   EXPECT_EQ(commandLine(), "Variable A.B.");
@@ -104,14 +107,15 @@ TEST_F(ScopeTest, UndefinedNamesReportTheFailingPart) {
   g.statusCode.clear();
   engine::setCommandLine("KEEP");
   g.messageMuting = 1;
-  engine::lookupVariableCell(&store, parse("Q"), 0, block, position, cell);
+  engine::lookupVariableCell(&store, engine::engineStatus().statusCode, parse("Q"), 0, block, position, cell);
   EXPECT_EQ(status(), "UIVUND");
   EXPECT_EQ(commandLine(), "KEEP");
   EXPECT_EQ(g.lastFailingPart, parse("Q").parts[0]);
 
   // Mode 1 finds the insertion point of a missing last part without a status.
   g.statusCode.clear();
-  engine::lookupVariableCell(&store, parse("A.NEW"), 1, block, position, cell);
+  engine::lookupVariableCell(&store, engine::engineStatus().statusCode, parse("A.NEW"), 1, block, position,
+                             cell);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(cell, 0);
 
@@ -139,7 +143,7 @@ TEST_F(ScopeTest, RecordFieldsReadFromAnyRecordAndCreateInTheFirst) {
   EXPECT_NE(cellOf("R1.F"), 0);
   EXPECT_EQ(cellOf(".F"), cellOf("R1.F"));
 
-  engine::removeVariablePath(&store, parse(".F"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse(".F"));
   EXPECT_EQ(status(), "");
   EXPECT_EQ(cellOf("R1.F"), 0);
   EXPECT_EQ(cellOf(".F"), second);
@@ -168,18 +172,18 @@ TEST_F(ScopeTest, LocalNamesLiveInTheFrames) {
   EXPECT_EQ(status(), "UIVDEF");
   g.statusCode.clear();
 
-  engine::removeVariablePath(&store, parse("&L"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("&L"));
   EXPECT_EQ(store.localCounter, 66);
   // A caller's local deleted from a called frame loses its entry but no
   // other variable moves into its cell.
   create("&K");
   engine::setCellNumber(store, cellOf("&K"), 3.0f);
-  engine::removeVariablePath(&store, parse("&M"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("&M"));
   EXPECT_EQ(status(), "");
   EXPECT_EQ(cellOf("&M"), 0);
   EXPECT_EQ(store.localCounter, 67);
   EXPECT_EQ(engine::getCellNumber(store, cellOf("&K")), 3.0f);
-  engine::removeVariablePath(&store, parse("&K"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("&K"));
   // The frame's table released with the frame flag leaves the caller's cells alone.
   create("&T$");
   engine::setCellString(store, cellOf("&T$"), "x", 1);
@@ -200,16 +204,16 @@ TEST_F(ScopeTest, NamesFoundAgainFollowTheChangesOfTheirTables) {
   const int32_t b = cellOf("B");
   ASSERT_NE(b, 0);
   EXPECT_EQ(cellOf("B"), b);
-  engine::removeVariablePath(&store, parse("A"));  // B moves into A's cell
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("A"));  // B moves into A's cell
   EXPECT_EQ(cellOf("B"), b - 1);
-  engine::removeVariablePath(&store, parse("B"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("B"));
   EXPECT_EQ(cellOf("B"), 0);
   create("C");
   create("B");
   EXPECT_EQ(cellOf("B"), b);
   engine::setCellNumber(store, b, 4.0f);
   float value = 0.0f;
-  EXPECT_EQ(engine::getNumberVariable(&store, "B", value), 1);
+  EXPECT_EQ(engine::getNumberVariable(&store, engine::engineStatus().statusCode, "B", value), 1);
   EXPECT_EQ(value, 4.0f);
   engine::releaseVariableStore(store);
   EXPECT_EQ(cellOf("B"), 0);
@@ -246,7 +250,7 @@ TEST_F(ScopeTest, FullCellRangesRefuseNewVariables) {
 
   // Members still get cells of their own range.
   g.statusCode.clear();
-  engine::removeVariablePath(&store, parse("LAST"));
+  engine::removeVariablePath(&store, engine::engineStatus().statusCode, parse("LAST"));
   create("H.");
   create("H.M");
   EXPECT_EQ(cellOf("H.M"), 6465);

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_table.h"
 #include "fixture.h"
@@ -141,41 +142,44 @@ TEST(VariableTable, EmptyBlocksAreUnlinked) {
 class CellTest : public vartest::StoreTest {};
 
 TEST_F(CellTest, FreeCellsComeBackLastInFirstOut) {
-  EXPECT_EQ(engine::allocateCell(store), 6465);
-  EXPECT_EQ(engine::allocateCell(store), 6466);
+  EXPECT_EQ(engine::allocateCell(store, engine::engineStatus().statusCode), 6465);
+  EXPECT_EQ(engine::allocateCell(store, engine::engineStatus().statusCode), 6466);
   for (int32_t c = 7000; c < 7016; ++c) engine::pushFreeCell(store, c);
   EXPECT_EQ(store.freeCells.size(), 16u);
-  for (int32_t c = 7015; c >= 7000; --c) EXPECT_EQ(engine::allocateCell(store), c);
+  for (int32_t c = 7015; c >= 7000; --c)
+    EXPECT_EQ(engine::allocateCell(store, engine::engineStatus().statusCode), c);
   EXPECT_TRUE(store.freeCells.empty());
-  EXPECT_EQ(engine::allocateCell(store), 6467);
+  EXPECT_EQ(engine::allocateCell(store, engine::engineStatus().statusCode), 6467);
   EXPECT_EQ(status(), "");
 
   store.memberCounter = 263999;
-  EXPECT_EQ(engine::allocateCell(store), 264000);
+  EXPECT_EQ(engine::allocateCell(store, engine::engineStatus().statusCode), 264000);
   EXPECT_EQ(status(), "UIVNUM");
   EXPECT_EQ(store.memberCounter, 264000);  // stays raised
 }
 
 TEST_F(CellTest, PagesAreMadeOnFirstUseAndCellsZeroed) {
   EXPECT_EQ(engine::cellAt(store, 3265), nullptr);
-  ASSERT_TRUE(engine::ensureCellPage(store, 3265));
+  ASSERT_TRUE(engine::ensureCellPage(store, engine::engineStatus().statusCode, 3265));
   engine::setCellNumber(store, 3265, 2.5f);
   engine::setCellString(store, 3265, "abc", 3);
   EXPECT_EQ(engine::getCellNumber(store, 3265), 2.5f);
   char text[2];
   EXPECT_EQ(engine::getCellString(store, 3265, text, 2), 2);  // bounded by the buffer
   EXPECT_EQ(std::string(text, 2), "ab");
-  ASSERT_TRUE(engine::ensureCellPage(store, 3265));  // zeroes a used cell as well
+  ASSERT_TRUE(
+      engine::ensureCellPage(store, engine::engineStatus().statusCode, 3265));  // zeroes a used cell as well
   EXPECT_EQ(engine::getCellNumber(store, 3265), 0.0f);
   EXPECT_EQ(engine::getCellString(store, 3265, text, 2), 0);
 
   for (int32_t bad : {0, 63, 264064, -5}) {
     engine::engineGlobals().statusCode.clear();
-    EXPECT_FALSE(engine::ensureCellPage(store, bad)) << bad;
+    EXPECT_FALSE(engine::ensureCellPage(store, engine::engineStatus().statusCode, bad)) << bad;
     EXPECT_EQ(status(), "UIVNUM") << bad;
     EXPECT_EQ(engine::getCellNumber(store, bad), 0.0f);
   }
-  EXPECT_TRUE(engine::ensureCellPage(store, 264063));  // last cell of page 4125
+  EXPECT_TRUE(
+      engine::ensureCellPage(store, engine::engineStatus().statusCode, 264063));  // last cell of page 4125
 }
 
 TEST_F(CellTest, NearlyFullLimits) {

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/walks/pattern_expansion.h"
 
 #include <gtest/gtest.h>
@@ -190,8 +191,9 @@ TEST(PatternExpansion, CornerAngleDecidesTheChain) {
 TEST(PatternExpansion, BevelItemGetsItsOffsetLine) {
   testing::StatusGuard guard;
   PatternTree t;
-  defineVariable(&t.workspace.variables.store, "CAL");
-  ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, "CAL", 1.0f), 1);
+  defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "CAL");
+  ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "CAL", 1.0f),
+            1);
   t.line({0, 0}, {30, 0}, 268)->pointage = 124 + 60;  // 30 degrees
   const std::vector<Drawn> drawn = runWalk(t, kOutputExpand);
   ASSERT_EQ(drawn.size(), 2u);
@@ -477,8 +479,9 @@ TEST(PatternExpansion, OffsetLinesAreTypedByTheStoredLoopTheyLieOn) {
   for (const auto& [loopClass, type] : cases) {
     SCOPED_TRACE(loopClass);
     PatternTree t;
-    defineVariable(&t.workspace.variables.store, "CAL");
-    ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, "CAL", 1.0f), 1);
+    defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "CAL");
+    ASSERT_EQ(setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "CAL", 1.0f),
+              1);
     t.line({0, 0}, {30, 0}, 268)->pointage = 124 + 60;  // 30 degrees
     // A loop running along both sides of the item, and one far away.
     StoredLoop far;

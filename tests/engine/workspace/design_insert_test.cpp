@@ -115,11 +115,11 @@ TEST_F(DesignInsert, BesideTheCurrentPartOrCentredOnThePoint) {
   EXPECT_FLOAT_EQ(box.ymin, 50);
   // A current part with geometry: its left edge, 20 above its top.
   VariableWorkspace* store = &t.workspace.variables.store;
-  defineVariable(store, "STDR.");
-  defineVariable(store, "STDR.NPARTS");
-  defineVariable(store, "STDR.IPART");
-  setNumberVariable(store, "STDR.NPARTS", 1);
-  setNumberVariable(store, "STDR.IPART", 1);
+  defineVariable(store, engine::engineStatus().statusCode, "STDR.");
+  defineVariable(store, engine::engineStatus().statusCode, "STDR.NPARTS");
+  defineVariable(store, engine::engineStatus().statusCode, "STDR.IPART");
+  setNumberVariable(store, engine::engineStatus().statusCode, "STDR.NPARTS", 1);
+  setNumberVariable(store, engine::engineStatus().statusCode, "STDR.IPART", 1);
   t.workspace.partCount = 1;
   t.workspace.currentPartNumber = 1;
   t.workspace.mode = 1;  // a canvas
@@ -160,11 +160,12 @@ TEST(PastedLayers, MatchedByClassAndNameOrAddedAfterTheReceiversLast) {
   testing::TreeWorkspace receiver, scratch;
   receiver.workspace.mode = 1;
   auto text = [](testing::TreeWorkspace& t, const std::string& name, const std::string& value) {
-    defineVariable(&t.workspace.variables.store, name);
-    ASSERT_EQ(setStringVariable(&t.workspace.variables.store, name, value), 1);
+    defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setStringVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   };
-  defineVariable(&receiver.workspace.variables.store, "ZNOL");
-  setNumberVariable(&receiver.workspace.variables.store, "ZNOL", 1);
+  defineVariable(&receiver.workspace.variables.store, engine::engineStatus().statusCode, "ZNOL");
+  setNumberVariable(&receiver.workspace.variables.store, engine::engineStatus().statusCode, "ZNOL", 1);
   receiver.addSection("O1", 200)->record->sectionClass = 2;
   text(receiver, "O1N$", "cut");
   ItemTreeNode* cut = scratch.addSection("LYR4C2", 200);
@@ -180,13 +181,13 @@ TEST(PastedLayers, MatchedByClassAndNameOrAddedAfterTheReceiversLast) {
   EXPECT_EQ(added->record->sectionClass, 23);
   EXPECT_EQ(added->firstNumber, 300);
   std::string name;
-  getStringVariableStd(&receiver.workspace.variables.store, "O2N$", name);
+  getStringVariableStd(&receiver.workspace.variables.store, engine::engineStatus().statusCode, "O2N$", name);
   EXPECT_EQ(name, "notes");
   float count = 0;
-  getNumberVariable(&receiver.workspace.variables.store, "ZNOL", count);
+  getNumberVariable(&receiver.workspace.variables.store, engine::engineStatus().statusCode, "ZNOL", count);
   EXPECT_EQ(count, 2);
   // A receiver at the layer limit takes nothing and renames nothing.
-  setNumberVariable(&receiver.workspace.variables.store, "ZNOL", 250);
+  setNumberVariable(&receiver.workspace.variables.store, engine::engineStatus().statusCode, "ZNOL", 250);
   ItemTreeNode* more = scratch.addSection("LYR9C5", 400);
   EXPECT_TRUE(mergePastedLayers(&receiver.workspace, &scratch.workspace));
   EXPECT_EQ(testing::nameOf(more), "LYR9C5    ");
@@ -277,20 +278,20 @@ TEST_F(DesignInsert, AnOldDesignIsChainedAndItsFoldAnglesWaitForThePaste) {
   EXPECT_EQ(testing::directNumbers(entry).size(), 1u);  // the text is gone
   float value = 0;
   VariableWorkspace* store = &t.workspace.variables.store;
-  ASSERT_EQ(getNumberVariable(store, "FOLDC.NFOLDS", value), 1);
+  ASSERT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "FOLDC.NFOLDS", value), 1);
   EXPECT_EQ(value, 3);
-  ASSERT_EQ(getNumberVariable(store, "FOLDC.A1", value), 1);
+  ASSERT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "FOLDC.A1", value), 1);
   EXPECT_EQ(value, 90);
-  ASSERT_EQ(getNumberVariable(store, "FOLDC.A3", value), 1);
+  ASSERT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "FOLDC.A3", value), 1);
   EXPECT_EQ(value, 45);
-  EXPECT_NE(getNumberVariable(store, "FOLDC.A2", value), 1);
+  EXPECT_NE(getNumberVariable(store, engine::engineStatus().statusCode, "FOLDC.A2", value), 1);
   engineStatus().statusCode.clear();
-  ASSERT_EQ(getNumberVariable(store, "FOLDC.PASTEN", value), 1);
+  ASSERT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "FOLDC.PASTEN", value), 1);
   EXPECT_EQ(value, 1);
 
   // A current design carries nothing.
   ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, file, {}, false), 1);
-  ASSERT_EQ(getNumberVariable(store, "FOLDC.PASTEN", value), 1);
+  ASSERT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "FOLDC.PASTEN", value), 1);
   EXPECT_EQ(value, 1);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
@@ -332,7 +333,9 @@ TEST_F(DesignInsert, ExternalDesignsAreTakenInOrLinkedToTheLayoutsOwn) {
   EXPECT_EQ(own->useCount, 2);
   EXPECT_EQ(own->nextWorkspace, nullptr);  // nothing else joined the chain
   float files = -1;
-  EXPECT_NE(getNumberVariable(&t.workspace.variables.store, "LAY.N1UPS", files), 1);
+  EXPECT_NE(
+      getNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "LAY.N1UPS", files),
+      1);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   platform::setSearchPath(saved);
 }
@@ -357,16 +360,16 @@ TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile
   EXPECT_FLOAT_EQ(added->root->box.xmax, 10);
   VariableWorkspace* store = &t.workspace.variables.store;
   float value = 0;
-  EXPECT_EQ(getNumberVariable(store, "LAY.N1UPS", value), 1);
+  EXPECT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "LAY.N1UPS", value), 1);
   EXPECT_EQ(value, 1);
-  EXPECT_EQ(getNumberVariable(store, "LAY.FIL1.NG1", value), 1);
+  EXPECT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "LAY.FIL1.NG1", value), 1);
   EXPECT_EQ(value, 1);
-  EXPECT_EQ(getNumberVariable(store, "LAY.FIL1.NS1", value), 1);
+  EXPECT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "LAY.FIL1.NS1", value), 1);
   EXPECT_EQ(value, 1);
   std::string name;
-  EXPECT_EQ(getStringVariableStd(store, "LAY.FIL1.NAME$", name), 1);
+  EXPECT_EQ(getStringVariableStd(store, engine::engineStatus().statusCode, "LAY.FIL1.NAME$", name), 1);
   EXPECT_EQ(name, "box_3.xrq");
-  EXPECT_EQ(getStringVariableStd(store, "LAY.FIL1.ONAME$", name), 1);
+  EXPECT_EQ(getStringVariableStd(store, engine::engineStatus().statusCode, "LAY.FIL1.ONAME$", name), 1);
   EXPECT_EQ(name, "box_3.xrq");
   // The pasted section shows the new file.
   ItemTreeNode* entry = getPasteEntry(&t.workspace, 1);
@@ -379,7 +382,7 @@ TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile
   // Inserted again, the design now matches box_3.xrq and adds no file.
   ASSERT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
   EXPECT_EQ(added->nextWorkspace, nullptr);
-  EXPECT_EQ(getNumberVariable(store, "LAY.N1UPS", value), 1);
+  EXPECT_EQ(getNumberVariable(store, engine::engineStatus().statusCode, "LAY.N1UPS", value), 1);
   EXPECT_EQ(value, 1);
   x = findSectionNode(getPasteEntry(&t.workspace, 2), 100);
   ASSERT_NE(x, nullptr);

@@ -38,8 +38,8 @@ class RuleWidth : public ::testing::Test {
     insertItemInSection(w.get(), item, in, nullptr);
   }
   void grain(float value) {
-    defineVariable(&w->variables.store, "GRAIN");
-    ASSERT_EQ(setNumberVariable(&w->variables.store, "GRAIN", value), 1);
+    defineVariable(&w->variables.store, engine::engineStatus().statusCode, "GRAIN");
+    ASSERT_EQ(setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, "GRAIN", value), 1);
   }
   float width(bool acrossMode, RulePointages* found) { return dominantRuleWidth(w.get(), 0.0f, acrossMode, found); }
   WorkspacePtr w = makeWorkspace(engine::engineServices());
@@ -114,9 +114,10 @@ TEST(DesignQueries, CounterPlateTypeIsTheWholePartOfItsVariable) {
   EXPECT_EQ(counterPlateType(nullptr), 0);
   WorkspacePtr w = makeWorkspace(engine::engineServices());
   EXPECT_EQ(counterPlateType(w.get()), 0);  // no variable
-  defineVariable(&w->variables.store, "CNTP.");
+  defineVariable(&w->variables.store, engine::engineStatus().statusCode, "CNTP.");
   for (const auto& [value, type] : {std::pair{2.7f, 2}, {-1.5f, -1}, {3.0f, 3}}) {
-    ASSERT_EQ(setNumberVariable(&w->variables.store, "CNTP.TYPE", value), 1);
+    ASSERT_EQ(setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, "CNTP.TYPE", value),
+              1);
     EXPECT_EQ(counterPlateType(w.get()), type) << value;
   }
 }

@@ -56,20 +56,22 @@ class EpsfAttributes : public ::testing::Test {
   }
   std::string text(const std::string& name) {
     std::string out;
-    (void)getStringVariableStd(&workspace.variables.store, name, out);
+    (void)getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, out);
     return out;
   }
   void setText(const std::string& name, const std::string& value) {
     for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setStringVariable(&workspace.variables.store, name, value), 1);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
   void setNumber(const std::string& name, float value) {
     for (std::size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1);
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
   }
 
   WorkspacePtr owned = makeWorkspace(engine::engineServices());
@@ -107,7 +109,9 @@ TEST_F(EpsfAttributes, StrokeSectionsShareAttributesByClassAndWidth) {
   EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{100, 1}, {200, 2}}));
 
   float count = 0.0f;
-  ASSERT_EQ(getNumberVariable(&workspace.variables.store, "EPSF.NATTR", count), 1);
+  ASSERT_EQ(
+      getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "EPSF.NATTR", count),
+      1);
   EXPECT_EQ(count, 2.0f);
   EXPECT_EQ(text("EPSF.L1$"), "PANTONE 185 C WITH A NAME LONGER THAN FO    1.42     ");
   EXPECT_EQ(text("EPSF.L2$"), "C10 M20 Y30 K40                             2.83     ");

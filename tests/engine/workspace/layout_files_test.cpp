@@ -23,14 +23,15 @@ namespace layout_files_test {
 
 std::string text(EngineContext& w, const std::string& name) {
   std::string value;
-  if (getStringVariableStd(&w.variables.store, name, value) != 1) value = "<none>";
+  if (getStringVariableStd(&w.variables.store, engine::engineStatus().statusCode, name, value) != 1)
+    value = "<none>";
   engineStatus().statusCode.clear();
   return value;
 }
 
 float number(EngineContext& w, const std::string& name) {
   float value = -1;
-  if (getNumberVariable(&w.variables.store, name, value) != 1) value = -1;
+  if (getNumberVariable(&w.variables.store, engine::engineStatus().statusCode, name, value) != 1) value = -1;
   engineStatus().statusCode.clear();
   return value;
 }
@@ -90,8 +91,8 @@ TEST_F(LayoutFiles, DesignsAreAppendedAsNumberedFilesWithTheirOwnCopies) {
   testing::TreeWorkspace layout, design;
   design.workspace.fileTitle = "carton.xrq";
   design.add(testing::numberedLine(100, 3));
-  defineVariable(&design.workspace.variables.store, "GRAIN");
-  setNumberVariable(&design.workspace.variables.store, "GRAIN", 2);
+  defineVariable(&design.workspace.variables.store, engine::engineStatus().statusCode, "GRAIN");
+  setNumberVariable(&design.workspace.variables.store, engine::engineStatus().statusCode, "GRAIN", 2);
 
   EngineContext* first = addOneUpWorkspace(&design.workspace, &layout.workspace);
   ASSERT_NE(first, nullptr);

@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/workspace/unit_change.h"
 
 #include <gtest/gtest.h>
@@ -35,27 +36,29 @@ class UnitChangeTest : public ::testing::Test {
   VariableStore* vars() { return &ws->variables.store; }
   void defineParents(std::string_view name) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
-      defineVariable(vars(), name.substr(0, dot + 1));
+      defineVariable(vars(), engine::engineStatus().statusCode, name.substr(0, dot + 1));
   }
   void set(std::string_view name, float value) {
     defineParents(name);
-    ASSERT_EQ(setNumberVariable(vars(), name, value), 1) << name;
+    ASSERT_EQ(setNumberVariable(vars(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void setText(std::string_view name, std::string_view text) {
     defineParents(name);
-    ASSERT_EQ(setStringVariable(vars(), name, text), 1) << name;
+    ASSERT_EQ(setStringVariable(vars(), engine::engineStatus().statusCode, name, text), 1) << name;
   }
   float number(std::string_view name) {
     float v = -1.0f;
-    getNumberVariable(vars(), name, v);
+    getNumberVariable(vars(), engine::engineStatus().statusCode, name, v);
     return v;
   }
   std::string text(std::string_view name) {
     std::string s;
-    getStringVariableStd(vars(), name, s);
+    getStringVariableStd(vars(), engine::engineStatus().statusCode, name, s);
     return s;
   }
-  bool defined(std::string_view name) { return isVariableDefined(vars(), name); }
+  bool defined(std::string_view name) {
+    return isVariableDefined(vars(), engine::engineStatus().statusCode, name);
+  }
 
   EngineContext* ws = nullptr;
 };

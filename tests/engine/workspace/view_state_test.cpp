@@ -52,7 +52,7 @@ class ViewState : public ::testing::Test {
     view.reset(newEngineView());
     initEngineView(view.get());
     store = &workspace->variables.store;
-    ASSERT_EQ(defineVariable(store, "STATE."), 1);
+    ASSERT_EQ(defineVariable(store, engine::engineStatus().statusCode, "STATE."), 1);
   }
   // The item-number ranges in front of the view's filter, low..high each.
   std::vector<std::pair<int, int>> layerRanges() const {
@@ -63,8 +63,8 @@ class ViewState : public ::testing::Test {
     return out;
   }
   void setText(const char* name, const char* value) {
-    ASSERT_GT(defineVariable(store, name), 0);
-    ASSERT_EQ(setStringVariable(store, name, value), 1);
+    ASSERT_GT(defineVariable(store, engine::engineStatus().statusCode, name), 0);
+    ASSERT_EQ(setStringVariable(store, engine::engineStatus().statusCode, name, value), 1);
   }
   WorkspacePtr workspace;
   EngineViewPtr view;
@@ -85,7 +85,7 @@ TEST_F(ViewState, WithoutStateOrBaseLayerEveryItemIsShown) {
 TEST_F(ViewState, TheLayerListComesFromTheLayersOrTheSavedText) {
   defineSection(newNamedSectionNode(""), "S", 10, workspace->root);  // the base layer, 0.1
   defineSection(newNamedSectionNode(""), "O1", 300, workspace->root);
-  ASSERT_EQ(setNumberVariable(store, "ZNOL", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "ZNOL", 1.0f), 1);
   EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
   EXPECT_EQ(layerRanges(), (Ranges{{10, 10}, {20, 20}, {0, 0}, {300, 300}}));
 
@@ -115,10 +115,10 @@ TEST_F(ViewState, TheLayerListComesFromTheLayersOrTheSavedText) {
 TEST_F(ViewState, CursorAndPlotStyleAreRestored) {
   StyleSet* fine = newNamedStyleSet("Fine");
   ASSERT_EQ(registerStyleSet(fine), nullptr);
-  ASSERT_EQ(setNumberVariable(store, "STATE.CURX", 12.5f), 1);
+  ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "STATE.CURX", 12.5f), 1);
   EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
   EXPECT_EQ(view->currentPoint.x, 0.0f);  // CURY missing: the cursor stays
-  ASSERT_EQ(setNumberVariable(store, "STATE.CURY", -4.0f), 1);
+  ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "STATE.CURY", -4.0f), 1);
   setText("STATE.PSTYL$", "fine");  // the name must match exactly
   EXPECT_EQ(restoreViewState(workspace.get(), view.get(), false), 1);
   EXPECT_EQ(view->currentPoint.x, 12.5f);
@@ -143,7 +143,7 @@ TEST_F(ViewState, ClearingEmptiesTheDesignAndSaysSo) {
   ItemTreeNode* section = defineSection(newNamedSectionNode(""), "A", 100, workspace->root);
   setSectionCursor(workspace.get(), section, &view->sectionCursor);
   workspace->load.loadCount = 1;
-  ASSERT_EQ(setNumberVariable(store, "STATE.CURX", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "STATE.CURX", 1.0f), 1);
   LineWindow window;
   TextOutput& out = textOutput();
   TextWindow* savedWindow = out.window;
@@ -153,7 +153,7 @@ TEST_F(ViewState, ClearingEmptiesTheDesignAndSaysSo) {
   EXPECT_EQ(workspace->currentSection.section, nullptr);
   EXPECT_EQ(view->sectionCursor.section, nullptr);
   EXPECT_EQ(workspace->load.loadCount, 0);
-  EXPECT_TRUE(isVariableDefined(store, "STATE.CURX"));  // variables stay
+  EXPECT_TRUE(isVariableDefined(store, engine::engineStatus().statusCode, "STATE.CURX"));  // variables stay
   EXPECT_EQ(window.text, "  Workspace clear.\n");
   // A workspace that holds nothing is not cleared again.
   clearWorkspaceCommand(workspace.get(), view.get());

@@ -187,7 +187,8 @@ TEST_F(WorkspaceLoadTest, CompanionRerunTakesTheOlderStandardName) {
     EXPECT_EQ(engine::readWriteStandardSource(&workspace, 1, false, &source), c.taken ? 1 : 0);
     engineStatus().statusCode.clear();
     std::string kept;
-    const int stillThere = engine::getStringVariableStd(&workspace.variables.store, "CFN$", kept);
+    const int stillThere = engine::getStringVariableStd(&workspace.variables.store,
+                                                        engine::engineStatus().statusCode, "CFN$", kept);
     engineStatus().statusCode.clear();
     if (c.taken) {
       EXPECT_EQ(stillThere, 0);
@@ -599,7 +600,9 @@ TEST_F(WorkspaceLoadTest, OlderStrippingLineTypesAreConvertedByFileVersion) {
     ASSERT_EQ(types.size(), 1u);
     EXPECT_EQ(types[0], c.lineType);
     float offset = 0.0f;
-    EXPECT_EQ(engine::getNumberVariable(&workspace.variables.store, "FSTR.OFF", offset), 1);
+    EXPECT_EQ(engine::getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode,
+                                        "FSTR.OFF", offset),
+              1);
     EXPECT_FLOAT_EQ(offset, c.offset);
   }
 }

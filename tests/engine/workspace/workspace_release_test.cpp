@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
@@ -92,7 +93,7 @@ TEST(WorkspaceChain, ACanvasOfSeveralPartsIsKnownByItsRelatedWorkspace) {
 
 TEST(WorkspaceChain, GrainDirectionReadsTheOtherWayWhileAxesAreSwapped) {
   WorkspacePtr w = makeWorkspace(engine::engineServices());
-  ASSERT_EQ(setNumberVariable(&w->variables.store, "GRAIN", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, "GRAIN", 1.0f), 1);
   EXPECT_EQ(grainDirection(w.get()), 1);
   workspaceGlobals().swappedAxes = 1;
   EXPECT_EQ(grainDirection(w.get()), 2);

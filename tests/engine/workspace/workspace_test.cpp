@@ -1,3 +1,4 @@
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 
 #include <gtest/gtest.h>
@@ -106,9 +107,9 @@ TEST(Workspace, ReleaseFreesEverythingOnce) {
   insertItemInSection(sub, newItemOf<LineItem>(), sub->root, nullptr);
   sub->kind = 0;  // kept by the chain, not by section references
 
-  ASSERT_EQ(setNumberVariable(&w.variables.store, "NPARTS", 2.0f), 1);
+  ASSERT_EQ(setNumberVariable(&w.variables.store, engine::engineStatus().statusCode, "NPARTS", 2.0f), 1);
   releaseWorkspace(&w);
-  EXPECT_FALSE(isVariableDefined(&w.variables.store, "NPARTS"));
+  EXPECT_FALSE(isVariableDefined(&w.variables.store, engine::engineStatus().statusCode, "NPARTS"));
   EXPECT_EQ(w.root, nullptr);
   EXPECT_EQ(w.parts[1].outline, nullptr);
   EXPECT_EQ(w.parts[250].outline, nullptr);
@@ -166,7 +167,8 @@ void fillEveryField(EngineContext* w, EngineContext* sub) {
   w->currentSection.workspace = w;
   w->currentSection.section = w->root;
   w->savedCursor.section = w->root;
-  ASSERT_EQ(setStringVariable(&w->variables.store, "BOARD$", "E-FLUTE"), 1);
+  ASSERT_EQ(setStringVariable(&w->variables.store, engine::engineStatus().statusCode, "BOARD$", "E-FLUTE"),
+            1);
   w->filter.texts = 0;
   setFilterCategoryValue(kCatLinType, 5, &w->filter);
   w->filter.windows = newCategoryRange(kCatWindow, 0, 0);
@@ -285,8 +287,8 @@ TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
   EXPECT_EQ(c.currentSection.section, nullptr);
   EXPECT_EQ(c.currentSection.workspace, nullptr);
   EXPECT_EQ(c.savedCursor.section, nullptr);
-  EXPECT_FALSE(isVariableDefined(&copy->variables.store, "BOARD$"));
-  EXPECT_TRUE(isVariableDefined(&source->variables.store, "BOARD$"));
+  EXPECT_FALSE(isVariableDefined(&copy->variables.store, engine::engineStatus().statusCode, "BOARD$"));
+  EXPECT_TRUE(isVariableDefined(&source->variables.store, engine::engineStatus().statusCode, "BOARD$"));
   for (const PartEntry& part : c.parts) EXPECT_EQ(part.outline, nullptr);
   EXPECT_EQ(c.nextWorkspace, nullptr);
   EXPECT_EQ(c.parentWorkspace, nullptr);

@@ -56,13 +56,16 @@ class DesignFixture : public ReportFixture {
   void set(const std::string& name, float value) {
     const size_t dot = name.rfind('.');
     for (size_t p = name.find('.'); p != std::string::npos && p <= dot; p = name.find('.', p + 1))
-      defineVariable(&workspace.variables.store, name.substr(0, p + 1));
-    ASSERT_EQ(setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+      defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name.substr(0, p + 1));
+    ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
     engineStatus().statusCode.clear();
   }
   float get(const std::string& name) {
     float value = 0.0f;
-    const int found = getNumberVariable(&workspace.variables.store, name, value);
+    const int found =
+        getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     engineStatus().statusCode.clear();
     return found ? value : 999.0f;
   }

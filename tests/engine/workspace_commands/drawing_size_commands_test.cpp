@@ -1,6 +1,7 @@
 // ASIZE, DSIZE and TSIZE on a workspace and on a canvas part, the dimension
 // style fields DSIZE derives (plain and relative to the design's extent),
 // the refresh after an undo, and PASTEINIT's copy of rebuilt layers.
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,8 @@ TEST_F(SizeCommandsTest, UndoOfAVariableRestoresTheDerivedSizes) {
   for (const char* name : {"DSIZE", "TSIZE"}) {
     UndoRecord record;
     record.savedVariable = 1;
-    parseVariableName(name, 1, static_cast<int>(std::string_view(name).size()), record.name);
+    parseVariableName(engine::engineStatus().statusCode, name, 1,
+                      static_cast<int>(std::string_view(name).size()), record.name);
     record.saved.kind = kNumberVariable;
     record.saved.number = 2.0f;
     bool partChanged = false;

@@ -1,6 +1,7 @@
 // New canvas parts: the slot, the part's variables, its place beside the
 // current part or beside the canvas and the logged "EMPTYPART" line; the
 // nested command runner that runs such lines.
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/empty_parts.h"
 
 #include <string>
@@ -49,7 +50,7 @@ class EmptyParts : public DesignFixture {
   }
   std::string text(const std::string& name) {
     std::string out;
-    getStringVariableStd(&workspace.variables.store, name, out);
+    getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, out);
     engineStatus().statusCode.clear();
     return out;
   }

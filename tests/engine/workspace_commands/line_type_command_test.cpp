@@ -1,5 +1,6 @@
 // NEWLTYPE: the words of a definition, the rule kinds and the line type it
 // writes into the workspace's "TYPES." group.
+#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/line_type_command.h"
 
 #include <string>
@@ -25,13 +26,15 @@ class LineTypeCommand : public DesignFixture {
   }
   std::string text(const std::string& name) {
     std::string out;
-    const int found = getStringVariableStd(&workspace.variables.store, name, out);
+    const int found =
+        getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, out);
     engineStatus().statusCode.clear();
     return found ? out : "<none>";
   }
   void setText(const std::string& name, const std::string& value) {
-    defineVariable(&workspace.variables.store, name);
-    ASSERT_EQ(setStringVariable(&workspace.variables.store, name, value), 1);
+    defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+              1);
     engineStatus().statusCode.clear();
   }
 };

@@ -1,5 +1,6 @@
 // "COPYPART", "DELPART" and "EMPTYPART" through the command runner on a
 // canvas of three parts over the design layer and two more layers.
+#include "engine/base/engine_status.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/layers/job_visibility.h"
 #include "engine/layers/layer_table.h"
@@ -160,7 +161,8 @@ TEST_F(PartEdits, EmptyLayoutPartDrawsItsSheetInANewPartsContainer) {
   EXPECT_EQ(layerCount(&workspace), 3);
   EXPECT_EQ(container, lookupSection(&workspace, workspace.root, "O3"));
   std::string name;
-  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, "O3N$", name), 1);
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "O3N$", name),
+            1);
   EXPECT_EQ(name, "LAYOUT");
   ItemTreeNode* p4 = findPartSection(&workspace, 4);
   ASSERT_NE(p4, nullptr);

@@ -138,7 +138,8 @@ class PlotCommandTest : public ::testing::Test {
   }
   float variable(const std::string& name) {
     float value = 0.0f;
-    const int found = getNumberVariable(&workspace.variables.store, name, value);
+    const int found =
+        getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value);
     engineStatus().statusCode.clear();
     return found ? value : 999.0f;
   }
@@ -271,8 +272,9 @@ TEST_F(PlotCommandTest, PaperOutsideTheDeviceAndEpsfOutputAreRefused) {
 // the placement turns the design a quarter.
 TEST_F(PlotCommandTest, TheGrainGoesToTheDriver) {
   restoreRectangle();
-  defineVariable(&workspace.variables.store, "GRAIN");
-  ASSERT_EQ(setNumberVariable(&workspace.variables.store, "GRAIN", 1.0f), 1);
+  defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, "GRAIN");
+  ASSERT_EQ(setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, "GRAIN", 1.0f),
+            1);
   engineStatus().statusCode.clear();
   ASSERT_EQ(run("PLOt FAKE"), "");
   ASSERT_EQ(run("PLOt FAKE ROTate 90"), "");

@@ -191,12 +191,13 @@ class BevelPreparationTest : public ::testing::Test {
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
          dot = name.find('.', dot + 1))
-      engine::defineVariable(&flat.variables.store, name.substr(0, dot + 1));
-    engine::defineVariable(&flat.variables.store, name);
+      engine::defineVariable(&flat.variables.store, engine::engineStatus().statusCode,
+                             name.substr(0, dot + 1));
+    engine::defineVariable(&flat.variables.store, engine::engineStatus().statusCode, name);
   }
   void setNumber(const std::string& name, float value) {
     define(name);
-    engine::setNumberVariable(&flat.variables.store, name, value);
+    engine::setNumberVariable(&flat.variables.store, engine::engineStatus().statusCode, name, value);
   }
   // Own v-notch type 40 + n of the angle (the groove is CAL tan(angle)
   // wide), folding as a crease (generic type 2) or cutting (1).

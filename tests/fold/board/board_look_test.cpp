@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 
@@ -18,16 +19,23 @@ class BoardLookTest : public ::testing::Test {
   void TearDown() override { engine::releaseWorkspace(&workspace); }
   void number(const std::string& name, float value) {
     defineGroups(name);
-    ASSERT_EQ(engine::setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(
+        engine::setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+        1)
+        << name;
   }
   void text(const std::string& name, const std::string& value) {
     defineGroups(name);
-    ASSERT_EQ(engine::setStringVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(
+        engine::setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+        1)
+        << name;
   }
   // Every group the name lies in ("A.", "A.B.").
   void defineGroups(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      (void)engine::defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
+      (void)engine::defineVariable(&workspace.variables.store, engine::engineStatus().statusCode,
+                                   name.substr(0, dot + 1));
   }
   engine::EngineContext workspace{engine::engineServices()};
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
@@ -46,17 +47,20 @@ class BoardVars : public ::testing::Test {
   engine::VariableWorkspace* store() { return &target.variables.store; }
   float number(const std::string& name) {
     float value = -999.0f;
-    (void)engine::getNumberVariable(store(), name, value);
+    (void)engine::getNumberVariable(store(), engine::engineStatus().statusCode, name, value);
     return value;
   }
   std::string text(const std::string& name) {
     std::string value = "(none)";
-    if (engine::getStringVariableStd(store(), name, value) != 1) value = "(none)";
+    if (engine::getStringVariableStd(store(), engine::engineStatus().statusCode, name, value) != 1)
+      value = "(none)";
     return value;
   }
   void canvasOf(int parts) {
-    ASSERT_EQ(engine::defineVariable(store(), "STDR."), 1);
-    ASSERT_EQ(engine::setNumberVariable(store(), "STDR.NPARTS", float(parts)), 1);
+    ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, "STDR."), 1);
+    ASSERT_EQ(
+        engine::setNumberVariable(store(), engine::engineStatus().statusCode, "STDR.NPARTS", float(parts)),
+        1);
   }
   EngineContext scene{engine::engineServices()};
   EngineContext target{engine::engineServices()};
@@ -74,7 +78,8 @@ TEST_F(BoardVars, ADesignsBoardIsWrittenInItsUnitsWhenItChanged) {
     SCOPED_TRACE(c.units ? c.units : "no units");
     TearDown();
     SetUp();
-    if (c.units) ASSERT_EQ(engine::setStringVariable(store(), "UNI$", c.units), 1);
+    if (c.units)
+      ASSERT_EQ(engine::setStringVariable(store(), engine::engineStatus().statusCode, "UNI$", c.units), 1);
     SceneDesign* d = design(3, c.caliper, "K200", "KRAFT");
     EXPECT_EQ(writeBoardVars(&scene, &target, d, 3), 1);
     EXPECT_EQ(d->partNumber, 0);  // no canvas: the whole design
@@ -85,7 +90,7 @@ TEST_F(BoardVars, ADesignsBoardIsWrittenInItsUnitsWhenItChanged) {
     EXPECT_EQ(text("BDD$"), "K200");
     EXPECT_EQ(text("BRD$"), "KRAFT");
     EXPECT_EQ(number("CHG3D"), 1.0f);
-    ASSERT_EQ(engine::setNumberVariable(store(), "CHG3D", 0.0f), 1);
+    ASSERT_EQ(engine::setNumberVariable(store(), engine::engineStatus().statusCode, "CHG3D", 0.0f), 1);
     d->caliper += 0.004f * (c.caliper / c.saved);  // within the length tolerance
     EXPECT_EQ(writeBoardVars(&scene, &target, d, 0), 0);
     EXPECT_NEAR(number("CAL"), c.saved, testkit::kRoundingTolerance);
@@ -97,7 +102,7 @@ TEST_F(BoardVars, ADesignsBoardIsWrittenInItsUnitsWhenItChanged) {
 TEST_F(BoardVars, ANewGradeIsAChangeOfBoard) {
   SceneDesign* d = design(0, 0.5f, "K200", "KRAFT");
   ASSERT_EQ(writeBoardVars(&scene, &target, d, 0), 1);
-  ASSERT_EQ(engine::setNumberVariable(store(), "CAL", 0.502f), 1);
+  ASSERT_EQ(engine::setNumberVariable(store(), engine::engineStatus().statusCode, "CAL", 0.502f), 1);
   d->boardDatabaseName = "K250";
   EXPECT_EQ(writeBoardVars(&scene, &target, d, 0), 1);
   EXPECT_EQ(text("BDD$"), "K250");
@@ -109,9 +114,10 @@ TEST_F(BoardVars, ANewGradeIsAChangeOfBoard) {
 // part, and copies of one part that disagree on their board write nothing.
 TEST_F(BoardVars, ACanvasPartsBoardIsWrittenUnlessItsCopiesDisagree) {
   canvasOf(3);
-  ASSERT_EQ(engine::defineVariable(store(), "DB2."), 1);
-  ASSERT_EQ(engine::defineVariable(store(), "DB2.BOARD."), 1);
-  ASSERT_EQ(engine::setNumberVariable(store(), "DB2.BOARD.TEST", 32.0f), 1);
+  ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, "DB2."), 1);
+  ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, "DB2.BOARD."), 1);
+  ASSERT_EQ(engine::setNumberVariable(store(), engine::engineStatus().statusCode, "DB2.BOARD.TEST", 32.0f),
+            1);
   SceneDesign* a = design(2, 0.5f, "K200", "KRAFT");
   EXPECT_EQ(writeBoardVars(&scene, &target, a, 0), 0);
   EXPECT_EQ(writeBoardVars(&scene, &target, a, 2), 1);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
@@ -208,8 +209,10 @@ TEST_F(MilkTop, GlueUpdateFollowsTheGlueMate) {
 TEST_F(MilkTop, SavedStyleIsReadWhenItExists) {
   engine::WorkspacePtr source = engine::makeWorkspace(engine::engineServices());
   for (const char* name : {"FOLDA.", "FOLDA.D2.", "FOLDA.D2.STYLE"})
-    engine::defineVariable(&source->variables.store, name);
-  ASSERT_EQ(engine::setNumberVariable(&source->variables.store, "FOLDA.D2.STYLE", 2.0f), 1);
+    engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, name);
+  ASSERT_EQ(engine::setNumberVariable(&source->variables.store, engine::engineStatus().statusCode,
+                                      "FOLDA.D2.STYLE", 2.0f),
+            1);
   design->state[kStateClosureStyle] = 5;
   readDesignStyle(ws(), source.get(), "FOLDA.D1.", design);
   EXPECT_EQ(design->state[kStateClosureStyle], 5);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
@@ -104,10 +105,13 @@ class CanvasCopy : public SceneFixture {
     engine::ItemTreeNode* p2 = section(user, "P2", 200);
     line(p2, 100, {200, 0}, {300, 0});
     line(p2, 200, {300, 0}, {300, 50});
-    engine::defineVariable(&canvas.variables.store, "STDR.");
-    for (int n : {1, 2}) engine::defineVariable(&canvas.variables.store, "STDR.P" + std::to_string(n) + ".");
-    engine::setNumberVariable(&canvas.variables.store, "STDR.NPARTS", 2);
-    engine::setStringVariable(&canvas.variables.store, "STDR.P2.FNAME$", "carton2.xrq");
+    engine::defineVariable(&canvas.variables.store, engine::engineStatus().statusCode, "STDR.");
+    for (int n : {1, 2})
+      engine::defineVariable(&canvas.variables.store, engine::engineStatus().statusCode,
+                             "STDR.P" + std::to_string(n) + ".");
+    engine::setNumberVariable(&canvas.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 2);
+    engine::setStringVariable(&canvas.variables.store, engine::engineStatus().statusCode, "STDR.P2.FNAME$",
+                              "carton2.xrq");
     canvas.partCount = 2;
     engine::setCurrentPartNumber(&canvas, 2);
     source = addDesign();
@@ -166,7 +170,7 @@ TEST_F(CanvasCopy, ACopiedDesignGetsANewCanvasPartHoldingACopyOfItsPartsGeometry
   EXPECT_NEAR(g.start.x, 0, engine::kPointToleranceD);
   EXPECT_NEAR(g.end.x, 100, engine::kPointToleranceD);
   float count = 0;
-  engine::getNumberVariable(&canvas.variables.store, "STDR.NPARTS", count);
+  engine::getNumberVariable(&canvas.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", count);
   EXPECT_EQ(count, 3);
 }
 
@@ -181,7 +185,7 @@ TEST_F(CanvasCopy, NothingHappensWithoutACanvasViewOrAPart) {
   DesignCopyRequest none;
   none.canvasView = view.get();
   none.canvas = &canvas;
-  engine::setNumberVariable(&canvas.variables.store, "STDR.NPARTS", 0);
+  engine::setNumberVariable(&canvas.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 0);
   addCanvasPartForCopy(ws(), none);
   EXPECT_EQ(none.newPart, 0);
 }

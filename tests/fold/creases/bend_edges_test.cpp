@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
@@ -23,16 +24,23 @@ struct Variables {
   // Defines the name's groups ("FOLDA.", "FOLDA.D2.", ...), then the name.
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      engine::defineVariable(&workspace.variables.store, name.substr(0, dot + 1));
-    engine::defineVariable(&workspace.variables.store, name);
+      engine::defineVariable(&workspace.variables.store, engine::engineStatus().statusCode,
+                             name.substr(0, dot + 1));
+    engine::defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
   }
   void number(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(engine::setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(
+        engine::setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+        1)
+        << name;
   }
   void text(const std::string& name, const std::string& value) {
     define(name);
-    ASSERT_EQ(engine::setStringVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(
+        engine::setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+        1)
+        << name;
   }
   engine::EngineContext workspace{engine::engineServices()};
 };

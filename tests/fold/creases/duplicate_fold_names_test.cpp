@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
@@ -47,10 +48,11 @@ struct Named {
 TEST(DuplicateFoldNames, PiecesOfOneCreaseAreNumberedAlongItAndTakeTheirSavedState) {
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::VariableWorkspace* store = &workspace->variables.store;
-  for (const char* name : {"FOLDA.", "FOLDA.NFOLDS", "FOLDA.I1$", "FOLDA.A1"}) engine::defineVariable(store, name);
-  engine::setNumberVariable(store, "FOLDA.NFOLDS", 1.0f);
-  engine::setStringVariable(store, "FOLDA.I1$", "A#2");
-  engine::setNumberVariable(store, "FOLDA.A1", 1.25f);
+  for (const char* name : {"FOLDA.", "FOLDA.NFOLDS", "FOLDA.I1$", "FOLDA.A1"})
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", 1.0f);
+  engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.I1$", "A#2");
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.A1", 1.25f);
 
   Named n;
   n.add("A", 20);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -50,8 +51,8 @@ struct NamesWorkspace : engine::testing::TreeWorkspace {
       for (const auto& [member, value] : types[n])
         EXPECT_TRUE(testkit::setLineTypeMember(&workspace, int(n + 1), member, value));
     engine::VariableWorkspace* store = &workspace.variables.store;
-    engine::defineVariable(store, "CAL");
-    engine::setNumberVariable(store, "CAL", 1.5f);
+    engine::defineVariable(store, engine::engineStatus().statusCode, "CAL");
+    engine::setNumberVariable(store, engine::engineStatus().statusCode, "CAL", 1.5f);
   }
 };
 
@@ -168,9 +169,9 @@ TEST(FoldNames, LoadFilters) {
   loadItemFilter(&w.workspace, 0, &filter);
   EXPECT_EQ(engine::findFilterCategory(&filter, engine::kCatItems), nullptr);
   engine::VariableWorkspace* store = &w.workspace.variables.store;
-  engine::defineVariable(store, "STATE.");
-  engine::defineVariable(store, "STATE.OVSON$");
-  engine::setStringVariable(store, "STATE.OVSON$", "1.5..2");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "STATE.");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "STATE.OVSON$");
+  engine::setStringVariable(store, engine::engineStatus().statusCode, "STATE.OVSON$", "1.5..2");
   loadItemFilter(&w.workspace, 0, &filter);
   const engine::RangeNode* items = engine::findFilterCategory(&filter, engine::kCatItems);
   ASSERT_NE(items, nullptr);

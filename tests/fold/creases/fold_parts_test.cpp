@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 
@@ -21,16 +22,16 @@ class FoldParts : public ::testing::Test {
   engine::VariableStore* store() { return &workspace->variables.store; }
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
-      engine::defineVariable(store(), name.substr(0, dot + 1));
-    engine::defineVariable(store(), name);
+      engine::defineVariable(store(), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    engine::defineVariable(store(), engine::engineStatus().statusCode, name);
   }
   void setNumber(const std::string& name, float value) {
     define(name);
-    engine::setNumberVariable(store(), name, value);
+    engine::setNumberVariable(store(), engine::engineStatus().statusCode, name, value);
   }
   void setText(const std::string& name, const std::string& value) {
     define(name);
-    engine::setStringVariable(store(), name, value);
+    engine::setStringVariable(store(), engine::engineStatus().statusCode, name, value);
   }
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   engine::EngineContext* ws() { return workspace.get(); }

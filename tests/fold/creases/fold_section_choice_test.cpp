@@ -58,13 +58,13 @@ void crease(ItemTreeNode* in, float x) {
 }
 
 void setNumber(engine::EngineContext* w, const std::string& name, float value) {
-  engine::defineVariable(&w->variables.store, name);
-  engine::setNumberVariable(&w->variables.store, name, value);
+  engine::defineVariable(&w->variables.store, engine::engineStatus().statusCode, name);
+  engine::setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, name, value);
 }
 
 void setText(engine::EngineContext* w, const std::string& name, const std::string& value) {
-  engine::defineVariable(&w->variables.store, name);
-  engine::setStringVariable(&w->variables.store, name, value);
+  engine::defineVariable(&w->variables.store, engine::engineStatus().statusCode, name);
+  engine::setStringVariable(&w->variables.store, engine::engineStatus().statusCode, name, value);
 }
 
 std::vector<std::pair<int, int>> itemRanges(const engine::ItemFilter& filter) {

@@ -24,14 +24,16 @@ class FoldVariableReaders : public testing::SceneFixture {
  protected:
   engine::VariableWorkspace* store() { return &ws()->variables.store; }
   void number(const std::string& name, float value) {
-    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
-    ASSERT_EQ(engine::setNumberVariable(store(), name, value), 1) << name;
+    ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, name), 0) << name;
+    ASSERT_EQ(engine::setNumberVariable(store(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void text(const std::string& name, const char* value) {
-    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
-    ASSERT_EQ(engine::setStringVariable(store(), name, value), 1) << name;
+    ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, name), 0) << name;
+    ASSERT_EQ(engine::setStringVariable(store(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
-  void group(const char* name) { ASSERT_NE(engine::defineVariable(store(), name), 0) << name; }
+  void group(const char* name) {
+    ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, name), 0) << name;
+  }
 };
 
 TEST_F(FoldVariableReaders, PrefixesSuffixesAndTheCountOfDesigns) {
@@ -133,17 +135,24 @@ TEST_F(FoldLinkPurge, ADeadEntryGoesAndTheOthersMoveDownWithTheirAnglesAndOrders
   const int kept[] = {1, 3, 4, 5};
   for (int k = 1; k <= 4; ++k) {
     std::string stored;
-    ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.D2.I" + std::to_string(k) + "$", stored), 1) << k;
+    ASSERT_EQ(engine::getStringVariableStd(store(), engine::engineStatus().statusCode,
+                                           "FOLDA.D2.I" + std::to_string(k) + "$", stored),
+              1)
+        << k;
     EXPECT_EQ(stored, keys[kept[k - 1] - 1]);
     float angle = 0, order = 0;
-    EXPECT_EQ(engine::getNumberVariable(store(), "FOLDA.D2.A" + std::to_string(k), angle), 1);
-    EXPECT_EQ(engine::getNumberVariable(store(), "FOLDA.D2.O" + std::to_string(k), order), 1);
+    EXPECT_EQ(engine::getNumberVariable(store(), engine::engineStatus().statusCode,
+                                        "FOLDA.D2.A" + std::to_string(k), angle),
+              1);
+    EXPECT_EQ(engine::getNumberVariable(store(), engine::engineStatus().statusCode,
+                                        "FOLDA.D2.O" + std::to_string(k), order),
+              1);
     EXPECT_EQ(angle, float(10 * kept[k - 1]));
     EXPECT_EQ(order, float(kept[k - 1]));
   }
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.I5$"));
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.A5"));
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.D2.HIDE"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLDA.D2.I5$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLDA.D2.A5"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLDA.D2.HIDE"));
   engine::engineStatus().statusCode.clear();
 }
 
@@ -175,10 +184,10 @@ TEST_F(FoldLinkPurge, LinksGiveTheirPartAndPurgingAPartKeepsOnlyItsLiveLinks) {
 
   purgeLinksToPart(ws(), 3);  // strict: the dead link and part 4's go
   std::string stored;
-  ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.I1$", stored), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store(), engine::engineStatus().statusCode, "FOLDA.I1$", stored), 1);
   EXPECT_EQ(stored, "(S1:P3,1.01)");
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I2$"));
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLDA.I3$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLDA.I2$"));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLDA.I3$"));
   engine::engineStatus().statusCode.clear();
 }
 
@@ -295,7 +304,8 @@ TEST_F(FoldLineKeys, MembersOfAKindsItemListAndLongItemsAreNamed) {
   // A kind without a list starts one with the key.
   EXPECT_EQ(toggleFoldKindItem(ws(), 3, "(UNFOLDED:D1,1.02)", 1), 0);
   std::string started;
-  ASSERT_EQ(engine::getStringVariableStd(store(), "FOLDA.TEAR.S1$", started), 1);
+  ASSERT_EQ(
+      engine::getStringVariableStd(store(), engine::engineStatus().statusCode, "FOLDA.TEAR.S1$", started), 1);
   EXPECT_EQ(started, "(UNFOLDED:D1,1.02)");
   EXPECT_EQ(toggleFoldKindItem(ws(), 3, "(UNFOLDED:D1,1.02)", 0), 1);
   EXPECT_NE(getNamedSectionElements(ws(), "(UNFOLDED:D1,1.02)"), nullptr);

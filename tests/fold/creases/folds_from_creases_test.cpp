@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/files/design_restore.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -48,12 +49,12 @@ class FoldsFromCreases : public testing::SceneFixture {
     recorded_.push_back({copy, {identity, design, index}});
   }
   void setNumber(const std::string& name, float v) {
-    engine::defineVariable(&source->variables.store, name);
-    engine::setNumberVariable(&source->variables.store, name, v);
+    engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, name);
+    engine::setNumberVariable(&source->variables.store, engine::engineStatus().statusCode, name, v);
   }
   void setText(const std::string& name, const std::string& v) {
-    engine::defineVariable(&source->variables.store, name);
-    engine::setStringVariable(&source->variables.store, name, v);
+    engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, name);
+    engine::setStringVariable(&source->variables.store, engine::engineStatus().statusCode, name, v);
   }
   Item* part_ = nullptr;
   Item* copies_ = nullptr;
@@ -75,7 +76,7 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
   line({25, 0}, {25, 10}, 206);
   line({5, 5}, {5, 5.5f}, 2);
   record({10, 0}, {10, 10}, "(P1,1.00)", 1, 1);
-  engine::defineVariable(&source->variables.store, "FOLDA.");
+  engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, "FOLDA.");
   setNumber("FOLDA.NFOLDS", 1);
   setText("FOLDA.I1$", "(P1,1.00)");
   setNumber("FOLDA.A1", 1.25f);
@@ -129,7 +130,7 @@ TEST_F(FoldsFromCreases, ASecondCreaseOnTheLineMayHoldTheSavedState) {
     line({10, 0}, {10, 10}, 2);
     record({10, 0}, {10, 10}, "(P1,1.00)", 0, 0);
     if (second) record({10, 2}, {10, 8}, "(P1,2.00)", 1, 1);
-    engine::defineVariable(&source->variables.store, "FOLDA.");
+    engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, "FOLDA.");
     setNumber("FOLDA.NFOLDS", 1);
     setText("FOLDA.I1$", "(P1,2.00)");
     setNumber("FOLDA.A1", 1.25f);

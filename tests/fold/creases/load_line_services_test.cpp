@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
@@ -57,7 +58,9 @@ LineItem* arc(float radius, float sweep, int16_t type = 2) {
 class LoadLineServices : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(engine::setNumberVariable(&workspace->variables.store, "CAL", 1.5f), 1);
+    ASSERT_EQ(engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "CAL",
+                                        1.5f),
+              1);
   }
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
 };

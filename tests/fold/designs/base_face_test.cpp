@@ -133,9 +133,9 @@ TEST_F(BaseFace, TheSavedViewIsTakenOverOrTheCameraReset) {
   EXPECT_EQ(view.view3d.camera.perspectiveOn, 1);
 
   for (const char* name : {"FOLDA.", "FOLDA.VANGLE", "FOLDA.VELEV"})
-    engine::defineVariable(&load->variables.store, name);
-  engine::setNumberVariable(&load->variables.store, "FOLDA.VANGLE", 90.0f);
-  engine::setNumberVariable(&load->variables.store, "FOLDA.VELEV", 10.0f);
+    engine::defineVariable(&load->variables.store, engine::engineStatus().statusCode, name);
+  engine::setNumberVariable(&load->variables.store, engine::engineStatus().statusCode, "FOLDA.VANGLE", 90.0f);
+  engine::setNumberVariable(&load->variables.store, engine::engineStatus().statusCode, "FOLDA.VELEV", 10.0f);
   scene().thickMode = 0;
   takeOverSavedView(ws(), &view, load.get());
   EXPECT_NEAR(view.view3d.camera.azimuth, kPi / 2, testkit::kRoundingTolerance);
@@ -143,9 +143,13 @@ TEST_F(BaseFace, TheSavedViewIsTakenOverOrTheCameraReset) {
   EXPECT_NEAR(view.view3d.savedAngles[0], kPi / 2, testkit::kRoundingTolerance);
   EXPECT_EQ(scene().thickMode, 1) << "no FOLDA.THICK: thickness 1";
   float written = 0.0f;
-  EXPECT_EQ(engine::getNumberVariable(&ws()->variables.store, "FOLD.VANGLE", written), 1);
+  EXPECT_EQ(engine::getNumberVariable(&ws()->variables.store, engine::engineStatus().statusCode,
+                                      "FOLD.VANGLE", written),
+            1);
   EXPECT_FLOAT_EQ(written, 90.0f);
-  EXPECT_EQ(engine::getNumberVariable(&ws()->variables.store, "FOLD.VELEV", written), 1);
+  EXPECT_EQ(engine::getNumberVariable(&ws()->variables.store, engine::engineStatus().statusCode, "FOLD.VELEV",
+                                      written),
+            1);
   EXPECT_FLOAT_EQ(written, 10.0f);
 }
 

@@ -83,16 +83,17 @@ class FoldPartSorting : public ::testing::Test {
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
          dot = name.find('.', dot + 1))
-      engine::defineVariable(&ws()->variables.store, name.substr(0, dot + 1));
-    engine::defineVariable(&ws()->variables.store, name);
+      engine::defineVariable(&ws()->variables.store, engine::engineStatus().statusCode,
+                             name.substr(0, dot + 1));
+    engine::defineVariable(&ws()->variables.store, engine::engineStatus().statusCode, name);
   }
   void setNumber(const std::string& name, float value) {
     define(name);
-    engine::setNumberVariable(&ws()->variables.store, name, value);
+    engine::setNumberVariable(&ws()->variables.store, engine::engineStatus().statusCode, name, value);
   }
   void setText(const std::string& name, const std::string& value) {
     define(name);
-    engine::setStringVariable(&ws()->variables.store, name, value);
+    engine::setStringVariable(&ws()->variables.store, engine::engineStatus().statusCode, name, value);
   }
 
   ItemTreeNode* section(ItemTreeNode* parent, const char* name, int16_t number, int16_t cls = 0) {

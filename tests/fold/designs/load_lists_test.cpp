@@ -95,16 +95,17 @@ class LoadLists : public ::testing::Test {
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
          dot = name.find('.', dot + 1))
-      engine::defineVariable(&flat.variables.store, name.substr(0, dot + 1));
-    engine::defineVariable(&flat.variables.store, name);
+      engine::defineVariable(&flat.variables.store, engine::engineStatus().statusCode,
+                             name.substr(0, dot + 1));
+    engine::defineVariable(&flat.variables.store, engine::engineStatus().statusCode, name);
   }
   void setNumber(const std::string& name, float value) {
     define(name);
-    engine::setNumberVariable(&flat.variables.store, name, value);
+    engine::setNumberVariable(&flat.variables.store, engine::engineStatus().statusCode, name, value);
   }
   void setText(const std::string& name, const std::string& value) {
     define(name);
-    engine::setStringVariable(&flat.variables.store, name, value);
+    engine::setStringVariable(&flat.variables.store, engine::engineStatus().statusCode, name, value);
   }
   SceneDesign* load() {
     engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
@@ -282,10 +283,10 @@ TEST_F(LoadLists, ADesignWithoutFoldsHasItsSavedFoldsReset) {
   float folds = -1.0f, count = -1.0f;
   std::string first, second;
   engine::VariableWorkspace* store = &flat.variables.store;
-  ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.NFOLDS", folds), 1);
-  ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.NLONG", count), 1);
-  ASSERT_EQ(engine::getStringVariableStd(store, "FOLDA.LI1$", first), 1);
-  ASSERT_EQ(engine::getStringVariableStd(store, "FOLDA.LI2$", second), 1);
+  ASSERT_EQ(engine::getNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", folds), 1);
+  ASSERT_EQ(engine::getNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NLONG", count), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store, engine::engineStatus().statusCode, "FOLDA.LI1$", first), 1);
+  ASSERT_EQ(engine::getStringVariableStd(store, engine::engineStatus().statusCode, "FOLDA.LI2$", second), 1);
   EXPECT_EQ(folds, 0.0f);
   EXPECT_EQ(count, 2.0f);
   EXPECT_EQ(first, "(S:U:CUT,1.00)");

@@ -80,9 +80,9 @@ class MergeLights : public ::testing::Test {
   }
   static void set(engine::EngineContext* w, const std::string& name, float value) {
     engine::VariableWorkspace* store = &w->variables.store;
-    engine::defineVariable(store, "FOLDA.");
-    engine::defineVariable(store, name);
-    ASSERT_EQ(engine::setNumberVariable(store, name, value), 1) << name;
+    engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.");
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, name, value), 1) << name;
   }
   Scene3D& scene3d() { return *sceneOf(&scene); }
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -215,11 +216,14 @@ class TearLineChains : public testing::SceneFixture {
     }
     engine::setSectionCursor(ws(), section, &ws()->currentSection);
     engine::VariableWorkspace* store = &ws()->variables.store;
-    for (const char* group : {"FOLDA.", "FOLDA.TEAR."}) ASSERT_NE(engine::defineVariable(store, group), 0);
-    ASSERT_NE(engine::defineVariable(store, "FOLDA.NTEAR"), 0);
-    ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NTEAR", 1), 1);
-    ASSERT_NE(engine::defineVariable(store, "FOLDA.TEAR.I1$"), 0);
-    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.TEAR.I1$", "(UNFOLDED:D1,1.02)"), 1);
+    for (const char* group : {"FOLDA.", "FOLDA.TEAR."})
+      ASSERT_NE(engine::defineVariable(store, engine::engineStatus().statusCode, group), 0);
+    ASSERT_NE(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.NTEAR"), 0);
+    ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NTEAR", 1), 1);
+    ASSERT_NE(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.TEAR.I1$"), 0);
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.TEAR.I1$",
+                                        "(UNFOLDED:D1,1.02)"),
+              1);
   }
   static engine::Chain* chainAlong(float y, engine::Chain* next) {
     engine::Chain* chain = engine::newChain();

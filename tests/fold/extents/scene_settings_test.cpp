@@ -44,13 +44,14 @@ TEST_F(SceneSettings, HardwareTypesAreMatchedExactly) {
   EXPECT_FALSE(readHardwareType(&workspace, &type));
   EXPECT_EQ(type, kOtherHardware);
   EXPECT_EQ(sceneOf(&workspace)->hardwareTypeFound, 0);
-  (void)engine::defineVariable(store(), "FOLD.");
+  (void)engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLD.");
   const struct {
     const char* text;
     int32_t type;
   } cases[] = {{"None", 0}, {"none", 1}, {"Rod", 19}, {"BoxClip", 25}, {"DoubleDisplayclip", 7}, {"Unknown", 1}};
   for (const auto& c : cases) {
-    ASSERT_EQ(engine::setStringVariable(store(), "FOLD.HWTYP$", c.text), 1);
+    ASSERT_EQ(engine::setStringVariable(store(), engine::engineStatus().statusCode, "FOLD.HWTYP$", c.text),
+              1);
     EXPECT_TRUE(readHardwareType(&workspace, &type)) << c.text;
     EXPECT_EQ(type, c.type) << c.text;
     EXPECT_EQ(sceneOf(&workspace)->hardwareTypeFound, 1);
@@ -61,9 +62,9 @@ TEST_F(SceneSettings, HardwareCalibrationKeepsWhatIsMissing) {
   float first = 7, second = 8, length = 9;
   EXPECT_FALSE(readHardwareCalibration(&workspace, &first, &second, &length));
   EXPECT_EQ(first, 7);
-  (void)engine::defineVariable(store(), "FOLD.");
-  (void)engine::setNumberVariable(store(), "FOLD.HWCAL2", 2.5f);
-  (void)engine::setNumberVariable(store(), "FOLD.HWLEN", 40);
+  (void)engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLD.");
+  (void)engine::setNumberVariable(store(), engine::engineStatus().statusCode, "FOLD.HWCAL2", 2.5f);
+  (void)engine::setNumberVariable(store(), engine::engineStatus().statusCode, "FOLD.HWLEN", 40);
   EXPECT_TRUE(readHardwareCalibration(&workspace, &first, &second, &length));
   EXPECT_EQ(first, 7);
   EXPECT_EQ(second, 2.5f);
@@ -81,10 +82,10 @@ TEST_F(SceneSettings, MaterialFromCmykMembersOrTheDefaultGrey) {
   EXPECT_EQ(grey.highlightColour, 0u);
   EXPECT_EQ(grey.shininess, 0.0f);
   EXPECT_EQ(grey.black, 10.0f);
-  (void)engine::defineVariable(store(), "FOLD.");
-  (void)engine::defineVariable(store(), "FOLD.BS1.");
-  (void)engine::defineVariable(store(), "FOLD.BS1.PCOL.");
-  (void)engine::setNumberVariable(store(), "FOLD.BS1.PCOL.CYAN", 100);
+  (void)engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLD.");
+  (void)engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLD.BS1.");
+  (void)engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLD.BS1.PCOL.");
+  (void)engine::setNumberVariable(store(), engine::engineStatus().statusCode, "FOLD.BS1.PCOL.CYAN", 100);
   MaterialColours cyan;
   setMaterialFromCmyk(&workspace, "FOLD.BS1.PCOL.", &cyan);
   // Cyan ink takes all the red away and leaves green and blue.

@@ -62,13 +62,13 @@ void outline(ItemTreeNode* in, const std::vector<Point2D>& corners, int16_t type
 }
 
 void setNumber(engine::EngineContext* w, const std::string& name, float value) {
-  engine::defineVariable(&w->variables.store, name);
-  engine::setNumberVariable(&w->variables.store, name, value);
+  engine::defineVariable(&w->variables.store, engine::engineStatus().statusCode, name);
+  engine::setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, name, value);
 }
 
 void setText(engine::EngineContext* w, const std::string& name, const std::string& value) {
-  engine::defineVariable(&w->variables.store, name);
-  engine::setStringVariable(&w->variables.store, name, value);
+  engine::defineVariable(&w->variables.store, engine::engineStatus().statusCode, name);
+  engine::setStringVariable(&w->variables.store, engine::engineStatus().statusCode, name, value);
 }
 
 int countMarkers(const Item* list, int16_t type) {

@@ -153,10 +153,11 @@ TEST(LongItems, OnlyTheFoldedSectionsAreSearched) {
       engine::addItemToSection(bottom, cut, nullptr);
     }
     if (c.shown) {
-      engine::defineVariable(&ws->variables.store, "STATE.");
-      engine::setNumberVariable(&ws->variables.store, "STATE.", 0.0f);
-      engine::defineVariable(&ws->variables.store, "STATE.OVSON$");
-      engine::setStringVariable(&ws->variables.store, "STATE.OVSON$", c.shown);
+      engine::defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "STATE.");
+      engine::setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "STATE.", 0.0f);
+      engine::defineVariable(&ws->variables.store, engine::engineStatus().statusCode, "STATE.OVSON$");
+      engine::setStringVariable(&ws->variables.store, engine::engineStatus().statusCode, "STATE.OVSON$",
+                                c.shown);
     }
     DesignListPtr design(newDesign3D());
     design->faces = newFace();

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
@@ -96,7 +97,8 @@ TEST(MarkedBaseFace, TheDesignSideMirrorsTheMark) {
   drawing.printArea(1, "T5", "L", 20, 0, 50, 30);
   Design faces({{20, 0, 60, 40}, {-60, 0, -20, 40}});
   EXPECT_EQ(findMarkedBaseFace(&drawing.tree.workspace, &faces.design), faces.face(1));
-  engine::setNumberVariable(&drawing.tree.workspace.variables.store, "SIDE", -1.0f);
+  engine::setNumberVariable(&drawing.tree.workspace.variables.store, engine::engineStatus().statusCode,
+                            "SIDE", -1.0f);
   EXPECT_EQ(findMarkedBaseFace(&drawing.tree.workspace, &faces.design), faces.face(2));
 }
 

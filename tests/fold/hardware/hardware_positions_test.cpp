@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "engine/variables/variable_access.h"
@@ -72,13 +73,21 @@ class HardwarePositions : public testing::SceneFixture {
   }
   std::string text(const std::string& name) {
     std::string out;
-    return engine::getStringVariableStd(&target->variables.store, name, out) == 1 ? out : "<none>";
+    return engine::getStringVariableStd(&target->variables.store, engine::engineStatus().statusCode, name,
+                                        out) == 1
+               ? out
+               : "<none>";
   }
   float number(const std::string& name) {
     float value = -1.0f;
-    return engine::getNumberVariable(&target->variables.store, name, value) == 1 ? value : -1.0f;
+    return engine::getNumberVariable(&target->variables.store, engine::engineStatus().statusCode, name,
+                                     value) == 1
+               ? value
+               : -1.0f;
   }
-  bool defined(const std::string& name) { return engine::isVariableDefined(&target->variables.store, name); }
+  bool defined(const std::string& name) {
+    return engine::isVariableDefined(&target->variables.store, engine::engineStatus().statusCode, name);
+  }
 
   engine::WorkspacePtr target = engine::makeWorkspace(engine::engineServices());
   SceneDesign* hostA = nullptr;
@@ -157,10 +166,12 @@ TEST_F(HardwarePositions, SavedPositionsFollowTheHostAndAnglesAreReadBack) {
   EXPECT_EQ(hw->hardwareAngles, (std::array<float, 3>{30.0f, 0.0f, 0.0f}));
   // A text that does not scan as three numbers leaves the angles; without
   // "NHW" nothing is read.
-  (void)engine::setStringVariable(&target->variables.store, "FOLDA.HWPOS.D1.ANG$", "12 x");
+  (void)engine::setStringVariable(&target->variables.store, engine::engineStatus().statusCode,
+                                  "FOLDA.HWPOS.D1.ANG$", "12 x");
   EXPECT_FALSE(readHardwarePositions(ws(), target.get()));
   EXPECT_EQ(hw->hardwareAngles[0], 30.0f);
-  (void)engine::deleteVariable(&target->variables.store, "FOLDA.HWPOS.NHW");
+  (void)engine::deleteVariable(&target->variables.store, engine::engineStatus().statusCode,
+                               "FOLDA.HWPOS.NHW");
   hw->frame.translation = {};
   EXPECT_FALSE(readHardwarePositions(ws(), target.get()));
   EXPECT_EQ(hw->frame.translation.x, 0.0f);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/parts_table.h"
@@ -320,15 +321,20 @@ class HardwarePartCopies : public ::testing::Test {
   }
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      engine::defineVariable(&tree.workspace.variables.store, name.substr(0, dot + 1));
+      engine::defineVariable(&tree.workspace.variables.store, engine::engineStatus().statusCode,
+                             name.substr(0, dot + 1));
   }
   void set(const std::string& name, float value) {
     define(name);
-    ASSERT_EQ(engine::setNumberVariable(&tree.workspace.variables.store, name, value), 1);
+    ASSERT_EQ(engine::setNumberVariable(&tree.workspace.variables.store, engine::engineStatus().statusCode,
+                                        name, value),
+              1);
   }
   void setText(const std::string& name, const char* text) {
     define(name);
-    ASSERT_EQ(engine::setStringVariable(&tree.workspace.variables.store, name, text), 1);
+    ASSERT_EQ(engine::setStringVariable(&tree.workspace.variables.store, engine::engineStatus().statusCode,
+                                        name, text),
+              1);
   }
   // A complete hardware section of that name, with a hardware file or not.
   void hardware(const char* name, bool file, int16_t number) {

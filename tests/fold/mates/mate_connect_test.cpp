@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -240,15 +241,19 @@ TEST_F(MateConnect, TheSavedMateListsMarkTheMatesToConnectAgain) {
   spare->description = copyText("(:B,3.00)");
   other->description = copyText("(:B,2.00)");
   engine::VariableWorkspace* store = &ws()->variables.store;
-  for (const char* group : {"FOLDA.", "FOLDA.D2."}) (void)engine::defineVariable(store, group);
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NFOLDS", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I1$", "(:B,7.00)"), 1);
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NFOLDS", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.I1$", "(:A,7.00)"), 1);
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NMATE", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.MI1$", "(:B,2.00)"), 1);
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.NMATE", 1.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.MI1$", "(:A,1.00)"), 1);
+  for (const char* group : {"FOLDA.", "FOLDA.D2."})
+    (void)engine::defineVariable(store, engine::engineStatus().statusCode, group);
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.I1$", "(:B,7.00)"), 1);
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.NFOLDS", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.I1$", "(:A,7.00)"),
+            1);
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NMATE", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.MI1$", "(:B,2.00)"),
+            1);
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.NMATE", 1.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.MI1$", "(:A,1.00)"),
+            1);
   EXPECT_EQ(storedDesignNumber(ws(), a), 2);
   EXPECT_EQ(storedDesignNumber(ws(), b), 1);
   EXPECT_EQ(storedDesignNumber(ws(), unsaved), 0);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -73,10 +74,10 @@ TEST_F(FoldLineTypeScene, TypeIndexByIdentifierStopsAtTheFirstMissingType) {
   engine::VariableWorkspace* store = &ws()->variables.store;
   for (const char* name : {"TYPES.", "TYPES.I1.", "TYPES.I1.ID", "TYPES.I2.", "TYPES.I2.ID", "TYPES.I3.",
                            "TYPES.I3.ID"})
-    engine::defineVariable(store, name);
-  engine::setNumberVariable(store, "TYPES.I1.ID", 5);
-  engine::setNumberVariable(store, "TYPES.I2.ID", 6);
-  engine::setNumberVariable(store, "TYPES.I3.ID", 7);
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.I1.ID", 5);
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.I2.ID", 6);
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.I3.ID", 7);
   EXPECT_EQ(typeIndexById(ws(), 7), 3);
   EXPECT_EQ(typeIndexById(ws(), 5), 1);
   EXPECT_EQ(typeIndexById(ws(), 8), 0);

@@ -65,8 +65,8 @@ struct CreaseWorkspace : engine::testing::TreeWorkspace {
     EXPECT_TRUE(testkit::setLineTypeText(&workspace, 2, "NAME$", "GROOVE"));
     // A board of caliper 1.5: the groove is 1.5 wide at 45 degrees.
     engine::VariableWorkspace* store = &workspace.variables.store;
-    engine::defineVariable(store, "CAL");
-    engine::setNumberVariable(store, "CAL", 1.5f);
+    engine::defineVariable(store, engine::engineStatus().statusCode, "CAL");
+    engine::setNumberVariable(store, engine::engineStatus().statusCode, "CAL", 1.5f);
   }
   engine::SectionCursor cursor() {
     engine::SectionCursor c;

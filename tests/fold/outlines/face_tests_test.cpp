@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -401,12 +402,12 @@ class BaseFaceSwap : public testing::SceneFixture {
  protected:
   engine::VariableWorkspace* store() { return &ws()->variables.store; }
   void number(const std::string& name, float value) {
-    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
-    ASSERT_EQ(engine::setNumberVariable(store(), name, value), 1) << name;
+    ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, name), 0) << name;
+    ASSERT_EQ(engine::setNumberVariable(store(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void text(const std::string& name, const char* value) {
-    ASSERT_NE(engine::defineVariable(store(), name), 0) << name;
-    ASSERT_EQ(engine::setStringVariable(store(), name, value), 1) << name;
+    ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, name), 0) << name;
+    ASSERT_EQ(engine::setStringVariable(store(), engine::engineStatus().statusCode, name, value), 1) << name;
   }
 };
 
@@ -427,7 +428,7 @@ TEST_F(BaseFaceSwap, TheSavedNumberAndTheLongItemDecide) {
   bool off = true;
   EXPECT_FALSE(baseFaceNeedsSwap(ws(), design, "FOLDA.", &off));  // no saved number
   EXPECT_FALSE(off);
-  ASSERT_NE(engine::defineVariable(store(), "FOLDA."), 0);
+  ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLDA."), 0);
   struct Case {
     float number;
     Point2D p, q;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
@@ -27,13 +28,14 @@ class DesignIdentity : public SceneFixture {
   void saveSet(int n, const std::vector<std::string>& folds, const std::vector<std::string>& nodes = {}) {
     engine::VariableStore* store = &other->variables.store;
     const std::string prefix = foldSetPrefix(n);
-    engine::defineVariable(store, prefix);
-    engine::defineVariable(store, prefix + "NFOLDS");
-    engine::setNumberVariable(store, prefix + "NFOLDS", float(folds.size()));
+    engine::defineVariable(store, engine::engineStatus().statusCode, prefix);
+    engine::defineVariable(store, engine::engineStatus().statusCode, prefix + "NFOLDS");
+    engine::setNumberVariable(store, engine::engineStatus().statusCode, prefix + "NFOLDS",
+                              float(folds.size()));
     auto put = [&](const char* kind, size_t k, const std::string& text) {
       const std::string name = prefix + kind + std::to_string(k + 1) + "$";
-      engine::defineVariable(store, name);
-      engine::setStringVariable(store, name, text);
+      engine::defineVariable(store, engine::engineStatus().statusCode, name);
+      engine::setStringVariable(store, engine::engineStatus().statusCode, name, text);
     };
     for (size_t k = 0; k < folds.size(); ++k) put("I", k, folds[k]);
     for (size_t k = 0; k < nodes.size(); ++k) put("LI", k, nodes[k]);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -60,7 +61,8 @@ TEST_F(FoldSections, NewTreeHasFoldedAndUnfolded) {
   EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED"), 300);
   EXPECT_EQ(engine::sectionNumberByPath(ws(), "UNFOLDED:D1"), 10);
   EXPECT_EQ(scene().sceneSection, find(root, "UNFOLDED"));
-  EXPECT_TRUE(engine::isVariableDefined(&ws()->variables.store, "FOLD.NBASES"));
+  EXPECT_TRUE(
+      engine::isVariableDefined(&ws()->variables.store, engine::engineStatus().statusCode, "FOLD.NBASES"));
   EXPECT_FALSE(initFoldSectionTree(ws(), false));  // a tree is there already
   EXPECT_EQ(ws()->root, root);
 }

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
@@ -36,16 +37,16 @@ class SavedFoldState : public testing::SceneFixture {
   // Defines the variable and the groups its name lies in ("FOLDA.", "FOLDA.D2.").
   void define(const std::string& name) {
     for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
-      engine::defineVariable(store(), name.substr(0, dot + 1));
-    engine::defineVariable(store(), name);
+      engine::defineVariable(store(), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    engine::defineVariable(store(), engine::engineStatus().statusCode, name);
   }
   void setNumber(const std::string& name, float value) {
     define(name);
-    engine::setNumberVariable(store(), name, value);
+    engine::setNumberVariable(store(), engine::engineStatus().statusCode, name, value);
   }
   void setText(const std::string& name, const std::string& value) {
     define(name);
-    engine::setStringVariable(store(), name, value);
+    engine::setStringVariable(store(), engine::engineStatus().statusCode, name, value);
   }
   void save(int design, const std::vector<Entry>& entries) {
     const std::string prefix = foldSetPrefix(design);
@@ -214,17 +215,17 @@ TEST(SavedDesignsOfPieces, EachDesignGoesToThePieceWithTheHighestVote) {
   line(300, {5.2f, 0.1f}, {5.8f, 0.1f});  // near the outline of piece B
   engine::VariableStore* store = &tree.workspace.variables.store;
   auto set = [&](const std::string& name, float v) {
-    engine::defineVariable(store, name);
-    engine::setNumberVariable(store, name, v);
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+    engine::setNumberVariable(store, engine::engineStatus().statusCode, name, v);
   };
   auto text = [&](const std::string& name, const std::string& v) {
-    engine::defineVariable(store, name);
-    engine::setStringVariable(store, name, v);
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+    engine::setStringVariable(store, engine::engineStatus().statusCode, name, v);
   };
-  engine::defineVariable(store, "FOLDA.");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.");
   set("FOLDA.NFOLDS", 1);
   text("FOLDA.I1$", "(P1,2.00)");  // design 1: 3 votes on A
-  engine::defineVariable(store, "FOLDA.D2.");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.");
   set("FOLDA.D2.NFOLDS", 2);
   text("FOLDA.D2.I1$", "(P1,3.00)");  // design 2: 3 votes on B
   text("FOLDA.D2.I2$", "(P1,9.00)");  // no such item

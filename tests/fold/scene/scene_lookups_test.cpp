@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/base/engine_status.h"
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold_group.h"
@@ -164,7 +165,7 @@ TEST_F(SceneLookups, TheSideSettingMirrorsInX) {
   EXPECT_FALSE(getSideTransform(nullptr, &t));
   EXPECT_FLOAT_EQ(t.a, 1.0f);
   EXPECT_FALSE(getSideTransform(ws(), &t));  // no "SIDE"
-  engine::setNumberVariable(&workspace->variables.store, "SIDE", -1.0f);
+  engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "SIDE", -1.0f);
   EXPECT_TRUE(getSideTransform(ws(), &t));
   const engine::Point2D p{2, 3};
   EXPECT_FLOAT_EQ(t.a * p.x + t.b * p.y + t.ox, -2.0f);

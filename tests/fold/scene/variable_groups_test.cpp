@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_access.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -33,19 +34,21 @@ TEST(VariableGroupNames, TheGroupIsUpToTheLastInnerDot) {
 
 TEST_F(VariableGroups, ADefinedGroupLetsTheVariableBeSetAndCopyGroupsGoUntilAGap) {
   EXPECT_FALSE(defineVariableGroup(ws(), "PLAIN").has_value());
-  ASSERT_EQ(engine::defineVariable(store(), "LAY."), 1);
+  ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, "LAY."), 1);
   EXPECT_EQ(defineVariableGroup(ws(), "LAY.FIL3.NAME$"), std::optional<int>(1));
   EXPECT_EQ(defineVariableGroup(ws(), "LAY.FIL3.OTHER"), std::optional<int>(2));
-  EXPECT_EQ(engine::defineVariable(store(), "LAY.FIL3.NAME$"), 1);
-  EXPECT_EQ(engine::setStringVariable(store(), "LAY.FIL3.NAME$", "x"), 1);
+  EXPECT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, "LAY.FIL3.NAME$"), 1);
+  EXPECT_EQ(engine::setStringVariable(store(), engine::engineStatus().statusCode, "LAY.FIL3.NAME$", "x"), 1);
 
-  for (const char* g : {"FOLD.", "FOLD.D1."}) ASSERT_EQ(engine::defineVariable(store(), g), 1) << g;
+  for (const char* g : {"FOLD.", "FOLD.D1."})
+    ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, g), 1) << g;
   for (const char* g : {"FOLD.D1.C1.", "FOLD.D1.C2.", "FOLD.D1.C4."})
-    ASSERT_EQ(engine::defineVariable(store(), g), 1) << g;
+    ASSERT_EQ(engine::defineVariable(store(), engine::engineStatus().statusCode, g), 1) << g;
   EXPECT_EQ(deleteCopyGroups(ws(), "FOLD.D1."), 2);
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLD.D1.C1."));
-  EXPECT_FALSE(engine::isVariableDefined(store(), "FOLD.D1.C2."));
-  EXPECT_TRUE(engine::isVariableDefined(store(), "FOLD.D1.C4."));  // after the gap
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLD.D1.C1."));
+  EXPECT_FALSE(engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLD.D1.C2."));
+  EXPECT_TRUE(
+      engine::isVariableDefined(store(), engine::engineStatus().statusCode, "FOLD.D1.C4."));  // after the gap
 }
 
 }  // namespace variable_groups_test

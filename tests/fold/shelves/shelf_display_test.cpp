@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/colour_model.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -60,14 +61,16 @@ class ShelfDisplayTest : public SceneFixture {
   Face* addLevelFace(SceneDesign* d, float w, float h, Point3D t) { return addFace(d, w, h, kX, kY, t); }
 
   void setNumber(engine::EngineContext* w, const char* name, float value) {
-    (void)engine::defineVariable(&w->variables.store, name);
-    ASSERT_EQ(engine::setNumberVariable(&w->variables.store, name, value), 1) << name;
+    (void)engine::defineVariable(&w->variables.store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(engine::setNumberVariable(&w->variables.store, engine::engineStatus().statusCode, name, value),
+              1)
+        << name;
   }
 
   // The display of the header; its frame design first.
   void addDisplay() {
     engine::EngineContext* own = standard.get();
-    (void)engine::defineVariable(&own->variables.store, "STDR.");
+    (void)engine::defineVariable(&own->variables.store, engine::engineStatus().statusCode, "STDR.");
     setNumber(own, "STDR.NPARTS", 1);
     for (const auto& [name, value] : {std::pair{"NSH", 3.0f}, {"LSH", 610.0f}, {"WSH", 205.0f}, {"H1", 299.9f},
                                       {"H2", 320.0f}, {"H4", 80.0f}})
@@ -86,7 +89,7 @@ class ShelfDisplayTest : public SceneFixture {
   }
   // The gaps that mark a workspace with a shelf display.
   void markShelves() {
-    (void)engine::defineVariable(&ws()->variables.store, "SHELF.");
+    (void)engine::defineVariable(&ws()->variables.store, engine::engineStatus().statusCode, "SHELF.");
     setNumber(ws(), "SHELF.GUT", 5);
     setNumber(ws(), "SHELF.VGUT", 10);
   }

@@ -164,9 +164,9 @@ class SolidLoading : public testing::SceneFixture {
     engine::VariableWorkspace* store = &workspace->variables.store;
     const std::string full = name;
     for (size_t dot = full.find('.'); dot != std::string::npos; dot = full.find('.', dot + 1))
-      engine::defineVariable(store, full.substr(0, dot + 1));
-    engine::defineVariable(store, full);
-    ASSERT_EQ(engine::setNumberVariable(store, full, value), 1) << name;
+      engine::defineVariable(store, engine::engineStatus().statusCode, full.substr(0, dot + 1));
+    engine::defineVariable(store, engine::engineStatus().statusCode, full);
+    ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, full, value), 1) << name;
   }
 
   // A face of the face finder: its outline held by a tree of its own.

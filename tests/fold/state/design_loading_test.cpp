@@ -80,7 +80,8 @@ void greys(engine::EngineContext* workspace, int count) {
 
 float number(engine::EngineContext* workspace, const char* name) {
   float value = -999.0f;
-  (void)engine::getNumberVariable(&workspace->variables.store, name, value);
+  (void)engine::getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, name,
+                                  value);
   return value;
 }
 
@@ -315,8 +316,8 @@ TEST_F(DesignLoading, ACanvasWithoutALiveOrdinaryPartSaysSo) {
     engine::buildItemTree(&list, 0, &canvas.root);
     engine::setSectionCursor(&canvas, canvas.root, &canvas.currentSection);
     engine::VariableWorkspace* store = &canvas.variables.store;
-    ASSERT_EQ(engine::defineVariable(store, "STDR."), 1);
-    ASSERT_EQ(engine::setNumberVariable(store, "STDR.NPARTS", 2.0f), 1);
+    ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "STDR."), 1);
+    ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "STDR.NPARTS", 2.0f), 1);
     ASSERT_TRUE(engine::setPartType(&canvas, 1, engine::kPartTypeHardware));
     ASSERT_TRUE(engine::setPartType(&canvas, 2, c.type2));
     engine::setPartDeleted(&canvas, 2, c.deleted2);
@@ -346,9 +347,9 @@ TEST_F(DesignLoading, EveryPartBecomesADesignAndAFailingPartTakesTheLoadBack) {
     engine::EngineContext parts{engine::engineServices()};
     engine::constructWorkspace(&parts);
     parts.partCount = 1;
-    engine::defineVariable(&parts.variables.store, "STDR.");
-    engine::defineVariable(&parts.variables.store, "STDR.NPARTS");
-    engine::setNumberVariable(&parts.variables.store, "STDR.NPARTS", 1.0f);
+    engine::defineVariable(&parts.variables.store, engine::engineStatus().statusCode, "STDR.");
+    engine::defineVariable(&parts.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS");
+    engine::setNumberVariable(&parts.variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 1.0f);
     parts.root = engine::newNamedSectionNode("");
     auto section = [](ItemTreeNode* parent, const char* name, int16_t number) {
       ItemTreeNode* node = engine::newNamedSectionNode(name);
@@ -742,8 +743,10 @@ TEST_F(DesignLoading, AHardwareWorkspaceLoadsItsDesignsCentredOnTheirHardwareLin
     TearDown();
     SetUp();
     if (c.type) {
-      (void)engine::defineVariable(&scene.variables.store, "FOLD.");
-      ASSERT_EQ(engine::setStringVariable(&scene.variables.store, "FOLD.HWTYP$", c.type), 1);
+      (void)engine::defineVariable(&scene.variables.store, engine::engineStatus().statusCode, "FOLD.");
+      ASSERT_EQ(engine::setStringVariable(&scene.variables.store, engine::engineStatus().statusCode,
+                                          "FOLD.HWTYP$", c.type),
+                1);
     }
     engine::EngineContext part{engine::engineServices()};
     engine::constructWorkspace(&part);
@@ -947,22 +950,23 @@ TEST_F(DesignLoading, SavedBaseFaceAndFlagsComeBackOntoTheLoadedDesign) {
   ASSERT_NE(design, nullptr);
   EXPECT_EQ(design->state[kStateGrain], int16_t(number(&carton, "GRAIN")));
   engine::VariableWorkspace* store = &carton.variables.store;
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
   // The folds carry the identities of the creases they were made from.
   std::vector<Fold*> order;
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
   ASSERT_EQ(order.size(), 3u);
-  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  ASSERT_EQ(engine::setIntVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", 3), 1);
   for (int i = 0; i < 3; ++i) {
     const std::string identity = "(P1," + std::to_string(i + 1) + ".00)";
     freeBuffer(&order[i]->name);
     order[i]->name = copyText(identity.c_str());
     const std::string name = "FOLDA.I" + std::to_string(i + 1) + "$";
-    ASSERT_EQ(engine::setStringVariable(store, name, identity), 1) << name;
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, name, identity), 1) << name;
   }
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "2 3"), 1);
-  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.ECRUSH", 1), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.CLOS$", "TUCK 1 2"), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.BASEF$", "2 3"), 1);
+  ASSERT_EQ(engine::setIntVariable(store, engine::engineStatus().statusCode, "FOLDA.ECRUSH", 1), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.CLOS$", "TUCK 1 2"),
+            1);
 
   Face* out = nullptr;
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored);
@@ -988,16 +992,18 @@ TEST_F(DesignLoading, TheBaseFaceVoteBreaksTiesByTheOtherFolds) {
   SceneDesign* design = add(&carton, &code);
   ASSERT_NE(design, nullptr);
   engine::VariableWorkspace* store = &carton.variables.store;
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
   std::vector<Fold*> order;
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);
   ASSERT_EQ(order.size(), 3u);
-  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  ASSERT_EQ(engine::setIntVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", 3), 1);
   for (int i = 0; i < 3; ++i) {
     const std::string identity = "(P1," + std::to_string(i + 1) + ".00)";
     freeBuffer(&order[i]->name);
     order[i]->name = copyText(identity.c_str());
-    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I" + std::to_string(i + 1) + "$", identity), 1);
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode,
+                                        "FOLDA.I" + std::to_string(i + 1) + "$", identity),
+              1);
   }
   const auto touching = [&](const Face* face) {
     int n = 0;
@@ -1016,7 +1022,9 @@ TEST_F(DesignLoading, TheBaseFaceVoteBreaksTiesByTheOtherFolds) {
     const Face* a = base->face1;
     const Face* b = base->face2;
     const Face* expected = touching(a) != touching(b) ? (touching(a) < touching(b) ? a : b) : earlier(a, b);
-    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", std::to_string(entry)), 1);
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.BASEF$",
+                                        std::to_string(entry)),
+              1);
     design->baseFace = nullptr;
     Face* out = nullptr;
     EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kFoldStateRestored) << entry;
@@ -1057,9 +1065,9 @@ TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
   // A saved closure description alone comes back, though it is no saved
   // fold state; a second restore replaces it.
   engine::VariableWorkspace* store = &carton.variables.store;
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
   for (const char* closure : {"AUTO 1", "TUCK 2"}) {
-    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.CLOS$", closure), 1);
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.CLOS$", closure), 1);
     EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
     EXPECT_EQ(design->closureText, closure);
   }
@@ -1111,8 +1119,8 @@ TEST_F(DesignLoading, ThePrincipalPanelMarkedInTheDrawingIsTheBaseFace) {
   ASSERT_NE(design, nullptr);
   ASSERT_EQ(design->faceCount, 4);
   engine::VariableWorkspace* store = &carton.variables.store;
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
-  ASSERT_EQ(engine::setIntVariable(store, "FOLDA.NFOLDS", 3), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
+  ASSERT_EQ(engine::setIntVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", 3), 1);
   const auto section = [this](const char* name, int16_t number, ItemTreeNode* parent) {
     ItemTreeNode* node = nullptr;
     engine::insertItemInSection(&carton, engine::newNamedSectionItem(name, number), parent, &node);
@@ -1234,7 +1242,9 @@ TEST_F(DesignLoading, ReverseCreasesFoldTheOtherWay) {
     crease->typeCode = c.type;
     crease->number = 500;
     engine::addItemToSection(crease, u, nullptr);
-    ASSERT_EQ(engine::setNumberVariable(&flat.variables.store, "SIDE", c.side), 1);
+    ASSERT_EQ(
+        engine::setNumberVariable(&flat.variables.store, engine::engineStatus().statusCode, "SIDE", c.side),
+        1);
     engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
 
     DesignLoadResult result;

@@ -60,18 +60,19 @@ engine::VariableWorkspace* storeOf(EngineContext* w) {
 
 float number(EngineContext* w, const std::string& name) {
   float value = -999.0f;
-  EXPECT_EQ(engine::getNumberVariable(storeOf(w), name, value), 1) << name;
+  EXPECT_EQ(engine::getNumberVariable(storeOf(w), engine::engineStatus().statusCode, name, value), 1) << name;
   return value;
 }
 
 std::string text(EngineContext* w, const std::string& name) {
   std::string out;
-  EXPECT_EQ(engine::getStringVariableStd(storeOf(w), name, out), 1) << name;
+  EXPECT_EQ(engine::getStringVariableStd(storeOf(w), engine::engineStatus().statusCode, name, out), 1)
+      << name;
   return out;
 }
 
 bool defined(EngineContext* w, const std::string& name) {
-  return engine::isVariableDefined(storeOf(w), name);
+  return engine::isVariableDefined(storeOf(w), engine::engineStatus().statusCode, name);
 }
 
 void expectFrame(const engine::Frame3D& got, const engine::Frame3D& want) {
@@ -214,10 +215,11 @@ TEST_F(FoldStateWriters, OrderNumbersAreHandedOutForTheWriteOnly) {
   for (const Fold* f : folds) highest = std::max<int>(highest, f->sourceNumber);
   const int j = static_cast<int>(folds.size());
   for (const char* group : {"FOLDA.", "FOLDA.D2."})
-    ASSERT_EQ(engine::defineVariable(storeOf(&target), group), 1);
+    ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, group), 1);
   for (int e = j + 1; e <= j + 2; ++e)
-    ASSERT_EQ(
-        engine::setStringVariable(storeOf(&target), "FOLDA.D2.I" + std::to_string(e) + "$", "(OLD,1.00)"), 1);
+    ASSERT_EQ(engine::setStringVariable(storeOf(&target), engine::engineStatus().statusCode,
+                                        "FOLDA.D2.I" + std::to_string(e) + "$", "(OLD,1.00)"),
+              1);
   carton->state[kStateHidden] = 1;
 
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 2, false, false, false), 1);
@@ -261,9 +263,9 @@ TEST_F(FoldStateWriters, ADesignWithoutWrittenFoldsKeepsItsLinksAndBaseFacePosit
 TEST_F(FoldStateWriters, TheWriteStampsThePartsAndNamesTheFoldsOfAnUnnamedDesign) {
   target.partCount = 2;
   target.modificationTime = 0;
-  (void)engine::defineVariable(&target.variables.store, "STDR.");
+  (void)engine::defineVariable(&target.variables.store, engine::engineStatus().statusCode, "STDR.");
   for (const char* group : {"STDR.P1.", "STDR.P2."})
-    (void)engine::defineVariable(&target.variables.store, group);
+    (void)engine::defineVariable(&target.variables.store, engine::engineStatus().statusCode, group);
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, false), 1);
   EXPECT_GT(target.modificationTime, 0);
   EXPECT_TRUE(defined(&target, "STDR.P1.TIME$"));
@@ -336,7 +338,7 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
   copy->folds->nextFold->nextFold->angle += 0.0005f;
   copy->state[kStateHidden] = 1;
   for (const char* group : {"FOLDA.", "FOLDA.C2.", "FOLDA.C3."})
-    ASSERT_GE(engine::defineVariable(storeOf(&target), group), 1);
+    ASSERT_GE(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, group), 1);
 
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, true, false, false), 2);
 
@@ -365,8 +367,9 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
   // Without copies every copy group goes; a canvas part counts its master
   // and the copy.
   carton->partNumber = 1;
-  ASSERT_GE(engine::defineVariable(storeOf(&target), "STDR."), 1);
-  ASSERT_EQ(engine::setNumberVariable(storeOf(&target), "STDR.NPARTS", 1.0f), 1);
+  ASSERT_GE(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "STDR."), 1);
+  ASSERT_EQ(
+      engine::setNumberVariable(storeOf(&target), engine::engineStatus().statusCode, "STDR.NPARTS", 1.0f), 1);
   ASSERT_EQ(engine::getPartCopyCount(&target, 1), 1);
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, true), 1);
   EXPECT_FALSE(defined(&target, "FOLDA.C1."));
@@ -423,8 +426,8 @@ TEST_F(FoldStateWriters, SnapshotRecordsTakeTheirTextLayouts) {
   mate->savedState = 9;
   mate->refs[0] = &tab;  // the second slot is empty
   snapshot->mateStates = mate;
-  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM."), 1);
-  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM.R1."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "ANIM."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "ANIM.R1."), 1);
 
   writeFoldAngleState(&workspace, &target, snapshot, "ANIM.R1.");
   writeBendState(&workspace, &target, snapshot, "ANIM.R1.");
@@ -477,8 +480,8 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
   // Stops at frames 2 and 4 of 4; a mark beyond the frame count is none.
   scene->animations[0].frameCount = 4;
   scene->animations[0].frameStops = {0, 1, 0, 1, 1};
-  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM."), 1);
-  ASSERT_EQ(engine::defineVariable(storeOf(&target), "ANIM.R9."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "ANIM."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "ANIM.R9."), 1);
 
   writeAnimationVars(&workspace, &target);
 
@@ -523,8 +526,9 @@ TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
   for (Fold* f = carton->folds; f; f = f->nextFold)
     if (f->sourceNumber <= 0) f->sourceNumber = 1;  // every fold state is written
 
-  ASSERT_EQ(engine::defineVariable(storeOf(&other), "CNFG."), 1);
-  ASSERT_EQ(engine::setNumberVariable(storeOf(&other), "CNFG.DNUM", 5.0f), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&other), engine::engineStatus().statusCode, "CNFG."), 1);
+  ASSERT_EQ(engine::setNumberVariable(storeOf(&other), engine::engineStatus().statusCode, "CNFG.DNUM", 5.0f),
+            1);
   writeConfigurationVars(&workspace, &other);
   EXPECT_EQ(number(&other, "CNFG.DNUM"), 5.0f);
 
@@ -590,8 +594,10 @@ TEST_F(FoldStateWriters, ViewSettingsComeBackThroughTheSavedViewReader) {
 
   // A camera not yet placed leaves angles already there.
   camera.distance = 0.0f;
-  ASSERT_EQ(engine::setNumberVariable(storeOf(&target), "FOLDA.VANGLE", 12.0f), 1);
-  ASSERT_EQ(engine::deleteVariable(storeOf(&target), "FOLDA.LANGLE"), 1);
+  ASSERT_EQ(
+      engine::setNumberVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.VANGLE", 12.0f),
+      1);
+  ASSERT_EQ(engine::deleteVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.LANGLE"), 1);
   writeFoldViewSettings(&workspace, &target, view.get());
   EXPECT_EQ(number(&target, "FOLDA.VANGLE"), 12.0f);
   EXPECT_EQ(number(&target, "FOLDA.LANGLE"), 30.0f);
@@ -653,15 +659,15 @@ TEST_F(DesignFoldVars, BaseFrameFallbacksAndMarkers) {
   frame.translation = engine::Point3D{1.0f, 2.0f, 3.0f};
   engine::Frame3D out;
   EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &out), kNoBaseFrame);
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", ""), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.BASEF$", ""), 1);
   EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &out), kNoBaseFrame);  // an empty list is no list
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "1 3"), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.BASEF$", "1 3"), 1);
   out.translation = engine::Point3D{9.0f, 9.0f, 9.0f};
   EXPECT_EQ(readBaseFrame(&target, "FOLDA.", &out), kBaseFrameRead);
   expectFrame(out, engine::Frame3D{});
 
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA.C2."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.C2."), 1);
   writeBaseFrame(&target, "FOLDA.C2.", frame, 2);
   EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), 3);
   expectFrame(out, frame);
@@ -670,7 +676,7 @@ TEST_F(DesignFoldVars, BaseFrameFallbacksAndMarkers) {
   writeBaseFrame(&target, "FOLDA.C2.", frame, 0);
   EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), kBaseFrameRead);
   // Without "Z2" the rotation cannot be trusted: the identity stands.
-  ASSERT_EQ(engine::deleteVariable(store, "FOLDA.C2.BS1.Z2"), 1);
+  ASSERT_EQ(engine::deleteVariable(store, engine::engineStatus().statusCode, "FOLDA.C2.BS1.Z2"), 1);
   EXPECT_EQ(readBaseFrame(&target, "FOLDA.C2.", &out), kBaseFrameRead);
   expectFrame(out, engine::Frame3D{});
 }
@@ -692,9 +698,13 @@ TEST_F(DesignFoldVars, BendRecordsNameTheFoldsAroundTheBentFace) {
   SceneDesign* three = design(4);
   Face* middle = getNthFace(three->faces, 2);
   middle->bendFlag = 1;  // bent, without a bend record
-  ASSERT_EQ(engine::defineVariable(storeOf(&target), "FOLDA.D2."), 1);
-  ASSERT_EQ(engine::setStringVariable(storeOf(&target), "FOLDA.D2.BE2$", "9"), 1);
-  ASSERT_EQ(engine::setNumberVariable(storeOf(&target), "FOLDA.D2.BE2A", 1.0f), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.D2."), 1);
+  ASSERT_EQ(
+      engine::setStringVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.D2.BE2$", "9"),
+      1);
+  ASSERT_EQ(
+      engine::setNumberVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.D2.BE2A", 1.0f),
+      1);
   writeBendVariables(&workspace, &target, three, 2, 0);
   EXPECT_EQ(text(&target, "FOLDA.D2.BE1$"), "1 2");
   EXPECT_FLOAT_EQ(number(&target, "FOLDA.D2.BE1A"), kFlatFoldAngle);
@@ -732,9 +742,10 @@ TEST_F(DesignFoldVars, LinkItemsStandOnlyForDesignsOfOneFold) {
 
   SceneDesign* two = design(3);
   two->nodeNames = single->nodeNames;
-  ASSERT_EQ(engine::defineVariable(storeOf(&target), "FOLDA.D2."), 1);
+  ASSERT_EQ(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.D2."), 1);
   for (const char* name : {"FOLDA.D2.LI1$", "FOLDA.D2.LI2$", "FOLDA.D2.LI4$"})
-    ASSERT_EQ(engine::setStringVariable(storeOf(&target), name, "(X,1.00)"), 1);
+    ASSERT_EQ(
+        engine::setStringVariable(storeOf(&target), engine::engineStatus().statusCode, name, "(X,1.00)"), 1);
   writeDesignMateVars(&workspace, &target, two, 2, 0);
   EXPECT_FALSE(defined(&target, "FOLDA.D2.LI1$"));
   EXPECT_FALSE(defined(&target, "FOLDA.D2.LI2$"));
@@ -818,9 +829,12 @@ TEST_F(DesignFoldVars, TheClosureVariableListsTheClosuresFolds) {
   SceneDesign* d = design(2);
   d->closureText = "1 2: 3 4";
   engine::VariableWorkspace* store = storeOf(&target);
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA.D2."), 1);
-  const auto old = [&] { ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.CLOS$", "old"), 1); };
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.D2."), 1);
+  const auto old = [&] {
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.CLOS$", "old"),
+              1);
+  };
 
   installFoldStateServices(services);
   listed = {{&f5, &f6, &f7}, {&f9, &f10}};

@@ -753,12 +753,20 @@ TEST_F(FoldedStateRestore, FoldsWithoutASharedEdgeOrAFaceAreBroken) {
 class VariableForm : public FoldedStateRestore {
  protected:
   void number(const std::string& name, float value) {
-    ASSERT_EQ(engine::setNumberVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(
+        engine::setNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+        1)
+        << name;
   }
   void text(const std::string& name, const std::string& value) {
-    ASSERT_EQ(engine::setStringVariable(&workspace.variables.store, name, value), 1) << name;
+    ASSERT_EQ(
+        engine::setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, name, value),
+        1)
+        << name;
   }
-  void group(const std::string& name) { (void)engine::defineVariable(&workspace.variables.store, name); }
+  void group(const std::string& name) {
+    (void)engine::defineVariable(&workspace.variables.store, engine::engineStatus().statusCode, name);
+  }
   // The carton's sections with its first fold only, in the variable form.
   void writeVariables(bool withLastFace) {
     read(testkit::writeSampleFoldedCarton());

@@ -65,14 +65,20 @@ class FoldedStateSave : public ::testing::Test {
   }
   float number(const char* name) {
     float value = -1.0f;
-    return engine::getNumberVariable(&workspace.variables.store, name, value) == 1 ? value : -999.0f;
+    return engine::getNumberVariable(&workspace.variables.store, engine::engineStatus().statusCode, name,
+                                     value) == 1
+               ? value
+               : -999.0f;
   }
   std::string text(const char* name) {
     std::string value;
-    return engine::getStringVariableStd(&workspace.variables.store, name, value) == 1 ? value : "<none>";
+    return engine::getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name,
+                                        value) == 1
+               ? value
+               : "<none>";
   }
   bool defined(const std::string& name) {
-    return engine::isVariableDefined(&workspace.variables.store, name);
+    return engine::isVariableDefined(&workspace.variables.store, engine::engineStatus().statusCode, name);
   }
   Scene3D* scene() { return sceneOf(&workspace); }
 
@@ -84,11 +90,11 @@ class FoldedStateSave : public ::testing::Test {
 TEST_F(FoldedStateSave, WritesTheSceneVariablesAndDropsTheOlderForm) {
   addDesigns(3);
   engine::VariableWorkspace* store = &workspace.variables.store;
-  (void)engine::defineVariable(store, "FOLD.");
-  (void)engine::defineVariable(store, "FOLD.BS2.");
-  (void)engine::setNumberVariable(store, "FOLD.BS2.NFACES", 4);
-  (void)engine::setStringVariable(store, "FOLD.E1$", "old.xrq");
-  (void)engine::defineVariable(store, "ANIM.");
+  (void)engine::defineVariable(store, engine::engineStatus().statusCode, "FOLD.");
+  (void)engine::defineVariable(store, engine::engineStatus().statusCode, "FOLD.BS2.");
+  (void)engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLD.BS2.NFACES", 4);
+  (void)engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLD.E1$", "old.xrq");
+  (void)engine::defineVariable(store, engine::engineStatus().statusCode, "ANIM.");
   scene()->dimensionStyle.format = 'F';
   for (int pass = 0; pass < 2; ++pass) {  // saving twice leaves the same variables
     saveFoldedState(&workspace, nullptr, false, kQuality);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -347,13 +348,15 @@ TEST(BuildFaceChain, RefusesTurnsAndLargeFlaps) {
 // The piece's saved state in the flat design's workspace, under design 2.
 void saveState(engine::EngineContext& flat, const char* firstFold, bool animated, float bendAngle) {
   engine::VariableWorkspace* store = &flat.variables.store;
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA."), 1);
-  ASSERT_EQ(engine::defineVariable(store, "FOLDA.D2."), 1);
-  ASSERT_NE(engine::defineVariable(store, "FOLDA.D2.I1$"), 0);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.D2.I1$", firstFold), 1);
-  ASSERT_NE(engine::defineVariable(store, "FOLDA.D2.BE1A"), 0);
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.D2.BE1A", bendAngle), 1);
-  if (animated) ASSERT_EQ(engine::defineVariable(store, "ANIM."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA."), 1);
+  ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.D2."), 1);
+  ASSERT_NE(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.I1$"), 0);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.I1$", firstFold),
+            1);
+  ASSERT_NE(engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.BE1A"), 0);
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.D2.BE1A", bendAngle),
+            1);
+  if (animated) ASSERT_EQ(engine::defineVariable(store, engine::engineStatus().statusCode, "ANIM."), 1);
 }
 
 TEST(ApplySavedTSplit, RedoesTheSplitOnlyWhenSavedFolded) {

@@ -460,13 +460,20 @@ TEST(PieceDesigns, PiecesTakeTheSavedPieceDesignsNumbersInOrder) {
     for (int n = 1; n <= 4; ++n) {
       const std::string prefix = n == 1 ? "FOLDA." : "FOLDA.D" + std::to_string(n) + ".";
       const auto set = [&](const std::string& name) {
-        ASSERT_NE(engine::defineVariable(&source.variables.store, name), 0) << name;
-        ASSERT_EQ(engine::setNumberVariable(&source.variables.store, name, 1.0f), 1) << name;
+        ASSERT_NE(engine::defineVariable(&source.variables.store, engine::engineStatus().statusCode, name), 0)
+            << name;
+        ASSERT_EQ(
+            engine::setNumberVariable(&source.variables.store, engine::engineStatus().statusCode, name, 1.0f),
+            1)
+            << name;
       };
       if (n == 1) {
-        ASSERT_EQ(engine::defineVariable(&source.variables.store, "FOLDA."), 1);
+        ASSERT_EQ(
+            engine::defineVariable(&source.variables.store, engine::engineStatus().statusCode, "FOLDA."), 1);
       } else {
-        ASSERT_EQ(engine::defineVariable(&source.variables.store, prefix), 1) << prefix;
+        ASSERT_EQ(engine::defineVariable(&source.variables.store, engine::engineStatus().statusCode, prefix),
+                  1)
+            << prefix;
       }
       set(prefix + "NFOLDS");
       for (int p : c.pieceDesigns)

@@ -53,13 +53,15 @@ struct Pieces {
 };
 
 void setNumber(engine::EngineContext& w, const std::string& name, float value) {
-  ASSERT_NE(engine::defineVariable(&w.variables.store, name), 0) << name;
-  ASSERT_EQ(engine::setNumberVariable(&w.variables.store, name, value), 1) << name;
+  ASSERT_NE(engine::defineVariable(&w.variables.store, engine::engineStatus().statusCode, name), 0) << name;
+  ASSERT_EQ(engine::setNumberVariable(&w.variables.store, engine::engineStatus().statusCode, name, value), 1)
+      << name;
 }
 
 void setText(engine::EngineContext& w, const std::string& name, const char* text) {
-  ASSERT_NE(engine::defineVariable(&w.variables.store, name), 0) << name;
-  ASSERT_EQ(engine::setStringVariable(&w.variables.store, name, text), 1) << name;
+  ASSERT_NE(engine::defineVariable(&w.variables.store, engine::engineStatus().statusCode, name), 0) << name;
+  ASSERT_EQ(engine::setStringVariable(&w.variables.store, engine::engineStatus().statusCode, name, text), 1)
+      << name;
 }
 
 TEST(NameAndShowPieceFolds, SharedNamesAreRankedAlongTheSourceFold) {
@@ -98,17 +100,21 @@ TEST(NameAndShowPieceFolds, PiecesTakeBackTheirSavedVisibilityAndFolds) {
     engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
     engine::EngineContext& source = *workspace;
     engine::engineStatus().statusCode.clear();
-    ASSERT_EQ(engine::defineVariable(&source.variables.store, "FOLDA."), 1);
+    ASSERT_EQ(engine::defineVariable(&source.variables.store, engine::engineStatus().statusCode, "FOLDA."),
+              1);
     const char* names[] = {"(A,1.00)", "(B,1.00)"};
     for (int n = 2; n <= 3; ++n) {
       const std::string prefix = "FOLDA.D" + std::to_string(n) + ".";
-      ASSERT_EQ(engine::defineVariable(&source.variables.store, prefix), 1);
+      ASSERT_EQ(engine::defineVariable(&source.variables.store, engine::engineStatus().statusCode, prefix),
+                1);
       setNumber(source, prefix + "NFOLDS", 1);
       setNumber(source, prefix + "INVIS", n == 3 ? 1.0f : 0.0f);
       setText(source, prefix + "I1$", names[n - 2]);
       setNumber(source, prefix + "A1", float(n - 1));
     }
-    if (animated) ASSERT_EQ(engine::defineVariable(&source.variables.store, "ANIM."), 1);
+    if (animated)
+      ASSERT_EQ(engine::defineVariable(&source.variables.store, engine::engineStatus().statusCode, "ANIM."),
+                1);
     Pieces model(3);
     model.designs[1]->designNumber = 2;
     model.designs[1]->state[kStateHidden] = 1;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -47,9 +48,9 @@ class FoldViewSettings : public ::testing::Test {
     engine::insertItemInSection(&ws, picture, section, nullptr);
   }
   void set(const char* group, const char* name, float value) {
-    engine::defineVariable(&ws.variables.store, group);
-    engine::defineVariable(&ws.variables.store, name);
-    engine::setNumberVariable(&ws.variables.store, name, value);
+    engine::defineVariable(&ws.variables.store, engine::engineStatus().statusCode, group);
+    engine::defineVariable(&ws.variables.store, engine::engineStatus().statusCode, name);
+    engine::setNumberVariable(&ws.variables.store, engine::engineStatus().statusCode, name, value);
   }
   engine::EngineContext ws{engine::engineServices()};
   fold::Scene3D* scene = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/variables/variable_access.h"
 #include "fixture.h"
@@ -24,7 +25,10 @@ using documents::CCanvasDoc;
 // The variable's value, -999 when it is undefined.
 float number(engine::EngineContext* workspace, const char* name) {
   float value = 0.0f;
-  return engine::getNumberVariable(&workspace->variables.store, name, value) == 1 ? value : -999.0f;
+  return engine::getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, name,
+                                   value) == 1
+             ? value
+             : -999.0f;
 }
 
 struct CanvasDocTest : DocumentsTest {

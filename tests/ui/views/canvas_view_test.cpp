@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/session/engine_globals.h"
@@ -413,9 +414,9 @@ TEST_F(CanvasViewTest, APlainPartWith3DViewsGoesToTheViewsGroup) {
   view->GetOrCreateStage()->UpdateCanvasBar();
   pal_test::pump();
   engine::VariableWorkspace* variables = &view->GetWorkspace()->variables.store;
-  ASSERT_EQ(engine::setNumberVariable(variables, "STDR.P2.TYPE", 0.0f), 1);
-  ASSERT_EQ(engine::defineVariable(variables, "STDR.P2.V3D"), 1);
-  ASSERT_EQ(engine::setNumberVariable(variables, "STDR.P2.V3D", 2.0f), 1);
+  ASSERT_EQ(engine::setNumberVariable(variables, engine::engineStatus().statusCode, "STDR.P2.TYPE", 0.0f), 1);
+  ASSERT_EQ(engine::defineVariable(variables, engine::engineStatus().statusCode, "STDR.P2.V3D"), 1);
+  ASSERT_EQ(engine::setNumberVariable(variables, engine::engineStatus().statusCode, "STDR.P2.V3D", 2.0f), 1);
   std::vector<int> list;
   EXPECT_EQ(views::ListViewParts(view->GetWorkspace(), list), 1);
   EXPECT_EQ(list, (std::vector<int>{2}));
@@ -518,7 +519,9 @@ TEST_F(CanvasViewTest, ThePartsListCommandTogglesTheBarAndTheCommandStatesFollow
   for (const Case& c : cases) {
     (void)views::SetViewCurrentPart(view, c.ordinal, false);
     const std::string type = "STDR.P" + std::to_string(c.ordinal) + ".TYPE";
-    ASSERT_EQ(engine::setNumberVariable(variables, type, static_cast<float>(c.type)), 1);
+    ASSERT_EQ(engine::setNumberVariable(variables, engine::engineStatus().statusCode, type,
+                                        static_cast<float>(c.type)),
+              1);
     EXPECT_EQ(update(views::kGeometryInformation).enabled, c.geometryInfo) << c.ordinal;
     EXPECT_EQ(update(views::kConvertToManufacturing).enabled, c.convert) << c.ordinal;
   }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/base/engine_status.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "engine/drivers/plot_drivers.h"
@@ -136,13 +137,13 @@ struct InfoDialogsTest : pal_test::App {
   engine::VariableWorkspace* variables(CQNView* view) { return &view->GetWorkspace()->variables.store; }
   void setNumber(CQNView* view, const std::string& name, float value) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      engine::defineVariable(variables(view), name.substr(0, dot + 1));
-    engine::setNumberVariable(variables(view), name, value);
+      engine::defineVariable(variables(view), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    engine::setNumberVariable(variables(view), engine::engineStatus().statusCode, name, value);
   }
   void setText(CQNView* view, const std::string& name, const std::string& text) {
     for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-      engine::defineVariable(variables(view), name.substr(0, dot + 1));
-    engine::setStringVariable(variables(view), name, text);
+      engine::defineVariable(variables(view), engine::engineStatus().statusCode, name.substr(0, dot + 1));
+    engine::setStringVariable(variables(view), engine::engineStatus().statusCode, name, text);
   }
 
   std::filesystem::path folder;
@@ -608,10 +609,12 @@ TEST_F(InfoDialogsTest, PrintItemsChooseRenameAndCommitTheCurrentItem) {
   EXPECT_EQ(script.pending(), 0u);
 
   std::string name;
-  ASSERT_TRUE(engine::getStringVariableStd(variables(view), "TYPES.I1.NAME$", name));
+  ASSERT_TRUE(engine::getStringVariableStd(variables(view), engine::engineStatus().statusCode,
+                                           "TYPES.I1.NAME$", name));
   EXPECT_EQ(name, "Cutting die");
   float current = 0;
-  ASSERT_TRUE(engine::getNumberVariable(variables(view), "TYPES.CITEM", current));
+  ASSERT_TRUE(
+      engine::getNumberVariable(variables(view), engine::engineStatus().statusCode, "TYPES.CITEM", current));
   EXPECT_EQ(current, 1.0f);
   EXPECT_TRUE(view->GetQNDocument()->IsModified());
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
@@ -147,7 +148,8 @@ struct LayersDialogTest : pal_test::App {
     nextNumber = static_cast<int16_t>(nextNumber + 100);
     ASSERT_TRUE(engine::newLayerSection(false, workspace, workspace->root, nextNumber,
                                         static_cast<int16_t>(layerClass), &n, &section));
-    engine::setStringVariable(&workspace->variables.store, "O" + std::to_string(n) + "N$", layerName);
+    engine::setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode,
+                              "O" + std::to_string(n) + "N$", layerName);
   }
   engine::LayerTable table() {
     engine::LayerTable t;
@@ -301,15 +303,16 @@ TEST_F(LayersDialogTest, ListsTheLayersWithoutHiddenAndDeletedOnesAndSelectsTheC
 // to the first printed layer of its class (the main design when none).
 TEST_F(LayersDialogTest, PrintItemsChooseLayersByPositionAndCommitTheList) {
   engine::VariableWorkspace* store = &workspace->variables.store;
-  for (const char* group : {"TYPES.", "TYPES.I1.", "TYPES.I2."}) engine::defineVariable(store, group);
-  engine::setNumberVariable(store, "TYPES.NITEMS", 2);
-  engine::setStringVariable(store, "TYPES.I1.NAME$", "Die");
-  engine::setNumberVariable(store, "TYPES.I1.ID", 1);
-  engine::setStringVariable(store, "TYPES.I1.OV$", "2 3 9 x 0");
-  engine::setStringVariable(store, "TYPES.I2.NAME$", "Art");
-  engine::setNumberVariable(store, "TYPES.I2.ID", 4);
-  engine::setStringVariable(store, "TYPES.I2.OV$", "3");
-  engine::setNumberVariable(store, "TYPES.CITEM", 1);
+  for (const char* group : {"TYPES.", "TYPES.I1.", "TYPES.I2."})
+    engine::defineVariable(store, engine::engineStatus().statusCode, group);
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.NITEMS", 2);
+  engine::setStringVariable(store, engine::engineStatus().statusCode, "TYPES.I1.NAME$", "Die");
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.I1.ID", 1);
+  engine::setStringVariable(store, engine::engineStatus().statusCode, "TYPES.I1.OV$", "2 3 9 x 0");
+  engine::setStringVariable(store, engine::engineStatus().statusCode, "TYPES.I2.NAME$", "Art");
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.I2.ID", 4);
+  engine::setStringVariable(store, engine::engineStatus().statusCode, "TYPES.I2.OV$", "3");
+  engine::setNumberVariable(store, engine::engineStatus().statusCode, "TYPES.CITEM", 1);
   SetCurrentLayer(workspace, 5);  // Notes, class 5
   setString(19071, "The name cannot be empty.");
 
@@ -365,10 +368,11 @@ TEST_F(LayersDialogTest, PrintItemsChooseLayersByPositionAndCommitTheList) {
   EXPECT_EQ(views::ShowPrintItems(*view), IDOK);
   EXPECT_EQ(script.pending(), 0u);
   std::string overlay;
-  ASSERT_TRUE(engine::getStringVariableStd(store, "TYPES.I1.OV$", overlay));
+  ASSERT_TRUE(
+      engine::getStringVariableStd(store, engine::engineStatus().statusCode, "TYPES.I1.OV$", overlay));
   EXPECT_EQ(overlay.substr(0, 9), "3 9 0 0 5");
   float count = 0;
-  ASSERT_TRUE(engine::getNumberVariable(store, "TYPES.NITEMS", count));
+  ASSERT_TRUE(engine::getNumberVariable(store, engine::engineStatus().statusCode, "TYPES.NITEMS", count));
   EXPECT_EQ(count, 2.0f);
   EXPECT_EQ(engine::engineCurrentLayer(workspace), 0);
 }
@@ -487,7 +491,7 @@ TEST_F(LayersDialogTest, EscKeepsTheCurrentLayerWhileOkCloseAndPropertiesCommitI
 
 TEST_F(LayersDialogTest, LockStatesOfACanvasShowWhereThePartsDisagree) {
   engine::CurrentContextScope scope(workspace, nullptr);
-  engine::setNumberVariable(&workspace->variables.store, "STDR.NPARTS", 2);
+  engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "STDR.NPARTS", 2);
   workspace->partCount = 2;
   workspace->currentPartNumber = 1;
   std::array<uint8_t, engine::kLayerFlagCount> locks{};
@@ -532,7 +536,7 @@ TEST_F(LayersDialogTest, DrawingOrderFollowsTheSwapAndTheFilterIsRemapped) {
   engine::engineRemapLayerFilter(workspace, view->GetPlotContext(), before);
   EXPECT_EQ(shownLayers(), (std::vector<int>{1}));
   // A missing section stops the order: 0 and the layers before it unsorted.
-  engine::setNumberVariable(&workspace->variables.store, "ZNOL", 7);
+  engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "ZNOL", 7);
   EXPECT_EQ(engine::engineGetLayerDrawingOrder(workspace, &order), 0);
 }
 
@@ -575,7 +579,8 @@ struct OverlayPropertiesTest : LayersDialogTest {
   }
   std::string layerName(int n) {
     std::string text;
-    (void)engine::getStringVariableStd(&workspace->variables.store, "O" + std::to_string(n) + "N$", text);
+    (void)engine::getStringVariableStd(&workspace->variables.store, engine::engineStatus().statusCode,
+                                       "O" + std::to_string(n) + "N$", text);
     return text;
   }
 };
@@ -652,10 +657,11 @@ TEST_F(OverlayPropertiesTest, NamesAndClassesReachTheWorkspace) {
 
 TEST_F(OverlayPropertiesTest, ClosingReportsEmptyAndDuplicateNamesAndStillEnds) {
   pal_test::ModalScript script;
-  engine::setStringVariable(&workspace->variables.store, "O5N$", " Bleed  ");
+  engine::setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode, "O5N$",
+                            " Bleed  ");
   EXPECT_EQ(run([](CPropertiesOvlDlg& d) { d.OnOK(); }, script, {"There are 2 layers with the same name:\nBleed"}),
             IDOK);
-  engine::setStringVariable(&workspace->variables.store, "O4N$", "");
+  engine::setStringVariable(&workspace->variables.store, engine::engineStatus().statusCode, "O4N$", "");
   int selectedLayer = -1;
   EXPECT_EQ(run([&](CPropertiesOvlDlg& d) {
               d.OnLayersButton();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "defaults/defaults_services.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/context/scene_operations.h"
@@ -1070,9 +1071,9 @@ TEST_F(ThreeDViewTest, TheViewModeDefaultsSetTheDisplayAndTheSceneSwitches) {
   EXPECT_FLOAT_EQ(camera.azimuth, 1.0f);
   // Without keeping the camera the workspace's saved view comes back.
   engine::VariableWorkspace* store = &view->GetWorkspace()->variables.store;
-  engine::defineVariable(store, "FOLD.");
-  engine::defineVariable(store, "FOLD.VANGLE");
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLD.VANGLE", 60.0f), 1);
+  engine::defineVariable(store, engine::engineStatus().statusCode, "FOLD.");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "FOLD.VANGLE");
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLD.VANGLE", 60.0f), 1);
   ASSERT_TRUE(view->ApplyViewModeDefaults(false));
   EXPECT_NEAR(camera.azimuth, 60.0f * 0.01745329f, testkit::kRoundingTolerance);
 }
@@ -1116,7 +1117,9 @@ TEST_F(ThreeDViewTest, OpeningAppliesTheUsersTextureLevelTurningBoxAndLights) {
   EXPECT_NEAR(elevation, 20.0f, testkit::kChainedTolerance);
   fold::writeFoldViewSettings(workspace, workspace, view->GetPlotContext());
   float stored = 0.0f;
-  ASSERT_EQ(engine::getNumberVariable(&workspace->variables.store, "FOLD.L2ANG", stored), 1);
+  ASSERT_EQ(engine::getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode,
+                                      "FOLD.L2ANG", stored),
+            1);
   EXPECT_NEAR(stored, 120.0f, testkit::kChainedTolerance);
 }
 
@@ -1192,9 +1195,9 @@ TEST_F(ThreeDViewTest, AScenesShelvesNeedItsShelfVariables) {
   EXPECT_TRUE(state.DoUpdate(view, FALSE));
   EXPECT_FALSE(state.enabled);
   engine::VariableWorkspace* store = &workspace->variables.store;
-  engine::defineVariable(store, "SHELF.");
-  engine::defineVariable(store, "SHELF.GUT");
-  ASSERT_EQ(engine::setNumberVariable(store, "SHELF.GUT", 5.0f), 1);
+  engine::defineVariable(store, engine::engineStatus().statusCode, "SHELF.");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "SHELF.GUT");
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "SHELF.GUT", 5.0f), 1);
   EXPECT_TRUE(engine::engineSetupShelves(workspace, view->GetPlotContext(), 2, 'D', 800, 160, 100));
   const auto& code = engine::engineLastErrorCode();
   EXPECT_NE(std::string(code.data(), code.size()), "UICSYS");
@@ -1500,12 +1503,14 @@ TEST_F(ThreeDViewTest, ClosingThe3DDocumentWritesFoldStatesBackIntoTheOpenDesign
     pal_test::pump();
     engine::VariableWorkspace* store = &linked->workspace.variables.store;
     float folds = -1.0f, turned = -1.0f;
-    EXPECT_EQ(engine::getNumberVariable(store, "FOLDA.NFOLDS", folds) == 1, writeBack == 1);
+    EXPECT_EQ(engine::getNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", folds) == 1,
+              writeBack == 1);
     EXPECT_EQ(linked->IsModified() != FALSE, writeBack == 1);
     EXPECT_FALSE(other->IsModified());
     // The first design written takes the view along.
     if (writeBack) {
-      ASSERT_EQ(engine::getNumberVariable(store, "FOLDA.VANGLE", turned), 1);
+      ASSERT_EQ(engine::getNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.VANGLE", turned),
+                1);
       EXPECT_NEAR(turned, azimuth / 0.01745329f, testkit::kChainedTolerance);
     }
   }
@@ -1944,17 +1949,22 @@ TEST_F(ThreeDViewTest, ASavedFoldStateComesBackWithTheAddedDesign) {
   pal_test::pump();
   ASSERT_NE(design, nullptr);
   engine::VariableWorkspace* store = &design->workspace.variables.store;
-  engine::defineVariable(store, "FOLDA.");
+  engine::defineVariable(store, engine::engineStatus().statusCode, "FOLDA.");
   const char* identities[] = {"(S:U:CREASE,1.00)", "(S:U:CREASE,2.00)", "(S:U:CREASE:PANEL,1.00)"};
   for (int i = 1; i <= 3; ++i) {
     const std::string n = std::to_string(i);
-    for (const std::string& name : {"FOLDA.I" + n + "$", "FOLDA.A" + n}) engine::defineVariable(store, name);
-    ASSERT_EQ(engine::setStringVariable(store, "FOLDA.I" + n + "$", identities[i - 1]), 1);
-    ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.A" + n, 1.5707964f), 1);
+    for (const std::string& name : {"FOLDA.I" + n + "$", "FOLDA.A" + n})
+      engine::defineVariable(store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.I" + n + "$",
+                                        identities[i - 1]),
+              1);
+    ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.A" + n, 1.5707964f),
+              1);
   }
-  for (const char* name : {"FOLDA.NFOLDS", "FOLDA.BASEF$"}) engine::defineVariable(store, name);
-  ASSERT_EQ(engine::setNumberVariable(store, "FOLDA.NFOLDS", 3.0f), 1);
-  ASSERT_EQ(engine::setStringVariable(store, "FOLDA.BASEF$", "2 3"), 1);
+  for (const char* name : {"FOLDA.NFOLDS", "FOLDA.BASEF$"})
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+  ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, "FOLDA.NFOLDS", 3.0f), 1);
+  ASSERT_EQ(engine::setStringVariable(store, engine::engineStatus().statusCode, "FOLDA.BASEF$", "2 3"), 1);
 
   fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
   const int32_t designs = fold::countSceneDesigns(scene);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/variables/variable_access.h"
@@ -28,10 +29,10 @@ class WorkspaceView : public fold::testing::SceneFixture {
   void set(engine::EngineContext* w, const std::string& name, float value) {
     engine::VariableWorkspace* store = &w->variables.store;
     const std::string group = name.substr(0, name.find('.') + 1);
-    if (engine::setNumberVariable(store, name, value) == 1) return;
-    engine::defineVariable(store, group);
-    engine::defineVariable(store, name);
-    ASSERT_EQ(engine::setNumberVariable(store, name, value), 1) << name;
+    if (engine::setNumberVariable(store, engine::engineStatus().statusCode, name, value) == 1) return;
+    engine::defineVariable(store, engine::engineStatus().statusCode, group);
+    engine::defineVariable(store, engine::engineStatus().statusCode, name);
+    ASSERT_EQ(engine::setNumberVariable(store, engine::engineStatus().statusCode, name, value), 1) << name;
   }
   void set(const std::string& name, float value) { set(ws(), name, value); }
   fold::SceneLight& light(int n) { return scene().lights[static_cast<size_t>(n - 1)]; }
@@ -215,12 +216,12 @@ TEST_F(WorkspaceView, SavedViewSettingsAreCopiedButTheFourthLightsAngle) {
   float value = 0.0f;
   for (const char* name : {"FOLDA.VANGLE", "FOLDA.L4COL", "FOLDA.L4ELE"}) {
     value = 0.0f;
-    EXPECT_EQ(engine::getNumberVariable(to, name, value), 1) << name;
+    EXPECT_EQ(engine::getNumberVariable(to, engine::engineStatus().statusCode, name, value), 1) << name;
     EXPECT_EQ(value, 7.0f) << name;
   }
-  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.L4ANG"));
-  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.BBOX"));
-  EXPECT_FALSE(engine::isVariableDefined(to, "FOLDA.WIRE"));
+  EXPECT_FALSE(engine::isVariableDefined(to, engine::engineStatus().statusCode, "FOLDA.L4ANG"));
+  EXPECT_FALSE(engine::isVariableDefined(to, engine::engineStatus().statusCode, "FOLDA.BBOX"));
+  EXPECT_FALSE(engine::isVariableDefined(to, engine::engineStatus().statusCode, "FOLDA.WIRE"));
 }
 
 TEST_F(WorkspaceView, UnitsPerPixel) {

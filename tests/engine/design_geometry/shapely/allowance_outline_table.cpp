@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/allowance_outlines.h"
 #include "engine/design_geometry/outline_closing_lines.h"
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
     ++bevelled;
   });
   VariableWorkspace* store = &workspace.variables.store;
-  defineVariable(store, "CAL");
-  setNumberVariable(store, "CAL", caliper);
+  defineVariable(store, engine::engineStatus().statusCode, "CAL");
+  setNumberVariable(store, engine::engineStatus().statusCode, "CAL", caliper);
   std::fprintf(stderr, "bevelled %d lines\n", bevelled);
 
   cacheAllowanceOutlines(&workspace);
