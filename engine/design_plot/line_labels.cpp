@@ -56,16 +56,18 @@ int lineTypeLabelText(bool enabled, EngineContext* workspace, const Item* item, 
   const int type = itemLineType(item);
   if (type < kFirstLabelledType || type > kLastLabelledType) return 0;
   VariableWorkspace* ws = &workspace->variables.store;
+  // A design without labels is no failure of the drawing.
+  platform::StatusWord quiet;
   float entries = 0.0f;
-  if (getNumberVariable(ws, "TYPES.NTYPE", entries) != 1) return 0;
+  if (getNumberVariable(ws, quiet, "TYPES.NTYPE", entries) != 1) return 0;
   const int count = static_cast<int>(std::floor(entries + 0.5f));
   char name[48];
   for (int i = 1; i <= count; ++i) {
     float code = 0.0f;
     std::snprintf(name, sizeof name, "TYPES.TP%d.TCODE", i);
-    if (getNumberVariable(ws, name, code) != 1 || static_cast<int>(std::floor(code + 0.5f)) != type) continue;
+    if (getNumberVariable(ws, quiet, name, code) != 1 || static_cast<int>(std::floor(code + 0.5f)) != type) continue;
     std::snprintf(name, sizeof name, "TYPES.TP%d.LABEL$", i);
-    getStringVariableStd(ws, name, out);
+    getStringVariableStd(ws, quiet, name, out);
     return static_cast<int>(out.size());
   }
   return 0;

@@ -438,7 +438,7 @@ bool readDesignFileNumber(const char* filePath, const char* variableName, float&
   if (filePath == nullptr || variableName == nullptr) return false;
   StoredVariableRequest request;
   const std::string_view text(variableName);
-  parseVariableName(text, 1, static_cast<int>(text.size()), request.name);
+  parseVariableName(g.statusCode, text, 1, static_cast<int>(text.size()), request.name);
   const bool found = g.statusCode.isBlank() && request.name.kind != kGroupVariable &&
                      matchStoredVariables(filePath, request);
   // A text variable is found, but only numbers are answered.

@@ -55,11 +55,11 @@ void readOtherFileVariable(IcodeRun& r, const VariableName& name) {
     VariableWorkspace* ws = &other->variables.store;
     if (name.kind == kNumberVariable) {
       float x = 0.0f;
-      getNumberVariablePath(ws, name, x);
+      getNumberVariablePath(ws, engineStatus().statusCode, name, x);
       if (statusBlank(r)) (void)pushNumberValue(r, x);
     } else {
       std::string text;
-      getStringVariablePathStd(ws, name, text);
+      getStringVariablePathStd(ws, engineStatus().statusCode, name, text);
       if (statusBlank(r)) (void)pushTextValue(r, text);
     }
     return;
@@ -68,7 +68,7 @@ void readOtherFileVariable(IcodeRun& r, const VariableName& name) {
   request.name = name;
   const bool found = matchStoredVariables(file, request);
   if (!statusBlank(r)) return;
-  if (!found) return reportUndefinedWholeName(name);
+  if (!found) return reportUndefinedWholeName(engineStatus().statusCode, name);
   // A text that does not fit the pool is refused with "UITBUF" by the push.
   if (name.kind == kNumberVariable) (void)pushNumberValue(r, request.number);
   else (void)pushTextValue(r, request.text);

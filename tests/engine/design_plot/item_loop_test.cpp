@@ -349,10 +349,11 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
 
 // Line type 41 labelled in the workspace's variables.
 void labelType41(VariableWorkspace* vars, const std::string& label) {
-  for (const char* group : {"TYPES.", "TYPES.TP1."}) defineVariable(vars, group);
-  ASSERT_EQ(setNumberVariable(vars, "TYPES.NTYPE", 1.0f), 1);
-  ASSERT_EQ(setNumberVariable(vars, "TYPES.TP1.TCODE", 41.0f), 1);
-  ASSERT_EQ(setStringVariable(vars, "TYPES.TP1.LABEL$", label), 1);
+  platform::StatusWord& status = engineStatus().statusCode;
+  for (const char* group : {"TYPES.", "TYPES.TP1."}) defineVariable(vars, status, group);
+  ASSERT_EQ(setNumberVariable(vars, status, "TYPES.NTYPE", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(vars, status, "TYPES.TP1.TCODE", 41.0f), 1);
+  ASSERT_EQ(setStringVariable(vars, status, "TYPES.TP1.LABEL$", label), 1);
 }
 
 TEST_F(ItemLoop, ACountAndDistanceLabelDrawsParallelLines) {

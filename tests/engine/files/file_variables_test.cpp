@@ -205,7 +205,7 @@ TEST_F(FileVariablesTest, OneVariableIsMatchedLevelByLevelAndTheFirstMatchWins) 
                                             numberVariable("K", 5.0f)}),
                        groupVariable("G.", {numberVariable("K", 6.0f)})});
   const auto find = [&](const char* text, StoredVariableRequest& request) {
-    parseVariableName(text, 1, static_cast<int>(std::string_view(text).size()), request.name);
+    parseVariableName(engine::engineStatus().statusCode, text, 1, static_cast<int>(std::string_view(text).size()), request.name);
     return matchStoredVariables(path, request);
   };
   struct Case {

@@ -261,7 +261,7 @@ TEST_F(MachineTest, VariablesOfADesignFileAreReadFromDiskWhileItsContextIsSet) {
                                               static_cast<std::streamsize>(bytes.size()));
   std::vector<uint8_t> context{172, static_cast<uint8_t>(path.size())};
   for (char ch : path) context.push_back(static_cast<unsigned char>(ch));
-  ASSERT_EQ(setNumberVariable(&ws->variables.store, "W", 1.0f), 1);  // the design's own W is not read
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "W", 1.0f), 1);  // not read
   raw(context);
   op32(155, packedPart("W"));
   name(175, {"G.", "T$"});
@@ -475,7 +475,7 @@ TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
   EXPECT_EQ(variable("B"), 5.0f);
 
   reset();  // reads take the open workspace's values, not the file's (there is none on disk)
-  ASSERT_EQ(setStringVariable(&other->variables.store, "T$", "open"), 1);
+  ASSERT_EQ(setStringVariable(&other->variables.store, engine::engineStatus().statusCode, "T$", "open"), 1);
   raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});
   op32(155, packedPart("A"));
   op32(156, packedPart("T$"));
