@@ -4,6 +4,7 @@
 // rubber sections drawn by an overlay are skipped, counter lines join into
 // channels, and the channel widths come from the workspace's variables.
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/line_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,87 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   plot->windowWalk = 0;  // without a window the outline goes to the device whole
   const PathExtent whole = fillTriangle({-200, -200}, {400, -200}, {50, 400});
   EXPECT_LT(whole.xmin, window.xmin);
+}
+
+// Line type 41 labelled in the workspace's variables.
+void labelType41(VariableWorkspace* vars, const std::string& label) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  for (const char* group : {"TYPES.", "TYPES.TP1."}) defineVariable(vars, status, group);
+  ASSERT_EQ(setNumberVariable(vars, status, "TYPES.NTYPE", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(vars, status, "TYPES.TP1.TCODE", 41.0f), 1);
+  ASSERT_EQ(setStringVariable(vars, status, "TYPES.TP1.LABEL$", label), 1);
+}
+
+TEST_F(ItemLoop, ACountAndDistanceLabelDrawsParallelLines) {
+  labelType41(&t.workspace.variables.store, "( 3 , 2.5 )");
+  feed(1, lineOf(41, {10, 50}, {90, 50}));
+  const int three = dc.count("Polyline") + dc.count("LineTo");
+  dc.clear();
+  feed(1, lineOf(1, {10, 50}, {90, 50}));  // an unlabelled type
+  const int one = dc.count("Polyline") + dc.count("LineTo");
+  EXPECT_GT(one, 0);
+  EXPECT_EQ(three, 3 * one);
+}
+
+TEST_F(ItemLoop, LabelledLinesOffsetsAndLabelCounts) {
+  VariableWorkspace* vars = &t.workspace.variables.store;
+  labelType41(vars, "(3,2.5)");
+  std::string label;
+  Item* line40 = lineOf(40, {0, 0}, {10, 0});
+  Item* line41 = lineOf(41, {0, 0}, {10, 0});
+  EXPECT_EQ(lineTypeLabelText(true, &t.workspace, line40, label), 0);  // outside 41..79
+  EXPECT_EQ(lineTypeLabelText(false, &t.workspace, line41, label), 0);
+  EXPECT_EQ(lineTypeLabelText(true, &t.workspace, line41, label), 7);
+  EXPECT_EQ(label, "(3,2.5)");
+  // The copies lie 0, 2.5 and -2.5 off a line along x (right of travel is -y).
+  struct Case {
+    int count;
+    std::vector<float> ys;
+  } cases[] = {{3, {0.0f, -2.5f, 2.5f}}, {2, {-1.25f, 1.25f}}, {1, {0.0f}}};
+  for (const Case& c : cases) {
+    ItemListPtr lines = parallelLabelLines(&t.workspace, line41, c.count, 2.5f);
+    std::vector<float> ys;
+    for (const Item* e = lines.get(); e; e = e->next) {
+      const auto* l = static_cast<const LineItem*>(e);
+      EXPECT_NEAR(l->geometry.start.y, l->geometry.end.y, 1e-4f);
+      EXPECT_NEAR(l->geometry.start.x, 0.0f, 1e-4f);
+      ys.push_back(l->geometry.start.y);
+    }
+    ASSERT_EQ(ys.size(), c.ys.size()) << c.count;
+    for (size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4f) << c.count;
+  }
+  bool replaced = false;
+  ItemListPtr out = expandLabelledLine(true, &t.workspace, &line41, &replaced);
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(line41, nullptr);
+  EXPECT_EQ(countItems(out.get()), 3);
+  freeItem(&line40);
+
+  // Label spacing by hand: L 100, w 8, g 2: (100 - 2) / 10 = 9 labels, the
+  // first at (100 - (90 + 2)) / 2 + 2 = 6. Room for 500 labels of 1 with gap
+  // 1 on 1000 gives 100, the gap 1000 / 101 - 1.
+  const LabelSpacing nine = labelSpacing(100.0f, 8.0f, 2.0f);
+  EXPECT_EQ(nine.count, 9);
+  EXPECT_FLOAT_EQ(nine.first, 6.0f);
+  const LabelSpacing hundred = labelSpacing(1000.0f, 1.0f, 1.0f);
+  EXPECT_EQ(hundred.count, 100);
+  EXPECT_NEAR(hundred.gap, 1000.0f / 101.0f - 1.0f, 1e-4f);
+  EXPECT_NEAR(hundred.first, (1000.0f - (100.0f * (1.0f + hundred.gap) + hundred.gap)) / 2.0f + hundred.gap, 1e-3f);
+  const LabelSpacing lone = labelSpacing(10.0f, 9.0f, 2.0f);
+  EXPECT_EQ(lone.count, 1);
+
+  Item* longLine = lineOf(41, {0, 0}, {5000, 0});
+  ItemListPtr labels = placeLabelsAlongItem(&t.workspace, longLine, "A", 2.0f, 2.0f, true, false, false);
+  EXPECT_EQ(countItems(labels.get()), 100);
+  freeItem(&longLine);
+
+  std::string names;
+  for (int j : {0, 1, 4, 8}) {
+    std::string one;
+    appendJustificationName(j, one);
+    names += "[" + one + "]";
+  }
+  EXPECT_EQ(names, "[Top Left][Top ][Center][Bottom Right]");
 }
 
 }  // namespace item_loop_test
