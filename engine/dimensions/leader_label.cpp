@@ -255,6 +255,40 @@ LeaderLabelReading readLeaderLabel(const EngineContext* workspace, ItemTreeNode*
   return r;
 }
 
+bool moveLeaderLabelText(EngineContext* workspace, ItemTreeNode* label, Point2D position) {
+  const LeaderLabelReading r = readLeaderLabel(workspace, label);
+  if (!r.text || !r.hasTip) return false;
+  auto* text = static_cast<TextItem*>(copyItem(r.text));
+  if (!text) return false;
+  BoundingBox box;
+  itemBox(text, &box);
+  const Point2D centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  const Point2D movedCentre = position + (centre - text->placement.position);
+  const float a = text->placement.angle;
+  const int16_t anchor = chooseLabelAnchor(r.tip, movedCentre, a, r.settings.longFlag);
+  moveTextAnchor(anchor, text->justification, text->placement.width, text->placement.height, a, position);
+  LeaderLabelSettings settings = r.settings;
+  if (settings.colour < 0) settings.colour = 0;
+  if (settings.fillColour < 0) settings.fillColour = 0;
+  const Point2D tip = r.tip;
+  clearItemNode(label);
+  return buildLeaderLabel(workspace, label, text, position, tip, anchor, settings);
+}
+
+bool moveLeaderLabelTip(EngineContext* workspace, ItemTreeNode* label, Point2D tip) {
+  const LeaderLabelReading r = readLeaderLabel(workspace, label);
+  if (!r.text || !r.hasTip) return false;
+  auto* text = static_cast<TextItem*>(copyItem(r.text));
+  if (!text) return false;
+  LeaderLabelSettings settings = r.settings;
+  if (settings.colour < 0) settings.colour = 0;
+  if (settings.fillColour < 0) settings.fillColour = 0;
+  const Point2D position = text->placement.position;
+  const int16_t anchor = text->justification;
+  clearItemNode(label);
+  return buildLeaderLabel(workspace, label, text, position, tip, anchor, settings);
+}
+
 LabelArrowSettings workspaceLabelArrow(const EngineContext* workspace) {
   LabelArrowSettings arrow;
   if (!workspace) return arrow;

@@ -78,6 +78,16 @@ struct LeaderLabelReading {
 };
 LeaderLabelReading readLeaderLabel(const EngineContext* workspace, ItemTreeNode* label);
 
+// Moves a label's text to the new position: the box keeps its offset from
+// the text, the anchor is chosen again for the moved box and the label is
+// built anew with its own settings. False (the label untouched) when it has
+// no text or no arrow.
+bool moveLeaderLabelText(EngineContext* workspace, ItemTreeNode* label, Point2D position);
+
+// Moves the label's arrow tip to the point, the text where it is; built anew
+// with its own settings. False (untouched) without a text or an arrow.
+bool moveLeaderLabelTip(EngineContext* workspace, ItemTreeNode* label, Point2D tip);
+
 // The sub-section of a label with exactly that name, or null.
 ItemTreeNode* labelSubsection(ItemTreeNode* label, const char* name);
 

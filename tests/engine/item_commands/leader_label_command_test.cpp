@@ -91,6 +91,34 @@ TEST_F(LeaderLabelCommand, MissingOptionsMakeNoLabel) {
   if (made) EXPECT_EQ(labelSubsection(made, "T"), nullptr);
 }
 
+TEST_F(LeaderLabelCommand, MovingTheTextChoosesTheAnchorAgainAndTheTipMovesAlone) {
+  ASSERT_EQ(run("LTLABEL 'AB' ITEMREF 50 POSITION 10,30 TO 10,0 SIZE 5 BORDER 1 CMYK 0,0,100,0"), "");
+  const LeaderLabelReading before = readLeaderLabel(&workspace, label());
+  ASSERT_EQ(before.text->justification, 7);
+  const float w = before.text->placement.width;
+  const float h = before.text->placement.height;
+  const int16_t colour = before.settings.colour;
+  ASSERT_GT(colour, 0);
+  // The text to the right of the tip at its height: the left edge, the
+  // position moved from the bottom to the left middle of the box.
+  ASSERT_TRUE(moveLeaderLabelText(&workspace, label(), {60, 0}));
+  const LeaderLabelReading moved = readLeaderLabel(&workspace, label());
+  ASSERT_NE(moved.text, nullptr);
+  EXPECT_EQ(moved.text->justification, 3);
+  EXPECT_NEAR(moved.text->placement.position.x, 60.0f - w / 2, 1e-4f);
+  EXPECT_NEAR(moved.text->placement.position.y, h / 2, 1e-4f);
+  EXPECT_FLOAT_EQ(moved.tip.x, 10.0f);
+  EXPECT_EQ(moved.settings.border, 1);
+  EXPECT_EQ(moved.settings.colour, colour);
+
+  ASSERT_TRUE(moveLeaderLabelTip(&workspace, label(), {-5, -5}));
+  const LeaderLabelReading tipped = readLeaderLabel(&workspace, label());
+  EXPECT_FLOAT_EQ(tipped.tip.x, -5.0f);
+  EXPECT_FLOAT_EQ(tipped.tip.y, -5.0f);
+  EXPECT_FLOAT_EQ(tipped.text->placement.position.x, moved.text->placement.position.x);
+  EXPECT_EQ(tipped.text->justification, 3);
+}
+
 TEST(LeaderLabelAnchor, ChosenByTheLeadersDirection) {
   struct Case {
     Point2D tip, point;
