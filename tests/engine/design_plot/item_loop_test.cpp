@@ -27,21 +27,13 @@
 #include "engine/walks/item_walk.h"
 #include "pal/gdi/recording_dc.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
 namespace {
 namespace item_loop_test {
-
-Item* lineOf(int16_t type, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->typeCode = type;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
 
 Item* sectionOf(const char* name, int16_t sectionClass, int16_t paint = 0, float width = 0.0f) {
   auto* s = newItemOf<SectionItem>();
@@ -120,7 +112,7 @@ TEST_F(ItemLoop, GroupsDrawTheirListsByPaintCode) {
     feed(1, sectionOf("G", 1000, c.paint, 2.9f));
     EXPECT_EQ(state.groupMode, c.paint);
     for (auto [a, b] : {std::pair<Point2D, Point2D>{{10, 10}, {90, 10}}, {{90, 10}, {90, 90}}, {{90, 90}, {10, 10}}})
-      feed(2, lineOf(1, a, b));
+      feed(2, testkit::line(a, b, 1));
     EXPECT_EQ(dc.count("Polyline"), 0) << "collected, not drawn yet";
     feed(1, endItem());
     EXPECT_EQ(state.groupMode, 0);
@@ -135,16 +127,16 @@ TEST_F(ItemLoop, GroupsDrawTheirListsByPaintCode) {
 
 TEST_F(ItemLoop, GroupLinesOfTypesNinetyEightAndNinetyNine) {
   feed(1, sectionOf("G", 1000, 11));
-  feed(2, lineOf(98, {0, 0}, {10, 0}));   // never drawn
-  feed(2, lineOf(99, {0, 0}, {10, 10}));  // outlines the fill, not stroked
-  feed(2, lineOf(1, {10, 10}, {0, 0}));
+  feed(2, testkit::line({0, 0}, {10, 0}, 98));   // never drawn
+  feed(2, testkit::line({0, 0}, {10, 10}, 99));  // outlines the fill, not stroked
+  feed(2, testkit::line({10, 10}, {0, 0}, 1));
   EXPECT_EQ(countItems(state.fillList), 2);
   EXPECT_EQ(countItems(state.strokeList), 1);
   feed(1, endItem());
   releasePlotLoop(state);
   feed(1, sectionOf("H", 1000, 5));
-  feed(2, lineOf(99, {0, 0}, {10, 10}));
-  feed(2, lineOf(2, {0, 0}, {10, 10}));
+  feed(2, testkit::line({0, 0}, {10, 10}, 99));
+  feed(2, testkit::line({0, 0}, {10, 10}, 2));
   EXPECT_EQ(countItems(state.fillList), 0);
   EXPECT_EQ(countItems(state.strokeList), 1);
 }
@@ -167,9 +159,9 @@ TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
     setup.ghost = c.ghost;
     plotGlobals().lockedDraw = c.ghost ? 0 : 1;
     feed(1, sectionOf("G", 1003, 11, 2.0f));
-    feed(2, lineOf(99, {10, 10}, {90, 10}));
-    feed(2, lineOf(1, {90, 10}, {90, 90}));
-    feed(2, lineOf(1, {90, 90}, {10, 10}));
+    feed(2, testkit::line({10, 10}, {90, 10}, 99));
+    feed(2, testkit::line({90, 10}, {90, 90}, 1));
+    feed(2, testkit::line({90, 90}, {10, 10}, 1));
     feed(1, endItem());
     EXPECT_EQ(dc.count("FillPath"), 0);
     EXPECT_TRUE(penSelected(c.pen));
@@ -178,7 +170,7 @@ TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
     EXPECT_EQ(plotGlobals().penColourLocked, 0) << "the colour section's colour is not set";
     feed(1, sectionOf("OUTER", 0));
     feed(2, sectionOf("CLIP", kClipOutlineColour));
-    feed(3, lineOf(3, {0, 0}, {50, 0}));
+    feed(3, testkit::line({0, 0}, {50, 0}, 3));
     feed(2, endItem());
     EXPECT_FALSE(state.clip.active);
     feed(1, endItem());
@@ -188,8 +180,8 @@ TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
 TEST_F(ItemLoop, AClipOutlineHoldsUntilItsEnclosingSectionEnds) {
   feed(1, sectionOf("OUTER", 0));
   feed(2, sectionOf("CLIP", kClipOutlineColour));
-  feed(3, lineOf(3, {0, 0}, {50, 0}));
-  feed(3, lineOf(3, {50, 0}, {0, 50}));
+  feed(3, testkit::line({0, 0}, {50, 0}, 3));
+  feed(3, testkit::line({50, 0}, {0, 50}, 3));
   EXPECT_FALSE(state.clip.active);
   EXPECT_EQ(dc.count("Polyline"), 0) << "the clip group draws nothing itself";
   feed(2, endItem());
@@ -197,7 +189,7 @@ TEST_F(ItemLoop, AClipOutlineHoldsUntilItsEnclosingSectionEnds) {
   ASSERT_NE(state.clip.outline, nullptr);
   EXPECT_EQ(state.clip.outline->typeCode, 14);
   EXPECT_EQ(state.groupColour, kClipInForceColour);
-  feed(2, lineOf(1, {0, 0}, {10, 0}));  // drawn as usual beside the clip
+  feed(2, testkit::line({0, 0}, {10, 0}, 1));  // drawn as usual beside the clip
   EXPECT_TRUE(state.clip.active);
   feed(1, endItem());  // the enclosing section ends
   EXPECT_FALSE(state.clip.active);
@@ -225,12 +217,12 @@ TEST_F(ItemLoop, RubberDrawnBeforeTheWalkIsNotWalkedAgain) {
 
 TEST_F(ItemLoop, CounterLinesJoinWithinTheTolerance) {
   view->display1.showCounterChannels = 1;
-  feed(1, lineOf(102, {0, 0}, {10, 0}));
-  feed(1, lineOf(102, {10.004f, 0}, {20, 0}));  // meets the chain's end
+  feed(1, testkit::line({0, 0}, {10, 0}, 102));
+  feed(1, testkit::line({10.004f, 0}, {20, 0}, 102));  // meets the chain's end
   EXPECT_EQ(countItems(state.counterChain), 2);
-  feed(1, lineOf(103, {20, 0}, {30, 0}));  // another type starts a chain
+  feed(1, testkit::line({20, 0}, {30, 0}, 103));  // another type starts a chain
   EXPECT_EQ(countItems(state.counterChain), 1);
-  feed(1, lineOf(103, {30.01f, 0}, {40, 0}));  // a gap of 0.01
+  feed(1, testkit::line({30.01f, 0}, {40, 0}, 103));  // a gap of 0.01
   EXPECT_EQ(countItems(state.counterChain), 1);
   EXPECT_GT(dc.count("Polyline"), 0) << "finished chains are drawn";
   dc.clear();
@@ -312,9 +304,9 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   auto fillTriangle = [this](Point2D a, Point2D b, Point2D c) {
     dc.clear();
     feed(1, sectionOf("G", 1000, 10));
-    feed(2, lineOf(1, a, b));
-    feed(2, lineOf(1, b, c));
-    feed(2, lineOf(1, c, a));
+    feed(2, testkit::line(a, b, 1));
+    feed(2, testkit::line(b, c, 1));
+    feed(2, testkit::line(c, a, 1));
     feed(1, endItem());
     return filledPathExtent(dc.calls);
   };
@@ -323,7 +315,7 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   feed(1, sectionOf("G", 1000, 10));
   for (auto [a, b] : {std::pair<Point2D, Point2D>{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}, {{100, 100}, {0, 100}},
                       {{0, 100}, {0, 0}}})
-    feed(2, lineOf(1, a, b));
+    feed(2, testkit::line(a, b, 1));
   feed(1, endItem());
   const PathExtent window = filledPathExtent(dc.calls);
   ASSERT_LT(window.xmin, window.xmax);
