@@ -177,6 +177,56 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
   }
 }
 
+// A local subroutine works on its caller's variables and subroutines where
+// they lie: what it defines stays after it returns, a failure inside a
+// nested call reports the failing line and leaves the caller's context
+// whole, and a program run from a subroutine has a context of its own.
+TEST_F(TranslatedPaths, SubroutinesShareTheirCallersContext) {
+  const std::string other = file("other.cmd", {"DEFSUB 'MAKE'", "SET X=99", "ENDSUB", "GOSUB 'MAKE'"});
+  const std::vector<std::string> lines{
+      "SET I=0; SET C=0",
+      "DEFSUB 'MAKE'",
+      "SET M=I*2",
+      "DEFSUB 'LATE'",
+      "SET C=C+1",
+      "ENDSUB",
+      "ENDSUB",
+      "DEFSUB 'FAIL'",
+      "SET C=C+100",
+      "GOSUB 'INNER'",
+      "ENDSUB",
+      "DEFSUB 'INNER'",
+      "SET C=C+1000",
+      "SET Q=1/(I-3)",
+      "ENDSUB",
+      "LABEL 1",
+      "SET I=I+1",
+      "GOSUB 'MAKE'",
+      "GOSUB 'LATE'",
+      "EXE " + quoted(other),
+      "TRY UIDIVZ",
+      "GOSUB 'FAIL'",
+      "RECOVER",
+      "SET C=C+10000",
+      "GOSUB 'LATE'",
+      "ENDTRY",
+      "IF I<4",
+      "GOTO 1",
+      "ENDIF",
+      "SET I=3",
+      "GOSUB 'FAIL'"};
+  const auto [fast, plain] = runBothWays(lines, {"I", "C", "M", "X"}, {});
+  // Four passes: MAKE and LATE each time (M=8, C+4), FAIL and INNER each
+  // time (C+4*1100), the third pass failing inside INNER and caught
+  // (C+10001 with LATE run again); the last GOSUB fails at I=4? no: 1/(4-3).
+  EXPECT_EQ(plain.status, "") << plain.output;
+  EXPECT_EQ(plain.output, "") ;
+  EXPECT_EQ(fast.status, plain.status);
+  EXPECT_EQ(fast.output, plain.output);
+  EXPECT_EQ(fast.numbers, plain.numbers);
+  EXPECT_EQ(plain.numbers, (std::vector<std::pair<std::string, float>>{{"I", 4}, {"C", 0}, {"M", 8}, {"X", 99}}));
+}
+
 }  // namespace translated_paths_test
 }  // namespace
 }  // namespace engine
