@@ -216,15 +216,21 @@ TEST_F(TranslatedPaths, SubroutinesShareTheirCallersContext) {
       "SET I=3",
       "GOSUB 'FAIL'"};
   const auto [fast, plain] = runBothWays(lines, {"I", "C", "M", "X"}, {});
-  // Four passes: MAKE and LATE each time (M=8, C+4), FAIL and INNER each
-  // time (C+4*1100), the third pass failing inside INNER and caught
-  // (C+10001 with LATE run again); the last GOSUB fails at I=4? no: 1/(4-3).
-  EXPECT_EQ(plain.status, "") << plain.output;
-  EXPECT_EQ(plain.output, "") ;
+  // Four passes: MAKE (M=I*2) and the LATE it defines (C+1) each time, then
+  // FAIL and INNER (C+1100); on the third INNER fails, caught in the caller
+  // (C+10000, LATE again: C+1). 3*1101 + 11102 = 14405, and the last FAIL
+  // adds 1100 before INNER fails at I=3, reported at its line and at the
+  // lines of the calls.
+  EXPECT_EQ(plain.status, "UIDIVZ");
+  EXPECT_EQ(plain.numbers, (std::vector<std::pair<std::string, float>>{{"I", 3}, {"C", 15505}, {"M", 8}, {"X", 99}}));
+  EXPECT_EQ(plain.output, "SET Q=1/(I-3)\n\aCannot divide by zero\n\n    Error in line 14 in file INNER\n"
+                          " Called from line 10 in file FAIL\n Called from line 31 in file " +
+                              path("prog.cmd") + "\n");
   EXPECT_EQ(fast.status, plain.status);
   EXPECT_EQ(fast.output, plain.output);
   EXPECT_EQ(fast.numbers, plain.numbers);
-  EXPECT_EQ(plain.numbers, (std::vector<std::pair<std::string, float>>{{"I", 4}, {"C", 0}, {"M", 8}, {"X", 99}}));
+  EXPECT_EQ(fast.level, 0);
+  EXPECT_EQ(plain.level, 0);
 }
 
 }  // namespace translated_paths_test
