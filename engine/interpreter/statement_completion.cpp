@@ -553,10 +553,10 @@ int32_t slotNamePart(EngineGlobals& g, int level, int v, bool local, int32_t cel
   const CallLevels& c = g.interpreter.calls;
   const LevelRecord& record = c.levelRecords[static_cast<size_t>(level)];
   if (!local && v >= 1 && v <= record.argumentCount) {
-    // An argument: the level's own table holds its cell under its name; code
-    // running in its context (an action, a local subroutine) holds the table
-    // while it runs.
-    for (const VariablePair& pair : tablePairs(c.levelVariables[static_cast<size_t>(c.executionLevel)].variables)) {
+    // An argument: the level's own table holds its cell under its name; an
+    // action running in its context holds the table while it runs, a local
+    // subroutine's level shares it.
+    for (const VariablePair& pair : tablePairs(levelVariablesOf(c, c.executionLevel).variables)) {
       if (pair.cell == cell) return -std::abs(pair.key);  // tables keep magnitudes
     }
     return 0;
