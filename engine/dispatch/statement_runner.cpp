@@ -280,8 +280,6 @@ void installStatementServices() {
   services.expandCommandMacros = &expandCommandMacros;
   installBuiltinEvaluator();
   installBuiltinExpressionServices();
-  installProgramTextReader();
-  installAssignmentTrace();
 }
 
 void addStatementServices(EngineServices& services) {
