@@ -24,6 +24,7 @@
 #include "engine/geometry/vertex_grid.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loop_graph.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/boxes.h"
@@ -41,21 +42,12 @@ constexpr int kCrossingLimit = 10000;
 Point2D startOf(const Item& item) { return curveItemStart(item); }
 Point2D endOf(const Item& item) { return curveItemEnd(item); }
 
-void reverseOne(Item& item) {
-  if (BezierItem* curve = asBezier(&item)) {
-    std::swap(curve->start, curve->end);
-    std::swap(curve->control1, curve->control2);
-    return;
-  }
-  if (LineItem* line = asLine(&item)) reverseSegment(line->geometry);
-}
-
 // Reverses the order of a plain list and the direction of each item.
 Item* reverseList(Item* list) {
   Item* out = nullptr;
   while (list) {
     Item* next = list->next;
-    reverseOne(*list);
+    reversePathItem(*list);
     list->next = out;
     out = list;
     list = next;
@@ -1138,179 +1130,6 @@ void mergeHolesIntoOuter(Loop* outer, Loop** holes, Loop** output) {
 // -------------------------------------------------------------- finding
 
 namespace {
-
-struct Vertex {
-  Point2D p;
-  int degree = 0;
-  std::vector<int> out;  // half-edges leaving the vertex
-  int alive = 0;         // alive half-edges among them
-};
-
-struct HalfEdge {
-  int from = 0;
-  int to = 0;
-  int chain = 0;
-  bool reversed = false;  // runs against its chain's stored direction
-  bool alive = true;
-};
-
-struct ItemEnds {
-  Item* item = nullptr;
-  int startVertex = -1;
-  int endVertex = -1;
-  bool taken = false;
-};
-
-class LoopGraph {
- public:
-  std::vector<Vertex> vertices;
-  std::vector<HalfEdge> edges;         // twins at 2k and 2k + 1
-  std::vector<std::vector<Item*>> chains;  // in forward order; item i + 1 starts where i ends
-
-  // Builds the graph from the items (which it keeps; they are linked into
-  // the chains and must not be freed by the caller).
-  // With throughJunctions, chains of line types 10, 12 and 41 to 80 run on
-  // through a junction into a following item of such a type that starts
-  // there (ends there, growing backward).
-  void build(std::vector<Item*> items, bool throughJunctions = false) {
-    vertices.clear();
-    edges.clear();
-    chains.clear();
-    grid_.clear();
-    std::vector<ItemEnds> ends(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-      ends[i].item = items[i];
-      ends[i].startVertex = vertexAt(startOf(*items[i]));
-      ends[i].endVertex = vertexAt(endOf(*items[i]));
-      ++vertices[ends[i].startVertex].degree;
-      ++vertices[ends[i].endVertex].degree;
-    }
-    // Item ends at each vertex.
-    std::vector<std::vector<std::pair<int, bool>>> at(vertices.size());  // (item, at its start)
-    for (size_t i = 0; i < ends.size(); ++i) {
-      at[ends[i].startVertex].push_back({static_cast<int>(i), true});
-      at[ends[i].endVertex].push_back({static_cast<int>(i), false});
-    }
-    auto runsThrough = [](const Item* item) {
-      const int t = item->typeCode;
-      return t == 10 || t == 12 || (t >= 41 && t <= 80);
-    };
-    auto otherAt = [&](int v, int self, bool forward) -> int {
-      if (vertices[v].degree == 2) {
-        for (const auto& [k, atStart] : at[v]) {
-          if (k != self && !ends[k].taken) return k;
-        }
-        return -1;
-      }
-      if (!throughJunctions || !runsThrough(ends[self].item)) return -1;
-      for (const auto& [k, atStart] : at[v]) {
-        if (k != self && !ends[k].taken && runsThrough(ends[k].item) && atStart == forward) return k;
-      }
-      return -1;
-    };
-    for (size_t i = 0; i < ends.size(); ++i) {
-      if (ends[i].taken) continue;
-      ends[i].taken = true;
-      std::vector<Item*> chain{ends[i].item};
-      int head = ends[i].startVertex;
-      int tail = ends[i].endVertex;
-      int tailItem = static_cast<int>(i);
-      // Grow forward.
-      for (int k; tail != head && (k = otherAt(tail, tailItem, true)) >= 0;) {
-        ends[k].taken = true;
-        if (ends[k].startVertex != tail) {
-          reverseOne(*ends[k].item);
-          std::swap(ends[k].startVertex, ends[k].endVertex);
-        }
-        chain.push_back(ends[k].item);
-        tail = ends[k].endVertex;
-        tailItem = k;
-      }
-      // Grow backward.
-      int headItem = static_cast<int>(i);
-      std::vector<Item*> front;
-      for (int k; head != tail && (k = otherAt(head, headItem, false)) >= 0;) {
-        ends[k].taken = true;
-        if (ends[k].endVertex != head) {
-          reverseOne(*ends[k].item);
-          std::swap(ends[k].startVertex, ends[k].endVertex);
-        }
-        front.push_back(ends[k].item);
-        head = ends[k].startVertex;
-        headItem = k;
-      }
-      std::reverse(front.begin(), front.end());
-      front.insert(front.end(), chain.begin(), chain.end());
-      addEdge(head, tail, std::move(front));
-    }
-  }
-
-  void addEdge(int from, int to, std::vector<Item*> chain) {
-    const int c = static_cast<int>(chains.size());
-    chains.push_back(std::move(chain));
-    const int e = static_cast<int>(edges.size());
-    edges.push_back({from, to, c, false, true});
-    edges.push_back({to, from, c, true, true});
-    vertices[from].out.push_back(e);
-    vertices[to].out.push_back(e + 1);
-    ++vertices[from].alive;
-    ++vertices[to].alive;
-  }
-
-  // The items of every chain, handed back (the graph no longer holds them).
-  std::vector<Item*> takeItems() {
-    std::vector<Item*> out;
-    for (auto& chain : chains) {
-      for (Item* item : chain) out.push_back(item);
-      chain.clear();
-    }
-    return out;
-  }
-
-  void removeEdge(int e) {
-    for (const int h : {e, e ^ 1}) {
-      if (!edges[h].alive) continue;
-      edges[h].alive = false;
-      --vertices[edges[h].from].alive;
-    }
-  }
-
-  // First and last item of a half-edge's chain in its direction of travel.
-  const Item& firstItem(int h) const {
-    const auto& c = chains[edges[h].chain];
-    return edges[h].reversed ? *c.back() : *c.front();
-  }
-  const Item& lastItem(int h) const {
-    const auto& c = chains[edges[h].chain];
-    return edges[h].reversed ? *c.front() : *c.back();
-  }
-  // Direction angles leaving the start and arriving at the end of a
-  // half-edge.
-  float leavingAngle(int h) const {
-    const float a = edges[h].reversed ? tangentAngle(firstItem(h), 0.999f) + kHalfTurn
-                                      : tangentAngle(firstItem(h), 0.001f);
-    return std::fmod(a, kFullTurn);
-  }
-  float arrivingAngle(int h) const {
-    const float a = edges[h].reversed ? tangentAngle(lastItem(h), 0.001f) + kHalfTurn
-                                      : tangentAngle(lastItem(h), 0.999f);
-    return std::fmod(a, kFullTurn);
-  }
-  float length(int h) const {
-    float sum = 0.0f;
-    for (const Item* item : chains[edges[h].chain]) sum += itemLength(item);
-    return sum;
-  }
-
- private:
-  VertexGrid grid_{kTol, VertexGrid::Match::EachAxis};
-
-  int vertexAt(Point2D p) {
-    const int v = grid_.vertexAt(p);
-    if (v == static_cast<int>(vertices.size())) vertices.push_back({p, 0, {}, 0});
-    return v;
-  }
-};
 
 // Boxes binned into cells, for the searches near a point.
 class BoxGrid {
@@ -2486,7 +2305,7 @@ bool findLoopsRanked(int mode, float gap, int16_t rank, Item** items, LoopSearch
       item = nextItem;
     }
   }
-  LoopGraph graph;
+  LoopGraph graph(kTol, VertexGrid::Match::EachAxis);
   graph.build(usable, mode == 1);
   if (!graph.edges.empty() && mode != 11) {
     std::vector<Item*> rebuilt;

@@ -81,6 +81,9 @@ struct WidthGroup {
 struct Tables {
   std::vector<WidthGroup> mitred;
   std::vector<WidthGroup> plain;
+  Tables() = default;
+  Tables(const Tables&) = delete;
+  Tables& operator=(const Tables&) = delete;
   ~Tables() {
     for (auto* table : {&mitred, &plain})
       for (WidthGroup& g : *table) {
@@ -641,7 +644,7 @@ float sectionMarkerSize(const ItemTreeNode* section) {
   return std::max(side * kMarkerShare, kSmallestMarker);
 }
 
-Item* prepareBevelLines(const BevelPreparation& request, Item** markers) {
+engine::ItemListPtr prepareBevelLines(const BevelPreparation& request, Item** markers) {
   if (!request.designWorkspace || !request.foldTree || !hasBevelLines(request.designWorkspace))
     return nullptr;
   Tables tables;
@@ -654,24 +657,21 @@ Item* prepareBevelLines(const BevelPreparation& request, Item** markers) {
       preparer.trimCrossings();
       preparer.joinEnds();
       preparer.mitrePlainBevels();
-      Item* marks = nullptr;
-      preparer.fileJoins(&marks);
-      if (markers)
-        (void)engine::appendItemChain(marks, markers);
-      else
-        engine::freeItemList(&marks);
+      engine::ItemListPtr marks;
+      preparer.fileJoins(marks.head());
+      if (markers) (void)engine::appendItemChain(marks.release(), markers);
     }
   }
-  Item* result = nullptr;
+  engine::ItemListPtr result;
   for (auto* table : {&tables.plain, &tables.mitred})
     for (WidthGroup& g : *table) {
-      (void)engine::appendItemChain(g.lines, &result);
+      (void)engine::appendItemChain(g.lines, result.head());
       g.lines = nullptr;
     }
   return result;
 }
 
-Item* collectBendLines(EngineContext* designWorkspace, ItemTreeNode* foldTree,
+engine::ItemListPtr collectBendLines(EngineContext* designWorkspace, ItemTreeNode* foldTree,
                        const engine::Transform2D& transform, Item** extra) {
   if (!designWorkspace || !designWorkspace->root || !foldTree) return nullptr;
   BevelPreparation request;

@@ -21,6 +21,7 @@
 // Ownership: the returned lines (plain bevels first, then the mitred
 // grooves, each group in order) and the markers belong to the caller.
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -49,13 +50,13 @@ struct BevelPreparation {
 // The prepared grooves (see above), or null when the design has no bevel
 // lines; then nothing changes. The markers are appended to *markers (when
 // given, else freed).
-[[nodiscard]] engine::Item* prepareBevelLines(const BevelPreparation& request, engine::Item** markers);
+[[nodiscard]] engine::ItemListPtr prepareBevelLines(const BevelPreparation& request, engine::Item** markers);
 
 // The bend list of a load: prepareBevelLines of the fold tree, the markers
 // appended to *extra. Null when the design workspace has no section tree or
 // no bevel lines.
-[[nodiscard]] engine::Item* collectBendLines(engine::EngineContext* designWorkspace,
-                                             engine::ItemTreeNode* foldTree,
-                                             const engine::Transform2D& transform, engine::Item** extra);
+[[nodiscard]] engine::ItemListPtr collectBendLines(engine::EngineContext* designWorkspace,
+                                                   engine::ItemTreeNode* foldTree,
+                                                   const engine::Transform2D& transform, engine::Item** extra);
 
 }  // namespace fold

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -97,7 +98,7 @@ bool liesOnFoldElements(const Item* pieces, const Fold& fold) {
 }
 
 // The notch polygon over the loop's ends d and e (see the header).
-Item* notchPolygon(const Item* loop, Point2D d, Point2D e) {
+engine::ItemListPtr notchPolygon(const Item* loop, Point2D d, Point2D e) {
   Point2D u;
   float span = 0.0f;
   engine::unitVectorBetween(d, e, u, span);
@@ -115,9 +116,9 @@ Item* notchPolygon(const Item* loop, Point2D d, Point2D e) {
                              at(d, -kNotchReach, 1.0f),
                              at(d, -kNotchReach, kNotchShoulder),
                              d};
-  Item* polygon = nullptr;
+  engine::ItemListPtr polygon;
   for (int k = 0; k < 6; ++k)
-    engine::appendItem(&polygon, typedLine(corners[k], corners[(k + 1) % 6], k == 2 ? kFarSideLine : kCutLine));
+    engine::appendItem(polygon.head(), typedLine(corners[k], corners[(k + 1) % 6], k == 2 ? kFarSideLine : kCutLine));
   return polygon;
 }
 
@@ -133,20 +134,20 @@ void cutOutlineAt(Item* outline, Point2D p) {
 
 // The outline becomes its union with the notch (consumed); it is then cut
 // at d and e. An outline the union cannot be formed with is kept.
-void joinNotchToOutline(Item** outline, Item* notch, Point2D d, Point2D e) {
+void joinNotchToOutline(Item** outline, engine::ItemListPtr&& notch, Point2D d, Point2D e) {
   if (!*outline) {
-    engine::freeItemList(&notch);
+    notch.reset();
     return;
   }
   Item* const outlineItems = *outline;
   Item* list = outlineItems;
   engine::ItemTreeNode* outlineTree = nullptr;
   engine::buildItemTree(&list, 0, &outlineTree);
-  list = notch;
+  Item* const notchItems = notch.get();
   engine::ItemTreeNode* notchTree = nullptr;
-  engine::buildItemTree(&list, 0, &notchTree);
+  engine::buildItemTree(notch.head(), 0, &notchTree);
   engine::Loop* united = nullptr;
-  engine::combineRegions(outlineItems, outlineTree, notch, notchTree, kUnionOfRegions, &united);
+  engine::combineRegions(outlineItems, outlineTree, notchItems, notchTree, kUnionOfRegions, &united);
   for (engine::Loop* loop = united; loop; loop = loop->next) engine::releaseItemTree(&loop->tree);
   engine::ItemListPtr joined = engine::collectLoopItems(&united);
   if (joined) {
@@ -160,8 +161,8 @@ void joinNotchToOutline(Item** outline, Item* notch, Point2D d, Point2D e) {
 }
 
 // The piece of the list between the distances from and to along it.
-Item* listBetween(const Item* list, float from, float to) {
-  Item* out = nullptr;
+engine::ItemListPtr listBetween(const Item* list, float from, float to) {
+  engine::ItemListPtr out;
   float s = 0.0f;
   for (const Item* item = list; item; item = item->next) {
     const float length = engine::itemLength(item);
@@ -178,37 +179,30 @@ Item* listBetween(const Item* list, float from, float to) {
         Point2D p;
         engine::pointAtDistanceOnList(piece, lo - s, &p);
         Item* rest = engine::cutPathItemAt(*piece, p).release();
-        engine::freeItemList(&piece);
+        engine::freeItem(&piece);
         piece = rest;
       }
-      engine::appendItem(&out, piece);
+      engine::appendItem(out.head(), piece);
     }
     s += length;
   }
   return out;
 }
 
-void dropFirstItem(Item** list) {
-  Item* first = *list;
-  *list = first->next;
-  first->next = nullptr;
-  engine::freeItemList(&first);
-}
-
 // The part of the fold's elements between the points nearest d and e,
 // running from d's side to e's, without end pieces shorter than 0.02.
-Item* foldPartBetween(const Fold& fold, Point2D d, Point2D e) {
+engine::ItemListPtr foldPartBetween(const Fold& fold, Point2D d, Point2D e) {
   float alongD = 0.0f, alongE = 0.0f;
   engine::nearestPointOnList(fold.lineItems, d, nullptr, &alongD, nullptr);
   engine::nearestPointOnList(fold.lineItems, e, nullptr, &alongE, nullptr);
-  Item* part = listBetween(fold.lineItems, std::min(alongD, alongE), std::max(alongD, alongE));
-  if (part && part->next && engine::itemLength(part) < kShortEndPiece) dropFirstItem(&part);
+  engine::ItemListPtr part = listBetween(fold.lineItems, std::min(alongD, alongE), std::max(alongD, alongE));
+  if (part && part->next && engine::itemLength(part.get()) < kShortEndPiece) engine::deleteFirstItem(part.head());
   if (part && part->next) {
-    Item** last = &part;
-    while ((*last)->next) last = &(*last)->next;
-    if (engine::itemLength(*last) < kShortEndPiece) engine::freeItemList(last);
+    Item* last = nullptr;
+    engine::lastItem(part.get(), &last);
+    if (engine::itemLength(last) < kShortEndPiece) engine::deleteLastItem(part.head());
   }
-  if (part && alongD > alongE) engine::reverseItemChain(&part);
+  if (part && alongD > alongE) engine::reverseItemChain(part.head());
   return part;
 }
 
@@ -237,21 +231,21 @@ bool hasLineType(const Item* list, int16_t type) {
 // The relief region of the loop copy (consumed) against the fold part as
 // chains: edge chains within the band, plain ones joined to the cuts. The
 // chains with plain pieces but no cut go to *aside.
-void reliefRegionChains(engine::EngineContext* workspace, Item* copy, const Item* part, float width, Item** outline,
-                        std::vector<engine::Chain*>* kept, std::vector<engine::Chain*>* aside) {
-  Item* offset = engine::offsetItemList(workspace, part, -width, false, 0.0f).release();
+void reliefRegionChains(engine::EngineContext* workspace, engine::ItemListPtr&& copy, const Item* part, float width,
+                        Item** outline, std::vector<engine::Chain*>* kept, std::vector<engine::Chain*>* aside) {
+  engine::ItemListPtr offset = engine::offsetItemList(workspace, part, -width, false, 0.0f);
   if (!offset) {
-    engine::freeItemList(&copy);
+    copy.reset();
     return;
   }
-  engine::reverseItemChain(&offset);
-  Item* region = copy;
-  engine::appendItem(&region, typedLine(listEnd(copy), listStart(offset), kConstructionLine));
-  const Point2D offsetEnd = listEnd(offset), d = listStart(copy);
-  engine::appendItem(&region, offset);
-  engine::appendItem(&region, typedLine(offsetEnd, d, kConstructionLine));
+  engine::reverseItemChain(offset.head());
+  engine::ItemListPtr region = std::move(copy);
+  const Point2D offsetEnd = listEnd(offset.get()), d = listStart(region.get());
+  engine::appendItem(region.head(), typedLine(listEnd(region.get()), listStart(offset.get()), kConstructionLine));
+  engine::appendItemChain(offset.release(), region.head());
+  engine::appendItem(region.head(), typedLine(offsetEnd, d, kConstructionLine));
   engine::LoopSearch search;
-  engine::findLoops(kClosedCyclesOnly, kTolerance, &region, &search);
+  engine::findLoops(kClosedCyclesOnly, kTolerance, region.head(), &search);
   engine::freeItemList(&search.gapLines);
   for (engine::Loop* loop = search.loops; loop; loop = loop->next) {
     engine::releaseItemTree(&loop->tree);
@@ -311,26 +305,22 @@ void notchSide(engine::EngineContext* workspace, SceneDesign* design, Fold* fold
       loop = next;
       continue;
     }
-    Item* copy = engine::copyItemList(loop->items);
-    for (Item* item = copy; item; item = item->next)
+    engine::ItemListPtr copy = engine::copyItemListPtr(loop->items);
+    for (Item* item = copy.get(); item; item = item->next)
       if (!keepsLineType(item->typeCode)) item->typeCode = kCutLine;
-    const bool closed = engine::pointDistance(listStart(copy), listEnd(copy)) <= kTolerance;
-    if (closed || liesOnFoldElements(copy, *fold)) {
-      engine::freeItemList(&copy);
+    const bool closed = engine::pointDistance(listStart(copy.get()), listEnd(copy.get())) <= kTolerance;
+    if (closed || liesOnFoldElements(copy.get(), *fold)) {
       loop = next;
       continue;
     }
-    if (secondSide) engine::reverseItemChain(&copy);
-    const Point2D d = listStart(copy), e = listEnd(copy);
-    joinNotchToOutline(outline, notchPolygon(copy, d, e), d, e);
+    if (secondSide) engine::reverseItemChain(copy.head());
+    const Point2D d = listStart(copy.get()), e = listEnd(copy.get());
+    joinNotchToOutline(outline, notchPolygon(copy.get(), d, e), d, e);
     EdgeOffsets offsets{};
-    Item* part = foldPartBetween(*fold, d, e);
-    if (part && foldEdgeOffsets(workspace, design, fold->lineItems->typeCode, fold, &offsets)) {
-      reliefRegionChains(workspace, copy, part, std::fabs(offsets[kEdgeOffsetCount - 1]), outline, kept, aside);
-    } else {
-      engine::freeItemList(&copy);
-    }
-    engine::freeItemList(&part);
+    const engine::ItemListPtr part = foldPartBetween(*fold, d, e);
+    if (part && foldEdgeOffsets(workspace, design, fold->lineItems->typeCode, fold, &offsets))
+      reliefRegionChains(workspace, std::move(copy), part.get(), std::fabs(offsets[kEdgeOffsetCount - 1]), outline,
+                         kept, aside);
     keepReliefLoop(loop, side, *outline);
     loop = next;
   }

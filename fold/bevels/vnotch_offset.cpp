@@ -78,9 +78,9 @@ Point2D tangentAt(const engine::SegmentGeom& g, Point2D p) {
 
 bool isClockwise(const Item* list) { return list && engine::itemListSignedArea(list) < 0.0; }
 
-Item* counterclockwiseCopy(const Item* list) {
-  Item* copy = engine::copyItemList(list);
-  if (isClockwise(copy)) engine::reverseItemList(&copy);
+engine::ItemListPtr counterclockwiseCopy(const Item* list) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  if (isClockwise(copy.get())) engine::reverseItemList(copy.head());
   return copy;
 }
 
@@ -103,11 +103,11 @@ bool sideRule(engine::EngineContext* workspace, const LineItem& line, bool outsi
 
 // The outline of the face to the left of from..to at the probe point, else
 // at the second probe point.
-Item* sideOutline(const Item* regions, Point2D from, Point2D to, Point2D probe, Point2D second) {
+engine::ItemListPtr sideOutline(const Item* regions, Point2D from, Point2D to, Point2D probe, Point2D second) {
   Face* face = findFaceBeside(regions, from, to, probe);
   if (!face) face = findFaceBeside(regions, from, to, second);
   if (!face) return nullptr;
-  Item* outline = face->outline;
+  engine::ItemListPtr outline(face->outline);
   face->outline = nullptr;
   freeFaceList(&face);
   return outline;
@@ -115,22 +115,22 @@ Item* sideOutline(const Item* regions, Point2D from, Point2D to, Point2D probe, 
 
 // A circle side is taken to run the line's way where it passes nearest the
 // line's midpoint; its reverse is the other side.
-void orientCircleSides(const LineItem& line, Item** first, Item** second) {
-  Item** circle = engine::isCircularList(*first) ? first : engine::isCircularList(*second) ? second : nullptr;
+void orientCircleSides(const LineItem& line, engine::ItemListPtr* first, engine::ItemListPtr* second) {
+  const engine::ItemListPtr* circle = engine::isCircularList(first->get())    ? first
+                                      : engine::isCircularList(second->get()) ? second
+                                                                              : nullptr;
   if (!circle) return;
-  Item* copy = engine::copyItemList(*circle);
+  engine::ItemListPtr copy = engine::copyItemListPtr(circle->get());
   const Point2D mid = middleOf(line);
   Point2D near{};
   float along = 0.0f;
-  const LineItem* at = engine::asLine(engine::nearestItemInList(copy, mid, &near, &along));
+  const LineItem* at = engine::asLine(engine::nearestItemInList(copy.get(), mid, &near, &along));
   if (at && engine::dotProduct(tangentAt(at->geometry, near), tangentAt(line.geometry, mid)) < 0.0f)
-    engine::reverseItemList(&copy);
-  Item* reversed = engine::copyItemList(copy);
-  engine::reverseItemList(&reversed);
-  engine::freeItemList(first);
-  engine::freeItemList(second);
-  *first = copy;
-  *second = reversed;
+    engine::reverseItemList(copy.head());
+  engine::ItemListPtr reversed = engine::copyItemListPtr(copy.get());
+  engine::reverseItemList(reversed.head());
+  *first = std::move(copy);
+  *second = std::move(reversed);
 }
 
 // Whether the other line lies on the line's carrier, runs against it and
@@ -200,14 +200,15 @@ void placeLine(const VNotchOffset& request, LineItem* line, Item* lines, bool ou
   const Point2D mid = middleOf(*line);
   Point2D near4{};
   engine::pointAtDistanceOnSegment(g, 0.4f * g.length, near4);
-  Item* first = sideOutline(request.faceLines, g.start, g.end, mid, near4);
-  Item* second = sideOutline(request.faceLines, g.end, g.start, mid, near4);
-  if (engine::isCircularList(first) || engine::isCircularList(second)) orientCircleSides(*line, &first, &second);
-  const bool cwFirst = isClockwise(first);
-  const bool cwSecond = isClockwise(second);
+  engine::ItemListPtr first = sideOutline(request.faceLines, g.start, g.end, mid, near4);
+  engine::ItemListPtr second = sideOutline(request.faceLines, g.end, g.start, mid, near4);
+  if (engine::isCircularList(first.get()) || engine::isCircularList(second.get()))
+    orientCircleSides(*line, &first, &second);
+  const bool cwFirst = isClockwise(first.get());
+  const bool cwSecond = isClockwise(second.get());
   bool keepFirst = first != nullptr;
   bool keepSecond = second != nullptr;
-  if (first && second && cwFirst != cwSecond && sidesShareHoleLoop(request.loops, first, second)) {
+  if (first && second && cwFirst != cwSecond && sidesShareHoleLoop(request.loops, first.get(), second.get())) {
     if (cwFirst) keepSecond = false;
     else keepFirst = false;
   } else {
@@ -218,7 +219,7 @@ void placeLine(const VNotchOffset& request, LineItem* line, Item* lines, bool ou
   bool firstKept = keepFirst;
   bool movesAlong = false;
   if (one) {
-    const Item* kept = keepFirst ? first : second;
+    const Item* kept = keepFirst ? first.get() : second.get();
     Point2D near{};
     float along = 0.0f;
     const LineItem* s = engine::asLine(engine::nearestItemInList(kept, mid, &near, &along));
@@ -236,8 +237,8 @@ void placeLine(const VNotchOffset& request, LineItem* line, Item* lines, bool ou
   } else {
     line->marker = keepFirst && keepSecond ? kFacesOnBothSides : 0;
   }
-  engine::freeItemList(&first);
-  engine::freeItemList(&second);
+  first.reset();
+  second.reset();
   if (!one) return;
   if (!request.alreadySplit && midpointOnBackRun(*line, lines)) {
     line->typeCode = kDroppedLineType;
@@ -267,8 +268,8 @@ bool sidesShareHoleLoop(const engine::Loop* loops, const Item* first, const Item
   bool anyHole = false;
   for (const engine::Loop* l = loops; l && !anyHole; l = l->next) anyHole = l->kind == engine::kLoopHole;
   if (!anyHole || !first || !second) return false;
-  engine::ItemListPtr a(counterclockwiseCopy(first));
-  engine::ItemListPtr b(counterclockwiseCopy(second));
+  const engine::ItemListPtr a = counterclockwiseCopy(first);
+  const engine::ItemListPtr b = counterclockwiseCopy(second);
   const bool firstSmaller = std::fabs(engine::itemListSignedArea(a.get())) < std::fabs(engine::itemListSignedArea(b.get()));
   const Item* smaller = firstSmaller ? a.get() : b.get();
   const Item* larger = firstSmaller ? b.get() : a.get();
@@ -365,52 +366,53 @@ constexpr int16_t kCrease = 2;
 constexpr int16_t kReverseCrease = 8;
 
 // Copies of the section's straight and arc cut lines.
-Item* sectionCutCopies(const engine::SectionCursor& section) {
-  Item* cuts = nullptr;
+engine::ItemListPtr sectionCutCopies(const engine::SectionCursor& section) {
+  engine::ItemListPtr cuts;
   engine::forEachItemBelow(section.section, [&](Item* item) {
-    if (engine::asLine(item) && item->typeCode == kCut) engine::appendItem(&cuts, engine::copyItem(item));
+    if (engine::asLine(item) && item->typeCode == kCut) engine::appendItem(cuts.head(), engine::copyItem(item));
   });
   return cuts;
 }
 
 // Copies of the bend items, the v-notch lines among them offset to their
 // fold position, one width at a time.
-Item* offsetVNotchCopies(engine::EngineContext* workspace, const engine::SectionCursor& section, const Item* bends) {
+engine::ItemListPtr offsetVNotchCopies(engine::EngineContext* workspace, const engine::SectionCursor& section,
+                                       const Item* bends) {
   engine::BoardRecord board;
   engine::getBoardAllowances(workspace, 0, &board);
-  Item* plain = nullptr;
-  std::vector<std::pair<float, Item*>> groups;
+  engine::ItemListPtr plain;
+  std::vector<std::pair<float, engine::ItemListPtr>> groups;
   for (const Item* i = bends; i; i = i->next) {
     Item* copy = engine::copyItem(i);
     copy->next = nullptr;
     const LineItem* l = engine::asLine(copy);
     if (!l || l->marker != kVNotchMarker) {
-      engine::appendItem(&plain, copy);
+      engine::appendItem(plain.head(), copy);
       continue;
     }
     const float width = engine::lineTypeOffset(workspace, board.caliper, copy);
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const std::pair<float, Item*>& g) { return std::fabs(g.first - width) < kTolerance; });
-    if (group == groups.end()) groups.push_back({width, copy});
-    else engine::appendItem(&group->second, copy);
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const std::pair<float, engine::ItemListPtr>& g) {
+      return std::fabs(g.first - width) < kTolerance;
+    });
+    if (group == groups.end()) groups.emplace_back(width, engine::ItemListPtr(copy));
+    else engine::appendItem(group->second.head(), copy);
   }
   const engine::ItemListPtr pieces = collectFaceLinePieces(workspace, section);
   engine::Loop* loops = faceLineLoops(workspace, section, false);
-  Item* cuts = sectionCutCopies(section);
-  Item* result = nullptr;
+  const engine::ItemListPtr cuts = sectionCutCopies(section);
+  engine::ItemListPtr result;
   for (auto& [width, lines] : groups) {
     VNotchOffset request;
     request.workspace = workspace;
     request.section = section.section;
     request.faceLines = pieces.get();
     request.loops = loops;
-    request.outline = cuts;
+    request.outline = cuts.get();
     request.width = width;
-    offsetvnotchlines1(request, &lines);
-    engine::appendItemChain(lines, &result);
+    offsetvnotchlines1(request, lines.head());
+    engine::appendItemChain(lines.release(), result.head());
   }
-  engine::appendItemChain(plain, &result);
-  engine::freeItemList(&cuts);
+  engine::appendItemChain(plain.release(), result.head());
   engine::freeLoopList(&loops);
   return result;
 }
@@ -478,16 +480,16 @@ void addVNotchCreaseChains(engine::EngineContext* workspace, const engine::Secti
   for (const Item* i = *bendItems; i && !marked; i = i->next)
     if (const LineItem* l = engine::asLine(i)) marked = l->marker == kVNotchMarker;
   if (marked && section.section) {
-    Item* offset = offsetVNotchCopies(workspace, section, *bendItems);
+    engine::ItemListPtr offset = offsetVNotchCopies(workspace, section, *bendItems);
     engine::freeItemList(bendItems);
-    *bendItems = offset;
+    *bendItems = offset.release();
   }
-  Item* creases = nullptr;
+  engine::ItemListPtr creases;
   for (const Item* i = *bendItems; i; i = i->next)
-    if (Item* c = creaseOfVNotchCut(workspace, *i)) engine::appendItem(&creases, c);
+    if (Item* c = creaseOfVNotchCut(workspace, *i)) engine::appendItem(creases.head(), c);
   if (!creases) return;
-  Chain* created =
-      engine::collectSectionChains(workspace, creases, engine::kChainMatchingWithinTurn, limitAngle, joinTolerance);
+  Chain* created = engine::collectSectionChains(workspace, creases.release(), engine::kChainMatchingWithinTurn,
+                                                limitAngle, joinTolerance);
   for (int pass = 1; pass <= kPasses; ++pass)
     if (!splitWhereChainsEnd(created, *chains, pass <= kNearPasses ? kNearMargin : kFarMargin)) break;
   engine::appendChainList(created, chains);

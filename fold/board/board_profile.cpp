@@ -25,7 +25,7 @@ void addLine(engine::Item** list, engine::Point2D a, engine::Point2D b) {
 
 }  // namespace
 
-engine::Item* drawBoardProfile(SceneDesign* design) {
+engine::ItemListPtr drawBoardProfile(SceneDesign* design) {
   if (!design || !(design->caliper > kTolerance)) return nullptr;
   ensureFluteLayers(design);
   const float caliper = design->caliper;
@@ -37,12 +37,13 @@ engine::Item* drawBoardProfile(SceneDesign* design) {
   const float liner = std::max(0.0f, (caliper - flutes) / liners);
   const float squeeze = flutes > caliper ? caliper / flutes : 1.0f;
 
-  engine::Item* list = nullptr;
+  engine::ItemListPtr profile;
+  engine::Item** list = profile.head();
   float y = 0.0f;
-  addLine(&list, {0.0f, 0.0f}, {width, 0.0f});
+  addLine(list, {0.0f, 0.0f}, {width, 0.0f});
   for (const FluteLayer& layer : design->fluteLayers) {
     y += liner;
-    if (liner > kTolerance) addLine(&list, {0.0f, y}, {width, y});
+    if (liner > kTolerance) addLine(list, {0.0f, y}, {width, y});
     const float low = y;
     const float high = y + layer.height * squeeze;
     const float pitch = layer.period > kTolerance ? layer.period : width;
@@ -54,13 +55,13 @@ engine::Item* drawBoardProfile(SceneDesign* design) {
       const float y1 = rising ? high : low;
       const float y0 = rising ? low : high;
       const float t = (x1 - x0) / (pitch / 2.0f);
-      addLine(&list, {x0, y0}, {x1, y0 + (y1 - y0) * t});
+      addLine(list, {x0, y0}, {x1, y0 + (y1 - y0) * t});
     }
     y = high;
-    if (liner > kTolerance) addLine(&list, {0.0f, y}, {width, y});
+    if (liner > kTolerance) addLine(list, {0.0f, y}, {width, y});
   }
-  addLine(&list, {0.0f, caliper}, {width, caliper});
-  return list;
+  addLine(list, {0.0f, caliper}, {width, caliper});
+  return profile;
 }
 
 float maxFlutePeriod(const SceneDesign* design) {

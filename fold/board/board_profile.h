@@ -8,9 +8,7 @@
 // first, the liners sharing out what the flutes leave of the caliper. Also
 // the design's flute layers: their periods, repeat length and pitches, and
 // the layers a board without complete ones is given.
-namespace engine {
-struct Item;
-}  // namespace engine
+#include "engine/geometry/item_list.h"
 
 namespace fold {
 
@@ -19,7 +17,7 @@ struct SceneDesign;
 // A new list of line items (line type 1) drawing the board's cross
 // section; the design's flute layers are made complete first. Null for a
 // design without a caliper.
-engine::Item* drawBoardProfile(SceneDesign* design);
+engine::ItemListPtr drawBoardProfile(SceneDesign* design);
 
 // The flute layers of a design's board.
 // The largest period of the design's flute layers, at least 0.

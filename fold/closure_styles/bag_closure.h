@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/base/bounding_box.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -139,7 +140,7 @@ void splitBagFold(const SceneDesign* design, Fold* fold);
 // A copy of the mid fold's line items cut where the matching bent fold's
 // pieces end (the caller's); null when the design has no bag, the fold is
 // no mid fold or its bent fold is missing or not bent.
-[[nodiscard]] engine::Item* splitBagMidFoldLine(const SceneDesign* design, const Fold* fold);
+[[nodiscard]] engine::ItemListPtr splitBagMidFoldLine(const SceneDesign* design, const Fold* fold);
 
 // Replaces the bag's folding order by the fixed order from its bottom
 // panel (the base face then), the folds it does not name completed after

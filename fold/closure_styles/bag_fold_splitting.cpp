@@ -86,7 +86,7 @@ void splitBagFold(const SceneDesign* design, Fold* fold) {
   }
 }
 
-engine::Item* splitBagMidFoldLine(const SceneDesign* design, const Fold* fold) {
+engine::ItemListPtr splitBagMidFoldLine(const SceneDesign* design, const Fold* fold) {
   const BagClosureData* bag = design ? design->bagClosure : nullptr;
   if (!bag || !fold) return nullptr;
   const Fold* bent = nullptr;
@@ -98,15 +98,15 @@ engine::Item* splitBagMidFoldLine(const SceneDesign* design, const Fold* fold) {
     return nullptr;
   if (!bent || bent->kind != kBagBentFoldKind) return nullptr;
 
-  engine::Item* copy = engine::copyItemList(fold->lineItems);
-  engine::mergeContinuingItems(copy, kMergeTolerance, 0);
+  engine::ItemListPtr copy = engine::copyItemListPtr(fold->lineItems);
+  engine::mergeContinuingItems(copy.get(), kMergeTolerance, 0);
   for (const engine::Item* it = bent->lineItems; it; it = it->next) {
     const auto* piece = bagPiece(const_cast<engine::Item*>(it));
     if (!piece) continue;
     const engine::Point2D q = piece->geometry.end;
     engine::Point2D foot;
     float along = 0.0f;
-    const engine::Item* nearest = engine::nearestItemInList(copy, q, &foot, &along);
+    const engine::Item* nearest = engine::nearestItemInList(copy.get(), q, &foot, &along);
     engine::LineItem* target = bagPiece(const_cast<engine::Item*>(nearest));
     if (!target) continue;
     const float fromStart = std::hypot(foot.x - target->geometry.start.x, foot.y - target->geometry.start.y);

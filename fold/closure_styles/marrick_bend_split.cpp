@@ -84,25 +84,18 @@ bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Fa
   *newFace = nullptr;
   *newFold = nullptr;
   if (!design || !face || !face->outline) return false;
-  engine::Item* w = engine::copyItemList(face->outline);
-  engine::transformItemList(toPanel, w);
+  engine::ItemListPtr w = engine::copyItemListPtr(face->outline);
+  engine::transformItemList(toPanel, w.get());
   // The line is taken right across the panel.
   engine::Point2D u;
   float length = 0.0f;
   (void)engine::unitVectorBetween(start, end, u, length);
-  if (length < engine::kPointTolerance) {
-    engine::freeItemList(&w);
-    return false;
-  }
+  if (length < engine::kPointTolerance) return false;
   std::vector<engine::Point2D> points;
-  engine::Item* probe = engine::makeLine({start.x - kReach * u.x, start.y - kReach * u.y},
-                                         {end.x + kReach * u.x, end.y + kReach * u.y});
-  collectCrossings(w, probe, &points);
-  engine::freeItem(&probe);
-  if (points.size() != 2) {
-    engine::freeItemList(&w);
-    return false;
-  }
+  const engine::ItemListPtr probe(engine::makeLine({start.x - kReach * u.x, start.y - kReach * u.y},
+                                                   {end.x + kReach * u.x, end.y + kReach * u.y}));
+  collectCrossings(w.get(), probe.get(), &points);
+  if (points.size() != 2) return false;
   // The crossings in the line's direction.
   const engine::Point2D d{end.x - start.x, end.y - start.y};
   const auto along = [&](engine::Point2D p) { return (p.x - start.x) * d.x + (p.y - start.y) * d.y; };
@@ -110,18 +103,15 @@ bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Fa
   const engine::Point2D s = points[0];
   const engine::Point2D e = points[1];
 
-  engine::splitListAtNearestPoint(s, &w);
-  engine::Item* v = engine::splitListAtPoint(e, &w).release();
-  if (!w || !v) {
-    engine::freeItemList(&w);
-    engine::freeItemList(&v);
-    return false;
-  }
+  engine::splitListAtNearestPoint(s, w.head());
+  engine::ItemListPtr v = engine::splitListAtPoint(e, w.head());
+  if (!w || !v) return false;
   // w runs from s to e, v from e back to s; each is closed by the line.
-  engine::appendItem(&w, engine::makeLine(e, s));
-  engine::appendItem(&v, engine::makeLine(s, e));
-  engine::Item* keep = hingeLength(w) >= hingeLength(v) ? w : v;
-  engine::Item* cut = keep == w ? v : w;
+  engine::appendItem(w.head(), engine::makeLine(e, s));
+  engine::appendItem(v.head(), engine::makeLine(s, e));
+  const bool keepW = hingeLength(w.get()) >= hingeLength(v.get());
+  engine::Item* keep = (keepW ? w : v).release();
+  engine::Item* cut = (keepW ? v : w).release();
   engine::untransformLines(toPanel, keep);
   engine::untransformLines(toPanel, cut);
   replaceOutline(workspace, design, face, keep);

@@ -109,7 +109,7 @@ void setFold(Fold* fold, float offset, float depth, float angle) {
 
 // A copy of the panel's outline in the panel frame: the hinge fold on the
 // x axis from its middle, the panel towards +y. Null without an outline.
-engine::Item* panelOutlineInFrame(const Face* face, const Fold* fold, engine::Transform2D* frame) {
+engine::ItemListPtr panelOutlineInFrame(const Face* face, const Fold* fold, engine::Transform2D* frame) {
   if (!face || !face->outline || !fold) return nullptr;
   engine::Point2D d;
   float length = 0.0f;
@@ -120,14 +120,14 @@ engine::Item* panelOutlineInFrame(const Face* face, const Fold* fold, engine::Tr
   engine::transformPoint(fold->middle, t, image);
   t.ox -= image.x;
   t.oy -= image.y;
-  engine::Item* copy = engine::copyItemList(face->outline);
-  engine::transformItemList(t, copy);
-  const engine::BoundingBox box = boxOf(copy);
+  engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+  engine::transformItemList(t, copy.get());
+  const engine::BoundingBox box = boxOf(copy.get());
   if (!engine::boxIsVoid(box) && box.ymin + box.ymax < 0.0f) {
     // The panel lies below its hinge: turn it over onto +y.
     engine::Transform2D turn;
     engine::rotationAboutPoint(kPi, 1.0f, engine::Point2D{0.0f, 0.0f}, turn);
-    engine::transformItemList(turn, copy);
+    engine::transformItemList(turn, copy.get());
     engine::Transform2D both;
     engine::composeTransform(t, turn, both);
     t = both;
@@ -295,7 +295,7 @@ int32_t erectMarrickClosure(engine::EngineContext* workspace, SceneDesign* desig
 
   if (r->bendCount == 0) {
     std::array<MarrickPanel, 4> panels{};
-    std::array<engine::Item*, 4> owned{};
+    std::array<engine::ItemListPtr, 4> owned{};
     std::array<const engine::Item*, 4> outlines{};
     std::array<engine::Transform2D, 4> frames{};
     for (int32_t i = 0; i < 4; ++i) {
@@ -303,14 +303,13 @@ int32_t erectMarrickClosure(engine::EngineContext* workspace, SceneDesign* desig
       owned[static_cast<size_t>(i)] =
           panelOutlineInFrame(panels[static_cast<size_t>(i)].face, panels[static_cast<size_t>(i)].fold,
                               &frames[static_cast<size_t>(i)]);
-      outlines[static_cast<size_t>(i)] = owned[static_cast<size_t>(i)];
+      outlines[static_cast<size_t>(i)] = owned[static_cast<size_t>(i)].get();
     }
     engine::BoundingBox box0 = boxOf(outlines[0]), box2 = boxOf(outlines[2]), box3 = boxOf(outlines[3]);
     const float a0 = engine::boxIsVoid(box0) ? 0.0f : box0.xmax - box0.xmin;
     const float L3 = std::max(engine::boxIsVoid(box2) ? 0.0f : box2.xmax - box2.xmin,
                               engine::boxIsVoid(box3) ? 0.0f : box3.xmax - box3.xmin);
     addMarrickFoldGroup(workspace, step, design, panels, a0, L3, outlines, &frames, 2);
-    for (engine::Item*& list : owned) engine::freeItemList(&list);
   }
 
   Fold* fA = marrickPanelFold(design, r->indexA);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -92,9 +93,9 @@ bool crossOutline(const engine::Item* list, engine::Point2D* s, engine::Point2D*
   return true;
 }
 
-engine::Item* copyInto(const engine::Item* outline, const engine::Transform2D& t) {
-  engine::Item* copy = engine::copyItemList(outline);
-  engine::transformItemList(t, copy);
+engine::ItemListPtr copyInto(const engine::Item* outline, const engine::Transform2D& t) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
+  engine::transformItemList(t, copy.get());
   return copy;
 }
 
@@ -209,34 +210,30 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
                                 {0.15f * box.xmin + 0.85f * box.xmax, b + box.xmax + 2.0f * a});
     const float referenceLength = engine::pointDistance(reference.start, reference.end);
 
-    engine::Item* w = copyInto(fg->outline, t);
-    engine::Item* v = nullptr;
+    engine::ItemListPtr w = copyInto(fg->outline, t);
+    engine::ItemListPtr v;
     bool crosses = false;
     if (!l) {
-      crosses = crossOutline(w, &s, &e) && group->qFlapOutside == 0;
+      crosses = crossOutline(w.get(), &s, &e) && group->qFlapOutside == 0;
     } else {
       v = copyInto(o->outline, t);
-      crosses = crossOutline(v, &s, &e);
+      crosses = crossOutline(v.get(), &s, &e);
     }
-    if (!crosses) {
-      engine::freeItemList(&w);
-      engine::freeItemList(&v);
-      continue;
-    }
+    if (!crosses) continue;
     engine::Point2D sDesign, eDesign;
     engine::untransformPoint(s, t, sDesign);
     engine::untransformPoint(e, t, eDesign);
     if (mirrored) std::swap(sDesign, eDesign);
 
     if (!l) {
-      engine::splitListAtNearestPoint(s, &w);
-      v = engine::splitListAtPoint(e, &w).release();
+      engine::splitListAtNearestPoint(s, w.head());
+      v = engine::splitListAtPoint(e, w.head());
     }
 
     // How far the part beyond the bend line reaches past the reference.
     float reach = kFarJ;
     float k = 0.0f;
-    for (const engine::Item* item = v; item; item = item->next) {
+    for (const engine::Item* item = v.get(); item; item = item->next) {
       if (item->kind != engine::ItemKind::Line) continue;
       const engine::Point2D q = endPoint(item);
       engine::Point2D foot;
@@ -248,19 +245,15 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
         k = std::atan2(q.x, q.y) * kDegreesPerRadian;
       }
     }
-    if (k >= kMaxBendAngle || reach <= kMinBendReach) {
-      engine::freeItemList(&w);
-      engine::freeItemList(&v);
-      continue;
-    }
+    if (k >= kMaxBendAngle || reach <= kMinBendReach) continue;
     entry.trayBendAngle = std::min(entry.trayBendAngle, k);
 
-    engine::LineItem* bendLine = engine::makeLine(s, e);
+    engine::ItemListPtr bendLine(engine::makeLine(s, e));
     bendLine->typeCode = kTrayBendLineType;
-    engine::LineItem* reversed = engine::makeLine(e, s);
+    engine::ItemListPtr reversed(engine::makeLine(e, s));
     reversed->typeCode = kTrayBendLineType;
     float depth = 0.0f;
-    for (const engine::Item* item = v; item; item = item->next) {
+    for (const engine::Item* item = v.get(); item; item = item->next) {
       if (item->kind != engine::ItemKind::Line) continue;
       for (engine::Point2D q : {static_cast<const engine::LineItem*>(item)->geometry.start, endPoint(item)}) {
         engine::Point2D nearest;
@@ -272,41 +265,34 @@ void addTolvinTrayBends(engine::EngineContext* workspace, SceneDesign* design, i
 
     Face* bendFace = nullptr;
     if (!l) {
-      engine::appendItem(&w, reversed);
-      engine::appendItem(&v, bendLine);
-      engine::untransformLines(t, w);
-      engine::untransformLines(t, v);
+      engine::appendItem(w.head(), reversed.release());
+      engine::appendItem(v.head(), bendLine.release());
+      engine::untransformLines(t, w.get());
+      engine::untransformLines(t, v.get());
       if (fg->outlineSection) {
         engine::clearItemNode(fg->outlineSection);
         fg->outline = nullptr;
-        engine::ItemListPtr held{w};
-        if (engine::insertNumberedItems(workspace, std::move(held), fg->outlineSection, kTrayFlapNumberBase)) {
+        if (engine::insertNumberedItems(workspace, std::move(w), fg->outlineSection, kTrayFlapNumberBase)) {
           engine::collectItemNodes(fg->outlineSection, &fg->outline);
         } else {
-          fg->outline = held.release();
+          fg->outline = w.release();
         }
       } else {
         engine::Item* old = fg->outline;
-        fg->outline = w;
+        fg->outline = w.release();
         // Faces of the copies shared the outline replaced here.
         for (SceneDesign* c = scene ? scene->designs : nullptr; c; c = c->nextDesign)
           for (Face* f = c->faces; c != design && f; f = f->nextFace)
-            if (f->outline == old) f->outline = w;
+            if (f->outline == old) f->outline = fg->outline;
         engine::freeItemList(&old);
       }
       engine::freeItemList(&fg->innerItems);
-      bendFace = makeBendFace(workspace, design, v);
+      bendFace = makeBendFace(workspace, design, v.release());
       Fold* last = design->folds;
       while (last && last->nextFold) last = last->nextFold;
       makeBendFold(workspace, design, fg, bendFace, sDesign, eDesign, last, kTrayBendLineType);
       ++made;
     } else {
-      engine::Item* lines = bendLine;
-      engine::freeItemList(&lines);
-      lines = reversed;
-      engine::freeItemList(&lines);
-      engine::freeItemList(&w);
-      engine::freeItemList(&v);
       bendFace = o;
     }
     entry.bendFaces[slot++] = bendFace;

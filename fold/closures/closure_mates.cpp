@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -154,13 +155,13 @@ Transform2D doubleMirror(const Fold& first, const Fold& second) {
 
 // The chain with every element on the closure mate's line type, and a
 // closed copy of it (a closing line added when its ends lie apart).
-Item* closedCopy(Item* chain) {
-  Item* copy = engine::copyItemList(chain);
-  Item* last = copy;
+engine::ItemListPtr closedCopy(Item* chain) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(chain);
+  Item* last = copy.get();
   while (last && last->next) last = last->next;
   if (copy && last) {
     Point2D to, from;
-    engine::itemListEndPoints(copy, &to, &from);
+    engine::itemListEndPoints(copy.get(), &to, &from);
     if (!engine::pointsCoincide(from, to)) {
       last->next = engine::makeLine(from, to);
       last->next->typeCode = kClosureMateLineType;
@@ -175,17 +176,17 @@ void setLineType(Item* chain, int16_t type) {
 }
 
 // A new closure mate on the face from the chain (taken over).
-Mate* makeMateOnFace(SceneDesign* design, Face* face, Item* chain, int16_t kind, int16_t side,
+Mate* makeMateOnFace(SceneDesign* design, Face* face, engine::ItemListPtr&& chain, int16_t kind, int16_t side,
                      const std::string& name, Fold* entry, const Point2D* anchor) {
-  setLineType(chain, kClosureMateLineType);
+  setLineType(chain.get(), kClosureMateLineType);
   Mate* mate = newMate();
   mate->kind = kind;
   mate->sideFlag = side;
   mate->face = face;
   mate->design = design;
   mate->faceNumber = static_cast<int16_t>(getFaceIndex(design, face));
-  mate->items = chain;
-  mate->closedChain = closedCopy(chain);
+  mate->closedChain = closedCopy(chain.get()).release();
+  mate->items = chain.release();
   mate->foldEntry = entry;
   setMateName(mate, name.c_str());
   if (anchor) {
@@ -202,9 +203,9 @@ void attachMate(SceneDesign* design, Mate* mate) {
   addMateToFace(mate->face, mate);
 }
 
-Item* movedCopy(const Item* chain, const Transform2D& t) {
-  Item* copy = engine::copyItemList(chain);
-  engine::transformItemList(t, copy);
+engine::ItemListPtr movedCopy(const Item* chain, const Transform2D& t) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(chain);
+  engine::transformItemList(t, copy.get());
   return copy;
 }
 
@@ -408,11 +409,9 @@ int32_t checkClosureMatePair(const SceneDesign* design, const Mate* a, const Mat
   if (std::fabs(engine::normalizeAngle(rotationAngle(match) - rotationAngle(t))) > tolerance) return kClosureDirection;
   const float reach = 2.5f * design->caliper + 3.0f;
   if (gap <= reach) return kClosureDone;
-  Item* movedA = movedCopy(chainA, t);
   engine::BoundingBox boxA, boxB;
-  engine::itemListBox(movedA, &boxA);
+  engine::itemListBox(movedCopy(chainA, t).get(), &boxA);
   engine::itemListBox(chainB, &boxB);
-  engine::freeItemList(&movedA);
   const float corners = engine::pointDistance({boxA.xmin, boxA.ymin}, {boxB.xmin, boxB.ymin});
   return corners <= reach ? kClosureDone : kClosureTooFar;
 }
@@ -450,40 +449,38 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
     if (serviceReserveHardwareName(workspace, design, "gl", &name, nullptr) != 1) return kClosureNothing;
   }
   if (!a) {
-    Item* chain = serviceCopyClosureMateChain(workspace, design, r->panels[0]);
+    engine::ItemListPtr chain = serviceCopyClosureMateChain(workspace, design, r->panels[0]);
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = serviceOffsetOutlineInwards(r->panels[0], sizes.inset);
       if (!chain) return kClosureNothing;
     }
-    if (type == kErectTestOutlines && serviceOutlineHitsMarker(design, chain)) {
+    if (type == kErectTestOutlines && serviceOutlineHitsMarker(design, chain.get())) {
       if (!fromCopy) {
-        engine::freeItemList(&chain);
         return kClosureMarkerClash;
       }
       acceptedFromCopy = true;
     }
-    a = makeMateOnFace(design, r->panels[0], chain, kClosureDrivingMate, 2, name, first, nullptr);
+    a = makeMateOnFace(design, r->panels[0], std::move(chain), kClosureDrivingMate, 2, name, first, nullptr);
     attachMate(design, a);
     r->baseMates[0] = a;
   }
   if (!b) {
-    Item* chain = serviceCopyClosureMateChain(workspace, design, r->panels[1]);
+    engine::ItemListPtr chain = serviceCopyClosureMateChain(workspace, design, r->panels[1]);
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = movedCopy(a->items, t);
     }
-    if (type == kErectTestOutlines && serviceOutlineHitsMarker(design, chain)) {
+    if (type == kErectTestOutlines && serviceOutlineHitsMarker(design, chain.get())) {
       if (!fromCopy) {
-        engine::freeItemList(&chain);
         return kClosureMarkerClash;
       }
       acceptedFromCopy = true;
     }
     const Point2D anchor = moved(a->anchor, t);
-    b = makeMateOnFace(design, r->panels[1], chain, kClosureDrivenMate, 1, a->name.data(), second, &anchor);
+    b = makeMateOnFace(design, r->panels[1], std::move(chain), kClosureDrivenMate, 1, a->name.data(), second, &anchor);
     attachMate(design, b);
     r->baseMates[1] = b;
     r->matesMade = 1;
@@ -557,7 +554,7 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
   if (proposal) return kClosureNothing;  // the four-panel tool fills the record itself
 
   if (!a) {
-    Item* chain = nullptr;
+    engine::ItemListPtr chain = nullptr;
     const Point2D* anchor = nullptr;
     Point2D backAnchor;
     if (b) {
@@ -572,26 +569,24 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
       chain = serviceOffsetOutlineInwards(f.face, sizes ? sizes->inset : 0.0f);
       if (!chain) return kClosureNothing;
     }
-    if (type == kErectTestOutlines && !fromCopy && serviceOutlineHitsMarker(design, chain)) {
-      engine::freeItemList(&chain);
+    if (type == kErectTestOutlines && !fromCopy && serviceOutlineHitsMarker(design, chain.get())) {
       return kClosureMarkerClash;
     }
-    a = makeMateOnFace(design, f.face, chain, kClosureDrivingMate, 1, b ? std::string(b->name.data()) : name, entry,
+    a = makeMateOnFace(design, f.face, std::move(chain), kClosureDrivingMate, 1, b ? std::string(b->name.data()) : name, entry,
                        anchor);
     attachMate(design, a);
   }
   if (!b) {
-    Item* chain = serviceCopyClosureMateChain(workspace, design, f.partnerFace);
+    engine::ItemListPtr chain = serviceCopyClosureMateChain(workspace, design, f.partnerFace);
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
       chain = movedCopy(a->items, t);
     }
-    if (type <= kErectProposal && serviceOutlineHitsMarker(design, chain) && serviceOutlineHitsMarker(design, a->items)) {
-      engine::freeItemList(&chain);
+    if (type <= kErectProposal && serviceOutlineHitsMarker(design, chain.get()) && serviceOutlineHitsMarker(design, a->items)) {
       return kClosureMarkerClash;
     }
     const Point2D anchor = moved(a->anchor, t);
-    b = makeMateOnFace(design, f.partnerFace, chain, kClosureDrivenMate, 2, a->name.data(), partnerEntry, &anchor);
+    b = makeMateOnFace(design, f.partnerFace, std::move(chain), kClosureDrivenMate, 2, a->name.data(), partnerEntry, &anchor);
     attachMate(design, b);
   }
   const int32_t slot = std::min(flap, std::max(0, f.referencePanel));

@@ -36,7 +36,7 @@ Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D 
   return entry ? entry(design, face, point) : nullptr;
 }
 
-engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
+engine::ItemListPtr serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   if (auto* entry = closureServices().copyClosureMateChain) return entry(workspace, design, face);
   if (!workspace || !design || !face || !face->outline) return nullptr;
   engine::BoundingBox box;
@@ -45,10 +45,10 @@ engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, Scen
                                                       : engine::Point2D{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
   const Mate* mate = findCopyClosureMate(workspace, design, inside);
   const engine::Item* chain = mate ? (mate->closedChain ? mate->closedChain : mate->items) : nullptr;
-  return chain ? engine::copyItemList(chain) : nullptr;
+  return engine::copyItemListPtr(chain);
 }
 
-engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance) {
+engine::ItemListPtr serviceOffsetOutlineInwards(const Face* face, float distance) {
   if (auto* entry = closureServices().offsetOutlineInwards) return entry(face, distance);
   if (!face || !face->outline) return nullptr;
   // The offset side that shrinks the outline, whichever way it runs.
@@ -56,7 +56,7 @@ engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance) {
   engine::ItemListPtr inset = engine::offsetListAdaptive(distance, 1, face->outline);
   if (inset && std::fabs(engine::itemListSignedArea(inset.get())) > area)
     inset = engine::offsetListAdaptive(-distance, 1, face->outline);
-  return inset.release();
+  return inset;
 }
 
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline) {

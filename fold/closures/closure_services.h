@@ -25,6 +25,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 #include "fold/model/closure_analysis.h"
 
 namespace engine {
@@ -43,8 +44,8 @@ struct SceneDesign;
 
 // The entries with their defaults.
 Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D point);
-engine::Item* serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face);
-engine::Item* serviceOffsetOutlineInwards(const Face* face, float distance);
+engine::ItemListPtr serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face);
+engine::ItemListPtr serviceOffsetOutlineInwards(const Face* face, float distance);
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline);
 int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b);
 void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate);

@@ -107,20 +107,12 @@ bool someMiddleApart(const Item* shorter, const Item* longer, float limit) {
 }
 
 // A copy of the list running along the direction (reversed when it runs against it).
-Item* copyAlong(const Item* list, Point2D direction) {
-  Item* copy = engine::copyItemList(list);
-  if (copy && dot(listEnd(copy) - listStart(copy), direction) < 0.0f) engine::reverseItemList(&copy);
+engine::ItemListPtr copyAlong(const Item* list, Point2D direction) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  if (copy && dot(listEnd(copy.get()) - listStart(copy.get()), direction) < 0.0f)
+    engine::reverseItemList(copy.head());
   return copy;
 }
-
-struct ListHolder {
-  Item* items = nullptr;
-  ListHolder() = default;
-  explicit ListHolder(Item* list) : items(list) {}
-  ListHolder(const ListHolder&) = delete;
-  ListHolder& operator=(const ListHolder&) = delete;
-  ~ListHolder() { engine::freeItemList(&items); }
-};
 
 // Whether the middle of the bridge lies on the face's outline, or the outline
 // element nearest it does not fold.
@@ -142,16 +134,16 @@ bool bridgeOnOutline(const Face* face, const engine::SegmentGeom& bridge) {
 // The pieces of two bend-bordered folds follow each other along the shared face.
 bool piecesJoinAlongFace(const Fold* a, const Fold* b, const Face* shared) {
   const Point2D across = b->middle - a->middle;
-  ListHolder first(copyAlong(a->lineItems, across));
-  ListHolder second(copyAlong(b->lineItems, across));
-  if (!second.items) return false;
-  const bool aLonger = listLength(first.items) >= listLength(second.items);
-  const Item* longer = aLonger ? first.items : second.items;
-  const Item* shorter = aLonger ? second.items : first.items;
+  const engine::ItemListPtr first = copyAlong(a->lineItems, across);
+  const engine::ItemListPtr second = copyAlong(b->lineItems, across);
+  if (!second) return false;
+  const bool aLonger = listLength(first.get()) >= listLength(second.get());
+  const Item* longer = aLonger ? first.get() : second.get();
+  const Item* shorter = aLonger ? second.get() : first.get();
   const bool overlapping = middlesOnList(shorter, longer, kOnPiece);
   engine::SegmentGeom bridge{};
-  if (!overlapping && !bridgePieces(first.items, second.items, &bridge)) return false;
-  for (const Item* piece : {first.items, second.items}) {
+  if (!overlapping && !bridgePieces(first.get(), second.get(), &bridge)) return false;
+  for (const Item* piece : {first.get(), second.get()}) {
     const float length = listLength(piece);
     if (distanceToList(shared->outline, pointAt(piece, std::min(kEndInset, length))) > kOnPiece) return false;
     if (distanceToList(shared->outline, pointAt(piece, std::max(0.0f, length - kEndInset))) > kOnPiece)
@@ -337,7 +329,7 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
     for (const Range& r : ranges)
       if (r.high > *end + kRangeSlack && (!pick || r.low < pick->low)) pick = &r;
     if (!pick) return;
-    Item* piece = copyAlong(pick->fold->lineItems, t);
+    engine::ItemListPtr piece = copyAlong(pick->fold->lineItems, t);
     if (!piece) return;
     if (pick->low < *end - kRangeSlack) {
       // Overlapping: only its part beyond the end.
@@ -345,9 +337,9 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
       Point2D foot{};
       float along = 0.0f;
       const Item* nearest = nullptr;
-      engine::nearestPointOnList(piece, tip, &foot, &along, &nearest);
+      engine::nearestPointOnList(piece.get(), tip, &foot, &along, &nearest);
       Item* rest = nullptr;
-      for (Item* it = piece; it; it = it->next) {
+      for (Item* it = piece.get(); it; it = it->next) {
         if (it != nearest) continue;
         Item* after = it->next;
         rest = engine::cutPathItemAt(*it, foot).release();
@@ -355,22 +347,20 @@ void extendForward(Item** line, float* end, const std::vector<Range>& ranges, Po
           rest->next = after;
         else
           rest = after;
-        Item* head = piece;
         it->next = nullptr;
-        engine::freeItemList(&head);
         break;
       }
-      piece = rest;
-    } else if (length((listStart(piece) - listEnd(*line))) > kRangeSlack) {
+      piece.reset(rest);  // the part up to the cut goes
+    } else if (length((listStart(piece.get()) - listEnd(*line))) > kRangeSlack) {
       engine::SegmentGeom bridge{};
-      (void)bridgePieces(*line, piece, &bridge);
+      (void)bridgePieces(*line, piece.get(), &bridge);
       LineItem* link = engine::makeLine(bridge.start, bridge.end);
       link->geometry = bridge;
       link->typeCode = 0;
       link->pen = 1;
       engine::appendItem(line, link);
     }
-    if (piece) engine::appendItemChain(piece, line);
+    if (piece) engine::appendItemChain(piece.release(), line);
     *end = pick->high;
   }
 }
@@ -389,7 +379,7 @@ void dropLeadingStubs(Item** list) {
 
 // Cuts the list where it passes nearest the point: the list keeps the part
 // up to it, the part from it on is returned.
-Item* cutListAt(Item** list, Point2D p) {
+engine::ItemListPtr cutListAt(Item** list, Point2D p) {
   Point2D foot{};
   float along = 0.0f;
   const Item* nearest = nullptr;
@@ -405,7 +395,7 @@ Item* cutListAt(Item** list, Point2D p) {
       engine::freeItemList(&item);
     }
     dropLeadingStubs(&rest);
-    return rest;
+    return engine::ItemListPtr(rest);
   }
   return nullptr;
 }
@@ -414,33 +404,33 @@ Item* cutListAt(Item** list, Point2D p) {
 // points where the member starts and ends (the line and the member both run
 // along t).
 void replaceStretch(Item** line, const Fold* member, Point2D t) {
-  Item* piece = copyAlong(member->lineItems, t);
+  engine::ItemListPtr piece = copyAlong(member->lineItems, t);
   if (!piece) return;
-  Item* middle = cutListAt(line, listStart(piece));
-  Item* after = middle ? cutListAt(&middle, listEnd(piece)) : nullptr;
-  engine::freeItemList(&middle);
+  engine::ItemListPtr middle = cutListAt(line, listStart(piece.get()));
+  engine::ItemListPtr after = middle ? cutListAt(middle.head(), listEnd(piece.get())) : nullptr;
+  middle.reset();
   if (*line && !(*line)->next && engine::itemLength(*line) < kNoLength) engine::freeItemList(line);
-  engine::appendItemChain(piece, line);
-  if (after && !(after->next) && engine::itemLength(after) < kNoLength) engine::freeItemList(&after);
-  if (after) engine::appendItemChain(after, line);
+  engine::appendItemChain(piece.release(), line);
+  if (after && !(after->next) && engine::itemLength(after.get()) < kNoLength) after.reset();
+  if (after) engine::appendItemChain(after.release(), line);
 }
 
-Item* joinedLineOf(Fold* main, const std::vector<Fold*>& members, Point2D origin, Point2D t) {
+engine::ItemListPtr joinedLineOf(Fold* main, const std::vector<Fold*>& members, Point2D origin, Point2D t) {
   std::vector<Range> ranges;
   for (Fold* m : members) ranges.push_back(rangeOf(m, origin, t));
   const Range own = rangeOf(main, origin, t);
-  Item* line = copyAlong(main->lineItems, t);
+  engine::ItemListPtr line = copyAlong(main->lineItems, t);
   for (const Range& r : ranges)
     if (r.fold != main && r.low >= own.low - kRangeSlack && r.high <= own.high + kRangeSlack)
-      replaceStretch(&line, r.fold, t);
+      replaceStretch(line.head(), r.fold, t);
   float end = own.high;
-  extendForward(&line, &end, ranges, t);
-  engine::reverseItemList(&line);
+  extendForward(line.head(), &end, ranges, t);
+  engine::reverseItemList(line.head());
   const Point2D back{-t.x, -t.y};
   for (Range& r : ranges) r = {r.fold, -r.high, -r.low};
   float start = -own.low;
-  extendForward(&line, &start, ranges, back);
-  engine::reverseItemList(&line);
+  extendForward(line.head(), &start, ranges, back);
+  engine::reverseItemList(line.head());
   return line;
 }
 
@@ -491,7 +481,7 @@ void joinGroup(SceneDesign* design, const std::vector<Fold*>& folds, int16_t gro
   // The joined line runs the way the main fold does.
   if (dot(t, main->direction) < 0.0f) t = {-t.x, -t.y};
   engine::freeItemList(&main->joinedLine);
-  main->joinedLine = joinedLineOf(main, members, main->middle, t);
+  main->joinedLine = joinedLineOf(main, members, main->middle, t).release();
   const float span = length((listEnd(main->joinedLine) - listStart(main->joinedLine)));
   if (listLength(main->joinedLine) > 1.0001f * span + 0.01f) main->kind = kBendFold;
 }

@@ -58,14 +58,14 @@ float distanceToRule(const Item* list, const Chain& special) {
   return best;
 }
 
-Item* takeCuts(Item** list) {
-  Item* cuts = nullptr;
+engine::ItemListPtr takeCuts(Item** list) {
+  engine::ItemListPtr cuts;
   for (Item** slot = list; *slot;) {
     if ((*slot)->typeCode == kCut) {
       Item* item = *slot;
       *slot = item->next;
       item->next = nullptr;
-      engine::appendItem(&cuts, item);
+      engine::appendItem(cuts.head(), item);
     } else {
       slot = &(*slot)->next;
     }
@@ -76,7 +76,7 @@ Item* takeCuts(Item** list) {
 // The cut items of the special chain chained, turned along the rule and
 // put back in order of their middles along it.
 void orderCutsAlongRule(Chain* special) {
-  Item* cuts = takeCuts(&special->items);
+  engine::ItemListPtr cuts = takeCuts(&special->items);
   if (!cuts) return;
   const Item* rule = special->items;
   const float length = engine::itemListLength(rule);
@@ -88,7 +88,7 @@ void orderCutsAlongRule(Chain* special) {
     return d;
   };
   std::vector<std::pair<float, Item*>> keyed;
-  Chain* chains = engine::collectSectionChains(nullptr, cuts, engine::kChainMatching, 0.0f, kTolerance);
+  Chain* chains = engine::collectSectionChains(nullptr, cuts.release(), engine::kChainMatching, 0.0f, kTolerance);
   for (Chain* c = chains; c; c = c->next) {
     float diff = along(chainEndPoint(c->items)) - along(chainStartPoint(c->items));
     if (closed && std::fabs(diff) > length / 2.0f) diff = -diff;

@@ -49,10 +49,10 @@ Point2D directionInto(const Chain& chain, bool atStart) {
 }
 
 // The list after distance d along it; *list keeps what comes before.
-Item* cutListAt(Item** list, float d) {
+engine::ItemListPtr cutListAt(Item** list, float d) {
   Point2D p;
   if (!engine::pointAtDistanceOnList(*list, d, &p)) return nullptr;
-  return engine::splitListAtPoint(p, list).release();
+  return engine::splitListAtPoint(p, list);
 }
 
 struct End {
@@ -138,14 +138,11 @@ void trimChainsAtJunctions(const SceneDesign* design, Chain** chains) {
       engine::freeItemList(&chain->items);
       continue;
     }
-    if (cuts[k][1] > 0.0f) {
-      Item* rest = cutListAt(&chain->items, engine::itemListLength(chain->items) - cuts[k][1]);
-      engine::freeItemList(&rest);
-    }
+    if (cuts[k][1] > 0.0f) (void)cutListAt(&chain->items, engine::itemListLength(chain->items) - cuts[k][1]);
     if (cuts[k][0] > 0.0f) {
-      Item* rest = cutListAt(&chain->items, cuts[k][0]);
+      engine::ItemListPtr rest = cutListAt(&chain->items, cuts[k][0]);
       engine::freeItemList(&chain->items);
-      chain->items = rest;
+      chain->items = rest.release();
     }
   }
   if (!changed) return;
@@ -192,14 +189,13 @@ bool trimChainToOutlineBand(const SceneDesign* design, const Item* offsetOutline
   }
   bool cut = false;
   if (e < length - kTolerance) {
-    Item* rest = cutListAt(&chain->items, e);
-    engine::freeItemList(&rest);
+    (void)cutListAt(&chain->items, e);  // the part after e goes
     cut = true;
   }
   if (b > kTolerance && chain->items) {
-    Item* rest = cutListAt(&chain->items, b);
+    engine::ItemListPtr rest = cutListAt(&chain->items, b);
     engine::freeItemList(&chain->items);
-    chain->items = rest;
+    chain->items = rest.release();
     cut = true;
   }
   if (cut) engine::refreshChainBox(chain);

@@ -235,20 +235,17 @@ void buildFaceOutline(engine::Item** slot, bool largestOnly) {
   engine::Loop* loops = findFaceLoops(*slot, kFirstGap);
   if (!loops) loops = findFaceLoops(*slot, kSecondGap);
   dropSmallestLoops(&loops);
-  engine::Item* joined = nullptr;
+  engine::ItemListPtr joined;
   if (loops) {
     if (largestOnly) keepLargestLoops(&loops);
     joinTouchingHoles(&loops);
     for (engine::Loop* l = loops; l; l = l->next) engine::releaseItemTree(&l->tree);
-    joined = engine::collectLoopItems(&loops).release();
-  }
-  if (!joined) {
-    engine::freeItemList(slot);
-    foldCheck(true, "faceout");
+    joined = engine::collectLoopItems(&loops);
   }
   engine::freeItemList(slot);
-  mergeContinuingPairs(0.0f, joined, false);
-  *slot = joined;
+  foldCheck(!joined, "faceout");
+  mergeContinuingPairs(0.0f, joined.get(), false);
+  *slot = joined.release();
 }
 
 void bridgeItemGaps(engine::Item* items) {
@@ -855,9 +852,9 @@ engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const 
                                         bool cutOnly) {
   engine::ItemScan* scan = nullptr;
   engine::startItemScan(section, nullptr, nullptr, true, engine::identityTransform(), 0, &scan);
-  engine::Item* items = nullptr;
-  engine::Item** tail = &items;
-  engine::Item* creases = nullptr;
+  engine::ItemListPtr held;
+  engine::Item** tail = held.head();
+  engine::ItemListPtr creases;
   while (scan) {
     engine::Item* copy = nullptr;
     engine::nextScanItem(&scan, &copy);
@@ -871,7 +868,7 @@ engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const 
     engine::LineItem* line = lineOf(copy);
     if (line && (isFoldType(line->typeCode) || line->typeCode == 108 || line->typeCode == 109) &&
         line->geometry.length > kCreaseReferenceLength)
-      engine::appendItem(&creases, engine::copyItem(line));
+      engine::appendItem(creases.head(), engine::copyItem(line));
     std::vector<engine::LineItem*> pieces = line ? splitForLoops(*line) : std::vector<engine::LineItem*>{};
     if (pieces.empty()) {
       *tail = copy;
@@ -885,9 +882,9 @@ engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const 
     }
   }
   engine::endItemScan(&scan);
-  engine::approximateBeziers(workspace, &items);
-  if (snapOntoCreaseEnds(items, creases)) {
-    for (engine::Item** slot = &items; *slot;) {
+  engine::approximateBeziers(workspace, held.head());
+  if (snapOntoCreaseEnds(held.get(), creases.get())) {
+    for (engine::Item** slot = held.head(); *slot;) {
       engine::LineItem* l = lineOf(*slot);
       if (l && l->geometry.radius < 0.0f && l->geometry.length < kPointTolerance) {
         engine::Item* dropped = *slot;
@@ -899,9 +896,9 @@ engine::ItemTreeNode* buildFaceLineTree(engine::EngineContext* workspace, const 
       }
     }
   }
-  engine::freeItemList(&creases);
+  creases.reset();
   engine::ItemTreeNode* tree = nullptr;
-  if (items) engine::buildItemTreeIn(workspace, &items, 0, &tree);
+  if (held) engine::buildItemTreeIn(workspace, held.head(), 0, &tree);
   return tree;
 }
 
@@ -969,13 +966,13 @@ engine::ItemTreeNode* copyOverlappingSections(const engine::ItemTreeNode* sectio
 engine::Loop* faceLineLoops(engine::EngineContext* workspace, const engine::SectionCursor& section, bool cutOnly) {
   engine::ItemTreeNode* tree = buildFaceLineTree(workspace, section, cutOnly);
   if (!tree) return nullptr;
-  engine::Item* items = nullptr;
-  engine::forEachItemBelow(tree, [&](engine::Item* item) { engine::appendItem(&items, engine::copyItem(item)); });
+  engine::ItemListPtr items;
+  engine::forEachItemBelow(tree, [&](engine::Item* item) { engine::appendItem(items.head(), engine::copyItem(item)); });
   engine::freeItemTree(&tree);
   engine::LoopSearch search;
   constexpr int kNestedLoops = 7;
-  engine::findLoops(kNestedLoops, engine::kPointTolerance, &items, &search);
-  engine::freeItemList(&items);
+  engine::findLoops(kNestedLoops, engine::kPointTolerance, items.head(), &search);
+  items.reset();
   engine::freeItemList(&search.gapLines);
   return search.loops;
 }

@@ -1,6 +1,7 @@
 #include "fold/creases/fold_element_replacing.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
@@ -35,17 +36,13 @@ using engine::Point2D;
 
 // The longer part of a copy of the outline made to start at its point
 // nearest p and cut at its point nearest q; null without an outline.
-Item* longerPart(const Item* outline, Point2D p, Point2D q) {
+engine::ItemListPtr longerPart(const Item* outline, Point2D p, Point2D q) {
   if (!outline) return nullptr;
-  Item* first = nullptr;
-  Item* second = nullptr;
-  splitOutlineCopyAt(outline, p, q, &first, &second);
-  if (engine::itemListLength(second) > engine::itemListLength(first)) {
-    engine::freeItemList(&first);
-    return second;
-  }
-  engine::freeItemList(&second);
-  return first;
+  engine::ItemListPtr first;
+  engine::ItemListPtr second;
+  splitOutlineCopyAt(outline, p, q, first.head(), second.head());
+  return engine::itemListLength(second.get()) > engine::itemListLength(first.get()) ? std::move(second)
+                                                                                     : std::move(first);
 }
 
 // The face's outline becomes the list (taken over); the faces of the
@@ -83,55 +80,51 @@ void takeAsLine(Fold* fold, Item* item, Point2D direction) {
 
 }  // namespace
 
-void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, Item* newItems,
-                        Item** pathList) {
+void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                        engine::ItemListPtr&& newItems, Item** pathList) {
+  engine::ItemListPtr items = std::move(newItems);
   Item* scratch = nullptr;
   Item** path = pathList ? pathList : &scratch;
   engine::freeItemList(path);
   Face* first = fold ? (fold->face1 ? fold->face1 : fold->nearFace) : nullptr;
   Face* second = fold ? (fold->face2 ? fold->face2 : fold->farFace) : nullptr;
-  if (!design || !fold || !newItems || !fold->lineItems || !first || !second || first == second) {
-    engine::freeItemList(&newItems);
-    return;
-  }
+  if (!design || !fold || !items || !fold->lineItems || !first || !second || first == second) return;
   const Point2D oldStart = engine::pathStart(*fold->lineItems);
   Point2D oldEnd = oldStart;
   for (const Item* item = fold->lineItems; item; item = item->next)
     if (engine::isPathItem(item)) oldEnd = engine::pathEnd(*item);
-  Item* partA = longerPart(first->outline, oldStart, oldEnd);
-  Item* partB = longerPart(second->outline, oldStart, oldEnd);
+  engine::ItemListPtr partA = longerPart(first->outline, oldStart, oldEnd);
+  engine::ItemListPtr partB = longerPart(second->outline, oldStart, oldEnd);
 
   // The region of both faces: the first part out, the second back.
+  engine::ItemListPtr along;
   if (partA && partB) {
-    engine::ItemListPtr region = engine::copyItemListPtr(partA);
-    Item* back = engine::copyItemList(partB);
-    engine::reverseItemList(&back);
-    engine::appendItemChain(back, region.head());
-    *path = engine::copyItemList(fold->lineItems);
-    engine::ItemListPtr chord(engine::makeLine(oldStart, oldEnd));
-    trimPathBetweenOutlinePoints(region.get(), *chord, path);
+    engine::ItemListPtr region = engine::copyItemListPtr(partA.get());
+    engine::ItemListPtr back = engine::copyItemListPtr(partB.get());
+    engine::reverseItemList(back.head());
+    engine::appendItemChain(back.release(), region.head());
+    along = engine::copyItemListPtr(fold->lineItems);
+    const engine::ItemListPtr chord(engine::makeLine(oldStart, oldEnd));
+    trimPathBetweenOutlinePoints(region.get(), *chord, along.head());
   }
-  if (*path) {
+  if (along) {
     Point2D pathStart{}, pathEnd{};
-    engine::itemListEndPoints(*path, &pathStart, &pathEnd);
+    engine::itemListEndPoints(along.get(), &pathStart, &pathEnd);
     const Point2D partStart = engine::pathStart(*partA);
     const bool reverseFirst =
         engine::pointDistance(pathStart, partStart) < engine::pointDistance(pathEnd, partStart);
-    joinListsIntoLoop(reverseFirst, *path, &partA);
-    joinListsIntoLoop(!reverseFirst, *path, &partB);
-    setFaceOutline(workspace, design, first, partA);
-    setFaceOutline(workspace, design, second, partB);
-  } else {
-    engine::freeItemList(&partA);
-    engine::freeItemList(&partB);
+    joinListsIntoLoop(reverseFirst, along.get(), partA.head());
+    joinListsIntoLoop(!reverseFirst, along.get(), partB.head());
+    setFaceOutline(workspace, design, first, partA.release());
+    setFaceOutline(workspace, design, second, partB.release());
   }
-  engine::freeItemList(path);
+  along.reset();
 
   const Point2D direction = lineDirection(oldStart, oldEnd);
   engine::freeItemList(&fold->lineItems);
   engine::freeItemList(&fold->splitItems);
-  Item* rest = newItems->next;
-  takeAsLine(fold, newItems, direction);
+  Item* rest = items->next;
+  takeAsLine(fold, items.release(), direction);
   while (rest) {
     Item* item = rest;
     rest = rest->next;

@@ -2,9 +2,10 @@
 // A fold's line replaced by new pieces: the fold takes the first piece,
 // each further piece becomes a fold of its own between the same faces, and
 // both faces are closed again along the path the new line takes.
+#include "engine/geometry/item_list.h"
+
 namespace engine {
 struct EngineContext;
-struct Item;
 }  // namespace engine
 
 namespace fold {
@@ -31,6 +32,6 @@ struct SceneDesign;
 // The new items are taken over. Nothing is done without a fold, new items
 // or both faces.
 void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
-                        engine::Item* newItems, engine::Item** pathList);
+                        engine::ItemListPtr&& newItems, engine::Item** pathList);
 
 }  // namespace fold

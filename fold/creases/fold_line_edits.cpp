@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -51,29 +52,27 @@ Item* chord(Point2D from, Point2D to) {
 
 // The smaller loop of the outline cut at p and q, each part closed by the
 // chord; the second part's loop is turned round. Null without an outline.
-Item* smallerBreakLoop(const Item* outline, Point2D p, Point2D q) {
+engine::ItemListPtr smallerBreakLoop(const Item* outline, Point2D p, Point2D q) {
   if (!outline) return nullptr;
-  Item* first = nullptr;
-  Item* second = nullptr;
-  splitOutlineCopyAt(outline, p, q, &first, &second);
-  engine::appendItem(&first, chord(q, p));
-  engine::appendItem(&second, chord(p, q));
-  const double a = std::fabs(engine::itemListSignedArea(first));
-  const double b = std::fabs(engine::itemListSignedArea(second));
+  engine::ItemListPtr first;
+  engine::ItemListPtr second;
+  splitOutlineCopyAt(outline, p, q, first.head(), second.head());
+  engine::appendItem(first.head(), chord(q, p));
+  engine::appendItem(second.head(), chord(p, q));
+  const double a = std::fabs(engine::itemListSignedArea(first.get()));
+  const double b = std::fabs(engine::itemListSignedArea(second.get()));
   if (b < a) {
-    engine::freeItemList(&first);
-    engine::reverseItemList(&second);
+    engine::reverseItemList(second.head());
     return second;
   }
-  engine::freeItemList(&second);
   return first;
 }
 
-void addBreakLoop(engine::Loop** loops, Item* items) {
+void addBreakLoop(engine::Loop** loops, engine::ItemListPtr&& items) {
   if (!items) return;
   engine::Loop* loop = engine::newLoop();
-  loop->items = items;
-  loop->kind = engine::itemListSignedArea(items) >= 0.0 ? engine::kLoopOuter : engine::kLoopHole;
+  loop->kind = engine::itemListSignedArea(items.get()) >= 0.0 ? engine::kLoopOuter : engine::kLoopHole;
+  loop->items = items.release();
   engine::appendLoop(loop, loops);
 }
 
@@ -119,11 +118,11 @@ float alongFold(const Fold& fold, engine::Point2D p) {
 }
 
 // A copy of the chain's items running like the fold line.
-engine::Item* orientedCopy(const engine::Chain& chain, const Fold& fold) {
-  engine::Item* copy = engine::copyItemList(chain.items);
+engine::ItemListPtr orientedCopy(const engine::Chain& chain, const Fold& fold) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(chain.items);
   engine::Point2D first, last;
-  engine::itemListEndPoints(copy, &first, &last);
-  if (alongFold(fold, last) < alongFold(fold, first)) engine::reverseItemList(&copy);
+  engine::itemListEndPoints(copy.get(), &first, &last);
+  if (alongFold(fold, last) < alongFold(fold, first)) engine::reverseItemList(copy.head());
   return copy;
 }
 
@@ -151,20 +150,20 @@ void freeChains(engine::Chain** chains) {
 
 bool replaceByBridgedChains(engine::EngineContext* workspace, SceneDesign* design, FoldChainEntry& entry) {
   Fold& fold = *entry.fold;
-  std::vector<engine::Item*> copies;
+  std::vector<engine::ItemListPtr> copies;
   for (engine::Chain* c = entry.chains; c; c = c->next)
     if (c->items) copies.push_back(orientedCopy(*c, fold));
-  std::stable_sort(copies.begin(), copies.end(), [&](const engine::Item* a, const engine::Item* b) {
+  std::stable_sort(copies.begin(), copies.end(), [&](const engine::ItemListPtr& a, const engine::ItemListPtr& b) {
     return alongFold(fold, engine::pathStart(*a)) < alongFold(fold, engine::pathStart(*b));
   });
   engine::ItemListPtr items;
-  for (engine::Item* copy : copies) engine::appendItemChain(copy, items.head());
+  for (engine::ItemListPtr& copy : copies) engine::appendItemChain(copy.release(), items.head());
   engine::ItemListPtr bridges = items ? bridgeGapsAlongOutline(items.get(), fold.lineItems, kBridgeType) : nullptr;
   items.reset();
   if (!bridges) return false;
   // The bridging pieces fold; the chains' own stretches are cut.
   engine::Item* path = nullptr;
-  replaceFoldElement(workspace, design, &fold, bridges.release(), &path);
+  replaceFoldElement(workspace, design, &fold, std::move(bridges), &path);
   return true;
 }
 
@@ -172,7 +171,7 @@ void typeLineUnderChains(FoldChainEntry& entry) {
   Fold& fold = *entry.fold;
   fold.marked = 1;
   for (engine::Chain* c = entry.chains; c; c = c->next) {
-    engine::ItemListPtr chain(orientedCopy(*c, fold));
+    const engine::ItemListPtr chain = orientedCopy(*c, fold);
     for (const engine::Item* item = chain.get(); item; item = item->next) {
       if (!engine::isPathItem(item)) continue;
       const engine::Point2D a = engine::pathStart(*item), b = engine::pathEnd(*item);

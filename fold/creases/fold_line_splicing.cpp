@@ -53,7 +53,7 @@ bool foldFoot(const Item* list, Point2D p, Point2D* foot, float* along) {
 
 // The fold line with the chain spliced in between the feet; null when the
 // chain does not sit on the line.
-Item* splicedList(const Item* list, Chain* chain) {
+engine::ItemListPtr splicedList(const Item* list, Chain* chain) {
   Point2D s = chainStartPoint(chain->items);
   Point2D e = chainEndPoint(chain->items);
   if (engine::pointDistance(s, e) > kEndsNear) return nullptr;
@@ -65,17 +65,16 @@ Item* splicedList(const Item* list, Chain* chain) {
     std::swap(s, e);
     std::swap(footS, footE);
   }
-  Item* head = engine::copyItemList(list);
-  engine::ItemListPtr middle = engine::splitListAtPoint(footS, &head);
-  Item* tail = engine::splitListAtPoint(footE, middle.head()).release();
+  engine::ItemListPtr result = engine::copyItemListPtr(list);
+  engine::ItemListPtr middle = engine::splitListAtPoint(footS, result.head());
+  engine::ItemListPtr tail = engine::splitListAtPoint(footE, middle.head());
   middle.reset();
-  Item* result = head;
-  if (!engine::pointsCoincide(footS, s)) engine::appendItem(&result, cutLine(footS, s));
-  engine::appendItemChain(chain->items, &result);
+  if (!engine::pointsCoincide(footS, s)) engine::appendItem(result.head(), cutLine(footS, s));
+  engine::appendItemChain(chain->items, result.head());
   chain->items = nullptr;
-  if (!engine::pointsCoincide(e, footE)) engine::appendItem(&result, cutLine(e, footE));
-  engine::appendItemChain(tail, &result);
-  engine::dropZeroLengthLines(&result);
+  if (!engine::pointsCoincide(e, footE)) engine::appendItem(result.head(), cutLine(e, footE));
+  engine::appendItemChain(tail.release(), result.head());
+  engine::dropZeroLengthLines(result.head());
   return result;
 }
 
@@ -89,28 +88,25 @@ void spliceChainIntoFoldLine(engine::EngineContext* workspace, Chain** chains, F
       chain = next;
       continue;
     }
-    Item* saved = engine::copyItemList(chain->items);
-    Item* spliced = splicedList(line->items, chain);
+    engine::ItemListPtr saved = engine::copyItemListPtr(chain->items);
+    engine::ItemListPtr spliced = splicedList(line->items, chain);
     if (!spliced) {
-      engine::freeItemList(&saved);
       chain = next;
       continue;
     }
-    if (engine::itemListLength(spliced) < engine::itemListLength(line->items) - kShorterLimit ||
-        (line->tree && listCount(spliced) > kNumberRoom)) {
-      engine::freeItemList(&spliced);
+    if (engine::itemListLength(spliced.get()) < engine::itemListLength(line->items) - kShorterLimit ||
+        (line->tree && listCount(spliced.get()) > kNumberRoom)) {
       engine::freeItemList(&chain->items);
-      chain->items = saved;
+      chain->items = saved.release();
       engine::refreshChainBox(chain);
       chain = next;
       continue;
     }
-    engine::freeItemList(&saved);
     engine::freeItemList(&line->items);
-    line->items = spliced;
+    line->items = spliced.release();
     if (line->tree) {
       engine::clearItemNode(line->tree);
-      engine::insertNumberedItems(workspace, engine::copyItemListPtr(spliced), line->tree, kNumberLimit);
+      engine::insertNumberedItems(workspace, engine::copyItemListPtr(line->items), line->tree, kNumberLimit);
     }
     engine::unlinkChain(chain, chains);
     engine::freeChain(&chain);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -79,9 +80,9 @@ Point2D pointOnSegment(const SegmentGeom& g, float d) {
 
 // Cuts the list at distance d: returns the part up to d, the rest stays in
 // *list. The items are the list's own (cutPathItemAt for the item cut).
-Item* takeHead(Item** list, float d) {
-  Item* head = nullptr;
-  Item** tail = &head;
+engine::ItemListPtr takeHead(Item** list, float d) {
+  engine::ItemListPtr head;
+  Item** tail = head.head();
   float at = 0.0f;
   while (*list) {
     Item* item = *list;
@@ -252,7 +253,7 @@ void cutFold(Fold* fold, std::vector<float> at) {
   if (named) prefix = fold->name;
   freeBuffer(&fold->name);
   fold->sourceNumber = 0;
-  Item* rest = fold->lineItems;
+  engine::ItemListPtr rest(fold->lineItems);
   fold->lineItems = nullptr;
   Fold* after = fold->nextFold;
   Fold* current = nullptr;  // the last fold holding a kept piece
@@ -260,16 +261,11 @@ void cutFold(Fold* fold, std::vector<float> at) {
   float done = 0.0f;
   at.push_back(1e30f);
   for (float d : at) {
-    Item* piece = d >= 1e29f ? rest : takeHead(&rest, d - done);
-    if (d >= 1e29f) rest = nullptr;
+    engine::ItemListPtr piece = d >= 1e29f ? std::move(rest) : takeHead(rest.head(), d - done);
     done = d;
-    if (!piece) continue;
-    if (listLength(piece) <= kShortestFoldPiece) {
-      engine::freeItemList(&piece);
-      continue;
-    }
+    if (!piece || listLength(piece.get()) <= kShortestFoldPiece) continue;
     Fold* target = current ? copyFoldRecord(fold) : fold;
-    target->lineItems = piece;
+    target->lineItems = piece.release();
     setFoldLine(target);
     ++kept;
     if (named) target->name = pieceName(prefix.c_str(), kept);
@@ -279,7 +275,6 @@ void cutFold(Fold* fold, std::vector<float> at) {
     }
     current = target;
   }
-  engine::freeItemList(&rest);
 }
 
 // The fold whose line lies nearest to p, with that distance.

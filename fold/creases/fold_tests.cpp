@@ -554,22 +554,19 @@ bool trimEdgeFold(EdgeFold* edge, float limit) {
   Point2D tangent{1.0f, 0.0f};
   if (nearest) engine::itemTangentAtPoint(*nearest, foot, tangent);
   const bool left = engine::crossProduct(tangent, {farthest->x - foot.x, farthest->y - foot.y}) > 0.0f;
-  Item* side = engine::copyItemList(edge->outline);
-  engine::mergeContinuingItems(side, engine::kPointTolerance, 0);
-  if (side && side->next && engine::itemLength(side) < 0.02f) {
-    Item* first = side;
-    side = side->next;
-    first->next = nullptr;
-    engine::freeItem(&first);
+  engine::ItemListPtr side = engine::copyItemListPtr(edge->outline);
+  engine::mergeContinuingItems(side.get(), engine::kPointTolerance, 0);
+  if (side && side->next && engine::itemLength(side.get()) < 0.02f) engine::deleteFirstItem(side.head());
+  if (side && side->next) {
+    Item* last = nullptr;
+    engine::lastItem(side.get(), &last);
+    if (engine::itemLength(last) < 0.02f) engine::deleteLastItem(side.head());
   }
-  Item* last = side;
-  while (last && last->next && last->next->next) last = last->next;
-  if (last && last->next && engine::itemLength(last->next) < 0.02f) engine::freeItem(&last->next);
-  if (side && engine::offsetOpenList(left ? -0.7f * a : 0.7f * a, engine::kOffsetRoundCorners, 0, &side) !=
+  if (side && engine::offsetOpenList(left ? -0.7f * a : 0.7f * a, engine::kOffsetRoundCorners, 0, side.head()) !=
                   engine::kOffsetDone)
-    engine::freeItemList(&side);
-  edge->sideA = side;
-  edge->sideB = engine::copyItemList(side);
+    side.reset();
+  edge->sideA = side.release();
+  edge->sideB = engine::copyItemList(edge->sideA);
   if (edge->sideB) {
     Item* first = edge->sideB;
     Item* end = first;

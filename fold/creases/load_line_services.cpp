@@ -49,12 +49,12 @@ bool isArc(const Item* item) {
 }
 
 // A copy of the item with a Bezier replaced by its arcs.
-Item* copyAsArcs(const Item* item) {
-  if (item->kind != engine::ItemKind::Bezier) return engine::copyItem(item);
+engine::ItemListPtr copyAsArcs(const Item* item) {
+  if (item->kind != engine::ItemKind::Bezier) return engine::ItemListPtr(engine::copyItem(item));
   const auto* curve = static_cast<const engine::BezierItem*>(item);
-  Item* arcs = nullptr;
+  engine::ItemListPtr arcs;
   engine::bezierToArcs(nullptr, kPointTolerance, false, curve->pointage, curve->typeCode, curve->marker, curve->start,
-                       curve->control1, curve->control2, curve->end, &arcs);
+                       curve->control1, curve->control2, curve->end, arcs.head());
   return arcs;
 }
 
@@ -78,18 +78,15 @@ void straightenToFirst(Item** copy) {
 }
 
 // offsetOpenList on a copy; null when it fails or leaves nothing.
-Item* plainOpenOffset(float x, const Item* list) {
-  Item* copy = engine::copyItemList(list);
-  if (engine::offsetOpenList(x, engine::kOffsetSharpCorners, 0, &copy) != engine::kOffsetDone || !copy) {
-    engine::freeItemList(&copy);
-    return nullptr;
-  }
+engine::ItemListPtr plainOpenOffset(float x, const Item* list) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  if (engine::offsetOpenList(x, engine::kOffsetSharpCorners, 0, copy.head()) != engine::kOffsetDone) return nullptr;
   return copy;
 }
 
 // A copy without items shorter than the limit, its ends trimmed as
 // offsetOpenWithFallback tells, offset by x.
-Item* reducedOpenOffset(float x, float limit, const Item* list) {
+engine::ItemListPtr reducedOpenOffset(float x, float limit, const Item* list) {
   engine::ItemListPtr copy = engine::copyItemListPtr(list);
   removeShortItems(limit, copy.head());
   const float endLimit = std::min(std::fabs(x) / 2.0f, kFirstRemoval * engine::itemListLength(copy.get()));
@@ -99,9 +96,7 @@ Item* reducedOpenOffset(float x, float limit, const Item* list) {
     engine::lastItem(copy.get(), &last);
     if (engine::itemLength(last) < endLimit) engine::deleteLastItem(copy.head());
   }
-  Item* out = copy ? plainOpenOffset(x, copy.get()) : nullptr;
-  copy.reset();
-  return out;
+  return copy ? plainOpenOffset(x, copy.get()) : nullptr;
 }
 
 // The first item below the node (its lowest-numbered leaf's first).
@@ -148,21 +143,22 @@ void mapLoadSectionClass(engine::EngineContext* workspace, engine::EngineView* v
   if (cls > 1000 && colourClass) *colourClass = cls;
 }
 
-Item* splitTightArcs(engine::EngineContext* workspace, int designNumber, const Item* item, Item** slot) {
+engine::ItemListPtr splitTightArcs(engine::EngineContext* workspace, int designNumber, const Item* item,
+                                   Item** slot) {
   if (!item) return nullptr;
-  Item* copy = copyAsArcs(item);
+  engine::ItemListPtr copy = copyAsArcs(item);
   if (!copy) return nullptr;
   engine::BoardRecord board;
   (void)engine::getBoardAllowancesScaled(workspace, designNumber > 0 ? designNumber : 0, &board);
   const float caliper = board.caliper;
-  const Item* firstArc = copy;
+  const Item* firstArc = copy.get();
   while (firstArc && !isArc(firstArc)) firstArc = firstArc->next;
   if (!firstArc) return copy;
   const float offset = std::fabs(engine::lineTypeOffset(workspace, caliper, firstArc));
   const float limit = offset + kTightCaliperShare * caliper - kPointTolerance;
-  const float total = engine::itemListLength(copy);
+  const float total = engine::itemListLength(copy.get());
   bool straighten = false;
-  for (const Item* piece = copy; piece; piece = piece->next) {
+  for (const Item* piece = copy.get(); piece; piece = piece->next) {
     if (!isArc(piece)) continue;
     const float radius = static_cast<const LineItem*>(piece)->geometry.radius;
     if (radius >= limit) continue;
@@ -171,7 +167,7 @@ Item* splitTightArcs(engine::EngineContext* workspace, int designNumber, const I
     else if (slot)
       engine::appendItem(slot, engine::copyItem(piece));
   }
-  if (straighten) straightenToFirst(&copy);
+  if (straighten) straightenToFirst(copy.head());
   return copy;
 }
 
@@ -209,22 +205,19 @@ bool anyMidpointOnList(const Item* a, const Item* b) {
   return false;
 }
 
-Item* offsetOpenWithFallback(float x, const Item* list) {
+engine::ItemListPtr offsetOpenWithFallback(float x, const Item* list) {
   if (!list) return nullptr;
-  if (Item* out = plainOpenOffset(x, list)) return out;
-  if (Item* out = reducedOpenOffset(x, kFirstRemoval * std::fabs(x), list)) return out;
+  if (engine::ItemListPtr out = plainOpenOffset(x, list)) return out;
+  if (engine::ItemListPtr out = reducedOpenOffset(x, kFirstRemoval * std::fabs(x), list)) return out;
   return reducedOpenOffset(x, std::fabs(x), list);
 }
 
-Item* offsetWithFallback(float x, const Item* list) {
+engine::ItemListPtr offsetWithFallback(float x, const Item* list) {
   if (!list) return nullptr;
-  if (engine::ItemListPtr out = engine::offsetListSafe(x, engine::kOffsetSharpCorners, 1, list)) return out.release();
-  Item* first = offsetOpenWithFallback(0.4f * x, list);
-  Item* second = first ? offsetOpenWithFallback(0.4f * x, first) : nullptr;
-  Item* third = second ? offsetOpenWithFallback(0.2f * x, second) : nullptr;
-  engine::freeItemList(&first);
-  engine::freeItemList(&second);
-  return third;
+  if (engine::ItemListPtr out = engine::offsetListSafe(x, engine::kOffsetSharpCorners, 1, list)) return out;
+  const engine::ItemListPtr first = offsetOpenWithFallback(0.4f * x, list);
+  const engine::ItemListPtr second = first ? offsetOpenWithFallback(0.4f * x, first.get()) : nullptr;
+  return second ? offsetOpenWithFallback(0.2f * x, second.get()) : nullptr;
 }
 
 }  // namespace fold

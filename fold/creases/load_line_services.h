@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -36,8 +37,8 @@ void mapLoadSectionClass(engine::EngineContext* workspace, engine::EngineView* v
 // tenth of a tight arc's radius comes back as one straight item from its
 // start to its end; otherwise each tight arc gets a copy of itself appended
 // to the list in the slot. Null for a null item.
-[[nodiscard]] engine::Item* splitTightArcs(engine::EngineContext* workspace, int designNumber,
-                                           const engine::Item* item, engine::Item** slot);
+[[nodiscard]] engine::ItemListPtr splitTightArcs(engine::EngineContext* workspace, int designNumber,
+                                                 const engine::Item* item, engine::Item** slot);
 // Whether, at a point on a crease of the list (the nearest item of base
 // line type 2, 5 or 6), the section's path followed from the point against
 // the crease's tangent continues as a straight run there. False for other
@@ -50,12 +51,12 @@ void mapLoadSectionClass(engine::EngineContext* workspace, engine::EngineView* v
 // A new list offset sideways by x (the safe offset); when that fails, three
 // steps of 0.4 x, 0.4 x and 0.2 x, each by offsetOpenWithFallback. Null
 // when a step fails or for a null list. The list is not changed.
-[[nodiscard]] engine::Item* offsetWithFallback(float x, const engine::Item* list);
+[[nodiscard]] engine::ItemListPtr offsetWithFallback(float x, const engine::Item* list);
 // A new open list offset sideways by x. When that fails, a copy without
 // items shorter than 0.4 |x| (its first and last item dropped when shorter
 // than min(|x| / 2, 0.4 x the list's length)) is offset, and when that fails
 // too the same with items shorter than |x| removed. Null when all fail. The
 // list is not changed.
-[[nodiscard]] engine::Item* offsetOpenWithFallback(float x, const engine::Item* list);
+[[nodiscard]] engine::ItemListPtr offsetOpenWithFallback(float x, const engine::Item* list);
 
 }  // namespace fold

@@ -73,9 +73,9 @@ bool isUserType(int16_t t) {
 
 // Takes the items the predicate picks out of the list, in order.
 template <class Pick>
-Item* takeItems(Item** list, Pick pick) {
-  Item* taken = nullptr;
-  Item** tail = &taken;
+engine::ItemListPtr takeItems(Item** list, Pick pick) {
+  engine::ItemListPtr taken;
+  Item** tail = taken.head();
   for (Item** slot = list; *slot;) {
     if (pick(*slot)) {
       Item* item = *slot;
@@ -117,8 +117,8 @@ float listLength(const Item* list) {
 }
 
 // The bend pieces over the bridges of the chains' items.
-Item* bridgePieces(const Chain* chains) {
-  Item* pieces = nullptr;
+engine::ItemListPtr bridgePieces(const Chain* chains) {
+  engine::ItemListPtr pieces;
   for (const Chain* c = chains; c; c = c->next)
     for (Item* i = c->items; i; i = i->next) {
       LineItem* line = lineOf(i);
@@ -135,7 +135,7 @@ Item* bridgePieces(const Chain* chains) {
         piece->geometry = engine::segmentPiece(line->geometry, std::max(0.0f, x - half), std::min(length, x + half));
         piece->typeCode = kBend;
         piece->pen = 0;
-        engine::appendItem(&pieces, piece);
+        engine::appendItem(pieces.head(), piece);
       }
     }
   return pieces;
@@ -163,27 +163,25 @@ bool isPartialCutKind(engine::LineTypeKind kind) {
 // Expanding the patterned items of the list: each class (partial-cut
 // patterns or not) runs through one expansion, its pieces on the class's
 // layer, and the pieces are merged where they continue each other.
-Item* expandPatterned(engine::EngineContext* workspace, Item** pending, Item** plain) {
-  Item* expanded = nullptr;
-  Item* run = nullptr;
+engine::ItemListPtr expandPatterned(engine::EngineContext* workspace, Item** pending, Item** plain) {
+  engine::ItemListPtr expanded;
+  engine::ItemListPtr run;
   int16_t runLayer = -1;
   auto flush = [&]() {
     if (!run) return;
-    engine::expandPatternedForWorkspace(workspace, &run);
-    for (Item* i = run; i; i = i->next) i->pen = runLayer;
-    engine::appendItemChain(run, &expanded);
-    run = nullptr;
+    engine::expandPatternedForWorkspace(workspace, run.head());
+    for (Item* i = run.get(); i; i = i->next) i->pen = runLayer;
+    engine::appendItemChain(run.release(), expanded.head());
   };
-  Item* item = *pending;
+  engine::ItemListPtr rest(*pending);
   *pending = nullptr;
-  while (item) {
-    Item* next = item->next;
+  while (Item* item = rest.release()) {
+    rest.reset(item->next);
     item->next = nullptr;
     const engine::LineTypeEntry* entry = isUserType(item->typeCode) ? engine::findLineType(workspace, item->typeCode)
                                                                      : nullptr;
     if (!isUserType(item->typeCode)) {
       engine::appendItem(plain, item);
-      item = next;
       continue;
     }
     Item* copy = engine::copyItem(item);
@@ -202,17 +200,16 @@ Item* expandPatterned(engine::EngineContext* workspace, Item** pending, Item** p
       const int16_t layer = entry && isPartialCutKind(entry->kind) ? kPartialCutLayer : 0;
       if (layer != runLayer) flush();
       runLayer = layer;
-      engine::appendItem(&run, item);
+      engine::appendItem(run.head(), item);
     }
-    item = next;
   }
   flush();
-  mergeIntoArcs(expanded);
+  mergeIntoArcs(expanded.get());
   return expanded;
 }
 
 // The straight and arc cut lines of the part in the source workspace.
-Item* partCutLines(engine::EngineContext* source, engine::ItemTreeNode* part) {
+engine::ItemListPtr partCutLines(engine::EngineContext* source, engine::ItemTreeNode* part) {
   return sectionLineCopies(source, part, [](const Item& line) { return line.typeCode == kCut; });
 }
 
@@ -416,61 +413,61 @@ void fileCreases(Chain* creases, Chain* cuts, Chain** result) {
 Chain* preparePartCreases(engine::EngineContext* workspace, engine::EngineContext* source, engine::ItemTreeNode* part,
                           const Chain* chains, PartLines* lines, const PartLineSteps& steps) {
   // 1. The pending lines, their Beziers as arcs, the tear lines apart.
-  Item* pending = lines->pending;
+  engine::ItemListPtr pending(lines->pending);
   lines->pending = nullptr;
   engine::freeItemList(&lines->extra);
   lines->extraCount = 0;
-  engine::approximateBeziersTol(workspace, engine::kBezierToleranceFixed, kBezierTolerance, &pending);
-  Item* tears = takeItems(&pending, [](const Item* i) { return i->typeCode == kTear; });
-  engine::mergeContinuingItems(tears, kTolerance, 0);
+  engine::approximateBeziersTol(workspace, engine::kBezierToleranceFixed, kBezierTolerance, pending.head());
+  engine::ItemListPtr tears = takeItems(pending.head(), [](const Item* i) { return i->typeCode == kTear; });
+  engine::mergeContinuingItems(tears.get(), kTolerance, 0);
 
   // 2. Bend pieces over the bridges.
-  Item* bridges = bridgePieces(chains);
+  engine::ItemListPtr bridges = bridgePieces(chains);
 
   // 3. Split at crossings, chained at corners; dense patterns generic.
   if (pending) {
-    engine::checkListOverlaps(kTolerance, &pending);
-    Chain* split = splitChainsAtCorners(workspace, pending, kPartCornerAngle);
+    engine::checkListOverlaps(kTolerance, pending.head());
+    Chain* split = splitChainsAtCorners(workspace, pending.release(), kPartCornerAngle);
     genericForDensePatterns(workspace, split);
-    pending = engine::mergeChainsToList(&split).release();
+    pending = engine::mergeChainsToList(&split);
   }
 
   // 4. Tear strips.
   if (steps.findTearStrips)
-    lines->extraCount = steps.findTearStrips(workspace, part, &lines->creases, &tears, &pending, &lines->specialRules,
-                                             &lines->extra);
+    lines->extraCount = steps.findTearStrips(workspace, part, &lines->creases, tears.head(), pending.head(),
+                                             &lines->specialRules, &lines->extra);
 
   // 5. Patterned lines.
-  Item* plain = nullptr;
-  Item* expanded = expandPatterned(workspace, &pending, &plain);
+  engine::ItemListPtr plain;
+  engine::ItemListPtr expanded = expandPatterned(workspace, pending.head(), plain.head());
 
   // 6. The part's cut lines, with the expanded pieces.
-  Item* cutLines = partCutLines(source, part);
-  engine::appendItemChain(expanded, &cutLines);
+  engine::ItemListPtr cutLines = partCutLines(source, part);
+  engine::appendItemChain(expanded.release(), cutLines.head());
 
   // 7. The working list.
-  Item* working = tears;
-  engine::appendItemChain(plain, &working);
+  engine::ItemListPtr working = std::move(tears);
+  engine::appendItemChain(plain.release(), working.head());
   if (bridges) {
-    splitAtBridges(working, bridges);
-    engine::appendItemChain(bridges, &working);
+    splitAtBridges(working.get(), bridges.get());
+    engine::appendItemChain(bridges.release(), working.head());
   }
 
   // 8. Chains.
-  Chain* cutChains =
-      engine::collectSectionChains(workspace, cutLines, engine::kChainMatchingWithinTurn, kPartCornerAngle, kTolerance);
-  Chain* paired = pairReversePartialCuts(&working);
-  Item* special = takeItems(&working, [](const Item* i) { return i->pen == kSpecialLayer; });
-  Chain* merged = mergeChainsWithReference(&working, cutChains);
-  Chain* creaseChains =
-      engine::collectSectionChains(workspace, working, engine::kChainMatchingWithinTurn, kCreaseChainAngle, kTolerance);
+  Chain* cutChains = engine::collectSectionChains(workspace, cutLines.release(), engine::kChainMatchingWithinTurn,
+                                                  kPartCornerAngle, kTolerance);
+  Chain* paired = pairReversePartialCuts(working.head());
+  engine::ItemListPtr special = takeItems(working.head(), [](const Item* i) { return i->pen == kSpecialLayer; });
+  Chain* merged = mergeChainsWithReference(working.head(), cutChains);
+  Chain* creaseChains = engine::collectSectionChains(workspace, working.release(), engine::kChainMatchingWithinTurn,
+                                                     kCreaseChainAngle, kTolerance);
   Chain* specialRuleChains = takeChains(&creaseChains, [](const Item* i) { return i->typeCode == kSpecialRule; });
   Chain* partialCutChains = takeChains(&cutChains, [](const Item* i) { return i->pen == kPartialCutLayer; });
   if (specialRuleChains)
     attachChainsToSpecialRules(&specialRuleChains, &partialCutChains);
   else
     engine::appendChainList(partialCutChains, &specialRuleChains);
-  Chain* specialChains = engine::collectSectionChains(workspace, special, engine::kChainMatching, 0.0f, kTolerance);
+  Chain* specialChains = engine::collectSectionChains(workspace, special.release(), engine::kChainMatching, 0.0f, kTolerance);
 
   // 9-10. Creases cut into their items with the cuts along them.
   Chain* result = nullptr;

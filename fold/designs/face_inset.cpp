@@ -1,6 +1,7 @@
 #include "fold/designs/face_inset.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -92,7 +93,7 @@ bool isClosedRun(const Item* list) {
 // The closed loops of the elements without their outside pieces: the
 // largest is the outline to inset, the other closed ones are holes and the
 // open runs are dropped.
-Item* outerLoopOf(const Item* outline, std::vector<Item*>* holes) {
+engine::ItemListPtr outerLoopOf(const Item* outline, std::vector<engine::ItemListPtr>* holes) {
   engine::ItemListPtr items = engine::copyItemListPtr(outline);
   engine::dropItemsOfLineType(kOutsideType, items.head());
   engine::Loop* loops = nullptr;
@@ -103,16 +104,14 @@ Item* outerLoopOf(const Item* outline, std::vector<Item*>* holes) {
     if (loop->rank < engine::kLoopTopRank || !isClosedRun(loop->items)) continue;
     if (!outer || boxSize(engine::loopBox(*loop)) > boxSize(engine::loopBox(*outer))) outer = loop;
   }
-  Item* result = nullptr;
+  engine::ItemListPtr result;
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
-    if (loop == outer) {
-      result = loop->items;
-    } else if (isClosedRun(loop->items)) {
-      holes->push_back(loop->items);
-    } else {
-      engine::freeItemList(&loop->items);
-    }
+    engine::ItemListPtr items(loop->items);
     loop->items = nullptr;
+    if (loop == outer)
+      result = std::move(items);
+    else if (isClosedRun(items.get()))
+      holes->push_back(std::move(items));
   }
   engine::releaseLoopRecords(&loops);
   return result;
@@ -126,32 +125,33 @@ bool onBoundary(const Item* element, const engine::ItemTreeNode* section) {
 
 // One try: W cut into runs of one line type and boundary flag, each offset
 // and joined; a closing cut when the result stays open.
-Item* offsetRuns(engine::EngineContext* workspace, SceneDesign* design, float x, const engine::ItemTreeNode* section,
-                 Item* w) {
-  Item* result = nullptr;
+engine::ItemListPtr offsetRuns(engine::EngineContext* workspace, SceneDesign* design, float x,
+                               const engine::ItemTreeNode* section, engine::ItemListPtr&& outline) {
+  engine::ItemListPtr w = std::move(outline);
+  engine::ItemListPtr result;
   while (w) {
-    Item* run = w;
-    const int16_t type = engine::itemLineType(run);
-    const bool boundary = onBoundary(run, section);
-    Item* last = run;
+    engine::ItemListPtr run = std::move(w);
+    const int16_t type = engine::itemLineType(run.get());
+    const bool boundary = onBoundary(run.get(), section);
+    Item* last = run.get();
     while (last->next && engine::itemLineType(last->next) == type && onBoundary(last->next, section) == boundary)
       last = last->next;
-    w = last->next;
+    w.reset(last->next);
     last->next = nullptr;
-    if (!w && engine::pointsCoincide(startOf(run), endOf(last))) {
-      engine::appendItemChain(run, &result);
+    if (!w && engine::pointsCoincide(startOf(run.get()), endOf(last))) {
+      engine::appendItemChain(run.release(), result.head());
       break;
     }
-    offsetOutlineRun(workspace, design, x, type, boundary, &run, &result);
+    offsetOutlineRun(workspace, design, x, type, boundary, run.head(), result.head());
   }
   if (result) {
     Point2D s;
     Point2D e;
-    engine::itemListEndPoints(result, &s, &e);
+    engine::itemListEndPoints(result.get(), &s, &e);
     if (!engine::pointsCoincide(s, e)) {
       LineItem* closing = engine::makeLine(e, s);
       closing->typeCode = kCutType;
-      engine::appendItem(&result, closing);
+      engine::appendItem(result.head(), closing);
     }
   }
   return result;
@@ -184,27 +184,25 @@ bool crosses(Item** outline, Item** hole) {
   return count > 0;
 }
 
-void restoreHoles(std::vector<Item*>& holes, Item** outline) {
-  std::vector<Item*> kept;
-  for (Item*& hole : holes) {
-    if (*outline && crosses(outline, &hole)) {
-      engine::appendItemChain(hole, outline);
-      hole = nullptr;
+void restoreHoles(std::vector<engine::ItemListPtr>& holes, Item** outline) {
+  std::vector<engine::ItemListPtr> kept;
+  for (engine::ItemListPtr& hole : holes) {
+    if (*outline && crosses(outline, hole.head())) {
+      engine::appendItemChain(hole.release(), outline);
       engine::clearLineTypeMarks(*outline);
       cleanOffsetOutline(outline);
       splitAtSelfCrossings(outline);
     } else {
-      kept.push_back(hole);
-      hole = nullptr;
+      kept.push_back(std::move(hole));
     }
   }
   if (kept.empty()) return;
-  Item* all = *outline;
+  engine::ItemListPtr all(*outline);
   *outline = nullptr;
-  for (Item* hole : kept) engine::appendItemChain(hole, &all);
+  for (engine::ItemListPtr& hole : kept) engine::appendItemChain(hole.release(), all.head());
   engine::Loop* loops = nullptr;
-  engine::chainsToLoops(false, false, &all, &loops);
-  engine::freeItemList(&all);
+  engine::chainsToLoops(false, false, all.head(), &loops);
+  all.reset();
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
     engine::appendItemChain(loop->items, outline);
     loop->items = nullptr;
@@ -239,48 +237,43 @@ void insetFaceOutline(engine::EngineContext* workspace, SceneDesign* design, flo
   if (!outline || !*outline) return;
   closeOutlineGaps(outline);
   const bool irregular = hasOpenGap(*outline);
-  std::vector<Item*> holes;
-  Item* w = irregular ? outerLoopOf(*outline, &holes) : engine::copyItemList(*outline);
-  if (engine::itemListLength(w) < kShortOutline) {
-    engine::freeItemList(&w);
-    w = engine::copyItemList(*outline);
-  }
-  startAtLongestCrease(&w);
-  engine::ItemListPtr s = engine::copyItemListPtr(w);
+  std::vector<engine::ItemListPtr> holes;
+  engine::ItemListPtr w = irregular ? outerLoopOf(*outline, &holes) : engine::copyItemListPtr(*outline);
+  if (engine::itemListLength(w.get()) < kShortOutline) w = engine::copyItemListPtr(*outline);
+  startAtLongestCrease(w.head());
+  engine::ItemListPtr s = engine::copyItemListPtr(w.get());
   const double sArea = engine::itemListSignedArea(s.get());
-  Item* result = nullptr;
+  engine::ItemListPtr result;
   float x = distance;
   for (int pass = 0; pass < kInsetPasses; ++pass) {
-    result = offsetRuns(workspace, design, x, section, w);
-    w = nullptr;
-    bool failed = !result || !liesWithin(result, sArea);
+    result = offsetRuns(workspace, design, x, section, std::move(w));
+    bool failed = !result || !liesWithin(result.get(), sArea);
     if (result && pass < kAreaTestPasses &&
-        std::fabs(engine::itemListSignedArea(result)) < kThinOutline * engine::itemListLength(result))
+        std::fabs(engine::itemListSignedArea(result.get())) < kThinOutline * engine::itemListLength(result.get()))
       failed = true;
     if (!failed) {
-      cleanOffsetOutline(&result);
+      cleanOffsetOutline(result.head());
       failed = !result;
     }
     if (!failed) break;
-    engine::freeItemList(&result);
-    w = engine::copyItemList(s.get());
+    result.reset();
+    w = engine::copyItemListPtr(s.get());
     x *= kShrink;
     if (x < kSmallestDistance) {
-      result = engine::copyItemList(s.get());
+      result = engine::copyItemListPtr(s.get());
       break;
     }
   }
-  engine::freeItemList(&w);
+  w.reset();
   engine::freeItemList(outline);
   if (result) {
-    *outline = result;
+    *outline = result.release();
     splitAtSelfCrossings(outline);
   } else {
     *outline = engine::copyItemList(s.get());
   }
   s.reset();
   restoreHoles(holes, outline);
-  for (Item*& hole : holes) engine::freeItemList(&hole);
   if (reference && !keepsReference(*outline, *reference)) engine::freeItemList(outline);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/bridge_set.h"
 #include "engine/base/item.h"
@@ -58,10 +59,24 @@ constexpr int16_t kReferenceStep = 1;    // references follow the parts one hund
 constexpr int16_t kDSectionNumber = 50;  // 0.50
 constexpr int16_t kSubSectionStep = 10;  // 0.10 after the part's last item
 
-// Item lists of one slot, each kept with its tail.
+// Item lists of one slot, each kept with its tail; the list owns its items
+// (freed when it goes) and moves, never copies.
 struct SlotList {
   Item* head = nullptr;
   Item* tail = nullptr;
+  SlotList() = default;
+  SlotList(const SlotList&) = delete;
+  SlotList& operator=(const SlotList&) = delete;
+  SlotList(SlotList&& other) noexcept : head(other.head), tail(other.tail) { other.head = other.tail = nullptr; }
+  SlotList& operator=(SlotList&& other) noexcept {
+    if (this != &other) {
+      free();
+      head = std::exchange(other.head, nullptr);
+      tail = std::exchange(other.tail, nullptr);
+    }
+    return *this;
+  }
+  ~SlotList() { free(); }
   void add(Item* item) {
     item->next = nullptr;
     engine::appendWithTail(item, &head, &tail);
@@ -671,11 +686,12 @@ void FoldPartSorter::finishSlot(int32_t n) {
     }
     item = next;
   }
-  slot.specialRules = kept;
+  slot.specialRules = std::move(kept);
   if (front.head) {
+    // The folding kinds go in front of the creases.
     front.tail->next = slot.creases.head;
     if (!slot.creases.head) slot.creases.tail = front.tail;
-    slot.creases.head = front.head;
+    slot.creases.head = front.take();
   }
   // The part's fold-kind lines, with its creases and special rules, become
   // its chains; the lines of tear strips are handed back.

@@ -100,21 +100,21 @@ bool hasArea(const Item* path) {
 }
 
 // A closed path through the tree from the heading, within the gap.
-Item* followClosed(const engine::ItemTreeNode* tree, Heading heading, float gap) {
+engine::ItemListPtr followClosed(const engine::ItemTreeNode* tree, Heading heading, float gap) {
   Point2D start = heading.point;
   Point2D end = heading.point;
-  Item* path = engine::followPathFromSection(tree, start, heading.angle, end, 0, gap);
-  if (!hasArea(path)) engine::freeItemList(&path);
+  engine::ItemListPtr path(engine::followPathFromSection(tree, start, heading.angle, end, 0, gap));
+  if (!hasArea(path.get())) path.reset();
   return path;
 }
 
-Item* traceLoop(Item* list, const StartChoice& choice, Heading* heading) {
+engine::ItemListPtr traceLoop(Item* list, const StartChoice& choice, Heading* heading) {
   Item* copy = engine::copyItemList(list);
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTree(&copy, 0, &tree);
   if (!tree) return nullptr;
   *heading = headingOf(*choice.start);
-  Item* path = nullptr;
+  engine::ItemListPtr path;
   for (const float gap : kFollowGaps) {
     path = followClosed(tree, *heading, gap);
     if (path) break;
@@ -174,13 +174,13 @@ std::vector<Point2D> foldEnds(const Item* loop) {
 
 // Joins several loops at their nearest fold-class ends and traces the
 // joined list from the first heading; the first loop when no pair exists.
-Item* joinLoops(std::vector<Item*>& loops, Heading first) {
-  Item* bridges = nullptr;
+engine::ItemListPtr joinLoops(std::vector<engine::ItemListPtr>& loops, Heading first) {
+  engine::ItemListPtr bridges;
   bool paired = false;
   for (size_t i = 0; i < loops.size(); ++i)
     for (size_t j = i + 1; j < loops.size(); ++j) {
-      const std::vector<Point2D> a = foldEnds(loops[i]);
-      const std::vector<Point2D> b = foldEnds(loops[j]);
+      const std::vector<Point2D> a = foldEnds(loops[i].get());
+      const std::vector<Point2D> b = foldEnds(loops[j].get());
       float best = 3.4e38f;
       Point2D p;
       Point2D q;
@@ -193,59 +193,50 @@ Item* joinLoops(std::vector<Item*>& loops, Heading first) {
           }
       if (a.empty() || b.empty()) continue;
       paired = true;
-      if (best > kJoinGap) engine::appendItem(&bridges, engine::makeLine(p, q));
+      if (best > kJoinGap) engine::appendItem(bridges.head(), engine::makeLine(p, q));
     }
-  if (!paired) {
-    for (size_t i = 1; i < loops.size(); ++i) engine::freeItemList(&loops[i]);
-    return loops[0];
-  }
-  Item* joined = nullptr;
-  for (Item*& loop : loops) {
-    engine::appendItemChain(loop, &joined);
-    loop = nullptr;
-  }
-  engine::appendItemChain(bridges, &joined);
-  Item* copy = engine::copyItemList(joined);
+  if (!paired) return std::move(loops[0]);
+  engine::ItemListPtr joined;
+  for (engine::ItemListPtr& loop : loops) engine::appendItemChain(loop.release(), joined.head());
+  engine::appendItemChain(bridges.release(), joined.head());
+  Item* copy = engine::copyItemList(joined.get());
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTree(&copy, 0, &tree);
   Point2D start = first.point;
   Point2D end = first.point;
-  Item* path = tree ? engine::followPathFromSectionMode(tree, start, first.angle, end, 0, kFollowGaps[0],
-                                                       engine::kFollowUntilFirst)
-                    : nullptr;
+  engine::ItemListPtr path(tree ? engine::followPathFromSectionMode(tree, start, first.angle, end, 0, kFollowGaps[0],
+                                                                   engine::kFollowUntilFirst)
+                                : nullptr);
   engine::freeItemTree(&tree);
-  if (!path) return joined;
-  engine::freeItemList(&joined);
-  return path;
+  return path ? std::move(path) : std::move(joined);
 }
 
 }  // namespace
 
 void cleanOffsetOutline(Item** list) {
   if (!list) return;
-  std::vector<Item*> loops;
+  std::vector<engine::ItemListPtr> loops;
   Heading first;
   float firstArea = 0.0f;
   for (int pass = 0; pass < kLoopPasses && *list; ++pass) {
     const StartChoice choice = chooseStart(*list);
     if (!choice.start) break;
     Heading heading;
-    Item* loop = traceLoop(*list, choice, &heading);
+    engine::ItemListPtr loop = traceLoop(*list, choice, &heading);
     if (!loop) break;
-    const float area = std::fabs(static_cast<float>(engine::itemListSignedArea(loop)));
+    const float area = std::fabs(static_cast<float>(engine::itemListSignedArea(loop.get())));
     if (pass == 0) {
       first = heading;
       firstArea = area;
     } else if (area <= kSmallerLoop * firstArea) {
-      engine::freeItemList(&loop);
       break;
     }
-    takeOutNear(loop, list);
-    loops.push_back(loop);
+    takeOutNear(loop.get(), list);
+    loops.push_back(std::move(loop));
   }
   engine::freeItemList(list);
   if (loops.empty()) return;
-  *list = loops.size() == 1 ? loops[0] : joinLoops(loops, first);
+  *list = (loops.size() == 1 ? std::move(loops[0]) : joinLoops(loops, first)).release();
   engine::mergeAndCloseList(list, kCloseTolerance, 0);
 }
 
@@ -477,17 +468,17 @@ constexpr float kTightReach = 0.01f;
 constexpr float kLooseReach = 0.25f;
 constexpr float kLooseGain = 2.0f;
 
-Item* creaseCopies(const Item* outline) {
-  Item* copies = nullptr;
+engine::ItemListPtr creaseCopies(const Item* outline) {
+  engine::ItemListPtr copies;
   for (const Item* item = outline; item; item = item->next)
     if (item->kind == engine::ItemKind::Line && isFoldOrBendType(item->typeCode))
-      engine::appendItem(&copies, engine::copyItem(item));
+      engine::appendItem(copies.head(), engine::copyItem(item));
   return copies;
 }
 
 // Copies of the lines of a that lie on b at both ends and the middle.
-Item* sharedLines(const Item* a, const Item* b) {
-  Item* shared = nullptr;
+engine::ItemListPtr sharedLines(const Item* a, const Item* b) {
+  engine::ItemListPtr shared;
   for (const Item* item = a; item; item = item->next) {
     Point2D s;
     Point2D e;
@@ -496,7 +487,7 @@ Item* sharedLines(const Item* a, const Item* b) {
     engine::itemMidpoint(*item, m);
     if (engine::distanceToList(s, b) <= kSharedReach && engine::distanceToList(e, b) <= kSharedReach &&
         engine::distanceToList(m, b) <= kSharedReach)
-      engine::appendItem(&shared, engine::copyItem(item));
+      engine::appendItem(shared.head(), engine::copyItem(item));
   }
   return shared;
 }
@@ -510,9 +501,9 @@ struct FoldLine {
 };
 
 // The lines pointing along the fold, sorted by where they start on it.
-Item* orientAndSort(Item* lines, const FoldLine& line) {
+engine::ItemListPtr orientAndSort(engine::ItemListPtr&& lines, const FoldLine& line) {
   std::vector<Item*> items;
-  for (Item* item = lines; item;) {
+  for (Item* item = lines.release(); item;) {
     Item* next = item->next;
     item->next = nullptr;
     Point2D t;
@@ -528,8 +519,8 @@ Item* orientAndSort(Item* lines, const FoldLine& line) {
     return line.along(s);
   };
   std::stable_sort(items.begin(), items.end(), [&](Item* a, Item* b) { return startOf(a) < startOf(b); });
-  Item* sorted = nullptr;
-  for (Item* item : items) engine::appendItem(&sorted, item);
+  engine::ItemListPtr sorted;
+  for (Item* item : items) engine::appendItem(sorted.head(), item);
   return sorted;
 }
 
@@ -580,23 +571,14 @@ struct Candidate {
 
 bool prepareFoldGeometry(Fold* fold) {
   if (!fold || !fold->face1 || !fold->face2) return false;
-  Item* a = creaseCopies(fold->face1->outline);
-  Item* b = creaseCopies(fold->face2->outline);
-  Item* common = sharedLines(a, b);
-  engine::freeItemList(&a);
-  engine::freeItemList(&b);
-  if (engine::countItems(common) <= 1) {
-    engine::freeItemList(&common);
-    return false;
-  }
+  engine::ItemListPtr common =
+      sharedLines(creaseCopies(fold->face1->outline).get(), creaseCopies(fold->face2->outline).get());
+  if (engine::countItems(common.get()) <= 1) return false;
   FoldLine line{fold->start, {}, 0.0f};
   engine::unitVectorBetween(fold->start, fold->end, line.u, line.length);
-  common = orientAndSort(common, line);
-  if (coversFold(common, line)) {
-    engine::freeItemList(&common);
-    return false;
-  }
-  engine::Chain* chains = engine::collectSectionChains(nullptr, common, 0, 0.0f, kChainTolerance);
+  common = orientAndSort(std::move(common), line);
+  if (coversFold(common.get(), line)) return false;
+  engine::Chain* chains = engine::collectSectionChains(nullptr, common.release(), 0, 0.0f, kChainTolerance);
   joinChainsInLine(&chains);
   engine::Chain* chosen = nullptr;
   float nearest = 3.4e38f;

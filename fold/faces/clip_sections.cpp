@@ -17,9 +17,9 @@ constexpr int16_t kClipLineType = 14;
 constexpr int kItemNumberLimit = 29900;
 
 // A copy of the outline drawn as a clip outline.
-engine::Item* clipOutline(const engine::Item* outline) {
-  engine::Item* copy = engine::copyItemList(outline);
-  for (engine::Item* item = copy; item; item = item->next) {
+engine::ItemListPtr clipOutline(const engine::Item* outline) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
+  for (engine::Item* item = copy.get(); item; item = item->next) {
     item->typeCode = kClipLineType;
     item->subtype = 0;
     if (engine::LineItem* line = engine::asLine(item)) line->marker = 0;
@@ -40,7 +40,7 @@ void fillClipSections(engine::EngineContext* workspace, Face* face, int side) {
   });
   for (engine::ItemTreeNode* clip : clips) {
     engine::clearItemNode(clip);
-    engine::insertNumberedItems(workspace, engine::ItemListPtr(clipOutline(face->outline)), clip, kItemNumberLimit);
+    engine::insertNumberedItems(workspace, clipOutline(face->outline), clip, kItemNumberLimit);
   }
 }
 

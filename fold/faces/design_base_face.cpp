@@ -703,18 +703,18 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
   if (engine::distanceToList(near, face->outline) > kOnOutline ||
       engine::distanceToList(far, face->outline) > kOnOutline)
     return false;
-  Item* loop = engine::copyItemList(loopItems);
+  engine::ItemListPtr loop = engine::copyItemListPtr(loopItems);
   Point2D s, e;
-  engine::itemListEndPoints(loop, &s, &e);
+  engine::itemListEndPoints(loop.get(), &s, &e);
   const Point2D origin = engine::curveItemStart(*face->outline);
   if (engine::pointDistance(e, origin) < engine::pointDistance(s, origin)) {
-    engine::reverseItemChain(&loop);
+    engine::reverseItemChain(loop.head());
     std::swap(s, e);
   }
-  Item* copy = engine::copyItemList(face->outline);
-  const bool cut = engine::splitItemAtListPoint(copy, s) && engine::splitItemAtListPoint(copy, e);
+  engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
+  const bool cut = engine::splitItemAtListPoint(copy.get(), s) && engine::splitItemAtListPoint(copy.get(), e);
   std::vector<Item*> ring;
-  for (Item* item = copy; item; item = item->next) ring.push_back(item);
+  for (Item* item = copy.get(); item; item = item->next) ring.push_back(item);
   const size_t m = ring.size();
   size_t atS = m, atE = m;
   for (size_t i = 0; i < m; ++i) {
@@ -722,11 +722,7 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
     if (atS == m && engine::pointDistance(end, s) <= kOnOutline) atS = i;
     if (atE == m && engine::pointDistance(end, e) <= kOnOutline) atE = i;
   }
-  if (!cut || atS == m || atE == m || atS == atE) {
-    engine::freeItemList(&copy);
-    engine::freeItemList(&loop);
-    return false;
-  }
+  if (!cut || atS == m || atE == m || atS == atE) return false;
   // The stretch after item `from` up to item `to`, round the ring.
   const auto stretch = [&](size_t from, size_t to) {
     std::vector<Item*> items;
@@ -744,14 +740,13 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
   };
   const bool oldCourseSToE = holds(sToE, near) && holds(sToE, far);
   const bool oldCourseEToS = holds(eToS, near) && holds(eToS, far);
-  if (oldCourseSToE == oldCourseEToS) {
-    engine::freeItemList(&copy);
-    engine::freeItemList(&loop);
-    return false;
-  }
+  if (oldCourseSToE == oldCourseEToS) return false;
   const std::vector<Item*>& kept = oldCourseSToE ? eToS : sToE;
   const std::vector<Item*>& dropped = oldCourseSToE ? sToE : eToS;
-  if (!oldCourseSToE) engine::reverseItemChain(&loop);
+  if (!oldCourseSToE) engine::reverseItemChain(loop.head());
+  // The ring's items are linked again: the dropped stretch freed, the kept
+  // one leading into the loop.
+  (void)copy.release();
   for (Item* item : dropped) {
     item->next = nullptr;
     engine::freeItemList(&item);
@@ -762,7 +757,7 @@ bool spliceLoopIntoFace(engine::EngineContext* workspace, SceneDesign* design, F
     *tail = item;
     tail = &item->next;
   }
-  *tail = loop;
+  *tail = loop.release();
   replaceFaceOutline(workspace, design, face, pieces);
   return true;
 }

@@ -63,12 +63,13 @@ int16_t numberAfterLast(const ItemTreeNode* section) {
 
 // Copies of the lines and Beziers of the section that pass the filter, in
 // walk order.
-Item* walkedLines(engine::EngineContext* workspace, ItemTreeNode* section, const engine::ItemFilter* filter) {
+engine::ItemListPtr walkedLines(engine::EngineContext* workspace, ItemTreeNode* section,
+                                const engine::ItemFilter* filter) {
   engine::SectionCursor cursor;
   engine::setSectionCursor(workspace, section, &cursor);
   engine::ItemWalk* walk = nullptr;
   engine::startItemWalk(cursor, nullptr, kWalkTolerance, filter, false, engine::identityTransform(), true, &walk);
-  Item* lines = nullptr;
+  engine::ItemListPtr lines;
   Item* last = nullptr;
   while (Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
     item->next = nullptr;
@@ -76,7 +77,7 @@ Item* walkedLines(engine::EngineContext* workspace, ItemTreeNode* section, const
       engine::freeItem(&item);
       continue;
     }
-    (last ? last->next : lines) = item;
+    (last ? last->next : *lines.head()) = item;
     last = item;
   }
   if (walk) engine::endItemWalk(&walk);
@@ -84,10 +85,7 @@ Item* walkedLines(engine::EngineContext* workspace, ItemTreeNode* section, const
 }
 
 int32_t countWalkedLines(engine::EngineContext* workspace, ItemTreeNode* section, const engine::ItemFilter* filter) {
-  Item* lines = walkedLines(workspace, section, filter);
-  const int32_t count = engine::countItems(lines);
-  engine::freeItemList(&lines);
-  return count;
+  return engine::countItems(walkedLines(workspace, section, filter).get());
 }
 
 // A tree of copies of the part's cut lines: the outline the saved designs'
@@ -96,11 +94,10 @@ int32_t countWalkedLines(engine::EngineContext* workspace, ItemTreeNode* section
 ItemTreeNode* cutOutlineTree(engine::EngineContext* workspace, ItemTreeNode* part) {
   engine::ItemFilter cuts;
   engine::initRangeFilter(kCutSectionClasses, kCutLineTypes, &cuts);
-  Item* lines = walkedLines(workspace, part, &cuts);
+  engine::ItemListPtr lines = walkedLines(workspace, part, &cuts);
   engine::resetItemFilter(&cuts);
   ItemTreeNode* tree = nullptr;
-  if (lines) engine::buildItemTree(&lines, 0, &tree);
-  engine::freeItemList(&lines);
+  if (lines) engine::buildItemTree(lines.head(), 0, &tree);
   return tree;
 }
 
@@ -178,33 +175,29 @@ void appendToList(Item* items, Item** list) {
 
 }  // namespace
 
-Item* joinLines(engine::EngineContext* workspace, ItemTreeNode* section, float minimumLength, float gapTolerance,
-                Item** keptPieces) {
+engine::ItemListPtr joinLines(engine::EngineContext* workspace, ItemTreeNode* section, float minimumLength,
+                              float gapTolerance, Item** keptPieces) {
   if (!section) return nullptr;
   engine::ItemFilter cuts;
   engine::initRangeFilter(kCutSectionClasses, kCutLineTypes, &cuts);
-  Item* pieces = engine::findGapItems(workspace, section, 0, &cuts, gapTolerance + kJoinReach);
+  engine::ItemListPtr pieces(engine::findGapItems(workspace, section, 0, &cuts, gapTolerance + kJoinReach));
   engine::resetItemFilter(&cuts);
   if (!pieces) return nullptr;
-  for (Item* piece = pieces; piece; piece = piece->next) piece->typeCode = kKeptJoinType;
+  for (Item* piece = pieces.get(); piece; piece = piece->next) piece->typeCode = kKeptJoinType;
 
   const engine::BoundingBox& box = section->box;
   const float radius = kMarkerShare * std::max(box.xmax - box.xmin, box.ymax - box.ymin);
   const float shortest = std::max(minimumLength, kShortestShownPiece);
-  Item* markers = nullptr;
-  for (Item* piece = pieces; piece; piece = piece->next) {
+  engine::ItemListPtr markers;
+  for (Item* piece = pieces.get(); piece; piece = piece->next) {
     const engine::LineItem* line = engine::asLine(piece);
     if (!line || line->geometry.length < shortest) continue;
     const engine::Point2D middle{(line->geometry.start.x + line->geometry.end.x) / 2.0f,
                                  (line->geometry.start.y + line->geometry.end.y) / 2.0f};
     Item* marker = engine::makeCircle(middle, 2.0f * radius, keptPieces ? kKeptJoinType : kShownJoinType);
-    appendToList(marker, &markers);
+    appendToList(marker, markers.head());
   }
-  if (keptPieces && fileJoiningPieces(section, pieces)) {
-    appendToList(pieces, keptPieces);
-    pieces = nullptr;
-  }
-  engine::freeItemList(&pieces);
+  if (keptPieces && fileJoiningPieces(section, pieces.get())) appendToList(pieces.release(), keptPieces);
   return markers;
 }
 
@@ -242,13 +235,15 @@ Face* collectDesignParts(const DesignPartsRequest& request, DesignPartsResult* r
   Face** tail = &records;
   for (ItemTreeNode* part : parts) {
     std::vector<ItemTreeNode*> aside = moveSpecialRulesAside(part);
-    Item* kept = nullptr;
-    appendToList(joinLines(request.sceneWorkspace, part, kFirstMinimumLength, tolerances.gapTolerance, &kept),
-                 problemItems);
-    engine::freeItemList(&kept);
+    engine::ItemListPtr kept;
+    appendToList(
+        joinLines(request.sceneWorkspace, part, kFirstMinimumLength, tolerances.gapTolerance, kept.head()).release(),
+        problemItems);
+    kept.reset();
     if (tolerances.secondTolerance > tolerances.gapTolerance + kJoinReach)
       appendToList(joinLines(request.sceneWorkspace, part, tolerances.gapTolerance, tolerances.secondTolerance,
-                             nullptr),
+                             nullptr)
+                       .release(),
                    problemItems);
     putSpecialRulesBack(part, aside);
     if (holdsUnfoldedLines(request.sceneWorkspace, part)) result->unfolded = true;

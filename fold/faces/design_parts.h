@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 #include "fold/creases/fold_parts.h"
 
 namespace engine {
@@ -60,8 +61,8 @@ inline constexpr int16_t kShownJoinType = 3;
 // "JOINLINES" of the section (numbered one above its last entry) and a copy
 // of them is appended to *keptPieces; the markers are then of line type 2,
 // else 3.
-[[nodiscard]] engine::Item* joinLines(engine::EngineContext* workspace, engine::ItemTreeNode* section,
-                                      float minimumLength, float gapTolerance, engine::Item** keptPieces);
+[[nodiscard]] engine::ItemListPtr joinLines(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                                            float minimumLength, float gapTolerance, engine::Item** keptPieces);
 
 // Kinds of design for the load: folded from its creases, or a solid (its
 // sections of class 19 or 20; 21 for the second kind).

@@ -18,6 +18,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/vertex_grid.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/loop_graph.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/tree_intersections.h"
@@ -173,8 +174,8 @@ void fileUnfollowedCreases(engine::ItemTreeNode* section, Item** items) {
 }
 
 // Curved pieces of the creases that must be straight, copied.
-Item* curvedStraightCreases(const SceneDesign* design) {
-  Item* refused = nullptr;
+engine::ItemListPtr curvedStraightCreases(const SceneDesign* design) {
+  engine::ItemListPtr refused;
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
     const float span = length(fold->end - fold->start);
     const bool deviates = listLength(fold->lineItems) > span + kCreaseDeviation;
@@ -182,7 +183,7 @@ Item* curvedStraightCreases(const SceneDesign* design) {
       if (item->typeCode != kStraightCreaseType) continue;
       const LineItem* l = engine::asLine(item);
       const bool curved = item->kind == engine::ItemKind::Bezier || (l && l->geometry.radius > 0.0f);
-      if (curved || deviates) engine::appendItem(&refused, engine::copyItem(item));
+      if (curved || deviates) engine::appendItem(refused.head(), engine::copyItem(item));
     }
   }
   return refused;
@@ -193,22 +194,37 @@ Item* curvedStraightCreases(const SceneDesign* design) {
 struct Edge {
   LineItem* item = nullptr;  // owned until handed to a face
   int fold = -1;             // index of the fold it lies on, -1 for a cut
-  int from = -1;
-  int to = -1;
 };
 
+// What the face finder keeps of each of the graph's half-edges.
 struct HalfEdge {
-  int edge = 0;
-  bool forward = true;
   float angle = 0.0f;  // leaving its vertex
   int cycle = -1;
 };
 
+// The direction leaving the vertex along the piece, taken a little way in
+// so that a line and an arc leaving with one tangent still differ.
+float probeLeavingAngle(const Item& first, bool reversed) {
+  const LineItem* l = static_cast<const LineItem*>(&first);
+  const float len = l->geometry.length;
+  const float d = std::min(0.25f * len, 0.5f);
+  const Point2D from = reversed ? l->geometry.end : l->geometry.start;
+  const Point2D probe = pointOnSegment(l->geometry, reversed ? len - d : d);
+  return std::atan2(probe.y - from.y, probe.x - from.x);
+}
+
+// The region graph: each edge one piece (its chain in net), half-edge 2e
+// along the piece and 2e + 1 against it.
 struct Graph {
   std::vector<Edge> edges;
-  std::vector<Point2D> vertices;
-  std::vector<HalfEdge> halves;             // 2e forward, 2e + 1 backward
+  engine::LoopGraph net{kJoinTolerance, engine::VertexGrid::Match::Distance, probeLeavingAngle};
+  std::vector<HalfEdge> halves;             // by the net's half-edges
   std::vector<std::vector<int>> outgoing;   // by vertex, sorted by angle
+  const Edge& edgeOf(int half) const { return edges[size_t(net.edges[size_t(half)].chain)]; }
+  bool forward(int half) const { return !net.edges[size_t(half)].reversed; }
+  Graph() = default;
+  Graph(const Graph&) = delete;
+  Graph& operator=(const Graph&) = delete;
   ~Graph() {
     for (Edge& e : edges) {
       Item* item = e.item;
@@ -305,43 +321,23 @@ void dropDuplicates(std::vector<Edge>& edges) {
   edges = std::move(kept);
 }
 
-// The direction leaving the vertex along the half-edge, taken a little way
-// in so that a line and an arc leaving with one tangent still differ.
-float leavingAngle(const Graph& g, const HalfEdge& h) {
-  const LineItem* l = g.edges[h.edge].item;
-  const float len = l->geometry.length;
-  const float d = std::min(0.25f * len, 0.5f);
-  const Point2D from = h.forward ? itemStart(l) : itemEnd(l);
-  const Point2D probe = pointOnSegment(l->geometry, h.forward ? d : len - d);
-  return std::atan2(probe.y - from.y, probe.x - from.x);
-}
-
 void buildGraph(Graph& g) {
-  engine::VertexGrid grid(kJoinTolerance, engine::VertexGrid::Match::Distance);
   for (Edge& e : g.edges) {
-    e.from = grid.vertexAt(itemStart(e.item));
-    e.to = grid.vertexAt(itemEnd(e.item));
+    const int from = g.net.vertexAt(itemStart(e.item));
+    const int to = g.net.vertexAt(itemEnd(e.item));
+    g.net.addEdge(from, to, {e.item});
   }
-  g.vertices = grid.points();
-  g.outgoing.assign(g.vertices.size(), {});
-  for (size_t i = 0; i < g.edges.size(); ++i) {
-    for (bool forward : {true, false}) {
-      HalfEdge h{int(i), forward};
-      h.angle = leavingAngle(g, h);
-      g.halves.push_back(h);
-      const Edge& e = g.edges[i];
-      g.outgoing[forward ? e.from : e.to].push_back(int(g.halves.size()) - 1);
-    }
-  }
-  for (auto& list : g.outgoing) {
+  g.halves.resize(g.net.edges.size());
+  for (size_t h = 0; h < g.halves.size(); ++h) g.halves[h].angle = g.net.leavingAngle(int(h));
+  g.outgoing.clear();
+  for (const engine::GraphVertex& v : g.net.vertices) {
+    std::vector<int> list = v.out;
     std::sort(list.begin(), list.end(), [&](int a, int b) { return g.halves[a].angle < g.halves[b].angle; });
+    g.outgoing.push_back(std::move(list));
   }
 }
 
-int headVertex(const Graph& g, int half) {
-  const HalfEdge& h = g.halves[half];
-  return h.forward ? g.edges[h.edge].to : g.edges[h.edge].from;
-}
+int headVertex(const Graph& g, int half) { return g.net.edges[size_t(half)].to; }
 
 // The half-edge after h with the region kept on the left: at h's head, the
 // one just clockwise of h's twin.
@@ -404,13 +400,13 @@ std::vector<Cycle> traceCycles(Graph& g) {
     Cycle cycle;
     cycle.halves = withoutBacktracks(traced);
     for (int k : cycle.halves) {
-      const HalfEdge& half = g.halves[k];
-      const LineItem* l = g.edges[half.edge].item;
-      cycle.area += segmentArea(l->geometry, half.forward);
+      const LineItem* l = g.edgeOf(k).item;
+      const bool forward = g.forward(k);
+      cycle.area += segmentArea(l->geometry, forward);
       const int samples = l->geometry.radius > 0.0f ? 8 : 1;
       for (int i = 0; i < samples; ++i) {
         const float d = l->geometry.length * float(i) / float(samples);
-        cycle.polygon.push_back(pointOnSegment(l->geometry, half.forward ? d : l->geometry.length - d));
+        cycle.polygon.push_back(pointOnSegment(l->geometry, forward ? d : l->geometry.length - d));
       }
     }
     if (traced.empty()) continue;
@@ -426,23 +422,23 @@ bool insidePolygon(const std::vector<Point2D>& polygon, Point2D p) {
 
 // Connected components of the edges (union-find), numbered per cycle.
 void markComponents(const Graph& g, std::vector<Cycle>& cycles) {
-  std::vector<int> parent(g.vertices.size());
+  std::vector<int> parent(g.net.vertices.size());
   std::iota(parent.begin(), parent.end(), 0);
   auto find = [&](int v) {
     while (parent[v] != v) v = parent[v] = parent[parent[v]];
     return v;
   };
-  for (const Edge& e : g.edges) parent[find(e.from)] = find(e.to);
-  for (Cycle& c : cycles) c.component = find(g.edges[g.halves[c.component].edge].from);
+  for (size_t e = 0; e < g.edges.size(); ++e) parent[find(g.net.edges[2 * e].from)] = find(g.net.edges[2 * e].to);
+  for (Cycle& c : cycles) c.component = find(g.net.edges[size_t(c.component & ~1)].from);
 }
 
 // The oriented copies of the cycle's pieces.
-Item* cycleItems(const Graph& g, const Cycle& c) {
-  Item* list = nullptr;
-  Item** slot = &list;
+engine::ItemListPtr cycleItems(const Graph& g, const Cycle& c) {
+  engine::ItemListPtr list;
+  Item** slot = list.head();
   for (int h : c.halves) {
-    Item* copy = engine::copyItem(g.edges[g.halves[h].edge].item);
-    if (!g.halves[h].forward) engine::reverseCurveItem(*copy);
+    Item* copy = engine::copyItem(g.edgeOf(h).item);
+    if (!g.forward(h)) engine::reverseCurveItem(*copy);
     *slot = copy;
     slot = &copy->next;
   }
@@ -453,15 +449,15 @@ Face* makeFace(const Graph& g, const Cycle& c) {
   Face* face = newFace();
   face->frame = engine::Frame3D{};
   face->madeByFinder = 1;
-  Item* list = cycleItems(g, c);
-  engine::buildItemTree(&list, 0, &face->outlineSection);
+  engine::ItemListPtr list = cycleItems(g, c);
+  engine::buildItemTree(list.head(), 0, &face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
   return face;
 }
 
-void addHoleLoop(Face* face, Item* items) {
+void addHoleLoop(Face* face, engine::ItemListPtr&& items) {
   engine::Loop* loop = engine::newLoop();
-  loop->items = items;
+  loop->items = items.release();
   loop->kind = 0;
   engine::Loop** slot = &face->holes;
   while (*slot) slot = &(*slot)->next;
@@ -619,9 +615,8 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   dropShortFolds(design);
   // Pieces of one crease carry its name: each gets a running number.
   numberDuplicateFoldNames(request.workspace, design);
-  if (Item* refused = curvedStraightCreases(design)) {
-    if (request.rejectedCreases) *request.rejectedCreases = refused;
-    else engine::freeItemList(&refused);
+  if (engine::ItemListPtr refused = curvedStraightCreases(design)) {
+    if (request.rejectedCreases) *request.rejectedCreases = refused.release();
     result.status = kCurvedCreaseRefused;
     return result;
   }
@@ -671,7 +666,7 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   }
   for (const Cycle& c : cycles) {
     for (int h : c.halves) {
-      if (g.edges[g.halves[h].edge].fold >= 0) creased[c.component] = true;
+      if (g.edgeOf(h).fold >= 0) creased[c.component] = true;
     }
   }
   double totalArea = 0.0;

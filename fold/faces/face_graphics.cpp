@@ -322,19 +322,19 @@ class PrintedWalk {
   void placeText(const engine::TextItem& text) {
     auto* copy = static_cast<engine::TextItem*>(engine::copyItem(&text));
     if (workspace_) engine::measureTextAttributes(workspace_, *copy);
-    Item* lines = nullptr;
-    if (engine::explodeItem(workspace_, nullptr, false, copy, &lines) != 0) {
-      engine::freeItemList(&lines);
+    engine::ItemListPtr lines;
+    if (engine::explodeItem(workspace_, nullptr, false, copy, lines.head()) != 0) {
+      lines.reset();
       placeTextLine(text);
       return;
     }
     bool placed = false;
-    for (const Item* line = lines; line; line = line->next) {
+    for (const Item* line = lines.get(); line; line = line->next) {
       if (line->kind != engine::ItemKind::Text) continue;
       placeTextLine(*static_cast<const engine::TextItem*>(line));
       placed = true;
     }
-    engine::freeItemList(&lines);
+    lines.reset();
     if (!placed) placeTextLine(text);
   }
 

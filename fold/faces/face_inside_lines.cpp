@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -101,19 +102,19 @@ void dropItems(Item** list, Pred pick) {
 
 // The lines of the chains that the face takes: each chain's cut items, or
 // all its items unless it is a special rule, cut to the face's inside.
-Item* linesInFace(const Face& face, const BoundingBox& faceBox, const Chain* chains) {
-  Item* lines = nullptr;
+engine::ItemListPtr linesInFace(const Face& face, const BoundingBox& faceBox, const Chain* chains) {
+  engine::ItemListPtr lines;
   for (const Chain* c = chains; c; c = c->next) {
     const Item* first = c->items;
     if (!first || first->typeCode <= 0 || first->typeCode == kConnector) continue;
     if (!boxesMeet(c->box, faceBox)) continue;
-    Item* copy = engine::copyItemsOfType(kCut, c->items);
+    engine::ItemListPtr copy(engine::copyItemsOfType(kCut, c->items));
     if (!copy) {
       if (first->typeCode == kSpecialRule) continue;
-      copy = engine::copyItemList(c->items);
+      copy = engine::copyItemListPtr(c->items);
     }
-    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, &copy);
-    engine::appendItemChain(copy, &lines);
+    engine::splitListByRegionSection(face.outline, true, false, 0, false, kTolerance, copy.head());
+    engine::appendItemChain(copy.release(), lines.head());
   }
   return lines;
 }
@@ -135,10 +136,11 @@ void dropLinesOnOutlineAndHoles(const Face& face, float caliper, Item** lines) {
   });
 }
 
-Item* chainedAgain(engine::EngineContext* workspace, Item* lines) {
+engine::ItemListPtr chainedAgain(engine::EngineContext* workspace, engine::ItemListPtr&& lines) {
   if (!lines) return nullptr;
-  Chain* chains = engine::collectSectionChains(workspace, lines, engine::kChainMatching, 0.0f, kTolerance);
-  return engine::mergeChainsToList(&chains).release();
+  Chain* chains =
+      engine::collectSectionChains(workspace, lines.release(), engine::kChainMatching, 0.0f, kTolerance);
+  return engine::mergeChainsToList(&chains);
 }
 
 // A piece of the line from a to b along it, without bridges.
@@ -293,21 +295,21 @@ void buildFaceInsideLines(engine::EngineContext* workspace, SceneDesign* design,
   for (Face* face = design->faces; face; face = face->nextFace) {
     if (!face->outline) continue;
     const BoundingBox faceBox = engine::pathListBox(face->outline);
-    Item* fresh = linesInFace(*face, faceBox, chains);
-    dropLinesOnOutlineAndHoles(*face, design->caliper, &fresh);
-    fresh = chainedAgain(workspace, fresh);
-    openPerforationBridges(design->caliper, &fresh);
-    engine::approximateBeziers(workspace, &fresh);
+    engine::ItemListPtr fresh = linesInFace(*face, faceBox, chains);
+    dropLinesOnOutlineAndHoles(*face, design->caliper, fresh.head());
+    fresh = chainedAgain(workspace, std::move(fresh));
+    openPerforationBridges(design->caliper, fresh.head());
+    engine::approximateBeziers(workspace, fresh.head());
     if (!fresh) continue;
 
-    Item* old = engine::copyItemList(face->insideItems);
-    engine::approximateBeziers(workspace, &old);
-    snapOldEnds(old, fresh);
-    dropItems(&fresh, [](const Item& i) { return i.typeCode == kTear; });
-    settleOverlaps(&old, &fresh);
-    engine::appendItemChain(fresh, &old);
+    engine::ItemListPtr old = engine::copyItemListPtr(face->insideItems);
+    engine::approximateBeziers(workspace, old.head());
+    snapOldEnds(old.get(), fresh.get());
+    dropItems(fresh.head(), [](const Item& i) { return i.typeCode == kTear; });
+    settleOverlaps(old.head(), fresh.head());
+    engine::appendItemChain(fresh.release(), old.head());
 
-    Chain* all = old ? engine::collectSectionChains(workspace, old, engine::kChainMatching, 0.0f, kTolerance)
+    Chain* all = old ? engine::collectSectionChains(workspace, old.release(), engine::kChainMatching, 0.0f, kTolerance)
                      : nullptr;
     Chain* cuts = nullptr;
     Chain* others = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -159,16 +160,16 @@ void makeClockwise(Item** list) {
 // left of the old box at half its height with the gap ladder; else the
 // largest chain of the list (by box area) is the outline and the other
 // chains its holes, in place of *holes. The list is consumed.
-Item* retraceOutline(engine::EngineContext* workspace, Item* list, const engine::BoundingBox& oldBox,
-                     Loop** holes) {
+engine::ItemListPtr retraceOutline(engine::EngineContext* workspace, engine::ItemListPtr&& list,
+                                   const engine::BoundingBox& oldBox, Loop** holes) {
   const Point2D from{oldBox.xmin - 1.0f, 0.5f * (oldBox.ymin + oldBox.ymax)};
-  engine::ItemListPtr path = engine::followPathWithGapLadder(workspace, engine::copyItemListPtr(list), from);
+  engine::ItemListPtr path = engine::followPathWithGapLadder(workspace, engine::copyItemListPtr(list.get()), from);
   if (path) {
-    engine::freeItemList(&list);
-    return path.release();
+    list.reset();
+    return path;
   }
   engine::Chain* chains =
-      engine::collectSectionChains(workspace, list, engine::kChainMatching, 0.0f, kChainTolerance);
+      engine::collectSectionChains(workspace, list.release(), engine::kChainMatching, 0.0f, kChainTolerance);
   engine::joinOpenChains(kGapTolerance, 1, &chains);
   engine::Chain* best = nullptr;
   double bestArea = -1.0;
@@ -182,14 +183,14 @@ Item* retraceOutline(engine::EngineContext* workspace, Item* list, const engine:
   }
   if (!best) return nullptr;
   engine::freeLoopList(holes);
-  Item* outline = nullptr;
+  engine::ItemListPtr outline;
   for (engine::Chain* c = chains; c;) {
     engine::Chain* next = c->next;
     Item* items = c->items;
     c->items = nullptr;
     if (c == best) {
-      outline = items;
-      closeListGaps(outline, kGapTolerance);
+      outline.reset(items);
+      closeListGaps(outline.get(), kGapTolerance);
     } else if (items) {
       makeClockwise(&items);
       engine::appendLoop(holeOf(items), holes);
@@ -279,8 +280,8 @@ void splitChainedHoles(engine::EngineContext* workspace, Loop** holes) {
 }
 
 // Holes of marked cuts leave the list; their items are returned.
-Item* takeMarkedCutHoles(Loop** holes) {
-  Item* lines = nullptr;
+engine::ItemListPtr takeMarkedCutHoles(Loop** holes) {
+  engine::ItemListPtr lines;
   for (Loop** slot = holes; *slot;) {
     Loop* hole = *slot;
     if (!isMarkedCutRun(hole->items)) {
@@ -289,7 +290,7 @@ Item* takeMarkedCutHoles(Loop** holes) {
     }
     *slot = hole->next;
     hole->next = nullptr;
-    engine::appendItemChain(hole->items, &lines);
+    engine::appendItemChain(hole->items, lines.head());
     hole->items = nullptr;
     engine::freeLoop(&hole);
   }
@@ -401,45 +402,40 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   const float caliper = design->caliper;
 
   // Slits: the way in of each is kept as an inside line.
-  Item* slits = nullptr;
+  engine::ItemListPtr slits;
   {
     engine::ItemListPtr copy = engine::copyItemListPtr(face->outline);
-    removeListSpurs(copy.head(), &slits);
+    removeListSpurs(copy.head(), slits.head());
     copy.reset();
-    engine::deleteLinesOfType(kConstruction, &slits);
+    engine::deleteLinesOfType(kConstruction, slits.head());
   }
 
   // The outline cleaned, its holes taken out.
-  Item* work = engine::copyItemList(face->outline);
-  closeListGaps(work, kGapTolerance);
-  const engine::BoundingBox oldBox = boxOf(work);
-  engine::deleteLinesOfType(kConstruction, &work);
-  Item* outline = engine::copyItemList(work);
-  Loop* holes = cleanOutlineWithCaliper(caliper, &outline);
-  const engine::BoundingBox newBox = boxOf(outline);
+  engine::ItemListPtr work = engine::copyItemListPtr(face->outline);
+  closeListGaps(work.get(), kGapTolerance);
+  const engine::BoundingBox oldBox = boxOf(work.get());
+  engine::deleteLinesOfType(kConstruction, work.head());
+  engine::ItemListPtr outline = engine::copyItemListPtr(work.get());
+  Loop* holes = cleanOutlineWithCaliper(caliper, outline.head());
+  const engine::BoundingBox newBox = boxOf(outline.get());
   const bool lost = !outline || (oldBox.xmax - oldBox.xmin) - (newBox.xmax - newBox.xmin) > kLostOutline ||
                     (oldBox.ymax - oldBox.ymin) - (newBox.ymax - newBox.ymin) > kLostOutline;
   if (lost) {
-    if (Item* path = retraceOutline(workspace, work, oldBox, &holes)) {
-      engine::freeItemList(&outline);
-      outline = path;
-    }
-    work = nullptr;
-  } else {
-    engine::freeItemList(&work);
+    if (engine::ItemListPtr path = retraceOutline(workspace, std::move(work), oldBox, &holes))
+      outline = std::move(path);
   }
+  work.reset();
   if (!outline) {
     // Nothing to stand for the outline: the face is left as it was.
-    engine::freeItemList(&slits);
     engine::freeLoopList(&holes);
     return 0;
   }
-  if (engine::itemListSignedArea(outline) < 0.0) engine::reverseItemChain(&outline);
+  if (engine::itemListSignedArea(outline.get()) < 0.0) engine::reverseItemChain(outline.head());
 
   mergeOverlappingHoles(&holes);
   splitChainedHoles(workspace, &holes);
-  Item* closing = takeMarkedCutHoles(&holes);
-  storeOutline(workspace, design, face, outline, holes);
+  engine::ItemListPtr closing = takeMarkedCutHoles(&holes);
+  storeOutline(workspace, design, face, outline.release(), holes);
 
   if (!face->insideItems && !closing && !slits) return 0;
 
@@ -447,11 +443,11 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   // along the outline, with the slits.
   InsideChanges changed;
   Item* lines = engine::copyItemList(face->insideItems);
-  engine::appendItemChain(closing, &lines);
   changed.set(closing != nullptr);
+  engine::appendItemChain(closing.release(), &lines);
   changed.set(dropLinesAlongOutline(design, face->outline, &lines));
   changed.set(slits != nullptr);
-  engine::appendItemChain(slits, &lines);
+  engine::appendItemChain(slits.release(), &lines);
   const int16_t counted = engine::countItems(lines);
   engine::splitAtSelfCrossings(&lines, kCrossingLimit);
   changed.set(engine::countItems(lines) > counted);

@@ -190,9 +190,9 @@ engine::Loop* overlapOf(const Item* a, const Item* b) {
 }
 
 // The closed loops of the items joined into one list.
-Item* joinedLoops(const Item* items) {
+engine::ItemListPtr joinedLoops(const Item* items) {
   engine::Loop* loops = findItemLoops(items, true);
-  return engine::collectLoopItems(&loops).release();
+  return engine::collectLoopItems(&loops);
 }
 
 bool hasType(const Item* list, int16_t type, bool other) {
@@ -215,34 +215,31 @@ void splitFaceByRegion(const Face* face, const Item* region, bool mode, int16_t 
     // Gaps: the region's loops one by one against the outline's closed
     // loops (only its cuts, in mode, when it has other lines too).
     engine::Loop* regionLoops = findItemLoops(region, mode && kind != kKeepOpenRegionsKind);
-    Item* cuts = nullptr;
+    engine::ItemListPtr cuts;
     if (mode && hasType(face->outline, kCutType, true)) {
       for (const Item* item = face->outline; item; item = item->next)
-        if (item->typeCode == kCutType) engine::appendItem(&cuts, engine::copyItem(item));
+        if (item->typeCode == kCutType) engine::appendItem(cuts.head(), engine::copyItem(item));
     }
-    Item* outline = joinedLoops(cuts ? cuts : face->outline);
-    engine::freeItemList(&cuts);
+    const engine::ItemListPtr outline = joinedLoops(cuts ? cuts.get() : face->outline);
+    cuts.reset();
     for (engine::Loop* loop = regionLoops; loop && outline; loop = loop->next)
-      if (loop->items) append(overlapOf(outline, loop->items));
-    engine::freeItemList(&outline);
+      if (loop->items) append(overlapOf(outline.get(), loop->items));
     engine::freeLoopList(&regionLoops);
     return;
   }
-  Item* outline = hasType(face->outline, kOpenType, false) ? joinedLoops(face->outline)
-                                                           : engine::copyItemList(face->outline);
+  engine::ItemListPtr outline = hasType(face->outline, kOpenType, false) ? joinedLoops(face->outline)
+                                                                         : engine::copyItemListPtr(face->outline);
   if (!outline) return;
-  engine::Loop* loops = overlapOf(outline, region);
+  engine::Loop* loops = overlapOf(outline.get(), region);
   if (!loops) {
     // Nothing crossed: the whole outline when it lies inside the region.
     Point2D inside;
-    if (engine::interiorPointOfList(outline, &inside) &&
+    if (engine::interiorPointOfList(outline.get(), &inside) &&
         engine::classifyPointInList(inside, region, engine::kPointTolerance) == 1) {
       loops = engine::newLoop();
-      loops->items = outline;
-      outline = nullptr;
+      loops->items = outline.release();
     }
   }
-  engine::freeItemList(&outline);
   append(loops);
 }
 

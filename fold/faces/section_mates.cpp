@@ -39,11 +39,11 @@ constexpr float kMateChordStep = 0.5f;
 
 // The mate lines of the section's entry 1.00, copied and carried by the
 // placement; null when the entry holds none.
-Item* mateLines(ItemTreeNode* section, const engine::Transform2D& placement) {
+engine::ItemListPtr mateLines(ItemTreeNode* section, const engine::Transform2D& placement) {
   ItemTreeNode* entry = engine::findSectionNode(section, kMateLinesEntry);
   if (!entry) return nullptr;
-  Item* lines = nullptr;
-  Item** tail = &lines;
+  engine::ItemListPtr lines;
+  Item** tail = lines.head();
   engine::forEachItemBelow(entry, [&](Item* item) {
     if (!engine::isPathItem(item)) return;
     Item* copy = engine::copyItem(item);
@@ -51,7 +51,7 @@ Item* mateLines(ItemTreeNode* section, const engine::Transform2D& placement) {
     *tail = copy;
     tail = &copy->next;
   });
-  engine::transformItemList(placement, lines);
+  engine::transformItemList(placement, lines.get());
   return lines;
 }
 
@@ -74,7 +74,7 @@ Mate* mateOfSection(engine::EngineContext* workspace, const engine::SectionCurso
   HardwareRecord record;
   if (!readHardwareRecord(at.section, &record)) return nullptr;
   if (!record.fileName.empty() && workspace->partCount <= 0) return nullptr;
-  engine::ItemListPtr lines(mateLines(at.section, placement));
+  engine::ItemListPtr lines = mateLines(at.section, placement);
   // Open mate lines are closed by a band as wide as the mate.
   engine::ItemListPtr outline = lines ? mateOutline(workspace, record.lineValue, lines.get()) : nullptr;
   if (!outline) return nullptr;

@@ -57,9 +57,9 @@ float pathLength(const Item* list) {
   return total;
 }
 
-Item* listOf(const std::vector<SegmentGeom>& pieces) {
-  Item* list = nullptr;
-  for (const SegmentGeom& piece : pieces) engine::itemFromSegment(piece, 1, &list);
+engine::ItemListPtr listOf(const std::vector<SegmentGeom>& pieces) {
+  engine::ItemListPtr list;
+  for (const SegmentGeom& piece : pieces) engine::itemFromSegment(piece, 1, list.head());
   return list;
 }
 
@@ -153,7 +153,7 @@ bool findLeftCrossing(Point2D a, Point2D b, const Item* list, float limit, Point
   return found;
 }
 
-Item* makeKind23Lines(const HardwareFit& fit, float firstAngle) {
+engine::ItemListPtr makeKind23Lines(const HardwareFit& fit, float firstAngle) {
   const Item* unbent = fit.handle.handle;
   const float total = pathLength(unbent);
   SegmentGeom arc1, arc2;
@@ -180,11 +180,11 @@ Item* makeKind23Lines(const HardwareFit& fit, float firstAngle) {
     pieces.push_back(
         engine::straightSegment(arc.end, {arc.end.x + straight * t1.x, arc.end.y + straight * t1.y}));
   }
-  Item* bent = listOf(pieces);
+  engine::ItemListPtr bent = listOf(pieces);
   // The handle meets the back plate where it did unbent.
   const float at = distanceAlongPath(unbent, fit.intPoint2);
-  const float dy = innerHeight(unbent, at, fit.handleWidth) - innerHeight(bent, at, fit.handleWidth);
-  moveList(bent, 0.0f, dy);
+  const float dy = innerHeight(unbent, at, fit.handleWidth) - innerHeight(bent.get(), at, fit.handleWidth);
+  moveList(bent.get(), 0.0f, dy);
   return bent;
 }
 
@@ -307,7 +307,7 @@ float fitHandleArcs(const HardwareFit& fit, SegmentGeom* arc1, SegmentGeom* arc2
   return d;
 }
 
-Item* buildGripAndArcs(const HardwareFit& fit, const SegmentGeom& arc1, const SegmentGeom& arc2,
+engine::ItemListPtr buildGripAndArcs(const HardwareFit& fit, const SegmentGeom& arc1, const SegmentGeom& arc2,
                        float firstAngle, float secondAngle, float thirdAngle) {
   const float total = pathLength(fit.handle.handle);
   const float l = arc1.length, h = arc2.length;
@@ -362,7 +362,7 @@ Item* buildGripAndArcs(const HardwareFit& fit, const SegmentGeom& arc1, const Se
   return listOf({gripPiece, bent1, bent2});
 }
 
-Item* makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAngle, float secondAngle,
+engine::ItemListPtr makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAngle, float secondAngle,
                           float thirdAngle) {
   if (fit.kind == kBendHandleHardwareKind) return makeKind23Lines(fit, *firstAngle);
   if (fit.kind != kSingleBendHandleHardwareKind) return nullptr;
@@ -371,39 +371,36 @@ Item* makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAng
   return makeSingleHandleLines(fit, arc1, arc2, bendIndex, firstAngle, secondAngle, thirdAngle);
 }
 
-Item* makeSingleHandleLines(const HardwareFit& fit, const SegmentGeom& arc1, const SegmentGeom& arc2,
+engine::ItemListPtr makeSingleHandleLines(const HardwareFit& fit, const SegmentGeom& arc1, const SegmentGeom& arc2,
                             int bendIndex, float* firstAngle, float secondAngle, float thirdAngle) {
-  Item* lines = buildGripAndArcs(fit, arc1, arc2, *firstAngle, secondAngle, thirdAngle);
+  engine::ItemListPtr lines = buildGripAndArcs(fit, arc1, arc2, *firstAngle, secondAngle, thirdAngle);
   if (!((bendIndex == -1 || bendIndex == 3) && thirdAngle > kSteepThirdAngle)) return lines;
 
   // A steep end: arc 1 is bent so that the handle clears the top of its
   // back plate.
-  Item* straightGrip = buildGripAndArcs(fit, arc1, arc2, *firstAngle, 0.0f, thirdAngle);
+  const engine::ItemListPtr straightGrip = buildGripAndArcs(fit, arc1, arc2, *firstAngle, 0.0f, thirdAngle);
   float xmin, ymin, xmax, ymax;
   pathBox(fit.handle.back, &xmin, &ymin, &xmax, &ymax);
   Point2D crossing;
-  const bool crosses = xmax >= xmin && findLeftCrossing({xmin - 100.0f, ymax}, {xmax, ymax}, straightGrip,
+  const bool crosses = xmax >= xmin && findLeftCrossing({xmin - 100.0f, ymax}, {xmax, ymax}, straightGrip.get(),
                                                         (xmin + xmax) / 2.0f, &crossing);
   if (crosses) {
     const float t = std::clamp((65.0f - thirdAngle) / 20.0f, 0.0f, 1.0f);
     const Point2D raised{fit.intPoint1.x, ymax + 0.4f + 3.1f * t};
-    const std::vector<const SegmentGeom*> pieces = segmentsOf(straightGrip);
+    const std::vector<const SegmentGeom*> pieces = segmentsOf(straightGrip.get());
     if (pieces.size() >= 2) {
       *firstAngle = sweepThrough(*pieces[1], raised);
-      engine::freeItemList(&lines);
       lines = buildGripAndArcs(fit, arc1, arc2, *firstAngle, secondAngle, thirdAngle);
     }
   }
-  engine::freeItemList(&straightGrip);
   return lines;
 }
 
 float getHandleShift(const HardwareFit& fit, float firstAngle, float secondAngle, float thirdAngle) {
   float first = firstAngle;
-  Item* bent = makeBendHandleLines(fit, 0, &first, secondAngle, thirdAngle);
+  const engine::ItemListPtr bent = makeBendHandleLines(fit, 0, &first, secondAngle, thirdAngle);
   if (!bent) return 0.0f;
-  const float y = innerHeight(bent, fit.intPoint3Along, fit.handleWidth);
-  engine::freeItemList(&bent);
+  const float y = innerHeight(bent.get(), fit.intPoint3Along, fit.handleWidth);
   float xmin, ymin, xmax, ymax;
   pathBox(fit.handle.back, &xmin, &ymin, &xmax, &ymax);
   return ymin - fit.backThickness / 2.0f - y;
@@ -420,7 +417,7 @@ void initialiseBendAngle(SceneDesign* design, const HardwareFit& fit) {
       fit.kind == kSingleBendHandleHardwareKind ? std::fabs(arc2.sweep) * kRadiansToDegrees : 0.0f;
 }
 
-Item* bendHandleLinesFor(engine::EngineContext* workspace, SceneDesign* design, int bendIndex,
+engine::ItemListPtr bendHandleLinesFor(engine::EngineContext* workspace, SceneDesign* design, int bendIndex,
                          float* firstAngle, float secondAngle, float thirdAngle) {
   const SolidModel* model = design ? getDesignModel(design) : nullptr;
   if (!model || (model->kind != kBendHandleHardwareKind && model->kind != kSingleBendHandleHardwareKind))

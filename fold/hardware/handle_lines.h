@@ -19,6 +19,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -54,20 +55,20 @@ void pathBox(const engine::Item* list, float* xmin, float* ymin, float* xmax, fl
 // the result d.
 float fitHandleArcs(const HardwareFit& fit, engine::SegmentGeom* arc1, engine::SegmentGeom* arc2);
 
-// The bent handle lines (a new list the caller frees) for the angles in
+// The bent handle lines (a new list) for the angles in
 // degrees; null unless the fit's kind is 23 or 24. For kind 24 with a third
 // angle above 30 degrees and a bend index of -1 or 3 the first angle is
 // corrected so that the handle clears its back plate, and handed back.
-engine::Item* makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAngle, float secondAngle,
+engine::ItemListPtr makeBendHandleLines(const HardwareFit& fit, int bendIndex, float* firstAngle, float secondAngle,
                                   float thirdAngle);
 // The kind-24 branch of makeBendHandleLines over the handle's two arcs.
-engine::Item* makeSingleHandleLines(const HardwareFit& fit, const engine::SegmentGeom& arc1,
+engine::ItemListPtr makeSingleHandleLines(const HardwareFit& fit, const engine::SegmentGeom& arc1,
                                     const engine::SegmentGeom& arc2, int bendIndex, float* firstAngle,
                                     float secondAngle, float thirdAngle);
 // The kind-24 pieces: the grip piece (second angle), arc 1 (first angle)
 // and arc 2 (third angle), each keeping the length it has unbent; a piece of
 // an angle below 0.1 degree is straight.
-engine::Item* buildGripAndArcs(const HardwareFit& fit, const engine::SegmentGeom& arc1,
+engine::ItemListPtr buildGripAndArcs(const HardwareFit& fit, const engine::SegmentGeom& arc1,
                                const engine::SegmentGeom& arc2, float firstAngle, float secondAngle,
                                float thirdAngle);
 
@@ -83,7 +84,7 @@ float getHandleShift(const HardwareFit& fit, float firstAngle, float secondAngle
 void initialiseBendAngle(SceneDesign* design, const HardwareFit& fit);
 // The bent lines of a design of kind 23 or 24 (read from its hardware
 // section); null for other designs.
-engine::Item* bendHandleLinesFor(engine::EngineContext* workspace, SceneDesign* design, int bendIndex,
+engine::ItemListPtr bendHandleLinesFor(engine::EngineContext* workspace, SceneDesign* design, int bendIndex,
                                  float* firstAngle, float secondAngle, float thirdAngle);
 
 }  // namespace fold

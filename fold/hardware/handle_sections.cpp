@@ -1,6 +1,7 @@
 #include "fold/hardware/handle_sections.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/base/transform2d.h"
 #include "engine/geometry/item_list.h"
@@ -54,30 +55,27 @@ void updateBendHandleHwSec(engine::EngineContext* workspace, SceneDesign* design
   float a1 = design->hardwareAngles[0];
   const float a2 = design->hardwareAngles[1];
   const float a3 = design->hardwareAngles[2];
-  engine::Item* bent = bendHandleLinesFor(workspace, first, 0, &a1, a2, a3);
+  engine::ItemListPtr bent = bendHandleLinesFor(workspace, first, 0, &a1, a2, a3);
   if (!bent) return;
   HardwareFit fit;
   initHardwareFit(&fit);
-  if (!readHardwareKind(workspace, first, &fit) || !readBendHandleData(workspace, first, &fit)) {
-    engine::freeItemList(&bent);
-    return;
-  }
+  if (!readHardwareKind(workspace, first, &fit) || !readBendHandleData(workspace, first, &fit)) return;
   std::array<engine::Point2D, 3> moved{fit.intPoint1, fit.intPoint2, fit.intPoint3};
   if (!single) {
     engine::Transform2D up = engine::identityTransform();
     up.oy = getHandleShift(fit, a1, a2, a3);
-    engine::transformItemList(up, bent);
+    engine::transformItemList(up, bent.get());
     for (engine::Point2D& p : moved) {
       float along = 0.0f;
       engine::Point2D foot;
       (void)engine::nearestPointOnList(fit.handle.handle, p, &foot, &along, nullptr);
-      (void)engine::pointAtDistanceOnList(bent, along, &p);
+      (void)engine::pointAtDistanceOnList(bent.get(), along, &p);
     }
   }
   releaseHardwareFit(&fit);
   engine::clearItemNode(handle);
   if (marks) engine::clearItemNode(marks);
-  engine::insertNumberedItems(workspace, engine::ItemListPtr(bent), handle, kNumberedUpTo);
+  engine::insertNumberedItems(workspace, std::move(bent), handle, kNumberedUpTo);
   if (marks) saveBendIntPts(workspace, marks, moved[0], moved[1], moved[2]);
 }
 

@@ -191,7 +191,8 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
       total += static_cast<const engine::LineItem*>(item)->geometry.length;
   if (total <= 0.0f) return false;
 
-  engine::Item* bent = makeBendHandleLines(*fit, bendIndex, a1, *a2, *a3);
+  const engine::ItemListPtr held = makeBendHandleLines(*fit, bendIndex, a1, *a2, *a3);
+  engine::Item* bent = held.get();
   if (!bent) return false;
   if (!single) {
     const float shift = getHandleShift(*fit, *a1, *a2, *a3);
@@ -328,7 +329,6 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
       }
     }
   }
-  engine::freeItemList(&bent);
   refreshBounds(target);
   (void)workspace;
   return true;

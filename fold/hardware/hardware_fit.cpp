@@ -100,9 +100,9 @@ std::string firstText(const ItemTreeNode* section) {
   return items.empty() ? std::string() : textOf(items.front());
 }
 
-Item* copySectionItems(const ItemTreeNode* section) {
-  Item* list = nullptr;
-  for (const Item* item : itemsOf(section)) engine::appendItem(&list, engine::copyItem(item));
+engine::ItemListPtr copySectionItems(const ItemTreeNode* section) {
+  engine::ItemListPtr list;
+  for (const Item* item : itemsOf(section)) engine::appendItem(list.head(), engine::copyItem(item));
   return list;
 }
 
@@ -307,8 +307,8 @@ int readHardwareKind(engine::EngineContext* workspace, SceneDesign* design, Hard
     railKind = pegRail ? kPegBoardHookKind : kDisplayHookKind;
     if (items.size() > 2) railX = geometryOf(items[2]).start.x;
   }
-  fit->crossSection = copySectionItems(sub(workspace, hardware, "XSEC"));
-  fit->bendOutline = copySectionItems(sub(workspace, hardware, "SBEND"));
+  fit->crossSection = copySectionItems(sub(workspace, hardware, "XSEC")).release();
+  fit->bendOutline = copySectionItems(sub(workspace, hardware, "SBEND")).release();
 
   const std::vector<Item*> alignItems = itemsOf(align);
   if (alignItems.size() < 2) return 0;
@@ -379,10 +379,10 @@ int readBendHandleData(engine::EngineContext* workspace, SceneDesign* design, Ha
   if (!handle) handle = sub(workspace, hardware, "SBENDHANDL");
   if (!handle) return 0;
   freeHandleLines(&fit->handle);
-  fit->handle.handle = copySectionItems(handle);
-  fit->handle.back = copySectionItems(sub(workspace, hardware, "BACK"));
-  fit->handle.leftHole = copySectionItems(sub(workspace, hardware, "LEFTHOLE"));
-  fit->handle.rightHole = copySectionItems(sub(workspace, hardware, "RIGHTHOLE"));
+  fit->handle.handle = copySectionItems(handle).release();
+  fit->handle.back = copySectionItems(sub(workspace, hardware, "BACK")).release();
+  fit->handle.leftHole = copySectionItems(sub(workspace, hardware, "LEFTHOLE")).release();
+  fit->handle.rightHole = copySectionItems(sub(workspace, hardware, "RIGHTHOLE")).release();
 
   const std::vector<Item*> points = itemsOf(sub(workspace, hardware, "INTPT"));
   if (points.size() >= 2) {

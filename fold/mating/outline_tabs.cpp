@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -68,15 +69,15 @@ bool leftCorner60(Point2D a, Point2D b) {
   return std::fabs(dot(a, b)) < kCos2995 && cross(a, b) > kSin2995;
 }
 
-Item* copyRange(const std::vector<const LineItem*>& elements, size_t from, size_t to) {
+engine::ItemListPtr copyRange(const std::vector<const LineItem*>& elements, size_t from, size_t to) {
   // Elements from index `from` up to but not including `to`, cyclically.
   const size_t n = elements.size();
-  Item* list = nullptr;
+  engine::ItemListPtr list;
   for (size_t i = from; i != to; i = (i + 1) % n) {
     LineItem* copy = engine::makeLine(elements[i]->geometry.start, elements[i]->geometry.end);
     copy->geometry = elements[i]->geometry;
     copy->typeCode = elements[i]->typeCode;
-    engine::appendItem(&list, copy);
+    engine::appendItem(list.head(), copy);
   }
   return list;
 }
@@ -283,7 +284,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
     int selector = 0;
     bool reversed = false;
     TabMeasure tab;
-    Item* tabOutline = nullptr;
+    engine::ItemListPtr tabOutline;
     Point2D tabEnd;
     if (straight && base.length > 0.995f) {
       const size_t ni = (b + 1) % n;
@@ -319,36 +320,30 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
         }
       }
       if (closing != n) {
-        Item* t = copyRange(w, ni, closing);
+        engine::ItemListPtr t = copyRange(w, ni, closing);
         Point2D shoulder;
-        const bool shoulders = trimTabShoulders(&t, &shoulder);
+        const bool shoulders = trimTabShoulders(t.head(), &shoulder);
         if (!shoulders && hook) {
           bool negative = false, small = false;
-          selector = classifyFoldBetweenPoints(design, t, &negative, &small) ? 2 : 1;
+          selector = classifyFoldBetweenPoints(design, t.get(), &negative, &small) ? 2 : 1;
           reversed = negative;
           if (small) selector = 0;
         }
-        Item* keep = engine::copyItemList(t);
+        engine::ItemListPtr keep = engine::copyItemListPtr(t.get());
         const bool foldBase = baseType > 1 && !shoulders;
         const LineItem* lastLine = nullptr;
-        for (Item* it = t; it; it = it->next)
+        for (Item* it = t.get(); it; it = it->next)
           if (const LineItem* line = engine::asLine(it)) lastLine = line;
         tabEnd = lastLine ? lastLine->geometry.end : base.end;
-        hasTab = measureTabOutline(design, &t, baseDir, foldBase, selector, 5.005f, 0.995f, &tab) &&
+        hasTab = measureTabOutline(design, t.head(), baseDir, foldBase, selector, 5.005f, 0.995f, &tab) &&
                  tab.depth <= 60.0f;
         if (hasTab && selector == 1 && tab.depth > tab.width) {
-          engine::freeItemList(&t);
           selector = 0;
-          hasTab = measureTabOutline(design, &keep, baseDir, foldBase, 0, 5.005f, 0.995f, &tab) &&
+          hasTab = measureTabOutline(design, keep.head(), baseDir, foldBase, 0, 5.005f, 0.995f, &tab) &&
                    tab.depth <= 60.0f;
-          t = keep;
-          keep = nullptr;
+          t = std::move(keep);
         }
-        engine::freeItemList(&keep);
-        if (hasTab)
-          tabOutline = t;
-        else
-          engine::freeItemList(&t);
+        if (hasTab) tabOutline = std::move(t);
       }
     }
     if (hasTab)
@@ -356,7 +351,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
         if (std::fabs(table[i].position.x - tab.position.x) < engine::kPointTolerance &&
             std::fabs(table[i].position.y - tab.position.y) < engine::kPointTolerance) {
           hasTab = false;
-          engine::freeItemList(&tabOutline);
+          tabOutline.reset();
           break;
         }
 
@@ -390,7 +385,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
     // their own and the tab ends at the step.
     if (!useNotch && tabOutline && *count + 2 <= roomLimit) {
       std::vector<const LineItem*> t;
-      for (const Item* it = tabOutline; it; it = it->next)
+      for (const Item* it = tabOutline.get(); it; it = it->next)
         if (const LineItem* line = engine::asLine(it)) t.push_back(line);
       const LineItem* step = nullptr;
       float best = 1e30f;
@@ -410,7 +405,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
       if (step) {
         const float h = ((step->geometry.start + step->geometry.end) / 2.0f).y;
         engine::BoundingBox sides[2];
-        boxOfItemsAbove(h, tabOutline, step, &sides[0]);
+        boxOfItemsAbove(h, tabOutline.get(), step, &sides[0]);
         boxOfItemsAbove(h, step->next, nullptr, &sides[1]);
         bool rises = true;
         for (const engine::BoundingBox& box : sides)
@@ -427,7 +422,6 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
         }
       }
     }
-    engine::freeItemList(&tabOutline);
   }
 
   // A tab inside a wider, deeper one with the same direction ends the outer

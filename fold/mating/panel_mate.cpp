@@ -42,10 +42,10 @@ engine::Point2D along(const engine::Point2D& p, const engine::Point2D& u, float 
 }
 
 // A closed run of lines through the points, in their order.
-engine::Item* closedLines(const engine::Point2D* points, int32_t count) {
-  engine::Item* list = nullptr;
+engine::ItemListPtr closedLines(const engine::Point2D* points, int32_t count) {
+  engine::ItemListPtr list;
   for (int32_t k = 0; k < count; ++k)
-    engine::appendItem(&list, engine::makeLine(points[k], points[(k + 1) % count]));
+    engine::appendItem(list.head(), engine::makeLine(points[k], points[(k + 1) % count]));
   return list;
 }
 
@@ -215,7 +215,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
   const engine::Point2D tab[4] = {along(inner, u, -half), along(inner, u, half), along(centre, u, shortHalf),
                                   along(centre, u, -shortHalf)};
   engine::freeItemList(&state->tabMarker);
-  state->tabMarker = closedLines(tab, 4);
+  state->tabMarker = closedLines(tab, 4).release();
 
   // The slot under it on the fixed face.
   EdgeEnd from, to;
@@ -233,7 +233,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
   const engine::Point2D slot[4] = {along(sideA, run, -half), along(sideA, run, half), along(sideB, run, half),
                                    along(sideB, run, -half)};
   engine::freeItemList(&state->slotMarker);
-  state->slotMarker = closedLines(slot, 4);
+  state->slotMarker = closedLines(slot, 4).release();
 
   // Which side of the fixed face the moving face stands on, and the frames.
   engine::Point3D hingeWorld, hingeNormal;

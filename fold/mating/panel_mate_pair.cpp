@@ -126,15 +126,15 @@ float angleOf(const engine::Transform2D& t) {
 
 // A square slot of the given side centred on the point, along the
 // direction at the angle.
-engine::Item* slotLines(const Point2D& centre, float angle) {
+engine::ItemListPtr slotLines(const Point2D& centre, float angle) {
   const float h = kPanelMateSlotSize / 2.0f;
   const float c = std::cos(angle), s = std::sin(angle);
   const Point2D corner[4] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
   Point2D p[4];
   for (int k = 0; k < 4; ++k)
     p[k] = {centre.x + c * corner[k].x - s * corner[k].y, centre.y + s * corner[k].x + c * corner[k].y};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
+  engine::ItemListPtr list;
+  for (int k = 0; k < 4; ++k) engine::appendItem(list.head(), engine::makeLine(p[k], p[(k + 1) % 4]));
   return list;
 }
 
@@ -163,7 +163,7 @@ Mate* pairMate(SceneDesign* design, Face* face, int16_t kind, const Point2D& anc
   mate->anchor1 = anchor;
   mate->angle = angle;
   mate->secondDirection = {std::cos(angle), std::sin(angle)};
-  mate->items = slotLines(anchor, angle);
+  mate->items = slotLines(anchor, angle).release();
   mate->priority = kPanelMatePriority;
   mate->groupCount = 2;
   setMateName(mate, name);

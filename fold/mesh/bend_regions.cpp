@@ -80,25 +80,22 @@ Point2D unitTangent(const Item& item, Point2D at) {
 
 // Cuts the list at the distance along it and returns the second part
 // (null when the point is the list's end).
-Item* cutListAt(Item** list, float d) {
+engine::ItemListPtr cutListAt(Item** list, float d) {
   if (!*list) return nullptr;
   Point2D p{};
   if (!engine::pointAtDistanceOnList(*list, d, &p)) return nullptr;
-  return engine::splitListAtPoint(p, list).release();
+  return engine::splitListAtPoint(p, list);
 }
 
 // Frees the first d of the list.
 void trimStart(Item** list, float d) {
-  Item* rest = cutListAt(list, d);
+  engine::ItemListPtr rest = cutListAt(list, d);
   engine::freeItemList(list);
-  *list = rest;
+  *list = rest.release();
 }
 
 // Frees what lies beyond d along the list.
-void trimEnd(Item** list, float d) {
-  Item* rest = cutListAt(list, d);
-  engine::freeItemList(&rest);
-}
+void trimEnd(Item** list, float d) { (void)cutListAt(list, d); }
 
 float listLength(const Item* list) {
   return engine::itemListLength(list);
@@ -106,11 +103,11 @@ float listLength(const Item* list) {
 
 // The list offset by d: the safe offset, else three steps of 0.4, 0.4 and
 // 0.2 of d. Null when nothing came out.
-Item* offsetBy(float d, const Item* list) { return offsetWithFallback(d, list); }
+engine::ItemListPtr offsetBy(float d, const Item* list) { return offsetWithFallback(d, list); }
 
-Item* reversedCopy(const Item* list) {
-  Item* copy = engine::copyItemList(list);
-  engine::reverseItemChain(&copy);
+engine::ItemListPtr reversedCopy(const Item* list) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  engine::reverseItemChain(copy.head());
   return copy;
 }
 
@@ -265,10 +262,7 @@ bool buildRegion(const SceneDesign* design, bool fullWidth, bool large, Chain* c
   }
   if (!chain->items) return false;
 
-  std::array<Item*, 6> slot{};
-  auto freeSlots = [&] {
-    for (Item*& s : slot) engine::freeItemList(&s);
-  };
+  std::array<engine::ItemListPtr, 6> slot{};
   bool failed = false;
   if (large) {
     slot[0] = offsetBy(w, chain->items);
@@ -276,49 +270,41 @@ bool buildRegion(const SceneDesign* design, bool fullWidth, bool large, Chain* c
   } else {
     const float h = (w - kInnerGap) * 0.5f;
     slot[3] = offsetBy(-kInnerGap, chain->items);
-    slot[4] = offsetBy(-h, slot[3]);
-    slot[5] = offsetBy(-h, slot[4]);
+    slot[4] = offsetBy(-h, slot[3].get());
+    slot[5] = offsetBy(-h, slot[4].get());
     slot[2] = offsetBy(kInnerGap, chain->items);
-    slot[1] = offsetBy(h, slot[2]);
-    slot[0] = offsetBy(h, slot[1]);
-    for (int n = 1; n <= 4; ++n)
-      failed = failed || !slot[size_t(n)] || listLength(slot[size_t(n)]) < kShortSlot;
+    slot[1] = offsetBy(h, slot[2].get());
+    slot[0] = offsetBy(h, slot[1].get());
+    for (size_t n = 1; n <= 4; ++n) failed = failed || !slot[n] || listLength(slot[n].get()) < kShortSlot;
   }
-  if (!slot[0] || !slot[5] || failed) {
-    freeSlots();
-    return false;
-  }
+  if (!slot[0] || !slot[5] || failed) return false;
   Region r;
   if (large) {
-    r.outline = engine::copyItemList(slot[0]);
-    appendLine(&r.outline, engine::itemListEnd(slot[0]), engine::itemListEnd(slot[5]), type);
-    engine::appendItemChain(reversedCopy(slot[5]), &r.outline);
-    appendLine(&r.outline, engine::itemListStart(slot[5]), engine::itemListStart(slot[0]), type);
-    freeSlots();
+    r.outline = engine::copyItemList(slot[0].get());
+    appendLine(&r.outline, engine::itemListEnd(slot[0].get()), engine::itemListEnd(slot[5].get()), type);
+    engine::appendItemChain(reversedCopy(slot[5].get()).release(), &r.outline);
+    appendLine(&r.outline, engine::itemListStart(slot[5].get()), engine::itemListStart(slot[0].get()), type);
     *out = r;
     return true;
   }
   std::array<Point2D, 6> rawStart{}, rawEnd{}, start{}, end{};
   for (size_t n = 0; n < 6; ++n) {
-    rawStart[n] = engine::itemListStart(slot[n]);
-    rawEnd[n] = engine::itemListEnd(slot[n]);
+    rawStart[n] = engine::itemListStart(slot[n].get());
+    rawEnd[n] = engine::itemListEnd(slot[n].get());
   }
   for (size_t n = 1; n <= 4; ++n) {
-    if (!joinsPrevious) trimStart(&slot[n], kInnerTrim);
-    if (openAtEnd && slot[n]) trimEnd(&slot[n], listLength(slot[n]) - kInnerTrim);
-    if (!slot[n]) {
-      freeSlots();
-      return false;
-    }
+    if (!joinsPrevious) trimStart(slot[n].head(), kInnerTrim);
+    if (openAtEnd && slot[n]) trimEnd(slot[n].head(), listLength(slot[n].get()) - kInnerTrim);
+    if (!slot[n]) return false;
   }
   for (size_t n = 0; n < 6; ++n) {
-    start[n] = engine::itemListStart(slot[n]);
-    end[n] = engine::itemListEnd(slot[n]);
+    start[n] = engine::itemListStart(slot[n].get());
+    end[n] = engine::itemListEnd(slot[n].get());
   }
   // Cross lines: over the starts, then at every item end of the chain.
   if (Chain* c = polylineChain({start.begin(), start.end()}, type)) engine::appendChainList(c, &r.crossLines);
   std::array<std::vector<Point2D>, 6> vertices;
-  for (size_t n = 0; n < 6; ++n) vertices[n] = verticesOf(slot[n]);
+  for (size_t n = 0; n < 6; ++n) vertices[n] = verticesOf(slot[n].get());
   for (const Item* i = chain->items; i; i = i->next) {
     Point2D s{}, p{};
     engine::itemEndPoints(i, &s, &p);
@@ -334,9 +320,9 @@ bool buildRegion(const SceneDesign* design, bool fullWidth, bool large, Chain* c
   }
   // The five strips, with corner patches where the inner lines stop short.
   for (size_t n = 0; n < 5; ++n) {
-    Item* strip = engine::copyItemList(slot[n]);
+    Item* strip = engine::copyItemList(slot[n].get());
     appendLine(&strip, end[n], end[n + 1], type);
-    engine::appendItemChain(reversedCopy(slot[n + 1]), &strip);
+    engine::appendItemChain(reversedCopy(slot[n + 1].get()).release(), &strip);
     appendLine(&strip, start[n + 1], start[n], type);
     Chain* c = chainOf(strip);
     c->flag = 0;
@@ -346,11 +332,10 @@ bool buildRegion(const SceneDesign* design, bool fullWidth, bool large, Chain* c
   }
   // The outline: the outer line, across the raw ends, back along the other
   // outer line and across the raw starts.
-  r.outline = engine::copyItemList(slot[0]);
+  r.outline = engine::copyItemList(slot[0].get());
   for (size_t n = 0; n < 5; ++n) appendLine(&r.outline, rawEnd[n], rawEnd[n + 1], type);
-  engine::appendItemChain(reversedCopy(slot[5]), &r.outline);
+  engine::appendItemChain(reversedCopy(slot[5].get()).release(), &r.outline);
   for (size_t n = 5; n > 0; --n) appendLine(&r.outline, rawStart[n], rawStart[n - 1], type);
-  freeSlots();
   *out = r;
   return true;
 }

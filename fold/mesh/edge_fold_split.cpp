@@ -55,15 +55,18 @@ engine::LineItem* lineOf(engine::Item* e) {
   return e && e->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(e) : nullptr;
 }
 
-engine::Item* reversedCopy(const engine::Item* list) {
-  engine::Item* copy = engine::copyItemList(list);
-  engine::reverseItemChain(&copy);
+engine::ItemListPtr reversedCopy(const engine::Item* list) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  engine::reverseItemChain(copy.head());
   return copy;
 }
 
 // The runs and the lists of the division, freed however the split ends.
 struct RunsHeld {
   std::vector<EdgeFoldRun> runs;
+  RunsHeld() = default;
+  RunsHeld(const RunsHeld&) = delete;
+  RunsHeld& operator=(const RunsHeld&) = delete;
   ~RunsHeld() {
     for (EdgeFoldRun& run : runs) freeEdgeFoldRunLists(run);
   }
@@ -130,15 +133,14 @@ void matchClosingProfiles(EdgeFoldRun& run) {
       !coincide(listEnd(run.startProfile.get()), engine::itemStartPointValue(run.endProfile.get())) ||
       engine::countItems(run.startProfile.get()) != engine::countItems(run.endProfile.get()))
     return;
-  engine::Item* reversed = reversedCopy(run.startProfile.get());
-  const engine::Item* from = reversed;
+  const engine::ItemListPtr reversed = reversedCopy(run.startProfile.get());
+  const engine::Item* from = reversed.get();
   for (engine::Item* e = run.endProfile.get(); e && from; e = e->next, from = from->next) {
     engine::LineItem* line = lineOf(e);
     if (line && line->geometry.radius < 0.0f)
       engine::segmentFromPoints(engine::itemStartPointValue(from), engine::lineEndPointValue(from),
                                 &line->geometry);
   }
-  engine::freeItemList(&reversed);
 }
 
 engine::Item* longestOf(engine::Item* list, bool (*accept)(int16_t)) {
@@ -215,9 +217,9 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   const int sides = engine::countItems(run.innerSide.get());
   if (folds < 2 || folds != sides) {
     engine::Item* ring = engine::copyItemList(run.foldRun.get());
-    engine::appendItemChain(reversedCopy(run.endProfile.get()), &ring);
-    engine::appendItemChain(reversedCopy(run.innerSide.get()), &ring);
-    engine::appendItemChain(reversedCopy(run.startProfile.get()), &ring);
+    engine::appendItemChain(reversedCopy(run.endProfile.get()).release(), &ring);
+    engine::appendItemChain(reversedCopy(run.innerSide.get()).release(), &ring);
+    engine::appendItemChain(reversedCopy(run.startProfile.get()).release(), &ring);
     return makeStripChain(ring);
   }
   // One strip part per fold element, across from its piece of the inner
@@ -228,7 +230,7 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   for (int j = 0; j < folds; ++j, fold = fold->next, inner = inner->next) {
     engine::Item* ring = copyOne(fold);
     if (j == folds - 1) {
-      engine::appendItemChain(reversedCopy(run.endProfile.get()), &ring);
+      engine::appendItemChain(reversedCopy(run.endProfile.get()).release(), &ring);
     } else {
       engine::Item* across = nullptr;
       appendLine(&across, engine::lineEndPointValue(inner), engine::lineEndPointValue(fold));
@@ -240,7 +242,7 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
     engine::reverseItemChain(&side);
     engine::appendItemChain(side, &ring);
     if (j == 0) {
-      engine::appendItemChain(reversedCopy(run.startProfile.get()), &ring);
+      engine::appendItemChain(reversedCopy(run.startProfile.get()).release(), &ring);
     } else {
       engine::Item* across = nullptr;
       appendLine(&across, engine::itemStartPointValue(fold), engine::itemStartPointValue(inner));
@@ -253,41 +255,41 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
   return parts;
 }
 
-engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
-  engine::Item* flat = nullptr;
+engine::ItemListPtr buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs) {
+  engine::ItemListPtr flat;
   const size_t n = runs.size();
   // A fold run round the whole face leaves the inside of its strip.
   if (n == 1 && runs[0].foldRun && runs[0].innerSide && !runs[0].cutRun &&
       coincide(engine::itemStartPointValue(runs[0].foldRun.get()), listEnd(runs[0].foldRun.get())))
-    return engine::copyItemList(runs[0].innerSide.get());
+    return engine::copyItemListPtr(runs[0].innerSide.get());
   for (size_t i = 0; i < n; ++i) {
     const EdgeFoldRun& run = runs[i];
     const EdgeFoldRun& next = runs[(i + 1) % n];
     if (!run.innerSide) continue;
-    engine::appendItemChain(engine::copyItemList(run.innerSide.get()), &flat);
+    engine::appendItemChain(engine::copyItemList(run.innerSide.get()), flat.head());
     if (mitred(run, next)) continue;
-    engine::Item* cut = engine::copyItemList(run.cutRun.get());
+    engine::ItemListPtr cut = engine::copyItemListPtr(run.cutRun.get());
     const engine::Point2D innerEnd = listEnd(run.innerSide.get());
-    if (cut && onItem(innerEnd, cut)) {
-      trimFront(&cut, innerEnd);
+    if (cut && onItem(innerEnd, cut.get())) {
+      trimFront(cut.head(), innerEnd);
     } else if (run.endProfile) {
-      engine::appendItemChain(engine::copyItemList(run.endProfile.get()), &flat);
+      engine::appendItemChain(engine::copyItemList(run.endProfile.get()), flat.head());
     }
     bool enterThroughProfile = true;
     if (next.innerSide) {
       const engine::Point2D nextStart = engine::itemStartPointValue(next.innerSide.get());
-      engine::Item* last = lastOf(cut);
+      engine::Item* last = lastOf(cut.get());
       if (last && onItem(nextStart, last)) {
-        trimBack(&cut, nextStart);
+        trimBack(cut.head(), nextStart);
         enterThroughProfile = false;
       }
     }
-    engine::appendItemChain(cut, &flat);
+    engine::appendItemChain(cut.release(), flat.head());
     if (enterThroughProfile && next.startProfile)
-      engine::appendItemChain(engine::copyItemList(next.startProfile.get()), &flat);
+      engine::appendItemChain(engine::copyItemList(next.startProfile.get()), flat.head());
   }
-  engine::dropZeroLengthLines(&flat);
-  if (flat) closeChainGaps(flat);
+  engine::dropZeroLengthLines(flat.head());
+  if (flat) closeChainGaps(flat.get());
   return flat;
 }
 
@@ -305,7 +307,7 @@ engine::Loop* chainsToLoopCopies(const engine::Chain* chains) {
   return first;
 }
 
-engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
+engine::ItemListPtr splitFlatFaceInTwo(engine::Item** flat) {
   if (!flat || !*flat) return nullptr;
   engine::ItemListPtr copy = engine::copyItemListPtr(*flat);
   engine::LoopSearch search;
@@ -318,7 +320,7 @@ engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
     if (count < 2) outer[count] = l;
     ++count;
   }
-  engine::Item* second = nullptr;
+  engine::ItemListPtr second;
   const auto thinLoop = [](const engine::Loop* l) {
     return std::fabs(engine::itemListSignedArea(l->items)) <
            double(kThinLoopShare * engine::itemListLength(l->items));
@@ -326,7 +328,7 @@ engine::Item* splitFlatFaceInTwo(engine::Item** flat) {
   if (count == 2 && !outer[0]->tree && !outer[1]->tree && !thinLoop(outer[0]) && !thinLoop(outer[1])) {
     engine::freeItemList(flat);
     *flat = outer[0]->items;
-    second = outer[1]->items;
+    second.reset(outer[1]->items);
     outer[0]->items = outer[1]->items = nullptr;
   }
   engine::freeLoopList(&search.loops);
@@ -472,16 +474,17 @@ engine::Chain* splitEdgeFolds(engine::EngineContext* workspace, const SceneDesig
     if (e->typeCode == 102) e->typeCode = 1;
   cutStrayCreases(*outline, held.runs);
 
-  engine::Item* flat = buildFlatFaceOutline(held.runs);
+  engine::ItemListPtr flat = buildFlatFaceOutline(held.runs);
   engine::Chain* flatChains = nullptr;
   // Strips that meet across a narrow face leave no flat area.
-  if (flat && engine::itemListSignedArea(flat) <= double(kEmptyFlatShare * engine::itemListLength(flat)))
-    engine::freeItemList(&flat);
+  if (flat &&
+      engine::itemListSignedArea(flat.get()) <= double(kEmptyFlatShare * engine::itemListLength(flat.get())))
+    flat.reset();
   if (flat) {
-    engine::Item* second = twoAreas ? splitFlatFaceInTwo(&flat) : nullptr;
-    if (!twoAreas) trimFlatFace(&flat);
-    flatChains = makeSingleChain(flat);
-    if (second) engine::appendChainList(makeSingleChain(second), &flatChains);
+    engine::ItemListPtr second = twoAreas ? splitFlatFaceInTwo(flat.head()) : nullptr;
+    if (!twoAreas) trimFlatFace(flat.head());
+    flatChains = makeSingleChain(flat.release());
+    if (second) engine::appendChainList(makeSingleChain(second.release()), &flatChains);
   }
   splitOutlineAtPieceVertices(pieces, *outline);
   splitOutlineAtPieceVertices(flatChains, *outline);

@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "fold/mesh/edge_fold_runs.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ engine::Chain* makeSingleChain(engine::Item* list);
 
 engine::Loop* chainsToLoopCopies(const engine::Chain* chains);
 
-engine::Item* splitFlatFaceInTwo(engine::Item** flat);
+engine::ItemListPtr splitFlatFaceInTwo(engine::Item** flat);
 
 // Receives the pieces as loops: the strips, and the flat area.
 struct EdgeFoldLoopCopies {
@@ -91,7 +92,7 @@ engine::Chain* buildEdgeFoldPieces(const SceneDesign* design, const std::vector<
 // runs between them, each cut run entered where the strip's side meets it
 // (or through the strip's straight profile where it meets none); gaps up
 // to 0.002 closed. Null without runs.
-engine::Item* buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs);
+engine::ItemListPtr buildFlatFaceOutline(const std::vector<EdgeFoldRun>& runs);
 
 bool trimFlatFace(engine::Item** flat);
 

@@ -148,8 +148,9 @@ void mergeShortBends(engine::Item* list) {
 
 // The fold run moved left by the width, corners rebuilt sharp; null when
 // the offset fails.
-engine::Item* innerOffset(const engine::Item* foldRun, float width) {
-  engine::Item* copy = engine::copyItemList(foldRun);
+engine::ItemListPtr innerOffset(const engine::Item* foldRun, float width) {
+  engine::ItemListPtr held = engine::copyItemListPtr(foldRun);
+  engine::Item*& copy = *held.head();  // edited in place
   // End elements too short to carry a side are left out.
   while (copy && copy->next && engine::itemLength(copy) < 0.02f) engine::deleteFirstItem(&copy);
   while (copy && copy->next && engine::itemLength(lastOf(copy)) < 0.02f) engine::deleteLastItem(&copy);
@@ -162,10 +163,7 @@ engine::Item* innerOffset(const engine::Item* foldRun, float width) {
     const float length = std::hypot(t.x, t.y);
     if (length > 0.0f) across = {across.x - width * t.y / length, across.y + width * t.x / length};
   }
-  if (engine::offsetOpenList(-width, engine::kOffsetSharpCorners, 1, &copy) != engine::kOffsetDone) {
-    engine::freeItemList(&copy);
-    return nullptr;
-  }
+  if (engine::offsetOpenList(-width, engine::kOffsetSharpCorners, 1, &copy) != engine::kOffsetDone) return nullptr;
   // A run that nearly closes round the face can come back as a ring that
   // starts elsewhere: it is turned to start across from the run's start.
   engine::Item* nearest = copy;
@@ -180,7 +178,7 @@ engine::Item* innerOffset(const engine::Item* foldRun, float width) {
     engine::appendItemChain(copy, &nearest);
     copy = nearest;
   }
-  return copy;
+  return held;
 }
 
 void setStripWidth(EdgeFoldRun& run, float width) {
@@ -190,7 +188,7 @@ void setStripWidth(EdgeFoldRun& run, float width) {
 void buildSides(EdgeFoldRun& run) {
   run.stripSide.reset();
   run.innerSide.reset();
-  run.stripSide.reset(innerOffset(run.foldRun.get(), run.profile[5]));
+  run.stripSide = innerOffset(run.foldRun.get(), run.profile[5]);
   if (run.stripSide) run.innerSide.reset(engine::copyItemList(run.stripSide.get()));
 }
 

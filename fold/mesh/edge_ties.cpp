@@ -155,15 +155,16 @@ void cutListAt(Item** list, float cut) {
 // A working copy of the fold's line as it bounds the face: stopped short of
 // the fold's first loop, items within a loop's span without a line type,
 // and running the way the face's outline runs by its middle.
-Item* foldLineCopy(const Fold* fold, const Face* face) {
-  Item* copy = nullptr;
-  if (fold->lineItems)
-    copy = engine::copyItemList(fold->lineItems);
-  else {
+engine::ItemListPtr foldLineCopy(const Fold* fold, const Face* face) {
+  engine::ItemListPtr held;
+  if (fold->lineItems) {
+    held = engine::copyItemListPtr(fold->lineItems);
+  } else {
     LineItem* line = engine::makeLine(fold->start, fold->end);
     line->typeCode = kCreaseType;
-    copy = line;
+    held.reset(line);
   }
+  Item*& copy = *held.head();  // edited in place
   bool first = true;
   for (const engine::Loop* loop = fold->loops; loop; loop = loop->next) {
     if (!loop->items) continue;
@@ -183,7 +184,7 @@ Item* foldLineCopy(const Fold* fold, const Face* face) {
       at += length;
     }
   }
-  if (!copy || !face->outline) return copy;
+  if (!copy || !face->outline) return held;
   const Point2D middle = pointAlong(copy, listLength(copy) / 2);
   Point2D onOutline;
   float along = 0.0f;
@@ -193,12 +194,12 @@ Item* foldLineCopy(const Fold* fold, const Face* face) {
   const Point2D a = tangentAt(edge, onOutline);
   const Point2D b = tangentAt(onItem, onCopy);
   if (a.x * b.x + a.y * b.y < 0.0f) engine::reverseItemChain(&copy);
-  return copy;
+  return held;
 }
 
 struct FoldCopy {
   Fold* fold = nullptr;
-  Item* line = nullptr;
+  engine::ItemListPtr line;
 };
 
 struct Nearest {
@@ -214,8 +215,8 @@ Nearest nearestOnCopy(const FoldCopy& copy, Point2D p, int16_t index) {
   Nearest n;
   n.fold = index;
   float along = 0.0f;
-  n.item = engine::nearestLineItemInList(copy.line, p, &n.foot, &along);
-  if (!n.item) n.item = engine::nearestItemInList(copy.line, p, &n.foot, &along);
+  n.item = engine::nearestLineItemInList(copy.line.get(), p, &n.foot, &along);
+  if (!n.item) n.item = engine::nearestItemInList(copy.line.get(), p, &n.foot, &along);
   if (n.item) n.distance = distance(p, n.foot);
   return n;
 }
@@ -438,19 +439,12 @@ int32_t tieEdgeEntriesToFolds(engine::EngineContext* workspace, SceneDesign* des
   table->bendOffsets = {};
 
   std::vector<FoldCopy> copies;
-  struct CopiesDeleter {
-    std::vector<FoldCopy>* copies;
-    ~CopiesDeleter() {
-      for (FoldCopy& c : *copies) engine::freeItemList(&c.line);
-    }
-  } release{&copies};
   const std::vector<Fold*> folds = foldsOfFace(design, face);
   resetFolds(table, folds);
   table->owner = design;
   bool bendSeen = false;
   for (Fold* fold : folds) {
-    copies.push_back(FoldCopy{fold, nullptr});
-    copies.back().line = foldLineCopy(fold, face);
+    copies.push_back(FoldCopy{fold, foldLineCopy(fold, face)});
     const int16_t type = foldLineType(fold);
     if (!bendSeen && (type == kPartialCutType || type == kBendType)) {
       bendSeen = true;

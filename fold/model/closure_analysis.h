@@ -21,6 +21,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -144,10 +145,10 @@ struct ClosureServices {
   Mate* (*findMateNearPoint)(SceneDesign* design, Face* face, engine::Point2D point) = nullptr;
   // A copy of the closure mate's chain that a copy design of the design
   // holds for the face (owned by the caller), or null.
-  engine::Item* (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design,
-                                        Face* face) = nullptr;
+  engine::ItemListPtr (*copyClosureMateChain)(engine::EngineContext* workspace, SceneDesign* design,
+                                              Face* face) = nullptr;
   // The face's outline offset inwards by the distance (owned by the caller).
-  engine::Item* (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
+  engine::ItemListPtr (*offsetOutlineInwards)(const Face* face, float distance) = nullptr;
   // Whether the outline clashes with a marker section of the design's source
   // drawing.
   bool (*outlineHitsMarker)(const SceneDesign* design, const engine::Item* outline) = nullptr;

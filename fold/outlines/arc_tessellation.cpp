@@ -158,19 +158,18 @@ void tessellateArcs(Item** head, float a) {
   tessellateArcsTol(head, a, kUsualFactor);
 }
 
-Item* tessellateCopyStep(float a, float b, const Item* list) {
-  Item* copy = engine::copyItemList(list);
-  tessellateArcsTol(&copy, a, b);
+engine::ItemListPtr tessellateCopyStep(float a, float b, const Item* list) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  tessellateArcsTol(copy.head(), a, b);
   for (float retry : {0.3f, 0.8f}) {
-    if (engine::countItems(copy) <= kCopyItemLimit) break;
-    engine::freeItemList(&copy);
-    copy = engine::copyItemList(list);
-    tessellateArcsTol(&copy, retry, kUsualFactor);
+    if (engine::countItems(copy.get()) <= kCopyItemLimit) break;
+    copy = engine::copyItemListPtr(list);
+    tessellateArcsTol(copy.head(), retry, kUsualFactor);
   }
   return copy;
 }
 
-Item* tessellateCopy(float tolerance, const Item* list) {
+engine::ItemListPtr tessellateCopy(float tolerance, const Item* list) {
   return tessellateCopyStep(tolerance, kUsualFactor, list);
 }
 

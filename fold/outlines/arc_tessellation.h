@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 
 namespace fold {
 
@@ -50,8 +51,8 @@ void tessellateArcs(engine::Item** head, float a);
 // A copy of the list tessellated with (a, b); a copy of more than 800 items
 // is freed and made again with (0.3, 0.5), then with (0.8, 0.5), and the
 // last copy is returned whatever its size. The caller owns the copy.
-[[nodiscard]] engine::Item* tessellateCopyStep(float a, float b, const engine::Item* list);
+[[nodiscard]] engine::ItemListPtr tessellateCopyStep(float a, float b, const engine::Item* list);
 // tessellateCopyStep(tolerance, 0.5, list).
-[[nodiscard]] engine::Item* tessellateCopy(float tolerance, const engine::Item* list);
+[[nodiscard]] engine::ItemListPtr tessellateCopy(float tolerance, const engine::Item* list);
 
 }  // namespace fold

@@ -675,27 +675,26 @@ void removeContainedFolds(SceneDesign* design) {
 void simplifyLongInsideList(engine::EngineContext* workspace, Face* face) {
   constexpr int kLongList = 500;
   if (!face || !face->insideItems || engine::countItems(face->insideItems) < kLongList) return;
-  Item* copy = engine::copyItemList(face->insideItems);
-  Item* joined = nullptr;
+  engine::ItemListPtr copy = engine::copyItemListPtr(face->insideItems);
+  engine::ItemListPtr joined;
   while (copy) {
-    Item* run = copy;
+    Item* run = copy.release();
     Item* last = run;
     while (last->next && engine::pointsCoincide(endOf(last), startOf(last->next))) last = last->next;
-    copy = last->next;
+    copy.reset(last->next);
     last->next = nullptr;
     mergeNearCollinearPairs(run);
-    engine::appendItemChain(run, &joined);
+    engine::appendItemChain(run, joined.head());
   }
-  if (face->insideSection && listCount(joined) > kRenumberRoom) {
-    engine::freeItemList(&joined);  // no room to number it: the list stays as it was
-  } else if (face->insideSection) {
+  if (face->insideSection && listCount(joined.get()) > kRenumberRoom) return;  // no room to number it: as it was
+  if (face->insideSection) {
     face->insideItems = nullptr;
     engine::clearItemNode(face->insideSection);
-    engine::insertNumberedItems(workspace, engine::ItemListPtr(joined), face->insideSection, kRenumberLimit);
+    engine::insertNumberedItems(workspace, std::move(joined), face->insideSection, kRenumberLimit);
     engine::collectItemNodes(face->insideSection, &face->insideItems);
   } else {
     engine::freeItemList(&face->insideItems);
-    face->insideItems = joined;
+    face->insideItems = joined.release();
   }
 }
 

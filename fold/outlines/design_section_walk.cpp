@@ -50,21 +50,21 @@ void walkDesignSection(const engine::ItemTreeNode* section,
   });
 }
 
-Item* sectionLineCopies(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+engine::ItemListPtr sectionLineCopies(engine::EngineContext* workspace, engine::ItemTreeNode* section,
                         const std::function<bool(const Item& line)>& keep) {
   if (!workspace || !section) return nullptr;
   engine::SectionCursor cursor;
   engine::setSectionCursor(workspace, section, &cursor);
   engine::ItemScan* scan = nullptr;
   engine::startItemScan(cursor, nullptr, nullptr, true, engine::identityTransform(), 0, &scan);
-  Item* lines = nullptr;
+  engine::ItemListPtr lines;
   while (scan) {
     Item* copy = nullptr;
     engine::nextScanItem(&scan, &copy);
     if (!copy) break;
     copy->next = nullptr;
     if (copy->kind == engine::ItemKind::Line && keep(*copy))
-      engine::appendItem(&lines, copy);
+      engine::appendItem(lines.head(), copy);
     else
       engine::freeItem(&copy);
   }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ void walkDesignSection(const engine::ItemTreeNode* section,
 // Copies of the section's lines (as the item scan gives them, untransformed)
 // that keep takes, in scan order; the others are freed. Null without a
 // workspace or section.
-engine::Item* sectionLineCopies(engine::EngineContext* workspace, engine::ItemTreeNode* section,
-                                const std::function<bool(const engine::Item& line)>& keep);
+engine::ItemListPtr sectionLineCopies(engine::EngineContext* workspace, engine::ItemTreeNode* section,
+                                      const std::function<bool(const engine::Item& line)>& keep);
 
 }  // namespace fold

@@ -64,13 +64,13 @@ bool isClosed(const Item* list) {
   return engine::pointsCoincide(start, end);
 }
 
-Item* detachAfter(Item* last, Item** list) {
+engine::ItemListPtr detachAfter(Item* last, Item** list) {
   if (!last) {
-    Item* all = *list;
+    engine::ItemListPtr all(*list);
     *list = nullptr;
     return all;
   }
-  Item* rest = last->next;
+  engine::ItemListPtr rest(last->next);
   last->next = nullptr;
   return rest;
 }
@@ -114,7 +114,7 @@ void splitAtChainStarts(const engine::Chain* chains, Item* list) {
     for (const Item* e = c->items; e; e = e->next) splitWhereOn(engine::curveItemStart(*e), list);
 }
 
-Item* cutOutlineBetween(Point2D p, Point2D other, Item** list) {
+engine::ItemListPtr cutOutlineBetween(Point2D p, Point2D other, Item** list) {
   if (!list || !*list) return nullptr;
   std::vector<Touch> atP = touchesOf(p, *list);
   const std::vector<Touch> atOther = touchesOf(other, *list);

@@ -10,6 +10,7 @@
 // Lists, chains and loops belong to the caller; elements taken out of them
 // are freed, pieces cut off are handed back. Points meet within 0.005.
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Chain;
@@ -41,7 +42,7 @@ inline constexpr int kMaxCutTouches = 10;
 // more than 0.005 from its ends is split there; else the cut falls before
 // the element (foot in its first half) or after it. With p at the list's
 // start the whole list is returned and *list becomes empty.
-[[nodiscard]] engine::Item* cutOutlineBetween(engine::Point2D p, engine::Point2D other, engine::Item** list);
+[[nodiscard]] engine::ItemListPtr cutOutlineBetween(engine::Point2D p, engine::Point2D other, engine::Item** list);
 
 // Where the list runs along `other`: `other` is split at the list's two
 // ends (when they lie on it away from its element ends), its elements from

@@ -1,6 +1,7 @@
 #include "fold/outlines/face_loop_trace.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/item.h"
 #include "engine/geometry/arc_splitting.h"
@@ -28,10 +29,10 @@ constexpr float kSmallLoopFactor = 10.0f;
 constexpr float kWideArc = 4.712389f;
 constexpr float kTurnsBack = -0.99f;
 
-Item* follow(const FaceLoopTrace& t, int side, float gap) {
+engine::ItemListPtr follow(const FaceLoopTrace& t, int side, float gap) {
   Point2D start = t.start;
   Point2D end = t.start;
-  return engine::followPathFromSection(t.section, start, t.angle, end, side, gap);
+  return engine::ItemListPtr(engine::followPathFromSection(t.section, start, t.angle, end, side, gap));
 }
 
 engine::ItemListPtr searchAround(const FaceLoopTrace& t, float gap) {
@@ -40,15 +41,12 @@ engine::ItemListPtr searchAround(const FaceLoopTrace& t, float gap) {
   return engine::followPathInTree(t.section, start, t.angle, end, 0, 1, gap);
 }
 
-Item* longerOf(Item* a, Item* b) {
-  if (!a) return b;
-  if (!b) return a;
-  if (engine::itemListLength(b) > engine::itemListLength(a) + kLongerBy) {
-    engine::freeItemList(&a);
-    return b;
-  }
-  engine::freeItemList(&b);
-  return a;
+// The longer of the two: the first unless the second is longer by more than
+// 0.1.
+engine::ItemListPtr longerOf(engine::ItemListPtr&& a, engine::ItemListPtr&& b) {
+  if (a && (!b || engine::itemListLength(b.get()) <= engine::itemListLength(a.get()) + kLongerBy))
+    return std::move(a);
+  return std::move(b);
 }
 
 Item* lastOf(Item* list) {
@@ -116,8 +114,8 @@ FaceLoopTrace::~FaceLoopTrace() {
 
 bool traceFaceLoop(float gap, FaceLoopTrace* trace) {
   if (!trace || !trace->section) return false;
-  engine::ItemListPtr path(follow(*trace, 0, gap));
-  if (trace->bothSides) path.reset(longerOf(path.release(), follow(*trace, 1, gap)));
+  engine::ItemListPtr path = follow(*trace, 0, gap);
+  if (trace->bothSides) path = longerOf(std::move(path), follow(*trace, 1, gap));
   if (path && engine::itemListSignedArea(path.get()) < 0.0 && gap < kRetraceBelow) {
     engine::ItemListPtr around = searchAround(*trace, gap);
     if (around && engine::itemListSignedArea(around.get()) > 0.0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/tolerances.h"
@@ -212,9 +213,9 @@ Point2D endOf(const Item* item) {
   return e;
 }
 
-Item* copyWithoutConstruction(const Item* outline) {
-  Item* copy = engine::copyItemList(outline);
-  engine::deleteLinesOfType(kConstructionType, &copy);
+engine::ItemListPtr copyWithoutConstruction(const Item* outline) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
+  engine::deleteLinesOfType(kConstructionType, copy.head());
   return copy;
 }
 
@@ -249,15 +250,15 @@ float foldLineDistance(const engine::Chain* foldLine, const engine::Chain* outli
 
 }  // namespace
 
-void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, Item* list) {
+void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, engine::ItemListPtr&& list) {
   if (face->outlineSection) {
     engine::clearItemNode(face->outlineSection);
     face->outline = nullptr;
-    engine::insertNumberedItems(workspace, engine::ItemListPtr(list), face->outlineSection, kFaceOutlineItemBound);
+    engine::insertNumberedItems(workspace, std::move(list), face->outlineSection, kFaceOutlineItemBound);
     engine::collectItemNodes(face->outlineSection, &face->outline);
   } else {
     engine::freeItemList(&face->outline);
-    face->outline = list;
+    face->outline = list.release();
   }
   syncFaceToCopies(workspace, design, face);
 }
@@ -336,24 +337,20 @@ engine::Chain* foldLinesOfFace(const SceneDesign* design, const Face* face) {
 
 Item* setFaceOutlineFromChain(engine::EngineContext* workspace, SceneDesign* design, engine::Chain* chains,
                               Face* face) {
-  Item* items = nullptr;
+  engine::ItemListPtr items;
   for (engine::Chain* c = chains; c; c = c->next) {
-    engine::appendItemChain(c->items, &items);
+    engine::appendItemChain(c->items, items.head());
     c->items = nullptr;
   }
   engine::freeChainList(chains);
-  if (!face) {
-    engine::freeItemList(&items);
-    return nullptr;
+  if (!face) return nullptr;
+  const float length = engine::itemListLength(items.get());
+  if (!items || std::fabs(engine::itemListSignedArea(items.get())) < kFlatAreaShare * length) {
+    items = engine::copyItemListPtr(face->outline);
+    engine::deleteLinesOfType(0, items.head());
   }
-  const float length = engine::itemListLength(items);
-  if (!items || std::fabs(engine::itemListSignedArea(items)) < kFlatAreaShare * length) {
-    engine::freeItemList(&items);
-    items = engine::copyItemList(face->outline);
-    engine::deleteLinesOfType(0, &items);
-  }
-  if (engine::itemListSignedArea(items) < 0.0) engine::reverseItemChain(&items);
-  storeFaceOutline(workspace, design, face, items);
+  if (engine::itemListSignedArea(items.get()) < 0.0) engine::reverseItemChain(items.head());
+  storeFaceOutline(workspace, design, face, std::move(items));
   return face->outline;
 }
 
@@ -369,10 +366,11 @@ Item* rejoinFaceOutline(engine::EngineContext* workspace, SceneDesign* design, F
 
 Item* repairFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   if (!face || !face->outline) return nullptr;
-  Item* copy = copyWithoutConstruction(face->outline);
-  cleanOverlapsAndCrossings(engine::servicesOf(workspace).selfOverlapCheck, kPointTolerance, &copy);
-  engine::Chain* others =
-      copy ? engine::collectSectionChains(workspace, copy, engine::kChainAnyNeighbour, 0.0f, kPointTolerance) : nullptr;
+  engine::ItemListPtr copy = copyWithoutConstruction(face->outline);
+  cleanOverlapsAndCrossings(engine::servicesOf(workspace).selfOverlapCheck, kPointTolerance, copy.head());
+  engine::Chain* others = copy ? engine::collectSectionChains(workspace, copy.release(), engine::kChainAnyNeighbour,
+                                                              0.0f, kPointTolerance)
+                               : nullptr;
   engine::Chain* longest = longestChain(others);
   if (!longest) return face->outline;
   engine::unlinkChain(longest, &others);
@@ -426,10 +424,11 @@ enum class OutlineRepair { None, Full, FromFoldLines };
 
 // What the outline's chains say when its joints have gaps.
 OutlineRepair repairForGaps(engine::EngineContext* workspace, const Item* outline) {
-  Item* copy = copyWithoutConstruction(outline);
-  engine::setListType(copy, kCutType);
-  engine::Chain* chains =
-      copy ? engine::collectSectionChains(workspace, copy, engine::kChainAnyNeighbour, 0.0f, kPointTolerance) : nullptr;
+  engine::ItemListPtr copy = copyWithoutConstruction(outline);
+  engine::setListType(copy.get(), kCutType);
+  engine::Chain* chains = copy ? engine::collectSectionChains(workspace, copy.release(), engine::kChainAnyNeighbour,
+                                                              0.0f, kPointTolerance)
+                               : nullptr;
   std::vector<const engine::Chain*> closed;
   for (const engine::Chain* c = chains; c; c = c->next)
     if (chainClosed(c)) closed.push_back(c);
@@ -457,10 +456,10 @@ float boxArea(const Item* list) {
 // An outline of several loops: the largest outer loop followed by the holes
 // and open pieces; null, with *rebuild set, when another outer loop lies
 // outside the largest.
-Item* outlineOfLoops(const Item* outline, bool* rebuild) {
-  Item* copy = engine::copyItemList(outline);
+engine::ItemListPtr outlineOfLoops(const Item* outline, bool* rebuild) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
   engine::LoopSearch search;
-  (void)engine::findLoops(7, kPointTolerance, &copy, &search);
+  (void)engine::findLoops(7, kPointTolerance, copy.head(), &search);
   engine::freeItemList(&search.gapLines);
   engine::Loop* outer = nullptr;
   engine::Loop* aside = nullptr;
@@ -475,16 +474,16 @@ Item* outlineOfLoops(const Item* outline, bool* rebuild) {
   for (engine::Loop* l = outer; l; l = l->next)
     if (l != largest && engine::classifyPointInList(startOf(l->items), largest->items, kPointTolerance) != 1)
       *rebuild = true;
-  Item* result = nullptr;
+  engine::ItemListPtr result;
   if (!*rebuild) {
     if (largest) {
       engine::unlinkLoop(largest, &outer);
-      engine::appendItemChain(largest->items, &result);
+      engine::appendItemChain(largest->items, result.head());
       largest->items = nullptr;
       engine::freeLoop(&largest);
     }
     for (engine::Loop* l = aside; l; l = l->next) {
-      engine::appendItemChain(l->items, &result);
+      engine::appendItemChain(l->items, result.head());
       l->items = nullptr;
     }
   }
@@ -515,7 +514,7 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
       if (n > 1 && coincide(startOf(item), endOf(next))) ++turnBacks;
     }
     OutlineRepair repair = OutlineRepair::None;
-    Item* newOutline = nullptr;
+    engine::ItemListPtr newOutline;
     const float length = engine::itemListLength(face->outline);
     if (gaps > 0) {
       repair = repairForGaps(workspace, face->outline);
@@ -537,13 +536,11 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
         repair = OutlineRepair::FromFoldLines;
     }
     if (repair == OutlineRepair::Full) {
-      engine::freeItemList(&newOutline);
       (void)repairFaceOutline(workspace, design, face);
     } else if (repair == OutlineRepair::FromFoldLines) {
-      engine::freeItemList(&newOutline);
       (void)rejoinFaceOutline(workspace, design, face);
     } else if (newOutline) {
-      storeFaceOutline(workspace, design, face, newOutline);
+      storeFaceOutline(workspace, design, face, std::move(newOutline));
     }
   }
 }

@@ -4,6 +4,7 @@
 // off loops, and the fold lines of a face are given as chains for outlines
 // rebuilt from them.
 #include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct Chain;
@@ -52,7 +53,7 @@ inline constexpr int kFaceOutlineItemBound = 29900;
 // The list (taken over) becomes the face's outline: numbered into its
 // outline section (or owned by the face without one, the old outline freed)
 // and handed to the face's copies.
-void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, engine::Item* list);
+void storeFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face* face, engine::ItemListPtr&& list);
 // Rebuilds the face's outline from its fold lines (joined within 0.02,
 // then the closest ends under 10); the new outline, or null when the face
 // has no fold lines.

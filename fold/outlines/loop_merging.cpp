@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
@@ -75,7 +76,7 @@ bool sharesEdge(const Item* a, const Item* b) {
 }
 
 // The union of A and a copy of B as the items of one loop, or null.
-Item* unionOf(Loop* a, const Loop* b) {
+engine::ItemListPtr unionOf(Loop* a, const Loop* b) {
   if (!a->tree) {
     Item* list = a->items;
     engine::buildItemTree(&list, 0, &a->tree);
@@ -91,20 +92,20 @@ Item* unionOf(Loop* a, const Loop* b) {
     return nullptr;
   }
   engine::releaseItemTree(&result->tree);
-  Item* items = result->items;
+  engine::ItemListPtr items(result->items);
   result->items = nullptr;
   engine::freeLoopList(&result);
   return items;
 }
 
-void takeUnion(Loop** loops, Loop* a, Loop* b, Item* items) {
+void takeUnion(Loop** loops, Loop* a, Loop* b, engine::ItemListPtr&& items) {
   if (a->tree) {
     engine::freeItemTree(&a->tree);  // with the loop's items
     a->items = nullptr;
   }
   engine::freeItemList(&a->items);
-  a->items = items;
-  Item* list = items;
+  a->items = items.release();
+  Item* list = a->items;
   engine::buildItemTree(&list, 0, &a->tree);
   for (Loop** slot = loops; *slot; slot = &(*slot)->next)
     if (*slot == b) {
@@ -134,13 +135,11 @@ void mergeAdjacentLoops(Loop** loops) {
         if (boxesMeet(listBox(a->items), listBox(b->items)) && sharesEdge(a->items, b->items)) {
           const double areaA = std::fabs(engine::itemListSignedArea(a->items));
           const double areaB = std::fabs(engine::itemListSignedArea(b->items));
-          if (Item* items = unionOf(a, b)) {
-            const double f = std::fabs(engine::itemListSignedArea(items));
+          if (engine::ItemListPtr items = unionOf(a, b)) {
+            const double f = std::fabs(engine::itemListSignedArea(items.get()));
             if (f >= 0.9 * areaB + areaA && f > 0.9 * areaA + areaB && f < 1.1 * (areaA + areaB)) {
-              takeUnion(loops, a, b, items);
+              takeUnion(loops, a, b, std::move(items));
               merged = true;
-            } else {
-              engine::freeItemList(&items);
             }
           }
         }
@@ -158,7 +157,7 @@ void mergeCrossingLoops(Loop** loops) {
       bool crossing = false;
       if (boxesMeet(listBox(a->items), listBox(b->items))) engine::itemTreesIntersectCurves(a->tree, b->tree, &crossing);
       if (crossing)
-        if (Item* items = unionOf(a, b)) takeUnion(loops, a, b, items);
+        if (engine::ItemListPtr items = unionOf(a, b)) takeUnion(loops, a, b, std::move(items));
       b = next;
     }
 }
@@ -189,7 +188,7 @@ Chain* chainThrough(Chain* others, Point2D p) {
 }
 
 // The part of the copy after the point (the copy keeps the part before).
-Item* splitListAt(Item** list, Point2D p) {
+engine::ItemListPtr splitListAt(Item** list, Point2D p) {
   Point2D near{};
   float along = 0.0f;
   const Item* hit = nearestPointAlongList(*list, p, &near, &along);
@@ -205,7 +204,7 @@ Item* splitListAt(Item** list, Point2D p) {
       rest = tail;
     }
     i->next = nullptr;
-    return rest;
+    return engine::ItemListPtr(rest);
   }
   return nullptr;
 }
@@ -227,7 +226,7 @@ void extendEnd(Chain* chain, bool atStart, Chain** others) {
   Chain* other = chainThrough(*others, p);
   if (!other || other == chain) return;
   engine::ItemListPtr before = engine::copyItemListPtr(other->items);
-  Item* after = nullptr;
+  engine::ItemListPtr after;
   const float length = engine::itemListLength(before.get());
   Point2D near{};
   float along = 0.0f;
@@ -239,16 +238,13 @@ void extendEnd(Chain* chain, bool atStart, Chain** others) {
     engine::reverseItemList(before.head());
   }
   const float dotBefore = before ? startTangent(before.get()).x * out.x + startTangent(before.get()).y * out.y : -2.0f;
-  const float dotAfter = after ? startTangent(after).x * out.x + startTangent(after).y * out.y : -2.0f;
-  Item** cont = dotAfter > dotBefore ? &after : before.head();
-  Item** rest = dotAfter > dotBefore ? before.head() : &after;
+  const float dotAfter =
+      after ? startTangent(after.get()).x * out.x + startTangent(after.get()).y * out.y : -2.0f;
+  Item** cont = dotAfter > dotBefore ? after.head() : before.head();
+  Item** rest = dotAfter > dotBefore ? before.head() : after.head();
   const float best = std::max(dotBefore, dotAfter), worst = std::min(dotBefore, dotAfter);
   const LineItem* first = lineOf(*cont);
-  if (!(best > kContinues && worst < kContinues) || !first || first->geometry.radius > 0.0f) {
-    before.reset();
-    engine::freeItemList(&after);
-    return;
-  }
+  if (!(best > kContinues && worst < kContinues) || !first || first->geometry.radius > 0.0f) return;
   // The chain takes a copy of the continuation's first item.
   Item* taken = *cont;
   *cont = taken->next;

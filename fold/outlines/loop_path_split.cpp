@@ -1,6 +1,7 @@
 #include "fold/outlines/loop_path_split.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -98,18 +99,18 @@ Point2D middleOf(const Item* list) {
 }
 
 // The closed list turned to start at its point nearest p.
-Item* openRingAt(Item* ring, Point2D p) {
-  Item* from = engine::splitListAtPoint(p, &ring).release();
-  engine::appendItemChain(ring, &from);
-  engine::dropZeroLengthLines(&from);
+engine::ItemListPtr openRingAt(engine::ItemListPtr&& ring, Point2D p) {
+  engine::ItemListPtr from = engine::splitListAtPoint(p, ring.head());
+  engine::appendItemChain(ring.release(), from.head());
+  engine::dropZeroLengthLines(from.head());
   return from;
 }
 
-Item* closedCopy(const Item* items) {
-  Item* copy = engine::copyItemList(items);
+engine::ItemListPtr closedCopy(const Item* items) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(items);
   if (!copy) return nullptr;
-  const Point2D s = firstPoint(copy), e = lastPoint(copy);
-  if (engine::pointDistance(s, e) > kOn) engine::appendItem(&copy, engine::makeLine(e, s));
+  const Point2D s = firstPoint(copy.get()), e = lastPoint(copy.get());
+  if (engine::pointDistance(s, e) > kOn) engine::appendItem(copy.head(), engine::makeLine(e, s));
   return copy;
 }
 
@@ -136,14 +137,14 @@ void pushTo(Loop** list, Loop* loop) {
 
 // A ring that passes one point twice is split there into two rings (the
 // first such pair of item ends).
-Item* splitAtTouchingPoint(Item** ring) {
+engine::ItemListPtr splitAtTouchingPoint(Item** ring) {
   std::vector<Item*> items;
   for (Item* i = *ring; i; i = i->next) items.push_back(i);
   for (size_t i = 0; i + 1 < items.size(); ++i)
     for (size_t j = i + 1; j + 1 < items.size(); ++j) {
       if (engine::pointDistance(engine::pathEnd(*items[i]), engine::pathEnd(*items[j])) > kOn) continue;
       // items i + 1 .. j close on themselves; the rest keeps the ring.
-      Item* inner = items[i + 1];
+      engine::ItemListPtr inner(items[i + 1]);
       items[i]->next = items[j + 1];
       items[j]->next = nullptr;
       return inner;
@@ -165,7 +166,7 @@ Loop* takeChainAt(Loop** chains, Point2D p) {
     *slot = chain->next;
     chain->next = nullptr;
     releaseTree(chain);
-    chain->items = openRingAt(chain->items, p);
+    chain->items = openRingAt(engine::ItemListPtr(chain->items), p).release();
     return chain;
   }
   return nullptr;
@@ -223,16 +224,14 @@ Loop* takeAdjacentLoop(const Loop* loop, const Loop* target, const Loop* loops, 
 }
 
 bool isNarrowPiece(const Item* items) {
-  Item* closed = closedCopy(items);
+  engine::ItemListPtr closed = closedCopy(items);
   if (!closed) return true;
-  makeCounterclockwise(&closed);
-  const double area = std::fabs(engine::itemListSignedArea(closed));
+  makeCounterclockwise(closed.head());
+  const double area = std::fabs(engine::itemListSignedArea(closed.get()));
   // Inwards is to the left of a counterclockwise run.
-  engine::ItemListPtr inset = engine::copyItemListPtr(closed);
+  engine::ItemListPtr inset = engine::copyItemListPtr(closed.get());
   engine::offsetClosedList(-kNarrowInset, engine::kOffsetSharpCorners, inset.head());
   const double insetArea = inset ? std::fabs(engine::itemListSignedArea(inset.get())) : 0.0;
-  engine::freeItemList(&closed);
-  inset.reset();
   return !(insetArea > 0.0) || area > 2.0 * insetArea;
 }
 
@@ -290,37 +289,36 @@ bool splitLoopAlongPath(Loop* start, Loop* firstPiece, Loop** loops, Loop** chai
   }
 
   // The two sides of the path, both from its start to the closing point.
-  Item* first = nullptr;
-  Item* second = nullptr;
+  engine::ItemListPtr first;
+  engine::ItemListPtr second;
   const Point2D pathStart = firstPoint(path.front().record->items);
   for (size_t k = 0; k < path.size(); ++k) {
     const PathPiece& piece = path[k];
     if (!piece.chain) {
-      engine::appendItemChain(engine::copyItemList(piece.record->items), &first);
-      engine::appendItemChain(engine::copyItemList(piece.record->items), &second);
+      engine::appendItemChain(engine::copyItemList(piece.record->items), first.head());
+      engine::appendItemChain(engine::copyItemList(piece.record->items), second.head());
       continue;
     }
     const Point2D leave = k + 1 < path.size() ? firstPoint(path[k + 1].record->items) : closing;
-    Item* there = engine::copyItemList(piece.record->items);
-    Item* back = engine::splitListAtPoint(leave, &there).release();
-    engine::dropZeroLengthLines(&there);
-    engine::dropZeroLengthLines(&back);
-    engine::reverseItemList(&back);
-    engine::appendItemChain(there, &second);
-    engine::appendItemChain(back, &first);
+    engine::ItemListPtr there = engine::copyItemListPtr(piece.record->items);
+    engine::ItemListPtr back = engine::splitListAtPoint(leave, there.head());
+    engine::dropZeroLengthLines(there.head());
+    engine::dropZeroLengthLines(back.head());
+    engine::reverseItemList(back.head());
+    engine::appendItemChain(there.release(), second.head());
+    engine::appendItemChain(back.release(), first.head());
   }
 
   // The start loop cut at the path's two ends.
-  Item* ring = engine::copyItemList(itemsOf(*start));
-  Item* partA = openRingAt(ring, pathStart);
-  Item* partB = engine::splitListAtPoint(closing, &partA).release();
-  engine::dropZeroLengthLines(&partA);
-  engine::dropZeroLengthLines(&partB);
-  engine::reverseItemList(&first);
-  engine::appendItemChain(first, &partA);   // start to closing, then back along the path
-  engine::appendItemChain(partB, &second);  // along the path, then closing back to the start
-  Item* halfOne = partA;
-  Item* halfTwo = second;
+  engine::ItemListPtr partA = openRingAt(engine::copyItemListPtr(itemsOf(*start)), pathStart);
+  engine::ItemListPtr partB = engine::splitListAtPoint(closing, partA.head());
+  engine::dropZeroLengthLines(partA.head());
+  engine::dropZeroLengthLines(partB.head());
+  engine::reverseItemList(first.head());
+  engine::appendItemChain(first.release(), partA.head());   // start to closing, then back along the path
+  engine::appendItemChain(partB.release(), second.head());  // along the path, then closing back to the start
+  Item* halfOne = partA.release();
+  Item* halfTwo = second.release();
 
   const bool hadTree = start->tree != nullptr;
   if (hadTree) {
@@ -340,17 +338,17 @@ bool splitLoopAlongPath(Loop* start, Loop* firstPiece, Loop** loops, Loop** chai
   Loop* after = other;
   if (last.chain) {
     if (!isNarrowPiece(last.record->items)) {
-      Item* copy = closedCopy(last.record->items);
-      makeCounterclockwise(&copy);
-      Loop* own = loopOf(copy);
+      engine::ItemListPtr copy = closedCopy(last.record->items);
+      makeCounterclockwise(copy.head());
+      Loop* own = loopOf(copy.release());
       insertAfter(other, own);
       after = own;
     }
     for (Loop* half : {start, other}) {
       const bool tree = half->tree != nullptr;
       if (tree) releaseTree(half);
-      Item* inner = splitAtTouchingPoint(&half->items);
-      if (inner) insertAfter(half == start ? start : after, loopOf(inner));
+      if (engine::ItemListPtr inner = splitAtTouchingPoint(&half->items))
+        insertAfter(half == start ? start : after, loopOf(inner.release()));
       if (tree) {
         Item* list = half->items;
         engine::buildItemTree(&list, 0, &half->tree);
@@ -360,10 +358,10 @@ bool splitLoopAlongPath(Loop* start, Loop* firstPiece, Loop** loops, Loop** chai
   for (size_t k = 0; k + 1 < path.size(); ++k) {
     Loop* record = path[k].record;
     if (path[k].chain && !isNarrowPiece(record->items)) {
-      Item* items = closedCopy(record->items);
-      makeCounterclockwise(&items);
+      engine::ItemListPtr items = closedCopy(record->items);
+      makeCounterclockwise(items.head());
       engine::freeItemList(&record->items);
-      record->items = items;
+      record->items = items.release();
       record->kind = engine::kLoopOuter;
       pushTo(loops, record);
     } else {

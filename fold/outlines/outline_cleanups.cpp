@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -620,16 +621,11 @@ float positionOn(const Item* outline, Point2D p, Point2D* foot = nullptr) {
 
 // A copy of the outline's stretch from the point nearest p to the point
 // nearest q (q after p along it); null for a stretch of no length.
-Item* outlineStretch(const Item* outline, Point2D p, Point2D q) {
+engine::ItemListPtr outlineStretch(const Item* outline, Point2D p, Point2D q) {
   if (engine::pointDistance(p, q) <= kOnTolerance) return nullptr;
   engine::ItemListPtr copy = engine::copyItemListPtr(outline);
-  Item* from = engine::splitListAtPoint(p, copy.head()).release();
-  if (!from) {  // p is the outline's end
-    copy.reset();
-    return nullptr;
-  }
-  copy.reset();
-  (void)engine::splitListAtPoint(q, &from);  // the part after q goes
+  engine::ItemListPtr from = engine::splitListAtPoint(p, copy.head());  // null when p is the outline's end
+  if (from) (void)engine::splitListAtPoint(q, from.head());  // the part after q goes
   return from;
 }
 
@@ -684,11 +680,11 @@ void closeOneStretch(const engine::Loop& open, const Item* outline, engine::Loop
   Item* items = nullptr;
   Point2D at = s0;
   for (const Placed& p : taken) {
-    engine::appendItemChain(outlineStretch(outline, at, p.first), &items);
+    engine::appendItemChain(outlineStretch(outline, at, p.first).release(), &items);
     engine::appendItemChain(engine::copyItemList(p.loop->items), &items);
     at = p.last;
   }
-  engine::appendItemChain(outlineStretch(outline, at, e0), &items);
+  engine::appendItemChain(outlineStretch(outline, at, e0).release(), &items);
   engine::flattenArcsInList(items);
   engine::Loop* record = taken.empty() ? engine::newLoop() : taken.front().loop;
   for (size_t k = 1; k < taken.size(); ++k) {
@@ -720,21 +716,21 @@ constexpr int16_t kOpenPieceType = 80;
 constexpr float kNoLoop = 1e10f;
 
 // The loop's items as a list of their own (a loop with a tree gives a copy).
-Item* loopItemsCopy(const engine::Loop& loop) {
-  if (!loop.tree) return engine::copyItemList(loop.items);
+engine::ItemListPtr loopItemsCopy(const engine::Loop& loop) {
+  if (!loop.tree) return engine::copyItemListPtr(loop.items);
   Item* linked = nullptr;
   engine::collectItemNodes(loop.tree, &linked);
-  return engine::copyItemList(linked);
+  return engine::copyItemListPtr(linked);
 }
 
-void setLoopItems(engine::Loop* loop, Item* items) {
+void setLoopItems(engine::Loop* loop, engine::ItemListPtr&& items) {
   const bool hadTree = loop->tree != nullptr;
   if (hadTree) {
     engine::freeItemTree(&loop->tree);  // with the items it held
   } else {
     engine::freeItemList(&loop->items);
   }
-  loop->items = items;
+  loop->items = items.release();
   if (hadTree) {
     Item* list = loop->items;
     engine::buildItemTree(&list, 0, &loop->tree);
@@ -756,47 +752,42 @@ Point2D lastEnd(const Item* list) {
 
 }  // namespace
 
-void absorbLoop(engine::Loop* loop, Item* piece) {
-  if (!loop || !piece) {
-    engine::freeItemList(&piece);
-    return;
-  }
-  Item* ring = loopItemsCopy(*loop);
+void absorbLoop(engine::Loop* loop, engine::ItemListPtr&& held) {
+  engine::ItemListPtr piece = std::move(held);
+  if (!loop || !piece) return;
+  engine::ItemListPtr ring = loopItemsCopy(*loop);
   if (!ring) {
-    setLoopItems(loop, piece);
+    setLoopItems(loop, std::move(piece));
     return;
   }
   const Point2D p = engine::pathStart(*piece);
-  const Point2D q = lastEnd(piece);
+  const Point2D q = lastEnd(piece.get());
   Point2D pOn = p, qOn = q;
   float along = 0.0f;
-  engine::nearestPointOnList(ring, p, &pOn, &along, nullptr);
-  engine::nearestPointOnList(ring, q, &qOn, &along, nullptr);
+  engine::nearestPointOnList(ring.get(), p, &pOn, &along, nullptr);
+  engine::nearestPointOnList(ring.get(), q, &qOn, &along, nullptr);
   // The ring from pOn round to pOn, cut at qOn: there (pOn to qOn) and back.
-  Item* from = engine::splitListAtPoint(pOn, &ring).release();
-  engine::appendItemChain(ring, &from);
-  engine::dropZeroLengthLines(&from);
-  Item* there = from;
-  Item* back = engine::splitListAtPoint(qOn, &there).release();
-  engine::dropZeroLengthLines(&there);
-  engine::dropZeroLengthLines(&back);
+  engine::ItemListPtr there = engine::splitListAtPoint(pOn, ring.head());
+  engine::appendItemChain(ring.release(), there.head());
+  engine::dropZeroLengthLines(there.head());
+  engine::ItemListPtr back = engine::splitListAtPoint(qOn, there.head());
+  engine::dropZeroLengthLines(there.head());
+  engine::dropZeroLengthLines(back.head());
   // The piece takes the place of the shorter stretch between its ends.
-  Item* joined = nullptr;
-  if (engine::itemListLength(there) <= engine::itemListLength(back)) {
-    engine::freeItemList(&there);
-    engine::appendItemChain(joiningCut(pOn, p), &joined);
-    engine::appendItemChain(piece, &joined);
-    engine::appendItemChain(joiningCut(q, qOn), &joined);
-    engine::appendItemChain(back, &joined);
+  engine::ItemListPtr joined;
+  if (engine::itemListLength(there.get()) <= engine::itemListLength(back.get())) {
+    engine::appendItemChain(joiningCut(pOn, p), joined.head());
+    engine::appendItemChain(piece.release(), joined.head());
+    engine::appendItemChain(joiningCut(q, qOn), joined.head());
+    engine::appendItemChain(back.release(), joined.head());
   } else {
-    engine::freeItemList(&back);
-    engine::reverseItemList(&piece);
-    engine::appendItemChain(there, &joined);
-    engine::appendItemChain(joiningCut(qOn, q), &joined);
-    engine::appendItemChain(piece, &joined);
-    engine::appendItemChain(joiningCut(p, pOn), &joined);
+    engine::reverseItemList(piece.head());
+    engine::appendItemChain(there.release(), joined.head());
+    engine::appendItemChain(joiningCut(qOn, q), joined.head());
+    engine::appendItemChain(piece.release(), joined.head());
+    engine::appendItemChain(joiningCut(p, pOn), joined.head());
   }
-  setLoopItems(loop, joined);
+  setLoopItems(loop, std::move(joined));
 }
 
 void mergeOpenPieceLoops(const SceneDesign* design, engine::Loop** loops) {
@@ -827,41 +818,40 @@ void mergeOpenPieceLoops(const SceneDesign* design, engine::Loop** loops) {
     engine::Loop* record = pieces;
     pieces = pieces->next;
     record->next = nullptr;
-    Item* piece = record->items;
+    engine::ItemListPtr piece(record->items);
     record->items = nullptr;
     engine::freeLoop(&record);
     if (!piece) continue;
     // Closed within 0.005.
-    Item* last = piece;
+    Item* last = piece.get();
     while (last->next) last = last->next;
-    if (last != piece &&
+    if (last != piece.get() &&
         engine::pointDistance(engine::pathEnd(*last), engine::pathStart(*piece)) <= kOnTolerance)
       engine::setItemEnds(engine::pathStart(*last), engine::pathStart(*piece), *last);
     const Point2D start = engine::pathStart(*piece);
     const Point2D end = engine::pathEnd(*last);
     engine::BoundingBox box;
-    engine::itemListBox(piece, &box);
+    engine::itemListBox(piece.get(), &box);
     box.xmin -= b, box.ymin -= b, box.xmax += b, box.ymax += b;
 
     engine::Loop* nearest = nullptr;
     float nearestDistance = kNoLoop;
     for (engine::Loop* loop = *loops; loop; loop = loop->next) {
       if (!engine::boxesOverlap(engine::loopBox(*loop), box)) continue;
-      Item* items = loopItemsCopy(*loop);
-      const float d = std::min(engine::distanceToList(start, items), engine::distanceToList(end, items));
-      engine::freeItemList(&items);
+      const engine::ItemListPtr items = loopItemsCopy(*loop);
+      const float d = std::min(engine::distanceToList(start, items.get()), engine::distanceToList(end, items.get()));
       if (d < nearestDistance) {
         nearestDistance = d;
         nearest = loop;
       }
     }
     if (nearest && nearestDistance <= b) {
-      absorbLoop(nearest, piece);
+      absorbLoop(nearest, std::move(piece));
       continue;
     }
-    engine::setListType(piece, kCutType);
+    engine::setListType(piece.get(), kCutType);
     engine::Loop* loop = engine::newLoop();
-    loop->items = piece;
+    loop->items = piece.release();
     loop->kind = engine::kLoopOpen;
     engine::appendLoop(loop, loops);
   }

@@ -10,9 +10,10 @@
 // items removed from them are freed.
 #include <vector>
 
+#include "engine/geometry/item_list.h"
+
 namespace engine {
 struct EngineContext;
-struct Item;
 struct ItemTreeNode;
 struct Loop;
 }  // namespace engine
@@ -120,7 +121,7 @@ void closeLoopsAlongOutline(const engine::Loop* a, const engine::Item* outline, 
 // them by cuts (line type 1) where it stops short (0.005); run the other way
 // when the stretch it replaces runs from its end to its start. A loop with a
 // tree has it rebuilt.
-void absorbLoop(engine::Loop* loop, engine::Item* piece);
+void absorbLoop(engine::Loop* loop, engine::ItemListPtr&& piece);
 
 // The loops whose first item is an open outline piece (line type 80) are
 // taken out of the list, joined into continuous pieces and closed within

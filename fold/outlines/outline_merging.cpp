@@ -145,22 +145,18 @@ bool mergePass(Item* list, Item** removed) {
 void mergeContinuationItems(Item** list, Item** removed) {
   if (!list || !*list) return;
   const float before = engine::itemListLength(*list);
-  Item* kept = before > kShrinkLength ? engine::copyItemList(*list) : nullptr;
-  Item* taken = nullptr;
-  for (int pass = 0; pass < kMergePasses && mergePass(*list, &taken); ++pass) {
+  engine::ItemListPtr kept = before > kShrinkLength ? engine::copyItemListPtr(*list) : nullptr;
+  engine::ItemListPtr taken;
+  for (int pass = 0; pass < kMergePasses && mergePass(*list, taken.head()); ++pass) {
   }
   if (kept && engine::itemListLength(*list) < kShrinkShare * before) {
+    // The merge lost too much: the list as it was comes back.
     engine::freeItemList(list);
-    *list = kept;
-    kept = nullptr;
-    engine::freeItemList(&taken);
+    *list = kept.release();
+    taken.reset();
     engine::checkListOverlaps(kTolerance, list);
   }
-  engine::freeItemList(&kept);
-  if (removed)
-    engine::appendItemChain(taken, removed);
-  else
-    engine::freeItemList(&taken);
+  if (removed) engine::appendItemChain(taken.release(), removed);
 }
 
 namespace {
@@ -257,13 +253,13 @@ float farthestCrossing(const LineItem& line, const Item* outline, bool skipConst
 }  // namespace
 
 void extendLinesToOutline(const Item* outline, Item* lines, bool keepOnOutline) {
-  Item* others = keepOnOutline ? engine::copyItemList(outline) : nullptr;
-  if (others) engine::deleteLinesOfType(kConstructionLine, &others);
+  engine::ItemListPtr others = keepOnOutline ? engine::copyItemListPtr(outline) : nullptr;
+  if (others) engine::deleteLinesOfType(kConstructionLine, others.head());
   for (Item* item = lines; item; item = item->next) {
     LineItem* line = lineOrArc(item);
     if (!line || !engine::isStraight(line->geometry) || line->geometry.length <= 0.0f) continue;
     if (keepOnOutline && std::fabs(farthestCrossing(*line, outline, true) - line->geometry.length) < kTolerance &&
-        engine::distanceToList(line->geometry.end, others) <= kTolerance)
+        engine::distanceToList(line->geometry.end, others.get()) <= kTolerance)
       continue;
     float reach = farthestCrossing(*line, outline, false);
     if (reach <= kTolerance) reach = kDefaultReach;
@@ -274,7 +270,6 @@ void extendLinesToOutline(const Item* outline, Item* lines, bool keepOnOutline) 
     engine::offsetPoint(line->geometry.start, u, reach, end);
     engine::moveItemEnd(engine::kMoveEnd, end, *line);
   }
-  engine::freeItemList(&others);
 }
 
 namespace {

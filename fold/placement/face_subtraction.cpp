@@ -73,8 +73,8 @@ void clearMarks(Item* list) {
 
 // Moves the elements of *a lying along *b to the returned list and frees
 // the element of *b each lies on.
-Item* takeShared(Item** a, Item** b) {
-  Item* shared = nullptr;
+engine::ItemListPtr takeShared(Item** a, Item** b) {
+  engine::ItemListPtr shared;
   for (Item** slot = a; *slot;) {
     Item* e = *slot;
     Point2D middle, foot;
@@ -87,7 +87,7 @@ Item* takeShared(Item** a, Item** b) {
     }
     *slot = e->next;
     e->next = nullptr;
-    engine::appendItem(&shared, e);
+    engine::appendItem(shared.head(), e);
     Item* gone = const_cast<Item*>(nearest);
     engine::unlinkItem(gone, b);
     engine::freeItem(&gone);
@@ -158,24 +158,18 @@ bool faceInside(const Face* inner, const Face* outer) {
 bool subtractSmallerFace(const Face* smaller, Face* larger) {
   if (!smaller || !larger || !smaller->outline || !larger->outline) return false;
   engine::ItemListPtr a = engine::copyItemListPtr(larger->outline);
-  Item* b = engine::copyItemList(smaller->outline);
-  const std::vector<Point2D> onA = cutPoints(a.get(), b), onB = cutPoints(b, a.get());
+  engine::ItemListPtr b = engine::copyItemListPtr(smaller->outline);
+  const std::vector<Point2D> onA = cutPoints(a.get(), b.get()), onB = cutPoints(b.get(), a.get());
   cutAt(onA, a.get());
-  cutAt(onB, b);
+  cutAt(onB, b.get());
   clearMarks(a.get());
-  clearMarks(b);
-  const float length = engine::itemListLength(b);
-  Item* shared = takeShared(a.head(), &b);
-  const bool cuts =
-      engine::itemListLength(shared) > kSharedOutlinePart * length && engine::itemListLength(b) > kSmallerRestPart * length;
-  engine::freeItemList(&shared);
-  if (!cuts) {
-    a.reset();
-    engine::freeItemList(&b);
+  clearMarks(b.get());
+  const float length = engine::itemListLength(b.get());
+  const float sharedLength = engine::itemListLength(takeShared(a.head(), b.head()).get());
+  if (!(sharedLength > kSharedOutlinePart * length && engine::itemListLength(b.get()) > kSmallerRestPart * length))
     return false;
-  }
-  engine::reverseItemList(&b);
-  engine::appendItemChain(b, a.head());
+  engine::reverseItemList(b.head());
+  engine::appendItemChain(b.release(), a.head());
   engine::Chain* chains = engine::collectSectionChains(nullptr, a.release(), engine::kChainAll, 0.0f, kChainGap);
   bool changed = false;
   if (chains && !chains->next) {

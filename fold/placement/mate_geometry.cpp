@@ -71,13 +71,13 @@ float absArea(const Item* list) {
   return static_cast<float>(std::fabs(engine::itemListSignedArea(list)));
 }
 
-Item* pathCopies(const Item* items) {
-  Item* out = nullptr;
+engine::ItemListPtr pathCopies(const Item* items) {
+  engine::ItemListPtr out;
   for (const Item* i = items; i; i = i->next) {
     if (i->kind != engine::ItemKind::Line && i->kind != engine::ItemKind::Bezier) continue;
     Item* copy = engine::copyItem(i);
     copy->next = nullptr;
-    engine::appendItem(&out, copy);
+    engine::appendItem(out.head(), copy);
   }
   return out;
 }
@@ -87,16 +87,16 @@ Item* pathCopies(const Item* items) {
 // closed path takes), along it either way, with the gaps in turn; the first
 // enclosing more than 0.005 times its length.
 engine::ItemListPtr closedPathThrough(const Item* items) {
-  Item* all = pathCopies(items);
+  engine::ItemListPtr all = pathCopies(items);
   if (!all) return nullptr;
-  engine::splitAtSelfCrossings(&all, kCrossingLimit);
-  const Item* longest = engine::longestItem(all);
-  if (!longest) longest = all;
+  engine::splitAtSelfCrossings(all.head(), kCrossingLimit);
+  const Item* longest = engine::longestItem(all.get());
+  if (!longest) longest = all.get();
   Point2D start;
   engine::itemMidpoint(*longest, start);
   const float angle = engine::pathTangentAngle(*longest, 0.5f);
   engine::ItemTreeNode* tree = nullptr;
-  engine::buildItemTree(&all, 0, &tree);
+  engine::buildItemTree(all.head(), 0, &tree);
   engine::ItemListPtr found;
   for (float gap : kPathGaps) {
     for (float a : {angle, angle + static_cast<float>(M_PI)}) {
@@ -145,9 +145,9 @@ float normalisedTurn(float a) {
 
 // The walk round the chains' extreme points (see mateOutline).
 engine::ItemListPtr walkRoundChains(float width, const Item* items) {
-  Item* copies = pathCopies(items);
+  engine::ItemListPtr copies = pathCopies(items);
   if (!copies) return nullptr;
-  engine::Chain* chains = engine::collectSectionChains(nullptr, copies, 0, 0.0f, kJoin);
+  engine::Chain* chains = engine::collectSectionChains(nullptr, copies.release(), 0, 0.0f, kJoin);
   const float half = std::max(kMinimumBand, width / 2.0f);
   std::vector<Item*> loops;
   std::vector<Extreme> extremes;

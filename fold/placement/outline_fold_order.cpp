@@ -91,17 +91,17 @@ bool sideOf(const Item* outline, const Item* items, float middle) {
 }
 
 // The outline copy starting at its longest cut line.
-Item* outlineFromLongestCut(const Item* outline) {
-  Item* copy = engine::copyItemList(outline);
+engine::ItemListPtr outlineFromLongestCut(const Item* outline) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(outline);
   Item* longest = nullptr;
   float best = -1.0f;
-  for (Item* e = copy; e; e = e->next) {
+  for (Item* e = copy.get(); e; e = e->next) {
     if (std::find(std::begin(kStartLineTypes), std::end(kStartLineTypes), e->typeCode) == std::end(kStartLineTypes))
       continue;
     const float l = engine::itemLength(e);
     if (l > best) best = l, longest = e;
   }
-  if (longest) engine::rotateListStart(longest, &copy);
+  if (longest) engine::rotateListStart(longest, copy.head());
   return copy;
 }
 
@@ -149,7 +149,8 @@ bool trimmable(const engine::SegmentGeom& end, const engine::SegmentGeom& next, 
 
 void sortFoldsAlongOutline(const SceneDesign* design, const Face* face, OutlineFoldEntry* entries, int32_t count) {
   if (!face || !face->outline || !entries || count <= 0) return;
-  Item* outline = outlineFromLongestCut(face->outline);
+  const engine::ItemListPtr held = outlineFromLongestCut(face->outline);
+  const Item* outline = held.get();
   const Item* curveLine = face->curveData && face->curveData->entryCount > 0 ? face->curveData->entries[0].outline.list() : nullptr;
   for (int32_t k = 0; k < count; ++k) {
     OutlineFoldEntry& e = entries[k];
@@ -166,7 +167,6 @@ void sortFoldsAlongOutline(const SceneDesign* design, const Face* face, OutlineF
     e.orderedEnd = e.reversed ? e.start : e.end;
     e.span = engine::pointDistance(e.orderedStart, e.orderedEnd);
   }
-  engine::freeItemList(&outline);
   std::stable_sort(entries, entries + count,
                    [](const OutlineFoldEntry& a, const OutlineFoldEntry& b) { return a.position < b.position; });
   std::vector<int32_t> mateFolds;
@@ -192,22 +192,20 @@ void fitCurvedFoldsToOutline(const OutlineFoldEntry* entries, int32_t count, Ite
     Item* a = *outline;
     *outline = nullptr;
     Item* b = engine::splitListAtPoint(q, &a).release();
-    Item* copy = engine::copyItemList(e.items);
+    engine::ItemListPtr copy = engine::copyItemListPtr(e.items);
     Point2D copyStart, copyEnd;
-    engine::itemListEndPoints(copy, &copyStart, &copyEnd);
-    if (engine::pointDistance(copyStart, q) < engine::pointDistance(copyStart, p)) engine::reverseItemList(&copy);
+    engine::itemListEndPoints(copy.get(), &copyStart, &copyEnd);
+    if (engine::pointDistance(copyStart, q) < engine::pointDistance(copyStart, p)) engine::reverseItemList(copy.head());
     const float la = engine::itemListLength(a), lb = engine::itemListLength(b);
     bool exchange = la > kPieceRatio * lb;
     if (!exchange && !(lb > kPieceRatio * la)) exchange = meanDistance(a, e.items) > meanDistance(b, e.items);
     if (exchange) {
       std::swap(a, b);
-      engine::reverseItemList(&copy);
+      engine::reverseItemList(copy.head());
     }
-    if (engine::itemListLength(a) > engine::itemListLength(copy) + kReplaceMargin) {
+    if (engine::itemListLength(a) > engine::itemListLength(copy.get()) + kReplaceMargin) {
       engine::freeItemList(&a);
-      a = copy;
-    } else {
-      engine::freeItemList(&copy);
+      a = copy.release();
     }
     engine::appendItemChain(b, &a);
     *outline = a;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -562,7 +563,7 @@ void resizeBoard(engine::EngineContext* workspace, SceneDesign* board) {
     const engine::ItemListPtr kept(face->displayOutline);  // the old drawn copy goes
     face->displayOutline = engine::copyItemList(rectangle.get());
   }
-  storeFaceOutline(workspace, board, face, rectangle.release());
+  storeFaceOutline(workspace, board, face, std::move(rectangle));
   freeCopiesDisplayData(workspace, board);
   invalidateDesignDisplay(workspace, board);
 }

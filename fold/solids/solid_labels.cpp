@@ -109,12 +109,12 @@ void collectOutlineItems(const engine::ItemTreeNode* section, bool inImageFrame,
   });
 }
 
-engine::Item* boxRectangle(const engine::BoundingBox& box) {
-  engine::Item* list = nullptr;
+engine::ItemListPtr boxRectangle(const engine::BoundingBox& box) {
+  engine::ItemListPtr list;
   const engine::Point2D p[4] = {
       {box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}};
-  for (int i = 0; i < 4; ++i) engine::appendItem(&list, engine::makeLine(p[i], p[(i + 1) % 4]));
-  engine::setListType(list, engine::kFoldOutlineLineType);
+  for (int i = 0; i < 4; ++i) engine::appendItem(list.head(), engine::makeLine(p[i], p[(i + 1) % 4]));
+  engine::setListType(list.get(), engine::kFoldOutlineLineType);
   return list;
 }
 
@@ -213,13 +213,11 @@ void mergeOverlappingLabels(engine::EngineContext* workspace, SolidModel* model)
       for (SolidLabel** b = &(*a)->next; *b; b = &(*b)->next) {
         if (!(*a)->section || !(*b)->section) continue;
         if (!boxesOverlapStrictly((*a)->section->box, (*b)->section->box)) continue;
-        engine::Item* outlineA = labelOutline(workspace, **a);
-        engine::Item* outlineB = labelOutline(workspace, **b);
-        const bool bMerged = std::fabs(outlineArea(outlineB)) <= std::fabs(outlineArea(outlineA));
-        const bool overlap =
-            bMerged ? outlinesOverlap(outlineB, outlineA) : outlinesOverlap(outlineA, outlineB);
-        engine::freeItemList(&outlineA);
-        engine::freeItemList(&outlineB);
+        const engine::ItemListPtr outlineA = labelOutline(workspace, **a);
+        const engine::ItemListPtr outlineB = labelOutline(workspace, **b);
+        const bool bMerged = std::fabs(outlineArea(outlineB.get())) <= std::fabs(outlineArea(outlineA.get()));
+        const bool overlap = bMerged ? outlinesOverlap(outlineB.get(), outlineA.get())
+                                     : outlinesOverlap(outlineA.get(), outlineB.get());
         if (!overlap) continue;
         keeperSlot = bMerged ? a : b;
         mergedSlot = bMerged ? b : a;
@@ -420,24 +418,23 @@ bool outlineIsRectangular(const engine::Item* outline) {
   return boxArea > 0.0f && std::fabs(outlineArea(outline)) >= 0.95f * boxArea;
 }
 
-engine::Item* labelOutline(engine::EngineContext* workspace, const SolidLabel& label) {
+engine::ItemListPtr labelOutline(engine::EngineContext* workspace, const SolidLabel& label) {
   if (!label.section) return nullptr;
   engine::Item* items = nullptr;
   collectOutlineItems(label.section, false, &items);
-  engine::Item* outline = nullptr;
+  engine::ItemListPtr outline;
   if (items) {
     engine::approximateBeziers(workspace, &items);
     engine::splitWideArcs(kLabelMaxArcSweep, items);
     engine::ItemTreeNode* tree = nullptr;
     engine::buildItemTree(&items, 0, &tree);
     engine::intersectItemTrees(tree, tree, kLabelNear);
-    engine::Item* split = nullptr;
-    engine::collectItemNodes(tree, &split);
+    engine::ItemListPtr split;
+    engine::collectItemNodes(tree, split.head());
     engine::releaseItemTree(&tree);
-    engine::setListType(split, engine::kFoldOutlineLineType);
-    outline = engine::traceOuterBoundary(split).release();
-    engine::freeItemList(&split);
-    if (outline && outlineArea(outline) < 0.0f) engine::reverseItemChain(&outline);
+    engine::setListType(split.get(), engine::kFoldOutlineLineType);
+    outline = engine::traceOuterBoundary(split.get());
+    if (outline && outlineArea(outline.get()) < 0.0f) engine::reverseItemChain(outline.head());
   }
   if (!outline) outline = boxRectangle(labelBox(label));
   return outline;

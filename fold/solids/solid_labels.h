@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -53,7 +54,7 @@ bool labelsOverlapInHeight(const SolidLabel& a, const SolidLabel& b);
 // label's lines, arcs, curves and pictures (pictures inside an image frame
 // section excepted), or the rectangle of its section's box when they have
 // none. The workspace gives the curve approximation settings.
-engine::Item* labelOutline(engine::EngineContext* workspace, const SolidLabel& label);
+engine::ItemListPtr labelOutline(engine::EngineContext* workspace, const SolidLabel& label);
 // Merges labels whose outlines overlap: the smaller one (by outline area)
 // goes into the larger one's section as a sub-section "MERG" and its ordinal,
 // under a holder section "H" made for the pair unless one of them already

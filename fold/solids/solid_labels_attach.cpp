@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -99,7 +100,7 @@ SolidLabelImageMaker& solidLabelImageMaker() {
   return maker;
 }
 
-bool makeLabelGroup(SolidLabel* label, int32_t ordinal, engine::ImageItem* image, engine::Item* outline,
+bool makeLabelGroup(SolidLabel* label, int32_t ordinal, engine::ImageItem* image, engine::ItemListPtr&& outline,
                     SceneDesign* design) {
   if (!label || !design || !design->section) return false;
   engine::ItemTreeNode* group = engine::newItemNode();
@@ -114,7 +115,7 @@ bool makeLabelGroup(SolidLabel* label, int32_t ordinal, engine::ImageItem* image
   }
   engine::ItemTreeNode* clip = nullptr;
   if (outline) {
-    engine::buildItemTree(&outline, 0, &clip);
+    engine::buildItemTree(outline.head(), 0, &clip);
     if (clip) {
       nameRecord(engine::makeSectionNode(clip, kLabelClipEntry), "CLIP");
       engine::insertItemNode(clip, group);
@@ -223,10 +224,10 @@ void attachSolidLabels(engine::EngineContext* sceneWorkspace, engine::EngineCont
 
   int32_t ordinal = 0;
   for (SolidLabel* l = model->labels; l; l = l->next) {
-    engine::Item* outline = labelOutline(sceneWorkspace, *l);
-    tessellateArcs(&outline, 0.0f);
+    engine::ItemListPtr outline = labelOutline(sceneWorkspace, *l);
+    tessellateArcs(outline.head(), 0.0f);
     if (l->placement == kLabelWrapAround || l->placement == kLabelFullWrap) {
-      if (outlineIsRectangular(outline)) {
+      if (outlineIsRectangular(outline.get())) {
         l->placement = kLabelFullWrap;
         computeUnwrapHeights(model, *l);
       } else {
@@ -235,9 +236,8 @@ void attachSolidLabels(engine::EngineContext* sceneWorkspace, engine::EngineCont
     }
     engine::ImageItem* image = nullptr;
     if (SolidLabelImageMaker maker = solidLabelImageMaker())
-      image = maker(sceneWorkspace, design, l, outline, 0);
-    if (!makeLabelGroup(l, ++ordinal, image, outline, design)) {
-      engine::freeItemList(&outline);
+      image = maker(sceneWorkspace, design, l, outline.get(), 0);
+    if (!makeLabelGroup(l, ++ordinal, image, std::move(outline), design)) {
       engine::Item* picture = image;
       engine::freeItem(&picture);
       engine::freeItemTree(&l->section);

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -49,7 +50,7 @@ inline int16_t labelGroupEntry(int32_t ordinal) {
 // "CLIP" and the image (taken over, may be null) at 2.00; the label then
 // names the group, its clip section and the image. False (nothing taken
 // over) when the design has no section.
-bool makeLabelGroup(SolidLabel* label, int32_t ordinal, engine::ImageItem* image, engine::Item* outline,
+bool makeLabelGroup(SolidLabel* label, int32_t ordinal, engine::ImageItem* image, engine::ItemListPtr&& outline,
                     SceneDesign* design);
 // Numbers the labels of the design's model from its "G%d" sections in list
 // order and links each to its group, "CLIP" section and picture; labels

@@ -121,9 +121,9 @@ engine::Point3D positionAt(const std::array<engine::Point2D, 3>& t, const engine
           static_cast<float>(w0 * p[0].z + w1 * p[1].z + w2 * p[2].z)};
 }
 
-engine::Item* triangleList(const std::array<engine::Point2D, 3>& t) {
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 3; ++k) engine::appendItem(&list, engine::makeLine(t[k], t[(k + 1) % 3]));
+engine::ItemListPtr triangleList(const std::array<engine::Point2D, 3>& t) {
+  engine::ItemListPtr list;
+  for (int k = 0; k < 3; ++k) engine::appendItem(list.head(), engine::makeLine(t[k], t[(k + 1) % 3]));
   return list;
 }
 
@@ -134,19 +134,17 @@ void addLoopTriangles(engine::Loop* loops, const std::array<engine::Point2D, 3>&
                       const engine::Point3D p[3], bool flipped, bool textured, MeshPool* pool) {
   std::vector<engine::Point2D> points;
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
-    engine::Item* items = nullptr;
+    engine::Item* linked = loop->items;
     if (loop->tree) {
-      engine::Item* linked = nullptr;
+      linked = nullptr;
       engine::collectItemNodes(loop->tree, &linked);
-      items = engine::copyItemList(linked);
-    } else {
-      items = engine::copyItemList(loop->items);
     }
-    tessellateArcs(&items, 0.0f);
+    engine::ItemListPtr items = engine::copyItemListPtr(linked);
+    tessellateArcs(items.head(), 0.0f);
     points.clear();
-    for (const engine::Item* i = items; i; i = i->next)
+    for (const engine::Item* i = items.get(); i; i = i->next)
       if (const engine::LineItem* line = engine::asLine(i)) points.push_back(line->geometry.start);
-    engine::freeItemList(&items);
+    items.reset();
     if (points.size() < 3) continue;
     for (const TriangleIndices& tri :
          triangulatePolygon(points.data(), static_cast<int32_t>(points.size()), 0)) {
@@ -271,7 +269,7 @@ void splitMeshByLabel(SolidModel* model, SolidLabel* label, const LabelUv* uvs,
     std::array<engine::Point2D, 3> ccw = t;
     if (flipped) std::swap(ccw[1], ccw[2]);
     engine::Loop* inside = nullptr;
-    engine::combineRegions(regionItems, regionTree, triangleList(ccw), nullptr, kOverlapOfRegions, &inside);
+    engine::combineRegions(regionItems, regionTree, triangleList(ccw).release(), nullptr, kOverlapOfRegions, &inside);
     const double triangleArea = std::fabs(signedArea);
     if (inside && triangleArea > 0.0 && loopsArea(inside) >= kWholeShare * triangleArea) {
       addTexturedTriangle({p[0], t[0].x, t[0].y}, {p[1], t[1].x, t[1].y}, {p[2], t[2].x, t[2].y}, &textured);
@@ -281,7 +279,7 @@ void splitMeshByLabel(SolidModel* model, SolidLabel* label, const LabelUv* uvs,
     addLoopTriangles(inside, t, p, flipped, true, &textured);
     engine::freeLoopList(&inside);
     engine::Loop* outside = nullptr;
-    engine::combineRegions(regionItems, regionTree, triangleList(ccw), nullptr, kSecondWithoutFirst,
+    engine::combineRegions(regionItems, regionTree, triangleList(ccw).release(), nullptr, kSecondWithoutFirst,
                            &outside);
     addLoopTriangles(outside, t, p, flipped, false, &plain);
     engine::freeLoopList(&outside);

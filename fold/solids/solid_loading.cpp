@@ -77,8 +77,8 @@ void freeFaces(Face** faces) {
 }
 
 // The face's outline as a list of its own; the face keeps none.
-Item* takeOutline(Face* face) {
-  Item* list = engine::copyItemList(face->outline);
+engine::ItemListPtr takeOutline(Face* face) {
+  engine::ItemListPtr list = engine::copyItemListPtr(face->outline);
   engine::freeItemTree(&face->outlineSection);
   face->outline = nullptr;
   return list;
@@ -88,11 +88,11 @@ Item* takeOutline(Face* face) {
 // again.
 void mirrorFaces(Face* faces, const engine::Transform2D& mirror) {
   for (Face* face = faces; face; face = face->nextFace) {
-    Item* list = takeOutline(face);
-    engine::transformItemList(mirror, list);
-    engine::reverseItemChain(&list);
+    engine::ItemListPtr list = takeOutline(face);
+    engine::transformItemList(mirror, list.get());
+    engine::reverseItemChain(list.head());
     if (list) {
-      engine::buildItemTree(&list, 0, &face->outlineSection);
+      engine::buildItemTree(list.head(), 0, &face->outlineSection);
       engine::collectItemNodes(face->outlineSection, &face->outline);
     }
   }
@@ -545,32 +545,26 @@ SceneDesign* loadSolidDesign(const SolidLoadRequest& request, int32_t* result, I
   Face* first = faces;
   faces = first->nextFace;
   first->nextFace = nullptr;
-  Item* profile = takeOutline(first);
+  engine::ItemListPtr profile = takeOutline(first);
   freeFaceList(&first);
-  engine::mergeContinuingItems(profile, kPointTolerance, 0);
-  engine::splitLargeArcs(profile);
-  if (profile && profile->next) engine::rotateListStart(profile->next, &profile);
-  engine::mergeContinuingItems(profile, kPointTolerance, 0);
-  beziersToArcs(&profile);
+  engine::mergeContinuingItems(profile.get(), kPointTolerance, 0);
+  engine::splitLargeArcs(profile.get());
+  if (profile && profile->next) engine::rotateListStart(profile->next, profile.head());
+  engine::mergeContinuingItems(profile.get(), kPointTolerance, 0);
+  beziersToArcs(profile.head());
 
   Point2D bottom, top;
-  if (!profile || !profileSteps.findProfileAxisCrossings(profile, &bottom, &top)) {
-    engine::freeItemList(&profile);
-    return fail(kNoSolidProfile);
-  }
+  if (!profile || !profileSteps.findProfileAxisCrossings(profile.get(), &bottom, &top)) return fail(kNoSolidProfile);
   if (!profileSteps.collectSolidSections || !profileSteps.fitSectionsToProfile ||
       !profileSteps.alignProfileSides || !profileSteps.addIntermediateSections ||
-      (labels && !steps.labels.attachSolidLabels)) {
-    engine::freeItemList(&profile);
+      (labels && !steps.labels.attachSolidLabels))
     return fail(kSolidStepMissing);
-  }
-  engine::mergeAndCloseList(&profile, kCloseTolerance, 0);
-  const engine::BoundingBox box = listBox(profile);
-  engine::splitListAtNearestPoint(bottom, &profile);
+  engine::mergeAndCloseList(profile.head(), kCloseTolerance, 0);
+  const engine::BoundingBox box = listBox(profile.get());
+  engine::splitListAtNearestPoint(bottom, profile.head());
   Item* sideA = nullptr;
   Item* sideB = nullptr;
-  splitProfile(profile, top, &sideA, &sideB);
-  profile = nullptr;
+  splitProfile(profile.release(), top, &sideA, &sideB);
   const auto freeSides = [&] {
     engine::freeItemList(&sideA);
     engine::freeItemList(&sideB);

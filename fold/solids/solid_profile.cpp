@@ -44,16 +44,15 @@ namespace {
 constexpr float kAxisEndMargin = 0.015f;
 
 // The default label outline: the rectangle round the lines of its section.
-Item* labelBoxOutline(engine::EngineContext*, const SolidLabel* label) {
+engine::ItemListPtr labelBoxOutline(engine::EngineContext*, const SolidLabel* label) {
   if (label == nullptr || label->section == nullptr) return nullptr;
-  Item* copies = nullptr;
+  engine::ItemListPtr copies;
   Item* tail = nullptr;
-  engine::collectPathItemCopies(label->section, &copies, &tail);
+  engine::collectPathItemCopies(label->section, copies.head(), &tail);
   if (copies == nullptr) return nullptr;
   BoundingBox box;
-  engine::itemListBox(copies, &box);
-  engine::freeItemList(&copies);
-  return engine::boxToItemList(box, 14).release();
+  engine::itemListBox(copies.get(), &box);
+  return engine::boxToItemList(box, 14);
 }
 
 SolidLabelOutlineSource gLabelOutlineSource = labelBoxOutline;
@@ -632,12 +631,11 @@ void alignProfileSides(engine::EngineContext* workspace, SolidSection* sections,
   engine::itemListBox(*sideA, &boxA);
 
   for (const SolidLabel* label = labels; label != nullptr; label = label->next) {
-    Item* outline = gLabelOutlineSource(workspace, label);
+    const engine::ItemListPtr outline = gLabelOutlineSource(workspace, label);
     if (outline == nullptr) continue;
     BoundingBox box;
-    engine::itemListBox(outline, &box);
-    const double area = std::fabs(engine::itemListSignedArea(outline));
-    engine::freeItemList(&outline);
+    engine::itemListBox(outline.get(), &box);
+    const double area = std::fabs(engine::itemListSignedArea(outline.get()));
     const double boxArea =
         static_cast<double>(box.xmax - box.xmin) * static_cast<double>(box.ymax - box.ymin);
     if (engine::boxIsVoid(box) || area < 0.95 * boxArea) continue;

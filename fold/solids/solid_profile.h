@@ -13,6 +13,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 
 namespace engine {
 struct EngineContext;
@@ -94,7 +95,7 @@ int32_t arcPiecesForStep(float step, const engine::Item* item);
 // Where alignProfileSides takes a label's outline from: a new closed list
 // the caller frees. The default is the rectangle of the box of the label
 // section's lines; the label code installs its own.
-using SolidLabelOutlineSource = engine::Item* (*)(engine::EngineContext* workspace, const SolidLabel* label);
+using SolidLabelOutlineSource = engine::ItemListPtr (*)(engine::EngineContext* workspace, const SolidLabel* label);
 void setSolidLabelOutlineSource(SolidLabelOutlineSource source);
 
 }  // namespace fold

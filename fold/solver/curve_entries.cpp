@@ -83,18 +83,18 @@ void reportFailure(engine::EngineContext* workspace, SceneDesign* design, Face* 
 
 // ------------------------------------------------------------ regions
 
-Item* polygon(const std::vector<Point2D>& points) {
+engine::ItemListPtr polygon(const std::vector<Point2D>& points) {
   double area = 0.0;
   for (size_t i = 0; i < points.size(); ++i) {
     const Point2D a = points[i], b = points[(i + 1) % points.size()];
     area += double(a.x) * b.y - double(b.x) * a.y;
   }
-  Item* first = nullptr;
+  engine::ItemListPtr first;
   const size_t n = points.size();
   for (size_t k = 0; k < n; ++k) {
     const size_t i = area >= 0.0 ? k : n - k;
     const size_t j = area >= 0.0 ? (k + 1) % n : n - k - 1;
-    engine::appendItem(&first, engine::makeLine(points[i % n], points[j]));
+    engine::appendItem(first.head(), engine::makeLine(points[i % n], points[j]));
   }
   return first;
 }
@@ -267,7 +267,7 @@ engine::ItemListPtr stripOutline(FaceBuild* b, const FaceFoldEntry& me, const Be
     if ((centre.x - mid.x) * n.x + (centre.y - mid.y) * n.y < 0.0f) n = {-n.x, -n.y};
     points = {a0, a1, {a1.x + n.x * w, a1.y + n.y * w}, {a0.x + n.x * w, a0.y + n.y * w}};
   }
-  engine::ItemListPtr strip{polygon(points)};
+  engine::ItemListPtr strip = polygon(points);
   if (tied(b->design, me.fold) || (other && tied(b->design, other->fold))) return strip;
   return largest(combine(b->outline.get(), strip.get(), 0));
 }

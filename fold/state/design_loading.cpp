@@ -396,31 +396,28 @@ SceneDesign* addDesignToScene(const AddDesignRequest& request, int32_t* status, 
   applyPartBoard(request.board, design);
   appendSceneDesign(workspace, design);
 
-  Item* rejected = nullptr;
+  engine::ItemListPtr rejected;
   FaceFindRequest find;
   find.scene = workspace;
   find.workspace = request.designWorkspace;
   find.types = typeTablesOf(request);
   find.section = request.partSection;
   find.design = design;
-  find.rejectedCreases = &rejected;
+  find.rejectedCreases = rejected.head();
   find.creases = request.creases;
   find.designTransform = request.designTransform;
   const FaceFindResult found = findFaces(find);
   *status = found.status;
   if (found.status == kFacesFound && !design->faces) *status = kNoFaceInPart;
   if (!isLoadSuccess(*status)) {
-    if (problemItems && rejected)
-      (void)engine::appendItemChain(rejected, problemItems);
-    else
-      engine::freeItemList(&rejected);
+    if (problemItems && rejected) (void)engine::appendItemChain(rejected.release(), problemItems);
     // A late failure shows the part's marked lines.
     if (problemItems && *status > kLastEarlyFailure) appendMarkedLines(request.partSection, problemItems);
     dropUnfiledPrintSections(design);
     removeLastDesign(workspace, design);
     return nullptr;
   }
-  engine::freeItemList(&rejected);
+  rejected.reset();
   // A print background gives its side the colour its class names.
   colourSideFromClass(typeTablesOf(request), found.printClass, &design->outsideMaterial);
   colourSideFromClass(typeTablesOf(request), found.backPrintClass, &design->insideMaterial);
@@ -615,11 +612,11 @@ namespace {
 
 // Copies of the wide lines of the fold tree's parts (the root's own items
 // are the references of its bends).
-Item* wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTree) {
-  Item* copies = nullptr;
+engine::ItemListPtr wideLineCopies(EngineContext* designWorkspace, const ItemTreeNode* foldTree) {
+  engine::ItemListPtr copies;
   engine::forEachSectionEntry(foldTree, [&](ItemTreeNode* part) {
     engine::forEachItemBelow(part, [&](const Item* item) {
-      if (isWideLine(designWorkspace, item)) engine::appendItem(&copies, engine::copyItem(item));
+      if (isWideLine(designWorkspace, item)) engine::appendItem(copies.head(), engine::copyItem(item));
     });
   });
   return copies;
@@ -661,23 +658,20 @@ void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
 
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                               engine::EngineView* view, DesignLoadResult* result, bool sortItems) {
-  Item* markers = nullptr;
-  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, &markers);
-  if (!sortItems) {
-    engine::freeItemList(&markers);
-    return added;
-  }
+  engine::ItemListPtr markers;
+  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, markers.head());
+  if (!sortItems) return added;
   // The marks of the bevel joins go with the problem items. A load that
   // made designs hands its problem items back seen from the design's side;
   // a failed one has done so already.
   engine::Transform2D side = engine::identityTransform();
   if (designWorkspace && numberOr(designWorkspace, "SIDE", 1.0f) < 0.0f) side.a = -1.0f;
   if (added) {
-    (void)engine::appendItemChain(markers, &result->problemItems);
+    (void)engine::appendItemChain(markers.release(), &result->problemItems);
     engine::transformItemList(side, result->problemItems);
   } else {
-    engine::transformItemList(side, markers);
-    (void)engine::appendItemChain(markers, &result->problemItems);
+    engine::transformItemList(side, markers.get());
+    (void)engine::appendItemChain(markers.release(), &result->problemItems);
   }
   sortProblemItems(&result->problemItems, &result->cutItems, &result->otherItems);
   return added;
@@ -813,7 +807,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   }
   // The design's bevel and v-notch grooves are prepared where they fold,
   // the fold tree's cut lines with them.
-  engine::ItemListPtr bendLines(collectBendLines(designWorkspace, parts.root.get(), placed, bevelMarkers));
+  engine::ItemListPtr bendLines = collectBendLines(designWorkspace, parts.root.get(), placed, bevelMarkers);
   trimCutLinesAtCreases(parts.root.get());
   // The design's line types and colours join the scene's tables, the fold
   // tree's items renumbered to them: from here on the items' codes are the
@@ -848,10 +842,9 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
       resolveBendGaps(designWorkspace, parts.root.get(), references.get(), bendLines.get(), &collected.status,
                       &result->problemItems);
     } else {
-      Item* wide = wideLineCopies(typeTables, parts.root.get());
-      resolveBendGaps(typeTables, parts.root.get(), references.get(), wide, &collected.status,
+      const engine::ItemListPtr wide = wideLineCopies(typeTables, parts.root.get());
+      resolveBendGaps(typeTables, parts.root.get(), references.get(), wide.get(), &collected.status,
                       &result->problemItems);
-      engine::freeItemList(&wide);
     }
   }
   references.reset();

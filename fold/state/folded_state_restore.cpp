@@ -358,9 +358,9 @@ void addGlueMarks(Scene3D* scene, SceneDesign* first, const std::vector<engine::
 }
 
 // The element chain of a mate record: its stored lines, in order.
-engine::Item* mateChainFromLines(const std::vector<engine::DesignLine>& lines) {
-  engine::Item* chain = nullptr;
-  engine::Item** tail = &chain;
+engine::ItemListPtr mateChainFromLines(const std::vector<engine::DesignLine>& lines) {
+  engine::ItemListPtr chain;
+  engine::Item** tail = chain.head();
   for (const engine::DesignLine& line : lines) {
     engine::Item* item = engine::makeLineXY(line.points[0], line.points[1], line.points[2], line.points[3]);
     if (!item) break;
@@ -391,7 +391,7 @@ std::vector<Mate*> bindRestoredMates(EngineContext* workspace, SceneDesign* firs
     if (!face) continue;
     Mate* mate = newMate();
     if (!mate) break;
-    mate->items = mateChainFromLines(r.lines);
+    mate->items = mateChainFromLines(r.lines).release();
     mate->kind = r.kind;
     mate->sideFlag = r.side;
     mate->elementIndex = r.index;

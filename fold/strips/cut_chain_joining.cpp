@@ -255,13 +255,13 @@ void splitPartsAlongFolds(const FoldPath* foldPaths, PieceFaceEntry* parts) {
         engine::freeItemList(&second);
         continue;
       }
-      Item* path = engine::copyItemList(fp->items);
-      setListStart(path, a);
-      setListEnd(path, b);
-      Item* back = engine::copyItemList(path);
+      const engine::ItemListPtr path = engine::copyItemListPtr(fp->items);
+      setListStart(path.get(), a);
+      setListEnd(path.get(), b);
+      Item* back = engine::copyItemList(path.get());
       engine::reverseItemChain(&back);
       engine::appendItemChain(back, &first);
-      engine::appendItemChain(engine::copyItemList(path), &second);
+      engine::appendItemChain(engine::copyItemList(path.get()), &second);
 
       PieceFaceEntry* added = newPieceFaceEntry();
       added->face = part->face;
@@ -288,13 +288,12 @@ void splitPartsAlongFolds(const FoldPath* foldPaths, PieceFaceEntry* parts) {
         }
       }
       ++splits;
-      Fold* inPart = pathFold(path, splits);
-      Fold* inAdded = pathFold(path, splits);
+      Fold* inPart = pathFold(path.get(), splits);
+      Fold* inAdded = pathFold(path.get(), splits);
       inPart->nextFold = part->folds;
       part->folds = inPart;
       inAdded->nextFold = added->folds;
       added->folds = inAdded;
-      engine::freeItemList(&path);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -143,8 +144,9 @@ bool nearTypedChain(Point2D p, const Chain* chains) {
 // The face's inside lines that take part in the trace: no construction
 // lines, no duplicates, none lying on a typed line of the design; and the
 // cut edges of the outline that nothing else covers.
-Item* traceInsideLines(const Face& face, const Chain* designChains) {
-  Item* lines = engine::copyItemList(face.insideItems);
+engine::ItemListPtr traceInsideLines(const Face& face, const Chain* designChains) {
+  engine::ItemListPtr held = engine::copyItemListPtr(face.insideItems);
+  Item*& lines = *held.head();  // edited in place
   dropItems(&lines, [](const Item& i) {
     return (i.kind == engine::ItemKind::Line || i.kind == engine::ItemKind::Bezier) &&
            i.subtype == kConstructionLayer;
@@ -172,7 +174,7 @@ Item* traceInsideLines(const Face& face, const Chain* designChains) {
     added = true;
   }
   if (added) splitAndDropRepeats(&lines);
-  return lines;
+  return held;
 }
 
 // Copies of the cut chains meeting the face, cut to its inside (within its
@@ -202,8 +204,10 @@ Chain* cutChainsInFace(const Face& face, const BoundingBox& faceBox, const Chain
 
 // The cut chains rechained with the face's inside lines and holes, split
 // where they cross.
-Chain* withInsideLines(engine::EngineContext* workspace, const Face& face, Item* inside, Chain* cutChains) {
-  for (Item* i = inside; i; i = i->next) {
+Chain* withInsideLines(engine::EngineContext* workspace, const Face& face, engine::ItemListPtr&& lines,
+                       Chain* cutChains) {
+  engine::ItemListPtr inside = std::move(lines);
+  for (Item* i = inside.get(); i; i = i->next) {
     i->subtype = 0;
     i->pen = 0;
     if (i->typeCode != kCrease && i->typeCode != kReverseCrease) i->typeCode = kCut;
@@ -215,18 +219,18 @@ Chain* withInsideLines(engine::EngineContext* workspace, const Face& face, Item*
       i->pen = 1;
     }
     engine::setListItemFlag(copy, kInnerItemMark);
-    engine::appendItemChain(copy, &inside);
+    engine::appendItemChain(copy, inside.head());
   }
-  Item* cutItems = engine::mergeChainsToList(&cutChains).release();
-  engine::splitItemsAtCrossings(&inside, &cutItems, kCrossingTolerance);
-  dropItems(&inside, [&](const Item& i) {
+  engine::ItemListPtr cutItems = engine::mergeChainsToList(&cutChains);
+  engine::splitItemsAtCrossings(inside.head(), cutItems.head(), kCrossingTolerance);
+  dropItems(inside.head(), [&](const Item& i) {
     if (!engine::isPathItem(&i) || engine::itemLength(&i) >= kShortInside) return false;
-    return engine::distanceToList(middleOf(i), cutItems) < kTolerance &&
-           engine::distanceToList(engine::pathStart(i), cutItems) < kTolerance &&
-           engine::distanceToList(engine::pathEnd(i), cutItems) < kTolerance;
+    return engine::distanceToList(middleOf(i), cutItems.get()) < kTolerance &&
+           engine::distanceToList(engine::pathStart(i), cutItems.get()) < kTolerance &&
+           engine::distanceToList(engine::pathEnd(i), cutItems.get()) < kTolerance;
   });
-  engine::appendItemChain(inside, &cutItems);
-  return cutItems ? engine::collectSectionChains(workspace, cutItems, engine::kChainMatchingWithinTurn,
+  engine::appendItemChain(inside.release(), cutItems.head());
+  return cutItems ? engine::collectSectionChains(workspace, cutItems.release(), engine::kChainMatchingWithinTurn,
                                                  kCutChainAngle, kTolerance)
                   : nullptr;
 }
@@ -386,9 +390,9 @@ PieceFaceEntry* traceFaceParts(engine::EngineContext* workspace, SceneDesign* de
   Chain* cutChains = cutChainsInFace(*face, faceBox, cuts);
   if (!cutChains) return wholeFace(face);
 
-  Item* inside = traceInsideLines(*face, designChains);
+  engine::ItemListPtr inside = traceInsideLines(*face, designChains);
   if (inside || face->holes) {
-    cutChains = withInsideLines(workspace, *face, inside, cutChains);
+    cutChains = withInsideLines(workspace, *face, std::move(inside), cutChains);
   }
 
   PieceFaceEntry* parts = nullptr;

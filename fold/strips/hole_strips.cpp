@@ -125,7 +125,7 @@ bool liesAlong(const Item& item, Point2D a, Point2D b) {
 // Cuts the piece's stretch from `from` to `to` off (the piece then runs
 // from `to` round to `from`); null when the piece does not run that way
 // along the shared item.
-Item* cutStretch(Chain* piece, Point2D from, Point2D to) {
+engine::ItemListPtr cutStretch(Chain* piece, Point2D from, Point2D to) {
   Item* first = nullptr;
   for (Item* item = piece->items; item; item = item->next)
     if (engine::pointsCoincide(startOf(*item), from) && liesAlong(*item, from, to)) {
@@ -137,7 +137,7 @@ Item* cutStretch(Chain* piece, Point2D from, Point2D to) {
   Item* last = piece->items;
   while (last && !engine::pointsCoincide(endOf(*last), to)) last = last->next;
   if (!last || !last->next) return nullptr;
-  Item* stretch = piece->items;
+  engine::ItemListPtr stretch(piece->items);
   piece->items = last->next;
   last->next = nullptr;
   return stretch;
@@ -181,7 +181,7 @@ void mergeIntoPiece(Chain* strip, const StripMatch& m, engine::Item** outline, C
   (void)engine::splitItemAtListPoint(piece->items, b);
   // Usually the piece runs the other way along the shared item; when it runs
   // the same way, the strip is turned round to close the joined outline.
-  Item* stretch = cutStretch(piece, b, a);
+  engine::ItemListPtr stretch = cutStretch(piece, b, a);
   if (!stretch) {
     stretch = cutStretch(piece, a, b);
     if (stretch) engine::reverseItemList(&strip->items);
@@ -197,11 +197,11 @@ void mergeIntoPiece(Chain* strip, const StripMatch& m, engine::Item** outline, C
       engine::setItemEnds(startOf(*neighbour), startOf(*strip->items), *neighbour);
     }
   }
-  if (engine::countItems(stretch) == kSpreadRun)
-    spreadAlong(stretch, false, strip->items);
+  if (engine::countItems(stretch.get()) == kSpreadRun)
+    spreadAlong(stretch.get(), false, strip->items);
   else if (countCuts(piece->items) == kSpreadRun)
     spreadAlong(piece->items, true, strip->items);
-  engine::freeItemList(&stretch);
+  stretch.reset();
   engine::appendItemChain(strip->items, &piece->items);
   strip->items = nullptr;
   engine::freeChain(&strip);

@@ -224,15 +224,14 @@ void splitFaceAtTLine(engine::EngineContext* workspace, engine::EngineContext* f
 
   // The face turned so that u points up; reversed once when more of it
   // lies below the pivot than above.
-  Item* turned = nullptr;
+  engine::ItemListPtr turned;
   engine::Transform2D turn{};
   engine::BoundingBox box;
   for (int attempt = 0; attempt < 2; ++attempt) {
-    engine::freeItemList(&turned);
     turn = upTurn(u, q);
-    turned = engine::copyItemList(g->outline);
-    engine::transformItemList(turn, turned);
-    engine::itemListBox(turned, &box);
+    turned = engine::copyItemListPtr(g->outline);
+    engine::transformItemList(turn, turned.get());
+    engine::itemListBox(turned.get(), &box);
     if (attempt == 0 && std::fabs(box.ymin) > box.ymax) {
       u = {-u.x, -u.y};
       continue;
@@ -241,7 +240,7 @@ void splitFaceAtTLine(engine::EngineContext* workspace, engine::EngineContext* f
   }
 
   const float y = box.ymax - kInsideEdge;
-  const std::vector<Crossing> crossings = crossingsAt(turned, y, box);
+  const std::vector<Crossing> crossings = crossingsAt(turned.get(), y, box);
   const Crossing* left = nullptr;
   for (const bool onlyFromAbove : {true, false}) {
     for (const Crossing& c : crossings)
@@ -252,15 +251,12 @@ void splitFaceAtTLine(engine::EngineContext* workspace, engine::EngineContext* f
   if (left)
     for (const Crossing& c : crossings)
       if (c.at.x > left->at.x + kRightOfLeftEnd && (!right || c.at.x < right->at.x)) right = &c;
-  if (!left || !right) {
-    engine::freeItemList(&turned);
-    return;
-  }
+  if (!left || !right) return;
   const Point2D l = left->at, r = right->at;
   Item* first = nullptr;
   Item* second = nullptr;
-  splitOutlineCopyAt(turned, r, l, &first, &second);
-  engine::freeItemList(&turned);
+  splitOutlineCopyAt(turned.get(), r, l, &first, &second);
+  turned.reset();
   engine::appendItemChain(bendLine(l, r), &first);
   engine::appendItemChain(bendLine(r, l), &second);
   engine::Transform2D back{};

@@ -116,7 +116,7 @@ bool isStraight(const Chain* c) {
 }
 
 // Copies of the line items of the part section.
-Item* sectionLines(engine::EngineContext* workspace, engine::ItemTreeNode* part) {
+engine::ItemListPtr sectionLines(engine::EngineContext* workspace, engine::ItemTreeNode* part) {
   return sectionLineCopies(workspace, part, [](const Item&) { return true; });
 }
 
@@ -128,17 +128,6 @@ void joinStripLineEnds(engine::EngineContext* workspace, Item** creases, Item** 
   *tail = *others;
   if (*creases) joinCrossingEnds(workspace, *creases);
   *tail = nullptr;
-}
-
-Item* copiesOf(const Item* list, bool (*keep)(const Item*)) {
-  Item* out = nullptr;
-  for (const Item* i = list; i; i = i->next) {
-    if (keep && !keep(i)) continue;
-    Item* c = engine::copyItem(i);
-    c->next = nullptr;
-    engine::appendItem(&out, c);
-  }
-  return out;
 }
 
 engine::ItemTreeNode* treeOf(engine::EngineContext* workspace, Item* list) {
@@ -399,12 +388,13 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
 
   // 3. Every line of the part, split at its crossings and chained.
   joinStripLineEnds(workspace, creases, others);
-  Item* all = sectionLines(workspace, part);
-  engine::appendItemChain(copiesOf(*creases, nullptr), &all);
-  engine::appendItemChain(copiesOf(*others, nullptr), &all);
-  for (Item* i = all; i; i = i->next) i->pen = 0;
-  engine::checkListOverlaps(kTolerance, &all);
-  Chain* chains = engine::collectSectionChains(workspace, all, engine::kChainAnyNeighbour, 0.0f, kTolerance);
+  engine::ItemListPtr all = sectionLines(workspace, part);
+  engine::appendItemChain(engine::copyItemList(*creases), all.head());
+  engine::appendItemChain(engine::copyItemList(*others), all.head());
+  for (Item* i = all.get(); i; i = i->next) i->pen = 0;
+  engine::checkListOverlaps(kTolerance, all.head());
+  Chain* chains =
+      engine::collectSectionChains(workspace, all.release(), engine::kChainAnyNeighbour, 0.0f, kTolerance);
   Chain* candidates = nullptr;
   Chain* remaining = nullptr;
   while (chains) {
@@ -418,7 +408,7 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
   }
   Item* remainingItems = nullptr;
   for (const Chain* r = remaining; r; r = r->next)
-    engine::appendItemChain(copiesOf(r->items, nullptr), &remainingItems);
+    engine::appendItemChain(engine::copyItemList(r->items), &remainingItems);
   engine::ItemTreeNode* regionTree = treeOf(workspace, remainingItems);
   Item* unstripped = nullptr;
   for (const Chain* list : {remaining, candidates})
@@ -455,7 +445,7 @@ int findTearStrips(engine::EngineContext* workspace, engine::ItemTreeNode* part,
       if (encloses) {
         StripGroup g;
         engine::itemListBox(loop.get(), &g.box);
-        g.tree = treeOf(workspace, copiesOf(loop.get(), nullptr));
+        g.tree = treeOf(workspace, engine::copyItemList(loop.get()));
         g.region = loop.release();
         groups.push_back(std::move(g));
         group = &groups.back();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -116,7 +117,7 @@ bool itemsCross(const Item* a, const Item* b) {
 }
 
 // The region of a without b, the part of largest box kept.
-Item* outlineWithout(const Item* a, const Item* b) {
+engine::ItemListPtr outlineWithout(const Item* a, const Item* b) {
   Item* copy = engine::copyItemList(a);
   Item* list = copy;
   engine::ItemTreeNode* tree = nullptr;
@@ -135,7 +136,7 @@ Item* outlineWithout(const Item* a, const Item* b) {
       best = l;
     }
   }
-  Item* items = engine::copyItemList(best->items);
+  engine::ItemListPtr items = engine::copyItemListPtr(best->items);
   engine::freeLoopList(&loops);
   return items;
 }
@@ -260,31 +261,23 @@ Fold* newPieceFold(SceneDesign* piece, Item* items, Face* nearFace, Face* farFac
 // lies in or on the near face.
 void trimFoldToNearFace(Fold* fold) {
   if (!fold->nearFace || !fold->nearFace->outline || !fold->lineItems) return;
-  Item* pieces = engine::copyItemList(fold->lineItems);
+  engine::ItemListPtr pieces = engine::copyItemListPtr(fold->lineItems);
   engine::ItemListPtr outline = engine::copyItemListPtr(fold->nearFace->outline);
-  engine::splitItemsAtCrossings(&pieces, outline.head(), kTolerance);
+  engine::splitItemsAtCrossings(pieces.head(), outline.head(), kTolerance);
   outline.reset();
   Item* first = nullptr;
   Item* last = nullptr;
-  for (Item* i = pieces; i; i = i->next)
+  for (Item* i = pieces.get(); i; i = i->next)
     if (engine::isPathItem(i) &&
         engine::classifyPointInList(midOf(*i), fold->nearFace->outline, kTolerance) <= 1) {
       if (!first) first = i;
       last = i;
     }
-  if (!first) {
-    engine::freeItemList(&pieces);
-    return;
-  }
-  Item* rest = last->next;
+  if (!first) return;
+  const engine::ItemListPtr rest(last->next);  // after the last piece kept
   last->next = nullptr;
-  engine::freeItemList(&rest);
-  for (Item* i = pieces; i != first;) {
-    Item* dead = i;
-    i = i->next;
-    dead->next = nullptr;
-    engine::freeItem(&dead);
-  }
+  Item* before = pieces.release();  // the pieces ahead of the first kept
+  while (before != first) engine::deleteFirstItem(&before);
   engine::freeItemList(&fold->lineItems);
   fold->lineItems = first;
   engine::itemListEndPoints(first, &fold->start, &fold->end);
@@ -302,37 +295,37 @@ char* dupText(const char* text) {
 Face* buildPieceFace(engine::EngineContext* workspace, const SceneDesign* design, SceneDesign* piece,
                      const PieceFaceEntry& entry) {
   const Face* source = entry.face;
-  Item* outline = engine::copyItemList(source->outline);
+  engine::ItemListPtr outline = engine::copyItemListPtr(source->outline);
   Loop* loops = engine::copyLoopsBelowPen99(source->holes);
-  Item* inside = engine::copyItemList(source->insideItems);
-  if (entry.extraLines) engine::deleteLinesOfType(4, &inside);
-  subtractLoopsFromOutline(design, entry.outline, &outline, &loops, &inside);
-  perforationsToCuts(design, outline);
-  markShortCutStretches(design, inside, loops, &outline);
-  const int routed = routeOutlineAlongTearChains(design, design->tearChains, &outline);
-  tessellateArcs(&outline, 0.0f);
-  if (routed) trimCreasesToOutline(design, outline, &inside);
+  engine::ItemListPtr inside = engine::copyItemListPtr(source->insideItems);
+  if (entry.extraLines) engine::deleteLinesOfType(4, inside.head());
+  subtractLoopsFromOutline(design, entry.outline, outline.head(), &loops, inside.head());
+  perforationsToCuts(design, outline.get());
+  markShortCutStretches(design, inside.get(), loops, outline.head());
+  const int routed = routeOutlineAlongTearChains(design, design->tearChains, outline.head());
+  tessellateArcs(outline.head(), 0.0f);
+  if (routed) trimCreasesToOutline(design, outline.get(), inside.head());
   if (entry.extraLines) {
     Item* extra = engine::copyItemList(entry.extraLines);
     for (Item* i = extra; i; i = i->next) i->subtype = 0;
-    engine::appendItemChain(extra, &inside);
+    engine::appendItemChain(extra, inside.head());
   }
-  followFoldLines(design, false, &outline);
-  markPartialCutTears(design->tearChains, outline);
+  followFoldLines(design, false, outline.head());
+  markPartialCutTears(design->tearChains, outline.get());
 
   Face* face = newFace();
   face->frame = source->frame;
-  if (engine::itemListSignedArea(outline) < 0.0) engine::reverseItemChain(&outline);
+  if (engine::itemListSignedArea(outline.get()) < 0.0) engine::reverseItemChain(outline.head());
   if (workspace) {
     // The outline lives in a section tree of its own, which the piece's
     // face section takes in.
-    engine::buildItemTree(&outline, 0, &face->outlineSection);
+    engine::buildItemTree(outline.head(), 0, &face->outlineSection);
     engine::collectItemNodes(face->outlineSection, &face->outline);
   } else {
-    face->outline = outline;
+    face->outline = outline.release();
   }
   face->holes = loops;
-  face->insideItems = inside;
+  face->insideItems = inside.release();
   face->madeByFinder = 1;
   appendFace(face, &piece->faces);
   if (!face->holes) (void)buildFaceInterior(workspace, piece, face, false);
@@ -356,24 +349,19 @@ void buildPieceFolds(const SceneDesign* design, SceneDesign* piece, const PieceF
       int b = 0;
       for (const PieceFaceEntry* eb = entries; eb; eb = eb->next, ++b) {
         if (eb->face != farSource || eb == ea) continue;
-        Item* shared = sharedFoldEdge(f, faces[a]->outline, faces[b]->outline);
+        engine::ItemListPtr shared = sharedFoldEdge(f, faces[a]->outline, faces[b]->outline);
         Face* nearFace = findMatchingFace(piece, faces[a]->outline);
         Face* farFace = findMatchingFace(piece, faces[b]->outline);
-        if (!shared || !nearFace || !farFace || nearFace == farFace) {
-          engine::freeItemList(&shared);
-          continue;
-        }
+        if (!shared || !nearFace || !farFace || nearFace == farFace) continue;
         Point2D s, e;
-        engine::itemListEndPoints(shared, &s, &e);
-        const float length = engine::itemListLength(shared);
-        bool reject = lengthOnTears(shared, tears) > kTearShare * length || onPartialCutTears(shared, tears);
+        engine::itemListEndPoints(shared.get(), &s, &e);
+        const float length = engine::itemListLength(shared.get());
+        bool reject =
+            lengthOnTears(shared.get(), tears) > kTearShare * length || onPartialCutTears(shared.get(), tears);
         for (const Fold* g = piece->folds; g && !reject; g = g->nextFold) reject = sameEnds(g, s, e);
-        if (!reject && hasGaps(shared) && longestRun(shared) < kShortestRun) reject = true;
-        if (reject) {
-          engine::freeItemList(&shared);
-          continue;
-        }
-        Fold* fold = newPieceFold(piece, shared, nearFace, farFace);
+        if (!reject && hasGaps(shared.get()) && longestRun(shared.get()) < kShortestRun) reject = true;
+        if (reject) continue;
+        Fold* fold = newPieceFold(piece, shared.release(), nearFace, farFace);
         fold->kind = f->kind;
         fold->bendType = f->bendType;
         fold->bendFlag = f->bendFlag;
@@ -480,13 +468,13 @@ void trimCreasesToOutline(const SceneDesign* design, const Item* outline, Item**
 
 void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item** outline, Loop** loops,
                               Item** creases) {
-  Item* result = engine::copyItemList(part);
+  engine::ItemListPtr result = engine::copyItemListPtr(part);
   for (const Item* c = creases ? *creases : nullptr; c; c = c->next) {
     if (!engine::isPathItem(c) || c->subtype != 3) continue;
     const Point2D m = midOf(*c);
     const Item* nearest = nullptr;
     Point2D foot;
-    if (engine::nearestPointOnList(result, m, &foot, nullptr, &nearest) <= kTolerance && nearest) {
+    if (engine::nearestPointOnList(result.get(), m, &foot, nullptr, &nearest) <= kTolerance && nearest) {
       Item* target = const_cast<Item*>(nearest);
       target->typeCode = c->typeCode;
       target->subtype = c->subtype;
@@ -495,35 +483,32 @@ void subtractLoopsFromOutline(const SceneDesign* design, const Item* part, Item*
   engine::freeItemList(outline);
   for (Loop** slot = loops; slot && *slot;) {
     Loop* loop = *slot;
-    if (loop->items && itemsCross(loop->items, result)) {
-      Item* cut = outlineWithout(result, loop->items);
-      if (cut) {
-        engine::freeItemList(&result);
-        result = cut;
-      }
+    if (loop->items && itemsCross(loop->items, result.get())) {
+      if (engine::ItemListPtr cut = outlineWithout(result.get(), loop->items)) result = std::move(cut);
       engine::unlinkLoop(loop, loops);
       engine::freeLoopAndContents(&loop);
       continue;
     }
     const Item* first = loop->items;
     while (first && !engine::isPathItem(first)) first = first->next;
-    if (first && engine::classifyPointInList(midOf(*first), result, kTolerance) == 1) {
+    if (first && engine::classifyPointInList(midOf(*first), result.get(), kTolerance) == 1) {
       slot = &loop->next;
       continue;
     }
     engine::unlinkLoop(loop, loops);
     engine::freeLoopAndContents(&loop);
   }
-  *outline = result;
-  if (creases) trimCreasesToOutline(design, result, creases);
+  *outline = result.release();
+  if (creases) trimCreasesToOutline(design, *outline, creases);
 }
 
-Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
+engine::ItemListPtr sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
   if (!fold || !a || !b) return nullptr;
   engine::ItemListPtr ca = engine::copyItemListPtr(a);
   engine::ItemListPtr cb = engine::copyItemListPtr(b);
   engine::splitItemsAtCrossings(ca.head(), cb.head(), kTolerance);
-  Item* shared = nullptr;
+  engine::ItemListPtr held;
+  Item*& shared = *held.head();  // edited in place
   for (Item** slot = ca.head(); *slot;) {
     Item* i = *slot;
     if (isFoldElement(i) && distanceToPaths(midOf(*i), cb.get()) <= kTolerance) {
@@ -554,7 +539,7 @@ Item* sharedFoldEdge(const Fold* fold, const Item* a, const Item* b) {
     shared = engine::copyItemList(fold->lineItems);
   if (shared && engine::isPathItem(shared))
     orientAndSortAlongSegment(static_cast<const engine::LineItem*>(shared)->geometry, &shared);
-  return shared;
+  return held;
 }
 
 void fitFoldLineToFaces(Fold* fold) {

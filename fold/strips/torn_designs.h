@@ -14,9 +14,10 @@
 // The outline helpers of the build are exposed for their tests.
 #include <cstdint>
 
+#include "engine/geometry/item_list.h"
+
 namespace engine {
 struct EngineContext;
-struct Item;
 struct Loop;
 }  // namespace engine
 
@@ -62,7 +63,7 @@ void trimCreasesToOutline(const SceneDesign* design, const engine::Item* outline
 // copies split where they cross), oriented and ordered along the first;
 // when there are none and the fold's middle lies in or on both outlines, a
 // copy of the fold's line. Null when nothing is shared.
-engine::Item* sharedFoldEdge(const Fold* fold, const engine::Item* a, const engine::Item* b);
+engine::ItemListPtr sharedFoldEdge(const Fold* fold, const engine::Item* a, const engine::Item* b);
 
 // A fold of one line item is stretched along the edges of its faces lying
 // on it (the shorter stretch of the two faces wins); its end points,

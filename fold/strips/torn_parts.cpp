@@ -117,19 +117,18 @@ bool restStandsApart(const Item* rest) {
 }
 
 // The cut items a tear chain gives.
-Item* cutItemsOf(const SceneDesign* design, const Chain& chain) {
+engine::ItemListPtr cutItemsOf(const SceneDesign* design, const Chain& chain) {
   const Item* first = chain.items;
   if (first->typeCode == 13) {
-    Item* cuts = engine::copyItemsOfType(1, chain.items);
-    trimPathToOutline(design, *first, &cuts);
+    engine::ItemListPtr cuts(engine::copyItemsOfType(1, chain.items));
+    trimPathToOutline(design, *first, cuts.head());
     if (cuts) {
       const engine::ItemListPtr along(engine::copyItemsOfType(13, chain.items));
-      if (along) (void)bridgeGapsAlongOutline(cuts, along.get(), kBridgedTearType);  // the cuts are bridged
+      if (along) (void)bridgeGapsAlongOutline(cuts.get(), along.get(), kBridgedTearType);  // the cuts are bridged
     }
     return cuts;
   }
-  Item* copy = engine::copyItemList(first);
-  engine::freeItemList(&copy->next);
+  engine::ItemListPtr copy(engine::copyItem(first));  // the first item alone
   copy->typeCode = first->typeCode == 107 || first->typeCode == 4 ? 4 : 1;
   return copy;
 }
@@ -278,7 +277,7 @@ bool findDesignPieces(engine::EngineContext* workspace, Chain* chains, const Fol
     if (!isPartBoundingChain(type, layer)) continue;
     if (!boxesMeet(engine::pathListBox(chain->items), all, 0.0f)) continue;
     if (layer == 3 || layer == 4 || layer == 5 || type == 205)
-      engine::appendItemChain(cutItemsOf(design, *chain), &cutList);
+      engine::appendItemChain(cutItemsOf(design, *chain).release(), &cutList);
     if (layer != 3) fileOnFold(design, *chain, &slots);
   }
 

@@ -361,7 +361,7 @@ engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::
     drawing = engine::copyItem(edgePicture);
     drawing->next = nullptr;
   } else {
-    drawing = fold::drawBoardProfile(design);
+    drawing = fold::drawBoardProfile(design).release();
   }
   if (!drawing) return nullptr;
   engine::ItemTreeNode* temp = engine::newNamedSectionNode("TEMP");

@@ -17,7 +17,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 # Highest count of hand frees each folder may hold.
 LIMITS = {
-    "fold": 570,
+    "fold": 414,
     "render": 15,
 }
 

@@ -221,7 +221,7 @@ class BevelPreparationTest : public ::testing::Test {
     both(100, 50, 0, 50, 1, 1);
     both(0, 50, 0, 0, 1, 1);
   }
-  Item* prepare() {
+  engine::ItemListPtr prepare() {
     BevelPreparation request;
     request.designWorkspace = &flat;
     request.foldTree = foldTree;
@@ -240,7 +240,7 @@ TEST_F(BevelPreparationTest, ADesignWithoutBevelLinesGivesNothing) {
   board();
   both(50, 0, 50, 50, 2, 2);
   EXPECT_FALSE(hasBevelLines(&flat));
-  EXPECT_EQ(prepare(), nullptr);
+  EXPECT_EQ(prepare().get(), nullptr);
   EXPECT_EQ(markers, nullptr);
   EXPECT_EQ(linesBelow(foldTree).size(), 5u);
 }
@@ -258,8 +258,8 @@ TEST_F(BevelPreparationTest, PlainGroovesAreOnlyGrouped) {
   both(60, 0, 60, 50, 41, 2);
   both(80, 0, 80, 50, 43, 2);
   EXPECT_TRUE(hasBevelLines(&flat));
-  Item* result = prepare();
-  engine::ItemListPtr owned(result);
+  const engine::ItemListPtr owned = prepare();
+  Item* result = owned.get();
   std::vector<float> xs;
   for (const Item* i = result; i; i = i->next) {
     const LineItem* l = engine::asLine(i);
@@ -289,8 +289,8 @@ TEST_F(BevelPreparationTest, MitredGroovesMeetingAtACornerAreCutBackToTheirCross
   both(100, 0, 100, 50, 1, 1);
   both(100, 50, 0, 50, 1, 1);
   both(0, 50, 0, 0, 41, 1);  // 1 wide
-  Item* result = prepare();
-  engine::ItemListPtr owned(result);
+  const engine::ItemListPtr owned = prepare();
+  Item* result = owned.get();
   ASSERT_NE(result, nullptr);
   ASSERT_NE(result->next, nullptr);
   const LineItem* bottom = engine::asLine(result);
@@ -336,8 +336,8 @@ TEST_F(BevelPreparationTest, AJoinPieceIsFiledInThePartAndMarked) {
   both(100, 50, 0, 50, 1, 1);
   both(0, 50, 0, 0, 41, 1);
   both(0, 0, 30, 30, 43, 2);
-  Item* result = prepare();
-  engine::ItemListPtr owned(result);
+  const engine::ItemListPtr owned = prepare();
+  Item* result = owned.get();
   ASSERT_NE(result, nullptr);
   const LineItem* plain = engine::asLine(result);
   EXPECT_EQ(plain->typeCode, 43);
@@ -385,7 +385,7 @@ TEST_F(BevelPreparationTest, ASplitGrooveKeepsACutLinePerPiece) {
   both(100, 50, 0, 50, 1, 1);
   both(0, 50, 0, 0, 41, 1);
   both(50, 0, 50, 50, 42, 2);
-  engine::ItemListPtr owned(prepare());
+  const engine::ItemListPtr owned = prepare();
   std::vector<const LineItem*> bottom;
   for (const LineItem* l : linesBelow(foldTree))
     if (l->typeCode == 1 && std::fabs(l->geometry.start.y - l->geometry.end.y) < kTol &&

@@ -130,6 +130,25 @@ TEST_F(ReliefNotches, AShallowReliefNotchesTheOutlineAndGivesOneEdgeChain) {
   }
 }
 
+// The fold's elements under the relief in two pieces (split at x = 5): the
+// edge band's offset is two pieces as well, and the region closes through
+// both, giving the one edge chain of the single-piece fold.
+TEST_F(ReliefNotches, AFoldInPiecesUnderTheReliefGivesTheSameEdgeChain) {
+  engine::freeItemList(&fold->lineItems);
+  fold->lineItems = polyline({{0, 0}, {5, 0}, {10, 0}}, 2, false);
+  addLoop({{4, 0}, {5, 0.2f}, {6, 0}}, false);
+  EXPECT_EQ(reliefNotches(ws(), design, face, &outline.items, &chains), 1);
+  EXPECT_EQ(chainCodes(), std::vector<int16_t>{kReliefEdgeChain});
+  EXPECT_NEAR(enclosedArea(outline.items), 100.0f + kShallowNotchArea, 0.01f);
+  ASSERT_NE(chains, nullptr);
+  for (const Item* item = chains->items; item; item = item->next) {
+    const Point2D p = engine::curveItemStart(*item);
+    EXPECT_GE(p.y, -kTol);
+    EXPECT_LE(p.y, 0.3f + kTol);
+  }
+  engine::freeLoopList(&fold->loops);
+}
+
 TEST_F(ReliefNotches, AReliefDeeperThanTheEdgeBandGivesOnlyPlainChains) {
   addLoop({{4, 0}, {5, 1}, {6, 0}}, false);
   const int32_t made = reliefNotches(ws(), design, face, &outline.items, &chains);

@@ -337,11 +337,10 @@ TEST_F(PaperBag, BentFoldsCutFromTheLowerEnd) {
 
   // The mid fold's copy is cut where the bent fold's pieces end, except at
   // its own top end (within 1 of the item's end).
-  engine::Item* mid = splitBagMidFoldLine(d, b->mmidfold[0]);
-  ASSERT_NE(mid, nullptr);
-  EXPECT_EQ(engine::countItems(mid), 10);
-  engine::freeItemList(&mid);
-  EXPECT_EQ(splitBagMidFoldLine(d, b->lbfold), nullptr);
+  const engine::ItemListPtr mid = splitBagMidFoldLine(d, b->mmidfold[0]);
+  ASSERT_NE(mid.get(), nullptr);
+  EXPECT_EQ(engine::countItems(mid.get()), 10);
+  EXPECT_EQ(splitBagMidFoldLine(d, b->lbfold).get(), nullptr);
 }
 
 TEST_F(PaperBag, FoldDrawnDownwardsIsCutFromItsLowerEnd) {

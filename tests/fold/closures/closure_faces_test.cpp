@@ -122,12 +122,11 @@ TEST_F(ClosureFaces, ClosureMateOfACopy) {
   // The closure services lend the chain of that mate (a copy of it) for the
   // face under the panel's interior point.
   flap->items = engine::makeLine({1.2f, 0.2f}, {1.8f, 0.2f});
-  engine::Item* chain = serviceCopyClosureMateChain(ws(), source, source->faces->nextFace);
-  ASSERT_NE(chain, nullptr);
-  EXPECT_NE(chain, flap->items);
-  EXPECT_NEAR(engine::itemStartPointValue(chain).x, 1.2f, 1e-6);
-  engine::freeItemList(&chain);
-  EXPECT_EQ(serviceCopyClosureMateChain(ws(), source, source->faces), nullptr);
+  engine::ItemListPtr chain = serviceCopyClosureMateChain(ws(), source, source->faces->nextFace);
+  ASSERT_NE(chain.get(), nullptr);
+  EXPECT_NE(chain.get(), flap->items);
+  EXPECT_NEAR(engine::itemStartPointValue(chain.get()).x, 1.2f, 1e-6);
+  EXPECT_EQ(serviceCopyClosureMateChain(ws(), source, source->faces).get(), nullptr);
 }
 
 }  // namespace closure_faces_test

@@ -143,7 +143,9 @@ class BaseMates : public testing::SceneFixture {
       if (second) *second = std::string(prefix) + "8";
       return 1;
     };
-    services.offsetOutlineInwards = [](const Face*, float inset) { return squareChain({inset, inset}, 1 - 2 * inset); };
+    services.offsetOutlineInwards = [](const Face*, float inset) {
+      return engine::ItemListPtr(squareChain({inset, inset}, 1 - 2 * inset));
+    };
     services.connectMatePair = [](engine::EngineContext*, Mate* a, Mate* b) {
       a->state = b->state = 1;
       return 1;
@@ -225,16 +227,15 @@ TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
       *slot = engine::makeLine(c[from % 4], c[to % 4]);
       slot = &(*slot)->next;
     }
-    Item* inset = serviceOffsetOutlineInwards(&face, 0.25f);
-    ASSERT_NE(inset, nullptr) << reversed;
+    engine::ItemListPtr inset = serviceOffsetOutlineInwards(&face, 0.25f);
+    ASSERT_NE(inset.get(), nullptr) << reversed;
     engine::BoundingBox box;
-    engine::itemListBox(inset, &box);
+    engine::itemListBox(inset.get(), &box);
     EXPECT_NEAR(box.xmin, 0.25f, engine::kPointTolerance) << reversed;
     EXPECT_NEAR(box.ymax, 0.75f, engine::kPointTolerance) << reversed;
-    engine::freeItemList(&inset);
     engine::freeItemList(&face.outline);
   }
-  EXPECT_EQ(serviceOffsetOutlineInwards(&face, 0.25f), nullptr);  // no outline
+  EXPECT_EQ(serviceOffsetOutlineInwards(&face, 0.25f).get(), nullptr);  // no outline
 }
 
 TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
@@ -246,7 +247,7 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
   };
   const Case cases[] = {
       {"no outline", kErectTestOutlines,
-       [](ClosureServices* s) { s->offsetOutlineInwards = [](const Face*, float) -> Item* { return nullptr; }; },
+       [](ClosureServices* s) { s->offsetOutlineInwards = [](const Face*, float) -> engine::ItemListPtr { return nullptr; }; },
        kClosureNothing},
       {"existing mates needed", kErectExistingMates, [](ClosureServices*) {}, kClosureMissing},
       {"marker clash", kErectTestOutlines,

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "engine/geometry/curves.h"
@@ -204,11 +205,11 @@ TEST(FoldLineEdits, MarkedChainsBridgedAlongTheLineReplaceIt) {
 TEST(ReplaceFoldElement, NewItemsBecomeFoldsAndTheFacesCloseAlongTheOldLine) {
   TwoFaceFold model;
   // The first item runs against the fold and is turned round.
-  engine::Item* items = engine::makeLine({40, 0}, {30, 0});
-  engine::appendItem(&items, engine::makeLine({60, 0}, {70, 0}));
-  engine::appendItem(&items, engine::makeLine({90, 0}, {80, 0}));
+  engine::ItemListPtr items(engine::makeLine({40, 0}, {30, 0}));
+  engine::appendItem(items.head(), engine::makeLine({60, 0}, {70, 0}));
+  engine::appendItem(items.head(), engine::makeLine({90, 0}, {80, 0}));
   engine::Item* path = engine::makeLine({1, 1}, {2, 2});  // scratch: emptied first
-  replaceFoldElement(nullptr, &model.design, model.fold, items, &path);
+  replaceFoldElement(nullptr, &model.design, model.fold, std::move(items), &path);
   EXPECT_EQ(path, nullptr);
   ASSERT_EQ(model.design.foldCount, 3);
   expectFoldLine(*model.fold, {30, 0}, {40, 0});
@@ -220,7 +221,8 @@ TEST(ReplaceFoldElement, NewItemsBecomeFoldsAndTheFacesCloseAlongTheOldLine) {
   expectClosedArea(model.far.outline, 5000.0);
   // Without its faces the fold is left alone and the items are freed.
   model.fold->face2 = model.fold->farFace = nullptr;
-  replaceFoldElement(nullptr, &model.design, model.fold, engine::makeLine({0, 0}, {1, 0}), nullptr);
+  replaceFoldElement(nullptr, &model.design, model.fold, engine::ItemListPtr(engine::makeLine({0, 0}, {1, 0})),
+                     nullptr);
   expectFoldLine(*model.fold, {30, 0}, {40, 0});
 }
 
@@ -256,7 +258,7 @@ TEST_F(ReplacedFoldFaces, SectionOutlinesAreNumberedAgainAndSharedWithTheCopies)
   fold->face1 = faces[0];
   fold->face2 = faces[1];
   master->folds = fold;
-  replaceFoldElement(ws(), master, fold, engine::makeLine({30, 0}, {40, 0}), nullptr);
+  replaceFoldElement(ws(), master, fold, engine::ItemListPtr(engine::makeLine({30, 0}, {40, 0})), nullptr);
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(shared[k]->outline, faces[k]->outline);
     Item* held = nullptr;

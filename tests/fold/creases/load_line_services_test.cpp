@@ -36,6 +36,7 @@ struct List {
   Item* items = nullptr;
   List() = default;
   explicit List(Item* first) : items(first) {}
+  explicit List(engine::ItemListPtr first) : items(first.release()) {}
   ~List() { engine::freeItemList(&items); }
   List(const List&) = delete;
   List& operator=(const List&) = delete;
@@ -209,8 +210,8 @@ TEST_F(LoadLineServices, OffsetsWithFallback) {
     engine::itemMidpoint(*i, middle);
     EXPECT_NEAR(engine::nearestPointOnList(run.items, middle, nullptr, nullptr, nullptr), 1.0f, kTol);
   }
-  EXPECT_EQ(offsetWithFallback(1.0f, nullptr), nullptr);
-  EXPECT_EQ(offsetOpenWithFallback(1.0f, nullptr), nullptr);
+  EXPECT_EQ(offsetWithFallback(1.0f, nullptr).get(), nullptr);
+  EXPECT_EQ(offsetOpenWithFallback(1.0f, nullptr).get(), nullptr);
 }
 
 }  // namespace load_line_services_test

@@ -260,7 +260,8 @@ TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
   for (float angle : {0.0f, 30.0f, 90.0f, 160.0f}) {
     SCOPED_TRACE(angle);
     float first = angle;
-    engine::Item* bent = makeBendHandleLines(fit, 0, &first, 0.0f, 0.0f);
+    const engine::ItemListPtr held = makeBendHandleLines(fit, 0, &first, 0.0f, 0.0f);
+    engine::Item* bent = held.get();
     ASSERT_NE(bent, nullptr);
     float total = 0.0f;
     for (engine::Item* item = bent; item; item = item->next)
@@ -277,11 +278,10 @@ TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
     engine::Point2D p, t, n;
     ASSERT_TRUE(pointOnPath(bent, 50.0f, &p, &t, &n));
     EXPECT_NEAR(p.y - 1.5f * n.y, 1.5f, testkit::kChainedTolerance);
-    engine::freeItemList(&bent);
   }
   fit.kind = kHandHoldHardwareKind;
   float first = 30.0f;
-  EXPECT_EQ(makeBendHandleLines(fit, 0, &first, 0, 0), nullptr);
+  EXPECT_EQ(makeBendHandleLines(fit, 0, &first, 0, 0).get(), nullptr);
   EXPECT_EQ(getHandleShift(fit, 30.0f, 0.0f, 0.0f), 0.0f);
 }
 
@@ -298,7 +298,8 @@ TEST(HandleLines, KindTwentyFourKeepsEachPieceAndAStraightFirstArc) {
   for (float first : {0.05f, 40.0f}) {
     SCOPED_TRACE(first);
     float a1 = first;
-    engine::Item* bent = buildGripAndArcs(fit, arc1, arc2, a1, 0.0f, 60.0f);
+    const engine::ItemListPtr held = buildGripAndArcs(fit, arc1, arc2, a1, 0.0f, 60.0f);
+    engine::Item* bent = held.get();
     ASSERT_EQ(engine::countItems(bent), 3);
     const auto& grip = static_cast<engine::LineItem*>(bent)->geometry;
     const auto& b1 = static_cast<engine::LineItem*>(bent->next)->geometry;
@@ -312,7 +313,6 @@ TEST(HandleLines, KindTwentyFourKeepsEachPieceAndAStraightFirstArc) {
     EXPECT_NEAR(b1.end.y, b2.start.y, testkit::kChainedTolerance);
     EXPECT_NEAR(b2.end.x, 40.0f, testkit::kComputedTolerance);  // arc 2 keeps its end
     EXPECT_NEAR(std::fabs(b2.sweep), 60.0f * kDegreesToRadians, testkit::kComputedTolerance);
-    engine::freeItemList(&bent);
   }
   // The first angle is corrected only for a steep third angle at bend 3
   // (or -1), and only when the handle would cut its back plate (its top at
@@ -322,10 +322,8 @@ TEST(HandleLines, KindTwentyFourKeepsEachPieceAndAStraightFirstArc) {
   for (const auto& [index, third, corrected] :
        {std::tuple{3, 20.0f, false}, std::tuple{0, 50.0f, false}, std::tuple{3, 50.0f, true}}) {
     float first = 40.0f;
-    engine::Item* lines = makeBendHandleLines(fit, index, &first, 0.0f, third);
-    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(makeBendHandleLines(fit, index, &first, 0.0f, third).get(), nullptr);
     EXPECT_EQ(first != 40.0f, corrected) << index << " " << third;
-    engine::freeItemList(&lines);
   }
 }
 

@@ -334,15 +334,14 @@ TEST(SplitEdgeFolds, LoopCopiesAndAFlatAreaInTwo) {
   engine::Item* flat =
       chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}},
             {1, 1, 1, 1, 1, 1, 1, 1});
-  engine::Item* second = splitFlatFaceInTwo(&flat);
-  ASSERT_NE(second, nullptr);
+  const engine::ItemListPtr second = splitFlatFaceInTwo(&flat);
+  ASSERT_NE(second.get(), nullptr);
   EXPECT_NEAR(std::fabs(area(flat)), 100.0, testkit::kChainedTolerance);
-  EXPECT_NEAR(std::fabs(area(second)), 100.0, testkit::kChainedTolerance);
+  EXPECT_NEAR(std::fabs(area(second.get())), 100.0, testkit::kChainedTolerance);
   engine::freeItemList(&flat);
-  engine::freeItemList(&second);
   flat = chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 10.01f}, {10, 10.01f}, {10, 10}, {0, 10}, {0, 0}},
                {1, 1, 1, 1, 1, 1, 1, 1});
-  EXPECT_EQ(splitFlatFaceInTwo(&flat), nullptr);
+  EXPECT_EQ(splitFlatFaceInTwo(&flat).get(), nullptr);
   EXPECT_EQ(engine::countItems(flat), 8) << "left as it was";
   engine::freeItemList(&flat);
 }

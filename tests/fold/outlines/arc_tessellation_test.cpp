@@ -153,19 +153,17 @@ TEST(TessellateCopy, RetriesCoarserAndReturnsTheLastAttempt) {
   // by step is coarser, and the third attempt is returned whatever its size.
   Item* list = nullptr;
   for (int i = 0; i < 60; ++i) engine::appendItem(&list, arc(500, 6.0f));
-  Item* copy = tessellateCopyStep(-1.0f, 0.5f, list);
+  engine::ItemListPtr held = tessellateCopyStep(-1.0f, 0.5f, list);
+  Item* copy = held.get();
   Item* third = engine::copyItemList(list);
   tessellateArcsTol(&third, 0.8f, 0.5f);
   EXPECT_GT(engine::countItems(copy), 800);
   EXPECT_EQ(engine::countItems(copy), engine::countItems(third));
   EXPECT_EQ(engine::countItems(list), 60);  // the source is untouched
-  engine::freeItemList(&copy);
   engine::freeItemList(&third);
   // A small list is tessellated once.
   Item* one = arc(10, kQuarter);
-  Item* small = tessellateCopy(1.0f, one);
-  EXPECT_EQ(engine::countItems(small), 6);
-  engine::freeItemList(&small);
+  EXPECT_EQ(engine::countItems(tessellateCopy(1.0f, one).get()), 6);
   engine::freeItemList(&one);
   engine::freeItemList(&list);
 }

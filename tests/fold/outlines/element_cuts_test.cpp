@@ -111,12 +111,11 @@ TEST(CutOutlineBetween, ThePointsTouchNearestTheOtherPointIsCut) {
   for (const Case& c : cases) {
     Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {5, -5}});
     const float total = engine::itemListLength(list);
-    Item* rest = cutOutlineBetween(p, c.other, &list);
+    const engine::ItemListPtr rest = cutOutlineBetween(p, c.other, &list);
     EXPECT_NEAR(engine::itemListLength(list), c.keptLength, testkit::kChainedTolerance) << c.name;
-    EXPECT_NEAR(engine::itemListLength(rest), total - c.keptLength, testkit::kChainedTolerance) << c.name;
+    EXPECT_NEAR(engine::itemListLength(rest.get()), total - c.keptLength, testkit::kChainedTolerance) << c.name;
     EXPECT_NEAR(engine::curveItemStart(*rest).x, p.x, testkit::kChainedTolerance) << c.name;
     engine::freeItemList(&list);
-    engine::freeItemList(&rest);
   }
 }
 
@@ -133,11 +132,10 @@ TEST(CutOutlineBetween, AtACornerTheStartOrNowhere) {
   };
   for (const Case& c : cases) {
     Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    Item* rest = cutOutlineBetween(c.p, {5, 10}, &list);
+    const engine::ItemListPtr rest = cutOutlineBetween(c.p, {5, 10}, &list);
     EXPECT_EQ(engine::countItems(list), c.keptElements) << c.name;
-    EXPECT_EQ(engine::countItems(rest), c.restElements) << c.name;
+    EXPECT_EQ(engine::countItems(rest.get()), c.restElements) << c.name;
     engine::freeItemList(&list);
-    engine::freeItemList(&rest);
   }
 }
 

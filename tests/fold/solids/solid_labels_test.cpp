@@ -352,11 +352,10 @@ TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
   rect(0, 0, 1, 3);
   SolidLabel* label = newSolidLabel();
   engine::buildItemTree(&items, 0, &label->section);
-  engine::Item* outline = labelOutline(nullptr, *label);
-  ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(outlineArea(outline), 4 + 2, testkit::kComputedTolerance);  // counterclockwise
-  EXPECT_FALSE(outlineIsRectangular(outline));     // 6 of the box's 12
-  engine::freeItemList(&outline);
+  engine::ItemListPtr outline = labelOutline(nullptr, *label);
+  ASSERT_NE(outline.get(), nullptr);
+  EXPECT_NEAR(outlineArea(outline.get()), 4 + 2, testkit::kComputedTolerance);  // counterclockwise
+  EXPECT_FALSE(outlineIsRectangular(outline.get()));     // 6 of the box's 12
   engine::freeItemTree(&label->section);
 
   // Only a text: the section's box is the outline.
@@ -365,11 +364,10 @@ TEST(SolidLabels, OutlineOfLinesAndOfAnEmptyLabel) {
   engine::buildItemTree(&list, 0, &label->section);
   label->section->box = {2, 5, 1, 3};
   outline = labelOutline(nullptr, *label);
-  ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(outlineArea(outline), 6.0f, testkit::kRoundingTolerance);
-  EXPECT_TRUE(outlineIsRectangular(outline));
+  ASSERT_NE(outline.get(), nullptr);
+  EXPECT_NEAR(outlineArea(outline.get()), 6.0f, testkit::kRoundingTolerance);
+  EXPECT_TRUE(outlineIsRectangular(outline.get()));
   EXPECT_EQ(outline->typeCode, 14);
-  engine::freeItemList(&outline);
   engine::freeItemTree(&label->section);
   freeSolidLabel(&label);
 }
@@ -390,10 +388,9 @@ TEST(SolidLabels, PicturesGiveTheirCornersUnlessInAnImageFrame) {
   engine::buildItemTree(&framed, 0, &frame);
   engine::makeSectionNode(frame, 500)->sectionClass = engine::kClassImageFrame;
   engine::insertItemNode(frame, label->section);
-  engine::Item* outline = labelOutline(nullptr, *label);
-  ASSERT_NE(outline, nullptr);
-  EXPECT_NEAR(outlineArea(outline), 2.0f, testkit::kRoundingTolerance);
-  engine::freeItemList(&outline);
+  const engine::ItemListPtr outline = labelOutline(nullptr, *label);
+  ASSERT_NE(outline.get(), nullptr);
+  EXPECT_NEAR(outlineArea(outline.get()), 2.0f, testkit::kRoundingTolerance);
   engine::freeItemTree(&label->section);
   freeSolidLabel(&label);
 }

@@ -350,12 +350,12 @@ TEST(SolidProfileAlign, TinyPairJoinsItsNeighbour) {
   }
 }
 
-Item* labelRectangle(engine::EngineContext*, const SolidLabel*) {
-  return rectangle(100, 20, 140, 30);
+engine::ItemListPtr labelRectangle(engine::EngineContext*, const SolidLabel*) {
+  return engine::ItemListPtr(rectangle(100, 20, 140, 30));
 }
-Item* labelTriangle(engine::EngineContext*, const SolidLabel*) {
-  Item* list = nullptr;
-  addPolyline(&list, {{100, 20}, {140, 20}, {120, 30}, {100, 20}});
+engine::ItemListPtr labelTriangle(engine::EngineContext*, const SolidLabel*) {
+  engine::ItemListPtr list;
+  addPolyline(list.head(), {{100, 20}, {140, 20}, {120, 30}, {100, 20}});
   return list;
 }
 
