@@ -28,16 +28,17 @@ void engineLineTypeBox(EngineContext* workspace, EngineView* view, const std::st
 // The number of print items of the workspace (0 without any).
 int engineItemTypeCount(EngineContext* workspace);
 
-// The closed loops formed by the cutting lines (every line and arc item whose
-// line type is not a crease, 2 or 223..224) joined end to end within 0.254
-// mm: the gross area of the outer loops and the area less the holes (loops
+// The closed loops formed by the design's outline lines (its cutting classes
+// and line types), split where they cross and closed within 0.254 mm
+// (designLoopAreas, engine/diemaking/loop_areas.h): the gross area of the outer loops and the area less the holes (loops
 // inside another loop), in square millimetres. The whole design is measured
 // whatever the part; the loops are not kept.
 void engineDesignLoopAreas(EngineContext* workspace, EngineView* view, int part, float& grossArea,
                            float& netArea);
 
-// The holes with bridges (a piece of the loop carries bridges) apart from
-// those without: the gross area less the unbridged holes and the area of the
+// The holes with bridges (a rule of the loop carries bridges) apart from
+// those without, as designNetAreas (engine/layouts/design_extents.h) measures
+// them: the gross area less the unbridged holes and the area of the
 // bridged holes, in square document units (millimetres divided by the unit
 // factor). False, both 0, when the design holds more than itemLimit cutting
 // lines (0: no limit).

@@ -30,6 +30,7 @@
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/design_extents.h"
+#include "engine/layouts/design_size.h"
 #include "engine/layouts/layout_placements.h"
 #include "engine/layouts/nesting_params.h"
 #include "engine/variables/variable_access.h"
@@ -62,25 +63,6 @@ std::vector<int> takeWholeArguments(EngineGlobals& g, int count) {
 
 bool pushResultText(EngineGlobals& g, const std::string& text) {
   return pushBuiltinText(g, text.c_str(), static_cast<int>(text.size()));
-}
-
-// The master layout part of layout L; 0 when there is none.
-int layoutPartOf(EngineContext* workspace, int layout) {
-  if (layout > 0) return findMasterPart(workspace, layout);
-  if (layout < 0) return 0;
-  const int current = getCurrentPart(workspace);
-  return current > 0 ? getPartMaster(workspace, current) : 0;
-}
-
-// The part at sheet s of layout L: the current part for s = 0, else sheet s
-// of the layout's job; 0 when there is none.
-int partAtSheet(EngineContext* workspace, int layout, int sheet) {
-  if (sheet == 0) return getCurrentPart(workspace);
-  if (sheet < 0) return 0;
-  const int master = layoutPartOf(workspace, layout);
-  if (master <= 0) return 0;
-  const std::vector<int> sheets = listMasterSheets(workspace, master);
-  return static_cast<size_t>(sheet) <= sheets.size() ? sheets[static_cast<size_t>(sheet - 1)] : 0;
 }
 
 float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
@@ -199,7 +181,7 @@ void jobValueFunction(EngineGlobals& g, int) {
   result = 0.0f;
   EngineContext* workspace = currentCanvas();
   if (workspace == nullptr || a[0] < 0) return;
-  const int master = layoutPartOf(workspace, a[0]);
+  const int master = layoutMasterPart(workspace, a[0]);
   if (master <= 0) return;
   switch (a[1]) {
     case 1:
@@ -235,7 +217,7 @@ void jobPartFunction(EngineGlobals& g, int) {
   result = 0.0f;
   EngineContext* workspace = currentCanvas();
   if (workspace == nullptr || a[0] < 0 || a[1] < 1) return;
-  const int master = layoutPartOf(workspace, a[0]);
+  const int master = layoutMasterPart(workspace, a[0]);
   const std::vector<PartQuantity> entries =
       master > 0 ? listLayoutPartQuantities(workspace, master, false) : std::vector<PartQuantity>{};
   if (entries.size() < static_cast<size_t>(a[1])) {
@@ -259,7 +241,7 @@ void jobTextValue(EngineGlobals& g, int) {
   g.parsed.numberCount = static_cast<int16_t>(g.parsed.numberCount - 1);
   std::string text;
   EngineContext* workspace = currentCanvas();
-  const int master = workspace != nullptr && a[0] >= 0 ? layoutPartOf(workspace, a[0]) : 0;
+  const int master = workspace != nullptr && a[0] >= 0 ? layoutMasterPart(workspace, a[0]) : 0;
   if (master > 0) {
     if (a[1] == 1) {
       text = getJobLayoutName(workspace, master);
@@ -285,7 +267,7 @@ void layoutValueFunction(EngineGlobals& g, int) {
   result = 0.0f;
   EngineContext* workspace = currentCanvas();
   if (workspace == nullptr || a[0] < 0 || a[1] < 0) return;
-  const int part = partAtSheet(workspace, a[0], a[1]);
+  const int part = layoutPartAt(workspace, a[0], a[1]);
   if (part <= 0) return;
   const double scale = builtinUnitScale();
   double width = 0.0, height = 0.0;
@@ -333,7 +315,7 @@ void layoutPartFunction(EngineGlobals& g, int) {
   result = 0.0f;
   EngineContext* workspace = currentCanvas();
   if (workspace == nullptr || a[0] < 0 || a[1] < 0 || a[2] < 1) return;
-  const int part = partAtSheet(workspace, a[0], a[1]);
+  const int part = layoutPartAt(workspace, a[0], a[1]);
   const std::vector<PartQuantity> entries =
       part > 0 ? listLayoutPartQuantities(workspace, part, true) : std::vector<PartQuantity>{};
   if (entries.size() < static_cast<size_t>(a[2])) {
@@ -355,7 +337,7 @@ void layoutTextValue(EngineGlobals& g, int) {
   std::string name;
   EngineContext* workspace = currentCanvas();
   if (workspace != nullptr && a[2] == 1) {
-    const int part = partAtSheet(workspace, a[0], a[1]);
+    const int part = layoutPartAt(workspace, a[0], a[1]);
     if (part > 0) (void)getPartName(workspace, part, name);
   }
   (void)pushResultText(g, name);

@@ -177,8 +177,11 @@ void recordEntry(UnitConversionTable& table, int first, int last, float value, f
     *at = entry;
     return;
   }
-  // A full table leaves the further literals as written.
-  if (table.count >= kUnitTableSize) return;
+  // A full table takes no more: the conversion is then refused as a whole.
+  if (table.count >= kUnitTableSize) {
+    table.overflow = true;
+    return;
+  }
   std::move_backward(at, end, end + 1);
   *at = entry;
   ++table.count;
@@ -786,6 +789,136 @@ float evalSpanAsNumber(int first, int last) {
   return value;
 }
 
+namespace {
+
+// Parses the command line's whole text as an expression of the kind; the
+// root (its outer group taken off), or null when it does not parse. The
+// status is left as it was.
+ExprNode* parseLineOfKind(EngineGlobals& g, ExpressionKind kind) {
+  const platform::StatusWord before = g.statusCode;
+  const int16_t column = g.errorColumn;
+  g.statusCode.clear();
+  ExprNode* root = nullptr;
+  if (parseExprTree(exprNodePool(), 1, parserState().lineLength, root) && root != nullptr)
+    checkExprNode(icodeCompiler().check, *root, kind);
+  const bool ok = g.statusCode.isBlank() && root != nullptr;
+  g.statusCode = before;
+  g.errorColumn = column;
+  while (ok && root->kind == expr::kGroup) {
+    const std::vector<ExprNode*> inner = argumentsOf(*root);
+    if (inner.size() != 1) break;
+    root = inner.front();
+  }
+  return ok ? root : nullptr;
+}
+
+// The truncated value of a literal argument; false for any other node.
+bool literalValue(const ExprNode* node, int32_t& out) {
+  if (!node || !isNumberLiteral(node->kind)) return false;
+  int start = 0, end = 0;
+  subtreeSpan(*node, start, end);
+  out = static_cast<int32_t>(evalSpanAsNumber(start, end));
+  return true;
+}
+
+// The operands of the kind among those of a text join, nested joins
+// searched too.
+void collectConcatOperands(const ExprNode& node, ExpressionKind kind, std::vector<ExprNode*>& out) {
+  for (ExprNode* operand : argumentsOf(node)) {
+    if (operand->kind == expr::kTconcat) collectConcatOperands(*operand, kind, out);
+    else if (operand->kind == kind) out.push_back(operand);
+  }
+}
+
+bool sameShape(const CalcExpression& a, const CalcExpression& b) {
+  return a.kind == b.kind && a.unit == b.unit && a.format == b.format && a.decimals == b.decimals &&
+         a.lower == b.lower;
+}
+
+}  // namespace
+
+int analyzeCalcExpression(std::string_view text, CalcExpression& out) {
+  out = CalcExpression{};
+  out.numberText = std::string(text);
+  if (text.empty() || text.size() >= static_cast<size_t>(kCommandLineSize)) return 0;
+  EngineGlobals& g = engineGlobals();
+  NestedParse nested;
+  setCommandLine(text);
+  ExprNode* root = parseLineOfKind(g, expr::kText);
+  if (!root) return 0;
+  static const int kString = builtinCodeOf("STRing"), kNumText = builtinCodeOf("NUMTEXT"),
+                   kConcat = expr::kTconcat, kLenUnit = builtinCodeOf("LENUNIT"),
+                   kAreaUnit = builtinCodeOf("AREAUNIT");
+  std::string source(text);
+  if (root->kind == kString) {
+    const size_t open = source.find('(', 1);
+    const size_t close = source.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close <= open) return 1;
+    source = source.substr(open + 1, close - open - 1);
+    out.numberText = source;
+    setCommandLine(source);
+    root = parseLineOfKind(g, expr::kText);
+    if (!root) return 1;
+  }
+  ExprNode* value = nullptr;
+  if (root->kind == kNumText) {
+    const std::vector<ExprNode*> args = argumentsOf(*root);
+    if (args.empty()) return 1;
+    int32_t v = 0;
+    if (args.size() > 1 && literalValue(args[1], v)) out.format = v;
+    if (args.size() > 2 && literalValue(args[2], v)) out.decimals = v;
+    if (args.size() > 3 && literalValue(args[3], v)) out.lower = v;
+    value = args[0];
+  } else if (root->kind == kConcat) {
+    constexpr int kMostCalls = 4;
+    std::vector<ExprNode*> calls;
+    collectConcatOperands(*root, kNumText, calls);
+    const int count = static_cast<int>(calls.size());
+    if (count == 0 || count > kMostCalls) return 1;
+    // The calls' spans, then each call's own analysis (a nested parse).
+    std::vector<std::pair<int, int>> spans;
+    for (int i = 0; i < count; ++i) {
+      int start = 0, end = 0;
+      subtreeSpan(*calls[static_cast<size_t>(i)], start, end);
+      spans.push_back({start, end});
+    }
+    std::sort(spans.begin(), spans.end());
+    std::string rebuilt;
+    size_t from = 0;
+    CalcExpression common;
+    for (size_t i = 0; i < spans.size(); ++i) {
+      const size_t first = static_cast<size_t>(spans[i].first - 1), last = static_cast<size_t>(spans[i].second);
+      if (first < from || last > source.size()) return 1;
+      CalcExpression part;
+      if (analyzeCalcExpression(std::string_view(source).substr(first, last - first), part) != 1) return 1;
+      if (i == 0) common = part;
+      if (!sameShape(common, part)) return 1;
+      rebuilt += source.substr(from, first - from) + part.numberText;
+      from = last;
+    }
+    rebuilt += source.substr(from);
+    const std::string kept = std::move(rebuilt);
+    out = common;
+    out.numberText = kept;
+    return 1;
+  } else {
+    setCommandLine(source);
+    value = parseLineOfKind(g, expr::kNumber);
+    if (!value) return 1;
+  }
+  if (value->kind == kLenUnit || value->kind == kAreaUnit) {
+    const std::vector<ExprNode*> args = argumentsOf(*value);
+    out.kind = value->kind == kLenUnit ? 1 : 2;
+    int32_t unit = 0;
+    if (args.size() > 1 && literalValue(args[1], unit)) out.unit = unit;
+    if (!args.empty()) out.numberText = spanText(*args[0]);
+  } else {
+    out.kind = 3;
+    out.numberText = spanText(*value);
+  }
+  return 1;
+}
+
 void noteArgumentSpans(int option, int valueStart, int valueEnd) {
   UnitCheckState& u = unitCheckState();
   if (u.recordArgumentSpans == 0) return;
@@ -861,6 +994,12 @@ int convertExpressionUnits(std::string_view text, int lengthPower, bool toMetric
     if (std::any_of(table->entries.begin(), end,
                     [](const UnitConversionEntry& e) { return e.power < -0.0001f || e.power > 1.0001f; }))
       result = inferExpressionUnits(*root, toMetric, mode, 2, cls, pw, *table);
+  }
+  if (table->overflow) {
+    // More literals than the table holds: converting some of them only
+    // would mix the units of one text, so the text stays as it was.
+    converted = std::string(text);
+    return 3;
   }
   if (result == 2) {
     if (table->fixing != nullptr) fixingText = spanText(*table->fixing);

@@ -15,6 +15,7 @@
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/builtins/command_text_rewrite.h"
+#include "engine/builtins/expression_services.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/compiler/command_compiler.h"
 #include "engine/context/current_context.h"
@@ -71,42 +72,6 @@ bool parseSearchName(EngineGlobals& g, std::string_view nameText, VariableName& 
   return g.statusCode.isBlank();
 }
 
-// The compile that a search runs writes into a page of its own; the scratch
-// pages that compiled texts run from are put back all the same.
-struct ScratchGuard {
-  explicit ScratchGuard(EngineGlobals& g) : g_(g), saved_(g.interpreter.scratch) {}
-  ~ScratchGuard() {
-    g_.interpreter.scratch.scratchEnd = saved_.scratchEnd;
-    g_.interpreter.scratch.scratchWritePos = saved_.scratchWritePos;
-    g_.interpreter.scratch.scratchLevel = saved_.scratchLevel;
-  }
-  ScratchGuard(const ScratchGuard&) = delete;
-  ScratchGuard& operator=(const ScratchGuard&) = delete;
-
- private:
-  EngineGlobals& g_;
-  ScratchPages saved_;
-};
-
-// Compiles the text as the kind (a command line for kCommandLineKind) with
-// the collector looking for the name; the 1-based columns of the references
-// found. The status is the compile's.
-std::vector<int> findReferences(EngineGlobals& g, const VariableName& name, std::string_view text, int kind) {
-  ScratchGuard scratch(g);
-  IcodeCompiler& c = icodeCompiler();
-  const VariableUseCollector before = c.uses;
-  c.uses = VariableUseCollector{};
-  c.uses.active = true;
-  c.uses.mode = 1;
-  c.uses.wanted = name;
-  setCommandLine(text);
-  bool computed = false;
-  (void)compileLineCode(c, kind, false, computed);
-  std::vector<int> found = std::move(c.uses.positions);
-  c.uses = before;
-  return found;
-}
-
 // REPVAR: texts name, replacement, text; the text with every reference
 // replaced takes the place of the three.
 void replaceVariableReferences(EngineGlobals& g, int) {
@@ -117,7 +82,7 @@ void replaceVariableReferences(EngineGlobals& g, int) {
   std::string text = textArgument(g, first + 2);
   VariableName name;
   if (parseSearchName(g, nameText, name)) {
-    std::vector<int> at = findReferences(g, name, text, expr::kText);
+    std::vector<int> at = findVariableReferences(g, name, text, expr::kText);
     if (g.statusCode.isBlank()) {
       std::string result = text;
       std::sort(at.begin(), at.end());
@@ -149,7 +114,7 @@ void countVariableReferences(EngineGlobals& g, int code) {
   float count = -1.0f;
   if (parseSearchName(g, nameText, name)) {
     const int kind = code == builtinCodeOf("VARUSEDC") ? kCommandLineKind : expr::kText;
-    const std::vector<int> at = findReferences(g, name, text, kind);
+    const std::vector<int> at = findVariableReferences(g, name, text, kind);
     if (g.statusCode.isBlank()) count = static_cast<float>(at.size());
   }
   (void)pushNumber(g, count);
@@ -160,7 +125,7 @@ int searchRecords(EngineGlobals& g, const VariableName& name, const UndoRecord* 
   for (; record != nullptr; record = record->next) {
     if (!record->hasText || record->commandText.empty()) continue;
     g.interpreter.systemVariables.pendingSystemVariableCount = 0;
-    const int count = static_cast<int>(findReferences(g, name, record->commandText, kCommandLineKind).size());
+    const int count = static_cast<int>(findVariableReferences(g, name, record->commandText, kCommandLineKind).size());
     g.statusCode.clear();  // a recorded command in error is passed over
     if (count > 0) return count;
   }

@@ -31,6 +31,7 @@ struct UnitConversionTable {
   const ExprNode* conflicting = nullptr;  // the node found against it
   std::array<UnitConversionEntry, kUnitTableSize> entries{};
   int32_t count = 0;  // entries stand in ascending order of first position
+  bool overflow = false;  // a literal found no room
 };
 
 // One numeric argument recorded by the command parser while
@@ -74,7 +75,9 @@ int inferExpressionUnits(ExprNode& node, bool toMetric, int mode, int pass, int&
 // unit written out ("*#I", "*#M"). Answers 0 nothing converted, 1
 // converted, 2 unit conflict (fixing and conflict texts given; in mode 2 also
 // a literal of a power other than 1, with the source as fixing text), 3
-// undecidable, 4 a variable of another kind, 5 not a number expression.
+// undecidable (also when the expression holds more literals to convert than
+// the table's kUnitTableSize: the text is then given back unchanged), 4 a
+// variable of another kind, 5 not a number expression.
 int convertExpressionUnits(std::string_view text, int lengthPower, bool toMetric, int mode,
                            std::string& converted, std::string& fixingText, std::string& conflictText);
 
@@ -99,6 +102,23 @@ int convertCommandUnits(int direction, std::string& text, std::string& fixingTex
 // fixed unit or a listed system variable, 5 variables with literals, 6 an
 // unlisted system variable.
 int valueClass(const ExprNode& node);
+// The shape of a calculated expression of the defaults: which number it
+// formats and how. kind 1 a length (LENUNIT), 2 an area (AREAUNIT), 3 any
+// other number expression, 4 not one the shape can be told of.
+struct CalcExpression {
+  std::string numberText;  // the expression of the number
+  int32_t kind = 4;
+  int32_t unit = 0;
+  int32_t format = 0;
+  int32_t decimals = 3;
+  int32_t lower = 0;
+};
+// Analyses a text expression: STRing(...) is unwrapped; NUMTEXT(v, format,
+// decimals, lower) gives its literal settings and v; a TCONcat of one to
+// four NUMTEXT calls of one shape gives that shape with each call replaced
+// by its number text; otherwise the text as a number expression. 1 when
+// analysed (kind 1 to 4), 0 when the text is not an expression.
+int analyzeCalcExpression(std::string_view text, CalcExpression& out);
 // The value of positions first..last of the command line as a number
 // expression; 0 when it does not evaluate (the status is left as it was).
 float evalSpanAsNumber(int first, int last);

@@ -127,7 +127,7 @@ constexpr int16_t kCommandGroups[] = {
     31, 1, 3, 14, 15, 16, -1,  // BRIMOVE
     33, 34, -1,  // CDEfault
     34, 7, 16, 20, 28, -1,  // CHAMFER
-    35, 3, 7, 8, 15, 42, 48, -1,  // CHAnge
+    35, 1, 3, 7, 8, 15, 42, 48, -1,  // CHAnge (1: the line attributes it changes)
     36, 9, -1,  // CHANGETEXt
     39, 48, -1,  // CHFILL
     40, 0, 5, 7, 9, 15, 28, 30, 41, 48, -1,  // CHOP

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/context/command_tables.h"
+#include "engine/context/pull_down_display.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
 
@@ -154,6 +155,9 @@ struct EngineServices {
   // The split command's part in the splits of stored items, from the
   // geometry commands.
   SplitCommandHooks splitCommand;
+  // The front end's showing of the programs' pull-down menus
+  // (engine/context/pull_down_display.h).
+  PullDownMenuDisplay pullDownDisplay = nullptr;
 };
 
 // The record the start-up built, for the top of the program (the front end,

@@ -169,7 +169,7 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // record, the change region, the temporary pick items and markers, and the
   // queue of items to draw.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5264, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5304, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;
@@ -179,6 +179,8 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   destination->transformsSet = source.transformsSet;
   destination->selectionSwitch = source.selectionSwitch;
   copyItemFilter(&source.filter, &destination->filter);
+  destination->defaultStyleName = source.defaultStyleName;
+  destination->plotStyleInUse = source.plotStyleInUse;
   destination->display1 = source.display1;
   destination->display2 = source.display2;
   destination->displaySwitches = source.displaySwitches;

@@ -213,6 +213,10 @@ struct EngineView {
   // items only while it is on.
   uint8_t selectionSwitch = 0;
   ItemFilter filter;          // the view's selection filter
+  // The plotting style STYle made the view's default (empty: none) and the
+  // style the current plot draws with besides display1.plotStyles (not owned).
+  std::string defaultStyleName;
+  StyleSet* plotStyleInUse = nullptr;
   DisplaySettings display1;
   DisplaySettings display2;
   ViewDisplaySwitches displaySwitches;  // the display commands' switches

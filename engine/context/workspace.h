@@ -258,6 +258,9 @@ struct EngineContext {
   int16_t bendOutlineValid = 0;
   // The rubber group the user picked: its pieces are shown in magenta; 0 none.
   int16_t highlightedRubber = 0;
+  // The items SELection COOrd picked (copies) and whether it holds any.
+  ItemListPtr pickedItems;
+  uint8_t hasPicks = 0;
   // When geometry was last directed into the workspace's design (seconds).
   int64_t modificationTime = 0;
   // The design's outlines with their board allowances (cacheAllowanceOutlines

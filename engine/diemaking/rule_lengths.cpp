@@ -3,6 +3,7 @@
 // stored lengths of its lines and curves.
 #include "engine/diemaking/rule_lengths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
@@ -18,13 +20,24 @@
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/curves.h"
 #include "engine/layers/layout_parts.h"
+#include "engine/layers/part_items.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/walks/item_walk.h"
+#include "engine/walks/pattern_expansion.h"
 #include "platform/status_codes.h"
 
 namespace engine {
 namespace {
+
+SectionCursor sectionCursorOf(EngineContext* workspace, ItemTreeNode* section) {
+  SectionCursor cursor;
+  cursor.workspace = workspace;
+  cursor.section = section;
+  return cursor;
+}
 
 constexpr int kToolingMode = 3;
 constexpr int kLayoutPartType = 4;
@@ -78,26 +91,18 @@ bool firstRangeIsFemale(const ItemFilter& filter) {
   return (t >= 175 && t <= 194) || (t >= 203 && t <= 204);
 }
 
-bool mainClass(const ItemTreeNode* section) {
-  const int k = section->record ? section->record->sectionClass : 0;
-  return k >= 0 && k <= 2;
-}
-
-// Sums the lengths of the lines and curves that pass the filter below the
-// section; with mainClasses only sections of the classes 0 to 2 are entered.
-double sumRules(EngineContext* workspace, const ItemTreeNode* section, const ItemFilter& filter,
-                bool mainClasses) {
-  double sum = 0.0;
-  forEachEntry(section, [&](const SectionEntry& entry) {
-    if (entry.item) {
-      if (isPathItem(entry.item) && itemPassesFilter(workspace, &filter, entry.item))
-        sum += itemLength(entry.item);
-    } else if (entry.section->kind != kExternalNode && sectionClassPasses(&filter, entry.section) &&
-               (!mainClasses || mainClass(entry.section))) {
-      sum += sumRules(workspace, entry.section, filter, mainClasses);
-    }
-  });
-  return sum;
+// The filter keeps to the section classes 0 to 2: a class range it holds is
+// clipped to them, and without one they become its class range.
+void limitToMainClasses(ItemFilter& filter) {
+  RangeNode* classes = findFilterCategory(&filter, kCatClasses);
+  if (!classes) {
+    pushFilterCategory(&filter, newCategoryRange(kCatClasses, 0, 2));
+    return;
+  }
+  for (RangeNode* r = classes; r; r = r->nextRange) {
+    r->low = std::max<int16_t>(r->low, 0);
+    r->high = std::min<int16_t>(r->high, 2);
+  }
 }
 
 // The section at the path, or null; the lookup's status is cleared.
@@ -108,25 +113,21 @@ ItemTreeNode* layerSection(EngineContext* workspace, const std::string& path) {
   return section;
 }
 
-double measure(EngineContext* workspace, int s, ItemFilter& filter, int layoutPart) {
+// Adds the lengths of the lines and curves handed to it.
+class LengthSink : public PieceSink {
+ public:
+  void drawPiece(const Item& piece) override {
+    if (isPathItem(&piece)) sum += itemLength(&piece);
+  }
+  double sum = 0.0;
+};
+
+double measure(EngineContext* workspace, int s, ItemFilter& filter, int layoutPart, int row) {
   const bool female = firstRangeIsFemale(filter);
   const std::string path = ruleLayerPath(workspace, s, female);
   ItemTreeNode* section = layerSection(workspace, path);
   if (!section) return 0.0;
-  if (layoutPart > 0) {
-    // The layout part's placements are measured in its layout section.
-    ItemTreeNode* part = findPartSection(workspace, layoutPart);
-    section = part ? lookupSection(workspace, part, "LAYOUT") : nullptr;
-    engineStatus().statusCode.clear();
-    if (!section) return 0.0;
-  } else if (path == ":" && workspace->partCount > 0) {
-    const int current = getCurrentPart(workspace);
-    if (current > 0) {
-      ItemTreeNode* part = findPartSection(workspace, current);
-      engineStatus().statusCode.clear();
-      if (part) section = part;
-    }
-  }
+  if (isMainLayer(s)) limitToMainClasses(filter);
   if (s == 7) {
     for (int t : {177, 178, 179, 184, 185})
       excludeFilterValue(kCatGenTypes, static_cast<int16_t>(t), &filter);
@@ -136,11 +137,13 @@ double measure(EngineContext* workspace, int s, ItemFilter& filter, int layoutPa
     for (int t = 183; t <= 194; ++t) excludeFilterValue(kCatGenTypes, static_cast<int16_t>(t), &filter);
     includeFilterValue(kCatGenTypes, 184, &filter);
   }
-  double sum = sumRules(workspace, section, filter, isMainLayer(s));
+  const bool expand = s == 2 || s == 4 || (s >= 6 && s <= 10);
+  const int pieceKind = s == 4 ? kOutputBurn : kOutputExpand;
+  double sum = ruleLengthSum(sectionCursorOf(workspace, section), &filter, layoutPart, row, expand, pieceKind);
   if (isMainLayer(s) && workspace->mode == kToolingMode) {
     for (const char* extra : {":STRIP", female ? ":MSTRIP" : ":DIE"}) {
       if (ItemTreeNode* layer = layerSection(workspace, extra))
-        sum += sumRules(workspace, layer, filter, false);
+        sum += ruleLengthSum(sectionCursorOf(workspace, layer), &filter, 0, 0, false, kOutputExpand);
     }
   }
   return sum;
@@ -175,7 +178,40 @@ std::string ruleLayerPath(const EngineContext* workspace, int s, bool firstFemal
   }
 }
 
+double ruleLengthSum(const SectionCursor& cursor, const ItemFilter* filter, int layoutPart, int rowPart,
+                     bool expand, int pieceKind) {
+  EngineContext* workspace = cursor.workspace;
+  SectionCursor start = cursor;
+  if (layoutPart > 0) {
+    ItemTreeNode* part = findPartSection(workspace, layoutPart);
+    start.section = part ? lookupSection(workspace, part, "LAYOUT") : nullptr;
+    engineStatus().statusCode.clear();
+  }
+  if (!workspace || !start.section) return 0.0;
+  ItemWalk* walk = nullptr;
+  startItemWalk(start, nullptr, kPointTolerance, filter, false, identityTransform(), true, &walk);
+  if (!walk) return 0.0;
+  if (layoutPart <= 0) {
+    if (rowPart > 0) partItemNumbers(workspace, rowPart, &walk->partItems);
+    setWalkCurrentPart(workspace, walk);
+  }
+  double sum = 0.0;
+  if (expand) {
+    LengthSink sink;
+    expandWalkInto(workspace, &walk, pieceKind, sink);
+    sum = sink.sum;
+  } else {
+    for (Item* item = nextWalkItem(&walk); item; item = nextWalkItem(&walk)) {
+      if (isPathItem(item)) sum += itemLength(item);
+      freeItem(&item);
+    }
+  }
+  if (walk) endItemWalk(&walk);
+  return sum;
+}
+
 float toolingRuleLength(int s, const char* filterText) {
+  EngineGlobals& g = engineGlobals();
   EngineContext* workspace = currentWorkspace();
   int layoutPart = 0;
   ItemFilter filter;
@@ -193,10 +229,13 @@ float toolingRuleLength(int s, const char* filterText) {
     resetItemFilter(&filter);
     return 0.0f;
   }
-  double sum = workspace->root ? measure(workspace, s, filter, layoutPart) : 0.0;
+  // A costing formula measures the workspace it costs, on the row it is at.
+  EngineContext* measured = g.costingWorkspace && layoutPart == 0 ? g.costingWorkspace : workspace;
+  const int row = g.costingRowKey > 0 ? g.costingRowKey : 0;
+  double sum = measured->root ? measure(measured, s, filter, layoutPart, row) : 0.0;
   resetItemFilter(&filter);
   status.clear();
-  const float scale = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  const float scale = measured->unitFactor > 0.0f ? measured->unitFactor : 1.0f;
   return static_cast<float>(sum / scale);
 }
 

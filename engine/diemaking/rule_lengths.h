@@ -11,6 +11,9 @@
 // varnish layer.
 #include <string>
 
+#include "engine/base/item_filter.h"
+#include "engine/context/cursor.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -29,8 +32,19 @@ const char* defaultRuleFilter(int selector);
 // stripping tools (175..194, 203..204).
 std::string ruleLayerPath(const EngineContext* workspace, int selector, bool firstFemale);
 
+// The sum of the lengths of the lines, arcs and Beziers that a walk of the
+// cursor's section yields with the filter (internal units). layoutPart > 0
+// measures the "LAYOUT" section of that canvas part instead (0 when it has
+// none); otherwise the walk keeps to the workspace's current part and, with
+// rowPart > 0, to the item numbers of that part. With expand every rule is
+// replaced by the pieces its line type gives for the output mode
+// (kOutputExpand, or kOutputBurn for burnt rules) before it is measured.
+double ruleLengthSum(const SectionCursor& cursor, const ItemFilter* filter, int layoutPart, int rowPart,
+                     bool expand, int pieceKind);
+
 // The total rule length of the layer in the current workspace, divided by its
-// unit scale. The filter text (null: the selector's default) is read as a
+// unit scale. While a costing formula runs (outside a layout part) the
+// formula's workspace is measured, on the context's row. The filter text (null: the selector's default) is read as a
 // selection text, which may use the evaluation stacks: callers on the
 // stacks keep them round the call. A text that does not read, a missing
 // workspace, design or layer give 0. The status is left blank.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/builtins/expression_services.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
@@ -278,6 +279,7 @@ void installStatementServices() {
   services.translatedText = &compileAndRunText;
   services.translatedLine = &compileAndRunText;
   services.expandCommandMacros = &expandCommandMacros;
+  services.addPartArgumentsToCommandLine = &addPartArgumentsToCommandLine;
   installBuiltinEvaluator();
   installBuiltinExpressionServices();
 }

@@ -390,6 +390,10 @@ void noteVariableUse(IcodeCompiler& c, const VariableName& name, int position) {
   }
   for (const VariableName& known : u.names)
     if (variableNamesEqual(known, name)) return;
+  if (u.capacity > 0 && u.names.size() >= u.capacity) {
+    u.overflow = true;
+    return;
+  }
   u.names.push_back(name);
 }
 

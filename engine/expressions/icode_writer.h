@@ -50,6 +50,8 @@ struct VariableUseCollector {
   VariableName wanted;
   std::vector<int> positions;
   std::vector<VariableName> names;
+  size_t capacity = 0;    // the distinct names kept at most (0: no limit)
+  bool overflow = false;  // a name found no room
 };
 
 struct IcodeCompiler {

@@ -484,6 +484,8 @@ bool compileLeadingArgument(IcodeCompiler& c, int start, int end) {
   const std::string_view form = leadingArgumentForm(command);
   if (end < start && leadingArgumentMayBeEmpty(command)) return true;
   if (end < start && startsWith(form, "(non-empty) ")) return true;
+  // STYle without a name lists the plotting styles.
+  if (end < start && isCommand("STYLE")) return true;
   std::string_view plain = form;
   if (startsWith(plain, "(non-empty) ")) plain.remove_prefix(12);
   if (end < start && !startsWith(plain, "none") && !startsWith(plain, "ignored") && !startsWith(plain, "\"UITUSE\"") &&

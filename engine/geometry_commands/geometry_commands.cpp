@@ -2,6 +2,7 @@
 
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/adjust_commands.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
@@ -15,6 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -517,13 +517,9 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
   platform::StatusWord& status = engineStatus().statusCode;
   if (!chooseGroupForNewItemInPart(cursor, construction, part, &choice, &status)) return false;
   if (path != ":" && !choice.partName.empty()) {
-    char name[40];
-    char now[24];
-    std::snprintf(name, sizeof name, "STDR.P%d.TIME$", part < 0 ? currentPartIndex(workspace) : part);
-    std::snprintf(now, sizeof now, "%lld", static_cast<long long>(std::time(nullptr)));
-    setStringVariable(&workspace->variables.store, engineStatus().statusCode, name, now);
+    touchPartTime(workspace, part < 0 ? currentPartIndex(workspace) : part);
   } else if (path != ":") {
-    workspace->modificationTime = static_cast<int64_t>(std::time(nullptr));
+    touchPartTime(workspace, 0);
   }
   char text[4200];
   if (path == ":") {

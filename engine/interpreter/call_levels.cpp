@@ -506,6 +506,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   next.firstCell = next.cellTop = nextFreeCell();
   next.argumentCount = 0;
   next.inputLevelValue = c.levelRecords[static_cast<size_t>(c.inputLevel)].inputLevelValue;
+  next.pulldownSlotCount = g.pulldownSlotCount;
   next.placementDepth = caller.placementDepth;
   next.position = 0;
   LevelVariables& owned = c.levelVariables[static_cast<size_t>(L + 1)];
@@ -692,6 +693,7 @@ void unwindCallLevels(EngineGlobals& g, bool repeat, bool checkUnclosed, bool cl
     const platform::StatusWord saved = g.statusCode;
     g.statusCode.clear();
     popCallLevel(g, !(saved == status::ZZSTOP) && saved.text[0] != 'A');
+    g.pulldownSlotCount = c.levelRecords[static_cast<size_t>(c.executionLevel)].pulldownSlotCount;
     c.lowestProgramLevel = std::min(c.lowestProgramLevel, c.executionLevel);
     c.inputLevel = std::min(c.inputLevel, c.executionLevel);
     g.statusCode = saved;

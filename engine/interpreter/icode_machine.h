@@ -33,6 +33,8 @@
 
 namespace engine {
 
+struct EngineContext;
+
 // currentOpcode values the callers test.
 inline constexpr int16_t kOpcodeEnded = 1;          // the code reached END
 inline constexpr int16_t kOpcodeNestedCommand = 5;  // a nested command text stopped on a command
@@ -111,6 +113,9 @@ struct IcodeServices {
   void (*compileAndRunLine)(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) = nullptr;
   // Replaces the macro calls of the command-line buffer by their texts.
   void (*expandCommandMacros)(EngineGlobals& g) = nullptr;
+  // On a canvas, gives the bare board-value names of the command-line buffer
+  // the part number (CAL becomes CAL(2)); 1 when the buffer was rewritten.
+  int (*addPartArgumentsToCommandLine)(EngineContext* workspace) = nullptr;
   // Runs a built-in function on the evaluation stacks.
   void (*evalBuiltinFunction)(EngineGlobals& g, int functionCode) = nullptr;
   // Asked at every jump; may set the stop request (the user's interrupt).

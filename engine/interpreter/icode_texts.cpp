@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
 #include "engine/files/text_encoding.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/interpreter/call_levels.h"
@@ -119,6 +120,10 @@ void executeTopText(IcodeRun& r, int kind, bool reset, bool logged) {
     icodeServices().expandCommandMacros(r.g);
     text.assign(&r.g.commandLine[1], static_cast<size_t>(r.g.lineLength > 0 ? r.g.lineLength : 0));
   }
+  // A command text on a canvas reads the board values of its part.
+  if (kind == kCommandTextKind && icodeServices().addPartArgumentsToCommandLine &&
+      icodeServices().addPartArgumentsToCommandLine(currentWorkspace()) == 1)
+    text.assign(&r.g.commandLine[1], static_cast<size_t>(r.g.lineLength > 0 ? r.g.lineLength : 0));
   if (reset) clearCommandState(r.g);
   if (logged) recordLoggedLine(r);
   if (!icodeServices().compileAndRunText) {

@@ -8,6 +8,7 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/layouts/layout_costs.h"
 #include "engine/layouts/layout_entries.h"
 #include "engine/layouts/layout_record.h"
@@ -35,6 +36,8 @@ enum Selector : int {
   kMkrtValue = 119,  // MKRT
   kMkrtaValue = 120,  // MKRTA
   kRunTimeValue = 140,
+  kAreaNet = 206,        // AREAN: the net area, bridged holes not taken off
+  kAreaBridgedHoles = 207,  // AREANH: the area of the bridged holes
 };
 
 // The current canvas part when it is a layout part, else 0.
@@ -133,6 +136,12 @@ bool layoutSystemValue(EngineContext* workspace, int selector, float* value) {
   *value = 0.0f;
   const float unit = workspace && workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
   switch (selector) {
+    case kAreaNet:
+    case kAreaBridgedHoles:
+      if (workspace)
+        *value = designExtentValue(workspace, selector == kAreaNet ? kExtentLoopNetArea : kExtentBridgedHoleArea,
+                                   nullptr);
+      return true;
     case kShtSizeX:
     case kShtSizeY:
       if (workspace) *value = sheetSide(workspace, selector == kShtSizeY) / unit;

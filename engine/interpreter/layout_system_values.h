@@ -2,7 +2,8 @@
 // The system values of opcode 130 that a layout gives: the sheet size
 // (#SHTSIZEX, #SHTSIZEY), the ups on its main layer (#NUP) and, from the
 // cost record being evaluated, the run with its make-ready and running time
-// (#RUN, #MKRT, #MKRTA, #RUNTIME).
+// (#RUN, #MKRT, #MKRTA, #RUNTIME); the net and bridged-hole areas of the
+// design's loops (#AREAN, #AREANH).
 namespace engine {
 
 struct EngineContext;

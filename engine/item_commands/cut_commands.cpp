@@ -18,6 +18,7 @@
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/item_commands/selected_items.h"
 #include "engine/kernel/list_split.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/sections/section_cursor.h"
@@ -33,53 +34,6 @@ namespace {
 constexpr int kCutBetween = 1;
 constexpr int kCutAtEnd = 2;
 constexpr int kCutAtStart = 3;
-
-// A changed item: its section and number, redrawn once the walk is over.
-struct ChangedItem {
-  SectionCursor cursor;
-  int16_t number = 0;
-};
-
-// Walks the stored items of the cursor's section selected by the command's
-// filter and hands every LINE item to change(); SECTION and END items of the
-// walk are freed. change() answers whether it changed the line.
-template <typename Change>
-std::vector<ChangedItem> changeSelectedLines(const SectionCursor& cursor, Change change) {
-  std::vector<ChangedItem> changed;
-  ItemWalk* walk = nullptr;
-  (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
-                      &walk);
-  while (walk != nullptr) {
-    Item* item = nextWalkItem(&walk);
-    if (item == nullptr) break;
-    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
-      freeItem(&item);
-      continue;
-    }
-    LineItem* line = asLine(item);
-    if (line == nullptr) continue;
-    ItemTreeNode* section = walkCurrentSection(walk);
-    if (change(section, *line)) {
-      ChangedItem entry;
-      setSectionCursor(cursor.workspace, section, &entry.cursor);
-      entry.number = line->number;
-      changed.push_back(entry);
-    }
-  }
-  if (walk != nullptr) endItemWalk(&walk);
-  return changed;
-}
-
-void redrawChanged(const std::vector<ChangedItem>& changed) {
-  for (const ChangedItem& c : changed) drawNewItemsInView(currentView(), c.cursor, c.number, c.number);
-}
-
-// Keeps the line's stored state for undo before it changes.
-void keepForUndo(EngineContext* workspace, ItemTreeNode* section, const LineItem& line) {
-  SectionCursor cursor;
-  setSectionCursor(workspace, section, &cursor);
-  saveElementGraphic(workspace, cursor, line);
-}
 
 // Trims the line by the cutting item, calling before() first; false when the
 // cutting item does not cross it.
@@ -160,9 +114,9 @@ void cutCommand(const CommandCall& call) {
       changeSelectedLines(cursor, [&](ItemTreeNode* section, LineItem& line) {
         // Items of sub-sections lie in their own coordinates.
         if (section != cursor.section) return false;
-        return cutLine(cutter, sideFlag, line, [&] { keepForUndo(workspace, section, line); });
+        return cutLine(cutter, sideFlag, line, [&] { keepItemForUndo(workspace, section, line); });
       });
-  redrawChanged(changed);
+  redrawChangedItems(changed);
   resetCommandFilterState();
 }
 
@@ -177,11 +131,11 @@ void rebridgeCommand(const CommandCall& call) {
   }
   const std::vector<ChangedItem> changed =
       changeSelectedLines(target, [&](ItemTreeNode* section, LineItem& line) {
-        keepForUndo(workspace, section, line);
+        keepItemForUndo(workspace, section, line);
         (void)autoBridgeLine(workspace, line);
         return true;
       });
-  redrawChanged(changed);
+  redrawChangedItems(changed);
   resetCommandFilterState();
   releaseTargetSection(target);
 }

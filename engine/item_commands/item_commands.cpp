@@ -1,12 +1,14 @@
 #include "engine/item_commands/item_commands.h"
 
 #include "engine/dispatch/dispatcher.h"
+#include "engine/item_commands/change_commands.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/cut_commands.h"
 #include "engine/item_commands/delete_commands.h"
 #include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_commands.h"
+#include "engine/item_commands/selection_command.h"
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
 
@@ -15,6 +17,8 @@ namespace engine {
 void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("DL")), &deleteCommand);
   addCutCommandHandlers(table);
+  addSelectionCommandHandlers(table);
+  addChangeCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("DS")), &deleteSectionCommand);
   table.set(handlerSlot(commandCodeOf("COPy")), &copyCommand);
   table.set(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);

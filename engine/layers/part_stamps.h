@@ -19,4 +19,21 @@ namespace engine {
 // is on (the parts' values are being read or composed).
 void touchPartTime(EngineContext* workspace, int part);
 
+// The clock the stamps read, in seconds since 1970 (the system's unless a
+// test puts its own; null puts the system's back).
+using PartStampClock = long long (*)();
+void setPartStampClock(PartStampClock clock);
+
+// Stamps what a command changed, with one reading of the clock: mode 0 the
+// parts that the section paths of the command's item-reference arguments
+// name (a path without a part stands for the workspace; a command without
+// such arguments stamps nothing), mode 2 the current part, mode 1 the
+// workspace and every part; any other mode, or a workspace without parts,
+// the workspace only. Nothing while the part-geometry mode is on.
+void stampPartTimes(EngineContext* workspace, int mode);
+
+// Stamps the part a part name such as "P3" names (its number after the
+// first character), or the workspace for an empty name.
+void stampPartTime(EngineContext* workspace, std::string_view partName);
+
 }  // namespace engine

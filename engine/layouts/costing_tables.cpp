@@ -6,14 +6,18 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/base/engine_status.h"
 #include "engine/layouts/layout_costs.h"
+#include "engine/layouts/layout_entries.h"
 #include "engine/layouts/layout_record.h"
 #include "engine/layouts/layout_record_provider.h"
 #include "engine/session/engine_globals.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 
@@ -80,6 +84,7 @@ void tablesFromLayoutRecord(EngineContext* workspace) {
                      ? record.oneUps[static_cast<size_t>(item.oneUp)].design
                      : nullptr;
     row.hasItem = true;
+    row.name = item.name;
     row.delivery = item.reachable;
     row.ordered = static_cast<float>(item.ordered);
     row.made = item.made;
@@ -192,6 +197,41 @@ const CostingRecord* findCostCentreRecord(EngineGlobals& g) {
   if (!buildCostingTables(workspace)) return nullptr;
   const int column = g.costingRowKey > 0 ? g.costingRowKey - 1 : g.costingRowKey;
   return costingRecordAt(*workspace->costingTables, n - 1, column);
+}
+
+namespace {
+
+// The "TYPES.I<k>.ID" of the design's item type named so; 0 when none is.
+int itemTypeIdOf(EngineContext* design, const std::string& name) {
+  VariableWorkspace* store = &design->variables.store;
+  int id = 0;
+  for (int k = 1;; ++k) {
+    std::string typeName;
+    if (getStringVariableStd(store, engineStatus().statusCode, "TYPES.I" + std::to_string(k) + ".NAME$", typeName) != 1) break;
+    if (typeName != name) continue;
+    float value = 0.0f;
+    if (getNumberVariable(store, engineStatus().statusCode, "TYPES.I" + std::to_string(k) + ".ID", value) == 1) id = static_cast<int>(value);
+    break;
+  }
+  engineStatus().statusCode.clear();
+  return id;
+}
+
+}  // namespace
+
+int presentItemRow(EngineGlobals& g, int n) {
+  EngineContext* workspace = g.costingFallbackWorkspace;
+  if (g.costingWorkspace || !workspace || !buildCostingTables(workspace)) return n;
+  const std::vector<CostingRow>& rows = workspace->costingTables->rows;
+  int present = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EngineContext* design = rows[i].design;
+    if (!design) continue;
+    const int type = itemTypeIdOf(design, rows[i].name);
+    if (countLayerItemsByFile(workspace, design->fileTitle, type) >= 1 && ++present == n + 1)
+      return static_cast<int>(i);
+  }
+  return n;
 }
 
 }  // namespace engine

@@ -72,6 +72,7 @@ struct RowCost {
 struct CostingRow {
   int32_t kind = 0;                         // 4: a part's design, 5: an item's design
   EngineContext* design = nullptr;          // the design of a row of kind 4 or 5 (not owned)
+  std::string name;                         // the order item's name
   bool hasItem = false;                     // the row has an order item record
   float delivery = 0.0f;                    // the reachable quantity of its order item
   float ordered = 0.0f;                     // the ordered quantity
@@ -135,5 +136,11 @@ const CostingRecord* findMakeReadyRecord(EngineGlobals& g);
 // The record at row (n - 1) for the number n on top (not popped) and the
 // column costingRowKey (less 1 when positive). Null without tables.
 const CostingRecord* findCostCentreRecord(EngineGlobals& g);
+// Outside a formula (no costingWorkspace), on a costingFallbackWorkspace
+// with costing tables: the index of the costing row that is the n-th (from
+// 0) whose design is placed on the workspace's main layer with the item
+// type the row's name gives ("TYPES.I<k>.NAME$" of its design, that type's
+// "TYPES.I<k>.ID"). Otherwise, or when the rows run out, n.
+int presentItemRow(EngineGlobals& g, int n);
 
 }  // namespace engine

@@ -1,14 +1,24 @@
 #include "engine/layouts/design_extents.h"
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/layers/parts_table.h"
 #include "engine/kernel/loops.h"
 #include "engine/design_geometry/design_outline.h"
+#include "engine/design_geometry/overlap_check.h"
+#include "engine/diemaking/loop_areas.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/session/engine_globals.h"
+#include "engine/layouts/design_size.h"
 #include "engine/layouts/layout_placements.h"
 #include "platform/status_codes.h"
 
@@ -64,7 +74,81 @@ class PartSelection {
   int16_t saved_;
 };
 
+// The loop areas of one design's outline, consumed; false when it holds more
+// items than the limit (0: none).
+bool outlineAreas(EngineContext* workspace, Item* outline, int itemLimit, double* net, double* bridged) {
+  ItemListPtr items(outline);
+  *net = *bridged = 0.0;
+  if (!items) return true;
+  if (itemLimit > 0) {
+    int count = 0;
+    for (const Item* item = items.get(); item && count <= itemLimit; item = item->next) ++count;
+    if (count > itemLimit) return false;
+  }
+  float outer = 0.0f, bridgedArea = 0.0f;
+  *net = designLoopAreas(workspace, items.get(), kExtentLoopGap, &outer, &bridgedArea, nullptr);
+  *bridged = bridgedArea;
+  return true;
+}
+
+// The designs placed on the main layer "L1" of the workspace, with how often
+// each is placed, in the order first met.
+std::vector<std::pair<EngineContext*, int>> mainLayerDesigns(EngineContext* workspace) {
+  std::vector<std::pair<EngineContext*, int>> designs;
+  ItemTreeNode* main = workspace->root ? lookupSection(workspace, workspace->root, "L1") : nullptr;
+  engineStatus().statusCode.clear();
+  forEachEntry(main, [&](const SectionEntry& entry) {
+    const ItemTreeNode* node = entry.section;
+    if (!node || node->kind != kExternalNode || !node->record || !node->record->ref) return;
+    EngineContext* design = node->record->ref->workspace;
+    if (!design || design == workspace) return;
+    for (auto& [known, count] : designs)
+      if (known == design) return (void)++count;
+    designs.push_back({design, 1});
+  });
+  return designs;
+}
+
 }  // namespace
+
+int designNetAreas(EngineContext* workspace, int itemLimit, float* netArea, float* bridgedHoleArea) {
+  *netArea = *bridgedHoleArea = 0.0f;
+  if (!workspace) return 1;
+  const int current = getCurrentPart(workspace);
+  const bool layoutPart = current > 0 && getPartType(workspace, current) == kPartTypeLayout;
+  double net = 0.0, bridged = 0.0;
+  if (!layoutPart && (engineGlobals().costingWorkspace || workspace->mode != 3)) {
+    if (!outlineAreas(workspace, designOutlineItems(workspace, true), itemLimit, &net, &bridged)) return 0;
+  } else if (layoutPart) {
+    std::vector<int> parts, counts;
+    countPlacedParts(workspace, current, false, parts, counts);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      double n = 0.0, b = 0.0;
+      bool within = false;
+      {
+        const PartSelection selection(workspace, parts[i]);
+        within = outlineAreas(workspace, designOutlineItems(workspace, true), itemLimit, &n, &b);
+      }
+      if (!within) return 0;
+      net += counts[i] * n;
+      bridged += counts[i] * b;
+    }
+  } else {
+    for (const auto& [design, count] : mainLayerDesigns(workspace)) {
+      Item* outline = designOutlineItems(design, true);
+      for (Item* item = outline; item; item = item->next) item->typeCode = 1;
+      checkListOverlaps(kPointTolerance, &outline);
+      double n = 0.0, b = 0.0;
+      if (!outlineAreas(design, outline, itemLimit, &n, &b)) return 0;
+      net += count * n;
+      bridged += count * b;
+    }
+  }
+  const double u2 = squaredUnit(workspace);
+  *netArea = static_cast<float>(net / u2);
+  *bridgedHoleArea = static_cast<float>(bridged / u2);
+  return 1;
+}
 
 Item* designOutlineItems(EngineContext* workspace, bool currentPartOnly) {
   if (!workspace || !workspace->root) return nullptr;
@@ -88,8 +172,20 @@ float extentOfDesign(EngineContext* workspace, int kind) {
 float designExtentValue(EngineContext* workspace, int kind, float* area) {
   if (area) *area = 0.0f;
   if (!workspace) return 0.0f;
+  if (kind == kExtentLoopNetArea || kind == kExtentBridgedHoleArea) {
+    float net = 0.0f, bridged = 0.0f;
+    (void)designNetAreas(workspace, 0, &net, &bridged);
+    return kind == kExtentLoopNetArea ? net : bridged;
+  }
   const int current = getCurrentPart(workspace);
   const bool layoutMode = current > 0 && getPartType(workspace, current) == kPartTypeLayout;
+  if (kind == kDesignSizeKind) {
+    // A layout part's size is that of its layout section.
+    if (!layoutMode) return designExtentKind13(workspace);
+    BoundingBox box;
+    if (!layoutSectionBox(workspace, current, &box)) return 0.0f;
+    return std::max(box.xmax - box.xmin, box.ymax - box.ymin) / (workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f);
+  }
   if (!layoutMode) {
     // A layout workspace measures the designs on its main layer, which this
     // edition does not list.

@@ -1,6 +1,6 @@
 #pragma once
 // Design extent values: measures of a design by a kind code. This edition
-// measures the areas of the design's closed loops (kinds 5 and 6); the other
+// measures the areas of the design's closed loops (kinds 5, 6, 19 and 20); the other
 // kinds answer 0 with the status "UICSYS".
 //
 // The loops are found among the design's outline lines (the cutting classes
@@ -17,6 +17,11 @@ struct EngineContext;
 inline constexpr int kExtentOuterArea = 5;  // area inside the outer loops
 inline constexpr int kExtentNetArea = 6;    // the outer loops less their holes
 inline constexpr int kExtentPartsArea = 11; // a 3D workspace: the summed outer area of its parts
+// The larger side of the design's outline box (designExtentKind13).
+inline constexpr int kDesignSizeKind = 13;
+// The net area and the bridged-hole area of designNetAreas below.
+inline constexpr int kExtentLoopNetArea = 19;
+inline constexpr int kExtentBridgedHoleArea = 20;
 // The gap the loops of an extent are closed across.
 inline constexpr float kExtentLoopGap = 0.254f;
 
@@ -32,6 +37,16 @@ float designExtentValue(EngineContext* workspace, int kind, float* area);
 
 // The value of kind `kind` for the workspace's own design (no layout sums).
 float extentOfDesign(EngineContext* workspace, int kind);
+
+// The outline items above which a limited net-area measure gives up.
+inline constexpr int kNetAreaItemLimit = 4000;
+// The net area (outer loops less the holes without bridged rules) and the
+// area of the holes held by bridged rules, in square user units, of the
+// workspace's design or, for a current layout part (or a workspace in mode 3
+// outside a costing formula), summed over the designs it places, once per
+// placement. A design of more than itemLimit outline items (0: no limit)
+// stops the measure: 0 with both areas 0. Otherwise 1.
+int designNetAreas(EngineContext* workspace, int itemLimit, float* netArea, float* bridgedHoleArea);
 
 // The workspace mode of a 3D workspace.
 inline constexpr int32_t k3DWorkspaceMode = 3;

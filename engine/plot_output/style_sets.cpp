@@ -160,6 +160,7 @@ void freeStyleRule(StyleRule* rule) {
   rule->width = 0.0f;
   rule->origin = 0;
   rule->pattern = 0;
+  rule->devicePen = -1;
   rule->next = nullptr;
   gRulePool.push_back(rule);
 }
@@ -205,6 +206,25 @@ void addStyleRule(StyleSet* set, std::string_view selection, int16_t code, int16
   setAllFilterFlags(&rule->filter);
   pushFilterCategory(&rule->filter, newCategoryRange(kCatTypes, code, code));
   if (code >= 140 && code <= 169) rule->pattern = int16_t(code - 139);
+}
+
+StyleRule* addFilterStyleRule(StyleSet* set, int16_t pen, float width, int16_t tool) {
+  StyleRule* rule = allocStyleRule();
+  clearStyleCache(set);
+  appendRule(set, rule);
+  rule->pen = pen;
+  rule->width = width;
+  rule->devicePen = tool;
+  rule->origin = kAddedRuleOrigin;
+  takeCommandFilter(rule);
+  return rule;
+}
+
+void appendStyleSet(StyleSet* set) {
+  StyleSet** slot = &gStyleSets;
+  while (*slot) slot = &(*slot)->next;
+  *slot = set;
+  set->next = nullptr;
 }
 
 void freeStyleSet(StyleSet** set) {

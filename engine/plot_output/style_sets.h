@@ -83,6 +83,13 @@ StyleSet* newNamedStyleSet(std::string_view name);
 // (codes 140..169 give pattern code - 139). The cache is cleared.
 void addStyleRule(StyleSet* set, std::string_view selection, int16_t code, int16_t penLow, int16_t penHigh,
                   float width, int16_t pattern);
+// Appends a rule that takes over the command's item filter (the command's
+// filter is left empty): the pen code, the width and the tool as the
+// rule's device pen (-1 none). The cache is cleared.
+StyleRule* addFilterStyleRule(StyleSet* set, int16_t pen, float width, int16_t tool);
+// Puts the set at the end of the process-wide list (the order the plotting
+// styles were defined in).
+void appendStyleSet(StyleSet* set);
 // Frees the rules and the set and nulls the pointer (the set must not be in
 // the process-wide list).
 void freeStyleSet(StyleSet** set);

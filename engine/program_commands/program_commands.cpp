@@ -7,6 +7,8 @@
 #include "engine/program_commands/option_command.h"
 #include "engine/program_commands/output_statements.h"
 #include "engine/program_commands/program_statements.h"
+#include "engine/program_commands/pull_down_statements.h"
+#include "engine/program_commands/style_command.h"
 #include "engine/program_commands/variable_tables.h"
 #include "engine/program_commands/workspace_statements.h"
 #include "engine/session/engine_globals.h"
@@ -53,6 +55,8 @@ void addProgramCommandHandlers(CommandHandlers& table) {
       {"QNS", &qnsCommand},
   };
   for (const Entry& e : kEntries) table.set(handlerSlot(commandCodeOf(e.command)), e.handler);
+  addPullDownCommandHandlers(table);
+  addStyleCommandHandlers(table);
 }
 
 }  // namespace engine

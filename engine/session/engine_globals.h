@@ -18,6 +18,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/session/parsed_command_state.h"
 #include "engine/session/reference_recording.h"
+#include "engine/session/selection_table.h"
 #include "engine/session/text_output.h"
 #include "engine/variables/variable_globals.h"
 
@@ -84,6 +85,12 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   float followAngle = 0.0f;
   EngineOptionSwitches options;
   PickUpReference pickUp;
+  // The pull-down slots in use (slot 1, ASSIST, from the start); each level
+  // keeps the count as it added slots, and the count returns to the level
+  // that continues when levels end.
+  int16_t pulldownSlotCount = 1;
+  // What the last SELection marked (engine/session/selection_table.h).
+  SelectionTable selection;
   // The costing context of a canvas formula (engine/layouts/costing_tables.h):
   // the workspace whose formula runs (else null), the one the die-making
   // services leave for calls outside a formula, the row being costed

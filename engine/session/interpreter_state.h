@@ -106,6 +106,7 @@ struct LevelRecord {
                              // file's start position (line * 256 + column)
   int16_t placementDepth = 0;
   int16_t inputLevelValue = 0;
+  int16_t pulldownSlotCount = 1;  // the slots in use while the level runs
   uint8_t keepVariables = 0;
   // Compiled program: the I-code position of the next statement. Text file:
   // the current line in the high 16 bits, the column in the low 16 bits.

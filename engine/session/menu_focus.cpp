@@ -116,8 +116,8 @@ void markForm(TextScreen& s, MenuForm& form) {
 }
 
 bool isAssistAvailable(const TextScreen& s, int record) {
-  if (record < 1 || record > kAssistRecords) return false;
-  const AssistRecord* assist = s.assistRecords[static_cast<size_t>(record - 1)].get();
+  if (record < 1 || record > kPulldownSlots) return false;
+  const PulldownSlot* assist = s.assistRecords[static_cast<size_t>(record - 1)].get();
   const MenuForm* form = currentForm(s);
   if (assist == nullptr || s.formLevel < 1 || s.formLevel > kFormLevels) return false;
   if (form != nullptr && form->leftColumn > 0) return false;

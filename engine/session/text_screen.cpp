@@ -279,11 +279,11 @@ void resetTextScreen(TextScreen& s) {
   resetEntryCommand(s);
   resetGroupState(s);
   freeAssistRecords(s);
-  auto assist = std::make_unique<AssistRecord>();
-  std::memcpy(assist->name.data(), "ASSIST    ", 10);
-  assist->text.fill(' ');
-  assist->firstFlag = 1;
-  assist->secondFlag = 6;
+  auto assist = std::make_unique<PulldownSlot>();
+  assist->name.fill(' ');
+  std::memcpy(assist->name.data(), "ASSIST", 6);
+  assist->field = 1;
+  assist->nameLength = 6;
   s.assistRecords[0] = std::move(assist);
 }
 

@@ -26,7 +26,7 @@ namespace engine {
 inline constexpr int kScreenRowCount = 46;
 inline constexpr int kScreenRowWidth = 90;
 inline constexpr int kFormLevels = 15;
-inline constexpr int kAssistRecords = 20;
+inline constexpr int kPulldownSlots = 20;
 inline constexpr int kKeyNameCount = 12;
 
 // Attributes of screen cells (see the output line for the control codes).
@@ -94,15 +94,31 @@ inline constexpr int32_t kFormActionRuns = 1;
 inline constexpr int32_t kFormOkActionRuns = 3;
 inline constexpr int32_t kFormWaiting = 5;
 
-// A help (ASSIST) record: name, a blank text, a state per form level and two
-// flags that the menu statements read.
-struct AssistRecord {
-  std::array<char, 10> name{};
-  std::array<char, 10> text{};
-  std::array<int32_t, kFormLevels + 1> levelState{};
-  uint8_t firstFlag = 0;
-  uint8_t secondFlag = 0;
+// A pull-down slot: a named command of the menus that PULldown and
+// MPULLDOWN define and switch per form level. Slot 1 is the help (ASSIST)
+// slot, there from the start. The command texts hold 259 characters.
+inline constexpr size_t kPulldownSlotNameSize = 50;
+inline constexpr size_t kPulldownSlotTextLimit = 259;
+inline constexpr size_t kPulldownSelectionCodeLimit = 82;
+// States of a slot at a form level: on, on again after ON, off.
+inline constexpr int32_t kSlotOn = 0;
+inline constexpr int32_t kSlotOnAgain = 1;
+inline constexpr int32_t kSlotOff = 2;
+struct PulldownSlot {
+  std::array<char, kPulldownSlotNameSize> name{};  // blank-padded
+  int32_t madeByMpulldown = 0;
+  std::string executeText;
+  std::string gosubText;
+  std::vector<uint8_t> selectionCode;  // the compiled SELection condition; empty for none
+  int32_t field = 0;        // 1 for slot 1
+  int16_t nameLength = 0;   // 6 for slot 1
+  std::array<int32_t, kFormLevels + 1> levelState{};  // levels 1..15
 };
+
+// The key maps MAP loads: eight lists of 60-character lines (blank-padded).
+inline constexpr int kKeyMapLists = 8;
+inline constexpr size_t kKeyMapLineWidth = 60;
+using KeyMapLine = std::array<char, kKeyMapLineWidth>;
 
 struct TextScreen {
   int32_t screenRows = 24;
@@ -133,7 +149,10 @@ struct TextScreen {
   int16_t groupCount = 0;
   int32_t entryCell = 0;
   int32_t entryValueType = 0;
-  std::array<std::unique_ptr<AssistRecord>, kAssistRecords> assistRecords;
+  // The pull-down slots 1..20 at 0..19 (records made on first use and kept;
+  // the slots in use are counted in the global block) and the key maps.
+  std::array<std::unique_ptr<PulldownSlot>, kPulldownSlots> assistRecords;
+  std::array<std::vector<KeyMapLine>, kKeyMapLists> keyMaps;
   // Start values that the menu statements and the front end read.
   float menuStartValue1 = 2.0f;
   float menuStartValue2 = 6.0f;

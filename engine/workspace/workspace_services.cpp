@@ -116,6 +116,8 @@ void startCloneContentsEmpty(EngineContext* destination) {
   initUndoState(&destination->undo);
   destination->currentSection = SectionCursor{};
   destination->savedCursor = SectionCursor{};
+  destination->pickedItems.reset();  // picks belong to the workspace they were made in
+  destination->hasPicks = 0;
   initVariableStore(destination->variables.store);
   destination->nextWorkspace = nullptr;
   destination->parentWorkspace = nullptr;
@@ -173,7 +175,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50936, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 50952, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;

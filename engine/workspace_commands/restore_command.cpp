@@ -7,6 +7,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/layers/parts_table.h"
+#include "engine/layouts/part_box_updates.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/folded_section.h"
 #include "engine/session/engine_globals.h"
@@ -99,6 +101,9 @@ void restoreCommand(const CommandCall& call) {
   WorkspaceLoadResult result;
   if (!loadWorkspaceFile(workspace, request, result) || !g.statusCode.isBlank()) return;
   if (!workspace->load.hasDesign) return;
+  // A canvas knows its parts from here on, as when a window opens it.
+  int current = 0;
+  if (readPartCount(workspace, current) > 0) refreshPartBoxes(workspace, call.view, 1);
   resetToFoldedSection(workspace, call.view);
   settlePendingStatus(g, name);
 }

@@ -108,7 +108,9 @@ struct MeasuredDesign : testing::LayerWorkspace {
     if (bridgedHole) {
       auto* set = new BridgeSet;
       set->refCount = 1;
+      set->bridgeMode = 1;
       set->bridgeCount = 2;
+      bottom->bridgeMode = 1;
       bottom->bridges = set;
     }
   }

@@ -14,6 +14,8 @@
 #include "engine/context/current_context.h"
 #include "engine/diemaking/line_type_legend.h"
 #include "engine/drawing/line_types.h"
+#include "engine/layers/parts_table.h"
+#include "engine/layouts/design_size.h"
 #include "engine/session/builtin_names.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -306,6 +308,23 @@ TEST_F(BoardLegend, DesignSizeIsTheLargerSideOfTheOutline) {
   EXPECT_FLOAT_EQ(number("MSIZE", {}, {0}), 30.0f);
   tree.workspace.unitFactor = 2.0f;
   EXPECT_FLOAT_EQ(number("MSIZE", {}, {5}), 15.0f);  // no parts: the whole design
+}
+
+TEST_F(BoardLegend, SizeFactorAndPartAtASheet) {
+  EXPECT_FLOAT_EQ(designSizeFactor(&tree.workspace, 0, 10.0f), 0.0f);  // no size
+  line(1, 30);
+  // value x 0.254 / 30 of the design's larger side (internal units).
+  EXPECT_FLOAT_EQ(designSizeFactor(&tree.workspace, 0, 10.0f), 10.0f * 0.254f / 30.0f);
+  EXPECT_FLOAT_EQ(designExtentKind13(&tree.workspace), 30.0f);
+  EXPECT_FLOAT_EQ(designSizeFactor(nullptr, 0, 10.0f), 0.0f);
+  // Index 0 is the current part even when the layout does not exist.
+  tree.workspace.partCount = 2;
+  setCurrentPart(&tree.workspace, 2, 0);
+  EXPECT_EQ(layoutPartAt(&tree.workspace, 7, 0), 2);
+  EXPECT_EQ(layoutPartAt(&tree.workspace, 7, 1), 0);
+  EXPECT_EQ(layoutPartAt(&tree.workspace, -1, 1), 0);
+  BoundingBox box;
+  EXPECT_FALSE(layoutSectionBox(&tree.workspace, 2, &box));
 }
 
 }  // namespace board_legend_test

@@ -312,6 +312,21 @@ TEST_F(StylesAndNames, HatchTypesAreTheDistinctStylesOfTheDesign) {
   // within it keeps its table.
   hatchGroup(500, "Later", 7, 0);
   EXPECT_EQ(run("HTLINE", {}, {3}), "UIDVAL");
+  // Another current workspace drops it: both tables are built again for
+  // the workspace that is current.
+  const StripCounterTable* counters = stripCounterTable();
+  ASSERT_NE(counters, nullptr);
+  EXPECT_EQ(counters->workspace, &tree.workspace);
+  {
+    testing::TreeWorkspace other;
+    CurrentContextScope elsewhere{&other.workspace, nullptr};
+    EXPECT_EQ(hatchTypeTable()->workspace, &other.workspace);
+    EXPECT_TRUE(hatchTypeTable()->styles.empty());
+    EXPECT_EQ(stripCounterTable()->workspace, &other.workspace);
+  }
+  EXPECT_EQ(run("HTNAME", {}, {3}), "");
+  EXPECT_EQ(topText(), "Later");
+  EXPECT_EQ(stripCounterTable()->workspace, &tree.workspace);
 }
 
 TEST_F(StylesAndNames, IncludingWorkspacesByTheirFiles) {

@@ -154,6 +154,22 @@ TEST_F(UnitConversion, ParseFailuresAndParameterFormulas) {
   EXPECT_EQ(out, "#X+254");
 }
 
+TEST_F(UnitConversion, MoreLiteralsThanTheTableHoldsLeaveTheTextAlone) {
+  auto sum = [](int literals) {
+    std::string text = "#X";
+    for (int i = 0; i < literals; ++i) text += "+1";
+    return text;
+  };
+  const Out full = convert(sum(kUnitTableSize).c_str(), 1, true, 0);
+  EXPECT_EQ(full.result, 1);
+  EXPECT_EQ(full.text.substr(0, 13), "#X+25.4+25.4+");
+  EXPECT_EQ(full.text.find("+1+"), std::string::npos);
+  const std::string over = sum(kUnitTableSize + 1);
+  const Out refused = convert(over.c_str(), 1, true, 0);
+  EXPECT_EQ(refused.result, 3);
+  EXPECT_EQ(refused.text, over);
+}
+
 TEST_F(UnitConversion, ValueClassesOfNodes) {
   // Through the converter's own parse: constants convert as a whole, a
   // literal beside a fixed-unit function stays when it is a factor.

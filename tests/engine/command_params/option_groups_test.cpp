@@ -114,7 +114,7 @@ const char* const kCommandRows[] = {
     "31 BRIMOVE: 1 3 14 15 16",
     "33 CDEfault: 34",
     "34 CHAMFER: 7 16 20 28",
-    "35 CHAnge: 3 7 8 15 42 48",
+    "35 CHAnge: 1 3 7 8 15 42 48",
     "36 CHANGETEXt: 9",
     "39 CHFILL: 48",
     "40 CHOP: 0 5 7 9 15 28 30 41 48",
@@ -478,7 +478,7 @@ TEST(OptionGroups, SecondToChangesTheWorkingSet) {
   const CommandCode copy = 60;  // groups 3 7 13 14 15 19 30 39 41 42
   OptionGroupSet working = commandGroupSet(copy);
   EXPECT_EQ(acceptOptionWord(working, "TO", lookupOptionText("TO")), kNoOption);
-  working = commandGroupSet(35);  // CHAnge: 3 7 8 15 42 48
+  working = commandGroupSet(35);  // CHAnge: 1 3 7 8 15 42 48
   const int to = acceptOptionWord(working, "TO", lookupOptionText("TO"));
   ASSERT_EQ(to, kSecondToOption);
   noteAcceptedOption(working, to);

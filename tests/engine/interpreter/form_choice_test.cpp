@@ -590,7 +590,7 @@ TEST_F(FormChoiceTest, AssistRecordsAndRecycledRecords) {
   EXPECT_FALSE(isAssistAvailable(s, 1));
   form().leftColumn = 0;
   EXPECT_FALSE(isAssistAvailable(s, 2));
-  EXPECT_FALSE(isAssistAvailable(s, kAssistRecords + 1));
+  EXPECT_FALSE(isAssistAvailable(s, kPulldownSlots + 1));
 
   // Items of kinds 2 and 3 go back to the free list, the others stay in order.
   for (int16_t kind : {1, 2, 3, 4}) {

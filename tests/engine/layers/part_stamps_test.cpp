@@ -6,6 +6,8 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/parser/parser_state.h"
+#include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_globals.h"
 
@@ -68,6 +70,47 @@ TEST(PartStamps, NoStampsInPartGeometryMode) {
             1);
   EXPECT_EQ(workspace.modificationTime, 0);
   EXPECT_EQ(workspace.parts[1].outlineStale, 0);
+  releaseWorkspace(&workspace);
+}
+
+// The stamps of a command, read from a clock the test sets.
+TEST(PartStamps, CommandStampsByModeWithOneClockReading) {
+  static int readings = 0;
+  setPartStampClock([]() -> long long { return 1700000000LL + readings++; });
+  EngineContext workspace{engine::engineServices()};
+  constructWorkspace(&workspace);
+  VariableWorkspace* store = &workspace.variables.store;
+  platform::StatusWord& status = engineStatus().statusCode;
+  defineVariable(store, status, "STDR.");
+  for (const char* group : {"STDR.P1.", "STDR.P2.", "STDR.P3."}) defineVariable(store, status, group);
+  workspace.partCount = 3;
+  auto stamp = [&](int part) {
+    std::string text;
+    return getStringVariableStd(store, status, "STDR.P" + std::to_string(part) + ".TIME$", text) == 1 ? text
+                                                                                                   : "-";
+  };
+  // Mode 0 without item-reference arguments writes nothing.
+  ReferenceRecording& r = engineGlobals().references;
+  clearReferenceRecording(r);
+  stampPartTimes(&workspace, 0);
+  EXPECT_EQ(stamp(1) + stamp(2) + stamp(3), "---");
+  EXPECT_EQ(workspace.modificationTime, 0);
+  // One reference on :S1:P2 stamps part 2 only.
+  setCommandLine("COPY (:S1:P2,3)");
+  noteItemReferenceSpan(r, 6, 15);
+  stampPartTimes(&workspace, 0);
+  EXPECT_EQ(stamp(1) + " " + stamp(2) + " " + stamp(3), "- 1700000000 -");
+  clearReferenceRecording(r);
+  // Mode 1: the workspace and every part at the same time.
+  stampPartTimes(&workspace, 1);
+  EXPECT_EQ(stamp(1) + " " + stamp(2) + " " + stamp(3), "1700000001 1700000001 1700000001");
+  EXPECT_EQ(workspace.modificationTime, 1700000001LL);
+  // A part name stamps its part; an empty one the workspace.
+  stampPartTime(&workspace, "P3");
+  EXPECT_EQ(stamp(3), "1700000002");
+  stampPartTime(&workspace, "");
+  EXPECT_EQ(workspace.modificationTime, 1700000003LL);
+  setPartStampClock(nullptr);
   releaseWorkspace(&workspace);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/geometry/line_items.h"
+#include "engine/layouts/costing_tables.h"
 #include "engine/layouts/layout_entries.h"
 #include "engine/layouts/layout_parameters.h"
 #include "engine/layouts/layout_record.h"
@@ -231,5 +232,34 @@ TEST(LayoutRecordProvider, TheMainLayerCountsThePlacedDesigns) {
 }
 
 }  // namespace layout_record_provider_test
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Outside a formula the n-th costing row whose design the main layer
+// places with the row's item type.
+TEST(LayoutRecordProvider, PresentItemRowsCountOnlyPlacedDesigns) {
+  testing::LayoutFixture t;
+  const int first = t.addOneUp(), second = t.addOneUp();
+  t.addItem(first, 0).name = "Lid";   // not placed
+  t.addItem(second, 2).name = "Lid";  // placed twice, as item type 1
+  testing::LayoutFixture::setIn(t.layout.oneUps[1].design, "TYPES.I1.ID", 1);
+  t.groupsIn(&t.layout.oneUps[1].design->variables.store, "TYPES.I1.NAME$");
+  (void)setStringVariable(&t.layout.oneUps[1].design->variables.store, engineStatus().statusCode, "TYPES.I1.NAME$",
+                          "Lid");
+  EngineGlobals& g = engineGlobals();
+  g.costingFallbackWorkspace = &t.ws;
+  EXPECT_EQ(presentItemRow(g, 0), 1);
+  EXPECT_EQ(presentItemRow(g, 1), 1) << "the rows run out: n itself";
+  g.costingWorkspace = &t.ws;
+  EXPECT_EQ(presentItemRow(g, 0), 0) << "inside a formula: n itself";
+  g.costingWorkspace = nullptr;
+  g.costingFallbackWorkspace = nullptr;
+  EXPECT_EQ(presentItemRow(g, 3), 3);
+  t.ws.costingTables.reset();
+}
+
 }  // namespace
 }  // namespace engine

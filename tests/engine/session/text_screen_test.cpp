@@ -41,8 +41,8 @@ TEST(TextScreen, StartValues) {
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(std::string(s.keyNames[i].data(), 10), names[i]) << i;
   ASSERT_TRUE(s.assistRecords[0]);
   EXPECT_EQ(std::string(s.assistRecords[0]->name.data(), 10), "ASSIST    ");
-  EXPECT_EQ(s.assistRecords[0]->firstFlag, 1);
-  EXPECT_EQ(s.assistRecords[0]->secondFlag, 6);
+  EXPECT_EQ(s.assistRecords[0]->field, 1);
+  EXPECT_EQ(s.assistRecords[0]->nameLength, 6);
   EXPECT_FALSE(s.assistRecords[1]);
   freeAssistRecords(s);
   EXPECT_FALSE(s.assistRecords[0]);

@@ -63,8 +63,11 @@ void setString(UINT id, const std::string& text) {
 
 // A 100 x 50 rectangle of cutting lines with its lower left corner at the origin.
 std::vector<std::uint8_t> rectangleDesign() {
+  constexpr int kLineTypeRecord = 209;
+  constexpr int kCutLineType = 1;
   testkit::DesignWriter d("BOX");
   d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
   d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
   return testkit::writeDesignWorkspace(d, {});
 }

@@ -1,0 +1,99 @@
+#pragma once
+// Changing stored items in place: a walk over the stored items of a section
+// selected by the command's item filter hands every item (SECTION and END
+// brackets passed over) to a change routine, which notes the item for undo
+// and changes it; the items it changed are drawn again once the walk is over.
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/transform2d.h"
+#include "engine/context/current_context.h"
+#include "engine/filters/filter_options.h"
+#include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "engine/undo/undo_records.h"
+#include "engine/walks/item_walk.h"
+
+namespace engine {
+
+// A changed item: its section and number.
+struct ChangedItem {
+  SectionCursor cursor;
+  int16_t number = 0;
+};
+
+// change(section, item) answers whether it changed the item. The walk (an
+// item scan of the references, when the command gives an item list) only
+// finds the items; each is changed after it, from its section, so that what
+// the change and its undo note do to the section does not disturb it.
+template <typename Change>
+std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change change,
+                                             const ItemListEntry* references = nullptr) {
+  struct Found {
+    ItemTreeNode* section = nullptr;
+    int16_t number = 0;
+  };
+  std::vector<Found> found;
+  if (references != nullptr) {
+    ItemScan* scan = nullptr;
+    startItemScan(cursor, &commandItemFilter(), references, false, identityTransform(), 3, &scan);
+    while (scan != nullptr) {
+      Item* item = nullptr;
+      nextScanItem(&scan, &item);
+      if (item == nullptr) break;
+      if (item->kind != ItemKind::Section && item->kind != ItemKind::End && scan != nullptr && scan->walk != nullptr)
+        found.push_back({walkCurrentSection(scan->walk), item->number});
+      freeItem(&item);
+    }
+    if (scan != nullptr) endItemScan(&scan);
+  } else {
+    ItemWalk* walk = nullptr;
+    (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
+                        &walk);
+    while (walk != nullptr) {
+      Item* item = nextWalkItem(&walk);
+      if (item == nullptr) break;
+      if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
+        freeItem(&item);
+        continue;
+      }
+      found.push_back({walkCurrentSection(walk), item->number});
+    }
+    if (walk != nullptr) endItemWalk(&walk);
+  }
+  std::vector<ChangedItem> changed;
+  for (const Found& f : found) {
+    Item* item = findItem(f.section, f.number);
+    if (item == nullptr || !change(f.section, *item)) continue;
+    ChangedItem entry;
+    setSectionCursor(cursor.workspace, f.section, &entry.cursor);
+    entry.number = f.number;
+    changed.push_back(entry);
+  }
+  return changed;
+}
+
+// The LINE items of the walk only.
+template <typename Change>
+std::vector<ChangedItem> changeSelectedLines(const SectionCursor& cursor, Change change) {
+  return changeSelectedItems(cursor, [&](ItemTreeNode* section, Item& item) {
+    LineItem* line = asLine(&item);
+    return line != nullptr && change(section, *line);
+  });
+}
+
+inline void redrawChangedItems(const std::vector<ChangedItem>& changed) {
+  for (const ChangedItem& c : changed) drawNewItemsInView(currentView(), c.cursor, c.number, c.number);
+}
+
+// Keeps the item's stored state for undo before it changes.
+inline void keepItemForUndo(EngineContext* workspace, ItemTreeNode* section, const Item& item) {
+  SectionCursor cursor;
+  setSectionCursor(workspace, section, &cursor);
+  saveElementGraphic(workspace, cursor, item);
+}
+
+}  // namespace engine
