@@ -246,8 +246,8 @@ void releaseSubroutineReader(EngineGlobals& g, int code) {
   }
 }
 
-// The statement reader of command-text files: the next statement of the
-// current line, reading further lines as they run out; "UIFEOF" at the end.
+}  // namespace
+
 // The text and file readers report into the engine's status word; a code
 // they leave there goes on to the word the caller gave.
 void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusWord& status) {
@@ -265,6 +265,8 @@ void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusW
   }
   handOverStatus(g.statusCode, status);
 }
+
+namespace {
 
 int32_t nextFreeCell() {
   EngineContext* ws = currentWorkspace();
@@ -748,7 +750,5 @@ int32_t positionAfterStatement(EngineGlobals& g) {
   if (const ProgramText* text = levelProgramText(g, level)) return text->linesRead * 256 + text->rawPosition;
   return runningLevel(g).position;
 }
-
-void installProgramTextReader() { setProgramStatementReader(&readProgramTextStatement); }
 
 }  // namespace engine

@@ -451,7 +451,7 @@ void restoreOutputChannel(EngineGlobals& g) {
 void stopTracing(EngineGlobals& g) {
   TraceSwitches& t = g.interpreter.trace;
   t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = t.traceCheck = t.fullTrace = 0;
-  variableGlobals().assignmentTrace = 0;
+  variableGlobals().assignmentTrace = nullptr;
   TextOutput& out = g.output;
   if (out.traceChannel != nullptr) {
     platform::StatusWord closing;
@@ -667,10 +667,8 @@ void appendOptionTexts(EngineGlobals& g, int selector, std::string& echo, bool& 
   }
 }
 
-void installAssignmentTrace() {
-  variableGlobals().assignmentTraceWriter = [](VariableWorkspace* ws, const VariableName& name, int type) {
-    traceNamedAssignment(engineGlobals(), ws, name, type);
-  };
+void traceStoreAssignment(VariableWorkspace* ws, const VariableName& name, int type) {
+  traceNamedAssignment(engineGlobals(), ws, name, type);
 }
 
 }  // namespace engine

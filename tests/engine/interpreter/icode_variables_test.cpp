@@ -101,16 +101,14 @@ TEST_F(MachineTest, AssignmentsAreTracedWhileTheTraceIsOn) {
   static std::vector<int> types;
   types.clear();
   VariableGlobals& v = variableGlobals();
-  v.assignmentTrace = 1;
-  v.assignmentTraceWriter = [](VariableWorkspace*, const VariableName&, int type) { types.push_back(type); };
+  v.assignmentTrace = [](VariableWorkspace*, const VariableName&, int type) { types.push_back(type); };
   number(1);
   op32(157, packedPart("A"));
   number(2);
   name(177, {"B"});
   op(1);
   runSnippet();
-  v.assignmentTrace = 0;
-  v.assignmentTraceWriter = nullptr;
+  v.assignmentTrace = nullptr;
   EXPECT_EQ(types, (std::vector<int>{0, 1}));
 }
 
