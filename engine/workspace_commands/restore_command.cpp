@@ -7,6 +7,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/part_box_updates.h"
 #include "engine/sections/section_cursor.h"
