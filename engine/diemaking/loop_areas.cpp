@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/line_types.h"
@@ -30,6 +31,8 @@ constexpr int16_t kFirstUserLineType = 41;
 constexpr int16_t kLastUserLineType = 79;
 // How near the middle of a bridged chain must come to a loop to lie on it.
 constexpr float kOnLoopDistance = 0.02f;
+// Item numbers of a section stay below this.
+constexpr int kLastSectionNumber = 29900;
 
 bool itemBridged(EngineContext* workspace, const Item* item) {
   if (item->kind != ItemKind::Line) return false;
@@ -122,19 +125,16 @@ void closeBridgedPath(Item* path, std::vector<Chain*>& plain, std::vector<Chain*
   appendLoop(loop, loops);
 }
 
-// A loose section holding copies of the items, reversed, numbered in order.
+// A loose section holding copies of the items, reversed; null when they do
+// not fit its numbering (the status is left as it was).
 ItemTreeNode* reversedCopySection(const Item* items) {
   Item* copies = copyItemList(items);
   reverseItemList(&copies);
   ItemTreeNode* section = newNamedSectionNode("TEMP");
-  int16_t number = 100;
-  while (copies) {
-    Item* item = copies;
-    copies = item->next;
-    item->next = nullptr;
-    item->number = number;
-    number = static_cast<int16_t>(number + 100);
-    insertItemInSection(nullptr, item, section, nullptr);
+  const platform::StatusWord before = engineStatus().statusCode;
+  if (!insertNumberedItems(nullptr, ItemListPtr(copies), section, kLastSectionNumber)) {
+    engineStatus().statusCode = before;
+    freeItemTree(&section);
   }
   return section;
 }
@@ -167,10 +167,12 @@ bool loopsCross(const Loop& a, const Loop& b) {
 ItemListPtr loopWithout(const Loop& loop, const Loop& cut) {
   ItemTreeNode* first = reversedCopySection(cut.items);
   ItemTreeNode* second = reversedCopySection(loop.items);
-  combineLoopsWithFrame(kPointTolerance, first, second);
   Item* items = nullptr;
-  Item* tail = nullptr;
-  collectPathItemCopies(second, &items, &tail);
+  if (first && second) {
+    combineLoopsWithFrame(kPointTolerance, first, second);
+    Item* tail = nullptr;
+    collectPathItemCopies(second, &items, &tail);
+  }
   freeItemTree(&first);
   freeItemTree(&second);
   return ItemListPtr(items);
