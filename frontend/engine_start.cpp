@@ -183,7 +183,6 @@ void initEngine() {
   render::installImageDetailService();
   installEngineServices(buildEngineServices());
   fold::installFoldLibrarySeams();
-  installSnapTabServices();
   resetUndoPools();
   installStrokeFontReader();
   installStrokeGlyphLoader();

@@ -16,4 +16,15 @@ int engineEvaluateExpression(EngineContext* workspace, EngineView* view, const c
 // *truth 0) on failure.
 int engineTestCondition(EngineContext* workspace, EngineView* view, const char* text, int* truth);
 
+// The message text of a status code (for "UIVUND" the undefined variable's
+// name follows), in a buffer of the front end of 1,024 characters that the
+// next call overwrites; a longer message is cut to fit.
+const char* engineErrorMessageText(const char* code);
+// The message, " ( ", the failing text the last evaluation kept and " )",
+// in a second buffer of 1,024 characters, cut to fit in the same way.
+const char* engineErrorReportText(const char* code);
+// The message text cut to 131 characters into the caller's buffer of at
+// least 132; answers the buffer.
+char* engineMessageTextShort(const char* code, char* buffer);
+
 }  // namespace engine

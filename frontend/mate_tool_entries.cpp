@@ -46,18 +46,24 @@ int32_t computeAlternatives(EngineContext* workspace, EngineView*, bool preview)
   return fold::computeSnapAlternatives(workspace, nullptr, preview);
 }
 
-}  // namespace
-
-void installSnapTabServices() {
-  fold::SnapToolServices services;
-  services.pickDesign = &pickDesign;
-  services.designNearCursor = &designNearCursor;
-  services.pickCandidate = &pickCandidate;
-  services.screenDistance = &screenDistance;
-  services.collectCandidates = &fold::collectSnapCandidates;
-  services.computeAlternatives = &computeAlternatives;
-  fold::setSnapToolServices(services);
+// The pickers, candidate finders and fitting behind the tab-into-slot
+// operation. The flat-design layer check and the mates in flat designs stay
+// unset.
+const fold::SnapToolServices& snapTabServices() {
+  static const fold::SnapToolServices services = [] {
+    fold::SnapToolServices s;
+    s.pickDesign = &pickDesign;
+    s.designNearCursor = &designNearCursor;
+    s.pickCandidate = &pickCandidate;
+    s.screenDistance = &screenDistance;
+    s.collectCandidates = &fold::collectSnapCandidates;
+    s.computeAlternatives = &computeAlternatives;
+    return s;
+  }();
+  return services;
 }
+
+}  // namespace
 
 int32_t engineSnapTabSlot(EngineContext* workspace, EngineView* view, void* drawState, LinkedDesignList* list,
                           int32_t testOnly, float tolerance, int32_t x, int32_t y, uint8_t* redraw,
@@ -66,7 +72,7 @@ int32_t engineSnapTabSlot(EngineContext* workspace, EngineView* view, void* draw
   if (tooManyParallel) *tooManyParallel = 0;
   if (view == nullptr) return fold::kSnapNothingNear;
   return callSceneEntry(kLocked, workspace, view, fold::kSnapNothingNear, [&](fold::Scene3D*) {
-    return fold::snapTabToSlot(workspace, view, drawState, list,
+    return fold::snapTabToSlot(snapTabServices(), workspace, view, drawState, list,
                                testOnly != 0 ? fold::kSnapMove : fold::kSnapClick, tolerance, x, y, redraw,
                                tooManyParallel, flat2D != 0 ? 1 : 0);
   });

@@ -51,9 +51,4 @@ void engineEndMatePick(EngineContext* workspace);
 // Frees the delete-mate tool's pick state.
 void engineEndDeleteMatePick(EngineContext* workspace);
 
-// Installs the pickers, candidate finders and fitting behind the
-// tab-into-slot operation (fold/mating/snap_tool.h). The flat-design layer
-// check and the mates in flat designs stay uninstalled.
-void installSnapTabServices();
-
 }  // namespace engine

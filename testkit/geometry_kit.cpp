@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -16,6 +17,17 @@ using engine::Point2D;
 LineItem* line(Point2D p, Point2D q, int16_t type) {
   LineItem* item = engine::makeLine(p, q);
   item->typeCode = type;
+  return item;
+}
+
+LineItem* line(Point2D p, Point2D q, const LineFields& fields) {
+  LineItem* item = line(p, q, fields.type);
+  item->number = fields.number;
+  item->pointage = fields.pointage;
+  item->pen = fields.pen;
+  item->subtype = fields.subtype;
+  item->marker = fields.marker;
+  if (fields.bridges != nullptr) engine::setLineBridges(fields.bridges, item);
   return item;
 }
 

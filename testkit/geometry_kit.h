@@ -11,11 +11,31 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 
+namespace engine {
+struct BridgeLayout;
+}
+
 namespace testkit {
+
+// What a test line carries beside its ends, named where it is made:
+// testkit::line(p, q, {.type = 2, .number = 300, .pointage = 2}).
+struct LineFields {
+  int16_t type = 1;
+  int16_t number = 0;
+  int16_t pointage = 0;
+  int16_t pen = 0;
+  uint8_t subtype = 0;
+  uint8_t marker = 0;
+  // Stored on the line with setLineBridges when given (the layout is read,
+  // not kept).
+  const engine::BridgeLayout* bridges = nullptr;
+};
 
 // A straight line item from p to q of the given line type (makeLine's
 // geometry: radius -1, its length the points' distance).
 engine::LineItem* line(engine::Point2D p, engine::Point2D q, int16_t type = 1);
+// The same line with the fields given.
+engine::LineItem* line(engine::Point2D p, engine::Point2D q, const LineFields& fields);
 // The arc about c of radius r from the angle a0 through sweep (radians,
 // counterclockwise when positive); its ends and length in single precision.
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, int16_t type = 1);

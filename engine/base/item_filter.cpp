@@ -459,4 +459,14 @@ void appendCategoryRange(int32_t category, int16_t low, int16_t high, ItemFilter
   if (node) appendToRangeChain(&node, newCategoryRange(category, low, high));
 }
 
+void setFilterWindow(ItemFilter* filter, const std::array<float, 4>& box) {
+  RangeNode* node = newRangeNode();
+  node->category = kCatWindow;
+  node->nextCategory = nullptr;
+  node->nextRange = nullptr;
+  node->window = box;
+  freeRangeList(&filter->windows);
+  filter->windows = node;
+}
+
 }  // namespace engine

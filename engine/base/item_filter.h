@@ -144,6 +144,9 @@ using RangeListPtr = std::unique_ptr<RangeNode, RangeListDeleter>;
 bool filterAcceptsAll(const ItemFilter* filter);
 
 
+// The filter's windows become the one window node of that box
+// (xmin, xmax, ymin, ymax).
+void setFilterWindow(ItemFilter* filter, const std::array<float, 4>& box);
 // First range of the category in the first list, or null.
 RangeNode* findFilterCategory(const ItemFilter* filter, int32_t category);
 // Unlinks the category and pools its ranges; absent: nothing.

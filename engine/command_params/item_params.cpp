@@ -448,4 +448,34 @@ bool leadingItemList(EngineGlobals& g, const SectionCursor& base, ItemListEntry*
 }
 
 
+int referencedPartNumber(const std::string& text, std::string* layer) {
+  if (text.size() < 2 || text[0] != ':') return 0;
+  std::string head;
+  if (text[1] == 'S') {
+    head = ":S:U";
+  } else {
+    size_t k = 2;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    head = text.substr(0, k);
+  }
+  if (text.compare(0, head.size(), head) != 0) return 0;
+  if (layer) *layer = head;
+  const size_t at = head.size();
+  if (at + 1 >= text.size() || text[at] != ':' || text[at + 1] != 'P') return 0;
+  int part = 0;
+  size_t k = at + 2;
+  for (; k < text.size() && text[k] >= '0' && text[k] <= '9' && part < 100000; ++k) part = part * 10 + (text[k] - '0');
+  if (k < text.size() && text[k] != ':' && text[k] != ',') return 0;
+  return part;
+}
+
+int partNumberParam() {
+  EngineGlobals& g = engineGlobals();
+  static const int itemRef = optionKeywordNumber("ITEMREF");
+  if (!optionPresent(g, itemRef)) return 0;
+  std::string text(textAt(g, parameterSlot(g, itemRef).firstText));
+  if (!text.empty() && text.front() == '(') text.erase(0, 1);
+  return referencedPartNumber(text, nullptr);
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 // (not a line or arc) and "USNNOT" and the other statuses of the section
 // lookups.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,5 +100,12 @@ struct LeadingReference {
 // The sections LAYERs names, resolved from the workspace's root (a text that
 // fails is skipped and its status cleared); without LAYERs the root alone.
 int getLayerSections(EngineGlobals& g, EngineContext* workspace, std::vector<ItemTreeNode*>& out);
+
+// The canvas part a reference path names after its layer (":3:P2:U1",
+// ":S:U:P2"), 0 when it names none; the layer's path goes to layer when the
+// text begins with one.
+int referencedPartNumber(const std::string& text, std::string* layer);
+// The part of the ITEMREF option's reference; 0 without one.
+int partNumberParam();
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/tool_widths.h"
+#include "engine/design_plot/line_labels.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/kernel/fill_clip.h"
@@ -433,6 +434,13 @@ void rememberEnd(PlotLoopState& state, const Item* item) {
   }
 }
 
+// Draws the item by its style; the item is consumed.
+void drawStyled(const PlotLoopSetup& s, PlotLoopState& state, bool clipFlag, Item* item) {
+  const int64_t unknown = drawStyledItem(s.workspace, s.view, s.plot, state.clip, clipFlag, s.patternWalk, item,
+                                         s.plotStyles, s.lineTypeOutputMode, s.collector);
+  if (unknown != 0) freeItem(&item);
+}
+
 bool clipFlagFor(const PlotLoopSetup& s) {
   if (s.cutEveryItem) return true;
   if (onDriver()) return false;
@@ -463,10 +471,25 @@ void plotLoopItem(const PlotLoopSetup& s, PlotLoopState& state, Item* item) {
     counterLine(s, state, item);
     return;
   }
-  if (s.endMark && isLineLike(item)) rememberEnd(state, item);
-  const int64_t unknown = drawStyledItem(s.workspace, s.view, s.plot, state.clip, clipFlag, s.patternWalk, item,
-                                         s.plotStyles, s.lineTypeOutputMode, s.collector);
-  if (unknown != 0) freeItem(&item);
+  if (isLineLike(item)) {
+    // A labelled line type: parallel lines in place of the line, or its
+    // labels drawn after it.
+    bool replaced = false;
+    ItemListPtr labelled = expandLabelledLine(true, s.workspace, &item, &replaced);
+    if (item) {
+      if (s.endMark) rememberEnd(state, item);
+      drawStyled(s, state, clipFlag, item);
+    }
+    for (Item* next = labelled.release(); next;) {
+      Item* one = next;
+      next = one->next;
+      one->next = nullptr;
+      if (replaced && s.endMark) rememberEnd(state, one);
+      drawStyled(s, state, clipFlag, one);
+    }
+    return;
+  }
+  drawStyled(s, state, clipFlag, item);
 }
 
 void finishPlotLoop(const PlotLoopSetup& s, PlotLoopState& state) {

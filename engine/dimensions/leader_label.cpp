@@ -1,11 +1,16 @@
 // Leader labels built into their section, piece by piece.
 #include "engine/dimensions/leader_label.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/geometry/item_list.h"
@@ -95,7 +100,7 @@ bool buildLeaderLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* t
   }
   auto* arrow = newItemOf<ArrowItem>();
   arrow->typeCode = kFrameLineType;
-  arrow->number = 100;
+  arrow->number = 200;
   arrow->start = start;
   arrow->end = tip;
   arrow->size = textWidthFactor(text->placement.size, settings.headSizeCode);
@@ -134,6 +139,154 @@ bool buildLeaderLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* t
   freeItemList(&arrowList);
   freeItemList(&textList);
   return ok;
+}
+
+int16_t chooseLabelAnchor(Point2D tip, Point2D point, float angle, int16_t longFlag) {
+  const Point2D d{std::cos(angle), std::sin(angle)};
+  const Point2D n{-d.y, d.x};
+  const Point2D v = point - tip;
+  const float m = dot(v, d);
+  const float g = longFlag == 1 ? 0.0f : dot(v, n);
+  const float o = -m;
+  const float l = longFlag == 1 ? 0.0f : -g;
+  // The normal component of a vector as long as V at the fixed 80 degrees.
+  constexpr float kSteep = 1.3962632f;
+  const float k = std::hypot(v.x, v.y) * (-std::cos(kSteep) * std::sin(angle) + std::sin(kSteep) * std::cos(angle));
+  if (g > m && g > o && g > l) return g > k ? 7 : (m > 0.0f ? 3 : 5);
+  if (o > m && o > g && o > l) return 5;
+  if (l > m && l > g && l > o) return l > k ? 1 : (o > 0.0f ? 5 : 3);
+  return 3;
+}
+
+void moveTextAnchor(int16_t newCode, int16_t oldCode, float width, float height, float angle, Point2D& point) {
+  if (newCode == oldCode) return;
+  const Point2D d{std::cos(angle), std::sin(angle)};
+  const Point2D n{-d.y, d.x};
+  // The anchor's offset from the box's centre, in units of the half sizes.
+  const auto offset = [&](int16_t code, Point2D& out) {
+    switch (code) {
+      case 1: out = n * (height / 2); return true;
+      case 3: out = d * (-width / 2); return true;
+      case 5: out = d * (width / 2); return true;
+      case 7: out = n * (-height / 2); return true;
+      default: return false;
+    }
+  };
+  Point2D from, to;
+  if (!offset(oldCode, from) || !offset(newCode, to)) return;
+  point = point + (to - from);
+}
+
+ItemTreeNode* labelSubsection(ItemTreeNode* label, const char* name) {
+  ItemTreeNode* found = nullptr;
+  if (!label) return nullptr;
+  const std::string_view wanted(name);
+  forEachEntry(label, [&](const SectionEntry& e) {
+    if (found || !e.section || e.section->kind != kSectionNode || !e.section->record) return;
+    const auto& field = e.section->record->name;
+    std::string_view text(field.data(), field.size());
+    text = text.substr(0, std::min(text.find(' '), text.find('\0')));
+    if (text == wanted) found = e.section;
+  });
+  return found;
+}
+
+namespace {
+
+// The first item of a sub-section of the kind, or null.
+template <typename Kind>
+const Kind* firstItemOf(ItemTreeNode* section) {
+  const Kind* found = nullptr;
+  if (!section) return nullptr;
+  forEachEntry(section, [&](const SectionEntry& e) {
+    if (!found && e.item && e.item->kind == Kind::kKind) found = static_cast<const Kind*>(e.item);
+  });
+  return found;
+}
+
+bool hasAnyItem(ItemTreeNode* section) {
+  bool any = false;
+  if (section) forEachEntry(section, [&](const SectionEntry& e) { any = any || e.item || e.section; });
+  return any;
+}
+
+int16_t colourOfClass(const ItemTreeNode* section) {
+  if (!section || !section->record) return -1;
+  const int c = section->record->sectionClass - kColourClassBase;
+  return c >= 1 && c <= 32767 ? static_cast<int16_t>(c) : int16_t(-1);
+}
+
+}  // namespace
+
+LeaderLabelReading readLeaderLabel(const EngineContext* workspace, ItemTreeNode* label) {
+  LeaderLabelReading r;
+  r.settings.colour = -1;
+  r.settings.fillColour = -1;
+  r.settings.headType = 0;
+  if (ItemTreeNode* t = labelSubsection(label, "T")) {
+    r.text = firstItemOf<TextItem>(t);
+    r.settings.colour = colourOfClass(t);
+  }
+  if (const ArrowItem* arrow = firstItemOf<ArrowItem>(labelSubsection(label, "A"))) {
+    r.hasTip = true;
+    r.tip = arrow->end;
+    r.settings.shaftWidth = arrow->width;
+    r.settings.headType = arrow->head;
+    const float unit = workspace && workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+    const float b = r.text ? r.text->placement.size * unit : 0.0f;
+    constexpr std::pair<int16_t, float> kClasses[] = {{5, 1.0f},  {1, 0.46f}, {2, 0.58f}, {3, 0.71f},
+                                                      {4, 0.85f}, {6, 1.15f}, {7, 1.3f}};
+    r.settings.headSizeCode = 0;
+    for (const auto& [code, factor] : kClasses)
+      if (std::fabs(arrow->size - factor * b) <= kPointTolerance) {
+        r.settings.headSizeCode = code;
+        break;
+      }
+  }
+  if (const LineItem* line = firstItemOf<LineItem>(labelSubsection(label, "L"))) {
+    r.settings.extensionLength = line->geometry.length;
+    r.settings.longFlag = 1;
+  }
+  if (hasAnyItem(labelSubsection(label, "R"))) r.settings.border = 1;
+  if (ItemTreeNode* fill = labelSubsection(label, "FILL"); hasAnyItem(fill)) {
+    r.settings.fill = true;
+    r.settings.fillColour = colourOfClass(fill);
+  }
+  return r;
+}
+
+bool moveLeaderLabelText(EngineContext* workspace, ItemTreeNode* label, Point2D position) {
+  const LeaderLabelReading r = readLeaderLabel(workspace, label);
+  if (!r.text || !r.hasTip) return false;
+  auto* text = static_cast<TextItem*>(copyItem(r.text));
+  if (!text) return false;
+  BoundingBox box;
+  itemBox(text, &box);
+  const Point2D centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  const Point2D movedCentre = position + (centre - text->placement.position);
+  const float a = text->placement.angle;
+  const int16_t anchor = chooseLabelAnchor(r.tip, movedCentre, a, r.settings.longFlag);
+  moveTextAnchor(anchor, text->justification, text->placement.width, text->placement.height, a, position);
+  LeaderLabelSettings settings = r.settings;
+  if (settings.colour < 0) settings.colour = 0;
+  if (settings.fillColour < 0) settings.fillColour = 0;
+  const Point2D tip = r.tip;
+  clearItemNode(label);
+  return buildLeaderLabel(workspace, label, text, position, tip, anchor, settings);
+}
+
+bool moveLeaderLabelTip(EngineContext* workspace, ItemTreeNode* label, Point2D tip) {
+  const LeaderLabelReading r = readLeaderLabel(workspace, label);
+  if (!r.text || !r.hasTip) return false;
+  auto* text = static_cast<TextItem*>(copyItem(r.text));
+  if (!text) return false;
+  LeaderLabelSettings settings = r.settings;
+  if (settings.colour < 0) settings.colour = 0;
+  if (settings.fillColour < 0) settings.fillColour = 0;
+  const Point2D position = text->placement.position;
+  const int16_t anchor = text->justification;
+  clearItemNode(label);
+  return buildLeaderLabel(workspace, label, text, position, tip, anchor, settings);
 }
 
 LabelArrowSettings workspaceLabelArrow(const EngineContext* workspace) {

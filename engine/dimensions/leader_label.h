@@ -57,4 +57,38 @@ bool buildLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* text, P
                 int frameFlags, float offset, int16_t justification, const LabelArrowSettings& arrow,
                 int16_t styleCode);
 
+// The edge of the text box a leader from the tip meets, for a text at the
+// point with that angle (radians): 1 top, 3 left, 5 right, 7 bottom middle.
+// The bottom or top edge only when the leader runs steeply (within 10
+// degrees of the text's normal); with the long flag 1 always a side edge.
+int16_t chooseLabelAnchor(Point2D tip, Point2D point, float angle, int16_t longFlag);
+
+// Moves the point from the old anchor of a box of that width, height and
+// angle to the new one; other codes leave it where it is.
+void moveTextAnchor(int16_t newCode, int16_t oldCode, float width, float height, float angle, Point2D& point);
+
+// What a label's sections say of it: its first text (still the label's),
+// the tip of its first arrow and its settings. A missing sub-section leaves
+// its settings at their defaults, the colours at -1.
+struct LeaderLabelReading {
+  const TextItem* text = nullptr;
+  bool hasTip = false;
+  Point2D tip;
+  LeaderLabelSettings settings;
+};
+LeaderLabelReading readLeaderLabel(const EngineContext* workspace, ItemTreeNode* label);
+
+// Moves a label's text to the new position: the box keeps its offset from
+// the text, the anchor is chosen again for the moved box and the label is
+// built anew with its own settings. False (the label untouched) when it has
+// no text or no arrow.
+bool moveLeaderLabelText(EngineContext* workspace, ItemTreeNode* label, Point2D position);
+
+// Moves the label's arrow tip to the point, the text where it is; built anew
+// with its own settings. False (untouched) without a text or an arrow.
+bool moveLeaderLabelTip(EngineContext* workspace, ItemTreeNode* label, Point2D tip);
+
+// The sub-section of a label with exactly that name, or null.
+ItemTreeNode* labelSubsection(ItemTreeNode* label, const char* name);
+
 }  // namespace engine

@@ -12,8 +12,11 @@
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
+#include "engine/command_params/item_params.h"
 #include "engine/interpreter/call_levels.h"
+#include "engine/layers/parts_table.h"
 #include "engine/interpreter/program_variables.h"
 #include "engine/interpreter/statement_completion.h"
 #include "engine/interpreter/statement_input.h"
@@ -26,6 +29,8 @@ namespace {
 
 // Longest action name.
 constexpr size_t kLibraryNameLimit = 260;
+// Arguments a call keeps aside at most.
+constexpr int kLibraryArgumentLimit = 1024;
 // The code of a number value argument in the argument list (any value code
 // but the text code stands for a number).
 constexpr int32_t kNumberArgumentCode = 1;
@@ -160,7 +165,17 @@ void callLibraryFunction(EngineGlobals& g, int functionCode) {
   const int m = n - c - 1;
   if (c < 0 || m < 0 || p.numberCount < m + 2 || p.textCount < c + 1)
     return (void)g.statusCode.set(status::CICODE);
+  // Nothing is taken off the stacks for a call that cannot keep its arguments.
+  if (m + c > kLibraryArgumentLimit) return (void)g.statusCode.set(status::UITBUF);
   if (m + c > kMaxNameSlots) return (void)g.statusCode.set(status::UIVNUM);
+
+  // A geometry tool run for a canvas part makes that part current for its
+  // library calls when none is.
+  static const CommandCode kToolCommand = commandCodeOf("ZUVAzedi");
+  int partForCall = 0;
+  if (g.commandCode == kToolCommand && workspace->partCount > 0 && getCurrentPart(workspace) <= 0)
+    partForCall = partNumberParam();
+  if (partForCall > 0) setCurrentPart(workspace, partForCall, 0);
 
   // The number arguments go aside; the slot of the first one (of c without
   // any) takes the result.
@@ -216,6 +231,7 @@ void callLibraryFunction(EngineGlobals& g, int functionCode) {
     p.numbers[static_cast<size_t>(resultSlot)] = number;
     p.numberCount = static_cast<int16_t>(resultSlot);
   }
+  if (partForCall > 0) setCurrentPart(workspace, 0, 2);
 }
 
 void addLibraryFunctions(BuiltinFunctions& table) {

@@ -282,8 +282,6 @@ void installStatementServices() {
   services.addPartArgumentsToCommandLine = &addPartArgumentsToCommandLine;
   installBuiltinEvaluator();
   installBuiltinExpressionServices();
-  installProgramTextReader();
-  installAssignmentTrace();
 }
 
 void addStatementServices(EngineServices& services) {

@@ -253,6 +253,62 @@ void readNamedLevel(NameRead& r, int level, bool parentMatched, int budget) {
   }
 }
 
+// --- one variable searched by its name ---------------------------------------
+
+struct MatchRead {
+  FileLayer& fl;
+  const WorkspaceFile& file;
+  const CodePageConverter& converter;
+  StoredVariableRequest& request;
+  std::int32_t textWord = 0;
+  bool textMatched = false;  // the text being read is the one asked for
+};
+
+// Walks the records of one level; a group's members are matched level by
+// level while every part above them matched. The search ends at the first
+// match (a text once its further pieces are joined).
+void matchLevel(MatchRead& r, int depth, int budget, bool matching) {
+  const VariableName& name = r.request.name;
+  for (int used = 0; r.fl.status.isBlank() && !r.request.found;) {
+    const std::int32_t word = nextVariableRecord(r.fl, r.file);
+    const std::int32_t kind = variableKindOfPart(word);
+    const bool piece = kind == kTextVariable && word == r.textWord;
+    if (word == 0 || levelEnds(depth, used, budget, piece)) break;
+    if (piece) {
+      if (!readPiece(r.fl, r.file, depth, used, r.request.text)) return;
+      continue;
+    }
+    if (r.textMatched) break;
+    ++used;
+    r.textWord = 0;
+    const bool matches = matching && depth <= name.count && -word == name.parts[static_cast<size_t>(depth - 1)];
+    const bool leaf = matches && depth == name.count;
+    if (kind == kNumberVariable) {
+      const float value = readCursorFloat(r.fl);
+      if (leaf && r.fl.status.isBlank()) {
+        r.request.number = value;
+        r.request.found = true;
+      }
+    } else if (kind == kTextVariable) {
+      std::string text;
+      readCursorString(r.fl, r.file, text);
+      r.textWord = word;
+      if (leaf) {
+        r.request.text = std::move(text);
+        r.textMatched = true;
+      }
+    } else {
+      const std::int16_t members = readCursorShort(r.fl);
+      if (!r.fl.status.isBlank()) return;
+      if (members > 0) {
+        if (!nestingAllowed(r.fl, depth + 1)) return;
+        matchLevel(r, depth + 1, members, matches);
+      }
+    }
+  }
+  if (r.textMatched && r.fl.status.isBlank()) r.request.found = true;
+}
+
 bool isWhole(const VariableName& name) { return name.count >= 1 && name.parts[0] == kWholeTableKey; }
 
 }  // namespace
@@ -352,6 +408,43 @@ int importVariableFromFile(VariableWorkspace* ws, std::string_view fileName, std
   g.statusCode.clear();
   context = before;
   return answer;
+}
+
+bool matchStoredVariables(const std::string& fileName, StoredVariableRequest& request) {
+  FileLayer& fl = engineFiles();
+  request.found = false;
+  request.number = 0.0f;
+  request.text.clear();
+  std::unique_ptr<WorkspaceFile> file;
+  CodePageConverter converter;
+  if (request.name.count >= 1 && openStoredVariables(fl, fileName, nullptr, file, &converter)) {
+    MatchRead r{fl, *file, converter, request};
+    matchLevel(r, 1, kTopLevelBudget, true);
+    if (request.found && !request.text.empty()) {
+      std::string converted;
+      convertText(converter, converted, request.text, kVariableTextKind, fl.workspace.position,
+                  magnitudeOf(request.name.parts[static_cast<size_t>(request.name.count - 1)]));
+      request.text = std::move(converted);
+    }
+  }
+  closeWorkspaceFile(fl, file);
+  if (!fl.status.isBlank()) request.found = false;
+  return request.found;
+}
+
+bool readDesignFileNumber(const char* filePath, const char* variableName, float& out) {
+  EngineGlobals& g = engineGlobals();
+  out = 0.0f;
+  if (filePath == nullptr || variableName == nullptr) return false;
+  StoredVariableRequest request;
+  const std::string_view text(variableName);
+  parseVariableName(g.statusCode, text, 1, static_cast<int>(text.size()), request.name);
+  const bool found = g.statusCode.isBlank() && request.name.kind != kGroupVariable &&
+                     matchStoredVariables(filePath, request);
+  // A text variable is found, but only numbers are answered.
+  if (found && request.name.kind == kNumberVariable) out = request.number;
+  g.statusCode.clear();
+  return found;
 }
 
 }  // namespace engine

@@ -48,4 +48,23 @@ void readFileVariable(VariableWorkspace* ws, const VariableName& source, int cre
 int importVariableFromFile(VariableWorkspace* ws, std::string_view fileName, std::string_view source,
                            std::string_view target);
 
+// One variable of a design file on disk, searched by its name.
+struct StoredVariableRequest {
+  VariableName name;
+  bool found = false;
+  float number = 0.0f;
+  std::string text;  // converted through the file's code page
+};
+
+// Walks the stored variables of the file for the request's name, matching a
+// group's members level by level; the first match ends the search. True when
+// found; the file layer's status ("UFANEX", "ATABLE", "NICODW") otherwise
+// stays set. The file is closed on every path.
+bool matchStoredVariables(const std::string& fileName, StoredVariableRequest& request);
+
+// The number a design file on disk holds under the name (a text variable is
+// found with the value 0). False and 0 when the name does not parse, the file
+// cannot be read or does not hold it; the status is left blank.
+bool readDesignFileNumber(const char* filePath, const char* variableName, float& out);
+
 }  // namespace engine

@@ -109,13 +109,6 @@ int codeAt(FileLayer& fl, int fileCode, std::int32_t page, int offset) {
   return (first - kLastOneByteCode) * 256 + slotBuffer(fl, slot)[offset + 1];
 }
 
-// The file layer reports into its own word; its code goes on to the caller's.
-void programReader(ParserState& g, uint8_t fileCode, platform::StatusWord& status) {
-  FileLayer& files = engineFiles();
-  readFileStatement(files, g, fileCode);
-  handOverStatus(files.status, status);
-}
-
 }  // namespace
 
 void storeReadLine(FileLayer& fl, int channel, std::span<const char> line) {
@@ -222,7 +215,5 @@ void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out
   std::memcpy(out.data(), text.data(), static_cast<size_t>(count));
   length = static_cast<std::int16_t>(count);
 }
-
-void installProgramStatementReader() { setProgramStatementReader(&programReader); }
 
 }  // namespace engine

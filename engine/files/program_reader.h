@@ -49,8 +49,4 @@ bool takeProgramLine(const std::vector<std::string>& lines, std::int32_t& linesR
 // the layer's status.
 void readStoredText(FileLayer& fl, int fileCode, int number, std::span<char> out, std::int16_t& length);
 
-// Makes the statement reader read program files through the engine's file
-// layer.
-void installProgramStatementReader();
-
 }  // namespace engine

@@ -51,6 +51,15 @@ bool buildItemFilterWithLevel(EngineContext* workspace, const std::vector<Filter
                               int16_t defaultLevel, platform::StatusWord* status);
 // All thirteen flags set, lists freed, level and classMode cleared.
 void resetCommandFilterState();
+// Resets the command's filter state when it goes out of scope: a handler
+// holds one so that every way out of it resets the filter.
+class CommandFilterReset {
+ public:
+  CommandFilterReset() = default;
+  CommandFilterReset(const CommandFilterReset&) = delete;
+  CommandFilterReset& operator=(const CommandFilterReset&) = delete;
+  ~CommandFilterReset() { resetCommandFilterState(); }
+};
 
 // A filter from a selection text: a text that starts with "TYP " or "TYPE "
 // (any case, at least five characters) selects generic line types

@@ -4,6 +4,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -216,6 +217,56 @@ void moveItemEnd(int mode, Point2D point, Item& item) {
     return;
   }
   if (BezierItem* b = asBezier(&item)) moveBezierEnd(toEnd, point, *b);
+}
+
+namespace {
+
+// The point z under the turn and scale about e that carries s onto p.
+Point2D turnScaleAbout(Point2D e, Point2D s, Point2D p, Point2D z) {
+  const Point2D from = s - e;
+  const Point2D to = p - e;
+  const float n = lengthSquared(from);
+  const Point2D k{dot(to, from) / n, cross(from, to) / n};
+  const Point2D v = z - e;
+  return e + Point2D{k.x * v.x - k.y * v.y, k.x * v.y + k.y * v.x};
+}
+
+}  // namespace
+
+void moveItemStartPoint(Point2D point, Item& item) {
+  if (LineItem* line = asLine(&item)) {
+    SegmentGeom& s = line->geometry;
+    if (s.radius < 0.0f) {
+      s.start = point;
+      makeStraight(s);
+      return;
+    }
+    if (lengthSquared(s.start - s.end) < kPointTolerance * kPointTolerance) {
+      moveSegmentEnd(kMoveStart, point, s);
+      return;
+    }
+    const float scale = pointDistance(point, s.end) / pointDistance(s.start, s.end);
+    s.centre = turnScaleAbout(s.end, s.start, point, s.centre);
+    s.radius *= scale;
+    s.start = point;
+    s.length = std::fabs(s.sweep) * s.radius;
+    return;
+  }
+  if (BezierItem* b = asBezier(&item)) {
+    if (lengthSquared(b->start - b->end) < kPointTolerance * kPointTolerance) {
+      b->start = point;
+      return;
+    }
+    b->control1 = turnScaleAbout(b->end, b->start, point, b->control1);
+    b->control2 = turnScaleAbout(b->end, b->start, point, b->control2);
+    b->start = point;
+    return;
+  }
+  if (ArrowItem* arrow = asArrow(&item)) {
+    arrow->start = point;
+    return;
+  }
+  if (DimensionItem* dim = asDimension(&item); dim && item.kind == ItemKind::Distance) dim->points[0] = point;
 }
 
 Point2D itemTangentAt(const Item& item, float t, Point2D& tangent) {

@@ -55,6 +55,14 @@ float moveSegmentEnd(int mode, Point2D point, SegmentGeom& segment);
 // are laid out again for its new length; a Bezier is cut at the curve point
 // nearest to the new point and its cut end moved there.
 void moveItemEnd(int mode, Point2D point, Item& item);
+// Moves the start of an item to the point and keeps its end: a straight
+// line takes the point and its new length; an arc (and a Bezier's control
+// points) is turned and scaled about its end so that its start lands on the
+// point, keeping its sweep; an arrow or a distance dimension takes the point
+// as its start (or first defining point). A line's bridges are left as they
+// were (the caller lays them out for the new length). An arc whose ends
+// coincide (a full circle) moves its start along the circle instead.
+void moveItemStartPoint(Point2D point, Item& item);
 // The point of a line, arc or Bezier at parameter t; tangent gets its unit
 // tangent there.
 Point2D itemTangentAt(const Item& item, float t, Point2D& tangent);

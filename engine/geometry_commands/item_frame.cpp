@@ -8,6 +8,7 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -302,24 +303,12 @@ namespace {
 // makes the part's section in the layer section when it is missing, after a
 // "U1" group. False when the layer section does not exist.
 bool ensureReferencedPart(EngineContext* workspace, const std::string& text) {
-  if (text.size() < 2 || text[0] != ':') return true;
   std::string layer;
-  if (text[1] == 'S') {
-    layer = ":S:U";
-  } else {
-    size_t k = 2;
-    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
-    layer = text.substr(0, k);
-  }
-  if (text.compare(0, layer.size(), layer) != 0) return true;
+  const int part = referencedPartNumber(text, &layer);
+  if (layer.empty()) return true;
   ItemTreeNode* layerNode = lookupSection(workspace, workspace->root, layer.c_str());
   if (!layerNode) return false;
-  size_t at = layer.size();
-  if (at + 1 >= text.size() || text[at] != ':' || text[at + 1] != 'P') return true;
-  int part = 0;
-  size_t k = at + 2;
-  for (; k < text.size() && text[k] >= '0' && text[k] <= '9' && part < 100000; ++k) part = part * 10 + (text[k] - '0');
-  if (part == 0 || (k < text.size() && text[k] != ':')) return true;
+  if (part == 0) return true;
   std::array<char, 10> partName;
   formatGroupName(part, 'P', &partName);
   if (childSectionNamed(layerNode, partName)) return true;

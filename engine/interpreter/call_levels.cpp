@@ -246,8 +246,8 @@ void releaseSubroutineReader(EngineGlobals& g, int code) {
   }
 }
 
-// The statement reader of command-text files: the next statement of the
-// current line, reading further lines as they run out; "UIFEOF" at the end.
+}  // namespace
+
 // The text and file readers report into the engine's status word; a code
 // they leave there goes on to the word the caller gave.
 void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusWord& status) {
@@ -265,6 +265,8 @@ void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusW
   }
   handOverStatus(g.statusCode, status);
 }
+
+namespace {
 
 int32_t nextFreeCell() {
   EngineContext* ws = currentWorkspace();
@@ -418,10 +420,10 @@ void abandonNewLevel(EngineGlobals& g, int L, int32_t type, uint8_t opened) {
     if (callerDepth > 0) mapViewCursor(c.inverseStack[static_cast<size_t>(callerDepth - 1)]);
     applyPlacement(c, callerDepth);
   }
-  if (type >= kCallAction && c.executionLevel == L + 1) {
-    giveContextBack(c.levelVariables[static_cast<size_t>(L + 1)], c.levelVariables[static_cast<size_t>(L)],
-                    type != kCallCompiledText);
+  if (type >= kCallAction && type != kCallGosub && c.executionLevel == L + 1) {
+    giveContextBack(c.levelVariables[static_cast<size_t>(L + 1)], levelVariablesOf(c, L), type != kCallCompiledText);
   }
+  c.variablesBelow[static_cast<size_t>(L + 1)] = 0;
   if (EngineContext* ws = currentWorkspace(); ws != nullptr && type <= kCallRead) {
     const LevelRecord& record = c.levelRecords[static_cast<size_t>(L + 1)];
     if (c.executionLevel == L + 1) {
@@ -451,7 +453,7 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   }
   const LevelRecord& caller = c.levelRecords[static_cast<size_t>(L)];
   LevelRecord& next = c.levelRecords[static_cast<size_t>(L + 1)];
-  next = caller;
+  static_cast<LevelFields&>(next) = caller;  // the name is set below
   uint8_t code = caller.fileCode;
   uint8_t opened = 0;
   if (type == kCallAction) {
@@ -487,7 +489,8 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   }
 
   c.executionLevel = static_cast<int16_t>(L + 1);
-  next.name.assign(name, 0, 259);
+  // A subroutine called again mostly finds its name there.
+  if (std::string_view(next.name) != std::string_view(name).substr(0, 259)) next.name.assign(name, 0, 259);
   next.fileCode = code;
   next.controlBase = k.controlLevelCount;
   next.labelBase = k.labelCount;
@@ -507,12 +510,20 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
   next.pulldownSlotCount = g.pulldownSlotCount;
   next.placementDepth = caller.placementDepth;
   next.position = 0;
+  // A local subroutine uses its caller's variables, externals and
+  // subroutines where they lie: nothing moves in or out on a call. Any other
+  // level starts with its own, empty.
+  const bool shares = type == kCallGosub;
+  c.variablesBelow[static_cast<size_t>(L + 1)] =
+      shares ? static_cast<int16_t>(c.variablesBelow[static_cast<size_t>(L)] + 1) : 0;
   LevelVariables& owned = c.levelVariables[static_cast<size_t>(L + 1)];
-  owned.variables.clear();
-  owned.subroutines.clear();
-  owned.recordCount = 0;
-  for (auto& block : owned.externalBlocks) {
-    if (block) block.reset();
+  if (!shares) {
+    owned.variables.clear();
+    owned.subroutines.clear();
+    owned.recordCount = 0;
+    for (auto& block : owned.externalBlocks) {
+      if (block) block.reset();
+    }
   }
   const bool compiled = type == kCallCompiledText || (code != 0 && programTextOfCode(g, code) == nullptr);
   const bool inherits = type >= kCallAction;
@@ -547,13 +558,14 @@ bool pushCallLevel(EngineGlobals& g, int32_t type, const Transform2D& placement,
       }
     }
   }
-  if (inherits) {
-    // Code in the caller's context: its variables, externals and (but for
-    // compiled command text) its local subroutines; an action also its
-    // current records. They move to the new level, which gives them back
-    // when it ends (the caller does not run meanwhile).
-    LevelVariables& from = c.levelVariables[static_cast<size_t>(L)];
-    next.cellTop = caller.cellTop;
+  if (inherits) next.cellTop = caller.cellTop;
+  if (inherits && !shares) {
+    // An action or compiled command text runs in the caller's context: its
+    // variables, externals and (but for compiled command text) its local
+    // subroutines; an action also its current records. They move to the new
+    // level, which gives them back when it ends (the caller does not run
+    // meanwhile).
+    LevelVariables& from = levelVariablesOf(c, L);
     if (!from.variables.empty() || !owned.variables.empty()) {
       owned.variables = std::move(from.variables);
       from.variables.clear();
@@ -586,7 +598,8 @@ void popCallLevel(EngineGlobals& g, bool report) {
   k.errorCodeCount = std::min(k.errorCodeCount, ending.errorCodeBase);
   LevelRecord& caller = c.levelRecords[static_cast<size_t>(E - 1)];
   LevelVariables& endingVariables = c.levelVariables[static_cast<size_t>(E)];
-  LevelVariables& callerVariables = c.levelVariables[static_cast<size_t>(E - 1)];
+  const bool shared = c.variablesBelow[static_cast<size_t>(E)] > 0;
+  c.variablesBelow[static_cast<size_t>(E)] = 0;
   const bool compiledProgram = isCompiledLevel(g, E);
   bool scratchRestored = false;
   if (ending.callType == kCallAction || ending.callType == kCallGosub) {
@@ -601,9 +614,10 @@ void popCallLevel(EngineGlobals& g, bool report) {
       }
       scratchRestored = true;
     }
-    // The caller takes over what the code in its context defined.
+    // The caller takes over what the code in its context defined (a local
+    // subroutine defined it where the caller's lie).
     caller.cellTop = ending.cellTop;
-    giveContextBack(endingVariables, callerVariables, !scratchRestored);
+    if (!shared) giveContextBack(endingVariables, levelVariablesOf(c, E - 1), !scratchRestored);
     // A reader of its own on the caller's lines (an action) goes; a local
     // subroutine's stays on them for the next call.
     if (ending.fileCode != caller.fileCode) {
@@ -736,7 +750,5 @@ int32_t positionAfterStatement(EngineGlobals& g) {
   if (const ProgramText* text = levelProgramText(g, level)) return text->linesRead * 256 + text->rawPosition;
   return runningLevel(g).position;
 }
-
-void installProgramTextReader() { setProgramStatementReader(&readProgramTextStatement); }
 
 }  // namespace engine

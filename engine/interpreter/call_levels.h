@@ -79,11 +79,13 @@ void repositionTextFile(EngineGlobals& g, int line, int column);
 // typed input.
 int32_t positionAfterStatement(EngineGlobals& g);
 
-// Installs the statement reader of command-text files into the parser. The
-// interpreter owns the parser's program-statement hook: this reader takes
-// the statements of the text programs of the call levels and hands codes of
-// the engine's file layer to the file layer's own reader (readFileStatement),
-// so that one hook serves both and installing one never drops the other.
-void installProgramTextReader();
+// The statement reader of command-text files, which the interpreter hands
+// to the parser's readNextStatement (engine/parser/statement.h): the next
+// statement of the current line of the channel's text program, reading
+// further lines as they run out ("UIFEOF" at the end); a code of the
+// engine's file layer goes to the file layer's own reader
+// (readFileStatement), so that one reader serves both. "UFROPN" for a
+// channel that is neither.
+void readProgramTextStatement(ParserState& p, uint8_t channel, platform::StatusWord& status);
 
 }  // namespace engine

@@ -31,12 +31,47 @@ VariableWorkspace* variablesOf(IcodeRun& r) {
   return ws ? &ws->variables.store : nullptr;
 }
 
-// Reading a variable of another design file (while a file context is set)
-// is not available in this edition.
-bool readsOtherFile(IcodeRun& r, const VariableName& name) {
-  if (r.g.interpreter.fileContextName.empty() || name.relative || name.parts[0] > 0) return false;
+// While a file context is set, a name whose first part is not positive
+// belongs to that design file: its workspace in the chain when one is open,
+// else the file's stored variables read from disk without building a
+// workspace. Only reads go there; this edition writes no design files.
+bool namesOtherFile(IcodeRun& r, const VariableName& name) {
+  return !r.g.interpreter.fileContextName.empty() && !name.relative && name.parts[0] <= 0;
+}
+
+bool refusesOtherFileWrite(IcodeRun& r, const VariableName& name) {
+  if (!namesOtherFile(r, name)) return false;
   failRun(r, status::UICSYS);
   return true;
+}
+
+// Pushes the value of the variable of the file named by the file context.
+void readOtherFileVariable(IcodeRun& r, const VariableName& name) {
+  if (!statusBlank(r)) return;
+  if (name.kind == kGroupVariable) return (void)failRun(r, status::UIVTYP);
+  const std::string& file = r.g.interpreter.fileContextName;
+  EngineContext* here = runWorkspace(r);
+  if (EngineContext* other = here ? findWorkspaceByName(here, file.c_str()) : nullptr) {
+    VariableWorkspace* ws = &other->variables.store;
+    if (name.kind == kNumberVariable) {
+      float x = 0.0f;
+      getNumberVariablePath(ws, engineStatus().statusCode, name, x);
+      if (statusBlank(r)) (void)pushNumberValue(r, x);
+    } else {
+      std::string text;
+      getStringVariablePathStd(ws, engineStatus().statusCode, name, text);
+      if (statusBlank(r)) (void)pushTextValue(r, text);
+    }
+    return;
+  }
+  StoredVariableRequest request;
+  request.name = name;
+  const bool found = matchStoredVariables(file, request);
+  if (!statusBlank(r)) return;
+  if (!found) return reportUndefinedWholeName(engineStatus().statusCode, name);
+  // A text that does not fit the pool is refused with "UITBUF" by the push.
+  if (name.kind == kNumberVariable) (void)pushNumberValue(r, request.number);
+  else (void)pushTextValue(r, request.text);
 }
 
 void appendNameSlot(IcodeRun& r, const VariableName& name) {
@@ -99,7 +134,12 @@ void packedVariable(IcodeRun& r, int code) {
   name.count = 1;
   name.kind = variableKindOfPart(name.parts[0]);
   if (code == 159) return appendNameSlot(r, name);
-  if (readsOtherFile(r, name)) return;
+  const bool read = code == 155 || code == 156;
+  if (read && namesOtherFile(r, name)) {
+    if (name.kind != (code == 155 ? kNumberVariable : kTextVariable)) return (void)failRun(r, status::UIVTYP);
+    return readOtherFileVariable(r, name);
+  }
+  if (refusesOtherFileWrite(r, name)) return;
   VariableWorkspace* ws = variablesOf(r);
   if (!ws) return;
   if (code == 155) return pushVariable(r, ws, name, kNumberVariable);
@@ -127,7 +167,8 @@ void namedVariable(IcodeRun& r, int code) {
   VariableName name;
   if (!operandName(r, name)) return;
   if (code == 178) return appendNameSlot(r, name);
-  if (readsOtherFile(r, name)) return;
+  if (code == 175 && namesOtherFile(r, name)) return readOtherFileVariable(r, name);
+  if (refusesOtherFileWrite(r, name)) return;
   VariableWorkspace* ws = variablesOf(r);
   if (!ws) return;
   if (code == 175) return pushVariable(r, ws, name, name.kind);

@@ -20,9 +20,7 @@ constexpr int kWithOption = 292;
 constexpr int kMaxExternals = kExternalBlockSize * kMaxExternalBlocks;
 constexpr int kLongestArgumentText = 4095;
 
-LevelVariables& owned(EngineGlobals& g, int level) {
-  return g.interpreter.calls.levelVariables[static_cast<size_t>(level)];
-}
+LevelVariables& owned(EngineGlobals& g, int level) { return levelVariablesOf(g.interpreter.calls, level); }
 
 // Reads bytes start..end - 1 of a program file through the page cache.
 bool readProgramBytes(FileLayer& fl, int code, int32_t start, int32_t end, std::vector<uint8_t>& out) {
@@ -376,7 +374,7 @@ void allocateLevelVariables(EngineGlobals& g, VariableStore& ws, const ProgramTa
 
 int32_t levelVariableCell(const EngineGlobals& g, int level, int32_t key) {
   if (level < 0 || level > kMaxExecutionLevel) return 0;
-  const VariableTable& table = g.interpreter.calls.levelVariables[static_cast<size_t>(level)].variables;
+  const VariableTable& table = levelVariablesOf(g.interpreter.calls, level).variables;
   const int32_t want = std::abs(key);
   for (const VariableTableBlock* b = table.first(); b != nullptr; b = b->next.get()) {
     if (b->count <= 0 || b->keys[static_cast<size_t>(b->count - 1)] < want) continue;  // all smaller

@@ -451,7 +451,7 @@ void restoreOutputChannel(EngineGlobals& g) {
 void stopTracing(EngineGlobals& g) {
   TraceSwitches& t = g.interpreter.trace;
   t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = t.traceCheck = t.fullTrace = 0;
-  variableGlobals().assignmentTrace = 0;
+  variableGlobals().assignmentTrace = nullptr;
   TextOutput& out = g.output;
   if (out.traceChannel != nullptr) {
     platform::StatusWord closing;
@@ -553,10 +553,10 @@ int32_t slotNamePart(EngineGlobals& g, int level, int v, bool local, int32_t cel
   const CallLevels& c = g.interpreter.calls;
   const LevelRecord& record = c.levelRecords[static_cast<size_t>(level)];
   if (!local && v >= 1 && v <= record.argumentCount) {
-    // An argument: the level's own table holds its cell under its name; code
-    // running in its context (an action, a local subroutine) holds the table
-    // while it runs.
-    for (const VariablePair& pair : tablePairs(c.levelVariables[static_cast<size_t>(c.executionLevel)].variables)) {
+    // An argument: the level's own table holds its cell under its name; an
+    // action running in its context holds the table while it runs, a local
+    // subroutine's level shares it.
+    for (const VariablePair& pair : tablePairs(levelVariablesOf(c, c.executionLevel).variables)) {
       if (pair.cell == cell) return -std::abs(pair.key);  // tables keep magnitudes
     }
     return 0;
@@ -667,10 +667,8 @@ void appendOptionTexts(EngineGlobals& g, int selector, std::string& echo, bool& 
   }
 }
 
-void installAssignmentTrace() {
-  variableGlobals().assignmentTraceWriter = [](VariableWorkspace* ws, const VariableName& name, int type) {
-    traceNamedAssignment(engineGlobals(), ws, name, type);
-  };
+void traceStoreAssignment(VariableWorkspace* ws, const VariableName& name, int type) {
+  traceNamedAssignment(engineGlobals(), ws, name, type);
 }
 
 }  // namespace engine

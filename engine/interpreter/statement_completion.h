@@ -107,7 +107,9 @@ std::string buildCommandEcho(EngineGlobals& g);
 // keyword ends in a lower-case "s", and 2, 107, 135, 225; 0: the others).
 void appendOptionTexts(EngineGlobals& g, int selector, std::string& echo, bool& written);
 
-// Installs the assignment trace writer into the variable store.
-void installAssignmentTrace();
+// The variable store's assignment trace writer (VariableGlobals::assignmentTrace),
+// which the TRACE statement sets while it traces assignments: the trace line
+// of the engine's own globals.
+void traceStoreAssignment(VariableWorkspace* ws, const VariableName& name, int type);
 
 }  // namespace engine

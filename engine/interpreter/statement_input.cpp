@@ -1049,7 +1049,7 @@ void nextStatement(EngineGlobals& g, bool& ready) {
     // A run that changed level has ended a statement there.
     if (reading != nullptr && skipState(g) == kExecute && runTranslatedStatements(g, *reading)) return;
     if (reading == nullptr) {
-      readNextStatement(g, channel, g.statusCode);
+      readNextStatement(g, channel, g.statusCode, &readProgramTextStatement);
     } else {
       // Skipped statements that are plain commands are passed a run of lines
       // at a time.

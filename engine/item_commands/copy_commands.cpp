@@ -691,7 +691,5 @@ void copyCommand(const CommandCall& call) {
   copyItemsCommand(call, itemRef, times);
 }
 
-void transformCommand(const CommandCall& call) { copyItemsCommand(call, false, false); }
-
 }  // namespace engine
 

@@ -34,9 +34,9 @@ struct Transform2D;
 // Handler of "COPy" and "DUPlicate"; also reached for "KERf" (under the code
 // of "TRAnsform") and "DIMension".
 void copyCommand(const CommandCall& call);
-// Handler of "TRAnsform": the copy engine with neither group nor repeat.
-void transformCommand(const CommandCall& call);
 // The copy engine. wrap: "ITEMREF" was given; repeat: "TIMes" was given.
+// "TRAnsform" with a copy option runs it with neither
+// (engine/item_commands/transform_commands.h).
 void copyItemsCommand(const CommandCall& call, bool wrap, bool repeat);
 // Copies ready-made item lists into a section as they are (their nesting and
 // numbers kept; numbers already taken move to the view's next number).

@@ -5,12 +5,16 @@
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/cut_commands.h"
 #include "engine/item_commands/delete_commands.h"
+#include "engine/item_commands/lasso_moves.h"
+#include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_commands.h"
+#include "engine/item_commands/point_moves.h"
 #include "engine/item_commands/selection_command.h"
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
+#include "engine/item_commands/transform_commands.h"
 
 namespace engine {
 
@@ -24,8 +28,12 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
   table.set(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
   table.set(handlerSlot(commandCodeOf("TACK")), &tackCommand);
+  table.set(handlerSlot(commandCodeOf("LTLABEL")), &leaderLabelCommand);
   table.set(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
   table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);
+  table.set(handlerSlot(commandCodeOf("MOVELASSO")), &moveLassoCommand);
+  table.set(handlerSlot(commandCodeOf("MOVEPOINT")), &movePointCommand);
+  table.set(handlerSlot(commandCodeOf("TRANSPT")), &transformEndPointsCommand);
   table.set(handlerSlot(commandCodeOf("COPYC")), &copyIntoPasteEntryCommand);
   table.set(handlerSlot(commandCodeOf("COPYD")), &copyLayersIntoPasteEntryCommand);
   table.set(handlerSlot(commandCodeOf("PASTE")), &pasteCommand);

@@ -16,6 +16,10 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
+#include "engine/geometry/transform.h"
+#include "engine/layouts/layout_entries.h"
+#include "engine/sections/folded_section.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/fold_references.h"
@@ -79,6 +83,7 @@ constexpr int kBigUnit = 500;
 constexpr int kRegroupPart = 1000;
 constexpr size_t kDestinationLimit = 40;
 constexpr size_t kNameLimit = 20;
+constexpr size_t kSectionPathLimit = 560;
 
 bool has(const EngineGlobals& g, const char* spelling) { return optionGivenBySpelling(g, spelling); }
 
@@ -312,6 +317,14 @@ void movePartCommand(const CommandCall& call) {
   const int refCount = optionPresent(g, option("ITEMREF")) ? refs.textCount : 0;
   if (static_cast<int>(sections.size()) != refCount) return (void)g.statusCode.set(status::UIDMIS);
 
+  // Every destination and section path is checked before anything moves.
+  for (size_t i = 0; i < sections.size(); ++i) {
+    std::string parentPath, partName, unitName;
+    if (!splitDestination(std::string(textAt(g, refs.firstText + static_cast<int>(i))), parentPath, partName,
+                          unitName))
+      return (void)g.statusCode.set(status::UIDSEC);
+    if (sections[i].path.size() >= kSectionPathLimit) return (void)g.statusCode.set(status::UITBUF);
+  }
   bool bigUnit = false;
   for (const SectionList& s : sections)
     if (partNumberOfSectionPath(s.path) > 0 && unitNumberOfPath(s.path) > kBigUnit) bigUnit = true;
@@ -382,6 +395,92 @@ void movePartCommand(const CommandCall& call) {
   if (copies > 0.0f) writeCopyCount(workspace, targetPart, static_cast<int>(std::floor(copies + 0.5f)));
 }
 
+namespace {
+
+constexpr size_t kOutputNameLimit = 131;
+
+// The placement of the first entry of ":L1" that places the design.
+bool linkedPlacement(ItemTreeNode* layer, const EngineContext* design, Transform2D* out) {
+  bool found = false;
+  forEachSectionEntry(layer, [&](ItemTreeNode* child) {
+    if (found || child->kind != kExternalNode || !child->record || !child->record->ref) return;
+    if (child->record->ref->workspace != design) return;
+    *out = child->record->ref->placement;
+    found = true;
+  });
+  return found;
+}
+
+// A new entry "N<i>" at the end of ":L1" placing the open design as it lies.
+void linkIntoMainLayer(EngineContext* workspace, ItemTreeNode* layer, EngineContext* design) {
+  int names = 0;
+  forEachSectionEntry(layer, [&](ItemTreeNode*) { ++names; });
+  const int number = lastItemNumber(layer) + 100;
+  if (number > kLastItemNumber) return (void)engineGlobals().statusCode.set(status::UILFUL);
+  char name[16];
+  std::snprintf(name, sizeof name, "N%d", names + 1);
+  ItemTreeNode* node = defineSection(newNamedSectionNode(name), name, static_cast<int16_t>(number), layer);
+  if (node == nullptr) return;
+  attachExternalWorkspace(workspace, node, design->filePath.c_str(), identityTransform());
+  if (workspace->undo.recording != 0)
+    recordUndoItemOf(workspace, layer, static_cast<int16_t>(number), static_cast<int16_t>(number), false, false);
+}
+
+// MOVELAYER with OUTput: the lists go into a new group "ML" of the folded
+// section of the open design (brought back from where the main layer ":L1"
+// places it), and a design not placed there yet is linked in.
+// The open design that "OUTput" names (a leading and a trailing double
+// quote dropped), else null.
+EngineContext* outputDesign(EngineGlobals& g, EngineContext* workspace) {
+  std::string name;
+  getTextParamAsString(g, option("OUTput"), name);
+  if (name.size() > kOutputNameLimit) name.resize(kOutputNameLimit);
+  if (!name.empty() && name.front() == '"') name.erase(name.begin());
+  if (!name.empty() && name.back() == '"') name.pop_back();
+  EngineContext* design = findWorkspaceByName(workspace, name.c_str());
+  return design == workspace || (design && design->root == nullptr) ? nullptr : design;
+}
+
+void moveListsIntoOpenDesign(EngineGlobals& g, EngineContext* workspace, EngineContext* design,
+                             std::vector<ItemListSelection>& lists) {
+  ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
+  g.statusCode.clear();
+  const int linked = countLayerItemsByFile(workspace, design->filePath, 0);
+  Transform2D placed = identityTransform();
+  if (linked > 0 && layer && linkedPlacement(layer, design, &placed)) {
+    Transform2D back;
+    invertTransform(placed, back);
+    for (ItemListSelection& s : lists)
+      for (Item* item = s.copies.get(); item != nullptr; item = item->next)
+        if (item->kind != ItemKind::Section && item->kind != ItemKind::End) transformItem(back, item);
+  }
+  EngineViewPtr into(newEngineView());
+  initEngineView(into.get());
+  enterFoldedSection(design, into.get());
+  pushCurrentContext(design, into.get());
+  initItemFilter(&into->filter);
+  // The group takes the next number of the design's section: the command's
+  // "ITEMREF" is a place in this workspace, not in the design.
+  const int itemRef = option("ITEMREF");
+  const bool placeGiven = g.parsed.present.test(static_cast<size_t>(itemRef));
+  g.parsed.present.reset(static_cast<size_t>(itemRef));
+  ItemTreeNode* made = createNumberedSection("ML");
+  if (placeGiven) g.parsed.present.set(static_cast<size_t>(itemRef));
+  if (ItemTreeNode* group = made) {
+    const int16_t number = group->firstNumber;
+    ItemTreeNode* holder = group->record ? group->record->parentSection : nullptr;
+    if (insertListsIntoSection(design, into.get(), group, lists, true, false) && holder &&
+        design->undo.recording != 0)
+      recordUndoItemOf(design, holder, number, number, false, false);
+  }
+  popCurrentContext();
+  if (!g.statusCode.isBlank()) return;
+  if (linked == 0 && layer) linkIntoMainLayer(workspace, layer, design);
+  if (layer) refreshExternalSections(layer);
+}
+
+}  // namespace
+
 void moveLayerCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace;
@@ -395,11 +494,10 @@ void moveLayerCommand(const CommandCall& call) {
   if (typeGiven) type = static_cast<int16_t>(std::floor(numberAt(g, parameterSlot(g, option("TYPe")).firstNumber) + 0.5f));
   if (pointageGiven && !getPointageParam(g, pointage)) return;
   if (!has(g, "ITEMREF")) return (void)g.statusCode.set(status::UIDMIS);
-  if (output) {
-    // Moving items into another open design links that design into the main
-    // layer, which this edition does not do.
-    return (void)g.statusCode.set(status::UICSYS);
-  }
+  // The design to receive the items is found first: without it the items
+  // stay where they are.
+  EngineContext* design = output ? outputDesign(g, workspace) : nullptr;
+  if (output && design == nullptr) return (void)g.statusCode.set(status::UFANEX);
   CurrentContextScope scope(workspace, view);
   WorkspacePtr fileWorkspace;
   SectionCursor target;
@@ -432,6 +530,7 @@ void moveLayerCommand(const CommandCall& call) {
         if (item->kind != ItemKind::Section && item->kind != ItemKind::End) transformItem(transform, item);
       }
   }
+  if (output) return moveListsIntoOpenDesign(g, workspace, design, lists);
   ItemTreeNode* group = createNumberedSection("ML");
   if (group == nullptr) return;
   ItemTreeNode* holder = group->record ? group->record->parentSection : nullptr;

@@ -4,7 +4,11 @@
 // "MOVELAYER ITEMREF ..." puts the referenced item lists into a new group
 // "ML<n>" of the view's section (several lists each in a section "I" plus its
 // position); "TYPe" and "POIntage" give its lines and Beziers a new type and
-// pointage. Without "ITEMREF": "UIDMIS".
+// pointage. Without "ITEMREF": "UIDMIS". With "OUTput name" the group goes
+// into the folded section of the open design of that name instead (the
+// items brought back from where the main layer ":L1" places that design,
+// which is linked into ":L1" when it is not placed there yet); no open
+// design of that name: "UFANEX" and the items stay.
 //
 // "MOVEPART <sections> TIMes c ITEMREF (dest,k) ..." moves the listed
 // sections of canvas parts, one list per section, into the unit of a
@@ -14,7 +18,10 @@
 // when it has a copy-count text. A move within the same part (units up to
 // 500) changes nothing in the tree. The number of "ITEMREF" texts must be the
 // number of moved sections ("UIDMIS"); a destination whose parent section is
-// missing answers "UIDSEC" (sections moved before stay moved). The fold
+// missing answers "UIDSEC" (sections moved before stay moved). A
+// destination of 40 characters or more, or whose part or unit name has 20
+// or more, answers "UIDSEC", and a moved section's path of 560 characters
+// or more "UITBUF", before anything moves. The fold
 // state's references follow the moved items (engine/item_commands/
 // fold_references). Everything is kept for undo.
 #include <string_view>

@@ -54,6 +54,7 @@ constexpr int16_t kGroupClass = 1000;
 constexpr int16_t kHiddenClass = 99;
 constexpr size_t kSectionTextLimit = 131;
 constexpr int kMaxMainLayerSections = 300;
+constexpr size_t kViewPathLimit = 255;
 
 bool has(const EngineGlobals& g, const char* spelling) { return optionGivenBySpelling(g, spelling); }
 int option(const char* spelling) { return optionKeywordNumber(spelling); }
@@ -62,24 +63,34 @@ int option(const char* spelling) { return optionKeywordNumber(spelling); }
 class KeptViewPlace {
  public:
   KeptViewPlace(EngineContext* workspace, EngineView* view) : workspace_(workspace), view_(view) {
-    cursorPathText(view->targetCursor, &path_);
+    SectionCursor root;
+    setSectionCursor(workspace, workspace->root, &root);
+    cursorPathText(view->targetCursor, &full_);
+    relativeSectionPath(view->targetCursor, root, &path_);
     next_ = view->viewItemNumber;
+    hadSection_ = view->targetCursor.section != nullptr;
   }
   ~KeptViewPlace() {
-    if (ItemTreeNode* section = lookupSection(workspace_, workspace_->root, path_.c_str()))
+    // The section is found again by its path from the root (the command may
+    // have replaced it); a view that had none (the run mode's) gets none.
+    if (!hadSection_) setSectionCursor(nullptr, nullptr, &view_->targetCursor);
+    else if (path_.empty() || path_ == ":") setSectionCursor(workspace_, workspace_->root, &view_->targetCursor);
+    else if (ItemTreeNode* section = lookupSection(workspace_, workspace_->root, path_.c_str()))
       setSectionCursor(workspace_, section, &view_->targetCursor);
-    else if (path_ == ":")
-      setSectionCursor(workspace_, workspace_->root, &view_->targetCursor);
     view_->viewItemNumber = next_;
   }
   KeptViewPlace(const KeptViewPlace&) = delete;
   KeptViewPlace& operator=(const KeptViewPlace&) = delete;
+  // A section path beyond the 255 characters the commands keep.
+  bool tooLong() const { return full_.size() > kViewPathLimit; }
 
  private:
   EngineContext* workspace_;
   EngineView* view_;
-  std::string path_;
+  std::string full_;
+  std::string path_;  // from the root
   int16_t next_ = 0;
+  bool hadSection_ = false;
 };
 
 // The entry number of "ITEm": "UIDMIS" without it, "UIDVAL" for 0.
@@ -312,6 +323,7 @@ void copyIntoPasteEntryCommand(const CommandCall& call) {
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   KeptViewPlace kept(workspace, view);
+  if (kept.tooLong()) return (void)g.statusCode.set(status::UITBUF);
   CurrentContextScope scope(workspace, view);
   int16_t n = 0;
   if (!entryNumber(g, n)) return;
@@ -333,6 +345,7 @@ void copyLayersIntoPasteEntryCommand(const CommandCall& call) {
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   KeptViewPlace kept(workspace, view);
+  if (kept.tooLong()) return (void)g.statusCode.set(status::UITBUF);
   CurrentContextScope scope(workspace, view);
   SectionCursor root;
   setSectionCursor(workspace, workspace->root, &root);
@@ -440,6 +453,7 @@ void pasteCommand(const CommandCall& call) {
   EngineView* view = call.view;
   if (!workspace || !view || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   KeptViewPlace kept(workspace, view);
+  if (kept.tooLong()) return (void)g.statusCode.set(status::UITBUF);
   const bool images = has(g, "ENDPT");
   ItemListEntry* list = nullptr;
   bool layersForm = false;

@@ -7,6 +7,8 @@
 // "COPYD ITEm n <items>" keeps them split by layer, one section
 // "LYR<layer>C<class>" per layer list. Neither changes the selection or the
 // view's section and next number. An entry number of 0 answers "UIDVAL".
+// These commands and "PASTE" keep the view's section path of at most 255
+// characters: a longer one answers "UITBUF" before anything changes.
 //
 // "PASTE n ITEMREF (place,k)" copies entry n (0: the highest) into a new
 // section "C<k>" at the place, under the position options (in a canvas the

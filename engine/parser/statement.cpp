@@ -15,14 +15,13 @@ namespace {
 constexpr char kBlank = ' ';
 constexpr int16_t kCommentPosition = 4095;
 
-ProgramStatementReader programReader = nullptr;
-
-void readProgramStatement(ParserState& g, uint8_t channel, platform::StatusWord& st) {
-  if (programReader == nullptr) {
+void readProgramStatement(ProgramStatementReader reader, ParserState& g, uint8_t channel,
+                          platform::StatusWord& st) {
+  if (reader == nullptr) {
     st.set(status::UFROPN);
     return;
   }
-  programReader(g, channel, st);
+  reader(g, channel, st);
 }
 
 // Program lines that are not valid UTF-8 were written in the system's ANSI code
@@ -140,26 +139,23 @@ void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length, pl
   g.rawPosition = comment ? kCommentPosition : static_cast<int16_t>(pos);
 }
 
-void readNextStatement(ParserState& g, uint8_t channel, platform::StatusWord& st) {
+void readNextStatement(ParserState& g, uint8_t channel, platform::StatusWord& st,
+                       ProgramStatementReader reader) {
   g.wordLength = 0;
   if (channel == 0) {
     takeNextStatement(g, std::span<char>(g.rawLine.data(), kCommandLineSize), g.rawLength, st);
   } else {
-    readProgramStatement(g, channel, st);
+    readProgramStatement(reader, g, channel, st);
   }
   while (st.isBlank()) {
     scanCommandWord(g);
     if (g.wordLength == 0 && channel != 0) {
-      readProgramStatement(g, channel, st);
+      readProgramStatement(reader, g, channel, st);
       continue;
     }
     lookupCommandWord(g, st);
     return;
   }
-}
-
-void setProgramStatementReader(ProgramStatementReader reader) {
-  programReader = reader;
 }
 
 }  // namespace engine

@@ -31,18 +31,18 @@ void lookupCommandWord(ParserState& g, platform::StatusWord& status);
 // in the status.
 void takeNextStatement(ParserState& g, std::span<char> line, int16_t& length, platform::StatusWord& status);
 
-// Reads the next statement and looks its command word up. Channel 0 takes it
-// from rawLine; other channels read program files through the statement reader
-// below, skipping empty statements. When reading fails (the end of a file
-// included) the reader's status stays in `status` and no lookup happens.
-void readNextStatement(ParserState& g, uint8_t channel, platform::StatusWord& status);
-
 // The reader of program-file statements: puts the next statement of the
 // channel's file into commandLine and lineLength, or leaves a code in the
 // status word it is given.
 using ProgramStatementReader = void (*)(ParserState& g, uint8_t channel, platform::StatusWord& status);
-// Installs the program-file reader; without one, reading a channel other than
-// 0 fails with "UFROPN".
-void setProgramStatementReader(ProgramStatementReader reader);
+
+// Reads the next statement and looks its command word up. Channel 0 takes it
+// from rawLine; other channels read program files through the reader given
+// (the interpreter's, engine/interpreter/call_levels.h), skipping empty
+// statements; without a reader such a channel fails with "UFROPN". When
+// reading fails (the end of a file included) the reader's status stays in
+// `status` and no lookup happens.
+void readNextStatement(ParserState& g, uint8_t channel, platform::StatusWord& status,
+                       ProgramStatementReader reader = nullptr);
 
 }  // namespace engine

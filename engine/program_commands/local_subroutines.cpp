@@ -15,7 +15,7 @@ constexpr size_t kSubroutineNameLimit = 259;
 void defineSubroutineCommand(const CommandCall&) {
   EngineGlobals& g = engineGlobals();
   CallLevels& calls = g.interpreter.calls;
-  std::vector<LocalSubroutine>& list = calls.levelVariables[static_cast<size_t>(calls.executionLevel)].subroutines;
+  std::vector<LocalSubroutine>& list = levelVariablesOf(calls, calls.executionLevel).subroutines;
   LocalSubroutine subroutine;
   subroutine.address = positionAfterStatement(g);
   list.insert(list.begin(), subroutine);

@@ -148,7 +148,8 @@ void traceCommand(const CommandCall&) {
   if (t.fullTrace && g.output.traceChannel != nullptr) t.traceCheck = 1;
   t.traceErrors = t.fullTrace;
   t.traceAssignments = variables || t.fullTrace ? 1 : 0;
-  variableGlobals().assignmentTrace = t.traceAssignments;
+  variableGlobals().assignmentTrace = nullptr;
+  if (t.traceAssignments) variableGlobals().assignmentTrace = &traceStoreAssignment;
 }
 
 void macroCommand(const CommandCall&) {

@@ -20,6 +20,14 @@ struct EngineDisplaySettings {
   char fractionSeparator = '`';
   // Not 0: whole units and parts are shown and read in twentieths.
   int16_t twentiethsMode = 0;
+  // Labels of labelled line types: text height (0: none written), the gap
+  // between labels at that height, and whether they follow the line's
+  // direction and sit above it.
+  float labelHeight = 0.0f;
+  float labelGap = 0.0f;
+  uint8_t labelRotate = 0;
+  uint8_t labelAbove = 0;
+  uint8_t labelBreakLine = 0;
 };
 
 // The engine's one display settings record.

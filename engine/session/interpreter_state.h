@@ -91,9 +91,10 @@ inline constexpr int32_t kCallAction = 4;      // code of the caller's own file
 inline constexpr int32_t kCallGosub = 5;       // a local subroutine
 inline constexpr int32_t kCallCompiledText = 6;  // compiled command text; stored as 4
 
-// One execution level: a running program or command-text file.
-struct LevelRecord {
-  std::string name;          // the program the level runs (traces print it)
+// One execution level: a running program or command-text file. The fields
+// but its name are a record of their own, which a level that starts as a
+// copy of its caller's copies without the name.
+struct LevelFields {
   int32_t callType = 0;
   uint8_t fileCode = 0;      // 0 = none
   int16_t controlBase = 0;   // controlLevelCount when the level began
@@ -118,6 +119,9 @@ struct LevelRecord {
   int32_t scratchEndSaved = 0;
   int16_t scratchWritePosSaved = 0;
   int16_t scratchLevelSaved = 0;
+};
+struct LevelRecord : LevelFields {
+  std::string name;  // the program the level runs (traces print it)
 };
 
 // A command-text file a level runs: its lines, read once when it is opened,
@@ -203,7 +207,11 @@ struct CallLevels {
   // The argument list of the call being made (see engine/interpreter/program_variables.h).
   std::vector<VariableName> arguments;
   // Program variables per level, and external blocks given back for reuse.
+  // A local subroutine's level shares those of the code that called it:
+  // variablesBelow[k] is how many levels below k the variables that level k
+  // uses lie (0: its own). Read them through levelVariablesOf.
   std::array<LevelVariables, kMaxExecutionLevel + 1> levelVariables{};
+  std::array<int16_t, kMaxExecutionLevel + 1> variablesBelow{};
   std::vector<std::unique_ptr<ExternalBlock>> freeExternalBlocks;
   // The number of local variables and externals of the program being started.
   int16_t localVariableCount = 0;
@@ -213,6 +221,15 @@ struct CallLevels {
   std::array<Transform2D, 3> placementStack{};
   std::array<Transform2D, 3> inverseStack{};
 };
+
+// The variables, externals and local subroutines that the code of a level
+// uses: its own, or for a local subroutine's level its caller's.
+inline LevelVariables& levelVariablesOf(CallLevels& c, int level) {
+  return c.levelVariables[static_cast<size_t>(level - c.variablesBelow[static_cast<size_t>(level)])];
+}
+inline const LevelVariables& levelVariablesOf(const CallLevels& c, int level) {
+  return c.levelVariables[static_cast<size_t>(level - c.variablesBelow[static_cast<size_t>(level)])];
+}
 
 // The system-variable definition levels of QNVAREXE: per level ten names of
 // ten characters and the index base of its text constants.

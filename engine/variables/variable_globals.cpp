@@ -4,7 +4,7 @@ namespace engine {
 
 void traceAssignment(VariableWorkspace* ws, const VariableName& name, int type) {
   VariableGlobals& g = variableGlobals();
-  if (g.assignmentTrace && g.assignmentTraceWriter) g.assignmentTraceWriter(ws, name, type);
+  if (g.assignmentTrace) g.assignmentTrace(ws, name, type);
 }
 
 }  // namespace engine

@@ -49,10 +49,11 @@ struct VariableGlobals {
   int16_t partGeometryMode = 0;
   // Parsed names of the VARiable option of the current command (up to 200).
   std::vector<VariableName> commandVariables;
-  // Assignment trace: while on, assignments go to the trace writer with a type
-  // (0 SET, 1 DSET, 2 ISET, record position + 10 an ISET naming that record).
-  uint8_t assignmentTrace = 0;
-  std::function<void(VariableWorkspace*, const VariableName&, int)> assignmentTraceWriter;
+  // Assignment trace: while set (by the TRACE statement, with the
+  // interpreter's writer, engine/interpreter/statement_completion.h),
+  // assignments go to it with a type (0 SET, 1 DSET, 2 ISET, record
+  // position + 10 an ISET naming that record); empty while the trace is off.
+  std::function<void(VariableWorkspace*, const VariableName&, int)> assignmentTrace;
 };
 
 // The variable record of the engine's global block.

@@ -15,6 +15,7 @@
 #include "engine/layouts/sheet_edges.h"
 #include "engine/layouts/nest_records.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_services.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/transform.h"
 #include "engine/drawing/line_types.h"
@@ -225,6 +226,7 @@ void sideCommand(const CommandCall& call) {
   const std::string boardName = dieSideVariable(board);
 
   if (negate) {
+    clearWorkspaceMarks(workspace);
     groupOperationCommand(workspace, call.view, call.command, 0);
     refreshPartBoxes(workspace, nullptr, 1);
   }
@@ -493,6 +495,7 @@ void transformPartsCommand(const CommandCall& call) {
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   Transform2D t = identityTransform();
   if (!getPlacementPoint(g, unit, t)) return;
+  clearWorkspaceMarks(workspace);
   const int given = leadingCount(g);
   if (given < 1) return (void)g.statusCode.set(status::UIDMIS);
   // Each entry of the list is a pair from, to (a single number n is n, n);
@@ -504,7 +507,13 @@ void transformPartsCommand(const CommandCall& call) {
     if (!leadingCount(g, k, from) || !leadingCount(g, k + 1, to)) return;
     if (to < from) continue;
     ranges.push_back(PartNumberRange{from, to});
-    for (int p = from; p <= to && parts.size() < kMaxTransformedParts; ++p) parts.push_back(p);
+    // A part named twice moves once; more parts than the list holds are
+    // refused before anything moves.
+    for (int p = from; p <= to; ++p) {
+      if (std::find(parts.begin(), parts.end(), p) != parts.end()) continue;
+      if (parts.size() == kMaxTransformedParts) return (void)g.statusCode.set(status::UITLIM);
+      parts.push_back(p);
+    }
   }
   const bool mirrors = transformMirrors(t);
   for (int part : parts) {

@@ -35,13 +35,15 @@ void deletePartCommand(const CommandCall& call);
 void emptyPartCommand(const CommandCall& call);
 void sideCommand(const CommandCall& call);
 // "TRANSPART with a list of parts and part ranges (a..b) and the position
-// options": every part listed (at most 252) is transformed in place on every layer
+// options": every part listed (once, however often it is named) is
+// transformed in place on every layer
 // that is not hidden (class 99), its sections kept for undo; a part that was
 // touched loses its recorded size, one without geometry has its recorded
 // size transformed. A mirroring transform turns over the side-bevelled types
 // of those parts; in a part of type 1 the bevel-cut lines keep their
 // direction. The part's placements on layout sheets keep their place (not
-// while the design is rebuilt). Without part numbers "UIDMIS". Its 3D
+// while the design is rebuilt). Without part numbers "UIDMIS"; ranges of
+// more than 252 part numbers in all "UITLIM" before anything moves. Its 3D
 // placement is not followed here.
 void transformPartsCommand(const CommandCall& call);
 

@@ -16,6 +16,7 @@
 #include "engine/session/text_output.h"
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
+#include "engine/workspace_commands/include_command.h"
 #include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/part_commands.h"
@@ -122,6 +123,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   addPlotCommandHandlers(table);
   addLineTypeCommandHandler(table);
   addDrawingSizeCommandHandlers(table);
+  addIncludeCommandHandlers(table);
 }
 
 }  // namespace engine

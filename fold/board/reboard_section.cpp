@@ -156,11 +156,6 @@ std::string findTornLinerFile(const engine::EngineContext* workspace, const Scen
   return {};
 }
 
-TornEdgeImageLoader& tornEdgeLoader() {
-  static TornEdgeImageLoader loader = nullptr;
-  return loader;
-}
-
 constexpr float kBoxTolerance = engine::kPointTolerance;
 
 bool boxesMeet(const engine::BoundingBox& a, const engine::BoundingBox& b) {
@@ -236,12 +231,8 @@ engine::ItemTreeNode* makeReboardSection(engine::EngineContext* workspace, Scene
   return section;
 }
 
-void installTornEdgeImageLoader(TornEdgeImageLoader loader) {
-  tornEdgeLoader() = loader;
-}
-
 bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, const Face* face, int32_t side,
-                     const engine::BoundingBox* box) {
+                     const engine::BoundingBox* box, TornEdgeImageLoader load) {
   if (!design || !box || side < 0 || side > 1) return false;
   if (!(design->imageSideFlags & (1u << side)) || !design->facesPlaced) return false;
   const int16_t torn = static_cast<int16_t>(kTornLinerType + (side ^ (design->boardSide > 0 ? 1 : 0)));
@@ -254,7 +245,7 @@ bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, cons
     found = boxesMeet(lineBox, *box);
   }
   if (!found) return false;
-  if (!design->tornEdgeImage && tornEdgeLoader()) design->tornEdgeImage = tornEdgeLoader()(workspace, design);
+  if (!design->tornEdgeImage && load) design->tornEdgeImage = load(workspace, design);
   return design->tornEdgeImage != nullptr;
 }
 

@@ -55,17 +55,16 @@ inline constexpr float kTornLinerPictureWidth = 24.0f;
 [[nodiscard]] engine::ItemTreeNode* makeReboardSection(engine::EngineContext* workspace, SceneDesign* design,
                                                        int side, const engine::BoundingBox& box);
 
-// The loader of the torn liner's picture ("reboardtorntop.png") that the
-// print pictures' code installs; without one no picture is loaded.
+// A loader of the torn liner's picture (loadTornTopImage above).
 using TornEdgeImageLoader = engine::ImageItem* (*)(engine::EngineContext* workspace, SceneDesign* design);
-void installTornEdgeImageLoader(TornEdgeImageLoader loader);
 // Whether a fold of the design with a torn liner on the printed side (line
 // type 108, or 109 for the other side; swapped for a design shown from its
 // other side) lies in the box within 0.005, and is one of the face's when a
-// face is given; the torn liner's picture is loaded then, and the answer is
-// true only when there is one. False unless that side is printed, the
-// design's faces are placed and a box is given.
+// face is given; the torn liner's picture is loaded then through `load`
+// (none loads no picture), and the answer is true only when there is one.
+// False unless that side is printed, the design's faces are placed and a box
+// is given.
 bool hasTornEdgeFold(engine::EngineContext* workspace, SceneDesign* design, const Face* face, int32_t side,
-                     const engine::BoundingBox* box);
+                     const engine::BoundingBox* box, TornEdgeImageLoader load = &loadTornTopImage);
 
 }  // namespace fold

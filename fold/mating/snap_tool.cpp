@@ -17,11 +17,6 @@ namespace {
 
 constexpr int kStateTearLines = 15;
 
-SnapToolServices& toolServices() {
-  static SnapToolServices services;
-  return services;
-}
-
 bool onSelectedSide(const SceneDesign* design) {
   return design != nullptr && design->state[kStateSelection] > 0;
 }
@@ -78,23 +73,16 @@ void emptyTable(SnapState* s) {
 
 }  // namespace
 
-void setSnapToolServices(const SnapToolServices& services) {
-  toolServices() = services;
-}
-const SnapToolServices& snapToolServices() {
-  return toolServices();
-}
-
-int32_t snapTabToSlot(engine::EngineContext* workspace, engine::EngineView* view, void* display,
-                      const void* documents, int32_t mode, float tolerance, int32_t x, int32_t y,
-                      uint8_t* hoverChanged, uint8_t* manyPlies, uint8_t createMates) {
+int32_t snapTabToSlot(const SnapToolServices& svc, engine::EngineContext* workspace,
+                      engine::EngineView* view, void* display, const void* documents, int32_t mode,
+                      float tolerance, int32_t x, int32_t y, uint8_t* hoverChanged, uint8_t* manyPlies,
+                      uint8_t createMates) {
   uint8_t ignoredHover = 0;
   uint8_t ignoredPlies = 0;
   if (hoverChanged == nullptr) hoverChanged = &ignoredHover;
   if (manyPlies == nullptr) manyPlies = &ignoredPlies;
   *manyPlies = 0;
   Scene3D* scene = sceneOf(workspace);
-  const SnapToolServices& svc = toolServices();
   if (scene == nullptr || svc.pickDesign == nullptr || svc.pickCandidate == nullptr ||
       svc.collectCandidates == nullptr || svc.screenDistance == nullptr || svc.designNearCursor == nullptr)
     return kSnapNothingNear;

@@ -74,16 +74,16 @@ struct SnapToolServices {
   int32_t (*createMates)(engine::EngineContext* workspace, const void* documents) = nullptr;
 };
 
-void setSnapToolServices(const SnapToolServices& services);
-const SnapToolServices& snapToolServices();
-
 // One move (mode 1) or click (mode 0) of the tool at the cursor (pixels)
-// with the pick tolerance (pixels). hoverChanged: the hover or the selection
+// with the pick tolerance (pixels), through the pickers and fitting of
+// `services` (the front end's, frontend/mate_tool_entries.h); without its
+// pickers nothing is near. hoverChanged: the hover or the selection
 // changed; manyPlies: a chosen candidate has more than six plies;
 // createMates: make the mates of a fitted pair at once. documents are the
 // open flat designs of the scene's designs (may be null).
-int32_t snapTabToSlot(engine::EngineContext* workspace, engine::EngineView* view, void* display,
-                      const void* documents, int32_t mode, float tolerance, int32_t x, int32_t y,
-                      uint8_t* hoverChanged, uint8_t* manyPlies, uint8_t createMates);
+int32_t snapTabToSlot(const SnapToolServices& services, engine::EngineContext* workspace,
+                      engine::EngineView* view, void* display, const void* documents, int32_t mode,
+                      float tolerance, int32_t x, int32_t y, uint8_t* hoverChanged, uint8_t* manyPlies,
+                      uint8_t createMates);
 
 }  // namespace fold

@@ -130,7 +130,6 @@ void installFoldLibrarySeams() {
   installClosureAnalysis();
   installFoldGroupSearch();
   installMilkCartonStyle();
-  installTornEdgeImageLoader(&loadTornTopImage);
   installCornerClosures();
   installBagClosure();
   installClosureRoleQueries();

@@ -76,6 +76,24 @@ TEST_F(EvaluationEntriesTest, AFailureLeavesItsCodeInTheLastErrorBufferAndABlank
   EXPECT_EQ(lastError(), "");
 }
 
+TEST_F(EvaluationEntriesTest, ErrorReportQuotesTheFailingTextAndLongTextsAreCut) {
+  float value = 0.0f;
+  ASSERT_EQ(engineEvaluateExpression(&workspace, view.get(), "1/0", &value), 0);
+  const std::string message = engineErrorMessageText("UIDIVZ");
+  ASSERT_FALSE(message.empty());
+  EXPECT_EQ(std::string(engineErrorReportText("UIDIVZ")), message + " ( 1/0 )");
+  char shortText[132];
+  EXPECT_EQ(std::string(engineMessageTextShort("UIDIVZ", shortText)), message.substr(0, 131));
+
+  // A failing text far longer than the report's buffer: cut to 1,023
+  // characters and terminated, nothing written past it.
+  const std::string longText = "1/0+" + std::string(3000, '1');
+  ASSERT_EQ(engineEvaluateExpression(&workspace, view.get(), longText.c_str(), &value), 0);
+  const std::string report = engineErrorReportText(lastError().c_str());
+  EXPECT_EQ(report.size(), 1023u);
+  EXPECT_EQ(report.find(" ( 1/0+111"), report.find(" ( "));
+}
+
 }  // namespace evaluation_entries_test
 }  // namespace
 }  // namespace engine

@@ -56,7 +56,6 @@ class SnapTabEntries : public ::testing::Test {
  protected:
   void SetUp() override {
     fold::installSceneDesignServices();
-    installSnapTabServices();
     constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);
@@ -86,7 +85,6 @@ class SnapTabEntries : public ::testing::Test {
       }
     }
     releaseWorkspace(&ws);
-    fold::setSnapToolServices(fold::SnapToolServices{});
   }
   fold::SceneDesign* board(Item* outline) {
     fold::SceneDesign* design = fold::newDesign3D();

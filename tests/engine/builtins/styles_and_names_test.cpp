@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
 #include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/builtins/blanking_tables.h"
 #include "engine/builtins/builtin_evaluator.h"
@@ -23,9 +23,10 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include "testkit/expect_geometry.h"
-#include "tests/engine/sections/tree_fixture.h"
 #include "testkit/command_services.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {
@@ -50,12 +51,7 @@ struct StylesAndNames : ::testing::Test {
     reset();
   }
   LineItem* line(int16_t number, int16_t type, Point2D from, Point2D to, ItemTreeNode* section) {
-    auto* item = newItemOf<LineItem>();
-    item->number = number;
-    item->typeCode = type;
-    item->pointage = 3;
-    const float length = std::hypot(to.x - from.x, to.y - from.y);
-    item->geometry = SegmentGeom{length, -1.0f, from, to, {0, 0}, 0.0f};
+    LineItem* item = testkit::line(from, to, {.type = type, .number = number, .pointage = 3});
     tree.add(item, section);
     return item;
   }

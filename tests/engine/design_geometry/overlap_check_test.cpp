@@ -22,6 +22,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/text_output.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
@@ -61,10 +62,7 @@ int16_t nextNumber() {
 }
 
 LineItem* line(float x0, float y0, float x1, float y1, int16_t type = 1) {
-  LineItem* l = makeLine({x0, y0}, {x1, y1});
-  l->typeCode = type;
-  l->number = nextNumber();
-  return l;
+  return testkit::line({x0, y0}, {x1, y1}, {.type = type, .number = nextNumber()});
 }
 
 struct Span {

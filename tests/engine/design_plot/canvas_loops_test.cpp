@@ -17,22 +17,13 @@
 #include "engine/plot/screen_plot.h"
 #include "pal/gdi/recording_dc.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
 namespace {
 namespace canvas_loops_test {
-
-Item* lineOf(int16_t n, int16_t type, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->number = n;
-  l->typeCode = type;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
 
 class CanvasLoops : public ::testing::Test {
  protected:
@@ -53,7 +44,8 @@ class CanvasLoops : public ::testing::Test {
   void addSquare(int16_t n, int16_t type, float lo, float hi) {
     const Point2D c[4] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
     for (int k = 0; k < 4; ++k) {
-      t.add(lineOf(static_cast<int16_t>(n + 100 * k), type, c[k], c[(k + 1) % 4]), t.workspace.root);
+      t.add(testkit::line(c[k], c[(k + 1) % 4], {.type = type, .number = static_cast<int16_t>(n + 100 * k)}),
+            t.workspace.root);
     }
   }
   // A die loop: a cut outline from lo to hi with its offset line `offset`
@@ -61,7 +53,7 @@ class CanvasLoops : public ::testing::Test {
   void addDieLoop(float lo, float hi, float offset) {
     addSquare(100, 1, lo, hi);
     addSquare(1100, 19, lo + offset, hi - offset);
-    t.add(lineOf(2100, 268, {lo, hi + 5.0f}, {hi, hi + 5.0f}), t.workspace.root);
+    t.add(testkit::line({lo, hi + 5.0f}, {hi, hi + 5.0f}, {.type = 268, .number = 2100}), t.workspace.root);
   }
   testing::StatusGuard guard;
   PlotGlobals saved;
@@ -98,8 +90,8 @@ TEST(CanvasLoopBands, WidthsFollowTheOffsetAtTheScale) {
 }
 
 TEST(CanvasLoopBands, ExtendEndsAlongTheEndTangents) {
-  Item* list = lineOf(100, 1, {0, 0}, {1, 0});
-  appendItem(&list, lineOf(200, 1, {1, 0}, {1, 1}));
+  Item* list = testkit::line({0, 0}, {1, 0}, {.type = 1, .number = 100});
+  appendItem(&list, testkit::line({1, 0}, {1, 1}, {.type = 1, .number = 200}));
   extendEnds(2.0f, &list);
   ASSERT_EQ(countItems(list), 4);
   EXPECT_FLOAT_EQ(asLine(list)->geometry.start.x, -2.0f);

@@ -4,6 +4,7 @@
 // rubber sections drawn by an overlay are skipped, counter lines join into
 // channels, and the channel widths come from the workspace's variables.
 #include "engine/design_plot/item_loop.h"
+#include "engine/design_plot/line_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,13 @@
 #include "engine/walks/item_walk.h"
 #include "pal/gdi/recording_dc.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
 namespace {
 namespace item_loop_test {
-
-Item* lineOf(int16_t type, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->typeCode = type;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
 
 Item* sectionOf(const char* name, int16_t sectionClass, int16_t paint = 0, float width = 0.0f) {
   auto* s = newItemOf<SectionItem>();
@@ -119,7 +112,7 @@ TEST_F(ItemLoop, GroupsDrawTheirListsByPaintCode) {
     feed(1, sectionOf("G", 1000, c.paint, 2.9f));
     EXPECT_EQ(state.groupMode, c.paint);
     for (auto [a, b] : {std::pair<Point2D, Point2D>{{10, 10}, {90, 10}}, {{90, 10}, {90, 90}}, {{90, 90}, {10, 10}}})
-      feed(2, lineOf(1, a, b));
+      feed(2, testkit::line(a, b, 1));
     EXPECT_EQ(dc.count("Polyline"), 0) << "collected, not drawn yet";
     feed(1, endItem());
     EXPECT_EQ(state.groupMode, 0);
@@ -134,16 +127,16 @@ TEST_F(ItemLoop, GroupsDrawTheirListsByPaintCode) {
 
 TEST_F(ItemLoop, GroupLinesOfTypesNinetyEightAndNinetyNine) {
   feed(1, sectionOf("G", 1000, 11));
-  feed(2, lineOf(98, {0, 0}, {10, 0}));   // never drawn
-  feed(2, lineOf(99, {0, 0}, {10, 10}));  // outlines the fill, not stroked
-  feed(2, lineOf(1, {10, 10}, {0, 0}));
+  feed(2, testkit::line({0, 0}, {10, 0}, 98));   // never drawn
+  feed(2, testkit::line({0, 0}, {10, 10}, 99));  // outlines the fill, not stroked
+  feed(2, testkit::line({10, 10}, {0, 0}, 1));
   EXPECT_EQ(countItems(state.fillList), 2);
   EXPECT_EQ(countItems(state.strokeList), 1);
   feed(1, endItem());
   releasePlotLoop(state);
   feed(1, sectionOf("H", 1000, 5));
-  feed(2, lineOf(99, {0, 0}, {10, 10}));
-  feed(2, lineOf(2, {0, 0}, {10, 10}));
+  feed(2, testkit::line({0, 0}, {10, 10}, 99));
+  feed(2, testkit::line({0, 0}, {10, 10}, 2));
   EXPECT_EQ(countItems(state.fillList), 0);
   EXPECT_EQ(countItems(state.strokeList), 1);
 }
@@ -166,9 +159,9 @@ TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
     setup.ghost = c.ghost;
     plotGlobals().lockedDraw = c.ghost ? 0 : 1;
     feed(1, sectionOf("G", 1003, 11, 2.0f));
-    feed(2, lineOf(99, {10, 10}, {90, 10}));
-    feed(2, lineOf(1, {90, 10}, {90, 90}));
-    feed(2, lineOf(1, {90, 90}, {10, 10}));
+    feed(2, testkit::line({10, 10}, {90, 10}, 99));
+    feed(2, testkit::line({90, 10}, {90, 90}, 1));
+    feed(2, testkit::line({90, 90}, {10, 10}, 1));
     feed(1, endItem());
     EXPECT_EQ(dc.count("FillPath"), 0);
     EXPECT_TRUE(penSelected(c.pen));
@@ -177,7 +170,7 @@ TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
     EXPECT_EQ(plotGlobals().penColourLocked, 0) << "the colour section's colour is not set";
     feed(1, sectionOf("OUTER", 0));
     feed(2, sectionOf("CLIP", kClipOutlineColour));
-    feed(3, lineOf(3, {0, 0}, {50, 0}));
+    feed(3, testkit::line({0, 0}, {50, 0}, 3));
     feed(2, endItem());
     EXPECT_FALSE(state.clip.active);
     feed(1, endItem());
@@ -187,8 +180,8 @@ TEST_F(ItemLoop, GhostAndSimplifiedDrawingsDrawGroupsPlainly) {
 TEST_F(ItemLoop, AClipOutlineHoldsUntilItsEnclosingSectionEnds) {
   feed(1, sectionOf("OUTER", 0));
   feed(2, sectionOf("CLIP", kClipOutlineColour));
-  feed(3, lineOf(3, {0, 0}, {50, 0}));
-  feed(3, lineOf(3, {50, 0}, {0, 50}));
+  feed(3, testkit::line({0, 0}, {50, 0}, 3));
+  feed(3, testkit::line({50, 0}, {0, 50}, 3));
   EXPECT_FALSE(state.clip.active);
   EXPECT_EQ(dc.count("Polyline"), 0) << "the clip group draws nothing itself";
   feed(2, endItem());
@@ -196,7 +189,7 @@ TEST_F(ItemLoop, AClipOutlineHoldsUntilItsEnclosingSectionEnds) {
   ASSERT_NE(state.clip.outline, nullptr);
   EXPECT_EQ(state.clip.outline->typeCode, 14);
   EXPECT_EQ(state.groupColour, kClipInForceColour);
-  feed(2, lineOf(1, {0, 0}, {10, 0}));  // drawn as usual beside the clip
+  feed(2, testkit::line({0, 0}, {10, 0}, 1));  // drawn as usual beside the clip
   EXPECT_TRUE(state.clip.active);
   feed(1, endItem());  // the enclosing section ends
   EXPECT_FALSE(state.clip.active);
@@ -224,12 +217,12 @@ TEST_F(ItemLoop, RubberDrawnBeforeTheWalkIsNotWalkedAgain) {
 
 TEST_F(ItemLoop, CounterLinesJoinWithinTheTolerance) {
   view->display1.showCounterChannels = 1;
-  feed(1, lineOf(102, {0, 0}, {10, 0}));
-  feed(1, lineOf(102, {10.004f, 0}, {20, 0}));  // meets the chain's end
+  feed(1, testkit::line({0, 0}, {10, 0}, 102));
+  feed(1, testkit::line({10.004f, 0}, {20, 0}, 102));  // meets the chain's end
   EXPECT_EQ(countItems(state.counterChain), 2);
-  feed(1, lineOf(103, {20, 0}, {30, 0}));  // another type starts a chain
+  feed(1, testkit::line({20, 0}, {30, 0}, 103));  // another type starts a chain
   EXPECT_EQ(countItems(state.counterChain), 1);
-  feed(1, lineOf(103, {30.01f, 0}, {40, 0}));  // a gap of 0.01
+  feed(1, testkit::line({30.01f, 0}, {40, 0}, 103));  // a gap of 0.01
   EXPECT_EQ(countItems(state.counterChain), 1);
   EXPECT_GT(dc.count("Polyline"), 0) << "finished chains are drawn";
   dc.clear();
@@ -311,9 +304,9 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   auto fillTriangle = [this](Point2D a, Point2D b, Point2D c) {
     dc.clear();
     feed(1, sectionOf("G", 1000, 10));
-    feed(2, lineOf(1, a, b));
-    feed(2, lineOf(1, b, c));
-    feed(2, lineOf(1, c, a));
+    feed(2, testkit::line(a, b, 1));
+    feed(2, testkit::line(b, c, 1));
+    feed(2, testkit::line(c, a, 1));
     feed(1, endItem());
     return filledPathExtent(dc.calls);
   };
@@ -322,7 +315,7 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   feed(1, sectionOf("G", 1000, 10));
   for (auto [a, b] : {std::pair<Point2D, Point2D>{{0, 0}, {100, 0}}, {{100, 0}, {100, 100}}, {{100, 100}, {0, 100}},
                       {{0, 100}, {0, 0}}})
-    feed(2, lineOf(1, a, b));
+    feed(2, testkit::line(a, b, 1));
   feed(1, endItem());
   const PathExtent window = filledPathExtent(dc.calls);
   ASSERT_LT(window.xmin, window.xmax);
@@ -344,6 +337,87 @@ TEST_F(ItemLoop, AFillReachingBeyondTheClipBoxIsCutToIt) {
   plot->windowWalk = 0;  // without a window the outline goes to the device whole
   const PathExtent whole = fillTriangle({-200, -200}, {400, -200}, {50, 400});
   EXPECT_LT(whole.xmin, window.xmin);
+}
+
+// Line type 41 labelled in the workspace's variables.
+void labelType41(VariableWorkspace* vars, const std::string& label) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  for (const char* group : {"TYPES.", "TYPES.TP1."}) defineVariable(vars, status, group);
+  ASSERT_EQ(setNumberVariable(vars, status, "TYPES.NTYPE", 1.0f), 1);
+  ASSERT_EQ(setNumberVariable(vars, status, "TYPES.TP1.TCODE", 41.0f), 1);
+  ASSERT_EQ(setStringVariable(vars, status, "TYPES.TP1.LABEL$", label), 1);
+}
+
+TEST_F(ItemLoop, ACountAndDistanceLabelDrawsParallelLines) {
+  labelType41(&t.workspace.variables.store, "( 3 , 2.5 )");
+  feed(1, lineOf(41, {10, 50}, {90, 50}));
+  const int three = dc.count("Polyline") + dc.count("LineTo");
+  dc.clear();
+  feed(1, lineOf(1, {10, 50}, {90, 50}));  // an unlabelled type
+  const int one = dc.count("Polyline") + dc.count("LineTo");
+  EXPECT_GT(one, 0);
+  EXPECT_EQ(three, 3 * one);
+}
+
+TEST_F(ItemLoop, LabelledLinesOffsetsAndLabelCounts) {
+  VariableWorkspace* vars = &t.workspace.variables.store;
+  labelType41(vars, "(3,2.5)");
+  std::string label;
+  Item* line40 = lineOf(40, {0, 0}, {10, 0});
+  Item* line41 = lineOf(41, {0, 0}, {10, 0});
+  EXPECT_EQ(lineTypeLabelText(true, &t.workspace, line40, label), 0);  // outside 41..79
+  EXPECT_EQ(lineTypeLabelText(false, &t.workspace, line41, label), 0);
+  EXPECT_EQ(lineTypeLabelText(true, &t.workspace, line41, label), 7);
+  EXPECT_EQ(label, "(3,2.5)");
+  // The copies lie 0, 2.5 and -2.5 off a line along x (right of travel is -y).
+  struct Case {
+    int count;
+    std::vector<float> ys;
+  } cases[] = {{3, {0.0f, -2.5f, 2.5f}}, {2, {-1.25f, 1.25f}}, {1, {0.0f}}};
+  for (const Case& c : cases) {
+    ItemListPtr lines = parallelLabelLines(&t.workspace, line41, c.count, 2.5f);
+    std::vector<float> ys;
+    for (const Item* e = lines.get(); e; e = e->next) {
+      const auto* l = static_cast<const LineItem*>(e);
+      EXPECT_NEAR(l->geometry.start.y, l->geometry.end.y, 1e-4f);
+      EXPECT_NEAR(l->geometry.start.x, 0.0f, 1e-4f);
+      ys.push_back(l->geometry.start.y);
+    }
+    ASSERT_EQ(ys.size(), c.ys.size()) << c.count;
+    for (size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4f) << c.count;
+  }
+  bool replaced = false;
+  ItemListPtr out = expandLabelledLine(true, &t.workspace, &line41, &replaced);
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(line41, nullptr);
+  EXPECT_EQ(countItems(out.get()), 3);
+  freeItem(&line40);
+
+  // Label spacing by hand: L 100, w 8, g 2: (100 - 2) / 10 = 9 labels, the
+  // first at (100 - (90 + 2)) / 2 + 2 = 6. Room for 500 labels of 1 with gap
+  // 1 on 1000 gives 100, the gap 1000 / 101 - 1.
+  const LabelSpacing nine = labelSpacing(100.0f, 8.0f, 2.0f);
+  EXPECT_EQ(nine.count, 9);
+  EXPECT_FLOAT_EQ(nine.first, 6.0f);
+  const LabelSpacing hundred = labelSpacing(1000.0f, 1.0f, 1.0f);
+  EXPECT_EQ(hundred.count, 100);
+  EXPECT_NEAR(hundred.gap, 1000.0f / 101.0f - 1.0f, 1e-4f);
+  EXPECT_NEAR(hundred.first, (1000.0f - (100.0f * (1.0f + hundred.gap) + hundred.gap)) / 2.0f + hundred.gap, 1e-3f);
+  const LabelSpacing lone = labelSpacing(10.0f, 9.0f, 2.0f);
+  EXPECT_EQ(lone.count, 1);
+
+  Item* longLine = lineOf(41, {0, 0}, {5000, 0});
+  ItemListPtr labels = placeLabelsAlongItem(&t.workspace, longLine, "A", 2.0f, 2.0f, true, false, false);
+  EXPECT_EQ(countItems(labels.get()), 100);
+  freeItem(&longLine);
+
+  std::string names;
+  for (int j : {0, 1, 4, 8}) {
+    std::string one;
+    appendJustificationName(j, one);
+    names += "[" + one + "]";
+  }
+  EXPECT_EQ(names, "[Top Left][Top ][Center][Bottom Right]");
 }
 
 }  // namespace item_loop_test

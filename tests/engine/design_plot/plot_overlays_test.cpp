@@ -1,7 +1,6 @@
 // Overlays of the item plotter: the die board's waste margin and hand-hole
 // clearances, the blanking grid's numbers and the temporary dimensions.
 #include "engine/design_plot/plot_overlays.h"
-#include "engine/design_plot/layout_marks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,27 +11,19 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/view.h"
+#include "engine/design_plot/layout_marks.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/variables/variable_access.h"
 #include "pal/gdi/recording_dc.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
 namespace {
 namespace plot_overlays_test {
-
-Item* lineOf(int16_t n, int16_t type, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->number = n;
-  l->typeCode = type;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
 
 class PlotOverlays : public ::testing::Test {
  protected:
@@ -57,7 +48,9 @@ class PlotOverlays : public ::testing::Test {
   // A closed square of lines of the type, numbered from n.
   void addSquare(ItemTreeNode* section, int16_t n, int16_t type, float lo, float hi) {
     const Point2D c[4] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
-    for (int k = 0; k < 4; ++k) t.add(lineOf(static_cast<int16_t>(n + 100 * k), type, c[k], c[(k + 1) % 4]), section);
+    for (int k = 0; k < 4; ++k)
+      t.add(testkit::line(c[k], c[(k + 1) % 4], {.type = type, .number = static_cast<int16_t>(n + 100 * k)}),
+            section);
   }
   testing::StatusGuard guard;
   PlotGlobals saved;
@@ -89,7 +82,7 @@ TEST_F(PlotOverlays, ClosedHandHolesGetAFilledClearanceDiscInsideTheFixedDie) {
   ItemTreeNode* holes = t.addSection("RHOLE", 200, die);
   addSquare(fixed, 1, 1, 0.0f, 80.0f);
   addSquare(holes, 1, 1, 40.0f, 50.0f);                // closed: a disc
-  t.add(lineOf(1000, 1, {5.0f, 5.0f}, {8.0f, 5.0f}), holes);  // open: none
+  t.add(testkit::line({5.0f, 5.0f}, {8.0f, 5.0f}, {.type = 1, .number = 1000}), holes);  // open: none
   addSquare(holes, 2, 18, 10.0f, 20.0f);               // line type 18: not a hand hole
   setNumber("DPRS.WASEFR", 5.0f);
   EXPECT_EQ(drawHoleClearances(&t.workspace, view.get(), plot.get(), identityTransform()), 1);
@@ -136,8 +129,9 @@ TEST_F(PlotOverlays, TemporaryDimensionsInTheViewAreDrawnAndAMissingSectionSwitc
   EXPECT_EQ(view->showTemporaryDimensions, 0);
 
   ItemTreeNode* temporary = t.addSection("TEMPDIMS", 100);
-  t.add(lineOf(100, 1, {10, 10}, {20, 10}), temporary);
-  t.add(lineOf(200, 1, {500, 500}, {600, 500}), temporary);  // outside the view box
+  t.add(testkit::line({10, 10}, {20, 10}, {.type = 1, .number = 100}), temporary);
+  t.add(testkit::line({500, 500}, {600, 500}, {.type = 1, .number = 200}),
+        temporary);  // outside the view box
   view->showTemporaryDimensions = 1;
   EXPECT_EQ(drawTemporaryDimensions(&t.workspace, view.get(), plot.get(), identityTransform()), 1);
   EXPECT_EQ(view->showTemporaryDimensions, 1);
@@ -158,11 +152,11 @@ TEST_F(PlotOverlays, RulePathsGetAGreenStartAndARedEndMarker) {
   ItemTreeNode* rulePath = t.addSection("RULEPATH", 100);
   ItemTreeNode* rules = t.addSection("RULE", 100, rulePath);
   ItemTreeNode* path = t.addSection("P1", 100, rules);
-  t.add(lineOf(100, 1, {10, 10}, {40, 10}), path);
-  t.add(lineOf(200, 1, {40, 10}, {40, 10.002f}), path);  // too short: left out
-  t.add(lineOf(300, 1, {40, 10}, {40, 40}), path);
-  t.add(lineOf(200, 1, {60, 60}, {80, 60}), rules);      // a path of one item
-  t.add(lineOf(300, 1, {500, 500}, {600, 500}), rules);  // outside the view box
+  t.add(testkit::line({10, 10}, {40, 10}, {.type = 1, .number = 100}), path);
+  t.add(testkit::line({40, 10}, {40, 10.002f}, {.type = 1, .number = 200}), path);  // too short: left out
+  t.add(testkit::line({40, 10}, {40, 40}, {.type = 1, .number = 300}), path);
+  t.add(testkit::line({60, 60}, {80, 60}, {.type = 1, .number = 200}), rules);      // a path of one item
+  t.add(testkit::line({500, 500}, {600, 500}, {.type = 1, .number = 300}), rules);  // outside the view box
   EXPECT_EQ(drawRulePaths(&t.workspace, view.get(), plot.get(), identityTransform()), 2);
   int green = 0, red = 0;
   for (const std::string& call : dc.calls) {

@@ -25,6 +25,7 @@
 #include "engine/plot/offscreen_image.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
@@ -35,21 +36,12 @@ namespace engine {
 namespace {
 namespace view_images_test {
 
-Item* line(int16_t n, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->number = n;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
-
 class ViewImages : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = testkit::testScratchFolder("zoreza-view-images-");
-    t.add(line(100, {0, 0}, {100, 0}));
-    t.add(line(200, {0, 50}, {100, 50}));
+    t.add(testkit::line({0, 0}, {100, 0}, {.type = 0, .number = 100}));
+    t.add(testkit::line({0, 50}, {100, 50}, {.type = 0, .number = 200}));
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   std::string path(const char* name) const { return (dir / name).string(); }
@@ -103,7 +95,7 @@ TEST_F(ViewImages, AWorkspacePictureIsSavedAsPngOrJpegFittedToItsItems) {
 TEST_F(ViewImages, TheLayerMaskChoosesTheSectionClassesDrawn) {
   ItemTreeNode* layer = t.addSection("L5", 300);
   layer->record->sectionClass = 5;
-  t.add(line(1, {0, 25}, {100, 25}), layer);
+  t.add(testkit::line({0, 25}, {100, 25}, {.type = 0, .number = 1}), layer);
   auto darkPixels = [&](uint32_t mask) {
     SaveViewImageRequest r;
     r.format = kViewImagePng;
@@ -121,8 +113,8 @@ TEST_F(ViewImages, TheLayerMaskChoosesTheSectionClassesDrawn) {
 }
 
 TEST_F(ViewImages, APartNumberNarrowsThePictureToThatPartsSections) {
-  t.add(line(1, {0, 20}, {100, 20}), t.addSection("A", 300));
-  t.add(line(1, {0, 30}, {100, 30}), t.addSection("B", 400));
+  t.add(testkit::line({0, 20}, {100, 20}, {.type = 0, .number = 1}), t.addSection("A", 300));
+  t.add(testkit::line({0, 30}, {100, 30}, {.type = 0, .number = 1}), t.addSection("B", 400));
   // Part 2 is item type 1, whose list names the top-level section 4.00.
   defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "TYPES.");
   defineVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "TYPES.I1.");
@@ -209,7 +201,7 @@ TEST_F(ViewImages, AViewPictureIsDrawnThroughThePlotterWithoutThePasteSection) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   ItemTreeNode* paste = t.addSection("PASTE", 29100);
   paste->record->sectionClass = 99;
-  t.add(line(1, {50, 0}, {50, 50}), paste);
+  t.add(testkit::line({50, 0}, {50, 50}, {.type = 0, .number = 1}), paste);
   EXPECT_EQ(darkPixelsOfView(t.workspace.currentSection), lines) << "class 99 is left out";
   paste->record->sectionClass = 98;
   EXPECT_GT(darkPixelsOfView(t.workspace.currentSection), lines + 10);

@@ -24,18 +24,12 @@
 #include "engine/sections/boxes.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
 namespace {
 namespace view_markers_test {
-
-LineItem* line(Point2D a, Point2D b, int16_t type = 1, int16_t pointage = 0) {
-  LineItem* l = makeLine(a, b);
-  l->typeCode = type;
-  l->pointage = pointage;
-  return l;
-}
 
 ViewMarkerEntry entryOf(int16_t kind, Item* items) {
   ViewMarkerEntry entry;
@@ -74,17 +68,17 @@ TEST(MarkerColour, FollowsTheKindTheFirstItemsSecondTypeCodeAndTheLength) {
       {30, 0, 100, 0xFFC8FF},    // t capped at 1: green 200
   };
   for (const Case& c : cases) {
-    ViewMarkerEntry entry = entryOf(c.kind, line({0, 0}, {c.length, 0}, 1, c.code));
+    ViewMarkerEntry entry = entryOf(c.kind, testkit::line({0, 0}, {c.length, 0}, {.pointage = c.code}));
     EXPECT_EQ(markerColour(entry, 1.0f), c.expected) << c.kind << " " << c.code << " " << c.length;
   }
 }
 
 TEST(MarkerOutline, OutlinesMissTheItemWhenTheyFallShortOfItsWidthByMoreThanTwoPercent) {
   const BoundingBox box{0, 100, 0, 10};
-  ItemListPtr covering(line({-1, 5}, {101, 5}));
-  ItemListPtr nearly(line({1.5f, 5}, {98.5f, 5}));
-  ItemListPtr shortLeft(line({2.5f, 5}, {100, 5}));
-  ItemListPtr shortRight(line({0, 5}, {97.5f, 5}));
+  ItemListPtr covering(testkit::line({-1, 5}, {101, 5}));
+  ItemListPtr nearly(testkit::line({1.5f, 5}, {98.5f, 5}));
+  ItemListPtr shortLeft(testkit::line({2.5f, 5}, {100, 5}));
+  ItemListPtr shortRight(testkit::line({0, 5}, {97.5f, 5}));
   EXPECT_FALSE(outlineMissesItem(box, covering.get()));
   EXPECT_FALSE(outlineMissesItem(box, nearly.get()));
   EXPECT_TRUE(outlineMissesItem(box, shortLeft.get()));
@@ -94,7 +88,7 @@ TEST(MarkerOutline, OutlinesMissTheItemWhenTheyFallShortOfItsWidthByMoreThanTwoP
 TEST(MarkerOutline, ATinyItemGetsACircleAndALongOneAClosedOffsetRoundIt) {
   // One item of length 0.1 at d = 1: a circle of diameter 2 about its box's
   // centre, in the item's line type.
-  ViewMarkerEntry tiny = entryOf(30, line({10, 10}, {10.1f, 10}, 5));
+  ViewMarkerEntry tiny = entryOf(30, testkit::line({10, 10}, {10.1f, 10}, 5));
   ItemListPtr circle(markerOutline(tiny, 1.0f));
   ASSERT_TRUE(circle);
   const LineItem* arc = asLine(circle.get());
@@ -106,7 +100,7 @@ TEST(MarkerOutline, ATinyItemGetsACircleAndALongOneAClosedOffsetRoundIt) {
   EXPECT_EQ(arc->typeCode, 5);
 
   // A long line: a closed outline round it, at least d off each side.
-  ViewMarkerEntry longOne = entryOf(30, line({0, 0}, {50, 0}));
+  ViewMarkerEntry longOne = entryOf(30, testkit::line({0, 0}, {50, 0}));
   ItemListPtr outline(markerOutline(longOne, 1.0f));
   ASSERT_TRUE(outline);
   EXPECT_TRUE(closedOutline(outline.get()));
@@ -119,7 +113,7 @@ TEST(MarkerOutline, ATinyItemGetsACircleAndALongOneAClosedOffsetRoundIt) {
   // A closed square is offset outwards.
   Item* square = nullptr;
   const Point2D c[4] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
-  for (int k = 0; k < 4; ++k) appendItem(&square, line(c[k], c[(k + 1) % 4]));
+  for (int k = 0; k < 4; ++k) appendItem(&square, testkit::line(c[k], c[(k + 1) % 4]));
   ViewMarkerEntry loop = entryOf(30, square);
   ItemListPtr around(markerOutline(loop, 1.0f));
   ASSERT_TRUE(around);
@@ -129,7 +123,7 @@ TEST(MarkerOutline, ATinyItemGetsACircleAndALongOneAClosedOffsetRoundIt) {
 
   // Kinds 20, 22 and 23 are their own area.
   for (int16_t kind : {20, 22, 23}) {
-    ViewMarkerEntry own = entryOf(kind, line({0, 0}, {50, 0}));
+    ViewMarkerEntry own = entryOf(kind, testkit::line({0, 0}, {50, 0}));
     ItemListPtr copy(markerOutline(own, 1.0f));
     ASSERT_TRUE(copy);
     EXPECT_EQ(countOf(copy.get()), 1);
@@ -138,7 +132,7 @@ TEST(MarkerOutline, ATinyItemGetsACircleAndALongOneAClosedOffsetRoundIt) {
 }
 
 TEST(PointerOutline, IsAClosedTwelveCornerBandOrAnEightCornerPointerBeyondTheEnd) {
-  ItemListPtr item(line({0, 0}, {100, 0}));
+  ItemListPtr item(testkit::line({0, 0}, {100, 0}));
   Item* second = nullptr;
   ItemListPtr band(pointerOutline(0, *item, 1.0f, &second));
   EXPECT_EQ(second, nullptr);
@@ -155,7 +149,7 @@ TEST(PointerOutline, IsAClosedTwelveCornerBandOrAnEightCornerPointerBeyondTheEnd
 
   // Code 3 on a short item: eight corners reaching beyond the end, and the
   // same shape turned half a turn about the middle.
-  ItemListPtr shortItem(line({0, 0}, {2, 0}));
+  ItemListPtr shortItem(testkit::line({0, 0}, {2, 0}));
   ItemListPtr ahead(pointerOutline(3, *shortItem, 1.0f, &second));
   ItemListPtr behind(second);
   EXPECT_EQ(countOf(ahead.get()), 8);
@@ -174,10 +168,10 @@ using ViewOverlays = testing::ScreenOverlayTest;
 TEST_F(ViewOverlays, MarkersFillTheirAreasFirstOneTwiceAndDrawPlainItemsLast) {
   EXPECT_EQ(drawViewMarkers(&t.workspace, view.get(), plot.get(), identityTransform()), 0);
   auto& markers = view->dieOverlays.markers;
-  markers.push_back(entryOf(16, line({10, 10}, {60, 10}, 1, 2)));
-  markers.push_back(entryOf(22, line({10, 50}, {60, 50})));
-  markers.push_back(entryOf(21, line({10, 80}, {60, 80})));
-  markers.push_back(entryOf(30, line({500, 500}, {600, 500})));  // outside the clip box
+  markers.push_back(entryOf(16, testkit::line({10, 10}, {60, 10}, {.pointage = 2})));
+  markers.push_back(entryOf(22, testkit::line({10, 50}, {60, 50})));
+  markers.push_back(entryOf(21, testkit::line({10, 80}, {60, 80})));
+  markers.push_back(entryOf(30, testkit::line({500, 500}, {600, 500})));  // outside the clip box
   EXPECT_EQ(drawViewMarkers(&t.workspace, view.get(), plot.get(), identityTransform()), 2);
   EXPECT_EQ(dc.count("FillPath"), 3);
   EXPECT_EQ(brushes(contrastWithBackground(0x288CFF)), 2);
@@ -191,7 +185,7 @@ TEST_F(ViewOverlays, StrippingAreasInsideTheBoxAreFilledInTheirColours) {
     StrippingArea area;
     Item* outline = nullptr;
     const Point2D c[4] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
-    for (int k = 0; k < 4; ++k) appendItem(&outline, line(c[k], c[(k + 1) % 4]));
+    for (int k = 0; k < 4; ++k) appendItem(&outline, testkit::line(c[k], c[(k + 1) % 4]));
     area.outline.reset(outline);
     area.box = BoundingBox{lo, hi, lo, hi};
     area.colour = colour;
@@ -209,7 +203,7 @@ TEST_F(ViewOverlays, StrippingAreasInsideTheBoxAreFilledInTheirColours) {
 
 RuleCrossingEntry rule(Point2D a, Point2D b, int16_t type, int16_t pointage = 0) {
   RuleCrossingEntry entry;
-  entry.items.reset(line(a, b, type, pointage));
+  entry.items.reset(testkit::line(a, b, {.type = type, .pointage = pointage}));
   itemBox(entry.items.get(), &entry.box);
   return entry;
 }
@@ -270,7 +264,7 @@ TEST_F(ViewOverlays, PartNamesAreWrittenOnTheLayoutsPlacementsInView) {
     ItemTreeNode* section = t.addSection(name, n, layout);
     const Point2D c[4] = {{x0, 10}, {x1, 10}, {x1, 40}, {x0, 40}};
     for (int k = 0; k < 4; ++k) {
-      LineItem* side = line(c[k], c[(k + 1) % 4]);
+      LineItem* side = testkit::line(c[k], c[(k + 1) % 4]);
       side->number = static_cast<int16_t>(100 * (k + 1));
       t.add(side, section);
     }
@@ -332,7 +326,7 @@ TEST(CounterDepthShades, ALoopTakesTheShadeOfTheLastEntryWithItsDepthCode) {
   EXPECT_FLOAT_EQ(depthShadeFactor(codes, shades, 7), 0.2f * 0.6f);
   EXPECT_FLOAT_EQ(depthShadeFactor(codes, shades, 9), 0.1f * 0.6f);  // no entry: the first
   EXPECT_EQ(depthShadeFactor({}, {}, 3), 0.0f);
-  LineItem* first = line({0, 0}, {1, 0});
+  LineItem* first = testkit::line({0, 0}, {1, 0});
   first->subtype = 7;
   EXPECT_EQ(loopDepthCode(first), 7);
   Item* owned = first;
@@ -348,7 +342,7 @@ TEST_F(ViewOverlays, CounterChannelsAreShadedByTheDepthOfTheirSubtype) {
   auto channel = [&](float x0, int16_t type, uint8_t code, int16_t first) {
     const Point2D corners[] = {{x0, 10}, {x0 + 20, 10}, {x0 + 20, 30}, {x0, 30}};
     for (int i = 0; i < 4; ++i) {
-      LineItem* l = line(corners[i], corners[(i + 1) % 4], type);
+      LineItem* l = testkit::line(corners[i], corners[(i + 1) % 4], type);
       l->subtype = code;
       l->number = static_cast<int16_t>(first + 100 * i);
       t.add(l, node);

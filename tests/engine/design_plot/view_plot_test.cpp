@@ -10,9 +10,9 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
@@ -33,6 +33,7 @@
 #include "engine/session/engine_globals.h"
 #include "pal/gdi/recording_dc.h"
 #include "platform/status_codes.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
@@ -45,14 +46,6 @@ using testing::StatusGuard;
 using testing::TreeWorkspace;
 
 // A straight line item from a to b.
-Item* line(int16_t n, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->number = n;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
 
 class ViewPlot : public ::testing::Test {
  protected:
@@ -65,8 +58,8 @@ class ViewPlot : public ::testing::Test {
     plot.reset(newPlotContext(std::make_shared<CScreenPlot>(&dc)));
     plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
     initItemFilter(&filter);
-    t.add(line(100, {10, 10}, {90, 10}));
-    t.add(line(200, {10, 90}, {90, 90}));
+    t.add(testkit::line({10, 10}, {90, 10}, {.type = 0, .number = 100}));
+    t.add(testkit::line({10, 90}, {90, 90}, {.type = 0, .number = 200}));
   }
   void TearDown() override {
     resetItemFilter(&filter);
@@ -146,7 +139,7 @@ TEST_F(ViewPlot, WithTilesTheCallersClipBoxStaysAndTheWalkIsWindowed) {
 
 TEST_F(ViewPlot, ADesignReachingFarBeyondTheViewIsWalkedThroughTheWindow) {
   plotGlobals().plotDevice = kPlotDeviceScreen;
-  t.add(line(300, {5000, 50}, {5100, 50}));
+  t.add(testkit::line({5000, 50}, {5100, 50}, {.type = 0, .number = 300}));
   refreshWorkspaceBoxes(&t.workspace);
   EXPECT_EQ(plotViewContents(view.get(), plot.get(), request(false)), 4);  // the far line is not visited
   plot->viewBox = BoundingBox{0.0f, 1000.0f, 0.0f, 1000.0f};                 // within eight view widths
@@ -264,7 +257,7 @@ TEST_F(ViewPlot, PlotExtentsComeFromTheItemsOrTheStoredBox) {
 
   ItemTreeNode* clip = t.addSection("CLIP", 300);
   clip->record->sectionClass = 992;
-  t.add(line(100, {-40, -40}, {-30, -30}), clip);
+  t.add(testkit::line({-40, -40}, {-30, -30}, {.type = 0, .number = 100}), clip);
   refreshWorkspaceBoxes(&t.workspace);
   plotExtentsBox(t.workspace.currentSection, nullptr, true, identityTransform(), &box);
   expectBox(box, -40, 90, -40, 90);  // the clip group adds its own box
@@ -396,8 +389,9 @@ namespace view_plot_test {
 TEST_F(ViewPlot, SetAsideItemsArePlottedAsATemporarySectionAndConsumed) {
   plotGlobals().plotDevice = kPlotDeviceScreen;
   plot->clipBox = plot->viewBox;
-  Item* list = line(500, {10, 50}, {90, 50});
-  appendItem(&list, line(500, {50, 10}, {50, 90}));  // the same number: renumbered in the section
+  Item* list = testkit::line({10, 50}, {90, 50}, {.type = 0, .number = 500});
+  appendItem(&list, testkit::line({50, 10}, {50, 90},
+                                  {.type = 0, .number = 500}));  // the same number: renumbered in the section
   plotSetAsideItems(&t.workspace, view.get(), plot.get(), &list);
   plot->surface->Flush();
   EXPECT_EQ(list, nullptr);
@@ -421,7 +415,8 @@ TEST_F(ViewPlot, APlotUsingTheStyleTableStartsItsEntriesEmpty) {
   DisplaySettings settings;
   constructDisplaySettings(&settings);
   settings.count = 2;
-  ItemPtr owned[2] = {ItemPtr(line(1, {0, 0}, {1, 1})), ItemPtr(line(2, {0, 0}, {2, 2}))};
+  ItemPtr owned[2] = {ItemPtr(testkit::line({0, 0}, {1, 1}, {.type = 0, .number = 1})),
+                      ItemPtr(testkit::line({0, 0}, {2, 2}, {.type = 0, .number = 2}))};
   for (int k = 0; k < 2; ++k) settings.entries[static_cast<size_t>(k)].pointer = owned[k].get();
   ItemPlotRequest r;
   r.cursor = &t.workspace.currentSection;
@@ -464,12 +459,13 @@ TEST_F(ViewPlot, TheViewsMarkersAndStrippingAreasAreFilledUnderTheItemsOnTheScre
   t.workspace.mode = 3;  // a sheet layout keeps its stripping areas
   ViewMarkerEntry marker;
   marker.kind = 22;
-  marker.items.reset(line(100, {20, 20}, {80, 20}));
+  marker.items.reset(testkit::line({20, 20}, {80, 20}, {.type = 0, .number = 100}));
   view->dieOverlays.markers.push_back(std::move(marker));
   StrippingArea area;
   Item* outline = nullptr;
   const Point2D c[4] = {{30, 30}, {70, 30}, {70, 70}, {30, 70}};
-  for (int k = 0; k < 4; ++k) appendItem(&outline, line(100, c[k], c[(k + 1) % 4]));
+  for (int k = 0; k < 4; ++k)
+    appendItem(&outline, testkit::line(c[k], c[(k + 1) % 4], {.type = 0, .number = 100}));
   area.outline.reset(outline);
   area.box = BoundingBox{30, 70, 30, 70};
   area.colour = 0x00FF00;

@@ -154,6 +154,13 @@ TEST_F(LibraryCalls, FailuresKeepTheCallersStacks) {
     if (text) EXPECT_EQ(textAt(g, 2), "");
     EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
   }
+  // Arguments beyond what a call keeps aside are refused before anything is
+  // taken off the stacks.
+  const std::vector<float> many(1025, 1.0f);
+  EXPECT_EQ(call("LIBRARY", failing, many, {}), "UITBUF");
+  EXPECT_EQ(g.parsed.numberCount, 1 + 1025 + 2);
+  EXPECT_EQ(g.parsed.textCount, 2);
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
   float d = 0.0f;  // the statement after the error did not run
   EXPECT_FALSE(getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "D", d) == 1 &&
                d == 2.0f);

@@ -196,6 +196,45 @@ TEST_F(FileVariablesTest, WholeTableSourceAndDestination) {
   EXPECT_EQ(status(), "UIVUND");
 }
 
+TEST_F(FileVariablesTest, OneVariableIsMatchedLevelByLevelAndTheFirstMatchWins) {
+  const std::string long600(600, 'q');
+  const std::string path =
+      write("ONE.DS", {numberVariable("N", 7.0f),
+                       groupVariable("G.", {numberVariable("N", 2.0f),
+                                            groupVariable("M1.", {textVariable("T$", long600), numberVariable("N", 4.0f)}),
+                                            numberVariable("K", 5.0f)}),
+                       groupVariable("G.", {numberVariable("K", 6.0f)})});
+  const auto find = [&](const char* text, StoredVariableRequest& request) {
+    parseVariableName(engine::engineStatus().statusCode, text, 1, static_cast<int>(std::string_view(text).size()), request.name);
+    return matchStoredVariables(path, request);
+  };
+  struct Case {
+    const char* name;
+    float number;
+  } numbers[] = {{"N", 7.0f}, {"G.N", 2.0f}, {"G.M1.N", 4.0f}, {"G.K", 5.0f}};
+  for (const Case& c : numbers) {
+    StoredVariableRequest request;
+    EXPECT_TRUE(find(c.name, request)) << c.name;
+    EXPECT_EQ(request.number, c.number) << c.name;
+  }
+  StoredVariableRequest text;
+  ASSERT_TRUE(find("G.M1.T$", text));
+  EXPECT_EQ(text.text, long600);  // its pieces joined
+  StoredVariableRequest missing;
+  EXPECT_FALSE(find("M1.N", missing));  // a member is not found from the top level
+  EXPECT_EQ(status(), "");
+
+  float value = -1.0f;
+  EXPECT_TRUE(readDesignFileNumber(path.c_str(), "G.M1.N", value));
+  EXPECT_EQ(value, 4.0f);
+  EXPECT_TRUE(readDesignFileNumber(path.c_str(), "G.M1.T$", value));
+  EXPECT_EQ(value, 0.0f);  // a text is found; only numbers are answered
+  EXPECT_FALSE(readDesignFileNumber(path.c_str(), "G.NONE", value));
+  EXPECT_FALSE(readDesignFileNumber((folder / "NO.DS").string().c_str(), "N", value));
+  EXPECT_FALSE(readDesignFileNumber(path.c_str(), "1X", value));
+  EXPECT_EQ(status(), "");
+}
+
 }  // namespace file_variables_test
 }  // namespace
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/parser/keywords.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -26,13 +27,10 @@ class MergeTest : public DrawingFixture {
     a = defineSection(newNamedSectionNode(""), "A", 25000, workspace.root);
   }
   LineItem* line(ItemTreeNode* section, int number, Point2D s, Point2D e, int type = 1, int pointage = 2) {
-    LineItem* item = newItemOf<LineItem>();
-    item->number = static_cast<int16_t>(number);
-    item->typeCode = static_cast<int16_t>(type);
-    item->pointage = static_cast<int16_t>(pointage);
-    item->geometry.start = s;
-    item->geometry.end = e;
-    item->geometry.length = std::hypot(e.x - s.x, e.y - s.y);
+    LineItem* item = testkit::line(s, e,
+                                   {.type = static_cast<int16_t>(type),
+                                    .number = static_cast<int16_t>(number),
+                                    .pointage = static_cast<int16_t>(pointage)});
     insertItemInSection(&workspace, item, section, nullptr);
     return item;
   }

@@ -101,16 +101,14 @@ TEST_F(MachineTest, AssignmentsAreTracedWhileTheTraceIsOn) {
   static std::vector<int> types;
   types.clear();
   VariableGlobals& v = variableGlobals();
-  v.assignmentTrace = 1;
-  v.assignmentTraceWriter = [](VariableWorkspace*, const VariableName&, int type) { types.push_back(type); };
+  v.assignmentTrace = [](VariableWorkspace*, const VariableName&, int type) { types.push_back(type); };
   number(1);
   op32(157, packedPart("A"));
   number(2);
   name(177, {"B"});
   op(1);
   runSnippet();
-  v.assignmentTrace = 0;
-  v.assignmentTraceWriter = nullptr;
+  v.assignmentTrace = nullptr;
   EXPECT_EQ(types, (std::vector<int>{0, 1}));
 }
 
@@ -245,6 +243,64 @@ TEST_F(MachineTest, GroupCopiedFromTheStoredVariablesOfAFileOnDisk) {
   op(8);
   runSnippet();
   EXPECT_EQ(status(), "UFANEX");
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(MachineTest, VariablesOfADesignFileAreReadFromDiskWhileItsContextIsSet) {
+  const std::filesystem::path folder = testkit::testScratchFolder("zoreza-read-from-file-");
+  testkit::DesignWriter d("TOP");
+  d.items().moveTo(0, 0).lineTo(1, 0);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(
+      d, {testkit::variablesSection({testkit::numberVariable("W", 7.0f),
+                                     testkit::groupVariable("G.", {testkit::textVariable("T$", "stored")}),
+                                     testkit::textVariable("BIG$", std::string(3000, 'b'))})});
+  const std::string path = (folder / "OTHER.DS").string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  std::vector<uint8_t> context{172, static_cast<uint8_t>(path.size())};
+  for (char ch : path) context.push_back(static_cast<unsigned char>(ch));
+  ASSERT_EQ(setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "W", 1.0f), 1);  // not read
+  raw(context);
+  op32(155, packedPart("W"));
+  name(175, {"G.", "T$"});
+  op(256);
+  op32(155, packedPart("W"));
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "");
+  ASSERT_EQ(numberTop(), 2);
+  EXPECT_EQ(numberEntry(1), 7.0f);
+  EXPECT_EQ(numberEntry(2), 1.0f);
+  EXPECT_EQ(textEntry(1), "stored");
+
+  struct Case {
+    std::vector<uint8_t> code;
+    const char* status;
+  } cases[] = {
+      {{}, "UIVUND"},          // a name the file does not hold
+      {{157}, "UICSYS"},       // a file's variables are not written
+  };
+  for (const Case& c : cases) {
+    reset();
+    raw(context);
+    if (c.code.empty()) {
+      op32(155, packedPart("NONE"));
+    } else {
+      number(2);
+      op32(157, packedPart("W"));
+    }
+    runSnippet();
+    EXPECT_EQ(status(), c.status);
+  }
+  // Two texts that together overflow the pool: the second is refused, and
+  // nothing is written past the pool.
+  reset();
+  raw(context);
+  op32(156, packedPart("BIG$"));
+  op32(156, packedPart("BIG$"));
+  runSnippet();
+  EXPECT_EQ(status(), "UITBUF");
+  EXPECT_LE(textTop(), 1);
   std::filesystem::remove_all(folder);
 }
 
@@ -415,6 +471,17 @@ TEST_F(MachineTest, AFileContextCopyReadsAnOpenWorkspaceOfThatFile) {
   runSnippet();
   EXPECT_EQ(status(), "");
   EXPECT_EQ(variable("B"), 5.0f);
+
+  reset();  // reads take the open workspace's values, not the file's (there is none on disk)
+  ASSERT_EQ(setStringVariable(&other->variables.store, engine::engineStatus().statusCode, "T$", "open"), 1);
+  raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});
+  op32(155, packedPart("A"));
+  op32(156, packedPart("T$"));
+  op(1);
+  runSnippet();
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(numberEntry(1), 5.0f);
+  EXPECT_EQ(textEntry(1), "open");
 
   reset();  // with the define flag the source is always the file on disk, which gives groups only
   raw({172, 9, 'o', 't', 'h', 'e', 'r', '.', 'x', 'r', 'q'});

@@ -384,23 +384,23 @@ TEST_F(ProgramTest, AnActionBlockReadInSequenceIsNotRun) {
   EXPECT_EQ(g.interpreter.control.controlLevelCount, 0);
 }
 
-TEST_F(ProgramTest, TheStatementHookAlsoReadsFilesOfTheFileLayer) {
-  // One hook serves both: text programs of the call levels and files opened
+TEST_F(ProgramTest, TheStatementReaderAlsoReadsFilesOfTheFileLayer) {
+  // One reader serves both: text programs of the call levels and files opened
   // under an engine file code.
   const std::string path = file("channel.cmd", {"SET A=1; SET B=2"});
   FileLayer& fl = engineFiles();
   const int code = findOrOpenFileCode(fl, path, kOpenUnit, CFILEREAD);
   ASSERT_GT(code, 0);
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
-  readNextStatement(g, static_cast<uint8_t>(code), g.statusCode);
+  readNextStatement(g, static_cast<uint8_t>(code), g.statusCode, &readProgramTextStatement);
   ASSERT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), "SET A=1");
   // Read into a word of the caller's own, the file's end is reported there
   // and the file layer's word (the engine's) is left blank.
   platform::StatusWord own;
-  readNextStatement(g, static_cast<uint8_t>(code), own);
+  readNextStatement(g, static_cast<uint8_t>(code), own, &readProgramTextStatement);
   EXPECT_EQ(std::string(&g.commandLine[1], static_cast<size_t>(g.lineLength)), " SET B=2");
-  readNextStatement(g, static_cast<uint8_t>(code), own);
+  readNextStatement(g, static_cast<uint8_t>(code), own, &readProgramTextStatement);
   EXPECT_EQ(own, "UIFEOF");
   EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.trimmed();
   releaseFileCode(fl, code);

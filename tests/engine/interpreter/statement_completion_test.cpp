@@ -350,11 +350,10 @@ TEST_F(CompletionTest, TraceErrorsNamesTheUndefinedVariable) {
 
 TEST_F(CompletionTest, AssignmentsAndStatementsAreTraced) {
   g.interpreter.trace.traceAssignments = 1;
-  variableGlobals().assignmentTrace = 1;
-  installAssignmentTrace();
+  variableGlobals().assignmentTrace = &traceStoreAssignment;
   EXPECT_EQ(run("SET A=2.5"), "");
   EXPECT_EQ(run("SET T$='x'"), "");
-  variableGlobals().assignmentTrace = 0;
+  variableGlobals().assignmentTrace = nullptr;
   const std::string out = window.all();
   EXPECT_NE(out.find("SET A= 2.5\n"), std::string::npos) << out;  // the default number format
   EXPECT_NE(out.find("SET T$=\"x\"\n"), std::string::npos) << out;

@@ -137,7 +137,9 @@ TEST_F(CopyTest, TransformReplacesTheRangeUnderTheSameNumbers) {
   EXPECT_FLOAT_EQ(lineAt(top(), 200)->geometry.start.y, 5.0f);
   EXPECT_FLOAT_EQ(lineAt(top(), 300)->geometry.start.y, 5.0f);
   EXPECT_FLOAT_EQ(lineAt(top(), 400)->geometry.start.y, 0.0f);
-  EXPECT_EQ(run("TRANSFORM 2,4 BY 0,5"), "UITLIM");
+  // A transform run of the copy engine (a copy option given) takes one
+  // range only.
+  EXPECT_EQ(run("TRANSFORM 2,4 REVERSE BY 0,5"), "UITLIM");
 }
 
 TEST_F(CopyTest, KerfOffsetsLinesSideways) {

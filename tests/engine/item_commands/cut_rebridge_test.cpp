@@ -5,12 +5,13 @@
 
 #include <cmath>
 
-#include "tests/engine/geometry_commands/drawing_fixture.h"
 #include "engine/base/bridge_set.h"
 #include "engine/base/bridge_settings.h"
 #include "engine/geometry/item_list.h"
 #include "engine/item_commands/cut_commands.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
+#include "tests/engine/geometry_commands/drawing_fixture.h"
 
 namespace engine {
 namespace {
@@ -25,13 +26,9 @@ class CutTest : public DrawingFixture {
     testkit::addCommandHandlers(addCutCommandHandlers);
   }
   LineItem* line(int number, Point2D s, Point2D e, int type = 1) {
-    LineItem* item = newItemOf<LineItem>();
-    item->number = static_cast<int16_t>(number * 100);
-    item->typeCode = static_cast<int16_t>(type);
-    item->pointage = 2;
-    item->geometry.start = s;
-    item->geometry.end = e;
-    item->geometry.length = std::hypot(e.x - s.x, e.y - s.y);
+    LineItem* item = testkit::line(
+        s, e,
+        {.type = static_cast<int16_t>(type), .number = static_cast<int16_t>(number * 100), .pointage = 2});
     insertItemInSection(&workspace, item, workspace.root, nullptr);
     return item;
   }

@@ -4,6 +4,7 @@
 #include "engine/item_commands/part_moves.h"
 
 #include "engine/item_commands/item_commands.h"
+#include "engine/context/workspace_services.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_state.h"
@@ -204,6 +205,35 @@ TEST_F(PartMoves, MoveLayerPutsOneListIntoANewGroup) {
   EXPECT_EQ(view->targetCursor.section, p2unit);  // the group's section is current
   EXPECT_EQ(view->viewItemNumber, 1000 + view->viewNumberStep);
   EXPECT_EQ(entries(p2unit), 4);
+}
+
+TEST_F(PartMoves, MoveLayerOutputMovesIntoAnOpenDesignAndLinksIt) {
+  EngineContext* other = getWorkspaceForFile(&workspace, "OTHER.XRQ");
+  other->root = newNamedSectionNode("");
+  other->filePath = "OTHER.XRQ";
+  ItemTreeNode* main = section(workspace.root, "L1", 300);
+  // A name nobody has open: the items stay.
+  ASSERT_EQ(run("MOVELAYER (:S:U:P3:U1,1) ITEMREF (:S:U:P2:U1,10) OUTPUT 'NOSUCH.XRQ'"), "UFANEX");
+  EXPECT_EQ(entries(p3unit), 1);
+  // The design is linked into the main layer as it lies.
+  ASSERT_EQ(run("MOVELAYER (:S:U:P3:U1,1) ITEMREF (:S:U:P2:U1,10) OUTPUT 'OTHER.XRQ'"), "");
+  ItemTreeNode* group = nullptr;
+  forEachSectionEntry(other->root, [&](ItemTreeNode* child) { group = child; });
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(group->record);
+  EXPECT_EQ(std::string(group->record->name.data(), 2), "ML");
+  EXPECT_EQ(entries(group), 1);
+  ASSERT_EQ(entries(main), 1);
+  const ItemTreeNode* link = nullptr;
+  forEachSectionEntry(main, [&](ItemTreeNode* child) { link = child; });
+  ASSERT_TRUE(link && link->record && link->record->ref);
+  EXPECT_EQ(link->record->ref->workspace, other);
+  // A quoted name is found without its quotes; the design is linked once.
+  ASSERT_EQ(run("MOVELAYER (:S:U:P2:U1,1) ITEMREF (:S:U:P2:U1,10) OUTPUT '\"OTHER.XRQ\"'"), "");
+  EXPECT_EQ(entries(main), 1);
+  int groups = 0;
+  forEachSectionEntry(other->root, [&](ItemTreeNode*) { ++groups; });
+  EXPECT_EQ(groups, 2);
 }
 
 TEST_F(PartMoves, MoveLayerWrapsSeveralListsInSections) {

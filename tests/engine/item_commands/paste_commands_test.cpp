@@ -54,6 +54,19 @@ class PasteCommands : public DesignFixture {
   ItemTreeNode* target = nullptr;
 };
 
+TEST_F(PasteCommands, AViewSectionPathPast255CharactersIsRefused) {
+  // 25 levels of ten-character names: a path of more than 255 characters.
+  ItemTreeNode* deep = target;
+  for (int i = 0; i < 25; ++i) deep = section(deep, "ABCDEFGHIJ", 100);
+  setSectionCursor(&workspace, deep, &view->targetCursor);
+  for (const char* command : {"COPYC (:S:U:G1,1) ITEM 2", "COPYD (:S:U:G1,1) ITEM 2", "PASTE 2 ITEMREF (:S:U:T,5)"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(run(command), "UITBUF");
+    EXPECT_EQ(getPasteEntry(&workspace, 2), nullptr);
+    EXPECT_EQ(view->targetCursor.section, deep);
+  }
+}
+
 TEST_F(PasteCommands, CopyCKeepsTheListsInTheEntryAndTheViewWhereItWas) {
   ASSERT_EQ(run("COPYC (:S:U:G1,1) ITEM 2"), "");
   ASSERT_EQ(run("COPYC (:S:U:G1,2)..(:S:U:G1,3) ITEM 2"), "");  // the same entry again: only this copy stays

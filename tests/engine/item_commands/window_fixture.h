@@ -15,6 +15,7 @@
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine::testing {
@@ -33,15 +34,7 @@ struct WindowWorkspace : LayerWorkspace {
     return cursor;
   }
   static LineItem* line(int16_t n, float x0, float y0, float x1, float y1) {
-    auto* item = newItemOf<LineItem>();
-    item->number = n;
-    item->typeCode = 1;
-    item->pointage = 2;
-    item->geometry.start = {x0, y0};
-    item->geometry.end = {x1, y1};
-    item->geometry.radius = -1.0f;
-    item->geometry.length = std::hypot(x1 - x0, y1 - y0);
-    return item;
+    return testkit::line({x0, y0}, {x1, y1}, {.number = n, .pointage = 2});
   }
   void rectangle(ItemTreeNode* in, float x0, float y0, float x1, float y1) {
     add(line(100, x0, y0, x1, y0), in);

@@ -14,6 +14,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -22,13 +23,6 @@ namespace {
 namespace section_chains_test {
 
 constexpr float kDegree = 0.01745329f;
-
-LineItem* line(Point2D a, Point2D b, int16_t type = 1, int16_t pen = 0) {
-  LineItem* l = makeLine(a, b);
-  l->typeCode = type;
-  l->pen = pen;
-  return l;
-}
 
 Item* listOf(std::initializer_list<Item*> items) {
   Item* list = nullptr;
@@ -66,12 +60,14 @@ bool meets(const Item& a, const Item& b) {
 
 // Three lines along x, the middle one drawn from right to left.
 Item* middleBackwards(int16_t type) {
-  return listOf({line({0, 0}, {1, 0}, type), line({2, 0}, {1, 0}, type), line({2, 0}, {3, 0}, type)});
+  return listOf({testkit::line({0, 0}, {1, 0}, type), testkit::line({2, 0}, {1, 0}, type),
+                 testkit::line({2, 0}, {3, 0}, type)});
 }
 
 TEST(SectionChains, HeadToTailLinesMakeOneChainAndAReversedOneIsTurnedUnlessSideDependent) {
-  Chains straight =
-      chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}), line({2, 0}, {3, 0})}), kChainMatching);
+  Chains straight = chainsOf(
+      listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}), testkit::line({2, 0}, {3, 0})}),
+      kChainMatching);
   EXPECT_EQ(straight.sizes(), std::vector<int>{3});
 
   Chains turned = chainsOf(middleBackwards(1), kChainMatching);
@@ -87,8 +83,8 @@ TEST(SectionChains, HeadToTailLinesMakeOneChainAndAReversedOneIsTurnedUnlessSide
 }
 
 TEST(SectionChains, AClosedRunIsOneChainThatEndsWhereItStartedAndTheSeedKeepsItsDirection) {
-  Chains square = chainsOf(listOf({line({10, 0}, {10, 10}), line({0, 10}, {0, 0}), line({10, 10}, {0, 10}),
-                                   line({0, 0}, {10, 0})}),
+  Chains square = chainsOf(listOf({testkit::line({10, 0}, {10, 10}), testkit::line({0, 10}, {0, 0}),
+                                   testkit::line({10, 10}, {0, 10}), testkit::line({0, 0}, {10, 0})}),
                            kChainMatching);
   ASSERT_EQ(square.sizes(), std::vector<int>{4});
   const Item* first = square.item(0, 0);
@@ -105,8 +101,9 @@ TEST(SectionChains, AClosedRunIsOneChainThatEndsWhereItStartedAndTheSeedKeepsIts
 
 TEST(SectionChains, AJunctionEndsEveryRunThatReachesIt) {
   // Three lines meeting at (1, 0).
-  Chains star =
-      chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}), line({1, 0}, {1, 1})}), kChainMatching);
+  Chains star = chainsOf(
+      listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}), testkit::line({1, 0}, {1, 1})}),
+      kChainMatching);
   EXPECT_EQ(star.sizes(), (std::vector<int>{1, 1, 1}));
 }
 
@@ -127,12 +124,14 @@ TEST(SectionChains, TheModeSaysWhichNeighboursCountAndWhichMayJoin) {
       {"in mode 2 a lone neighbour of another pen ends it", kChainAnyNeighbour, 3, 0, {1, 1}},
   };
   for (const Case& c : cases) {
-    Item* items = listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}, 1, c.secondPen)});
-    if (c.thirdType) appendItem(&items, line({1, 0}, {1, 1}, c.thirdType));
+    Item* items =
+        listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}, {.pen = c.secondPen})});
+    if (c.thirdType) appendItem(&items, testkit::line({1, 0}, {1, 1}, c.thirdType));
     EXPECT_EQ(chainsOf(items, c.mode).sizes(), c.sizes) << c.what;
   }
   // The chain's copies keep their own pen.
-  Chains all = chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0}, 1, 3)}), kChainAll);
+  Chains all =
+      chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}, {.pen = 3})}), kChainAll);
   EXPECT_EQ(all.item(0, 1)->pen, 3);
 }
 
@@ -141,11 +140,12 @@ TEST(SectionChains, TheTurnLimitOfModesOneAndFourEndsAChainAtASharperJoint) {
   for (const auto& [turn, sizes] :
        {std::pair{45.0f, std::vector<int>{1, 1}}, std::pair{20.0f, std::vector<int>{2}}}) {
     const Point2D bend{1.0f + std::cos(turn * kDegree), std::sin(turn * kDegree)};
-    EXPECT_EQ(
-        chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, bend)}), kChainMatchingWithinTurn, limit).sizes(),
-        sizes)
+    EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, bend)}),
+                       kChainMatchingWithinTurn, limit)
+                  .sizes(),
+              sizes)
         << turn;
-    EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, bend)}),
+    EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, bend)}),
                        kChainAnyNeighbourForwardWithinTurn, limit)
                   .sizes(),
               sizes)
@@ -153,35 +153,43 @@ TEST(SectionChains, TheTurnLimitOfModesOneAndFourEndsAChainAtASharperJoint) {
   }
   // Joined backwards, a reversed neighbour is held to the same limit.
   const Point2D back{1.0f + std::cos(20.0f * kDegree), std::sin(20.0f * kDegree)};
-  EXPECT_EQ(
-      chainsOf(listOf({line(back, {1, 0}), line({1, 0}, {0, 0})}), kChainMatchingWithinTurn, limit).sizes(),
-      std::vector<int>{2});
+  EXPECT_EQ(chainsOf(listOf({testkit::line(back, {1, 0}), testkit::line({1, 0}, {0, 0})}),
+                     kChainMatchingWithinTurn, limit)
+                .sizes(),
+            std::vector<int>{2});
 }
 
 TEST(SectionChains, ALooseToleranceJoinsAnOverlappingLineAndMovesItsStartOntoTheEnd) {
   // The second line starts 1.5 back from the end of the first, on its line.
-  auto overlapping = [] { return listOf({line({0, 0}, {10, 0}), line({8.5f, 0}, {20, 0})}); };
+  auto overlapping = [] {
+    return listOf({testkit::line({0, 0}, {10, 0}), testkit::line({8.5f, 0}, {20, 0})});
+  };
   Chains loose = chainsOf(overlapping(), kChainMatching, 0.0f, 2.0f);
   ASSERT_EQ(loose.sizes(), std::vector<int>{2});
   EXPECT_FLOAT_EQ(pathStart(*loose.item(0, 1)).x, 10.0f);
   EXPECT_FLOAT_EQ(asLine(const_cast<Item*>(loose.item(0, 1)))->geometry.length, 10.0f);
   EXPECT_EQ(chainsOf(overlapping(), kChainMatching, 0.0f, 0.005f).sizes(), (std::vector<int>{1, 1}));
   // Off the line by more than 0.005 it does not join.
-  EXPECT_EQ(
-      chainsOf(listOf({line({0, 0}, {10, 0}), line({8.5f, 0.01f}, {20, 0.01f})}), kChainMatching, 0.0f, 2.0f)
-          .sizes(),
-      (std::vector<int>{1, 1}));
+  EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {10, 0}), testkit::line({8.5f, 0.01f}, {20, 0.01f})}),
+                     kChainMatching, 0.0f, 2.0f)
+                .sizes(),
+            (std::vector<int>{1, 1}));
 }
 
 TEST(SectionChains, EndsCoincideWhenBothCoordinatesDifferByLessThanTheTolerance) {
-  EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1.004f, 0.004f}, {2, 0})}), kChainMatching).sizes(),
+  EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.004f, 0.004f}, {2, 0})}),
+                     kChainMatching)
+                .sizes(),
             std::vector<int>{2});
-  EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1.006f, 0}, {2, 0})}), kChainMatching).sizes(),
-            (std::vector<int>{1, 1}));
-  // A tolerance below 0.005 counts as 0.005.
   EXPECT_EQ(
-      chainsOf(listOf({line({0, 0}, {1, 0}), line({1.004f, 0}, {2, 0})}), kChainMatching, 0.0f, 0.0f).sizes(),
-      std::vector<int>{2});
+      chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.006f, 0}, {2, 0})}), kChainMatching)
+          .sizes(),
+      (std::vector<int>{1, 1}));
+  // A tolerance below 0.005 counts as 0.005.
+  EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.004f, 0}, {2, 0})}),
+                     kChainMatching, 0.0f, 0.0f)
+                .sizes(),
+            std::vector<int>{2});
 }
 
 TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
@@ -192,13 +200,14 @@ TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
   curve->control2 = {3, 1};
   curve->end = {4, 0};
   auto* text = newItemOf<TextItem>();
-  Chains chains = chainsOf(listOf({line({0, 0}, {1, 0}), curve, text, line({5, 0}, {4, 0})}), kChainMatching);
+  Chains chains = chainsOf(
+      listOf({testkit::line({0, 0}, {1, 0}), curve, text, testkit::line({5, 0}, {4, 0})}), kChainMatching);
   ASSERT_EQ(chains.sizes(), (std::vector<int>{3, 1}));
   EXPECT_EQ(chains.item(0, 1)->kind, ItemKind::Bezier);
   EXPECT_FLOAT_EQ(pathStart(*chains.item(0, 2)).x, 4.0f);  // reversed after the curve
   EXPECT_EQ(chains.item(1, 0)->kind, ItemKind::Text);
   // Callers that chain only the paths of a list they keep copy those.
-  Item* kept = listOf({newItemOf<TextItem>(), line({0, 0}, {1, 0})});
+  Item* kept = listOf({newItemOf<TextItem>(), testkit::line({0, 0}, {1, 0})});
   const ItemListPtr paths = copyPathItems(kept);
   EXPECT_EQ(countItems(paths.get()), 1);
   EXPECT_EQ(paths->kind, ItemKind::Line);
@@ -208,12 +217,15 @@ TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
 TEST(SectionChains, ModeFiveStartsOnlyFromBridgedLinesAndDropsTheRest) {
   // Without a bridged line nothing comes back; the list is freed all the
   // same (the leak checker watches).
-  EXPECT_EQ(chainsOf(listOf({line({0, 0}, {1, 0}), line({1, 0}, {2, 0})}), kChainBridged).head, nullptr);
+  EXPECT_EQ(
+      chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0})}), kChainBridged).head,
+      nullptr);
 
-  Item* bridged = line({5, 0}, {6, 0});
+  Item* bridged = testkit::line({5, 0}, {6, 0});
   EXPECT_NE(setLineCountedBridges(2, 0.5f, bridged), nullptr);
-  Chains chains = chainsOf(
-      listOf({line({0, 0}, {1, 0}), line({4, 0}, {5, 0}), bridged, line({6, 0}, {7, 0})}), kChainBridged);
+  Chains chains = chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({4, 0}, {5, 0}), bridged,
+                                   testkit::line({6, 0}, {7, 0})}),
+                           kChainBridged);
   ASSERT_EQ(chains.sizes(), std::vector<int>{3});
   EXPECT_FLOAT_EQ(pathStart(*chains.item(0, 0)).x, 4.0f);
   EXPECT_EQ(collectSectionChains(nullptr, nullptr, kChainMatching, 0.0f, 0.005f), nullptr);
@@ -225,7 +237,7 @@ TEST(SectionChains, InALargeListItemsWithTheSameNumberJoinButNoItemJoinsItself) 
   Item* items = nullptr;
   for (int i = 0; i < 600; ++i) {
     const float y = float(i);
-    for (LineItem* l : {line({0, y}, {1, y}), line({1, y}, {2, y})}) {
+    for (LineItem* l : {testkit::line({0, y}, {1, y}), testkit::line({1, y}, {2, y})}) {
       l->number = 100;
       appendItem(&items, l);
     }

@@ -206,21 +206,19 @@ void fakeProgramReader(ParserState& g, uint8_t, platform::StatusWord& status) {
 }
 
 TEST(Statements, ProgramChannelSkipsEmptyStatementsAndStopsAtEnd) {
-  setProgramStatementReader(fakeProgramReader);
   engineStatus() = EngineStatus{};
   ParserState g;
   programLines = {"", "   ", "ZOOM 2"};
-  readNextStatement(g, 3, engineStatus().statusCode);
+  readNextStatement(g, 3, engineStatus().statusCode, fakeProgramReader);
   EXPECT_EQ(g.commandCode, 390);
   EXPECT_TRUE(programLines.empty());
 
   g.commandCode = 35;
   programLines = {"  "};
-  readNextStatement(g, 3, engineStatus().statusCode);
+  readNextStatement(g, 3, engineStatus().statusCode, fakeProgramReader);
   EXPECT_EQ(engineStatus().statusCode, "UIFEOF");
   EXPECT_EQ(g.commandCode, 35);  // no lookup after a failed read
 
-  setProgramStatementReader(nullptr);
   engineStatus().statusCode.clear();
   readNextStatement(g, 3, engineStatus().statusCode);
   EXPECT_EQ(engineStatus().statusCode, "UFROPN");

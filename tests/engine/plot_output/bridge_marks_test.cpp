@@ -14,6 +14,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -57,18 +58,15 @@ class BridgeMarksTest : public ::testing::Test {
   }
   LineItem* line(Point2D a, Point2D b, std::initializer_list<float> positions, float width, int side = 2,
                  int type = 1) {
-    LineItem* l = newItemOf<LineItem>();
-    l->number = static_cast<int16_t>(100 * (made.size() + 1));
-    l->typeCode = static_cast<int16_t>(type);
-    l->geometry.start = a;
-    l->geometry.end = b;
-    l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
     BridgeLayout layout;
     layout.mode = 3;
     layout.sideCode = static_cast<int16_t>(side * 10);
     layout.bridgeWidth = width;
     for (float p : positions) layout.bridgePositions[static_cast<size_t>(layout.bridgeCount++)] = p;
-    setLineBridges(&layout, l);
+    LineItem* l = testkit::line(a, b,
+                                {.type = static_cast<int16_t>(type),
+                                 .number = static_cast<int16_t>(100 * (made.size() + 1)),
+                                 .bridges = &layout});
     if (!made.empty()) made.back()->next = l;
     made.push_back(l);
     return l;

@@ -70,6 +70,8 @@ TEST_F(ProgramStatements, TraceSetsTheSwitchesFromItsList) {
   EXPECT_EQ(t.fullTrace, 1);
   EXPECT_EQ(t.traceErrors, 1);
   EXPECT_EQ(t.traceAssignments, 1);
+  // The variable store's writer comes and goes with the assignment switch.
+  EXPECT_TRUE(static_cast<bool>(variableGlobals().assignmentTrace));
   EXPECT_EQ(t.traceCheck, 0);  // the full trace goes to the text output
 
   ASSERT_EQ(run("TRACE EXECUTE"), "");
@@ -77,6 +79,7 @@ TEST_F(ProgramStatements, TraceSetsTheSwitchesFromItsList) {
   EXPECT_EQ(t.fullTrace, 0);
   EXPECT_EQ(t.traceErrors, 0);
   EXPECT_EQ(t.traceAssignments, 0);
+  EXPECT_FALSE(static_cast<bool>(variableGlobals().assignmentTrace));
 
   ASSERT_EQ(run("TRACE CHECK"), "");
   EXPECT_TRUE(t.tracedCommands.none());
@@ -88,11 +91,13 @@ TEST_F(ProgramStatements, TraceSetsTheSwitchesFromItsList) {
   EXPECT_EQ(t.traceAssignments, 1);
   EXPECT_EQ(t.tracePrompt, 1);
   EXPECT_EQ(t.traceVariablePatterns, "A*");
+  EXPECT_TRUE(static_cast<bool>(variableGlobals().assignmentTrace));
 
   ASSERT_EQ(run("TRACE OFF"), "");
   EXPECT_EQ(t.traceCommands, 0);
   EXPECT_EQ(t.traceAssignments, 0);
   EXPECT_EQ(t.tracePrompt, 0);
+  EXPECT_FALSE(static_cast<bool>(variableGlobals().assignmentTrace));
 }
 
 TEST_F(ProgramStatements, AFullTraceIntoAFileTracesTheProgram) {

@@ -177,6 +177,62 @@ TEST_F(TranslatedPaths, ProgramsEndAlikeOnBothPaths) {
   }
 }
 
+// A local subroutine works on its caller's variables and subroutines where
+// they lie: what it defines stays after it returns, a failure inside a
+// nested call reports the failing line and leaves the caller's context
+// whole, and a program run from a subroutine has a context of its own.
+TEST_F(TranslatedPaths, SubroutinesShareTheirCallersContext) {
+  const std::string other = file("other.cmd", {"DEFSUB 'MAKE'", "SET X=99", "ENDSUB", "GOSUB 'MAKE'"});
+  const std::vector<std::string> lines{
+      "SET I=0; SET C=0",
+      "DEFSUB 'MAKE'",
+      "SET M=I*2",
+      "DEFSUB 'LATE'",
+      "SET C=C+1",
+      "ENDSUB",
+      "ENDSUB",
+      "DEFSUB 'FAIL'",
+      "SET C=C+100",
+      "GOSUB 'INNER'",
+      "ENDSUB",
+      "DEFSUB 'INNER'",
+      "SET C=C+1000",
+      "SET Q=1/(I-3)",
+      "ENDSUB",
+      "LABEL 1",
+      "SET I=I+1",
+      "GOSUB 'MAKE'",
+      "GOSUB 'LATE'",
+      "EXE " + quoted(other),
+      "TRY UIDIVZ",
+      "GOSUB 'FAIL'",
+      "RECOVER",
+      "SET C=C+10000",
+      "GOSUB 'LATE'",
+      "ENDTRY",
+      "IF I<4",
+      "GOTO 1",
+      "ENDIF",
+      "SET I=3",
+      "GOSUB 'FAIL'"};
+  const auto [fast, plain] = runBothWays(lines, {"I", "C", "M", "X"}, {});
+  // Four passes: MAKE (M=I*2) and the LATE it defines (C+1) each time, then
+  // FAIL and INNER (C+1100); on the third INNER fails, caught in the caller
+  // (C+10000, LATE again: C+1). 3*1101 + 11102 = 14405, and the last FAIL
+  // adds 1100 before INNER fails at I=3, reported at its line and at the
+  // lines of the calls.
+  EXPECT_EQ(plain.status, "UIDIVZ");
+  EXPECT_EQ(plain.numbers, (std::vector<std::pair<std::string, float>>{{"I", 3}, {"C", 15505}, {"M", 8}, {"X", 99}}));
+  EXPECT_EQ(plain.output, "SET Q=1/(I-3)\n\aCannot divide by zero\n\n    Error in line 14 in file INNER\n"
+                          " Called from line 10 in file FAIL\n Called from line 31 in file " +
+                              path("prog.cmd") + "\n");
+  EXPECT_EQ(fast.status, plain.status);
+  EXPECT_EQ(fast.output, plain.output);
+  EXPECT_EQ(fast.numbers, plain.numbers);
+  EXPECT_EQ(fast.level, 0);
+  EXPECT_EQ(plain.level, 0);
+}
+
 }  // namespace translated_paths_test
 }  // namespace
 }  // namespace engine

@@ -11,14 +11,15 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
-#include "engine/report_commands/item_listing.h"
 #include "engine/command_params/param_report.h"
+#include "engine/report_commands/item_listing.h"
+#include "engine/session/display_settings.h"
 #include "engine/session/number_format.h"
 #include "engine/session/text_screen.h"
-#include "report_fixture.h"
-#include "engine/session/display_settings.h"
 #include "platform/status_codes.h"
+#include "report_fixture.h"
 #include "testkit/design_writer.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -37,14 +38,7 @@ class ListReport : public ReportFixture {
     return node;
   }
   LineItem* line(int number, Point2D start, Point2D end, ItemTreeNode* section = nullptr) {
-    LineItem* item = newItemOf<LineItem>();
-    item->number = static_cast<int16_t>(number * 100);
-    item->typeCode = 1;
-    item->pointage = 2;
-    item->geometry.start = start;
-    item->geometry.end = end;
-    item->geometry.radius = -1.0f;
-    item->geometry.length = std::hypot(end.x - start.x, end.y - start.y);
+    LineItem* item = testkit::line(start, end, {.number = static_cast<int16_t>(number * 100), .pointage = 2});
     insert(item, section);
     return item;
   }

@@ -17,23 +17,13 @@
 #include "engine/geometry/segments.h"
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace item_picking_test {
 
 using testing::TreeWorkspace;
-
-LineItem* lineItem(int16_t n, Point2D a, Point2D b, int16_t type = 1) {
-  auto* line = newItemOf<LineItem>();
-  line->number = n;
-  line->typeCode = type;
-  line->geometry.start = a;
-  line->geometry.end = b;
-  line->geometry.radius = -1.0f;
-  line->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return line;
-}
 
 ConItem* conLine(int16_t n, Point2D point, Point2D direction) {
   auto* con = newItemOf<ConItem>();
@@ -137,7 +127,7 @@ struct PickTree : TreeWorkspace {
 
 TEST(ItemPick, ConstructionLinesOverLinesByMode) {
   PickTree t;
-  t.add(lineItem(100, {0, 0}, {10, 0}));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
   t.add(conLine(200, {-50, 0}, {1, 0}));
   PickResult result = t.pick({5, 0.1f}, 0);
   ASSERT_NE(result.best, nullptr);
@@ -153,9 +143,9 @@ TEST(ItemPick, ConstructionLinesOverLinesByMode) {
 
 TEST(ItemPick, TheShorterOfCoincidingLinesFarItemsAndType99) {
   PickTree t;
-  t.add(lineItem(100, {0, 0}, {10, 0}));
-  t.add(lineItem(200, {2, 0}, {8, 0}));
-  t.add(lineItem(300, {0, 5}, {10, 5}, 99));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
+  t.add(testkit::line({2, 0}, {8, 0}, {.number = 200}));
+  t.add(testkit::line({0, 5}, {10, 5}, {.type = 99, .number = 300}));
   PickResult result = t.pick({5, 0.2f}, 1);
   ASSERT_NE(result.best, nullptr);
   EXPECT_EQ(result.best->number, 200);
@@ -168,8 +158,8 @@ TEST(ItemPick, APartPreferenceTakesTheLineInAPart) {
   ItemTreeNode* part = t.addSection("P5", 400);
   part->record->sectionClass = 1005;
   part->record->marginMode = 10;
-  t.add(lineItem(100, {0, 0}, {10, 0}), part);
-  t.add(lineItem(200, {2, 0}, {8, 0}));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}), part);
+  t.add(testkit::line({2, 0}, {8, 0}, {.number = 200}));
   const ItemTreeNode* found = nullptr;
   int number = 0;
   bool low = false;
@@ -214,12 +204,12 @@ TEST(ItemPick, ALineTypePreferenceProbesTheSectionsOfTwoPreferredLines) {
     PickTree t;
     ItemTreeNode* a = t.addSection("A", 100);
     ItemTreeNode* b = t.addSection("B", 200);
-    t.add(lineItem(100, {0, 0}, {10, 0}, 1), a);
-    t.add(lineItem(100, {2, 0}, {8, 0}, 102), b);
-    LineItem* aParallel = lineItem(200, {0, k.aAbove}, {10, k.aAbove});
+    t.add(testkit::line({0, 0}, {10, 0}, {.type = 1, .number = 100}), a);
+    t.add(testkit::line({2, 0}, {8, 0}, {.type = 102, .number = 100}), b);
+    LineItem* aParallel = testkit::line({0, k.aAbove}, {10, k.aAbove}, {.number = 200});
     aParallel->pointage = k.aPointage;
     t.add(aParallel, a);
-    LineItem* bParallel = lineItem(200, {0, k.bAbove}, {10, k.bAbove});
+    LineItem* bParallel = testkit::line({0, k.bAbove}, {10, k.bAbove}, {.number = 200});
     bParallel->pointage = k.bPointage;
     t.add(bParallel, b);
     PickResult result;
@@ -237,14 +227,14 @@ TEST(ItemPick, ThePartUnderAPoint) {
     ItemTreeNode* part = t.addSection(name, n);
     part->record->sectionClass = sectionClass;
     part->record->marginMode = 10;
-    t.add(lineItem(100, {x, 0}, {x + 10, 0}), part);
-    t.add(lineItem(200, {x + 10, 0}, {x + 10, 10}), part);
-    t.add(lineItem(300, {x + 10, 10}, {x, 10}), part);
-    t.add(lineItem(400, {x, 10}, {x, 0}), part);
+    t.add(testkit::line({x, 0}, {x + 10, 0}, {.number = 100}), part);
+    t.add(testkit::line({x + 10, 0}, {x + 10, 10}, {.number = 200}), part);
+    t.add(testkit::line({x + 10, 10}, {x, 10}, {.number = 300}), part);
+    t.add(testkit::line({x, 10}, {x, 0}, {.number = 400}), part);
   };
   partWith("P1", 100, 1001, 0);
   partWith("P2", 200, 1002, 20);
-  t.add(lineItem(300, {-5, -5}, {40, -5}));
+  t.add(testkit::line({-5, -5}, {40, -5}, {.number = 300}));
   struct Case {
     Point2D p;
     int part;  // 0: none
@@ -266,7 +256,7 @@ TEST(ItemPick, ThePartUnderAPoint) {
 
 TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   PickTree t;
-  t.add(lineItem(100, {0, 0}, {10, 0}));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
   // Far from the ends: the point moves to the start, the position tells
   // where along the line the pick was.
   PickResult result = t.pick({2.5f, 0.3f}, 1);
@@ -288,7 +278,7 @@ TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   EXPECT_FLOAT_EQ(result.point.x, 5.0f);
   EXPECT_EQ(result.onItem, 0);
   // Near where two lines cross, a refining pick takes the crossing.
-  t.add(lineItem(200, {3, -4}, {3, 4}));
+  t.add(testkit::line({3, -4}, {3, 4}, {.number = 200}));
   result = t.pick({3.2f, 0.2f}, 1, 1, 1);
   ASSERT_NE(result.second, nullptr);
   EXPECT_EQ(result.intersection, 1);
@@ -296,7 +286,7 @@ TEST(ItemPick, EndsMiddlesCrossingsAndThePositionAlong) {
   EXPECT_NEAR(result.point.y, 0.0f, testkit::kRoundingTolerance);
   // A short line with both ends within r: the nearer end.
   PickTree shortLine;
-  shortLine.add(lineItem(100, {0, 0}, {0.4f, 0}));
+  shortLine.add(testkit::line({0, 0}, {0.4f, 0}, {.number = 100}));
   result = shortLine.pick({0.3f, 0.1f}, 1, 1, 1);
   EXPECT_EQ(result.endFlag, 0);
   EXPECT_FLOAT_EQ(result.point.x, 0.4f);
@@ -329,7 +319,7 @@ struct ViewPickTree : TreeWorkspace {
 
 TEST(ItemPick, TheViewsConstructionItemsCentresAndMarkers) {
   ViewPickTree t;
-  t.add(lineItem(200, {30, -5}, {30, 5}));
+  t.add(testkit::line({30, -5}, {30, 5}, {.number = 200}));
   appendViewTempItem(t.view.get(), ItemPtr(conLine(0, {0, 2}, {1, 0})), "C1");
   appendViewTempItem(t.view.get(), ItemPtr(conLine(0, {0, 4}, {1, 0})), "");  // unnamed: not picked
   appendViewTempItem(t.view.get(), ItemPtr(conCircle({20, 0}, 3)), "C2");
@@ -374,7 +364,7 @@ TEST(ItemPick, TheViewsConstructionItemsCentresAndMarkers) {
 TEST(ItemPick, APointSelectionUsesTheWorkspacesPickSettings) {
   ViewPickTree t;
   initItemFilter(&t.view->filter);
-  t.add(lineItem(100, {0, 0}, {10, 0}));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
   auto pickAt = [&](Point2D p, bool pointSelection) {
     PickResult result;
     pickItemsAtPoint(t.cursor(), p, 1, 0, 1, 0.5f, pointSelection, &result);
@@ -397,7 +387,7 @@ TEST(ItemPick, APointSelectionUsesTheWorkspacesPickSettings) {
 TEST(ItemPick, APromptForAPointSelectionAsksForTheWorkspacesSettings) {
   ViewPickTree t;
   initItemFilter(&t.view->filter);
-  t.add(lineItem(100, {0, 0}, {10, 0}));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
   t.workspace.pickSettings.snapEnds = 0;
   EngineGlobals& g = engineGlobals();
   const auto savedCode = g.commandCode;
@@ -423,7 +413,7 @@ TEST(ItemPick, NoGraphicsOnTheRunningCommandPassesGraphicsSectionsBy) {
   PickTree t;
   ItemTreeNode* graphics = t.addSection("G", 100);
   graphics->record->sectionClass = 992;
-  t.add(lineItem(100, {0, 0}, {10, 0}), graphics);
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}), graphics);
   EngineGlobals& g = engineGlobals();
   const auto savedPresent = g.parsed.present;
   g.parsed.present.reset();
@@ -435,7 +425,7 @@ TEST(ItemPick, NoGraphicsOnTheRunningCommandPassesGraphicsSectionsBy) {
 
 TEST(ItemPick, TheNearestTwoAndTheirAmbiguity) {
   PickTree t;
-  t.add(lineItem(100, {0, 0}, {10, 0}));
+  t.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
   t.add(textItem(200, {4, 0.3f}, 2, 1));  // 0.3 above the line
   PickResult result;
   // The line and the text at 0.14 and 0.16: too close to tell apart.
@@ -451,7 +441,7 @@ TEST(ItemPick, TheNearestTwoAndTheirAmbiguity) {
   EXPECT_EQ(result.best, nullptr);
   // A construction line as near as the line: the line is kept.
   PickTree c;
-  c.add(lineItem(100, {0, 0}, {10, 0}));
+  c.add(testkit::line({0, 0}, {10, 0}, {.number = 100}));
   c.add(conLine(200, {0, 0.2f}, {1, 0}));
   pickNearestTwoItems(c.cursor(), nullptr, {5, 0.11f}, 0.5f, false, true, &result);
   ASSERT_NE(result.best, nullptr);

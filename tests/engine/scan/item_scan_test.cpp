@@ -16,6 +16,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -311,17 +312,10 @@ struct PatternedScanTree : TreeWorkspace {
       EXPECT_TRUE(testkit::setLineTypeMember(&workspace, 1, member, value));
     EXPECT_TRUE(testkit::setLineTypeText(&workspace, 1, "NAME$", "Perf"));
     loadLineTypeTable(&workspace);
-    add(line(500, 41, {0, 0}, {40, 0}));
-    add(line(600, 1, {0, 2}, {40, 2}));
+    add(testkit::line({0, 0}, {40, 0}, {.type = 41, .number = 500}));
+    add(testkit::line({0, 2}, {40, 2}, {.number = 600}));
     ItemTreeNode* sub = addSection("SUB", 700);
-    add(line(100, 41, {0, 1}, {30, 1}), sub);
-  }
-  static LineItem* line(int16_t n, int16_t type, Point2D a, Point2D b) {
-    auto* l = newItemOf<LineItem>();
-    l->number = n;
-    l->typeCode = type;
-    l->geometry = straightSegment(a, b);
-    return l;
+    add(testkit::line({0, 1}, {30, 1}, {.type = 41, .number = 100}), sub);
   }
   // "number:type:x0-x1" of each line directly in the section.
   static Trace lines(ItemTreeNode* section) {

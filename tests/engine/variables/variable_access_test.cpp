@@ -261,8 +261,7 @@ TEST_F(AccessTest, CommandVariablesAreDefined) {
 
 TEST_F(AccessTest, DefaultAssignmentCopiesRecordFieldsAndTraces) {
   std::vector<int> traced;
-  g.assignmentTrace = 1;
-  g.assignmentTraceWriter = [&](VariableWorkspace*, const VariableName&, int type) {
+  g.assignmentTrace = [&](VariableWorkspace*, const VariableName&, int type) {
     traced.push_back(type);
   };
   makeRecord("R1.", 0);

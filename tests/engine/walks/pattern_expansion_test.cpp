@@ -14,6 +14,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -49,11 +50,8 @@ struct PatternTree : testing::TreeWorkspace {
     loadLineTypeTable(&workspace);
   }
   LineItem* line(Point2D a, Point2D b, int16_t type = 41) {
-    auto* l = newItemOf<LineItem>();
-    l->number = next;
+    LineItem* l = testkit::line(a, b, {.type = type, .number = next});
     next = int16_t(next + 100);
-    l->typeCode = type;
-    l->geometry = straightSegment(a, b);
     add(l);
     return l;
   }

@@ -419,6 +419,13 @@ TEST_F(PartJobs, TransformedPartsKeepTheirPlacesOnTheSheets) {
   EXPECT_NEAR(placement->box.xmin, 600.0f, testkit::kChainedTolerance);
 }
 
+TEST_F(PartEdits, TransformPartsMovesAPartNamedTwiceOnceAndRefusesPast252Parts) {
+  ASSERT_EQ(run("TRANSPART 2 2 BY 100,0"), "");
+  testkit::expectNear(at(p2, 100).start, {100, 0}, testkit::kComputedTolerance);
+  EXPECT_EQ(run("TRANSPART 1..253 BY 100,0"), "UITLIM");
+  testkit::expectNear(at(p2, 100).start, {100, 0}, testkit::kComputedTolerance);  // nothing moved
+}
+
 TEST_F(PartEdits, MirroredPartsOfTypeOneKeepTheDirectionOfBevelCuts) {
   line(p2, 300, {0, 0}, {10, 10}, 268);
   line(p2, 400, {0, 0}, {10, 10}, 1);

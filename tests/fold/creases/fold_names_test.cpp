@@ -19,6 +19,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -28,14 +29,6 @@ namespace fold_names_test {
 
 using engine::Item;
 using engine::Point2D;
-
-engine::LineItem* line(Point2D a, Point2D b, int16_t type, int16_t number = 0, uint8_t marker = 0) {
-  engine::LineItem* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  item->number = number;
-  item->marker = marker;
-  return item;
-}
 
 // Line types 43 (a v-notch crease asking for -90 degrees), 44 (a half-notch
 // cut at 45 degrees) and 45 (a v-notch crease at 45 degrees, 1.5 wide on the
@@ -58,7 +51,7 @@ struct NamesWorkspace : engine::testing::TreeWorkspace {
 
 // A fold whose line runs from a to b.
 struct FoldLine {
-  FoldLine(Point2D a, Point2D b) : fold(newFold()) { fold->lineItems = line(a, b, 1); }
+  FoldLine(Point2D a, Point2D b) : fold(newFold()) { fold->lineItems = testkit::line(a, b, 1); }
   ~FoldLine() { freeFold(&fold); }
   Fold* fold;
 };
@@ -81,7 +74,8 @@ TEST(FoldNames, PresetAnglesFromTheLineUnderTheFold) {
                         Case{44, 0, half, 0, 1}, Case{44, 5, half, 1, 1}, Case{44, 7, half, 0, 1},
                         Case{44, 2, half, 1, 1}}) {
     SCOPED_TRACE(::testing::Message() << c.type << " marker " << int(c.marker));
-    engine::ItemListPtr design(line({0, 0}, {10, 0}, c.type, 100, c.marker));
+    engine::ItemListPtr design(
+        testkit::line({0, 0}, {10, 0}, {.type = c.type, .number = 100, .marker = c.marker}));
     FoldLine f({2, 0}, {8, 0});
     readFoldAngleFromDesign(&w.workspace, design.get(), nullptr, f.fold);
     EXPECT_FLOAT_EQ(f.fold->presetAngle, c.angle);
@@ -93,7 +87,7 @@ TEST(FoldNames, PresetAnglesFromTheLineUnderTheFold) {
 
 TEST(FoldNames, AFoldWithNothingUnderItKeepsItsAngleAndFlags) {
   NamesWorkspace w;
-  engine::ItemListPtr design(line({0, 5}, {10, 5}, 43, 100));
+  engine::ItemListPtr design(testkit::line({0, 5}, {10, 5}, {.type = 43, .number = 100}));
   FoldLine f({2, 0}, {8, 0});
   f.fold->presetAngle = 1.0f;
   f.fold->reversed = 1;
@@ -107,8 +101,8 @@ TEST(FoldNames, AFoldWithNothingUnderItKeepsItsAngleAndFlags) {
 TEST(FoldNames, NamedAfterTheNearerLineThenByTheBendWidth) {
   NamesWorkspace w;
   engine::ItemTreeNode* d1 = w.addSection("D1", 100);
-  w.add(line({0, 0}, {10, 0}, 2, 500), d1);
-  w.add(line({0, 0.01f}, {10, 0.01f}, 2, 600), d1);
+  w.add(testkit::line({0, 0}, {10, 0}, {.type = 2, .number = 500}), d1);
+  w.add(testkit::line({0, 0.01f}, {10, 0.01f}, {.type = 2, .number = 600}), d1);
   const engine::Transform2D none = engine::identityTransform();
   FoldLine near({0, 0.004f}, {10, 0.004f});
   ASSERT_TRUE(nameFoldFromDesign(&w.workspace, none, nullptr, near.fold));
@@ -129,7 +123,7 @@ TEST(FoldNames, NamedAfterTheNearerLineThenByTheBendWidth) {
 
   // Without v-notch types there is no second look.
   engine::testing::TreeWorkspace plain;
-  plain.add(line({0, 0}, {10, 0}, 2, 500), plain.addSection("D1", 100));
+  plain.add(testkit::line({0, 0}, {10, 0}, {.type = 2, .number = 500}), plain.addSection("D1", 100));
   FoldLine off({0, 1.01f}, {10, 1.01f});
   EXPECT_FALSE(nameFoldFromDesign(&plain.workspace, none, nullptr, off.fold));
   EXPECT_EQ(off.fold->name, nullptr);
@@ -138,8 +132,8 @@ TEST(FoldNames, NamedAfterTheNearerLineThenByTheBendWidth) {
 TEST(FoldNames, TheNearestLinePrefersACutOverACreaseAtTheSameSpot) {
   NamesWorkspace w;
   engine::ItemTreeNode* d1 = w.addSection("D1", 100);
-  w.add(line({0, 0}, {10, 0}, 2, 100), d1);        // a crease through the point
-  w.add(line({0, 0.02f}, {10, 0.02f}, 1, 200), d1);  // a cut 0.02 away
+  w.add(testkit::line({0, 0}, {10, 0}, {.type = 2, .number = 100}), d1);  // a crease through the point
+  w.add(testkit::line({0, 0.02f}, {10, 0.02f}, {.type = 1, .number = 200}), d1);  // a cut 0.02 away
   const engine::Transform2D none = engine::identityTransform();
   std::string name;
   const int32_t length = nameOfLineNear(&w.workspace, none, {5, 0}, &name);

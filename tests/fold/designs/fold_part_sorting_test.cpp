@@ -32,6 +32,7 @@
 #include "fold/scene/fold_sections.h"
 #include "testkit/design_writer.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/icode_writer.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
@@ -103,9 +104,7 @@ class FoldPartSorting : public ::testing::Test {
     return node;
   }
   LineItem* line(ItemTreeNode* in, int16_t number, float x1, float y1, float x2, float y2, int16_t type) {
-    LineItem* item = engine::makeLineXY(x1, y1, x2, y2);
-    item->typeCode = type;
-    item->number = number;
+    LineItem* item = testkit::line({x1, y1}, {x2, y2}, {.type = type, .number = number});
     engine::addItemToSection(item, in, nullptr);
     return item;
   }

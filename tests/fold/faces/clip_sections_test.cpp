@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -35,21 +36,13 @@ std::vector<const LineItem*> linesIn(ItemTreeNode* section) {
   return lines;
 }
 
-LineItem* line(Point2D a, Point2D b, int16_t type, int16_t number) {
-  LineItem* item = engine::makeLine(a, b);
-  item->typeCode = type;
-  item->number = number;
-  return item;
-}
-
 Item* square(float x0, float y0, float x1, float y1) {
   const Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
   Item* list = nullptr;
   for (int i = 0; i < 4; ++i) {
-    LineItem* edge = line(p[i], p[(i + 1) % 4], 1, static_cast<int16_t>(100 * (i + 1)));
-    edge->subtype = 3;
-    edge->marker = 1;
-    engine::appendItem(&list, edge);
+    engine::appendItem(
+        &list, testkit::line(p[i], p[(i + 1) % 4],
+                             {.number = static_cast<int16_t>(100 * (i + 1)), .subtype = 3, .marker = 1}));
   }
   return list;
 }
@@ -84,7 +77,7 @@ class ClipSections : public ::testing::Test {
       engine::insertItemInSection(&ws, outline, clip, nullptr);
       outline = next;
     }
-    engine::insertItemInSection(&ws, line({20, 20}, {80, 80}, 1, 200), node, nullptr);
+    engine::insertItemInSection(&ws, testkit::line({20, 20}, {80, 80}, {.number = 200}), node, nullptr);
     node->record->sectionClass = engine::kClassImageFrame;
     return node;
   }
@@ -113,7 +106,7 @@ TEST_F(ClipSections, EachPictureOfTheSideIsClippedToTheFace) {
   face.backPrintSection = sub(faceSection, "BACKPRINT", 400);
   ItemTreeNode* first = pictureSection(face.printSection, "F1", 100);
   ItemTreeNode* plain = sub(face.printSection, "F2", 101);
-  engine::insertItemInSection(&ws, line({1, 1}, {2, 2}, 1, 100), plain, nullptr);
+  engine::insertItemInSection(&ws, testkit::line({1, 1}, {2, 2}, {.number = 100}), plain, nullptr);
   ItemTreeNode* second = pictureSection(face.printSection, "F3", 102);
   ItemTreeNode* back = pictureSection(face.backPrintSection, "F1", 100);
 

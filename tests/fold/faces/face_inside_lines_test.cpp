@@ -22,6 +22,7 @@
 #include "fold/model/face.h"
 #include "fold/model/part_faces.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -41,10 +42,7 @@ engine::Item* ring(const std::vector<Point2D>& points, int16_t type = 1) {
 }
 
 engine::Item* line(Segment s, int16_t type, uint8_t layer = 0) {
-  engine::LineItem* item = engine::makeLine({s[0], s[1]}, {s[2], s[3]});
-  item->typeCode = type;
-  item->subtype = layer;
-  return item;
+  return testkit::line({s[0], s[1]}, {s[2], s[3]}, {.type = type, .subtype = layer});
 }
 
 engine::Chain* chainOf(std::initializer_list<Segment> segments, int16_t type, uint8_t layer = 0) {

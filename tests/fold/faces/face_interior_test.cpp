@@ -21,6 +21,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/outlines/outline_holes.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -28,13 +29,6 @@ namespace face_interior_test {
 
 using engine::Item;
 using engine::Point2D;
-
-Item* line(Point2D p, Point2D q, int16_t type = 1, int16_t mark = 0) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  l->pen = mark;
-  return l;
-}
 
 // The runs joined in order.
 Item* list(std::vector<Item*> runs) {
@@ -46,7 +40,8 @@ Item* list(std::vector<Item*> runs) {
 // A closed polygon of lines through the points.
 Item* ring(const std::vector<Point2D>& p, int16_t type = 1, int16_t mark = 0) {
   std::vector<Item*> items;
-  for (size_t i = 0; i < p.size(); ++i) items.push_back(line(p[i], p[(i + 1) % p.size()], type, mark));
+  for (size_t i = 0; i < p.size(); ++i)
+    items.push_back(testkit::line(p[i], p[(i + 1) % p.size()], {.type = type, .pen = mark}));
   return list(items);
 }
 
@@ -100,8 +95,9 @@ struct Fixture {
 TEST(FaceInterior, ASlitLeavesTheOutlineAndBecomesAnInsideLine) {
   // A 10 x 10 square whose bottom edge has a cut running in to (5, 4) and
   // straight back out.
-  Fixture f(list({line({0, 0}, {5, 0}), line({5, 0}, {5, 4}), line({5, 4}, {5, 0}), line({5, 0}, {10, 0}),
-                  line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 0})}));
+  Fixture f(list({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {5, 4}), testkit::line({5, 4}, {5, 0}),
+                  testkit::line({5, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                  testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0})}));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
   EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 100.0, testkit::kChainedTolerance);
   for (const Item* i = f.face->outline; i; i = i->next) {
@@ -118,8 +114,9 @@ TEST(FaceInterior, AnOutlineTheCleanUpShrankIsTracedAgain) {
   // left: the clean-up keeps the square alone, 3 narrower, and the outline
   // is traced again round both.
   Fixture f(
-      list({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 5}),
-            line({0, 5}, {-3, 7}), line({-3, 7}, {-3, 3}), line({-3, 3}, {0, 5}), line({0, 5}, {0, 0})}));
+      list({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+            testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 5}), testkit::line({0, 5}, {-3, 7}),
+            testkit::line({-3, 7}, {-3, 3}), testkit::line({-3, 3}, {0, 5}), testkit::line({0, 5}, {0, 0})}));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 0);
   EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 106.0, testkit::kChainedTolerance);
   EXPECT_EQ(f.face->holes, nullptr);
@@ -183,7 +180,7 @@ TEST(FaceInterior, ClosedInsideChainsByTheirLines) {
     }
   }
   // A closed run of bends is no hole, and bends are not drawn as lines.
-  Fixture bends(square(0, 0, 20), list({square(4, 4, 5, 206), line({12, 2}, {12, 9}, 2)}));
+  Fixture bends(square(0, 0, 20), list({square(4, 4, 5, 206), testkit::line({12, 2}, {12, 9}, 2)}));
   EXPECT_EQ(buildFaceInterior(&bends.workspace, bends.design, bends.face, false), 2);
   EXPECT_EQ(bends.face->holes, nullptr);
   ASSERT_EQ(engine::countItems(bends.face->insideItems), 1);
@@ -194,8 +191,9 @@ TEST(FaceInterior, LinesAlongTheOutlineAndInsideHolesGo) {
   // Caliper 0.5: lines parallel to the outline nearer than 0.15 go; a line
   // inside a hole goes; a crossing line is split where it crosses another.
   Fixture f(square(0, 0, 20),
-            list({line({2, 0.1f}, {18, 0.1f}, 2), line({2, 0.3f}, {18, 0.3f}, 2), square(10, 10, 4),
-                  line({11, 11}, {13, 13}, 2), line({5, 2}, {5, 8}, 2), line({2, 5}, {8, 5}, 2)}));
+            list({testkit::line({2, 0.1f}, {18, 0.1f}, 2), testkit::line({2, 0.3f}, {18, 0.3f}, 2),
+                  square(10, 10, 4), testkit::line({11, 11}, {13, 13}, 2), testkit::line({5, 2}, {5, 8}, 2),
+                  testkit::line({2, 5}, {8, 5}, 2)}));
   // Seven chains: the line at 0.3, the hole's, the one in it, the cross's four.
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 7);
   EXPECT_EQ(engine::countLoops(f.face->holes), 1);
@@ -206,7 +204,8 @@ TEST(FaceInterior, LinesAlongTheOutlineAndInsideHolesGo) {
 TEST(FaceInterior, UnchangedLinesStayTheFacesOwn) {
   // A crease and one too short to count (below 0.2 x 0.5 + 0.1): nothing
   // to clean, the face keeps its list.
-  Fixture f(square(0, 0, 20), list({line({2, 2}, {8, 2}, 2), line({10, 10}, {10.15f, 10}, 2)}));
+  Fixture f(square(0, 0, 20),
+            list({testkit::line({2, 2}, {8, 2}, 2), testkit::line({10, 10}, {10.15f, 10}, 2)}));
   const Item* held = f.face->insideItems;
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
   EXPECT_EQ(f.face->insideItems, held);
@@ -218,7 +217,7 @@ TEST(FaceInterior, TooManyInsideChainsAreDroppedUnlessKept) {
     std::vector<Item*> items;
     for (int i = 0; i < 600; ++i) {
       const float x = 1.0f + float(i % 30) * 3.0f, y = 1.0f + float(i / 30) * 3.0f;
-      items.push_back(line({x, y}, {x + 1, y}, 2));
+      items.push_back(testkit::line({x, y}, {x + 1, y}, 2));
     }
     return list(items);
   };
@@ -255,8 +254,9 @@ TEST(FaceInterior, CurvedLinesAreCutWithinTheVertexBudget) {
 
 TEST(FaceInterior, CopiesShareTheOutlineAndHoles) {
   Item* outline =
-      list({line({0, 0}, {5, 0}), line({5, 0}, {5, 4}), line({5, 4}, {5, 0}), line({5, 0}, {20, 0}),
-            line({20, 0}, {20, 20}), line({20, 20}, {0, 20}), line({0, 20}, {0, 0})});
+      list({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {5, 4}), testkit::line({5, 4}, {5, 0}),
+            testkit::line({5, 0}, {20, 0}), testkit::line({20, 0}, {20, 20}),
+            testkit::line({20, 20}, {0, 20}), testkit::line({0, 20}, {0, 0})});
   Fixture f(outline, square(10, 10, 4));
   SceneDesign* copy = f.addDesign(nullptr, engine::copyItemList(f.face->insideItems));
   EXPECT_EQ(buildFaceInterior(&f.workspace, copy, copy->faces, false), 2);

@@ -78,16 +78,15 @@ class SnapTool : public testing::SceneFixture {
     fakes.left = addDesign(1);
     fakes.right = addDesign(1);
     fakes.right->faces->frame.translation.z = 50.0f;
-    setSnapToolServices(fakeServices());
   }
-  void TearDown() override { setSnapToolServices(SnapToolServices{}); }
 
   int32_t at(int32_t mode, int32_t x, uint8_t createMates = 0) {
-    return snapTabToSlot(ws(), nullptr, nullptr, nullptr, mode, 5.0f, x, 10, &hoverChanged, &manyPlies,
-                         createMates);
+    return snapTabToSlot(services, ws(), nullptr, nullptr, nullptr, mode, 5.0f, x, 10, &hoverChanged,
+                         &manyPlies, createMates);
   }
   SnapState* state() { return sceneSnapState(ws()); }
 
+  SnapToolServices services = fakeServices();
   uint8_t hoverChanged = 0;
   uint8_t manyPlies = 0;
 };
@@ -168,7 +167,7 @@ TEST_F(SnapTool, MatesAndLayersOfAFittedPair) {
 }
 
 TEST_F(SnapTool, NothingWithoutTheServices) {
-  setSnapToolServices(SnapToolServices{});
+  services = SnapToolServices{};
   EXPECT_EQ(at(kSnapClick, 10), kSnapNothingNear);
   EXPECT_EQ(state(), nullptr);
 }

@@ -179,22 +179,21 @@ TEST_F(SideWallDesigns, TornLinerFoldsOnThePrintedSideNeedTheirPicture) {
   design->imageSideFlags = 1;  // the first side printed
   design->facesPlaced = 1;
   const engine::BoundingBox near{0.9f, 1.1f, 0.4f, 0.6f}, far{5, 6, 5, 6};
-  installTornEdgeImageLoader(nullptr);
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));  // no picture to show it with
-  installTornEdgeImageLoader(&loadPicture);
-  EXPECT_TRUE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near, nullptr));  // no picture to show it with
+  EXPECT_TRUE(hasTornEdgeFold(ws(), design, nullptr, 0, &near, &loadPicture));
   EXPECT_NE(design->tornEdgeImage, nullptr);
-  EXPECT_TRUE(hasTornEdgeFold(ws(), design, design->faces, 0, &near));
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, getNthFace(design->faces, 3), 0, &near));  // not its fold
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &far));
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 1, &near));  // the second side is not printed
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, nullptr));
+  EXPECT_TRUE(hasTornEdgeFold(ws(), design, design->faces, 0, &near, &loadPicture));
+  // Not its fold:
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, getNthFace(design->faces, 3), 0, &near, &loadPicture));
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &far, &loadPicture));
+  // The second side is not printed:
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 1, &near, &loadPicture));
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, nullptr, &loadPicture));
   design->boardSide = 1;  // seen from its other side: the first side's liner is 109
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near, &loadPicture));
   design->facesPlaced = 0;
   design->boardSide = 0;
-  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near));
-  installTornEdgeImageLoader(nullptr);
+  EXPECT_FALSE(hasTornEdgeFold(ws(), design, nullptr, 0, &near, &loadPicture));
 }
 
 TEST(SideWalls, PointTreeLookup) {

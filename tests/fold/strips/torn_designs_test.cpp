@@ -32,6 +32,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/strips/tear_routing.h"
 #include "fold/strips/torn_parts.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -54,9 +55,7 @@ Item* ring(const std::vector<Point2D>& points, const std::vector<int16_t>& types
 Item* lines(std::initializer_list<Segment> segments, int16_t type) {
   Item* list = nullptr;
   for (const Segment& s : segments) {
-    engine::LineItem* line = engine::makeLine({s[0], s[1]}, {s[2], s[3]});
-    line->typeCode = type;
-    engine::appendItem(&list, line);
+    engine::appendItem(&list, testkit::line({s[0], s[1]}, {s[2], s[3]}, type));
   }
   return list;
 }

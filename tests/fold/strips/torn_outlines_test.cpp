@@ -23,6 +23,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -37,10 +38,7 @@ using Edge = std::array<float, 3>;  // x0, x1, line type
 Item* lines(std::initializer_list<Segment> segments, int16_t type, uint8_t layer = 0) {
   Item* list = nullptr;
   for (const Segment& s : segments) {
-    engine::LineItem* line = engine::makeLine({s[0], s[1]}, {s[2], s[3]});
-    line->typeCode = type;
-    line->subtype = layer;
-    engine::appendItem(&list, line);
+    engine::appendItem(&list, testkit::line({s[0], s[1]}, {s[2], s[3]}, {.type = type, .subtype = layer}));
   }
   return list;
 }
@@ -49,10 +47,8 @@ Item* lines(std::initializer_list<Segment> segments, int16_t type, uint8_t layer
 Item* ring(const std::vector<Point2D>& points, const std::vector<int16_t>& types, uint8_t layer = 0) {
   Item* list = nullptr;
   for (size_t k = 0; k < points.size(); ++k) {
-    engine::LineItem* line = engine::makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = types[k];
-    line->subtype = layer;
-    engine::appendItem(&list, line);
+    engine::appendItem(&list, testkit::line(points[k], points[(k + 1) % points.size()],
+                                            {.type = types[k], .subtype = layer}));
   }
   return list;
 }

@@ -242,7 +242,6 @@ struct SnapWindowTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
     ThreeDFrameTest::SetUp();
     openFrame("zrz-snapwin-", 900, 700);
-    engine::installSnapTabServices();  // the program's start installs them
     CDocument* doc = documents::OpenDocument(*app, write("SLOTS.X3Q", testkit::writeInterlockingSlotScene()));
     pal_test::pump();
     ASSERT_NE(doc, nullptr);
@@ -263,7 +262,6 @@ struct SnapWindowTest : three_d_frame::ThreeDFrameTest {
   }
   void TearDown() override {
     closeFrame();
-    fold::setSnapToolServices(fold::SnapToolServices{});
     ThreeDFrameTest::TearDown();
   }
   // The window pixel of a flat point of a board.
