@@ -350,10 +350,10 @@ void labelType41(VariableWorkspace* vars, const std::string& label) {
 
 TEST_F(ItemLoop, ACountAndDistanceLabelDrawsParallelLines) {
   labelType41(&t.workspace.variables.store, "( 3 , 2.5 )");
-  feed(1, lineOf(41, {10, 50}, {90, 50}));
+  feed(1, testkit::line({10, 50}, {90, 50}, 41));
   const int three = dc.count("Polyline") + dc.count("LineTo");
   dc.clear();
-  feed(1, lineOf(1, {10, 50}, {90, 50}));  // an unlabelled type
+  feed(1, testkit::line({10, 50}, {90, 50}, 1));  // an unlabelled type
   const int one = dc.count("Polyline") + dc.count("LineTo");
   EXPECT_GT(one, 0);
   EXPECT_EQ(three, 3 * one);
@@ -363,8 +363,8 @@ TEST_F(ItemLoop, LabelledLinesOffsetsAndLabelCounts) {
   VariableWorkspace* vars = &t.workspace.variables.store;
   labelType41(vars, "(3,2.5)");
   std::string label;
-  Item* line40 = lineOf(40, {0, 0}, {10, 0});
-  Item* line41 = lineOf(41, {0, 0}, {10, 0});
+  Item* line40 = testkit::line({0, 0}, {10, 0}, 40);
+  Item* line41 = testkit::line({0, 0}, {10, 0}, 41);
   EXPECT_EQ(lineTypeLabelText(true, &t.workspace, line40, label), 0);  // outside 41..79
   EXPECT_EQ(lineTypeLabelText(false, &t.workspace, line41, label), 0);
   EXPECT_EQ(lineTypeLabelText(true, &t.workspace, line41, label), 7);
@@ -406,7 +406,7 @@ TEST_F(ItemLoop, LabelledLinesOffsetsAndLabelCounts) {
   const LabelSpacing lone = labelSpacing(10.0f, 9.0f, 2.0f);
   EXPECT_EQ(lone.count, 1);
 
-  Item* longLine = lineOf(41, {0, 0}, {5000, 0});
+  Item* longLine = testkit::line({0, 0}, {5000, 0}, 41);
   ItemListPtr labels = placeLabelsAlongItem(&t.workspace, longLine, "A", 2.0f, 2.0f, true, false, false);
   EXPECT_EQ(countItems(labels.get()), 100);
   freeItem(&longLine);
