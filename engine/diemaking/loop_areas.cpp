@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/line_types.h"
@@ -14,9 +15,12 @@
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
+#include "engine/kernel/loop_storage.h"
 #include "engine/kernel/section_chains.h"
 #include "engine/kernel/tree_intersections.h"
 #include "engine/plot/line_type_entry.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_services.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 
@@ -27,6 +31,8 @@ constexpr int16_t kFirstUserLineType = 41;
 constexpr int16_t kLastUserLineType = 79;
 // How near the middle of a bridged chain must come to a loop to lie on it.
 constexpr float kOnLoopDistance = 0.02f;
+// Item numbers of a section stay below this.
+constexpr int kLastSectionNumber = 29900;
 
 bool itemBridged(EngineContext* workspace, const Item* item) {
   if (item->kind != ItemKind::Line) return false;
@@ -119,6 +125,97 @@ void closeBridgedPath(Item* path, std::vector<Chain*>& plain, std::vector<Chain*
   appendLoop(loop, loops);
 }
 
+// A loose section holding copies of the items, reversed; null when they do
+// not fit its numbering (the status is left as it was).
+ItemTreeNode* reversedCopySection(const Item* items) {
+  Item* copies = copyItemList(items);
+  reverseItemList(&copies);
+  ItemTreeNode* section = newNamedSectionNode("TEMP");
+  const platform::StatusWord before = engineStatus().statusCode;
+  if (!insertNumberedItems(nullptr, ItemListPtr(copies), section, kLastSectionNumber)) {
+    engineStatus().statusCode = before;
+    freeItemTree(&section);
+  }
+  return section;
+}
+
+bool boxesOverlap(const BoundingBox& a, const BoundingBox& b) {
+  return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+bool boxesMatch(const BoundingBox& a, const BoundingBox& b) {
+  return std::fabs(a.xmin - b.xmin) <= kOnLoopDistance && std::fabs(a.xmax - b.xmax) <= kOnLoopDistance &&
+         std::fabs(a.ymin - b.ymin) <= kOnLoopDistance && std::fabs(a.ymax - b.ymax) <= kOnLoopDistance;
+}
+
+// Whether the loop crosses the other: their items meet in a point.
+bool loopsCross(const Loop& a, const Loop& b) {
+  Item* aItems = copyItemList(a.items);
+  Item* bItems = copyItemList(b.items);
+  ItemTreeNode* aTree = nullptr;
+  ItemTreeNode* bTree = nullptr;
+  buildItemTree(&aItems, 0, &aTree);
+  buildItemTree(&bItems, 0, &bTree);
+  const bool cross = aTree && bTree && itemTreesIntersect(aTree, bTree);
+  freeItemTree(&aTree);
+  freeItemTree(&bTree);
+  return cross;
+}
+
+// The loop's region without the other's, as items (null when nothing is
+// left): the kernel's combination on reversed copies of both.
+ItemListPtr loopWithout(const Loop& loop, const Loop& cut) {
+  ItemTreeNode* first = reversedCopySection(cut.items);
+  ItemTreeNode* second = reversedCopySection(loop.items);
+  Item* items = nullptr;
+  if (first && second) {
+    combineLoopsWithFrame(kPointTolerance, first, second);
+    Item* tail = nullptr;
+    collectPathItemCopies(second, &items, &tail);
+  }
+  freeItemTree(&first);
+  freeItemTree(&second);
+  return ItemListPtr(items);
+}
+
+// Holes of the full loop list that a loop of the plain items alone crosses
+// lose that loop's region, which joins the list as a hole of its own (unless
+// a loop of the list already has its box): a cut-out drawn across another is
+// counted once.
+void mergeCrossingLoops(Loop** loops, const Loop* plainLoops) {
+  std::vector<Loop*> candidates;
+  for (Loop* loop = *loops; loop; loop = loop->next)
+    if (loop->kind != kLoopOuter) candidates.push_back(loop);
+  for (Loop* hole : candidates) {
+    for (const Loop* cut = plainLoops; cut; cut = cut->next) {
+      const BoundingBox holeBox = loopBox(*hole);
+      const BoundingBox cutBox = loopBox(*cut);
+      if (!boxesOverlap(holeBox, cutBox)) continue;
+      if (cutBox.xmax - cutBox.xmin > holeBox.xmax - holeBox.xmin - kOnLoopDistance ||
+          cutBox.ymax - cutBox.ymin > holeBox.ymax - holeBox.ymin - kOnLoopDistance)
+        continue;
+      if (!loopsCross(*hole, *cut)) continue;
+      ItemListPtr combined = loopWithout(*hole, *cut);
+      const double area = std::fabs(itemListSignedArea(combined.get()));
+      const double margin = kPointTolerance * itemListLength(cut->items);
+      if (!(area > margin && area < std::fabs(itemListSignedArea(hole->items)) - margin)) continue;
+      if (hole->tree) {
+        freeItemTree(&hole->tree);
+      } else {
+        ItemListPtr former(hole->items);
+      }
+      hole->items = combined.release();
+      bool known = false;
+      for (const Loop* loop = *loops; loop && !known; loop = loop->next) known = boxesMatch(loopBox(*loop), cutBox);
+      if (known) continue;
+      Loop* added = newLoop();
+      added->items = copyItemList(cut->items);
+      added->kind = kLoopHole;
+      appendLoop(added, loops);
+    }
+  }
+}
+
 void freeChains(std::vector<Chain*>& chains) {
   for (Chain*& chain : chains) {
     if (!chain) continue;
@@ -153,6 +250,13 @@ float designLoopAreas(EngineContext* workspace, const Item* items, float toleran
     (hasBridgedRules(workspace, chain->items) ? bridged : plain).push_back(chain);
   }
 
+  // The loops of the plain chains alone, when some chains are bridged.
+  Loop* plainLoops = nullptr;
+  if (!plain.empty() && !bridged.empty()) {
+    Item* plainItems = nullptr;
+    for (const Chain* chain : plain) appendItemChain(copyItemList(chain->items), &plainItems);
+    plainLoops = closedLoops(plainItems, tolerance);
+  }
   Loop* loops = closedLoops(split.release(), tolerance);
   for (Chain*& chain : bridged) {
     if (!chain) continue;
@@ -164,6 +268,8 @@ float designLoopAreas(EngineContext* workspace, const Item* items, float toleran
   }
   freeChains(plain);
   freeChains(bridged);
+  mergeCrossingLoops(&loops, plainLoops);
+  freeLoopList(&plainLoops);
 
   double outer = 0.0, holes = 0.0, bridgedHoles = 0.0;
   for (Loop* loop = loops; loop; loop = loop->next) {

@@ -56,6 +56,33 @@ TEST(LoopAreas, HolesAreSubtractedUnlessABridgedRuleHoldsThem) {
   EXPECT_NEAR(a.bridged, 100.0f, 0.01f);
 }
 
+TEST(LoopAreas, APlainCutOutAcrossANickedOneIsCutThroughNotHeld) {
+  // In a 100 x 50 outline, a nicked 20 x 20 cut-out (20..40 x 10..30) and a
+  // plain 10 x 10 one (35..45 x 15..25) drawn across its right side. The
+  // plain square comes away whole (100); what the nicked rules hold is the
+  // rest of the nicked square, 400 - 50 = 350.
+  ItemListPtr items(testkit::polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}}));
+  Item* nicked = testkit::square(20, 10, 20, true);
+  bridgeFirstLine(nicked);
+  appendItemChain(nicked, items.head());
+  appendItemChain(testkit::square(35, 15, 10, true), items.head());
+  Loop* loops = nullptr;
+  Areas a{};
+  a.net = designLoopAreas(nullptr, items.get(), 0.254f, &a.outer, &a.bridged, &loops);
+  // Unmerged, the nicked hole would be the whole 450 of both squares and
+  // nothing would be subtracted.
+  EXPECT_NEAR(a.bridged, 350.0f, 0.01f);
+  EXPECT_NEAR(a.outer - a.net, 100.0f, 0.01f) << "only the plain square is taken off";
+  int bridgedHoles = 0, plainHoles = 0;
+  for (const Loop* loop = loops; loop; loop = loop->next) {
+    bridgedHoles += loop->kind == kLoopBridgedHole;
+    plainHoles += loop->kind == kLoopHole;
+  }
+  EXPECT_EQ(bridgedHoles, 1);
+  EXPECT_EQ(plainHoles, 1);
+  freeLoopList(&loops);
+}
+
 TEST(LoopAreas, CrossingItemsAreSplitBeforeTheLoopsAreFound) {
   // A square whose bottom and top run on past its sides: the ends sticking
   // out close nothing, the square itself is 40 x 40.

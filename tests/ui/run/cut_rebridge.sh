@@ -8,21 +8,7 @@
 set -u
 program="$1"
 design="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work" ZOREZA_DATA_DIR="$work" QT_QPA_PLATFORM=offscreen
-fail() {
-  echo "cut_rebridge: $*" >&2
-  exit 1
-}
-# Writes the lines as a command file (CR LF ends), runs it; status in $status.
-run() {
-  local file="$work/$1"
-  shift
-  printf '%s\r\n' "$@" > "$file"
-  "$program" --run "$file" > "$work/out.txt" 2> "$work/err.txt"
-  status=$?
-}
+. "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" cut_rebridge
 # The LISt line of item 3.00 printed after the marker line.
 item3() {
   awk -v m="$1" '$0 == m {f = 1; next} /^MARK/ {f = 0} f' "$work/out.txt" | grep -E '^ +3\.00 '

@@ -7,21 +7,7 @@
 set -u
 program="$1"
 design="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work" ZOREZA_DATA_DIR="$work" QT_QPA_PLATFORM=offscreen
-fail() {
-  echo "design_statements: $*" >&2
-  exit 1
-}
-# Writes the lines as a command file (CR LF ends), runs it; status in $status.
-run() {
-  local file="$work/$1"
-  shift
-  printf '%s\r\n' "$@" > "$file"
-  "$program" --run "$file" > "$work/out.txt" 2> "$work/err.txt"
-  status=$?
-}
+. "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" design_statements
 
 run select.cmd "REStore '$design'" "SELection (:S:U:CUT,3)..(:S:U:CUT,5) VARiable S\$" "PRINT ('S=', S\$)" \
   "SELection 1 VARiable S\$" "PRINT ('T=', S\$)" "SELection LINES LN 3 ALL VARiable S\$" "PRINT ('L=', S\$)" "EXIT"

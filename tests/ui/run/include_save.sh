@@ -7,20 +7,7 @@
 set -u
 program="$1"
 design="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work" ZOREZA_DATA_DIR="$work" QT_QPA_PLATFORM=offscreen
-fail() {
-  echo "include_save: $*" >&2
-  exit 1
-}
-run() {
-  local file="$work/$1"
-  shift
-  printf '%s\r\n' "$@" > "$file"
-  "$program" --run "$file" > "$work/out.txt" 2> "$work/err.txt"
-  status=$?
-}
+. "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" include_save
 
 cp "$design" "$work/TRAY.XRQ"
 cp "$design" "$work/tray.xrq"

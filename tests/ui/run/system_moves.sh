@@ -13,21 +13,7 @@ python="$2"
 design="$3"
 canvas="$4"
 check="$(dirname "${BASH_SOURCE[0]}")/system_moves_check.py"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work" ZOREZA_DATA_DIR="$work" QT_QPA_PLATFORM=offscreen
-fail() {
-  echo "system_moves: $*" >&2
-  exit 1
-}
-# Writes the lines as a command file (CR LF ends), runs it; status in $status.
-run() {
-  local file="$work/$1"
-  shift
-  printf '%s\r\n' "$@" > "$file"
-  "$program" --run "$file" > "$work/out.txt" 2> "$work/err.txt"
-  status=$?
-}
+. "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" system_moves
 # PRINT lines of the ends of items 1..count of a section, after a marker.
 points() {
   local marker="$1" section="$2" count="$3"

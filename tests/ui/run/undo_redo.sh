@@ -11,21 +11,7 @@
 set -u
 program="$1"
 design="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME="$work" ZOREZA_DATA_DIR="$work" QT_QPA_PLATFORM=offscreen
-fail() {
-  echo "undo_redo: $*" >&2
-  exit 1
-}
-# Writes the lines as a command file (CR LF ends), runs it; status in $status.
-run() {
-  local file="$work/$1"
-  shift
-  printf '%s\r\n' "$@" > "$file"
-  "$program" --run "$file" > "$work/out.txt" 2> "$work/err.txt"
-  status=$?
-}
+. "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" undo_redo
 # The LISt report printed after the marker line, up to the next "W " line;
 # the echo of the current position is left out.
 report() {
