@@ -117,6 +117,17 @@ void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 
 
 namespace {
 
+// A light matt board outside (shaded, base, highlight, fourth), a matt
+// kraft inside; neither glows.
+void cartonBoard(SceneDesignSpec& design) {
+  design.frontCmyk = {10, 5, 0, 5};
+  design.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
+  design.frontShininess = 10.0f;
+  design.backCmyk = {0, 5, 20, 10};
+  design.backColours = {0x30363C, 0xA0B4C8, 0x191919, 0};
+  design.backShininess = 10.0f;
+}
+
 std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std::string& units,
                                        int firstOutlineNumber, float cornerY = 120.0f) {
   constexpr float kRightAngle = 1.5707964f;
@@ -146,14 +157,7 @@ std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std:
   carton.innerThickness = 0.25f;
   carton.code = 3;  // the base face
   carton.faceCount = 4;
-  // A light matt board outside (shaded, base, highlight, fourth), a matt
-  // kraft inside; neither glows.
-  carton.frontCmyk = {10, 5, 0, 5};
-  carton.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
-  carton.frontShininess = 10.0f;
-  carton.backCmyk = {0, 5, 20, 10};
-  carton.backColours = {0x30363C, 0xA0B4C8, 0x191919, 0};
-  carton.backShininess = 10.0f;
+  cartonBoard(carton);
   const struct {
     float x;
     int nearFace, farFace;
@@ -240,12 +244,7 @@ std::vector<std::uint8_t> writeFoldedCreasedPanels() {
     panel.code = 1;  // the base face
     panel.faceCount = 2;
     panel.frame = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, n == 1 ? 0.0f : 150.0f, 0};
-    panel.frontCmyk = {10, 5, 0, 5};
-    panel.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
-    panel.frontShininess = 10.0f;
-    panel.backCmyk = {0, 5, 20, 10};
-    panel.backColours = {0x30363C, 0xA0B4C8, 0x191919, 0};
-    panel.backShininess = 10.0f;
+    cartonBoard(panel);
     FoldSpec fold;
     // A reverse crease's fold keeps its angle negated, as the engine holds it.
     fold.angle = n == 1 ? kRightAngle : -kRightAngle;
