@@ -117,6 +117,17 @@ void faceSection(DesignWriter& d, int face, const std::vector<std::array<float, 
 
 namespace {
 
+// A light matt board outside (shaded, base, highlight, fourth), a matt
+// kraft inside; neither glows.
+void cartonBoard(SceneDesignSpec& design) {
+  design.frontCmyk = {10, 5, 0, 5};
+  design.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
+  design.frontShininess = 10.0f;
+  design.backCmyk = {0, 5, 20, 10};
+  design.backColours = {0x30363C, 0xA0B4C8, 0x191919, 0};
+  design.backShininess = 10.0f;
+}
+
 std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std::string& units,
                                        int firstOutlineNumber, float cornerY = 120.0f) {
   constexpr float kRightAngle = 1.5707964f;
@@ -146,14 +157,7 @@ std::vector<std::uint8_t> foldedCarton(std::vector<SectionSpec> more, const std:
   carton.innerThickness = 0.25f;
   carton.code = 3;  // the base face
   carton.faceCount = 4;
-  // A light matt board outside (shaded, base, highlight, fourth), a matt
-  // kraft inside; neither glows.
-  carton.frontCmyk = {10, 5, 0, 5};
-  carton.frontColours = {0x3E4244, 0xD0DCE4, 0x191919, 0};
-  carton.frontShininess = 10.0f;
-  carton.backCmyk = {0, 5, 20, 10};
-  carton.backColours = {0x30363C, 0xA0B4C8, 0x191919, 0};
-  carton.backShininess = 10.0f;
+  cartonBoard(carton);
   const struct {
     float x;
     int nearFace, farFace;
@@ -202,6 +206,63 @@ std::vector<std::uint8_t> writeAnimatedFoldedCarton() {
   open.frameTexts = {"", "", ""};
   open.first = {frame(0.5f, kFlat), frame(1.5f, kQuarter)};
   return foldedCarton({animationSection(29070, false, 0, {open}).spec()}, "M", 100);
+}
+
+std::vector<std::uint8_t> writeFoldedCreasedPanels() {
+  constexpr float kRightAngle = 1.5707964f;
+  const int types[] = {kCreaseLineType, 8};
+  DesignWriter d("PANELS");
+  d.open("FOLDED", 200);
+  d.close();
+  d.open("UNFOLDED", 300, {0, 100, 0, 50});
+  SceneSpec scene;
+  for (int n = 1; n <= 2; ++n) {
+    d.open("D" + std::to_string(n), 10 * n, {0, 100, 0, 50});
+    // Each half of the panel, its edge along the crease of the crease's
+    // line type.
+    for (int face = 1; face <= 2; ++face) {
+      const float x0 = face == 1 ? 0.0f : 50.0f;
+      d.open("FACE" + std::to_string(face), 10 * face);
+      d.open("OUTSIDE", 100);
+      d.number(100);
+      d.items().shortAttr(kLineTypeRecord, kCutLineType);
+      if (face == 1) {
+        d.items().moveTo(0, 0).lineTo(50, 0);
+        d.items().shortAttr(kLineTypeRecord, types[n - 1]).lineTo(50, 50);
+        d.items().shortAttr(kLineTypeRecord, kCutLineType).lineTo(0, 50).lineTo(0, 0);
+      } else {
+        d.items().moveTo(x0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(x0, 50);
+        d.items().shortAttr(kLineTypeRecord, types[n - 1]).lineTo(x0, 0);
+      }
+      d.close();
+      d.close();
+    }
+    d.close();
+    SceneDesignSpec panel;
+    panel.caliper = 0.5f;
+    panel.innerThickness = 0.25f;
+    panel.code = 1;  // the base face
+    panel.faceCount = 2;
+    panel.frame = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, n == 1 ? 0.0f : 150.0f, 0};
+    cartonBoard(panel);
+    FoldSpec fold;
+    // A reverse crease's fold keeps its angle negated, as the engine holds it.
+    fold.angle = n == 1 ? kRightAngle : -kRightAngle;
+    fold.secondAngle = fold.angle;
+    fold.point = {50, 0, 0};
+    fold.nearFace = 1;
+    fold.farFace = 2;
+    fold.number = 1;
+    panel.folds.push_back(fold);
+    scene.designs.push_back(panel);
+  }
+  d.close();
+  std::vector<SectionSpec> sections = d.sections();
+  sections.push_back(variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
+                                       textVariable("UNI$", "M"),
+                                       groupVariable("FOLD.", {numberVariable("NBASES", 2.0f)})}));
+  sections.push_back(sceneSection(scene).spec());
+  return writeWorkspace(std::move(sections), kCurrentKind, static_cast<std::int16_t>(scene.version));
 }
 
 namespace {

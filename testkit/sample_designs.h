@@ -63,6 +63,12 @@ std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY);
 // in ":S:U:CUT" and, in ":S:U:CREASE", one crease across it at x = 50 of the
 // given line type (2 the ordinary crease, 8 and 9 reverse creases).
 std::vector<std::uint8_t> writeCreasedPanel(int creaseType);
+// Two such panels folded in 3D, as a 3D workspace file: designs 1 and 2
+// (the second 150 along y), each of two faces (x from 0 to 50, the base
+// face, and 50 to 100) meeting at the crease at x = 50, of line type 2 in
+// design 1 and the reverse type 8 in design 2. Both folds stand at a right
+// angle, the reverse one held negated (-pi / 2).
+std::vector<std::uint8_t> writeFoldedCreasedPanels();
 
 // A canvas of two designs laid out on a sheet: the tuck-end carton as part 1
 // and a tray blank as part 2, each in its own part section ("P1", "P2") of

@@ -87,6 +87,17 @@ TEST(Sample, BundledAnimatedCartonIsTheWrittenScene) {
   EXPECT_TRUE(bundled == written) << "samples/animated_carton.x3q differs from the sample writer";
 }
 
+TEST(Sample, BundledCreasedPanelsAreTheWrittenScene) {
+  const std::vector<std::uint8_t> written = testkit::writeFoldedCreasedPanels();
+  if (std::getenv("ZOREZA_WRITE_SAMPLES")) {
+    ASSERT_TRUE(testkit::writeFileBytes(samplePath("creased_panels.x3q"), written));
+  }
+  std::ifstream in(samplePath("creased_panels.x3q"), std::ios::binary);
+  ASSERT_TRUE(in) << samplePath("creased_panels.x3q");
+  const std::vector<std::uint8_t> bundled{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(bundled == written) << "samples/creased_panels.x3q differs from the sample writer";
+}
+
 // The display stand and the shelf design its shelf mode loads from the
 // search path.
 TEST(Sample, BundledShelfDisplayAndShelfDesignAreTheWrittenScenes) {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/device_area.h"
 #include "engine/context/view.h"
@@ -536,6 +537,36 @@ TEST_F(AnimationPlaybackTest, MateAllOverAnAnimationWarnsBeforeItMates) {
 }  // namespace
 
 // ---- an animation read from a file ----
+
+// Two 100 x 50 panels creased at x = 50, one with the ordinary crease and
+// one with the reverse crease, opened folded to a right angle: the far
+// half's corner (100, 25) of each lies 50 from the fold line, so it stands
+// straight above the crease, 50 up for the ordinary crease and 50 down for
+// the reverse one (worked by hand).
+TEST_F(AnimationPlaybackTest, AReverseCreaseOfAFileFoldsTheOtherWay) {
+  CDocument* doc = documents::OpenDocument(*app, write("PANELS.X3Q", testkit::writeFoldedCreasedPanels()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  fold::SceneDesign* design = fold::sceneOf(opened->GetWorkspace())->designs;
+  const struct {
+    float y, z;
+  } expected[] = {{25, 50}, {175, -50}};
+  for (const auto& e : expected) {
+    SCOPED_TRACE(::testing::Message() << "far face z " << e.z);
+    ASSERT_NE(design, nullptr);
+    fold::Face* far = fold::getNthFace(design->faces, 2);
+    ASSERT_NE(far, nullptr);
+    engine::Point3D p;
+    engine::transformPoint3D({100.0f, 25.0f, 0.0f}, far->frame, &p);
+    EXPECT_NEAR(p.x, 50.0f, engine::kPointTolerance);
+    EXPECT_NEAR(p.y, e.y, engine::kPointTolerance);
+    EXPECT_NEAR(p.z, e.z, engine::kPointTolerance);
+    design = design->nextDesign;
+  }
+}
 
 // The carton file with the animation "OPEN": its frames keep the durations
 // they were saved with, and playing them turns the panels, also between two
