@@ -12,7 +12,7 @@
 #include "engine/context/view.h"
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/rubber_pieces.h"
+#include "engine/diemaking/rubber_edit_target.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"

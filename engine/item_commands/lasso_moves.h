@@ -14,7 +14,7 @@
 //
 // Every changed item is kept for undo before the move and noted after it.
 // A lasso over an ejection-rubber piece is refused with "UICSYS" before
-// anything changes (engine/diemaking/rubber_pieces.h). No lists: nothing
+// anything changes (engine/diemaking/rubber_edit_target.h). No lists: nothing
 // changes and the status stays blank.
 #include "engine/base/transform2d.h"
 #include "engine/dispatch/dispatcher.h"

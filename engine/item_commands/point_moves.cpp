@@ -16,7 +16,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/diemaking/rubber_pieces.h"
+#include "engine/diemaking/rubber_edit_target.h"
 #include "engine/filters/filter_services.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_measures.h"

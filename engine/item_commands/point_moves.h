@@ -17,7 +17,7 @@
 //
 // Each changed item is kept for undo before it changes and noted after,
 // and drawn again. An edit of an ejection-rubber piece is refused with
-// "UICSYS" before anything changes (engine/diemaking/rubber_pieces.h).
+// "UICSYS" before anything changes (engine/diemaking/rubber_edit_target.h).
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

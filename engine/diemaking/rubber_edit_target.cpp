@@ -1,4 +1,4 @@
-#include "engine/diemaking/rubber_pieces.h"
+#include "engine/diemaking/rubber_edit_target.h"
 
 #include <algorithm>
 #include <cstdio>
