@@ -118,11 +118,11 @@ TEST(ArcFitting, MergingBothWaysDoesNotDependOnDirection) {
     SCOPED_TRACE(points.size());
     ItemListPtr forward(polyline(points));
     Item* head = forward.get();
-    mergeContinuingItemsBothWays(forward.get(), 0.005f);
+    mergeContinuingItemsBothWays(forward.get(), engine::kPointTolerance);
     EXPECT_EQ(forward.get(), head);  // the list keeps its first node
     Item* reversed = polyline(points);
     reverseItemList(&reversed);
-    mergeContinuingItemsBothWays(reversed, 0.005f);
+    mergeContinuingItemsBothWays(reversed, engine::kPointTolerance);
     reverseItemList(&reversed);
     ItemListPtr back(reversed);
     const auto a = segmentsOf(forward.get());
@@ -134,7 +134,7 @@ TEST(ArcFitting, MergingBothWaysDoesNotDependOnDirection) {
     }
   }
   ItemListPtr collinear(polyline({{0, 0}, {3, 0}, {6, 0}, {6, 4}}));
-  mergeContinuingItemsBothWays(collinear.get(), 0.005f);
+  mergeContinuingItemsBothWays(collinear.get(), engine::kPointTolerance);
   EXPECT_EQ(countItems(collinear.get()), 2);
 }
 

@@ -51,7 +51,7 @@ BezierItem* bezier(Point2D a, Point2D b, Point2D c, Point2D d) {
 }
 
 float winding(Point2D p, Item* list, bool* boundary = nullptr) {
-  WindingRecord r = makeWindingRecord(p, 0.005f, list);
+  WindingRecord r = makeWindingRecord(p, engine::kPointTolerance, list);
   windingAngle(&r);
   EXPECT_EQ(r.items, nullptr);
   if (boundary) *boundary = r.onBoundary;
@@ -132,7 +132,7 @@ TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
   for (const Point2D& p : probes) {
     float angle = 0.0f;
     uint8_t gap = 9;
-    const int16_t expected = classifyPointInList(p, list, 0.005f);
+    const int16_t expected = classifyPointInList(p, list, engine::kPointTolerance);
     EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
     EXPECT_EQ(gap, 0);
     if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, testkit::kChainedTolerance);

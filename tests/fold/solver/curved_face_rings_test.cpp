@@ -307,9 +307,9 @@ TEST_F(CurvedFaceRingsTest, FoldsNotListedArePlacedWhereTheBentFaceTakesThem) {
   ASSERT_EQ(curve.foldCount, 2);
   EXPECT_EQ(curve.folds[1], placedFold);
   const float r = 2.0f / 3.14159265f;
-  expectNear(apply(curve.foldFrames[1], {2, 0, 0}), {1 + r, 0, r}, 0.005f);
-  expectNear(apply(curve.foldFrames[1], {2, 1, 0}), {1 + r, 1, r}, 0.005f);
-  expectNear(apply(curve.foldFrames[1], {2.5f, 0.5f, 0}), {1 + r, 0.5f, r + 0.5f}, 0.005f);
+  expectNear(apply(curve.foldFrames[1], {2, 0, 0}), {1 + r, 0, r}, engine::kPointTolerance);
+  expectNear(apply(curve.foldFrames[1], {2, 1, 0}), {1 + r, 1, r}, engine::kPointTolerance);
+  expectNear(apply(curve.foldFrames[1], {2.5f, 0.5f, 0}), {1 + r, 0.5f, r + 0.5f}, engine::kPointTolerance);
 
   // With the identity flag, or as a member of a listed main fold's group.
   curve.foldCount = 1;
@@ -388,7 +388,7 @@ TEST_F(CurvedFaceRingsTest, ABentFaceIsLaidFlatAroundItsLabelPoint) {
 
   Frame3D flat;
   ASSERT_TRUE(curvedFaceOriginFrame(design, face, &flat));
-  expectNear(apply(flat, bent), lift(label), 0.005f);
+  expectNear(apply(flat, bent), lift(label), engine::kPointTolerance);
   Frame3D turnOnly = flat;
   turnOnly.translation = {0, 0, 0};
   expectNear(apply(turnOnly, normal), {0, 0, -1}, 1e-5f);
@@ -441,7 +441,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   EXPECT_EQ(curve.labelPointValid, 1);
   EXPECT_NEAR(label.x, expected.x, 1e-6f);
   EXPECT_NEAR(label.y, expected.y, 1e-6f);
-  expectNear(at, bentAt(label), 0.005f);
+  expectNear(at, bentAt(label), engine::kPointTolerance);
   EXPECT_FLOAT_EQ(curve.normal.x, 0.0f);  // cleared when the point was found
   EXPECT_EQ(curve.backFacing, 0);
 
@@ -450,7 +450,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   curve.normal = {0, 0, 1};  // the bent face's normal there has a negative z
   ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
   EXPECT_FLOAT_EQ(label.x, 1.5f);
-  expectNear(at, bentAt({1.5f, 0.25f}), 0.005f);
+  expectNear(at, bentAt({1.5f, 0.25f}), engine::kPointTolerance);
   EXPECT_EQ(curve.backFacing, 1);
   curve.normal = {0, 0, -1};
   updateFaceLabelPoints(ws(), design);
@@ -465,7 +465,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   curve.entries[0].ribs[1].segment.end = {1.8f, 1.0f};
   ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
   EXPECT_FLOAT_EQ(label.x, 1.5f);
-  expectNear(at, bentAt({0.75f + 0.3f + 0.45f, 0.125f + 0.0f + 0.25f}), 0.005f);
+  expectNear(at, bentAt({0.75f + 0.3f + 0.45f, 0.125f + 0.0f + 0.25f}), engine::kPointTolerance);
 
   // The normal of the mapped neighbourhood, and none off the bent face.
   // Beyond the bend (x > 2) the face runs on straight up from its end.
@@ -581,8 +581,9 @@ TEST_F(CurvedFaceRingsTest, RefoldingACurvedBaseFaceNamesItsGroupAndLaysItsFrame
   Frame3D flat;
   ASSERT_TRUE(curvedFaceOriginFrame(design, face, &flat));
   const float r = 2.0f / 3.14159265f;
-  expectNear(apply(curve.foldFrames[1], {2, 0.5f, 0}), apply(flat, {1 + r, 0.5f, r}), 0.005f);
-  expectNear(apply(curve.foldFrames[0], {1, 0.5f, 0}), apply(flat, {1, 0.5f, 0}), 0.005f);
+  expectNear(apply(curve.foldFrames[1], {2, 0.5f, 0}), apply(flat, {1 + r, 0.5f, r}),
+             engine::kPointTolerance);
+  expectNear(apply(curve.foldFrames[0], {1, 0.5f, 0}), apply(flat, {1, 0.5f, 0}), engine::kPointTolerance);
 }
 
 }  // namespace curved_rings
@@ -632,9 +633,9 @@ TEST_F(CurvedFaceRingsTest, ARingOfFourClosesWithoutShear) {
     const int32_t steps = closeFoldRing(ws(), design, face);
     EXPECT_GT(steps, 0);
     EXPECT_LE(steps, 16);
-    EXPECT_LT(distance(at(3, 1), at(0, 0)), 0.005f);
+    EXPECT_LT(distance(at(3, 1), at(0, 0)), engine::kPointTolerance);
     for (int k = 1; k < 4; ++k) {
-      EXPECT_LT(distance(at(k - 1, 1), at(k, 0)), 0.005f);
+      EXPECT_LT(distance(at(k - 1, 1), at(k, 0)), engine::kPointTolerance);
       expectRigid(curve.foldFrames[k]);
     }
     EXPECT_NEAR(proportion(), 1.0f, 0.003f);

@@ -58,7 +58,7 @@ int main() {
   buildItemTree(&list, 0, &tree);
 
   auto classify = [&](float x, float y) {
-    std::printf("P %.7g %.7g %d\n", x, y, classifyPointInSectionTol({x, y}, tree, 0.005f));
+    std::printf("P %.7g %.7g %d\n", x, y, classifyPointInSectionTol({x, y}, tree, engine::kPointTolerance));
   };
   for (int i = 0; i <= 24; ++i) {
     for (int j = 0; j <= 34; ++j) classify(-1.0f + 0.5f * i, -1.0f + 0.5f * j);
