@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loop_queries.h"
@@ -54,9 +55,7 @@ Point3D apply(const Frame3D& f, Point3D p) {
           p.x * f.rotation[0][1] + p.y * f.rotation[1][1] + p.z * f.rotation[2][1] + f.translation.y,
           p.x * f.rotation[0][2] + p.y * f.rotation[1][2] + p.z * f.rotation[2][2] + f.translation.z};
 }
-Point3D lift(Point2D p) {
-  return {p.x, p.y, 0.0f};
-}
+using engine::lift;
 // a then b.
 Frame3D then(const Frame3D& a, const Frame3D& b) {
   Frame3D out;
@@ -71,13 +70,9 @@ Frame3D then(const Frame3D& a, const Frame3D& b) {
   return out;
 }
 float distance(Point3D a, Point3D b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return engine::length(a - b);
 }
-void expectNear(Point3D a, Point3D b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testkit::expectNear;
 void expectRigid(const Frame3D& f) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
