@@ -11,15 +11,14 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace arc_fitting_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
-  Item* list = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) appendItem(&list, makeLine(points[i - 1], points[i]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 std::vector<Point2D> quarterChords(float r, int n) {

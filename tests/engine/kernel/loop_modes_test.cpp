@@ -16,6 +16,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace loop_modes_test {
@@ -23,10 +24,8 @@ namespace loop_modes_test {
 using namespace engine;
 
 Item* polyline(std::vector<Point2D> points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return list;
+  return closed ? testkit::polygon(points, testkit::kMadeLineType)
+                : testkit::path(points, testkit::kMadeLineType);
 }
 
 Item* square(float x, float y, float side) {

@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace loop_queries_test {
@@ -26,14 +27,7 @@ using namespace engine;
 constexpr float kTwoPi = 6.2831853f;
 
 Item* polyline(std::vector<Point2D> points, bool closed, int16_t type = 1) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) {
-    LineItem* line = makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = type;
-    appendItem(&list, line);
-  }
-  return list;
+  return closed ? testkit::polygon(points, type) : testkit::path(points, type);
 }
 
 Item* square(float x, float y, float side, bool clockwise = false) {
