@@ -31,13 +31,9 @@ LineItem* line(Point2D p, Point2D q, const LineFields& fields) {
   return item;
 }
 
-Item* lines(const std::vector<Segment>& segments, const LineFields& fields, int16_t numberStep) {
+Item* lines(const std::vector<Segment>& segments, const LineFields& fields) {
   Item* list = nullptr;
-  LineFields each = fields;
-  for (const Segment& s : segments) {
-    engine::appendItem(&list, line(s.a, s.b, each));
-    each.number = static_cast<int16_t>(each.number + numberStep);
-  }
+  for (const Segment& s : segments) engine::appendItem(&list, line(s.a, s.b, fields));
   return list;
 }
 

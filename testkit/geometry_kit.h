@@ -47,10 +47,8 @@ struct Segment {
   engine::Point2D b;
 };
 // The straight lines of the segments in order as one list, each with the
-// fields given; nothing joins them, each keeps its ends. With a number step
-// the lines are numbered from fields.number on in that step.
-engine::Item* lines(const std::vector<Segment>& segments, const LineFields& fields = {},
-                    int16_t numberStep = 0);
+// fields given; nothing joins them, each keeps its ends.
+engine::Item* lines(const std::vector<Segment>& segments, const LineFields& fields = {});
 // The arc about c of radius r from the angle a0 through sweep (radians,
 // counterclockwise when positive); its ends and length in single precision.
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, int16_t type = 1);

@@ -61,21 +61,19 @@ TEST(GeometryKit, BuildersMakeTheOutlinesTheyName) {
   release(l);
 }
 
-TEST(GeometryKit, SegmentTablesKeepTheirEndsAndNumbers) {
+TEST(GeometryKit, SegmentTablesKeepTheirEndsAndFields) {
   Item* list = testkit::lines({{{0, 0}, {3, 4}}, {{5, 5}, {5, 7}}, {{1, 1}, {2, 1}}},
-                              {.type = testkit::kMadeLineType, .number = 100, .pointage = 2}, 100);
+                              {.type = testkit::kMadeLineType, .number = 100, .pointage = 2});
   const std::vector<Point2D> starts = startsOf(list);
   const std::vector<Point2D> want = {{0, 0}, {5, 5}, {1, 1}};
   ASSERT_EQ(starts.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) testkit::expectNear(starts[i], want[i], 0.0f);
-  std::vector<int> numbers;
   for (const Item* i = list; i != nullptr; i = i->next) {
     const auto* l = static_cast<const LineItem*>(i);
-    numbers.push_back(l->number);
+    EXPECT_EQ(l->number, 100);
     EXPECT_EQ(l->typeCode, 14);
     EXPECT_EQ(l->pointage, 2);
   }
-  EXPECT_EQ(numbers, (std::vector<int>{100, 200, 300}));
   testkit::expectNear(static_cast<const LineItem*>(list->next)->geometry.end, {5, 7}, 0.0f);
   EXPECT_EQ(static_cast<const LineItem*>(list)->geometry.length, 5.0f);
   // The kit's engine type is the one the engine gives a line it makes.
