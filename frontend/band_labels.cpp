@@ -8,7 +8,6 @@
 #include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot/screen_text.h"
 #include "engine/session/number_format.h"
@@ -22,7 +21,7 @@ namespace {
 constexpr double kRadiansPerDegree = 0.01745329;
 
 double mirroredDegrees(float& angle) {
-  angle = normalizeAngle(angle);
+  angle = normaliseAngle(angle);
   return mirrorAngle(angle) / kRadiansPerDegree;
 }
 
@@ -102,7 +101,7 @@ int fieldDirectionCode(RubberBandState& b, int kind, double& value) {
     case 3: {
       const bool exchanged = b.preparedKind == 11;
       const bool end = (kind == 3) != exchanged;
-      const float angle = normalizeAngle(end ? b.endAngle : b.startAngle);
+      const float angle = normaliseAngle(end ? b.endAngle : b.startAngle);
       int code = labelDirectionCode(angle, b.axisMode);
       value = angleFromAxis(mirrorAngle(angle) / kRadiansPerDegree, code);
       if (exchanged) code = code < 11 ? code + 4 : code - 4;

@@ -259,9 +259,6 @@ struct RubberBandState {
   bool noSolution = false;
   bool straight = false;
   float tolerance = kPointTolerance;
-  // Set while a repaint redraws the band: only this rectangle is drawn.
-  bool clipOn = false;
-  pal::RECT clip{};
 };
 
 struct EngineView;

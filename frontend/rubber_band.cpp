@@ -142,6 +142,12 @@ void drawGivenRectangle(EngineWindowLayer& layer) {
 
 float mirrorAngle(float angle) { return angle == 0.0f ? 0.0f : kTwoPi - angle; }
 
+float normaliseAngle(float angle) {
+  float a = std::fmod(angle, kTwoPi);
+  if (a < 0.0f) a += kTwoPi;
+  return a >= kTwoPi ? 0.0f : a;
+}
+
 void mmPointToPixels(const EngineWindowLayer& layer, int16_t window, Point2D& point) {
   if (window < 1) return;
   Point2D q = point;
@@ -325,15 +331,24 @@ void repaintRubberBand(EngineWindowLayer& layer, int16_t w, int32_t left, int32_
   RubberBandState& b = layer.band;
   if (b.drawnX == kNotDrawn && b.drawnY == kNotDrawn) return;
   if (w != b.preparedWindow) return;
-  // The device contexts have no clip regions: the band's own segments are
-  // cut to the rectangle instead.
-  const bool wasOn = b.clipOn;
-  const pal::RECT saved = b.clip;
-  b.clipOn = true;
-  b.clip = pal::RECT{left, top, right, bottom};
+  CScreenPlot* surface = layer.windows.surface.get();
+  pal::Dc* window = surface ? surface->deviceContext : nullptr;
+  if (!window || right <= left || bottom <= top) return;
+  // In place of a clip region: the band is drawn by exclusive-or onto a black
+  // memory context, and the rectangle of it is combined into the window the
+  // same way, so pixels outside the rectangle stay as they are. The memory
+  // context has the window's size, so the band is cut at the same edges.
+  const int width = std::max<int>(right, window->GetDeviceCaps(pal::HORZRES));
+  const int height = std::max<int>(bottom, window->GetDeviceCaps(pal::VERTRES));
+  std::unique_ptr<pal::Dc> memory = window->CreateCompatibleDc(width, height);
+  if (!memory) return;
+  memory->SetROP2(pal::R2_XORPEN);
+  surface->deviceContext = memory.get();
   drawRubberBand(layer, b.drawnX, b.drawnY);
-  b.clipOn = wasOn;
-  b.clip = saved;
+  surface->deviceContext = window;
+  surface->InvalidatePenCache();
+  window->BitBlt(left, top, right - left, bottom - top, *memory, left, top, pal::SRCINVERT);
+  window->GdiFlush();
 }
 
 void resetRubberBandPosition(EngineWindowLayer& layer) {
@@ -511,11 +526,7 @@ void drawBandArcSigned(EngineWindowLayer& layer, Point2D p, Point2D q, Point2D c
 
 float arcSweep(const RubberBandState& band, Point2D p, Point2D q, Point2D centre, float direction) {
   if (length(q - p) < band.tolerance) return 0.0f;
-  auto turn = [](float from, float to) {
-    float a = std::fmod(to - from, kTwoPi);
-    if (a < 0.0f) a += kTwoPi;
-    return a;
-  };
+  auto turn = [](float from, float to) { return normaliseAngle(to - from); };
   const float toP = directionAngle(centre, p);
   const float toQ = directionAngle(centre, q);
   if (direction < 0.0f) return turn(toP, toQ);

@@ -47,6 +47,8 @@ Point2D snapRun(const RubberBandState& band, Point2D a, Point2D b, float& run);
 float chooseLengthStep(int index, const float* table, float scale, int32_t windowWidth);
 // 2 pi minus the angle; 0 stays 0.
 float mirrorAngle(float angle);
+// The angle reduced to [0, 2 pi).
+float normaliseAngle(float angle);
 
 // --- primitives ---
 void drawBandLine(EngineWindowLayer& layer, Point2D p, Point2D q, int style, bool arrowGap);

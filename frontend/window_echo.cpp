@@ -29,16 +29,6 @@ constexpr int kBlack = 0;
 void addEchoSegment(EngineWindowLayer& layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   CScreenPlot* surface = layer.windows.surface.get();
   if (!surface) return;
-  const RubberBandState& band = layer.band;
-  if (band.clipOn) {
-    double ax = x1, ay = y1, bx = x2, by = y2;
-    if (!clipPixelSegment(band.clip.left, band.clip.right - 1, band.clip.top, band.clip.bottom - 1, ax, ay, bx, by))
-      return;
-    x1 = static_cast<int32_t>(std::lround(ax));
-    y1 = static_cast<int32_t>(std::lround(ay));
-    x2 = static_cast<int32_t>(std::lround(bx));
-    y2 = static_cast<int32_t>(std::lround(by));
-  }
   surface->AddSegment(x1, y1, x2, y2);
 }
 

@@ -51,7 +51,7 @@ void drawTextAtCell(EngineWindowLayer& layer, float column, float row, const cha
                     bool underline);
 void blitCellImage(EngineWindowLayer& layer, const pal::Dc* image, int row, int column);
 
-// A segment of echo, cut to the repaint rectangle while a repaint runs.
+// A segment of echo on the layer's surface.
 void addEchoSegment(EngineWindowLayer& layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 }  // namespace engine
