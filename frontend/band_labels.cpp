@@ -34,7 +34,7 @@ void fieldValueInUnits(EngineWindowLayer& layer, int kind, double& value, double
   value = second = 0.0;
   if (b.pixelsPerMm < kPointTolerance)
     b.pixelsPerMm = (layer.view ? transformScale(layer.view->transform) : 1.0f) / static_cast<float>(kScreenPixelMm);
-  if (b.unitFactor < kPointTolerance) b.unitFactor = layer.workspace ? layer.workspace->unitFactor : 1.0f;
+  if (b.unitFactor < kPointTolerance) bandFormatOfWorkspace(layer, b.unitFactor, b.formatLetter, b.decimals);
   const double s = b.pixelsPerMm;
   const double u = b.unitFactor;
   const bool exchanged = b.preparedKind == 11;

@@ -263,6 +263,7 @@ struct RubberBandState {
 
 struct EngineView;
 struct EngineContext;
+struct EngineDisplaySettings;
 
 // Everything of the engine's windows, with the view and workspace the band
 // draws for (the current ones of the engine call; not owned).
@@ -273,6 +274,9 @@ struct EngineWindowLayer {
   RubberBandState band;
   EngineView* view = nullptr;
   EngineContext* workspace = nullptr;
+  // The number formats by unit (the engine's display settings); null: the
+  // start values.
+  const EngineDisplaySettings* display = nullptr;
 };
 
 // The process's layer; its surface is engineScreenPlot().

@@ -5,6 +5,7 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/context/view.h"
+#include "engine/session/display_settings.h"
 #include "frontend/rubber_band.h"
 #include "platform/strings.h"
 
@@ -13,6 +14,7 @@ namespace engine {
 EngineWindowLayer& engineWindowLayer() {
   static EngineWindowLayer layer;
   if (!layer.windows.surface) layer.windows.surface = engineScreenPlot();
+  layer.display = &engineDisplaySettings();
   return layer;
 }
 

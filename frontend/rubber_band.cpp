@@ -12,6 +12,7 @@
 #include "engine/geometry/tangent_circles.h"
 #include "engine/geometry/transform.h"
 #include "engine/geometry/view_tolerance.h"
+#include "engine/session/display_settings.h"
 #include "frontend/band_labels.h"
 #include "frontend/window_echo.h"
 
@@ -148,6 +149,14 @@ float normaliseAngle(float angle) {
   return a >= kTwoPi ? 0.0f : a;
 }
 
+void bandFormatOfWorkspace(const EngineWindowLayer& layer, float& unitFactor, char& letter, int16_t& decimals) {
+  static const EngineDisplaySettings startValues;
+  const EngineDisplaySettings& d = layer.display ? *layer.display : startValues;
+  unitFactor = layer.workspace ? layer.workspace->unitFactor : 1.0f;
+  letter = unitFactor == 1.0f ? d.metricFormatLetter : d.inchFormatLetter;
+  decimals = unitFactor == 1.0f ? d.metricDecimals : d.inchDecimals;
+}
+
 void mmPointToPixels(const EngineWindowLayer& layer, int16_t window, Point2D& point) {
   if (window < 1) return;
   Point2D q = point;
@@ -242,7 +251,7 @@ void prepareRubberBand(EngineWindowLayer& layer, int16_t w) {
   b.windowWidth = surface ? surface->clientWidth : 0;
   b.windowHeight = surface ? surface->clientHeight : 0;
   const int stepIndex = w >= 2 ? b.stepIndex2 : b.stepIndex1;
-  b.unitFactor = layer.workspace ? layer.workspace->unitFactor : 1.0f;
+  bandFormatOfWorkspace(layer, b.unitFactor, b.formatLetter, b.decimals);
   if (b.unitFactor == 1.0f)
     b.lengthStep = chooseLengthStep(stepIndex - 1, kMetricSteps, s, b.windowWidth);
   else if (stepIndex - 1 >= 0)

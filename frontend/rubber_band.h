@@ -61,6 +61,9 @@ float arcSweep(const RubberBandState& band, Point2D p, Point2D q, Point2D centre
 void drawAngleDimension(EngineWindowLayer& layer, Point2D p, Point2D q, int angleField, int style);
 void drawBezierControls(EngineWindowLayer& layer);
 void drawSnapMarker(EngineWindowLayer& layer);
+// The workspace's unit factor (millimetres per user unit) and its number
+// format: the metric one for a factor of exactly 1, else the inch one.
+void bandFormatOfWorkspace(const EngineWindowLayer& layer, float& unitFactor, char& letter, int16_t& decimals);
 // Millimetres to pixels of the window (codes 1 and up; others leave it).
 void mmPointToPixels(const EngineWindowLayer& layer, int16_t window, Point2D& point);
 // Pixels back to millimetres (codes 1 and up).

@@ -31,9 +31,23 @@ SystemMenuItem* findCommand(SystemMenu& menu, uint32_t command) {
   return nullptr;
 }
 
+// Menus one build may make: tables that open each other in a ring (or a
+// deep fan of cascades) end there with empty popups.
+constexpr int kMenuBuildBudget = 1000;
+
+SystemMenuHandle buildMenuAt(const EngineWindowLayer& layer, const PullDownRegistry& menus, int k, int& budget);
+
 }  // namespace
 
 SystemMenuHandle buildMenu(const EngineWindowLayer& layer, const PullDownRegistry& menus, int k) {
+  int budget = kMenuBuildBudget;
+  return buildMenuAt(layer, menus, k, budget);
+}
+
+namespace {
+
+SystemMenuHandle buildMenuAt(const EngineWindowLayer& layer, const PullDownRegistry& menus, int k, int& budget) {
+  --budget;
   auto menu = std::make_shared<SystemMenu>();
   menu->bar = k == 0;
   if (k < 0 || k >= menus.count || k >= static_cast<int>(menus.menus.size()) || !menus.menus[static_cast<size_t>(k)])
@@ -56,9 +70,7 @@ SystemMenuHandle buildMenu(const EngineWindowLayer& layer, const PullDownRegistr
     if (entry->kind == 3 || entry->kind == 4) {
       item.text = menuText(entry->text);
       const int sub = entry->subMenu ? pullDownIndex(menus, entry->subMenu) : -1;
-      // A submenu is built once for its own number; a table that names its
-      // own menu (or none) gives an empty popup.
-      item.popup = sub > k ? buildMenu(layer, menus, sub) : std::make_shared<SystemMenu>();
+      item.popup = sub >= 1 && budget > 0 ? buildMenuAt(layer, menus, sub, budget) : std::make_shared<SystemMenu>();
       menu->items.push_back(std::move(item));
       continue;
     }
@@ -96,6 +108,8 @@ SystemMenuHandle buildMenu(const EngineWindowLayer& layer, const PullDownRegistr
   }
   return menu;
 }
+
+}  // namespace
 
 void installMenuBar(EngineWindowLayer& layer, const PullDownRegistry& menus) {
   if (!textWindowExists(layer)) return;

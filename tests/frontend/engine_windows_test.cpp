@@ -296,7 +296,8 @@ TEST_F(MenuFixture, EntryTextsByKindAndMark) {
   add("Save Ctrl+S", kPullDownButton, 1);
   add("Print", kPullDownSubmenuEntry);
   add("", kPullDownBarTitle);
-  add(std::string(60, 'w').c_str());
+  add("long");
+  sub->items[5]->text = "#1" + std::string(60, 'w');  // past what the tables may hold
   const SystemMenuHandle menu = buildMenu(layer, menus, 1);
   ASSERT_EQ(menu->items.size(), 7u);
   EXPECT_EQ(menu->items[0].text, u"Marked");
@@ -311,7 +312,25 @@ TEST_F(MenuFixture, EntryTextsByKindAndMark) {
   EXPECT_TRUE(menu->items[5].ownerDrawn);
   EXPECT_TRUE(menu->items[5].greyed);
   // Texts the tables cannot show are cut at 50 characters.
-  EXPECT_LE(menu->items[6].text.size(), 50u);
+  EXPECT_EQ(menu->items[6].text, std::u16string(50, u'w'));
+}
+
+TEST_F(MenuFixture, SubmenusThatOpenEachOtherEndWithEmptyPopups) {
+  PullDownMenu* one = beginPullDown(menus, "ONE");
+  PullDownMenu* two = beginPullDown(menus, "TWO");
+  ASSERT_TRUE(one && two);
+  add("ONE", kPullDownBarCascade);
+  menus.menus[0]->items[0]->subMenu = one;
+  for (PullDownMenu* m : {one, two}) {
+    menus.current = m;
+    add(m == one ? "to two" : "to one", kPullDownCascade);
+    m->items[0]->subMenu = m == one ? two : one;
+  }
+  installMenuBar(layer, menus);
+  int levels = 0;
+  for (SystemMenu* m = layer.menus.menuBar.get(); m && !m->items.empty(); m = m->items[0].popup.get()) ++levels;
+  EXPECT_GT(levels, 2);
+  EXPECT_LE(levels, 1001);
 }
 
 TEST_F(MenuFixture, MenuCommandsMapBackToTheirEntries) {
