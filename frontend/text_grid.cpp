@@ -318,10 +318,7 @@ void flushTextRun(EngineWindowLayer& layer) {
   if (!textWindowExists(layer)) return;
   TextGrid& g = layer.grid;
   pal::Dc* dc = layer.windows.textDc;
-  if (layer.windows.surface) {
-    layer.windows.surface->SetPenColour(screenColour(g.textColour));
-    layer.windows.surface->Flush();
-  }
+  if (layer.windows.surface) layer.windows.surface->Flush();
   const int length = g.runLength;
   if (length > 0) {
     const int x = cellX(g, g.cursorColumn);

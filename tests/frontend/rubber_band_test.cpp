@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -288,6 +289,48 @@ TEST_F(BandFixture, CirclesThroughThreePointsAndOverlongArcs) {
   surface->Flush();
   EXPECT_TRUE(band().straight);
   EXPECT_EQ(recording.count("Polyline 0,0 50,0"), 1);
+}
+
+TEST_F(BandFixture, ConstructionLinesTicksAndSweeps) {
+  band().windowWidth = 100;
+  band().windowHeight = 100;
+  // The line through (50, 50) at a quarter of a right angle meets the top edge
+  // at (0, 0) and the bottom edge at (100, 100); the segment is left out.
+  // Construction lines are dashed (style 4): the dashes run between the ends.
+  auto dashedBetween = [&](const std::string& from, const std::string& to) {
+    std::vector<std::string> moves;
+    for (const auto& call : recording.calls)
+      if (call.rfind("MoveToEx ", 0) == 0) moves.push_back(call.substr(9));
+    const auto a = std::find(moves.begin(), moves.end(), from);
+    return a != moves.end() && std::find(a, moves.end(), to) != moves.end();
+  };
+  drawConstructionLine(layer, Point2D{40, 40}, Point2D{50, 50}, kPi / 4, 0);
+  surface->Flush();
+  EXPECT_TRUE(dashedBetween("0,0", "40,40")) << ::testing::PrintToString(recording.calls);
+  EXPECT_TRUE(dashedBetween("50,50", "100,100"));
+  for (const auto& call : recording.calls)  // nothing between the segment's ends
+    if (call.rfind("LineTo ", 0) == 0) EXPECT_FALSE(std::stoi(call.substr(7)) > 40 && std::stoi(call.substr(7)) < 50) << call;
+  recording.clear();
+  drawConstructionLine(layer, Point2D{20, 20}, Point2D{30, 60}, kPi / 2, 0);
+  surface->Flush();
+  EXPECT_TRUE(dashedBetween("30,0", "30,100"));
+  // Ticks across the direction from q to p at the overrun on both sides.
+  recording.clear();
+  band().overrunMode = 1;
+  band().overrun = 10.0f;
+  band().drivenField = 4;
+  drawOverrunTicks(layer, Point2D{100, 100}, Point2D{0, 100});
+  surface->Flush();
+  EXPECT_EQ(recording.count("Polyline 110,95 110,105"), 1);
+  EXPECT_EQ(recording.count("Polyline 90,95 90,105"), 1);
+  band().drivenField = 2;  // angles have no ticks
+  recording.clear();
+  drawOverrunTicks(layer, Point2D{100, 100}, Point2D{0, 100});
+  surface->Flush();
+  EXPECT_EQ(recording.count("Polyline"), 0);
+  EXPECT_NEAR(arcSweep(band(), Point2D{10, 0}, Point2D{0, 10}, Point2D{0, 0}, -1.0f), kPi / 2, 1e-5f);
+  EXPECT_NEAR(arcSweep(band(), Point2D{10, 0}, Point2D{0, 10}, Point2D{0, 0}, 1.0f), -kPi / 2, 1e-5f);
+  EXPECT_EQ(arcSweep(band(), Point2D{10, 0}, Point2D{10, 0}, Point2D{0, 0}, 1.0f), 0.0f);
 }
 
 TEST_F(BandFixture, TheMoveCycleRecordsWhereTheBandIsDrawn) {
