@@ -4,6 +4,7 @@
 // no window and stays inert.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +177,35 @@ TEST_F(WindowFixture, AttributesAreKeptWithTheCharactersAndClearedToTheLineEnd) 
   EXPECT_EQ(cell(4, 1), 'A');
   EXPECT_EQ(cell(4, 2), ' ');
   EXPECT_EQ(attribute(4, 3), 128);
+}
+
+TEST_F(WindowFixture, AColourSampleIsDitheredFromThreeLevels) {
+  // Red 25 of 100: the channel takes level 1 for the eight thresholds of 25
+  // and more (48 .. 26) and level 0 for the other eight; green and blue 0.
+  write({148, 9, 12, 149, 25 + 8, 8, 8, 'x'});
+  flushTextRun(layer);
+  auto* pattern = dynamic_cast<pal::RecordingDc*>(layer.windows.patternDc.get());
+  ASSERT_NE(pattern, nullptr);
+  char darkRed[16], black[16];
+  std::snprintf(darkRed, sizeof darkRed, " 0x%06x", screenColour(9));
+  std::snprintf(black, sizeof black, " 0x%06x", screenColour(0));
+  int reds = 0, blacks = 0;
+  for (const auto& call : pattern->calls) {
+    reds += call.ends_with(darkRed);
+    blacks += call.ends_with(black);
+  }
+  EXPECT_EQ(reds, 32);  // eight samples of two by two pixels
+  EXPECT_EQ(blacks, 32);
+  // Three cells (24 x 16 pixels at row 4) tiled with the 8 x 8 pattern.
+  EXPECT_EQ(text.count("BitBlt "), 6);
+  EXPECT_EQ(text.count("BitBlt 10,32 8x8"), 1);
+  EXPECT_EQ(text.count("BitBlt 26,40 8x8"), 1);
+  EXPECT_EQ(attribute(4, 1), 149);
+  EXPECT_EQ(attribute(4, 3), 149);
+  // After the sample: yellow text with attribute 158.
+  EXPECT_EQ(attribute(4, 4), 158);
+  EXPECT_EQ(cell(4, 4), 'x');
+  EXPECT_EQ(layer.grid.textColour, 24);
 }
 
 TEST_F(WindowFixture, WritingPastTheLastRowScrollsTheGrid) {
