@@ -18,6 +18,7 @@
 #include "engine/context/workspace.h"
 #include "frontend/band_labels.h"
 #include "frontend/drag_outlines.h"
+#include "frontend/engine_windows.h"
 #include "frontend/rubber_band.h"
 #include "frontend/window_echo.h"
 #include "pal/gdi/recording_dc.h"
@@ -203,6 +204,11 @@ TEST_F(RasterBand, ARepaintRedrawsOnlyInsideItsRectangle) {
   // For a window other than the prepared one nothing is drawn.
   repaintRubberBand(layer, 2, 0, 0, 320, 240);
   EXPECT_EQ(raster.image(), drawn);
+  // The same through the window procedure's repaint of a damaged area.
+  invalidateGraphicsWindow(layer.windows, pal::RECT{150, 100, 320, 240});
+  engineWindowProc(layer, surface->window, pal::WM_PAINT, 0, 0);
+  EXPECT_EQ(raster.image(), drawn);
+  EXPECT_EQ(layer.windows.windowEvent, 11);
 }
 
 // --- preparation, cycle and snapping ---
@@ -444,7 +450,13 @@ TEST_F(BandFixture, ReadOutsAreWrittenUnderlinedWithTheirWidth) {
   band().formatLetter = 'D';
   band().decimals = 1;
   band().readouts = {ReadoutField{6, 5.0f, 3.0f, 'Q', 8, 4}, ReadoutField{5, 20.0f, 3.0f, 'D', 6, 0}};
+  auto& images = layer.grid.fonts[0].smallImages;
+  images[18] = std::make_shared<pal::RecordingDc>(16, 16);  // a positive run (code 5)
+  images[17] = std::make_shared<pal::RecordingDc>(16, 16);  // a rise upward (code 4)
   moveRubberBand(layer, 200, 300, 1);
+  // Each direction bitmap stands two cells after its field: columns 15 and 28.
+  EXPECT_EQ(text.count("BitBlt 114,16 16x16"), 1);
+  EXPECT_EQ(text.count("BitBlt 218,16 16x16"), 1);
   // Row 3 is at y 16; columns 5 and 20 at x 42 and 162.
   EXPECT_EQ(text.count("TextOutW 42,16 8"), 1);
   EXPECT_EQ(text.count("TextOutW 162,16 6"), 1);
