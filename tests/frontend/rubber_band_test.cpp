@@ -44,6 +44,12 @@ int polylinePoints(const pal::RecordingDc& dc, const std::string& start) {
   return 0;
 }
 
+std::string polylineFrom(const pal::RecordingDc& dc, const std::string& start) {
+  for (const auto& call : dc.calls)
+    if (call.rfind("Polyline " + start, 0) == 0) return call;
+  return {};
+}
+
 struct BandFixture : ::testing::Test {
   explicit BandFixture(pal::Dc* dc = nullptr) {
     workspace = std::make_unique<EngineContext>(engineServices());
@@ -80,9 +86,7 @@ TEST_F(BandFixture, ArcEchoChordsGrowWithTheRootOfTheRadius) {
   // Five chords from (200, 100) turning by 0.1 radian each; the last vertex is
   // the start turned by 0.5 (hand value: 100 + 100 cos 0.5, 100 + 100 sin 0.5).
   ASSERT_EQ(polylinePoints(recording, "200,100"), 6);
-  bool found = false;
-  for (const auto& call : recording.calls) found = found || (call.rfind("Polyline 200,100", 0) == 0 && call.find(" 188,148") != std::string::npos);
-  EXPECT_TRUE(found) << ::testing::PrintToString(recording.calls);
+  EXPECT_TRUE(polylineFrom(recording, "200,100").ends_with(" 188,148")) << polylineFrom(recording, "200,100");
 }
 
 TEST_F(BandFixture, ThreePointArcEchoFallsBackToItsChord) {
@@ -133,6 +137,38 @@ TEST_F(BandFixture, GhostListIsThinnedOnceAndRefusesPastItsLimit) {
   addGhostSegment(layer, 0, 0, 30, 0, full);
   EXPECT_TRUE(full);
   EXPECT_EQ(band().ghostCount, kGhostCapacity);
+}
+
+TEST_F(BandFixture, NodeListsFollowThePointer) {
+  // A Bezier span turned and scaled about its base so that its reference end
+  // lies on the pointer: (10, 0) onto (0, 20) is a quarter turn and twice the
+  // size, which carries the controls (3, 3) and (7, 3) to (-6, 6) and (-6, 14).
+  EchoNode span;
+  span.kind = 2;
+  span.base = Point2D{0, 0};
+  span.referenceEnd = Point2D{10, 0};
+  span.control1 = Point2D{3, 3};
+  span.control2 = Point2D{7, 3};
+  // An arc node: a half turn from the pointer to its base.
+  EchoNode arc;
+  arc.kind = 1;
+  arc.base = Point2D{0, 50};
+  arc.control1 = Point2D{0, 1};
+  arc.bulge = kPi;
+  setNodeListEcho(layer, {span});
+  drawNodeListEcho(layer, 0, 20);
+  surface->Flush();
+  EXPECT_EQ(bezierEchoChords(Point2D{0, 20}, Point2D{-6, 6}, Point2D{-6, 14}, Point2D{0, 0}), 7);
+  ASSERT_EQ(polylinePoints(recording, "0,20"), 8) << ::testing::PrintToString(recording.calls);
+  EXPECT_TRUE(polylineFrom(recording, "0,20").ends_with(" 0,0")) << polylineFrom(recording, "0,20");
+  recording.clear();
+  setNodeListEcho(layer, {arc});
+  drawNodeListEcho(layer, 20, 50);
+  surface->Flush();
+  // Centre (10, 50), radius 10: 1 + trunc(0.9 pi sqrt 10) = 9 chords to (0, 50).
+  ASSERT_EQ(polylinePoints(recording, "20,50"), 10);
+  EXPECT_TRUE(polylineFrom(recording, "20,50").ends_with(" 0,50")) << polylineFrom(recording, "20,50");
+  EXPECT_EQ(band().anchorX, 20);
 }
 
 TEST(LabelDirection, OctantsOnlyInAxisModeTwo) {
