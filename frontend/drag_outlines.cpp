@@ -44,7 +44,7 @@ int outlineChords(const Item& item) {
     const SegmentGeom& g = line.geometry;
     if (g.radius <= 0.0f) return 1;
     const float v = std::fabs(g.sweep) * 0.5f * std::sqrt(g.radius + 1.0f);
-    return v > 100.0f ? 100 : static_cast<int>(v) + 1;
+    return v > 100.0f ? 100 : echoChords(v);
   }
   if (item.kind == ItemKind::Bezier) {
     const auto& curve = static_cast<const BezierItem&>(item);
@@ -57,7 +57,7 @@ int outlineChords(const Item& item) {
       d1 = signedDistance(curve.control1, curve.start, curve.end);
       d2 = signedDistance(curve.control2, curve.start, curve.end);
     }
-    return 1 + static_cast<int>(0.8f * std::sqrt(std::fabs(d1) + chord / 2.0f + std::fabs(d2)));
+    return echoChords(0.8f * std::sqrt(std::fabs(d1) + chord / 2.0f + std::fabs(d2)));
   }
   return 0;
 }

@@ -134,8 +134,13 @@ void moveGhostSegments(EngineWindowLayer& layer, int32_t x, int32_t y) {
   }
 }
 
+int echoChords(double measure) {
+  if (!(measure >= 0.0)) return 1;
+  return 1 + static_cast<int>(std::min(measure, static_cast<double>(kMaxEchoChords - 1)));
+}
+
 int arcEchoChords(float radius, float sweep) {
-  return 1 + static_cast<int>(0.9f * std::fabs(sweep) * std::sqrt(std::max(radius, 0.0f)));
+  return echoChords(0.9f * std::fabs(sweep) * std::sqrt(std::max(radius, 0.0f)));
 }
 
 void drawArcEcho(EngineWindowLayer& layer, float centreX, float centreY, float startX, float startY, float radius,
@@ -167,7 +172,7 @@ int bezierEchoChords(Point2D p0, Point2D p1, Point2D p2, Point2D p3) {
     v = length(p1 - p0);
     w = length(p3 - p2);
   }
-  return 1 + static_cast<int>(1.4f * std::sqrt(std::fabs(v) + u / 2.0f + std::fabs(w)));
+  return echoChords(1.4f * std::sqrt(std::fabs(v) + u / 2.0f + std::fabs(w)));
 }
 
 void drawBezierEcho(EngineWindowLayer& layer, Point2D p0, Point2D p1, Point2D p2, Point2D p3) {

@@ -36,8 +36,12 @@ void drawNodeListEcho(EngineWindowLayer& layer, int32_t x, int32_t y);
 // centre; vertices are cut to whole pixels after adding 0.5.
 void drawArcEcho(EngineWindowLayer& layer, float centreX, float centreY, float startX, float startY, float radius,
                  float sweep);
-// The chords of drawArcEcho.
+// The chords of drawArcEcho; every chord count of the echo is 1 + the whole
+// part of its measure, kept to kMaxEchoChords (a measure that is not a
+// number gives one chord).
 int arcEchoChords(float radius, float sweep);
+inline constexpr int kMaxEchoChords = 20000;
+int echoChords(double measure);
 void drawBezierEcho(EngineWindowLayer& layer, Point2D p0, Point2D p1, Point2D p2, Point2D p3);
 int bezierEchoChords(Point2D p0, Point2D p1, Point2D p2, Point2D p3);
 void drawMarkerSquare(pal::Dc* dc, int32_t x, int32_t y);

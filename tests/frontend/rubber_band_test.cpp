@@ -81,6 +81,9 @@ struct BandFixture : ::testing::Test {
 
 TEST_F(BandFixture, ArcEchoChordsGrowWithTheRootOfTheRadius) {
   EXPECT_EQ(arcEchoChords(100.0f, 0.5f), 5);
+  // Measures out of range neither hang the echo nor overflow the count.
+  EXPECT_EQ(arcEchoChords(std::nanf(""), 1.0f), 1);
+  EXPECT_EQ(arcEchoChords(1e30f, 6.0f), kMaxEchoChords);
   drawArcEcho(layer, 100.0f, 100.0f, 200.0f, 100.0f, 100.0f, 0.5f);
   surface->Flush();
   // Five chords from (200, 100) turning by 0.1 radian each; the last vertex is
