@@ -16,6 +16,7 @@
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/tangent_circles.h"
 #include "frontend/band_labels.h"
 #include "frontend/drag_outlines.h"
 #include "frontend/engine_windows.h"
@@ -376,6 +377,24 @@ TEST_F(BandFixture, ConstructionLinesTicksAndSweeps) {
   EXPECT_NEAR(arcSweep(band(), Point2D{10, 0}, Point2D{0, 10}, Point2D{0, 0}, -1.0f), kPi / 2, 1e-5f);
   EXPECT_NEAR(arcSweep(band(), Point2D{10, 0}, Point2D{0, 10}, Point2D{0, 0}, 1.0f), -kPi / 2, 1e-5f);
   EXPECT_EQ(arcSweep(band(), Point2D{10, 0}, Point2D{10, 0}, Point2D{0, 0}, 1.0f), 0.0f);
+}
+
+TEST_F(BandFixture, RectanglesTakeTheirFreeOffsetFromThePointer) {
+  band().kind = 8;
+  band().given = 1;
+  band().start = Point2D{10, 10};
+  drawRubberBand(layer, 50, 40);
+  EXPECT_EQ(band().run, 40.0f);
+  EXPECT_EQ(band().rise, 30.0f);
+  EXPECT_EQ(band().length, 50.0f);
+  // A given rise keeps the height; the run follows the pointer.
+  band().given = 5;
+  band().rise = -20.0f;
+  drawRubberBand(layer, 70, 90);
+  EXPECT_EQ(band().run, 60.0f);
+  EXPECT_EQ(band().end.x, 70.0f);
+  EXPECT_EQ(band().end.y, -10.0f);
+  EXPECT_NEAR(band().startAngle, directionAngle(Point2D{10, 10}, Point2D{70, -10}), 1e-6f);
 }
 
 TEST_F(BandFixture, TheMoveCycleRecordsWhereTheBandIsDrawn) {
