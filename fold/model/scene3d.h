@@ -46,6 +46,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/scene_designs.h"
 
 namespace engine {
 struct EngineView;
@@ -289,6 +290,9 @@ struct SceneTextStyle {
 };
 
 struct Scene3D : engine::Scene3DCore {
+  // Its designs are walked and released by this library.
+  Scene3D() : engine::Scene3DCore(sceneDesignServices()) {}
+
   // ---- display settings ----
   int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
   int16_t appliedWireMode = 0;    // wireMode as the view settings were last read
@@ -647,7 +651,7 @@ void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 // the drag elements, the edge paths, the hardware list (whose renderer
 // records the renderer released before), the temporary mate table and the
 // shadow image.
-// engine::freeScene3D runs it through the installed services, before the
+// engine::freeScene3D runs it through the scene's services, before the
 // designs go.
 void releaseSceneLists(Scene3D* scene);
 

@@ -18,15 +18,12 @@
 #include "fold/faces/design_base_face.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/mates/mate_connect.h"
-#include "fold/mesh/edge_ties.h"
-#include "fold/mesh/face_vertices.h"
 #include "fold/model/face.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/placement/fold_thickness.h"
 #include "fold/solids/solid_labels.h"
 #include "fold/solids/solid_labels_attach.h"
 #include "fold/solids/solid_labels_growth.h"
@@ -116,7 +113,9 @@ namespace {
 // places the faces of the designs it changed again across their folds.
 void installSnapshotPlacement() {
   SnapshotServices services = snapshotServices();
-  services.placeDesignFaces = &placeAllFaces;
+  services.placeDesignFaces = [](engine::EngineContext* workspace, SceneDesign* design) {
+    placeAllFaces(workspace, design);
+  };
   services.refreshDesign = &refreshDesignPlacement;
   installSnapshotServices(services);
 }
@@ -135,8 +134,6 @@ void installFoldLibrarySeams() {
   installClosureRoleQueries();
   installMarrickClosure();
   installBentFaceRebuild();
-  installFoldMiddleMapping(&mapFoldMiddleOnMesh);
-  installFaceRetessellation(&tessellateFaceOutline);
   installSolidRoad();
 }
 

@@ -59,7 +59,6 @@ const Face* sharedFace(const Fold* a, const Fold* b) {
 class GussetTrayLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     addFoldServices(services.services);
     services.install();
     installFoldLibrarySeams();

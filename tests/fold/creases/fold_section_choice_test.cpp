@@ -121,7 +121,6 @@ TEST_F(FoldSectionChoice, TheShownLayersAndTheMatedSectionsAreFolded) {
       setText(&design, "FOLDA.D2.MI1$", c.mate);
     }
 
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::EngineContext scene{engine::engineServices()};
     engine::constructWorkspace(&scene);

@@ -60,7 +60,6 @@ constexpr double kPi = 3.14159265358979;
 class FlatDesignFolding : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);

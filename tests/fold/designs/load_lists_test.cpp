@@ -50,7 +50,6 @@ constexpr int16_t kUserType = 41;
 class LoadLists : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);

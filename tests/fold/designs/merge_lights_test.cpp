@@ -35,7 +35,6 @@ constexpr float kDegree = 0.01745329f;
 class MergeLights : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     for (engine::EngineContext* w : {&scene, &first, &second, &carton}) engine::constructWorkspace(w);

@@ -50,7 +50,6 @@ void addLine(ItemTreeNode* to, engine::Point2D a, engine::Point2D b, int16_t typ
 class PieceDesignLoading : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);

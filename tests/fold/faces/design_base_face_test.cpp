@@ -62,7 +62,6 @@ constexpr float kPi = 3.1415927f;
 class CartonBaseFace : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
@@ -514,8 +513,7 @@ TEST_F(RowDesign, ALostFoldHandsItsAngleAndAnimationStepsToTheSetAsideFoldOfItsF
   newScene3D(&workspace.scene3d);
   Scene3D* scene = sceneOf(&workspace);
   scene->animations.emplace_back();
-  scene->animations[0].frames.reset(newAnimation());
-  Animation* frames = scene->animations[0].frames.get();
+  Animation* frames = animationFrames(&scene->animations[0]);
   frames->toPlay = newSnapshot();
   frames->toPlay->foldStates = newFoldState();
   frames->toPlay->foldStates->fold = fold;

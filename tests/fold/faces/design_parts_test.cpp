@@ -83,7 +83,6 @@ int countMarkers(const Item* list, int16_t type) {
 class DesignParts : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);

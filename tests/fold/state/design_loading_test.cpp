@@ -88,7 +88,6 @@ float number(engine::EngineContext* workspace, const char* name) {
 class DesignLoading : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     setPendingDesigns(nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);

@@ -116,7 +116,6 @@ TEST(FoldStateNumbers, ShortFormHasOneBlankAndAtMostFourDecimals) {
 class FoldStateWriters : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&workspace);
     engine::constructWorkspace(&target);
@@ -510,7 +509,6 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
 // with their names and fold records; a workspace none of them came from
 // keeps what it had.
 TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
-  installSceneDesignServices();
   EngineContext workspace{engine::engineServices()}, other{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   engine::constructWorkspace(&other);
