@@ -133,7 +133,6 @@ void installFoldLibrarySeams() {
   installBagClosure();
   installClosureRoleQueries();
   installMarrickClosure();
-  installBentFaceRebuild();
   installSolidRoad();
 }
 
