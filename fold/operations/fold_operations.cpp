@@ -16,8 +16,11 @@
 #include "fold/closures/closure_search.h"
 #include "fold/creases/crease_gaps.h"
 #include "fold/faces/design_base_face.h"
+#include "fold/hardware/hardware_bending.h"
+#include "fold/hardware/hardware_fit.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/mates/mate_connect.h"
+#include "fold/mates/step_mates.h"
 #include "fold/model/face.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/model_lists.h"
@@ -107,23 +110,26 @@ engine::SceneOperations foldSceneOperations() {
   return operations;
 }
 
-namespace {
-
 // A snapshot applied (an undo step, an animation frame, a configuration)
-// places the faces of the designs it changed again across their folds.
-void installSnapshotPlacement() {
-  SnapshotServices services = snapshotServices();
-  services.placeDesignFaces = [](engine::EngineContext* workspace, SceneDesign* design) {
-    placeAllFaces(workspace, design);
-  };
-  services.refreshDesign = &refreshDesignPlacement;
-  installSnapshotServices(services);
+// places the faces of the designs it changed again across their folds, shows
+// bent hardware bent to its restored angles (letting go the bent models no
+// design shows) and puts back the mate pairs of an undo step.
+const SnapshotServices& snapshotServices() {
+  static const SnapshotServices kServices = [] {
+    SnapshotServices services;
+    services.placeDesignFaces = [](engine::EngineContext* workspace, SceneDesign* design) {
+      placeAllFaces(workspace, design);
+    };
+    services.refreshDesign = &refreshDesignPlacement;
+    services.rebendHardware = &rebendHardwareToAngles;
+    services.purgeUnusedModels = &purgeUnusedSavedModels;
+    services.restoreStepMates = &restoreStepMates;
+    return services;
+  }();
+  return kServices;
 }
 
-}  // namespace
-
 void installFoldLibrarySeams() {
-  installSnapshotPlacement();
   installMateConnections();
   installClosureFinders();
   installClosureAnalysis();

@@ -62,7 +62,7 @@ constexpr float kPi = 3.1415927f;
 class CartonBaseFace : public ::testing::Test {
  protected:
   void SetUp() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -84,7 +84,7 @@ class CartonBaseFace : public ::testing::Test {
     ASSERT_NE(design, nullptr);
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&carton);
