@@ -15,6 +15,7 @@
 #include "fold/closures/closure_faces.h"
 #include "fold/closures/closure_search.h"
 #include "fold/creases/crease_gaps.h"
+#include "fold/creases/fold_stack.h"
 #include "fold/faces/design_base_face.h"
 #include "fold/hardware/hardware_bending.h"
 #include "fold/hardware/hardware_fit.h"
@@ -34,6 +35,8 @@
 #include "fold/solids/solid_profile.h"
 #include "fold/solids/solid_profile_sections.h"
 #include "fold/solver/curve_entries.h"
+#include "fold/solver/corner_angles.h"
+#include "fold/solver/five_fold_alignment.h"
 #include "fold/solver/fold_group_search.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/state/folded_scene_restore.h"
@@ -110,6 +113,25 @@ engine::SceneOperations foldSceneOperations() {
   return operations;
 }
 
+// The walk's closure steps: the closure analysis before it, the folds a
+// Marrick bottom added taken off again, the fold-group search for the loops
+// and, after it, the mirrored pairs, five-fold closures, corner groups and
+// group angles.
+const FoldStackServices& foldStackServices() {
+  static const FoldStackServices kServices = [] {
+    FoldStackServices services;
+    services.analyseClosures = &analyseClosures;
+    services.detachAddedFolds = &takeMarrickAddedFolds;
+    services.findClosingLoop = &closeLoopAroundFold;
+    services.pairMirroredFolds = &findMirroredFoldPairs;
+    services.alignFiveFoldClosures = &alignDesignFiveFoldClosures;
+    services.classifyFoldLoops = &propagateCornerAngles;
+    services.syncClosureFoldAngles = &syncClosureFoldAngles;
+    return services;
+  }();
+  return kServices;
+}
+
 // A snapshot applied (an undo step, an animation frame, a configuration)
 // places the faces of the designs it changed again across their folds, shows
 // bent hardware bent to its restored angles (letting go the bent models no
@@ -132,8 +154,6 @@ const SnapshotServices& snapshotServices() {
 void installFoldLibrarySeams() {
   installMateConnections();
   installClosureFinders();
-  installClosureAnalysis();
-  installFoldGroupSearch();
   installMilkCartonStyle();
   installCornerClosures();
   installBagClosure();
