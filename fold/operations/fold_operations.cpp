@@ -118,17 +118,13 @@ engine::SceneOperations foldSceneOperations() {
 // and, after it, the mirrored pairs, five-fold closures, corner groups and
 // group angles.
 const FoldStackServices& foldStackServices() {
-  static const FoldStackServices kServices = [] {
-    FoldStackServices services;
-    services.analyseClosures = &analyseClosures;
-    services.detachAddedFolds = &takeMarrickAddedFolds;
-    services.findClosingLoop = &closeLoopAroundFold;
-    services.pairMirroredFolds = &findMirroredFoldPairs;
-    services.alignFiveFoldClosures = &alignDesignFiveFoldClosures;
-    services.classifyFoldLoops = &propagateCornerAngles;
-    services.syncClosureFoldAngles = &syncClosureFoldAngles;
-    return services;
-  }();
+  static constexpr FoldStackServices kServices{.analyseClosures = &analyseClosures,
+                                               .detachAddedFolds = &takeMarrickAddedFolds,
+                                               .findClosingLoop = &closeLoopAroundFold,
+                                               .pairMirroredFolds = &findMirroredFoldPairs,
+                                               .alignFiveFoldClosures = &alignDesignFiveFoldClosures,
+                                               .classifyFoldLoops = &propagateCornerAngles,
+                                               .syncClosureFoldAngles = &syncClosureFoldAngles};
   return kServices;
 }
 
@@ -137,17 +133,14 @@ const FoldStackServices& foldStackServices() {
 // bent hardware bent to its restored angles (letting go the bent models no
 // design shows) and puts back the mate pairs of an undo step.
 const SnapshotServices& snapshotServices() {
-  static const SnapshotServices kServices = [] {
-    SnapshotServices services;
-    services.placeDesignFaces = [](engine::EngineContext* workspace, SceneDesign* design) {
-      placeAllFaces(workspace, design);
-    };
-    services.refreshDesign = &refreshDesignPlacement;
-    services.rebendHardware = &rebendHardwareToAngles;
-    services.purgeUnusedModels = &purgeUnusedSavedModels;
-    services.restoreStepMates = &restoreStepMates;
-    return services;
-  }();
+  static constexpr SnapshotServices kServices{
+      .placeDesignFaces = [](engine::EngineContext* workspace, SceneDesign* design) {
+        placeAllFaces(workspace, design);
+      },
+      .refreshDesign = &refreshDesignPlacement,
+      .rebendHardware = &rebendHardwareToAngles,
+      .purgeUnusedModels = &purgeUnusedSavedModels,
+      .restoreStepMates = &restoreStepMates};
   return kServices;
 }
 
