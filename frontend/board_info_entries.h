@@ -78,9 +78,10 @@ struct BoardInfoRecord {
   float additionalCost = 0.0f;  // ADCST
 };
 
-// Fills the record from the current design's or current part's board
-// variables; 0 when both KEYID and STATUS were found, else 1 (the record then
-// holds what was found). A null workspace answers 1 and leaves the record.
+// Makes sure the design record exists (frontend/design_record.h), then fills
+// the record from the current design's or current part's board variables; 0
+// when both KEYID and STATUS were found, else 1 (the record then holds what
+// was found). Paper ids the variables do not hold keep the record's. A null workspace answers 1 and leaves the record.
 int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record);
 
 // Whether the board has papers: a flute or a first liner's name.
