@@ -1,0 +1,38 @@
+#include "frontend/section_entries.h"
+
+#include "engine/context/workspace.h"
+#include "engine/sections/section_names.h"
+#include "frontend/entry_forms.h"
+
+namespace engine {
+
+int engineGetLayerNumbers(EngineContext* workspace, std::array<int, kLayerSlots>* numbers) {
+  if (!workspace || !numbers) return 0;
+  numbers->fill(-1);
+  return callEntry(kContext, workspace, nullptr, [&] { return getLayerNumbers(workspace, numbers->data()); });
+}
+
+platform::StatusWord engineResolvePath(EngineContext* workspace, EngineView* view, std::string_view path,
+                                       SectionCursor* out) {
+  platform::StatusWord status;
+  if (!workspace || !out) return status;
+  callEntry(kContext, workspace, view, [&] {
+    resolveSectionPathTo(path.data(), static_cast<int>(path.size()), workspace->currentSection, out, &status);
+  });
+  return status;
+}
+
+void engineItemListBox(EngineContext* workspace, EngineView* view, const Item* list, BoundingBox* box) {
+  if (!box) return;
+  callEntry(kContext, workspace, view, [&] { itemListBox(list, box); });
+}
+
+void engineInitItemFilter(ItemFilter* filter) {
+  if (filter) initItemFilter(filter);
+}
+
+ItemFilter* engineCopyItemFilter(const ItemFilter* source, ItemFilter* destination) {
+  return copyItemFilter(source, destination);
+}
+
+}  // namespace engine
