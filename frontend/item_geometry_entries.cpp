@@ -3,6 +3,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
@@ -42,6 +43,41 @@ int engineItemMidpoint(const Item* item, Point2D* point) {
   itemMidpoint(*item, middle);
   if (point) *point = middle;
   return 1;
+}
+
+int engineItemPointAt(const Item* item, float t, Point2D* point) {
+  if (!item) return 0;
+  CurveForm form;
+  itemToCurve(*item, form);
+  Point2D at;
+  evalCurvePoint(form, t, at);
+  if (point) *point = at;
+  return 1;
+}
+
+Point2D engineCurveTangentAt(const CurveForm& curve, float t) {
+  CurveFrame frame;
+  evalCurveFrame(curve, t, frame);
+  return frame.tangent;
+}
+
+int engineArcEndAngles(const SegmentGeom& segment, float* start, float* end) {
+  if (segment.radius <= 0.0f) {
+    if (start) *start = 0.0f;
+    if (end) *end = 0.0f;
+    return 0;
+  }
+  const float a = angleAboutCentre(segment.centre, segment.start);
+  const float b = angleAboutCentre(segment.centre, segment.end);
+  if (start) *start = a;
+  if (end) *end = b;
+  return 1;
+}
+
+LineItem* engineMakeLineBetween(Point2D p, Point2D q, Item** list) {
+  LineItem* line = makeLine(p, q);
+  if (line && list) (void)appendItemChain(line, list);
+  return line;
 }
 
 void engineCurveFramePoints(const Item* item, const std::vector<float>& parameters, std::vector<CurveFrame>* frames) {

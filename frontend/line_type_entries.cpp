@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/command_params/type_params.h"
+#include "engine/diemaking/line_type_legend.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/type_compare.h"
@@ -32,6 +33,36 @@ int engineIsReservedType(EngineContext* workspace, int type) {
 
 int engineLineTypeAttrA(int code) { return builtinLineTypeAttr(code); }
 int engineLineTypeAttrB(int code) { return builtinLineTypeAttr(code); }
+
+int engineRunLegend(EngineContext* workspace, EngineView* view, int kind) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    LineTypeLegend& legend = getLineTypeLegend();
+    clearLineTypeLegend(legend);
+    buildLineTypeLegend(legend, workspace, kind != 0);
+    return static_cast<int>(legend.rows.size());
+  });
+}
+
+bool engineLegendRowText(EngineContext* workspace, EngineView* view, int row, std::string* text) {
+  if (text) text->clear();
+  return callEntry(kContext, workspace, view, [&] {
+    const LegendRowRef found = legendRowsFrom(getLineTypeLegend(), row);
+    if (!found) return false;
+    if (text) *text = legendRowText(*found);
+    return true;
+  });
+}
+
+bool engineLegendRowLength(EngineContext* workspace, EngineView* view, int row, float* length) {
+  return callEntry(kContext, workspace, view, [&] {
+    const LegendRowRef found = legendRowsFrom(getLineTypeLegend(), row);
+    if (!found) return false;
+    const float scale = workspace && workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+    if (length) *length = found->length / scale;
+    return true;
+  });
+}
 
 ItemTypeEntry* engineNewItemType() { return newItemTypeEntry(); }
 

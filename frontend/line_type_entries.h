@@ -12,6 +12,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 struct Item;
 
 // The base code of a line or curve item's line type (sign-extended); 0 for
@@ -23,6 +24,15 @@ int engineIsReservedType(EngineContext* workspace, int type);
 // The attribute words of a built-in code 0..272 (its class; 0 outside).
 int engineLineTypeAttrA(int code);
 int engineLineTypeAttrB(int code);
+
+// The process-wide line-type legend: cleared and built afresh for the
+// workspace (generic rows for a kind other than 0); the row count.
+int engineRunLegend(EngineContext* workspace, EngineView* view, int kind);
+// The text of row n (1-based: "type %d" or the row's name); false and an
+// empty text when there is no row n.
+bool engineLegendRowText(EngineContext* workspace, EngineView* view, int row, std::string* text);
+// The length of row n in the workspace's units; false when there is none.
+bool engineLegendRowLength(EngineContext* workspace, EngineView* view, int row, float* length);
 
 // Item-type lists owned by the caller.
 ItemTypeEntry* engineNewItemType();

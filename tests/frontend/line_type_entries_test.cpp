@@ -23,6 +23,16 @@ TEST(LineTypeEntries, ReservedTypesAndUserTypesByTheirBase) {
   EXPECT_EQ(engineItemBaseLineType(&ws.workspace, nullptr), 0);
 }
 
+TEST(LineTypeEntries, ALegendRowBeyondTheLegendIsFalseWithAnEmptyText) {
+  testing::LayerWorkspace ws;
+  EXPECT_EQ(engineRunLegend(&ws.workspace, nullptr, 0), 0);  // a design without rules
+  std::string text = "old";
+  EXPECT_FALSE(engineLegendRowText(&ws.workspace, nullptr, 1, &text));
+  EXPECT_EQ(text, "");
+  float length = -1.0f;
+  EXPECT_FALSE(engineLegendRowLength(&ws.workspace, nullptr, 1, &length));
+}
+
 TEST(LineTypeEntries, ItemTypeListsAppendFindAndRemoveById) {
   ItemTypeEntry* list = nullptr;
   for (int id : {3, 5, 7}) {
