@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/context/current_context.h"
+#include "frontend/layer_lock_entries.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {
@@ -105,6 +106,23 @@ TEST(LayerEntries, CurrentLayerAndSideVariable) {
   EXPECT_TRUE(engineHasSideVariable(&ws.workspace));
   EXPECT_EQ(engineCurrentLayer(nullptr), 0);
   EXPECT_FALSE(engineHasSideVariable(nullptr));
+}
+
+// Byte flags reach the workspace's own table unchanged only in a sheet
+// layout (mode 3); elsewhere each byte is a flag, 0 or 1.
+TEST(LayerFlagEntries, BytesAreKeptInASheetLayoutAndMadeFlagsElsewhere) {
+  for (const auto& [mode, stored] : std::vector<std::pair<int, int>>{{3, 5}, {6, 1}, {0, 1}}) {
+    testing::LayerWorkspace ws;
+    ws.workspace.mode = mode;
+    ws.setNumber("ZNOL", 3);
+    ws.workspace.overlayLocks[3] = 1;
+    const uint8_t flags[] = {0, 5, 0};
+    (void)engineSetLayerFlags(&ws.workspace, false, flags, 3);
+    EXPECT_EQ(ws.workspace.overlayLocks[1], stored) << mode;
+    EXPECT_EQ(ws.workspace.overlayLocks[0], 0) << mode;
+    EXPECT_EQ(ws.workspace.overlayLocks[3], 1) << mode;  // past the count: kept
+  }
+  EXPECT_EQ(engineSetLayerFlags(nullptr, false, nullptr, 0), 0);
 }
 
 }  // namespace layer_entries_test
