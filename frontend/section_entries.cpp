@@ -35,4 +35,12 @@ ItemFilter* engineCopyItemFilter(const ItemFilter* source, ItemFilter* destinati
   return copyItemFilter(source, destination);
 }
 
+void engineCopyRangeFilter(const ItemFilter* source, ItemFilter* destination) {
+  if (!source || !destination || source == destination) return;
+  freeRangeList(&destination->categories);
+  freeRangeList(&destination->windows);
+  destination->categories = copyRangeList(source->categories);
+  destination->windows = copyRangeList(source->windows);
+}
+
 }  // namespace engine

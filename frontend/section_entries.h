@@ -27,5 +27,8 @@ platform::StatusWord engineResolvePath(EngineContext* workspace, EngineView* vie
 void engineItemListBox(EngineContext* workspace, EngineView* view, const Item* list, BoundingBox* box);
 void engineInitItemFilter(ItemFilter* filter);
 ItemFilter* engineCopyItemFilter(const ItemFilter* source, ItemFilter* destination);
+// Copies only the source's category and window range lists (deep copies, the
+// destination's old lists freed); its flags stay. Nothing for a null filter.
+void engineCopyRangeFilter(const ItemFilter* source, ItemFilter* destination);
 
 }  // namespace engine

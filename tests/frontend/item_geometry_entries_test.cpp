@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "frontend/hint_entries.h"
+#include "frontend/section_entries.h"
 
 namespace engine {
 namespace {
@@ -74,6 +75,26 @@ TEST(ItemGeometryEntries, PointsAndAnglesOfAnArcAndALine) {
   engineFreeItemList(&list);
   Item* single = arc;
   engineFreeItemList(&single);
+}
+
+// The range copy takes the lists alone, as copies: both filters free their
+// own (the sanitiser sees a shared list freed twice).
+TEST(FilterEntries, TheRangeCopyTakesTheListsAndLeavesTheFlags) {
+  ItemFilter source;
+  engineInitItemFilter(&source);
+  source.categories = newCategoryRange(kCatItems, 100, 400);
+  ItemFilter target;
+  engineInitItemFilter(&target);
+  target.texts = 0;
+  target.categories = newCategoryRange(kCatItems, 1, 2);
+  engineCopyRangeFilter(&source, &target);
+  ASSERT_NE(target.categories, nullptr);
+  EXPECT_NE(target.categories, source.categories);
+  EXPECT_EQ(target.categories->low, 100);
+  EXPECT_EQ(target.categories->high, 400);
+  EXPECT_EQ(target.texts, 0);
+  resetItemFilter(&source);
+  resetItemFilter(&target);
 }
 
 }  // namespace item_geometry_entries_test
