@@ -9,6 +9,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "frontend/design_record.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -147,6 +148,11 @@ int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record) {
   r.additionalCost = read.number(papers + "ADCST");
   record = std::move(r);
   return keyFound && statusFound ? 0 : 1;
+}
+
+int engineFillDocumentInfo(EngineContext* workspace, DocumentInfoRecord* record) {
+  if (!workspace) return 1;
+  return callEntry(kContext, workspace, nullptr, [&] { return fillDocumentInfo(workspace, record); });
 }
 
 bool BoardInfoHasPapers(const BoardInfoRecord& record) {

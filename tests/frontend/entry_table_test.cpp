@@ -18,6 +18,7 @@
 #include "engine/context/workspace.h"
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
+#include "frontend/board_info_entries.h"
 #include "frontend/drawing_defaults_entries.h"
 #include "frontend/entry_forms.h"
 #include "frontend/hint_entries.h"
@@ -167,6 +168,9 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
        [&](auto w, auto) { StdMenuVariable m; (void)engineStdMenuVariableInfo(w, 1, 1, &m); }},
       {"engineStdParamTypeByName", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineStdParamTypeByName(w, "L"); }},
       {"engineSetStdMenuVarType", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineSetStdMenuVarType(w, 1, 1, 1); }},
+      // The design record.
+      {"engineFillDocumentInfo", Expect::WorkspaceOnly,
+       [&](auto w, auto) { DocumentInfoRecord r; (void)engineFillDocumentInfo(w, &r); }},
       // Drawing defaults.
       {"engineGetArrowDefaults", Expect::Frameless, [&](auto w, auto) { (void)engineGetArrowDefaults(w, &arrow); }},
       {"engineGetHatchDefaults", Expect::Frameless, [&](auto w, auto) { (void)engineGetHatchDefaults(w, &hatch); }},
