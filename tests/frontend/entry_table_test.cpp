@@ -24,6 +24,7 @@
 #include "frontend/hint_entries.h"
 #include "frontend/item_geometry_entries.h"
 #include "frontend/line_type_entries.h"
+#include "frontend/plot_style_entries.h"
 #include "frontend/section_entries.h"
 #include "frontend/variable_entries.h"
 
@@ -168,6 +169,11 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
        [&](auto w, auto) { StdMenuVariable m; (void)engineStdMenuVariableInfo(w, 1, 1, &m); }},
       {"engineStdParamTypeByName", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineStdParamTypeByName(w, "L"); }},
       {"engineSetStdMenuVarType", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineSetStdMenuVarType(w, 1, 1, 1); }},
+      // Plotting styles.
+      {"engineViewPlotStyle", Expect::Frameless, [&](auto, auto v) { (void)engineViewPlotStyle(v); }},
+      {"engineSetViewPlotStyleName", Expect::Frameless, [&](auto, auto v) { engineSetViewPlotStyleName(v, "S"); }},
+      {"engineSwitchViewPlotStyle", Expect::Pair,
+       [&](auto w, auto v) { (void)engineSwitchViewPlotStyle(w, v, nullptr, nullptr); }},
       // The design record.
       {"engineFillDocumentInfo", Expect::WorkspaceOnly,
        [&](auto w, auto) { DocumentInfoRecord r; (void)engineFillDocumentInfo(w, &r); }},
