@@ -24,6 +24,7 @@
 #include "frontend/hint_entries.h"
 #include "frontend/item_geometry_entries.h"
 #include "frontend/line_type_entries.h"
+#include "frontend/measure_entries.h"
 #include "frontend/plot_style_entries.h"
 #include "frontend/section_entries.h"
 #include "frontend/variable_entries.h"
@@ -118,6 +119,11 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineItemPointAt", Expect::Frameless, [&](auto, auto) { (void)engineItemPointAt(nullptr, 0.5f, nullptr); }},
       {"engineArcEndAngles", Expect::Frameless, [&](auto, auto) { (void)engineArcEndAngles({}, nullptr, nullptr); }},
       {"engineMakeLineBetween", Expect::Frameless, [&](auto, auto) { (void)engineMakeLineBetween({}, {1, 0}, &items); }},
+      {"engineIntersectSegmentsAt", Expect::Frameless,
+       [&](auto, auto) { (void)engineIntersectSegmentsAt({}, {}, {}, nullptr); }},
+      {"engineIntersectAtPoint", Expect::Frameless, [&](auto, auto) { (void)engineIntersectAtPoint({}, {}, {}, nullptr); }},
+      {"engineIntersectCurvesAt", Expect::Frameless,
+       [&](auto, auto) { (void)engineIntersectCurvesAt({}, {}, {}, 1.0f, nullptr); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
       // Layers, sections and filters.
       {"engineGetLayerNumbers", Expect::WorkspaceOnly,

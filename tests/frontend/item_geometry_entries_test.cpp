@@ -9,7 +9,9 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/geometry/line_items.h"
 #include "frontend/hint_entries.h"
+#include "frontend/measure_entries.h"
 #include "frontend/section_entries.h"
 
 namespace engine {
@@ -75,6 +77,26 @@ TEST(ItemGeometryEntries, PointsAndAnglesOfAnArcAndALine) {
   engineFreeItemList(&list);
   Item* single = arc;
   engineFreeItemList(&single);
+}
+
+// A circle of radius 5 about the origin crosses the x axis at (-5, 0) and
+// (5, 0): the crossing nearest (4, 1) is (5, 0), which lies sqrt 2 from it.
+TEST(ItemGeometryEntries, TheCrossingNearestAPointAndWithinAWindow) {
+  SegmentGeom circle;
+  circleSegment(&circle, {0, 0}, 5.0f);
+  SegmentGeom axis;
+  (void)segmentFromPoints({-10, 0}, {10, 0}, &axis);
+  Point2D hit;
+  ASSERT_EQ(engineIntersectSegmentsAt(circle, axis, {4, 1}, &hit), 1);
+  EXPECT_NEAR(hit.x, 5.0f, kPointTolerance);
+  EXPECT_NEAR(hit.y, 0.0f, kPointTolerance);
+  ASSERT_EQ(engineIntersectAtPoint(axis, circle, {-4, 1}, &hit), 1);
+  EXPECT_NEAR(hit.x, -5.0f, kPointTolerance);
+  EXPECT_EQ(engineIntersectCurvesAt(circle, axis, {4, 1}, 1.0f, &hit), 0);
+  EXPECT_EQ(engineIntersectCurvesAt(circle, axis, {4, 1}, 1.5f, &hit), 1);
+  SegmentGeom apart;
+  (void)segmentFromPoints({-10, 8}, {10, 8}, &apart);
+  EXPECT_EQ(engineIntersectSegmentsAt(circle, apart, {0, 8}, &hit), 0);
 }
 
 // The range copy takes the lists alone, as copies: both filters free their
