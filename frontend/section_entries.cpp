@@ -1,6 +1,9 @@
 #include "frontend/section_entries.h"
 
+#include <string>
+
 #include "engine/context/workspace.h"
+#include "engine/layouts/design_extents.h"
 #include "engine/sections/section_names.h"
 #include "frontend/entry_forms.h"
 
@@ -10,6 +13,20 @@ int engineGetLayerNumbers(EngineContext* workspace, std::array<int, kLayerSlots>
   if (!workspace || !numbers) return 0;
   numbers->fill(-1);
   return callEntry(kContext, workspace, nullptr, [&] { return getLayerNumbers(workspace, numbers->data()); });
+}
+
+int engineLayerHasItems(EngineContext* workspace, int layer) {
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    const int16_t n = static_cast<int16_t>(layer);
+    const std::string path = n == 0 ? std::string("S") : "O" + std::to_string(n);
+    return truthValue(!isLayerEmpty(workspace, false, path.c_str()));
+  });
+}
+
+float engineDesignExtentValue(EngineContext* workspace) {
+  if (!workspace) return 0.0f;
+  return callEntry(kContext, workspace, nullptr, [&] { return designExtentValue(workspace, 0, nullptr); });
 }
 
 platform::StatusWord engineResolvePath(EngineContext* workspace, EngineView* view, std::string_view path,

@@ -20,6 +20,10 @@ struct Item;
 // numbers[0..count] the layers' item numbers in drawing order; answers
 // count (0 without a workspace or layers).
 int engineGetLayerNumbers(EngineContext* workspace, std::array<int, kLayerSlots>* numbers);
+// Whether layer n (narrowed to 16 bits) holds items.
+int engineLayerHasItems(EngineContext* workspace, int layer);
+// The design's extent of kind 0 in the workspace's user units.
+float engineDesignExtentValue(EngineContext* workspace);
 // Resolves the section path from the workspace's current section into out;
 // the blank status, or the error word (out is then not to be used).
 platform::StatusWord engineResolvePath(EngineContext* workspace, EngineView* view, std::string_view path,

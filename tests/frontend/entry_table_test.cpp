@@ -128,6 +128,8 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       // Layers, sections and filters.
       {"engineGetLayerNumbers", Expect::WorkspaceOnly,
        [&](auto w, auto) { std::array<int, kLayerSlots> n{}; (void)engineGetLayerNumbers(w, &n); }},
+      {"engineLayerHasItems", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineLayerHasItems(w, 0); }},
+      {"engineDesignExtentValue", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineDesignExtentValue(w); }},
       {"engineResolvePath", Expect::Pair,
        [&](auto w, auto v) { SectionCursor c; (void)engineResolvePath(w, v, ":S", &c); }},
       {"engineItemListBox", Expect::Pair, [&](auto w, auto v) { BoundingBox b; engineItemListBox(w, v, nullptr, &b); }},

@@ -6,6 +6,8 @@
 
 #include "engine/context/current_context.h"
 #include "frontend/layer_lock_entries.h"
+#include "frontend/section_entries.h"
+#include "engine/geometry/line_items.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {
@@ -123,6 +125,19 @@ TEST(LayerFlagEntries, BytesAreKeptInASheetLayoutAndMadeFlagsElsewhere) {
     EXPECT_EQ(ws.workspace.overlayLocks[3], 1) << mode;  // past the count: kept
   }
   EXPECT_EQ(engineSetLayerFlags(nullptr, false, nullptr, 0), 0);
+}
+
+TEST(LayerItemEntries, ALayerHoldsItemsOnlyWithItemsInItsSection) {
+  testing::LayerWorkspace ws;
+  ItemTreeNode* main = ws.addLayer("S", 100);
+  ws.addLayer("O1", 1100);
+  LineItem* line = makeLine({0, 0}, {10, 0});
+  line->number = 100;
+  ws.add(line, main);
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 0), 1);
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 1), 0);
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 2), 0);  // no such layer
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 65536), 1);  // narrowed to layer 0
 }
 
 }  // namespace layer_entries_test
