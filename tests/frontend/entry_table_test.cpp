@@ -23,6 +23,8 @@
 #include "frontend/entry_forms.h"
 #include "frontend/hint_entries.h"
 #include "frontend/item_geometry_entries.h"
+#include "frontend/layer_entries.h"
+#include "frontend/layer_table_entries.h"
 #include "frontend/line_type_entries.h"
 #include "frontend/measure_entries.h"
 #include "frontend/plot_style_entries.h"
@@ -126,6 +128,14 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
        [&](auto, auto) { (void)engineIntersectCurvesAt({}, {}, {}, 1.0f, nullptr); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
       // Layers, sections and filters.
+      {"engineGetLayerTable", Expect::Pair, [&](EngineContext* w, EngineView* v) {
+         LayerTable t;
+         (void)engineGetLayerTable(w, v, &t);
+       }},
+      {"engineSetLayerTable", Expect::Pair, [&](EngineContext* w, EngineView* v) {
+         const LayerTable t;
+         engineSetLayerTable(w, v, t);
+       }},
       {"engineGetLayerNumbers", Expect::WorkspaceOnly,
        [&](auto w, auto) { std::array<int, kLayerSlots> n{}; (void)engineGetLayerNumbers(w, &n); }},
       {"engineLayerHasItems", Expect::WorkspaceOnly, [&](auto w, auto) { (void)engineLayerHasItems(w, 0); }},
@@ -165,6 +175,8 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineRunLegend", Expect::Pair, [&](auto w, auto v) { (void)engineRunLegend(w, v, 0); }},
       {"engineLegendRowText", Expect::Pair, [&](auto w, auto v) { (void)engineLegendRowText(w, v, 1, &out); }},
       {"engineLegendRowLength", Expect::Pair, [&](auto w, auto v) { (void)engineLegendRowLength(w, v, 1, &number); }},
+      {"engineListItemTypes", Expect::WorkspaceOnly,
+       [&](auto w, auto) { std::vector<ItemTypeEntry> l; (void)engineListItemTypes(w, &l); }},
       {"findItemTypeById", Expect::Frameless, [&](auto, auto) { (void)findItemTypeById(nullptr, 1); }},
       {"removeItemType", Expect::Frameless, [&](auto, auto) { (void)removeItemType(nullptr, 1); }},
       {"engineStdMenuCount", Expect::Locked, [&](auto w, auto) { (void)engineStdMenuCount(w); }},
