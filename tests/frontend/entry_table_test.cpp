@@ -22,6 +22,7 @@
 #include "frontend/drawing_defaults_entries.h"
 #include "frontend/entry_forms.h"
 #include "frontend/hint_entries.h"
+#include "frontend/snap_entries.h"
 #include "frontend/item_geometry_entries.h"
 #include "frontend/layer_entries.h"
 #include "frontend/layer_table_entries.h"
@@ -115,6 +116,14 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineCopyItem", Expect::Frameless, [&](auto, auto) { engineCopyItem(nullptr, &items); }},
       {"engineAppendItemChain", Expect::Frameless, [&](auto, auto) { (void)engineAppendItemChain(nullptr, &items); }},
       {"engineFreeItemTree", Expect::Frameless, [&](auto, auto) { ItemTreeNode* t = nullptr; engineFreeItemTree(&t); }},
+      {"engineCopyItemList", Expect::Frameless, [&](auto, auto) { engineCopyItemList(nullptr, &items); }},
+      {"engineAppendItemCopy", Expect::Frameless, [&](auto, auto) { engineAppendItemCopy(nullptr, &items); }},
+      {"engineFreeItem", Expect::Frameless, [&](auto, auto) { Item* none = nullptr; engineFreeItem(&none); }},
+      {"engineItemBox", Expect::Frameless, [&](auto, auto) { BoundingBox b; engineItemBox(nullptr, &b); }},
+      {"engineNearestPointOnItem", Expect::Frameless,
+       [&](auto, auto) { (void)engineNearestPointOnItem({}, nullptr, nullptr, nullptr); }},
+      {"engineSegmentStartAngle", Expect::Frameless, [&](auto, auto) { (void)engineSegmentStartAngle({}); }},
+      {"engineSegmentEndAngle", Expect::Frameless, [&](auto, auto) { (void)engineSegmentEndAngle({}); }},
       {"engineItemStartPoint", Expect::Frameless, [&](auto, auto) { (void)engineItemStartPoint(nullptr, nullptr); }},
       {"engineItemMidpoint", Expect::Frameless, [&](auto, auto) { (void)engineItemMidpoint(nullptr, nullptr); }},
       {"engineVectorToPolar", Expect::Frameless, [&](auto, auto) { engineVectorToPolar(1, 1, &number, &number); }},
