@@ -458,6 +458,7 @@ void CAnimationControls::OnPlay() {
   }
   engine::engineBeginAnimationPlayback(ws);
   playing_ = 1;
+  CWinApp::HoldIdleUpdates();
   CWnd* window = view_->GetView();
   request_.viewWindow = window ? window->GetSafeHwnd() : nullptr;
   request_.pane = GetSafeHwnd();
@@ -542,6 +543,7 @@ LRESULT CAnimationControls::OnPlaybackEnded(WPARAM, LPARAM) {
   if (view_) view_->UpdateAllViews(nullptr, 0, nullptr);
   SetPosition(frame, count);
   playing_ = 0;
+  CWinApp::ReleaseIdleUpdates();
   ShowDuration(engine::engineGetFrameDuration(ws));
   ShowFitState();
   {
@@ -568,6 +570,7 @@ void CAnimationControls::Shutdown() {
   } else {
     request_.eventOpen = false;
     playing_ = 0;
+    CWinApp::ReleaseIdleUpdates();
   }
 }
 

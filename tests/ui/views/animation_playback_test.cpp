@@ -807,6 +807,34 @@ TEST_F(AnimationPlaybackTest, TheFrameMessageShowsTheWorkersFindingsWithoutTheEn
   EXPECT_EQ(pane.Playing(), 0);
 }
 
+// While a playing runs, the idle work leaves the command states alone: their
+// updates ask the engine (undo and redo of the scene), and waiting for the
+// lock behind the worker they held the frame messages up for several draws.
+TEST_F(AnimationPlaybackTest, TheIdleWorkWaitsForNoEngineLockWhileAPlayingRuns) {
+  animate(3);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.SetInlineWorker(true);
+  pane.OnPlay();
+  EXPECT_TRUE(CWinApp::IdleUpdatesHeld());
+  std::atomic<bool> held{false}, handled{false}, waitedOut{false};
+  std::thread holder([&] {
+    engine::EngineLockHolder lock = engine::lockEngine();
+    held = true;
+    for (int i = 0; i < 300 && !handled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitedOut = !handled;
+  });
+  while (!held) std::this_thread::yield();
+  (void)app->OnIdle(0);
+  handled = true;
+  holder.join();
+  EXPECT_FALSE(waitedOut) << "the idle work waited for the engine lock";
+  pal_test::pump();
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_FALSE(CWinApp::IdleUpdatesHeld()) << "the end lets the updates go again";
+}
+
 // The playing draws every state it passes through: stopped halfway to
 // frame 2 of the carton file, the worker's last picture shows the panels
 // turned from where they stood (many pixels differ from the picture drawn
