@@ -198,9 +198,14 @@ struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
   std::string counter(views::CPlaybackAnimationTool* tool) {
     return tool->Controls().Counter().GetWindowText();
   }
-  // Pumps until the playback's end message has been handled.
+  // Pumps until the playback's end message has been handled (a minute at
+  // most: the worker's draws set the pace).
   void waitForEnd(CAnimationControls& pane) {
-    for (int i = 0; i < 2000 && pane.Playing(); ++i) pal_test::pump();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (pane.Playing() && std::chrono::steady_clock::now() < giveUp) {
+      pal_test::pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   // Under an X server with ZOREZA_SHOT_DIR set, the screen as a picture in
