@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/cloud_transfer.h"
+
 namespace {
 namespace http_client_test {
 
@@ -20,6 +26,32 @@ TEST(HttpClient, SharesAreCountedAndTheFirstUserAgentStays) {
   platform::ShutdownHttpClient();
   platform::ShutdownHttpClient();
   EXPECT_EQ(platform::HttpClientUserCount(), 0);
+}
+
+// Whether a file whose path holds `name` is mapped into this process.
+bool mapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
+// libcurl comes in with the first request, not with the program, the global
+// set-up or a share of the client (in a process of its own, where no other
+// test has made a request). The request goes to a port nothing listens on.
+TEST(HttpClientDeathTest, LibcurlIsLoadedByTheFirstRequestOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        platform::HttpLibraryGlobalInit();
+        platform::InitHttpClient("Trevalnix");
+        const bool before = platform::HttpLibraryLoaded() || mapped("/libcurl.so.");
+        long status = -1;
+        const int result = platform::HttpRequest("http://127.0.0.1:9/").Perform(&status);
+        const bool after = platform::HttpLibraryLoaded() && mapped("/libcurl.so.");
+        std::_Exit(!before && after && result == CURLE_COULDNT_CONNECT && status == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace http_client_test
