@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "platform/cloud_transfer.h"
+#include "testkit/loaded_files.h"
 
 namespace {
 namespace http_client_test {
@@ -28,14 +27,6 @@ TEST(HttpClient, SharesAreCountedAndTheFirstUserAgentStays) {
   EXPECT_EQ(platform::HttpClientUserCount(), 0);
 }
 
-// Whether a file whose path holds `name` is mapped into this process.
-bool mapped(const std::string& name) {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.find(name) != std::string::npos) return true;
-  return false;
-}
-
 // libcurl comes in with the first request, not with the program, the global
 // set-up or a share of the client (in a process of its own, where no other
 // test has made a request). The request goes to a port nothing listens on.
@@ -45,10 +36,10 @@ TEST(HttpClientDeathTest, LibcurlIsLoadedByTheFirstRequestOnly) {
       {
         platform::HttpLibraryGlobalInit();
         platform::InitHttpClient("Trevalnix");
-        const bool before = platform::HttpLibraryLoaded() || mapped("/libcurl.so.");
+        const bool before = platform::HttpLibraryLoaded() || testkit::isFileMapped("/libcurl.so.");
         long status = -1;
         const int result = platform::HttpRequest("http://127.0.0.1:9/").Perform(&status);
-        const bool after = platform::HttpLibraryLoaded() && mapped("/libcurl.so.");
+        const bool after = platform::HttpLibraryLoaded() && testkit::isFileMapped("/libcurl.so.");
         std::_Exit(!before && after && result == CURLE_COULDNT_CONNECT && status == 0 ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
