@@ -248,14 +248,9 @@ int startPlain(int fd) {
   static char name[] = "plain";
   static char* argv[] = {name, nullptr};
   QApplication qt(argc, argv);
-  paintWatch();
   PlainWindow window(readSegments(ZOREZA_SAMPLE_FILE));
   window.resize(lastReport().width, lastReport().height);
-  paintWatch().widget = &window;
-  window.show();
-  while (paintWatch().paints == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  report(fd, window);
+  bench::showAndReportFirstPicture(window, window, fd);
   return 0;
 }
 

@@ -26,17 +26,12 @@ constexpr int kServerTimeoutMs = 5000;
 // the spooler (for the rest of the process); null when it cannot be loaded,
 // which answers as a spooler that cannot be reached.
 const cups_module::CupsEntries* cups() {
-  static const cups_module::CupsEntries* const entries = [] {
-    // Beside the library that holds this code (or the program it is linked
-    // into), else where the build made it.
-    std::vector<std::string> folders{folderOfLoadedCode(reinterpret_cast<const void*>(&makeCupsPrintBackend))};
-#ifdef ZOREZA_CUPS_MODULE_DIR
-    folders.emplace_back(ZOREZA_CUPS_MODULE_DIR);
-#endif
-    std::string error;
-    return static_cast<const cups_module::CupsEntries*>(loadModuleEntries(
-        folders, cups_module::kModuleFile, cups_module::kEntriesSymbol, cups_module::kEntriesVersion, error));
-  }();
+  // Beside the library that holds this code (or the program it is linked
+  // into), else where the build made it.
+  static std::string error;
+  static const auto* const entries = static_cast<const cups_module::CupsEntries*>(
+      loadModuleEntriesBeside(reinterpret_cast<const void*>(&makeCupsPrintBackend), ZOREZA_CUPS_MODULE_DIR,
+                              cups_module::kModuleFile, cups_module::kEntriesSymbol, cups_module::kEntriesVersion, error));
   return entries;
 }
 

@@ -61,4 +61,9 @@ const void* loadModuleEntries(const std::vector<std::string>& folders, const std
   return nullptr;
 }
 
+const void* loadModuleEntriesBeside(const void* code, const std::string& buildFolder, const std::string& file,
+                                    const char* symbol, int version, std::string& error) {
+  return loadModuleEntries({folderOfLoadedCode(code), buildFolder}, file, symbol, version, error);
+}
+
 }  // namespace pal

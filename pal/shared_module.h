@@ -24,5 +24,9 @@ std::string folderOfLoadedCode(const void* address);
 // table is of another version than `version`.
 const void* loadModuleEntries(const std::vector<std::string>& folders, const std::string& file, const char* symbol,
                               int version, std::string& error);
+// The same from the folder of the library (or program) that holds the code
+// at `code`, else from `buildFolder`, where the build made the module.
+const void* loadModuleEntriesBeside(const void* code, const std::string& buildFolder, const std::string& file,
+                                    const char* symbol, int version, std::string& error);
 
 }  // namespace pal

@@ -1,7 +1,6 @@
 #include "platform/http_client.h"
 
 #include <mutex>
-#include <vector>
 
 #include "pal/shared_module.h"
 
@@ -40,13 +39,10 @@ const HttpLibraryEntries* loadedEntries(HttpLibrary& lib) {
   lib.tried = true;
   // Beside the library that holds this code (or the program it is linked
   // into), else where the build made it.
-  std::vector<std::string> folders{pal::folderOfLoadedCode(reinterpret_cast<const void*>(&InitHttpClient))};
-#ifdef ZOREZA_HTTP_MODULE_DIR
-  folders.emplace_back(ZOREZA_HTTP_MODULE_DIR);
-#endif
   std::string error;
-  lib.entries = static_cast<const HttpLibraryEntries*>(pal::loadModuleEntries(
-      folders, http_module::kModuleFile, http_module::kEntriesSymbol, http_module::kEntriesVersion, error));
+  lib.entries = static_cast<const HttpLibraryEntries*>(pal::loadModuleEntriesBeside(
+      reinterpret_cast<const void*>(&InitHttpClient), ZOREZA_HTTP_MODULE_DIR, http_module::kModuleFile,
+      http_module::kEntriesSymbol, http_module::kEntriesVersion, error));
   if (lib.entries == nullptr) {
     lib.failure = "the HTTP library could not be loaded: " + error;
     return nullptr;

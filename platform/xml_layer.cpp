@@ -10,7 +10,6 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
-#include <vector>
 
 #include "pal/shared_module.h"
 #include "platform/strings.h"
@@ -45,14 +44,11 @@ struct XmlModule {
 XmlModule loadXmlModule() {
   // Beside the library that holds this code (or the program it is linked
   // into), else where the build made it.
-  std::vector<std::string> folders{pal::folderOfLoadedCode(reinterpret_cast<const void*>(&xmlInitialize))};
-#ifdef ZOREZA_XML_MODULE_DIR
-  folders.emplace_back(ZOREZA_XML_MODULE_DIR);
-#endif
   XmlModule m;
   std::string error;
-  m.entries = static_cast<const XmlLayerEntries*>(pal::loadModuleEntries(
-      folders, xml_module::kModuleFile, xml_module::kEntriesSymbol, xml_module::kEntriesVersion, error));
+  m.entries = static_cast<const XmlLayerEntries*>(pal::loadModuleEntriesBeside(
+      reinterpret_cast<const void*>(&xmlInitialize), ZOREZA_XML_MODULE_DIR, xml_module::kModuleFile,
+      xml_module::kEntriesSymbol, xml_module::kEntriesVersion, error));
   if (m.entries == nullptr) m.failure = u"XMLException: the XML library could not be loaded: " + utf8ToWide(error.c_str());
   return m;
 }

@@ -8,7 +8,6 @@
 // drawing's first picture is drawn and nothing is left to run. It links Qt
 // and nothing else.
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -18,15 +17,6 @@
 #include "bench/plain_window.h"
 
 namespace {
-
-struct PaintCount : QObject {
-  QWidget* widget = nullptr;
-  int paints = 0;
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::Paint && object == widget) ++paints;
-    return false;
-  }
-};
 
 // Menus and toolbar buttons named as a drawing program's are.
 void addBars(QMainWindow& frame) {
@@ -49,8 +39,6 @@ void addBars(QMainWindow& frame) {
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
   QApplication qt(argc, argv);
-  PaintCount count;
-  qt.installEventFilter(&count);
   QMainWindow frame;
   auto* window = new bench::PlainWindow(bench::readSegmentFile(argv[1]));
   frame.setCentralWidget(window);
@@ -59,10 +47,6 @@ int main(int argc, char** argv) {
   const int height = std::atoi(argv[3]);
   frame.resize(width, height + frame.menuBar()->sizeHint().height() + frame.statusBar()->sizeHint().height() +
                           frame.findChild<QToolBar*>()->sizeHint().height());
-  count.widget = window;
-  frame.show();
-  while (count.paints == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  bench::reportStart(std::atoi(argv[4]), *window);
+  bench::showAndReportFirstPicture(frame, *window, std::atoi(argv[4]));
   _exit(0);
 }

@@ -22,17 +22,12 @@ constexpr uint16_t kRgbModel = 4;
 // rest of the process); null when it cannot be loaded, which refuses every
 // TIFF picture as unreadable.
 const tiff_module::TiffEntries* tiffLibrary() {
-  static const tiff_module::TiffEntries* const entries = [] {
-    // Beside the library that holds this code (or the program it is linked
-    // into), else where the build made it.
-    std::vector<std::string> folders{pal::folderOfLoadedCode(reinterpret_cast<const void*>(&decodeTiffBytes))};
-#ifdef ZOREZA_TIFF_MODULE_DIR
-    folders.emplace_back(ZOREZA_TIFF_MODULE_DIR);
-#endif
-    std::string error;
-    return static_cast<const tiff_module::TiffEntries*>(pal::loadModuleEntries(
-        folders, tiff_module::kModuleFile, tiff_module::kEntriesSymbol, tiff_module::kEntriesVersion, error));
-  }();
+  // Beside the library that holds this code (or the program it is linked
+  // into), else where the build made it.
+  static std::string error;
+  static const auto* const entries = static_cast<const tiff_module::TiffEntries*>(pal::loadModuleEntriesBeside(
+      reinterpret_cast<const void*>(&decodeTiffBytes), ZOREZA_TIFF_MODULE_DIR, tiff_module::kModuleFile,
+      tiff_module::kEntriesSymbol, tiff_module::kEntriesVersion, error));
   return entries;
 }
 

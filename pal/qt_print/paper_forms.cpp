@@ -29,17 +29,12 @@ PaperForm formOf(const QPageSize& size) {
 // printer the print system does not know.
 const print_support_module::PrintSupportEntries* printSupport() {
   namespace module = print_support_module;
-  static const module::PrintSupportEntries* const entries = [] {
-    // Beside the library that holds this code (or the program it is linked
-    // into), else where the build made it.
-    std::vector<std::string> folders{folderOfLoadedCode(reinterpret_cast<const void*>(&StandardPaperForms))};
-#ifdef ZOREZA_PRINT_SUPPORT_MODULE_DIR
-    folders.emplace_back(ZOREZA_PRINT_SUPPORT_MODULE_DIR);
-#endif
-    std::string error;
-    return static_cast<const module::PrintSupportEntries*>(
-        loadModuleEntries(folders, module::kModuleFile, module::kEntriesSymbol, module::kEntriesVersion, error));
-  }();
+  // Beside the library that holds this code (or the program it is linked
+  // into), else where the build made it.
+  static std::string error;
+  static const auto* const entries = static_cast<const module::PrintSupportEntries*>(
+      loadModuleEntriesBeside(reinterpret_cast<const void*>(&StandardPaperForms), ZOREZA_PRINT_SUPPORT_MODULE_DIR,
+                              module::kModuleFile, module::kEntriesSymbol, module::kEntriesVersion, error));
   return entries;
 }
 
