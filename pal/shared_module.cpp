@@ -23,10 +23,6 @@ std::string folderOfLoadedCode(const void* address) {
   return slash == std::string::npos ? std::string() : file.substr(0, slash);
 }
 
-}  // namespace pal
-
-namespace pal {
-
 namespace {
 
 const void* entriesIn(const std::string& folder, const std::string& file, const char* symbol, int version,
