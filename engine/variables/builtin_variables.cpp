@@ -111,8 +111,9 @@ bool redirectable(const VariableName& name, int part) {
 
 }  // namespace
 
-void installBuiltinVariables() {
-  setBuiltinVariableResolvers(resolveBuiltinVariable, resolveBuiltinStringVariable);
+void addBuiltinVariables(BuiltinVariableResolvers& resolvers) {
+  resolvers.number = &resolveBuiltinVariable;
+  resolvers.text = &resolveBuiltinStringVariable;
 }
 
 int getTableNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text,

@@ -14,8 +14,13 @@
 namespace engine {
 namespace {
 
-BuiltinNumberResolver gNumberResolver = nullptr;
-BuiltinTextResolver gTextResolver = nullptr;
+// The store's resolvers; null without a store or a table.
+BuiltinNumberResolver numberResolverOf(const VariableWorkspace* ws) {
+  return ws && ws->resolvers ? ws->resolvers->number : nullptr;
+}
+BuiltinTextResolver textResolverOf(const VariableWorkspace* ws) {
+  return ws && ws->resolvers ? ws->resolvers->text : nullptr;
+}
 
 // Parses the dotted text with the undefined-variable message muted, runs the
 // work when the name is sound, and answers whether the status stayed blank;
@@ -77,20 +82,15 @@ VariableCell* cellForWrite(VariableWorkspace* ws, platform::StatusWord& status, 
 void resolveTextName(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
                      VariableName& used) {
   used = name;
-  if (gTextResolver) {
+  if (const BuiltinTextResolver resolve = textResolverOf(ws)) {
     VariableName rewritten;
-    if (gTextResolver(ws, status, name, rewritten) == 1) used = rewritten;
+    if (resolve(ws, status, name, rewritten) == 1) used = rewritten;
   }
 }
 
 void setErrorAtSpanEnd(int last) { parserState().errorColumn = static_cast<int16_t>(last); }
 
 }  // namespace
-
-void setBuiltinVariableResolvers(BuiltinNumberResolver number, BuiltinTextResolver text) {
-  gNumberResolver = number;
-  gTextResolver = text;
-}
 
 // --- dotted-name operations ---------------------------------------------------
 
@@ -215,10 +215,10 @@ void getNumberVariablePath(VariableWorkspace* ws, platform::StatusWord& status, 
                            float& value) {
   value = 0.0f;
   if (!ws) return;
-  if (gNumberResolver) {
+  if (const BuiltinNumberResolver resolve = numberResolverOf(ws)) {
     int found = 0;
     float resolved = 0.0f;
-    if (gNumberResolver(ws, status, name, found, resolved) == 1) {
+    if (resolve(ws, status, name, found, resolved) == 1) {
       if (found)
         value = resolved;
       else
@@ -230,15 +230,17 @@ void getNumberVariablePath(VariableWorkspace* ws, platform::StatusWord& status, 
 }
 
 bool numberReadRedirected(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
-  if (!ws || !gNumberResolver) return false;
+  const BuiltinNumberResolver resolve = numberResolverOf(ws);
+  if (!resolve) return false;
   int found = 0;
   float resolved = 0.0f;
-  return gNumberResolver(ws, status, name, found, resolved) == 1;
+  return resolve(ws, status, name, found, resolved) == 1;
 }
 
 bool textReadRedirected(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
   VariableName rewritten;
-  return gTextResolver != nullptr && gTextResolver(ws, status, name, rewritten) == 1;
+  const BuiltinTextResolver resolve = textResolverOf(ws);
+  return resolve != nullptr && resolve(ws, status, name, rewritten) == 1;
 }
 
 void getNumberVariableDirect(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,

@@ -153,12 +153,17 @@ void setCurrentPartGrain(VariableWorkspace* ws, platform::StatusWord& status, in
 
 // Names answered before the tables are searched. The number resolver answers
 // 1 when the name is a built-in one (found and value are then the answer);
-// the text resolver answers 1 when it rewrote the name. Without resolvers
-// installed every name is looked up in the tables.
+// the text resolver answers 1 when it rewrote the name. The table is held in
+// the engine's services (engine/context/engine_services.h) and reached from
+// the store (VariableStore::resolvers); without one, or for a member left
+// null, every name is looked up in the tables.
 using BuiltinNumberResolver = int (*)(VariableWorkspace*, platform::StatusWord&, const VariableName&,
                                       int& found, float& value);
 using BuiltinTextResolver = int (*)(VariableWorkspace*, platform::StatusWord&, const VariableName&,
                                     VariableName& out);
-void setBuiltinVariableResolvers(BuiltinNumberResolver number, BuiltinTextResolver text);
+struct BuiltinVariableResolvers {
+  BuiltinNumberResolver number = nullptr;
+  BuiltinTextResolver text = nullptr;
+};
 
 }  // namespace engine

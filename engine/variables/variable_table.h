@@ -24,6 +24,8 @@
 
 namespace engine {
 
+struct BuiltinVariableResolvers;
+
 inline constexpr int kTableBlockEntries = 15;
 inline constexpr int kCellsPerPage = 64;
 inline constexpr int kCellPageCount = 4126;  // index 0 holds no page
@@ -91,6 +93,11 @@ struct VariableStore {
   // Temporary one-part variables made for the last command, deleted by
   // clearPendingVariables (pending_variables.h) before a result is stored.
   std::vector<std::string> pendingNames;
+  // The built-in names answered before the tables are searched
+  // (variable_access.h): those of the engine's services the workspace holds;
+  // null, as in a store of its own, looks every name up in the tables. Not
+  // owned; kept by initVariableStore and releaseVariableStore.
+  const BuiltinVariableResolvers* resolvers = nullptr;
 };
 
 // The record the variable operations take as their workspace argument.

@@ -20,7 +20,6 @@
 #include "frontend/engine_start.h"
 #include "frontend/plot_option_entries.h"
 #include "engine/plot_output/style_sets.h"
-#include "engine/variables/builtin_variables.h"
 #include "defaults/shortcut_tables.h"
 #include "platform/app_log.h"
 #include "pal/file_api.h"
@@ -305,7 +304,6 @@ BOOL CQNApp::InitInstance() {
   const std::string version = LoadResourceString(kVersionText);
   if (!m_regServer) {
     step("engine");
-    engine::installBuiltinVariables();
     if (engine::engineStart(version.c_str()) == 0) {
       EndWaitCursor();
       ShowEngineError(std::string(), true);

@@ -201,7 +201,7 @@ TEST_F(MachineTest, BuiltInFunctionsAnswerNotAvailableUntilAnEvaluatorIsInstalle
 
   reset();
   static int seen = -1;
-  icodeServices().evalBuiltinFunction = [](EngineGlobals&, int function) { seen = function; };
+  editIcode([](IcodeServices& s) { s.evalBuiltinFunction = [](EngineGlobals&, int function) { seen = function; }; });
   op(38);  // CENter and CENtre share the opcode; CENtre runs
   op(1);
   runSnippet();

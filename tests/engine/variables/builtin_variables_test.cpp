@@ -26,8 +26,10 @@ class BuiltinTest : public vartest::StoreTest {
   EngineGlobals& g = engineGlobals();
   void SetUp() override {
     StoreTest::SetUp();
-    installBuiltinVariables();
+    addBuiltinVariables(resolvers);
+    store.resolvers = &resolvers;
   }
+  BuiltinVariableResolvers resolvers;
   void set(std::string_view name, float value) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
       defineVariable(&store, engine::engineStatus().statusCode, name.substr(0, dot + 1));

@@ -24,7 +24,6 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::engineGlobals() = engine::EngineGlobals{};
-    engine::setBuiltinVariableResolvers(nullptr, nullptr);
   }
   void TearDown() override {
     engine::releaseVariableStore(store);

@@ -338,7 +338,8 @@ int resolveText(VariableWorkspace*, platform::StatusWord&, const VariableName& n
 }
 
 TEST_F(AccessTest, BuiltinRedirectionsComeFirstForReadsOnly) {
-  setBuiltinVariableResolvers(resolveNumber, resolveText);
+  const BuiltinVariableResolvers resolvers{resolveNumber, resolveText};
+  store.resolvers = &resolvers;
   setNumberVariable(&store, engine::engineStatus().statusCode, "GONE", 1.0f);
   EXPECT_EQ(number("L"), 42.0f);
   float v = 0.0f;
