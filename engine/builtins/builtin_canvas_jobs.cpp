@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
@@ -104,7 +104,8 @@ int evalTextKeepingState(EngineContext* workspace, const std::string& text, std:
 
 int evalNumberKeepingState(EngineContext* workspace, const std::string& text, float& out) {
   out = 0.0f;
-  if (auto evaluate = runningServices(workspace).builtinExpressions.evalNumber) return evaluate(workspace, text, out);
+  if (auto evaluate = runningServices(workspace).builtinExpressions.evalNumber)
+    return evaluate(workspace, text, out);
   engineGlobals().statusCode.set(status::UICSYS);
   return 0;
 }

@@ -41,7 +41,6 @@ void evalBuiltinFunction(EngineGlobals& g, int functionCode);
 // The code of a named function for its keyword as written ("CENtre"), or -1.
 int builtinCodeOf(std::string_view keyword);
 
-
 // Adds the members of every family (engine/builtins/builtin_families.h).
 void addBuiltinFunctions(BuiltinFunctions& table);
 // Puts evalBuiltinFunction, its number operators and the shapes of its

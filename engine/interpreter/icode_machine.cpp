@@ -287,8 +287,8 @@ EngineContext* runWorkspace(IcodeRun& r) {
 
 void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePosition,
               int32_t& position, int16_t slot) {
-  IcodeRun r{g, fl, fileCode, tablePosition, position, slot > 0 ? slot : int16_t{0},
-             runningServices(currentWorkspace()).icode};
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
+  IcodeRun r{g, fl, fileCode, tablePosition, position, slot > 0 ? slot : int16_t{0}, services};
   int failedCode = -1;
   if (statusBlank(r) && startProgram(r)) {
     while (!r.stop && statusBlank(r)) {

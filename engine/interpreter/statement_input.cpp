@@ -636,8 +636,9 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
     case TranslatedKind::kSet:
       // A line that stops on a command for the dispatcher is translated only
       // when the command is a GOSUB of a constant name.
-      made = g.interpreter.currentOpcode == kOpcodeEnded ? translateNumberCode(c.code, true, services, form->code)
-                                                         : translateGosub(g, c.code, *form);
+      made = g.interpreter.currentOpcode == kOpcodeEnded
+                 ? translateNumberCode(c.code, true, services, form->code)
+                 : translateGosub(g, c.code, *form);
       form->commandText = g.parsed.commandText;
       break;
     case TranslatedKind::kIf:
@@ -649,7 +650,8 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
       if (skipState(g) != kRereadToLabel) return;
       int label = 0;
       made = translateNumberCode(c.code, false, services, form->code) && form->code.steps.size() == 1 &&
-             form->code.steps[0].op == NumberStep::kConstant && labelOfJumpValue(form->code.steps[0].value, label);
+             form->code.steps[0].op == NumberStep::kConstant &&
+             labelOfJumpValue(form->code.steps[0].value, label);
       form->label = static_cast<int16_t>(label);
       break;
     }

@@ -331,9 +331,8 @@ int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std:
 
 // --- running program --------------------------------------------------------------
 
-bool programFrameSlot(int n, int32_t& out) {
+bool programFrameSlot(const VariableGlobals& g, int n, int32_t& out) {
   out = 0;
-  const VariableGlobals& g = variableGlobals();
   if (n < 1 || g.currentFrame < 0 || g.currentFrame >= kProgramFrameCount) return false;
   const auto& blocks = g.frames[static_cast<size_t>(g.currentFrame)].slotBlocks;
   const size_t block = static_cast<size_t>(n - 1) / kFrameSlotBlockSize;

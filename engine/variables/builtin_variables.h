@@ -90,9 +90,9 @@ int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std:
 
 // --- running program ----------------------------------------------------------
 
-// Entry n (from 1) of the current program frame's slot table; false and 0
-// when the frame has no such slot.
-[[nodiscard]] bool programFrameSlot(int n, int32_t& out);
+// Entry n (from 1) of the current program frame's slot table of the variable
+// record; false and 0 when the frame has no such slot.
+[[nodiscard]] bool programFrameSlot(const VariableGlobals& variables, int n, int32_t& out);
 
 // --- built-in name lists ------------------------------------------------------
 

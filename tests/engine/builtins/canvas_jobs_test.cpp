@@ -18,10 +18,10 @@
 #include "engine/layouts/nesting_params.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include "testkit/expect_geometry.h"
-#include "tests/engine/sections/tree_fixture.h"
 #include "testkit/command_services.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scoped_services.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {

@@ -201,7 +201,9 @@ TEST_F(MachineTest, BuiltInFunctionsAnswerNotAvailableUntilAnEvaluatorIsInstalle
 
   reset();
   static int seen = -1;
-  editIcode([](IcodeServices& s) { s.evalBuiltinFunction = [](EngineGlobals&, int function) { seen = function; }; });
+  editIcode([](IcodeServices& s) {
+    s.evalBuiltinFunction = [](EngineGlobals&, int function) { seen = function; };
+  });
   op(38);  // CENter and CENtre share the opcode; CENtre runs
   op(1);
   runSnippet();
@@ -214,7 +216,9 @@ TEST_F(MachineTest, BuiltInFunctionsAnswerNotAvailableUntilAnEvaluatorIsInstalle
 TEST_F(MachineTest, TheCodeRunsTheServicesOfItsWorkspace) {
   static int startUp = -1;
   static int own = -1;
-  editIcode([](IcodeServices& s) { s.evalBuiltinFunction = [](EngineGlobals&, int function) { startUp = function; }; });
+  editIcode([](IcodeServices& s) {
+    s.evalBuiltinFunction = [](EngineGlobals&, int function) { startUp = function; };
+  });
   EngineServices mine;
   mine.icode.evalBuiltinFunction = [](EngineGlobals&, int function) { own = function; };
   WorkspacePtr other = makeWorkspace(mine);

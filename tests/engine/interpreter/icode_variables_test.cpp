@@ -433,7 +433,9 @@ TEST_F(MachineTest, TextsOfTheWholePoolAreTooLongForVariablesAndCommandLines) {
 
   reset();
   static bool ran = false;
-  editIcode([](IcodeServices& s) { s.compileAndRunText = [](EngineGlobals&, std::string_view, int) { ran = true; }; });
+  editIcode([](IcodeServices& s) {
+    s.compileAndRunText = [](EngineGlobals&, std::string_view, int) { ran = true; };
+  });
   ASSERT_TRUE(pushText(g, std::string(4096, 'c')));
   op(5);
   op(1);

@@ -6,14 +6,14 @@
 // the engine's status word. The machine's services are those of the
 // start-up record the workspace holds, emptied for the test (icode()) and put
 // back afterwards.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"

@@ -26,9 +26,9 @@
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
-#include "testkit/scratch_folder.h"
 #include "testkit/command_services.h"
 #include "testkit/scoped_services.h"
+#include "testkit/scratch_folder.h"
 
 namespace engine {
 namespace {

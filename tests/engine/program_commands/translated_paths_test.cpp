@@ -30,7 +30,8 @@ class TranslatedPaths : public ProgramFixture {
   // Runs the lines once with translations allowed and once with every
   // statement read and compiled as it comes (the translated forms are
   // refused by the services check); answers both outcomes.
-  std::pair<Outcome, Outcome> runBothWays(const std::vector<std::string>& lines, const std::vector<std::string>& numbers,
+  std::pair<Outcome, Outcome> runBothWays(const std::vector<std::string>& lines,
+                                          const std::vector<std::string>& numbers,
                                           const std::vector<std::string>& texts) {
     Outcome fast = runOnce(lines, numbers, texts);
     testkit::ScopedServices services;

@@ -1,4 +1,3 @@
-#include "engine/base/engine_status.h"
 #include "engine/workspace/unit_change.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
