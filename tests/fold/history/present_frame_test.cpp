@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
@@ -175,9 +176,9 @@ TEST(PresentFrame, DesignsTurnAboutTheirAxisAndMoveAlongTheLine) {
   const auto expectFrame = [](const engine::Frame3D& got, const engine::Frame3D& want) {
     for (size_t i = 0; i < 3; ++i)
       for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(got.rotation[i][j], want.rotation[i][j], 1e-5f) << i << j;
-    EXPECT_NEAR(got.translation.x, want.translation.x, 0.005f);
-    EXPECT_NEAR(got.translation.y, want.translation.y, 0.005f);
-    EXPECT_NEAR(got.translation.z, want.translation.z, 0.005f);
+    EXPECT_NEAR(got.translation.x, want.translation.x, engine::kPointTolerance);
+    EXPECT_NEAR(got.translation.y, want.translation.y, engine::kPointTolerance);
+    EXPECT_NEAR(got.translation.z, want.translation.z, engine::kPointTolerance);
   };
   struct Case {
     int16_t group;

@@ -451,7 +451,7 @@ void checkCartonTies(int16_t bendMode) {
     EXPECT_NEAR(a3.x, b3.x, engine::kPointTolerance);
     EXPECT_NEAR(a3.y, b3.y, engine::kPointTolerance);
     EXPECT_NEAR(a3.z, b3.z, engine::kPointTolerance);
-    EXPECT_LT(engine::distanceToList(a2, fold->lineItems), 0.005f);
+    EXPECT_LT(engine::distanceToList(a2, fold->lineItems), engine::kPointTolerance);
   }
   freeFaceDisplayData(d, d);
   releaseFoundOutlines(d);

@@ -450,7 +450,7 @@ TEST_F(FoldThickness, PlacementAndThePassOverAllFacesRunTheStep) {
   // Without the follow-up, or on a design not built, the mesh is left off.
   placeFaceAcrossFold(ws(), design, fold, false);
   const float off = apart();
-  EXPECT_GT(off, 0.005f);
+  EXPECT_GT(off, engine::kPointTolerance);
   design->built = 0;
   placeFaceAcrossFold(ws(), design, fold, true);
   EXPECT_NEAR(apart(), off, 1e-6f);
