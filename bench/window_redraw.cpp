@@ -48,7 +48,6 @@
 #include "bench/plain_window.h"
 #include "bench/temporary_file.h"
 #include "engine/base/item.h"
-#include "engine/variables/builtin_variables.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
@@ -138,7 +137,6 @@ bool writeSegments(const std::string& design) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   std::string message;
-  engine::installBuiltinVariables();
   if (!engine::startEngine(message)) _exit(1);
   engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
