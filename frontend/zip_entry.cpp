@@ -1,13 +1,12 @@
 #include "frontend/zip_entry.h"
 
 #include <minizip/unzip.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "pal/file_api.h"
 
 namespace engine {
 
@@ -40,19 +39,7 @@ bool openEntry(unzFile archive, const std::string* name) {
 
 }  // namespace
 
-std::string makeExclusiveTempFile(const std::string& extension) {
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-  if (ec) return {};
-  std::string pattern = (folder / ("TMPXXXXXX" + extension)).string();
-  const mode_t before = ::umask(077);
-  const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
-  ::umask(before);
-  if (fd < 0) return {};
-  ::fchmod(fd, S_IRUSR | S_IWUSR);
-  ::close(fd);
-  return pattern;
-}
+std::string makeExclusiveTempFile(const std::string& extension) { return pal::CreatePrivateTempFile("TMP", extension); }
 
 std::string extractZipEntry(const std::string& archivePath, const std::string* entryName,
                             const std::string& extension) {
