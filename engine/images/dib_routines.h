@@ -19,6 +19,13 @@
 
 namespace engine {
 
+// The little-endian 16- and 32-bit fields of bitmap headers.
+inline uint16_t dibField16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+inline uint32_t dibField32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
 // The packed bitmap of an open BMP file (read from its start): the bytes
 // behind the file header, in a zeroed block 14 bytes larger than they need.
 // False, with the block empty, when the size cannot be taken, the file
