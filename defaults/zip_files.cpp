@@ -1,6 +1,7 @@
 #include "defaults/zip_files.h"
 
-#include <minizip/unzip.h>
+#include "frontend/zip_entry.h"
+
 #include <minizip/zip.h>
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 namespace defaults {
@@ -18,38 +18,7 @@ namespace {
 constexpr int kCopyPiece = 5000;
 constexpr unsigned long kVersionMadeBy = 0x0A2D;
 constexpr unsigned long kUtf8NameFlag = 0x0800;
-constexpr unsigned long kEncryptedFlag = 0x0001;
 constexpr unsigned long kWindowsArchiveAttribute = 0x20;
-
-std::string hexNumber(std::uint64_t n) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < 10; ++i, n >>= 4) out.insert(out.begin(), digits[n & 15]);
-  return out;
-}
-
-bool copyCurrentEntry(unzFile archive, std::FILE* out) {
-  std::vector<char> piece(kCopyPiece);
-  std::uint64_t total = 0;
-  for (;;) {
-    int n = unzReadCurrentFile(archive, piece.data(), kCopyPiece);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    total += static_cast<std::uint64_t>(n);
-    if (total > kMaxZipEntrySize) return false;
-    if (std::fwrite(piece.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) return false;
-  }
-}
-
-// Opens the first entry when it may be read.
-bool openFirstEntry(unzFile archive) {
-  if (unzGoToFirstFile(archive) != UNZ_OK) return false;
-  unz_file_info64 info{};
-  if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-  if (info.flag & kEncryptedFlag) return false;
-  if (info.uncompressed_size > kMaxZipEntrySize) return false;
-  return unzOpenCurrentFile(archive) == UNZ_OK;
-}
 
 tm_zip zipTimeOf(const std::string& path) {
   tm_zip out{};
@@ -94,21 +63,7 @@ bool addEntry(zipFile archive, const std::string& entryName, const std::string& 
 
 }  // namespace
 
-std::string makeTempFileName(const std::string& extension) {
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-  if (ec) return {};
-  static std::mt19937_64 random{std::random_device{}()};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = (folder / ("TMP" + hexNumber(random()) + extension)).string();
-    // "x": created here, never an existing file or link.
-    if (std::FILE* file = std::fopen(name.c_str(), "wbx")) {
-      std::fclose(file);
-      return name;
-    }
-  }
-  return {};
-}
+std::string makeTempFileName(const std::string& extension) { return engine::makeExclusiveTempFile(extension); }
 
 void removeFile(const std::string& nativePath) {
   std::error_code ec;
@@ -133,22 +88,7 @@ bool moveFileReplacing(const std::string& source, const std::string& target) {
 }
 
 std::string extractFirstZipEntry(const std::string& archivePath, const std::string& extension) {
-  unzFile archive = unzOpen64(archivePath.c_str());
-  if (!archive) return {};
-  std::string temp;
-  if (openFirstEntry(archive)) {
-    temp = makeTempFileName(extension);
-    std::FILE* out = temp.empty() ? nullptr : std::fopen(temp.c_str(), "wb");
-    bool copied = out && copyCurrentEntry(archive, out);
-    if (out && std::fclose(out) != 0) copied = false;
-    if (unzCloseCurrentFile(archive) != UNZ_OK) copied = false;  // also the CRC check
-    if (!copied && !temp.empty()) {
-      removeFile(temp);
-      temp.clear();
-    }
-  }
-  unzClose(archive);
-  return temp;
+  return engine::extractZipEntry(archivePath, nullptr, extension);
 }
 
 std::string writeSingleEntryZip(const std::string& entryName, const std::string& filePath) {

@@ -9,14 +9,17 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/zip_entry.h"
+
 namespace defaults {
 
 using WText = std::u16string;
 
-inline constexpr std::uint64_t kMaxZipEntrySize = 64ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxZipEntrySize = engine::kMaxZipEntrySize;
 
 // A new, empty file in the user's temporary folder (name prefix "TMP", the
-// extension appended); empty on failure. Native paths.
+// extension appended), created exclusively with mode 0600; empty on
+// failure. Native paths.
 std::string makeTempFileName(const std::string& extension = {});
 void removeFile(const std::string& nativePath);
 // Copies source over target and deletes source; false with the target as it

@@ -1,6 +1,15 @@
 #include "frontend/doc_plot_entries.h"
 
+#include <filesystem>
+
 #include "engine/base/engine_lock.h"
+#include "engine/files/file_kind.h"
+#include "engine/images/picture_import.h"
+#include "engine/layers/picture_paste.h"
+#include "engine/sections/paste_section.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "frontend/zip_entry.h"
 #include "engine/base/engine_status.h"
 #include "platform/status_codes.h"
 #include "frontend/load_entry.h"
@@ -14,6 +23,13 @@
 #include "pal/gdi/gdi_objects.h"
 
 namespace engine {
+
+namespace {
+
+constexpr int kZippedModelKind = 60;  // ".zae"
+constexpr int kNoThumbnail = 16;
+
+}  // namespace
 
 std::unique_ptr<DocPlotWorkspace> constructDocPlotWorkspace() {
   auto preview = std::make_unique<DocPlotWorkspace>();
@@ -79,6 +95,45 @@ int engineRestorePreviewFromWorkspace(EngineContext* source, const std::string& 
   }
   preview->loaded = copy->root != nullptr;
   return preview->loaded ? 1 : failPreview(preview, &status::UFAOPN);
+}
+
+bool isPreviewPicture(const std::string& path) {
+  return imageFileKind(path) != kPictureOther || foreign3DFileKind(path.c_str()) == kZippedModelKind;
+}
+
+int enginePastePictureIntoPreview(DocPlotWorkspace* preview, const std::string& path) {
+  if (preview == nullptr) return kImportUnreadable;
+  EngineLockGuard lock(engineLock());
+  engineReleaseDocPlotWorkspace(preview);
+  preview->failureCode.clear();
+  EngineContext* workspace = preview->workspace.get();
+  workspace->root = newNamedSectionNode("S");
+  std::string picture = path;
+  std::string thumbnail;
+  if (foreign3DFileKind(path.c_str()) == kZippedModelKind) {
+    if (!extractZipEntryToTempFile(path, "thumbnail.jpg", thumbnail) &&
+        !extractZipEntryToTempFile(path, "thumbnail.png", thumbnail)) {
+      engineReleaseDocPlotWorkspace(preview);
+      return kNoThumbnail;
+    }
+    picture = thumbnail;
+  }
+  const int result = importPictureFile(workspace, picture, 0.0f, 0.0f, 1.0f, false);
+  if (!thumbnail.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(thumbnail, ignored);
+  }
+  ItemTreeNode* entry = result == kImportPlaced ? getPasteEntry(workspace, 0) : nullptr;
+  ItemTreeNode* node = entry != nullptr ? detachSectionNode(pasteSection(workspace), entry->firstNumber) : nullptr;
+  if (node == nullptr) {
+    engineReleaseDocPlotWorkspace(preview);
+    return result == kImportPlaced ? kImportUnreadable : result;
+  }
+  freePasteSection(workspace);
+  defineSection(node, "D", kPastedPictureNumber, workspace->root);
+  setSectionCursor(workspace, workspace->root, &workspace->currentSection);
+  preview->loaded = true;
+  return kImportPlaced;
 }
 
 void engineRequestStop() {

@@ -43,6 +43,18 @@ int engineRestorePreviewFile(DocPlotWorkspace* preview, const std::string& path,
 // a source or a design in it, "USNNOT" for a section that is not there.
 int engineRestorePreviewFromWorkspace(EngineContext* source, const std::string& section, DocPlotWorkspace* preview);
 
+// Under the engine lock loads a picture file into the record: a fresh
+// workspace gets a root and the picture, imported at the origin, as its
+// section "D" numbered 100. A zipped model archive (".zae") shows its
+// "thumbnail.jpg", else its "thumbnail.png", taken out into a temporary
+// file that is removed again. 1 when loaded, else the picture loader's code
+// (3 unreadable, 14 not a picture, 16 an archive without a thumbnail); the
+// record is then without content.
+int enginePastePictureIntoPreview(DocPlotWorkspace* preview, const std::string& path);
+// Whether the preview takes the file as a picture (a picture extension or
+// ".zae", without regard to case) rather than as a design.
+bool isPreviewPicture(const std::string& path);
+
 // Under the engine lock asks the running engine work to stop: its next item
 // walk answers "ZZSTOP". engineClearStopRequest takes the request back (a
 // stop that came after the work ended must not stop the next command).

@@ -512,6 +512,22 @@ BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists) {
   return ok ? TRUE : FALSE;
 }
 
+std::string CreatePrivateTempFile(std::string_view prefix, std::string_view extension) {
+  const std::string folder = GetTempPath();
+  if (folder.empty()) return {};
+  std::string pattern = folder + std::string(prefix) + "XXXXXX" + std::string(extension);
+  const mode_t before = ::umask(077);
+  const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size()));
+  ::umask(before);
+  if (fd < 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return {};
+  }
+  ::fchmod(fd, S_IRUSR | S_IWUSR);
+  ::close(fd);
+  return pattern;
+}
+
 std::string GetTempPath() {
   std::string dir;
   if (const char* t = std::getenv("TMPDIR"); t && *t) {

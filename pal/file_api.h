@@ -116,6 +116,12 @@ std::string GetTempPath();
 // (hex: up to four digits, never 0) and returns its name; 0 on failure.
 UINT GetTempFileName(std::string_view dir, std::string_view prefix, std::string& out);
 
+// Creates the new empty file "<GetTempPath()><prefix><six random
+// characters><extension>" exclusively (never an existing file or link),
+// readable and writable by the user alone (mode 0600); its native path, or
+// empty on failure.
+std::string CreatePrivateTempFile(std::string_view prefix, std::string_view extension);
+
 // The current folder as a native path; empty on failure.
 std::string GetCurrentDirectory();
 BOOL SetCurrentDirectory(std::string_view path);

@@ -7,21 +7,20 @@
 #include <memory>
 
 #include "engine/base/item.h"
+#include "engine/images/dib_routines.h"
 #include "engine/images/image_codecs.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
+#include "pal/file_api.h"
 #include "platform/cloud_docs.h"
 
 namespace engine {
 
 namespace {
 
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t le32(const uint8_t* p) { return dibField32(p); }
+uint16_t le16(const uint8_t* p) { return dibField16(p); }
 
 bool isInfoHeader(uint32_t size) {
   return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
@@ -80,10 +79,15 @@ int imageFileKind(const std::string& name) {
 }
 
 bool readBmpFile(const std::string& path, std::vector<uint8_t>& dib) {
-  std::vector<uint8_t> bytes;
-  if (!readFileBytes(path, bytes) || bytes.size() < 14 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-  dib.assign(bytes.begin() + 14, bytes.end());
-  return true;
+  dib.clear();
+  pal::HANDLE file = pal::CreateFile(path, pal::GENERIC_READ, pal::FILE_SHARE_READ, pal::OPEN_EXISTING, 0);
+  if (file == pal::INVALID_HANDLE_VALUE) return false;
+  const bool read = readBmpFile(file, dib);
+  pal::CloseHandle(file);
+  // The block keeps the file header's 14 bytes of room at its end; the
+  // bitmap is measured against what the file held.
+  if (read) dib.resize(dib.size() - 14);
+  return read;
 }
 
 int dibToPixels(const uint8_t* dib, size_t size, DibPicture& out) {

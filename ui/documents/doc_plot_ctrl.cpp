@@ -105,18 +105,18 @@ void dropMail(HWND window) {
 // would be pasted): the pane says there is none.
 constexpr int kNoPreviewAnswer = 16;
 
-bool hasExtensionNoCase(const std::string& text, std::initializer_list<const char*> extensions);
-
 // The worker: loads the file into the job's record and draws it off-screen,
 // then posts the picture (or the reason there is none) and the description
 // to the window. It never touches a window itself.
 void runPreviewJob(std::shared_ptr<PreviewJob> job) {
   engine::DocPlotWorkspace* preview = job->preview.get();
   preview->loadMode = 1;
-  // Pictures (PDF, AI, ZAE) are pasted into a preview, which this edition
-  // does not do: they have no preview.
-  const bool pasted = hasExtensionNoCase(job->path, {".pdf", ".ai", ".zae"});
-  int answer = pasted ? kNoPreviewAnswer : engine::engineRestorePreviewFile(preview, job->path, std::string());
+  // Pictures (bitmaps, the thumbnail of a ZAE archive) are pasted into the
+  // preview; one the picture loader cannot show (PDF, AI) has no preview.
+  const bool pasted = engine::isPreviewPicture(job->path);
+  int answer = pasted ? engine::enginePastePictureIntoPreview(preview, job->path)
+                      : engine::engineRestorePreviewFile(preview, job->path, std::string());
+  if (pasted && answer != 1) answer = kNoPreviewAnswer;
   if (job->stopRequested) answer = 0;
   std::unique_ptr<pal::RasterDc> picture;
   if (answer == 1) {
@@ -156,18 +156,6 @@ COLORREF applicationBackground() {
   return app->GetBackgroundColor();
 }
 
-bool hasExtensionNoCase(const std::string& text, std::initializer_list<const char*> extensions) {
-  for (const char* suffix : extensions) {
-    const std::string tail(suffix);
-    if (text.size() < tail.size()) continue;
-    bool same = true;
-    for (size_t i = 0; i < tail.size() && same; ++i)
-      same = std::tolower(static_cast<unsigned char>(text[text.size() - tail.size() + i])) == tail[i];
-    if (same) return true;
-  }
-  return false;
-}
-
 void showLabel(HWND label, bool shown, const std::string* text = nullptr) {
   if (label == nullptr || !IsWindow(label)) return;
   CWnd* window = CWnd::FromHandle(label);
@@ -201,9 +189,13 @@ bool CDocPlotCtrl::LoadPreviewSource(const std::string& path, CQNDoc* document, 
   else
     preview_ = engine::constructDocPlotWorkspace();
   preview_->loadMode = 1;
-  const int answer = document == nullptr
-                         ? engine::engineRestorePreviewFile(preview_.get(), path, section)
-                         : engine::engineRestorePreviewFromWorkspace(&document->workspace, section, preview_.get());
+  int answer = 0;
+  if (document != nullptr)
+    answer = engine::engineRestorePreviewFromWorkspace(&document->workspace, section, preview_.get());
+  else if (engine::isPreviewPicture(path))
+    answer = engine::enginePastePictureIntoPreview(preview_.get(), path);
+  else
+    answer = engine::engineRestorePreviewFile(preview_.get(), path, section);
   if (answer != 1) {
     preview_.reset();
     return false;

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "testkit/sample_designs.h"
+#include "tests/engine/images/pillow.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/doc_plot_ctrl.h"
 
@@ -203,6 +204,27 @@ TEST_F(DocPlotCtrlTest, ASelectionMadeWhileTheLastPreviewRunsStopsItAndShowsOnly
   // The stop asked of the first preview does not stop later engine work.
   pal::RasterDc dc(kSide, kSide, kPaper);
   EXPECT_TRUE(loaded.DrawPreview(dc, kSide, kSide));
+}
+
+TEST_F(DocPlotCtrlTest, ThePaneShowsBitmapsAndTheThumbnailOfAModelArchive) {
+  imagetest::runPillow(folder, R"(
+import io, zipfile
+Image.new('RGB', (40, 20), (200, 30, 10)).save('RED.BMP')
+jpg = io.BytesIO(); Image.new('RGB', (30, 30), (10, 40, 220)).save(jpg, 'JPEG')
+with zipfile.ZipFile('MODEL.ZAE', 'w') as z:
+    z.writestr('doc.kml', b'<kml/>')
+    z.writestr('thumbnail.jpg', jpg.getvalue())
+)");
+  PaneHost window;
+  for (const char* name : {"RED.BMP", "MODEL.ZAE"}) {
+    window.show((folder / name).string());
+    EXPECT_EQ(window.pane.ShownText(), "") << name;
+    EXPECT_GT(window.drawnPixels(), kSide * 10) << name << ": the picture";
+  }
+  // The picture kept its colour: red in the low byte of a pixel.
+  const COLORREF centre = static_cast<pal::RasterDc*>(window.pane.GetClientDc())->GetPixel(kSide / 2, kSide / 2);
+  EXPECT_NEAR(static_cast<int>(centre & 0xFF), 10, 6);
+  EXPECT_NEAR(static_cast<int>(centre >> 16 & 0xFF), 220, 6);
 }
 
 TEST_F(DocPlotCtrlTest, ThePaneShowsWhyThereIsNoPreview) {
