@@ -2,10 +2,10 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/drag_feedback.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"

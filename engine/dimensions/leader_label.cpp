@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
-#include "engine/base/chained_string.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/geometry/item_list.h"
