@@ -5,6 +5,8 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry_commands/item_frame.h"
+#include "engine/item_commands/drag_feedback.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
@@ -72,6 +74,20 @@ int engineArcEndAngles(const SegmentGeom& segment, float* start, float* end) {
   if (start) *start = a;
   if (end) *end = b;
   return 1;
+}
+
+bool engineFormatItemRefForPart(EngineContext* workspace, EngineView* view, int layer, int ordinal,
+                                bool construction, std::string* out) {
+  if (!out) return false;
+  out->clear();
+  if (!workspace) return false;
+  return callEntry(kContext, workspace, view, [&] {
+    return formatItemReference(workspace, view, layer, partNumberOfOrdinal(workspace, ordinal), construction, out);
+  });
+}
+
+Item* engineMakeRectangleItems(Point2D first, Point2D second, float cornerSize) {
+  return rubberRectangle(first, second, cornerSize);
 }
 
 LineItem* engineMakeLineBetween(Point2D p, Point2D q, Item** list) {

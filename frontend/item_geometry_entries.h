@@ -3,6 +3,7 @@
 // copies and frees of items, chains and trees, the points of an item, polar
 // and point arithmetic, transforms and curve frames. Lists and copies handed
 // out belong to the caller.
+#include <string>
 #include <vector>
 
 #include "engine/base/point2d.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 struct Item;
 struct LineItem;
 struct ItemListEntry;
@@ -41,6 +43,16 @@ int engineArcEndAngles(const SegmentGeom& segment, float* start, float* end);
 // Appends a new straight line item from p to q (as makeLine builds it) at
 // the end of the list and answers it.
 LineItem* engineMakeLineBetween(Point2D p, Point2D q, Item** list);
+// The four sides of the rectangle of two corners as straight line items
+// numbered 100, 200, 300 and 400 (a new list), each followed by an arc that
+// rounds its corner when the corner size is at least 0.005 and twice it fits
+// both sides.
+// With the workspace and output object current: the reference text of the
+// next item of a layer (-1 the view's section) in the part of the ordinal
+// (formatItemReference); false, with the status, when none can be made.
+bool engineFormatItemRefForPart(EngineContext* workspace, EngineView* view, int layer, int ordinal,
+                                bool construction, std::string* out);
+Item* engineMakeRectangleItems(Point2D first, Point2D second, float cornerSize);
 // Frames of the item's curve at each parameter, in order.
 void engineCurveFramePoints(const Item* item, const std::vector<float>& parameters, std::vector<CurveFrame>* frames);
 void engineVectorToPolar(double x, double y, float* length, float* angle);

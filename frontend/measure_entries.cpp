@@ -5,9 +5,11 @@
 #include "engine/base/tolerances.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/type_compare.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -71,6 +73,14 @@ int engineIntersectAtPoint(SegmentGeom a, SegmentGeom b, Point2D near, Point2D* 
 
 int engineIntersectCurvesAt(SegmentGeom a, SegmentGeom b, Point2D near, float window, Point2D* out) {
   return nearestCrossing(a, b, near, window < 0.0f ? 0.0f : window, out);
+}
+
+void engineItemLengths(EngineContext* workspace, const Item* list, std::vector<float>* lengths) {
+  if (!lengths) return;
+  lengths->clear();
+  callEntry(kContext, workspace, nullptr, [&] {
+    for (const Item* item = list; item; item = item->next) lengths->push_back(itemLength(item));
+  });
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // crease-like (reserved) rule, the direction of a segment at its ends and the
 // crossings of two segments.
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/point2d.h"
@@ -39,5 +40,9 @@ int engineIntersectSegments(const SegmentGeom& a, const SegmentGeom& b, Point2D 
 int engineIntersectSegmentsAt(SegmentGeom a, SegmentGeom b, Point2D near, Point2D* out);
 int engineIntersectAtPoint(SegmentGeom a, SegmentGeom b, Point2D near, Point2D* out);
 int engineIntersectCurvesAt(SegmentGeom a, SegmentGeom b, Point2D near, float window, Point2D* out);
+
+// With the workspace current: the length of each item of the list, in list
+// order (nothing for no list).
+void engineItemLengths(EngineContext* workspace, const Item* list, std::vector<float>* lengths);
 
 }  // namespace engine

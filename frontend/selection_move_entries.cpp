@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "engine/undo/merge_edits.h"
+#include "frontend/entry_forms.h"
 #include "frontend/hint_entries.h"
 #include "frontend/selection_entries.h"
 #include "frontend/selection_pick_entries.h"
@@ -230,10 +231,24 @@ void engineNewDragInfo(DragRecord* record) {
   record->copyOption = 0;
 }
 
-void engineInitDragInfo(EngineContext*, EngineView*, DragRecord* record) {
+void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* record) {
   if (!record) return;
-  EngineLockGuard lock(engineLock());
-  resetDragInfo(record);
+  callEntry(kContext, workspace, view, [&] { resetDragInfo(record); });
+}
+
+void engineFreeSelectToolItems(DragRecord* record) {
+  if (!record) return;
+  ItemListPtr owned(record->items);
+  record->items = nullptr;
+}
+
+bool setDragRecordLimits(DragRecord* record, int32_t limit, int16_t first, int16_t second) {
+  if (!record) return false;
+  record->limit = limit;
+  record->firstLimit = first;
+  record->secondLimit = second;
+  record->limitValue = 0;
+  return true;
 }
 
 void engineBeginDrag(EngineContext* workspace, EngineView* view, DragRecord* record, const Item* selection,

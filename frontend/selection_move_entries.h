@@ -76,12 +76,23 @@ int engineHandleAt(EngineContext* workspace, EngineView* view, const Item* selec
 // items.
 struct DragRecord : zdraginfo_tag {
   int32_t copyOption = 0;  // 1: the dragged items are copies
+  // The limits a point-entry drag keeps to (setDragRecordLimits).
+  int32_t limit = 0;
+  int16_t firstLimit = 0;
+  int16_t secondLimit = 0;
+  int32_t limitValue = 0;
 };
 
 // An empty record (no workspace needed).
 void engineNewDragInfo(DragRecord* record);
-// Frees the record's items and takes the drag defaults.
+// Frees the record's items and takes the drag defaults, with the workspace
+// and output object current.
 void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* record);
+// Frees the record's items (the rest of the record stays).
+void engineFreeSelectToolItems(DragRecord* record);
+// Stores the 32-bit limit and the two 16-bit limits and clears the value
+// that follows them; false for a null record.
+bool setDragRecordLimits(DragRecord* record, int32_t limit, int16_t first, int16_t second);
 // Kind 1 from the start point, with what the selection stands for; the
 // record's copy option is kept.
 void engineBeginDrag(EngineContext* workspace, EngineView* view, DragRecord* record, const Item* selection,

@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -54,6 +56,18 @@ bool addSubsection(EngineContext* workspace, ItemTreeNode* label, const char* na
   return true;
 }
 
+// Where the extension of length x along the text from the position ends
+// for the anchor (the position itself for other anchors).
+Point2D extensionEnd(Point2D position, Point2D d, float x, int16_t anchor) {
+  switch (anchor) {
+    case 5: return along(position, d, x);
+    case 3: return along(position, d, -x);
+    case 1: return Point2D{position.x - x * d.x, position.y + x * d.y};
+    case 7: return Point2D{position.x + x * d.x, position.y - x * d.y};
+    default: return position;
+  }
+}
+
 }  // namespace
 
 Item* makeBoxItems(Point2D centre, float width, float height, float angle, int16_t lineType) {
@@ -89,13 +103,7 @@ bool buildLeaderLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* t
   Point2D start = position;
   const float x = settings.extensionLength;
   if (settings.longFlag == 1 && x > 0.0f) {
-    switch (anchor) {
-      case 5: start = along(position, d, x); break;
-      case 3: start = along(position, d, -x); break;
-      case 1: start = Point2D{position.x - x * d.x, position.y + x * d.y}; break;
-      case 7: start = Point2D{position.x + x * d.x, position.y - x * d.y}; break;
-      default: break;
-    }
+    start = extensionEnd(position, d, x, anchor);
     extension = straightLine(position, start, kFrameLineType, 100);
   }
   auto* arrow = newItemOf<ArrowItem>();
@@ -175,6 +183,37 @@ void moveTextAnchor(int16_t newCode, int16_t oldCode, float width, float height,
   Point2D from, to;
   if (!offset(oldCode, from) || !offset(newCode, to)) return;
   point = point + (to - from);
+}
+
+Item* previewLeaderLabel(EngineContext* workspace, Point2D tip, Point2D position, const LeaderLabelSettings& settings,
+                         const TextItem& text, bool full, int16_t code) {
+  if (!full && stringLength(text.text) == 0) return nullptr;
+  const float a = text.placement.angle;
+  const int16_t anchor = !full ? int16_t(3) : code < 0 ? chooseLabelAnchor(tip, position, a, settings.longFlag) : code;
+  auto* copy = static_cast<TextItem*>(copyItem(&text));
+  copy->placement.position = position;
+  copy->justification = anchor;
+  copy->number = 100;
+  BoundingBox box;
+  itemBox(copy, &box);
+  const float w = copy->placement.width;
+  const float h = copy->placement.height;
+  Item* pieces = nullptr;
+  (void)explodeItem(workspace, nullptr, false, copy, &pieces);  // takes the copy
+  ItemListPtr list(pieces);
+  if (!full) return list.release();
+  Point2D start = position;
+  const float x = settings.extensionLength;
+  if (settings.longFlag == 1 && x > 0.0f) {
+    start = extensionEnd(position, Point2D{std::cos(a), std::sin(a)}, x, anchor);
+    (void)appendItemChain(straightLine(position, start, 1, 200), list.head());
+  }
+  (void)appendItemChain(straightLine(start, tip, 1, 300), list.head());
+  if (settings.border == 1) {
+    const Point2D centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+    (void)appendItemChain(makeBoxItems(centre, w, h, a, 1), list.head());
+  }
+  return list.release();
 }
 
 ItemTreeNode* labelSubsection(ItemTreeNode* label, const char* name) {

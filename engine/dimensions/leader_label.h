@@ -88,6 +88,16 @@ bool moveLeaderLabelText(EngineContext* workspace, ItemTreeNode* label, Point2D 
 // with its own settings. False (untouched) without a text or an arrow.
 bool moveLeaderLabelTip(EngineContext* workspace, ItemTreeNode* label, Point2D tip);
 
+// The moving picture of a label at the position with the tip (a new list of
+// temporary items): a copy of the text at the position with the anchor,
+// numbered 1.00, as geometry; with full also the extension along the text
+// (2.00, with the long flag and an extension length above 0), the leader to
+// the tip (3.00) and, with the border flag, the frame around the text (line
+// type 1). Without full an empty text gives nothing and the anchor is 3;
+// with full a negative code is chosen for the tip (chooseLabelAnchor).
+Item* previewLeaderLabel(EngineContext* workspace, Point2D tip, Point2D position, const LeaderLabelSettings& settings,
+                         const TextItem& text, bool full, int16_t code);
+
 // The sub-section of a label with exactly that name, or null.
 ItemTreeNode* labelSubsection(ItemTreeNode* label, const char* name);
 

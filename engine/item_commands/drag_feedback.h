@@ -84,7 +84,7 @@ void imageOutline(const Item* item, Item** list);
 // Appends a straight line of line type 20; a length of 0 or less becomes the
 // distance of the points.
 void appendOutlineLine(float x1, float y1, float x2, float y2, float length, Item** list);
-// Four lines of line type 1 numbered 1 to 4 from the first corner up (or
+// Four lines of line type 1 numbered 100 to 400 from the first corner up (or
 // down) to the second corner's y, across, back and home; the corners
 // rounded with the radius when it is at least 0.005 and fits both sides.
 Item* rubberRectangle(Point2D corner, Point2D opposite, float radius);

@@ -16,6 +16,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
 #include "frontend/board_info_entries.h"
@@ -30,6 +31,7 @@
 #include "frontend/measure_entries.h"
 #include "frontend/plot_style_entries.h"
 #include "frontend/section_entries.h"
+#include "frontend/selection_move_entries.h"
 #include "frontend/variable_entries.h"
 
 namespace engine {
@@ -98,6 +100,7 @@ class EntryTable : public ::testing::Test {
 
 TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays) {
   Item* items = nullptr;
+  DragRecord drag;
   PdefArrow arrow;
   PdefDimension dimension;
   PdefGeometry geometry;
@@ -135,6 +138,16 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineIntersectAtPoint", Expect::Frameless, [&](auto, auto) { (void)engineIntersectAtPoint({}, {}, {}, nullptr); }},
       {"engineIntersectCurvesAt", Expect::Frameless,
        [&](auto, auto) { (void)engineIntersectCurvesAt({}, {}, {}, 1.0f, nullptr); }},
+      {"engineMakeRectangleItems", Expect::Frameless,
+       [&](auto, auto) { ItemListPtr r(engineMakeRectangleItems({}, {1, 1}, 0)); }},
+      {"engineFormatItemRefForPart", Expect::Pair,
+       [&](auto w, auto v) { (void)engineFormatItemRefForPart(w, v, 0, 1, false, &out); }},
+      {"engineItemLengths", Expect::WorkspaceOnly,
+       [&](auto w, auto) { std::vector<float> l; engineItemLengths(w, nullptr, &l); }},
+      // Drag records.
+      {"engineInitDragInfo", Expect::Pair, [&](auto w, auto v) { engineInitDragInfo(w, v, &drag); }},
+      {"engineFreeSelectToolItems", Expect::Frameless, [&](auto, auto) { engineFreeSelectToolItems(&drag); }},
+      {"setDragRecordLimits", Expect::Frameless, [&](auto, auto) { (void)setDragRecordLimits(&drag, 1, 2, 3); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
       // Layers, sections and filters.
       {"engineGetLayerTable", Expect::Pair, [&](EngineContext* w, EngineView* v) {

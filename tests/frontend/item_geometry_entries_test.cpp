@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "frontend/hint_entries.h"
 #include "frontend/measure_entries.h"
 #include "frontend/section_entries.h"
+#include "frontend/selection_move_entries.h"
 
 namespace engine {
 namespace {
@@ -97,6 +100,67 @@ TEST(ItemGeometryEntries, TheCrossingNearestAPointAndWithinAWindow) {
   SegmentGeom apart;
   (void)segmentFromPoints({-10, 8}, {10, 8}, &apart);
   EXPECT_EQ(engineIntersectSegmentsAt(circle, apart, {0, 8}, &hit), 0);
+}
+
+// The rectangle of (0, 0) and (10, 4): sides up, across, down and back
+// numbered 100 to 400 (arcs between them); a corner size of 1 shortens each side by 2 and puts a
+// quarter circle of radius 1 after it; 2.5 does not fit the short sides and
+// leaves the corners square. Lengths by hand.
+TEST(ItemGeometryEntries, TheRectangleSidesAreNumberedAndRoundedWhereTheCornerFits) {
+  constexpr float kQuarterOfRadius1 = 1.57079633f;
+  const struct {
+    float corner;
+    std::vector<int> numbers;
+    std::vector<float> lengths;
+  } cases[] = {
+      {0.0f, {100, 200, 300, 400}, {4, 10, 4, 10}},
+      {2.5f, {100, 200, 300, 400}, {4, 10, 4, 10}},
+      {1.0f,
+       {100, 200, 300, 400},
+       {2, kQuarterOfRadius1, 8, kQuarterOfRadius1, 2, kQuarterOfRadius1, 8, kQuarterOfRadius1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corner);
+    ItemListPtr rectangle(engineMakeRectangleItems({0, 0}, {10, 4}, c.corner));
+    std::vector<int> numbers;
+    for (const Item* item = rectangle.get(); item; item = item->next)
+      if (static_cast<const LineItem*>(item)->geometry.radius < 0) numbers.push_back(item->number);
+    EXPECT_EQ(numbers, c.numbers);
+    std::vector<float> lengths;
+    engineItemLengths(nullptr, rectangle.get(), &lengths);
+    ASSERT_EQ(lengths.size(), c.lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], c.lengths[i], kPointTolerance) << i;
+  }
+  ItemListPtr square(engineMakeRectangleItems({0, 0}, {10, 4}, 0.0f));
+  Point2D start;
+  Point2D end;
+  ASSERT_EQ(engineItemStartPoint(square.get(), &start), 1);
+  ASSERT_EQ(engineItemEndPoint(square.get(), &end), 1);
+  EXPECT_NEAR(start.x, 0.0f, kPointTolerance);
+  EXPECT_NEAR(start.y, 0.0f, kPointTolerance);
+  EXPECT_NEAR(end.x, 0.0f, kPointTolerance);
+  EXPECT_NEAR(end.y, 4.0f, kPointTolerance);
+}
+
+// The limits go into the record and clear the value after them; the items
+// freed alone leave the drag's kind and points.
+TEST(DragRecordEntries, LimitsAndFreeingTheItemsLeaveTheRestOfTheRecord) {
+  EXPECT_FALSE(setDragRecordLimits(nullptr, 1, 2, 3));
+  DragRecord record;
+  record.limitValue = 9;
+  ASSERT_TRUE(setDragRecordLimits(&record, 70000, -2, 300));
+  EXPECT_EQ(record.limit, 70000);
+  EXPECT_EQ(record.firstLimit, -2);
+  EXPECT_EQ(record.secondLimit, 300);
+  EXPECT_EQ(record.limitValue, 0);
+  record.items = engineMakeRectangleItems({0, 0}, {1, 1}, 0.0f);
+  record.kind = kDragMove;
+  record.startPoint = {3, 4};
+  engineFreeSelectToolItems(&record);
+  EXPECT_EQ(record.items, nullptr);
+  EXPECT_EQ(record.kind, kDragMove);
+  EXPECT_EQ(record.startPoint.x, 3.0f);
+  engineFreeSelectToolItems(nullptr);
 }
 
 // The range copy takes the lists alone, as copies: both filters free their

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
@@ -204,6 +205,55 @@ TEST(LeaderLabelBox, FourLinesAroundTheTurnedBox) {
   EXPECT_FLOAT_EQ(lines[0]->geometry.length, 4.0f);
   EXPECT_FLOAT_EQ(lines[0]->geometry.radius, -1.0f);
   freeItemList(&box);
+}
+
+// The preview of a label of a text 8 by 3 at (10, 10), tip at the origin,
+// extension 4: a moving text alone is its geometry; the full preview adds
+// the extension (2.00), the leader (3.00) and the frame in line type 1. A
+// negative code is chosen for the tip: with the long flag and the text
+// ahead of the tip, 3 (the extension ends at (6, 10)).
+TEST_F(LeaderLabel, PreviewTextAloneOrWithExtensionLeaderAndFrame) {
+  LeaderLabelSettings settings;
+  settings.longFlag = 1;
+  settings.extensionLength = 4;
+  settings.border = 1;
+  ItemListPtr blank(text(8, 3, 3));
+  EXPECT_EQ(previewLeaderLabel(&workspace, {0, 0}, {10, 10}, settings, *static_cast<TextItem*>(blank.get()), false, 5),
+            nullptr);
+  ItemListPtr words(text(8, 3, 3));
+  packStdString("AB", &static_cast<TextItem*>(words.get())->text);
+  const TextItem& shown = *static_cast<TextItem*>(words.get());
+  const auto lines = [](const ItemListPtr& list) {
+    std::vector<const LineItem*> out;
+    for (const Item* item = list.get(); item; item = item->next)
+      if (item->kind == ItemKind::Line && (item->number == 200 || item->number == 300 || item->typeCode == 1))
+        out.push_back(static_cast<const LineItem*>(item));
+    return out;
+  };
+  ItemListPtr moving(previewLeaderLabel(&workspace, {0, 0}, {10, 10}, settings, shown, false, 5));
+  const size_t textPieces = lines(moving).size();
+  struct Case {
+    int16_t code;
+    Point2D end;
+  };
+  for (const Case& c : {Case{5, {14, 10}}, Case{-1, {6, 10}}}) {
+    SCOPED_TRACE(c.code);
+    ItemListPtr full(previewLeaderLabel(&workspace, {0, 0}, {10, 10}, settings, shown, true, c.code));
+    const std::vector<const LineItem*> all = lines(full);
+    ASSERT_EQ(all.size(), textPieces + 6);
+    const LineItem* extension = all[all.size() - 6];
+    const LineItem* leader = all[all.size() - 5];
+    EXPECT_EQ(extension->number, 200);
+    EXPECT_NEAR(extension->geometry.start.x, 10.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(extension->geometry.end.x, c.end.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(extension->geometry.end.y, c.end.y, testkit::kRoundingTolerance);
+    EXPECT_EQ(leader->number, 300);
+    EXPECT_NEAR(leader->geometry.start.x, c.end.x, testkit::kRoundingTolerance);
+    EXPECT_NEAR(leader->geometry.end.x, 0.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(leader->geometry.end.y, 0.0f, testkit::kRoundingTolerance);
+    EXPECT_EQ(all.back()->number, 400);
+    EXPECT_FLOAT_EQ(all.back()->geometry.length, 3.0f);
+  }
 }
 
 }  // namespace leader_label_test
