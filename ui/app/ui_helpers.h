@@ -262,6 +262,10 @@ bool RefreshUnitDependentItems(engine::EngineContext* workspace, engine::EngineV
 
 // ---- geometry ----
 
+// Two unit factors (1 for millimetres, 25.4 for inches) are the same within
+// this: a view whose factor is 1 within it draws in millimetres.
+inline constexpr float kUnitFactorTolerance = 0.005f;
+
 double DirectionAngle(const CCoord& from, const CCoord& to);
 double Distance(const CCoord& a, const CCoord& b);
 double DistanceInt(const POINT& a, const POINT& b);

@@ -5,6 +5,8 @@
 namespace {
 
 constexpr const char* kSection = "AppApearance";
+// Two image ratios (large to small toolbar size) are the same within this.
+constexpr double kSameImageRatio = 0.005;
 
 // The wait cursor for the length of a scope.
 struct WaitCursorScope {
@@ -59,7 +61,7 @@ void ToolbarAppearanceSettings::Apply(bool beforeWindows, CToolbarRegistry* tool
     look.largeIcons = false;
   } else {
     const double ratio = ratioOfSize(largeToolbars);
-    if (look.largeIcons && std::fabs(look.largeImageRatio - ratio) > 0.005) look.largeIcons = false;
+    if (look.largeIcons && std::fabs(look.largeImageRatio - ratio) > kSameImageRatio) look.largeIcons = false;
     look.largeImageRatio = ratio;
     look.largeIcons = true;
   }

@@ -205,6 +205,9 @@ constexpr int kMaxPolylineSegments = 19;
 constexpr double kHugeRadius = 4097.0;
 constexpr double kDegreesPerRadian = 57.29578;
 constexpr double kTurn = 2.0 * std::numbers::pi;
+// Sweeps (radians) this close to none or to a full turn are taken as such;
+// coarser than the angle tolerance, as a drawn arc needs no more.
+constexpr double kSweepSlack = 0.005;
 
 // A 1-pixel solid pen of the colour with R2_COPYPEN, the previous pen and
 // raster operation put back when the scope ends.
@@ -326,7 +329,7 @@ bool drawHugeArc(CGWnd& window, pal::Dc* dc, const ArcPixels& a, double radius, 
   // Positions along the arc from its start, in the sweep's direction.
   const double start = screenAngle(a.cx, a.cy, a.sx, a.sy);
   double span = std::fabs(normalisedEnd(start, screenAngle(a.cx, a.cy, a.ex, a.ey), sweep) - start);
-  if (std::fabs(sweep) >= kTurn - 0.005) span = kTurn;  // a full turn
+  if (std::fabs(sweep) >= kTurn - kSweepSlack) span = kTurn;  // a full turn
   const double direction = sweep < 0.0 ? -1.0 : 1.0;
   const auto along = [&](const POINT& p) {
     double d = direction * (screenAngle(a.cx, a.cy, p.x, p.y) - start);
@@ -386,7 +389,7 @@ bool drawArc(CGWnd& window, pal::Dc* dc, const engine::SegmentGeom& g, bool firs
   PolyBufferFlush(dc);
   const double start = screenAngle(a.cx, a.cy, a.sx, a.sy);
   const double end = normalisedEnd(start, screenAngle(a.cx, a.cy, a.ex, a.ey), sweep);
-  const double sweepRadians = std::fabs(end - start) >= 0.005 ? end - start : sweep;
+  const double sweepRadians = std::fabs(end - start) >= kSweepSlack ? end - start : sweep;
   const POINT c = pixelOf(window, g.centre);
   dc->MoveToEx(s.x, s.y, nullptr);
   dc->AngleArc(c.x, c.y, static_cast<DWORD>(r), static_cast<float>(start * kDegreesPerRadian),
@@ -400,7 +403,7 @@ void drawArrow(CGWnd& window, pal::Dc* dc, const engine::ArrowItem& arrow, bool&
   const POINT e = pixelOf(window, arrow.end);
   engine::Point2D centre;
   float radius = 0.0f;
-  if (std::fabs(arrow.sweep) < 0.005f || !engine::engineArrowArc(&arrow, centre, radius)) {
+  if (std::fabs(arrow.sweep) < kSweepSlack || !engine::engineArrowArc(&arrow, centre, radius)) {
     if (first) PolyBufferMoveTo(dc, s);
     PolyBufferLineTo(dc, e);
     return;

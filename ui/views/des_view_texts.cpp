@@ -14,6 +14,8 @@ namespace views {
 namespace {
 
 constexpr double kMillimetresPerHundredthInch = 0.254;
+// A rotation within this (degrees) of 999 is the "not given" mark.
+constexpr double kUnsetRotationSlack = 0.005;
 
 std::string printf1(const char* format, double value) {
   char buffer[64];
@@ -80,7 +82,7 @@ bool appendDimensionFont(const DimensionParameters& p, std::string& text) {
 
 void appendDimensionLook(const DimensionParameters& p, const DimensionCommandInputs& in, std::string& text) {
   text += " SIZE DSIZE";
-  if (std::fabs(p.rotation - 999.0f) <= 0.005f)
+  if (std::fabs(p.rotation - 999.0f) <= kUnsetRotationSlack)
     text += " PARALLEL ";
   else
     text += " ORIENT " + FormatNumber(p.rotation, 'D', 2);

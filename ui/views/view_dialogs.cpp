@@ -34,6 +34,9 @@ constexpr int kMaxDecimalsChoice = 5;
 constexpr int kMaxFormatChoice = 3;
 constexpr float kInches = 25.4f;
 constexpr float kMillimetres = 1.0f;
+// Two roundings are the same choice when their reciprocals (steps per unit)
+// differ by at most this.
+constexpr double kSameRounding = 0.005;
 }  // namespace
 
 COptUnitFormDlg::COptUnitFormDlg(int loadFromApplication, CWnd* parent)
@@ -292,7 +295,7 @@ BOOL CDimFormatOvrrdDlg::OnInitDialog() {
   m_roundingIndex = m_rounding != 0 ? -1 : 0;
   if (m_rounding != 0)
     for (int i = 0; i < 6; ++i)
-      if (std::fabs(1.0 / kRoundingDenominators[i] - 1.0 / record_->rounding) <= 0.005) {
+      if (std::fabs(1.0 / kRoundingDenominators[i] - 1.0 / record_->rounding) <= kSameRounding) {
         m_roundingIndex = i;
         break;
       }

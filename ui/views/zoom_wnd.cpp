@@ -21,6 +21,8 @@ namespace views {
 namespace {
 
 constexpr float kUnit = engine::kPlotUnitsPerPixel;
+// A factor within this of -1 is the "no factor given" mark.
+constexpr float kUnsetFactorSlack = 0.005f;
 // A middle or right release this close to its press is a still click.
 constexpr long kStillClickSquared = 8;
 // Moves with a button held closer than this to the press are ignored.
@@ -191,7 +193,7 @@ void CZoomWnd::SetCloseUpZoom(int width, int height, float factor) {
   if (!ownerActive()) return;
   CCoord design;
   if (!ownerPointUnderCentre(design)) return;
-  if (std::fabs(factor + 1.0f) > 0.005f && std::isfinite(factor) && factor > 0.0f) {
+  if (std::fabs(factor + 1.0f) > kUnsetFactorSlack && std::isfinite(factor) && factor > 0.0f) {
     ScaleTransform(deviceArea_, factor / zoom_);
     zoom_ = factor;
   }
