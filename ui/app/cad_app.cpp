@@ -26,10 +26,6 @@ void exchange(T& record, T& own, int direction) {
   else own = record;
 }
 
-// The hundredfold of a value below this is no size at all; it is a count of
-// hundredths, not a length, so not the point tolerance.
-constexpr float kTinyHundredfold = 0.005f;
-
 // A raised minimum after a fill: values whose hundredfold is below 0.005.
 void raiseTiny(float& value, float replacement) {
   if (value * 100 < kTinyHundredfold) value = replacement;

@@ -519,10 +519,6 @@ double DistanceInt(const POINT& a, const POINT& b) {
   return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
 }
 
-// A run this much longer than a millionth of the rise (and rise the other way)
-// is taken as vertical or horizontal: a relative slack, not a distance.
-constexpr double kAxisDirectionSlack = 0.005;
-
 double DirectionAngle(const CCoord& from, const CCoord& to) {
   const double dx = std::fabs(to.x - from.x);
   const double dy = std::fabs(to.y - from.y);

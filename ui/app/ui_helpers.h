@@ -22,6 +22,7 @@
 #include "frontend/layer_table_entries.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
+#include "ui/app/ui_slacks.h"
 
 namespace engine {
 struct EngineContext;
@@ -262,9 +263,6 @@ bool RefreshUnitDependentItems(engine::EngineContext* workspace, engine::EngineV
 
 // ---- geometry ----
 
-// Two unit factors (1 for millimetres, 25.4 for inches) are the same within
-// this: a view whose factor is 1 within it draws in millimetres.
-inline constexpr float kUnitFactorTolerance = 0.005f;
 
 double DirectionAngle(const CCoord& from, const CCoord& to);
 double Distance(const CCoord& a, const CCoord& b);

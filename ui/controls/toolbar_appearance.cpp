@@ -1,12 +1,11 @@
 #include "ui/controls/toolbar_appearance.h"
+#include "ui/app/ui_slacks.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr const char* kSection = "AppApearance";
-// Two image ratios (large to small toolbar size) are the same within this.
-constexpr double kSameImageRatio = 0.005;
 
 // The wait cursor for the length of a scope.
 struct WaitCursorScope {

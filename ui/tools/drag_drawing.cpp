@@ -19,11 +19,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// A direction's cosine or sine below this counts as zero: the line runs
-// along an axis (a unit vector's component, not a distance).
-constexpr double kAxisComponent = 0.005;
-// Device coordinates (pixels) this close lie on one row or column.
-constexpr double kSameDeviceLine = 0.005;
 constexpr int kOverrunViewValue = 22049;
 constexpr int kOverrunKindViewValue = 22050;
 

@@ -21,9 +21,6 @@ namespace {
 
 // Hit-test code of a window's client area.
 constexpr UINT kClientArea = 1;
-// A zoom factor within this of 1 changes nothing worth drawing (the views'
-// wheel zoom skips such steps alike).
-constexpr float kNoZoomSlack = 0.005f;
 // View values read here.
 constexpr int kSnapToleranceValue = 22039;
 constexpr int kClickZoomValue = 22882;
@@ -435,7 +432,7 @@ void CPanZoomTool::DragZoom(CCadView* view, CPoint point, int recentre) {
   // squared one it drifts towards the window centre while zooming in.
   const engine::Point2D fixed{anchor.x * (1.0f - weight) + pressCentre.x * weight,
                               anchor.y * (1.0f - weight) + pressCentre.y * weight};
-  if (!(std::fabs(factor - 1.0f) > kNoZoomSlack)) return;
+  if (!(std::fabs(factor - 1.0f) > kZoomSkip)) return;
   RestoreTransform(area);
   (void)engine::engineZoomViewAboutPoint(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), area, factor,
                                          &fixed);

@@ -15,6 +15,7 @@
 #include "frontend/feedback_entries.h"
 #include "engine/geometry/item_list.h"
 #include "platform/strings.h"
+#include "ui/app/ui_slacks.h"
 #include "ui/controls/window_fonts.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/gwnd.h"
@@ -205,9 +206,6 @@ constexpr int kMaxPolylineSegments = 19;
 constexpr double kHugeRadius = 4097.0;
 constexpr double kDegreesPerRadian = 57.29578;
 constexpr double kTurn = 2.0 * std::numbers::pi;
-// Sweeps (radians) this close to none or to a full turn are taken as such;
-// coarser than the angle tolerance, as a drawn arc needs no more.
-constexpr double kSweepSlack = 0.005;
 
 // A 1-pixel solid pen of the colour with R2_COPYPEN, the previous pen and
 // raster operation put back when the scope ends.

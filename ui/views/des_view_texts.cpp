@@ -14,8 +14,6 @@ namespace views {
 namespace {
 
 constexpr double kMillimetresPerHundredthInch = 0.254;
-// A rotation within this (degrees) of 999 is the "not given" mark.
-constexpr double kUnsetRotationSlack = 0.005;
 
 std::string printf1(const char* format, double value) {
   char buffer[64];

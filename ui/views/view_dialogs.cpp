@@ -34,9 +34,6 @@ constexpr int kMaxDecimalsChoice = 5;
 constexpr int kMaxFormatChoice = 3;
 constexpr float kInches = 25.4f;
 constexpr float kMillimetres = 1.0f;
-// Two roundings are the same choice when their reciprocals (steps per unit)
-// differ by at most this.
-constexpr double kSameRounding = 0.005;
 }  // namespace
 
 COptUnitFormDlg::COptUnitFormDlg(int loadFromApplication, CWnd* parent)

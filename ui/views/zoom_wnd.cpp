@@ -21,8 +21,6 @@ namespace views {
 namespace {
 
 constexpr float kUnit = engine::kPlotUnitsPerPixel;
-// A factor within this of -1 is the "no factor given" mark.
-constexpr float kUnsetFactorSlack = 0.005f;
 // A middle or right release this close to its press is a still click.
 constexpr long kStillClickSquared = 8;
 // Moves with a button held closer than this to the press are ignored.
