@@ -9,6 +9,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/model_release.h"
+#include "fold/model/pending_placement.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lines.h"
@@ -22,11 +23,6 @@ namespace fold {
 namespace {
 
 constexpr int16_t kSelectedThroughGroup = 7;
-
-SceneReleaseSteps& installedReleaseSteps() {
-  static SceneReleaseSteps steps;
-  return steps;
-}
 
 template <class Entry>
 void freeEntryList(Entry** slot) {
@@ -59,12 +55,10 @@ void freeEdgePaths(EdgePath** slot) {
   }
 }
 
-const SceneReleaseSteps& sceneReleaseSteps() { return installedReleaseSteps(); }
-void installSceneReleaseSteps(const SceneReleaseSteps& steps) { installedReleaseSteps() = steps; }
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
-  const SceneReleaseSteps& steps = sceneReleaseSteps();
+  const SceneReleaseSteps& steps = scene->releaseSteps;
   if (steps.forgetPendingDesigns) steps.forgetPendingDesigns(scene);
   if (auto release = displayReleaseServices().releaseSceneBuffers) release(scene);
   releaseSceneDisplayData(scene, true);
@@ -84,6 +78,7 @@ void releaseSceneLists(Scene3D* scene) {
   freeSnapshot(&scene->pendingFrame);
   freeSnapshot(&scene->animationWorkingState);
   freeSnapshot(&scene->animationClosureState);
+  freePendingPlacement(&scene->pendingPlacement);
   for (DesignConfigurations& entry : scene->configurations)
     for (NamedConfiguration& configuration : entry.configurations) freeSnapshot(&configuration.snapshot);
   freeSolidModelList(&scene->models);

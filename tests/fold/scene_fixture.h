@@ -19,12 +19,7 @@ namespace fold::testing {
 
 class SceneFixture : public ::testing::Test {
  protected:
-  // The scene's lists are released with it as in the program, where the
-  // fold library's services are installed before any scene holds records.
-  void SetUp() override {
-    installSceneDesignServices();
-    newScene3D(&workspace->scene3d);
-  }
+  void SetUp() override { newScene3D(&workspace->scene3d); }
   // The faces' outlines belong to the sections in a real design; here the
   // fixture keeps them.
   ~SceneFixture() override {

@@ -55,7 +55,6 @@ int countSteps(const fold::Scene3D* scene) {
 class SnapTabEntries : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);

@@ -62,7 +62,7 @@ class ToolPickEntries : public render::FoldedCarton {
   }
   void placeAll() {
     for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
-      fold::placeFaceAcrossFold(&ws, design, f, false);
+      fold::placeFaceAcrossFold(&ws, design, f);
   }
 
   // The screen middle of the first pickable crease with a far face.

@@ -59,11 +59,10 @@ const Face* sharedFace(const Fold* a, const Fold* b) {
 class GussetTrayLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     addFoldServices(services.services);
     services.install();
     installFoldLibrarySeams();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -73,7 +72,7 @@ class GussetTrayLoad : public ::testing::Test {
     flat.root = engine::newNamedSectionNode("");
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&flat);

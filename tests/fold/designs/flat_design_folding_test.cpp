@@ -60,8 +60,7 @@ constexpr double kPi = 3.14159265358979;
 class FlatDesignFolding : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -80,7 +79,7 @@ class FlatDesignFolding : public ::testing::Test {
     ASSERT_EQ(fl.status.trimmed(), "");
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&carton);

@@ -20,7 +20,6 @@ namespace {
 namespace present_frame_test {
 
 TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   restorePresentFrame(&ws);  // no scene: nothing
@@ -63,7 +62,6 @@ TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
 // round: from -170 to +170 degrees through 20 degrees (worked by hand), the
 // start pose being the fold's angle when the frame began.
 TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);
@@ -156,7 +154,6 @@ TEST(PresentFrame, AFrameIsATurnAboutAnAxisThroughAPoint) {
 // placement. A second design of the same group (from 1, below 10) takes the
 // first one's turn; one of no group turns its own way (60 degrees: 30 halfway).
 TEST(PresentFrame, DesignsTurnAboutTheirAxisAndMoveAlongTheLine) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);
@@ -222,7 +219,6 @@ TEST(PresentFrame, DesignsTurnAboutTheirAxisAndMoveAlongTheLine) {
 // A face's bend between two frames: its angles by the short way round, its
 // lengths along the line; a face without a bend starts flat (0, pi, pi).
 TEST(PresentFrame, FaceBendsMoveBetweenFrames) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);

@@ -63,7 +63,6 @@ TEST(OutlineOffsets, TheRunsFurthestStartInsideTheShorterPart) {
 class FoldPairs : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     design = newDesign3D();

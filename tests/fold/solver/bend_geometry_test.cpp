@@ -224,11 +224,9 @@ TEST(BendGeometry, TheSpecialClosureDecidesForItsFolds) {
     installSolverClosureHooks(hooks);
     FoldStackServices services;
     services.closureFoldRole = [](const SceneDesign*, const Fold*, int mode) { return mode == 2 ? role : -1; };
-    installFoldStackServices(services);
     BentFold bend(straightRow(3), ribs, false, 2.0f);
-    EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold), c.result);
+    EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold, services), c.result);
     installSolverClosureHooks({});
-    installFoldStackServices({});
     for (BendPoint* p : bend.all()) EXPECT_EQ(p->position3D.x != kUnset.x, c.computed);
   }
 }
