@@ -6,6 +6,8 @@
 // Two unit factors (1 for millimetres, 25.4 for inches) are the same within
 // this: a view whose factor is 1 within it draws in millimetres.
 inline constexpr float kUnitFactorTolerance = 0.005f;
+// The same where the factor is compared in double precision.
+inline constexpr double kUnitFactorToleranceD = 0.005;
 // The hundredfold of a value below this is no size at all (raised to the
 // default after a fill); a count of hundredths, not a length.
 inline constexpr float kTinyHundredfold = 0.005f;
@@ -16,7 +18,7 @@ inline constexpr double kAxisDirectionSlack = 0.005;
 // along an axis (a unit vector's component, not a distance).
 inline constexpr double kAxisComponent = 0.005;
 // Device coordinates (pixels) this close lie on one row or column.
-inline constexpr double kSameDeviceLine = 0.005;
+inline constexpr float kSameDeviceLine = 0.005f;
 // Sweeps (radians) this close to none or to a full turn are taken as such;
 // coarser than the angle tolerance, as a drawn arc needs no more.
 inline constexpr double kSweepSlack = 0.005;
@@ -26,7 +28,7 @@ inline constexpr double kSameImageRatio = 0.005;
 // differ by at most this.
 inline constexpr double kSameRounding = 0.005;
 // A text rotation within this (degrees) of 999 is the "not given" mark.
-inline constexpr double kUnsetRotationSlack = 0.005;
+inline constexpr float kUnsetRotationSlack = 0.005f;
 // A zoom factor within this of -1 is the "no factor given" mark.
 inline constexpr float kUnsetFactorSlack = 0.005f;
 // Zoom steps closer to 1 than this are skipped: they change nothing worth

@@ -31,7 +31,7 @@ constexpr UINT kBladeDownTip = 20768;
 constexpr UINT kBladeUpTip = 20769;
 constexpr UINT kMainAccelerators = 12678;
 
-bool isMetric(double unitFactor) { return unitFactor - 1.0 <= kUnitFactorTolerance; }
+bool isMetric(double unitFactor) { return unitFactor - 1.0 <= kUnitFactorToleranceD; }
 }  // namespace
 
 bool CStageBar::ButtonCornerOnScreen(UINT command, POINT* corner) {

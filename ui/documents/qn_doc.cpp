@@ -332,7 +332,7 @@ int CQNDoc::AfterLoad(const std::string& path) {
   std::string units;
   double factor = kInchFactor;
   if (!engine::engineGetStringVariable(&workspace, "UNI$", units)) {
-    (void)engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= kUnitFactorTolerance ? "M" : "I");
+    (void)engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= kUnitFactorToleranceD ? "M" : "I");
   } else {
     factor = (units == "I" || units == "i") ? kInchFactor : 1.0;
   }

@@ -714,7 +714,7 @@ void CSelectTool::RunNudge(int dx, int dy, UINT wordId, int key) {
   CCadView* view = WorkView();
   if (!view) return;
   const double factor = view->GetUnitFactor() > 0.0f ? view->GetUnitFactor() : 1.0;
-  const bool inch = std::fabs(factor - 25.4) <= kUnitFactorTolerance;
+  const bool inch = std::fabs(factor - 25.4) <= kUnitFactorToleranceD;
   const std::string suffix = inch ? "*#I" : "*#M";
   CSelectionRecord* selection = view->GetSelection();
   std::string reference;

@@ -401,7 +401,7 @@ void drawArrow(CGWnd& window, pal::Dc* dc, const engine::ArrowItem& arrow, bool&
   const POINT e = pixelOf(window, arrow.end);
   engine::Point2D centre;
   float radius = 0.0f;
-  if (std::fabs(arrow.sweep) < kSweepSlack || !engine::engineArrowArc(&arrow, centre, radius)) {
+  if (std::fabs(arrow.sweep) < static_cast<float>(kSweepSlack) || !engine::engineArrowArc(&arrow, centre, radius)) {
     if (first) PolyBufferMoveTo(dc, s);
     PolyBufferLineTo(dc, e);
     return;

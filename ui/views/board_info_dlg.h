@@ -58,7 +58,7 @@ class CBoardPropertyPage {
   bool IsShown(UINT id) const { return hidden_.count(id) == 0; }
   bool IsEnabled() const { return enabled_; }
   bool IsModified() const { return modified_; }
-  bool IsMetric() const { return std::abs(unitScale_ - 1.0) < kUnitFactorTolerance; }
+  bool IsMetric() const { return std::abs(unitScale_ - 1.0) < kUnitFactorToleranceD; }
 
  protected:
   virtual void fill() = 0;
