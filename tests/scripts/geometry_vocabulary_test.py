@@ -32,6 +32,8 @@ CASES = [
     ("frontend/a.cpp", "Point2D operator+(Point2D a, Point2D b) { return a; }\n", True),
     ("fold/faces/a.cpp", "constexpr float kTol = 0.005f;\n", True),
     ("engine/geometry/a.cpp", "  if (d < 0.005) return;\n", True),
+    ("ui/views/a.cpp", "constexpr double kZoomSkip = 0.005;\n", True),
+    ("pal/qt_wnd/a.cpp", "  if (std::fabs(r - 1.0) > 0.005) return;\n", True),
     # a member, a function of another type, a call, a comment and a string are no finding
     ("fold/mesh/a.cpp", "  void add(const Point3D& a, const Point3D& b);\n", False),
     ("fold/mesh/a.cpp", "float dot(const Quad& a, const Quad& b) { return 0; }\n", False),
@@ -43,7 +45,9 @@ CASES = [
     # the layer itself and folders outside the check
     ("engine/base/vectors.h", "constexpr Point2D operator-(Point2D a, Point2D b) { return a; }\n", False),
     ("engine/base/tolerances.h", "inline constexpr float kPointTolerance = 0.005f;\n", False),
-    ("ui/views/a.cpp", "constexpr double kZoomSkip = 0.005;\n", False),
+    # the user interface's own quantities of 0.005 are named in one file
+    ("ui/app/ui_slacks.h", "inline constexpr double kZoomSkip = 0.005;\n", False),
+    ("ui/app/ui_slacks.h", "Point2D operator+(Point2D a, Point2D b) { return a; }\n", True),
     ("tests/engine/a.cpp", "Point2D minus(Point2D a, Point2D b) { return a; }\n", False),
 ]
 

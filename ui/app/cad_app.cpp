@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "defaults/defaults_services.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
@@ -27,7 +28,7 @@ void exchange(T& record, T& own, int direction) {
 
 // A raised minimum after a fill: values whose hundredfold is below 0.005.
 void raiseTiny(float& value, float replacement) {
-  if (value * 100 < 0.005f) value = replacement;
+  if (value * 100 < kTinyHundredfold) value = replacement;
 }
 
 template <size_t N>
@@ -218,7 +219,7 @@ void CCadApp::ExchangeTextDefaults(TextSettings& record, int direction, CCadView
     CCadView* live = LiveView(view);
     float size = 0;
     if (engine::engineGetNumberVariable(ws, "TSIZE", size) &&
-        std::fabs(g_liveViewAccess->UnitFactor(live) * size - record.size) > 0.005f) {
+        std::fabs(g_liveViewAccess->UnitFactor(live) * size - record.size) > engine::kPointTolerance) {
       char line[64];
       std::snprintf(line, sizeof line, "TSIZE %f*#m", static_cast<double>(record.size));
       (void)g_liveViewAccess->RunUndoable(live, line);

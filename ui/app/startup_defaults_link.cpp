@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "platform/strings.h"
@@ -168,7 +169,7 @@ enum DimensionRow : size_t {
 
 void ReadDimensionParameters(defaults::CDimensionDefaults& group, DimensionSettings& dimension, bool scale) {
   // A board size too small to divide by stands for 40 inches.
-  if (FloatAt(group, kSizeForLength) < 0.005f) setFloat(group, kSizeForLength, 1016.0f);
+  if (FloatAt(group, kSizeForLength) < engine::kPointTolerance) setFloat(group, kSizeForLength, 1016.0f);
   const float factor = scale && BoolAt(group, kScaleUponRebuild) ? 1016.0f / FloatAt(group, kSizeForLength) : 1.0f;
   textInto(dimension.fontName, group, kFontName);
   textInto(dimension.systemFontName, group, kFontWorkspace);

@@ -1,5 +1,6 @@
 #include "ui/app/ui_helpers.h"
 
+#include "engine/base/tolerances.h"
 #include "pal/qt_wnd/framework_strings.h"
 
 #include <cctype>
@@ -499,7 +500,7 @@ bool PrepareTargetFile(std::string_view path, std::string& name, bool deleteExis
 
 // ---- geometry ----
 
-bool NearlyEqual(double a, double b) { return std::fabs(a - b) < 0.005; }
+bool NearlyEqual(double a, double b) { return std::fabs(a - b) < engine::kPointToleranceD; }
 
 bool AnglesEqual(double a, double b) {
   const double d = a - b;
@@ -521,8 +522,8 @@ double DistanceInt(const POINT& a, const POINT& b) {
 double DirectionAngle(const CCoord& from, const CCoord& to) {
   const double dx = std::fabs(to.x - from.x);
   const double dy = std::fabs(to.y - from.y);
-  if (dx <= (dy + 0.005) * 0.000001) return from.y > to.y ? 3 * kPi / 2 : kPi / 2;
-  if (dy <= (dx + 0.005) * 0.000001) return from.x > to.x ? kPi : 0;
+  if (dx <= (dy + kAxisDirectionSlack) * 0.000001) return from.y > to.y ? 3 * kPi / 2 : kPi / 2;
+  if (dy <= (dx + kAxisDirectionSlack) * 0.000001) return from.x > to.x ? kPi : 0;
   double a = std::atan(dy / dx);
   if (from.x > to.x) a = kPi - a;
   return from.y > to.y ? 2 * kPi - a : a;

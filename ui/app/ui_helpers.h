@@ -22,6 +22,7 @@
 #include "frontend/layer_table_entries.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
+#include "ui/app/ui_slacks.h"
 
 namespace engine {
 struct EngineContext;
@@ -261,6 +262,7 @@ bool RefreshUnitDependentItems(engine::EngineContext* workspace, engine::EngineV
                                std::vector<engine::BoundingBox>* areas);
 
 // ---- geometry ----
+
 
 double DirectionAngle(const CCoord& from, const CCoord& to);
 double Distance(const CCoord& a, const CCoord& b);

@@ -4,6 +4,7 @@
 
 #include "pal/qt_wnd/menu.h"
 #include "pal/qt_wnd/resource_table.h"
+#include "ui/app/ui_helpers.h"
 
 IMPLEMENT_DYNAMIC(CStageBar, CTrevalnixToolBar)
 IMPLEMENT_DYNAMIC(C3DStageBar, CStageBar)
@@ -30,7 +31,7 @@ constexpr UINT kBladeDownTip = 20768;
 constexpr UINT kBladeUpTip = 20769;
 constexpr UINT kMainAccelerators = 12678;
 
-bool isMetric(double unitFactor) { return unitFactor - 1.0 <= 0.005; }
+bool isMetric(double unitFactor) { return unitFactor - 1.0 <= kUnitFactorToleranceD; }
 }  // namespace
 
 bool CStageBar::ButtonCornerOnScreen(UINT command, POINT* corner) {

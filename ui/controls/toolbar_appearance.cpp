@@ -1,4 +1,5 @@
 #include "ui/controls/toolbar_appearance.h"
+#include "ui/app/ui_slacks.h"
 
 #include <cmath>
 
@@ -59,7 +60,7 @@ void ToolbarAppearanceSettings::Apply(bool beforeWindows, CToolbarRegistry* tool
     look.largeIcons = false;
   } else {
     const double ratio = ratioOfSize(largeToolbars);
-    if (look.largeIcons && std::fabs(look.largeImageRatio - ratio) > 0.005) look.largeIcons = false;
+    if (look.largeIcons && std::fabs(look.largeImageRatio - ratio) > kSameImageRatio) look.largeIcons = false;
     look.largeImageRatio = ratio;
     look.largeIcons = true;
   }

@@ -17,7 +17,7 @@ std::string DocumentSourceKind(CQNDoc* document) {
 
 bool AddUnitProperty(CQNDoc* document, std::vector<NameValuePair>& pairs) {
   if (document == nullptr) return false;
-  pairs.push_back({"ec_s@Unit", document->GetUnitFactor() - 1.0 < 0.005 ? "MM" : "IN"});
+  pairs.push_back({"ec_s@Unit", document->GetUnitFactor() - 1.0 < kUnitFactorToleranceD ? "MM" : "IN"});
   return true;
 }
 

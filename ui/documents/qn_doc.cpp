@@ -15,6 +15,7 @@
 #include "defaults/startup_app_groups.h"
 #include "defaults/startup_plotting_style.h"
 #include "defaults/user_defaults_catalogue.h"
+#include "engine/base/tolerances.h"
 #include "frontend/command_runner.h"
 #include "frontend/app_entries.h"
 #include "frontend/display_entries.h"
@@ -331,7 +332,7 @@ int CQNDoc::AfterLoad(const std::string& path) {
   std::string units;
   double factor = kInchFactor;
   if (!engine::engineGetStringVariable(&workspace, "UNI$", units)) {
-    (void)engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= 0.005 ? "M" : "I");
+    (void)engine::engineSetStringVariable(&workspace, "UNI$", std::fabs(factor - 1.0) <= kUnitFactorToleranceD ? "M" : "I");
   } else {
     factor = (units == "I" || units == "i") ? kInchFactor : 1.0;
   }
@@ -344,7 +345,7 @@ int CQNDoc::AfterLoad(const std::string& path) {
       row->SetFloat(static_cast<float>(factor));
     units.ApplyToApplication();
   }
-  workspace.tolerance = static_cast<float>(0.005 / factor);
+  workspace.tolerance = static_cast<float>(engine::kPointToleranceD / factor);
   SyncCurrentLayerAndItemType();
   InitToolSettings();
   engine::engineSetWorkspaceFileName(&workspace, path);
@@ -728,11 +729,11 @@ std::string CQNDoc::GetDisplayName(int type) {
 }
 
 int CQNDoc::SetMetricUnits(int metric) {
-  const bool isMetric = std::fabs(workspace.unitFactor - 1.0f) < 0.005f;
+  const bool isMetric = std::fabs(workspace.unitFactor - 1.0f) < kUnitFactorTolerance;
   if ((metric != 0) == isMetric) return 0;
   const float factor = metric ? 1.0f : 25.4f;
   workspace.unitFactor = factor;
-  workspace.tolerance = 0.005f / factor;
+  workspace.tolerance = engine::kPointTolerance / factor;
   (void)engine::engineSetStringVariable(&workspace, "UNI$", metric ? "M" : "I");
   // Board variables are kept in the design's units: inches to millimetres
   // and back.

@@ -7,6 +7,7 @@
 #include "defaults/defaults_services.h"
 #include "defaults/startup_app_groups.h"
 #include "defaults/user_defaults_catalogue.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/document_entries.h"
@@ -42,7 +43,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr double kInchFactor = 25.4;
-constexpr double kMetricTolerance = 0.005;
+constexpr double kMetricTolerance = engine::kPointToleranceD;
 constexpr UINT kStrReadOnlyNotSaved = 18497;
 constexpr UINT kCloseAllCloseUpsCommand = 27091;  // a view's "close all close-ups"
 constexpr UINT kStrRestoreFailed = 21660;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "ui/documents/qn_doc.h"
 
 namespace documents {
@@ -25,7 +26,7 @@ inline constexpr int k3DWorkspaceMode = 2;
 // The unit factor and tolerance "UNI$" gives.
 struct SceneUnits {
   double factor = 1.0;
-  double tolerance = 0.005;
+  double tolerance = engine::kPointToleranceD;
 };
 // "I" in any case is inches (25.4, 0.005 / 25.4), anything else millimetres.
 SceneUnits SceneUnitsOf(const std::string& units);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "frontend/dimension_tool_entries.h"
 #include "frontend/hint_entries.h"
@@ -132,7 +133,7 @@ void CAdjustDimAlignTool::DrawToolFeedback(CDC* dc) {
   CCadView* view = dragView_ ? dragView_ : viewBase_;
   if (!dc || !view) return;
   const CCoord cursor = cursorPoint_;
-  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f || std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
+  if (std::fabs(cursor.x - lastPreviewPoint_.x) > engine::kPointTolerance || std::fabs(cursor.y - lastPreviewPoint_.y) > engine::kPointTolerance) {
     freePreview();
     CSelectionRecord* selection = viewBase_ ? viewBase_->GetSelection() : nullptr;
     float value = 0.0f;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "defaults/startup_app_groups.h"
+#include "engine/base/tolerances.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/tools/drag_tool.h"
 #include "ui/viewcore/cad_view.h"
@@ -80,7 +81,7 @@ float CDragTool::GetAngleStep() {
 float CDragTool::GetLengthStep() {
   CCadView* view = dragView_ ? dragView_ : viewBase_;
   if (!view) return 0.0f;
-  const bool inch = view->GetUnitFactor() - 1.0f > 0.005f;
+  const bool inch = view->GetUnitFactor() - 1.0f > kUnitFactorTolerance;
   const bool closeUp = IsInCloseUp() != 0;
   const int id = inch ? (closeUp ? kLengthStepCloseUpInch : kLengthStepMainInch)
                       : (closeUp ? kLengthStepCloseUp : kLengthStepMain);
@@ -90,7 +91,7 @@ float CDragTool::GetLengthStep() {
 float CDragTool::GetOverrunLength() {
   CCadView* view = dragView_ ? dragView_ : viewBase_;
   if (!view) return 0.0f;
-  const bool inch = view->GetUnitFactor() - 1.0f > 0.005f;
+  const bool inch = view->GetUnitFactor() - 1.0f > kUnitFactorTolerance;
   return static_cast<float>(view->DesignLengthToDeviceD(view->GetViewValue(inch ? kOverrunInch : kOverrunMM)));
 }
 
@@ -433,7 +434,7 @@ CCoord CDragTool::SnapSlopeOffset(const CCoord& start, const CCoord& cursor, dou
 
 CCoord CDragTool::RoundHalfDegreeOffset(const CCoord& basePoint, const CCoord& cursor, double a, double b) {
   CCadView* view = dragView_ ? dragView_ : viewBase_;
-  if (b < 0.005 || !view) return cursor;
+  if (b < engine::kPointToleranceD || !view) return cursor;
   const double c = view->DeviceLengthToDesignD(cursor.y - basePoint.y) * 2.0 * a / b / kDegree;
   const double k = std::trunc(2.0 * c);
   const double j = c > k / 2.0 ? k + 1.0 : k - 1.0;

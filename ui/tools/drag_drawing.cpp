@@ -189,8 +189,8 @@ void CDragTool::DrawShortenedLine(CDC* dc, const CCoord& from, const CCoord& to,
   const double angle = std::atan2(to.y - from.y, to.x - from.x);
   const double c = std::cos(angle), s = std::sin(angle);
   CCoord end = to;
-  if (std::fabs(c) >= 0.005) end.x = static_cast<float>(to.x - 10.0 * c);
-  if (std::fabs(s) >= 0.005) end.y = static_cast<float>(to.y - 10.0 * s);
+  if (std::fabs(c) >= kAxisComponent) end.x = static_cast<float>(to.x - 10.0 * c);
+  if (std::fabs(s) >= kAxisComponent) end.y = static_cast<float>(to.y - 10.0 * s);
   DrawLine(dc, from, end, style);
 }
 
@@ -200,10 +200,10 @@ void CDragTool::DrawExtensionLines(CDC* dc, const CCoord& p1, const CCoord& p2, 
   engine::EngineView* output = OutputObject();
   engine::AlignmentLine line;
   if (dragView_ && output) {
-    if (std::fabs(std::sin(angle)) < 0.005 && engine::engineFindCony(output, &line)) {
+    if (std::fabs(std::sin(angle)) < kAxisComponent && engine::engineFindCony(output, &line)) {
       const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
       const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
-      if (std::fabs(p2.y - a.y) < 0.005f) {
+      if (std::fabs(p2.y - a.y) < kSameDeviceLine) {
         const CCoord& left = a.x <= b.x ? a : b;
         const CCoord& right = a.x <= b.x ? b : a;
         DrawPolyline(dc, {CCoord(0, p2.y), CCoord(left.x, p2.y)}, 7, kFeedbackColour);
@@ -211,10 +211,10 @@ void CDragTool::DrawExtensionLines(CDC* dc, const CCoord& p1, const CCoord& p2, 
         return;
       }
     }
-    if (std::fabs(std::cos(angle)) < 0.005 && engine::engineFindConx(output, &line)) {
+    if (std::fabs(std::cos(angle)) < kAxisComponent && engine::engineFindConx(output, &line)) {
       const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
       const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
-      if (std::fabs(p2.x - a.x) < 0.005f) {
+      if (std::fabs(p2.x - a.x) < kSameDeviceLine) {
         const CCoord& upper = a.y <= b.y ? a : b;
         const CCoord& lower = a.y <= b.y ? b : a;
         DrawPolyline(dc, {CCoord(p2.x, 0), CCoord(p2.x, upper.y)}, 7, kFeedbackColour);
@@ -259,7 +259,7 @@ void CDragTool::DrawHorizontalGuide(CDC* dc, const CCoord& point, const CCoord& 
   if (dragView_ && output && engine::engineFindCony(output, &line)) {
     const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
     const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
-    if (std::fabs(point.y - a.y) < 0.005f) {
+    if (std::fabs(point.y - a.y) < kSameDeviceLine) {
       DrawPolyline(dc, {CCoord(0, point.y), CCoord(std::min(a.x, b.x), point.y)}, 2, kFeedbackColour);
       DrawPolyline(dc, {CCoord(std::max(a.x, b.x), point.y), CCoord(width, point.y)}, 2, kFeedbackColour);
       return;
@@ -277,7 +277,7 @@ void CDragTool::DrawVerticalGuide(CDC* dc, const CCoord& point, const CCoord& re
   if (dragView_ && output && engine::engineFindConx(output, &line)) {
     const CCoord a = dragView_->DesignToDevice(CCoord(line.first.x, line.first.y));
     const CCoord b = dragView_->DesignToDevice(CCoord(line.second.x, line.second.y));
-    if (std::fabs(point.x - a.x) < 0.005f) {
+    if (std::fabs(point.x - a.x) < kSameDeviceLine) {
       DrawPolyline(dc, {CCoord(point.x, 0), CCoord(point.x, std::min(a.y, b.y))}, 2, kFeedbackColour);
       DrawPolyline(dc, {CCoord(point.x, std::max(a.y, b.y)), CCoord(point.x, height)}, 2, kFeedbackColour);
       return;

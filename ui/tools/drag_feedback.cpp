@@ -4,6 +4,7 @@
 // left button release takes the point through the snap.
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "frontend/scene_view_entries.h"
 #include "engine/geometry/curves.h"
@@ -329,8 +330,8 @@ void CDragTool::DrawItemMarkers(CDC* dc, int options, float tolerance) {
   for (float t : engine::engineBezierExtremes(item, &box)) {
     engine::Point2D p;
     engine::evalCurvePoint(form, t, p);
-    const bool onBox = std::fabs(p.x - box.xmin) < 0.005f || std::fabs(p.x - box.xmax) < 0.005f ||
-                       std::fabs(p.y - box.ymin) < 0.005f || std::fabs(p.y - box.ymax) < 0.005f;
+    const bool onBox = std::fabs(p.x - box.xmin) < engine::kPointTolerance || std::fabs(p.x - box.xmax) < engine::kPointTolerance ||
+                       std::fabs(p.y - box.ymin) < engine::kPointTolerance || std::fabs(p.y - box.ymax) < engine::kPointTolerance;
     const CCoord device = view->DesignToDevice(toCoord(p));
     const CCoord a = view->DesignToDevice(toCoord(start)), b = view->DesignToDevice(toCoord(end));
     const bool clear = std::hypot(device.x - a.x, device.y - a.y) >= 6.0f &&

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 
 namespace {
 
 // Widths closer than this to a group's first width join the group.
-constexpr float kSameWidth = 0.005f;
+constexpr float kSameWidth = engine::kPointTolerance;
 
 // A width group: its first width and how many widths joined it.
 struct WidthGroup {
@@ -45,7 +46,7 @@ int clampedCount(int16_t count, int capacity) { return std::clamp<int>(count, 0,
 }  // namespace
 
 std::string FormatAttributeWidth(float width, float unitFactor) {
-  if (unitFactor - 1.0f > 0.005f) return FormatLength(width / 25.4f, -1);
+  if (unitFactor - 1.0f > kUnitFactorTolerance) return FormatLength(width / 25.4f, -1);
   return FormatLength(width, -1);
 }
 
@@ -93,8 +94,8 @@ void BuildNickLists(const engine::BridgeLayout& layout, float length, bool creas
   for (int i = 0; i < count; ++i) {
     const float width = layout.nickWidths[i];
     const float position = layout.nickPositions[i];
-    const bool atStart = i == 0 && width * 0.5f + 0.005f > position;
-    const bool atEnd = i == count - 1 && position > length - width * 0.5f - 0.005f;
+    const bool atStart = i == 0 && width * 0.5f + engine::kPointTolerance > position;
+    const bool atEnd = i == count - 1 && position > length - width * 0.5f - engine::kPointTolerance;
     if (creaseRule && (atStart || atEnd)) {
       cutbacks.push_back(FormatAttributeWidth(width, unitFactor));
     } else {

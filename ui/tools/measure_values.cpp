@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "frontend/measure_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr double kRadiansPerDegree = 0.01745329;
 constexpr double kTwoPi = 6.283185307179586;
 // Two clicks closer than this in both coordinates measure one point.
-constexpr float kSamePoint = 0.005f;
+constexpr float kSamePoint = engine::kPointTolerance;
 
 double positiveAngle(double radians) { return radians < 0 ? radians + kTwoPi : radians; }
 

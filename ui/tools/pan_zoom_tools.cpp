@@ -432,7 +432,7 @@ void CPanZoomTool::DragZoom(CCadView* view, CPoint point, int recentre) {
   // squared one it drifts towards the window centre while zooming in.
   const engine::Point2D fixed{anchor.x * (1.0f - weight) + pressCentre.x * weight,
                               anchor.y * (1.0f - weight) + pressCentre.y * weight};
-  if (!(std::fabs(factor - 1.0f) > 0.005f)) return;
+  if (!(std::fabs(factor - 1.0f) > static_cast<float>(kZoomSkip))) return;
   RestoreTransform(area);
   (void)engine::engineZoomViewAboutPoint(viewBase_->GetWorkspace(), viewBase_->GetPlotContext(), area, factor,
                                          &fixed);

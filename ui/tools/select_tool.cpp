@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/dimension_tool_entries.h"
@@ -112,7 +113,7 @@ double CSelectTool::DesignTolerance(CCadView* view) const {
 std::string CSelectTool::UnitSuffix() const {
   CCadView* view = WorkView();
   const float factor = view ? view->GetUnitFactor() : 1.0f;
-  return std::fabs(factor - 25.4f) <= 0.005f ? "*#I" : "*#M";
+  return std::fabs(factor - 25.4f) <= kUnitFactorTolerance ? "*#I" : "*#M";
 }
 
 std::string CSelectTool::DisplayNumber(double designValue) const {
@@ -666,7 +667,7 @@ void CSelectTool::DrawToolFeedback(CDC* dc) {
 void CSelectTool::DrawRubberBox(CDC* dc) {
   CCadView* view = dragView_;
   if (!view) return;
-  if (std::fabs(anchor_.x - cursorPoint_.x) < 0.005f && std::fabs(anchor_.y - cursorPoint_.y) < 0.005f)
+  if (std::fabs(anchor_.x - cursorPoint_.x) < engine::kPointTolerance && std::fabs(anchor_.y - cursorPoint_.y) < engine::kPointTolerance)
     return;
   POINT a{};
   view->DesignToDevice(anchor_).ToPoint(a);

@@ -9,6 +9,7 @@
 
 #include "defaults/startup_app_groups.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/dimension_tool_entries.h"
@@ -278,8 +279,8 @@ void CSelectTool::BuildPreviewAt(const CCoord& point, engine::Item** out, bool h
 
 void CSelectTool::DrawMovePreview(CDC* dc) {
   const CCoord cursor = cursorPoint_;
-  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f ||
-      std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
+  if (std::fabs(cursor.x - lastPreviewPoint_.x) > engine::kPointTolerance ||
+      std::fabs(cursor.y - lastPreviewPoint_.y) > engine::kPointTolerance) {
     if (holdStarted_) {
       RedrawHoldPreview();
       lastPreviewPoint_ = cursor;
@@ -345,8 +346,8 @@ void CSelectTool::RedrawHoldPreview() {
 
 void CSelectTool::DrawGivenPreview(CDC* dc, engine::Item* items) {
   const CCoord cursor = cursorPoint_;
-  if (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f ||
-      std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f) {
+  if (std::fabs(cursor.x - lastPreviewPoint_.x) > engine::kPointTolerance ||
+      std::fabs(cursor.y - lastPreviewPoint_.y) > engine::kPointTolerance) {
     if (holdStarted_) {
       engine::engineFreeItemList(&items);
     } else {
@@ -362,8 +363,8 @@ void CSelectTool::DrawGivenPreview(CDC* dc, engine::Item* items) {
 void CSelectTool::DrawPartHover(CDC* dc) {
   CCadView* view = WorkView();
   const CCoord cursor = cursorPoint_;
-  if (view && (std::fabs(cursor.x - lastPreviewPoint_.x) > 0.005f ||
-               std::fabs(cursor.y - lastPreviewPoint_.y) > 0.005f)) {
+  if (view && (std::fabs(cursor.x - lastPreviewPoint_.x) > engine::kPointTolerance ||
+               std::fabs(cursor.y - lastPreviewPoint_.y) > engine::kPointTolerance)) {
     engine::engineFreeItemList(&movePreview_);
     int kind = 0, part = 0;
     float value = 0.0f;
@@ -713,7 +714,7 @@ void CSelectTool::RunNudge(int dx, int dy, UINT wordId, int key) {
   CCadView* view = WorkView();
   if (!view) return;
   const double factor = view->GetUnitFactor() > 0.0f ? view->GetUnitFactor() : 1.0;
-  const bool inch = std::fabs(factor - 25.4) <= 0.005;
+  const bool inch = std::fabs(factor - 25.4) <= kUnitFactorToleranceD;
   const std::string suffix = inch ? "*#I" : "*#M";
   CSelectionRecord* selection = view->GetSelection();
   std::string reference;

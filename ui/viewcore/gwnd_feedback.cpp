@@ -15,6 +15,7 @@
 #include "frontend/feedback_entries.h"
 #include "engine/geometry/item_list.h"
 #include "platform/strings.h"
+#include "ui/app/ui_slacks.h"
 #include "ui/controls/window_fonts.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/gwnd.h"
@@ -326,7 +327,7 @@ bool drawHugeArc(CGWnd& window, pal::Dc* dc, const ArcPixels& a, double radius, 
   // Positions along the arc from its start, in the sweep's direction.
   const double start = screenAngle(a.cx, a.cy, a.sx, a.sy);
   double span = std::fabs(normalisedEnd(start, screenAngle(a.cx, a.cy, a.ex, a.ey), sweep) - start);
-  if (std::fabs(sweep) >= kTurn - 0.005) span = kTurn;  // a full turn
+  if (std::fabs(sweep) >= kTurn - kSweepSlack) span = kTurn;  // a full turn
   const double direction = sweep < 0.0 ? -1.0 : 1.0;
   const auto along = [&](const POINT& p) {
     double d = direction * (screenAngle(a.cx, a.cy, p.x, p.y) - start);
@@ -386,7 +387,7 @@ bool drawArc(CGWnd& window, pal::Dc* dc, const engine::SegmentGeom& g, bool firs
   PolyBufferFlush(dc);
   const double start = screenAngle(a.cx, a.cy, a.sx, a.sy);
   const double end = normalisedEnd(start, screenAngle(a.cx, a.cy, a.ex, a.ey), sweep);
-  const double sweepRadians = std::fabs(end - start) >= 0.005 ? end - start : sweep;
+  const double sweepRadians = std::fabs(end - start) >= kSweepSlack ? end - start : sweep;
   const POINT c = pixelOf(window, g.centre);
   dc->MoveToEx(s.x, s.y, nullptr);
   dc->AngleArc(c.x, c.y, static_cast<DWORD>(r), static_cast<float>(start * kDegreesPerRadian),
@@ -400,7 +401,7 @@ void drawArrow(CGWnd& window, pal::Dc* dc, const engine::ArrowItem& arrow, bool&
   const POINT e = pixelOf(window, arrow.end);
   engine::Point2D centre;
   float radius = 0.0f;
-  if (std::fabs(arrow.sweep) < 0.005f || !engine::engineArrowArc(&arrow, centre, radius)) {
+  if (std::fabs(arrow.sweep) < static_cast<float>(kSweepSlack) || !engine::engineArrowArc(&arrow, centre, radius)) {
     if (first) PolyBufferMoveTo(dc, s);
     PolyBufferLineTo(dc, e);
     return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/tolerances.h"
 #include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr UINT kBendPrompt = 18590;
 constexpr UINT kRadiusText = 21496;
 constexpr float kDegreesPerRadianFactor = 0.01745329f;
-constexpr float kShortestArc = 0.005f;
+constexpr float kShortestArc = engine::kPointTolerance;
 constexpr float kDefaultTolerance = 5.0f;
 
 }  // namespace

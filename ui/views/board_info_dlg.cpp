@@ -34,7 +34,7 @@ std::string costText(double value) { return FormatNumber(value, 'D', 2); }
 }  // namespace
 
 void ConvertBoardInfoUnits(engine::BoardInfoRecord& board, double unitScale) {
-  if (unitScale - 1.0 <= 0.005) return;
+  if (unitScale - 1.0 <= kUnitFactorToleranceD) return;
   board.calliper *= float(kInch);
   board.insideLoss *= float(kInch);
   board.outsideGain *= float(kInch);
@@ -553,7 +553,7 @@ void CBoardInfo::AddAnchors() {
 }
 
 void CBoardInfo::OnTexture() {
-  CTextureInfoDlg dialog(&board_, unitScale() - 1.0 <= 0.005);
+  CTextureInfoDlg dialog(&board_, unitScale() - 1.0 <= kUnitFactorToleranceD);
   dialog.DoModal();
 }
 

@@ -17,6 +17,7 @@
 
 #include "frontend/board_info_entries.h"
 #include "pal/qt_wnd/afx.h"
+#include "ui/app/ui_helpers.h"
 #include "ui/controls/resize_base_dlg.h"
 
 namespace documents {
@@ -57,7 +58,7 @@ class CBoardPropertyPage {
   bool IsShown(UINT id) const { return hidden_.count(id) == 0; }
   bool IsEnabled() const { return enabled_; }
   bool IsModified() const { return modified_; }
-  bool IsMetric() const { return std::abs(unitScale_ - 1.0) < 0.005; }
+  bool IsMetric() const { return std::abs(unitScale_ - 1.0) < kUnitFactorToleranceD; }
 
  protected:
   virtual void fill() = 0;

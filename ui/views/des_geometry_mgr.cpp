@@ -93,7 +93,7 @@ void CDesGeometryMgr::CheckParameterTypes(const std::string& line) {
 
 std::string CDesGeometryMgr::ConvertUnits(const std::string& line) {
   if (line.empty() || !owner_) return line;
-  const bool convert = owner_->GetUnitFactor() - 1.0f > 0.005f;
+  const bool convert = owner_->GetUnitFactor() - 1.0f > kUnitFactorTolerance;
   std::string text = line, first, second;
   const int answer = engine::engineConvertExpressionUnits(owner_->GetWorkspace(), owner_->GetPlotContext(),
                                                           convert ? 1 : 0, &text, &first, &second);

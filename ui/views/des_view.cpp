@@ -7,6 +7,7 @@
 #include "defaults/defaults_tree.h"
 #include "defaults/dimension_format_defaults.h"
 #include "defaults/startup_plotting_style.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "frontend/app_entries.h"
 #include "frontend/display_entries.h"
@@ -154,8 +155,8 @@ UnitChange PlanUnitChange(float oldFactor, float newFactor) {
   if (wasInches == IsInchUnitScale(newFactor) || !(newFactor > 0.0f)) return change;
   change.changes = true;
   change.unitFactor = newFactor;
-  change.tolerance = 0.005f / newFactor;
-  const bool metric = newFactor - 1.0f <= 0.005f;
+  change.tolerance = engine::kPointTolerance / newFactor;
+  const bool metric = newFactor - 1.0f <= kUnitFactorTolerance;
   change.unitText = metric ? "M" : "I";
   change.featureData = metric ? "MM" : "IN";
   change.boardScale = wasInches ? 0.03937008f : 25.4f;
@@ -499,7 +500,7 @@ void CDesView::OnDimensionFormatOverride() {
   if (view == nullptr) return;
   engine::DimFormatOverride record;
   const int32_t overrideOn = engine::engineGetDimensionFormatOverride(view, &record);
-  const bool metric = GetUnitFactor() - 1.0f <= 0.005f;
+  const bool metric = GetUnitFactor() - 1.0f <= kUnitFactorTolerance;
   CDimFormatOvrrdDlg dialog(overrideOn, &record, metric, engine::engineGetConsistentDimensions());
   if (dialog.DoModal() != IDOK) return;
   engine::engineSetDimensionFormatOverride(view, dialog.m_override, record);

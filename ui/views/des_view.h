@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/display_switches.h"
 #include "ui/app/cad_app.h"
 #include "ui/viewcore/stage.h"
@@ -180,7 +181,7 @@ bool IsInchUnitScale(float unitFactor);
 struct UnitChange {
   bool changes = false;
   float unitFactor = 1.0f;
-  float tolerance = 0.005f;
+  float tolerance = engine::kPointTolerance;
   std::string unitText;
   std::string featureData;
   float boardScale = 1.0f;

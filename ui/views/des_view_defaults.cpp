@@ -72,7 +72,7 @@ bool CDesView::BuildDimensionCommand(const DimensionSettings& settings, std::str
   // The model size as the engine measures lengths against it (0: none).
   const double perMillimetre = engine::engineLengthInModelSizes(GetWorkspace(), 1.0);
   in.modelSize = perMillimetre > 0.0 ? 1.0 / perMillimetre : 0.0;
-  const bool metric = GetUnitFactor() - 1.0f < 0.005f;
+  const bool metric = GetUnitFactor() - 1.0f < kUnitFactorTolerance;
   in.formatTail = BuildDimensionFormatText(settings.unitType, metric, settings);
   return BuildDimensionChangeCommand(parameters, in, command);
 }

@@ -80,7 +80,7 @@ bool appendDimensionFont(const DimensionParameters& p, std::string& text) {
 
 void appendDimensionLook(const DimensionParameters& p, const DimensionCommandInputs& in, std::string& text) {
   text += " SIZE DSIZE";
-  if (std::fabs(p.rotation - 999.0f) <= 0.005f)
+  if (std::fabs(p.rotation - 999.0f) <= kUnsetRotationSlack)
     text += " PARALLEL ";
   else
     text += " ORIENT " + FormatNumber(p.rotation, 'D', 2);

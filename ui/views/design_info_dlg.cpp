@@ -91,7 +91,7 @@ const std::string& CDesignInfoDlg::Text(UINT id) const {
 }
 
 bool CDesignInfoDlg::inchDocument() const {
-  return view_ != nullptr && std::fabs(view_->GetUnitFactor() - 1.0f) > 0.005f;
+  return view_ != nullptr && std::fabs(view_->GetUnitFactor() - 1.0f) > kUnitFactorTolerance;
 }
 
 bool CDesignInfoDlg::evaluate(const char* expression, float& value) const {

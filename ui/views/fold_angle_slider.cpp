@@ -32,8 +32,6 @@ constexpr int kZoneStartWidth = 10;
 constexpr int kMaxLayoutWidth = 1400;
 // The free middle of a partial scale, in scroll arrows.
 constexpr int kMiddleArrows = 6;
-// A limit this close to the integer toward zero counts as that integer.
-constexpr float kIntegerSlack = 0.005f;
 // The magnitude limit of the value box's number format.
 constexpr double kValueLimit = 100.0;
 // The value box: as wide as "360.00" and 30 pixels, its list 125 high.

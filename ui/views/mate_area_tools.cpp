@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "frontend/guarded_3d_entries.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr UINT kClientHitTest = 1;
 // A move of no more than this (design units) asks the engine nothing.
-constexpr float kTrackStep = 0.005f;
+constexpr float kTrackStep = engine::kPointTolerance;
 
 constexpr UINT kGluePickPrompt = 18575;
 constexpr UINT kGlueTargetPrompt = 20264;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "frontend/mate_tool_entries.h"
 #include "frontend/scene_entries.h"
 #include "ui/app/ui_helpers.h"
@@ -24,7 +25,7 @@ constexpr int kMateLinkedDesignMode = 3;
 constexpr int kMateSnapToleranceValue = 22039;
 constexpr float kMateDefaultTolerance = 5.0f;
 // A move of the mouse by this much (design units) or less picks nothing.
-constexpr float kMateSamePoint = 0.005f;
+constexpr float kMateSamePoint = engine::kPointTolerance;
 // The pane's gap in pixels at a display scale of 1.
 constexpr double kMatePaneGap = 6.0;
 // The width of a radio button's check mark at a display scale of 1.

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "engine/base/tolerances.h"
 #include "frontend/plot_option_entries.h"
 #include "engine/base/engine_lock.h"
 #include "engine/geometry/item_list.h"
@@ -43,7 +44,7 @@ constexpr pal::COLORREF kPaper = 0xFFFFFF;
 // The file type code of drawings of the foreign drawing format.
 constexpr int kForeignDrawingFileType = 55;
 // Below this a box side counts as no extent.
-constexpr float kNoExtent = 0.005f;
+constexpr float kNoExtent = engine::kPointTolerance;
 
 // The main frame finds the workspace of its active view through this.
 engine::EngineContext* workspaceOfView(CView* view) {

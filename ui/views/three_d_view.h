@@ -37,6 +37,7 @@
 
 #include "engine/context/camera.h"
 #include "ui/app/main_frame.h"
+#include "ui/app/ui_slacks.h"
 #include "ui/viewcore/geometry_mgr.h"
 #include "ui/views/qn_view.h"
 #include "ui/views/three_d_tools.h"
@@ -53,9 +54,6 @@ inline constexpr const char* kFoldedSectionOption = "sec :FOLDED";
 inline constexpr int kCameraHistorySizeValue = 27886;
 // The tool-flag bit that asks the paint for the wait cursor.
 inline constexpr int kPaintWaitCursorFlag = 0x1000;
-// Two cameras are the same history entry when every compared value differs
-// by at most this.
-inline constexpr float kSameCameraTolerance = 0.005f;
 // The view value that gives the pick tolerance in pixels.
 inline constexpr int kSnapToleranceValue = 22039;
 // The tools that pick in the scene besides the design select tool.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "defaults/startup_app_groups.h"
+#include "engine/base/tolerances.h"
 #include "frontend/level_entries.h"
 #include "frontend/scene_entries.h"
 #include "frontend/scene_view_entries.h"
@@ -43,7 +44,7 @@ constexpr int kForcedTransparencyToolFlag = 4;
 constexpr int kAddHardwareToolId = 25937;
 constexpr int kShowFillToolId = 25963;
 constexpr UINT kUnitsInterruptQuestion = 19932;
-constexpr double kMetricTolerance = 0.005;
+constexpr double kMetricTolerance = engine::kPointToleranceD;
 
 int16_t toggled(int16_t value) { return value == 1 ? 0 : 1; }
 

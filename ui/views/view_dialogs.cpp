@@ -292,7 +292,7 @@ BOOL CDimFormatOvrrdDlg::OnInitDialog() {
   m_roundingIndex = m_rounding != 0 ? -1 : 0;
   if (m_rounding != 0)
     for (int i = 0; i < 6; ++i)
-      if (std::fabs(1.0 / kRoundingDenominators[i] - 1.0 / record_->rounding) <= 0.005) {
+      if (std::fabs(1.0 / kRoundingDenominators[i] - 1.0 / record_->rounding) <= kSameRounding) {
         m_roundingIndex = i;
         break;
       }

@@ -14,6 +14,7 @@
 #include "engine/context/device_area.h"
 #include "pal/qt_wnd/afx.h"
 #include "ui/app/coord_values.h"
+#include "ui/app/ui_slacks.h"
 #include "ui/viewcore/tool.h"
 
 namespace views {
@@ -32,8 +33,6 @@ inline constexpr long kWheelRestartSquared = 100;
 inline constexpr long kWheelEndSquared = 400;
 // A still click needs this many milliseconds since the last wheel event.
 inline constexpr DWORD kStillClickWheelPause = 500;
-// Zoom steps closer to 1 than this are skipped.
-inline constexpr double kZoomSkip = 0.005;
 
 // Actions of a still middle click.
 inline constexpr int kActionCloseUp1 = 4;

@@ -191,7 +191,7 @@ void CZoomWnd::SetCloseUpZoom(int width, int height, float factor) {
   if (!ownerActive()) return;
   CCoord design;
   if (!ownerPointUnderCentre(design)) return;
-  if (std::fabs(factor + 1.0f) > 0.005f && std::isfinite(factor) && factor > 0.0f) {
+  if (std::fabs(factor + 1.0f) > kUnsetFactorSlack && std::isfinite(factor) && factor > 0.0f) {
     ScaleTransform(deviceArea_, factor / zoom_);
     zoom_ = factor;
   }

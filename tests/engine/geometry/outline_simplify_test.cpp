@@ -12,20 +12,11 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace outline_simplify_test {
-
-Item* polyline(const std::vector<Point2D>& points, int16_t type = 1) {
-  Item* list = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) {
-    LineItem* line = makeLine(points[i - 1], points[i]);
-    line->typeCode = type;
-    appendItem(&list, line);
-  }
-  return list;
-}
 
 const SegmentGeom& geometryAt(const Item* list, int index) {
   for (int i = 0; i < index; ++i) list = list->next;
@@ -37,7 +28,7 @@ TEST(OutlineSimplify, CollinearUnitSegmentsCollapseIntoOneLineInEitherMode) {
     std::vector<Point2D> points;
     for (int i = 0; i <= 10; ++i) points.push_back({static_cast<float>(i), 0});
     FitContext context;
-    context.chain = polyline(points);
+    context.chain = testkit::path(points);
     EXPECT_EQ(simplifyChain(mode, 0.1f, context), 1) << mode;
     ASSERT_EQ(countItems(context.chain), 1) << mode;
     const SegmentGeom& s = geometryAt(context.chain, 0);
@@ -51,7 +42,7 @@ TEST(OutlineSimplify, CollinearUnitSegmentsCollapseIntoOneLineInEitherMode) {
 
 TEST(OutlineSimplify, ARightAngleIsNoCandidateInGapMode) {
   FitContext context;
-  context.chain = polyline({{0, 0}, {10, 0}, {10, 10}});
+  context.chain = testkit::path({{0, 0}, {10, 0}, {10, 10}});
   EXPECT_EQ(simplifyChain(kGapMode, 5.0f, context), 0);
   EXPECT_EQ(countItems(context.chain), 2);
   freeItemList(&context.chain);
@@ -65,7 +56,7 @@ TEST(OutlineSimplify, AnArcOfChordsBecomesOneArc) {
     points.push_back({50 * std::cos(a), 50 * std::sin(a)});
   }
   FitContext context;
-  context.chain = polyline(points);
+  context.chain = testkit::path(points);
   smoothItemList(2.0f, context);
   ASSERT_EQ(countItems(context.chain), 1);
   const SegmentGeom& s = geometryAt(context.chain, 0);
@@ -82,7 +73,7 @@ TEST(OutlineSimplify, AShortChainIsNotSmoothedAtAll) {
   auto zigzag = [](float step) {
     std::vector<Point2D> points;
     for (int i = 0; i <= 8; ++i) points.push_back({step * static_cast<float>(i), (i % 2) ? 0.01f * step : 0.0f});
-    return polyline(points);
+    return testkit::path(points);
   };
   FitContext context;
   context.chain = zigzag(0.25f);
@@ -106,7 +97,7 @@ TEST(OutlineSimplify, MarkedSegmentsTightenTheFittingLimit) {
   } cases[] = {{1, 1, 0.3f, 1}, {82, 1, 0.3f, 0}, {82, 1, 0.4f, 1}, {82, 82, 0.4f, 0}, {82, 82, 0.7f, 1}};
   for (const Case& c : cases) {
     FitContext context;
-    context.chain = polyline({{0, 0}, {10, 1}, {20, 0}});
+    context.chain = testkit::path({{0, 0}, {10, 1}, {20, 0}});
     context.chain->typeCode = c.first;
     context.chain->next->typeCode = c.second;
     EXPECT_EQ(simplifyChain(kFittingMode, c.tolerance, context), c.replacements)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "testkit/expect_geometry.h"
@@ -25,12 +26,12 @@ SegmentGeom circle(Point2D centre, float radius) {
   return s;
 }
 
+// The distance from p to the straight line through the segment's ends, by the
+// cross product rather than the kernel's projection, which the constructions
+// under test lean on.
 float distanceToLine(Point2D p, const SegmentGeom& line) {
-  Point2D foot;
-  float along = 0.0f;
-  float offset = 0.0f;
-  projectPointOnSegment(p, line, foot, along, offset);
-  return std::fabs(offset);
+  const Point2D along = line.end - line.start;
+  return std::fabs(cross(along, p - line.start)) / length(along);
 }
 
 TEST(TangentCircles, ParallelLinesAndShortSegments) {

@@ -23,6 +23,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace cp_mode_test {
@@ -39,16 +40,6 @@ struct CpMode : ::testing::Test {
 
 const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
 bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
-
-Item* polygon(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) {
-    LineItem* line = makeLine(p[i], p[(i + 1) % p.size()]);
-    line->typeCode = 1;
-    appendItem(&list, line);
-  }
-  return list;
-}
 
 float signedArea(const Item* list) { return float(itemListSignedArea(list)); }
 
@@ -81,7 +72,7 @@ bool closedChain(const Item* list) {
 // channel inside it: the result is empty, without error, and the source
 // stays the caller's and untouched.
 TEST_F(CpMode, ZeroSettingsGiveNoToolPaths) {
-  const ItemListPtr square(polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
+  const ItemListPtr square(testkit::polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
   engineStatus().statusCode.clear();
   Item* result = nullptr;
   offsetByRegions(2.0f, 1, 0, 1, square.get(), &result);
@@ -148,7 +139,7 @@ TEST_F(CpMode, SlotOutlineWithArcs) {
 TEST_F(CpMode, PeripheryPathInsideTheLoop) {
   cp.offset = 1.0f;
   channelInside(cp, {5, 5}, {5.5f, 5});
-  const ItemListPtr square(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  const ItemListPtr square(testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
   Item* result = nullptr;
   offsetByRegions(0.0f, 1, 0, 1, square.get(), &result);
   const ItemListPtr owned(result);
@@ -185,7 +176,7 @@ TEST_F(CpMode, ExtraItemsBecomeTwoItemLoops) {
   cp.extraItems = kept;
   kept->next = dropped;
   channelInside(cp, {2, 1.5f}, {2.2f, 1.5f});
-  const ItemListPtr square(polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
+  const ItemListPtr square(testkit::polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}));
   Item* result = nullptr;
   offsetByRegions(0.0f, 1, 0, 1, square.get(), &result);
   const ItemListPtr owned(result);
@@ -267,7 +258,7 @@ TEST_F(CpMode, ChannelOutlines) {
   taken->typeCode = kTakenOutLineType;
   channel->next = taken;
   cp.scratch = channel;
-  Item* source = polygon({{-10, -10}, {30, -10}, {30, 10}, {-10, 10}});
+  Item* source = testkit::polygon({{-10, -10}, {30, -10}, {30, 10}, {-10, 10}});
   LineItem* gone = makeLine({0, 8}, {5, 8});
   gone->typeCode = kTakenOutLineType;
   appendItem(&source, gone);

@@ -19,6 +19,7 @@
 #include "fold/model/face.h"
 #include "fold/model/fold_group.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/corner_fixture.h"
 
 namespace fold {
@@ -29,13 +30,7 @@ using engine::Point2D;
 using testing::CornerDesign;
 using testing::cornerOf;
 
-engine::Item* polygon(const std::vector<Point2D>& p) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t k = 0; k < p.size(); ++k, slot = &(*slot)->next)
-    *slot = engine::makeLine(p[k], p[(k + 1) % p.size()]);
-  return first;
-}
+engine::Item* polygon(const std::vector<Point2D>& p) { return testkit::polygon(p, testkit::kMadeLineType); }
 
 double signedArea(const engine::Item* list) {
   double twice = 0.0;

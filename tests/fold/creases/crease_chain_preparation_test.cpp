@@ -18,6 +18,7 @@
 #include "engine/geometry/segment_items.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -26,17 +27,6 @@ namespace crease_chain_preparation_test {
 using engine::Chain;
 using engine::Item;
 using engine::Point2D;
-
-Item* polyline(const std::vector<Point2D>& points, int16_t type) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[i + 1]);
-    (*slot)->typeCode = type;
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 class CreaseChainPreparation : public ::testing::Test {
  protected:
@@ -66,8 +56,8 @@ class CreaseChainPreparation : public ::testing::Test {
 };
 
 TEST_F(CreaseChainPreparation, PiecesAcrossASmallGapJoinUnlessALineComesNear) {
-  add(polyline({{0, 0}, {10, 0}}, 2));
-  add(polyline({{20, 0}, {10.05f, 0}}, 2));  // touching with its end: reversed
+  add(testkit::path({{0, 0}, {10, 0}}, 2));
+  add(testkit::path({{20, 0}, {10.05f, 0}}, 2));  // touching with its end: reversed
   prepareCreaseChains(0.2617994f, nullptr, &chains_);
   std::vector<Shape> s = shapes();
   ASSERT_EQ(s.size(), 1u);
@@ -80,9 +70,9 @@ TEST_F(CreaseChainPreparation, PiecesAcrossASmallGapJoinUnlessALineComesNear) {
 
   engine::freeChainList(chains_);
   chains_ = nullptr;
-  add(polyline({{0, 0}, {10, 0}}, 2));
-  add(polyline({{10.05f, 0}, {20, 0}}, 2));
-  add(polyline({{9, 0.2f}, {11, 0.2f}}, 1));  // a cut 0.2 from the gap
+  add(testkit::path({{0, 0}, {10, 0}}, 2));
+  add(testkit::path({{10.05f, 0}, {20, 0}}, 2));
+  add(testkit::path({{9, 0.2f}, {11, 0.2f}}, 1));  // a cut 0.2 from the gap
   prepareCreaseChains(0.2617994f, nullptr, &chains_);
   s = shapes();
   ASSERT_EQ(s.size(), 3u);
@@ -100,7 +90,7 @@ TEST_F(CreaseChainPreparation, SharpCornersAreCutByTheCornerAngle) {
   for (const auto& c : cases) {
     engine::freeChainList(chains_);
     chains_ = nullptr;
-    add(polyline({{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}}, 2));
+    add(testkit::path({{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}}, 2));
     prepareCreaseChains(c.corner * 3.14159265f / 180.0f, nullptr, &chains_);
     EXPECT_EQ(shapes().size(), c.chains) << c.corner;
   }
@@ -108,7 +98,7 @@ TEST_F(CreaseChainPreparation, SharpCornersAreCutByTheCornerAngle) {
 
 TEST_F(CreaseChainPreparation, AClosedChainIsCutAtTheCornerWhereItCloses) {
   // A square of creases closing at (0, 10): four sides, none left bent.
-  add(polyline({{0, 10}, {0, 0}, {20, 0}, {20, 10}, {0, 10}}, 2));
+  add(testkit::path({{0, 10}, {0, 0}, {20, 0}, {20, 10}, {0, 10}}, 2));
   prepareCreaseChains(0.2617994f, nullptr, &chains_);
   const std::vector<Shape> s = shapes();
   ASSERT_EQ(s.size(), 4u);
@@ -121,8 +111,8 @@ TEST_F(CreaseChainPreparation, AClosedChainIsCutAtTheCornerWhereItCloses) {
 }
 
 TEST_F(CreaseChainPreparation, ChainsBentBackOnThemselvesAreDropped) {
-  add(polyline({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, 2));  // a U: ends 5 apart, length 25
-  add(polyline({{0, 10}, {10, 10}}, 1));
+  add(testkit::path({{0, 0}, {10, 0}, {10, 5}, {0, 5}}, 2));  // a U: ends 5 apart, length 25
+  add(testkit::path({{0, 10}, {10, 10}}, 1));
   prepareCreaseChains(100.0f * 3.14159265f / 180.0f, nullptr, &chains_);
   const std::vector<Shape> s = shapes();
   ASSERT_EQ(s.size(), 1u);
@@ -156,7 +146,7 @@ TEST_F(CreaseChainPreparation, CurvedCreasesAreKeptWhenShortOrMetByACut) {
   Point2D middle;
   engine::itemMidpoint(*again, middle);
   add(again);
-  Item* cut = polyline({middle, {middle.x, middle.y * 5}}, 1);
+  Item* cut = testkit::path({middle, {middle.x, middle.y * 5}}, 1);
   joinCurvedCreaseChains(cut, &chains_);
   EXPECT_EQ(shapes().size(), 2u);
   engine::freeItemList(&cut);

@@ -27,6 +27,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/outlines/cut_paths.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -37,12 +38,7 @@ namespace fold_line_edits_test {
 using engine::Item;
 using engine::Point2D;
 
-engine::Item* ring(const std::vector<Point2D>& points) {
-  engine::Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k)
-    engine::appendItem(&list, engine::makeLine(points[k], points[(k + 1) % points.size()]));
-  return list;
-}
+engine::Item* ring(const std::vector<Point2D>& points) { return testkit::polygon(points, testkit::kMadeLineType); }
 
 TEST(FoldLineEdits, AGapIsBridgedWithABreakLoopOnEachSide) {
   // The near face above y = 0 has a notch 2 deep over the gap 4..6; the far

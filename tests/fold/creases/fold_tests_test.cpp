@@ -20,6 +20,7 @@
 #include "fold/model/fold.h"
 #include "fold/outlines/face_outlines.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -29,12 +30,7 @@ namespace fold_tests_test {
 using engine::Item;
 using engine::Point2D;
 
-Item* path(const std::vector<Point2D>& points) {
-  Item* first = nullptr;
-  for (size_t i = 1; i < points.size(); ++i)
-    engine::appendItem(&first, engine::makeLine(points[i - 1], points[i]));
-  return first;
-}
+Item* path(const std::vector<Point2D>& points) { return testkit::path(points, testkit::kMadeLineType); }
 
 TEST(FoldTests, CollinearFoldsByTheShorterFoldsPoints) {
   struct Case {
@@ -485,12 +481,7 @@ std::vector<Point2D> row(float x0, float x1, float y) {
   return points;
 }
 
-Item* polyline(const std::vector<Point2D>& points) {
-  Item* first = nullptr;
-  for (size_t i = 1; i < points.size(); ++i)
-    engine::appendItem(&first, engine::makeLine(points[i - 1], points[i]));
-  return first;
-}
+Item* polyline(const std::vector<Point2D>& points) { return testkit::path(points, testkit::kMadeLineType); }
 
 TEST(FoldTests, EdgePiecesCloserThanTheirOutlinesAreBalanced) {
   // Edge 0 lies 1 above outline A (y = 0), edge 1 1 below outline B; B's

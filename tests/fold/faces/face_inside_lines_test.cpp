@@ -31,16 +31,6 @@ namespace face_inside_lines_test {
 using engine::Point2D;
 using Segment = std::array<float, 4>;
 
-engine::Item* ring(const std::vector<Point2D>& points, int16_t type = 1) {
-  engine::Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) {
-    engine::LineItem* line = engine::makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = type;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
-
 engine::Item* line(Segment s, int16_t type, uint8_t layer = 0) {
   return testkit::line({s[0], s[1]}, {s[2], s[3]}, {.type = type, .subtype = layer});
 }
@@ -97,9 +87,9 @@ struct OneFace {
   engine::Chain* chains = nullptr;
 
   OneFace() {
-    face.outline = ring({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+    face.outline = testkit::polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
     engine::Loop* hole = engine::newLoop();
-    hole->items = ring({{70, 20}, {70, 30}, {80, 30}, {80, 20}});
+    hole->items = testkit::polygon({{70, 20}, {70, 30}, {80, 30}, {80, 20}});
     face.holes = hole;
     design.faces = &face;
     design.caliper = 0.5f;
@@ -218,7 +208,7 @@ TEST(PerforationBridges, OpensAGapAtEachBridgeClearOfTheEnds) {
 struct Slot {
   SceneDesign design;
   Face face;
-  engine::Item* region = ring({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  engine::Item* region = testkit::polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
   engine::Chain* chains = chainOf({{30, 20, 70, 20}}, 4);
   engine::Chain* partners = nullptr;
   PieceFaceEntry* parts = nullptr;
@@ -228,8 +218,8 @@ struct Slot {
     partners = chainOf({{30, partnerY, 70, partnerY}}, 4);
     // Above the partner from x = 40 on (one of the partner's ends on it),
     // and below the slot.
-    add(ring({{40, 22}, {100, 22}, {100, 50}, {40, 50}}, 4));
-    add(ring({{0, 0}, {100, 0}, {100, 20}, {0, 20}}, 1));
+    add(testkit::polygon({{40, 22}, {100, 22}, {100, 50}, {40, 50}}, 4));
+    add(testkit::polygon({{0, 0}, {100, 0}, {100, 20}, {0, 20}}, 1));
   }
   ~Slot() {
     freePieceFaceEntries(&parts);
@@ -334,7 +324,7 @@ TEST(CreaseTrims, ACreaseIsKeptClearOfTheOutlineByItsBand) {
   // crosses the outline offset 0.045 inside; one lying well inside stays.
   SceneDesign design;
   design.caliper = 0.5f;
-  engine::Item* outline = ring({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  engine::Item* outline = testkit::polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
   engine::Chain* chains = chainsOf({{0, 25, 50, 25}, {20, 10, 60, 10}, {-5, 40, 10, 40}}, 5);
   fitCreaseChainsInFace(&design, outline, true, &chains);
   // The chain and both band copies cross x = 0.045 at 0.045 along it: the

@@ -20,6 +20,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -29,19 +30,8 @@ namespace found_face_cleanup_test {
 using engine::Item;
 using engine::Point2D;
 
-Item* polyline(const std::vector<Point2D>& points, int16_t type = 1) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[i + 1]);
-    (*slot)->typeCode = type;
-    slot = &(*slot)->next;
-  }
-  return first;
-}
-
 Item* rectangle(float x0, float y0, float x1, float y1) {
-  return polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+  return testkit::path({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
 // A design whose faces own their outlines (freed here) and whose folds own
@@ -84,8 +74,8 @@ TEST(FoundFaceCleanup, ThinFacesGoWithTheirFolds) {
   Face* sliver = d.face(rectangle(0, 0, 100, 0.8f));  // half its outline 100.8 > area 80
   Face* square = d.face(rectangle(0, 10, 2, 12));      // 4 against 4: not thin
   Face* panel = d.face(rectangle(0, 0.8f, 100, 50));
-  Fold* kept = d.fold(polyline({{0, 10}, {2, 10}}, 2), square, panel);
-  d.fold(polyline({{0, 0.8f}, {100, 0.8f}}, 2), sliver, panel);
+  Fold* kept = d.fold(testkit::path({{0, 10}, {2, 10}}, 2), square, panel);
+  d.fold(testkit::path({{0, 0.8f}, {100, 0.8f}}, 2), sliver, panel);
   EXPECT_TRUE(removeThinFaces(d.design));
   EXPECT_EQ(d.design->faces, square);
   EXPECT_EQ(square->nextFace, panel);
@@ -100,10 +90,10 @@ TEST(FoundFaceCleanup, AFaceThinOnlyThroughABendLineSlitStays) {
   // A 20 x 10 panel with a slit of bend lines drawn in and out along its
   // bottom: the slit makes its outline long, cut out it is not thin.
   Design d;
-  Item* outline = polyline({{0, 0}, {5, 0}});
-  (void)engine::appendItemChain(polyline({{5, 0}, {5, 250}}, kBendLineType), &outline);
-  (void)engine::appendItemChain(polyline({{5, 250}, {5, 0}}, kBendLineType), &outline);
-  (void)engine::appendItemChain(polyline({{5, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}), &outline);
+  Item* outline = testkit::path({{0, 0}, {5, 0}});
+  (void)engine::appendItemChain(testkit::path({{5, 0}, {5, 250}}, kBendLineType), &outline);
+  (void)engine::appendItemChain(testkit::path({{5, 250}, {5, 0}}, kBendLineType), &outline);
+  (void)engine::appendItemChain(testkit::path({{5, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}), &outline);
   d.face(outline);
   EXPECT_FALSE(removeThinFaces(d.design));
   EXPECT_NE(d.design->faces, nullptr);
@@ -112,12 +102,12 @@ TEST(FoundFaceCleanup, AFaceThinOnlyThroughABendLineSlitStays) {
 TEST(FoundFaceCleanup, BendLineSlitsAreCutOut) {
   // a, q (bend P to X), b, c, r (bend Y to P), e: q and r go, b and c are
   // handed back, a and e close over the gap.
-  Item* a = polyline({{0, 0}, {1, 0}});
-  Item* q = polyline({{1, 0}, {1, 5}}, kBendLineType);
-  Item* b = polyline({{1, 5}, {2, 5}});
-  Item* c = polyline({{2, 5}, {2, 4}});
-  Item* r = polyline({{2, 4}, {1, 0}}, kBendLineType);
-  Item* e = polyline({{1, 0}, {3, 0}});
+  Item* a = testkit::path({{0, 0}, {1, 0}});
+  Item* q = testkit::path({{1, 0}, {1, 5}}, kBendLineType);
+  Item* b = testkit::path({{1, 5}, {2, 5}});
+  Item* c = testkit::path({{2, 5}, {2, 4}});
+  Item* r = testkit::path({{2, 4}, {1, 0}}, kBendLineType);
+  Item* e = testkit::path({{1, 0}, {3, 0}});
   Item* list = a;
   for (Item* item : {q, b, c, r, e}) engine::appendItem(&list, item);
   const engine::ItemListPtr cut = cutBendLineSlits(&list);
@@ -130,8 +120,8 @@ TEST(FoundFaceCleanup, BendLineSlitsAreCutOut) {
   engine::freeItemList(&list);
 
   // Two bend lines straight after each other both go, nothing handed back.
-  list = polyline({{0, 0}, {4, 0}}, kBendLineType);
-  engine::appendItem(&list, polyline({{4, 0}, {0, 0}}, kBendLineType));
+  list = testkit::path({{0, 0}, {4, 0}}, kBendLineType);
+  engine::appendItem(&list, testkit::path({{4, 0}, {0, 0}}, kBendLineType));
   EXPECT_EQ(cutBendLineSlits(&list).get(), nullptr);
   EXPECT_EQ(list, nullptr);
 }
@@ -140,10 +130,10 @@ TEST(FoundFaceCleanup, ARegionTracedTwiceIsOneFaceAndItsFoldGoes) {
   Design d;
   Face* panel = d.face(rectangle(0, 0, 100, 50));
   // The same region traced from another corner, and the panel beside it.
-  Face* again = d.face(polyline({{100, 50}, {0, 50}, {0, 0}, {100, 0}, {100, 50}}));
+  Face* again = d.face(testkit::path({{100, 50}, {0, 50}, {0, 0}, {100, 0}, {100, 50}}));
   Face* beside = d.face(rectangle(100, 0, 200, 50));
-  Fold* inner = d.fold(polyline({{0, 25}, {100, 25}}, 2), panel, again);
-  Fold* hinge = d.fold(polyline({{100, 0}, {100, 50}}, 2), again, beside);
+  Fold* inner = d.fold(testkit::path({{0, 25}, {100, 25}}, 2), panel, again);
+  Fold* hinge = d.fold(testkit::path({{100, 0}, {100, 50}}, 2), again, beside);
   d.design->baseFace = again;
 
   EXPECT_TRUE(isDupFace(d.design));
@@ -184,7 +174,7 @@ TEST(FoundFaceCleanup, AFaceInsideALargerOneIsCutOutOrMakesItADuplicate) {
     Face* small = d.face(rectangle(2, 5, 4, 7));
     Face* empty = d.face(nullptr);
     Face* beside = d.face(rectangle(10, 0, 20, 10));
-    Fold* hinge = d.fold(polyline({{10, 0}, {10, 10}}, 2), square, beside);
+    Fold* hinge = d.fold(testkit::path({{10, 0}, {10, 10}}, 2), square, beside);
     d.design->baseFace = square;
     EXPECT_TRUE(isDupFace(d.design));
     (void)empty;
@@ -201,10 +191,10 @@ TEST(FoundFaceCleanup, FoldsMissingAFaceAreSpurious) {
   Design d;
   Face* a = d.face(rectangle(0, 0, 10, 10));
   Face* b = d.face(rectangle(10, 0, 20, 10));
-  Fold* kept = d.fold(polyline({{10, 0}, {10, 10}}, 2), a, b);
-  d.fold(polyline({{0, 5}, {10, 5}}, 2), a, nullptr);
-  d.fold(polyline({{15, 0}, {15, 10}}, 2), nullptr, b);
-  d.fold(polyline({{30, 0}, {30, 10}}, 2), nullptr, nullptr);
+  Fold* kept = d.fold(testkit::path({{10, 0}, {10, 10}}, 2), a, b);
+  d.fold(testkit::path({{0, 5}, {10, 5}}, 2), a, nullptr);
+  d.fold(testkit::path({{15, 0}, {15, 10}}, 2), nullptr, b);
+  d.fold(testkit::path({{30, 0}, {30, 10}}, 2), nullptr, nullptr);
   EXPECT_EQ(dropSpuriousFolds(d.design), 3);
   EXPECT_EQ(d.folds(), std::vector<Fold*>{kept});
 }
@@ -223,10 +213,10 @@ TEST(FoundFaceCleanup, StubFoldsGoByTheirLengthAndTheCreasesBesideThem) {
     SCOPED_TRACE(c.what);
     Design d;
     Item* outline = rectangle(0, 0, 10, 10);
-    if (c.longerCrease) engine::appendItem(&outline, polyline({{0, 5}, {3.5f * c.length, 5}}, 2));
+    if (c.longerCrease) engine::appendItem(&outline, testkit::path({{0, 5}, {3.5f * c.length, 5}}, 2));
     Face* a = d.face(outline);
     Face* b = d.face(rectangle(0, 10, 10, 20));
-    d.fold(polyline({{0, 5}, {c.length, 5}}, 2), a, b);
+    d.fold(testkit::path({{0, 5}, {c.length, 5}}, 2), a, b);
     removeStubFolds(d.design);
     EXPECT_EQ(d.folds().size(), c.stays ? 1u : 0u);
   }
@@ -246,9 +236,9 @@ TEST(FoundFaceCleanup, CrookedFoldsGoAtTheirLevel) {
     Design d;
     Face* a = d.face(rectangle(0, 0, 10, 10));
     Face* b = d.face(rectangle(0, 10, 10, 20));
-    d.fold(polyline({{0, 0}, {1, 5}, {2, 0}, {3, 5}}, 2), a, b);
-    Fold* bent = d.fold(polyline({{0, 0}, {10, 0}, {10.643f, 0.766f}, {10.122f, 3.72f}}, 2), a, b);
-    Fold* preset = d.fold(polyline({{0, 0}, {1, 5}, {2, 0}, {3, 5}}, 2), a, b);
+    d.fold(testkit::path({{0, 0}, {1, 5}, {2, 0}, {3, 5}}, 2), a, b);
+    Fold* bent = d.fold(testkit::path({{0, 0}, {10, 0}, {10.643f, 0.766f}, {10.122f, 3.72f}}, 2), a, b);
+    Fold* preset = d.fold(testkit::path({{0, 0}, {1, 5}, {2, 0}, {3, 5}}, 2), a, b);
     preset->presetAngle = 1.0f;
     pruneFolds(nullptr, d.design, nullptr, c.level);
     const std::vector<Fold*> left = c.bentGoes ? std::vector<Fold*>{preset} : std::vector<Fold*>{bent, preset};
@@ -298,8 +288,8 @@ TEST(FoundFaceCleanup, TheSmallestClosedChainsGoWhileManyRemain) {
 
 TEST(FoundFaceCleanup, AllPointsOnAList) {
   Item* square = rectangle(0, 0, 10, 10);
-  Item* inner = polyline({{0, 5}, {10, 5.02f}});
-  Item* off = polyline({{0, 5}, {5, 5}});
+  Item* inner = testkit::path({{0, 5}, {10, 5.02f}});
+  Item* off = testkit::path({{0, 5}, {5, 5}});
   EXPECT_TRUE(allPointsOnList(nullptr, square));
   EXPECT_TRUE(allPointsOnList(inner, square));   // its start lies on the side
   EXPECT_FALSE(allPointsOnList(square, inner));  // corners far from the line

@@ -16,6 +16,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -233,15 +234,7 @@ TEST(SlotRecognition, ArcQuadrantPoints) {
   }
 }
 
-Item* open(const std::vector<Point2D>& points) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[i + 1]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
+Item* open(const std::vector<Point2D>& points) { return testkit::path(points, testkit::kMadeLineType); }
 
 TEST(SlotRecognition, TabShouldersAreTrimmed) {
   Item* tab = open({{0, 0}, {0, 0.2f}, {5, 0.2f}, {5, 10}, {35, 10}, {35, 0.2f}, {40, 0.2f}, {40, 0}});

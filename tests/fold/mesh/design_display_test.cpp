@@ -22,6 +22,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/texture_set.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -30,20 +31,8 @@ namespace design_display_test {
 
 using engine::Point2D;
 
-engine::Item* polygon(const std::vector<Point2D>& points, int16_t type = 1) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    line->typeCode = type;
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
-}
-
 engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  return testkit::polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 int sectionTags[8];
@@ -232,7 +221,7 @@ TEST(DesignDisplayNode, EdgeBandSweepsTheProfileAlongTheEdge) {
   // The first face's bottom edge is an edge-band line.
   carton.design->faces->outline->typeCode = 261;
   // A square profile, corners kept apart (marker 1) for sharp normals.
-  carton.design->edgeProfile = polygon({{-0.5f, -0.25f}, {0.0f, -0.25f}, {0.0f, 0.25f}, {-0.5f, 0.25f}});
+  carton.design->edgeProfile = testkit::polygon({{-0.5f, -0.25f}, {0.0f, -0.25f}, {0.0f, 0.25f}, {-0.5f, 0.25f}});
   for (engine::Item* i = carton.design->edgeProfile; i; i = i->next) static_cast<engine::LineItem*>(i)->marker = 1;
   carton.design->edgeBandValue = 7;
   Scene scene({carton.design});

@@ -17,6 +17,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -26,20 +27,8 @@ namespace face_display_test {
 using engine::Point2D;
 
 // A closed polygon of cut lines.
-engine::Item* polygon(const std::vector<Point2D>& points) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    line->typeCode = 1;
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
-}
-
 engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  return polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  return testkit::polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 // Stand-ins for the outline sections: only their addresses are compared.
@@ -125,7 +114,7 @@ TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {
   std::vector<Case> cases;
   // Two faces, one an L (area 10 x 10 - 6 x 6 = 64).
   cases.push_back({"two faces",
-                   {rectangle(0, 0, 10, 20), polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
+                   {rectangle(0, 0, 10, 20), testkit::polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
                    {200.0, 64.0},
                    false});
   // A four-panel tube, thick board.
@@ -304,7 +293,7 @@ TEST(FaceDisplayNode, OutlinesThatCannotBeDrawnRaiseTheFault) {
     g.sweep = sweep;
     return outline;
   };
-  for (Case c : {Case{polygon(many), "makerefn"}, Case{polygon({{0, 0}, {1, 0}}), "faceout"},
+  for (Case c : {Case{testkit::polygon(many), "makerefn"}, Case{testkit::polygon({{0, 0}, {1, 0}}), "faceout"},
                  Case{damagedArc(7.09e32f), "makerefn"}, Case{damagedArc(std::nanf("")), "makerefn"}}) {
     Model model({c.outline});
     SceneList scene({model.design});

@@ -14,22 +14,13 @@
 #include "engine/kernel/fill_clip.h"
 #include "fold/mesh/edge_fold_runs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 namespace strip_profiles_test {
 
 using engine::Point2D;
-
-engine::Item* chain(const std::vector<Point2D>& points, int16_t type) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[i + 1]);
-    line->typeCode = type;
-    engine::appendItem(&first, line);
-  }
-  return first;
-}
 
 // The y of every element end of a list along the y axis.
 std::vector<float> endYs(const engine::Item* list) {
@@ -60,7 +51,7 @@ TEST(FitFoldProfile, FiveSegmentsAtTheStationsFromEitherEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.end);
     // Two elements that continue one another count as one end.
-    engine::Item* list = chain({{0, 0}, {0, 4}, {0, 10}}, 14);
+    engine::Item* list = testkit::path({{0, 0}, {0, 4}, {0, 10}}, 14);
     fitFoldProfile(c.profile, c.end, nullptr, &list);
     expectNear(endYs(list), c.ends);
     for (const engine::Item* e = list; e; e = e->next) {
@@ -73,8 +64,8 @@ TEST(FitFoldProfile, FiveSegmentsAtTheStationsFromEitherEnd) {
 
 TEST(FitFoldProfile, TheOutlineTakesTheProfileInPlaceOfTheStretchItCovers) {
   // The strip end runs down the square's right side, against the outline.
-  engine::Item* outline = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
-  engine::Item* list = chain({{10, 10}, {10, 0}}, 14);
+  engine::Item* outline = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
+  engine::Item* list = testkit::path({{10, 10}, {10, 0}}, 14);
   fitFoldProfile(kEqual, kProfileFromStart, &outline, &list);
   EXPECT_EQ(engine::countItems(outline), 8);
   EXPECT_NEAR(engine::itemListLength(outline), 40.0, testkit::kComputedTolerance);
@@ -96,8 +87,8 @@ TEST(FitFoldProfile, TheOutlineTakesTheProfileInPlaceOfTheStretchItCovers) {
 
   // A profile ending at the outline's start replaces the stretch it
   // covers, not the rest of the outline.
-  outline = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
-  list = chain({{0, 0}, {0, 2}}, 14);
+  outline = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
+  list = testkit::path({{0, 0}, {0, 2}}, 14);
   fitFoldProfile(kEqual, kProfileFromStart, &outline, &list);
   EXPECT_EQ(engine::countItems(outline), 9);
   EXPECT_NEAR(engine::itemListLength(outline), 40.0, testkit::kComputedTolerance);
@@ -106,8 +97,8 @@ TEST(FitFoldProfile, TheOutlineTakesTheProfileInPlaceOfTheStretchItCovers) {
   engine::freeItemList(&outline);
 
   // A profile whose ends are off the outline leaves it alone.
-  outline = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
-  list = chain({{5, 2}, {5, 8}}, 14);
+  outline = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
+  list = testkit::path({{5, 2}, {5, 8}}, 14);
   fitFoldProfile(kEqual, kProfileFromStart, &outline, &list);
   EXPECT_EQ(engine::countItems(outline), 4);
   engine::freeItemList(&list);
@@ -122,9 +113,9 @@ TEST(PlaceFoldProfiles, TheEndProfileIsTheNextRunsUnlessBothAreOneFold) {
     runs[1].profile = kUneven;
     runs[0].joinFlag = joined ? 1 : 0;
     for (EdgeFoldRun& run : runs) {
-      run.foldRun.reset(chain({{0, -1}, {5, -1}}, 2));
-      run.startProfile.reset(chain({{0, 0}, {0, 10}}, 14));
-      run.endProfile.reset(chain({{0, 0}, {0, 10}}, 14));
+      run.foldRun.reset(testkit::path({{0, -1}, {5, -1}}, 2));
+      run.startProfile.reset(testkit::path({{0, 0}, {0, 10}}, 14));
+      run.endProfile.reset(testkit::path({{0, 0}, {0, 10}}, 14));
     }
     placeFoldProfiles(runs, nullptr);
     expectNear(endYs(runs[0].startProfile.get()), {2, 4, 6, 8, 10});

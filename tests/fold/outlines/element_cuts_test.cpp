@@ -16,6 +16,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/fold_check.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -23,17 +24,6 @@ namespace element_cuts_test {
 
 using engine::Item;
 using engine::Point2D;
-
-Item* polyline(const std::vector<Point2D>& points, int16_t type = 1) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[i + 1]);
-    (*slot)->typeCode = type;
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 struct Owned {
   Item* list = nullptr;
@@ -64,7 +54,7 @@ void expectVertices(const Item* list, const std::vector<Point2D>& expected) {
 }
 
 TEST(SplitElementAt, LineAndArcKeepTheirFirstPartAndLinkTheSecond) {
-  Owned line(polyline({{0, 0}, {10, 0}, {10, 5}}));
+  Owned line(testkit::path({{0, 0}, {10, 0}, {10, 5}}));
   Item* second = splitElementAt(line.list, {4, 0});
   EXPECT_EQ(line.list->next, second);
   expectVertices(line.list, {{0, 0}, {4, 0}, {10, 0}, {10, 5}});
@@ -81,13 +71,13 @@ TEST(SplitElementAt, LineAndArcKeepTheirFirstPartAndLinkTheSecond) {
 }
 
 TEST(SplitAtChainStarts, SplitsOnlyAwayFromElementEnds) {
-  Owned list(polyline({{0, 0}, {10, 0}, {10, 10}}));
+  Owned list(testkit::path({{0, 0}, {10, 0}, {10, 10}}));
   engine::Chain* chains = engine::newChain();
   // Starts at (3, 0) on the first element, at (10, 0) on an element end and
   // at (10, 6) on the second element; (5, 5) lies on neither.
-  chains->items = polyline({{3, 0}, {3, -4}});
+  chains->items = testkit::path({{3, 0}, {3, -4}});
   chains->next = engine::newChain();
-  chains->next->items = polyline({{10, 0}, {14, 0}, {10, 6}, {5, 5}, {6, 6}});
+  chains->next->items = testkit::path({{10, 0}, {14, 0}, {10, 6}, {5, 5}, {6, 6}});
   splitAtChainStarts(chains, list.list);
   engine::freeChainList(chains);
   expectVertices(list.list, {{0, 0}, {3, 0}, {10, 0}, {10, 6}, {10, 10}});
@@ -109,7 +99,7 @@ TEST(CutOutlineBetween, ThePointsTouchNearestTheOtherPointIsCut) {
       {"near the end", {5, -5}, 30.5409f},
   };
   for (const Case& c : cases) {
-    Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {5, -5}});
+    Item* list = testkit::path({{0, 0}, {10, 0}, {10, 10}, {5, -5}});
     const float total = engine::itemListLength(list);
     const engine::ItemListPtr rest = cutOutlineBetween(p, c.other, &list);
     EXPECT_NEAR(engine::itemListLength(list), c.keptLength, testkit::kChainedTolerance) << c.name;
@@ -131,7 +121,7 @@ TEST(CutOutlineBetween, AtACornerTheStartOrNowhere) {
       {"off the list: its nearest element", {4, -1}, 1, 3},
   };
   for (const Case& c : cases) {
-    Item* list = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Item* list = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     const engine::ItemListPtr rest = cutOutlineBetween(c.p, {5, 10}, &list);
     EXPECT_EQ(engine::countItems(list), c.keptElements) << c.name;
     EXPECT_EQ(engine::countItems(rest.get()), c.restElements) << c.name;
@@ -143,14 +133,14 @@ TEST(CutOutlineBetween, MoreThanTenTouchesRaiseTheFoldFault) {
   // Eleven elements all passing through the origin.
   std::vector<Point2D> zigzag;
   for (int k = 0; k < 12; ++k) zigzag.push_back(k % 2 ? Point2D{0, 0} : Point2D{float(k + 1), 5});
-  Item* list = polyline(zigzag);
+  Item* list = testkit::path(zigzag);
   EXPECT_THROW((void)cutOutlineBetween({0, 0}, {1, 5}, &list), FoldFault);
   engine::freeItemList(&list);
 }
 
 TEST(MarkStretchAsCut, TheStretchAlongTheListBecomesOneCutLine) {
-  Owned other(polyline({{0, 0}, {10, 0}, {10, 5}}, 2));
-  Owned along(polyline({{3, 0}, {7, 0}}, 5));
+  Owned other(testkit::path({{0, 0}, {10, 0}, {10, 5}}, 2));
+  Owned along(testkit::path({{3, 0}, {7, 0}}, 5));
   markStretchAsCut(along.list, other.list);
   expectVertices(other.list, {{0, 0}, {3, 0}, {7, 0}, {10, 0}, {10, 5}});
   std::vector<int16_t> types;
@@ -173,18 +163,18 @@ TEST(SubtractHoleStrip, TheNotchGoesWithTheChainsAndSquaresNearIt) {
       {"right end nearer", 4.2f, {6, 0}, false},
   };
   for (const Case& c : cases) {
-    Item* outline = polyline(outlinePoints);
-    Owned strip(polyline({{c.stripLeft, 0.3f}, {c.stripLeft + 2, 0.3f}, {c.stripLeft + 2, 1.5f},
+    Item* outline = testkit::path(outlinePoints);
+    Owned strip(testkit::path({{c.stripLeft, 0.3f}, {c.stripLeft + 2, 0.3f}, {c.stripLeft + 2, 1.5f},
                           {c.stripLeft, 1.5f}, {c.stripLeft, 0.3f}}));
     engine::Chain* chains = engine::newChain();
-    chains->items = polyline({{4.5f, 0.51f}, {4.5f, 3}});  // passes 0.01 from the notch's midpoint
+    chains->items = testkit::path({{4.5f, 0.51f}, {4.5f, 3}});  // passes 0.01 from the notch's midpoint
     engine::Chain* far = engine::newChain();
-    far->items = polyline({{8, 2}, {8, 3}});
+    far->items = testkit::path({{8, 2}, {8, 3}});
     chains->next = far;
     engine::Loop* square = engine::newLoop();
-    square->items = polyline({{4.5f, 0.5f}, {4.6f, 0.5f}, {4.6f, 0.6f}, {4.5f, 0.6f}, {4.5f, 0.5f}});
+    square->items = testkit::path({{4.5f, 0.5f}, {4.6f, 0.5f}, {4.6f, 0.6f}, {4.5f, 0.6f}, {4.5f, 0.5f}});
     engine::Loop* triangle = engine::newLoop();
-    triangle->items = polyline({{4.5f, 0.5f}, {4.6f, 0.5f}, {4.6f, 0.6f}, {4.5f, 0.5f}});
+    triangle->items = testkit::path({{4.5f, 0.5f}, {4.6f, 0.5f}, {4.6f, 0.6f}, {4.5f, 0.5f}});
     square->next = triangle;
     engine::Loop* loops = square;
 

@@ -20,6 +20,7 @@
 #include "fold/outlines/face_copy_sync.h"
 #include "fold/outlines/face_loop_trace.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -30,20 +31,10 @@ namespace face_outlines_test {
 using engine::Item;
 using engine::Point2D;
 
-Item* path(const std::vector<Point2D>& points, int16_t type = 1) {
-  Item* first = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) {
-    Item* item = engine::makeLine(points[i - 1], points[i]);
-    item->typeCode = type;
-    engine::appendItem(&first, item);
-  }
-  return first;
-}
-
 // A 10 x 10 square whose bottom side has a detour out of (5, 0) of the
 // given depth, coming back to (5 + gap, 0).
 Item* squareWithDetour(float depth, float gap) {
-  return path(
+  return testkit::path(
       {{0, 0}, {5, 0}, {5, -depth}, {5 + gap, -depth}, {5 + gap, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
 }
 
@@ -79,10 +70,10 @@ TEST(FaceOutlines, SmallDetoursOfCutsAreRemoved) {
 TEST(FaceOutlines, CutLoopsHangingFromAFoldAreCutOut) {
   // A crease along y = 0 with a small cut triangle at x = 5, then the
   // crease goes on; the rest of the outline is a 10 x 10 square.
-  Item* outline = path({{0, 0}, {5, 0}}, 2);
-  engine::appendItemChain(path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &outline);
-  engine::appendItemChain(path({{5, 0}, {10, 0}}, 2), &outline);
-  engine::appendItemChain(path({{10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1), &outline);
+  Item* outline = testkit::path({{0, 0}, {5, 0}}, 2);
+  engine::appendItemChain(testkit::path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &outline);
+  engine::appendItemChain(testkit::path({{5, 0}, {10, 0}}, 2), &outline);
+  engine::appendItemChain(testkit::path({{10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1), &outline);
   engine::Loop* loops = extractDetourLoops(&outline);
   ASSERT_NE(loops, nullptr);
   EXPECT_EQ(loops->next, nullptr);
@@ -93,9 +84,9 @@ TEST(FaceOutlines, CutLoopsHangingFromAFoldAreCutOut) {
   engine::freeLoopAndContents(&loops);
   engine::freeItemList(&outline);
   // The crease turning after the loop keeps it.
-  Item* turning = path({{0, 0}, {5, 0}}, 2);
-  engine::appendItemChain(path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &turning);
-  engine::appendItemChain(path({{5, 0}, {5, 10}, {0, 10}, {0, 0}}, 2), &turning);
+  Item* turning = testkit::path({{0, 0}, {5, 0}}, 2);
+  engine::appendItemChain(testkit::path({{5, 0}, {6, -1}, {4, -1}, {5, 0}}, 1), &turning);
+  engine::appendItemChain(testkit::path({{5, 0}, {5, 10}, {0, 10}, {0, 0}}, 2), &turning);
   EXPECT_EQ(extractDetourLoops(&turning), nullptr);
   EXPECT_EQ(engine::countItems(turning), 7);
   engine::freeItemList(&turning);
@@ -121,7 +112,7 @@ TEST_F(FaceComparisons, InsideSharedEdgeAndAcross) {
   EXPECT_EQ(findFaceAcrossSegment(design, {0, 0}, {0, 1}, first), nullptr);
 
   Face inner;
-  inner.outline = path({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}});  // 3.2 inside
+  inner.outline = testkit::path({{0.1f, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}});  // 3.2 inside
   EXPECT_TRUE(faceMostlyInside(&inner, first));
   EXPECT_FALSE(faceMostlyInside(first, &inner));
   engine::freeItemList(&inner.outline);
@@ -359,7 +350,7 @@ TEST_F(FaceComparisons, ALongerLoopOfTheSameFaceBecomesItsOutline) {
   part.line({0, 4}, {0, 0});
   SceneDesign* design = addDesign(1);
   Face* face = design->faces;
-  engine::Item* plain = path({{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}});
+  engine::Item* plain = testkit::path({{0, 0}, {10, 0}, {10, 4}, {0, 4}, {0, 0}});
   engine::buildItemTree(&plain, 0, &face->outlineSection);
   engine::collectItemNodes(face->outlineSection, &face->outline);
   SceneDesign* copy = newDesign3D();
@@ -425,7 +416,7 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheTraceFollowsTheFold) {
     part.line({0, -2}, {0, 0});
     Fold fold;
     fold.kind = 2;
-    fold.lineItems = path({{0, 0}, {5, 0}, {10, 0}}, 2);
+    fold.lineItems = testkit::path({{0, 0}, {5, 0}, {10, 0}}, 2);
     fold.start = {0, 0};
     fold.end = {10, 0};
     SceneDesign* design = newDesign3D();
@@ -548,7 +539,7 @@ TEST_F(FaceComparisons, BesideACurvedFoldTheWayBackCanTakeOver) {
     lower.line({0, -2}, {0, 0});
     Fold fold;
     fold.kind = 2;
-    fold.lineItems = path({{0, 0}, {5, 0}, {10, 0}}, 2);
+    fold.lineItems = testkit::path({{0, 0}, {5, 0}, {10, 0}}, 2);
     fold.start = {0, 0};
     fold.end = {10, 0};
     SceneDesign* design = newDesign3D();
@@ -593,7 +584,7 @@ TEST_F(FaceComparisons, WithNoLoopForwardTheWayBackStandsInForAFarApartPQ) {
     part.line({9.95f, 0}, {10, 0});
     Fold fold;
     fold.kind = 2;
-    fold.lineItems = path({{10, 0}, {10, 10}}, 2);
+    fold.lineItems = testkit::path({{10, 0}, {10, 10}}, 2);
     fold.lineItems->pen = 3;
     fold.start = {10, 0};
     fold.end = {10, 10};
@@ -663,16 +654,6 @@ namespace fold {
 namespace {
 namespace face_outlines_test {
 
-engine::Item* ring(const std::vector<engine::Point2D>& points) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::Item* item = engine::makeLine(points[i], points[i + 1]);
-    item->typeCode = 1;
-    engine::appendItem(&first, item);
-  }
-  return first;
-}
-
 TEST(FaceLoops, TracedLoopsAreTidied) {
   // The rectangle 0..10 x 0..4 (area 40 by hand) as traced from points on
   // its edges.
@@ -691,7 +672,7 @@ TEST(FaceLoops, TracedLoopsAreTidied) {
       {"a spike out and back", {{0, 0}, {10, 0}, {10, 4}, {12, 4}, {10, 4}, {0, 4}, {0, 0}}, false, 4},
   };
   for (const Case& c : cases) {
-    engine::Item* loop = ring(c.points);
+    engine::Item* loop = testkit::path(c.points);
     if (c.otherLayerLast) {
       engine::Item* last = nullptr;
       engine::lastItem(loop, &last);

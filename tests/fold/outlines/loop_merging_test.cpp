@@ -18,6 +18,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -25,16 +26,6 @@ namespace {
 namespace loop_merging_test {
 
 using engine::Point2D;
-
-engine::Item* polygon(const std::vector<Point2D>& points) {
-  engine::Item* list = nullptr;
-  for (size_t i = 0; i < points.size(); ++i) {
-    engine::LineItem* l = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    l->typeCode = 1;
-    engine::appendItem(&list, l);
-  }
-  return list;
-}
 
 engine::Loop* loopOf(engine::Item* items) {
   engine::Loop* l = engine::newLoop();
@@ -56,8 +47,8 @@ TEST(MergeAdjacentLoops, SharedEdgesUniteCornersDoNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Loop* loops = loopOf(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-    loops->next = loopOf(polygon(c.second));
+    engine::Loop* loops = loopOf(testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+    loops->next = loopOf(testkit::polygon(c.second));
     mergeAdjacentLoops(&loops);
     EXPECT_EQ(engine::countLoops(loops), c.loops);
     double area = 0.0;
@@ -73,7 +64,7 @@ TEST(ExtendChains, AStraightContinuationIsTakenOver) {
   chain->items->typeCode = 2;
   engine::refreshChainBox(chain);
   engine::Chain* other = engine::newChain();
-  other->items = polygon({{10, 0}, {20, 0}, {20, 10}});  // three lines, the last back to the start
+  other->items = testkit::polygon({{10, 0}, {20, 0}, {20, 10}});  // three lines, the last back to the start
   engine::freeItemList(&other->items->next->next);
   engine::refreshChainBox(other);
   engine::Chain* others = other;

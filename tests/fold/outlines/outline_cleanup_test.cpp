@@ -15,6 +15,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -25,19 +26,9 @@ using engine::Chain;
 using engine::Item;
 using engine::Point2D;
 
-Item* path(const std::vector<Point2D>& points, int16_t type = 1) {
-  Item* first = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) {
-    Item* item = engine::makeLine(points[i - 1], points[i]);
-    item->typeCode = type;
-    engine::appendItem(&first, item);
-  }
-  return first;
-}
-
 Chain* chainOf(const std::vector<Point2D>& points) {
   Chain* chain = engine::newChain();
-  chain->items = path(points);
+  chain->items = testkit::path(points);
   return chain;
 }
 
@@ -93,7 +84,7 @@ TEST(OutlineCleanup, ShortJogMergedIntoOneSegment) {
       {{{0, 0}, {1, 0}, {2, 0.001f}}, 2},       // neither short
   };
   for (const Case& c : cases) {
-    Item* list = path(c.points);
+    Item* list = testkit::path(c.points);
     mergeShortJogs(&list, 0.01f, 0.5f);
     EXPECT_EQ(engine::countItems(list), c.items) << c.points.back().x;
     if (c.items == 1) {
@@ -106,7 +97,7 @@ TEST(OutlineCleanup, ShortJogMergedIntoOneSegment) {
 
 TEST(OutlineCleanup, CutZigzagAbsorbedIntoTheLine) {
   // A short cut followed by a back-and-forth along its own line.
-  Item* list = path({{-5, 3}, {0, 0}, {0.2f, 0}, {0.1f, 0.01f}, {0.25f, 0}, {0.25f, -8}});
+  Item* list = testkit::path({{-5, 3}, {0, 0}, {0.2f, 0}, {0.1f, 0.01f}, {0.25f, 0}, {0.25f, -8}});
   absorbCutZigzags(0.0f, &list);
   // The longest cut leads now; the zig-zag is one element to 0.25.
   std::vector<Point2D> ends;
@@ -120,7 +111,7 @@ TEST(OutlineCleanup, CutZigzagAbsorbedIntoTheLine) {
 }
 
 TEST(OutlineCleanup, CutSpursByLengthAndReturn) {
-  Item* list = path({{0, 0}, {5, 0}, {5.2f, 0}, {5, 0.01f}, {5, 5}});
+  Item* list = testkit::path({{0, 0}, {5, 0}, {5.2f, 0}, {5, 0.01f}, {5, 5}});
   Item* out = list->next;
   Item* back = out->next;
   EXPECT_TRUE(isCutSpur(0.1f, list, out));    // ends where its predecessor... starts back
@@ -171,7 +162,7 @@ TEST_F(CollinearGaps, GapsMarkedBridgedOrBlocked) {
     if (c.crossing) extra.push_back({{10 + c.gap / 2, -1}, {10 + c.gap / 2, 1}});
     if (c.bridge) extra.push_back({{10, 0}, {10 + c.gap, 0}});
     engine::ItemTreeNode* node = section(extra);
-    Item* list = path({{0, 0}, {10, 0}}, 2);
+    Item* list = testkit::path({{0, 0}, {10, 0}}, 2);
     Item* r = engine::makeLine({20 + c.gap, 0}, {10 + c.gap, 0});  // runs against P
     r->typeCode = 2;
     engine::appendItem(&list, r);
@@ -196,14 +187,14 @@ TEST_F(CollinearGaps, GapsMarkedBridgedOrBlocked) {
 
 TEST(OutlineCleanup, StraightCutPairsMergeInMostlyCreasedLists) {
   // Two cuts of 1 making a slight bend, in a list of 20 of creases.
-  Item* list = path({{0, 0}, {1, 0.001f}, {2, 0}}, 1);
-  engine::appendItemChain(path({{2, 0}, {2, 10}, {0, 10}}, 2), &list);
+  Item* list = testkit::path({{0, 0}, {1, 0.001f}, {2, 0}}, 1);
+  engine::appendItemChain(testkit::path({{2, 0}, {2, 10}, {0, 10}}, 2), &list);
   mergeStraightCutPairs(0.01f, &list);
   EXPECT_EQ(engine::countItems(list), 3);
   EXPECT_FLOAT_EQ(engine::curveItemEnd(*list).x, 2.0f);
   engine::freeItemList(&list);
   // Mostly cuts: nothing.
-  Item* cuts = path({{0, 0}, {1, 0.001f}, {2, 0}}, 1);
+  Item* cuts = testkit::path({{0, 0}, {1, 0.001f}, {2, 0}}, 1);
   mergeStraightCutPairs(0.01f, &cuts);
   EXPECT_EQ(engine::countItems(cuts), 2);
   engine::freeItemList(&cuts);

@@ -17,6 +17,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -25,17 +26,6 @@ namespace face_subtraction_test {
 
 using engine::Item;
 using engine::Point2D;
-
-Item* polygon(const std::vector<Point2D>& points) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    (*slot)->typeCode = 1;
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 // Shoelace area of the closed list's vertices.
 float area(const Item* list) {
@@ -51,8 +41,8 @@ struct Faces {
   Face* larger = newFace();
   Face* smaller = newFace();
   Faces(const std::vector<Point2D>& big, const std::vector<Point2D>& small) {
-    larger->outline = polygon(big);
-    smaller->outline = polygon(small);
+    larger->outline = testkit::polygon(big);
+    smaller->outline = testkit::polygon(small);
   }
   Faces(const Faces&) = delete;
   Faces& operator=(const Faces&) = delete;

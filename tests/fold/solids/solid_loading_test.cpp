@@ -30,6 +30,7 @@
 #include "fold/scene/scene_services.h"
 #include "fold/solids/solid_loft.h"
 #include "fold/state/design_loading.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/scoped_services.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -40,15 +41,7 @@ namespace solid_loading_test {
 using engine::Item;
 using engine::Point2D;
 
-Item* ring(const std::vector<Point2D>& points) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
+Item* ring(const std::vector<Point2D>& points) { return testkit::polygon(points, testkit::kMadeLineType); }
 
 // A model of hand-made rings: count points per section on a circle of
 // radius 1 (one point at the axis for a count of 1), the sections 1 apart,

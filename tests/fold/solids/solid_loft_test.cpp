@@ -12,6 +12,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/solid_sections.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -21,15 +22,7 @@ using engine::Item;
 using engine::Point2D;
 
 // A closed counterclockwise ring of lines through the points.
-Item* ring(const std::vector<Point2D>& points) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
+Item* ring(const std::vector<Point2D>& points) { return testkit::polygon(points, testkit::kMadeLineType); }
 
 Item* square(float half) {
   return ring({{-half, -half}, {half, -half}, {half, half}, {-half, half}});

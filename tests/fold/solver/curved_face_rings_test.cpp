@@ -23,6 +23,7 @@
 #include "fold/solver/face_fold_entries.h"
 #include "fold/solver/face_label_points.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -88,12 +89,7 @@ void expectIdentity(const Frame3D& f) {
   expectNear(f.translation, {0, 0, 0}, 1e-5f);
 }
 
-engine::Item* polygon(const std::vector<Point2D>& corners) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i < corners.size(); ++i)
-    engine::appendItem(&first, engine::makeLine(corners[i], corners[(i + 1) % corners.size()]));
-  return first;
-}
+engine::Item* polygon(const std::vector<Point2D>& corners) { return testkit::polygon(corners, testkit::kMadeLineType); }
 
 // A curved face whose curve data lists the given folds, each with the
 // identity frame; the folds are the test's own.

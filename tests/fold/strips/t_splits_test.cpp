@@ -23,6 +23,7 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -31,16 +32,6 @@ namespace t_splits_test {
 
 using engine::Item;
 using engine::Point2D;
-
-Item* ring(const std::vector<Point2D>& points) {
-  Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) {
-    engine::LineItem* line = engine::makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = 1;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
 
 bool closedRing(const Item* list) {
   for (const Item* i = list; i; i = i->next) {
@@ -60,7 +51,7 @@ struct Model {
     for (const auto& points : outlines) {
       Face* f = newFace();
       f->frame = engine::Frame3D{};
-      f->outline = ring(points);
+      f->outline = testkit::polygon(points);
       appendFace(f, &design->faces);
       faces.push_back(f);
     }
@@ -333,7 +324,7 @@ TEST(BuildFaceChain, RefusesTurnsAndLargeFlaps) {
   {
     TwoPanels m;
     m.faces.push_back(newFace());
-    m.faces.back()->outline = ring({{100, 0}, {100, -30}, {400, -30}, {400, 0}});
+    m.faces.back()->outline = testkit::polygon({{100, 0}, {100, -30}, {400, -30}, {400, 0}});
     appendFace(m.faces.back(), &m.design->faces);
     foldBetween(m, 0, 2, {100, 0}, {100, -30});
     FaceChainRecord record;

@@ -22,6 +22,7 @@
 #include "fold/model/solid_model.h"
 #include "render/designs/tool_marker.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/render/mesh_fixture.h"
 
 namespace render {
@@ -131,16 +132,6 @@ std::vector<std::vector<float>> linesOf(const engine::Item* list) {
   return out;
 }
 
-engine::Item* chain(const std::vector<engine::Point2D>& points, int16_t type = 1) {
-  engine::Item* list = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[i + 1]);
-    line->typeCode = type;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
-
 // u = 0.5: dashes of 2 with gaps of 2 from the start, whole pairs only; a
 // line of 3.5 stays whole; extending shoots back from P1 by the diagonal
 // (10 pixels here) and on from 20 pixels beyond P2.
@@ -211,14 +202,14 @@ TEST(MergeLines, RunsOnTheirChordBecomeOneLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Item* list = chain(c.points);
+    engine::Item* list = testkit::path(c.points);
     mergeCollinearLines(&list, c.tolerance, c.axisOnly);
     EXPECT_EQ(linesOf(list), c.lines);
     engine::freeItemList(&list);
   }
   // Lines of another type do not join.
-  engine::Item* list = chain({{0, 0}, {1, 0}});
-  engine::appendItem(&list, chain({{1, 0}, {2, 0}}, 2));
+  engine::Item* list = testkit::path({{0, 0}, {1, 0}});
+  engine::appendItem(&list, testkit::path({{1, 0}, {2, 0}}, 2));
   mergeCollinearLines(&list, 0.01f, false);
   EXPECT_EQ(linesOf(list).size(), 2u);
   engine::freeItemList(&list);

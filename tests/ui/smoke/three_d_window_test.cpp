@@ -81,7 +81,9 @@ Point3 of(const engine::Point3D& p) { return {p.x, p.y, p.z}; }
 
 // A pinhole picture of the camera, worked out here from its eye, target and
 // field of view (the full vertical opening angle), without roll: the view
-// looks from the eye at the target, x to the right, z up.
+// looks from the eye at the target, x to the right, z up. It keeps its own
+// double-precision Point3 on purpose: an independent check of the window's
+// single-precision projection, so none of it comes from engine/base/vectors.h.
 QPointF project(const engine::Camera& camera, int width, int height, Point3 p) {
   const Point3 eye = of(camera.eye);
   const Point3 forward = unit(of(camera.target) - eye);

@@ -17,6 +17,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
@@ -159,11 +160,10 @@ TEST_F(SnapCarton, TheMiddleOfAFoldLineSnapsToThatFold) {
 }
 
 float distanceToSegment(const engine::Point3D& p, const engine::Point3D& a, const engine::Point3D& b) {
-  const float abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
-  const float len2 = abx * abx + aby * aby + abz * abz;
-  float t = len2 > 0 ? ((p.x - a.x) * abx + (p.y - a.y) * aby + (p.z - a.z) * abz) / len2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return std::hypot(p.x - a.x - t * abx, p.y - a.y - t * aby, p.z - a.z - t * abz);
+  const engine::Point3D ab = b - a;
+  const float len2 = engine::lengthSquared(ab);
+  const float t = len2 > 0 ? std::clamp(engine::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return engine::length(p - (a + t * ab));
 }
 
 // Where two panels meet at a fold: near the fold line's middle the face
