@@ -13,8 +13,8 @@
 // The hook record is process-wide, like the closure services; the last
 // installation holds. Entries take the workspace and records as parameters.
 // The curved-fold services (CurvedFoldServices), the steps of re-solving
-// curved folds that the solvers and the face display call, are installed the
-// same way.
+// curved folds that the solvers and the face display call, are a table their
+// callers take as a parameter.
 #include <array>
 #include <cstdint>
 
