@@ -71,9 +71,8 @@ void cancelUndoStep(engine::EngineContext* workspace, const StateSnapshot* opene
 // scene's pending frame (made when missing; its flag set when it existed,
 // the step has mate states and the frame fold states). Returns, and stores
 // in the step, one plus the hidden-design flag of the scene's view (0
-// without a view).
-// Of consecutive closure mate states on one design (the mates' closure test)
-// only the first stays.
+// without a view). The closure mates are those the mates' closure test
+// names.
 int16_t trimUndoSnapshots(engine::EngineContext* workspace, const MateServices& mates = mateServices());
 // Merges the newest step into the step below it and drops the newest's
 // place: its placements of designs the lower step also places are released,
