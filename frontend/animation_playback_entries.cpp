@@ -435,6 +435,15 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
   });
 }
 
+void engineRestartAnimationClock(EngineContext* workspace) {
+  withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
+    const SceneAnimation* a = playedAnimation(s);
+    if (!a || !a->running) return 0;
+    s->playbackCounters[0] = static_cast<int32_t>(clockNow() - static_cast<uint32_t>(s->playbackCounters[1]));
+    return 0;
+  });
+}
+
 int32_t engineAnimationFrameModified(EngineContext* workspace, EngineView* view) {
   return withScene(kContext, workspace, view, 0,
                    [](Scene3D* s) { return truthValue(s->pendingFrame != nullptr); });

@@ -98,6 +98,12 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
 // or minus (back) the fraction of the step in progress; the end frame once
 // it is reached; 0 without a scene or an animation.
 float engineAdvanceAnimation(EngineContext* workspace, EngineView* view);
+// The prepared playback's clock starts again from the start of the step in
+// progress: the time since then no longer counts (the steps completed keep
+// theirs). The player calls it once the start frame is drawn, so that the
+// first draw, which makes the renderer's state afresh, takes no time from the
+// first step. Nothing without a scene or outside a prepared playback.
+void engineRestartAnimationClock(EngineContext* workspace);
 
 // Whether the scene holds changes not recorded in the current frame (its
 // pending frame).

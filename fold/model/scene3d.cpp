@@ -9,6 +9,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/model_release.h"
+#include "fold/model/pending_placement.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_lines.h"
@@ -77,6 +78,7 @@ void releaseSceneLists(Scene3D* scene) {
   freeSnapshot(&scene->pendingFrame);
   freeSnapshot(&scene->animationWorkingState);
   freeSnapshot(&scene->animationClosureState);
+  freePendingPlacement(&scene->pendingPlacement);
   for (DesignConfigurations& entry : scene->configurations)
     for (NamedConfiguration& configuration : entry.configurations) freeSnapshot(&configuration.snapshot);
   freeSolidModelList(&scene->models);

@@ -84,10 +84,10 @@ struct SceneSaveRecord;
 struct SolidModel;
 struct StateSnapshot;
 struct DesignGroup;
-struct ShelfDisplay;  // fold/model/shelf_display.h
+struct ShelfDisplay;      // fold/model/shelf_display.h
+struct PendingPlacement;  // fold/model/pending_placement.h
 // Records of the parts still to come.
 struct MatedGroupCache;
-struct PendingPlacement;
 struct PendingMatePick;
 
 inline constexpr int kMaxSceneLights = 8;
@@ -370,7 +370,7 @@ struct Scene3D : engine::Scene3DCore {
   FoldSelectionEntry* selectedDesigns = nullptr;  // design entries; owned
   int16_t toolPlacementMode = 0;                  // of the erect and hardware tools
   int16_t hardwareTypeFound = 0;                  // 1 when the workspace defines a hardware type
-  PendingPlacement* pendingPlacement = nullptr;
+  PendingPlacement* pendingPlacement = nullptr;  // of the erect and hardware tools; owned
   MatedGroupCache* matedGroupCache = nullptr;  // while a fold is dragged
   PendingMatePick* pendingMatePick = nullptr;
   ShelfDisplay* shelves = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/extents/camera_view.h"
+#include "fold/history/placement_session.h"
 #include "fold/model/display_release.h"
 #include "fold/model/fold.h"
 #include "fold/model/material_colours.h"
@@ -175,6 +176,7 @@ bool enterShelfMode(engine::EngineContext* workspace, bool recordBoards, bool fr
   record->displayMode = 0;
   bool highlight = !fromRestore;
   if (!hadLayout) {
+    endPlacementSession(workspace);
     record->laidOut = 0;
     highlight = false;
   }

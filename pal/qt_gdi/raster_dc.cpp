@@ -136,6 +136,18 @@ int RasterDc::StretchDIBits(int x, int y, int width, int height, int xSrc, int y
   return srcHeight;
 }
 
+BOOL RasterDc::BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource, DWORD rop) {
+  const auto* raster = dynamic_cast<const RasterDc*>(&source);
+  const QRect area(xSource, ySource, width, height);
+  if (rop != SRCCOPY || raster == nullptr || raster == this || width <= 0 || height <= 0 ||
+      !raster->image().rect().contains(area))
+    return Dc::BitBlt(x, y, width, height, source, xSource, ySource, rop);
+  QPainter painter(&state_->settled());
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(x, y), raster->image(), area);
+  return TRUE;
+}
+
 COLORREF RasterDc::SetPixel(int x, int y, COLORREF colour) {
   QImage& image = state_->settled();
   if (!image.rect().contains(x, y)) return CLR_INVALID;

@@ -36,6 +36,11 @@ class RasterDc : public PainterDc {
                         const void* bits, const BITMAPINFO* info, UINT usage) override;
   int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                     const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) override;
+  // From another raster picture a copy takes the images' own copy; any
+  // other source, operation or a source area that leaves the source goes
+  // pixel by pixel.
+  BOOL BitBlt(int x, int y, int width, int height, const Dc& source, int xSource, int ySource,
+              DWORD rop) override;
   COLORREF SetPixel(int x, int y, COLORREF colour) override;
   COLORREF GetPixel(int x, int y) const override;
   // Needs a QGuiApplication (Qt's fonts); FALSE without one.

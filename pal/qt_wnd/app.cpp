@@ -1,5 +1,6 @@
 #include "pal/qt_wnd/app.h"
 
+#include <atomic>
 #include <string_view>
 
 #include <QAbstractEventDispatcher>
@@ -68,8 +69,18 @@ int CWinApp::Run() {
   return ExitInstance();
 }
 
+namespace {
+std::atomic<int> g_idleHolds{0};
+}  // namespace
+
+void CWinApp::HoldIdleUpdates() { ++g_idleHolds; }
+void CWinApp::ReleaseIdleUpdates() {
+  if (g_idleHolds.load() > 0) --g_idleHolds;
+}
+bool CWinApp::IdleUpdatesHeld() { return g_idleHolds.load() > 0; }
+
 BOOL CWinApp::OnIdle(long lCount) {
-  if (lCount == 0) {
+  if (lCount == 0 && !IdleUpdatesHeld()) {
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd)) {
       if (IsWindow(frame->m_hWnd)) frame->OnIdleUpdateCmdUI();
     }

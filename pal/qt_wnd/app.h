@@ -32,6 +32,13 @@ class CWinApp : public CCmdTarget {
   virtual int Run();
   // Idle work: count 0 updates the command states of the main window's bars.
   virtual BOOL OnIdle(long lCount);
+  // While held (each hold is let go once), the idle work leaves the command
+  // states as they are: their updates ask the engine, and a worker that
+  // holds the engine lock for frame after frame (the animation player)
+  // would keep the user-interface thread waiting in them.
+  static void HoldIdleUpdates();
+  static void ReleaseIdleUpdates();
+  static bool IdleUpdatesHeld();
   // Walks from the message's window up to the main window, letting each
   // window pre-translate the message (accelerators, dialog keys).
   virtual BOOL PreTranslateMessage(MSG* pMsg);

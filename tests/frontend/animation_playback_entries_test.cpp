@@ -137,6 +137,41 @@ TEST_F(AnimationPlaybackEntries, PlaybackFollowsTheClockToTheLastFrame) {
   EXPECT_EQ(scene().playbackCounters[1], 0);
 }
 
+// Restarting the clock drops the time since the step in progress began and
+// keeps the steps completed; outside a playback it changes nothing.
+TEST_F(AnimationPlaybackEntries, ARestartedClockDropsOnlyTheTimeOfTheStepInProgress) {
+  animate(3);
+  animation().steps = {0.0f, 0.5f, 1.0f};
+  g_now = 9000;
+  engine::engineRestartAnimationClock(ws());
+  EXPECT_EQ(scene().playbackCounters[0], 0) << "no playback prepared";
+  g_now = 10000;
+  ASSERT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 1, 3), 3);
+  struct Tick {
+    uint32_t at;
+    bool restart;  // the clock restarted before the advance
+    float position;
+  } ticks[] = {
+      {10250, false, 1.5f},
+      {10400, true, 1.002f},  // 150 ms gone: the step begins again (no time counts as 1 ms)
+      {10650, false, 1.5f},   // 250 ms since the restart
+      {10900, false, 2.0f},   // frame 2 reached: 500 ms done
+      {11000, false, 2.1f},
+      {11500, true, 2.0f},  // 600 ms into frame 3's second: back to its start
+      {12000, false, 2.5f},
+  };
+  for (const Tick& t : ticks) {
+    g_now = t.at;
+    if (t.restart) engine::engineRestartAnimationClock(ws());
+    EXPECT_NEAR(engine::engineAdvanceAnimation(ws(), &view), t.position, testkit::kRoundingTolerance) << t.at;
+  }
+  engine::engineEndAnimationPlayback(ws());
+  engine::engineSetAnimationStepping(ws(), 1);
+  g_now = 13000;
+  engine::engineRestartAnimationClock(ws());
+  EXPECT_EQ(scene().playbackCounters[0], 0) << "the playback has ended";
+}
+
 // Played back from frame 3 to frame 1 the positions fall: leaving frame 3
 // takes frame 3's duration (1 s), leaving frame 2 frame 2's (0.5 s); the
 // fold goes back through the same angles.

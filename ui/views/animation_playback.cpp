@@ -137,6 +137,38 @@ AnimationPaneLayout LayoutAnimationPane(int positionLabel, int counter, int dura
 
 // ---- the worker ----
 
+namespace {
+
+// The scene as it stands drawn into a picture of the worker's own, handed
+// to the pane with a frame message.
+void drawPlaybackPicture(PlaybackRequest* request) {
+  engine::EngineContext* workspace = request->workspace;
+  if (workspace != nullptr && workspace->currentSection.section != nullptr) {
+    auto picture = std::make_unique<pal::RasterDc>(std::max(request->area.width, 1),
+                                                   std::max(request->area.height, 1), request->background);
+    engine::DeviceArea area = request->area;
+    area.cachedItems = nullptr;
+    area.dc = picture.get();
+    // The draw of a folded scene answers 0 (it is not a 2D plot): the
+    // picture counts as drawn unless the entry refused the area.
+    engine::clearEngineLastError();
+    const bool drawn = engine::enginePlotToDevice(workspace, request->engineView, &area, 0, nullptr, nullptr,
+                                                  0, 1, 0) == 1 ||
+                       engine::engineLastErrorCode()[0] == ' ';
+    area.dc = engine::DeviceArea::outsideDraw();
+    if (engine::engineTakeEdgeRenderingFailure(workspace)) request->edgeFailure.store(1);
+    std::lock_guard<std::mutex> hold(request->pictureLock);
+    request->picture = drawn ? std::move(picture) : nullptr;
+  }
+  int32_t current = 0;
+  (void)engine::engineGetAnimationFrameCount(workspace, &current);
+  request->fitOn.store(engine::engineGetFrameFitFlag(workspace, current) == 1 ? 1 : 0);
+  request->stepDuration.store(engine::engineGetPlayingStepDuration(workspace));
+  (void)pal::PostMessage(request->pane, kPlaybackFrameMessage, 0, 0);
+}
+
+}  // namespace
+
 void RunPlayback(PlaybackRequest* request) {
   if (request == nullptr || !request->eventOpen) return;
   engine::EngineContext* workspace = request->workspace;
@@ -145,27 +177,19 @@ void RunPlayback(PlaybackRequest* request) {
   if (count > 1) {
     (void)engine::engineStartAnimationPlayback(workspace, view,
                                                static_cast<int32_t>(request->position.load()), count);
+    // The first draw of a playback makes the renderer's context and the
+    // scene's drawing data afresh on this thread, and is by far the slowest:
+    // timed with the rest it would take a short first step, whose frames
+    // would then not be drawn at all. The start frame is drawn first and the
+    // clock runs from there.
+    if (request->stopFlag.load() == 0) {
+      drawPlaybackPicture(request);
+      engine::engineRestartAnimationClock(workspace);
+    }
     while (request->stopFlag.load() == 0) {
       const float position = engine::engineAdvanceAnimation(workspace, view);
       request->position.store(position);
-      if (workspace != nullptr && workspace->currentSection.section != nullptr) {
-        auto picture = std::make_unique<pal::RasterDc>(
-            std::max(request->area.width, 1), std::max(request->area.height, 1), request->background);
-        engine::DeviceArea area = request->area;
-        area.cachedItems = nullptr;
-        area.dc = picture.get();
-        // The draw of a folded scene answers 0 (it is not a 2D plot): the
-        // picture counts as drawn unless the entry refused the area.
-        engine::clearEngineLastError();
-        const bool drawn =
-            engine::enginePlotToDevice(workspace, view, &area, 0, nullptr, nullptr, 0, 1, 0) == 1 ||
-            engine::engineLastErrorCode()[0] == ' ';
-        area.dc = engine::DeviceArea::outsideDraw();
-        if (engine::engineTakeEdgeRenderingFailure(workspace)) request->edgeFailure.store(1);
-        std::lock_guard<std::mutex> hold(request->pictureLock);
-        request->picture = drawn ? std::move(picture) : nullptr;
-      }
-      (void)pal::PostMessage(request->pane, kPlaybackFrameMessage, 0, 0);
+      drawPlaybackPicture(request);
       if (std::fabs(position - static_cast<float>(count)) <= kEndTolerance) break;
     }
   }
@@ -434,6 +458,7 @@ void CAnimationControls::OnPlay() {
   }
   engine::engineBeginAnimationPlayback(ws);
   playing_ = 1;
+  CWinApp::HoldIdleUpdates();
   CWnd* window = view_->GetView();
   request_.viewWindow = window ? window->GetSafeHwnd() : nullptr;
   request_.pane = GetSafeHwnd();
@@ -446,6 +471,8 @@ void CAnimationControls::OnPlay() {
   request_.area.cachedItems = nullptr;
   request_.background = view_->GetBackgroundColour();
   request_.edgeFailure.store(0);
+  request_.stepDuration.store(duration_);
+  request_.fitOn.store(0);
   request_.eventSignalled.store(0);
   request_.eventOpen = true;
   if (request_.viewWindow != nullptr) {
@@ -495,13 +522,13 @@ LRESULT CAnimationControls::OnPlaybackFrame(WPARAM, LPARAM) {
   if (request_.edgeFailure.exchange(0) != 0)
     (void)AppMessageBoxIds(kEdgeFailureText, kErrorCaption, MB_OK | MB_ICONERROR, AfxGetMainWnd());
   SetPosition(static_cast<int>(request_.position.load()), request_.frameCount);
-  const float seconds = engine::engineGetPlayingStepDuration(workspace());
+  const float seconds = request_.stepDuration.load();
   duration_ = seconds;
   settingDuration_ = true;
   if (spin_.GetSafeHwnd() != nullptr) spin_.SetPos(static_cast<int>(seconds));
   if (durationBox_.GetSafeHwnd() != nullptr) durationBox_.SetWindowText(DurationText(seconds));
   settingDuration_ = false;
-  ShowFitState();
+  if (fitButton_.GetSafeHwnd() != nullptr) fitButton_.SetState(request_.fitOn.load() != 0 ? TRUE : FALSE);
   return 0;
 }
 
@@ -516,6 +543,7 @@ LRESULT CAnimationControls::OnPlaybackEnded(WPARAM, LPARAM) {
   if (view_) view_->UpdateAllViews(nullptr, 0, nullptr);
   SetPosition(frame, count);
   playing_ = 0;
+  CWinApp::ReleaseIdleUpdates();
   ShowDuration(engine::engineGetFrameDuration(ws));
   ShowFitState();
   {
@@ -542,6 +570,7 @@ void CAnimationControls::Shutdown() {
   } else {
     request_.eventOpen = false;
     playing_ = 0;
+    CWinApp::ReleaseIdleUpdates();
   }
 }
 

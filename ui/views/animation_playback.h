@@ -93,8 +93,13 @@ AnimationPaneLayout LayoutAnimationPane(int positionLabel, int counter, int dura
 // The record the worker and the user-interface thread share. The
 // user-interface thread fills it before the worker starts and clears it in
 // the end message's handler; the worker writes only the position, the
-// drawn picture (under pictureLock) and the failure mark, and reads the
-// stop flag once per frame.
+// drawn picture (under pictureLock), the failure mark and what the pane
+// shows of the step being played, and reads the stop flag once per frame.
+// The frame message's handler takes what it shows from here: it makes no
+// engine call, which would wait for the engine lock behind the worker's
+// draws (the worker takes it again at once, so the wait could last several
+// frames, and the pictures of a short step were replaced before any was
+// shown).
 struct PlaybackRequest {
   HWND viewWindow = nullptr;
   HWND pane = nullptr;
@@ -112,6 +117,8 @@ struct PlaybackRequest {
   std::mutex pictureLock;
   std::unique_ptr<pal::RasterDc> picture;  // the newest frame not yet shown
   std::atomic<int32_t> edgeFailure{0};
+  std::atomic<float> stepDuration{0.0f};  // of the step being played, in seconds
+  std::atomic<int32_t> fitOn{0};          // the fit flag of the frame reached
 };
 
 // One playback: what the worker thread runs. Without a running marker it

@@ -16,10 +16,13 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/pending_placement.h"
 #include "fold/model/shelf_display.h"
+#include "fold/model/snapshot.h"
 #include "fold/shelves/display_analysis.h"
 #include "fold/shelves/shelf_layout.h"
 #include "fold/shelves/shelf_modes.h"
+#include "fold/undo/design_placements.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -204,6 +207,29 @@ TEST_F(ShelfDisplayTest, TheSwitchHidesAndShowsTheDisplayAsOneStep) {
   EXPECT_EQ(countSnapshots(scene().undoSteps), 2);
   EXPECT_EQ(enterDisplayMode(ws()), 0);
   EXPECT_EQ(countSnapshots(scene().undoSteps), 2);
+}
+
+// Shelf mode entered without a layout ends the tools' pending placement:
+// its design goes back where it stood and the placement mode is cleared.
+TEST_F(ShelfDisplayTest, ShelfModeWithoutALayoutEndsAPendingPlacement) {
+  addDisplay();
+  markShelves();
+  SceneDesign* placed = newDesign(3);
+  addLevelFace(placed, 50, 50, {2000, 0, 0});
+  ASSERT_TRUE(restore());
+  scene().shelves->laidOut = 0;
+  auto* placement = new PendingPlacement;
+  placement->before = newSnapshot();
+  ASSERT_FALSE(recordDesignPlacement(ws(), placement->before, placed));
+  scene().pendingPlacement = placement;
+  scene().toolPlacementMode = 1;
+  placed->faces->frame.translation = {2000, 400, 0};
+  ASSERT_TRUE(toggleToShelfMode(ws()));
+  EXPECT_EQ(scene().pendingPlacement, nullptr);
+  EXPECT_EQ(scene().toolPlacementMode, 0);
+  EXPECT_EQ(scene().shelves->laidOut, 0);
+  EXPECT_NEAR(placed->faces->frame.translation.x, 2000, 1e-3);
+  EXPECT_NEAR(placed->faces->frame.translation.y, 0, 1e-3);
 }
 
 TEST_F(ShelfDisplayTest, BoardsAreLaidOnTheShelvesAndShownInShelfMode) {

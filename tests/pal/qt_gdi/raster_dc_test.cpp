@@ -97,6 +97,41 @@ TEST(RasterDc, DibRowsKeepTheirColoursAndStayOnTheImage) {
   EXPECT_EQ(dc.GetPixel(0, 1), kWhite);
 }
 
+// A copy from another raster picture gives what the pixel-by-pixel copy of
+// any device gives: clipped to this picture, refused (after the part that
+// lies in the source) when its area leaves the source, inverting with
+// SRCINVERT.
+TEST(RasterDc, CopiesFromARasterPictureMatchThePixelByPixelCopy) {
+  RasterDc source(12, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) source.SetPixel(x, y, RGB(20 * x, 30 * y, (x * y) % 256));
+  struct Case {
+    int x, y, width, height, xSource, ySource;
+    DWORD rop;
+  } cases[] = {
+      {0, 0, 12, 8, 0, 0, SRCCOPY},   // the whole picture
+      {3, 2, 5, 4, 6, 3, SRCCOPY},    // a part, moved
+      {-2, 7, 6, 4, 1, 1, SRCCOPY},   // leaving this picture: clipped
+      {1, 1, 6, 6, 8, 4, SRCCOPY},    // leaving the source: refused
+      {2, 2, 4, 3, 0, 0, SRCINVERT},  // not a copy
+      {0, 0, 0, 5, 0, 0, SRCCOPY},    // nothing to copy
+  };
+  for (const Case& c : cases) {
+    RasterDc fast(10, 9, RGB(1, 2, 3)), slow(10, 9, RGB(1, 2, 3));
+    const BOOL fastResult = fast.BitBlt(c.x, c.y, c.width, c.height, source, c.xSource, c.ySource, c.rop);
+    const BOOL slowResult = slow.Dc::BitBlt(c.x, c.y, c.width, c.height, source, c.xSource, c.ySource, c.rop);
+    EXPECT_EQ(fastResult, slowResult) << c.x << "," << c.y;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 10; ++x)
+        ASSERT_EQ(fast.GetPixel(x, y), slow.GetPixel(x, y)) << c.x << "," << c.y << " at " << x << "," << y;
+  }
+  // A copy lands exactly: by hand, pixel (6, 3) of the source at (3, 2).
+  RasterDc target(10, 9);
+  ASSERT_TRUE(target.BitBlt(3, 2, 5, 4, source, 6, 3, SRCCOPY));
+  EXPECT_EQ(target.GetPixel(3, 2), RGB(120, 90, 18));
+  EXPECT_EQ(target.GetPixel(2, 2), kWhite);
+}
+
 TEST(RasterDc, TextWithoutAGuiApplicationDrawsNothing) {
   (void)kOffscreen;
   RasterDc dc(10, 10);

@@ -16,13 +16,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/base/engine_lock.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
@@ -110,6 +114,24 @@ uint32_t testClock() {
   return now;
 }
 
+// A playing whose first draw takes 600 ms: the clock stands still until the
+// watched playback's first picture is drawn, then jumps 600 ms and moves on
+// 100 ms a reading. Each later reading keeps the position of the picture
+// drawn before it.
+std::vector<float> g_drawnAt;
+uint32_t g_slowNow = 0;
+uint32_t slowFirstDrawClock() {
+  bool drawn = false;
+  if (g_watched) {
+    std::lock_guard<std::mutex> hold(g_watched->pictureLock);
+    drawn = g_watched->picture != nullptr;
+  }
+  if (!drawn) return 1000;
+  g_drawnAt.push_back(g_watched->position.load());
+  g_slowNow = g_slowNow == 0 ? 1700 : g_slowNow + 100;
+  return g_slowNow;
+}
+
 struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
   void SetUp() override {
     // For pictures the program runs on the X server: the application made
@@ -176,9 +198,14 @@ struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
   std::string counter(views::CPlaybackAnimationTool* tool) {
     return tool->Controls().Counter().GetWindowText();
   }
-  // Pumps until the playback's end message has been handled.
+  // Pumps until the playback's end message has been handled (a minute at
+  // most: the worker's draws set the pace).
   void waitForEnd(CAnimationControls& pane) {
-    for (int i = 0; i < 2000 && pane.Playing(); ++i) pal_test::pump();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (pane.Playing() && std::chrono::steady_clock::now() < giveUp) {
+      pal_test::pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
 
   // Under an X server with ZOREZA_SHOT_DIR set, the screen as a picture in
@@ -712,6 +739,105 @@ TEST_F(AnimationPlaybackTest, KeyFramesAreFittedAgainWhenAKeyChanges) {
   }
   doc->OnCloseDocument();
   pal_test::pump();
+}
+
+// The first draw of a playing (the renderer's state made afresh) is its
+// slowest; timed with the rest it took the carton file's first step of
+// 0.5 s, whose turning panels were then never drawn. The start frame is
+// drawn before the clock runs, so the first step is drawn as the others are.
+TEST_F(AnimationPlaybackTest, ASlowFirstDrawTakesNoTimeFromTheFirstStep) {
+  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  ASSERT_FALSE(doc->views().empty());
+  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(opened, nullptr);
+  opened->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
+  pal_test::pump();
+  auto* tool = dynamic_cast<views::CPlaybackAnimationTool*>(opened->ToolManager3D().GetCurrentTool());
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.SetInlineWorker(true);
+  g_watched = &pane.Request();
+  g_drawnAt.clear();
+  g_slowNow = 0;
+  engine::setAnimationClock(&slowFirstDrawClock);
+  pane.OnPlay();
+  g_watched = nullptr;
+  std::vector<float> firstStep;
+  for (float at : g_drawnAt)
+    if (at > 1.0f && at < 2.0f) firstStep.push_back(at);
+  const std::vector<float> expected{1.2f, 1.4f, 1.6f, 1.8f};
+  ASSERT_EQ(firstStep.size(), expected.size()) << ::testing::PrintToString(g_drawnAt);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(firstStep[i], expected[i], 1e-4) << i;
+  EXPECT_NEAR(g_drawnAt.front(), 1.0f, 1e-6) << "the start frame is drawn first";
+  pal_test::pump();
+  EXPECT_EQ(counter(tool), "3/3");
+  doc->OnCloseDocument();
+  pal_test::pump();
+}
+
+// The frame message's handler shows what the worker found (the picture, the
+// step's duration, the fit flag) without an engine call: waiting for the
+// engine lock behind the worker's draws, it came too late for the pictures
+// of a short step, each replaced by the next before it was shown.
+TEST_F(AnimationPlaybackTest, TheFrameMessageShowsTheWorkersFindingsWithoutTheEngineLock) {
+  animate(3);
+  scene().animations[0].steps = {0.5f, 0.5f, 1.25f};
+  engine::engineSetFrameFitFlag(view->GetWorkspace(), view->GetPlotContext(), 3, 1);
+  ASSERT_EQ(engine::engineApplyAnimationFrame(view->GetWorkspace(), view->GetPlotContext(), 1), 1);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.SetInlineWorker(true);
+  pal_test::pump();
+  pane.OnPlay();  // the whole playing, its messages queued
+  ASSERT_EQ(pane.Playing(), 1);
+  std::atomic<bool> held{false}, handled{false}, waitedOut{false};
+  std::thread holder([&] {
+    engine::EngineLockHolder lock = engine::lockEngine();
+    held = true;
+    for (int i = 0; i < 300 && !handled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitedOut = !handled;
+  });
+  while (!held) std::this_thread::yield();
+  (void)pane.OnPlaybackFrame(0, 0);
+  handled = true;
+  holder.join();
+  EXPECT_FALSE(waitedOut) << "the handler waited for the engine lock";
+  EXPECT_EQ(counter(tool), "3/3");
+  EXPECT_EQ(pane.DurationBox().GetWindowText(), "1.25");
+  EXPECT_NE(pane.FitButton().GetState() & BST_PUSHED, 0u);
+  pal_test::pump();
+  EXPECT_EQ(pane.Playing(), 0);
+}
+
+// While a playing runs, the idle work leaves the command states alone: their
+// updates ask the engine (undo and redo of the scene), and waiting for the
+// lock behind the worker they held the frame messages up for several draws.
+TEST_F(AnimationPlaybackTest, TheIdleWorkWaitsForNoEngineLockWhileAPlayingRuns) {
+  animate(3);
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.SetInlineWorker(true);
+  pane.OnPlay();
+  EXPECT_TRUE(CWinApp::IdleUpdatesHeld());
+  std::atomic<bool> held{false}, handled{false}, waitedOut{false};
+  std::thread holder([&] {
+    engine::EngineLockHolder lock = engine::lockEngine();
+    held = true;
+    for (int i = 0; i < 300 && !handled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitedOut = !handled;
+  });
+  while (!held) std::this_thread::yield();
+  (void)app->OnIdle(0);
+  handled = true;
+  holder.join();
+  EXPECT_FALSE(waitedOut) << "the idle work waited for the engine lock";
+  pal_test::pump();
+  EXPECT_EQ(pane.Playing(), 0);
+  EXPECT_FALSE(CWinApp::IdleUpdatesHeld()) << "the end lets the updates go again";
 }
 
 // The playing draws every state it passes through: stopped halfway to
