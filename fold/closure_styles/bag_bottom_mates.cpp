@@ -185,8 +185,8 @@ void splitCrossedFold(const Fold* line, Fold* crossed) {
   }
 }
 
-Mate* partnerOf(engine::EngineContext* workspace, Mate* mate) {
-  auto* find = mateServices().findPartnerMate;
+Mate* partnerOf(const MateServices& mates, engine::EngineContext* workspace, Mate* mate) {
+  auto* find = mates.findPartnerMate;
   return find ? find(workspace, mate) : nullptr;
 }
 
@@ -320,7 +320,7 @@ void setPaperBagMateFolds(engine::EngineContext* workspace, SceneDesign* design,
 }
 
 void matePaperBagBottom(engine::EngineContext* workspace, const float* scenePoint, SceneDesign* design,
-                        int32_t state) {
+                        int32_t state, const MateServices& mates) {
   BagClosureData* bag = design ? design->bagClosure : nullptr;
   if (!bag) return;
   const bool existing = bag->qbotmate[0] && inDesignMates(design, bag->qbotmate[0]);
@@ -342,7 +342,7 @@ void matePaperBagBottom(engine::EngineContext* workspace, const float* scenePoin
       }
       if (found) {
         bag->qbotmate[k] = found;
-        bag->qbotoppmate[k] = partnerOf(workspace, found);
+        bag->qbotoppmate[k] = partnerOf(mates, workspace, found);
         for (const Mate* m : {bag->qbotmate[k], bag->qbotoppmate[k]})
           if (m) ++(m->state > 0 ? active : inactive);
       } else if (state == -1) {
@@ -434,12 +434,6 @@ void linkBagBottomPairs(BagClosureData* bag, int16_t state) {
     b->partner = a;
     a->state = b->state = state;
   }
-}
-
-void installBagBottomMates() {
-  MateServices services = mateServices();
-  services.updateBagMateState = &updateBagMateState;
-  installMateServices(services);
 }
 
 }  // namespace fold

@@ -12,6 +12,8 @@
 // (hingeFolds) while they exist.
 #include <cstdint>
 
+#include "fold/undo/mate_services.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -46,9 +48,10 @@ Mate* makeBagBottomMatePair(engine::EngineContext* workspace, SceneDesign* desig
 // State -1: only finds the bottom mates (closing the bottom when all eight
 // are there and four are made); 0 opens and 1 closes the bottom, making the
 // pairs that are missing. The scene point (may be null) asks for the mate
-// marks of a closing in the flat design.
+// marks of a closing in the flat design. The missing pairs' partners come
+// from the mates' partner search.
 void matePaperBagBottom(engine::EngineContext* workspace, const float* scenePoint, SceneDesign* design,
-                        int32_t state);
+                        int32_t state, const MateServices& mates = mateServices());
 
 // Makes (remove clear) or removes the two extra fold lines of the glued
 // side; a line already there is found by its middle and not made twice.
@@ -65,8 +68,6 @@ void updateBagMateState(engine::EngineContext* workspace, Mate* mate, int32_t ty
 // A bottom mate being deleted leaves its slot; a mated bottom opens.
 void forgetBagBottomMate(engine::EngineContext* workspace, Mate* mate);
 
-// Puts the bag-state update behind the mate code's service.
-void installBagBottomMates();
 // Links the bottom's four made pairs (those with both mates) as partners
 // of each other in the state given.
 void linkBagBottomPairs(BagClosureData* bag, int16_t state);

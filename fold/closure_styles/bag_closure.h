@@ -17,6 +17,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/geometry/item_list.h"
+#include "fold/undo/mate_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -170,8 +171,9 @@ void reapplyAllBagAngles(engine::EngineContext* workspace);
 // Pairs the mate with its partner as one of the bag's four bottom mate
 // pairs, links the four pairs with the state and sets the bag's angle
 // again; false when the mate's design has no bag, no partner is found or
-// the pair closes no bottom slot.
-bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t link);
+// the pair closes no bottom slot. The partner comes from the mates' search.
+bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t link,
+                        const MateServices& mates = mateServices());
 
 // Stands the bag up in one undo step; nothing without a bag.
 void erectBag(engine::EngineContext* workspace, const float* scenePoint, SceneDesign* design);

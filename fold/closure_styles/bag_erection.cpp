@@ -197,10 +197,10 @@ void reapplyAllBagAngles(engine::EngineContext* workspace) {
   }
 }
 
-bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t link) {
+bool linkBagBottomMates(engine::EngineContext* workspace, Mate* mate, int16_t link, const MateServices& mates) {
   SceneDesign* design = mate ? mate->design : nullptr;
   BagClosureData* bag = design ? design->bagClosure : nullptr;
-  auto* find = mateServices().findPartnerMate;
+  auto* find = mates.findPartnerMate;
   Mate* partner = bag && find ? find(workspace, mate) : nullptr;
   if (!partner) return false;
 
@@ -354,7 +354,6 @@ int32_t erectBagStyle(engine::EngineContext* workspace, SceneDesign* design, boo
 }  // namespace
 
 void installBagClosure() {
-  installBagBottomMates();
   ClosureRecognisers recognisers = closureRecognisers();
   EarlierHooks& was = earlier();
   // Installed again, the bag stays in front once.

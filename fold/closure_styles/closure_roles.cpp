@@ -313,15 +313,6 @@ void installClosureRoleQueries() {
   SolverClosureHooks hooks = solverClosureHooks();
   hooks.isDrivenClosureFold = &isDrivenGroupFold;
   installSolverClosureHooks(hooks);
-
-  MateServices mates = mateServices();
-  mates.isClosureMate = [](engine::EngineContext*, const Mate* mate) {
-    if (!mate) return false;
-    if (isMateOnClosureGroup(mate->design, mate)) return true;
-    const Mate* partner = mate->partner;
-    return partner && isMateOnClosureGroup(partner->design, partner);
-  };
-  installMateServices(mates);
 }
 
 }  // namespace fold

@@ -107,16 +107,6 @@ void installCornerClosures() {
   };
   installClosureStyles(styles);
 
-  MateServices mates = mateServices();
-  mates.fiveFoldClosureKind = [](const SceneDesign* design) -> int32_t {
-    return design && design->fiveFoldClosure ? static_cast<int32_t>(design->fiveFoldClosure->blockType) : 0;
-  };
-  mates.closureOfMateFace = &findClosureOfMateFace;
-  mates.unmateClosures = [](engine::EngineContext*, SceneDesign* design, Mate* mate) {
-    unmateClosures(design, mate, false);
-  };
-  installMateServices(mates);
-
   // After each solver pass the gusset corners settle their twists; the hook
   // installed before runs first (once, however often this is installed).
   SolverClosureHooks hooks = solverClosureHooks();

@@ -392,7 +392,7 @@ bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b) {
          std::fabs(a.translation.z - b.translation.z) <= kTranslation;
 }
 
-bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot) {
+bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot, const MateServices& mates) {
   constexpr float kAngle = 0.00001f;
   if (!snapshot || !snapshot->mateStates || snapshot->faceStates) return false;
   for (const DesignPlacement* p = snapshot->placements; p; p = p->next) {
@@ -405,7 +405,7 @@ bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot
     for (MateState* state = snapshot->mateStates; state; state = state->next) {
       Mate* mate = state->mate;
       if (!mate || mate->design != design || state->refs[1]) continue;
-      if (mateServices().findPartnerMate) state->refs[1] = mateServices().findPartnerMate(workspace, mate);
+      if (mates.findPartnerMate) state->refs[1] = mates.findPartnerMate(workspace, mate);
     }
     return false;
   }

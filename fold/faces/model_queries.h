@@ -10,6 +10,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "fold/undo/mate_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -111,7 +112,8 @@ bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b);
 // have their partner searched again (the mate services' search) and the
 // answer is false. Otherwise true when every fold's angle lies within
 // 0.00001 of the angle recorded for it.
-bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot);
+bool snapshotUnchanged(engine::EngineContext* workspace, StateSnapshot* snapshot,
+                       const MateServices& mates = mateServices());
 
 // Whether at least two of the design's folds that have the face as near or
 // far face play a part in the closure (their role found in that record);

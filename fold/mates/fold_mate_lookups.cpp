@@ -36,9 +36,9 @@ void findFoldMate(FoldMateLookup* lookup) {
   if (found) lookup->design = found->design;
 }
 
-int32_t applyMateUnlessClosure(engine::EngineContext* workspace, Mate* mate) {
+int32_t applyMateUnlessClosure(engine::EngineContext* workspace, Mate* mate, const MateServices& mates) {
   if (!workspace || !mate) return -1;
-  const auto isClosure = mateServices().isClosureMate;
+  const auto isClosure = mates.isClosureMate;
   if (isClosure && isClosure(workspace, mate)) return -1;
   return applyMate(workspace, mate, kMateModeClick, nullptr, nullptr);
 }

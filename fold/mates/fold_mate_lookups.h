@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <span>
 
+#include "fold/undo/mate_services.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -30,9 +32,10 @@ struct FoldMateLookup {
 void findFoldMate(FoldMateLookup* lookup);
 
 // Applies the mate (applyMate, click mode) unless it belongs to a closure
-// (the installed closure test); the applyMate status, or -1 when it was
-// left alone or there is nothing to apply.
-int32_t applyMateUnlessClosure(engine::EngineContext* workspace, Mate* mate);
+// (the mates' closure test); the applyMate status, or -1 when it was left
+// alone or there is nothing to apply.
+int32_t applyMateUnlessClosure(engine::EngineContext* workspace, Mate* mate,
+                               const MateServices& mates = mateServices());
 
 // An entry of a table that counts what it holds of a record.
 struct PointerCount {

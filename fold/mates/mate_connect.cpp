@@ -594,16 +594,6 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
 
 namespace {
 
-Mate* servicePartner(engine::EngineContext* workspace, Mate* mate) {
-  engine::Transform2D placement;
-  int32_t status = 0;
-  return findPartnerMate(workspace, mate, kMateModeClick, false, nullptr, &placement, &status);
-}
-
-void serviceApply(engine::EngineContext* workspace, Mate* mate, int32_t mode, StateSnapshot* snapshot) {
-  (void)applyMate(workspace, mate, mode, snapshot, nullptr);
-}
-
 int32_t servicePair(engine::EngineContext* workspace, Mate* a, Mate* b) {
   engine::Transform2D placement = engine::identityTransform();
   (void)chainsMatch(a, b, &placement);
@@ -613,10 +603,6 @@ int32_t servicePair(engine::EngineContext* workspace, Mate* a, Mate* b) {
 }  // namespace
 
 void installMateConnections() {
-  MateServices mates = mateServices();
-  mates.findPartnerMate = &servicePartner;
-  mates.applyMate = &serviceApply;
-  installMateServices(mates);
   ClosureServices closures = closureServices();
   closures.connectMatePair = &servicePair;
   installClosureServices(closures);

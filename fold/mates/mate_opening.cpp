@@ -22,13 +22,13 @@ namespace {
 // The value the mate entry of the group recording carries for an unglue.
 constexpr int32_t kUnglueRecordingValue = 2;
 
-bool isClosureMate(engine::EngineContext* workspace, const Mate* mate) {
-  const auto test = mateServices().isClosureMate;
+bool isClosureMate(const MateServices& services, engine::EngineContext* workspace, const Mate* mate) {
+  const auto test = services.isClosureMate;
   return mate && test && test(workspace, mate);
 }
 
-bool hasFiveFoldClosure(const SceneDesign* design) {
-  const auto kind = mateServices().fiveFoldClosureKind;
+bool hasFiveFoldClosure(const MateServices& services, const SceneDesign* design) {
+  const auto kind = services.fiveFoldClosureKind;
   return design->fiveFoldClosure || (kind && kind(design) != 0);
 }
 
@@ -61,16 +61,15 @@ void openElementSet(Mate* mate) {
 
 }  // namespace
 
-int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* step) {
+int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* step, const MateServices& services) {
   SceneDesign* design = mate ? mate->design : nullptr;
   if (!design) return kUnglueNothing;
   Mate* partner = mate->partner;
-  bool closureMate = isClosureMate(workspace, mate) || isClosureMate(workspace, partner);
+  bool closureMate = isClosureMate(services, workspace, mate) || isClosureMate(services, workspace, partner);
   const int16_t limit = !design->closureData && !closureMate ? int16_t{0} : mate->priority;
-  if (mate->priority == 1 && hasFiveFoldClosure(design)) closureMate = true;
+  if (mate->priority == 1 && hasFiveFoldClosure(services, design)) closureMate = true;
   if (design->bagClosure) return kUnglueNeedsClosureCode;
   if (closureMate) {
-    const MateServices& services = mateServices();
     if (!services.unmateClosures) return kUnglueNeedsClosureCode;
     // Only the mates of the closure holding the mate's face are recorded.
     const auto closureOf = services.closureOfMateFace;

@@ -11,14 +11,16 @@
 // scene's model for recomputation; the other mates of its element set are
 // opened and the set's references cleared.
 //
-// A closure mate (the installed closure test of the mate or its partner, or
+// A closure mate (the services' closure test of the mate or its partner, or
 // a mate of priority 1 on a design with five-fold closure data) is opened by
-// the closure code through the installed closure unmating: the made mates
+// the closure code through the services' closure unmating: the made mates
 // of its closure at or above its priority are recorded first, and nothing
 // else happens. Without that entry, and for a mate of a design with a bag
 // closure, unglueMate changes nothing and answers kUnglueNeedsClosureCode.
 // The caller frees the scene's shadow image and ends the undo step.
 #include <cstdint>
+
+#include "fold/undo/mate_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -38,6 +40,7 @@ inline constexpr int32_t kUnglueNeedsClosureCode = -1;  // a closure or bag-clos
 inline constexpr int16_t kSnapMatePriority = 4;
 
 // Opens the mate; `step` may be null (nothing recorded).
-[[nodiscard]] int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* step);
+[[nodiscard]] int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* step,
+                                 const MateServices& services = mateServices());
 
 }  // namespace fold

@@ -258,8 +258,8 @@ void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Fac
     displayReleaseServices().releaseTextureObjects(design->textures);
 }
 
-void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design) {
-  if (curvedFoldServices().updateCurveExtras) curvedFoldServices().updateCurveExtras(workspace, design);
+void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design, const CurvedFoldServices& curved) {
+  if (curved.updateCurveExtras) curved.updateCurveExtras(workspace, design);
   for (Face* face = design->faces; face; face = face->nextFace)
     if (face->placed) retessellateFace(workspace, design, face);
 }

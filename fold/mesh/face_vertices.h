@@ -44,6 +44,7 @@
 
 #include "engine/base/frame3d.h"
 #include "fold/placement/fold_thickness.h"
+#include "fold/placement/solver_closure_hooks.h"
 
 namespace engine {
 struct EngineContext;
@@ -80,10 +81,11 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
 // records (display list, edge data) and is refilled; a face without one is
 // given its node. Then the design's texture set lets go of its textures.
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face);
-// The design's curve extras brought up to date (the installed curved-fold
-// step, when there is one), then retessellateFace for every face of the
-// design that is placed.
-void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design);
+// The design's curve extras brought up to date (the curved-fold step, when
+// the table has one), then retessellateFace for every face of the design
+// that is placed.
+void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design,
+                        const CurvedFoldServices& curved = curvedFoldServices());
 // A curved face built again after its bend changed: its curve axis is
 // recomputed (fold/creases/curved_face_axes.h), then a face with a node lets
 // go of the renderer's records and is refilled. 1 when a node was refilled,

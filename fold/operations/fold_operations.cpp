@@ -7,9 +7,13 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/panel_finder.h"
 #include "fold/board/reboard_section.h"
+#include "fold/closure_styles/bag_bottom_mates.h"
 #include "fold/closure_styles/bag_closure.h"
+#include "fold/closure_styles/closure_angles.h"
+#include "fold/closure_styles/closure_group_services.h"
 #include "fold/closure_styles/closure_roles.h"
 #include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/marrick_closure.h"
 #include "fold/closure_styles/milk_carton.h"
 #include "fold/closures/closure_faces.h"
@@ -23,6 +27,7 @@
 #include "fold/mates/mate_connect.h"
 #include "fold/mates/step_mates.h"
 #include "fold/model/face.h"
+#include "fold/model/mate.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene3d.h"
@@ -42,6 +47,7 @@
 #include "fold/state/folded_scene_restore.h"
 #include "fold/state/folded_state_restore.h"
 #include "fold/state/folded_state_save.h"
+#include "fold/undo/mate_services.h"
 
 namespace fold {
 
@@ -141,6 +147,36 @@ const SnapshotServices& snapshotServices() {
       .rebendHardware = &rebendHardwareToAngles,
       .purgeUnusedModels = &purgeUnusedSavedModels,
       .restoreStepMates = &restoreStepMates};
+  return kServices;
+}
+
+// The mates' partner search and solver (click mode), the closure-mate test
+// (the mate or its partner on a closure group), the five-fold closure
+// queries and unmating of the corner closures and the bag bottom's state.
+const MateServices& mateServices() {
+  static constexpr MateServices kServices{
+      .findPartnerMate = [](engine::EngineContext* workspace, Mate* mate) -> Mate* {
+        engine::Transform2D placement;
+        int32_t status = 0;
+        return findPartnerMate(workspace, mate, kMateModeClick, false, nullptr, &placement, &status);
+      },
+      .isClosureMate = [](engine::EngineContext*, const Mate* mate) {
+        if (!mate) return false;
+        if (isMateOnClosureGroup(mate->design, mate)) return true;
+        const Mate* partner = mate->partner;
+        return partner && isMateOnClosureGroup(partner->design, partner);
+      },
+      .fiveFoldClosureKind = [](const SceneDesign* design) -> int32_t {
+        return design && design->fiveFoldClosure ? static_cast<int32_t>(design->fiveFoldClosure->blockType) : 0;
+      },
+      .closureOfMateFace = &findClosureOfMateFace,
+      .unmateClosures = [](engine::EngineContext*, SceneDesign* design, Mate* mate) {
+        unmateClosures(design, mate, false);
+      },
+      .updateBagMateState = &updateBagMateState,
+      .applyMate = [](engine::EngineContext* workspace, Mate* mate, int32_t mode, StateSnapshot* snapshot) {
+        (void)applyMate(workspace, mate, mode, snapshot, nullptr);
+      }};
   return kServices;
 }
 

@@ -245,16 +245,9 @@ float kind9Correction(float degrees) {
   return y[5];
 }
 
-namespace {
-
-CurvedFoldServices& curvedInstalled() {
-  static CurvedFoldServices services;
-  return services;
+const CurvedFoldServices& curvedFoldServices() {
+  static constexpr CurvedFoldServices kNone{};
+  return kNone;
 }
-
-}  // namespace
-
-void installCurvedFoldServices(const CurvedFoldServices& services) { curvedInstalled() = services; }
-const CurvedFoldServices& curvedFoldServices() { return curvedInstalled(); }
 
 }  // namespace fold

@@ -13,8 +13,8 @@
 // The hook record is process-wide, like the closure services; the last
 // installation holds. Entries take the workspace and records as parameters.
 // The curved-fold services (CurvedFoldServices), the steps of re-solving
-// curved folds that the solvers and the face display call, are installed the
-// same way.
+// curved folds that the solvers and the face display call, are a table their
+// callers take as a parameter.
 #include <array>
 #include <cstdint>
 
@@ -230,10 +230,10 @@ bool hookIsMarkedClosureFold(const SceneDesign* design, const Fold* fold);
 float kind9Correction(float degrees);
 
 // The steps of re-solving curved folds that belong to the curved-fold
-// solver and the fold model construction, installed by them
-// (installCurvedFoldServices). A step that is not installed is left out; a
-// design without the gusset test has no gusset data, and without the frozen
-// test the scene's fold placement is never frozen.
+// solver and the fold model construction; the callers take them as a table,
+// by default curvedFoldServices. A step left null is left out; a design
+// without the gusset test has no gusset data, and without the frozen test
+// the scene's fold placement is never frozen.
 struct CurvedFoldServices {
   void (*resolveMateFold)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
   bool (*hasGussetData)(const SceneDesign* design) = nullptr;
@@ -243,7 +243,8 @@ struct CurvedFoldServices {
   // Carries a fold's new current angle into its design (its bend, hinges).
   void (*applyFoldAngle)(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) = nullptr;
 };
-void installCurvedFoldServices(const CurvedFoldServices& services);
+// The fold library's own table: neither the curved-fold solver nor the fold
+// model construction gives these steps yet, so every entry is null.
 const CurvedFoldServices& curvedFoldServices();
 
 }  // namespace fold

@@ -249,7 +249,8 @@ void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntr
   collectFromSelection(*scene, cache, selection);
 }
 
-void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCache) {
+void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCache,
+                     const CurvedFoldServices& curved) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene) return;
   MatedGroupCache once;
@@ -265,10 +266,10 @@ void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCa
   try {
     for (SceneDesign* design : list->designs) {
       refreshBends(workspace, design);
-      if (curvedFoldServices().resolveMateFold)
+      if (curved.resolveMateFold)
         for (Fold* hinge = design->hingeFolds; hinge; hinge = hinge->nextFold)
-          curvedFoldServices().resolveMateFold(workspace, design, hinge);
-      if (refresh && hasCurveData(design)) retessellateDesign(workspace, design);
+          curved.resolveMateFold(workspace, design, hinge);
+      if (refresh && hasCurveData(design)) retessellateDesign(workspace, design, curved);
     }
     if (refresh) {
       for (SceneDesign* design : list->designs) {

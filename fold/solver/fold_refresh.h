@@ -41,6 +41,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fold/placement/solver_closure_hooks.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -103,6 +105,9 @@ void syncClosureFoldAngle(SceneDesign* design, const Fold* fold);
 
 // The refresh (above). refresh: faces placed and built again; keepCache:
 // the list built here stays as the scene's cache.
-void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCache);
+// The curved-fold steps (the hinges' mate-fold re-solve, the curve
+// extras) come from the table.
+void updateAfterFold(engine::EngineContext* workspace, bool refresh, bool keepCache,
+                     const CurvedFoldServices& curved = curvedFoldServices());
 
 }  // namespace fold

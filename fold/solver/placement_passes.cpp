@@ -137,8 +137,8 @@ bool sceneItemNumberStep(engine::EngineContext* workspace, int16_t* step) {
   return unit;
 }
 
-void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode) {
-  const CurvedFoldServices& s = curvedFoldServices();
+void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode,
+                        const CurvedFoldServices& s) {
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
     if (fold->kind > 1 && fold->kind != kHingeFoldKind) (void)calcBendGeometry(workspace, design, fold);
   if (s.resolveMateFold)
@@ -168,7 +168,7 @@ float convertFourFoldAngle(int16_t code, float angle) {
 }
 
 void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (&entries)[4], SceneDesign* a,
-                         SceneDesign* b, Mate* mate) {
+                         SceneDesign* b, Mate* mate, const CurvedFoldServices& curved) {
   for (const FourFoldAngle& e : entries) {
     const float angle = convertFourFoldAngle(e.code, e.angle);
     if (e.driven && e.drive) {
@@ -178,10 +178,10 @@ void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (
     if (!e.fold) continue;
     e.fold->angle = angle;
     e.fold->marked = kChangedFold;
-    if (curvedFoldServices().applyFoldAngle) curvedFoldServices().applyFoldAngle(workspace, e.design, e.fold);
+    if (curved.applyFoldAngle) curved.applyFoldAngle(workspace, e.design, e.fold);
   }
-  if (a) resolveCurvedFolds(workspace, a, 1);
-  if (b && b != a) resolveCurvedFolds(workspace, b, 1);
+  if (a) resolveCurvedFolds(workspace, a, 1, curved);
+  if (b && b != a) resolveCurvedFolds(workspace, b, 1, curved);
   if (mate) alignMatedDesign(workspace, mate);
 }
 

@@ -13,6 +13,7 @@
 
 #include "fold/mesh/edge_ties.h"
 #include "fold/placement/fold_thickness.h"
+#include "fold/placement/solver_closure_hooks.h"
 
 namespace engine {
 struct EngineContext;
@@ -72,7 +73,8 @@ void invalidateSceneModel(engine::EngineContext* workspace);
 // geometry of the kind-9 mate folds), the curve extras brought up to date,
 // and, unless the scene's fold placement is frozen, the faces prepared and
 // placed across every tree fold (followUp: mode 1).
-void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode);
+void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, int mode,
+                        const CurvedFoldServices& curved = curvedFoldServices());
 
 // One fold angle given to a group of four folds: the converted angle goes
 // to the driven object when there is one, else becomes the fold's angle.
@@ -91,7 +93,7 @@ float convertFourFoldAngle(int16_t code, float angle);
 // and, when it is another design, of design b with mode 1, and aligns the
 // mated design when a mate is given.
 void applyFourFoldAngles(engine::EngineContext* workspace, const FourFoldAngle (&entries)[4], SceneDesign* a,
-                         SceneDesign* b, Mate* mate);
+                         SceneDesign* b, Mate* mate, const CurvedFoldServices& curved = curvedFoldServices());
 
 // Places the faces of the two base mates one board thickness off their
 // partner faces.

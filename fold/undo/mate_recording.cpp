@@ -18,11 +18,6 @@ namespace fold {
 
 namespace {
 
-MateServices& installed() {
-  static MateServices services;
-  return services;
-}
-
 constexpr size_t kMaxMatedGroup = 100;
 constexpr size_t kMaxSolvedDesigns = 100;
 constexpr int16_t kPriorityKeepsLiveMate = 3;
@@ -38,16 +33,16 @@ SceneDesign* partnerSide(const Mate* mate) {
   return mate->partner ? mate->partner->design : nullptr;
 }
 
-bool isClosure(engine::EngineContext* workspace, const Mate* mate) {
-  return installed().isClosureMate && installed().isClosureMate(workspace, mate);
+bool isClosure(const MateServices& services, engine::EngineContext* workspace, const Mate* mate) {
+  return services.isClosureMate && services.isClosureMate(workspace, mate);
 }
 
-bool needsMateSolve(engine::EngineContext* workspace, const SceneDesign* design) {
-  return design && installed().designNeedsMateSolve && installed().designNeedsMateSolve(workspace, design);
+bool needsMateSolve(const MateServices& services, engine::EngineContext* workspace, const SceneDesign* design) {
+  return design && services.designNeedsMateSolve && services.designNeedsMateSolve(workspace, design);
 }
 
-void updateBagState(engine::EngineContext* workspace, Mate* mate, int32_t type) {
-  if (installed().updateBagMateState) installed().updateBagMateState(workspace, mate, type);
+void updateBagState(const MateServices& services, engine::EngineContext* workspace, Mate* mate, int32_t type) {
+  if (services.updateBagMateState) services.updateBagMateState(workspace, mate, type);
 }
 
 // The configurations of the design's master, null when it has none.
@@ -164,9 +159,10 @@ void mergeLikeStates(StateSnapshot* snapshot) {
 
 // What one restore collects for its follow-up work.
 struct RestoreWork {
-  RestoreWork(engine::EngineContext* w, StateSnapshot* s, bool keep, bool* clear)
-      : workspace(w), snapshot(s), keepTypes(keep), clearRedo(clear) {}
+  RestoreWork(const MateServices& m, engine::EngineContext* w, StateSnapshot* s, bool keep, bool* clear)
+      : services(m), workspace(w), snapshot(s), keepTypes(keep), clearRedo(clear) {}
 
+  const MateServices& services;
   engine::EngineContext* workspace;
   StateSnapshot* snapshot;
   bool keepTypes;
@@ -235,18 +231,18 @@ void restoreRemovedMates(RestoreWork& work, MateState* state, bool counts) {
       continue;
     }
     if (!firstLive) firstLive = live;
-    updateBagState(work.workspace, live, kMateStateRemoved);
+    updateBagState(work.services, work.workspace, live, kMateStateRemoved);
     if (counts && live->kind < kFirstThreeAnchorKind) work.counted.push_back(live);
-    if (isClosure(work.workspace, live) && live->priority != kPriorityMergedFolds) {
+    if (isClosure(work.services, work.workspace, live) && live->priority != kPriorityMergedFolds) {
       closures.push_back(live);
-    } else if (needsMateSolve(work.workspace, design) && toSolve.size() < kMaxSolvedDesigns &&
+    } else if (needsMateSolve(work.services, work.workspace, design) && toSolve.size() < kMaxSolvedDesigns &&
                std::find(toSolve.begin(), toSolve.end(), design) == toSolve.end()) {
       toSolve.push_back(design);
     }
   }
-  for (Mate* closure : closures) work.run(installed().reapplyClosure, work.workspace, closure);
+  for (Mate* closure : closures) work.run(work.services.reapplyClosure, work.workspace, closure);
   for (SceneDesign* design : toSolve) {
-    work.run(installed().recomputeFoldGroups, work.workspace, design);
+    work.run(work.services.recomputeFoldGroups, work.workspace, design);
     *work.clearRedo = true;
   }
   state->savedMates = copies;
@@ -265,7 +261,7 @@ void removeMadeMates(RestoreWork& work, MateState* state) {
     if (!live) continue;
     const bool keepsLive = saved->priority == kPriorityKeepsLiveMate;
     if (saved->priority >= 1 && saved->priority <= 4 && saved->slotCount > 0)
-      work.run(installed().undoMateErection, work.workspace, live, keepsLive);
+      work.run(work.services.undoMateErection, work.workspace, live, keepsLive);
     if (keepsLive) continue;
     removeMateFromFace(live->face, live);
     removeMateFromDesign(design, live);
@@ -359,24 +355,24 @@ void restoreStateChange(RestoreWork& work, MateState* state, bool counts) {
     if (type == kMateStateWasMade && !work.keepTypes) state->savedState = 0;
   }
 
-  updateBagState(workspace, mate, type);
+  updateBagState(work.services, workspace, mate, type);
   if (type == kMateStateWasMade && saved == 2 && !mate->partnerDesign)
-    work.run(installed().computeMateFrame, workspace, mate);
+    work.run(work.services.computeMateFrame, workspace, mate);
 
-  if (t == 0 && mate->slotCount > 0) work.run(installed().dropMateHinges, workspace, mate, work.snapshot);
+  if (t == 0 && mate->slotCount > 0) work.run(work.services.dropMateHinges, workspace, mate, work.snapshot);
   mate->state = type == kMateStateWasMade && mate->partnerDesign && getDesignModel(mate->partnerDesign)
                     ? kMateStateShownAsSolid
                     : t;
   if (t == 1 && (hasOffset(mate) || (type == kMateStateWasMade && mate->slotCount == 0)))
-    work.run(installed().redoMatePlacement, workspace, mate);
+    work.run(work.services.redoMatePlacement, workspace, mate);
 
   int16_t priority = mate->priority;
   bool foldsAside = false;
   if (priority > 0 && priority != kPriorityMergedFolds)
     for (int i = 0; i < std::min<int>(state->refCount, kMateStateRefs); ++i)
       if (Mate* ref = state->refs[size_t(i)]) ref->priority = priority;
-  if (priority > 0 && installed().fiveFoldClosureKind &&
-      installed().fiveFoldClosureKind(mate->design) == kCoupledFiveFoldClosure) {
+  if (priority > 0 && work.services.fiveFoldClosureKind &&
+      work.services.fiveFoldClosureKind(mate->design) == kCoupledFiveFoldClosure) {
     *work.clearRedo = true;
     priority = 0;
     foldsAside = true;
@@ -388,22 +384,22 @@ void restoreStateChange(RestoreWork& work, MateState* state, bool counts) {
     const bool aside =
         foldsAside || (state->mode != 1 && priority == kPriorityMergedFolds && !work.keepTypes);
     const std::vector<FoldValues> values = aside ? setAside(work.snapshot) : std::vector<FoldValues>{};
-    work.run(installed().applyMate, workspace, mate, kApplyRestoredMate, work.snapshot);
+    work.run(work.services.applyMate, workspace, mate, kApplyRestoredMate, work.snapshot);
     if (aside) putBack(work.snapshot, values);
   }
   if (type == kMateStateWasMade && mate->kind < kFirstThreeAnchorKind &&
       (priority == 0 || priority == kPriorityKeepsLiveMate)) {
-    if (isClosure(workspace, mate)) {
-      work.run(installed().reapplyClosure, workspace, mate);
-    } else if (needsMateSolve(workspace, mate->design)) {
-      work.run(installed().recomputeFoldGroups, workspace, mate->design);
+    if (isClosure(work.services, workspace, mate)) {
+      work.run(work.services.reapplyClosure, workspace, mate);
+    } else if (needsMateSolve(work.services, workspace, mate->design)) {
+      work.run(work.services.recomputeFoldGroups, workspace, mate->design);
       *work.clearRedo = true;
     } else if (mate->slotCount == 0) {
-      work.run(installed().erectAgain, workspace, mate);
+      work.run(work.services.erectAgain, workspace, mate);
     }
     work.solved.push_back(mate);
   }
-  updateBagState(workspace, mate, type);
+  updateBagState(work.services, workspace, mate, type);
   if (counts && mate->kind < kFirstThreeAnchorKind) work.counted.push_back(mate);
   if (!work.keepTypes) state->type = static_cast<int16_t>(5 - type);
 }
@@ -415,7 +411,7 @@ void solveCountedMates(RestoreWork& work) {
     if (work.priority2Mates < 1 || work.priority2Mates > 3) return;
     for (SceneDesign* design : work.priority2)
       for (Mate* m = design->mates; m; m = m->nextInDesign) {
-        if (!isClosure(workspace, m)) continue;
+        if (!isClosure(work.services, workspace, m)) continue;
         m->state = 0;
         if (m->partner) m->partner->state = 0;
       }
@@ -430,27 +426,19 @@ void solveCountedMates(RestoreWork& work) {
   std::vector<SceneDesign*> solved;
   for (Mate* mate : work.counted) {
     if (std::find(work.solved.begin(), work.solved.end(), mate) != work.solved.end()) continue;
-    const bool closure = highest >= 2 && isClosure(workspace, mate);
-    if (needsMateSolve(workspace, mate->design)) {
+    const bool closure = highest >= 2 && isClosure(work.services, workspace, mate);
+    if (needsMateSolve(work.services, workspace, mate->design)) {
       if (std::find(solved.begin(), solved.end(), mate->design) == solved.end()) {
         solved.push_back(mate->design);
-        work.run(installed().recomputeFoldGroups, workspace, mate->design);
+        work.run(work.services.recomputeFoldGroups, workspace, mate->design);
       }
     } else if (!closure && mate->slotCount == 0) {
-      work.run(installed().erectAgain, workspace, mate);
+      work.run(work.services.erectAgain, workspace, mate);
     }
   }
 }
 
 }  // namespace
-
-void installMateServices(const MateServices& services) {
-  installed() = services;
-}
-
-const MateServices& mateServices() {
-  return installed();
-}
 
 // ---- recording ----
 
@@ -484,11 +472,12 @@ void recordMateInConfigurations(engine::EngineContext* workspace, SceneDesign* d
       recordMateInSnapshot(workspace, configuration.snapshot, mate, kMateStateWasMade, kRecordMateOnce);
 }
 
-bool mateMovesDesign(engine::EngineContext* workspace, const SceneDesign* design, Mate* mate) {
+bool mateMovesDesign(engine::EngineContext* workspace, const SceneDesign* design, Mate* mate,
+                     const MateServices& services) {
   if (!mate || !design) return false;
   if (mate->partnerDesign == design || (mate->partner && mate->partner->design == design)) return true;
   if (mate->partner) return false;
-  const auto search = installed().findPartnerMate;
+  const auto search = services.findPartnerMate;
   const Mate* pick = search ? search(workspace, mate) : nullptr;
   return pick && pick->design == design;
 }
@@ -501,12 +490,13 @@ Mate* findMateAtAnchor(const Mate* mate) {
   return found;
 }
 
-void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::vector<SceneDesign*>* out) {
+void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::vector<SceneDesign*>* out,
+                             const MateServices& services) {
   out->clear();
   if (!mate) return;
   SceneDesign* start = partnerSide(mate);
-  if (!start && installed().findPartnerMate)
-    if (const Mate* pick = installed().findPartnerMate(workspace, mate)) start = pick->design;
+  if (!start && services.findPartnerMate)
+    if (const Mate* pick = services.findPartnerMate(workspace, mate)) start = pick->design;
   if (!start || start == mate->design) return;
   out->push_back(start);
   for (size_t next = 0; next < out->size() && out->size() < kMaxMatedGroup; ++next)
@@ -523,9 +513,9 @@ void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::
 // ---- restoring ----
 
 int32_t restoreMateStates(engine::EngineContext* workspace, StateSnapshot* snapshot, bool keepTypes,
-                          bool* clearRedo) {
+                          bool* clearRedo, const MateServices& services) {
   bool ignored = false;
-  RestoreWork work(workspace, snapshot, keepTypes, clearRedo ? clearRedo : &ignored);
+  RestoreWork work(services, workspace, snapshot, keepTypes, clearRedo ? clearRedo : &ignored);
   if (!snapshot) return 0;
   for (const MateState* s = snapshot->mateStates; s; s = s->next)
     for (const Mate* m = s->savedMates; m; m = m->nextInDesign) {

@@ -9,10 +9,12 @@
 // once made. Restoring a state exchanges 0 with 1 and 2 with 3, so the same
 // snapshot serves undo and redo.
 //
-// The partner search, the closure tests and the mate solver steps come from
-// mate_services.h.
+// The partner search, the closure tests and the mate solver steps are a
+// table (mate_services.h), by default the fold library's own.
 #include <cstdint>
 #include <vector>
+
+#include "fold/undo/mate_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -54,14 +56,16 @@ void recordMateInConfigurations(engine::EngineContext* workspace, SceneDesign* d
 // Whether the mate moves the design: the design is the mate's partner
 // design or its partner's design; with a partner and neither, false; without
 // a partner, whether the partner search's pick belongs to the design.
-bool mateMovesDesign(engine::EngineContext* workspace, const SceneDesign* design, Mate* mate);
+bool mateMovesDesign(engine::EngineContext* workspace, const SceneDesign* design, Mate* mate,
+                     const MateServices& services = mateServices());
 // The last mate of the mate's design on the same face whose anchor
 // coincides with the mate's; null when there is none.
 Mate* findMateAtAnchor(const Mate* mate);
 // The designs the mate moves: its partner's side (the partner search's pick
 // without a partner) with the designs mated to it, not through this mate and
 // without the mate's own design.
-void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::vector<SceneDesign*>* out);
+void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::vector<SceneDesign*>* out,
+                             const MateServices& services = mateServices());
 
 // The mate part of applying a snapshot: every mate state is restored and its
 // type exchanged (states 2 and 3 keep their types and saved states with
@@ -69,8 +73,9 @@ void collectMateMovedDesigns(engine::EngineContext* workspace, Mate* mate, std::
 // or made again are given their live partners' priorities and solved again
 // as their designs need, each once. *clearRedo is set when the restore asks for the redo
 // list to be emptied after an undo. Returns the number of mate solver steps
-// left undone because no mate solver is installed (0 when all were done).
+// left undone because the services have no such step (0 when all were
+// done).
 int32_t restoreMateStates(engine::EngineContext* workspace, StateSnapshot* snapshot, bool keepTypes,
-                          bool* clearRedo);
+                          bool* clearRedo, const MateServices& services = mateServices());
 
 }  // namespace fold

@@ -1,11 +1,12 @@
 #pragma once
 // What the recording and restoring of mates needs of the code above it: the
 // partner search, the closure tests, the mate solver and the erection code.
-// Those live in the mate solver and the 3D erect and mate operations, which
-// install them (installMateServices) when they come; the undo code calls
-// whatever is installed.
+// Those live in the mate solver and the closure styles; the fold library's
+// own table of them (mateServices) is defined with its operations
+// (fold/operations), and the callers take a table as a parameter, by default
+// that one.
 //
-// Without an installed entry the undo code does as follows: no partner is
+// Without an entry the undo code does as follows: no partner is
 // found by search; no mate counts as a closure mate (no design carries
 // closure records before the closure analysis runs); a design is never
 // marked for a mate re-solve. The solver steps themselves (applying a mate
@@ -56,9 +57,9 @@ struct MateServices {
   void (*recomputeFoldGroups)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
 };
 
-// Installs the services (each entry may be null); the last installation
-// holds.
-void installMateServices(const MateServices& services);
+// The fold library's own table: the partner search, applying a mate, the
+// closure-mate test, the five-fold closure queries, taking closure mates
+// apart and the bag-closure mate state. The other entries are null.
 const MateServices& mateServices();
 
 }  // namespace fold

@@ -48,8 +48,8 @@ void appendTo(T** slot, T* entry) {
 }
 
 // Of consecutive closure mate states on one design only the first stays.
-void dropRepeatedClosureMates(engine::EngineContext* workspace, StateSnapshot* step) {
-  const auto isClosure = mateServices().isClosureMate;
+void dropRepeatedClosureMates(engine::EngineContext* workspace, StateSnapshot* step, const MateServices& mates) {
+  const auto isClosure = mates.isClosureMate;
   if (!isClosure) return;
   bool seen = false;
   const SceneDesign* previous = nullptr;
@@ -298,10 +298,10 @@ void cancelUndoStep(engine::EngineContext* workspace, const StateSnapshot* opene
   scene->undoRecordingMode = kUndoNotRecording;
 }
 
-int16_t trimUndoSnapshots(engine::EngineContext* workspace) {
+int16_t trimUndoSnapshots(engine::EngineContext* workspace, const MateServices& mates) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return 0;
-  if (scene->undoSteps) dropRepeatedClosureMates(workspace, scene->undoSteps);
+  if (scene->undoSteps) dropRepeatedClosureMates(workspace, scene->undoSteps, mates);
   keepHeavySteps(scene);
   scene->undoRecordingMode = kUndoNotRecording;
   StateSnapshot* newest = scene->undoSteps;

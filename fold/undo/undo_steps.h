@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "engine/base/point2d.h"
+#include "fold/undo/mate_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -70,8 +71,9 @@ void cancelUndoStep(engine::EngineContext* workspace, const StateSnapshot* opene
 // scene's pending frame (made when missing; its flag set when it existed,
 // the step has mate states and the frame fold states). Returns, and stores
 // in the step, one plus the hidden-design flag of the scene's view (0
-// without a view).
-int16_t trimUndoSnapshots(engine::EngineContext* workspace);
+// without a view). The closure mates are those the mates' closure test
+// names.
+int16_t trimUndoSnapshots(engine::EngineContext* workspace, const MateServices& mates = mateServices());
 // Merges the newest step into the step below it and drops the newest's
 // place: its placements of designs the lower step also places are released,
 // the rest go before the lower step's; the lower step's added designs and

@@ -40,9 +40,8 @@ class BagBottom : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    saved_ = mateServices();
-    MateServices services = saved_;
-    services.findPartnerMate = [](engine::EngineContext*, Mate* m) -> Mate* {
+    mates_ = mateServices();
+    mates_.findPartnerMate = [](engine::EngineContext*, Mate* m) -> Mate* {
       for (const auto& [a, b] : pairs())
         if (a == m)
           return b;
@@ -50,11 +49,9 @@ class BagBottom : public SceneFixture {
           return a;
       return nullptr;
     };
-    installMateServices(services);
     pairs().clear();
   }
   void TearDown() override {
-    installMateServices(saved_);
     pairs().clear();
   }
   ~BagBottom() override {
@@ -147,9 +144,8 @@ class BagBottom : public SceneFixture {
   testkit::PaperBagBlank blank;
   std::vector<Face*> faces;
   std::vector<engine::Item*> outlines;
-
- private:
-  MateServices saved_;
+  // The mates' services with a partner search over the pairs.
+  MateServices mates_;
 };
 
 // Moves every end of the face's outline lying at x = from to x = to.
@@ -214,7 +210,7 @@ TEST_F(BagBottom, AnalysisClosesTheBottomWithFourMadeOfEight) {
   for (size_t k = 0; k < 4; ++k) EXPECT_EQ(b->qbotmate[k], nullptr);
 
   const auto made = giveMates(d, {1, 0, 1, 0, 0, 1, 0, 0});
-  matePaperBagBottom(ws(), nullptr, d, -1);
+  matePaperBagBottom(ws(), nullptr, d, -1, mates_);
   EXPECT_EQ(b->qMated, 0);
   for (size_t k = 0; k < 4; ++k) {
     EXPECT_EQ(b->qbotmate[k], made[k].first) << k;
@@ -223,7 +219,7 @@ TEST_F(BagBottom, AnalysisClosesTheBottomWithFourMadeOfEight) {
   EXPECT_EQ(made[3].first->state, 0);
 
   made[3].second->state = 1;  // the fourth made mate
-  matePaperBagBottom(ws(), nullptr, d, -1);
+  matePaperBagBottom(ws(), nullptr, d, -1, mates_);
   EXPECT_EQ(b->qMated, 1);
   for (const auto& [w, l] : made) {
     EXPECT_EQ(w->state, 1);
@@ -240,7 +236,7 @@ TEST_F(BagBottom, AnalysisClosesTheBottomWithFourMadeOfEight) {
   removeMateFromFace(gone->face, gone);
   ASSERT_TRUE(removeMateFromDesign(d, gone));
   freeMate(&gone);
-  matePaperBagBottom(ws(), nullptr, d, -1);
+  matePaperBagBottom(ws(), nullptr, d, -1, mates_);
   EXPECT_EQ(b->qMated, 0);
   EXPECT_EQ(b->qbotmate[2], nullptr);
   EXPECT_EQ(b->qbotoppmate[2], nullptr);
@@ -253,12 +249,12 @@ TEST_F(BagBottom, ExistingMatesOpenAndCloseTogether) {
   findBagClosure(ws(), d);
   BagClosureData* b = d->bagClosure;
   const auto made = giveMates(d, {1, 1, 1, 1, 1, 1, 1, 1});
-  matePaperBagBottom(ws(), nullptr, d, -1);
+  matePaperBagBottom(ws(), nullptr, d, -1, mates_);
   ASSERT_EQ(b->qMated, 1);
-  matePaperBagBottom(ws(), nullptr, d, 0);
+  matePaperBagBottom(ws(), nullptr, d, 0, mates_);
   EXPECT_EQ(b->qMated, 0);
   for (const auto& [w, l] : made) EXPECT_EQ(w->state + l->state, 0);
-  matePaperBagBottom(ws(), nullptr, d, 1);
+  matePaperBagBottom(ws(), nullptr, d, 1, mates_);
   EXPECT_EQ(b->qMated, 1);
   for (const auto& [w, l] : made) EXPECT_EQ(w->state + l->state, 2);
 }

@@ -543,12 +543,10 @@ TEST_F(PaperBag, BottomMatePairsFillTheirSlot) {
   }
   pair[0] = onTriangle;
   pair[1] = onWidth;
-  const MateServices saved = mateServices();
-  MateServices services = saved;
+  MateServices services = mateServices();
   services.findPartnerMate = [](engine::EngineContext*, Mate* m) { return m == pair[0] ? pair[1] : pair[0]; };
-  installMateServices(services);
 
-  ASSERT_TRUE(linkBagBottomMates(ws(), onTriangle, 1));
+  ASSERT_TRUE(linkBagBottomMates(ws(), onTriangle, 1, services));
   EXPECT_EQ(b->qbotmate[0], onWidth);
   EXPECT_EQ(b->qbotoppmate[0], onTriangle);
   EXPECT_EQ(b->qMated, 1);
@@ -558,7 +556,7 @@ TEST_F(PaperBag, BottomMatePairsFillTheirSlot) {
   // A flat bottom line (180 degrees) is taken as open: 90.
   EXPECT_NEAR(b->lbfold->angle, kHalf, testkit::kComputedTolerance);
 
-  ASSERT_TRUE(linkBagBottomMates(ws(), onWidth, 0));
+  ASSERT_TRUE(linkBagBottomMates(ws(), onWidth, 0, services));
   EXPECT_EQ(b->qMated, 0);
   EXPECT_EQ(b->closed, 0);
   EXPECT_EQ(onWidth->state, 0);
@@ -566,8 +564,7 @@ TEST_F(PaperBag, BottomMatePairsFillTheirSlot) {
 
   // A pair on two faces of no bottom slot.
   onWidth->face = b->lengthface;
-  EXPECT_FALSE(linkBagBottomMates(ws(), onTriangle, 1));
-  installMateServices(saved);
+  EXPECT_FALSE(linkBagBottomMates(ws(), onTriangle, 1, services));
 }
 
 }  // namespace paper_bag_test

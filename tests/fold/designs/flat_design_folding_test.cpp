@@ -636,19 +636,16 @@ TEST_F(FlatDesignFolding, TheRefreshResolvesHingeFoldsAndCurveExtras) {
   static int extras;
   resolved.clear();
   extras = 0;
-  const CurvedFoldServices saved = curvedFoldServices();
-  CurvedFoldServices services = saved;
+  CurvedFoldServices services = curvedFoldServices();
   services.resolveMateFold = [](engine::EngineContext*, SceneDesign*, Fold* f) { resolved.push_back(f); };
   services.updateCurveExtras = [](engine::EngineContext*, SceneDesign*) { ++extras; };
-  installCurvedFoldServices(services);
-  updateAfterFold(&scene, true, false);
+  updateAfterFold(&scene, true, false, services);
   EXPECT_EQ(resolved, (std::vector<Fold*>{hinges[0], hinges[1]}));
   EXPECT_EQ(extras, 0);  // no face has curve data
   design->faces->curveData = newFaceCurve();
-  updateAfterFold(&scene, true, false);
+  updateAfterFold(&scene, true, false, services);
   EXPECT_EQ(extras, 1);
   freeFaceCurve(design->faces);
-  installCurvedFoldServices(saved);
   releaseSelectionEntries(&scene3d->foldSelection);
 }
 

@@ -315,31 +315,29 @@ TEST(ModelQueries, SnapshotUnchangedWhileNothingMoved) {
   snapshot->foldStates->angle = 1.0f;
   MateServices services;
   services.findPartnerMate = &searchPartner;
-  installMateServices(services);
   partnerFound = &partner;
 
   // No mates: never unchanged.
-  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot, services));
   snapshot->mateStates = newMateState();
   snapshot->mateStates->mate = &mate;
-  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot, services));
   fold.angle = 1.0f + 2e-5f;
-  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot, services));
   fold.angle = 1.0f + 5e-6f;
   base.frame.translation.y = 0.01f;  // within 0.015
-  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot, services));
   EXPECT_EQ(searchedFor, nullptr);
   base.frame.translation.y = 0.02f;
-  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot, services));
   EXPECT_EQ(searchedFor, &mate);
   EXPECT_EQ(snapshot->mateStates->refs[1], &partner);
   // Face states: never unchanged.
   base.frame.translation.y = 0.0f;
-  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_TRUE(snapshotUnchanged(nullptr, snapshot, services));
   snapshot->faceStates = newFaceState();
-  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot));
+  EXPECT_FALSE(snapshotUnchanged(nullptr, snapshot, services));
 
-  installMateServices(MateServices{});
   freeSnapshot(&snapshot);
 }
 

@@ -96,18 +96,15 @@ TEST(FoldMateLookup, AnEntryCountsOnlyWithACountAboveZero) {
 }
 
 TEST(FoldMateLookup, AMateAClosureClaimsIsLeftAlone) {
-  const MateServices before = mateServices();
-  MateServices claimed = before;
+  MateServices claimed = mateServices();
   claimed.isClosureMate = [](engine::EngineContext*, const Mate*) { return true; };
-  installMateServices(claimed);
   engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   newScene3D(&workspace.scene3d);
   MatedPair pair;
   pair.a[0]->state = 0;
-  EXPECT_EQ(applyMateUnlessClosure(&workspace, pair.a[0]), -1);
+  EXPECT_EQ(applyMateUnlessClosure(&workspace, pair.a[0], claimed), -1);
   EXPECT_EQ(pair.a[0]->state, 0);
-  installMateServices(before);
   engine::releaseWorkspace(&workspace);
 }
 

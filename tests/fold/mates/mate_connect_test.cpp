@@ -157,7 +157,6 @@ TEST_F(MateConnect, MateAllWithoutFreeMatesKeepsNoStep) {
 }
 
 TEST_F(MateConnect, MateAllThroughTheSeam) {
-  const MateServices mates = mateServices();
   const ClosureServices closures = closureServices();
   testkit::ScopedServices services;
   addFoldServices(services.services);
@@ -170,7 +169,6 @@ TEST_F(MateConnect, MateAllThroughTheSeam) {
   EXPECT_EQ(engine::mateAllDesigns(ws(), nullptr), kMateConnected);
   engine::WorkspacePtr bare = engine::makeWorkspace(engine::engineServices());
   EXPECT_EQ(engine::mateAllDesigns(bare.get(), nullptr), engine::kMateFailed);
-  installMateServices(mates);
   installClosureServices(closures);
 }
 

@@ -135,20 +135,17 @@ TEST_F(MateOpening, PriorityLimitOpensTheDesignsHigherMatesButSnaps) {
 }
 
 TEST_F(MateOpening, ClosureMatesAreLeftToTheClosureCode) {
-  const MateServices saved = mateServices();
-  MateServices closures = saved;
+  MateServices closures = mateServices();
   closures.isClosureMate = [](engine::EngineContext*, const Mate* m) { return m->kind == 7; };
   closures.unmateClosures = nullptr;  // no closure code to hand them to
-  installMateServices(closures);
   gluePair();
   partner->kind = 7;  // the partner's closure counts too
   StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
-  EXPECT_EQ(unglueMate(ws(), mate, step), kUnglueNeedsClosureCode);
+  EXPECT_EQ(unglueMate(ws(), mate, step, closures), kUnglueNeedsClosureCode);
   EXPECT_EQ(mate->state, 1);
   EXPECT_EQ(partner->state, 1);
   EXPECT_EQ(mate->driven[2], partner);
   EXPECT_EQ(step->mateStates, nullptr);
-  installMateServices(saved);
   cancelUndoStep(ws(), step);
 }
 
@@ -161,12 +158,10 @@ std::vector<const Mate*>& unmated() {
 }
 
 TEST_F(MateOpening, ClosureMatesGoToTheClosureUnmating) {
-  const MateServices saved = mateServices();
-  MateServices closures = saved;
+  MateServices closures = mateServices();
   closures.isClosureMate = [](engine::EngineContext*, const Mate* m) { return m->kind == 7; };
   closures.closureOfMateFace = [](const SceneDesign*, const Mate* m) -> int32_t { return m->faceNumber; };
   closures.unmateClosures = [](engine::EngineContext*, SceneDesign*, Mate* m) { unmated().push_back(m); };
-  installMateServices(closures);
   unmated().clear();
   a = addDesign();
   mate = addMate(a, 1, 2);
@@ -176,7 +171,7 @@ TEST_F(MateOpening, ClosureMatesGoToTheClosureUnmating) {
   otherClosure->faceNumber = 1;
   Mate* lower = addMate(a, 1, 1);
   StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
-  EXPECT_EQ(unglueMate(ws(), mate, step), kUnglueDone);
+  EXPECT_EQ(unglueMate(ws(), mate, step, closures), kUnglueDone);
   EXPECT_EQ(unmated(), (std::vector<const Mate*>{mate}));
   std::vector<const Mate*> recorded;
   for (const MateState* s = step->mateStates; s; s = s->next) recorded.push_back(s->mate);
@@ -188,10 +183,9 @@ TEST_F(MateOpening, ClosureMatesGoToTheClosureUnmating) {
   for (const Mate* m : {mate, same, otherClosure, lower}) EXPECT_EQ(m->state, 1);
   // A bag closure's mate is still refused.
   a->bagClosure = reinterpret_cast<BagClosureData*>(a);
-  EXPECT_EQ(unglueMate(ws(), mate, nullptr), kUnglueNeedsClosureCode);
+  EXPECT_EQ(unglueMate(ws(), mate, nullptr, closures), kUnglueNeedsClosureCode);
   a->bagClosure = nullptr;
   EXPECT_EQ(unmated().size(), 1u);
-  installMateServices(saved);
   cancelUndoStep(ws(), step);
 }
 

@@ -179,10 +179,6 @@ namespace placement_passes_test {
 
 class CurvedFoldPasses : public PlacementPasses {
  protected:
-  void TearDown() override {
-    installCurvedFoldServices({});
-    PlacementPasses::TearDown();
-  }
   static inline std::vector<std::string> calls;
   static inline bool frozen = false;
   static CurvedFoldServices recording() {
@@ -214,7 +210,7 @@ TEST_F(CurvedFoldPasses, AnglesAreConvertedByTheirCode) {
 }
 
 TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsPlaced) {
-  installCurvedFoldServices(recording());
+  const CurvedFoldServices curved = recording();
   SceneDesign* d = strip();
   Fold* first = foldAt(d, 1);
   Fold* third = foldAt(d, 2);
@@ -223,7 +219,7 @@ TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsP
   FourFoldAngle entries[4];
   entries[0] = {first, d, nullptr, nullptr, 3, kQuarterTurn};  // pi minus a quarter turn: a quarter turn
   entries[1] = {third, d, &drivenAngle, [](void* p, float a) { *static_cast<float*>(p) = a; }, 2, 3.0f};
-  applyFourFoldAngles(ws(), entries, d, d, nullptr);
+  applyFourFoldAngles(ws(), entries, d, d, nullptr, curved);
   EXPECT_NEAR(first->angle, kQuarterTurn, testkit::kRoundingTolerance);
   EXPECT_EQ(first->marked, 1);
   EXPECT_NEAR(drivenAngle, -0.14159265f, testkit::kRoundingTolerance);
@@ -235,10 +231,10 @@ TEST_F(CurvedFoldPasses, FourAnglesGoToTheirFoldsOrDrivenObjectsThenTheDesignIsP
 }
 
 TEST_F(CurvedFoldPasses, AFrozenPlacementStopsAfterTheCurveExtras) {
-  installCurvedFoldServices(recording());
+  const CurvedFoldServices curved = recording();
   SceneDesign* d = strip();
   frozen = true;
-  resolveCurvedFolds(ws(), d, 1);
+  resolveCurvedFolds(ws(), d, 1, curved);
   EXPECT_EQ(calls, (std::vector<std::string>{"extras"}));
   EXPECT_EQ(at(d->faces->nextFace, {2, 0}).z, 0.0f);
 }

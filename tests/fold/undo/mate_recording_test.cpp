@@ -31,7 +31,6 @@ class MateRecording : public testing::SceneFixture {
     design = addDesign(2);
     other = addDesign(2);
   }
-  void TearDown() override { installMateServices(MateServices{}); }
 
   // A mate on face n of the design at the anchor, in both lists.
   Mate* mateOn(SceneDesign* d, int face, engine::Point2D anchor) {
@@ -50,17 +49,17 @@ class MateRecording : public testing::SceneFixture {
       if (m == mate) return true;
     return false;
   }
-  // Installs solver steps that only note their calls.
-  static void installRecordingSolver() {
-    MateServices services;
-    services.redoMatePlacement = [](engine::EngineContext*, Mate*) { calls().push_back("placement"); };
-    services.erectAgain = [](engine::EngineContext*, Mate*) { calls().push_back("erect"); };
-    services.applyMate = [](engine::EngineContext*, Mate*, int32_t mode, StateSnapshot*) {
+  // Solver steps that only note their calls.
+  void useRecordingSolver() {
+    mates.redoMatePlacement = [](engine::EngineContext*, Mate*) { calls().push_back("placement"); };
+    mates.erectAgain = [](engine::EngineContext*, Mate*) { calls().push_back("erect"); };
+    mates.applyMate = [](engine::EngineContext*, Mate*, int32_t mode, StateSnapshot*) {
       calls().push_back("apply " + std::to_string(mode));
     };
-    installMateServices(services);
   }
 
+  // The mate services the restores use: none until a test gives some.
+  MateServices mates;
   SceneDesign* design = nullptr;
   SceneDesign* other = nullptr;
 };
@@ -80,7 +79,7 @@ TEST_F(MateRecording, AMadeMateIsTakenOutOnUndoAndTheSameRecordComesBackOnRedo) 
   EXPECT_TRUE(inList(design->mates, made, false));  // the change keeps it
 
   bool clearRedo = false;
-  restoreMateStates(ws(), step, false, &clearRedo);  // undo
+  restoreMateStates(ws(), step, false, &clearRedo, mates);  // undo
   EXPECT_FALSE(inList(design->mates, made, false));
   EXPECT_FALSE(inList(design->faces->nextFace->mates, made, true));
   EXPECT_TRUE(inList(design->mates, kept, false));
@@ -90,14 +89,14 @@ TEST_F(MateRecording, AMadeMateIsTakenOutOnUndoAndTheSameRecordComesBackOnRedo) 
 
   // Redo puts the record itself back; an ordinary mate is then erected
   // again, which without a solver is counted as left undone.
-  EXPECT_EQ(restoreMateStates(ws(), step, false, &clearRedo), 1);
+  EXPECT_EQ(restoreMateStates(ws(), step, false, &clearRedo, mates), 1);
   EXPECT_TRUE(inList(design->mates, made, false));
   EXPECT_TRUE(inList(design->faces->nextFace->mates, made, true));
   EXPECT_EQ(state->type, kMateStateMade);
   EXPECT_NE(state->savedMates, made);
-  installRecordingSolver();
-  restoreMateStates(ws(), step, false, &clearRedo);
-  restoreMateStates(ws(), step, false, &clearRedo);
+  useRecordingSolver();
+  restoreMateStates(ws(), step, false, &clearRedo, mates);
+  restoreMateStates(ws(), step, false, &clearRedo, mates);
   EXPECT_EQ(calls(), std::vector<std::string>{"erect"});
   EXPECT_FALSE(clearRedo);
 }
@@ -111,7 +110,7 @@ TEST_F(MateRecording, ARemovedMateLeavesItsListsIntoTheStepAndComesBackOnUndo) {
   EXPECT_EQ(other->faces->mates, nullptr);
   ASSERT_NE(step->mateStates, nullptr);
   EXPECT_EQ(step->mateStates->savedMates, removed);
-  restoreMateStates(ws(), step, false, nullptr);
+  restoreMateStates(ws(), step, false, nullptr, mates);
   EXPECT_EQ(other->mates, removed);
   EXPECT_EQ(other->faces->mates, removed);
   EXPECT_EQ(step->mateStates->type, kMateStateMade);
@@ -143,20 +142,20 @@ TEST_F(MateRecording, AChangedStateIsPutBackWithItsElementSetAndTheTypesExchange
   EXPECT_EQ(step->placements->next, nullptr);
 
   mate->state = 0;  // the change opened it
-  installRecordingSolver();
-  restoreMateStates(ws(), step, false, nullptr);
+  useRecordingSolver();
+  restoreMateStates(ws(), step, false, nullptr, mates);
   EXPECT_EQ(mate->state, 1);
   EXPECT_EQ(partner->state, 1);
   EXPECT_EQ(partner->sideId, 2);  // the second side
   EXPECT_EQ(state->type, kMateStateOpen);
   EXPECT_EQ(calls(), (std::vector<std::string>{"placement", "erect"}));
-  restoreMateStates(ws(), step, false, nullptr);  // redo: open again
+  restoreMateStates(ws(), step, false, nullptr, mates);  // redo: open again
   EXPECT_EQ(mate->state, 0);
   EXPECT_EQ(partner->state, 0);
   EXPECT_EQ(state->type, kMateStateWasMade);
   // Without its partner's design in the scene the mate cannot be made.
   state->refs[1] = nullptr;
-  restoreMateStates(ws(), step, false, nullptr);
+  restoreMateStates(ws(), step, false, nullptr, mates);
   EXPECT_EQ(mate->state, 0);
 }
 
@@ -213,21 +212,19 @@ TEST_F(MateRecording, ConfigurationsWithoutMateStatesGetTheMate) {
 TEST_F(MateRecording, AMateMovesThePartnersDesignOrWhatThePartnerSearchPicks) {
   Mate* mate = mateOn(design, 1, {0.5f, 0.5f});
   Mate* partner = mateOn(other, 1, {0.5f, 0.5f});
-  EXPECT_FALSE(mateMovesDesign(ws(), other, mate));  // no partner and no search
+  EXPECT_FALSE(mateMovesDesign(ws(), other, mate, mates));  // no partner and no search
   static Mate* pick = nullptr;
   pick = partner;
-  MateServices services;
-  services.findPartnerMate = [](engine::EngineContext*, Mate*) { return pick; };
-  installMateServices(services);
-  EXPECT_TRUE(mateMovesDesign(ws(), other, mate));
-  EXPECT_FALSE(mateMovesDesign(ws(), design, mate));
+  mates.findPartnerMate = [](engine::EngineContext*, Mate*) { return pick; };
+  EXPECT_TRUE(mateMovesDesign(ws(), other, mate, mates));
+  EXPECT_FALSE(mateMovesDesign(ws(), design, mate, mates));
   mate->partner = partner;
-  EXPECT_TRUE(mateMovesDesign(ws(), other, mate));
+  EXPECT_TRUE(mateMovesDesign(ws(), other, mate, mates));
   SceneDesign* third = addDesign(1);
   pick = nullptr;
-  EXPECT_FALSE(mateMovesDesign(ws(), third, mate));  // with a partner, only its design
+  EXPECT_FALSE(mateMovesDesign(ws(), third, mate, mates));  // with a partner, only its design
   mate->partnerDesign = third;
-  EXPECT_TRUE(mateMovesDesign(ws(), third, mate));
+  EXPECT_TRUE(mateMovesDesign(ws(), third, mate, mates));
 }
 
 TEST_F(MateRecording, TheMateAtAnAnchorIsTheLastOnTheSameFaceAndTheMatedGroupFollowsMadeMates) {
@@ -252,7 +249,7 @@ TEST_F(MateRecording, TheMateAtAnAnchorIsTheLastOnTheSameFaceAndTheMatedGroupFol
   EXPECT_EQ(group, (std::vector<SceneDesign*>{other, third}));
   collectMatedGroup(design, true, &group);
   EXPECT_EQ(group.size(), 3u);  // the open kind-2 mate is followed too
-  collectMateMovedDesigns(ws(), first, &group);
+  collectMateMovedDesigns(ws(), first, &group, mates);
   EXPECT_EQ(group, (std::vector<SceneDesign*>{other, third}));
 }
 

@@ -128,7 +128,6 @@ TEST_F(UndoSteps, TheListKeepsTenHeavyStepsAndTheLighterOnesNewerThanTheTenth) {
 TEST_F(UndoSteps, OfConsecutiveClosureMatesOnOneDesignOnlyTheFirstStays) {
   MateServices services;
   services.isClosureMate = [](engine::EngineContext*, const Mate* mate) { return mate->kind == 5; };
-  installMateServices(services);
   SceneDesign* a = addDesign();
   SceneDesign* b = addDesign();
   StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
@@ -147,8 +146,7 @@ TEST_F(UndoSteps, OfConsecutiveClosureMatesOnOneDesignOnlyTheFirstStays) {
   MateState* plain = addState(a, 1);
   addState(a, 5);
   MateState* other = addState(b, 5);
-  trimUndoSnapshots(ws());
-  installMateServices(MateServices{});
+  trimUndoSnapshots(ws(), services);
   ASSERT_EQ(step->mateStates, first);
   EXPECT_EQ(first->next, plain);
   EXPECT_EQ(plain->next, other);
