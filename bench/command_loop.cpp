@@ -40,7 +40,6 @@
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_name.h"
-#include "engine/variables/builtin_variables.h"
 #include "frontend/command_runner.h"
 #include "frontend/engine_start.h"
 #include "testkit/icode_writer.h"
@@ -82,7 +81,6 @@ std::vector<std::string> textWorkLines(int passes) {
 // the program's --run sets it up (its commands and built-in variables), and
 // checks that the loop ran to its end.
 void runProgram(benchmark::State& state, const std::string& path, int passes, int statementsPerPass) {
-  engine::installBuiltinVariables();
   engine::initEngine();
   engine::WorkspacePtr ws = engine::makeWorkspace(engine::engineServices());
   const std::string command = "EXE '" + path + "'";

@@ -46,11 +46,17 @@ struct Machine {
   engine::IcodeCompiler& c = engine::icodeCompiler();
 
   Machine() {
-    engine::icodeServices().evalBuiltinFunction = operators;
+    engine::EngineServices services = engine::engineServices();
+    services.icode.evalBuiltinFunction = operators;
+    engine::installEngineServices(services);
     engine::setNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, "I", 0.0f);
     engine::resetIcodeCompiler(c);
   }
-  ~Machine() { engine::icodeServices() = engine::IcodeServices{}; }
+  ~Machine() {
+    engine::EngineServices services = engine::engineServices();
+    services.icode = engine::IcodeServices{};
+    engine::installEngineServices(services);
+  }
   void load() { fl->buffers[engine::kFirstCompileSlot] = c.writer.pages[0]; }
   void run() {
     g.statusCode.clear();

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTransform>
@@ -48,6 +50,27 @@ struct StartReport {
 inline void reportStart(int fd, const QWidget& widget) {
   const StartReport done{'d', widget.width(), widget.height()};
   (void)!write(fd, &done, sizeof done);
+}
+
+// Shows `shown`, lets Qt run until `watched` (it or a widget inside it) has
+// painted and a round of events leaves nothing to run, and reports the
+// watched widget's start to the pipe `fd`: the end of an anchor's start.
+inline void showAndReportFirstPicture(QWidget& shown, QWidget& watched, int fd) {
+  struct PaintCount : QObject {
+    QWidget* widget = nullptr;
+    int paints = 0;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::Paint && object == widget) ++paints;
+      return false;
+    }
+  } count;
+  count.widget = &watched;
+  QCoreApplication::instance()->installEventFilter(&count);
+  shown.show();
+  while (count.paints == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QCoreApplication::instance()->removeEventFilter(&count);
+  reportStart(fd, watched);
 }
 
 class PlainWindow : public QWidget {

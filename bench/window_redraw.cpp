@@ -10,7 +10,11 @@
 // and nothing is left to run; BM_PlainProgramStart starts a program linking
 // Qt alone (bench/anchors/plain_qt_window.cpp) whose one window, as large as
 // the design view, draws the sample's lines with QPainter, read from a file
-// of plain segments. Both are timed from the fork to the report.
+// of plain segments; BM_PlainMainProgramStart starts the same plain window
+// inside a plain Qt main window with a menu bar, a toolbar and a status bar
+// showing text (bench/anchors/plain_qt_main_window.cpp), so that Qt loads
+// its fonts and measures text before the first picture as the design
+// window's frame makes it do. Each is timed from the fork to the report.
 // BM_WindowStart and BM_PlainWindowStart run the same starts in processes
 // forked from this one, whose libraries are loaded and which has started
 // nothing: the start's own work without the loading.
@@ -44,7 +48,6 @@
 #include "bench/plain_window.h"
 #include "bench/temporary_file.h"
 #include "engine/base/item.h"
-#include "engine/variables/builtin_variables.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
@@ -134,7 +137,6 @@ bool writeSegments(const std::string& design) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   std::string message;
-  engine::installBuiltinVariables();
   if (!engine::startEngine(message)) _exit(1);
   engine::EngineContext workspace{engine::engineServices()};
   engine::constructWorkspace(&workspace);
@@ -244,14 +246,9 @@ int startPlain(int fd) {
   static char name[] = "plain";
   static char* argv[] = {name, nullptr};
   QApplication qt(argc, argv);
-  paintWatch();
   PlainWindow window(readSegments(ZOREZA_SAMPLE_FILE));
   window.resize(lastReport().width, lastReport().height);
-  paintWatch().widget = &window;
-  window.show();
-  while (paintWatch().paints == 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  report(fd, window);
+  bench::showAndReportFirstPicture(window, window, fd);
   return 0;
 }
 
@@ -288,6 +285,14 @@ void BM_PlainProgramStart(benchmark::State& state) {
             std::to_string(lastReport().height), "FD"});
 }
 BENCHMARK(BM_PlainProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainMainProgramStart(benchmark::State& state) {
+  if (!writeSegments(ZOREZA_SAMPLE_FILE)) return state.SkipWithError("the sample's segments were not written");
+  runStart(state, false, nullptr,
+           {ZOREZA_PLAIN_MAIN_WINDOW, segmentsPath(ZOREZA_SAMPLE_FILE), std::to_string(lastReport().width),
+            std::to_string(lastReport().height), "FD"});
+}
+BENCHMARK(BM_PlainMainProgramStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same starts forked from this process, whose libraries are loaded: the
 // start's own work without the loading.

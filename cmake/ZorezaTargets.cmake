@@ -440,3 +440,16 @@ function(zoreza_build_paths target)
     target_compile_options(${target} PRIVATE -include ${dir}/build_paths.h)
   endif()
 endfunction()
+
+# zoreza_module(<target> <source> OUTPUT <folder> LIBS <libs>...)
+# A module the program loads while it runs (pal/shared_module.h): lib<target>.so
+# made in <folder>, beside the library that loads it, from one source linked to
+# <libs>, exporting only its table of entries.
+function(zoreza_module target source)
+  cmake_parse_arguments(ARG "" "OUTPUT" "LIBS" ${ARGN})
+  add_library(${target} MODULE ${source})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES PREFIX "lib" OUTPUT_NAME ${target} LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT}
+                        CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

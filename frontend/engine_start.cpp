@@ -52,6 +52,7 @@
 #include "engine/session/text_screen.h"
 #include "engine/undo/undo_records.h"
 #include "engine/undo_commands/undo_commands.h"
+#include "engine/variables/builtin_variables.h"
 #include "engine/walks/item_walk.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/restore_command.h"
@@ -115,7 +116,8 @@ ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t widt
 }
 
 // The engine's services: the command handlers and the built-in functions of
-// the command language, the fold library's operations behind the 3D seam,
+// the command language with the I-code machine's services, the built-in
+// variable names, the fold library's operations behind the 3D seam,
 // the renderer's camera fit as the fit of a 3D view, the renderer's scene
 // picture, the text measure of the fonts, the dimension command's options
 // and the drafting commands' drawing import. Where two families serve one
@@ -123,6 +125,7 @@ ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t widt
 EngineServices buildEngineServices() {
   EngineServices services;
   addStatementServices(services);
+  addBuiltinVariables(services.variables);
   addGeometryCommandHandlers(services.commands);
   addSplitCommandHooks(services.splitCommand);
   addReportCommandHandlers(services.commands);
@@ -179,7 +182,6 @@ void initEngine() {
   // From here on a design whose item numbers do not climb is read with them
   // renumbered and no deferred status (before the start it is reported).
   itemStreamGlobals().engineStarted = true;
-  installStatementServices();
   render::installDisplayReleaseServices();
   render::installImageDetailService();
   installEngineServices(buildEngineServices());

@@ -38,8 +38,10 @@ void resetEngineState(engine::EngineGlobals& g) {
   g.interpreter = engine::InterpreterState{};
   g.commandCode = engine::kNoCommand;
   engine::workspaceGlobals().interruptRequested = 0;
-  engine::icodeServices() = engine::IcodeServices{};
-  engine::icodeServices().pollInterrupt = countJump;
+  engine::EngineServices services = engine::engineServices();
+  services.icode = engine::IcodeServices{};
+  services.icode.pollInterrupt = countJump;
+  engine::installEngineServices(services);
   jumps = 0;
 }
 

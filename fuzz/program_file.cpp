@@ -39,21 +39,23 @@ void installServices() {
   if (done) return;
   testkit::editServices([](engine::EngineServices& s) { s.commands.bySlot.fill(&doNothing); });
   testkit::startStatementServices();
-  installed = engine::icodeServices();
+  installed = engine::engineServices().icode;
   done = true;
 }
 
 void resetServices() {
-  engine::icodeServices() = installed;
-  engine::icodeServices().pollInterrupt = countStep;
-  engine::icodeServices().compileAndRunText = [](engine::EngineGlobals& g, std::string_view text, int kind) {
-    countStep();
-    installed.compileAndRunText(g, text, kind);
-  };
-  engine::icodeServices().compileAndRunLine = [](engine::EngineGlobals& g, int kind, bool late, std::uint8_t& stop) {
-    countStep();
-    installed.compileAndRunLine(g, kind, late, stop);
-  };
+  testkit::editServices([](engine::EngineServices& s) {
+    s.icode = installed;
+    s.icode.pollInterrupt = countStep;
+    s.icode.compileAndRunText = [](engine::EngineGlobals& g, std::string_view text, int kind) {
+      countStep();
+      installed.compileAndRunText(g, text, kind);
+    };
+    s.icode.compileAndRunLine = [](engine::EngineGlobals& g, int kind, bool late, std::uint8_t& stop) {
+      countStep();
+      installed.compileAndRunLine(g, kind, late, stop);
+    };
+  });
   engine::workspaceGlobals().interruptRequested = 0;
   steps = 0;
 }

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::getStringVariable(&store, engine::engineStatus().statusCode, name, text, sizeof text);
         engine::getNumberVariable(&store, engine::engineStatus().statusCode, name, value);
         engine::setCommandLine(name);
-        engine::setVariableAt(&store, engine::engineStatus().statusCode, 1, static_cast<int>(name.size()), 1,
-                              value);
+        engine::setVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 1,
+                              static_cast<int>(name.size()), 1, value);
         break;
       }
       default:

@@ -1,6 +1,5 @@
 #include "pal/printing.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,10 +7,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pal/cups_module/cups_entries.h"
 #include "pal/file_api.h"
 #include "pal/handles.h"
 #include "pal/native_path.h"
 #include "pal/process.h"
+#include "pal/shared_module.h"
 #include "pal/win_error.h"
 
 namespace pal {
@@ -21,6 +22,19 @@ namespace {
 // How long a printer server named in a printer's path may take to answer.
 constexpr int kServerTimeoutMs = 5000;
 
+// The spooler library's calls, its module loaded at the first question to
+// the spooler (for the rest of the process); null when it cannot be loaded,
+// which answers as a spooler that cannot be reached.
+const cups_module::CupsEntries* cups() {
+  // Beside the library that holds this code (or the program it is linked
+  // into), else where the build made it.
+  static std::string error;
+  static const auto* const entries = static_cast<const cups_module::CupsEntries*>(
+      loadModuleEntriesBeside(reinterpret_cast<const void*>(&makeCupsPrintBackend), ZOREZA_CUPS_MODULE_DIR,
+                              cups_module::kModuleFile, cups_module::kEntriesSymbol, cups_module::kEntriesVersion, error));
+  return entries;
+}
+
 // The printer queries go to the spooler through its library, so that no
 // program is started to ask (opening a file asks whether its name is a
 // printer's); jobs are handed to "lp".
@@ -28,37 +42,18 @@ class CupsPrintBackend : public PrintBackend {
  public:
   bool listPrinters(std::vector<PrinterInfo>& out) override {
     out.clear();
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    // No destinations with an error: the spooler could not be asked.
-    const bool listed = count > 0 || cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    for (int i = 0; i < count; ++i)
-      if (dests[i].instance == nullptr) out.push_back({"", dests[i].name, ""});
-    cupsFreeDests(count, dests);
-    return listed;
+    std::vector<std::string> names;
+    if (cups() == nullptr || !cups()->listPrinters(names)) return false;
+    for (std::string& name : names) out.push_back({"", std::move(name), ""});
+    return true;
   }
   // The spooler's default destination, else the first printer.
   std::string defaultPrinter() override {
-    cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    std::string name;
-    for (int i = 0; i < count && name.empty(); ++i)
-      if (dests[i].is_default && dests[i].instance == nullptr) name = dests[i].name;
-    cupsFreeDests(count, dests);
+    std::string name = cups() != nullptr ? cups()->defaultPrinter() : std::string();
     return name.empty() ? PrintBackend::defaultPrinter() : name;
   }
   bool hasPrinter(const std::string& server, const std::string& printer) override {
-    http_t* http = CUPS_HTTP_DEFAULT;
-    if (!server.empty()) {
-      http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerTimeoutMs,
-                          nullptr);
-      if (http == nullptr) return false;
-    }
-    cups_dest_t* dest = cupsGetNamedDest(http, printer.c_str(), nullptr);
-    const bool found = dest != nullptr;
-    if (found) cupsFreeDests(1, dest);
-    if (http != CUPS_HTTP_DEFAULT) httpClose(http);
-    return found;
+    return cups() != nullptr && cups()->hasPrinter(server, printer, kServerTimeoutMs);
   }
   bool submit(const RawJob& job) override {
     std::vector<std::string> argv{"lp"};

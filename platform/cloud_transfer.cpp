@@ -106,17 +106,33 @@ std::size_t readFromBuffer(char* data, std::size_t size, std::size_t count, void
 
 CURL* easy(void* handle) { return static_cast<CURL*>(handle); }
 
+// libcurl's calls; only asked for where a request's handle exists, which
+// libcurl made.
+const http_module::HttpLibraryEntries& curl() { return *HttpLibraryCalls(); }
+
+template <typename Function>
+void (*callback(Function* function))() {
+  return reinterpret_cast<void (*)()>(function);
+}
+
 void setProgressHook(CURL* handle, HttpProgressHook* hook) {
   if (hook == nullptr) {
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+    curl().setLong(handle, CURLOPT_NOPROGRESS, 1L);
     return;
   }
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &HttpTransferInfoCallback);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, hook);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl().setFunction(handle, CURLOPT_XFERINFOFUNCTION, callback(&HttpTransferInfoCallback));
+  curl().setPointer(handle, CURLOPT_XFERINFODATA, hook);
+  curl().setLong(handle, CURLOPT_NOPROGRESS, 0L);
   // The callback's answer to go on also lets libcurl draw its own progress
   // meter, on the standard error: that goes nowhere.
-  if (std::FILE* sink = pal::nullOutputStream()) curl_easy_setopt(handle, CURLOPT_STDERR, sink);
+  if (std::FILE* sink = pal::nullOutputStream()) curl().setPointer(handle, CURLOPT_STDERR, sink);
+}
+
+// libcurl's text for a request's result; why libcurl could not be loaded
+// when the request could not be made for that.
+std::string resultText(int result) {
+  if (const std::string failure = HttpLibraryFailure(); !failure.empty()) return failure;
+  return curl().errorText(static_cast<CURLcode>(result));
 }
 
 }  // namespace
@@ -190,7 +206,7 @@ std::string DownloadRepoFile(COpenDocContext& context) {
   if (result != CURLE_OK || httpStatus >= 400 || !closed) {
     removeFile(temp);
     return "Failed to download " + path + ": " +
-           (result != CURLE_OK ? std::string(curl_easy_strerror(static_cast<CURLcode>(result)))
+           (result != CURLE_OK ? resultText(result)
                                : "HTTP status " + std::to_string(httpStatus));
   }
   if (!context.keepFileName) {
@@ -293,28 +309,32 @@ int HttpTransferInfoCallback(void* hook, std::int64_t downloadTotal, std::int64_
 
 // ---- requests ----
 
-HttpRequest::HttpRequest(const std::string& url) : handle_(curl_easy_init()) {
+HttpRequest::HttpRequest(const std::string& url) : handle_(nullptr) {
+  const http_module::HttpLibraryEntries* calls = HttpLibraryCalls();
+  if (calls == nullptr) return;
+  handle_ = calls->easyInit();
   CURL* handle = easy(handle_);
   if (handle == nullptr) return;
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
-  if (!HttpClientUserAgent().empty()) curl_easy_setopt(handle, CURLOPT_USERAGENT, HttpClientUserAgent().c_str());
+  calls->setPointer(handle, CURLOPT_URL, const_cast<char*>(url.c_str()));
+  calls->setPointer(handle, CURLOPT_PROTOCOLS_STR, const_cast<char*>("http,https"));
+  calls->setPointer(handle, CURLOPT_REDIR_PROTOCOLS_STR, const_cast<char*>("http,https"));
+  calls->setLong(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  calls->setLong(handle, CURLOPT_NOSIGNAL, 1L);
+  calls->setLong(handle, CURLOPT_NOPROGRESS, 1L);
+  if (!HttpClientUserAgent().empty())
+    calls->setPointer(handle, CURLOPT_USERAGENT, const_cast<char*>(HttpClientUserAgent().c_str()));
 }
 
 HttpRequest::~HttpRequest() {
-  if (handle_ != nullptr) curl_easy_cleanup(easy(handle_));
+  if (handle_ != nullptr) curl().easyCleanup(easy(handle_));
 }
 
 void HttpRequest::SetResponseFile(std::FILE* target, HttpProgressHook* hook) {
   CURL* handle = easy(handle_);
   if (handle == nullptr) return;
   response_ = nullptr;
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, nullptr);  // libcurl's own writer
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, target);
+  curl().setFunction(handle, CURLOPT_WRITEFUNCTION, nullptr);  // libcurl's own writer
+  curl().setPointer(handle, CURLOPT_WRITEDATA, target);
   setProgressHook(handle, hook);
 }
 
@@ -328,8 +348,8 @@ void HttpRequest::SetResponseBuffer(std::unique_ptr<HttpBodyBuffer>& target, Htt
     return;
   }
   response_ = target.get();
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToBuffer);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, response_);
+  curl().setFunction(handle, CURLOPT_WRITEFUNCTION, callback(&appendToBuffer));
+  curl().setPointer(handle, CURLOPT_WRITEDATA, response_);
   setProgressHook(handle, hook);
 }
 
@@ -337,20 +357,18 @@ void HttpRequest::SetUploadBody(std::unique_ptr<HttpBodyBuffer>& body) {
   CURL* handle = easy(handle_);
   if (handle == nullptr || !body) return;
   upload_ = body.get();
-  curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(handle, CURLOPT_READFUNCTION, &readFromBuffer);
-  curl_easy_setopt(handle, CURLOPT_READDATA, upload_);
-  curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload_->bodyBytes.size()));
+  curl().setLong(handle, CURLOPT_UPLOAD, 1L);
+  curl().setFunction(handle, CURLOPT_READFUNCTION, callback(&readFromBuffer));
+  curl().setPointer(handle, CURLOPT_READDATA, upload_);
+  curl().setOffset(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload_->bodyBytes.size()));
 }
 
 int HttpRequest::Perform(long* httpStatus) {
+  if (httpStatus != nullptr) *httpStatus = 0;
   CURL* handle = easy(handle_);
   if (handle == nullptr) return CURLE_FAILED_INIT;
-  const CURLcode result = curl_easy_perform(handle);
-  if (httpStatus != nullptr) {
-    *httpStatus = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, httpStatus);
-  }
+  const CURLcode result = curl().perform(handle);
+  if (httpStatus != nullptr) curl().responseCode(handle, httpStatus);
   return result;
 }
 

@@ -5,9 +5,15 @@
 // user-interface thread (and by document records while they exist); the
 // count is not locked, so two threads must not change it at once.
 //
+// libcurl itself is loaded (through its module) at the first request: a run
+// that makes none never loads it; the global set-ups asked for before are
+// made when it loads.
+//
 // There is no proxy configuration of the user's to read on this platform:
 // requests go direct, with libcurl's own reading of the proxy environment.
 #include <string>
+
+#include "platform/http_module/http_library_entries.h"
 
 namespace platform {
 
@@ -26,5 +32,13 @@ const std::string& HttpClientUserAgent();
 // application brackets its run with them (libcurl counts them itself).
 void HttpLibraryGlobalInit();
 void HttpLibraryGlobalCleanup();
+
+// libcurl's calls, its module loaded by the first call (for the rest of the
+// process); null when it cannot be loaded, with the reason in
+// HttpLibraryFailure ("the HTTP library could not be loaded: " and the
+// system's reason). HttpLibraryLoaded asks without loading it.
+const http_module::HttpLibraryEntries* HttpLibraryCalls();
+std::string HttpLibraryFailure();
+bool HttpLibraryLoaded();
 
 }  // namespace platform

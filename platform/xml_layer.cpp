@@ -41,32 +41,14 @@ struct XmlModule {
   std::u16string failure;  // the exception text of every operation then
 };
 
-const XmlLayerEntries* entriesIn(const std::string& folder, std::string& error) {
-  if (folder.empty()) return nullptr;
-  void* module = pal::loadSharedModule(folder + "/" + xml_module::kModuleFile, error);
-  auto* entry = reinterpret_cast<const XmlLayerEntries* (*)()>(pal::sharedModuleSymbol(module, xml_module::kEntriesSymbol));
-  if (module != nullptr && entry == nullptr) error = std::string(xml_module::kModuleFile) + " has no XML layer entries";
-  const XmlLayerEntries* entries = entry ? entry() : nullptr;
-  if (entries != nullptr && entries->version != xml_module::kEntriesVersion) {
-    error = std::string(xml_module::kModuleFile) + " is of another version";
-    return nullptr;
-  }
-  return entries;
-}
-
 XmlModule loadXmlModule() {
   // Beside the library that holds this code (or the program it is linked
   // into), else where the build made it.
   XmlModule m;
   std::string error;
-  m.entries = entriesIn(pal::folderOfLoadedCode(reinterpret_cast<const void*>(&xmlInitialize)), error);
-#ifdef ZOREZA_XML_MODULE_DIR
-  if (m.entries == nullptr) {
-    std::string buildError;
-    m.entries = entriesIn(ZOREZA_XML_MODULE_DIR, buildError);
-    if (error.empty()) error = buildError;
-  }
-#endif
+  m.entries = static_cast<const XmlLayerEntries*>(pal::loadModuleEntriesBeside(
+      reinterpret_cast<const void*>(&xmlInitialize), ZOREZA_XML_MODULE_DIR, xml_module::kModuleFile,
+      xml_module::kEntriesSymbol, xml_module::kEntriesVersion, error));
   if (m.entries == nullptr) m.failure = u"XMLException: the XML library could not be loaded: " + utf8ToWide(error.c_str());
   return m;
 }

@@ -42,7 +42,6 @@ inline void addBuiltinFunctions(void (*add)(engine::BuiltinFunctions&)) {
 // The statement runner as the start-up routine sets it up: its I-code
 // services, and its commands with every built-in function family.
 inline void startStatementServices() {
-  engine::installStatementServices();
   editServices([](engine::EngineServices& s) { engine::addStatementServices(s); });
 }
 

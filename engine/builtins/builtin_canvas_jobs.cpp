@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/layers/board_record.h"
@@ -87,13 +88,15 @@ void sheetSize(EngineContext* workspace, int part, double& width, double& height
   height = numberOr(workspace, group + "SHEETH", 0.0f);
 }
 
-// The installed evaluators (the caller's evaluation state kept); without
-// them the function fails "UICSYS" rather than give a value it did not
-// compute.
+// The evaluators of the workspace's services (the caller's evaluation state
+// kept); without them the function fails "UICSYS" rather than give a value it
+// did not compute.
 int evalTextKeepingState(EngineContext* workspace, const std::string& text, std::string& out,
                          platform::StatusWord* failure = nullptr) {
   out.clear();
-  if (auto evaluate = builtinExpressionServices().evalText) return evaluate(workspace, text, out, failure);
+  if (auto evaluate = runningServices(workspace).builtinExpressions.evalText) {
+    return evaluate(workspace, text, out, failure);
+  }
   engineGlobals().statusCode.set(status::UICSYS);
   if (failure) failure->set(status::UICSYS);
   return 0;
@@ -101,7 +104,8 @@ int evalTextKeepingState(EngineContext* workspace, const std::string& text, std:
 
 int evalNumberKeepingState(EngineContext* workspace, const std::string& text, float& out) {
   out = 0.0f;
-  if (auto evaluate = builtinExpressionServices().evalNumber) return evaluate(workspace, text, out);
+  if (auto evaluate = runningServices(workspace).builtinExpressions.evalNumber)
+    return evaluate(workspace, text, out);
   engineGlobals().statusCode.set(status::UICSYS);
   return 0;
 }

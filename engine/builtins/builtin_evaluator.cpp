@@ -239,11 +239,6 @@ void evalBuiltinFunction(EngineGlobals& g, int functionCode) {
   member(g, functionCode);
 }
 
-BuiltinExpressionServices& builtinExpressionServices() {
-  static BuiltinExpressionServices services;
-  return services;
-}
-
 void addBuiltinFunctions(BuiltinFunctions& table) {
   addSelectionFunctions(table);
   addMathFunctions(table);
@@ -269,8 +264,7 @@ void addBuiltinFunctions(BuiltinFunctions& table) {
   addStyleAndNameFunctions(table);
 }
 
-void installBuiltinEvaluator() {
-  IcodeServices& services = icodeServices();
+void addBuiltinEvaluator(IcodeServices& services) {
   services.evalBuiltinFunction = &evalBuiltinFunction;
   services.numberOperatorArity = &numberOperatorArity;
   services.numberOperator = &numberOperation;

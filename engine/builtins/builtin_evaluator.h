@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/context/command_tables.h"
+#include "engine/context/icode_services.h"
 #include "engine/session/engine_globals.h"
 #include "platform/status_word.h"
 
@@ -40,22 +41,10 @@ void evalBuiltinFunction(EngineGlobals& g, int functionCode);
 // The code of a named function for its keyword as written ("CENtre"), or -1.
 int builtinCodeOf(std::string_view keyword);
 
-// Expressions evaluated for built-ins that run stored texts (the canvas,
-// job, sheet and part fields), each in the workspace given, under the engine
-// lock and with the calling statement's evaluation state (stacks, names,
-// command) kept. They answer 1 and the value, or 0 with the value 0 or
-// empty and the failure's code in *failure when given. The statement runner
-// installs them; until it has, a built-in that needs them fails "UICSYS".
-struct BuiltinExpressionServices {
-  int (*evalText)(EngineContext* workspace, const std::string& text, std::string& out,
-                  platform::StatusWord* failure) = nullptr;
-  int (*evalNumber)(EngineContext* workspace, const std::string& text, float& out) = nullptr;
-};
-BuiltinExpressionServices& builtinExpressionServices();
-
 // Adds the members of every family (engine/builtins/builtin_families.h).
 void addBuiltinFunctions(BuiltinFunctions& table);
-// Installs evalBuiltinFunction into the I-code machine's services.
-void installBuiltinEvaluator();
+// Puts evalBuiltinFunction, its number operators and the shapes of its
+// plain text functions into the I-code machine's services.
+void addBuiltinEvaluator(IcodeServices& services);
 
 }  // namespace engine

@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/bounding_box.h"
+#include "engine/base/engine_status.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/parser/parser_state.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/channel_table.h"
@@ -106,7 +107,7 @@ void variableExistsValue(EngineGlobals& g, int) {
         resolveBuiltinVariable(store, engineStatus().statusCode, name, found, value) == 1)
       exists = found != 0;
     else
-      exists = lookupVariableByText(store, engineStatus().statusCode, text) != nullptr;
+      exists = lookupVariableByText(store, engineStatus().statusCode, parserState(), text) != nullptr;
   }
   g.statusCode.clear();
   (void)pushNumber(g, exists ? 1.0f : 0.0f);

@@ -66,9 +66,9 @@ bool parseSearchName(EngineGlobals& g, std::string_view nameText, VariableName& 
     g.statusCode.set(status::UIVLNG);
     return false;
   }
-  setCommandLine(upper(nameText));
+  setCommandLine(g, upper(nameText));
   name = VariableName{};
-  splitVariableName(engineStatus().statusCode, 1, static_cast<int>(nameText.size()), name);
+  splitVariableName(g, g.statusCode, 1, static_cast<int>(nameText.size()), name);
   return g.statusCode.isBlank();
 }
 

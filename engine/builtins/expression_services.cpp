@@ -111,8 +111,8 @@ int countVariableUses(bool keep, int kind, std::string_view name, std::string_vi
   VariableName target;
   {
     NestedCompile nested(g);
-    setCommandLine(upper(name));
-    splitVariableName(g.statusCode, 1, static_cast<int>(name.size()), target);
+    setCommandLine(g, upper(name));
+    splitVariableName(g, g.statusCode, 1, static_cast<int>(name.size()), target);
   }
   if (!g.statusCode.isBlank()) return failed(g, keep);
   const std::vector<int> found =

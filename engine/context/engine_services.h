@@ -18,9 +18,11 @@
 #include <string>
 
 #include "engine/context/command_tables.h"
+#include "engine/context/icode_services.h"
 #include "engine/context/pull_down_display.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 
@@ -118,6 +120,16 @@ struct EngineServices {
   // the built-in function families (engine/context/command_tables.h).
   CommandHandlers commands;
   BuiltinFunctions builtins;
+  // The I-code machine's compiling, evaluating and interrupt services, and
+  // the evaluators of stored texts for the built-in functions, from the
+  // statement runner and the built-in evaluator
+  // (engine/context/icode_services.h).
+  IcodeServices icode;
+  BuiltinExpressionServices builtinExpressions;
+  // The built-in variable names, which every workspace's variable store
+  // reaches (engine/variables/builtin_variables.h); left empty, every name
+  // is looked up in the tables.
+  BuiltinVariableResolvers variables;
   // The fold library's operations behind the 3D seam, with the renderer's
   // camera fit (engine/context/scene_operations.h).
   SceneOperations scene;

@@ -152,12 +152,15 @@ struct WorkspaceStatementSwitches {
 // engine's services it was made with (engine/context/engine_services.h),
 // which the core's seams read for it.
 struct EngineContext {
-  explicit EngineContext(const EngineServices& engineServices) : services(&engineServices) {}
+  explicit EngineContext(const EngineServices& engineServices) : services(&engineServices) {
+    variables.store.resolvers = &engineServices.variables;
+  }
   // The record must outlive the workspace: a temporary one would not.
   explicit EngineContext(const EngineServices&& engineServices) = delete;
   EngineContext(const EngineContext&) = delete;
   EngineContext& operator=(const EngineContext&) = delete;
-  // Not owned; never null. Kept by initWorkspace, taken by cloneWorkspace.
+  // Not owned; never null. Kept by initWorkspace, taken by cloneWorkspace
+  // (with its built-in variables, which the variable store points to).
   const EngineServices* services;
   int16_t status = 0;
   float tolerance = kPointTolerance;

@@ -23,6 +23,7 @@
 #include "engine/kernel/loop_storage.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "engine/parser/parser_state.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -518,7 +519,7 @@ void startCongruentStage(EngineContext* workspace, ScanFilterNode* stage) {
   for (int k = 0; k < 4; ++k) {
     platform::StatusWord& status = engineStatus().statusCode;
     status.clear();
-    getFixedNameNumber(vars, engineStatus().statusCode, names[k], values[k]);
+    getFixedNameNumber(vars, engineStatus().statusCode, parserState(), names[k], values[k]);
     if (!status.isBlank()) all = false;
     status.clear();
   }

@@ -5,9 +5,10 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/diemaking/tack_spreading.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
-#include "engine/diemaking/tack_spreading.h"
+#include "engine/parser/parser_state.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -56,13 +57,13 @@ void startTackStage(EngineContext* workspace, ScanFilterNode* stage) {
   VariableWorkspace* vars = &workspace->variables.store;
   const float unit = workspace->unitFactor;
   float step = 0, type = 0, preferred = 0, shortest = 0;
-  getFixedNameNumber(vars, engineStatus().statusCode, "&STEP  ", step);
+  getFixedNameNumber(vars, engineStatus().statusCode, parserState(), "&STEP  ", step);
   if (engineStatus().statusCode.isBlank())
-    getFixedNameNumber(vars, engineStatus().statusCode, "&TYPE  ", type);
+    getFixedNameNumber(vars, engineStatus().statusCode, parserState(), "&TYPE  ", type);
   if (engineStatus().statusCode.isBlank())
-    getFixedNameNumber(vars, engineStatus().statusCode, "&MINLEN", preferred);
+    getFixedNameNumber(vars, engineStatus().statusCode, parserState(), "&MINLEN", preferred);
   if (engineStatus().statusCode.isBlank())
-    getFixedNameNumber(vars, engineStatus().statusCode, "&ABSLEN", shortest);
+    getFixedNameNumber(vars, engineStatus().statusCode, parserState(), "&ABSLEN", shortest);
   if (!engineStatus().statusCode.isBlank()) return;
   if (step * unit <= 0.0f) {
     engineStatus().statusCode.set(status::UIDVAL);

@@ -11,6 +11,7 @@
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/geometry/item_list.h"
+#include "engine/parser/parser_state.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -34,7 +35,8 @@ float readParameter(EngineContext* workspace, const char* name) {
     engineStatus().statusCode.set(status::UWSCUR);
     return value;
   }
-  getFixedNameNumber(&workspace->variables.store, engineStatus().statusCode, paddedName(name), value);
+  getFixedNameNumber(&workspace->variables.store, engineStatus().statusCode, parserState(), paddedName(name),
+                     value);
   return value;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/parser/parser_state.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ float toolVariable(VariableWorkspace* vars, const char* prefix, int n) {
   char name[16];
   std::snprintf(name, sizeof name, "%s%-*d", prefix, kToolNameLength - 3, n);
   float value = 0.0f;
-  getFixedNameNumber(vars, engineStatus().statusCode, std::string(name, kToolNameLength), value);
+  getFixedNameNumber(vars, engineStatus().statusCode, parserState(), std::string(name, kToolNameLength),
+                     value);
   clearStatus(engineStatus());
   return value;
 }

@@ -197,9 +197,9 @@ int evalNumberForBuiltin(EngineContext* workspace, const std::string& text, floa
 
 }  // namespace
 
-void installBuiltinExpressionServices() {
-  builtinExpressionServices().evalText = &evalTextForBuiltin;
-  builtinExpressionServices().evalNumber = &evalNumberForBuiltin;
+void addBuiltinExpressionServices(BuiltinExpressionServices& services) {
+  services.evalText = &evalTextForBuiltin;
+  services.evalNumber = &evalNumberForBuiltin;
 }
 
 void initEvalSnapshot(EvalSnapshot& snapshot) { snapshot = EvalSnapshot{}; }

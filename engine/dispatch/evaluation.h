@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/context/icode_services.h"
 #include "engine/session/engine_globals.h"
 
 namespace engine {
@@ -95,8 +96,8 @@ void initEvalSnapshot(EvalSnapshot& snapshot);
 void saveEvalState(EvalSnapshot& snapshot);
 void restoreEvalState(const EvalSnapshot& snapshot);
 
-// Installs evaluators of stored texts for the built-in functions
-// (builtinExpressionServices) over evalTextLocked and evalNumberLocked.
-void installBuiltinExpressionServices();
+// The evaluators of stored texts for the built-in functions, over
+// evalTextLocked and evalNumberLocked.
+void addBuiltinExpressionServices(BuiltinExpressionServices& services);
 
 }  // namespace engine

@@ -272,19 +272,16 @@ void returnFromProgram(EngineGlobals& g) {
   popCallLevel(g, true);
 }
 
-void installStatementServices() {
-  IcodeServices& services = icodeServices();
-  services.compileAndRunText = &compileAndRunText;
-  services.compileAndRunLine = &compileAndRunText;
-  services.translatedText = &compileAndRunText;
-  services.translatedLine = &compileAndRunText;
-  services.expandCommandMacros = &expandCommandMacros;
-  services.addPartArgumentsToCommandLine = &addPartArgumentsToCommandLine;
-  installBuiltinEvaluator();
-  installBuiltinExpressionServices();
-}
-
 void addStatementServices(EngineServices& services) {
+  IcodeServices& icode = services.icode;
+  icode.compileAndRunText = &compileAndRunText;
+  icode.compileAndRunLine = &compileAndRunText;
+  icode.translatedText = &compileAndRunText;
+  icode.translatedLine = &compileAndRunText;
+  icode.expandCommandMacros = &expandCommandMacros;
+  icode.addPartArgumentsToCommandLine = &addPartArgumentsToCommandLine;
+  addBuiltinEvaluator(icode);
+  addBuiltinExpressionServices(services.builtinExpressions);
   addBuiltinFunctions(services.builtins);
   addLibraryFunctions(services.builtins);
   CommandHandlers& table = services.commands;

@@ -69,12 +69,12 @@ void expandCommandMacros(EngineGlobals& g);
 // machine, up to its command code or its end.
 void runCompiledCode(EngineGlobals& g, const std::vector<uint8_t>& code);
 
-// Installs compileAndRunText and the built-in function evaluator into the
-// I-code machine's services.
-void installStatementServices();
-// Adds the statement runner's commands (EXEcute, GOSUB, the menu's TRY and
-// RECover) and every built-in function family, LIBRARY and TLIBRARY with
-// them, to the services.
+// Adds to the services the I-code machine's compiling services
+// (compileAndRunText, the macro expansion, the canvas parts' board values)
+// with the built-in function evaluator and the built-ins' evaluators of
+// stored texts, the statement runner's commands (EXEcute, GOSUB, the menu's
+// TRY and RECover) and every built-in function family, LIBRARY and TLIBRARY
+// with them.
 void addStatementServices(EngineServices& services);
 
 }  // namespace engine

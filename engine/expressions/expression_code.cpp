@@ -1,6 +1,5 @@
 // I-code of expressions, literals, computed texts, variable references and
 // number formats.
-#include "engine/base/engine_status.h"
 #include "engine/expressions/expression_code.h"
 
 #include <algorithm>
@@ -8,9 +7,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/expressions/signature_table.h"
 #include "engine/parser/chars.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/number_parse.h"
 #include "engine/session/phrase_dictionary.h"
@@ -362,7 +363,7 @@ bool readVariableRef(int start, int end, bool& computed, VariableName& name) {
     name.kind = kGroupVariable;
     return true;
   }
-  splitVariableName(engineStatus().statusCode, start, end, name);
+  splitVariableName(parserState(), engineStatus().statusCode, start, end, name);
   if (ok()) return true;
   const std::string_view text = span(start, end);
   if (text.find_first_of("[]") == std::string_view::npos) return false;

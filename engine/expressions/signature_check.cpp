@@ -12,6 +12,7 @@
 #include "engine/expressions/reference_notes.h"
 #include "engine/expressions/signature_table.h"
 #include "engine/parser/keywords.h"
+#include "engine/parser/parser_state.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/number_parse.h"
 #include "platform/status_codes.h"
@@ -543,7 +544,7 @@ void classifyVariable(ExprNode& leaf, int first) {
     leaf.flag = 1;
     return;
   }
-  splitVariableName(engineStatus().statusCode, leaf.start, leaf.end, leaf.variable);
+  splitVariableName(parserState(), engineStatus().statusCode, leaf.start, leaf.end, leaf.variable);
   // Recording at level 3 reads lines whose names need not be valid.
   if (!ok() && globals().references.level == 3) return clearStatus(globals());
   if (ok() && leaf.variable.kind != kNumberVariable) failAt(status::UIVTYP, leaf.end);
@@ -569,7 +570,7 @@ void classifyText(ExprCheckState& s, ExprNode& leaf, int first) {
   const bool bracketed = lineAt(first) == '[';
   if (!bracketed) {
     leaf.variable = VariableName{};
-    splitVariableName(engineStatus().statusCode, leaf.start, leaf.end, leaf.variable);
+    splitVariableName(parserState(), engineStatus().statusCode, leaf.start, leaf.end, leaf.variable);
     if (ok() && leaf.variable.kind != kTextVariable) failAt(status::UIVTYP, leaf.end);
     if (ok()) {
       leaf.kind = kTextVariableLeaf;

@@ -22,6 +22,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/settings_upgrade.h"
 #include "engine/files/workspace_file.h"
+#include "engine/parser/parser_state.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/type_renumbering.h"
 #include "engine/session/engine_globals.h"
@@ -207,7 +208,7 @@ void copyGroupMembers(EngineContext* source, const std::string& from, EngineCont
                       const std::string& to) {
   VariableWorkspace* src = &source->variables.store;
   VariableWorkspace* dst = &destination->variables.store;
-  const VariableCell* group = lookupVariableByText(src, engineStatus().statusCode, from);
+  const VariableCell* group = lookupVariableByText(src, engineStatus().statusCode, parserState(), from);
   engineStatus().statusCode.clear();
   if (!group) return;
   for (const VariableTableBlock* block = group->members.first(); block; block = block->next.get()) {

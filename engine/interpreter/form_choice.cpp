@@ -185,7 +185,8 @@ bool hasAction(const MenuEntry* e) { return e != nullptr && e->actionPosition > 
 
 bool evalTextAsNumber(EngineGlobals& g, std::string_view text, float& value) {
   value = 0.0f;
-  if (icodeServices().compileAndRunText == nullptr) {
+  const auto compileAndRunText = runningServices(currentWorkspace()).icode.compileAndRunText;
+  if (compileAndRunText == nullptr) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
@@ -200,7 +201,7 @@ bool evalTextAsNumber(EngineGlobals& g, std::string_view text, float& value) {
   g.lineLength = static_cast<int16_t>(text.size());
   std::copy(text.begin(), text.end(), g.commandLine.begin() + 1);
   g.commandLine[text.size() + 1] = '\0';
-  icodeServices().compileAndRunText(g, text, kNumberExpression);
+  compileAndRunText(g, text, kNumberExpression);
   const bool ok = g.statusCode.isBlank() && g.parsed.numberCount >= 1;
   if (ok) value = g.parsed.numbers[static_cast<size_t>(g.parsed.numberCount)];
   if (g.statusCode.isBlank() && !ok) g.statusCode.set(status::UIDMIS);

@@ -42,7 +42,7 @@ bool offsetPosition(IcodeRun& r, int32_t offset, int32_t& out) {
 // Asks the front end for the user's interrupt, then refuses the jump with
 // "ZZSTOP" when one was requested.
 bool jumpAllowed(IcodeRun& r) {
-  if (icodeServices().pollInterrupt) icodeServices().pollInterrupt();
+  if (r.services.pollInterrupt) r.services.pollInterrupt();
   if (workspaceGlobals().interruptRequested) return failRun(r, status::ZZSTOP);
   return true;
 }

@@ -95,8 +95,8 @@ void corruptPush(IcodeRun& r) {
 void builtinFunction(IcodeRun& r, int code) {
   const int16_t function = icode::functionOfOpcode(code);
   if (function == icode::kNoCode) return (void)failRun(r, status::CICODE);
-  if (!icodeServices().evalBuiltinFunction) return (void)failRun(r, status::UICSYS);
-  icodeServices().evalBuiltinFunction(r.g, function);
+  if (!r.services.evalBuiltinFunction) return (void)failRun(r, status::UICSYS);
+  r.services.evalBuiltinFunction(r.g, function);
 }
 
 void bindOption(IcodeRun& r, int code) {
@@ -261,11 +261,6 @@ bool startProgram(IcodeRun& r) {
 
 }  // namespace
 
-IcodeServices& icodeServices() {
-  static IcodeServices services;
-  return services;
-}
-
 std::vector<uint8_t>*& compiledCodeCapture() {
   static std::vector<uint8_t>* capture = nullptr;
   return capture;
@@ -292,7 +287,8 @@ EngineContext* runWorkspace(IcodeRun& r) {
 
 void runIcode(EngineGlobals& g, FileLayer& fl, int fileCode, int32_t tablePosition,
               int32_t& position, int16_t slot) {
-  IcodeRun r{g, fl, fileCode, tablePosition, position, slot > 0 ? slot : int16_t{0}};
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
+  IcodeRun r{g, fl, fileCode, tablePosition, position, slot > 0 ? slot : int16_t{0}, services};
   int failedCode = -1;
   if (statusBlank(r) && startProgram(r)) {
     while (!r.stop && statusBlank(r)) {
@@ -317,7 +313,7 @@ void peekNextCommand(EngineGlobals& g, FileLayer& fl, int32_t& position) {
     fileCode = level.fileCode;
     tablePosition = level.codeStart;
   }
-  IcodeRun r{g, fl, fileCode, tablePosition, position, int16_t{0}};
+  IcodeRun r{g, fl, fileCode, tablePosition, position, int16_t{0}, runningServices(currentWorkspace()).icode};
   walkToNextCommand(r);
 }
 
@@ -327,7 +323,7 @@ bool runConstantSnippet(EngineGlobals& g, FileLayer& fl, std::span<const uint8_t
   if (!inRange(first, 9, 12) && first != 132 && first != 143 && first != 144 && first != 160) return false;
   const int length = icodeInstructionLength(first, code[1]);
   if (code.size() <= static_cast<size_t>(length) || code[static_cast<size_t>(length)] != icode::kEnd) return false;
-  IcodeRun r{g, fl, 0, 0, position, int16_t{kFirstCompileSlot}};
+  IcodeRun r{g, fl, 0, 0, position, int16_t{kFirstCompileSlot}, runningServices(currentWorkspace()).icode};
   if (!statusBlank(r)) return true;  // nothing runs
   position = kSnippetStart;
   r.operands = code.data() + 1;

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/context/icode_services.h"
 #include "engine/files/file_layer.h"
 #include "engine/session/engine_globals.h"
 
@@ -89,56 +90,9 @@ int32_t findLabel(FileLayer& fl, int label, int fileCode, int32_t tablePosition)
 // rebuild flag.
 void unwindControlLevels(EngineGlobals& g, int32_t position);
 
-// Services that lie above the machine, installed by the code that provides
-// them. An instruction that needs one that is not installed fails with
-// "UICSYS" (not available in this edition).
-// The numbers and texts a function takes off the stacks and leaves there.
-struct TextFunctionShape {
-  int8_t numbersTaken = 0;
-  int8_t textsTaken = 0;
-  int8_t numbersLeft = 0;
-  int8_t textsLeft = 0;
-};
-
-struct IcodeServices {
-  // Compiles a text as a command line (kind 316) or an expression of the kind
-  // and runs it through a nested runIcode on the scratch pages, restoring the
-  // scratch position afterwards; leaves currentOpcode, commandCode and the
-  // status as the nested run left them.
-  void (*compileAndRunText)(EngineGlobals& g, std::string_view text, int kind) = nullptr;
-  // Compiles the statement in the command-line buffer as the kind and runs
-  // it; with lateEvaluation a line that needs run-time substitution is
-  // compiled as a text the machine compiles when it runs. stop is 1 when the
-  // code stopped on a command instruction for the caller to execute.
-  void (*compileAndRunLine)(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) = nullptr;
-  // Replaces the macro calls of the command-line buffer by their texts.
-  void (*expandCommandMacros)(EngineGlobals& g) = nullptr;
-  // On a canvas, gives the bare board-value names of the command-line buffer
-  // the part number (CAL becomes CAL(2)); 1 when the buffer was rewritten.
-  int (*addPartArgumentsToCommandLine)(EngineContext* workspace) = nullptr;
-  // Runs a built-in function on the evaluation stacks.
-  void (*evalBuiltinFunction)(EngineGlobals& g, int functionCode) = nullptr;
-  // Asked at every jump; may set the stop request (the user's interrupt).
-  void (*pollInterrupt)() = nullptr;
-  // The number operators of evalBuiltinFunction, for code that evaluates
-  // numbers without the stacks: how many numbers an operator's function code
-  // takes (0 when it is no number operator), and its result on them (b
-  // unused for one); false where evalBuiltinFunction refuses the operation.
-  // They hold only while evalBuiltinFunction is numberOperatorOwner.
-  int (*numberOperatorArity)(int function) = nullptr;
-  bool (*numberOperator)(int function, float a, float b, float& result) = nullptr;
-  void (*numberOperatorOwner)(EngineGlobals& g, int functionCode) = nullptr;
-  // The functions of plain text work (joins, number texts, text lengths),
-  // which evalBuiltinFunction runs on nothing but the stacks and the number
-  // settings: what each takes off and leaves on them; false for the others.
-  bool (*textFunctionShape)(int function, TextFunctionShape& shape) = nullptr;
-  // The compiling services whose work statements translated from their code
-  // stand for (the statement runner's own): a translation runs only while
-  // these are the ones installed.
-  void (*translatedText)(EngineGlobals& g, std::string_view text, int kind) = nullptr;
-  void (*translatedLine)(EngineGlobals& g, int kind, bool lateEvaluation, uint8_t& stop) = nullptr;
-};
-IcodeServices& icodeServices();
+// The services that lie above the machine (engine/context/icode_services.h)
+// are those of the workspace the statement runs in (runningServices): an
+// instruction that needs one the record does not hold fails with "UICSYS".
 
 // While set, the next text compileAndRunText compiles or recalls has its code
 // copied here, and the pointer is cleared.

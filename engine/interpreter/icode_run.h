@@ -28,6 +28,8 @@ struct IcodeRun {
   int32_t tablePosition;
   int32_t& position;
   int16_t firstSlot;  // > 0: a snippet in the page buffers from this slot
+  // The services of the workspace the run began in (runningServices).
+  const IcodeServices& services;
   // The page of the instruction being run and its buffer.
   int16_t slot = 0;
   int32_t page = 0;

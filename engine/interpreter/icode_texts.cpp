@@ -116,20 +116,20 @@ void executeTopText(IcodeRun& r, int kind, bool reset, bool logged) {
   if (text.empty()) return;
   setCommandLine(text);
   // Macro calls in the text are replaced by their macros' texts first.
-  if (icodeServices().expandCommandMacros && !r.g.interpreter.macroList.empty()) {
-    icodeServices().expandCommandMacros(r.g);
+  if (r.services.expandCommandMacros && !r.g.interpreter.macroList.empty()) {
+    r.services.expandCommandMacros(r.g);
     text.assign(&r.g.commandLine[1], static_cast<size_t>(r.g.lineLength > 0 ? r.g.lineLength : 0));
   }
   // A command text on a canvas reads the board values of its part.
-  if (kind == kCommandTextKind && icodeServices().addPartArgumentsToCommandLine &&
-      icodeServices().addPartArgumentsToCommandLine(currentWorkspace()) == 1)
+  if (kind == kCommandTextKind && r.services.addPartArgumentsToCommandLine &&
+      r.services.addPartArgumentsToCommandLine(currentWorkspace()) == 1)
     text.assign(&r.g.commandLine[1], static_cast<size_t>(r.g.lineLength > 0 ? r.g.lineLength : 0));
   if (reset) clearCommandState(r.g);
   if (logged) recordLoggedLine(r);
-  if (!icodeServices().compileAndRunText) {
+  if (!r.services.compileAndRunText) {
     failRun(r, status::UICSYS);
   } else {
-    icodeServices().compileAndRunText(r.g, text, kind);
+    r.services.compileAndRunText(r.g, text, kind);
     if (r.g.interpreter.currentOpcode == kOpcodeEnded) {
       r.g.interpreter.currentOpcode = 0;
       r.g.commandCode = kNoCommand;

@@ -125,7 +125,7 @@ void storeVariable(IcodeRun& r, VariableWorkspace* ws, const VariableName& name,
   else
     setStringVariablePath(ws, engineStatus().statusCode, name, createMode, text.data(),
                           static_cast<int>(text.size()));
-  if (statusBlank(r)) traceAssignment(ws, name, traceType);
+  if (statusBlank(r)) traceAssignment(r.g, ws, name, traceType);
 }
 
 void packedVariable(IcodeRun& r, int code) {
@@ -218,7 +218,7 @@ void programSlot(IcodeRun& r, int code) {
   if (!ws) return;
   const int v = getBE16(r.operands);
   int32_t cell = 0;
-  if (!programFrameSlot(v, cell) || cell == 0) {
+  if (!programFrameSlot(r.g, v, cell) || cell == 0) {
     int fileCode = 0;
     int32_t table = 0;
     programOfRun(r, fileCode, table);
@@ -242,27 +242,28 @@ void loadByTextName(IcodeRun& r) {
   const std::string name(top);
   VariableWorkspace* ws = variablesOf(r);
   if (!ws) return;
-  setCommandLine(name);
-  const int last = parserState().lineLength;
+  setCommandLine(r.g, name);
+  const int last = r.g.lineLength;
   if (endsInDollar(name)) {
     std::array<char, kVariableTextBuffer> text{};
     int16_t length = 0;
-    getStringVariableAt(ws, engineStatus().statusCode, 1, last, text.data(), kVariableTextBuffer, length);
+    getStringVariableAt(ws, engineStatus().statusCode, r.g, 1, last, text.data(), kVariableTextBuffer,
+                        length);
     if (statusBlank(r)) (void)replaceTopText(r, std::string_view(text.data(), static_cast<size_t>(length)));
     return;
   }
   std::string popped;
   float x = 0.0f;
   if (!popText(r, popped)) return;
-  getNumberVariableAt(ws, engineStatus().statusCode, 1, last, x);
+  getNumberVariableAt(ws, engineStatus().statusCode, r.g, 1, last, x);
   if (statusBlank(r)) (void)pushNumberValue(r, x);
 }
 
-void traceTextName(VariableWorkspace* ws, int last, int createMode) {
-  if (!variableGlobals().assignmentTrace) return;
+void traceTextName(EngineGlobals& g, VariableWorkspace* ws, int last, int createMode) {
+  if (!g.assignmentTrace) return;
   VariableName parsed;
-  splitVariableName(engineStatus().statusCode, 1, last, parsed);
-  traceAssignment(ws, parsed, createMode ? kTraceDset : kTraceSet);
+  splitVariableName(g, g.statusCode, 1, last, parsed);
+  traceAssignment(g, ws, parsed, createMode ? kTraceDset : kTraceSet);
 }
 
 void assignByTextName(IcodeRun& r, int createMode) {
@@ -273,22 +274,22 @@ void assignByTextName(IcodeRun& r, int createMode) {
   float x = 0.0f;
   std::string text;
   if (endsInDollar(name) ? !popText(r, text) : !popNumber(r, x)) return;
-  setCommandLine(name);
-  const int last = parserState().lineLength;
+  setCommandLine(r.g, name);
+  const int last = r.g.lineLength;
   if (endsInDollar(name))
-    setStringVariableAt(ws, engineStatus().statusCode, 1, last, createMode, text.data(),
+    setStringVariableAt(ws, engineStatus().statusCode, r.g, 1, last, createMode, text.data(),
                         static_cast<int>(text.size()));
   else
-    setVariableAt(ws, engineStatus().statusCode, 1, last, createMode, x);
-  if (statusBlank(r)) traceTextName(ws, last, createMode);
+    setVariableAt(ws, engineStatus().statusCode, r.g, 1, last, createMode, x);
+  if (statusBlank(r)) traceTextName(r.g, ws, last, createMode);
 }
 
 void referenceByTextName(IcodeRun& r) {
   std::string name;
   if (!popText(r, name)) return;
-  setCommandLine(name);
+  setCommandLine(r.g, name);
   VariableName parsed;
-  splitVariableName(engineStatus().statusCode, 1, parserState().lineLength, parsed);
+  splitVariableName(r.g, r.g.statusCode, 1, r.g.lineLength, parsed);
   if (statusBlank(r)) appendNameSlot(r, parsed);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/icode_machine.h"
 #include "engine/parser/parser_state.h"
@@ -255,7 +257,7 @@ bool runMenuReadChoice(EngineGlobals& g, uint8_t& stop) {
   restoreCommandLineText();
   clearCommandState(g);
   resumeAfterMenu(g);
-  IcodeServices& services = icodeServices();
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
   if (services.compileAndRunLine == nullptr) {
     g.statusCode.set(status::UICSYS);
   } else {

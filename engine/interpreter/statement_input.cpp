@@ -125,12 +125,13 @@ bool pushBlock(EngineGlobals& g) {
 // Evaluates a text as an expression of the kind (a number or a condition)
 // and pops the value.
 bool evaluateNumber(EngineGlobals& g, std::string_view text, int kind, float& value) {
-  if (icodeServices().compileAndRunText == nullptr) {
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
+  if (services.compileAndRunText == nullptr) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
   const int16_t before = g.parsed.numberCount;
-  icodeServices().compileAndRunText(g, text, kind);
+  services.compileAndRunText(g, text, kind);
   if (!g.statusCode.isBlank()) return false;
   if (g.parsed.numberCount <= before) {
     g.statusCode.set(status::UIDMIS);
@@ -176,7 +177,7 @@ void gotoStatement(EngineGlobals& g) {
   // A jump asks for the user's interrupt, as the jumps of a compiled program
   // do: a loop of statements that the statement input runs by itself never
   // comes back to the dispatcher, which would see it.
-  if (icodeServices().pollInterrupt) icodeServices().pollInterrupt();
+  if (const auto poll = runningServices(currentWorkspace()).icode.pollInterrupt) poll();
   if (workspaceGlobals().interruptRequested) return (void)g.statusCode.set(status::ZZSTOP);
   const std::string_view text = argumentText(g);
   if (text.empty()) return (void)g.statusCode.set(status::UIDMIS);
@@ -398,12 +399,13 @@ bool isMenuBlock(int32_t kind) {
 // instruction.
 bool runMenuLine(EngineGlobals& g, uint8_t& stop) {
   stop = 0;
-  if (icodeServices().compileAndRunLine == nullptr) {
+  const auto compileAndRunLine = runningServices(currentWorkspace()).icode.compileAndRunLine;
+  if (compileAndRunLine == nullptr) {
     g.statusCode.set(status::UICSYS);
     return false;
   }
   g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
-  icodeServices().compileAndRunLine(g, kCommandTextKind, true, stop);
+  compileAndRunLine(g, kCommandTextKind, true, stop);
   return g.statusCode.isBlank();
 }
 
@@ -533,7 +535,7 @@ void compiledStatement(EngineGlobals& g, bool& ready) {
 // a line that needs run-time substitution is compiled when it runs. The whole
 // line ran when it did not stop on a command instruction.
 void commandStatement(EngineGlobals& g) {
-  IcodeServices& services = icodeServices();
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
   if (services.compileAndRunLine == nullptr) return (void)g.statusCode.set(status::UICSYS);
   if (services.expandCommandMacros != nullptr && !g.interpreter.macroList.empty()) services.expandCommandMacros(g);
   g.parsed.commandText.assign(&g.commandLine[1], static_cast<size_t>(std::max<int16_t>(g.lineLength, 0)));
@@ -550,7 +552,7 @@ void commandStatement(EngineGlobals& g) {
 // compile them as it did, and the file is executing.
 bool translationsHold(EngineGlobals& g) {
   const InterpreterState& in = g.interpreter;
-  const IcodeServices& services = icodeServices();
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
   return services.compileAndRunText != nullptr && services.compileAndRunText == services.translatedText &&
          services.compileAndRunLine != nullptr && services.compileAndRunLine == services.translatedLine &&
          !in.trace.traceCommands && !variableGlobals().assignmentTrace && in.macroList.empty() &&
@@ -625,6 +627,7 @@ void translateEndSubroutine(EngineGlobals& g, ProgramText* t) {
 void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind kind) {
   compiledCodeCapture() = nullptr;
   if (!g.statusCode.isBlank()) return;
+  const IcodeServices& services = runningServices(currentWorkspace()).icode;
   auto form = std::make_unique<TranslatedStatement>();
   form->kind = kind;
   form->compiles = kind != TranslatedKind::kLabel;
@@ -633,20 +636,22 @@ void finishCapture(EngineGlobals& g, ProgramText& t, Capture& c, TranslatedKind 
     case TranslatedKind::kSet:
       // A line that stops on a command for the dispatcher is translated only
       // when the command is a GOSUB of a constant name.
-      made = g.interpreter.currentOpcode == kOpcodeEnded ? translateNumberCode(c.code, true, form->code)
-                                                         : translateGosub(g, c.code, *form);
+      made = g.interpreter.currentOpcode == kOpcodeEnded
+                 ? translateNumberCode(c.code, true, services, form->code)
+                 : translateGosub(g, c.code, *form);
       form->commandText = g.parsed.commandText;
       break;
     case TranslatedKind::kIf:
-      made = translateNumberCode(c.code, false, form->code);
+      made = translateNumberCode(c.code, false, services, form->code);
       break;
     case TranslatedKind::kGoto: {
       // A jump back to a label of constant number; a jump ahead is tried
       // again when it runs again.
       if (skipState(g) != kRereadToLabel) return;
       int label = 0;
-      made = translateNumberCode(c.code, false, form->code) && form->code.steps.size() == 1 &&
-             form->code.steps[0].op == NumberStep::kConstant && labelOfJumpValue(form->code.steps[0].value, label);
+      made = translateNumberCode(c.code, false, services, form->code) && form->code.steps.size() == 1 &&
+             form->code.steps[0].op == NumberStep::kConstant &&
+             labelOfJumpValue(form->code.steps[0].value, label);
       form->label = static_cast<int16_t>(label);
       break;
     }
@@ -881,7 +886,8 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
   StatementPlace at = nextReaderPlace(*t);
   TranslationSlot* slot = translationSlot(*t, at);
   if (slot == nullptr || slot->state != TranslationSlot::kMade) return false;
-  CellScope scope = beginCellScope(ws->variables.store);
+  const IcodeServices& services = servicesOf(ws).icode;
+  CellScope scope = beginCellScope(ws->variables.store, services);
   const EngineDisplaySettings& settings = engineDisplaySettings();
   ControlStack& k = control(g);
   RunPlace run;
@@ -954,7 +960,7 @@ bool runTranslatedStatements(EngineGlobals& g, ProgramText& reading) {
       if (t == nullptr) return true;
       // The call and its end change no variable table nor the redirection
       // of names: the cells found stay good while the tables stand.
-      if (!cellScopeHolds(scope, ws->variables.store)) scope = beginCellScope(ws->variables.store);
+      if (!cellScopeHolds(scope, ws->variables.store)) scope = beginCellScope(ws->variables.store, services);
       if (call) {
         // The subroutine's level reads the same lines from where it began.
         const int32_t position = runningLevel(g).position;

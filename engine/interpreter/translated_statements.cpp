@@ -81,10 +81,10 @@ inline VariableCell* cellOf(const CellScope& scope, TranslatedCell& c) {
 
 }  // namespace
 
-CellScope beginCellScope(VariableStore& store) {
+CellScope beginCellScope(VariableStore& store, const IcodeServices& services) {
   static uint64_t runs = 0;
   const VariableGlobals& v = variableGlobals();
-  return CellScope{&store, variableTableChanges(), v.currentFrame, v.lowestNewLocalFrame, ++runs, &icodeServices()};
+  return CellScope{&store, variableTableChanges(), v.currentFrame, v.lowestNewLocalFrame, ++runs, &services};
 }
 
 bool cellScopeHolds(const CellScope& scope, const VariableStore& store) {
@@ -119,8 +119,8 @@ bool takeInstruction(std::span<const uint8_t> code, size_t& at, int& op, const u
   return true;
 }
 
-bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode& out) {
-  const IcodeServices& services = icodeServices();
+bool translateNumberCode(std::span<const uint8_t> code, bool stores, const IcodeServices& services,
+                         NumberCode& out) {
   out = NumberCode{};
   int depth = 0;
   int texts = 0;  // the texts the code holds

@@ -28,12 +28,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/icode_services.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_table.h"
 
 namespace engine {
-
-struct IcodeServices;
 
 // A number variable of a translated expression, with the cell it was last
 // found in and what that finding depended on.
@@ -59,8 +58,9 @@ struct CellScope {
   uint64_t run = 0;
   const IcodeServices* services = nullptr;
 };
-// The scope of a new run on the store.
-CellScope beginCellScope(VariableStore& store);
+// The scope of a new run on the store, with the machine's services of the
+// workspace the run is in (the number operators and the interrupt).
+CellScope beginCellScope(VariableStore& store, const IcodeServices& services);
 // Whether the scope still holds for the store: no table changed and the
 // variables' frames are those the run began with.
 bool cellScopeHolds(const CellScope& scope, const VariableStore& store);
@@ -175,9 +175,10 @@ bool takeInstruction(std::span<const uint8_t> code, size_t& at, int& op, const u
 // Translates compiled code (up to and including its END): with `stores` a
 // single assignment of a number or a text, else one number expression whose
 // value is left. Texts may be constants, variables and the plain text
-// functions (IcodeServices::textFunctionShape). False when the code holds
-// anything else.
-bool translateNumberCode(std::span<const uint8_t> code, bool stores, NumberCode& out);
+// functions (the services' textFunctionShape); operators those the services'
+// numberOperatorArity knows. False when the code holds anything else.
+bool translateNumberCode(std::span<const uint8_t> code, bool stores, const IcodeServices& services,
+                         NumberCode& out);
 
 // Runs a translated expression on the workspace's variables: its value, or the
 // assignment made. False, with nothing changed, when it cannot run so (the

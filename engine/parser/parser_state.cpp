@@ -8,7 +8,10 @@
 namespace engine {
 
 void setCommandLine(std::string_view text) {
-  ParserState& g = parserState();
+  setCommandLine(parserState(), text);
+}
+
+void setCommandLine(ParserState& g, std::string_view text) {
   const size_t n = std::min(text.size(), static_cast<size_t>(kCommandLineSize));
   std::copy_n(text.data(), n, g.commandLine.data() + 1);
   g.lineLength = static_cast<int16_t>(n);
@@ -31,15 +34,21 @@ std::string_view commandLineSpan(const ParserState& g, int first, int last) {
 }
 
 int16_t setCommandLineText(std::string_view text) {
-  ParserState& g = parserState();
-  g.savedCommandLine = g.commandLine;
-  g.savedLineLength = g.lineLength;
-  setCommandLine(text);
-  return g.lineLength;
+  return setCommandLineText(parserState(), text);
 }
 
 void restoreCommandLineText() {
-  ParserState& g = parserState();
+  restoreCommandLineText(parserState());
+}
+
+int16_t setCommandLineText(ParserState& g, std::string_view text) {
+  g.savedCommandLine = g.commandLine;
+  g.savedLineLength = g.lineLength;
+  setCommandLine(g, text);
+  return g.lineLength;
+}
+
+void restoreCommandLineText(ParserState& g) {
   g.commandLine = g.savedCommandLine;
   g.lineLength = g.savedLineLength;
 }

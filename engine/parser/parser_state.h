@@ -62,8 +62,10 @@ struct ParserState {
 // The parser record of the engine's global block.
 ParserState& parserState();
 
-// Replaces the statement in the command line (cut at the buffer's size).
+// Replaces the statement in the command line (cut at the buffer's size); the
+// first form on the engine's parser record.
 void setCommandLine(std::string_view text);
+void setCommandLine(ParserState& g, std::string_view text);
 // Hands a line of command text to the statement reader, which takes its
 // statements from the start; a text longer than the buffer is refused with
 // "UITBUF" in the status (nothing is copied).
@@ -72,9 +74,12 @@ void setCommandLine(std::string_view text);
 std::string_view commandLineSpan(const ParserState& g, int first, int last);
 // Puts the command line aside and the text in its place (cut at the buffer's
 // 4096 characters); answers the length put in. restoreCommandLineText puts the
-// line back. One line is kept, not a stack: calls come in pairs.
+// line back. One line is kept, not a stack: calls come in pairs. The first
+// forms work on the engine's parser record.
 int16_t setCommandLineText(std::string_view text);
 void restoreCommandLineText();
+int16_t setCommandLineText(ParserState& g, std::string_view text);
+void restoreCommandLineText(ParserState& g);
 
 // Sets the status and puts g's error column at the position; answers false.
 bool failAtColumn(ParserState& g, platform::StatusWord& status, platform::StatusCode code, int position);

@@ -111,8 +111,9 @@ bool redirectable(const VariableName& name, int part) {
 
 }  // namespace
 
-void installBuiltinVariables() {
-  setBuiltinVariableResolvers(resolveBuiltinVariable, resolveBuiltinStringVariable);
+void addBuiltinVariables(BuiltinVariableResolvers& resolvers) {
+  resolvers.number = &resolveBuiltinVariable;
+  resolvers.text = &resolveBuiltinStringVariable;
 }
 
 int getTableNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text,
@@ -330,9 +331,8 @@ int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std:
 
 // --- running program --------------------------------------------------------------
 
-bool programFrameSlot(int n, int32_t& out) {
+bool programFrameSlot(const VariableGlobals& g, int n, int32_t& out) {
   out = 0;
-  const VariableGlobals& g = variableGlobals();
   if (n < 1 || g.currentFrame < 0 || g.currentFrame >= kProgramFrameCount) return false;
   const auto& blocks = g.frames[static_cast<size_t>(g.currentFrame)].slotBlocks;
   const size_t block = static_cast<size_t>(n - 1) / kFrameSlotBlockSize;

@@ -10,8 +10,9 @@
 // sheet sizes LAY.SHT1.SIZEX and LAY.SHT1.SIZEY read the current part's sheet
 // whenever the workspace has a current part. Writes never redirect.
 //
-// installBuiltinVariables puts the two resolvers into the hook of the
-// variable store (variable_access.h); the engine does it once at start.
+// addBuiltinVariables puts the two resolvers into a resolver table
+// (variable_access.h); the start-up routine fills the one of the engine's
+// services with them, and every workspace's store reaches it.
 //
 // Every operation runs under the engine lock. The getters here never leave a
 // status behind.
@@ -24,9 +25,9 @@
 
 namespace engine {
 
-// Installs resolveBuiltinVariable and resolveBuiltinStringVariable as the
-// store's redirections.
-void installBuiltinVariables();
+// Sets resolveBuiltinVariable and resolveBuiltinStringVariable as the
+// table's redirections.
+void addBuiltinVariables(BuiltinVariableResolvers& resolvers);
 
 // 1 when the name is a built-in number name (found and value are then the
 // answer; found 0 reads as undefined), 0 when the tables must be searched.
@@ -89,9 +90,9 @@ int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std:
 
 // --- running program ----------------------------------------------------------
 
-// Entry n (from 1) of the current program frame's slot table; false and 0
-// when the frame has no such slot.
-[[nodiscard]] bool programFrameSlot(int n, int32_t& out);
+// Entry n (from 1) of the current program frame's slot table of the variable
+// record; false and 0 when the frame has no such slot.
+[[nodiscard]] bool programFrameSlot(const VariableGlobals& variables, int n, int32_t& out);
 
 // --- built-in name lists ------------------------------------------------------
 

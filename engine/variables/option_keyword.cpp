@@ -5,8 +5,7 @@
 
 namespace engine {
 
-bool isOptionKeyword(int first, int last) {
-  const ParserState& g = parserState();
+bool isOptionKeyword(const ParserState& g, int first, int last) {
   const int length = last - first + 1;
   if (length < 2 || length > 9) return false;
   for (char c : commandLineSpan(g, first, last)) {

@@ -4,8 +4,10 @@
 
 namespace engine {
 
-// True when positions first..last hold two to nine letters that an option
-// keyword accepts by the abbreviation rule.
-bool isOptionKeyword(int first, int last);
+struct ParserState;
+
+// True when positions first..last of the parser record's command line hold
+// two to nine letters that an option keyword accepts by the abbreviation rule.
+bool isOptionKeyword(const ParserState& parser, int first, int last);
 
 }  // namespace engine

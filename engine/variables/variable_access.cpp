@@ -14,8 +14,13 @@
 namespace engine {
 namespace {
 
-BuiltinNumberResolver gNumberResolver = nullptr;
-BuiltinTextResolver gTextResolver = nullptr;
+// The store's resolvers; null without a store or a table.
+BuiltinNumberResolver numberResolverOf(const VariableWorkspace* ws) {
+  return ws && ws->resolvers ? ws->resolvers->number : nullptr;
+}
+BuiltinTextResolver textResolverOf(const VariableWorkspace* ws) {
+  return ws && ws->resolvers ? ws->resolvers->text : nullptr;
+}
 
 // Parses the dotted text with the undefined-variable message muted, runs the
 // work when the name is sound, and answers whether the status stayed blank;
@@ -77,20 +82,17 @@ VariableCell* cellForWrite(VariableWorkspace* ws, platform::StatusWord& status, 
 void resolveTextName(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
                      VariableName& used) {
   used = name;
-  if (gTextResolver) {
+  if (const BuiltinTextResolver resolve = textResolverOf(ws)) {
     VariableName rewritten;
-    if (gTextResolver(ws, status, name, rewritten) == 1) used = rewritten;
+    if (resolve(ws, status, name, rewritten) == 1) used = rewritten;
   }
 }
 
-void setErrorAtSpanEnd(int last) { parserState().errorColumn = static_cast<int16_t>(last); }
+void setErrorAtSpanEnd(ParserState& parser, int last) {
+  parser.errorColumn = static_cast<int16_t>(last);
+}
 
 }  // namespace
-
-void setBuiltinVariableResolvers(BuiltinNumberResolver number, BuiltinTextResolver text) {
-  gNumberResolver = number;
-  gTextResolver = text;
-}
 
 // --- dotted-name operations ---------------------------------------------------
 
@@ -200,10 +202,11 @@ bool isVariableDefined(VariableWorkspace* ws, platform::StatusWord& status, std:
 }
 
 const VariableCell* lookupVariableByText(VariableWorkspace* ws, platform::StatusWord& status,
-                                         std::string_view text) {
-  setCommandLine(text);
+                                         ParserState& parser, std::string_view text) {
+  setCommandLine(parser, text);
   VariableName name;
-  splitVariableName(status, 1, static_cast<int>(std::min<size_t>(text.size(), kCommandLineSize)), name);
+  splitVariableName(parser, status, 1, static_cast<int>(std::min<size_t>(text.size(), kCommandLineSize)),
+                    name);
   const VariableCell* cell = status.isBlank() ? findCell(ws, status, name) : nullptr;
   if (!cell) status.clear();
   return cell;
@@ -215,10 +218,10 @@ void getNumberVariablePath(VariableWorkspace* ws, platform::StatusWord& status, 
                            float& value) {
   value = 0.0f;
   if (!ws) return;
-  if (gNumberResolver) {
+  if (const BuiltinNumberResolver resolve = numberResolverOf(ws)) {
     int found = 0;
     float resolved = 0.0f;
-    if (gNumberResolver(ws, status, name, found, resolved) == 1) {
+    if (resolve(ws, status, name, found, resolved) == 1) {
       if (found)
         value = resolved;
       else
@@ -230,15 +233,17 @@ void getNumberVariablePath(VariableWorkspace* ws, platform::StatusWord& status, 
 }
 
 bool numberReadRedirected(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
-  if (!ws || !gNumberResolver) return false;
+  const BuiltinNumberResolver resolve = numberResolverOf(ws);
+  if (!resolve) return false;
   int found = 0;
   float resolved = 0.0f;
-  return gNumberResolver(ws, status, name, found, resolved) == 1;
+  return resolve(ws, status, name, found, resolved) == 1;
 }
 
 bool textReadRedirected(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
   VariableName rewritten;
-  return gTextResolver != nullptr && gTextResolver(ws, status, name, rewritten) == 1;
+  const BuiltinTextResolver resolve = textResolverOf(ws);
+  return resolve != nullptr && resolve(ws, status, name, rewritten) == 1;
 }
 
 void getNumberVariableDirect(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
@@ -324,19 +329,19 @@ void findVariableEntry(VariableWorkspace* ws, platform::StatusWord& status, cons
   if (VariableCell* cell = findCell(ws, status, name)) table = &cell->members;
 }
 
-void appendNamePart(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
-                    std::string_view field, VariableName& out) {
+void appendNamePart(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser,
+                    const VariableName& name, std::string_view field, VariableName& out) {
   std::string packed;
   for (char c : field.substr(0, 7))
     if (c != ' ') packed += c;
-  setCommandLine(packed);
+  setCommandLine(parser, packed);
   out = name;
   if (name.count >= 6) {
     status.set(status::UIVLNG);
     return;
   }
   int32_t part = 0;
-  packNamePart(status, 1, static_cast<int>(packed.size()), part);
+  packNamePart(parser, status, 1, static_cast<int>(packed.size()), part);
   if (!status.isBlank()) return;
   out.parts[static_cast<size_t>(out.count)] = part;
   ++out.count;
@@ -348,52 +353,52 @@ void appendNamePart(VariableWorkspace* ws, platform::StatusWord& status, const V
 
 // --- command-line operations --------------------------------------------------
 
-void getNumberVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last,
-                         float& value) {
+void getNumberVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                         int last, float& value) {
   value = 0.0f;
   VariableName name;
-  splitVariableName(status, first, last, name);
+  splitVariableName(parser, status, first, last, name);
   if (!status.isBlank() || !requireKind(status, name, kNumberVariable)) {
-    setErrorAtSpanEnd(last);
+    setErrorAtSpanEnd(parser, last);
     return;
   }
   getNumberVariablePath(ws, status, name, value);
 }
 
-void getStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last, char* out,
-                         int capacity, int16_t& length) {
+void getStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                         int last, char* out, int capacity, int16_t& length) {
   length = 0;
   VariableName name;
-  splitVariableName(status, first, last, name);
+  splitVariableName(parser, status, first, last, name);
   if (!status.isBlank() || !requireKind(status, name, kTextVariable)) {
-    setErrorAtSpanEnd(last);
+    setErrorAtSpanEnd(parser, last);
     return;
   }
   getStringVariablePath(ws, status, name, out, capacity, length);
 }
 
-void setVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last, int createMode,
-                   float value) {
-  if (isOptionKeyword(first, last)) {
+void setVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                   int last, int createMode, float value) {
+  if (isOptionKeyword(parser, first, last)) {
     status.set(status::UIVRES);
-    setErrorAtSpanEnd(last);
+    setErrorAtSpanEnd(parser, last);
     return;
   }
   VariableName name;
-  splitVariableName(status, first, last, name);
+  splitVariableName(parser, status, first, last, name);
   if (!status.isBlank() || !requireKind(status, name, kNumberVariable)) {
-    setErrorAtSpanEnd(last);
+    setErrorAtSpanEnd(parser, last);
     return;
   }
   setNumberVariablePath(ws, status, name, createMode, value);
 }
 
-void setStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last,
-                         int createMode, const char* text, int length) {
+void setStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                         int last, int createMode, const char* text, int length) {
   VariableName name;
-  splitVariableName(status, first, last, name);
+  splitVariableName(parser, status, first, last, name);
   if (!status.isBlank() || !requireKind(status, name, kTextVariable)) {
-    setErrorAtSpanEnd(last);
+    setErrorAtSpanEnd(parser, last);
     return;
   }
   setStringVariablePath(ws, status, name, createMode, text, length);
@@ -401,24 +406,23 @@ void setStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, in
 
 // --- special accessors --------------------------------------------------------
 
-void getFixedNameNumber(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
-                        float& value) {
+void getFixedNameNumber(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser,
+                        std::string_view name, float& value) {
   name = name.substr(0, 7);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  setCommandLineText(name);
-  getNumberVariableAt(ws, status, 1, static_cast<int>(name.size()), value);
+  setCommandLineText(parser, name);
+  getNumberVariableAt(ws, status, parser, 1, static_cast<int>(name.size()), value);
   if (!status.isBlank()) {
     value = 0.0f;
     char code[7] = "PV    ";
     for (size_t i = 0; i < 4 && i < name.size(); ++i) code[2 + i] = name[i];
     status.set(code);
-    parserState().errorColumn = 132;
+    parser.errorColumn = 132;
   }
-  restoreCommandLineText();
+  restoreCommandLineText(parser);
 }
 
-void defineCommandVariables(VariableWorkspace* ws, platform::StatusWord& status) {
-  VariableGlobals& g = variableGlobals();
+void defineCommandVariables(VariableWorkspace* ws, platform::StatusWord& status, const VariableGlobals& g) {
   for (const VariableName& name : g.commandVariables) {
     if (name.count != 1 || name.relative || name.parts[0] > 0) continue;
     createVariablePath(ws, status, name);
@@ -431,9 +435,8 @@ namespace {
 // Shared frame of the default assignments: found is called with the cell of
 // a record field held by a later current record; missing when the name is undefined.
 template <typename Found, typename Missing>
-void assignDefault(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name, Found found,
-                   Missing missing) {
-  VariableGlobals& g = variableGlobals();
+void assignDefault(VariableWorkspace* ws, platform::StatusWord& status, const VariableGlobals& g,
+                   const VariableName& name, Found found, Missing missing) {
   VariableCell* cell = findCell(ws, status, name);
   if (!cell) {
     status.clear();
@@ -445,27 +448,26 @@ void assignDefault(VariableWorkspace* ws, platform::StatusWord& status, const Va
 
 }  // namespace
 
-void assignDefaultNumber(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
-                         float fallback) {
-  VariableGlobals& g = variableGlobals();
+void assignDefaultNumber(VariableWorkspace* ws, platform::StatusWord& status, VariableGlobals& g,
+                         const VariableName& name, float fallback) {
   assignDefault(
-      ws, status, name,
+      ws, status, g, name,
       [&](const VariableCell& cell) {
         const float value = cell.number;
-        const int record = g.assignmentTrace ? findRecordIndex(ws, status, name) : 0;
+        const int record = g.assignmentTrace ? findRecordIndex(ws, status, g, name) : 0;
         setNumberVariablePath(ws, status, name, 1, value);
-        if (g.assignmentTrace) traceAssignment(ws, name, record);
+        if (g.assignmentTrace) traceAssignment(g, ws, name, record);
       },
       [&] {
         setNumberVariablePath(ws, status, name, 1, fallback);
-        if (g.assignmentTrace) traceAssignment(ws, name, 2);
+        if (g.assignmentTrace) traceAssignment(g, ws, name, 2);
       });
 }
 
-void assignDefaultString(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
-                         const char* text, int length) {
+void assignDefaultString(VariableWorkspace* ws, platform::StatusWord& status, const VariableGlobals& g,
+                         const VariableName& name, const char* text, int length) {
   assignDefault(
-      ws, status, name,
+      ws, status, g, name,
       [&](const VariableCell& cell) {
         const std::string value = cell.text.substr(0, kVariableTextBuffer);
         setStringVariablePath(ws, status, name, 1, value.data(), static_cast<int>(value.size()));
@@ -473,8 +475,8 @@ void assignDefaultString(VariableWorkspace* ws, platform::StatusWord& status, co
       [&] { setStringVariablePath(ws, status, name, 1, text, length); });
 }
 
-int findRecordIndex(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
-  VariableGlobals& g = variableGlobals();
+int findRecordIndex(VariableWorkspace* ws, platform::StatusWord& status, VariableGlobals& g,
+                    const VariableName& name) {
   ProgramFrame& frame = g.frames[static_cast<size_t>(g.currentFrame)];
   const int16_t saved = frame.recordCount;
   int k = 1;

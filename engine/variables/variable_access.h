@@ -6,8 +6,9 @@
 //    with the undefined-variable message muted, answer success by their result
 //    and leave the status blank (except defineVariable's answer 0);
 //  - parsed-name operations take a VariableName and leave their status;
-//  - command-line operations take the name as a span of the command line and
-//    also set the error column to the span's end when the name is refused.
+//  - command-line operations take the name as a span of the command line of
+//    the parser record they are given and also set its error column to the
+//    span's end when the name is refused.
 // A name ending in "$" is a text, one ending in "." a group, any other a
 // number; the dotted-name readers and writers refuse a name of the wrong kind.
 //
@@ -23,6 +24,8 @@
 #include "platform/status_word.h"
 
 namespace engine {
+
+struct VariableGlobals;
 
 // Longest text the name-level text operations move through their working buffer.
 inline constexpr int kVariableTextBuffer = 4096;
@@ -64,9 +67,10 @@ int deleteVariable(VariableWorkspace* ws, platform::StatusWord& status, std::str
 // Whether the variable exists (tested by defining it and deleting it again).
 bool isVariableDefined(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name);
 // The variable's cell (for a group, the holder of its member table), or null.
-// The name is parsed in the command line, so a failure leaves its message there.
+// The name is parsed in the parser record's command line, so a failure leaves
+// its message there.
 const VariableCell* lookupVariableByText(VariableWorkspace* ws, platform::StatusWord& status,
-                                         std::string_view name);
+                                         ParserState& parser, std::string_view name);
 
 // --- parsed-name operations ---------------------------------------------------
 
@@ -105,37 +109,46 @@ void findVariableEntry(VariableWorkspace* ws, platform::StatusWord& status, cons
                        VariableTable*& table);
 // out = name with the field (7 characters, blank-padded) added as its last
 // part, record flag cleared; the member is defined (an existing one is no error).
-void appendNamePart(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
-                    std::string_view field, VariableName& out);
+// The field is packed in the parser record's command line.
+void appendNamePart(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser,
+                    const VariableName& name, std::string_view field, VariableName& out);
 
 // --- command-line operations (name at positions first..last) ------------------
 
-void getNumberVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last,
-                         float& value);
-void getStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last, char* out,
-                         int capacity, int16_t& length);
+void getNumberVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                         int last, float& value);
+void getStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                         int last, char* out, int capacity, int16_t& length);
 // "UIVRES" when the span spells an option keyword.
-void setVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last, int createMode,
-                   float value);
-void setStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, int first, int last,
-                         int createMode, const char* text, int length);
+void setVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                   int last, int createMode, float value);
+void setStringVariableAt(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser, int first,
+                         int last, int createMode, const char* text, int length);
 
 // --- special accessors --------------------------------------------------------
 
-// Value of a 7-character blank-padded name; on failure 0 with the status "PV"
-// and the name's first four characters, and error column 132.
-void getFixedNameNumber(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name,
-                        float& value);
-// Defines the plain one-part names of the current command's VARiable list.
-void defineCommandVariables(VariableWorkspace* ws, platform::StatusWord& status);
+// Value of a 7-character blank-padded name, read through the parser record's
+// command line (which is put back); on failure 0 with the status "PV" and the
+// name's first four characters, and error column 132.
+void getFixedNameNumber(VariableWorkspace* ws, platform::StatusWord& status, ParserState& parser,
+                        std::string_view name, float& value);
+// Defines the plain one-part names of the current command's VARiable list
+// (in the variable record).
+void defineCommandVariables(VariableWorkspace* ws, platform::StatusWord& status,
+                            const VariableGlobals& variables);
 // Default assignment of the command language: an undefined name gets the
-// default; a record field found in a later current record is copied into the first.
-void assignDefaultNumber(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
-                         float fallback);
-void assignDefaultString(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
-                         const char* text, int length);
-// 10 + the position (from 1) of the first current record holding the field.
-int findRecordIndex(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name);
+// default; a record field found in a later current record (of the variable
+// record's current frame) is copied into the first. A number assignment goes
+// to the record's assignment trace while it is on.
+void assignDefaultNumber(VariableWorkspace* ws, platform::StatusWord& status, VariableGlobals& variables,
+                         const VariableName& name, float fallback);
+void assignDefaultString(VariableWorkspace* ws, platform::StatusWord& status,
+                         const VariableGlobals& variables, const VariableName& name, const char* text,
+                         int length);
+// 10 + the position (from 1) of the first current record of the variable
+// record's current frame holding the field.
+int findRecordIndex(VariableWorkspace* ws, platform::StatusWord& status, VariableGlobals& variables,
+                    const VariableName& name);
 
 // "DB<p>." for canvas part p > 0, else "DBREC.", followed by the group text;
 // 1 and the name, or 0 when refused (group over 31 characters, part above 250,
@@ -153,12 +166,17 @@ void setCurrentPartGrain(VariableWorkspace* ws, platform::StatusWord& status, in
 
 // Names answered before the tables are searched. The number resolver answers
 // 1 when the name is a built-in one (found and value are then the answer);
-// the text resolver answers 1 when it rewrote the name. Without resolvers
-// installed every name is looked up in the tables.
+// the text resolver answers 1 when it rewrote the name. The table is held in
+// the engine's services (engine/context/engine_services.h) and reached from
+// the store (VariableStore::resolvers); without one, or for a member left
+// null, every name is looked up in the tables.
 using BuiltinNumberResolver = int (*)(VariableWorkspace*, platform::StatusWord&, const VariableName&,
                                       int& found, float& value);
 using BuiltinTextResolver = int (*)(VariableWorkspace*, platform::StatusWord&, const VariableName&,
                                     VariableName& out);
-void setBuiltinVariableResolvers(BuiltinNumberResolver number, BuiltinTextResolver text);
+struct BuiltinVariableResolvers {
+  BuiltinNumberResolver number = nullptr;
+  BuiltinTextResolver text = nullptr;
+};
 
 }  // namespace engine

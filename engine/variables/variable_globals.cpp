@@ -2,8 +2,7 @@
 
 namespace engine {
 
-void traceAssignment(VariableWorkspace* ws, const VariableName& name, int type) {
-  VariableGlobals& g = variableGlobals();
+void traceAssignment(const VariableGlobals& g, VariableWorkspace* ws, const VariableName& name, int type) {
   if (g.assignmentTrace) g.assignmentTrace(ws, name, type);
 }
 

@@ -59,7 +59,9 @@ struct VariableGlobals {
 // The variable record of the engine's global block.
 VariableGlobals& variableGlobals();
 
-// Hands an assignment to the trace writer while the assignment trace is on.
-void traceAssignment(VariableWorkspace* ws, const VariableName& name, int type);
+// Hands an assignment to the record's trace writer while the assignment trace
+// is on.
+void traceAssignment(const VariableGlobals& variables, VariableWorkspace* ws, const VariableName& name,
+                     int type);
 
 }  // namespace engine

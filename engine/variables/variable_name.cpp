@@ -33,9 +33,10 @@ char codeCharacter(int code) {
   return '?';
 }
 
-void setError(platform::StatusWord& status, platform::StatusCode code, int position) {
+// The code, and the position in the error column of the parser record.
+void setError(platform::StatusWord& status, int16_t& errorColumn, platform::StatusCode code, int position) {
   status.set(code);
-  parserState().errorColumn = static_cast<int16_t>(position);
+  errorColumn = static_cast<int16_t>(position);
 }
 
 // Character at 1-based position p of text ('\0' outside).
@@ -44,7 +45,8 @@ char at(std::string_view text, int p) {
 }
 
 // Packs one part; false on error (status and error position set).
-bool packPart(platform::StatusWord& status, std::string_view text, int first, int last, int32_t& out) {
+bool packPart(platform::StatusWord& status, int16_t& errorColumn, std::string_view text, int first, int last,
+              int32_t& out) {
   const char lastChar = at(text, last);
   const bool hasSuffix = lastChar == '$' || lastChar == '.';
   bool local = false;
@@ -54,11 +56,11 @@ bool packPart(platform::StatusWord& status, std::string_view text, int first, in
   }
   const int n = last - first + 1;
   if (n > 6) {
-    setError(status, status::UIVLNG, last);
+    setError(status, errorColumn, status::UIVLNG, last);
     return false;
   }
   if (n <= 0 || (n == 1 && hasSuffix)) {
-    setError(status, status::UIDMIS, last);
+    setError(status, errorColumn, status::UIDMIS, last);
     return false;
   }
   std::array<int, 6> slots{};
@@ -83,7 +85,7 @@ bool packPart(platform::StatusWord& status, std::string_view text, int first, in
     slots[static_cast<size_t>(i)] = code;
   }
   if (bad) {
-    setError(status, status::UIVNAM, last);
+    setError(status, errorColumn, status::UIVNAM, last);
     return false;
   }
   if (hasSuffix && n < 6) {
@@ -97,8 +99,8 @@ bool packPart(platform::StatusWord& status, std::string_view text, int first, in
   return true;
 }
 
-int32_t parseName(platform::StatusWord& status, std::string_view text, int first, int last,
-                  VariableName& out) {
+int32_t parseName(platform::StatusWord& status, int16_t& errorColumn, std::string_view text, int first,
+                  int last, VariableName& out) {
   out = VariableName{};
   int p = first;
   if (p <= last && at(text, p) == '.') {
@@ -106,7 +108,7 @@ int32_t parseName(platform::StatusWord& status, std::string_view text, int first
     ++p;
   }
   if (p > last) {
-    setError(status, status::UIDMIS, last);
+    setError(status, errorColumn, status::UIDMIS, last);
     return 0;
   }
   bool failed = false;
@@ -116,18 +118,18 @@ int32_t parseName(platform::StatusWord& status, std::string_view text, int first
       while (end < last && at(text, end) != '.') ++end;
     }
     if (out.count == 6) {
-      setError(status, status::UIVLNG, end);
+      setError(status, errorColumn, status::UIVLNG, end);
       ++out.count;
       failed = true;
       break;
     }
     const int index = out.count++;
     if (at(text, p) == '&' && (index > 0 || out.relative)) {
-      setError(status, status::UIDINV, p);
+      setError(status, errorColumn, status::UIDINV, p);
       failed = true;
       break;
     }
-    if (!packPart(status, text, p, end, out.parts[static_cast<size_t>(index)])) failed = true;
+    if (!packPart(status, errorColumn, text, p, end, out.parts[static_cast<size_t>(index)])) failed = true;
     p = end + 1;
   }
   if (out.count > 6) out.count = 6;
@@ -146,28 +148,30 @@ int32_t variableKindOfPart(int32_t part) {
 
 void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last,
                       int32_t& out) {
-  packPart(status, text, first, last, out);
+  packPart(status, parserState().errorColumn, text, first, last, out);
 }
 
-void packNamePart(platform::StatusWord& status, int first, int last, int32_t& out) {
-  packPart(status, std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last,
-           out);
+void packNamePart(ParserState& parser, platform::StatusWord& status, int first, int last, int32_t& out) {
+  packPart(status, parser.errorColumn, std::string_view(parser.commandLine.data() + 1, kCommandLineSize),
+           first, last, out);
 }
 
 void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out) {
   char text[16];
   const int length = std::snprintf(text, sizeof text, "L%d$", static_cast<int>(n));
-  packPart(status, std::string_view(text, static_cast<size_t>(length)), 1, length, out);
+  packPart(status, parserState().errorColumn, std::string_view(text, static_cast<size_t>(length)), 1, length,
+           out);
 }
 
 int32_t parseVariableName(platform::StatusWord& status, std::string_view text, int first, int last,
                           VariableName& out) {
-  return parseName(status, text, first, last, out);
+  return parseName(status, parserState().errorColumn, text, first, last, out);
 }
 
-void splitVariableName(platform::StatusWord& status, int first, int last, VariableName& out) {
-  parseName(status, std::string_view(parserState().commandLine.data() + 1, kCommandLineSize), first, last,
-            out);
+void splitVariableName(ParserState& parser, platform::StatusWord& status, int first, int last,
+                       VariableName& out) {
+  parseName(status, parser.errorColumn, std::string_view(parser.commandLine.data() + 1, kCommandLineSize),
+            first, last, out);
 }
 
 void unpackNamePart(int32_t part, int start, int16_t& last, char* out, int capacity) {

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+struct ParserState;
+
 enum VariableKind : int32_t { kNumberVariable = 0, kTextVariable = 1, kGroupVariable = 2 };
 
 struct VariableName {
@@ -37,12 +39,13 @@ inline constexpr int kMaxVariableNameText = 6 * 7 + 1;
 int32_t variableKindOfPart(int32_t part);
 
 // Packs characters first..last (1-based, inclusive) of text into one part.
-// Errors (in status, error position = last): "UIVLNG" more than six
+// Errors (in status, with the parser record's error column = last; for the
+// text forms the engine's parser record): "UIVLNG" more than six
 // characters, "UIDMIS" no character before the suffix, "UIVNAM" a digit first
 // or a character outside the alphabet. On error out is left unchanged.
 void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last, int32_t& out);
-// The same on the engine's command-line buffer.
-void packNamePart(platform::StatusWord& status, int first, int last, int32_t& out);
+// The same on the command-line buffer of the parser record.
+void packNamePart(ParserState& parser, platform::StatusWord& status, int first, int last, int32_t& out);
 // Packs "L<n>$" (the text variable of line n).
 void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out);
 
@@ -52,8 +55,9 @@ void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out);
 // kind (0 after an error). An earlier status is not cleared.
 int32_t parseVariableName(platform::StatusWord& status, std::string_view text, int first, int last,
                           VariableName& out);
-// The same on the command-line buffer.
-void splitVariableName(platform::StatusWord& status, int first, int last, VariableName& out);
+// The same on the command-line buffer of the parser record.
+void splitVariableName(ParserState& parser, platform::StatusWord& status, int first, int last,
+                       VariableName& out);
 
 // Writes one part as text into out from position start (1-based) and leaves
 // last at the final character written. Nothing is written past capacity.

@@ -5,10 +5,9 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/status_word.h"
 #include "engine/parser/parser_state.h"
-#include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
+#include "platform/status_word.h"
 
 namespace engine {
 namespace {
@@ -258,13 +257,11 @@ void setCellString(VariableStore& store, int32_t cell, const char* text, int len
     c->text.assign(text, static_cast<size_t>(length));
 }
 
-void freeVariableTables(VariableStore& store, int frameFlag, VariableTable& table) {
-  const VariableGlobals& g = variableGlobals();
-  const int32_t base = g.frames[static_cast<size_t>(g.currentFrame)].localCellBase;
+void freeVariableTables(VariableStore& store, int32_t frameBase, VariableTable& table) {
   for (VariableTableBlock* b = table.first(); b; b = b->next.get()) {
     for (int i = 0; i < b->count; ++i) {
       const int32_t cell = b->cells[static_cast<size_t>(i)];
-      if (frameFlag && (cell <= base || cell > kTopLevelCellStart)) continue;
+      if (frameBase > 0 && (cell <= frameBase || cell > kTopLevelCellStart)) continue;
       const int32_t kind = variableKindOfPart(b->keys[static_cast<size_t>(i)]);
       if (VariableCell* c = cellAt(store, cell)) {
         if (kind == kTextVariable) {

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+struct BuiltinVariableResolvers;
+
 inline constexpr int kTableBlockEntries = 15;
 inline constexpr int kCellsPerPage = 64;
 inline constexpr int kCellPageCount = 4126;  // index 0 holds no page
@@ -91,6 +93,11 @@ struct VariableStore {
   // Temporary one-part variables made for the last command, deleted by
   // clearPendingVariables (pending_variables.h) before a result is stored.
   std::vector<std::string> pendingNames;
+  // The built-in names answered before the tables are searched
+  // (variable_access.h): those of the engine's services the workspace holds;
+  // null, as in a store of its own, looks every name up in the tables. Not
+  // owned; kept by initVariableStore and releaseVariableStore.
+  const BuiltinVariableResolvers* resolvers = nullptr;
 };
 
 // The record the variable operations take as their workspace argument.
@@ -148,10 +155,10 @@ int16_t getCellString(const VariableStore& store, int32_t cell, char* out, int c
 void setCellString(VariableStore& store, int32_t cell, const char* text, int length);
 
 // Releases every entry of a table and sets it empty: texts and member tables
-// are freed and member cells go onto the free-cell stack. With frameFlag set
-// (a program frame's local table) entries whose cell is not above the current
-// frame's local base, or above 3264, are only unlinked.
-void freeVariableTables(VariableStore& store, int frameFlag, VariableTable& table);
+// are freed and member cells go onto the free-cell stack. With a frame base
+// above 0 (a program frame's local table and that frame's localCellBase)
+// entries whose cell is not above the base, or above 3264, are only unlinked.
+void freeVariableTables(VariableStore& store, int32_t frameBase, VariableTable& table);
 
 // True when member cells pass 263499 or top-level cells pass 6383; a count of
 // 0 or less stands for the store's own counter. False without a store.

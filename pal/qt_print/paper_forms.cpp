@@ -3,12 +3,12 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QString>
 
 #include <algorithm>
 #include <cctype>
+
+#include "pal/qt_print/print_support_module/print_support_entries.h"
+#include "pal/shared_module.h"
 
 namespace pal {
 
@@ -24,10 +24,18 @@ PaperForm formOf(const QPageSize& size) {
   return PaperForm{size.key().toStdString(), mm.width(), mm.height()};
 }
 
-// The print system's record of the printer; null when it does not know it.
-QPrinterInfo knownPrinter(const std::string& printer) {
-  if (printer.empty()) return QPrinterInfo();
-  return QPrinterInfo::printerInfo(QString::fromStdString(printer));
+// The print support's questions, its module loaded at the first (for the
+// rest of the process); null when it cannot be loaded, which answers as a
+// printer the print system does not know.
+const print_support_module::PrintSupportEntries* printSupport() {
+  namespace module = print_support_module;
+  // Beside the library that holds this code (or the program it is linked
+  // into), else where the build made it.
+  static std::string error;
+  static const auto* const entries = static_cast<const module::PrintSupportEntries*>(
+      loadModuleEntriesBeside(reinterpret_cast<const void*>(&StandardPaperForms), ZOREZA_PRINT_SUPPORT_MODULE_DIR,
+                              module::kModuleFile, module::kEntriesSymbol, module::kEntriesVersion, error));
+  return entries;
 }
 
 }  // namespace
@@ -47,12 +55,21 @@ const std::vector<PaperForm>& StandardPaperForms() {
 }
 
 std::vector<PaperForm> PrinterForms(const std::string& printer) {
-  const QPrinterInfo info = knownPrinter(printer);
-  if (info.isNull()) return StandardPaperForms();
+  QList<QPageSize> sizes;
+  if (printer.empty() || printSupport() == nullptr || !printSupport()->pageSizes(printer, sizes))
+    return StandardPaperForms();
   std::vector<PaperForm> forms;
-  for (const QPageSize& size : info.supportedPageSizes())
+  for (const QPageSize& size : sizes)
     if (size.isValid()) forms.push_back(formOf(size));
   return forms.empty() ? StandardPaperForms() : forms;
+}
+
+std::string PrinterDefaultForm(const std::string& printer) {
+  QPageSize size;
+  if (!printer.empty() && printSupport() != nullptr && printSupport()->defaultPageSize(printer, size) &&
+      size.isValid())
+    return size.key().toStdString();
+  return "A4";
 }
 
 bool FindPaperForm(const std::string& name, PaperForm& form) {
@@ -72,16 +89,13 @@ PrinterPaper PrinterPaperLayout(const std::string& printer, const std::string& f
   const bool landscape = orientation == 2;
   paper.widthMm = landscape ? paper.form.heightMm : paper.form.widthMm;
   paper.heightMm = landscape ? paper.form.widthMm : paper.form.heightMm;
-  const QPrinterInfo info = knownPrinter(printer);
-  if (info.isNull()) return paper;
+  if (printer.empty() || printSupport() == nullptr) return paper;
   // The margins the printer cannot print on, for this form as it lies.
-  QPrinter device(info, QPrinter::HighResolution);
-  QPageLayout layout(QPageSize(QSizeF(paper.form.widthMm, paper.form.heightMm), QPageSize::Millimeter),
-                     landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
-  (void)device.setPageLayout(layout);
-  QPageLayout used = device.pageLayout();
-  used.setUnits(QPageLayout::Millimeter);
-  const QMarginsF margins = used.minimumMargins();
+  const QPageLayout layout(QPageSize(QSizeF(paper.form.widthMm, paper.form.heightMm), QPageSize::Millimeter),
+                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                           QPageLayout::Millimeter);
+  QMarginsF margins;
+  if (!printSupport()->minimumMargins(printer, layout, margins)) return paper;
   paper.marginLeftMm = margins.left();
   paper.marginTopMm = margins.top();
   paper.marginRightMm = margins.right();

@@ -30,6 +30,9 @@ struct PrinterPaper {
 const std::vector<PaperForm>& StandardPaperForms();
 // The forms the printer offers.
 std::vector<PaperForm> PrinterForms(const std::string& printer);
+// The form a printer starts with: its own default page size when the print
+// system knows the printer, else "A4".
+std::string PrinterDefaultForm(const std::string& printer);
 // The form of that name (any case) among the standard forms; false when
 // there is none.
 bool FindPaperForm(const std::string& name, PaperForm& form);

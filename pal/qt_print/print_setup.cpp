@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QPageSize>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -32,14 +31,6 @@ namespace {
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return text;
-}
-
-// The form a printer starts with: its own default page size when the print
-// system knows the printer, else A4.
-std::string defaultFormOf(const std::string& printer) {
-  const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(printer));
-  if (!info.isNull() && info.defaultPageSize().isValid()) return info.defaultPageSize().key().toStdString();
-  return "A4";
 }
 
 // A working file for a document that goes to a printer.
@@ -119,7 +110,7 @@ void CPrintDialog::SelectPrinter(const std::string& name) {
   dc_.reset();
   deviceName_ = name;
   devMode_ = DEVMODE{};
-  if (!name.empty()) devMode_.dmFormName = defaultFormOf(name);
+  if (!name.empty()) devMode_.dmFormName = PrinterDefaultForm(name);
 }
 
 bool CPrintDialog::CreatePrinterDC() {
@@ -154,10 +145,10 @@ BOOL CPrintDialog::OnInitDialog() {
   form_->printers->setCurrentIndex(current);
   form_->forms = new QComboBox(page);
   const std::string shown = form_->printers->currentText().toStdString();
-  form_->fillForms(shown, shown == deviceName_ ? devMode_.dmFormName : defaultFormOf(shown));
+  form_->fillForms(shown, shown == deviceName_ ? devMode_.dmFormName : PrinterDefaultForm(shown));
   Form* widgets = form_.get();
   QObject::connect(form_->printers, &QComboBox::currentTextChanged, page, [widgets](const QString& printer) {
-    widgets->fillForms(printer.toStdString(), defaultFormOf(printer.toStdString()));
+    widgets->fillForms(printer.toStdString(), PrinterDefaultForm(printer.toStdString()));
   });
   auto* orientation = new QWidget(page);
   auto* turns = new QHBoxLayout(orientation);

@@ -5,7 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +19,12 @@
 namespace pal {
 
 struct PrinterDc::State {
+  explicit State(std::string path) : pdfPath(std::move(path)), printer(QString::fromStdString(pdfPath)) {}
   std::string pdfPath;
   int dpi = 600;
   double widthMm = 210.0;
   double heightMm = 297.0;
-  QPrinter printer{QPrinter::HighResolution};
+  QPdfWriter printer;  // the whole page, no margins
   QPainter painter;
   bool inDoc = false;
   bool inPage = false;
@@ -36,16 +37,12 @@ struct PrinterDc::State {
 };
 
 PrinterDc::PrinterDc(std::string pdfPath, int dotsPerInch, double widthMm, double heightMm)
-    : PainterDc(1), state_(std::make_unique<State>()) {
+    : PainterDc(1), state_(std::make_unique<State>(std::move(pdfPath))) {
   State& s = *state_;
-  s.pdfPath = std::move(pdfPath);
   s.dpi = std::max(dotsPerInch, 72);
   s.widthMm = widthMm > 0.0 ? widthMm : 210.0;
   s.heightMm = heightMm > 0.0 ? heightMm : 297.0;
-  s.printer.setOutputFormat(QPrinter::PdfFormat);
-  s.printer.setOutputFileName(QString::fromStdString(s.pdfPath));
   s.printer.setResolution(s.dpi);
-  s.printer.setFullPage(true);
   s.printer.setPageLayout(QPageLayout(QPageSize(QSizeF(s.widthMm, s.heightMm), QPageSize::Millimeter),
                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
@@ -60,7 +57,7 @@ int PrinterDc::pagesDone() const { return state_->pages; }
 int PrinterDc::StartDoc(std::string_view docName) {
   State& s = *state_;
   if (s.inDoc) return 0;
-  s.printer.setDocName(QString::fromUtf8(docName.data(), static_cast<qsizetype>(docName.size())));
+  s.printer.setTitle(QString::fromUtf8(docName.data(), static_cast<qsizetype>(docName.size())));
   s.printer.setCreator(QStringLiteral("Zoreza"));
   if (!s.painter.begin(&s.printer)) return 0;
   s.painter.setRenderHint(QPainter::Antialiasing, false);

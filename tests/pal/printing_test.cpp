@@ -11,6 +11,7 @@
 
 #include "pal/process.h"
 #include "pal/win_error.h"
+#include "testkit/loaded_files.h"
 #include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +182,20 @@ class CupsBackend : public ::testing::Test {
   std::string oldPath;
   std::shared_ptr<pal::PrintBackend> backend;
 };
+
+// The spooler's library comes in with the first question to the spooler,
+// not with the program (in a process of its own, where no other test has
+// asked one).
+TEST_F(CupsBackend, TheSpoolerLibraryIsLoadedByTheFirstQuestion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool before = testkit::isFileMapped("/libcups.so.");
+        const bool known = backend->hasPrinter("", "Nowhere");
+        std::_Exit(!before && !known && testkit::isFileMapped("/libcups.so.") ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 // Opening a file asks whether its name is a printer's: asking starts no
 // program, and a spooler that cannot be reached lists no printers and knows

@@ -9,39 +9,37 @@
 
 #include "defaults/defaults_services.h"
 #include "defaults/dialog_position_groups.h"
-#include "defaults/shortcut_tables.h"
-#include "defaults/startup_closeup_defaults.h"
 #include "defaults/output_destination_table.h"
 #include "defaults/plotting_style_table.h"
+#include "defaults/shortcut_tables.h"
 #include "defaults/startup_app_groups.h"
+#include "defaults/startup_closeup_defaults.h"
 #include "defaults/user_defaults_catalogue.h"
+#include "engine/plot_output/style_sets.h"
 #include "frontend/app_entries.h"
 #include "frontend/display_caps.h"
 #include "frontend/engine_start.h"
 #include "frontend/plot_option_entries.h"
-#include "engine/plot_output/style_sets.h"
-#include "engine/variables/builtin_variables.h"
-#include "defaults/shortcut_tables.h"
-#include "platform/app_log.h"
 #include "pal/file_api.h"
 #include "pal/module_file.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
-#include "pal/win_error.h"
 #include "pal/resources/lingpak_loader.h"
+#include "pal/win_error.h"
+#include "platform/app_log.h"
 #include "platform/http_client.h"
 #include "platform/program_folders.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 #include "resources/program_resources.h"
+#include "ui/app/about_dlg.h"
 #include "ui/app/app_registry_settings.h"
 #include "ui/app/lower_message_boxes.h"
 #include "ui/app/main_frame.h"
-#include "ui/app/about_dlg.h"
 #include "ui/app/save_param_set_dlg.h"
 #include "ui/app/startup_defaults_link.h"
-#include "ui/app/usage_tracking.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/usage_tracking.h"
 #include "ui/controls/toolbar_appearance.h"
 
 IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
@@ -305,7 +303,6 @@ BOOL CQNApp::InitInstance() {
   const std::string version = LoadResourceString(kVersionText);
   if (!m_regServer) {
     step("engine");
-    engine::installBuiltinVariables();
     if (engine::engineStart(version.c_str()) == 0) {
       EndWaitCursor();
       ShowEngineError(std::string(), true);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "frontend/engine_start.h"
-#include "engine/variables/builtin_variables.h"
 #include "ui/shell/modes.h"
 
 namespace {
@@ -65,7 +64,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   if (mode->startsEngine) return mode->run(arguments);
-  engine::installBuiltinVariables();
   std::string message;
   if (!engine::startEngine(message)) {
     std::fprintf(stderr, "Zoreza: the engine did not start: %s\n", message.c_str());

@@ -407,7 +407,9 @@ CCoord CPrintDlg::GetTilePosition(const CCoord& o, int hj, int vj) {
 
 bool CPrintDlg::IsRotated() {
   if (!IsWindowsPrinter()) return false;
-  if (m_printSetup == nullptr) return m_orientation == 1;
+  // Without a printer's settings (a set-up that found no printer) the
+  // dialog's own orientation holds, as without a set-up.
+  if (m_printSetup == nullptr || m_printSetup->GetDevMode() == nullptr) return m_orientation == 1;
   const int devOrientation = m_printSetup->GetDevMode()->dmOrientation;
   if (devOrientation == 1) return m_orientation != 0;
   return m_orientation == devOrientation - 1;
@@ -683,9 +685,12 @@ bool CPrintDlg::UseWindowsPrinter() {
 }
 
 void CPrintDlg::ChoosePrinter() {
+  auto chosen = std::make_unique<pal::CPrintDialog>(TRUE, kSetupFlags);
+  // A cancelled choice keeps the printer, and the settings, the dialog had.
+  if (chosen->DoModal() != IDOK) return;
   dropPrintSetup();
-  m_printSetup = std::make_unique<pal::CPrintDialog>(TRUE, kSetupFlags);
-  if (m_printSetup->DoModal() == IDOK && !UseWindowsPrinter()) AppMessageBoxId(22056, MB_OK);
+  m_printSetup = std::move(chosen);
+  if (!UseWindowsPrinter()) AppMessageBoxId(22056, MB_OK);
 }
 
 void CPrintDlg::Run(CQNView* view) {

@@ -18,9 +18,10 @@
 #include "engine/layouts/nesting_params.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
-#include "testkit/expect_geometry.h"
-#include "tests/engine/sections/tree_fixture.h"
 #include "testkit/command_services.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
+#include "tests/engine/sections/tree_fixture.h"
 
 namespace engine {
 namespace {
@@ -285,11 +286,10 @@ TEST_F(CanvasJobs, TheCanvasTextRunsWithNoPartCurrent) {
 }
 
 TEST_F(CanvasJobs, WithoutTheInstalledEvaluatorsAStoredTextFails) {
-  const BuiltinExpressionServices kept = builtinExpressionServices();
-  builtinExpressionServices() = BuiltinExpressionServices{};
+  testkit::ScopedServices services;
+  services.set(&EngineServices::builtinExpressions, BuiltinExpressionServices{});
   EXPECT_EQ(text("CANVASGETT", {}, {"'AB'"}), "");
   EXPECT_EQ(status(), "UICSYS");
-  builtinExpressionServices() = kept;
 }
 
 TEST_F(CanvasJobs, OutsideACanvasEverythingIsZeroOrEmpty) {

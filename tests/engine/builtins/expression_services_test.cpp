@@ -28,7 +28,6 @@ struct ExpressionServices : ::testing::Test {
   CurrentContextScope scope{owned.get(), nullptr};
   void SetUp() override {
     testkit::startStatementServices();
-    installBuiltinEvaluator();
     g.statusCode.clear();
     clearCommandState(g);
   }

@@ -27,7 +27,6 @@ struct UnitConversion : ::testing::Test {
   CurrentContextScope scope{owned.get(), nullptr};
   void SetUp() override {
     testkit::startStatementServices();
-    installBuiltinEvaluator();
     g.statusCode.clear();
     clearCommandState(g);
   }

@@ -173,9 +173,10 @@ TEST_F(IcodeFixture, PiecesNeverSplitAUtf8Character) {
 
 TEST_F(IcodeFixture, VariablesByPackedName) {
   VariableName a;
-  splitVariableName(engine::engineStatus().statusCode, 1, 1, a);  // after setCommandLine below
+  splitVariableName(engine::parserState(), engine::engineStatus().statusCode, 1, 1,
+                    a);  // after setCommandLine below
   start("A");
-  splitVariableName(engine::engineStatus().statusCode, 1, 1, a);
+  splitVariableName(engine::parserState(), engine::engineStatus().statusCode, 1, 1, a);
   const auto u = static_cast<uint32_t>(a.parts[0]);
   const Bytes packed{static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 8),
                      static_cast<uint8_t>(u)};
@@ -183,7 +184,7 @@ TEST_F(IcodeFixture, VariablesByPackedName) {
   EXPECT_EQ(expr("A+1", kNumber), cat({{155}, packed, {10, 29}}));
   start("A.B");
   VariableName ab;
-  splitVariableName(engine::engineStatus().statusCode, 1, 3, ab);
+  splitVariableName(engine::parserState(), engine::engineStatus().statusCode, 1, 3, ab);
   ASSERT_TRUE(emitVariableRef(c, icode::kVariableReference, ab, 1));
   const Bytes b = bytes();
   ASSERT_EQ(b.size(), 10u);
@@ -194,7 +195,7 @@ TEST_F(IcodeFixture, VariablesByPackedName) {
 TEST_F(IcodeFixture, LocalAndAddedTablesGiveIndexedCodes) {
   start("&X");
   VariableName x;
-  splitVariableName(engine::engineStatus().statusCode, 1, 2, x);
+  splitVariableName(engine::parserState(), engine::engineStatus().statusCode, 1, 2, x);
   ASSERT_GE(x.parts[0], 0);
   c.localTableActive = true;
   c.localNames = {111, x.parts[0]};
@@ -210,7 +211,7 @@ TEST_F(IcodeFixture, ComputedTextWithSubscriptAndTextPiece) {
   // ABC[N]DEF with N an integer: ABC, N, 35, DEF, 16.
   start("ABC[N]DEF");
   VariableName n;
-  splitVariableName(engine::engineStatus().statusCode, 5, 5, n);
+  splitVariableName(engine::parserState(), engine::engineStatus().statusCode, 5, 5, n);
   const auto u = static_cast<uint32_t>(n.parts[0]);
   const Bytes packed{static_cast<uint8_t>(u >> 24), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 8),
                      static_cast<uint8_t>(u)};

@@ -36,8 +36,8 @@ class StoredVariablesTest : public RestoreTest {
     return v;
   }
   int members(const char* group) {
-    const engine::VariableCell* cell =
-        engine::lookupVariableByText(store(), engine::engineStatus().statusCode, group);
+    const engine::VariableCell* cell = engine::lookupVariableByText(
+        store(), engine::engineStatus().statusCode, engine::parserState(), group);
     return cell ? engine::countTableEntries(cell->members) : -1;
   }
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/images/raster_image.h"
 #include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/loaded_files.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/images/pillow.h"
 #include "tests/engine/images/released_image.h"
@@ -135,6 +137,26 @@ TEST_F(TiffCodec, AFileBecomesAnImageSizedByItsResolution) {
   }
   EXPECT_NEAR(xmax - xmin, 10.16f, testkit::kChainedTolerance);
   EXPECT_NEAR(ymax - ymin, 5.08f, testkit::kChainedTolerance);
+}
+
+// Whether the TIFF library comes in with the first picture to decode and
+// not before; the picture, a header without directory entries, is refused.
+bool firstPictureLoadsTheLibrary() {
+  const bool before = testkit::isFileMapped("/libtiff.so.");
+  const uint8_t header[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+  engine::DecodedPicture picture;
+  int32_t resolution = 0;
+  platform::StatusWord status;
+  const bool decoded = engine::decodeTiffBytes(header, sizeof header, picture, resolution, status);
+  return !before && !decoded && std::string(status.text.data(), 6) == "TIFFIL" && resolution == 100 &&
+         testkit::isFileMapped("/libtiff.so.");
+}
+
+// The TIFF library is not loaded with the engine (asked in a process of its
+// own, where no other test has decoded a picture).
+TEST(TiffCodecDeathTest, TheLibraryIsLoadedByTheFirstPicture) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(firstPictureLoadsTheLibrary() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace tiff_codec_test

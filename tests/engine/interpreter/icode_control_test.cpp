@@ -66,9 +66,11 @@ TEST_F(MachineTest, AStopRequestEndsAProgramAtItsFirstJump) {
 TEST_F(MachineTest, TheInterruptPollIsAskedAtEveryJump) {
   static int polls = 0;
   polls = 0;
-  icodeServices().pollInterrupt = [] {
-    if (++polls == 3) workspaceGlobals().interruptRequested = 1;
-  };
+  editIcode([](IcodeServices& s) {
+    s.pollInterrupt = [] {
+      if (++polls == 3) workspaceGlobals().interruptRequested = 1;
+    };
+  });
   op32(150, 0);  // a jump to itself
   runSnippet();
   EXPECT_EQ(status(), "ZZSTOP");

@@ -201,12 +201,36 @@ TEST_F(MachineTest, BuiltInFunctionsAnswerNotAvailableUntilAnEvaluatorIsInstalle
 
   reset();
   static int seen = -1;
-  icodeServices().evalBuiltinFunction = [](EngineGlobals&, int function) { seen = function; };
+  editIcode([](IcodeServices& s) {
+    s.evalBuiltinFunction = [](EngineGlobals&, int function) { seen = function; };
+  });
   op(38);  // CENter and CENtre share the opcode; CENtre runs
   op(1);
   runSnippet();
   EXPECT_EQ(status(), "");
   EXPECT_EQ(seen, 49);
+}
+
+// The services are those of the workspace the code runs in, not the
+// start-up record's.
+TEST_F(MachineTest, TheCodeRunsTheServicesOfItsWorkspace) {
+  static int startUp = -1;
+  static int own = -1;
+  editIcode([](IcodeServices& s) {
+    s.evalBuiltinFunction = [](EngineGlobals&, int function) { startUp = function; };
+  });
+  EngineServices mine;
+  mine.icode.evalBuiltinFunction = [](EngineGlobals&, int function) { own = function; };
+  WorkspacePtr other = makeWorkspace(mine);
+  {
+    CurrentContextScope inOther{other.get(), nullptr};
+    op(38);  // CENtre
+    op(1);
+    runSnippet();
+  }
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(own, 49);
+  EXPECT_EQ(startUp, -1);
 }
 
 TEST_F(MachineTest, DefineCreatesTheCollectedNamesAndRunsOn) {

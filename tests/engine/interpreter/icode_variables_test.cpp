@@ -350,11 +350,13 @@ TEST_F(MachineTest, TextsRunAsCommandLinesStopOnTheirCommand) {
 
   reset();
   static std::string ran;
-  icodeServices().compileAndRunText = [](EngineGlobals& globals, std::string_view text, int kind) {
-    ran = std::string(text) + "/" + std::to_string(kind);
-    globals.commandCode = 287;
-    globals.interpreter.currentOpcode = text == "STOP" ? 123 : kOpcodeEnded;
-  };
+  editIcode([](IcodeServices& s) {
+    s.compileAndRunText = [](EngineGlobals& globals, std::string_view text, int kind) {
+      ran = std::string(text) + "/" + std::to_string(kind);
+      globals.commandCode = 287;
+      globals.interpreter.currentOpcode = text == "STOP" ? 123 : kOpcodeEnded;
+    };
+  });
   text("STOP");
   op(5);
   op(10);
@@ -431,7 +433,9 @@ TEST_F(MachineTest, TextsOfTheWholePoolAreTooLongForVariablesAndCommandLines) {
 
   reset();
   static bool ran = false;
-  icodeServices().compileAndRunText = [](EngineGlobals&, std::string_view, int) { ran = true; };
+  editIcode([](IcodeServices& s) {
+    s.compileAndRunText = [](EngineGlobals&, std::string_view, int) { ran = true; };
+  });
   ASSERT_TRUE(pushText(g, std::string(4096, 'c')));
   op(5);
   op(1);

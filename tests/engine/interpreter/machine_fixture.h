@@ -3,15 +3,17 @@
 // writer, then run as a snippet from the compile buffers or as a compiled
 // program in an "I-code " file held in memory. Every test starts from a
 // cleared interpreter state, a fresh workspace and a fresh file layer bound to
-// the engine's status word.
+// the engine's status word. The machine's services are those of the
+// start-up record the workspace holds, emptied for the test (icode()) and put
+// back afterwards.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/base/engine_status.h"
 #include "engine/command_params/parsed_command.h"
@@ -25,6 +27,7 @@
 #include "engine/variables/variable_access.h"
 #include "testkit/icode_writer.h"
 #include "testkit/memory_stream.h"
+#include "testkit/scoped_services.h"
 
 namespace engine::testing {
 
@@ -38,10 +41,13 @@ inline int32_t packedPart(std::string_view text) {
 
 class MachineTest : public ::testing::Test {
  protected:
-  MachineTest() { reset(); }
+  MachineTest() {
+    reset();
+    services.services.icode = IcodeServices{};
+    services.install();
+  }
   ~MachineTest() override {
     reset();
-    icodeServices() = IcodeServices{};
     workspaceGlobals().interruptRequested = 0;
   }
   void reset() {
@@ -51,6 +57,14 @@ class MachineTest : public ::testing::Test {
     g.interpreter = InterpreterState{};
     g.commandCode = kNoCommand;
     resetIcodeCompiler(c);
+  }
+
+  // The machine's services the test's runs see: the changes are made in
+  // place and installed for the workspace.
+  template <typename Edit>
+  void editIcode(Edit edit) {
+    edit(services.services.icode);
+    services.install();
   }
 
   // ---- writing code ----
@@ -133,6 +147,7 @@ class MachineTest : public ::testing::Test {
   }
 
   static constexpr int32_t kProgramTable = 1038;
+  testkit::ScopedServices services;
   EngineGlobals& g = engineGlobals();
   IcodeCompiler& c = icodeCompiler();
   std::unique_ptr<FileLayer> fl = std::make_unique<FileLayer>(engineGlobals().statusCode);

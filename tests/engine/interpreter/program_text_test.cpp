@@ -26,8 +26,9 @@
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
 #include "testkit/command_file.h"
-#include "testkit/scratch_folder.h"
 #include "testkit/command_services.h"
+#include "testkit/scoped_services.h"
+#include "testkit/scratch_folder.h"
 
 namespace engine {
 namespace {
@@ -174,16 +175,17 @@ void (*evaluate)(EngineGlobals&, std::string_view, int) = nullptr;
 
 TEST_F(ProgramTest, TheUsersInterruptStopsALoopAtItsNextJump) {
   evaluations = 0;
-  evaluate = icodeServices().compileAndRunText;
-  icodeServices().compileAndRunText = [](EngineGlobals& eg, std::string_view text, int kind) {
+  testkit::ScopedServices services;
+  evaluate = services.services.icode.compileAndRunText;
+  services.services.icode.compileAndRunText = [](EngineGlobals& eg, std::string_view text, int kind) {
     ++evaluations;
     if (evaluations == 50) workspaceGlobals().interruptRequested = 1;
     if (evaluations > 5000) return (void)eg.statusCode.set(status::UICSYS);  // never stopped
     evaluate(eg, text, kind);
   };
+  services.install();
   const std::string path = file("loop.cmd", {"LABEL 1", "IF 1", "ENDIF", "GOTO 1"});
   EXPECT_EQ(run("EXE '" + path + "'"), "ZZSTOP");
-  icodeServices().compileAndRunText = evaluate;
   EXPECT_EQ(workspaceGlobals().interruptRequested, 0);
   EXPECT_EQ(g.interpreter.calls.executionLevel, 0);
   EXPECT_LT(evaluations, 200);
@@ -639,14 +641,15 @@ EngineContext* loopWorkspace = nullptr;
 
 TEST_F(ProgramTest, TranslatedStatementsFollowTheVariablesTheyUse) {
   loopWorkspace = ws.get();
-  const auto previous = icodeServices().pollInterrupt;
-  icodeServices().pollInterrupt = [] {
+  testkit::ScopedServices services;
+  services.services.icode.pollInterrupt = [] {
     if (++jumps == 5) {
       EXPECT_EQ(deleteVariable(&loopWorkspace->variables.store, engine::engineStatus().statusCode,
                                deletedAtFifthJump),
                 1);
     }
   };
+  services.install();
   const std::vector<std::string> lines{"SET A=1; SET B=2; SET C=0; SET I=0", "LABEL 1", "SET I=I+1",
                                        "SET C=C+B", "IF I<10", "GOTO 1", "ENDIF"};
   jumps = 0;
@@ -661,7 +664,6 @@ TEST_F(ProgramTest, TranslatedStatementsFollowTheVariablesTheyUse) {
   EXPECT_EQ(run("EXE '" + file("deleted.cmd", lines) + "'"), "UIVUND");
   EXPECT_FLOAT_EQ(number("I"), 6);
   EXPECT_FLOAT_EQ(number("C"), 10);
-  icodeServices().pollInterrupt = previous;
 }
 
 }  // namespace program_text_test

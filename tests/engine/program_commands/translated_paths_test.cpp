@@ -11,6 +11,7 @@
 
 #include "engine/interpreter/icode_machine.h"
 #include "program_fixture.h"
+#include "testkit/scoped_services.h"
 
 namespace engine {
 namespace {
@@ -29,14 +30,14 @@ class TranslatedPaths : public ProgramFixture {
   // Runs the lines once with translations allowed and once with every
   // statement read and compiled as it comes (the translated forms are
   // refused by the services check); answers both outcomes.
-  std::pair<Outcome, Outcome> runBothWays(const std::vector<std::string>& lines, const std::vector<std::string>& numbers,
+  std::pair<Outcome, Outcome> runBothWays(const std::vector<std::string>& lines,
+                                          const std::vector<std::string>& numbers,
                                           const std::vector<std::string>& texts) {
-    IcodeServices& services = icodeServices();
-    const auto translated = services.translatedText;
     Outcome fast = runOnce(lines, numbers, texts);
-    services.translatedText = nullptr;
+    testkit::ScopedServices services;
+    services.services.icode.translatedText = nullptr;
+    services.install();
     Outcome plain = runOnce(lines, numbers, texts);
-    services.translatedText = translated;
     return {fast, plain};
   }
 

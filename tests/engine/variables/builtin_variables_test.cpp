@@ -26,8 +26,10 @@ class BuiltinTest : public vartest::StoreTest {
   EngineGlobals& g = engineGlobals();
   void SetUp() override {
     StoreTest::SetUp();
-    installBuiltinVariables();
+    addBuiltinVariables(resolvers);
+    store.resolvers = &resolvers;
   }
+  BuiltinVariableResolvers resolvers;
   void set(std::string_view name, float value) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
       defineVariable(&store, engine::engineStatus().statusCode, name.substr(0, dot + 1));
@@ -304,17 +306,17 @@ TEST_F(BuiltinTest, ProgramFrameSlots) {
     for (int i = 0; i < kFrameSlotBlockSize; ++i) (*frame.slotBlocks.back())[size_t(i)] = b * 1000 + i;
   }
   int32_t out = -1;
-  ASSERT_TRUE(programFrameSlot(1, out));
+  ASSERT_TRUE(programFrameSlot(engine::variableGlobals(), 1, out));
   EXPECT_EQ(out, 0);
-  ASSERT_TRUE(programFrameSlot(128, out));
+  ASSERT_TRUE(programFrameSlot(engine::variableGlobals(), 128, out));
   EXPECT_EQ(out, 127);
-  ASSERT_TRUE(programFrameSlot(129, out));
+  ASSERT_TRUE(programFrameSlot(engine::variableGlobals(), 129, out));
   EXPECT_EQ(out, 1000);
-  EXPECT_FALSE(programFrameSlot(257, out));
+  EXPECT_FALSE(programFrameSlot(engine::variableGlobals(), 257, out));
   EXPECT_EQ(out, 0);
-  EXPECT_FALSE(programFrameSlot(0, out));
+  EXPECT_FALSE(programFrameSlot(engine::variableGlobals(), 0, out));
   g.currentFrame = 0;
-  EXPECT_FALSE(programFrameSlot(1, out));
+  EXPECT_FALSE(programFrameSlot(engine::variableGlobals(), 1, out));
 }
 
 std::vector<std::string> namesOf(int list) {

@@ -22,10 +22,7 @@ inline std::string status() { return engine::engineGlobals().statusCode.trimmed(
 
 class StoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::engineGlobals() = engine::EngineGlobals{};
-    engine::setBuiltinVariableResolvers(nullptr, nullptr);
-  }
+  void SetUp() override { engine::engineGlobals() = engine::EngineGlobals{}; }
   void TearDown() override {
     engine::releaseVariableStore(store);
     engine::engineGlobals() = engine::EngineGlobals{};

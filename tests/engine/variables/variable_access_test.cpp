@@ -173,11 +173,12 @@ TEST_F(AccessTest, ParsedNameWritesByCreateMode) {
   g.statusCode.clear();
 
   VariableName member;
-  appendNamePart(&store, engine::engineStatus().statusCode, parse(".GR."), "FIELD  ", member);
+  appendNamePart(&store, engine::engineStatus().statusCode, engine::parserState(), parse(".GR."), "FIELD  ",
+                 member);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(variableNameText(member), "GR.FIELD");
   EXPECT_TRUE(isVariableDefined(&store, engine::engineStatus().statusCode, "GR.FIELD"));
-  appendNamePart(&store, engine::engineStatus().statusCode, parse("GR."), "FIELD  ",
+  appendNamePart(&store, engine::engineStatus().statusCode, engine::parserState(), parse("GR."), "FIELD  ",
                  member);  // existing: no error
   EXPECT_EQ(status(), "");
 }
@@ -187,46 +188,47 @@ TEST_F(AccessTest, CommandLineOperationsCheckKindAndKeywords) {
   setNumberVariable(&store, engine::engineStatus().statusCode, "N", 4.0f);
   setCommandLine("T$ N ARROW A AR");
   float v = 1.0f;
-  getNumberVariableAt(&store, engine::engineStatus().statusCode, 1, 2, v);
+  getNumberVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 1, 2, v);
   EXPECT_EQ(status(), "UIVTYP");
   EXPECT_EQ(g.errorColumn, 2);
   EXPECT_EQ(v, 0.0f);
   g.statusCode.clear();
-  getNumberVariableAt(&store, engine::engineStatus().statusCode, 4, 4, v);
+  getNumberVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 4, 4, v);
   EXPECT_EQ(v, 4.0f);
 
   char out[8];
   int16_t length = 0;
-  getStringVariableAt(&store, engine::engineStatus().statusCode, 4, 4, out, 8, length);
+  getStringVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 4, 4, out, 8, length);
   EXPECT_EQ(status(), "UIVTYP");
   g.statusCode.clear();
-  getStringVariableAt(&store, engine::engineStatus().statusCode, 1, 2, out, 8, length);
+  getStringVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 1, 2, out, 8, length);
   EXPECT_EQ(std::string(out, length), "txt");
 
   // Option keywords and their abbreviations may not be assigned to.
-  setVariableAt(&store, engine::engineStatus().statusCode, 6, 10, 1, 1.0f);
+  setVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 6, 10, 1, 1.0f);
   EXPECT_EQ(status(), "UIVRES");
   EXPECT_EQ(g.errorColumn, 10);
   g.statusCode.clear();
-  setVariableAt(&store, engine::engineStatus().statusCode, 12, 12, 1, 1.0f);  // one letter is never a keyword
+  setVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 12, 12, 1,
+                1.0f);  // one letter is never a keyword
   EXPECT_EQ(status(), "");
-  setVariableAt(&store, engine::engineStatus().statusCode, 14, 15, 1, 2.0f);
+  setVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 14, 15, 1, 2.0f);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("AR"), 2.0f);
-  setVariableAt(&store, engine::engineStatus().statusCode, 1, 2, 1, 1.0f);
+  setVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 1, 2, 1, 1.0f);
   EXPECT_EQ(status(), "UIVTYP");
   g.statusCode.clear();
-  setStringVariableAt(&store, engine::engineStatus().statusCode, 4, 4, 1, "x", 1);
+  setStringVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 4, 4, 1, "x", 1);
   EXPECT_EQ(status(), "UIVTYP");
   g.statusCode.clear();
-  setStringVariableAt(&store, engine::engineStatus().statusCode, 1, 2, 1, "new", 3);
+  setStringVariableAt(&store, engine::engineStatus().statusCode, engine::parserState(), 1, 2, 1, "new", 3);
   EXPECT_EQ(text("T$"), "new");
 }
 
 TEST_F(AccessTest, FixedNameGetterOfTheDrivers) {
   setCommandLine("OLD TEXT");
   float v = 5.0f;
-  getFixedNameNumber(&store, engine::engineStatus().statusCode, "CAL    ", v);
+  getFixedNameNumber(&store, engine::engineStatus().statusCode, engine::parserState(), "CAL    ", v);
   EXPECT_EQ(v, 0.0f);
   EXPECT_EQ(g.statusCode.str(), "PVCAL ");
   EXPECT_EQ(g.errorColumn, 132);
@@ -234,17 +236,19 @@ TEST_F(AccessTest, FixedNameGetterOfTheDrivers) {
   g.statusCode.clear();
 
   setNumberVariable(&store, engine::engineStatus().statusCode, "SPEED", 12.0f);
-  getFixedNameNumber(&store, engine::engineStatus().statusCode, "SPEED  ", v);
+  getFixedNameNumber(&store, engine::engineStatus().statusCode, engine::parserState(), "SPEED  ", v);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(v, 12.0f);
 }
 
 TEST_F(AccessTest, LookupByTextLeavesItsMessageInTheCommandLine) {
   setNumberVariable(&store, engine::engineStatus().statusCode, "X", 3.0f);
-  const VariableCell* cell = lookupVariableByText(&store, engine::engineStatus().statusCode, "X");
+  const VariableCell* cell =
+      lookupVariableByText(&store, engine::engineStatus().statusCode, engine::parserState(), "X");
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(cell->number, 3.0f);
-  EXPECT_EQ(lookupVariableByText(&store, engine::engineStatus().statusCode, "MISS"), nullptr);
+  EXPECT_EQ(lookupVariableByText(&store, engine::engineStatus().statusCode, engine::parserState(), "MISS"),
+            nullptr);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(commandLine(), "Variable MISS");
 }
@@ -252,7 +256,7 @@ TEST_F(AccessTest, LookupByTextLeavesItsMessageInTheCommandLine) {
 TEST_F(AccessTest, CommandVariablesAreDefined) {
   g.commandVariables = {parse("V1"), parse("&LOC"), parse(".REC"), parse("G.M"), parse("V2$")};
   setNumberVariable(&store, engine::engineStatus().statusCode, "V1", 6.0f);
-  defineCommandVariables(&store, engine::engineStatus().statusCode);
+  defineCommandVariables(&store, engine::engineStatus().statusCode, engine::variableGlobals());
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("V1"), 6.0f);
   EXPECT_TRUE(isVariableDefined(&store, engine::engineStatus().statusCode, "V2$"));
@@ -269,19 +273,24 @@ TEST_F(AccessTest, DefaultAssignmentCopiesRecordFieldsAndTraces) {
   setNumberVariable(&store, engine::engineStatus().statusCode, "R2.F", 8.0f);
   setStringVariable(&store, engine::engineStatus().statusCode, "R2.T$", "second");
 
-  assignDefaultNumber(&store, engine::engineStatus().statusCode, parse(".F"), 1.0f);
+  assignDefaultNumber(&store, engine::engineStatus().statusCode, engine::variableGlobals(), parse(".F"),
+                      1.0f);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(number("R1.F"), 8.0f);
-  EXPECT_EQ(findRecordIndex(&store, engine::engineStatus().statusCode, parse(".F")),
-            11);  // now held by the first record
-  assignDefaultString(&store, engine::engineStatus().statusCode, parse(".T$"), "dflt", 4);
+  EXPECT_EQ(
+      findRecordIndex(&store, engine::engineStatus().statusCode, engine::variableGlobals(), parse(".F")),
+      11);  // now held by the first record
+  assignDefaultString(&store, engine::engineStatus().statusCode, engine::variableGlobals(), parse(".T$"),
+                      "dflt", 4);
   EXPECT_EQ(text("R1.T$"), "second");
 
-  assignDefaultNumber(&store, engine::engineStatus().statusCode, parse("U"), 4.5f);
+  assignDefaultNumber(&store, engine::engineStatus().statusCode, engine::variableGlobals(), parse("U"), 4.5f);
   EXPECT_EQ(number("U"), 4.5f);
-  assignDefaultNumber(&store, engine::engineStatus().statusCode, parse("U"), 9.0f);  // defined: unchanged
+  assignDefaultNumber(&store, engine::engineStatus().statusCode, engine::variableGlobals(), parse("U"),
+                      9.0f);  // defined: unchanged
   EXPECT_EQ(number("U"), 4.5f);
-  assignDefaultString(&store, engine::engineStatus().statusCode, parse("US$"), "dflt", 4);
+  assignDefaultString(&store, engine::engineStatus().statusCode, engine::variableGlobals(), parse("US$"),
+                      "dflt", 4);
   EXPECT_EQ(text("US$"), "dflt");
   EXPECT_EQ(traced, (std::vector<int>{12, 2}));
 }
@@ -338,7 +347,8 @@ int resolveText(VariableWorkspace*, platform::StatusWord&, const VariableName& n
 }
 
 TEST_F(AccessTest, BuiltinRedirectionsComeFirstForReadsOnly) {
-  setBuiltinVariableResolvers(resolveNumber, resolveText);
+  const BuiltinVariableResolvers resolvers{resolveNumber, resolveText};
+  store.resolvers = &resolvers;
   setNumberVariable(&store, engine::engineStatus().statusCode, "GONE", 1.0f);
   EXPECT_EQ(number("L"), 42.0f);
   float v = 0.0f;

@@ -91,7 +91,7 @@ TEST_F(NameTest, RefusesMalformedNames) {
 TEST_F(NameTest, SplitsFromTheCommandLineAndPrintsSpecialParts) {
   engine::setCommandLine("SET LAY.SHT1.SIZEX = 3");
   VariableName n;
-  engine::splitVariableName(engine::engineStatus().statusCode, 5, 18, n);
+  engine::splitVariableName(engine::parserState(), engine::engineStatus().statusCode, 5, 18, n);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(engine::variableNameText(n), "LAY.SHT1.SIZEX");
 

@@ -187,7 +187,7 @@ TEST_F(ScopeTest, LocalNamesLiveInTheFrames) {
   // The frame's table released with the frame flag leaves the caller's cells alone.
   create("&T$");
   engine::setCellString(store, cellOf("&T$"), "x", 1);
-  engine::freeVariableTables(store, 1, g.frames[1].locals);
+  engine::freeVariableTables(store, g.frames[1].localCellBase, g.frames[1].locals);
   EXPECT_TRUE(g.frames[1].locals.empty());
   EXPECT_TRUE(engine::cellAt(store, 67)->text.empty());
   g.currentFrame = 0;

@@ -1,4 +1,3 @@
-#include "engine/base/engine_status.h"
 #include "engine/workspace/unit_change.h"
 
 #include <gtest/gtest.h>
@@ -6,24 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/scoped_services.h"
 
 namespace {
 namespace unit_change_test {
 
 using namespace engine;
 
-// A workspace owned by the test, with helpers that define parent groups.
+// A workspace owned by the test, without built-in variable names, with
+// helpers that define parent groups.
 class UnitChangeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engineGlobals() = EngineGlobals{};
-    setBuiltinVariableResolvers(nullptr, nullptr);
+    services.set(&EngineServices::variables, BuiltinVariableResolvers{});
     setExpressionUnitConverter(nullptr);
     ws = newWorkspace(engine::engineServices());
   }
@@ -33,6 +35,7 @@ class UnitChangeTest : public ::testing::Test {
     freeWorkspaceRecord(&ws);
     engineGlobals() = EngineGlobals{};
   }
+  testkit::ScopedServices services;
   VariableStore* vars() { return &ws->variables.store; }
   void defineParents(std::string_view name) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))

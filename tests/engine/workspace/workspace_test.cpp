@@ -296,6 +296,30 @@ TEST(Workspace, CloneCopiesEverySettingAndNoOwnedMember) {
   EXPECT_TRUE(c.scratch.empty());
 }
 
+// A workspace's variables answer the built-in names of the services it holds,
+// and a clone those of its source; without them a name is only a table entry.
+TEST(Workspace, TheVariablesAnswerTheBuiltinNamesOfTheServicesHeld) {
+  EngineServices named;
+  named.variables.number = [](VariableWorkspace*, platform::StatusWord&, const VariableName& name, int& found,
+                              float& value) {
+    if (variableNameText(name) != "L") return 0;
+    found = 1;
+    value = 42.0f;
+    return 1;
+  };
+  WorkspacePtr source = makeWorkspace(named);
+  WorkspacePtr plain = makeWorkspace(builtinServices());
+  WorkspacePtr copy = makeWorkspace(builtinServices());
+  cloneWorkspace(source.get(), copy.get());
+  const auto read = [](EngineContext& w) {
+    float value = -1.0f;
+    return getNumberVariable(&w.variables.store, engineStatus().statusCode, "L", value) ? value : -1.0f;
+  };
+  EXPECT_FLOAT_EQ(read(*source), 42.0f);
+  EXPECT_FLOAT_EQ(read(*copy), 42.0f);
+  EXPECT_FLOAT_EQ(read(*plain), -1.0f);
+}
+
 }  // namespace workspace_test
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "testkit/loaded_files.h"
+
 namespace {
 namespace paper_forms_test {
 
@@ -39,6 +43,25 @@ TEST(PaperForms, AnUnknownPrinterOffersEveryFormWithoutMargins) {
   const pal::PrinterPaper fallback = pal::PrinterPaperLayout(printer, "", 1);
   EXPECT_EQ(fallback.form.name, "A4");
   EXPECT_NEAR(fallback.heightMm, 297.0, 0.1);
+}
+
+// Qt's print support (and the spooler library under it) comes in with the
+// first question about a printer; the standard forms and a printer named by
+// no one need neither (in a process of its own, where no other test has
+// asked).
+TEST(PaperFormsDeathTest, ThePrintSupportIsLoadedByTheFirstQuestionAboutAPrinter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        pal::PaperForm form;
+        const bool standard = pal::FindPaperForm("A4", form) && pal::PrinterForms("").size() > 50u &&
+                              pal::PrinterDefaultForm("") == "A4";
+        const bool before = testkit::isFileMapped("/libQt6PrintSupport.so.");
+        const bool unknown = pal::PrinterDefaultForm("No Such Queue 7f3a") == "A4";
+        const bool after = testkit::isFileMapped("/libQt6PrintSupport.so.");
+        std::_Exit(standard && !before && unknown && after ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace paper_forms_test

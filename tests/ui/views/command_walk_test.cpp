@@ -75,7 +75,6 @@ struct CommandWalk : pal_test::App {
     pal_test::App::SetUp();
     pal::loadResourceTableFromChain();
     services.services.commands = {};
-    engine::installStatementServices();
     engine::addStatementServices(services.services);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);

@@ -552,6 +552,39 @@ TEST_F(InfoDialogsTest, ThePrintDialogPutsBackTheSectionItSaved) {
   EXPECT_EQ(error, 0);
 }
 
+// The "Printer..." button whose choice is cancelled leaves the dialog with
+// the printer it had: its scale and orientation are worked out again without
+// a printer's settings (they were read through none, and the dialog fell).
+TEST_F(InfoDialogsTest, ACancelledPrinterChoiceKeepsThePrinterItHad) {
+  CQNView* view = openDesign();
+  ASSERT_NE(view, nullptr);
+  int setups = 0;
+  std::string printer;
+  bool rotated = true;
+  pal::ModalHandler previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.className == "CPrintDialog") {
+      ++setups;
+      return IDCANCEL;
+    }
+    if (request.kind == pal::ModalKind::Dialog && request.templateId == views::CPrintDlg::IDD) {
+      auto& dialog = dynamic_cast<views::CPrintDlg&>(*request.dialog);
+      dialog.OnPrinter();
+      printer = dialog.m_printerName;
+      rotated = dialog.IsRotated();
+      dialog.OnCancel();
+      return dialog.result();
+    }
+    ADD_FAILURE() << "unexpected modal " << request.className << request.text;
+    return IDCANCEL;
+  });
+  views::CPrintDlg dialog;
+  dialog.Run(view);
+  pal::setModalHandler(previous);
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(printer, "Office");
+  EXPECT_FALSE(rotated);
+}
+
 TEST_F(InfoDialogsTest, WithoutAnyPrinterThePrintDialogClosesAtOnce) {
   CQNView* view = openDesign();
   ASSERT_NE(view, nullptr);

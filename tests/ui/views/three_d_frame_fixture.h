@@ -50,7 +50,6 @@ struct ThreeDFrameTest : pal_test::App {
   void openFrame(const char* folderPrefix, int width = 800, int height = 600) {
     pal::loadResourceTableFromChain();
     services.services.commands = {};
-    engine::installStatementServices();
     engine::addStatementServices(services.services);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
