@@ -36,6 +36,7 @@ namespace {
 constexpr float kDegree = 0.01745329f;
 constexpr float kWalkTolerance = engine::kPointTolerance;
 constexpr float kNameWindow = 0.02f;
+constexpr float kPresetNamed = 1e-5f;  // a preset angle at or below this asks for none
 constexpr float kNearLineWindow = 7.0f;
 constexpr float kFoldLinePenalty = 0.03f;
 constexpr float kTearTapePenalty = 100.0f;
@@ -250,6 +251,14 @@ bool nameFoldFromDesign(engine::EngineContext* workspace, const engine::Transfor
   freeBuffer(&fold->name);
   fold->name = copyText(name.c_str());
   return true;
+}
+
+void namePresetFolds(engine::EngineContext* workspace, const engine::Transform2D& designTransform,
+                     SceneDesign* design) {
+  if (!design) return;
+  for (Fold* fold = design->folds; fold; fold = fold->nextFold)
+    if (!fold->name && std::fabs(fold->presetAngle) > kPresetNamed)
+      (void)nameFoldFromDesign(workspace, designTransform, design, fold);
 }
 
 int32_t nameOfLineNear(engine::EngineContext* workspace, const engine::Transform2D& sideTransform,

@@ -46,6 +46,11 @@ void readDesignFoldAngles(engine::EngineContext* workspace, const engine::Item* 
 // false when no line was found.
 bool nameFoldFromDesign(engine::EngineContext* workspace, const engine::Transform2D& designTransform,
                         SceneDesign* design, Fold* fold);
+// Every fold of the design without a name whose line asks for an angle (a
+// preset angle above 1e-5 in magnitude) is named after its line in the
+// workspace (nameFoldFromDesign), so that its saved state can be found again.
+void namePresetFolds(engine::EngineContext* workspace, const engine::Transform2D& designTransform,
+                     SceneDesign* design);
 // The key of an item in its section, as folds are named after their lines:
 // "(path,number)", the section path without its leading ':' and the item
 // number in units ("%4.2f").

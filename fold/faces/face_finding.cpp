@@ -808,7 +808,10 @@ FaceFindResult findFaces(const FaceFindRequest& request) {
   design->faceCount = faceCount;
   dropStaleFoldElements(design);
   if (request.scene) {
-    if (request.presetAngleItems) readDesignFoldAngles(request.workspace, request.presetAngleItems, design);
+    if (request.presetAngleItems) {
+      readDesignFoldAngles(request.workspace, request.presetAngleItems, design);
+      namePresetFolds(request.workspace, request.designTransform, design);
+    }
     // Folds of one face pair share their angle while the saved state is to
     // come (a scene workspace still without its 3D record counts as such).
     if (!scene || scene->foldStatePending) shareFacePairAngles(design);

@@ -282,15 +282,40 @@ void clearSurplusDrivers(GroupEntry* e) {
   }
 }
 
-// The group's unknown slots solved by its kind; 1 solved, 0 no solution, -1
-// left alone (a four-fold vertex without solution beside a kind-10 group),
-// 2 solved with nothing to apply.
-int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* start, Output* out) {
+SceneDesign* designOfGroup(const FoldGroup* g) {
+  return g->folds[0] ? g->folds[0]->design : nullptr;
+}
+
+// A closure group of five folds (kind 13), whether or not it has a fold left
+// to solve: the group that leads its closure notes whether the closure's lead
+// angle is positive; a later group of the same closure is solved from the
+// first one (true when that gave a solution). The first group of each
+// closure is remembered for the closing steps.
+bool noteClosureGroup(SolveRun* run, GroupEntry* e, Output* out) {
+  FoldGroup* g = e->group;
+  SceneDesign* design = designOfGroup(g);
+  const size_t index = static_cast<size_t>(std::clamp(hookClosureIndexOfGroup(design, g), 0, 1));
+  bool solved = false;
+  if (g->closureFlag) {
+    run->leadNoted = true;
+    run->leadPositive = hookClosureRecord(design, static_cast<int32_t>(index), nullptr).leadAngle > 0.0f;
+  } else if (run->firstKind13[index]) {
+    solved = hookSolveClosurePair(run->workspace, e, run->firstKind13[index], out) > 0;
+  }
+  if (!run->firstKind13[index]) run->firstKind13[index] = e;
+  return solved;
+}
+
+// The group's unknown slots solved by its kind (`solved`: a closure group
+// solved already from its closure's first group); 1 solved, 0 no solution,
+// -1 left alone (a four-fold vertex without solution beside a kind-10
+// group), 2 solved with nothing to apply.
+int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, bool solved, int32_t* start,
+                   Output* out) {
   FoldGroup* g = e->group;
   const int32_t kind = g->kind;
-  SceneDesign* design = g->folds[0] ? g->folds[0]->design : nullptr;
-  int32_t result = 0;
-  bool solved = false;
+  SceneDesign* design = designOfGroup(g);
+  int32_t result = solved ? 1 : 0;
   if (isVertexKind(kind)) {
     if (kind == 15) {
       result = hookSolveSpecialClosure(run->workspace, e, out);
@@ -306,18 +331,6 @@ int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, int32_t* 
     if (result == 1 && kind == 8 && !run->firstKind8) run->firstKind8 = e;
     if (result == 0 && run->hasKind10) return -1;
     solved = result == 1;
-  }
-  if (kind == 13) {
-    const int32_t index = std::clamp(hookClosureIndexOfGroup(design, g), 0, 1);
-    if (g->closureFlag) {
-      run->leadNoted = true;
-      run->leadPositive = hookClosureRecord(design, index, nullptr).leadAngle > 0.0f;
-    } else if (run->firstKind13[static_cast<size_t>(index)] &&
-               hookSolveClosurePair(run->workspace, e, run->firstKind13[static_cast<size_t>(index)], out) >
-                   0) {
-      solved = true, result = 1;
-    }
-    if (!run->firstKind13[static_cast<size_t>(index)]) run->firstKind13[static_cast<size_t>(index)] = e;
   }
   if (solved) return result;
   switch (kind) {
@@ -392,7 +405,8 @@ void applyOutput(SolveRun* run, const GroupEntry& e, int32_t start, const Output
       fold->valueS = saved->valueS;
     }
     const bool changed = std::fabs(angle - old) > kAngleChanged || everySlot;
-    if (changed && !run->closureSelected && !hookIsDrivenClosureFold(fold->design, fold))
+    // Recorded in the open undo step and redrawn even when the angle stays.
+    if (!run->closureSelected && !hookIsDrivenClosureFold(fold->design, fold))
       setFoldAngle(run->workspace, fold->design, fold, angle, false);
     fold->angle = angle;
     t->angle = angle;
@@ -537,10 +551,11 @@ int32_t solveFoldAngles(engine::EngineContext* workspace, int32_t mode, std::spa
         w = s;
       }
     }
-    if (unknown == 0) continue;
     Output out{};
+    const bool paired = entry->group->kind == 13 && noteClosureGroup(&run, entry, &out);
+    if (unknown == 0) continue;
     int32_t start = 0;
-    const int32_t result = solveGroup(&run, entry, v, w, &start, &out);
+    const int32_t result = solveGroup(&run, entry, v, w, paired, &start, &out);
     if (result == -1 || result == 2) continue;
     if (result != 1) return kSolveFailed;
     applyOutput(&run, *entry, start, out);
@@ -566,9 +581,10 @@ int32_t calcFoldGroupAngles(engine::EngineContext* workspace, int32_t mode, floa
       result = solveFoldAngles(workspace, mode, angles, work);
     }
   }
-  for (const SelectedFold& s : selected)
-    if (hookTiedFoldIndex(s.design, s.fold) > 0)
-      result = hookFoldTiedFolds(workspace, s.design, s.fold, degrees);
+  // The tied folds follow the fold of each selection group.
+  for (FoldSelectionEntry* g = scene ? scene->foldSelection : nullptr; g; g = g->nextGroup)
+    if (g->fold && hookTiedFoldIndex(g->design, g->fold) > 0)
+      result = hookFoldTiedFolds(workspace, g->design, g->fold, degrees);
   return result;
 }
 

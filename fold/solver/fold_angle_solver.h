@@ -13,9 +13,9 @@
 //
 // Groups solved here: folds moving together (kind 0), tubes of four folds
 // (1, 2: fold/solver/paired_fold_solver), mirrored pairs (3, 4), three
-// folds round a vertex (5, without its bend probe), four-fold vertices (6 to
-// 9, 11, 16: fold/solver/vertex_solvers) and five-fold vertices (10, 12 to
-// 14: fold/solver/five_fold_solvers); the special closures (kind 15, the
+// folds round a vertex (5; bending folds probed at the middle angle),
+// four-fold vertices (6 to 9, 11, 16: fold/solver/vertex_solvers) and
+// five-fold vertices (10, 12 to 14: fold/solver/five_fold_solvers); the special closures (kind 15, the
 // second groups of lock and closure pairs) and the closing steps go to the
 // closure hooks (fold/placement/solver_closure_hooks). A group without solution
 // ends the solve as unsolved (result kSolveFailed), except a four-fold

@@ -19,6 +19,8 @@
 #include "engine/sections/section_names.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/fold.h"
+#include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
 #include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -96,6 +98,27 @@ TEST(FoldNames, AFoldWithNothingUnderItKeepsItsAngleAndFlags) {
   EXPECT_EQ(f.fold->presetAngle, 1.0f);
   EXPECT_EQ(f.fold->reversed, 1);
   EXPECT_EQ(f.fold->lineItems->typeCode, 1);
+}
+
+TEST(FoldNames, UnnamedFoldsWithAPresetAngleAreNamedAfterTheirLine) {
+  NamesWorkspace w;
+  w.add(testkit::line({0, 0}, {10, 0}, {.type = 2, .number = 500}), w.addSection("D1", 100));
+  SceneDesign* design = newDesign3D();
+  FoldLine preset({0, 0.004f}, {10, 0.004f}), plain({0, 0.004f}, {10, 0.004f}),
+      named({0, 0.004f}, {10, 0.004f});
+  preset.fold->presetAngle = -0.5f;
+  named.fold->presetAngle = 0.5f;
+  named.fold->name = copyText("(D2,1.00)");
+  design->folds = preset.fold;
+  preset.fold->nextFold = plain.fold;
+  plain.fold->nextFold = named.fold;
+  namePresetFolds(&w.workspace, engine::identityTransform(), design);
+  EXPECT_STREQ(preset.fold->name, "(D1,5.00)");
+  EXPECT_EQ(plain.fold->name, nullptr);  // asks for no angle
+  EXPECT_STREQ(named.fold->name, "(D2,1.00)");  // keeps the identity it has
+  named.fold->nextFold = nullptr;
+  design->folds = nullptr;
+  freeDesignList(design, kFreeDesignsOnly);
 }
 
 TEST(FoldNames, NamedAfterTheNearerLineThenByTheBendWidth) {

@@ -14,6 +14,7 @@
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/vertex_solvers.h"
+#include "fold/undo/undo_steps.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -287,6 +288,84 @@ TEST_F(VertexSolve, SurplusDriversOfAFiveFoldVertexAreFreed) {
   ASSERT_EQ(solveFoldAngles(ws(), 0, degrees, &work), kSolveDone);
   EXPECT_GT(f[3]->angle, 0.5f);  // not the 10 degrees asked
   EXPECT_NEAR(f[0]->angle, 150.0f * 0.01745329f, testkit::kRoundingTolerance);
+}
+
+TEST_F(FoldAngleSolver, AFoldItsGroupLeavesAtItsAngleIsStillRecordedInTheOpenStep) {
+  SceneDesign* d = addDesign(3);
+  Fold *f1 = foldAt(d, 1), *f2 = foldAt(d, 2);
+  const float r = 90.0f * 0.01745329f;
+  f2->angle = r;  // where the parallel group puts it
+  group(d, 0, {f1, f2});
+  select(d, f1);
+  StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
+  ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
+  bool recorded = false;
+  for (const FoldState* s = step->foldStates; s; s = s->next)
+    if (s->foldIndex == 2) recorded = s->angle == r;
+  EXPECT_TRUE(recorded);
+  for (int i = 0; i < work.targetCount; ++i)
+    if (work.targets[i].fold == f2) {
+      EXPECT_EQ(work.targets[i].state, kTargetSolvedUnchanged);
+    }
+}
+
+// Records what the closing steps of kind-13 closures and the tied folds
+// were asked.
+struct ClosingLog {
+  static inline int finished = 0, firstIndex = -2, secondIndex = -2, tied = 0;
+};
+
+TEST_F(VertexSolve, AClosureGroupWithNothingLeftToSolveStillReachesItsClosingStep) {
+  // The parallel group (priority 9) solves every fold of the closure group
+  // first; the closure group is then remembered for closure 0 all the same.
+  SceneDesign* d = addDesign(6);
+  std::vector<Fold*> f = vertex(d, {0, 60, 140, 220, 290});
+  group(d, 13, {f[0], f[1], f[2], f[3], f[4]});
+  group(d, 0, {f[0], f[1], f[2], f[3], f[4]});
+  select(d, f[0]);
+  ClosingLog::finished = 0;
+  SolverClosureHooks hooks;
+  hooks.closureIndexOfGroup = [](const SceneDesign*, const FoldGroup*) { return 0; };
+  hooks.finishKind13Closures = [](engine::EngineContext*, SceneDesign*, int32_t, FoldSolveWork*, int32_t first,
+                                  int32_t second) {
+    ++ClosingLog::finished;
+    ClosingLog::firstIndex = first;
+    ClosingLog::secondIndex = second;
+  };
+  installSolverClosureHooks(hooks);
+  ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
+  for (Fold* k : f) EXPECT_FLOAT_EQ(k->angle, 90.0f * 0.01745329f);
+  EXPECT_EQ(ClosingLog::finished, 1);
+  EXPECT_EQ(ClosingLog::firstIndex, 0);
+  EXPECT_EQ(ClosingLog::secondIndex, -1);
+}
+
+TEST_F(VertexSolve, TiedFoldsFollowTheFoldOfEachSelectionGroupOnly) {
+  SceneDesign* d = addDesign(4);
+  Fold *f1 = foldAt(d, 1), *f2 = foldAt(d, 2);
+  group(d, 0, {f1, f2});
+  // One selection group: f1 leads it, f2 is its member.
+  select(d, f1);
+  FoldSelectionEntry* member = newSelectionEntry();
+  member->design = d;
+  member->fold = f2;
+  scene().foldSelection->nextMember = member;
+  static Fold* tiedFold;
+  tiedFold = f2;
+  ClosingLog::tied = 0;
+  SolverClosureHooks hooks;
+  hooks.tiedFoldIndex = [](const SceneDesign*, const Fold* fold) { return fold == tiedFold ? 1 : 0; };
+  hooks.foldTiedFolds = [](engine::EngineContext*, SceneDesign*, Fold*, float) {
+    ++ClosingLog::tied;
+    return int32_t{7};
+  };
+  installSolverClosureHooks(hooks);
+  EXPECT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
+  EXPECT_EQ(ClosingLog::tied, 0);  // a member's tie is not asked
+  freeFoldSolveWork(&work);
+  tiedFold = f1;
+  EXPECT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), 7);  // the tied folds' answer
+  EXPECT_EQ(ClosingLog::tied, 1);
 }
 
 TEST_F(FoldAngleSolver, DesignsTheSolveReachedArePlacedAgain) {
