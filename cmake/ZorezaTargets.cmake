@@ -466,6 +466,9 @@ function(zoreza_build_paths target)
   file(GENERATE OUTPUT ${dir}/build_paths.cpp
        CONTENT "${intro}#include \"build_paths.h\"\nnamespace zoreza_build_paths {\n${defs}}\n")
   target_sources(${target} PRIVATE ${dir}/build_paths.cpp)
+  # The source includes its own declarations: reading a precompiled header
+  # would take most of a second.
+  set_source_files_properties(${dir}/build_paths.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # A test program's precompiled header declares the arrays (the program may
   # get the header after this call: zoreza_test_programs_headers).
   target_compile_options(${target} PRIVATE
