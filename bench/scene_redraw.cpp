@@ -70,7 +70,6 @@ struct FoldedStrip {
   std::vector<fold::Fold*> folds;
 
   explicit FoldedStrip(int panels) {
-    fold::installSceneDesignServices();
     fold::newScene3D(&workspace->scene3d);
     fold::SceneDesign* design = fold::newDesign3D();
     design->masterDesign = design;
@@ -139,7 +138,6 @@ struct CartonScene {
   bool ready = false;
 
   CartonScene() {
-    fold::installSceneDesignServices();
     render::installDisplayReleaseServices();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};

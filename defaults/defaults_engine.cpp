@@ -20,7 +20,7 @@ constexpr float kMillimetresPerInch = 25.4f;
 // Whether a value named name is to be written: always when forced, else
 // only while the workspace does not define it.
 bool wanted(engine::EngineContext* workspace, const std::string& name, bool force) {
-  return force || !engine::engineVariableDefined(workspace, name);
+  return force || !engine::engineIsVariableDefined(workspace, name);
 }
 
 std::int32_t setNumber(engine::EngineContext* workspace, const std::string& name, float value) {

@@ -19,6 +19,8 @@
 #include "engine/variables/variable_access.h"
 #include "frontend/command_runner.h"
 #include "platform/search_path.h"
+#include "frontend/current_variables.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -174,26 +176,30 @@ VariableStore* variablesOf(EngineContext* workspace) { return &workspace->variab
 
 bool engineGetNumberVariable(EngineContext* workspace, std::string_view name, float& value) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return getNumberVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
+  return callEntry(kContextStack, workspace, nullptr, [&] {
+    return getNumberVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
+  });
 }
 
 bool engineSetNumberVariable(EngineContext* workspace, std::string_view name, float value) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return setNumberVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    return setNumberVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, value) == 1;
+  });
 }
 
 bool engineGetStringVariable(EngineContext* workspace, std::string_view name, std::string& text) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return getStringVariableStd(variablesOf(workspace), engine::engineStatus().statusCode, name, text) == 1;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    return getStringVariableStd(variablesOf(workspace), engine::engineStatus().statusCode, name, text) == 1;
+  });
 }
 
 bool engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return setStringVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, text) == 1;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    return setStringVariable(variablesOf(workspace), engine::engineStatus().statusCode, name, text) == 1;
+  });
 }
 
 bool engineDefineVariable(EngineContext* workspace, std::string_view name) {
@@ -202,26 +208,30 @@ bool engineDefineVariable(EngineContext* workspace, std::string_view name) {
   return defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) != 0;
 }
 
-bool engineVariableDefined(EngineContext* workspace, std::string_view name) {
+bool engineIsVariableDefined(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return isVariableDefined(variablesOf(workspace), engine::engineStatus().statusCode, name);
+  return callLockedEntry(workspace, [&] {
+    return isVariableDefined(variablesOf(workspace), engine::engineStatus().statusCode, name);
+  });
 }
 
 bool engineCreateVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr || name.empty()) return false;
-  EngineLockGuard lock(engineLock());
-  for (size_t dot = name.find('.'); dot != std::string_view::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
-    if (defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name.substr(0, dot + 1)) ==
-        0)
-      return false;
-  return defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) != 0;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    for (size_t dot = name.find('.'); dot != std::string_view::npos && dot + 1 < name.size();
+         dot = name.find('.', dot + 1))
+      if (defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name.substr(0, dot + 1)) == 0)
+        return false;
+    return defineVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) != 0;
+  });
 }
 
 bool engineDeleteVariable(EngineContext* workspace, std::string_view name) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return deleteVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) == 1;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    engine::engineStatus().statusCode.clear();
+    return deleteVariable(variablesOf(workspace), engine::engineStatus().statusCode, name) == 1;
+  });
 }
 
 int engineLayerCount(EngineContext* workspace) {
@@ -231,8 +241,8 @@ int engineLayerCount(EngineContext* workspace) {
 
 int engineStdMenuCount(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
-  EngineLockGuard lock(engineLock());
-  return stdMenuCount(variablesOf(workspace), engine::engineStatus().statusCode);
+  return callLockedEntry(workspace,
+                         [&] { return stdMenuCount(variablesOf(workspace), engine::engineStatus().statusCode); });
 }
 
 int engineStdMenuEntryCount(EngineContext* workspace, int menu) {
@@ -248,15 +258,13 @@ int engineStdMenuEntryCount(EngineContext* workspace, int menu) {
 
 int engineStdMenuVariableCount(EngineContext* workspace, int menu) {
   if (workspace == nullptr) return 0;
-  EngineLockGuard lock(engineLock());
-  return stdMenuVariableCount(variablesOf(workspace), engine::engineStatus().statusCode, menu);
+  return callEntry(kContext, workspace, nullptr, [&] { return currentStdMenuVariableCount(menu); });
 }
 
 bool engineGetStdMenuVariableName(EngineContext* workspace, int menu, int variable, std::string& name) {
   if (workspace == nullptr) return false;
-  EngineLockGuard lock(engineLock());
-  return getStdMenuVariableName(variablesOf(workspace), engine::engineStatus().statusCode, menu, variable,
-                                name);
+  return callEntry(kContext, workspace, nullptr,
+                   [&] { return getCurrentStdMenuVariableName(menu, variable, &name); });
 }
 
 bool engineFindFile(std::string_view name, int kind, std::string& path) {

@@ -93,7 +93,7 @@ struct EngineContext;
 [[nodiscard]] bool engineSetStringVariable(EngineContext* workspace, std::string_view name, std::string_view text);
 [[nodiscard]] bool engineDefineVariable(EngineContext* workspace, std::string_view name);
 // Whether the workspace defines the variable (false for a null workspace).
-bool engineVariableDefined(EngineContext* workspace, std::string_view name);
+bool engineIsVariableDefined(EngineContext* workspace, std::string_view name);
 // Defines the variable and every group of its dotted path that is missing
 // ("A." and "A.B." for "A.B.C"); true when the variable exists afterwards.
 [[nodiscard]] bool engineCreateVariable(EngineContext* workspace, std::string_view name);

@@ -8,6 +8,8 @@
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/design_record.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -63,10 +65,13 @@ class BoardReader {
 
 int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record) {
   if (workspace == nullptr) return 1;
-  CurrentContextScope scope(workspace, nullptr);
-  BoardReader read(workspace);
   int current = 0;
   const bool part = readPartCount(workspace, current) > 0 && current > 0;
+  // The record's variables are made first: a design without a database
+  // record then reads as an empty board with its key and status.
+  if (defineDesignRecord(workspace, false, part) != 0 && part) (void)defineDesignRecord(workspace, false, false);
+  CurrentContextScope scope(workspace, nullptr);
+  BoardReader read(workspace);
   // The record prefix names the database record of the board; the board's
   // own fields carry it only for a part.
   const std::string recordPrefix = part ? "DB" + std::to_string(current) + "." : "DBREC.";
@@ -76,6 +81,9 @@ int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record) {
   const std::string papers = ownPrefix + "BRD.";
 
   BoardInfoRecord r;
+  // Paper ids that the record does not hold keep the caller's.
+  for (size_t i = 0; i < r.liners.size(); ++i) r.liners[i].id = record.liners[i].id;
+  for (size_t i = 0; i < r.mediums.size(); ++i) r.mediums[i].id = record.mediums[i].id;
   bool keyFound = false;
   bool statusFound = false;
   r.keyId = read.whole(board + "KEYID", &keyFound);
@@ -97,7 +105,9 @@ int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record) {
   for (size_t i = 0; i < r.liners.size(); ++i) {
     BoardLinerRecord& liner = r.liners[i];
     const std::string prefix = papers + kLiners[i];
-    liner.id = read.whole(board + kLinerIds[i]);
+    bool found = false;
+    const int32_t id = read.whole(board + kLinerIds[i], &found);
+    if (found) liner.id = id;
     liner.code = read.text(prefix + "BRD$", kBoardCodeCapacity);
     liner.description = read.text(prefix + "BDD$", kBoardDescriptionCapacity);
     liner.calliper = read.number(prefix + "CAL");
@@ -107,7 +117,9 @@ int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record) {
     BoardMediumRecord& medium = r.mediums[i];
     const std::string n = std::to_string(i + 1);
     const std::string prefix = papers + "MED" + n + ".";
-    medium.id = read.whole(board + "M" + n + "ID");
+    bool found = false;
+    const int32_t id = read.whole(board + "M" + n + "ID", &found);
+    if (found) medium.id = id;
     medium.code = read.text(prefix + "BRD$", kBoardCodeCapacity);
     medium.description = read.text(prefix + "BDD$", kBoardDescriptionCapacity);
     medium.calliper = read.number(prefix + "CAL");
@@ -136,6 +148,11 @@ int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record) {
   r.additionalCost = read.number(papers + "ADCST");
   record = std::move(r);
   return keyFound && statusFound ? 0 : 1;
+}
+
+int engineFillDocumentInfo(EngineContext* workspace, DocumentInfoRecord* record) {
+  if (!workspace) return 1;
+  return callEntry(kContext, workspace, nullptr, [&] { return fillDocumentInfo(workspace, record); });
 }
 
 bool BoardInfoHasPapers(const BoardInfoRecord& record) {

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frontend/design_record.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -78,10 +80,16 @@ struct BoardInfoRecord {
   float additionalCost = 0.0f;  // ADCST
 };
 
-// Fills the record from the current design's or current part's board
-// variables; 0 when both KEYID and STATUS were found, else 1 (the record then
-// holds what was found). A null workspace answers 1 and leaves the record.
+// Makes sure the design record exists (frontend/design_record.h), then fills
+// the record from the current design's or current part's board variables; 0
+// when both KEYID and STATUS were found, else 1 (the record then holds what
+// was found). Paper ids the variables do not hold keep the record's. A null workspace answers 1 and leaves the record.
 int engineReadBoardInfo(EngineContext* workspace, BoardInfoRecord& record);
+
+// The document information of the design (or the current part), the design
+// record made first (frontend/design_record.h): 0 when every variable was
+// found, 1 when one was missing, for a null workspace or record.
+int engineFillDocumentInfo(EngineContext* workspace, DocumentInfoRecord* record);
 
 // Whether the board has papers: a flute or a first liner's name.
 bool BoardInfoHasPapers(const BoardInfoRecord& record);

@@ -57,6 +57,7 @@
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
 #include "engine/workspace_commands/tiff_read_command.h"
+#include "fold/model/record_lists.h"
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
@@ -244,7 +245,8 @@ void stopEngine() {
   freeExprNodePool(exprNodePool());
   freeFontRecords(fontRecords());
   freeFontEntryPool();
-  purgeSceneRecordLists();
+  fold::purgeCurveRecords();
+  fold::purgeFreeLists();
   freeBridgeSetPools();
   purgeChainRecords();
   freePlotOrderBuffer();

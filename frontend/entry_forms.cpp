@@ -15,6 +15,14 @@
 
 namespace engine {
 
+namespace {
+
+EntryFrameWatcher frameWatcher = nullptr;
+
+}  // namespace
+
+void setEntryFrameWatcher(EntryFrameWatcher watcher) { frameWatcher = watcher; }
+
 EntryFrame::EntryFrame(const EntryForm& form, EngineContext* workspace, EngineView* view, bool restore)
     : form_(form), restore_(restore), lock_(lockEngine()) {
   switch (form_.context) {
@@ -29,6 +37,7 @@ EntryFrame::EntryFrame(const EntryForm& form, EngineContext* workspace, EngineVi
       scene_ = fold::sceneOf(workspace);
       break;
   }
+  if (frameWatcher) frameWatcher(form_, currentWorkspace(), currentView());
 }
 
 EntryFrame::~EntryFrame() {

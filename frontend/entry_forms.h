@@ -93,6 +93,13 @@ class EntryFrame {
   fold::Scene3D* scene_ = nullptr;
 };
 
+// A watcher of the frames entries open, for the checks of the entry tables:
+// called inside each frame once its lock is held and its context set, with
+// the form and the pair then current. None by default; one process-wide
+// watcher, set and cleared on the user-interface thread.
+using EntryFrameWatcher = void (*)(const EntryForm& form, EngineContext* workspace, EngineView* view);
+void setEntryFrameWatcher(EntryFrameWatcher watcher);
+
 // The fold engine's fault met by the entry `where` (the name of the
 // function that called the guard, which the guards take by default): "NICODW"
 // becomes the status (moved into the last-error buffer unless the caller

@@ -50,9 +50,9 @@ int32_t guardedMate(const GuardedEntry& entry, EngineContext* workspace, EngineV
 // The designs after the first `kept` go, with everything they hold.
 void releaseAddedDesigns(Scene3D* scene, int32_t kept) {
   if (kept <= 0) {
-    releaseDesignList(&scene->designs);
+    releaseDesignList(scene, &scene->designs);
   } else if (fold::SceneDesign* last = fold::sceneDesignAt(scene, kept)) {
-    releaseDesignList(&last->nextDesign);
+    releaseDesignList(scene, &last->nextDesign);
   }
   scene->designCount = fold::countSceneDesigns(scene);
 }

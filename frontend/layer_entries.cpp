@@ -6,6 +6,7 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/layer_filters.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -45,10 +46,10 @@ bool engineLayerHoldsPrintItem(EngineContext* workspace, int layer, int /*curren
 int engineGetLayerTable(EngineContext* workspace, EngineView* view, LayerTable* table) {
   if (workspace == nullptr || table == nullptr) return 0;
   if (workspace->mode != 0 && workspace->mode != 1 && workspace->mode != 4) return 0;
-  EngineLockGuard lock(engineLock());
-  CurrentContextScope scope(workspace, view);
-  fillLayerTableForView(workspace, view, table);
-  return table->count;
+  return callEntry(kContext, workspace, view, [&] {
+    fillLayerTableForView(workspace, view, table);
+    return table->count;
+  });
 }
 
 bool engineHasSideVariable(EngineContext* workspace) {

@@ -52,6 +52,17 @@ int engineGetLayerLockStates(EngineContext* workspace, bool perPart, LayerLockSt
   return count;
 }
 
+int engineSetLayerFlags(EngineContext* workspace, bool perPart, const uint8_t* flags, int count) {
+  if (workspace == nullptr || flags == nullptr) return 0;
+  EngineLockGuard lock(engineLock());
+  LayerLockStates states{};
+  (void)engineGetLayerLockStates(workspace, perPart, &states);
+  // Bytes are flags, never the mixed state: 0 or 1 but in a sheet layout.
+  for (int i = 0; i < std::min(count, kLayerSlots); ++i)
+    states[size_t(i)] = workspace->mode == 3 ? flags[i] : (flags[i] != 0 ? 1 : 0);
+  return engineSetLayerLockStates(workspace, perPart, states);
+}
+
 int engineSetLayerLockStates(EngineContext* workspace, bool perPart, const LayerLockStates& states) {
   if (workspace == nullptr) return 0;
   EngineLockGuard lock(engineLock());

@@ -36,6 +36,12 @@ int engineGetLayerLockStates(EngineContext* workspace, bool perPart, LayerLockSt
 // A part whose locks change is stamped with the time of the change.
 int engineSetLayerLockStates(EngineContext* workspace, bool perPart, const LayerLockStates& states);
 
+// Stores byte flags of layers 0..count-1 (at most 251) the way
+// engineSetLayerLockStates stores states: bytes unchanged in a workspace of
+// mode 3, 0 or 1 otherwise; layers past count keep their flags. Answers the
+// layer count.
+int engineSetLayerFlags(EngineContext* workspace, bool perPart, const uint8_t* flags, int count);
+
 // order[0..n] = the layer numbers 0..n sorted by the item number of each
 // layer's section (a stable sort), that is in drawing order; answers n (the
 // layer count, at most 250). With no layers: 0 and order[0] = 0. When the

@@ -7,6 +7,7 @@
 #include "engine/layers/overlay_lists.h"
 #include "engine/variables/variable_access.h"
 #include "engine/walks/layer_filters.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -18,23 +19,23 @@ constexpr int kNoLayer = -1;
 
 void engineSetLayerTable(EngineContext* workspace, EngineView* view, const LayerTable& table) {
   if (!workspace) return;
-  EngineLockGuard lock(engineLock());
-  CurrentContextScope current(workspace, view);
-  storeLayerTable(workspace, table, view ? &view->filter : nullptr, false);
+  callEntry(kContext, workspace, view,
+            [&] { storeLayerTable(workspace, table, view ? &view->filter : nullptr, false); });
 }
 
 int engineListItemTypes(EngineContext* workspace, std::vector<ItemTypeEntry>* list) {
   if (list) list->clear();
   if (!workspace) return 0;
-  EngineLockGuard lock(engineLock());
-  ItemTypeEntry* types = nullptr;
-  const int count = readItemTypes(workspace, &types);
-  for (const ItemTypeEntry* type = types; list && type; type = type->next) {
-    list->push_back(*type);
-    list->back().next = nullptr;
-  }
-  freeItemTypeList(&types);
-  return count;
+  return callEntry(kContext, workspace, nullptr, [&] {
+    ItemTypeEntry* types = nullptr;
+    const int count = readItemTypes(workspace, &types);
+    for (const ItemTypeEntry* type = types; list && type; type = type->next) {
+      list->push_back(*type);
+      list->back().next = nullptr;
+    }
+    freeItemTypeList(&types);
+    return count;
+  });
 }
 
 bool engineCurrentItemTypeLayers(EngineContext* workspace, std::string* text) {

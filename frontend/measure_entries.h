@@ -32,4 +32,12 @@ float engineSegmentEndAngle(const SegmentGeom& segment);
 // 1 or 2 (the points in out), or -1 for straight segments that overlap.
 int engineIntersectSegments(const SegmentGeom& a, const SegmentGeom& b, Point2D out[2]);
 
+// The crossing of two segments (copies of the caller's) nearest a point: 1
+// and the point, or 0 when they do not cross (overlapping straight segments
+// included). The curves form takes only a crossing within the search window
+// (a distance from the point).
+int engineIntersectSegmentsAt(SegmentGeom a, SegmentGeom b, Point2D near, Point2D* out);
+int engineIntersectAtPoint(SegmentGeom a, SegmentGeom b, Point2D near, Point2D* out);
+int engineIntersectCurvesAt(SegmentGeom a, SegmentGeom b, Point2D near, float window, Point2D* out);
+
 }  // namespace engine

@@ -272,7 +272,7 @@ int32_t applySceneStep(EngineContext* workspace, Scene3D* scene, int32_t type) {
   if (fold::applySnapshot(workspace, type, nullptr) == fold::kApplyNothing) return 0;
   for (SceneDesign* design = scene->designs; design; design = design->nextDesign)
     for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
-      fold::placeFaceAcrossFold(workspace, design, f, false);
+      fold::placeFaceAcrossFold(workspace, design, f);
   return 1;
 }
 

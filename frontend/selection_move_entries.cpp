@@ -23,6 +23,7 @@
 #include "frontend/hint_entries.h"
 #include "frontend/selection_entries.h"
 #include "frontend/selection_pick_entries.h"
+#include "frontend/item_geometry_entries.h"
 
 namespace engine {
 
@@ -502,12 +503,8 @@ int engineSelectionPartNumber(EngineContext* workspace, const Item*) {
 Item* engineRectanglePolygon(Point2D first, Point2D second) {
   Item* list = nullptr;
   const Point2D corners[4] = {first, {second.x, first.y}, second, {first.x, second.y}};
-  for (int i = 0; i < 4; ++i) engineAppendSegment(&list, corners[i], corners[(i + 1) % 4]);
+  for (int i = 0; i < 4; ++i) (void)engineMakeLineBetween(corners[i], corners[(i + 1) % 4], &list);
   return list;
-}
-
-void engineAppendSegment(Item** list, Point2D a, Point2D b) {
-  if (list) appendItem(list, makeLine(a, b));
 }
 
 void engineClassifyLasso(EngineContext* workspace, EngineView* view, const Item* polygon, Item** inside,

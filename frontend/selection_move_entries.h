@@ -184,8 +184,6 @@ int engineSelectionPartNumber(EngineContext* workspace, const Item* selection);
 // The closed rectangle of the two corners as four straight line items
 // (a new list, counter-clockwise from the first corner).
 Item* engineRectanglePolygon(Point2D first, Point2D second);
-// A straight line item from a to b at the end of the list.
-void engineAppendSegment(Item** list, Point2D a, Point2D b);
 // Under the engine lock: the entries of the current section against the
 // closed polygon: those wholly inside it, and the line and Bezier entries
 // whose start point only, or end point only, lies inside (new lists of

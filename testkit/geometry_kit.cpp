@@ -31,6 +31,12 @@ LineItem* line(Point2D p, Point2D q, const LineFields& fields) {
   return item;
 }
 
+Item* lines(const std::vector<Segment>& segments, const LineFields& fields) {
+  Item* list = nullptr;
+  for (const Segment& s : segments) engine::appendItem(&list, line(s.a, s.b, fields));
+  return list;
+}
+
 LineItem* arc(Point2D c, float r, float a0, float sweep, int16_t type) {
   LineItem* item = engine::newItemOf<LineItem>();
   item->typeCode = type;

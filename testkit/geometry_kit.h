@@ -31,11 +31,24 @@ struct LineFields {
   const engine::BridgeLayout* bridges = nullptr;
 };
 
+// The line type engine::makeLine gives a new line, for tests whose lines
+// stand for ones the engine made.
+inline constexpr int16_t kMadeLineType = 14;
+
 // A straight line item from p to q of the given line type (makeLine's
-// geometry: radius -1, its length the points' distance).
+// geometry: radius -1, its length the points' distance; number 1).
 engine::LineItem* line(engine::Point2D p, engine::Point2D q, int16_t type = 1);
 // The same line with the fields given.
 engine::LineItem* line(engine::Point2D p, engine::Point2D q, const LineFields& fields);
+
+// One straight piece of a table of segments.
+struct Segment {
+  engine::Point2D a;
+  engine::Point2D b;
+};
+// The straight lines of the segments in order as one list, each with the
+// fields given; nothing joins them, each keeps its ends.
+engine::Item* lines(const std::vector<Segment>& segments, const LineFields& fields = {});
 // The arc about c of radius r from the angle a0 through sweep (radians,
 // counterclockwise when positive); its ends and length in single precision.
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, int16_t type = 1);

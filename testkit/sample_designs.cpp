@@ -58,9 +58,20 @@ void writeCarton(DesignWriter& d, bool inLayer = true) {
 std::vector<std::uint8_t> writeSampleCarton() {
   DesignWriter d("CARTON");
   writeCarton(d);
-  // A metric design: its lengths are millimetres, as its title says.
-  return writeDesignWorkspace(d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f),
-                                                    textVariable("UNI$", "M")})});
+  // A metric design: its lengths are millimetres, as its title says. It
+  // carries its database record and its board, which the board information
+  // shows.
+  return writeDesignWorkspace(
+      d, {variablesSection(
+             {numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
+              groupVariable("DBREC.", {textVariable("NAME$", "Tuck-end carton"),
+                                       textVariable("DESC$", "Tuck-end carton 60 x 40 x 120"),
+                                       textVariable("AUTHR$", "Sample"), numberVariable("REV", 1.0f),
+                                       groupVariable("BOARD.", {numberVariable("KEYID", 1.0f),
+                                                                numberVariable("STATUS", 1.0f)})}),
+              groupVariable("BOARD.", {textVariable("BRD$", "WLC 450"),
+                                       textVariable("BDD$", "White-lined chipboard"), numberVariable("CAL", 0.5f),
+                                       numberVariable("IL", 0.0f), numberVariable("OG", 0.0f)})})});
 }
 
 std::vector<std::uint8_t> writeCartonInTopSections() {

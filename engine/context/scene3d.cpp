@@ -8,11 +8,6 @@ namespace engine {
 
 namespace {
 
-SceneDesignServices& services() {
-  static SceneDesignServices installed;
-  return installed;
-}
-
 int32_t& liveScenes() {
   static int32_t count = 0;
   return count;
@@ -20,22 +15,9 @@ int32_t& liveScenes() {
 
 }  // namespace
 
-void installSceneDesignServices(const SceneDesignServices& installed) { services() = installed; }
-
-void AnimationFramesRelease::operator()(fold::Animation* frames) const {
-  // Only the fold library makes frame records, and it installs the release
-  // first.
-  if (frames && services().releaseAnimation) services().releaseAnimation(&frames);
-}
-
-void purgeSceneRecordLists() {
-  if (services().purgeRecordLists) services().purgeRecordLists();
-}
-
-void releaseDesignList(fold::SceneDesign** first) {
-  if (!first || !*first) return;
-  // Only the fold library makes designs, and it installs the release first.
-  services().releaseDesigns(first);
+void releaseDesignList(Scene3DCore* scene, fold::SceneDesign** first) {
+  if (!scene || !first || !*first) return;
+  scene->designServices.releaseDesigns(first);
   *first = nullptr;
 }
 
@@ -43,15 +25,15 @@ void releaseSceneDesigns(Scene3DCore* scene) {
   if (!scene) return;
   // The lists the fold library hung on the scene (undo steps, selections,
   // configurations and the rest) point into the designs: they go first.
-  if (services().releaseSceneLists) services().releaseSceneLists(scene);
+  if (scene->designServices.releaseSceneLists) scene->designServices.releaseSceneLists(scene);
   scene->currentDesign = nullptr;
-  releaseDesignList(&scene->designs);
+  releaseDesignList(scene, &scene->designs);
   scene->designCount = 0;
 }
 
 bool sceneHoldsDesign(const Scene3DCore* scene, const fold::SceneDesign* design) {
   if (!scene || !design) return false;
-  for (const fold::SceneDesign* d = scene->designs; d; d = services().nextDesign(d))
+  for (const fold::SceneDesign* d = scene->designs; d; d = scene->designServices.nextDesign(d))
     if (d == design) return true;
   return false;
 }

@@ -14,8 +14,9 @@
 // The designs are the fold library's records (fold/model/scene_design.h):
 // the core holds them but does not look into them. It releases and walks
 // them, and the lists the fold library hangs on a scene, through the
-// services the fold library installs (SceneDesignServices below) before it
-// puts anything on a scene; a scene that holds nothing of it needs none.
+// services the scene's maker gives the record (SceneDesignServices below:
+// Scene3DCore::designServices); an animation's frame record carries its own
+// release (AnimationFramesRelease).
 //
 // Ownership: the workspace owns its scene and frees it on release with
 // freeScene3D; the scene owns its designs, animations and the file records
@@ -35,12 +36,17 @@ struct SceneDesign;
 namespace engine {
 
 struct EngineContext;
+struct Scene3DCore;
 struct Scene3DLists;
 
 // The release of an animation's frame record, the fold library's
-// (fold/model/animation.h), through the services it installs.
+// (fold/model/animation.h): its maker gives it with the record
+// (fold::animationFrames). A pointer holding no release holds no record.
 struct AnimationFramesRelease {
-  void operator()(fold::Animation* frames) const;
+  void (*release)(fold::Animation** frames) = nullptr;
+  void operator()(fold::Animation* frames) const {
+    if (frames && release) release(&frames);
+  }
 };
 using AnimationFramesPtr = std::unique_ptr<fold::Animation, AnimationFramesRelease>;
 
@@ -81,6 +87,16 @@ struct SceneAnimation {
   AnimationFramesPtr frames;
 };
 
+// What a scene needs of the library that makes its designs: the release of a
+// design list held in a slot (the slot is cleared), the step from a design
+// to the next, and the release of the other lists that library hangs on a
+// scene. The maker of the record gives them to it (Scene3DCore::designServices).
+struct SceneDesignServices {
+  void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
+  fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
+  void (*releaseSceneLists)(Scene3DCore* scene) = nullptr;
+};
+
 struct Scene3DCore {
   Scene3DCore(const Scene3DCore&) = delete;
   Scene3DCore& operator=(const Scene3DCore&) = delete;
@@ -101,29 +117,17 @@ struct Scene3DCore {
   // Destroys the record its maker made, once everything it holds has been
   // released (freeScene3D).
   void (*destroy)(Scene3DCore* scene) = nullptr;
+  // How the designs and the maker's lists are walked and released: the
+  // services of the library that made the record.
+  const SceneDesignServices& designServices;
 
  protected:
-  // Only the full scene record is ever made.
-  Scene3DCore() = default;
+  // Only the full scene record is ever made, by the library whose designs
+  // it holds.
+  explicit Scene3DCore(const SceneDesignServices& services) : designServices(services) {}
   ~Scene3DCore() = default;
 };
 
-// What a scene needs of the library that makes its designs: the release of a
-// design list held in a slot (the slot is cleared), the step from a design
-// to the next, the release of the other lists that library hangs on a scene
-// and of an animation's frame record, and the emptying of the free lists its
-// records come from when the engine stops. The fold library installs them
-// before it hangs anything on a scene.
-struct SceneDesignServices {
-  void (*releaseDesigns)(fold::SceneDesign** first) = nullptr;
-  fold::SceneDesign* (*nextDesign)(const fold::SceneDesign* design) = nullptr;
-  void (*releaseSceneLists)(Scene3DCore* scene) = nullptr;
-  void (*releaseAnimation)(fold::Animation** frames) = nullptr;
-  void (*purgeRecordLists)() = nullptr;
-};
-void installSceneDesignServices(const SceneDesignServices& services);
-// Empties the free lists of the scene's records (when they are installed).
-void purgeSceneRecordLists();
 // Releases the scene's designs, and first the lists the fold library hangs
 // on the scene, which point into them (undo steps, selections,
 // configurations, models and the rest); designs and currentDesign become
@@ -131,9 +135,9 @@ void purgeSceneRecordLists();
 void releaseSceneDesigns(Scene3DCore* scene);
 // Whether the design is one of the scene's (false for null).
 bool sceneHoldsDesign(const Scene3DCore* scene, const fold::SceneDesign* design);
-// Releases the design list held in the slot (the tail of a scene's list);
-// the slot is cleared.
-void releaseDesignList(fold::SceneDesign** first);
+// Releases the design list held in the slot (the scene's list or a tail of
+// it) through the scene's services; the slot is cleared.
+void releaseDesignList(Scene3DCore* scene, fold::SceneDesign** first);
 
 // Stores a scene just made in the slot and counts it; a scene already there
 // is freed first. The maker of the record (fold::newScene3D) calls it.

@@ -74,16 +74,20 @@ int evaluateLocked(EngineContext* workspace, EngineView* view, const char* text,
   if (!ok) {
     if (failure != nullptr) *failure = g.statusCode;
     clearStatus(g);
-    const size_t n = std::min(source.size(), static_cast<size_t>(kCommandLineSize));
-    std::copy_n(source.data(), n, g.rawLine.data());
-    g.rawLine[n] = '\0';
-    g.rawLength = static_cast<int16_t>(n);
+    keepFailingText(g, source);
   }
   unlockEngine(lock);
   return ok ? 1 : 0;
 }
 
 }  // namespace
+
+void keepFailingText(EngineGlobals& g, std::string_view text) {
+  const size_t n = std::min(text.size(), static_cast<size_t>(kCommandLineSize));
+  std::copy_n(text.data(), n, g.rawLine.data());
+  g.rawLine[n] = '\0';
+  g.rawLength = static_cast<int16_t>(n);
+}
 
 bool putEvaluationText(EngineGlobals& g, std::string_view text) {
   icodeCompiler().check.userNames.clear();  // no #-names registered yet

@@ -27,6 +27,9 @@ inline constexpr int kTextValueKind = 345;
 // The answer of evalKeypadText after an error.
 inline constexpr int kKeypadError = 2;
 
+// Keeps the text (cut to the command line's size) as the failing text of the
+// input line, which an error report quotes.
+void keepFailingText(EngineGlobals& g, std::string_view text);
 // Puts the text into the command line with the number stack empty and no
 // #-names registered; false with "UITBUF" when the line cannot hold it.
 bool putEvaluationText(EngineGlobals& g, std::string_view text);

@@ -14,6 +14,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/solver/curve_entries.h"
 #include "fold/solver/curved_faces.h"
 
 namespace fold {
@@ -109,7 +110,6 @@ int16_t updateClosureClosedState(engine::EngineContext* workspace, SceneDesign* 
       SceneDesign* designs[1] = {design};
       for (Mate* mate : closure->mates)
         if (isMateMade(mate)) releaseMate(workspace, designs, 1, mate, nullptr, false);
-      if (auto* place = installedCurveFaceSteps().placeClosureAttachments) place(design);
     }
   }
   closure->closed = closed ? 1 : 0;
@@ -219,7 +219,7 @@ int updateClosuresAfterFoldMove(engine::EngineContext* workspace, SceneDesign* d
   }
   if (!madeAny) return 3;
   const Scene3D* scene = sceneOf(workspace);
-  initCurveFaces({design}, scene ? scene->designs : design, 1, false, installedCurveFaceSteps());
+  initCurveFaces({design}, scene ? scene->designs : design, 1, false, bentFaceSteps());
   return 3;
 }
 

@@ -11,7 +11,6 @@
 #include "fold/closure_styles/marrick_closure.h"
 #include "fold/closures/closure_erection.h"
 #include "fold/closures/closure_services.h"
-#include "fold/creases/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -270,10 +269,6 @@ void installMarrickClosure() {
     hooks.closureFoldAngle = &closureFoldAngle;
   }
   installSolverClosureHooks(hooks);
-
-  FoldStackServices stack = foldStackServices();
-  stack.detachAddedFolds = &takeMarrickAddedFolds;
-  installFoldStackServices(stack);
 }
 
 }  // namespace fold

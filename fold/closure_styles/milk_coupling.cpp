@@ -14,6 +14,7 @@
 #include "fold/model/model_release.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/solver/curve_entries.h"
 #include "fold/solver/curved_faces.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/placement_passes.h"
@@ -165,7 +166,7 @@ void coupleMilkCartonVuvo(engine::EngineContext* workspace, SceneDesign* design,
   freeCopiesDisplayData(workspace, design);
   placeAllFaces(workspace, design);
   const Scene3D* scene = sceneOf(workspace);
-  CurveFaceSteps steps = installedCurveFaceSteps();
+  CurveFaceSteps steps = bentFaceSteps();
   steps.workspace = workspace;
   initCopiesCurveFaces(scene ? scene->designs : nullptr, design, false, 1, steps);
 }

@@ -10,7 +10,6 @@
 #include "fold/closures/closure_mates.h"
 #include "fold/closures/closure_services.h"
 #include "fold/creases/fold_queries.h"
-#include "fold/creases/fold_stack.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -161,12 +160,6 @@ void installClosureRecognisers(const ClosureRecognisers& entries) {
 }
 
 const ClosureRecognisers& closureRecognisers() { return recognisers(); }
-
-void installClosureAnalysis() {
-  FoldStackServices services = foldStackServices();
-  services.analyseClosures = &analyseClosures;
-  installFoldStackServices(services);
-}
 
 float panelTolerance(float caliper) {
   const float t = 8.0f * caliper;

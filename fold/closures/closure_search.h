@@ -89,9 +89,6 @@ struct ClosureRecognisers {
 void installClosureRecognisers(const ClosureRecognisers& recognisers);
 const ClosureRecognisers& closureRecognisers();
 
-// Puts analyseClosures into the fold-stack services (other entries stay).
-void installClosureAnalysis();
-
 // The tolerance of the panel analysis for a board of the caliper: 12.7 when
 // 8 x caliper is below 12.7, else the smaller of 50 and 8 x caliper.
 [[nodiscard]] float panelTolerance(float caliper);

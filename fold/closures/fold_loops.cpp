@@ -70,7 +70,7 @@ void rebuildFoldList(SceneDesign* design, const std::vector<Fold*>& held) {
 
 }  // namespace
 
-FoldGroup* closeFoldLoops(SceneDesign* d1, SceneDesign* d2, Fold* listA) {
+FoldGroup* closeFoldLoops(SceneDesign* d1, SceneDesign* d2, Fold* listA, const FoldStackServices& services) {
   if (!d1 || !d2) return nullptr;
   // What each design holds, to give every fold back to its fold list.
   std::vector<Fold*> held1 = listed(d1->folds);
@@ -109,7 +109,7 @@ FoldGroup* closeFoldLoops(SceneDesign* d1, SceneDesign* d2, Fold* listA) {
       stop = true;
       reach = false;
     } else if (r->walkMark && t->walkMark) {
-      const auto closing = foldStackServices().findClosingLoop;
+      const auto closing = services.findClosingLoop;
       if (closing && closing(d2, f, walked) == 1) ++loops;
       reach = false;
     }
@@ -137,7 +137,7 @@ FoldGroup* closeFoldLoops(SceneDesign* d1, SceneDesign* d2, Fold* listA) {
 
   FoldGroup* result = nullptr;
   if (loops > 0) {
-    if (const auto align = foldStackServices().alignFiveFoldClosures) align(d2);
+    if (const auto align = services.alignFiveFoldClosures) align(d2);
     result = before ? before->next : d2->foldGroups;
   }
   rebuildFoldList(d2, d1 == d2 ? held1 : held2);

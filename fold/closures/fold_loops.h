@@ -9,6 +9,8 @@
 // takes off a design's fold list is back in it afterwards.
 #include <cstdint>
 
+#include "fold/creases/fold_stack.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -32,7 +34,10 @@ struct SceneDesign;
 // are aligned and the first of them returned, else null. Both designs'
 // fold lists are rebuilt from their fold orders (folds outside the order
 // kept behind them) and their placed-fold lists emptied.
-FoldGroup* closeFoldLoops(SceneDesign* first, SceneDesign* second, Fold* listA);
+// The loop search and the alignment are the walk's (by default the fold
+// library's own, fold/creases/fold_stack.h).
+FoldGroup* closeFoldLoops(SceneDesign* first, SceneDesign* second, Fold* listA,
+                          const FoldStackServices& services = foldStackServices());
 
 // The closing of fold loops as the mate folds call it: the folds (taken out
 // of the designs' folding orders) are walked as list A with the two mated

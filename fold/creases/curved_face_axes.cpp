@@ -27,8 +27,6 @@ constexpr float kUnbentLimit = 3.1415827f;
 constexpr float kStraightBend = 1e-6f;
 constexpr float kLeastBend = 1e-4f;
 
-ClosureFaceRoleFn gClosureFaceRole = nullptr;
-
 float distance2D(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Distance of q from the infinite line through a and b.
@@ -208,13 +206,7 @@ void computeCurvedFaceAxis(Face* face, Fold* firstFold, Fold* secondFold, const 
   axis.axisCosine = cosine;
 }
 
-void installClosureFaceRole(ClosureFaceRoleFn role) { gClosureFaceRole = role; }
-
-int closureFaceRole(const SceneDesign* design, const Face* face) {
-  return gClosureFaceRole ? gClosureFaceRole(design, face) : 0;
-}
-
-void updateCurvedFaceFrame(const SceneDesign* design, Face* face) {
+void updateCurvedFaceFrame(const SceneDesign* design, Face* face, ClosureFaceRoleFn closureRole) {
   if (!face || !face->curveData || !face->curveData->axis.active) return;
   CurveAxis& axis = face->curveData->axis;
   Fold* first = axis.firstFold;
@@ -223,7 +215,7 @@ void updateCurvedFaceFrame(const SceneDesign* design, Face* face) {
   if (end.pointCount < 1 || !end.points) return;
   const BendPoint& point = end.points[0];
   Point3D direction{};
-  if (closureFaceRole(design, face) == 3) {
+  if (closureRole && closureRole(design, face) == 3) {
     direction = point.normalFirst;
     engine::negateVector3D(&direction);
   } else {

@@ -41,17 +41,15 @@ void computeCurvedFaceAxis(Face* face, Fold* firstFold, Fold* secondFold, const 
 
 // The role a face plays in its design's active closure: 0 none, 1 a
 // closure face or side, 2 and 3 the sides named by the closure's other and
-// current index. The closure support installs it; uninstalled every face
-// answers 0.
+// current index.
 using ClosureFaceRoleFn = int (*)(const SceneDesign* design, const Face* face);
-void installClosureFaceRole(ClosureFaceRoleFn role);
-int closureFaceRole(const SceneDesign* design, const Face* face);
 
 // Recomputes the axis of a face whose curve record is active, bending the
 // way the first fold's first bend point says: its first side normal
 // negated for a face of closure role 3, else its first side normal when the
-// face is the bend data's near face and its second one when not. Nothing
-// for a face without an active curve, a first fold or bend points.
-void updateCurvedFaceFrame(const SceneDesign* design, Face* face);
+// face is the bend data's near face and its second one when not. Without
+// the closure's roles (closureRole null) every face has role 0. Nothing for
+// a face without an active curve, a first fold or bend points.
+void updateCurvedFaceFrame(const SceneDesign* design, Face* face, ClosureFaceRoleFn closureRole = nullptr);
 
 }  // namespace fold

@@ -13,7 +13,6 @@ namespace fold {
 
 namespace {
 
-FoldStackServices gServices;
 
 constexpr float kShortestFollowedFold = 1.5f;
 constexpr double kShortFoldAllowance = 3.0;
@@ -57,14 +56,14 @@ bool inFoldGroup(const SceneDesign* design, const Fold* fold) {
 }
 
 // Stable exchange sort, highest priority first.
-void sortByClosurePriority(const SceneDesign* design, Fold** list) {
+void sortByClosurePriority(const FoldStackServices& services, const SceneDesign* design, Fold** list) {
   bool exchanged = true;
   while (exchanged) {
     exchanged = false;
     for (Fold** link = list; *link && (*link)->nextFold; link = &(*link)->nextFold) {
       Fold* a = *link;
       Fold* b = a->nextFold;
-      if (gServices.closurePriority(design, b) > gServices.closurePriority(design, a)) {
+      if (services.closurePriority(design, b) > services.closurePriority(design, a)) {
         a->nextFold = b->nextFold;
         b->nextFold = a;
         *link = b;
@@ -89,15 +88,16 @@ void moveShortFoldsBack(const SceneDesign* design, Fold** stack) {
 
 // The state a fold taken off the stack gets when the check is on; `loops`
 // counts the folds found to close a loop.
-int16_t classify(const SceneDesign* design, const Fold* fold, const Fold* processed, int* loops) {
+int16_t classify(const FoldStackServices& services, const SceneDesign* design, const Fold* fold,
+                 const Fold* processed, int* loops) {
   if (!fold->nearFace || !fold->farFace || fold->locked == kBrokenFold) return kBrokenFold;
   if (fold->nearFace == fold->farFace) return kBrokenFold;
   if (fold->farFace->placed) {
     if (design->ignoreConnections) return kBrokenFold;
-    if (gServices.closureFoldRole && gServices.closureFoldRole(design, fold, 0) != 0) return kClosingFold;
+    if (services.closureFoldRole && services.closureFoldRole(design, fold, 0) != 0) return kClosingFold;
     if (inFoldGroup(design, fold)) return fold->broken;
-    const int closes = gServices.findClosingLoop
-                           ? gServices.findClosingLoop(const_cast<SceneDesign*>(design), fold, processed)
+    const int closes = services.findClosingLoop
+                           ? services.findClosingLoop(const_cast<SceneDesign*>(design), fold, processed)
                            : 0;
     if (closes == 1) ++*loops;
     return static_cast<int16_t>(closes + 1);
@@ -106,32 +106,29 @@ int16_t classify(const SceneDesign* design, const Fold* fold, const Fold* proces
   return fold->broken;
 }
 
-void prepareClosures(engine::EngineContext* workspace, SceneDesign* design) {
+void prepareClosures(const FoldStackServices& services, engine::EngineContext* workspace, SceneDesign* design) {
   Fold* last = design->folds;
   while (last && last->nextFold) last = last->nextFold;
-  if (gServices.analyseClosures) gServices.analyseClosures(workspace, design);
-  if (last && gServices.detachAddedFolds) gServices.detachAddedFolds(design, last);
+  if (services.analyseClosures) services.analyseClosures(workspace, design);
+  if (last && services.detachAddedFolds) services.detachAddedFolds(design, last);
 }
 
-void postProcessClosures(engine::EngineContext* workspace, SceneDesign* design, int loops) {
+void postProcessClosures(const FoldStackServices& services, engine::EngineContext* workspace, SceneDesign* design,
+                         int loops) {
   const auto run = [design](void (*step)(SceneDesign*)) {
     if (step) step(design);
   };
-  run(gServices.pairMirroredFolds);
+  run(services.pairMirroredFolds);
   if (loops > 0) {
-    run(gServices.alignFiveFoldClosures);
-    if (gServices.classifyFoldLoops) gServices.classifyFoldLoops(workspace, design);
-    run(gServices.syncClosureFoldAngles);
+    run(services.alignFiveFoldClosures);
+    if (services.classifyFoldLoops) services.classifyFoldLoops(workspace, design);
+    run(services.syncClosureFoldAngles);
   }
-  run(gServices.findParallelFoldPairs);
-  run(gServices.copyKind5Closures);
+  run(services.findParallelFoldPairs);
+  run(services.copyKind5Closures);
 }
 
 }  // namespace
-
-void installFoldStackServices(const FoldStackServices& services) { gServices = services; }
-
-const FoldStackServices& foldStackServices() { return gServices; }
 
 bool removeFold(Fold* fold, Fold** source, Fold** target) {
   for (Fold** link = source; *link; link = &(*link)->nextFold) {
@@ -158,7 +155,8 @@ void reverseFold(Fold* fold) {
   fold->splitItems = reversedItems(fold->splitItems);
 }
 
-void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold** stack) {
+void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold** stack,
+                   const FoldStackServices& services) {
   Fold* collected = nullptr;
   int count = 0;
   Fold** link = list;
@@ -173,13 +171,13 @@ void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold*
     append(&collected, fold);
     ++count;
   }
-  if (mode == 2 && count >= 2 && design->foldGroups && gServices.closurePriority)
-    sortByClosurePriority(design, &collected);
+  if (mode == 2 && count >= 2 && design->foldGroups && services.closurePriority)
+    sortByClosurePriority(services, design, &collected);
   *tailOf(stack) = collected;
   moveShortFoldsBack(design, stack);
 }
 
-bool buildFoldTree(SceneDesign* design, int mode, Fold** stack) {
+bool buildFoldTree(SceneDesign* design, int mode, Fold** stack, const FoldStackServices& services) {
   *stack = nullptr;
   for (Face* face = design->faces; face; face = face->nextFace) face->placed = 0;
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) {
@@ -193,28 +191,29 @@ bool buildFoldTree(SceneDesign* design, int mode, Fold** stack) {
   }
   if (!design->baseFace) return false;
   design->baseFace->placed = 1;
-  pushFaceFolds(design, mode, design->baseFace, &design->folds, stack);
+  pushFaceFolds(design, mode, design->baseFace, &design->folds, stack, services);
   return *stack != nullptr;
 }
 
-void procfoldstack(engine::EngineContext* workspace, SceneDesign* design, int mode, int check, Fold** stack) {
+void procfoldstack(engine::EngineContext* workspace, SceneDesign* design, int mode, int check, Fold** stack,
+                   const FoldStackServices& services) {
   const int given = check;
   if (check == 0 && mode == 1 && !design->ignoreConnections) check = 1;
-  if (workspace && !design->ignoreConnections && (given != 0 || mode == 1)) prepareClosures(workspace, design);
+  if (workspace && !design->ignoreConnections && (given != 0 || mode == 1)) prepareClosures(services, workspace, design);
 
   Fold* processed = nullptr;
   int loops = 0;
   while (*stack) {
     Fold* fold = *stack;
-    if (check) fold->broken = classify(design, fold, processed, &loops);
+    if (check) fold->broken = classify(services, design, fold, processed, &loops);
     takeFirst(stack);
     append(&processed, fold);
     if (fold->broken == kTreeFold && fold->farFace) {
       fold->farFace->placed = 1;
-      pushFaceFolds(design, check, fold->farFace, &design->folds, stack);
+      pushFaceFolds(design, check, fold->farFace, &design->folds, stack, services);
     }
   }
-  if (mode == 1 || mode == 2) postProcessClosures(workspace, design, loops);
+  if (mode == 1 || mode == 2) postProcessClosures(services, workspace, design, loops);
   *tailOf(&design->foldStack) = processed;
 }
 

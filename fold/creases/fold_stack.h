@@ -13,9 +13,10 @@
 //
 // The closure steps of the walk (closure analysis, closure priorities and
 // roles, loop search, the post-processing of closures) belong to the
-// closure analysis, which installs them with installFoldStackServices. A
-// step that is not installed is left out; without a loop search a fold that
-// reaches a face already reached is broken.
+// closure analysis and the fold-group search above this folder: the walk
+// takes them as a table (FoldStackServices), by default the fold library's
+// own (foldStackServices). A step left null is left out; without a loop
+// search a fold that reaches a face already reached is broken.
 #include <cstdint>
 
 namespace engine {
@@ -52,8 +53,9 @@ struct FoldStackServices {
   void (*copyKind5Closures)(SceneDesign* design) = nullptr;
 };
 
-// Replaces the installed services (a table of nulls removes them).
-void installFoldStackServices(const FoldStackServices& services);
+// The fold library's closure steps, one constant table: declared here,
+// defined by the library's operations (fold/operations/fold_operations.cpp)
+// from the closure analysis, the fold-group search and the closure styles.
 const FoldStackServices& foldStackServices();
 
 // Unlinks the fold from the source list and appends it to the target list
@@ -70,7 +72,8 @@ void reverseFold(Fold* fold);
 // the stack, turned so that the face is its near face (mode 2, with fold
 // groups: highest closure priority first); then folds shorter than twice
 // the board thickness plus 3 go behind all others of the stack.
-void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold** stack);
+void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold** stack,
+                   const FoldStackServices& services = foldStackServices());
 // Starts a new walk from the design's base face: every fold's state is
 // reset to its preset state (`locked`), a fold without placement sides takes
 // its two faces (near the first, far the second; so does one whose sides
@@ -78,12 +81,14 @@ void pushFaceFolds(SceneDesign* design, int mode, Face* face, Fold** list, Fold*
 // cleared and the base face is marked; the tree folds of the fold list that
 // touch the base face go onto the stack (pushFaceFolds). False, with an
 // empty stack, when the design has no base face or no fold touches it.
-bool buildFoldTree(SceneDesign* design, int mode, Fold** stack);
+bool buildFoldTree(SceneDesign* design, int mode, Fold** stack,
+                   const FoldStackServices& services = foldStackServices());
 // Walks the stack until it is empty, classifying each fold when the check is
 // on (1 classify, 2 classify with closure priorities), and following the tree
 // folds to their far faces; the folds taken end up at the end of the
 // design's placed-fold list. Mode 1 (a re-run) and 2 run the closure
 // post-processing at the end.
-void procfoldstack(engine::EngineContext* workspace, SceneDesign* design, int mode, int check, Fold** stack);
+void procfoldstack(engine::EngineContext* workspace, SceneDesign* design, int mode, int check, Fold** stack,
+                   const FoldStackServices& services = foldStackServices());
 
 }  // namespace fold

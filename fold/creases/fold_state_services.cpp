@@ -11,22 +11,6 @@
 
 namespace fold {
 
-namespace {
-
-FoldStateServices& installed() {
-  static FoldStateServices services;
-  return services;
-}
-
-}  // namespace
-
-void installFoldStateServices(const FoldStateServices& services) {
-  installed() = services;
-}
-const FoldStateServices& foldStateServices() {
-  return installed();
-}
-
 std::string closureFoldsText(const std::vector<ClosureFolds>& closures) {
   std::string text;
   for (const ClosureFolds& closure : closures) {
@@ -41,13 +25,13 @@ std::string closureFoldsText(const std::vector<ClosureFolds>& closures) {
 }
 
 int32_t writeClosureVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
-                         SceneDesign* design, int n) {
+                         SceneDesign* design, int n, const FoldStateServices& closures) {
   platform::StatusWord status;
   if (!target || !design) return -1;
   engine::VariableWorkspace* store = &target->variables.store;
   const std::string name = makeFoldVarPrefix(n) + "CLOS$";
   std::string text;
-  const auto list = foldStateServices().listFourFlapClosures;
+  const auto list = closures.listFourFlapClosures;
   if (list) {
     std::vector<ClosureFolds> closures;
     if (!list(sceneWorkspace, design, &closures)) return -1;

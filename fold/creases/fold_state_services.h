@@ -2,11 +2,11 @@
 // What the fold-state writers need of the closure code built above them:
 // the special-style check of a fold drawn with the special-style line type
 // (101), and the listing of a design's four-flap closures without applying
-// them. The closure code installs them (installFoldStateServices) when it
-// comes.
+// them. The writers take them from their caller (FoldStateServices); the
+// program's writers have none of the closure code yet.
 //
-// Without an installed check no fold answers, so no "STYLE" is written and
-// every bent face keeps its bend record. Without an installed listing
+// Without the check no fold answers, so no "STYLE" is written and
+// every bent face keeps its bend record. Without the listing
 // writeClosureVars cannot tell the design's closures: it writes the closure
 // description the design was loaded with ("CLOS$" of its saved state) when
 // it has one, and otherwise leaves the variable as it stands, so a saved
@@ -48,10 +48,6 @@ struct FoldStateServices {
                                std::vector<ClosureFolds>* closures) = nullptr;
 };
 
-// Installs the services (each entry may be null); the last installation
-// holds.
-void installFoldStateServices(const FoldStateServices& services);
-const FoldStateServices& foldStateServices();
 
 // The closure text of the closures (see the header comment).
 std::string closureFoldsText(const std::vector<ClosureFolds>& closures);
@@ -60,6 +56,6 @@ std::string closureFoldsText(const std::vector<ClosureFolds>& closures);
 // the design has no closures (the variable is deleted), -1 when nothing
 // could be told and the variable was left as it stands.
 int32_t writeClosureVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target,
-                         SceneDesign* design, int n);
+                         SceneDesign* design, int n, const FoldStateServices& closures = {});
 
 }  // namespace fold

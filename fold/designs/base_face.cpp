@@ -188,9 +188,9 @@ bool hasFoldFailure(const Scene3D* scene) {
 }  // namespace
 
 SceneDesign* pendingDesigns() { return state().pending; }
-void setPendingDesigns(SceneDesign* first) {
+void setPendingDesigns(Scene3D* scene, SceneDesign* first) {
   // A scene that goes forgets its designs here (fold/model/scene3d.h).
-  installSceneReleaseStep(&SceneReleaseSteps::forgetPendingDesigns, &forgetPendingDesignsOf);
+  if (scene) scene->releaseSteps.forgetPendingDesigns = &forgetPendingDesignsOf;
   state().pending = first;
 }
 void forgetPendingDesignsOf(const Scene3D* scene) {

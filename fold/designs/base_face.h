@@ -42,9 +42,11 @@ inline constexpr int32_t kBaseFaceRerun = 4;        // the set-up again, without
 inline constexpr int kMaxPreviewDesigns = 100;
 
 // The first of the designs the last load added to the scene (they follow
-// it through nextDesign), or null.
+// it through nextDesign), or null. Setting them names the scene that holds
+// them, which then forgets them as it goes (forgetPendingDesignsOf); none
+// for clearing the mark.
 SceneDesign* pendingDesigns();
-void setPendingDesigns(SceneDesign* first);
+void setPendingDesigns(Scene3D* scene, SceneDesign* first);
 // Clears the pending mark when it lies among the scene's designs (the scene
 // is going, and its designs with it).
 void forgetPendingDesignsOf(const Scene3D* scene);

@@ -211,7 +211,7 @@ void writeBaseFaceVars(EngineContext* sceneWorkspace, EngineContext* target, Sce
 }
 
 void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, SceneDesign* design, int n,
-                        int k) {
+                        int k, const FoldStateServices& closures) {
   if (!sceneWorkspace || !target || !design) return;
   definePrefixes(target, n, k);
   const std::string q = designCopyPrefix(n, k);
@@ -224,7 +224,7 @@ void writeBendVariables(EngineContext* sceneWorkspace, EngineContext* target, Sc
   bool specialStyle = false;
   const auto askStyle = [&]() {
     styleAsked = true;
-    const auto check = foldStateServices().checkStyleFold;
+    const auto check = closures.checkStyleFold;
     if (!check) return;
     int32_t answer = kStyleNoAnswer;
     for (const Fold* f = design->folds; f; f = f->nextFold)

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "engine/base/frame3d.h"
+#include "fold/creases/fold_state_services.h"
 
 namespace engine {
 struct EngineContext;
@@ -54,9 +55,11 @@ void writeBaseFrame(engine::EngineContext* workspace, std::string_view prefix, c
 void writeBaseFaceVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target, SceneDesign* design,
                        int n, int k, int written, std::string_view baseFolds);
 // The bend records of the bent faces of copy k of design n; a copy writes
-// only the faces whose bend values differ from its master's.
+// only the faces whose bend values differ from its master's. The closure
+// code's special-style check (closures.checkStyleFold) is asked at the first
+// bent face; without it no "STYLE" is written.
 void writeBendVariables(engine::EngineContext* sceneWorkspace, engine::EngineContext* target, SceneDesign* design,
-                        int n, int k);
+                        int n, int k, const FoldStateServices& closures = {});
 // The bends, the link items (design itself only) and the mate items.
 void writeDesignMateVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target, SceneDesign* design,
                          int n, int k);

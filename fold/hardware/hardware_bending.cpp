@@ -382,29 +382,17 @@ void bendIntoModel(engine::EngineContext* workspace, const HardwareSelectionList
   *slot = copy;
 }
 
-namespace {
-
-// An undo step that gives bent hardware its angles back shows it bent to
-// them again and lets the bent models no design shows go
-// (fold/history/apply_snapshot.h).
-void installHardwareRebend() {
-  SnapshotServices services = snapshotServices();
-  services.rebendHardware = [](engine::EngineContext* workspace, SceneDesign* design) {
-    const std::array<float, 3> angles = design->hardwareAngles;
-    bendHardwareDesign(workspace, nullptr, design, 0, angles[0], angles[1], angles[2]);
-  };
-  services.purgeUnusedModels = &purgeUnusedSavedModels;
-  installSnapshotServices(services);
+void rebendHardwareToAngles(engine::EngineContext* workspace, SceneDesign* design) {
+  if (!design) return;
+  const std::array<float, 3> angles = design->hardwareAngles;
+  bendHardwareDesign(workspace, nullptr, design, 0, angles[0], angles[1], angles[2]);
 }
-
-}  // namespace
 
 void bendHardwareDesign(engine::EngineContext* workspace, const HardwareSelectionList* selection,
                         SceneDesign* design, int bendIndex, float a1, float a2, float a3) {
   Scene3D* scene = sceneOf(workspace);
   const SolidModel* source = sourceModelOf(design);
   if (!scene || !source || !isBendKind(source->kind)) return;
-  installHardwareRebend();
   if (!selection) selection = &scene->hardwareSelection;
   SolidModel* shared = nullptr;
   for (SolidModel* model = scene->hardwareModels; model; model = model->nextModel)

@@ -40,6 +40,9 @@ using HardwareSelectionList = std::vector<SceneHardwareSelection>;
 // scene's hardware selection counts.
 void bendHardwareDesign(engine::EngineContext* workspace, const HardwareSelectionList* selection,
                         SceneDesign* design, int bendIndex, float a1, float a2, float a3);
+// An undo step that gave bent hardware its angles back: the design shown bent
+// to its hardware angles again (fold/history/apply_snapshot.h).
+void rebendHardwareToAngles(engine::EngineContext* workspace, SceneDesign* design);
 // Bends the design's bent model in place when no other design needs it as
 // it is (the designs showing it, against the selection's entries on it),
 // else a new copy appended to the scene's bent models; on failure nothing

@@ -41,11 +41,6 @@ constexpr float kFrameTolerance = 1e-5f;
 using engine::kPointTolerance;
 constexpr float kScaleTolerance = 1e-5f;
 
-SnapshotServices& installedServices() {
-  static SnapshotServices services;
-  return services;
-}
-
 template <class T>
 void appendTo(T** slot, T* entry) {
   while (*slot) slot = &(*slot)->next;
@@ -195,7 +190,7 @@ void moveSceneBoxAlong(Scene3D* scene, const StateSnapshot* snapshot) {
 
 void restorePlacements(engine::EngineContext* workspace, Scene3D* scene, StateSnapshot* snapshot, int32_t type) {
   moveSceneBoxAlong(scene, snapshot);
-  const SnapshotServices& services = installedServices();
+  const SnapshotServices& services = snapshotServices();
   for (DesignPlacement* p = snapshot->placements; p; p = p->next) {
     SceneDesign* design = p->design;
     if (!design) continue;
@@ -235,7 +230,7 @@ void addTouched(std::vector<SceneDesign*>* touched, SceneDesign* design) {
 void restoreFoldStates(engine::EngineContext* workspace, StateSnapshot* snapshot, int32_t type, bool afterFilled,
                        std::vector<SceneDesign*>* touched) {
   if (!afterFilled && type != kApplyGiven) captureFoldStatesAfter(snapshot);
-  const SnapshotServices& services = installedServices();
+  const SnapshotServices& services = snapshotServices();
   for (FoldState* state = snapshot->foldStates; state; state = state->next) {
     Fold* fold = state->fold;
     if (!fold) continue;
@@ -266,7 +261,7 @@ void restoreFaceStates(StateSnapshot* snapshot, std::vector<SceneDesign*>* touch
 // Bent hardware whose bend angles came back is shown bent to them again;
 // the bent models no design shows any more go.
 void rebendRestoredHardware(engine::EngineContext* workspace, Scene3D* scene, const StateSnapshot* snapshot) {
-  const SnapshotServices& services = installedServices();
+  const SnapshotServices& services = snapshotServices();
   if (!services.rebendHardware) return;
   bool bent = false;
   for (const FaceState* state = snapshot->faceStates; state; state = state->next) {
@@ -468,7 +463,7 @@ void restoreModelScale(Scene3D* scene, StateSnapshot* snapshot) {
 }
 
 void refreshTouched(engine::EngineContext* workspace, Scene3D* scene, const std::vector<SceneDesign*>& touched) {
-  const SnapshotServices& services = installedServices();
+  const SnapshotServices& services = snapshotServices();
   for (SceneDesign* design : touched) {
     if (sceneDesignNumber(scene, design) == 0) continue;
     if (services.refreshDesign) services.refreshDesign(workspace, design);
@@ -522,8 +517,6 @@ void moveBetweenLists(engine::EngineContext* workspace, Scene3D* scene, StateSna
 
 }  // namespace
 
-void installSnapshotServices(const SnapshotServices& services) { installedServices() = services; }
-const SnapshotServices& snapshotServices() { return installedServices(); }
 
 int32_t applySnapshot(engine::EngineContext* workspace, int32_t type, StateSnapshot* snapshot) {
   Scene3D* scene = sceneOf(workspace);
@@ -554,7 +547,7 @@ int32_t applySnapshot(engine::EngineContext* workspace, int32_t type, StateSnaps
       afterFilled = true;
     }
     restoreMateStates(workspace, snapshot, false, &clearRedo);
-    if (auto restore = installedServices().restoreStepMates) (void)restore(workspace, snapshot, redo);
+    if (auto restore = snapshotServices().restoreStepMates) (void)restore(workspace, snapshot, redo);
   } else if (type != kApplyConfiguration) {
     restoreMateStates(workspace, snapshot, type == kApplyGiven, &clearRedo);
   }

@@ -50,16 +50,14 @@ inline constexpr int32_t kApplyNothing = 0;  // no scene or nothing to apply
 inline constexpr int32_t kApplyDone = 1;
 inline constexpr int32_t kApplyRebuild = 2;  // fold models, fold groups or a 2D workspace changed
 
-// The scene-level steps of the fold solver and the renderer that applying a
-// snapshot calls when they are installed: placing a design's faces again
-// across its folds from its base face, folding one fold through the solver
-// to an angle (true when the solver set it), and the refresh of a design's
-// display after its state changed. Without them the saved angles are set
-// directly and the faces stay where they are.
-// Further, the steps of the subjects that record into snapshots, each
-// installed as the subject first records (snapshotServices, then
-// installSnapshotServices): bent hardware shown bent to its restored angles
-// and the bent models no design shows any more purged (the hardware bending,
+// The scene-level steps of the fold solver that applying a snapshot calls:
+// placing a design's faces again across its folds from its base face,
+// folding one fold through the solver to an angle (true when the solver set
+// it), and the refresh of a design's display after its state changed.
+// Without them the saved angles are set directly and the faces stay where
+// they are. Further, the steps of the subjects that record into snapshots:
+// bent hardware shown bent to its restored angles and the bent models no
+// design shows any more purged (the hardware bending,
 // fold/hardware/hardware_bending.h), and the mate pairs an undo step
 // connected or opened put back (fold/mates/step_mates.h). Without them
 // hardware stays as it is shown and no step's mate pairs change.
@@ -71,7 +69,9 @@ struct SnapshotServices {
   void (*purgeUnusedModels)(engine::EngineContext* workspace) = nullptr;
   int32_t (*restoreStepMates)(engine::EngineContext* workspace, StateSnapshot* step, bool redo) = nullptr;
 };
-void installSnapshotServices(const SnapshotServices& services);
+// The fold library's steps, one constant table: declared here, defined by
+// the library's operations (fold/operations/fold_operations.cpp) from the
+// subjects above this folder that give them.
 const SnapshotServices& snapshotServices();
 
 // Applies the snapshot (or, for null, the type's source above) of the given

@@ -137,7 +137,8 @@ void listInFoldOrder(SceneDesign* design) {
 
 }  // namespace
 
-void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode) {
+void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode,
+                     const CurveFaceSteps& finishing) {
   if (!mate || !mate->design) return;
   Mate* partner = mate->partner;
   std::array<SceneDesign*, kMatedGroupLimit> group{};
@@ -161,7 +162,7 @@ void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode)
   // Fold models released here are finished again, curved faces first.
   if (release && mode != 2 && mode != 4 && scene) {
     const std::vector<SceneDesign*> designs(group.begin(), group.begin() + std::min<int32_t>(count, kMatedGroupLimit));
-    CurveFaceSteps steps = installedCurveFaceSteps();
+    CurveFaceSteps steps = finishing;
     steps.workspace = workspace;
     initCurveFaces(designs, scene->designs, 1, true, steps);
   }

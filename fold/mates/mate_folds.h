@@ -21,6 +21,8 @@
 // taken out of the folding order stay in the design's fold list.
 #include <cstdint>
 
+#include "fold/solver/curve_entries.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -46,8 +48,10 @@ inline constexpr float kFoldOnFace = 0.05f;
 // Unless the scene keeps fold models (or the mate reaches a copy, or mode
 // 4), the fold models of every design mated with the mate's are released
 // first, and in modes other than 2 and 4 finished again afterwards
-// (initCurveFaces with the installed steps, copies refreshed).
-void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode);
+// (initCurveFaces with the finishing steps in the workspace, copies
+// refreshed).
+void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode,
+                     const CurveFaceSteps& finishing = bentFaceSteps());
 // The fold the partner's fold induces on the mate's face, made once (kind 2
 // for mode 5, else 1) and kept in the design's mateFolds; null when a
 // parallel fold of the design already lies there or the mapped fold misses

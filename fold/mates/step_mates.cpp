@@ -119,19 +119,11 @@ bool connectAgain(engine::EngineContext* workspace, StepMate* entry) {
   return applyMate(workspace, mate, kReconnectMode, nullptr, nullptr) == kMateConnected;
 }
 
-// Applying the step puts its mate pairs back (fold/history/apply_snapshot.h).
-void installStepMateRestore() {
-  SnapshotServices services = snapshotServices();
-  services.restoreStepMates = &restoreStepMates;
-  installSnapshotServices(services);
-}
-
 }  // namespace
 
 void addStepMateRecord(engine::EngineContext* workspace, StateSnapshot* step, Mate* mate, Mate* partner,
                        int32_t value) {
   if (!step || !mate) return;
-  installStepMateRestore();
   recordMateGroupDesigns(workspace, step, mate, partner, value);
   auto* entry = new StepMate();
   entry->mate = mate;
@@ -144,7 +136,6 @@ void addStepMateRecord(engine::EngineContext* workspace, StateSnapshot* step, Ma
 
 void addStepMateOpening(StateSnapshot* step, Mate* mate, Mate* partner, int32_t value) {
   if (!step || !mate) return;
-  installStepMateRestore();
   auto* entry = new StepMate();
   entry->mate = mate;
   entry->partner = partner;

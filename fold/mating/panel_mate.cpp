@@ -130,8 +130,7 @@ PanelMateState* panelMateRecord(Scene3D* scene, bool make) {
   if (!scene) return nullptr;
   if (!scene->panelMate && make) {
     // A scene that goes frees the record here (fold/model/scene3d.h).
-    installSceneReleaseStep(&SceneReleaseSteps::freePanelMateState,
-                            +[](Scene3D* owner) { freePanelMateState(&owner->panelMate); });
+    scene->releaseSteps.freePanelMateState = [](Scene3D* owner) { freePanelMateState(&owner->panelMate); };
     scene->panelMate = new PanelMateState();
   }
   return scene->panelMate;

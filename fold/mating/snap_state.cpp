@@ -87,7 +87,7 @@ SnapState* ensureSnapState(engine::EngineContext* workspace) {
   if (scene == nullptr) return nullptr;
   if (SnapState* state = snapStateOf(scene)) return state;
   // A scene that goes frees its snap state here (fold/model/scene3d.h).
-  installSceneReleaseStep(&SceneReleaseSteps::freeSnapState, &freeSnapState);
+  scene->releaseSteps.freeSnapState = &freeSnapState;
   SnapState* state = new SnapState();
   resetSnapState(state);
   snapSceneSnaps().push_back({scene, state, 0});

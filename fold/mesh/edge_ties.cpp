@@ -568,6 +568,11 @@ bool mapFoldMiddleOnMesh(int32_t foldIndex, Face* face, Point3D* point3d, Point2
   return true;
 }
 
+const FoldMeshSteps& foldMeshSteps() {
+  static constexpr FoldMeshSteps kSteps{&mapFoldMiddleOnMesh, &tessellateFaceOutline};
+  return kSteps;
+}
+
 bool facePointFrameOffset(const SceneDesign* design, const Face* face, Point2D point, int side,
                           engine::Frame3D* frame) {
   engine::Frame3D at;
@@ -605,9 +610,6 @@ void buildFaceEdgeTable(engine::EngineContext* workspace, SceneDesign* design, F
         break;
       }
   freeFaceEdgeTable(&face->edgeTable);
-  // The thickness step meets the meshes of faces with edge tables, made
-  // again by the face display (fold/placement/fold_thickness.h).
-  installFaceRetessellation(&tessellateFaceOutline);
   face->edgeTable = newFaceEdgeTable(n, int32_t(byFold.size()), 0);
   FaceEdgeTable* table = face->edgeTable;
   std::copy(t->points, t->points + n, table->points);

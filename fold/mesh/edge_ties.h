@@ -32,6 +32,7 @@ namespace fold {
 struct Face;
 struct FaceEdgeTable;
 struct Fold;
+struct FoldMeshSteps;
 struct SceneDesign;
 
 inline constexpr int kMaxEdgeTableFolds = 300;
@@ -69,6 +70,11 @@ int32_t prepareFaceFoldProfiles(engine::EngineContext* workspace, SceneDesign* d
 // negative index, a table without ties, a face without display vertices or
 // a fold with no entry (remembered).
 bool mapFoldMiddleOnMesh(int32_t foldIndex, Face* face, engine::Point3D* point3d, engine::Point2D* point2d);
+
+// The display meshes' steps for meeting a fold's two meshes
+// (fold/placement/fold_thickness.h): mapFoldMiddleOnMesh, and the face
+// display's tessellateFaceOutline for a mesh made again.
+const FoldMeshSteps& foldMeshSteps();
 
 // The face's frame at the 2D point (its tangent plane, curvedFaceTangent)
 // with its origin moved by half the caliper along the face's normal

@@ -87,11 +87,9 @@ void freeAnimationList(Animation** slot) {
 Animation* animationFrames(engine::SceneAnimation* animation) {
   if (!animation) return nullptr;
   if (!animation->frames) {
-    // The entry releases its record through the fold library's services.
-    installSceneDesignServices();
     Animation* frames = newAnimation();
     setAnimationName(frames, animation->name.c_str());
-    animation->frames.reset(frames);
+    animation->frames = engine::AnimationFramesPtr(frames, engine::AnimationFramesRelease{&freeAnimation});
   }
   return animation->frames.get();
 }

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int16_t kSelectedThroughGroup = 7;
 
-SceneReleaseSteps& installedReleaseSteps() {
-  static SceneReleaseSteps steps;
-  return steps;
-}
-
 template <class Entry>
 void freeEntryList(Entry** slot) {
   while (Entry* entry = *slot) {
@@ -59,12 +54,10 @@ void freeEdgePaths(EdgePath** slot) {
   }
 }
 
-const SceneReleaseSteps& sceneReleaseSteps() { return installedReleaseSteps(); }
-void installSceneReleaseSteps(const SceneReleaseSteps& steps) { installedReleaseSteps() = steps; }
 
 void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
-  const SceneReleaseSteps& steps = sceneReleaseSteps();
+  const SceneReleaseSteps& steps = scene->releaseSteps;
   if (steps.forgetPendingDesigns) steps.forgetPendingDesigns(scene);
   if (auto release = displayReleaseServices().releaseSceneBuffers) release(scene);
   releaseSceneDisplayData(scene, true);

@@ -46,6 +46,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/scene_designs.h"
 
 namespace engine {
 struct EngineView;
@@ -288,7 +289,32 @@ struct SceneTextStyle {
   int32_t word = 0;
 };
 
+// What releasing a scene's lists needs of the subjects above the fold
+// records that hang records of their own on a scene: the base-face step's
+// pending designs (fold/designs/base_face.h), the snap tool's and the
+// panel-mate tool's working records (fold/mating/snap_state.h,
+// fold/mating/panel_mate.h), the hardware being placed
+// (fold/hardware/hardware_analysis.h) and the mated-group cache
+// (fold/solver/fold_refresh.h). Each subject sets its entry on the scene
+// (Scene3D::releaseSteps) as it hangs such a record on it; an entry not set
+// has nothing to release. releaseSceneLists calls them in the order of the
+// list it releases.
+struct Scene3D;
+struct SceneReleaseSteps {
+  void (*forgetPendingDesigns)(const Scene3D* scene) = nullptr;
+  void (*freeSnapState)(Scene3D* scene) = nullptr;
+  void (*freePanelMateState)(Scene3D* scene) = nullptr;
+  void (*freeHardwareAnalysis)(Scene3D* scene) = nullptr;
+  void (*releaseMatedGroupCache)(Scene3D* scene) = nullptr;
+};
+
 struct Scene3D : engine::Scene3DCore {
+  // Its designs are walked and released by this library.
+  Scene3D() : engine::Scene3DCore(sceneDesignServices()) {}
+  // The releases of the records the subjects above the fold records hung on
+  // the scene.
+  SceneReleaseSteps releaseSteps;
+
   // ---- display settings ----
   int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
   int16_t appliedWireMode = 0;    // wireMode as the view settings were last read
@@ -647,36 +673,8 @@ void clearTemporarySelectionMarks(engine::EngineContext* workspace);
 // the drag elements, the edge paths, the hardware list (whose renderer
 // records the renderer released before), the temporary mate table and the
 // shadow image.
-// engine::freeScene3D runs it through the installed services, before the
+// engine::freeScene3D runs it through the scene's services, before the
 // designs go.
 void releaseSceneLists(Scene3D* scene);
-
-// What releasing a scene's lists needs of the subjects above the fold
-// records that hang records of their own on a scene: the base-face step's
-// pending designs (fold/designs/base_face.h), the snap tool's and the
-// panel-mate tool's working records (fold/mating/snap_state.h,
-// fold/mating/panel_mate.h), the hardware being placed
-// (fold/hardware/hardware_analysis.h) and the mated-group cache
-// (fold/solver/fold_refresh.h). Each subject installs its entry as it hangs
-// such a record on a scene (installSceneReleaseStep); an entry not
-// installed has nothing to release. releaseSceneLists calls them in the
-// order of the list it releases.
-struct SceneReleaseSteps {
-  void (*forgetPendingDesigns)(const Scene3D* scene) = nullptr;
-  void (*freeSnapState)(Scene3D* scene) = nullptr;
-  void (*freePanelMateState)(Scene3D* scene) = nullptr;
-  void (*freeHardwareAnalysis)(Scene3D* scene) = nullptr;
-  void (*releaseMatedGroupCache)(Scene3D* scene) = nullptr;
-};
-const SceneReleaseSteps& sceneReleaseSteps();
-void installSceneReleaseSteps(const SceneReleaseSteps& steps);
-// Installs one entry of the steps (a member pointer of SceneReleaseSteps and
-// its function); the others stay as they are.
-template <class Entry>
-void installSceneReleaseStep(Entry SceneReleaseSteps::*step, Entry entry) {
-  SceneReleaseSteps steps = sceneReleaseSteps();
-  steps.*step = entry;
-  installSceneReleaseSteps(steps);
-}
 
 }  // namespace fold

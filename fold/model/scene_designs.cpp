@@ -2,7 +2,6 @@
 
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
-#include "fold/model/animation.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 
@@ -15,11 +14,6 @@ void releaseDesigns(SceneDesign** first) {
   *first = nullptr;
 }
 
-void purgeRecordLists() {
-  purgeCurveRecords();
-  purgeFreeLists();
-}
-
 SceneDesign* nextDesign(const SceneDesign* design) {
   return design->nextDesign;
 }
@@ -28,20 +22,14 @@ void releaseLists(engine::Scene3DCore* scene) { releaseSceneLists(sceneOf(scene)
 
 }  // namespace
 
-void installSceneDesignServices() {
-  engine::SceneDesignServices services;
-  services.releaseDesigns = &releaseDesigns;
-  services.nextDesign = &nextDesign;
-  services.releaseSceneLists = &releaseLists;
-  services.releaseAnimation = &freeAnimation;
-  services.purgeRecordLists = &purgeRecordLists;
-  engine::installSceneDesignServices(services);
+const engine::SceneDesignServices& sceneDesignServices() {
+  static constexpr engine::SceneDesignServices kServices{&releaseDesigns, &nextDesign, &releaseLists};
+  return kServices;
 }
 
 void appendSceneDesign(engine::EngineContext* workspace, SceneDesign* design) {
   engine::Scene3DCore* scene = workspace ? workspace->scene3d : nullptr;
   if (!scene || !design) return;
-  installSceneDesignServices();
   SceneDesign** slot = &scene->designs;
   while (*slot) slot = &(*slot)->nextDesign;
   *slot = design;

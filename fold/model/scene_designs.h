@@ -4,8 +4,8 @@
 // through nextDesign in the order they were added, and a design's number is
 // its 1-based position. The scene releases and walks its designs, and the
 // other lists this library hangs on it (fold/model/scene3d.h), through the
-// services this library installs (installSceneDesignServices), which the
-// operations that hang anything on a scene install first.
+// services every scene record this library makes carries
+// (sceneDesignServices).
 //
 // The queries are inline, for the front end's entries that read the list.
 #include <cstdint>
@@ -19,10 +19,10 @@ struct EngineContext;
 
 namespace fold {
 
-// Gives the scene its release of designs (freeDesignList, mode 0) and of its
-// other lists (releaseSceneLists), its step and the purges of the free lists
-// for the engine's stop. appendSceneDesign makes sure of it.
-void installSceneDesignServices();
+// The release of designs (freeDesignList, mode 0) and of the scene's other
+// lists (releaseSceneLists), and the step from a design to the next: the
+// services of every scene record this library makes.
+const engine::SceneDesignServices& sceneDesignServices();
 
 // Appends the design at the end of the workspace's scene's design list and
 // counts it; nothing without a scene.

@@ -68,8 +68,6 @@ SolidModel* newSceneModel(engine::EngineContext* workspace) {
   if (!scene) return nullptr;
   SolidModel* model = newSolidModel();
   if (!model) return nullptr;
-  // The scene frees its models through the fold library's services.
-  installSceneDesignServices();
   SolidModel** slot = &scene->models;
   while (*slot) slot = &(*slot)->nextModel;
   *slot = model;

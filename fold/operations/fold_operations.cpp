@@ -15,18 +15,19 @@
 #include "fold/closures/closure_faces.h"
 #include "fold/closures/closure_search.h"
 #include "fold/creases/crease_gaps.h"
+#include "fold/creases/fold_stack.h"
 #include "fold/faces/design_base_face.h"
+#include "fold/hardware/hardware_bending.h"
+#include "fold/hardware/hardware_fit.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/mates/mate_connect.h"
-#include "fold/mesh/edge_ties.h"
-#include "fold/mesh/face_vertices.h"
+#include "fold/mates/step_mates.h"
 #include "fold/model/face.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
-#include "fold/placement/fold_thickness.h"
 #include "fold/solids/solid_labels.h"
 #include "fold/solids/solid_labels_attach.h"
 #include "fold/solids/solid_labels_growth.h"
@@ -34,6 +35,8 @@
 #include "fold/solids/solid_profile.h"
 #include "fold/solids/solid_profile_sections.h"
 #include "fold/solver/curve_entries.h"
+#include "fold/solver/corner_angles.h"
+#include "fold/solver/five_fold_alignment.h"
 #include "fold/solver/fold_group_search.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/state/folded_scene_restore.h"
@@ -110,33 +113,45 @@ engine::SceneOperations foldSceneOperations() {
   return operations;
 }
 
-namespace {
-
-// A snapshot applied (an undo step, an animation frame, a configuration)
-// places the faces of the designs it changed again across their folds.
-void installSnapshotPlacement() {
-  SnapshotServices services = snapshotServices();
-  services.placeDesignFaces = &placeAllFaces;
-  services.refreshDesign = &refreshDesignPlacement;
-  installSnapshotServices(services);
+// The walk's closure steps: the closure analysis before it, the folds a
+// Marrick bottom added taken off again, the fold-group search for the loops
+// and, after it, the mirrored pairs, five-fold closures, corner groups and
+// group angles.
+const FoldStackServices& foldStackServices() {
+  static constexpr FoldStackServices kServices{.analyseClosures = &analyseClosures,
+                                               .detachAddedFolds = &takeMarrickAddedFolds,
+                                               .findClosingLoop = &closeLoopAroundFold,
+                                               .pairMirroredFolds = &findMirroredFoldPairs,
+                                               .alignFiveFoldClosures = &alignDesignFiveFoldClosures,
+                                               .classifyFoldLoops = &propagateCornerAngles,
+                                               .syncClosureFoldAngles = &syncClosureFoldAngles};
+  return kServices;
 }
 
-}  // namespace
+// A snapshot applied (an undo step, an animation frame, a configuration)
+// places the faces of the designs it changed again across their folds, shows
+// bent hardware bent to its restored angles (letting go the bent models no
+// design shows) and puts back the mate pairs of an undo step.
+const SnapshotServices& snapshotServices() {
+  static constexpr SnapshotServices kServices{
+      .placeDesignFaces = [](engine::EngineContext* workspace, SceneDesign* design) {
+        placeAllFaces(workspace, design);
+      },
+      .refreshDesign = &refreshDesignPlacement,
+      .rebendHardware = &rebendHardwareToAngles,
+      .purgeUnusedModels = &purgeUnusedSavedModels,
+      .restoreStepMates = &restoreStepMates};
+  return kServices;
+}
 
 void installFoldLibrarySeams() {
-  installSnapshotPlacement();
   installMateConnections();
   installClosureFinders();
-  installClosureAnalysis();
-  installFoldGroupSearch();
   installMilkCartonStyle();
   installCornerClosures();
   installBagClosure();
   installClosureRoleQueries();
   installMarrickClosure();
-  installBentFaceRebuild();
-  installFoldMiddleMapping(&mapFoldMiddleOnMesh);
-  installFaceRetessellation(&tessellateFaceOutline);
   installSolidRoad();
 }
 

@@ -3,8 +3,9 @@
 // (engine/context/scene_operations.h) and the installation of the seams
 // the fold library's lower folders declare for its higher ones: the mate
 // connections, the closure finders and analysis, the fold-group search, the
-// closure styles, the torn liner's picture, the bent-face rebuild, the fold
-// middles and meshes of the thickness step and the solid road.
+// closure styles and the solid road. Also defined here, as constant tables
+// of the subjects above the folders that declare them: the steps of an
+// applied snapshot (fold/history/apply_snapshot.h: snapshotServices).
 
 #include "engine/context/scene_operations.h"
 

@@ -182,7 +182,8 @@ void refreshSubFaces(const SceneDesign* design, const Face* farFace) {
 
 }  // namespace
 
-void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, bool followUp) {
+void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                         const FoldMeshSteps* followUp) {
   if (!design || !fold) return;
   Placement p{};
   if (!fold->farFace || !choosePlacement(design, fold, &p)) {
@@ -215,7 +216,7 @@ void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, 
   const SceneDesign* partnerDesign = nullptr;
   const Face* partnerFace = nullptr;
   if (followUp && design->built && !hookMatePartnerFace(design, p.farFace, &partnerDesign, &partnerFace))
-    foldThicknessStep(workspace, design, fold);
+    foldThicknessStep(workspace, design, fold, *followUp);
   refreshSubFaces(design, p.farFace);
 }
 

@@ -29,6 +29,7 @@ namespace fold {
 
 struct Face;
 struct Fold;
+struct FoldMeshSteps;
 struct SceneDesign;
 
 // The state a fold gets when it has no far face: the fold walk does not
@@ -39,11 +40,12 @@ inline constexpr int16_t kFoldNotCrossed = 1;
 // through its main fold's line and angle), sets the fold's axis frame and
 // marks the far face placed. A fold without a far face only gets the state
 // kFoldNotCrossed. A sub-face (kind 4) stands for its parent face, and the
-// sub-faces of a far face with sub-faces take its new frame. followUp asks,
-// on a built design, for the fold's thickness step (fold/solver/
-// fold_thickness.h) unless the far face is mated onto a face of its own
-// design.
-void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, bool followUp);
+// sub-faces of a far face with sub-faces take its new frame. With the
+// display meshes' steps (followUp), a built design gets the fold's thickness
+// step (fold/placement/fold_thickness.h) unless the far face is mated onto a
+// face of its own design; without them none.
+void placeFaceAcrossFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                         const FoldMeshSteps* followUp = nullptr);
 // Both faces flat: the far frame is the near frame turned about the fold
 // line, through the near frame, by the fold's angle (the fold's start point
 // maps to the same point through both frames); the axis frame is the near

@@ -26,8 +26,6 @@ using engine::Frame3D;
 using engine::Point2D;
 using engine::Point3D;
 
-FoldMiddleMapping gFoldMiddleMapping = nullptr;
-FaceRetessellation gFaceRetessellation = nullptr;
 
 constexpr int16_t kMadeByFaceFinder = 5;
 constexpr int16_t kCentredBendMark = 103;
@@ -71,8 +69,8 @@ struct MeshMiddle {
   Point2D flat;
 };
 
-bool middleOnMesh(int32_t index, Face* face, MeshMiddle* out) {
-  return gFoldMiddleMapping && gFoldMiddleMapping(index, face, &out->point, &out->flat);
+bool middleOnMesh(const FoldMeshSteps& mesh, int32_t index, Face* face, MeshMiddle* out) {
+  return mesh.mapFoldMiddle && mesh.mapFoldMiddle(index, face, &out->point, &out->flat);
 }
 
 void shiftFrame(Face* face, const Point3D& by) {
@@ -212,17 +210,8 @@ void joinSeamVertices(Face* nearFace, int32_t a, Face* farFace, int32_t c, float
 
 }  // namespace
 
-void installFaceRetessellation(FaceRetessellation retessellate) { gFaceRetessellation = retessellate; }
-
-void installFoldMiddleMapping(FoldMiddleMapping mapping) {
-  gFoldMiddleMapping = mapping;
-}
-
-FoldMiddleMapping foldMiddleMapping() {
-  return gFoldMiddleMapping;
-}
-
-void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
+void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                       const FoldMeshSteps& mesh) {
   if (!design || !fold) return;
   const Scene3D* scene = sceneOf(workspace);
   const int16_t mode = scene ? scene->displayMode : 0;
@@ -236,7 +225,7 @@ void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fo
   const int32_t c = tableFoldIndex(*farFace->edgeTable, fold);
   if (a < 0 || c < 0) return;
   MeshMiddle pa, pb;
-  if (!middleOnMesh(a, nearFace, &pa) || !middleOnMesh(c, farFace, &pb)) return;
+  if (!middleOnMesh(mesh, a, nearFace, &pa) || !middleOnMesh(mesh, c, farFace, &pb)) return;
   const float apart = fold->kind != 0 ? kMiddleApart : kMiddleApartPlain;
   if (engine::pointDistance(pa.flat, pb.flat) > apart) return;
 
@@ -245,11 +234,11 @@ void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fo
     if (!nearMiss(delta, fold)) {
       // Farther apart than the meshes' own drift: the meshes are made again
       // for the faces' present frames before they are met.
-      if (gFaceRetessellation) {
-        gFaceRetessellation(workspace, design, nearFace, nearFace->displayNode);
-        gFaceRetessellation(workspace, design, farFace, farFace->displayNode);
+      if (mesh.retessellate) {
+        mesh.retessellate(workspace, design, nearFace, nearFace->displayNode);
+        mesh.retessellate(workspace, design, farFace, farFace->displayNode);
       }
-      if (!middleOnMesh(a, nearFace, &pa) || !middleOnMesh(c, farFace, &pb)) return;
+      if (!middleOnMesh(mesh, a, nearFace, &pa) || !middleOnMesh(mesh, c, farFace, &pb)) return;
       delta = pa.point - pb.point;
     }
     shiftFrame(farFace, delta);

@@ -9,9 +9,11 @@
 // curved faces it also pulls the seam vertices of the two tables together and
 // gives each pair one normal.
 //
-// The tie of a fold to a face's vertices belongs to the edge-table code, which
-// installs it (installFoldMiddleMapping); without it no fold middle can be
-// found and the step leaves the faces as they are.
+// The tie of a fold to a face's vertices and the remaking of a face's mesh
+// belong to the display meshes above this folder (fold/mesh): the caller
+// passes them (FoldMeshSteps; fold/mesh/edge_ties.h gives the meshes' own).
+// Without the tie no fold middle can be found and the step leaves the faces
+// as they are.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"
@@ -34,16 +36,17 @@ struct SceneDesign;
 // The mapping may keep what it finds in the face's edge table.
 using FoldMiddleMapping = bool (*)(int32_t foldIndex, Face* face, engine::Point3D* point,
                                    engine::Point2D* flat);
-void installFoldMiddleMapping(FoldMiddleMapping mapping);
-FoldMiddleMapping foldMiddleMapping();
 // The face's display mesh made again for the face's present frame, before
-// the meshes of a fold are met (the face display's tessellateFaceOutline,
-// fold/mesh/face_vertices.h, which installs it as it builds a face's edge
-// table and with the fold library's operations); without it the meshes are
-// met as they stand.
+// the meshes of a fold are met.
 using FaceRetessellation = void (*)(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
                                     FaceDisplayNode* node);
-void installFaceRetessellation(FaceRetessellation retessellate);
+// What the step needs of the display meshes: without the mapping the faces
+// stay as they are; without the retessellation the meshes are met as they
+// stand.
+struct FoldMeshSteps {
+  FoldMiddleMapping mapFoldMiddle = nullptr;
+  FaceRetessellation retessellate = nullptr;
+};
 
 // The caliper above which thickness can be shown (strictly greater).
 inline constexpr float kThicknessShownCaliper = 0.1f;
@@ -65,6 +68,7 @@ inline constexpr float kThicknessNearMiss = 0.02f;
 // each other (0.1 for a fold of kind 0). The far frame is not moved for a
 // fold of the design's special closure nor for the marked fold of a kind-8
 // group.
-void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+void foldThicknessStep(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                       const FoldMeshSteps& mesh);
 
 }  // namespace fold

@@ -172,7 +172,8 @@ float easedBendAngle(float running, float foldAngle) {
   return (1.0f - w * w) * running + w * w * foldAngle;
 }
 
-int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold) {
+int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                         const FoldStackServices& closures) {
   if (!fold || !fold->bendData) return 0;
   if (fold->groupRole == kMemberRole) return 0;
   if (fold->groupRole == kSubFoldRole) return kBendFollowsMainFold;
@@ -181,7 +182,7 @@ int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, 
   // the closure gives it a role.
   if (hookIsClosureFold(design, fold)) {
     repairBendVectors(fold);
-    auto* role = foldStackServices().closureFoldRole;
+    auto* role = closures.closureFoldRole;
     const int32_t closureRole = role ? role(design, fold, kClosureRoleQuery) : 0;
     if (closureRole > 0) return closureRole;
   }

@@ -17,6 +17,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "fold/creases/fold_stack.h"
 
 namespace engine {
 struct EngineContext;
@@ -42,7 +43,8 @@ inline constexpr int32_t kBendFollowsMainFold = 2;
 // directions tidied and, when the closure gives it a role (asked in mode
 // 2), answers that role with nothing computed; the closure's hinge fold
 // answers the closure's hinge step once its bend is computed.
-int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold);
+int32_t calcBendGeometry(engine::EngineContext* workspace, SceneDesign* design, Fold* fold,
+                         const FoldStackServices& closures = foldStackServices());
 
 // The angle a vertex of a bend is solved from when the bend's sides come
 // from its own ribs: the angle the vertex before gave (running) pulled

@@ -747,10 +747,10 @@ void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design) {
   for (Fold* fold = design->folds; fold; fold = fold->nextFold) markSideLoopSpans(fold);
 }
 
-void installBentFaceRebuild() {
-  CurveFaceSteps steps = installedCurveFaceSteps();
+CurveFaceSteps bentFaceSteps() {
+  CurveFaceSteps steps;
   steps.rebuildBentFaces = &rebuildBentFaces;
-  installCurveFaceSteps(steps);
+  return steps;
 }
 
 }  // namespace fold

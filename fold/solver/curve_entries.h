@@ -13,6 +13,8 @@
 // fold fault.
 #include <cstdint>
 
+#include "fold/solver/curved_faces.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -30,9 +32,11 @@ struct SceneDesign;
 // to the entries that use them and every fold's side loops are marked on
 // its elements (markSideLoopSpans).
 void rebuildBentFaces(engine::EngineContext* workspace, SceneDesign* design);
-// Makes rebuildBentFaces the step that re-solves the curved faces when a
-// fold model is finished (fold/solver/curved_faces.h) in a workspace.
-void installBentFaceRebuild();
+// The steps with which the callers that finish fold models on the engine's
+// own account (the mate and closure operations) finish them
+// (fold/solver/curved_faces.h): rebuildBentFaces re-solves the curved faces
+// when the steps are given a workspace; the other steps are left out.
+CurveFaceSteps bentFaceSteps();
 
 // One face in the given pass (1: pairing and bend records only; 2: also the
 // bend ends and, for a face without one, the curve record). Returns 1 when

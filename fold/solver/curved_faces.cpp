@@ -197,20 +197,6 @@ void prepareDesign(SceneDesign* scene, SceneDesign* design, const CurveFaceSteps
 
 }  // namespace
 
-namespace {
-CurveFaceSteps& installedSteps() {
-  static CurveFaceSteps steps;
-  return steps;
-}
-}  // namespace
-
-void installCurveFaceSteps(const CurveFaceSteps& steps) {
-  installedSteps() = steps;
-}
-const CurveFaceSteps& installedCurveFaceSteps() {
-  return installedSteps();
-}
-
 void initCurveFaces(const std::vector<SceneDesign*>& designs, SceneDesign* scene, int copyOption,
                     bool refreshCopies, const CurveFaceSteps& steps) {
   const std::vector<SceneDesign*> work = curveFaceWorkList(designs);

@@ -77,12 +77,6 @@ struct CurveFaceSteps {
   void (*markSceneForRecompute)() = nullptr;
 };
 
-// The steps the solvers, the bend code and the renderer install for the
-// callers that finish fold models on the engine's own account (the mate
-// operations); none are installed until they do.
-void installCurveFaceSteps(const CurveFaceSteps& steps);
-const CurveFaceSteps& installedCurveFaceSteps();
-
 // Finishes the fold models of the designs (scene: the scene's design
 // list): display data dropped, curved faces recognised on fluted board,
 // fold lines replaced, outlines shared with the copies, bends and closures

@@ -23,11 +23,6 @@ namespace {
 
 using engine::Point2D;
 
-EdgeProfileSources& sources() {
-  static EdgeProfileSources installed;
-  return installed;
-}
-
 constexpr float kPresetLimit = 1e-5f;
 constexpr int kEntryPoints = 6;
 
@@ -226,12 +221,9 @@ struct FoldKind {
 
 }  // namespace
 
-void installEdgeProfileSources(const EdgeProfileSources& installed) {
-  sources() = installed;
-}
-
 bool edgeVertexOffsets(engine::EngineContext* workspace, const SceneDesign* design, const Face* face,
-                       const FaceDisplayNode* node, int32_t vertexIndex, VertexOffsets* out) {
+                       const FaceDisplayNode* node, int32_t vertexIndex, VertexOffsets* out,
+                       const EdgeProfileSources& from) {
   if (!design || !face || !face->edgeTable || !out) return false;
   const FaceEdgeTable& table = *face->edgeTable;
   // 1. The entry: the back vertices follow the front ones one for one, the
@@ -284,7 +276,6 @@ bool edgeVertexOffsets(engine::EngineContext* workspace, const SceneDesign* desi
   f.negativePreset = fold->presetAngle < -kPresetLimit;
   f.sideless = fold->kind == kMadeByFaceFinder || (fold->kind == kRestoredBend && te == kOneSidedCrease);
 
-  const EdgeProfileSources& from = sources();
   const bool ownProfile = from.carriesOwnProfile && from.carriesOwnProfile(design, fold);
   EdgeProfile profile;
   if (f.specialCrease || (ownProfile && e == kSpecialCreaseOwn)) {

@@ -14,8 +14,8 @@
 //
 // Profiles come from the display node's stored bend profiles, or, for
 // special creases, slits and folds that carry a profile of their own, from
-// the design geometry that holds them (installEdgeProfileSources); a vertex
-// whose profile no installed source gives has no offsets.
+// the design geometry that holds them (the caller's EdgeProfileSources); a
+// vertex whose profile no source gives has no offsets.
 //
 // Faults (fold_check.h): "edgevxk" an entry number beyond the table's
 // entries, "edgevxf" a fold index beyond the table's folds, "edgevxp" a fold
@@ -46,7 +46,7 @@ struct EdgeProfile {
   std::array<float, kEdgeProfileRows> side{};
 };
 
-// The design geometry's profiles. An entry not installed gives none.
+// The design geometry's profiles. An entry left null gives none.
 struct EdgeProfileSources {
   // A special crease (line types 206, 101 and 3) at the angle on the caliper.
   bool (*specialCreaseGeometry)(const SceneDesign* design, const Fold* fold, float angle, float caliper,
@@ -58,7 +58,6 @@ struct EdgeProfileSources {
   bool (*carriesOwnProfile)(const SceneDesign* design, const Fold* fold) = nullptr;
   bool (*lineType103Profile)(const SceneDesign* design, const Fold* fold, EdgeProfile* out) = nullptr;
 };
-void installEdgeProfileSources(const EdgeProfileSources& sources);
 
 // The depth value of the line-type-105 cut edges, as a new design has it.
 inline constexpr float kCutDepth105 = 0.5f;
@@ -87,6 +86,6 @@ struct VertexOffsets {
 // a side entry, a side entry of line type 206, or a profile no source gives.
 [[nodiscard]] bool edgeVertexOffsets(engine::EngineContext* workspace, const SceneDesign* design,
                                      const Face* face, const FaceDisplayNode* node, int32_t vertexIndex,
-                                     VertexOffsets* out);
+                                     VertexOffsets* out, const EdgeProfileSources& sources = {});
 
 }  // namespace fold

@@ -583,7 +583,7 @@ void placeSolvedDesigns(engine::EngineContext* workspace, const FoldSolveWork& w
     add(work.targets[i].design);
   }
   for (SceneDesign* d : placed)
-    for (Fold* f = d->foldOrder; f; f = f->nextInOrder) placeFaceAcrossFold(workspace, d, f, false);
+    for (Fold* f = d->foldOrder; f; f = f->nextInOrder) placeFaceAcrossFold(workspace, d, f);
 }
 
 void foldSingleFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float angle,

@@ -9,7 +9,6 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
-#include "fold/creases/fold_stack.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -276,18 +275,10 @@ void syncClosureFoldAngles(SceneDesign* design) {
   }
 }
 
-void installFoldGroupSearch() {
-  FoldStackServices services = foldStackServices();
-  services.findClosingLoop = [](SceneDesign* design, const Fold* fold, const Fold* walked) -> int {
-    // The walk hands its folds read-only; the builders link the groups they
-    // make into the design, which owns the folds.
-    return groupFoldsAroundFold(design, const_cast<Fold*>(fold), const_cast<Fold*>(walked)) ? 1 : 0;
-  };
-  services.pairMirroredFolds = &findMirroredFoldPairs;
-  services.alignFiveFoldClosures = &alignDesignFiveFoldClosures;
-  services.classifyFoldLoops = &propagateCornerAngles;
-  services.syncClosureFoldAngles = &syncClosureFoldAngles;
-  installFoldStackServices(services);
+int closeLoopAroundFold(SceneDesign* design, const Fold* fold, const Fold* walked) {
+  // The walk hands its folds read-only; the builders link the groups they
+  // make into the design, which owns the folds.
+  return groupFoldsAroundFold(design, const_cast<Fold*>(fold), const_cast<Fold*>(walked)) ? 1 : 0;
 }
 
 }  // namespace fold

@@ -39,12 +39,12 @@ bool groupFoldsAroundFold(SceneDesign* design, Fold* fold, Fold* further);
 // (kind 0) every fold takes the angle of the first folded one.
 void syncClosureFoldAngles(SceneDesign* design);
 
-// The fold stack's group steps: a fold reaching a face already placed
-// closes a loop when groupFoldsAroundFold makes a group of it with the
-// folds walked so far; when the walk ends the mirrored pairs are found, and
-// after a closed loop the corner groups are sorted out
-// (propagateCornerAngles) and the groups' angles made to agree
-// (syncClosureFoldAngles). The other steps of the walk's table stay.
-void installFoldGroupSearch();
+// The fold stack's loop search (fold/creases/fold_stack.h): a fold reaching
+// a face already placed closes a loop (1) when groupFoldsAroundFold makes a
+// group of it with the folds walked so far, else 0. With it the walk's
+// table holds the mirrored pairs (findMirroredFoldPairs), and after a
+// closed loop the corner groups (propagateCornerAngles) and the groups'
+// angles made to agree (syncClosureFoldAngles).
+int closeLoopAroundFold(SceneDesign* design, const Fold* fold, const Fold* walked);
 
 }  // namespace fold

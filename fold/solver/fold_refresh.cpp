@@ -144,9 +144,7 @@ void releaseMatedGroupCache(Scene3D* scene) {
 namespace {
 
 // A scene that goes frees its cache here (fold/model/scene3d.h).
-void installCacheRelease() {
-  installSceneReleaseStep(&SceneReleaseSteps::releaseMatedGroupCache, &releaseMatedGroupCache);
-}
+void setCacheRelease(Scene3D* scene) { scene->releaseSteps.releaseMatedGroupCache = &releaseMatedGroupCache; }
 
 }  // namespace
 
@@ -154,7 +152,7 @@ void buildMatedGroupCache(engine::EngineContext* workspace) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene) return;
   releaseMatedGroupCache(scene);
-  installCacheRelease();
+  setCacheRelease(scene);
   auto* cache = new MatedGroupCache;
   try {
     collectFromSelection(*scene, cache, scene->foldSelection);
@@ -217,7 +215,7 @@ void prepareMatedGroupCache(engine::EngineContext* workspace, const StateSnapsho
   addSnapshotSeeds(snapshot, false, &folds, &designs, &solids);
   addSnapshotSeeds(step, true, &folds, &designs, &solids);
   if (!folds && !designs) return;
-  installCacheRelease();
+  setCacheRelease(scene);
   auto cache = std::make_unique<MatedGroupCache>();
   const int32_t capacity = scene->designCount + kMatedWorkMargin;
   cache->designs.assign(size_t(capacity), nullptr);
@@ -237,7 +235,7 @@ void cacheMatedDesigns(engine::EngineContext* workspace, const FoldSelectionEntr
   (void)face;
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene || scene->matedGroupCache) return;
-  installCacheRelease();
+  setCacheRelease(scene);
   auto* cache = new MatedGroupCache;
   scene->matedGroupCache = cache;
   FoldSelectionEntry own;

@@ -98,7 +98,7 @@ void applyPairedAngles(engine::EngineContext* workspace, const std::array<Paired
   }
   for (SceneDesign* d : designs)
     for (Fold* f = d ? d->foldOrder : nullptr; f; f = f->nextInOrder)
-      placeFaceAcrossFold(workspace, d, f, false);
+      placeFaceAcrossFold(workspace, d, f);
   if (reference) alignMatedDesign(workspace, reference);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/sections/numbering.h"
 #include "fold/creases/fold_stack.h"
 #include "fold/mesh/bend_split.h"
+#include "fold/mesh/edge_ties.h"
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/mesh_welding.h"
 #include "fold/model/closure_analysis.h"
@@ -53,10 +54,11 @@ void setGussetPlacementTest(GussetPlacementTest test) {
   gGussetPlacement = test;
 }
 
-void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds) {
+void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds,
+                           const FoldMeshSteps& mesh) {
   if (placedByGusset(workspace, design)) return;
   for (Fold* fold = folds; fold; fold = fold->nextFold)
-    if (fold->broken != kBrokenFold) placeFaceAcrossFold(workspace, design, fold, true);
+    if (fold->broken != kBrokenFold) placeFaceAcrossFold(workspace, design, fold, &mesh);
 }
 
 void refreshDesignPlacement(engine::EngineContext* workspace, SceneDesign* design) {
@@ -71,14 +73,14 @@ void placeSceneFolds(engine::EngineContext* workspace) {
     placeFacesAcrossFolds(workspace, design, design->folds);
 }
 
-void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design) {
-  placeFacesAcrossFolds(workspace, design, design->folds);
+void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design, const FoldMeshSteps& mesh) {
+  placeFacesAcrossFolds(workspace, design, design->folds, mesh);
   for (Fold* fold = design->foldOrder; fold; fold = fold->nextInOrder) {
     if (fold->broken == kBrokenFold || !fold->nearFace || !fold->farFace) continue;
     const bool nearMarked = fold->nearFace->recompute != 0, farMarked = fold->farFace->recompute != 0;
     if (nearMarked == farMarked) continue;
     (nearMarked ? fold->farFace : fold->nearFace)->recompute = kHandedOnMark;
-    foldThicknessStep(workspace, design, fold);
+    foldThicknessStep(workspace, design, fold, mesh);
   }
   weldFaceVertices(workspace, design);
   offsetClosureMateFaces(workspace, design);
@@ -149,7 +151,7 @@ void resolveCurvedFolds(engine::EngineContext* workspace, SceneDesign* design, i
   if (s.placementFrozen && s.placementFrozen(workspace)) return;
   if (s.prepareFacePlacement) s.prepareFacePlacement(workspace, design);
   for (Fold* fold = design->folds; fold; fold = fold->nextFold)
-    if (fold->broken == 0) placeFaceAcrossFold(workspace, design, fold, mode != 0);
+    if (fold->broken == 0) placeFaceAcrossFold(workspace, design, fold, mode != 0 ? &foldMeshSteps() : nullptr);
 }
 
 float convertFourFoldAngle(int16_t code, float angle) {

@@ -11,6 +11,9 @@
 // counts as placed by its gusset data.
 #include <cstdint>
 
+#include "fold/mesh/edge_ties.h"
+#include "fold/placement/fold_thickness.h"
+
 namespace engine {
 struct EngineContext;
 }  // namespace engine
@@ -27,8 +30,10 @@ void setGussetPlacementTest(GussetPlacementTest test);
 
 // Unless the design is placed by its gusset data: places the far face of
 // every fold of the list (through nextFold) that is not broken, in list
-// order, with the follow-up step.
-void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds);
+// order, with the follow-up step through the display meshes' steps (by
+// default the meshes' own).
+void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds,
+                           const FoldMeshSteps& mesh = foldMeshSteps());
 // Lets go of the design's display data, then the fold pass over its fold list.
 void refreshDesignPlacement(engine::EngineContext* workspace, SceneDesign* design);
 // The fold pass over the fold list of every design of the workspace's scene.
@@ -38,8 +43,10 @@ void placeSceneFolds(engine::EngineContext* workspace);
 // unmarked one (which gets 2, and the fold's thickness step settles the two
 // faces, fold/placement/fold_thickness.h), the shared vertices of the faces'
 // meshes welded (weldFaceVertices, fold/mesh/mesh_welding.h), then the
-// closure mates' faces set off their partners.
-void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design);
+// closure mates' faces set off their partners. The thickness steps go
+// through the display meshes' steps (by default the meshes' own).
+void placeAllFaces(engine::EngineContext* workspace, SceneDesign* design,
+                   const FoldMeshSteps& mesh = foldMeshSteps());
 // placeAllFaces for every design of the scene; the scene's shadow image goes.
 void placeSceneFaces(engine::EngineContext* workspace);
 // Every face given its display node, then the fold pass; then, when a face

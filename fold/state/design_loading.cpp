@@ -302,7 +302,7 @@ void dropPendingDesigns(EngineContext* workspace) {
   if (scene->currentDesign && sceneDesignNumber(scene, scene->currentDesign) == 0)
     scene->currentDesign = nullptr;
   countSceneDesigns(workspace);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
 }
 
 namespace {
@@ -529,9 +529,9 @@ void appendDesignLines(EngineContext* workspace, SceneDesign* design, const engi
 // sections and display data.
 void dropLoadedDesigns(EngineContext* workspace, SceneDesign* first) {
   SceneDesign* before = pendingDesigns();
-  setPendingDesigns(first);
+  setPendingDesigns(sceneOf(workspace), first);
   dropPendingDesigns(workspace);
-  if (before != first) setPendingDesigns(before);
+  if (before != first) setPendingDesigns(sceneOf(workspace), before);
 }
 
 }  // namespace
@@ -995,7 +995,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     added->fileName = designWorkspace->filePath;
     added->loadKind = 1;
   }
-  setPendingDesigns(added);
+  setPendingDesigns(scene, added);
   setDesignsReady(0);
   countSourceWorkspaces(sceneWorkspace);
   // Of several designs, one that stands for no saved design means the saved

@@ -655,7 +655,7 @@ void placeAcrossFolds(EngineContext* workspace, SceneDesign* design) {
       fold->broken = kBrokenFold;
       continue;
     }
-    if (fold->broken != kBrokenFold) placeFaceAcrossFold(workspace, design, fold, false);
+    if (fold->broken != kBrokenFold) placeFaceAcrossFold(workspace, design, fold);
   }
 }
 
@@ -797,7 +797,6 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
   Scene3D* scene = sceneOf(target);
   if (!scene || !source) return;
   const engine::StatusLoan loan(status);
-  installSceneDesignServices();
   const int32_t existing = countSceneDesigns(scene);
   const bool sameWorkspace = target == source;
 

@@ -209,7 +209,7 @@ int loadFromWorkspace(EngineContext* workspace, EngineContext* hardware, const s
     clearHardwareAnalysis(workspace, nullptr, false);
   const bool fresh = !scene->hardwareAnalysis;
   // A scene that goes frees its analysis here (fold/model/scene3d.h).
-  if (fresh) installSceneReleaseStep(&SceneReleaseSteps::freeHardwareAnalysis, &freeSceneHardwareAnalysis);
+  if (fresh) scene->releaseSteps.freeHardwareAnalysis = &freeSceneHardwareAnalysis;
   HardwareAnalysis* analysis = fresh ? new HardwareAnalysis() : scene->hardwareAnalysis;
   if (fresh) initHardwareAnalysis(analysis);
   analysis->state = 1;

@@ -274,8 +274,6 @@ StateSnapshot* beginUndoStep(Scene3D* scene, int32_t mode) {
     scene->undoRecordingMode = kUndoNestedRequest;
     return nullptr;
   }
-  // The scene frees its steps through the fold library's services.
-  installSceneDesignServices();
   freeSnapshotList(&scene->redoSteps);
   StateSnapshot* step = newSnapshot();
   step->next = scene->undoSteps;

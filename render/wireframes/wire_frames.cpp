@@ -201,8 +201,6 @@ void drawSet(const std::vector<WireLine>& lines, const engine::Frame3D* frame, c
 class PathRecorder {
  public:
   PathRecorder(fold::Scene3D& scene, const engine::Camera& camera) : scene_(scene), camera_(camera) {
-    // The scene releases the paths through the services of the fold library.
-    fold::installSceneDesignServices();
     pal::beginLines();
   }
   ~PathRecorder() { pal::endPrimitive(); }

@@ -200,7 +200,7 @@ TEST(EngineNames, WritingCreatesTheVariablesInTheWorkspacesUnits) {
     ASSERT_TRUE(engine::engineGetStringVariable(tree.workspace.get(), name, value)) << name;
     EXPECT_EQ(value, text);
   }
-  EXPECT_FALSE(engine::engineVariableDefined(tree.workspace.get(), "mstrp.auto.pins.nam4$"));
+  EXPECT_FALSE(engine::engineIsVariableDefined(tree.workspace.get(), "mstrp.auto.pins.nam4$"));
 }
 
 TEST(EngineNames, DefinedVariablesAreKeptUnlessForced) {
@@ -213,12 +213,12 @@ TEST(EngineNames, DefinedVariablesAreKeptUnlessForced) {
   ASSERT_EQ(tree.top.WriteToEngine(ws, false), kEngineWriteDone);
   EXPECT_EQ(tree.numberOf("mstrp.auto.pins.dist"), 7.0f);
   // The list's own name defined keeps every item out.
-  EXPECT_FALSE(engine::engineVariableDefined(ws, "mstrp.auto.pins.nam1$"));
+  EXPECT_FALSE(engine::engineIsVariableDefined(ws, "mstrp.auto.pins.nam1$"));
   EXPECT_EQ(tree.numberOf("mstrp.auto.knoff"), 4.0f);
 
   ASSERT_EQ(tree.top.WriteToEngine(ws, true), kEngineWriteDone);
   EXPECT_EQ(tree.numberOf("mstrp.auto.pins.dist"), 1.0f);
-  EXPECT_TRUE(engine::engineVariableDefined(ws, "mstrp.auto.pins.nam3$"));
+  EXPECT_TRUE(engine::engineIsVariableDefined(ws, "mstrp.auto.pins.nam3$"));
 }
 
 TEST(EngineNames, ARefusedValueFailsTheWriteButTheOthersAreWritten) {

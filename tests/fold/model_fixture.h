@@ -3,6 +3,7 @@
 // texts and pictures whose release the sanitizers watch.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
@@ -12,18 +13,15 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold::testing {
 
 // A list of n lines along x.
 inline engine::Item* lines(int n) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (int i = 0; i < n; ++i) {
-    *slot = engine::makeLine({float(i), 0.0f}, {float(i + 1), 0.0f});
-    slot = &(*slot)->next;
-  }
-  return first;
+  std::vector<engine::Point2D> points;
+  for (int i = 0; i <= n; ++i) points.push_back({float(i), 0.0f});
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 // A loop of its own holding two lines.

@@ -7,21 +7,14 @@
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold::testing {
 
 // Lines from each point to the next, of the line type; with close, a last
 // line back to the first point.
 inline engine::Item* polyline(const std::vector<engine::Point2D>& points, int16_t lineType = 1, bool close = true) {
-  engine::Item* list = nullptr;
-  const size_t n = points.size();
-  const size_t count = close ? n : n - 1;
-  for (size_t i = 0; i < count; ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[(i + 1) % n]);
-    line->typeCode = lineType;
-    engine::appendItem(&list, line);
-  }
-  return list;
+  return close ? testkit::polygon(points, lineType) : testkit::path(points, lineType);
 }
 
 inline std::vector<int16_t> lineTypes(const engine::Item* list) {

@@ -12,18 +12,14 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold::testing {
 
 class SceneFixture : public ::testing::Test {
  protected:
-  // The scene's lists are released with it as in the program, where the
-  // fold library's services are installed before any scene holds records.
-  void SetUp() override {
-    installSceneDesignServices();
-    newScene3D(&workspace->scene3d);
-  }
+  void SetUp() override { newScene3D(&workspace->scene3d); }
   // The faces' outlines belong to the sections in a real design; here the
   // fixture keeps them.
   ~SceneFixture() override {
@@ -74,16 +70,7 @@ class SceneFixture : public ::testing::Test {
   }
 
   // The outline of the unit square from (x, 0).
-  static engine::Item* squareAt(float x) {
-    engine::Item* first = nullptr;
-    engine::Item** slot = &first;
-    const engine::Point2D corners[] = {{x, 0}, {x + 1, 0}, {x + 1, 1}, {x, 1}};
-    for (int i = 0; i < 4; ++i) {
-      *slot = engine::makeLine(corners[i], corners[(i + 1) % 4]);
-      slot = &(*slot)->next;
-    }
-    return first;
-  }
+  static engine::Item* squareAt(float x) { return testkit::square(x, 0, 1, false, testkit::kMadeLineType); }
 
   // For operations that replace a face's outline: the fixture stops owning
   // the outline (the operation frees it), and owns the new one.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -86,7 +87,7 @@ inline std::vector<Point2D> itemEnds(const Item* list) {
 }
 
 inline float distance(Point2D p, Point2D q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
+  return engine::length(p - q);
 }
 
 }  // namespace fold::solid_fixture

@@ -69,13 +69,18 @@ TEST(BoardInfoEntries, ACanvasPartReadsUnderItsRecordPrefix) {
   EXPECT_EQ(r.liners[0].code, "T150");
 }
 
-TEST(BoardInfoEntries, WithoutKeyOrStatusTheReadFails) {
+// A design without a database record (the sample carton) reads as an empty
+// board: the record is made first, so its key and status exist.
+TEST(BoardInfoEntries, ADesignWithoutItsRecordReadsAsAnEmptyBoard) {
   testing::LayerWorkspace ws;
-  ws.setNumber("DBREC.BOARD.KEYID", 1);
   ws.setText("BOARD.BRD$", "X");
   BoardInfoRecord r;
-  EXPECT_EQ(engineReadBoardInfo(&ws.workspace, r), 1);
+  r.liners[2].id = 77;
+  EXPECT_EQ(engineReadBoardInfo(&ws.workspace, r), 0);
+  EXPECT_EQ(r.keyId, 0);
   EXPECT_EQ(r.code, "X");
+  EXPECT_EQ(r.liners[2].id, 0);  // the made record holds the id, as 0
+  EXPECT_EQ(r.outsideColour, -1);
   EXPECT_FALSE(BoardInfoHasPapers(r));
   EXPECT_EQ(engineReadBoardInfo(nullptr, r), 1);
 }

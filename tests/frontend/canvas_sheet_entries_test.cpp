@@ -9,16 +9,17 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
-#include "fold/model/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "frontend/command_runner.h"
-#include "frontend/document_entries.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/model/scene3d.h"
+#include "frontend/command_runner.h"
+#include "frontend/document_entries.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -214,20 +215,18 @@ namespace engine {
 namespace {
 namespace canvas_sheet_entries_test {
 
-Item* lineList(Point2D p, Point2D q) { return makeLine(p, q); }
-
 TEST(PartHighlightLoops, ClearingOnePartOrAllGrowsTheDirtyRegionAndFreesTheLoops) {
   EngineViewPtr view(newEngineView());
   view->scale = 2.0f;
-  view->partHighlightLoops.push_back({1, 22, lineList({0, 0}, {10, 0})});
-  view->partHighlightLoops.push_back({2, 22, lineList({100, 50}, {110, 60})});
-  view->partHighlightLoops.push_back({1, 23, lineList({2, 2}, {4, 4})});
+  view->partHighlightLoops.push_back({1, 22, testkit::line({0, 0}, {10, 0})});
+  view->partHighlightLoops.push_back({2, 22, testkit::line({100, 50}, {110, 60})});
+  view->partHighlightLoops.push_back({1, 23, testkit::line({2, 2}, {4, 4})});
 
   BoundingBox dirty;
   EXPECT_TRUE(engineClearPartHighlights(nullptr, view.get(), 1, &dirty));
   ASSERT_EQ(view->partHighlightLoops.size(), 1u);
   EXPECT_EQ(view->partHighlightLoops[0].part, 2);
-  const float margin = 2.03f / 2.0f + 0.005f;
+  const float margin = 2.03f / 2.0f + engine::kPointTolerance;
   EXPECT_FLOAT_EQ(dirty.xmin, -margin);
   EXPECT_FLOAT_EQ(dirty.xmax, 10 + margin);
   EXPECT_FLOAT_EQ(dirty.ymax, 4 + margin);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/context/current_context.h"
+#include "frontend/layer_lock_entries.h"
+#include "frontend/section_entries.h"
+#include "engine/geometry/line_items.h"
 #include "tests/engine/layers/layers_fixture.h"
 
 namespace engine {
@@ -105,6 +108,36 @@ TEST(LayerEntries, CurrentLayerAndSideVariable) {
   EXPECT_TRUE(engineHasSideVariable(&ws.workspace));
   EXPECT_EQ(engineCurrentLayer(nullptr), 0);
   EXPECT_FALSE(engineHasSideVariable(nullptr));
+}
+
+// Byte flags reach the workspace's own table unchanged only in a sheet
+// layout (mode 3); elsewhere each byte is a flag, 0 or 1.
+TEST(LayerFlagEntries, BytesAreKeptInASheetLayoutAndMadeFlagsElsewhere) {
+  for (const auto& [mode, stored] : std::vector<std::pair<int, int>>{{3, 5}, {6, 1}, {0, 1}}) {
+    testing::LayerWorkspace ws;
+    ws.workspace.mode = mode;
+    ws.setNumber("ZNOL", 3);
+    ws.workspace.overlayLocks[3] = 1;
+    const uint8_t flags[] = {0, 5, 0};
+    (void)engineSetLayerFlags(&ws.workspace, false, flags, 3);
+    EXPECT_EQ(ws.workspace.overlayLocks[1], stored) << mode;
+    EXPECT_EQ(ws.workspace.overlayLocks[0], 0) << mode;
+    EXPECT_EQ(ws.workspace.overlayLocks[3], 1) << mode;  // past the count: kept
+  }
+  EXPECT_EQ(engineSetLayerFlags(nullptr, false, nullptr, 0), 0);
+}
+
+TEST(LayerItemEntries, ALayerHoldsItemsOnlyWithItemsInItsSection) {
+  testing::LayerWorkspace ws;
+  ItemTreeNode* main = ws.addLayer("S", 100);
+  ws.addLayer("O1", 1100);
+  LineItem* line = makeLine({0, 0}, {10, 0});
+  line->number = 100;
+  ws.add(line, main);
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 0), 1);
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 1), 0);
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 2), 0);  // no such layer
+  EXPECT_EQ(engineLayerHasItems(&ws.workspace, 65536), 1);  // narrowed to layer 0
 }
 
 }  // namespace layer_entries_test

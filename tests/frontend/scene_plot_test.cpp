@@ -48,7 +48,6 @@ namespace scene_plot_test {
 
 TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  fold::installSceneDesignServices();
   render::installDisplayReleaseServices();
   testkit::ScopedServices scoped;
   scoped.services.scenePicture = &render::renderScenePictureEntry;

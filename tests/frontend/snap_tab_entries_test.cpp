@@ -55,7 +55,6 @@ int countSteps(const fold::Scene3D* scene) {
 class SnapTabEntries : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);
@@ -156,25 +155,25 @@ TEST_F(SnapTabEntries, TheTabIsFittedIntoTheSlotAsOneUndoStep) {
   const Point3D tip = worldOf(tabbed, {20, -8});
   const Point3D left = worldOf(tabbed, {12, 0});
   const Point3D right = worldOf(tabbed, {28, 0});
-  EXPECT_NEAR(root.x, 80.0f, 5e-3f);
-  EXPECT_NEAR(root.y, -20.0f, 5e-3f);
-  EXPECT_NEAR(std::fabs(root.z), 0.25f, 5e-3f);
-  EXPECT_NEAR(tip.x, 80.0f, 5e-3f);
-  EXPECT_NEAR(tip.y, -20.0f, 5e-3f);
-  EXPECT_NEAR(std::fabs(tip.z - root.z), 8.0f, 5e-3f);
-  EXPECT_NEAR(std::fabs(right.x - left.x), 16.0f, 5e-3f);
-  EXPECT_NEAR(right.y - left.y, 0.0f, 5e-3f);
-  EXPECT_NEAR(right.z - left.z, 0.0f, 5e-3f);
+  EXPECT_NEAR(root.x, 80.0f, engine::kPointTolerance);
+  EXPECT_NEAR(root.y, -20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(std::fabs(root.z), 0.25f, engine::kPointTolerance);
+  EXPECT_NEAR(tip.x, 80.0f, engine::kPointTolerance);
+  EXPECT_NEAR(tip.y, -20.0f, engine::kPointTolerance);
+  EXPECT_NEAR(std::fabs(tip.z - root.z), 8.0f, engine::kPointTolerance);
+  EXPECT_NEAR(std::fabs(right.x - left.x), 16.0f, engine::kPointTolerance);
+  EXPECT_NEAR(right.y - left.y, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(right.z - left.z, 0.0f, engine::kPointTolerance);
   // The slotted board stays.
   EXPECT_NEAR(notched->faces->frame.translation.x, 0.0f, 1e-6f);
   // Another alignment replaces the fit in the same step and puts the root
   // back at the slot; stepping back restores the first.
   if (engineStepSnapAlignment(&ws, 1) == 1) {
     EXPECT_EQ(countSteps(scene), 1);
-    EXPECT_NEAR(worldOf(tabbed, {20, 0}).x, 80.0f, 5e-3f);
+    EXPECT_NEAR(worldOf(tabbed, {20, 0}).x, 80.0f, engine::kPointTolerance);
     EXPECT_EQ(engineStepSnapAlignment(&ws, -1), 1);
     const Point3D again = worldOf(tabbed, {20, -8});
-    EXPECT_NEAR(again.z, tip.z, 5e-3f);
+    EXPECT_NEAR(again.z, tip.z, engine::kPointTolerance);
   }
   // The end frees the snap and the selection.
   engineEndSnapTabSlot(&ws);

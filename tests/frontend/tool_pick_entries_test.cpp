@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/snapshot.h"
@@ -30,15 +32,8 @@ namespace tool_pick_entries_test {
 
 using engine::Point3D;
 
-float dist(const Point3D& a, const Point3D& b) {
-  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-Point3D minus(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-float dotOf(const Point3D& a, const Point3D& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+using engine::dot;
+using engine::length;
 
 class ToolPickEntries : public render::FoldedCarton {
  protected:
@@ -67,7 +62,7 @@ class ToolPickEntries : public render::FoldedCarton {
   }
   void placeAll() {
     for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
-      fold::placeFaceAcrossFold(&ws, design, f, false);
+      fold::placeFaceAcrossFold(&ws, design, f);
   }
 
   // The screen middle of the first pickable crease with a far face.
@@ -101,9 +96,9 @@ class ToolPickEntries : public render::FoldedCarton {
         const bool first = number == 1;
         const Point3D a = first ? p.firstA : p.secondA, b = first ? p.firstB : p.secondB;
         const fold::Face* on = first ? p.firstFace : p.secondFace;
-        const Point3D d = minus(b, a);
-        const float len = std::sqrt(dotOf(d, d));
-        if (on == face && len > 1.0f && std::fabs(dotOf(d, axis)) / len < 0.7f) return true;
+        const Point3D d = b - a;
+        const float len = length(d);
+        if (on == face && len > 1.0f && std::fabs(dot(d, axis)) / len < 0.7f) return true;
         render::scenePickRecord(scene)->fold = before;
       }
     return false;
@@ -129,7 +124,7 @@ class ToolPickEntries : public render::FoldedCarton {
     Point3D s, e, n;
     EXPECT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->start, &s, &n));
     EXPECT_TRUE(fold::mapFacePointToWorld(design, f->nearFace, f->end, &e, &n));
-    Point3D d = minus(e, s);
+    Point3D d = e - s;
     engine::normalize3D(&d);
     return d;
   }
@@ -200,8 +195,7 @@ TEST_F(ToolPickEntries, AOneCreaseMeetIsOneUndoStepAsCloseAsAnyAngle) {
     engine::transformPoint3D(b1, p.firstFace->frame, &w[1]);
     engine::transformPoint3D(a2, p.secondFace->frame, &w[2]);
     engine::transformPoint3D(b2, p.secondFace->frame, &w[3]);
-    return std::hypot((w[0].x + w[1].x - w[2].x - w[3].x) / 2, (w[0].y + w[1].y - w[2].y - w[3].y) / 2,
-                      (w[0].z + w[1].z - w[2].z - w[3].z) / 2);
+    return length((w[0] + w[1] - w[2] - w[3]) / 2);
   };
   const float original = f->angle;
   const float before = gap();
@@ -259,9 +253,11 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
       render::projectToScreen(view.view3d.camera, nullptr, c, &sx, &sy);
       const int px = static_cast<int>(std::lround(sx)), py = static_cast<int>(std::lround(sy));
       if (!engine::engineDimPick(&ws, &view, nullptr, 1, px, py, 3.0f)) continue;
-      if (dist(dims().firstA, c) > 0.005f || dist(dims().firstB, c) > 0.005f) continue;
+      if (length(dims().firstA - c) > engine::kPointTolerance ||
+          length(dims().firstB - c) > engine::kPointTolerance)
+        continue;
       bool known = false;
-      for (const Point3D& k : corners) known = known || dist(k, c) < 1.0f;
+      for (const Point3D& k : corners) known = known || length(k - c) < 1.0f;
       if (known) continue;
       corners.push_back(c);
       at.emplace_back(px, py);
@@ -284,17 +280,16 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   ASSERT_EQ(dimensionCount(), 1);
   EXPECT_EQ(undoSteps(), 1);
   const fold::Dimension3D& d = *scene->dimensions;
-  const Point3D p = minus(corners[1], corners[0]);
-  EXPECT_NEAR(d.length, std::sqrt(dotOf(p, p)), engine::kPointTolerance);
+  const Point3D p = corners[1] - corners[0];
+  EXPECT_NEAR(d.length, length(p), engine::kPointTolerance);
   EXPECT_EQ(d.dimensionType, 0);  // point to point
   // The line runs from beside the first corner to beside the second: its
   // ends differ by the corners' difference, and the first end lies off the
   // first corner at right angles to it.
-  const Point3D span = minus(d.measuredPoints[1], d.measuredPoints[0]);
-  EXPECT_NEAR(dist(span, p), 0.0f, engine::kPointTolerance);
-  EXPECT_NEAR(dotOf(minus(d.measuredPoints[0], corners[0]), p) / std::sqrt(dotOf(p, p)), 0.0f,
-              engine::kPointTolerance);
-  EXPECT_LT(dist(d.extensionEnds[0], corners[0]), 0.005f);
+  const Point3D span = d.measuredPoints[1] - d.measuredPoints[0];
+  EXPECT_NEAR(length(span - p), 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(dot(d.measuredPoints[0] - corners[0], p) / length(p), 0.0f, engine::kPointTolerance);
+  EXPECT_LT(length(d.extensionEnds[0] - corners[0]), engine::kPointTolerance);
   EXPECT_FLOAT_EQ(d.textStyle.textFraction, 0.5f);
   EXPECT_FLOAT_EQ(d.textSize, scene->dimensionStyle.textSize);
   // Placing clears the picks: the next place has nothing to measure.
@@ -346,15 +341,15 @@ TEST_F(ToolPickEntries, ADimensionBetweenTwoCornersMeasuresTheirDistance) {
   ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 2, x, y, 3.0f));
   engine::engineDimDirectionMode(&ws, &view, false);
   const Point3D dir = dims().direction;
-  EXPECT_NEAR(dotOf(dir, dir), 1.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(dot(dir, dir), 1.0f, testkit::kRoundingTolerance);
   ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 3, at[1].first, at[1].second, 3.0f));
-  const float along = dotOf(p, dir);
+  const float along = dot(p, dir);
   if (std::fabs(along) > 0.01f) {
     ASSERT_TRUE(engine::engineDimPlace(&ws, &view, nullptr, 2, 150, 110));
     const fold::Dimension3D& e = *scene->dimensions->next;
     EXPECT_NEAR(e.length, std::fabs(along), engine::kPointTolerance);
-    const Point3D s = minus(e.measuredPoints[1], e.measuredPoints[0]);
-    EXPECT_NEAR(dist(s, Point3D{dir.x * along, dir.y * along, dir.z * along}), 0.0f, engine::kPointTolerance);
+    const Point3D s = e.measuredPoints[1] - e.measuredPoints[0];
+    EXPECT_NEAR(length(s - dir * along), 0.0f, engine::kPointTolerance);
   } else {
     EXPECT_FALSE(engine::engineDimPlace(&ws, &view, nullptr, 2, 150, 110));
   }
@@ -379,9 +374,9 @@ TEST_F(ToolPickEntries, TheManipulatorMovesTheCartonAlongThePickedAxis) {
   ASSERT_EQ(scene->manipulatorKind, 1);
   EXPECT_EQ(scene->selectedAxis, 0);
   const Point3D origin = scene->manipulatorOrigin;
-  EXPECT_NEAR(origin.x, (box.min.x + box.max.x) / 2, 0.005f);
-  EXPECT_NEAR(origin.y, (box.min.y + box.max.y) / 2, 0.005f);
-  EXPECT_NEAR(origin.z, (box.min.z + box.max.z) / 2, 0.005f);
+  EXPECT_NEAR(origin.x, (box.min.x + box.max.x) / 2, engine::kPointTolerance);
+  EXPECT_NEAR(origin.y, (box.min.y + box.max.y) / 2, engine::kPointTolerance);
+  EXPECT_NEAR(origin.z, (box.min.z + box.max.z) / 2, engine::kPointTolerance);
 
   const engine::Camera& camera = view.view3d.camera;
   const auto screen = [&](const Point3D& p) {
@@ -408,13 +403,13 @@ TEST_F(ToolPickEntries, TheManipulatorMovesTheCartonAlongThePickedAxis) {
   const float moved = 10.0f * (dx * (tx - ox) + dy * (ty - oy)) / (pixels * pixels);
   EXPECT_NEAR(moved, 10.0f, 10.0f / pixels);
   const Point3D after = design->baseFace->frame.translation;
-  EXPECT_NEAR(after.x - before.x, moved, 0.005f);
-  EXPECT_NEAR(after.y - before.y, 0.0f, 0.005f);
-  EXPECT_NEAR(after.z - before.z, 0.0f, 0.005f);
-  EXPECT_NEAR(scene->manipulatorOrigin.x - origin.x, moved, 0.005f);
+  EXPECT_NEAR(after.x - before.x, moved, engine::kPointTolerance);
+  EXPECT_NEAR(after.y - before.y, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(after.z - before.z, 0.0f, engine::kPointTolerance);
+  EXPECT_NEAR(scene->manipulatorOrigin.x - origin.x, moved, engine::kPointTolerance);
   engine::Box3D moving;
   fold::getDesignExtents(&ws, design, design, false, nullptr, &moving);
-  EXPECT_NEAR(moving.min.x - box.min.x, moved, 0.005f) << "the faces follow their base";
+  EXPECT_NEAR(moving.min.x - box.min.x, moved, engine::kPointTolerance) << "the faces follow their base";
   engine::engineReleaseManipulator(&ws);
   EXPECT_EQ(undoSteps(), steps + 1);
   EXPECT_EQ(scene->undoRecordingMode, 0) << "the step is closed";

@@ -31,7 +31,6 @@ class FoldedCarton : public ::testing::Test {
   static constexpr float kRightAngle = 1.5707964f;
 
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&flat);
@@ -61,7 +60,7 @@ class FoldedCarton : public ::testing::Test {
       if (!f->nearFace) f->nearFace = f->face1;
       if (!f->farFace) f->farFace = f->face2;
       fold::setFoldAngle(&ws, design, f, kRightAngle, false);
-      fold::placeFaceAcrossFold(&ws, design, f, false);
+      fold::placeFaceAcrossFold(&ws, design, f);
     }
     fold::FaceNodeOptions nodes;
     nodes.showThickness = true;

@@ -10,6 +10,7 @@
 #include "engine/context/workspace.h"
 #include "frontend/dimension_tool_entries.h"
 #include "frontend/hint_entries.h"
+#include "frontend/item_geometry_entries.h"
 #include "frontend/selection_entries.h"
 #include "frontend/zoom_entries.h"
 #include "pal/qt_wnd/icon_resources.h"
@@ -586,7 +587,7 @@ void CSelectTool::AddPolygonEdge() {
   engine::Item* items = view->GetItems(kPolygonItemsKind, kPolygonItemsKey);
   const CCoord& newest = polygonPoints_.back();
   const CCoord& before = polygonPoints_[polygonPoints_.size() - 2];
-  engine::engineAppendSegment(&items, toPoint(newest), toPoint(before));
+  (void)engine::engineMakeLineBetween(toPoint(newest), toPoint(before), &items);
   CQNPlotHint hint(view);
   engine::engineAddItemsToHint(view->GetWorkspace(), view->GetPlotContext(), hint.GetData(), items);
   view->SetItems(kPolygonItemsKind, items, kPolygonItemsKey);

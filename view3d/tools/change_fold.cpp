@@ -91,7 +91,7 @@ float anglePenalty(float angle) {
 
 void placeDesign(engine::EngineContext* workspace, fold::SceneDesign* design) {
   for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
-    fold::placeFaceAcrossFold(workspace, design, f, false);
+    fold::placeFaceAcrossFold(workspace, design, f);
 }
 
 // The designs the tool's folds lie on, each once.

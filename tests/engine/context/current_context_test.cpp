@@ -12,8 +12,9 @@ namespace {
 namespace current_context_test {
 
 // The fold library gives the scene its contents; here only its address counts.
+const SceneDesignServices kNoDesigns{};
 struct TestScene : Scene3DCore {
-  explicit TestScene(int n) : id(n) {}
+  explicit TestScene(int n) : Scene3DCore(kNoDesigns), id(n) {}
   int id = 0;
 };
 

@@ -54,7 +54,7 @@ TEST(OutlineTrace, TheOuterOutlineStartsAtTheRightEdgeAndKeepsToTheFilter) {
   ItemFilter cuts;
   makeGenTypeFilter(1, false, &cuts);
   Owned o;
-  o.items = traceOuterOutline(d.cursor(), &cuts, 0.005f);
+  o.items = traceOuterOutline(d.cursor(), &cuts, engine::kPointTolerance);
   resetItemFilter(&cuts);
   ASSERT_NE(o.items, nullptr);
   EXPECT_NEAR(itemListSignedArea(o.items), 5000.0, 0.5);  // heading up: counterclockwise

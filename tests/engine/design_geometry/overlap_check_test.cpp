@@ -126,7 +126,7 @@ TEST(OverlapCheckTest, VerdictsAndWhatTheCheckLeavesInOneSection) {
     TreeWorkspace t;
     for (const Span& s : c.items) t.add(line(s.x0, s.y0, s.x1, s.y1));
     Captured out;
-    checkOverlapCrossing(t.root(), t.root(), 0.005f);
+    checkOverlapCrossing(t.root(), t.root(), engine::kPointTolerance);
     EXPECT_EQ(out.text(), c.verdict);
     EXPECT_EQ(overlapSettings().resultCode, c.code);
     expectSpans(t.root(), c.left);
@@ -142,7 +142,7 @@ TEST(OverlapCheckTest, ListFormRethreadsTheCheckedItems) {
   appendItem(&list, line(5, -5, 5, 5));
   {
     Captured out;
-    checkListOverlaps(0.005f, &list);
+    checkListOverlaps(engine::kPointTolerance, &list);
     EXPECT_EQ(out.text(), "Overlapped and crossed\n");
   }
   int count = 0;
@@ -153,7 +153,7 @@ TEST(OverlapCheckTest, ListFormRethreadsTheCheckedItems) {
   Item* one = line(0, 0, 1, 0);
   Item* before = one;
   Captured out;
-  checkListOverlaps(0.005f, &one);
+  checkListOverlaps(engine::kPointTolerance, &one);
   EXPECT_EQ(one, before);
   EXPECT_EQ(out.text(), "");
   freeItemList(&one);
@@ -178,7 +178,7 @@ TEST(OverlapCheckTest, TwoSectionsChangeOnlyTheFirst) {
     Captured out;
     ItemFilter all;
     initItemFilter(&all);
-    checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, 0.005f, true);
+    checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, engine::kPointTolerance, true);
     EXPECT_EQ(out.text(), "Overlapped\n");
     EXPECT_TRUE(overlapSettings().overlapped);
     expectSpans(t.a, c.leftInA);
@@ -218,7 +218,7 @@ TEST(OverlapCheckTest, BendRulesChooseWhichPairsAreTested) {
     Captured out;
     ItemFilter all;
     initItemFilter(&all);
-    checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, 0.005f, true);
+    checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, engine::kPointTolerance, true);
     EXPECT_EQ(out.text(), c.verdict);
   }
 }
@@ -230,7 +230,7 @@ TEST(OverlapCheckTest, WithoutReportNothingIsWrittenAndToleranceIsTheCheckOne) {
   Captured out;
   ItemFilter all;
   initItemFilter(&all);
-  checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, 0.005f, false);
+  checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, engine::kPointTolerance, false);
   EXPECT_FALSE(overlapSettings().overlapped);
   checkOverlapCrossingEx(nullptr, &t.workspace, t.a, t.b, all, 0.1f, false);
   EXPECT_TRUE(overlapSettings().overlapped);
@@ -242,7 +242,7 @@ TEST(OverlapCheckTest, WithoutReportNothingIsWrittenAndToleranceIsTheCheckOne) {
 
 TEST(OverlapCheckTest, SegmentCodesAndPlaces) {
   OverlapCheck check;
-  setOverlapTolerance(0.005f);
+  setOverlapTolerance(engine::kPointTolerance);
   overlapSettings().collect = true;
   struct Case {
     Span a, b;
@@ -277,7 +277,7 @@ TEST(OverlapCheckTest, SegmentCodesAndPlaces) {
 
 TEST(OverlapCheckTest, OverlapOrCrossFindsInteriorCrossingsOnly) {
   OverlapCheck check;
-  setOverlapTolerance(0.005f);
+  setOverlapTolerance(engine::kPointTolerance);
   const SegmentGeom base = straightSegment({0, 0}, {10, 0});
   int code = 0;
   Point2D p1, p2;
@@ -309,7 +309,7 @@ TEST(OverlapCheckTest, OverlapOrCrossFindsInteriorCrossingsOnly) {
 
 TEST(OverlapCheckTest, ArcsOnOneCircle) {
   OverlapCheck check;
-  setOverlapTolerance(0.005f);
+  setOverlapTolerance(engine::kPointTolerance);
   // Half circles of radius 5 about the origin: the upper one against a
   // quarter of it.
   SegmentGeom upper;
@@ -349,7 +349,7 @@ TEST(OverlapCheckTest, BezierOnALineIsMarkedAndRemovedWithTheBezierOption) {
   initSectionCursor(t.root(), &check.cursorB);
   check.bezierOnly = true;
   check.workspace = &t.workspace;
-  setOverlapTolerance(0.005f);
+  setOverlapTolerance(engine::kPointTolerance);
   overlapSettings().testMode = 0;
   overlapSettings().collect = true;
   checkOverlapCrossingCore(false, check);
@@ -381,7 +381,7 @@ TEST(OverlapCheckTest, BezierOnALineIsMarkedAndRemovedWithTheBezierOption) {
 }
 
 TEST(OverlapCheckTest, CurvePairCodes) {
-  setOverlapTolerance(0.005f);
+  setOverlapTolerance(engine::kPointTolerance);
   overlapSettings().collect = false;
   OverlapCheck check;
   initItemFilter(&check.filter);
@@ -435,7 +435,7 @@ TEST(OverlapCheckTest, TwoIncludesOfOneDesignAtOnePlace) {
   insertItemInSection(lid, line(0, 0, 10, 0), lid->root, nullptr);
   refreshExternalSections(t.root());
   Captured out;
-  checkOverlapCrossing(t.root(), t.root(), 0.005f);
+  checkOverlapCrossing(t.root(), t.root(), engine::kPointTolerance);
   EXPECT_EQ(out.text(), "Two includes in the same position\n");
   EXPECT_EQ(overlapSettings().resultCode, 4);
   EXPECT_FALSE(overlapSettings().overlapped);
@@ -444,7 +444,7 @@ TEST(OverlapCheckTest, TwoIncludesOfOneDesignAtOnePlace) {
   t.add(line(0, 50, 10, 50));
   t.add(line(10, 50, 0, 50));
   Captured both;
-  checkOverlapCrossing(t.root(), t.root(), 0.005f);
+  checkOverlapCrossing(t.root(), t.root(), engine::kPointTolerance);
   EXPECT_EQ(both.text(), "Two includes in the same position, Overlapped\n");
   EXPECT_EQ(overlapSettings().resultCode, 5);
 }
@@ -461,7 +461,7 @@ TEST(OverlapCheckTest, ResultLimitBoundsTheWork) {
   initSectionCursor(t.root(), &check.cursorA);
   initSectionCursor(t.root(), &check.cursorB);
   check.workspace = &t.workspace;
-  setOverlapTolerance(0.005f);
+  setOverlapTolerance(engine::kPointTolerance);
   checkOverlapCrossingCore(false, check);
   EXPECT_EQ(check.resultLimit, 50);
   EXPECT_EQ(check.resultCount, 50);
@@ -504,7 +504,7 @@ TEST(OverlapCheckTest, AreaModesOfTheLoopFinderDropOverlaps) {
   for (int mode : {5, 6}) {
     Item* items = square();
     LoopSearch found;
-    ASSERT_TRUE(findLoops(mode, 0.005f, &items, &found, services.selfOverlapCheck));
+    ASSERT_TRUE(findLoops(mode, engine::kPointTolerance, &items, &found, services.selfOverlapCheck));
     EXPECT_NEAR(found.outerArea, 100.0f, testkit::kChainedTolerance) << mode;
     EXPECT_NEAR(found.netArea, 100.0f, testkit::kChainedTolerance) << mode;
     if (mode == 6) {

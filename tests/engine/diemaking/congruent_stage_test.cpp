@@ -60,7 +60,8 @@ class Congruent : public ::testing::Test {
     SectionCursor cursor;
     cursor.workspace = layout.get();
     cursor.section = l1;
-    result = runCongruentReplication(layout.get(), &input, nullptr, cursor, false, mode, includeReference, 0.005f);
+    result = runCongruentReplication(layout.get(), &input, nullptr, cursor, false, mode, includeReference,
+                                     engine::kPointTolerance);
     std::vector<std::pair<float, float>> out;
     for (const Item* item = result; item; item = item->next) {
       if (const LineItem* l = asLine(const_cast<Item*>(item))) {

@@ -19,16 +19,14 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace connector_runs_test {
 
 Item* lines(std::initializer_list<Point2D> points) {
-  Item* list = nullptr;
-  const Point2D* p = points.begin();
-  for (size_t k = 1; k < points.size(); ++k) appendItem(&list, makeLine(p[k - 1], p[k]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 // A counterclockwise rectangular piece.
@@ -69,9 +67,8 @@ class ConnectorRuns : public ::testing::Test {
     return defineSection(newNamedSectionNode(nullptr), name, number, parent);
   }
   void line(ItemTreeNode* in, int16_t number, Point2D a, Point2D b) {
-    LineItem* item = makeLine(a, b);
-    item->number = number;
-    insertItemInSection(&workspace, item, in, nullptr);
+    insertItemInSection(&workspace, testkit::line(a, b, {.type = testkit::kMadeLineType, .number = number}),
+                        in, nullptr);
   }
   void rectangle(ItemTreeNode* in, float x0, float y0, float x1, float y1) {
     line(in, 100, {x0, y0}, {x1, y0});

@@ -19,6 +19,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -29,10 +30,7 @@ static_assert(!std::is_copy_constructible_v<StripPiece> && !std::is_copy_assigna
 static_assert(!std::is_copy_constructible_v<PieceEdge> && !std::is_copy_assignable_v<PieceEdge>);
 
 Item* polyline(std::initializer_list<Point2D> points) {
-  Item* list = nullptr;
-  const Point2D* p = points.begin();
-  for (size_t k = 1; k < points.size(); ++k) appendItem(&list, makeLine(p[k - 1], p[k]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 StripPiece* blank(float x0, float y0, float x1, float y1) {

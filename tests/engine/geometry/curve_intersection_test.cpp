@@ -97,7 +97,7 @@ TEST(CurveIntersection, LinesAndArcsGoToTheSegmentSolver) {
   expectHits(*chord, *circle, {{{-4, 3}, 0.3f, 0.3975836f}, {{4, 3}, 0.7f, 0.1024164f}}, "chord");
   ItemPtrOf<LineItem> shortLine(makeLine({0, 0}, {2, 0}));
   ItemPtrOf<LineItem> upright(makeLine({2.05f, -1}, {2.05f, 1}));
-  expectHits(*shortLine, *upright, {}, "0.05 beyond the end", 0.005f);
+  expectHits(*shortLine, *upright, {}, "0.05 beyond the end", engine::kPointTolerance);
   expectHits(*shortLine, *upright, {{{2, 0}, 1.0f, 0.5f}}, "within a tolerance of 0.1, clamped to the end", 0.1f);
   ItemPtrOf<LineItem> text(newItemOf<LineItem>());
   text->kind = ItemKind::Text;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
 
 namespace {
@@ -58,6 +59,28 @@ TEST(GeometryKit, BuildersMakeTheOutlinesTheyName) {
   release(cw);
   release(a);
   release(l);
+}
+
+TEST(GeometryKit, SegmentTablesKeepTheirEndsAndFields) {
+  Item* list = testkit::lines({{{0, 0}, {3, 4}}, {{5, 5}, {5, 7}}, {{1, 1}, {2, 1}}},
+                              {.type = testkit::kMadeLineType, .number = 100, .pointage = 2});
+  const std::vector<Point2D> starts = startsOf(list);
+  const std::vector<Point2D> want = {{0, 0}, {5, 5}, {1, 1}};
+  ASSERT_EQ(starts.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) testkit::expectNear(starts[i], want[i], 0.0f);
+  for (const Item* i = list; i != nullptr; i = i->next) {
+    const auto* l = static_cast<const LineItem*>(i);
+    EXPECT_EQ(l->number, 100);
+    EXPECT_EQ(l->typeCode, 14);
+    EXPECT_EQ(l->pointage, 2);
+  }
+  testkit::expectNear(static_cast<const LineItem*>(list->next)->geometry.end, {5, 7}, 0.0f);
+  EXPECT_EQ(static_cast<const LineItem*>(list)->geometry.length, 5.0f);
+  // The kit's engine type is the one the engine gives a line it makes.
+  Item* made = engine::makeLine({0, 0}, {1, 0});
+  EXPECT_EQ(made->typeCode, testkit::kMadeLineType);
+  release(made);
+  release(list);
 }
 
 TEST(GeometryKit, OutlineCheckNamesTheFirstFault) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "testkit/geometry_kit.h"
+
 namespace engine {
 namespace {
 namespace item_list_test {
@@ -44,15 +46,6 @@ std::vector<int> numbersOf(const Item* list) {
   std::vector<int> v;
   for (const Item* e = list; e; e = e->next) v.push_back(e->number);
   return v;
-}
-
-LineItem* lineFrom(float x0, float y0, float x1, float y1, int16_t type = 0) {
-  auto* line = newItemOf<LineItem>();
-  line->typeCode = type;
-  line->geometry.start = {x0, y0};
-  line->geometry.end = {x1, y1};
-  line->geometry.length = std::hypot(x1 - x0, y1 - y0);
-  return line;
 }
 
 TEST(ItemList, LinkingPrimitives) {
@@ -170,9 +163,9 @@ TEST(ItemList, EncodeTypeWithNumber) {
 
 TEST(ItemList, AttributesAndRemovals) {
   Item* list = nullptr;
-  appendItem(&list, lineFrom(0, 0, 10, 0, 3));
-  appendItem(&list, lineFrom(10, 0, 10, 0.004f, 3));  // shorter than 0.005
-  appendItem(&list, lineFrom(10, 0.004f, 10, 2, 0));
+  appendItem(&list, testkit::line({0, 0}, {10, 0}, 3));
+  appendItem(&list, testkit::line({10, 0}, {10, 0.004f}, 3));  // shorter than 0.005
+  appendItem(&list, testkit::line({10, 0.004f}, {10, 2}, 0));
   Item* text = nullptr;
   newItem(&text, 3);
   text->typeCode = 5;
@@ -203,12 +196,12 @@ TEST(ItemList, AttributesAndRemovals) {
 TEST(ItemList, ChainHasGapAndZeroLengths) {
   EXPECT_FALSE(chainHasGap(nullptr));
   Item* list = nullptr;
-  appendItem(&list, lineFrom(0, 0, 10, 0));
-  appendItem(&list, lineFrom(10.004f, 0, 10, 5));
+  appendItem(&list, testkit::line({0, 0}, {10, 0}, 0));
+  appendItem(&list, testkit::line({10.004f, 0}, {10, 5}, 0));
   EXPECT_FALSE(chainHasGap(list));
-  appendItem(&list, lineFrom(10.005f, 5, 0, 0));
+  appendItem(&list, testkit::line({10.005f, 5}, {0, 0}, 0));
   EXPECT_TRUE(chainHasGap(list));
-  appendItem(&list, lineFrom(1, 1, 1, 1));
+  appendItem(&list, testkit::line({1, 1}, {1, 1}, 0));
   auto* flat = newItemOf<BezierItem>();  // all four points together: no length
   appendItem(&list, flat);
   dropZeroLengthLines(&list);

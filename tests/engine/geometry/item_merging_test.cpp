@@ -53,7 +53,7 @@ TEST(ItemMerging, LinesOnOneLineMergeByMode) {
   };
   for (const Case& c : cases) {
     ItemListPtr list = listOf({line({0, 0}, {5, 0}), line({5, 0}, c.secondEnd, c.secondType)});
-    mergeContinuingItems(list.get(), 0.005f, c.mode);
+    mergeContinuingItems(list.get(), engine::kPointTolerance, c.mode);
     ASSERT_EQ(count(list.get()), c.left) << c.what;
     if (c.left != 1) continue;
     EXPECT_LT(geom(list.get()).radius, 0.0f) << c.what;
@@ -65,7 +65,7 @@ TEST(ItemMerging, LinesOnOneLineMergeByMode) {
 
 TEST(ItemMerging, ArcsOnOneCircleMergeUpToAFullCircle) {
   ItemListPtr half = listOf({arc({0, 0}, 2, 0, kPi / 2), arc({0, 0}, 2, kPi / 2, kPi / 2)});
-  mergeContinuingItems(half.get(), 0.005f, 1);
+  mergeContinuingItems(half.get(), engine::kPointTolerance, 1);
   ASSERT_EQ(count(half.get()), 1);
   EXPECT_NEAR(geom(half.get()).sweep, kPi, testkit::kComputedTolerance);
   EXPECT_NEAR(geom(half.get()).centre.x, 0.0f, testkit::kComputedTolerance);
@@ -73,7 +73,7 @@ TEST(ItemMerging, ArcsOnOneCircleMergeUpToAFullCircle) {
 
   ItemListPtr circle = listOf({arc({1, 1}, 3, 0, -kPi / 2), arc({1, 1}, 3, -kPi / 2, -kPi / 2),
                                arc({1, 1}, 3, -kPi, -kPi / 2), arc({1, 1}, 3, -3 * kPi / 2, -kPi / 2)});
-  mergeContinuingItems(circle.get(), 0.005f, 1);
+  mergeContinuingItems(circle.get(), engine::kPointTolerance, 1);
   ASSERT_EQ(count(circle.get()), 1);
   EXPECT_NEAR(geom(circle.get()).sweep, -2 * kPi, testkit::kComputedTolerance)
       << "the first arc's turning sense";
@@ -83,7 +83,7 @@ TEST(ItemMerging, ArcsOnOneCircleMergeUpToAFullCircle) {
 
 TEST(ItemMerging, AZeroLengthLineIsAbsorbedWhateverItsType) {
   ItemListPtr list = listOf({line({0, 0}, {5, 0}), line({5, 0}, {5, 0}, 7), line({5, 0}, {10, 0})});
-  mergeContinuingItems(list.get(), 0.005f, 1);
+  mergeContinuingItems(list.get(), engine::kPointTolerance, 1);
   ASSERT_EQ(count(list.get()), 1);
   EXPECT_FLOAT_EQ(geom(list.get()).end.x, 10.0f);
 }
@@ -99,11 +99,11 @@ TEST(ItemMerging, BridgesBlockModeZeroAndJoinInModeOne) {
     return l;
   };
   ItemListPtr blocked = listOf({withBridges(line({0, 0}, {5, 0}), {1}), line({5, 0}, {10, 0})});
-  mergeContinuingItems(blocked.get(), 0.005f, 0);
+  mergeContinuingItems(blocked.get(), engine::kPointTolerance, 0);
   EXPECT_EQ(count(blocked.get()), 2);
 
   ItemListPtr joined = listOf({withBridges(line({0, 0}, {5, 0}), {1, 3}), withBridges(line({5, 0}, {8, 0}), {2})});
-  mergeContinuingItems(joined.get(), 0.005f, 1);
+  mergeContinuingItems(joined.get(), engine::kPointTolerance, 1);
   ASSERT_EQ(count(joined.get()), 1);
   BridgeLayout out;
   lineBridgeLayout(joined.get(), out);
@@ -120,7 +120,7 @@ TEST(ItemMerging, CloseListsAcrossTheirStart) {
   Item* raw = nullptr;
   appendItem(&raw, arc({0, 0}, 1, kPi / 2, kPi));
   appendItem(&raw, arc({0, 0}, 1, 3 * kPi / 2, kPi));
-  mergeAndCloseList(&raw, 0.005f, 1);
+  mergeAndCloseList(&raw, engine::kPointTolerance, 1);
   ItemListPtr circle(raw);
   ASSERT_EQ(count(circle.get()), 1);
   EXPECT_NEAR(geom(circle.get()).sweep, 2 * kPi, testkit::kComputedTolerance);
@@ -131,7 +131,7 @@ TEST(ItemMerging, CloseListsAcrossTheirStart) {
   for (Item* l : {line({5, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 0}),
                   line({0, 0}, {4.997f, 0})})
     appendItem(&raw, l);
-  mergeAndCloseList(&raw, 0.005f, 1);
+  mergeAndCloseList(&raw, engine::kPointTolerance, 1);
   ItemListPtr square(raw);
   ASSERT_EQ(count(square.get()), 4);
   EXPECT_FLOAT_EQ(geom(square.get()).start.x, 0.0f) << "the merged bottom edge starts the list";
@@ -143,7 +143,7 @@ TEST(ItemMerging, FlattenThenMergeStraightensNearlyStraightArcs) {
   LineItem* flat = arc({0, -1000}, 1000, kPi / 2, -0.002f);
   flat->geometry.start = {0, 0};
   ItemListPtr list = listOf({line({-5, 0}, {0, 0}), flat});
-  flattenArcsThenMerge(0.005f, list.get());
+  flattenArcsThenMerge(engine::kPointTolerance, list.get());
   ASSERT_EQ(count(list.get()), 1);
   EXPECT_LT(geom(list.get()).radius, 0.0f);
 }

@@ -80,7 +80,8 @@ TEST(SegmentIntersection, CoreCountsAndPoints) {
     for (size_t i = 0; i < c.hitsA.size(); ++i) {
       EXPECT_NEAR(a[i].x, c.hitsA[i].x, 2e-3) << c.what << " hit " << i;
       EXPECT_NEAR(a[i].y, c.hitsA[i].y, 2e-3) << c.what << " hit " << i;
-      EXPECT_LT(std::hypot(a[i].x - b[i].x, a[i].y - b[i].y), 0.005f) << c.what << ": A and B points of one hit";
+      EXPECT_LT(std::hypot(a[i].x - b[i].x, a[i].y - b[i].y), engine::kPointTolerance)
+          << c.what << ": A and B points of one hit";
       if (!c.alongA.empty()) {
         EXPECT_NEAR(d[i], c.alongA[i], 2e-3) << c.what << " hit " << i;
       }

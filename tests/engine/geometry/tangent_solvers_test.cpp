@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
+#include "engine/geometry/points.h"
 #include "testkit/expect_geometry.h"
 
 namespace engine {
@@ -48,11 +50,8 @@ ConstructionElement circleElement(Point2D c, float r, bool counterclockwise = tr
 
 // Signed distance of p from the infinite line a-b, positive on its left.
 float sideDistance(Point2D a, Point2D b, Point2D p) {
-  const float l = std::hypot(b.x - a.x, b.y - a.y);
-  return ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / l;
+  return cross(b - a, p - a) / length(b - a);
 }
-
-float dist(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 TEST(CircleTangentToTwo, ParallelLinesOverlapOrMiss) {
   const ConstructionElement l1 = lineElement({0, 0}, {10, 0});
@@ -68,8 +67,8 @@ TEST(CircleTangentToTwo, PointsTooFarApartHaveNoCircle) {
   EXPECT_EQ(circleTangentToTwo(1, pointElement(0, 0), pointElement(20, 0), 5.0f, &r), kTangentNone);
   ASSERT_EQ(circleTangentToTwo(1, pointElement(0, 0), pointElement(8, 0), 5.0f, &r), kTangentFound);
   EXPECT_EQ(r.form, 1);
-  EXPECT_NEAR(dist(r.point, {0, 0}), 5.0f, testkit::kChainedTolerance);
-  EXPECT_NEAR(dist(r.point, {8, 0}), 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(pointDistance(r.point, {0, 0}), 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(pointDistance(r.point, {8, 0}), 5.0f, testkit::kChainedTolerance);
   EXPECT_NEAR(std::hypot(r.vector.x, r.vector.y), 5.0f, testkit::kRoundingTolerance);
   // The sign chooses the other of the two centres (4, 3) and (4, -3).
   ConstructionRecord other;
@@ -99,7 +98,7 @@ TEST(CircleTangentToTwo, ALineAndACircle) {
     if (circleTangentToTwo(code, l, c, 1.5f, &r) != kTangentFound) continue;
     EXPECT_NEAR(std::fabs(sideDistance({-10, 0}, {10, 0}, r.point)), 1.5f, testkit::kChainedTolerance)
         << code;
-    const float d = dist(r.point, {0, 6});
+    const float d = pointDistance(r.point, {0, 6});
     EXPECT_TRUE(std::fabs(d - 3.5f) < 1e-3f || std::fabs(d - 0.5f) < 1e-3f) << code << " " << d;
   }
 }
@@ -130,7 +129,7 @@ TEST(LineTangentToTwo, OuterAndInnerTangentsOfEqualCircles) {
     const float d2 = sideDistance(r.point, b, {10, 0});
     EXPECT_NEAR(std::fabs(d1), 2.0f, testkit::kChainedTolerance);
     EXPECT_NEAR(d1, -d2, testkit::kChainedTolerance) << code;  // the centres on either side
-    EXPECT_NEAR(dist(r.point, {0, 0}), 2.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(pointDistance(r.point, {0, 0}), 2.0f, testkit::kChainedTolerance);
     inner.push_back(r.point.y);
   }
   EXPECT_NEAR(inner[0], -inner[1], testkit::kChainedTolerance);
@@ -150,7 +149,7 @@ TEST(LineTangentToTwo, ClockwiseCirclesStillGiveCommonTangents) {
     const Point2D b{r.point.x + r.vector.x, r.point.y + r.vector.y};
     EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {0, 0})), 1.0f, testkit::kChainedTolerance) << code;
     EXPECT_NEAR(std::fabs(sideDistance(r.point, b, {10, 3})), 2.0f, testkit::kChainedTolerance) << code;
-    EXPECT_NEAR(dist(r.point, {0, 0}), 1.0f, testkit::kChainedTolerance)
+    EXPECT_NEAR(pointDistance(r.point, {0, 0}), 1.0f, testkit::kChainedTolerance)
         << code;  // from its touching point on circle 1
   }
   EXPECT_GE(found, 4);
@@ -167,12 +166,12 @@ TEST(ArcsThroughAPoint, TouchingALineAndACircle) {
   const int n = arcsTangentLineCirclePoint(line, q, 2.0f, p, &arcs);
   ASSERT_GE(n, 2);
   for (const SegmentGeom& arc : arcs) {
-    EXPECT_NEAR(dist(arc.centre, p), arc.radius, 2e-3f);
+    EXPECT_NEAR(pointDistance(arc.centre, p), arc.radius, 2e-3f);
     EXPECT_NEAR(std::fabs(arc.centre.y), arc.radius, 2e-3f);
-    const float d = dist(arc.centre, q);
+    const float d = pointDistance(arc.centre, q);
     EXPECT_TRUE(std::fabs(d - (arc.radius + 2.0f)) < 2e-3f || std::fabs(d - std::fabs(arc.radius - 2.0f)) < 2e-3f);
     EXPECT_NEAR(arc.start.y, 0.0f, testkit::kChainedTolerance);  // from the touching point on the line
-    EXPECT_NEAR(dist(arc.end, q), 2.0f, 2e-3f);
+    EXPECT_NEAR(pointDistance(arc.end, q), 2.0f, 2e-3f);
   }
   // A point on the line gives nothing.
   EXPECT_EQ(arcsTangentLineCirclePoint(line, q, 2.0f, {3, 0}, &arcs), 0);
@@ -205,7 +204,7 @@ TEST(ArcsThroughAPoint, TouchingTwoLines) {
   for (const SegmentGeom& arc : arcs) {
     EXPECT_NEAR(arc.radius, 2.0f, testkit::kComputedTolerance);
     EXPECT_NEAR(arc.centre.y, 2.0f, testkit::kComputedTolerance);
-    EXPECT_NEAR(dist(arc.centre, {5, 1}), 2.0f, testkit::kChainedTolerance);
+    EXPECT_NEAR(pointDistance(arc.centre, {5, 1}), 2.0f, testkit::kChainedTolerance);
   }
   EXPECT_EQ(arcsTangentTwoLinesPoint(l1, l3, {5, 5}, &arcs), 0);
 }
@@ -222,7 +221,7 @@ TEST(CircleThroughPoint, TouchesBothLinesAndPassesThroughThePoint) {
       const float radius = std::hypot(r.vector.x, r.vector.y);
       EXPECT_NEAR(std::fabs(r.point.y), radius, 2e-3f);
       EXPECT_NEAR(std::fabs(r.point.x), radius, 2e-3f);
-      EXPECT_NEAR(dist(r.point, {1, 2}), radius, 2e-3f);
+      EXPECT_NEAR(pointDistance(r.point, {1, 2}), radius, 2e-3f);
     }
   }
   EXPECT_TRUE(found);
@@ -234,11 +233,11 @@ TEST(CircleThroughPoint, TouchingTwoCircles) {
     for (const float r2 : {2.0f, -2.0f}) {
       SegmentGeom arc;
       if (!arcTouchingTwoCircles({0, 0}, r1, {10, 0}, r2, p, &arc)) continue;
-      EXPECT_NEAR(dist(arc.centre, p), arc.radius, 2e-3f);
-      EXPECT_NEAR(dist(arc.centre, {0, 0}), std::fabs(arc.radius + r1), 2e-3f);
-      EXPECT_NEAR(dist(arc.centre, {10, 0}), std::fabs(arc.radius + r2), 2e-3f);
-      EXPECT_NEAR(dist(arc.start, {0, 0}), 1.0f, 2e-3f);
-      EXPECT_NEAR(dist(arc.end, {10, 0}), 2.0f, 2e-3f);
+      EXPECT_NEAR(pointDistance(arc.centre, p), arc.radius, 2e-3f);
+      EXPECT_NEAR(pointDistance(arc.centre, {0, 0}), std::fabs(arc.radius + r1), 2e-3f);
+      EXPECT_NEAR(pointDistance(arc.centre, {10, 0}), std::fabs(arc.radius + r2), 2e-3f);
+      EXPECT_NEAR(pointDistance(arc.start, {0, 0}), 1.0f, 2e-3f);
+      EXPECT_NEAR(pointDistance(arc.end, {10, 0}), 2.0f, 2e-3f);
     }
   }
   // Two points: the circle through them and p.
@@ -296,7 +295,7 @@ TEST(UiForms, FullCircleAndThreeElements) {
   ASSERT_EQ(circleTangentToTwoForUi(pointElement(0, 0), pointElement(8, 0), -5.0f, 1, &circle), 1);
   EXPECT_NEAR(circle.radius, 5.0f, testkit::kRoundingTolerance);
   EXPECT_LT(circle.sweep, 0.0f);
-  EXPECT_NEAR(dist(circle.centre, {0, 0}), 5.0f, testkit::kChainedTolerance);
+  EXPECT_NEAR(pointDistance(circle.centre, {0, 0}), 5.0f, testkit::kChainedTolerance);
   EXPECT_EQ(circleTangentToTwoForUi(pointElement(0, 0), pointElement(20, 0), 5.0f, 1, &circle), 0);
   engineStatus().statusCode.clear();
   singleTangentCode(1, pointElement(0, 0), pointElement(1, 0), pointElement(2, 0), engineStatus().statusCode);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/tolerances.h"
+
 namespace {
 namespace vertex_grid_test {
 
@@ -24,7 +26,7 @@ TEST(VertexGrid, PointsJoinTheFirstMatchingVertexByTheCallersRule) {
   };
   for (const Case& c : cases) {
     for (const auto match : {VertexGrid::Match::EachAxis, VertexGrid::Match::Distance}) {
-      VertexGrid grid(0.005f, match);
+      VertexGrid grid(engine::kPointTolerance, match);
       ASSERT_EQ(grid.vertexAt({0, 0}), 0);
       ASSERT_EQ(grid.vertexAt({1, 1}), 1);
       const bool joins = match == VertexGrid::Match::EachAxis ? c.eachAxis : c.byDistance;
@@ -34,7 +36,7 @@ TEST(VertexGrid, PointsJoinTheFirstMatchingVertexByTheCallersRule) {
     }
   }
   // Of two vertices a point matches, the one made first.
-  VertexGrid grid(0.005f, VertexGrid::Match::Distance);
+  VertexGrid grid(engine::kPointTolerance, VertexGrid::Match::Distance);
   (void)grid.vertexAt({0, 0});
   (void)grid.vertexAt({0.008f, 0});
   EXPECT_EQ(grid.vertexAt({0.004f, 0}), 0);

@@ -1,7 +1,6 @@
 // Print areas: label texts from the "PDEF.PAREA." variables, the up arrow,
 // stacked texts, selection loops, layer-group names and the distances an
 // outline keeps from its panel.
-#include "engine/base/engine_status.h"
 #include "engine/geometry_commands/print_areas.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -18,6 +18,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -43,12 +44,6 @@ class PrintAreaTest : public ::testing::Test {
   VariableStore* store() { return &workspace.variables.store; }
   void setSwitch(const char* name, float value) {
     ASSERT_EQ(setNumberVariable(store(), engine::engineStatus().statusCode, name, value), 1);
-  }
-  static LineItem* line(float x0, float y0, float x1, float y1) {
-    LineItem* l = newItemOf<LineItem>();
-    l->typeCode = 5;
-    l->geometry = straightSegment({x0, y0}, {x1, y1});
-    return l;
   }
   EngineContext workspace{engine::engineServices()};
 };
@@ -140,7 +135,8 @@ TEST_F(PrintAreaTest, StackedTextsAndTheUpArrowGoAlongTheUpwardNormal) {
 
 TEST_F(PrintAreaTest, ARectangleOfFourLinesIsOneLoopWhateverTheirDirection) {
   // Drawn clockwise and out of order, one line backwards.
-  std::vector<Item*> owned = {line(0, 0, 0, 20), line(30, 20, 30, 0), line(0, 20, 30, 20), line(0, 0, 30, 0)};
+  std::vector<Item*> owned = {testkit::line({0, 0}, {0, 20}, 5), testkit::line({30, 20}, {30, 0}, 5),
+                              testkit::line({0, 20}, {30, 20}, 5), testkit::line({0, 0}, {30, 0}, 5)};
   std::vector<const Item*> items(owned.begin(), owned.end());
   std::vector<Item*> loops;
   ASSERT_EQ(collectClosedSelectionLoops(&workspace, items, &loops), 1);
@@ -228,9 +224,9 @@ TEST_F(PrintAreaTest, OffsetsComeFromTheDecisiveHistograms) {
 TEST_F(PrintAreaTest, TheItemAcrossWinsOverANearerOneBeside) {
   // The outline item runs along y = 2 from x = 0 to 10; the panel has its
   // bottom edge 2 below and a short wall 1.5 away to the right of the point.
-  LineItem* outline = line(0, 2, 10, 2);
-  Item* loop = line(-5, 0, 20, 0);
-  appendItemChain(line(11.5f, 0, 11.5f, 10), &loop);
+  LineItem* outline = testkit::line({0, 2}, {10, 2}, 5);
+  Item* loop = testkit::line({-5, 0}, {20, 0}, 5);
+  appendItemChain(testkit::line({11.5f, 0}, {11.5f, 10}, 5), &loop);
   float d = 0;
   const Item* hit = nearestCrossItem(*outline, {10, 2}, loop, &d);
   EXPECT_EQ(hit, loop);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
@@ -94,7 +95,8 @@ TEST_F(PointMoves, MovePointKeepsABridgeFlushWithTheMovedEnd) {
   ASSERT_EQ(longer.bridgeCount, 1);
   EXPECT_NEAR(longer.bridgePositions[0], 13.0f, 1e-4f);  // still flush at the end 14
   ASSERT_EQ(shorter.bridgeCount, 1);
-  EXPECT_GT(std::fabs(shorter.bridgePositions[0] - 7.5f), 0.005f);  // not put back flush at 8.5
+  EXPECT_GT(std::fabs(shorter.bridgePositions[0] - 7.5f),
+            engine::kPointTolerance);  // not put back flush at 8.5
 }
 
 TEST_F(PointMoves, MovePointNeedsAPointAndADestination) {

@@ -11,15 +11,14 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace arc_fitting_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
-  Item* list = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) appendItem(&list, makeLine(points[i - 1], points[i]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 std::vector<Point2D> quarterChords(float r, int n) {
@@ -118,11 +117,11 @@ TEST(ArcFitting, MergingBothWaysDoesNotDependOnDirection) {
     SCOPED_TRACE(points.size());
     ItemListPtr forward(polyline(points));
     Item* head = forward.get();
-    mergeContinuingItemsBothWays(forward.get(), 0.005f);
+    mergeContinuingItemsBothWays(forward.get(), engine::kPointTolerance);
     EXPECT_EQ(forward.get(), head);  // the list keeps its first node
     Item* reversed = polyline(points);
     reverseItemList(&reversed);
-    mergeContinuingItemsBothWays(reversed, 0.005f);
+    mergeContinuingItemsBothWays(reversed, engine::kPointTolerance);
     reverseItemList(&reversed);
     ItemListPtr back(reversed);
     const auto a = segmentsOf(forward.get());
@@ -134,7 +133,7 @@ TEST(ArcFitting, MergingBothWaysDoesNotDependOnDirection) {
     }
   }
   ItemListPtr collinear(polyline({{0, 0}, {3, 0}, {6, 0}, {6, 4}}));
-  mergeContinuingItemsBothWays(collinear.get(), 0.005f);
+  mergeContinuingItemsBothWays(collinear.get(), engine::kPointTolerance);
   EXPECT_EQ(countItems(collinear.get()), 2);
 }
 

@@ -46,7 +46,7 @@ TEST(ChainJoining, ItemsInAnyOrderAndDirectionFormConnectedChains) {
   Item* items = listOf({line({10, 0}, {10, 10}), line({0, 10}, {0, 0}), line({20, 0}, {30, 0}),
                         line({0, 10}, {10, 10}), line({0, 0}, {10, 0})});
   Chains c;
-  c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, 0.005f);
+  c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, engine::kPointTolerance);
   ASSERT_EQ(countChains(c.head), 2);
   EXPECT_EQ(countItems(c.head->items), 4);
   EXPECT_TRUE(closed(*c.head));
@@ -62,7 +62,7 @@ TEST(ChainJoining, OpenChainsJoinAcrossGapsOfOneLineTypeAndCloseInMode4) {
   Item* items = listOf({line({0, 0}, {10, 0}), line({10, 0.3f}, {10, 10}), line({10, 10}, {0, 10}),
                         line({0, 10}, {0, 0.4f})});
   Chains c;
-  c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, 0.005f);
+  c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, engine::kPointTolerance);
   ASSERT_EQ(countChains(c.head), 2);
   EXPECT_FALSE(joinOpenChains(0.2f, 4, &c.head));  // neither gap is below 0.2
   EXPECT_EQ(countChains(c.head), 2);
@@ -150,7 +150,7 @@ TEST(ChainJoining, AJogBetweenACutAndACreaseIsRemoved) {
     return list;
   };
   Item* list = ring(true);
-  EXPECT_TRUE(findNearEndPoints(0.005f, false, &list));
+  EXPECT_TRUE(findNearEndPoints(engine::kPointTolerance, false, &list));
   std::vector<Point2D> starts;
   for (const Item* i = list; i; i = i->next) starts.push_back(pathStart(*i));
   ASSERT_EQ(starts.size(), 4u);
@@ -160,7 +160,7 @@ TEST(ChainJoining, AJogBetweenACutAndACreaseIsRemoved) {
   freeItemList(&list);
   // Five items are too few.
   list = ring(false);
-  EXPECT_FALSE(findNearEndPoints(0.005f, false, &list));
+  EXPECT_FALSE(findNearEndPoints(engine::kPointTolerance, false, &list));
   freeItemList(&list);
 }
 

@@ -6,15 +6,14 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace chains_test {
 
 Item* polyline(std::vector<Point2D> points) {
-  Item* list = nullptr;
-  for (size_t k = 0; k + 1 < points.size(); ++k) appendItem(&list, makeLine(points[k], points[k + 1]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 Chain* chainOf(Item* items) {

@@ -11,6 +11,7 @@
 #include "engine/base/item.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/loops.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -22,19 +23,15 @@ struct Line {
   int16_t pointage = 2;
 };
 
+// The lines in order, numbered 100, 200, ...
 Item* lines(const std::vector<Line>& given) {
   Item* head = nullptr;
   Item** tail = &head;
   int16_t number = 100;
   for (const Line& l : given) {
-    auto* line = newItemOf<LineItem>();
-    line->geometry = straightSegment(l.a, l.b);
-    line->typeCode = l.type;
-    line->pointage = l.pointage;
-    line->number = number;
+    *tail = testkit::line(l.a, l.b, {.type = l.type, .number = number, .pointage = l.pointage});
+    tail = &(*tail)->next;
     number = static_cast<int16_t>(number + 100);
-    *tail = line;
-    tail = &line->next;
   }
   return head;
 }

@@ -9,6 +9,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace fill_clip_test {
@@ -19,9 +20,7 @@ const BoundingBox kWindow{0, 5, 0, 5};  // xmin, xmax, ymin, ymax
 
 // A closed polygon of straight lines through the points.
 ItemListPtr polygon(std::vector<Point2D> points) {
-  Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return ItemListPtr(list);
+  return ItemListPtr(testkit::polygon(points, testkit::kMadeLineType));
 }
 
 // The start points of a loop's items, "x,y x,y ...", and a '*' after each

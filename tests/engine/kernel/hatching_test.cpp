@@ -47,7 +47,8 @@ class HatchingTest : public ::testing::Test {
     HatchStyle style;
     style.lineType = 7;
     style.pointage = 1;
-    hatchSectionRegions(&space.workspace, spacing, angle, 0.005f, &regions, target, wide, copyStyle, style);
+    hatchSectionRegions(&space.workspace, spacing, angle, engine::kPointTolerance, &regions, target, wide,
+                        copyStyle, style);
   }
   std::vector<const LineItem*> lines() {
     Item* list = nullptr;

@@ -133,7 +133,7 @@ TEST(ItemSplitting, ItemsSortAlongAReference) {
 TEST(ItemSplitting, OverlappingPiecesMerge) {
   PathPiece* pieces = newPieceChain(makeLine({0, 0}, {10, 0}));
   pieces->next = newPieceChain(makeLine({5, 0}, {15, 0}));
-  mergeOverlappingPieces(0.005f, &pieces);
+  mergeOverlappingPieces(engine::kPointTolerance, &pieces);
   ASSERT_NE(pieces, nullptr);
   EXPECT_EQ(pieces->next, nullptr);
   EXPECT_EQ(countItems(pieces->items), 1);

@@ -12,6 +12,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -46,10 +47,7 @@ TEST(ListBuilding, BoxListRunsCounterclockwiseFromTheLowerLeft) {
 }
 
 Item* chain(std::initializer_list<Point2D> points) {
-  Item* list = nullptr;
-  const Point2D* p = points.begin();
-  for (size_t i = 1; i < points.size(); ++i) appendItem(&list, makeLine(p[i - 1], p[i]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 TEST(ListBuilding, RetracingPairsUnwindCompletely) {

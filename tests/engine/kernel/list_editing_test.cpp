@@ -16,15 +16,14 @@
 #include "engine/kernel/list_offsets.h"
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace list_editing_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
-  Item* list = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) appendItem(&list, makeLine(points[i - 1], points[i]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 std::vector<Point2D> starts(const Item* list) {

@@ -9,15 +9,14 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/transform.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace list_matching_test {
 
 Item* polyline(const std::vector<Point2D>& points) {
-  Item* list = nullptr;
-  for (size_t i = 1; i < points.size(); ++i) appendItem(&list, makeLine(points[i - 1], points[i]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 // A square of side 10 from (x, y), its sides cut into n pieces each.

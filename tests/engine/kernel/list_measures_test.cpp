@@ -9,6 +9,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loop_queries.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -17,10 +18,8 @@ namespace list_measures_test {
 constexpr double kPi = 3.14159265358979;
 
 Item* polyline(const std::vector<Point2D>& points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return list;
+  return closed ? testkit::polygon(points, testkit::kMadeLineType)
+                : testkit::path(points, testkit::kMadeLineType);
 }
 
 Item* regularPolygon(int sides, float radius) {

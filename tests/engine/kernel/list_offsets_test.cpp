@@ -16,6 +16,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/offset_assembly.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -28,9 +29,7 @@ constexpr float kTol = 0.005f;
 constexpr float kPi = 3.14159265f;
 
 Item* chain(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i + 1 < p.size(); ++i) appendItem(&list, makeLine(p[i], p[i + 1]));
-  return list;
+  return testkit::path(p, testkit::kMadeLineType);
 }
 
 Item* polygon(std::vector<Point2D> p) {

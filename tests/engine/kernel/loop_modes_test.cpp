@@ -16,6 +16,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace loop_modes_test {
@@ -23,10 +24,8 @@ namespace loop_modes_test {
 using namespace engine;
 
 Item* polyline(std::vector<Point2D> points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return list;
+  return closed ? testkit::polygon(points, testkit::kMadeLineType)
+                : testkit::path(points, testkit::kMadeLineType);
 }
 
 Item* square(float x, float y, float side) {
@@ -98,30 +97,30 @@ struct Case {
 
 const Case kCases[] = {
     // Square with a hole.
-    {"hole", squareWithHole, 0, 0.005f, "1/1000/0 2/0/1000 1/0/0", "84", 0, 0, 0, 0},
-    {"hole", squareWithHole, 1, 0.005f, "1/0/0 1/0/0", "16 100", 0, 0, 0, 0},
-    {"hole", squareWithHole, 2, 0.005f, "2/1000/0 1/1000/0", "16 100", 0, 0, 0, 0},
-    {"hole", squareWithHole, 3, 0.005f, "1/1000/0", "100", 0, 0, 0, 0},
-    {"hole", squareWithHole, 5, 0.005f, "", "", 0, 100, 84, 0},
-    {"hole", squareWithHole, 7, 0.005f, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
-    {"hole", squareWithHole, 8, 0.005f, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
-    {"hole", squareWithHole, 10, 0.005f, "", "", 0, 0, 0, 0},
-    {"hole", squareWithHole, 11, 0.005f, "0/1000/0 0/1000/0", "100 16", 0, 0, 0, 0},
-    {"hole", squareWithHole, 12, 0.005f, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
+    {"hole", squareWithHole, 0, engine::kPointTolerance, "1/1000/0 2/0/1000 1/0/0", "84", 0, 0, 0, 0},
+    {"hole", squareWithHole, 1, engine::kPointTolerance, "1/0/0 1/0/0", "16 100", 0, 0, 0, 0},
+    {"hole", squareWithHole, 2, engine::kPointTolerance, "2/1000/0 1/1000/0", "16 100", 0, 0, 0, 0},
+    {"hole", squareWithHole, 3, engine::kPointTolerance, "1/1000/0", "100", 0, 0, 0, 0},
+    {"hole", squareWithHole, 5, engine::kPointTolerance, "", "", 0, 100, 84, 0},
+    {"hole", squareWithHole, 7, engine::kPointTolerance, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
+    {"hole", squareWithHole, 8, engine::kPointTolerance, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
+    {"hole", squareWithHole, 10, engine::kPointTolerance, "", "", 0, 0, 0, 0},
+    {"hole", squareWithHole, 11, engine::kPointTolerance, "0/1000/0 0/1000/0", "100 16", 0, 0, 0, 0},
+    {"hole", squareWithHole, 12, engine::kPointTolerance, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
     // Keyhole: the slit is an open run between the two cycles.
     // Mode 0 drops the slit and bridges the hole; mode 1 hangs the slit on
     // the outline (which then ends at the hole) and keeps the hole; mode 2
     // runs out along the slit and back and splices the hole in clockwise:
     // one outline round the ring.
-    {"keyhole", keyhole, 0, 0.005f, "1/1000/0 2/0/1000 1/0/0", "84", 0, 0, 0, 0},
-    {"keyhole", keyhole, 1, 0.005f, "1/0/0 1/0/0", "", 0, 0, 0, 0},
-    {"keyhole", keyhole, 2, 0.005f, "1/1000/0", "84", 0, 0, 0, 0},
-    {"keyhole", keyhole, 3, 0.005f, "1/1000/0", "100", 1, 0, 0, 0},
-    {"keyhole", keyhole, 5, 0.005f, "", "", 0, 100, 84, 0},
-    {"keyhole", keyhole, 7, 0.005f, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
-    {"keyhole", keyhole, 8, 0.005f, "2/0/2 3/0/0 1/0/1", "16 0 100", 0, 0, 0, 0},
-    {"keyhole", keyhole, 10, 0.005f, "3/0/0", "0", 0, 0, 0, 0},
-    {"keyhole", keyhole, 11, 0.005f, "0/1000/0 0/1000/0", "", 0, 0, 0, 0},
+    {"keyhole", keyhole, 0, engine::kPointTolerance, "1/1000/0 2/0/1000 1/0/0", "84", 0, 0, 0, 0},
+    {"keyhole", keyhole, 1, engine::kPointTolerance, "1/0/0 1/0/0", "", 0, 0, 0, 0},
+    {"keyhole", keyhole, 2, engine::kPointTolerance, "1/1000/0", "84", 0, 0, 0, 0},
+    {"keyhole", keyhole, 3, engine::kPointTolerance, "1/1000/0", "100", 1, 0, 0, 0},
+    {"keyhole", keyhole, 5, engine::kPointTolerance, "", "", 0, 100, 84, 0},
+    {"keyhole", keyhole, 7, engine::kPointTolerance, "2/0/2 1/0/1", "16 100", 0, 0, 0, 0},
+    {"keyhole", keyhole, 8, engine::kPointTolerance, "2/0/2 3/0/0 1/0/1", "16 0 100", 0, 0, 0, 0},
+    {"keyhole", keyhole, 10, engine::kPointTolerance, "3/0/0", "0", 0, 0, 0, 0},
+    {"keyhole", keyhole, 11, engine::kPointTolerance, "0/1000/0 0/1000/0", "", 0, 0, 0, 0},
     // Corner gap of 0.5 just under the limit: one gap line closes it.
     {"gap under", cornerGap, 0, 0.51f, "1/1000/0", "100", 0, 0, 0, 1},
     {"gap under", cornerGap, 5, 0.51f, "", "", 0, 100, 100, 0},
@@ -135,12 +134,12 @@ const Case kCases[] = {
     {"gap over", cornerGap, 7, 0.49f, "", "", 0, 0, 0, 0},
     {"gap over", cornerGap, 10, 0.49f, "3/0/0", "", 0, 0, 0, 0},
     // Open stubs outside the square: negligible below 2% of the outline.
-    {"short stub", shortStub, 5, 0.005f, "", "", 0, 100, 100, 0},
-    {"short stub", shortStub, 6, 0.005f, "", "", 0, 100, 100, 0},
-    {"long stub", longStub, 5, 0.005f, "", "", 1, 100, 100, 0},
-    {"long stub", longStub, 6, 0.005f, "", "", 1, 100, 100, 0},
-    {"long stub", longStub, 3, 0.005f, "1/1000/0", "100", 1, 0, 0, 0},
-    {"long stub", longStub, 7, 0.005f, "1/0/1", "100", 0, 0, 0, 0},
+    {"short stub", shortStub, 5, engine::kPointTolerance, "", "", 0, 100, 100, 0},
+    {"short stub", shortStub, 6, engine::kPointTolerance, "", "", 0, 100, 100, 0},
+    {"long stub", longStub, 5, engine::kPointTolerance, "", "", 1, 100, 100, 0},
+    {"long stub", longStub, 6, engine::kPointTolerance, "", "", 1, 100, 100, 0},
+    {"long stub", longStub, 3, engine::kPointTolerance, "1/1000/0", "100", 1, 0, 0, 0},
+    {"long stub", longStub, 7, engine::kPointTolerance, "1/0/1", "100", 0, 0, 0, 0},
 };
 
 class LoopModes : public ::testing::TestWithParam<Case> {};
@@ -181,7 +180,7 @@ TEST(LoopModesTest, Mode6SumsEveryRingAndJoinsAllLoopItems) {
   // all four loops come back in one list.
   Item* items = join({squareWithHole(), square(20, 0, 10), square(23, 3, 4)});
   Found found;
-  ASSERT_TRUE(findLoops(6, 0.005f, &items, &found.search));
+  ASSERT_TRUE(findLoops(6, engine::kPointTolerance, &items, &found.search));
   EXPECT_EQ(found.search.loops, nullptr);
   EXPECT_EQ(found.search.loopCount, 0);
   EXPECT_NEAR(found.search.outerArea, 200.0, testkit::kChainedTolerance);
@@ -206,7 +205,7 @@ TEST(LoopModesTest, HundredsOfNestedSquares) {
   {
     Item* items = nestedSquares(kCount);
     Found found;
-    ASSERT_TRUE(findLoops(7, 0.005f, &items, &found.search));
+    ASSERT_TRUE(findLoops(7, engine::kPointTolerance, &items, &found.search));
     ASSERT_EQ(found.search.loopCount, kCount);
     // Holes (even depths) first, then outer loops; the depth counts from the
     // outside, so the square of half-size 0.1 k lies at depth 301 - k.
@@ -231,7 +230,7 @@ TEST(LoopModesTest, HundredsOfNestedSquares) {
   {
     Item* items = nestedSquares(kCount);
     Found found;
-    ASSERT_TRUE(findLoops(5, 0.005f, &items, &found.search));
+    ASSERT_TRUE(findLoops(5, engine::kPointTolerance, &items, &found.search));
     // 4 h^2 summed over the inner squares: 0.04 x (1^2 + ... + 299^2).
     const double inner = 0.04 * (299.0 * 300.0 * 599.0 / 6.0);
     EXPECT_NEAR(found.search.outerArea, 3600.0, 0.05);
@@ -300,14 +299,14 @@ TEST(DuplicateEdgesTest, OnlyChainsRunningAlongEachOtherCount) {
   // area but are both kept.
   Item* twice = join({square(0, -2, 3), polyline({{0, -2}, {1, -2}}, false), polyline({{1, -2}, {3, -2}}, false)});
   Found found;
-  ASSERT_TRUE(findLoops(8, 0.005f, &twice, &found.search));
+  ASSERT_TRUE(findLoops(8, engine::kPointTolerance, &twice, &found.search));
   EXPECT_EQ(found.describe(), "1/0/1");
   // Mode 11 keeps the crossing items whole: kept, the two chains close one
   // cycle of six items.
   Item* again = join({polyline({{0, 0}, {1, 1}, {2, -1}, {3, 0}}, false),
                       polyline({{0, 0}, {1, -1}, {2, 1}, {3, 0}}, false)});
   Found traced;
-  ASSERT_TRUE(findLoops(11, 0.005f, &again, &traced.search));
+  ASSERT_TRUE(findLoops(11, engine::kPointTolerance, &again, &traced.search));
   ASSERT_NE(traced.search.loops, nullptr);
   EXPECT_EQ(countItems(traced.search.loops->items), 6);
 }

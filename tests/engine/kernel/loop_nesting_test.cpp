@@ -12,6 +12,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace loop_nesting_test {
@@ -19,11 +20,7 @@ namespace loop_nesting_test {
 using namespace engine;
 
 Item* square(float x, float y, float side, bool clockwise = false) {
-  std::vector<Point2D> p = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
-  if (clockwise) p = {p[0], p[3], p[2], p[1]};
-  Item* list = nullptr;
-  for (size_t k = 0; k < p.size(); ++k) appendItem(&list, makeLine(p[k], p[(k + 1) % p.size()]));
-  return list;
+  return testkit::square(x, y, side, clockwise, testkit::kMadeLineType);
 }
 
 Loop* loopOf(Item* items, int16_t rank = kLoopTopRank) {

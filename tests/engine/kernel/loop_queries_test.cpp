@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace loop_queries_test {
@@ -26,14 +27,7 @@ using namespace engine;
 constexpr float kTwoPi = 6.2831853f;
 
 Item* polyline(std::vector<Point2D> points, bool closed, int16_t type = 1) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) {
-    LineItem* line = makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = type;
-    appendItem(&list, line);
-  }
-  return list;
+  return closed ? testkit::polygon(points, type) : testkit::path(points, type);
 }
 
 Item* square(float x, float y, float side, bool clockwise = false) {
@@ -51,7 +45,7 @@ BezierItem* bezier(Point2D a, Point2D b, Point2D c, Point2D d) {
 }
 
 float winding(Point2D p, Item* list, bool* boundary = nullptr) {
-  WindingRecord r = makeWindingRecord(p, 0.005f, list);
+  WindingRecord r = makeWindingRecord(p, engine::kPointTolerance, list);
   windingAngle(&r);
   EXPECT_EQ(r.items, nullptr);
   if (boundary) *boundary = r.onBoundary;
@@ -132,7 +126,7 @@ TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
   for (const Point2D& p : probes) {
     float angle = 0.0f;
     uint8_t gap = 9;
-    const int16_t expected = classifyPointInList(p, list, 0.005f);
+    const int16_t expected = classifyPointInList(p, list, engine::kPointTolerance);
     EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
     EXPECT_EQ(gap, 0);
     if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, testkit::kChainedTolerance);

@@ -141,7 +141,7 @@ TEST(FindAndStoreLoopsTest, NestedSquaresInMode7) {
   addAll(ws, items, section);
   LoopSearch search;
   bool built = false;
-  findAndStoreLoops(7, 0.005f, section, &search, &built);
+  findAndStoreLoops(7, engine::kPointTolerance, section, &search, &built);
   EXPECT_TRUE(built);
   // Hole first (sorted by kind), then the outer loop.
   EXPECT_EQ(namedChildren(section), (std::vector<std::string>{"H1@100", "F2@200"}));
@@ -154,11 +154,11 @@ TEST(FindAndStoreLoopsTest, ModeNotBuiltLeavesTheSection) {
   addAll(ws, square(0, 0, 10), section);
   LoopSearch search;
   bool built = true;
-  findAndStoreLoops(13, 0.005f, section, &search, &built);
+  findAndStoreLoops(13, engine::kPointTolerance, section, &search, &built);
   EXPECT_FALSE(built);
   EXPECT_EQ(directNumbers(section).size(), 4u);
   // Mode 1 is built: the square goes into the group of outer loops.
-  findAndStoreLoops(1, 0.005f, section, &search, &built);
+  findAndStoreLoops(1, engine::kPointTolerance, section, &search, &built);
   EXPECT_TRUE(built);
   const std::vector<std::string> groups = namedChildren(section);
   ASSERT_EQ(groups.size(), 1u);
@@ -177,7 +177,7 @@ TEST(FindAndStoreLoopsTest, KeyholeAndOpenOutlineInMode8) {
     addAll(ws, items, section);
     LoopSearch search;
     bool built = false;
-    findAndStoreLoops(8, 0.005f, section, &search, &built);
+    findAndStoreLoops(8, engine::kPointTolerance, section, &search, &built);
     ASSERT_TRUE(built);
     EXPECT_EQ(search.openFlag, 0);
     // The items now live in the loops, so numbering starts afresh: step
@@ -215,7 +215,7 @@ TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
   Item* items = square(0, 0, 10);
   appendItemChain(square(3, 3, 4), &items);
   LoopSearch search;
-  ASSERT_TRUE(findLoops(0, 0.005f, &items, &search));
+  ASSERT_TRUE(findLoops(0, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.levelCode, 10);
   ASSERT_NE(search.loops, nullptr);
   EXPECT_EQ(search.loops->rank, 1000);
@@ -247,14 +247,14 @@ TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
   };
   Item* items = nested();
   LoopSearch search;
-  ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
+  ASSERT_TRUE(findLoops(5, engine::kPointTolerance, &items, &search));
   EXPECT_NEAR(search.outerArea, 100.0f, testkit::kChainedTolerance);
   EXPECT_NEAR(search.netArea, 84.0f, testkit::kChainedTolerance);
   EXPECT_EQ(search.loops, nullptr);
   EXPECT_EQ(search.gapLines, nullptr);
   EXPECT_EQ(search.openFlag, 0);
   items = nested();
-  ASSERT_TRUE(findLoops(6, 0.005f, &items, &search));
+  ASSERT_TRUE(findLoops(6, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.loopCount, 0);
   EXPECT_EQ(countItems(search.gapLines), 8);
   freeItemList(&search.gapLines);
@@ -262,11 +262,11 @@ TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
   // square in mode 3: the square alone and the open flag.
   items = nested();
   appendItemChain(polyline({{20, 0}, {20.5f, 0}}, false), &items);
-  ASSERT_TRUE(findLoops(5, 0.005f, &items, &search));
+  ASSERT_TRUE(findLoops(5, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.openFlag, 0);
   items = square(0, 0, 10, true);
   appendItemChain(polyline({{0, 5}, {5, 5}}, false), &items);
-  ASSERT_TRUE(findLoops(3, 0.005f, &items, &search));
+  ASSERT_TRUE(findLoops(3, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.openFlag, 1);
   ASSERT_EQ(search.loopCount, 1);
   EXPECT_GT(itemListSignedArea(search.loops->items), 0.0);
@@ -290,7 +290,7 @@ TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
   ItemTreeNode* second = ws.addSection("B1", 200);
   addAll(ws, square(0, 0, 10), first);
   addAll(ws, square(5, 5, 10), second);
-  combineSectionLoops(0.005f, first, second);
+  combineSectionLoops(engine::kPointTolerance, first, second);
   EXPECT_EQ(first->first, nullptr);
   EXPECT_EQ(namedChildren(second).size(), 1u);
   EXPECT_NEAR(storedArea(second), 175.0, 1e-2);
@@ -298,7 +298,7 @@ TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
   ItemTreeNode* third = ws.addSection("C1", 300);
   ItemTreeNode* empty = ws.addSection("D1", 400);
   addAll(ws, square(40, 0, 2), third);
-  combineSectionLoops(0.005f, third, empty);
+  combineSectionLoops(engine::kPointTolerance, third, empty);
   EXPECT_EQ(namedChildren(empty).size(), 1u);
   EXPECT_NEAR(storedArea(empty), 4.0, testkit::kChainedTolerance);
   EXPECT_NEAR(storedArea(third), 0.0, 1e-6);
@@ -310,7 +310,7 @@ TEST(CombineLoopsWithFrameTest, TheFirstIsCutOutOfTheSecond) {
   ItemTreeNode* second = ws.addSection("B1", 200);
   addAll(ws, square(3, 3, 4), first);
   addAll(ws, square(0, 0, 10), second);
-  combineLoopsWithFrame(0.005f, first, second);
+  combineLoopsWithFrame(engine::kPointTolerance, first, second);
   EXPECT_NEAR(storedArea(second), 84.0, 1e-2);
   EXPECT_EQ(first->first, nullptr);
   // Overlapping: the second loses the overlap.
@@ -318,7 +318,7 @@ TEST(CombineLoopsWithFrameTest, TheFirstIsCutOutOfTheSecond) {
   ItemTreeNode* b = ws.addSection("B2", 400);
   addAll(ws, square(5, 5, 10), a);
   addAll(ws, square(0, 0, 10), b);
-  combineLoopsWithFrame(0.005f, a, b);
+  combineLoopsWithFrame(engine::kPointTolerance, a, b);
   EXPECT_NEAR(storedArea(b), 75.0, 1e-2);
 }
 
@@ -329,7 +329,7 @@ TEST(StoreSectionLoopsTest, KeyholeOutlineStoredAsOneLoop) {
   appendItemChain(square(3, 3, 4), &items);
   appendItemChain(square(20, 0, 5), &items);
   addAll(ws, items, section);
-  storeSectionLoops(0.005f, section);
+  storeSectionLoops(engine::kPointTolerance, section);
   EXPECT_EQ(namedChildren(section).size(), 2u);
 }
 

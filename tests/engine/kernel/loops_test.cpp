@@ -16,6 +16,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace loops_test {
@@ -24,10 +25,8 @@ using namespace engine;
 
 // Open polyline through the points, or closed when `closed`.
 Item* polyline(std::vector<Point2D> points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return list;
+  return closed ? testkit::polygon(points, testkit::kMadeLineType)
+                : testkit::path(points, testkit::kMadeLineType);
 }
 
 Item* square(float x, float y, float side, bool clockwise = false) {
@@ -83,34 +82,73 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"rectangle drawn clockwise", 7, 0.005f, [] { return square(0, 0, 10, true); }, "1/1/4", 0},
+    {"rectangle drawn clockwise", 7, engine::kPointTolerance, [] { return square(0, 0, 10, true); }, "1/1/4",
+     0},
     {"corner gap under the limit closes", 7, 1.0f,
-     [] { return polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false); }, "1/1/5", 1},
+     [] {
+       return polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false);
+     },
+     "1/1/5", 1},
     {"corner gap over the limit stays open", 7, 0.3f,
-     [] { return polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false); }, "", 0},
+     [] {
+       return polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false);
+     },
+     "", 0},
     {"open outline kept as a run in mode 8", 8, 0.3f,
-     [] { return polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false); }, "1/0/4", 0},
-    {"nested squares: hole first", 7, 0.005f, [] { return join({square(0, 0, 10), square(2, 2, 3)}); },
+     [] {
+       return polyline({{0.5f, 0}, {10, 0}, {10, 5}, {0, 5}, {0, 0}}, false);
+     },
+     "1/0/4", 0},
+    {"nested squares: hole first", 7, engine::kPointTolerance,
+     [] {
+       return join({square(0, 0, 10), square(2, 2, 3)});
+     },
      "2/2/4 1/1/4", 0},
-    {"three levels", 7, 0.005f, [] { return join({square(3, 3, 1), square(0, 0, 10), square(2, 2, 5)}); },
+    {"three levels", 7, engine::kPointTolerance,
+     [] {
+       return join({square(3, 3, 1), square(0, 0, 10), square(2, 2, 5)});
+     },
      "2/2/4 1/3/4 1/1/4", 0},
-    {"square with a diagonal in mode 7", 7, 0.005f,
-     [] { return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)}); }, "1/1/4", 0},
-    {"square with a diagonal in mode 8", 8, 0.005f,
-     [] { return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)}); }, "2/1/4 3/0/1", 0},
-    {"square with a side drawn twice", 8, 0.005f,
-     [] { return join({square(0, 0, 4), polyline({{4, 4}, {4, 0}}, false)}); }, "1/1/4", 0},
-    {"circle of two half arcs", 7, 0.005f, [] { return join({arc({1, 0}, {0, 1}, {-1, 0}), arc({-1, 0}, {0, -1}, {1, 0})}); },
+    {"square with a diagonal in mode 7", 7, engine::kPointTolerance,
+     [] {
+       return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)});
+     },
+     "1/1/4", 0},
+    {"square with a diagonal in mode 8", 8, engine::kPointTolerance,
+     [] {
+       return join({square(0, 0, 4), polyline({{0, 0}, {4, 4}}, false)});
+     },
+     "2/1/4 3/0/1", 0},
+    {"square with a side drawn twice", 8, engine::kPointTolerance,
+     [] {
+       return join({square(0, 0, 4), polyline({{4, 4}, {4, 0}}, false)});
+     },
+     "1/1/4", 0},
+    {"circle of two half arcs", 7, engine::kPointTolerance,
+     [] {
+       return join({arc({1, 0}, {0, 1}, {-1, 0}), arc({-1, 0}, {0, -1}, {1, 0})});
+     },
      "1/1/2", 0},
     {"T-junction: the stem cuts the edge it stands on", 8, 1.0f,
-     [] { return join({square(0, 0, 10), polyline({{5, 0}, {5, 3}}, false)}); }, "3/0/1 1/1/5", 0},
-    {"degenerate items are dropped", 7, 0.005f,
-     [] { return join({polyline({{1, 1}, {1, 1}}, false), square(0, 0, 2), polyline({{3, 3}, {3.002f, 3}}, false)}); },
+     [] {
+       return join({square(0, 0, 10), polyline({{5, 0}, {5, 3}}, false)});
+     },
+     "3/0/1 1/1/5", 0},
+    {"degenerate items are dropped", 7, engine::kPointTolerance,
+     [] {
+       return join(
+           {polyline({{1, 1}, {1, 1}}, false), square(0, 0, 2), polyline({{3, 3}, {3.002f, 3}}, false)});
+     },
      "1/1/4", 0},
-    {"an outline 0.004 long is never a loop", 7, 0.005f,
-     [] { return polyline({{0, 0}, {0.001f, 0}, {0.001f, 0.001f}, {0, 0.001f}}, true); }, "", 0},
+    {"an outline 0.004 long is never a loop", 7, engine::kPointTolerance,
+     [] {
+       return polyline({{0, 0}, {0.001f, 0}, {0.001f, 0.001f}, {0, 0.001f}}, true);
+     },
+     "", 0},
     {"a dangling end 0.3 from a middle in mode 12 adds nothing", 12, 1.0f,
-     [] { return join({polyline({{0, 0}, {10, 0}}, false), polyline({{5, 0.3f}, {5, 4}}, false)}); },
+     [] {
+       return join({polyline({{0, 0}, {10, 0}}, false), polyline({{5, 0.3f}, {5, 4}}, false)});
+     },
      "3/0/1 3/0/1", 0},
 };
 
@@ -166,7 +204,7 @@ TEST(FindLoopsTest, Mode4GivesGapLinesAndKeepsTheItems) {
 TEST(FindLoopsTest, ModeNotBuiltAnswersFalseAndFreesTheItems) {
   Item* items = square(0, 0, 1);
   LoopSearch search;
-  EXPECT_FALSE(findLoops(13, 0.005f, &items, &search));
+  EXPECT_FALSE(findLoops(13, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(items, nullptr);
   EXPECT_EQ(search.loops, nullptr);
 }
@@ -191,7 +229,8 @@ TEST(FindLoopsTest, ShortStubNearAnItemGetsNoGapLine) {
 
 TEST(FindLoopsTest, CircleAreaIsPi) {
   Found found;
-  find(7, 0.005f, join({arc({1, 0}, {0, -1}, {-1, 0}), arc({-1, 0}, {0, 1}, {1, 0})}), found);
+  find(7, engine::kPointTolerance, join({arc({1, 0}, {0, -1}, {-1, 0}), arc({-1, 0}, {0, 1}, {1, 0})}),
+       found);
   ASSERT_EQ(found.loops().size(), 1u);
   EXPECT_NEAR(itemListSignedArea(found.search.loops->items), M_PI, 0.01);
 }
@@ -208,7 +247,7 @@ TEST(FindLoopsTest, ManySeparateSquaresAndOneFrame) {
     }
   }
   Found found;
-  find(7, 0.005f, items, found);
+  find(7, engine::kPointTolerance, items, found);
   EXPECT_EQ(found.search.loopCount, 150 * 150 + 1);
   int holes = 0;
   for (const Loop* loop : found.loops()) holes += loop->kind == kLoopHole;
@@ -264,18 +303,18 @@ TEST(FindLoopsTest, FreeLineInsideAndOpenPathsOutside) {
     return join({square(0, 0, 10), polyline({{3, 3}, {6, 3}}, false), polyline({{20, 0}, {25, 0}}, false)});
   };
   Found one;
-  find(1, 0.005f, make(), one);
+  find(1, engine::kPointTolerance, make(), one);
   EXPECT_EQ(one.describe(), "3/0/1 3/0/1 1/0/4");
   EXPECT_EQ(one.search.openFlag, 1);
   Found two;
-  find(2, 0.005f, make(), two);
+  find(2, engine::kPointTolerance, make(), two);
   EXPECT_EQ(two.describe(), "3/0/2 3/0/2 1/0/4");
 }
 
 TEST(FindLoopsTest, Mode2SplicesATouchingHoleIntoItsOutline) {
   // A small square standing on the inside of the big one's bottom edge.
   Found found;
-  find(2, 0.005f, join({square(0, 0, 10), square(2, 0, 2)}), found);
+  find(2, engine::kPointTolerance, join({square(0, 0, 10), square(2, 0, 2)}), found);
   ASSERT_GE(found.loops().size(), 1u);
   const Loop* outer = found.loops().back();
   EXPECT_EQ(outer->kind, kLoopOuter);
@@ -286,7 +325,7 @@ TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
   // Two overlapping squares are split where they cross: the outline of the
   // union is the outer area.
   Found area;
-  find(5, 0.005f, join({square(0, 0, 10), square(5, 5, 10)}), area);
+  find(5, engine::kPointTolerance, join({square(0, 0, 10), square(5, 5, 10)}), area);
   EXPECT_NEAR(area.search.outerArea, 175.0f, 1e-2);
   // Crossing creases standing on the outline: the part's outline still
   // closes and they take nothing off its area.
@@ -301,7 +340,7 @@ TEST(FindLoopsTest, SelfCrossingsSplitAndTheLimit) {
   for (int k = 0; k <= 100; ++k) appendItem(&grid, makeLine({-1, static_cast<float>(k)}, {101, static_cast<float>(k)}));
   for (int k = 0; k < 100; ++k) appendItem(&grid, makeLine({k + 0.5f, -1}, {k + 0.5f, 101}));
   Found none;
-  find(3, 0.005f, grid, none);
+  find(3, engine::kPointTolerance, grid, none);
   EXPECT_EQ(none.search.loops, nullptr);
   EXPECT_EQ(none.search.openFlag, 0);
 }
@@ -317,7 +356,7 @@ int crossingBridges(const Item* list) {
       const LineItem* other = asLine(const_cast<Item*>(item));
       if (!other || other->typeCode == 99) continue;
       Point2D points[2];
-      const int n = intersectSegmentsBounded(b->geometry, other->geometry, 0.005f, points);
+      const int n = intersectSegmentsBounded(b->geometry, other->geometry, engine::kPointTolerance, points);
       for (int k = 0; k < n; ++k) {
         if (!pointsCoincide(points[k], b->geometry.start) && !pointsCoincide(points[k], b->geometry.end)) ++crossings;
       }
@@ -337,7 +376,7 @@ TEST(HoleMergingTest, BridgesCrossNothingAndTheOutlineStaysOneRun) {
   int layoutIndex = 0;
   for (const auto& layout : layouts) {
     Found found;
-    find(0, 0.005f, join(layout), found);
+    find(0, engine::kPointTolerance, join(layout), found);
     mergeFollowingLoops(found.search.loops);
     ASSERT_EQ(countLoops(found.search.loops), 1);
     const Item* items = found.search.loops->items;
@@ -381,7 +420,7 @@ TEST(HoleMergingTest, CutPointMovesToTheHeightOfANotchInTheWay) {
   Item* outline = polyline({{0, 0}, {20, 0}, {20, 3}, {12, 3}, {12, 6}, {20, 6}, {20, 20}, {0, 20}}, true);
   Item* diamond = polyline({{6.5f, 4.5f}, {8, 7.5f}, {6.5f, 10.5f}, {5, 7.5f}}, true);
   Found found;
-  find(0, 0.005f, join({outline, diamond}), found);
+  find(0, engine::kPointTolerance, join({outline, diamond}), found);
   mergeFollowingLoops(found.search.loops);
   ASSERT_EQ(countLoops(found.search.loops), 1);
   const Item* items = found.search.loops->items;

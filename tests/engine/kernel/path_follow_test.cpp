@@ -86,11 +86,11 @@ TEST_F(PathFollowTest, TheTurnSideChoosesTheCellOrTheOutline) {
   square(40);
   line({20, 0}, {20, 40});  // divides the square; both sides meet it mid-way
   // Leftmost turns from the middle of the right side going up: the right cell.
-  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);
+  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, engine::kPointTolerance), nullptr);
   EXPECT_NEAR(itemListSignedArea(traced), 800.0, 0.01);
   EXPECT_EQ(countItems(traced), 5);  // the right side in two, the top half, the divider, the bottom half
   // Rightmost turns keep to the outline.
-  ASSERT_NE(trace({40, 20}, 1.5707964f, 1, 0.005f), nullptr);
+  ASSERT_NE(trace({40, 20}, 1.5707964f, 1, engine::kPointTolerance), nullptr);
   EXPECT_NEAR(itemListSignedArea(traced), 1600.0, 0.01);
   // Copies keep the numbers of the items they come from.
   for (const Item* i = traced; i; i = i->next) EXPECT_GT(i->number, 0);
@@ -100,7 +100,7 @@ TEST_F(PathFollowTest, StartsOnTheItemNearestTheHeadingAndMovesTheStartOntoIt) {
   square(40);
   Point2D from{40.02f, 10.0f};  // within the widest search tolerance
   Point2D to{40, 10};
-  traced = followPathFromSection(tree, from, -1.5707964f, to, 1, 0.005f);
+  traced = followPathFromSection(tree, from, -1.5707964f, to, 1, engine::kPointTolerance);
   ASSERT_NE(traced, nullptr);
   EXPECT_FLOAT_EQ(from.x, 40.0f);
   EXPECT_NEAR(itemListSignedArea(traced), -1600.0, 0.01);  // downwards: clockwise
@@ -132,7 +132,8 @@ TEST_F(PathFollowTest, APathThatComesBackOnItselfOrRunsOutFails) {
   freeItemTree(&tree);
   square(40);
   EXPECT_EQ(traceTo({40, 20}, {100, 100}, 1.5707964f, 0, 0.005f), nullptr);
-  EXPECT_NE(traceTo({40, 20}, {0, 30}, 1.5707964f, 0, 0.005f), nullptr);  // an open path to a point on it
+  EXPECT_NE(traceTo({40, 20}, {0, 30}, 1.5707964f, 0, engine::kPointTolerance),
+            nullptr);  // an open path to a point on it
   EXPECT_EQ(countItems(traced), 3);
 }
 
@@ -275,7 +276,7 @@ TEST_F(PathFollowTest, ConstructionLinesAreTracedAsLines) {
   line({40, 40}, {0, 40});
   line({0, 40}, {0, 0});
   con({-30, 0}, {1, 0});  // from (-30, 0) to (70, 0)
-  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);
+  ASSERT_NE(trace({40, 20}, 1.5707964f, 0, engine::kPointTolerance), nullptr);
   EXPECT_NEAR(itemListSignedArea(traced), 1600.0, 0.01);
   int fromCon = 0;
   for (const Item* i = traced; i; i = i->next)

@@ -104,7 +104,7 @@ TEST(PathQueries, ARayFromInsideASquareHitsItsRightSide) {
 TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
   Tree t(square(10));
   Point2D from{3, 4}, to{0, 0};
-  const ItemListPtr traced = followPathInTree(t.root, from, 0.0f, to, 0, 1, 0.005f);
+  const ItemListPtr traced = followPathInTree(t.root, from, 0.0f, to, 0, 1, engine::kPointTolerance);
   ASSERT_NE(traced.get(), nullptr);
   EXPECT_FLOAT_EQ(from.x, 10.0f);
   EXPECT_NEAR(itemListSignedArea(traced.get()), 100.0, testkit::kChainedTolerance);
@@ -233,7 +233,7 @@ TEST(PathQueries, ARepeatingPathStopsInMode3AndFailsInMode0) {
   Tree t(square(40));
   for (int mode : {0, 2, 3}) {
     Point2D from{40, 20}, to{100, 100};  // an end point off the path
-    const ItemListPtr o = followPathInTree(t.root, from, kUp, to, 0, mode, 0.005f);
+    const ItemListPtr o = followPathInTree(t.root, from, kUp, to, 0, mode, engine::kPointTolerance);
     if (mode == 0) {
       EXPECT_EQ(o.get(), nullptr);
       continue;
@@ -246,7 +246,7 @@ TEST(PathQueries, ARepeatingPathStopsInMode3AndFailsInMode0) {
   // A dead end completes the trace in modes 2 and 3.
   Tree lone(makeLine({0, 0}, {10, 0}));
   Point2D from{2, 0}, to{100, 100};
-  const ItemListPtr o = followPathInTree(lone.root, from, 0.0f, to, 0, 3, 0.005f);
+  const ItemListPtr o = followPathInTree(lone.root, from, 0.0f, to, 0, 3, engine::kPointTolerance);
   ASSERT_NE(o.get(), nullptr);
   EXPECT_FLOAT_EQ(to.x, 10.0f);
 }

@@ -357,7 +357,7 @@ TEST_F(Tracer, AnOutlineUnderTheCursorsPlacement) {
   cursor.hasTransform = 1;
   cursor.transform = testing::shift(100, 0);
   Point2D from{105, 5}, to{0, 0};
-  Owned path{followPath(cursor, nullptr, from, 0.0f, to, 0, 1, 0.005f)};
+  Owned path{followPath(cursor, nullptr, from, 0.0f, to, 0, 1, engine::kPointTolerance)};
   ASSERT_NE(path.items, nullptr);
   EXPECT_FLOAT_EQ(from.x, 110.0f);
   EXPECT_NEAR(itemListSignedArea(path.items), 100.0, testkit::kChainedTolerance);
@@ -405,7 +405,7 @@ TEST_F(Tracer, AConstructionLineAnchoredFarOffClosesTheSquare) {
   (void)d.TreeWorkspace::add(con);
   setSectionCursor(&d.workspace, d.root(), &cursor);
   Point2D start{40, 20}, end{};
-  Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, 0.005f)};
+  Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, 4, engine::kPointTolerance)};
   ASSERT_NE(path.items, nullptr);
   EXPECT_NEAR(itemListSignedArea(path.items), 1600.0, 1e-2);
 }
@@ -418,7 +418,7 @@ TEST_F(Tracer, ModesTwoAndThreeEndWhereTheyStarted) {
   for (int mode : {2, 3}) {
     SCOPED_TRACE(mode);
     Point2D start{40, 20}, end{100, 100};
-    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, mode, 0.005f)};
+    Owned path{followPath(cursor, nullptr, start, kPi / 2, end, 0, mode, engine::kPointTolerance)};
     EXPECT_EQ(describeList(path.items),
               "(40.000,20.000)-(40.000,40.000) (40.000,40.000)-(0.000,40.000) (0.000,40.000)-(0.000,0.000) "
               "(0.000,0.000)-(40.000,0.000) (40.000,0.000)-(40.000,20.000)");

@@ -13,6 +13,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -22,19 +23,15 @@ namespace placeholder_fit_test {
 static_assert(!std::is_copy_constructible_v<PlaceholderRecord> &&
               !std::is_copy_assignable_v<PlaceholderRecord>);
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
-Item* lines(const std::vector<std::pair<Point2D, Point2D>>& segments) {
-  Item* list = nullptr;
-  for (const auto& [a, b] : segments) appendItem(&list, makeLine(a, b));
-  return list;
+Item* madeLines(const std::vector<testkit::Segment>& segments) {
+  return testkit::lines(segments, {.type = testkit::kMadeLineType});
 }
 
 Item* polygon(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) appendItem(&list, makeLine(p[i], p[(i + 1) % p.size()]));
-  return list;
+  return testkit::polygon(p, testkit::kMadeLineType);
 }
 
 bool near(Point2D p, float x, float y) {
@@ -44,7 +41,7 @@ bool near(Point2D p, float x, float y) {
 TEST(PlaceholderRectangle, FourPerpendicularLinesInOneClosedChain) {
   struct Case {
     const char* what;
-    std::vector<std::pair<Point2D, Point2D>> segments;
+    std::vector<testkit::Segment> segments;
     Point2D start;
     float angle;
   } const cases[] = {
@@ -64,7 +61,7 @@ TEST(PlaceholderRectangle, FourPerpendicularLinesInOneClosedChain) {
        kPi},
   };
   for (const Case& c : cases) {
-    Item* items = lines(c.segments);
+    Item* items = madeLines(c.segments);
     PlaceholderRecord record;
     ASSERT_EQ(rectangleFromItems(record, items), 1) << c.what;
     EXPECT_EQ(record.fromSelection, 1);
@@ -86,7 +83,7 @@ TEST(PlaceholderRectangle, FourPerpendicularLinesInOneClosedChain) {
 }
 
 TEST(PlaceholderRectangle, OtherShapesAreRefused) {
-  const std::vector<std::vector<std::pair<Point2D, Point2D>>> refused = {
+  const std::vector<std::vector<testkit::Segment>> refused = {
       {{{0, 0}, {100, 0}},
        {{100, 0}, {120, 40}},
        {{120, 40}, {20, 40}},
@@ -95,20 +92,21 @@ TEST(PlaceholderRectangle, OtherShapesAreRefused) {
       {{{0, 0}, {100, 0}}, {{100, 0}, {100, 40}}, {{100, 40}, {0, 40}}, {{0, 40}, {0, 1}}},  // open
   };
   for (const auto& segments : refused) {
-    Item* items = lines(segments);
+    Item* items = madeLines(segments);
     PlaceholderRecord record;
     EXPECT_EQ(rectangleFromItems(record, items), 0);
     EXPECT_EQ(record.rectangle, nullptr);
     freeItemList(&items);
   }
   // An arc among the items, and a text.
-  Item* items = lines({{{0, 0}, {100, 0}}, {{100, 0}, {100, 40}}, {{100, 40}, {0, 40}}, {{0, 40}, {0, 0}}});
+  Item* items =
+      madeLines({{{0, 0}, {100, 0}}, {{100, 0}, {100, 40}}, {{100, 40}, {0, 40}}, {{0, 40}, {0, 0}}});
   LineItem* arc = asLine(items->next);
   segmentFromSweep({100, 0}, {100, 40}, kPi, &arc->geometry);
   PlaceholderRecord record;
   EXPECT_EQ(rectangleFromItems(record, items), 0);
   freeItemList(&items);
-  items = lines({{{0, 0}, {100, 0}}, {{100, 0}, {100, 40}}, {{100, 40}, {0, 40}}, {{0, 40}, {0, 0}}});
+  items = madeLines({{{0, 0}, {100, 0}}, {{100, 0}, {100, 40}}, {{100, 40}, {0, 40}}, {{0, 40}, {0, 0}}});
   appendItem(&items, newItemOf<TextItem>());
   EXPECT_EQ(rectangleFromItems(record, items), 0);
   freeItemList(&items);

@@ -36,7 +36,7 @@ struct Line {
 TEST(ProbeCrossings, IdenticalSegmentsMeetAtBothEnds) {
   ProbeIntersection w = probeOf({0, 0}, {10, 0});
   Line same({0, 0}, {10, 0});
-  intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *same.item);
+  intersectProbeWithItem(w, false, engine::kPointTolerance, BoundingBox{}, *same.item);
   ASSERT_EQ(w.count, 2);
   EXPECT_FLOAT_EQ(w.alongA[0], 0.0f);
   EXPECT_FLOAT_EQ(w.alongA[1], 10.0f);
@@ -60,7 +60,7 @@ TEST(ProbeCrossings, SharedEndsOverlapsCrossingsAndShortItems) {
   for (const Case& c : cases) {
     ProbeIntersection w = probeOf({0, 0}, {10, 0});
     Line item(c.b0, c.b1);
-    intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *item.item);
+    intersectProbeWithItem(w, false, engine::kPointTolerance, BoundingBox{}, *item.item);
     ASSERT_EQ(w.count, c.count) << c.b0.x << "," << c.b0.y;
     if (c.count) {
       EXPECT_NEAR(w.alongA[0], c.alongA, testkit::kComputedTolerance) << c.b0.x;
@@ -108,7 +108,7 @@ TEST(ProbeCrossings, TheFoldBackFlagIsClearedWhenTheItemGoesOnBeyondTheJunction)
   LineItem* arc = makeLine({10, 0}, {15, 5});
   arc->geometry = quarterArc({10, 5}, {10, 0}, true);
   ProbeIntersection w = probeOf({0, 0}, {10, 0});
-  intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *arc);
+  intersectProbeWithItem(w, false, engine::kPointTolerance, BoundingBox{}, *arc);
   ASSERT_EQ(w.count, 1);
   EXPECT_FLOAT_EQ(w.alongA[0], 10.0f);
   EXPECT_FLOAT_EQ(w.alongB[0], 0.0f);
@@ -126,7 +126,7 @@ TEST(ProbeCrossings, AConstructionProbeReachesBeyondItsOwnPiece) {
   conToSegment(con, &w.segA);
   w.unboundedA = true;
   Line far({500, -1}, {500, 1});  // beyond the construction line's piece of 100
-  intersectProbeWithItem(w, false, 0.005f, BoundingBox{}, *far.item);
+  intersectProbeWithItem(w, false, engine::kPointTolerance, BoundingBox{}, *far.item);
   ASSERT_EQ(w.count, 1);
   EXPECT_NEAR(w.hitA[0].x, 500.0f, testkit::kChainedTolerance);
 }
@@ -157,7 +157,7 @@ TEST(ProbeCrossings, TheCacheIsKeptWhileTheProbeStaysInsideItsWindow) {
   int numbers = 0;
   for (const Item* i = cached; i; i = i->next) numbers += i->number;
   EXPECT_EQ(numbers, walk ? 0 : 300);
-  ProbeCrossings crossings = rayPathCrossings(*probe.item, box, 0.005f);
+  ProbeCrossings crossings = rayPathCrossings(*probe.item, box, engine::kPointTolerance);
   ASSERT_EQ(crossings.hits.size(), 2u);
   EXPECT_NEAR(crossings.bestDistance, 1.0f, testkit::kComputedTolerance);  // the line at x = 0
   EXPECT_NEAR(crossings.nearest.point.x, 0.0f, testkit::kComputedTolerance);

@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -21,9 +22,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kTol = 0.005f;
 
 Item* chain(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i + 1 < p.size(); ++i) appendItem(&list, makeLine(p[i], p[i + 1]));
-  return list;
+  return testkit::path(p, testkit::kMadeLineType);
 }
 
 std::vector<const SegmentGeom*> segments(const Item* list) {

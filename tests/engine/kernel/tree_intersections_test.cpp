@@ -190,7 +190,7 @@ TEST_F(TreeIntersectionsTest, LineTypeRulesSplitOnlyTheSecondTreesItemsOfTheirTy
     SCOPED_TRACE(static_cast<int>(c.rule));
     p = tree({{0, 0, 2, 0}}, 100, 2);
     q = tree({{1, -1, 1, 1}}, 100, c.qType);
-    intersectTreesByLineType(&space.workspace, p, q, 0.005f, c.rule);
+    intersectTreesByLineType(&space.workspace, p, q, engine::kPointTolerance, c.rule);
     EXPECT_EQ(pieces(p).size(), 1u);
     std::vector<int16_t> types;
     forEachItemBelow(q, [&](Item* item) { types.push_back(item->typeCode); });
@@ -201,7 +201,7 @@ TEST_F(TreeIntersectionsTest, LineTypeRulesSplitOnlyTheSecondTreesItemsOfTheirTy
   }
   p = tree({{0, 0, 2, 0}}, 100, 2);
   q = tree({{1, -1, 1, 1}}, 100, 7);
-  intersectTreesByLineType(&space.workspace, p, q, 0.005f, TreeSplitRule::kAll);
+  intersectTreesByLineType(&space.workspace, p, q, engine::kPointTolerance, TreeSplitRule::kAll);
   EXPECT_EQ(pieces(p).size(), 2u);
   EXPECT_EQ(pieces(q).size(), 2u);
 }
@@ -233,7 +233,8 @@ TEST_F(TreeIntersectionsTest, CutOverCuttingBendSplitAtCreaseOverFoldingBend) {
     design.add(bendQ);
     p = tree({{0, 0, 2, 0}}, 100, c.pType);
     q = tree({{1, -1, 1, 1}}, 100, c.qType);
-    intersectTreesByLineType(&design.workspace, p, q, 0.005f, TreeSplitRule::kCutBendOverFoldBend);
+    intersectTreesByLineType(&design.workspace, p, q, engine::kPointTolerance,
+                             TreeSplitRule::kCutBendOverFoldBend);
     EXPECT_EQ(pieces(p).size(), c.pPieces);
     EXPECT_EQ(pieces(q).size(), 1u);
     freeItemTree(&p);
@@ -242,7 +243,8 @@ TEST_F(TreeIntersectionsTest, CutOverCuttingBendSplitAtCreaseOverFoldingBend) {
   // Without design lines under them nothing is split.
   p = tree({{0, 0, 2, 0}}, 100, 1);
   q = tree({{1, -1, 1, 1}}, 100, 2);
-  intersectTreesByLineType(&space.workspace, p, q, 0.005f, TreeSplitRule::kCutBendOverFoldBend);
+  intersectTreesByLineType(&space.workspace, p, q, engine::kPointTolerance,
+                           TreeSplitRule::kCutBendOverFoldBend);
   EXPECT_EQ(pieces(p).size(), 1u);
 }
 
@@ -258,7 +260,7 @@ TEST(CurveHits, LineCrossingSCurveGivesThreeHitsOnTheCurve) {
   ItemListPtr curveOwner(curve);
   ItemListPtr lineOwner(makeLine({-1, 1.2f}, {11, -1.2f}));
   CurveHit hits[kMaxPairHits];
-  const int n = intersectPathItems(*lineOwner, *curve, 0.005f, hits);
+  const int n = intersectPathItems(*lineOwner, *curve, engine::kPointTolerance, hits);
   ASSERT_EQ(n, 3);
   CurveForm form;
   itemToCurve(*curve, form);
@@ -281,11 +283,11 @@ TEST_F(TreeIntersectionsTest, CollectedPointsStopWhenFewerThanThreeSlotsAreFree)
   q = tree({{1, -1, 1, 1}, {5, -1, 5, 1}, {8, -1, 8, 1}});
   Point2D points[8];
   int count = 0;
-  collectTreeIntersectionPoints(8, 0.005f, p, q, &count, points);
+  collectTreeIntersectionPoints(8, engine::kPointTolerance, p, q, &count, points);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(pieces(p).size(), 1u);  // nothing is split
   count = 0;
-  collectTreeIntersectionPoints(4, 0.005f, p, q, &count, points);
+  collectTreeIntersectionPoints(4, engine::kPointTolerance, p, q, &count, points);
   EXPECT_EQ(count, 2);
 }
 

@@ -1,5 +1,4 @@
 // Items of each kind drawn onto a recording plot driver.
-#include "engine/base/engine_status.h"
 #include "engine/plot_output/item_output.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
@@ -21,6 +21,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/plot_output/fake_driver.h"
 
 namespace {
@@ -40,11 +41,6 @@ struct ItemOutput : ::testing::Test {
     plot->clipBox = BoundingBox{0.0f, 50.0f, 0.0f, 50.0f};
   }
   void TearDown() override { plotGlobals() = saved; }
-  LineItem* line(Point2D a, Point2D b) {
-    auto* l = newItemOf<LineItem>();
-    l->geometry = straightSegment(a, b);
-    return l;
-  }
   bool bracketed(int32_t number, int32_t value) const {
     return std::find(driver->intsSet.begin(), driver->intsSet.end(), std::make_pair(number, value)) !=
            driver->intsSet.end();
@@ -55,12 +51,14 @@ struct ItemOutput : ::testing::Test {
 };
 
 TEST_F(ItemOutput, LinesAreDrawnWholeOrCutToTheClipBox) {
-  EXPECT_EQ(drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, false, line({-10, 10}, {80, 10}), 5, nullptr),
+  EXPECT_EQ(drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, false,
+                           testkit::line({-10, 10}, {80, 10}, 0), 5, nullptr),
             0);
   ASSERT_EQ(driver->vectors.size(), 1u);
   EXPECT_FLOAT_EQ(driver->vectors[0].start.x, -10.0f);
   EXPECT_EQ(driver->pens[0], 50);
-  drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, true, line({-10, 10}, {80, 10}), 5, nullptr);
+  drawItemByKind(nullptr, nullptr, plot.get(), ClipRecord{}, true, testkit::line({-10, 10}, {80, 10}, 0), 5,
+                 nullptr);
   ASSERT_EQ(driver->vectors.size(), 2u);
   EXPECT_NEAR(driver->vectors[1].start.x, 0.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(driver->vectors[1].end.x, 50.0f, testkit::kComputedTolerance);

@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "../sections/tree_fixture.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/walks/item_walk.h"
-#include "../sections/tree_fixture.h"
 
 namespace engine {
 namespace {
@@ -174,7 +175,7 @@ TEST(ItemReferenceReader, SeekingMovesARunningWalk) {
   ItemWalk* walk = nullptr;
   auto restart = [&] {
     if (walk) endItemWalk(&walk);
-    startItemWalk(start, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+    startItemWalk(start, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   };
   restart();
   EXPECT_EQ(yielded(&walk), ":200 :300 L1:100 L1:250 L1:299 SUB:100");

@@ -39,7 +39,7 @@ TEST(ItemRedrawRegion, ManyItemsGoInAsOneBoxFewerMergeIntoTheRegion) {
   ASSERT_EQ(boxCount(region), 1);
   EXPECT_NEAR(region.boxes->box.xmin, -0.005f, testkit::kRoundingTolerance);
   EXPECT_NEAR(region.boxes->box.xmax, 1001.005f, testkit::kChainedTolerance);
-  EXPECT_NEAR(region.boxes->box.ymax, 0.005f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(region.boxes->box.ymax, engine::kPointTolerance, testkit::kRoundingTolerance);
   freeItemList(&many);
 
   // One hundred items each overlapping the region's box merge into it.

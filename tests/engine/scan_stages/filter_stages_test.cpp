@@ -14,6 +14,7 @@
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/item_list.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -49,13 +50,6 @@ class FilterStageTest : public ::testing::Test {
     }
     return out;
   }
-  static LineItem* line(Point2D a, Point2D b) {
-    auto* item = newItemOf<LineItem>();
-    item->geometry.start = a;
-    item->geometry.end = b;
-    item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-    return item;
-  }
   static MaskItem* mask() {
     auto* item = newItemOf<MaskItem>();
     item->position = {5, 0};
@@ -76,7 +70,7 @@ class FilterStageTest : public ::testing::Test {
 
 TEST_F(FilterStageTest, TheStagePrependedFirstSeesTheRawItems) {
   // Masks, then outlines: the line is cut, then the mask becomes its sides.
-  raw = {mask(), line({0, 0}, {10, 0})};
+  raw = {mask(), testkit::line({0, 0}, {10, 0}, 0)};
   build({kStageMasks, kStageMaskOutlines});
   const auto cutFirst = runChain();
   EXPECT_EQ(cutFirst.size(), 6u);
@@ -84,7 +78,7 @@ TEST_F(FilterStageTest, TheStagePrependedFirstSeesTheRawItems) {
   endScanFilters(list);
   releaseToFreeList(&list);
   // Outlines first: no mask is left to cut the line.
-  raw = {mask(), line({0, 0}, {10, 0})};
+  raw = {mask(), testkit::line({0, 0}, {10, 0}, 0)};
   build({kStageMaskOutlines, kStageMasks});
   const auto outlinedFirst = runChain();
   EXPECT_EQ(outlinedFirst.size(), 5u);
@@ -92,7 +86,7 @@ TEST_F(FilterStageTest, TheStagePrependedFirstSeesTheRawItems) {
 }
 
 TEST_F(FilterStageTest, BridgedLinesAreSplitAsTheSplitterDoes) {
-  LineItem* bridged = line({0, 0}, {10, 0});
+  LineItem* bridged = testkit::line({0, 0}, {10, 0}, 0);
   auto* set = new BridgeSet;
   set->bridgeMode = 3;
   set->bridgeCount = 1;
@@ -131,7 +125,7 @@ TEST_F(FilterStageTest, AnnotationsBecomeTheirPieces) {
   arrow->start = {0, 0};
   arrow->end = {10, 0};
   arrow->size = 2.0f;
-  raw = {arrow, line({0, 1}, {4, 1})};
+  raw = {arrow, testkit::line({0, 1}, {4, 1}, 0)};
   build({kStageExplode});
   const auto pieces = runChain();
   ASSERT_GE(pieces.size(), 3u);
@@ -153,15 +147,8 @@ TEST_F(FilterStageTest, TheUnequalScaleStageStretchesLinesCutsArcsAndDropsAnnota
   stretch->distance = 2.0f;  // x factor
   stretch->stretchY = 1.0f;
   stretch->arcTolerance = 0.254f;
-  raw.push_back(line({1, 1}, {4, 1}));
-  auto* arc = newItemOf<LineItem>();
-  arc->geometry.radius = 10.0f;
-  arc->geometry.centre = {0, 0};
-  arc->geometry.start = {10, 0};
-  arc->geometry.end = {0, 10};
-  arc->geometry.sweep = static_cast<float>(M_PI / 2);
-  arc->geometry.length = 10.0f * static_cast<float>(M_PI / 2);
-  raw.push_back(arc);
+  raw.push_back(testkit::line({1, 1}, {4, 1}, 0));
+  raw.push_back(testkit::arc({0, 0}, 10.0f, 0.0f, static_cast<float>(M_PI / 2), 0));
   raw.push_back(newItemOf<ArrowItem>());
   const std::vector<std::pair<ItemKind, float>> out = runChain();
   ASSERT_GE(out.size(), 3u);  // the line and at least two arc pieces

@@ -14,6 +14,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -45,7 +46,7 @@ class TransformItemsTest : public ::testing::Test {
     return item;
   }
   LineItem* line(Point2D p, Point2D q) {
-    LineItem* l = makeLine(p, q);
+    LineItem* l = testkit::line(p, q, testkit::kMadeLineType);
     items_.emplace_back(l);
     return l;
   }

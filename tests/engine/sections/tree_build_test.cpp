@@ -1,13 +1,16 @@
+#include "engine/sections/tree_build.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/context/view.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/numbering.h"
-#include "engine/sections/tree_build.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/walks/walk_fixture.h"
 
 namespace engine {
@@ -111,16 +114,12 @@ TEST(TreeBuild, RunsOfAClosedPathSplitBySquareRoot) {
   testing::StatusGuard guard;
   TreeWorkspace w;
   // 1,500 lines around a circle, each starting where the last ended.
-  Item* list = nullptr;
-  Item** tail = &list;
+  std::vector<Point2D> around;
   for (int i = 0; i < 1500; ++i) {
-    auto* line = newItemOf<LineItem>();
-    double a = 2 * M_PI * i / 1500, b = 2 * M_PI * (i + 1) / 1500;
-    line->geometry.start = {static_cast<float>(100 * std::cos(a)), static_cast<float>(100 * std::sin(a))};
-    line->geometry.end = {static_cast<float>(100 * std::cos(b)), static_cast<float>(100 * std::sin(b))};
-    *tail = line;
-    tail = &line->next;
+    const double a = 2 * M_PI * i / 1500;
+    around.push_back({static_cast<float>(100 * std::cos(a)), static_cast<float>(100 * std::sin(a))});
   }
+  Item* list = testkit::polygon(around, 0);
   ItemTreePtr b{buildItemTreeByRuns(&w.workspace, &list)};
   std::vector<int> sections = testing::directNumbers(b.get());
   ASSERT_EQ(sections.size(), 38u);
@@ -138,12 +137,8 @@ TEST(TreeBuild, RunsOfAClosedPathSplitBySquareRoot) {
 TEST(TreeBuild, GridPassWithoutPlacedItemsReturnsTheWholeList) {
   TreeWorkspace w;
   Item* list = nullptr;
-  for (int i = 0; i < 10; ++i) {
-    auto* line = newItemOf<LineItem>();
-    line->geometry.start = {0.0f, static_cast<float>(i)};
-    line->geometry.end = {100.0f, static_cast<float>(i)};
-    appendItem(&list, line);
-  }
+  for (int i = 0; i < 10; ++i)
+    appendItem(&list, testkit::line({0.0f, static_cast<float>(i)}, {100.0f, static_cast<float>(i)}, 0));
   Item* first = list;
   BoundingBox box{0.0f, 100.0f, 0.0f, 10.0f};
   ItemTreeNode* grid = nullptr;

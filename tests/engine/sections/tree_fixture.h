@@ -7,17 +7,13 @@
 #include "engine/context/workspace.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine::testing {
 
 // A straight line numbered n from (x, 0) to (x + 1, 1).
 inline Item* numberedLine(int16_t n, float x = 0.0f) {
-  auto* line = newItemOf<LineItem>();
-  line->number = n;
-  line->geometry.start = {x, 0.0f};
-  line->geometry.end = {x + 1.0f, 1.0f};
-  line->geometry.length = 1.4142135f;
-  return line;
+  return testkit::line({x, 0.0f}, {x + 1.0f, 1.0f}, {.type = 0, .number = n});
 }
 
 // A workspace with an empty root section of its own.

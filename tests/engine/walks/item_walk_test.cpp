@@ -1,3 +1,5 @@
+#include "engine/walks/item_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/walks/item_walk.h"
+#include "engine/base/tolerances.h"
 #include "engine/walks/walk_rules.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -54,7 +56,8 @@ TEST(ItemWalk, YieldsSectionsItemsAndEndsInNumberOrder) {
   testing::StatusGuard guard;
   WalkTree t;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                &walk);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "E"}));
   EXPECT_GE(walkPoolSize(), 1);
 }
@@ -74,7 +77,7 @@ TEST(ItemWalk, DeepNestingYieldsEveryItem) {
   SectionCursor cursor;
   setSectionCursor(&t.workspace, t.root(), &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   int lines = 0, sections = 0, ends = 0;
   while (Item* item = nextWalkItem(&walk)) {
     if (item->kind == ItemKind::Line) ++lines;
@@ -125,7 +128,8 @@ TEST(ItemWalk, EveryInsertionOrderWalksEveryItem) {
       SectionCursor cursor;
       setSectionCursor(&t.workspace, t.root(), &cursor);
       ItemWalk* walk = nullptr;
-      startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+      startItemWalk(cursor, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                    &walk);
       std::vector<int> numbers;
       int depth = 0;
       while (Item* item = nextWalkItem(&walk)) {
@@ -170,7 +174,8 @@ TEST(ItemWalk, WalksFollowInsertsDeletesAndRenumbering) {
     SectionCursor cursor;
     setSectionCursor(&t.workspace, t.root(), &cursor);
     ItemWalk* walk = nullptr;
-    startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+    startItemWalk(cursor, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                  &walk);
     std::map<int, float> seen;
     int depth = 0, duplicates = 0;
     while (Item* item = nextWalkItem(&walk)) {
@@ -276,7 +281,7 @@ TEST(ItemWalk, BoxWindowPrunesSubSections) {
   mask->width = 8.0f;
   mask->length = 2.0f;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), mask, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), mask, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "E"}));
   Item* m = mask;
   freeItem(&m);
@@ -297,7 +302,7 @@ TEST(ItemWalk, BoxWindowTestsEachItemOfALeaf) {
   SectionCursor cursor;
   setSectionCursor(&t.workspace, t.root(), &cursor);
   ItemWalk* walk = nullptr;
-  startItemWalk(cursor, mask, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(cursor, mask, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   std::vector<int> numbers;
   while (Item* item = nextWalkItem(&walk)) {
     if (item->kind != ItemKind::Line) {
@@ -330,7 +335,8 @@ TEST(ItemWalk, SegmentWindowYieldsOnlyCurves) {
   window->geometry.end = {100.0f, 0.5f};
   window->geometry.length = 110.0f;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), window, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), window, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                &walk);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"100", "200", "301", "500"}));
   Item* w = window;
   freeItem(&w);
@@ -342,7 +348,8 @@ TEST(ItemWalk, FilterLevelStopsAtTheFirstLevel) {
   ItemFilterPtr filter = newItemFilter();
   filter->level = 1;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, filter.get(), false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, filter.get(), false, identityTransform(), false,
+                &walk);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "E", "E"}));
 }
 
@@ -350,7 +357,8 @@ TEST(ItemWalk, SkippingASectionGivesItsEnd) {
   testing::StatusGuard guard;
   WalkTree t;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                &walk);
   std::vector<std::string> seen;
   while (Item* item = nextWalkItem(&walk)) {
     bool section = item->kind == ItemKind::Section;
@@ -365,7 +373,8 @@ TEST(ItemWalk, NumberRangesSelectEntriesOfTheStartSection) {
   testing::StatusGuard guard;
   WalkTree t;
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                &walk);
   setWalkFullNumberRange(walk);
   excludeNumberFromRanges(walk, 200);
   EXPECT_EQ(walk->ranges.count, 2);
@@ -396,7 +405,8 @@ TEST(ItemWalk, CopiesFromExternalSectionsInOuterCoordinates) {
   ItemTreeNode* ext = t.addSection("EXT", 400);
   testing::makeExternal(ext, &content.workspace, testing::shift(10.0f, 0.0f));
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), true, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), true,
+                &walk);
   std::vector<float> xs;
   EXPECT_EQ(trace(walk, true, &xs),
             (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "S400", "100", "E", "E"}));
@@ -415,7 +425,7 @@ TEST(ItemWalk, ExternalSectionIncludingAWorkspaceOnTheWalkEndsIt) {
   SectionCursor c;
   setSectionCursor(&top.workspace, top.root(), &c);
   ItemWalk* walk = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   trace(walk);
   EXPECT_EQ(testing::statusText(), "RECINC");
   deleteItemByNumber(a.root(), 200);  // break the cycle before the workspaces go
@@ -434,7 +444,7 @@ TEST(ItemWalk, ExternalNestingBeyondTheCursorStackIsRefused) {
   SectionCursor c;
   setSectionCursor(&chain[0]->workspace, chain[0]->root(), &c);
   ItemWalk* walk = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   std::vector<std::string> seen = trace(walk);
   EXPECT_EQ(testing::statusText(), "UWSLEV");
   EXPECT_FALSE(seen.empty());
@@ -450,7 +460,8 @@ TEST(ItemWalk, WindowsAndRangesSetDuringAWalk) {
 
   // Class-98 sections directly under the root leave the range table.
   ItemWalk* walk = nullptr;
-  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                &walk);
   setWalkFullNumberRange(walk);
   excludeClass98Sections(&t.workspace, walk);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "100", "200", "S300", "301", "E", "E"}));
@@ -459,7 +470,8 @@ TEST(ItemWalk, WindowsAndRangesSetDuringAWalk) {
   SectionCursor shifted = t.cursor();
   shifted.transform = testing::shift(100.0f, 0.0f);
   shifted.hasTransform = 1;
-  startItemWalk(t.cursor(), nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(t.cursor(), nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                &walk);
   setCursorWalkWindow(shifted, walk, Point2D{102.5f, 0.5f}, 0.25f);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "200", "E"}));
 }
@@ -501,7 +513,8 @@ TEST(ItemWalk, LongSectionsYieldEverySelectedLineOnceInOrder) {
     expected.push_back("E");
 
     ItemWalk* walk = nullptr;
-    startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+    startItemWalk(cursor, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false,
+                  &walk);
     walk->ranges.count = static_cast<int>(ranges.size());
     for (size_t r = 0; r < ranges.size(); ++r) {
       walk->ranges.low[r] = ranges[r].first;
@@ -524,7 +537,7 @@ TEST(ItemWalk, LongSectionsYieldEverySelectedLineOnceInOrder) {
   SectionCursor inSub;
   setSectionCursor(&t.workspace, sub, &inSub);
   ItemWalk* walk = nullptr;
-  startItemWalk(inSub, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(inSub, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   walk->ranges.count = 1;
   walk->ranges.low[0] = 250;
   walk->ranges.high[0] = 1049;
@@ -553,7 +566,7 @@ TEST(WalkRules, OnePartSelectsItsPartSections) {
   SectionCursor c;
   setSectionCursor(&t.workspace, t.root(), &c);
   ItemWalk* walk = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &walk);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   setWalkPart(3, walk, false);
   EXPECT_EQ(trace(walk), (std::vector<std::string>{"S0", "S200", "S300", "301", "E", "E", "E"}));
 }

@@ -59,7 +59,7 @@ struct PatternTree : testing::TreeWorkspace {
     SectionCursor cursor;
     setSectionCursor(&workspace, root(), &cursor);
     ItemWalk* w = nullptr;
-    startItemWalk(cursor, nullptr, 0.005f, nullptr, false, identityTransform(), true, &w);
+    startItemWalk(cursor, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), true, &w);
     return w;
   }
 };

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/filters/filter_ranges.h"
 #include "engine/filters/range_lists.h"
 #include "engine/images/raster_image.h"
@@ -76,7 +77,7 @@ struct LayerWalk : LayerWorkspace {
     SectionCursor c;
     setSectionCursor(&workspace, root(), &c);
     ItemWalk* walk = nullptr;
-    startItemWalk(c, nullptr, 0.005f, filter, false, identityTransform(), false, &walk);
+    startItemWalk(c, nullptr, engine::kPointTolerance, filter, false, identityTransform(), false, &walk);
     return walk;
   }
   static std::vector<int> selected(const ItemWalk* walk) {
@@ -138,7 +139,7 @@ struct Canvas : LayerWorkspace {
     SectionCursor c;
     setSectionCursor(&workspace, root(), &c);
     ItemWalk* w = nullptr;
-    startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+    startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &w);
     if (partMode == 6) setWalkWorkspacePartMode(&workspace, w);
     else w->partMode = int16_t(partMode);
     return walkNumbers(w);
@@ -157,7 +158,7 @@ TEST(WalkPartModes, ActivePartSet) {
   SectionCursor c;
   setSectionCursor(&ws.workspace, ws.root(), &c);
   ItemWalk* w = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &w);
   EXPECT_EQ(w->partMode, 6);
   endItemWalk(&w);
 }
@@ -198,7 +199,7 @@ TEST(WalkPartItems, ExternalSectionsKeepToTheirPartsSections) {
   SectionCursor c;
   setSectionCursor(&outer.workspace, outer.root(), &c);
   ItemWalk* w = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &w);
   EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "S100", "S200", "201", "S200", "S100", "101", "S200",
                                                       "201", "S300", "301"}));
 }
@@ -223,7 +224,7 @@ TEST(WalkImages, UndecodableImageIsYieldedWithoutPixels) {
   SectionCursor c;
   setSectionCursor(&ws.workspace, ws.root(), &c);
   ItemWalk* w = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &w);
   w->loadImages = true;
   EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "100"}));
   EXPECT_FALSE(image->pixels->pixelsValid);
@@ -263,7 +264,7 @@ TEST(WalkLayerSet, PlacedPartKeepsToTheSelectedLayers) {
   SectionCursor c;
   setSectionCursor(&outer.workspace, outer.root(), &c);
   ItemWalk* w = nullptr;
-  startItemWalk(c, nullptr, 0.005f, nullptr, false, identityTransform(), false, &w);
+  startItemWalk(c, nullptr, engine::kPointTolerance, nullptr, false, identityTransform(), false, &w);
   // Only part 3 of layer O2 (item 2.03 in P3 of O2).
   EXPECT_EQ(walkNumbers(w), (std::vector<std::string>{"S0", "S100", "S100", "S200", "S300", "203"}));
 }

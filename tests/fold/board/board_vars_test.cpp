@@ -23,7 +23,6 @@ using engine::EngineContext;
 class BoardVars : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&scene);
     engine::constructWorkspace(&target);
     newScene3D(&scene.scene3d);

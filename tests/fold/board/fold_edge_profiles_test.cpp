@@ -76,7 +76,7 @@ TEST(FoldEdgeProfiles, TheSolidTableIsFifteenDeepFlatInTheMiddleAndMirrored) {
   // to flat.
   for (int i = 0; i < 24; ++i)
     EXPECT_NEAR(t[2][i], (t[0][i] + t[4][i]) / 2, testkit::kRoundingTolerance) << i;
-  expectMirrorPairs(t, "solid", 0.005f);
+  expectMirrorPairs(t, "solid", engine::kPointTolerance);
 }
 
 TEST(FoldEdgeProfiles, TheLookUpInterpolatesBetweenTheNearestEntries) {

@@ -59,11 +59,10 @@ const Face* sharedFace(const Fold* a, const Fold* b) {
 class GussetTrayLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     addFoldServices(services.services);
     services.install();
     installFoldLibrarySeams();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -73,7 +72,7 @@ class GussetTrayLoad : public ::testing::Test {
     flat.root = engine::newNamedSectionNode("");
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&flat);
@@ -306,7 +305,7 @@ TEST_F(GussetTrayLoad, TheFourGussetCornersAreOneClosureWhoseWallsAndGussetsErec
   EXPECT_EQ(diagonals, 4);
   // Every fold's faces meet along it, and the gusset's outer corner stands
   // 30 above the bottom.
-  EXPECT_LT(worstFoldGap(design), 0.005f);
+  EXPECT_LT(worstFoldGap(design), engine::kPointTolerance);
   int corners = 0;
   for (const Fold* f = design->folds; f; f = f->nextFold) {
     if (std::hypot(f->middle.x + 15, f->middle.y + 15) > 0.01f) continue;
@@ -342,7 +341,7 @@ TEST_F(GussetTrayLoad, GableCartonTopFoldsAlongItsTopCrease) {
         << f->start.x << "," << f->start.y << " " << f->end.x << "," << f->end.y;
   }
   EXPECT_EQ(top, 5);
-  EXPECT_LT(worstFoldGap(design), 0.005f);
+  EXPECT_LT(worstFoldGap(design), engine::kPointTolerance);
   for (const Fold* f = design->folds; f; f = f->nextFold)
     if (std::fabs(f->start.y - 150) < 0.01f && std::fabs(f->end.y - 150) < 0.01f) {
       EXPECT_NEAR(heightAbove(body, f->face1, f->middle), 50.0f, engine::kPointTolerance);
@@ -424,7 +423,7 @@ TEST_F(GussetTrayLoad, GussetTwistsBalancePerCornerAndAverageOntoMainAndSideFold
     Fold* d = fold(g, 4 - g->roleIndexC);
     // The far ends of the folds beside the in-fold meet once erected.
     const engine::Point3D pc = farEnd(g, c), pd = farEnd(g, d);
-    EXPECT_LT(std::hypot(pc.x - pd.x, pc.y - pd.y, pc.z - pd.z), 0.005f) << j;
+    EXPECT_LT(std::hypot(pc.x - pd.x, pc.y - pd.y, pc.z - pd.z), engine::kPointTolerance) << j;
     for (Fold* f : {fold(g, g->roleIndexA), fold(g, g->roleIndexB), c, d})
       f->layerOffset = f->layerDepth = 0.25f;
     balanceGussetTwist(&scene, design, g);

@@ -77,7 +77,7 @@ TEST(CornerPruning, SpuriousFoldsAndDoubledCorners) {
     FoldCorner c = cornerOf({0, 0}, {d.ray({0, 0}, 0, 40), d.ray({0, 0}, 90, 40), d.add({3, 0}, {40, 0}),
                                      d.ray({0, 0}, 180, 40), d.ray({0, 0}, 270, 40)});
     Fold* kept = c.folds[3];
-    pruneCornerFolds(d.design, &c, 0.005f);
+    pruneCornerFolds(d.design, &c, engine::kPointTolerance);
     EXPECT_EQ(c.foldCount, 4);
     EXPECT_EQ(c.folds[2], kept);
     EXPECT_EQ(c.folds[4], nullptr);
@@ -89,7 +89,7 @@ TEST(CornerPruning, SpuriousFoldsAndDoubledCorners) {
     across->outline = polygon({{-5, -0.5f}, {5, -0.5f}, {5, -9}, {-5, -9}});
     FoldCorner c = cornerOf({0, 0}, {d.ray({0, 0}, 0, 40), d.ray({0, 0}, 90, 40), d.ray({0, 0}, 180, 40),
                                      d.add({0, -1}, {0, -40})});
-    pruneCornerFolds(d.design, &c, 0.005f);
+    pruneCornerFolds(d.design, &c, engine::kPointTolerance);
     EXPECT_EQ(c.foldCount, 3);
     engine::freeItemList(&across->outline);
   }
@@ -99,14 +99,14 @@ TEST(CornerPruning, SpuriousFoldsAndDoubledCorners) {
     FoldCorner c = cornerOf({0, 0}, {d.ray({0, 0}, 0, 40), d.ray({0, 0}, 90, 40), d.ray({0, 0}, 180, 40),
                                      d.ray({0, 0}, 270, 40)});
     d.add({0.001f, 0}, {0, 40});  // the 90 degree fold once more
-    pruneCornerFolds(d.design, &c, 0.005f);
+    pruneCornerFolds(d.design, &c, engine::kPointTolerance);
     EXPECT_EQ(c.foldCount, 0);
   }
   {
     SCOPED_TRACE("three folds are left alone");
     CornerDesign d;
     FoldCorner c = cornerOf({0, 0}, {d.ray({0, 0}, 0, 40), d.add({2, 0}, {40, 0}), d.ray({0, 0}, 90, 40)});
-    pruneCornerFolds(d.design, &c, 0.005f);
+    pruneCornerFolds(d.design, &c, engine::kPointTolerance);
     EXPECT_EQ(c.foldCount, 3);
   }
 }

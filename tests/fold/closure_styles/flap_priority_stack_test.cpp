@@ -28,7 +28,6 @@ namespace flap_priority_stack_test {
 class FlapPriorityStack : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
   }

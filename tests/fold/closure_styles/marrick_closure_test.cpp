@@ -431,7 +431,6 @@ TEST_F(MarrickBottom, AutoBottomErectionClosesAndKnocksDown) {
   bend(1);
   const ClosureStyles saved = closureStyles();
   const SolverClosureHooks savedHooks = solverClosureHooks();
-  const FoldStackServices savedStack = foldStackServices();
   installMarrickClosure();
   FoldSelectionEntry* entry = newSelectionEntry();
   entry->design = design;
@@ -445,7 +444,6 @@ TEST_F(MarrickBottom, AutoBottomErectionClosesAndKnocksDown) {
   releaseSelectionEntries(&scene().selectedDesigns);
   installClosureStyles(saved);
   installSolverClosureHooks(savedHooks);
-  installFoldStackServices(savedStack);
 }
 
 TEST_F(MarrickBottom, CoupledAngle) {

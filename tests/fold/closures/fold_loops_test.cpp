@@ -42,11 +42,10 @@ class FoldLoops : public testing::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     gCalls.clear();
-    FoldStackServices services;
     services.findClosingLoop = recordClosingLoop;
-    installFoldStackServices(services);
   }
-  void TearDown() override { installFoldStackServices({}); }
+  // The walk's loop search, recording its calls.
+  FoldStackServices services;
 
   // Faces 1 and 4 of a strip of four are the mated faces: marked, with the
   // folds on them (1 and 3) taken off the fold list into list A.
@@ -77,7 +76,7 @@ TEST_F(FoldLoops, TheMiddleFoldClosesTheStrip) {
   FoldGroup* before = newFoldGroup();
   design->foldGroups = before;
   gAnswer = 1;
-  FoldGroup* found = closeFoldLoops(design, design, startWalk(design));
+  FoldGroup* found = closeFoldLoops(design, design, startWalk(design), services);
   // The walk reaches faces 2 and 3 across folds 1 and 3; fold 2 then has
   // both faces reached and is asked about with folds 1 and 3 walked.
   ASSERT_EQ(gCalls.size(), 1u);
@@ -93,7 +92,7 @@ TEST_F(FoldLoops, NoLoopGivesNullAndTheFoldListsBack) {
   SceneDesign* first = addDesign(4);
   SceneDesign* second = addDesign(2);
   gAnswer = 0;
-  EXPECT_EQ(closeFoldLoops(first, second, startWalk(first)), nullptr);
+  EXPECT_EQ(closeFoldLoops(first, second, startWalk(first), services), nullptr);
   EXPECT_EQ(listOf(first->folds), orderOf(first));
   EXPECT_EQ(listOf(second->folds), orderOf(second));
   // A fold outside the folding order stays in its design's fold list.
@@ -101,7 +100,7 @@ TEST_F(FoldLoops, NoLoopGivesNullAndTheFoldListsBack) {
   foldAt(first, 2)->nextInOrder = nullptr;
   Fold* a = nullptr;
   ASSERT_TRUE(removeFold(foldAt(first, 1), &first->folds, &a));
-  EXPECT_EQ(closeFoldLoops(first, second, a), nullptr);
+  EXPECT_EQ(closeFoldLoops(first, second, a, services), nullptr);
   EXPECT_EQ(listOf(first->folds).size(), 3u);
   EXPECT_EQ(listOf(first->folds).back(), loose);
   loose->nextInOrder = nullptr;
@@ -113,7 +112,7 @@ TEST_F(FoldLoops, ABrokenFoldEndsTheWalk) {
   gAnswer = 1;
   Fold* a = startWalk(design);
   a->broken = 1;
-  EXPECT_EQ(closeFoldLoops(design, design, a), nullptr);
+  EXPECT_EQ(closeFoldLoops(design, design, a, services), nullptr);
   EXPECT_TRUE(gCalls.empty());
   EXPECT_EQ(listOf(design->folds), orderOf(design));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/geometry/item_list.h"
-#include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace crease_index {
@@ -19,7 +19,7 @@ class CreaseIndex : public ::testing::Test {
     for (engine::Item*& item : items_) engine::freeItemList(&item);
   }
   engine::Item* line(Point2D a, Point2D b) {
-    items_.push_back(engine::makeLine(a, b));
+    items_.push_back(testkit::line(a, b, testkit::kMadeLineType));
     return items_.back();
   }
   void record(Point2D a, Point2D b, int16_t design) {

@@ -168,10 +168,8 @@ TEST(CurvedFaceAxes, UpdateBendsTheWayTheFirstFoldSays) {
   updateCurvedFaceFrame(nullptr, f.face);
   testkit::expectNear(f.axis().bendNormal, engine::Point3D{-1, 0, 0}, testkit::kRoundingTolerance);
 
-  installClosureFaceRole([](const SceneDesign*, const Face*) { return 3; });
   first->bendData->nearFace = f.face;
-  updateCurvedFaceFrame(nullptr, f.face);
-  installClosureFaceRole(nullptr);
+  updateCurvedFaceFrame(nullptr, f.face, [](const SceneDesign*, const Face*) { return 3; });
   testkit::expectNear(f.axis().bendNormal, engine::Point3D{-1, 0, 0}, testkit::kRoundingTolerance);
 }
 

@@ -162,7 +162,7 @@ void expectClosedArea(const engine::Item* outline, double area) {
   ASSERT_NE(outline, nullptr);
   for (const engine::Item* i = outline; i; i = i->next) {
     const engine::Item* next = i->next ? i->next : outline;
-    EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), 0.005f);
+    EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), engine::kPointTolerance);
   }
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline)), area, 0.05);
 }

@@ -121,8 +121,7 @@ TEST_F(FoldSectionChoice, TheShownLayersAndTheMatedSectionsAreFolded) {
       setText(&design, "FOLDA.D2.MI1$", c.mate);
     }
 
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::EngineContext scene{engine::engineServices()};
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -132,7 +131,7 @@ TEST_F(FoldSectionChoice, TheShownLayersAndTheMatedSectionsAreFolded) {
     EXPECT_EQ(loaded->nextDesign, nullptr);
     EXPECT_EQ(loaded->faceCount, c.faces);
     engine::freeItemList(&result.problemItems);
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::releaseWorkspace(&scene);
   }
 }

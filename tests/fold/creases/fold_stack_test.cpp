@@ -14,7 +14,6 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
-#include "fold/solver/fold_group_search.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -29,9 +28,8 @@ std::vector<Fold*> listOf(Fold* first) {
 
 class FoldStack : public ::testing::Test {
  protected:
-  void SetUp() override { installFoldStackServices({}); }
+  void SetUp() override { services = {}; }
   void TearDown() override {
-    installFoldStackServices({});
     // The fold list owns the folds: give it back the walked ones.
     Fold** tail = &design->folds;
     while (*tail) tail = &(*tail)->nextFold;
@@ -60,11 +58,13 @@ class FoldStack : public ::testing::Test {
     for (Face* f = design->faces; f; f = f->nextFace) f->placed = 0;
     base->placed = 1;
     Fold* stack = nullptr;
-    pushFaceFolds(design.get(), 0, base, &design->folds, &stack);
-    procfoldstack(workspace, design.get(), mode, check, &stack);
+    pushFaceFolds(design.get(), 0, base, &design->folds, &stack, services);
+    procfoldstack(workspace, design.get(), mode, check, &stack, services);
     EXPECT_EQ(stack, nullptr);
   }
   DesignListPtr design{newDesign3D()};
+  // The walk's closure steps (none unless a test gives them).
+  FoldStackServices services;
 };
 
 TEST_F(FoldStack, AStripWalkedFromItsMiddleFollowsBothFoldsInListOrder) {
@@ -96,17 +96,15 @@ TEST_F(FoldStack, AStripWalkedFromItsMiddleFollowsBothFoldsInListOrder) {
 // Four faces in a ring: the last fold reaches a face already reached.
 TEST_F(FoldStack, TheFoldClosingARingIsBrokenOrClosingAsTheLoopSearchSays) {
   static int postProcessed;
-  for (int closes : {-1, 0, 1}) {  // -1: no loop search installed
+  for (int closes : {-1, 0, 1}) {  // -1: no loop search
     SetUp();
     postProcessed = 0;
-    FoldStackServices services;
     if (closes >= 0) {
       services.findClosingLoop =
           closes ? [](SceneDesign*, const Fold*, const Fold* processed) { return processed ? 1 : 0; }
                  : [](SceneDesign*, const Fold*, const Fold*) { return 0; };
     }
     services.classifyFoldLoops = [](engine::EngineContext*, SceneDesign*) { ++postProcessed; };
-    installFoldStackServices(services);
     Face* f[4] = {face(), face(), face(), face()};
     Fold* ring[4] = {fold(f[0], f[1], 10, 0), fold(f[1], f[2], 10, 1), fold(f[2], f[3], 10, 2),
                      fold(f[3], f[0], 10, 3)};
@@ -160,9 +158,7 @@ TEST_F(FoldStack, ClassificationOfFoldsTakenOffTheStack) {
 TEST_F(FoldStack, ARerunSwitchesTheCheckOnAndPreparesClosures) {
   static int analysed;
   analysed = 0;
-  FoldStackServices services;
   services.analyseClosures = [](engine::EngineContext*, SceneDesign*) { ++analysed; };
-  installFoldStackServices(services);
   Face* a = face();
   Face* b = face();
   Fold* f = fold(a, b);
@@ -177,10 +173,8 @@ TEST_F(FoldStack, ARerunSwitchesTheCheckOnAndPreparesClosures) {
 TEST_F(FoldStack, IgnoringConnectionsBreaksFoldsToReachedFacesWithoutClosureWork) {
   static int calls;
   calls = 0;
-  FoldStackServices services;
   services.analyseClosures = [](engine::EngineContext*, SceneDesign*) { ++calls; };
   services.findClosingLoop = [](SceneDesign*, const Fold*, const Fold*) { return ++calls, 1; };
-  installFoldStackServices(services);
   design->ignoreConnections = 1;
   Face* a = face();
   Face* b = face();
@@ -202,15 +196,13 @@ TEST_F(FoldStack, ShortFoldsGoBehindTheOthersOnEveryPush) {
   Fold* edge = fold(a, face(), 4.0f, 1);
   Fold* longFold = fold(a, face(), 20, 2);
   Fold* stack = nullptr;
-  pushFaceFolds(design.get(), 0, a, &design->folds, &stack);
+  pushFaceFolds(design.get(), 0, a, &design->folds, &stack, services);
   EXPECT_EQ(listOf(stack), (std::vector<Fold*>{edge, longFold, shortFold}));
   design->folds = stack;
 }
 
 TEST_F(FoldStack, WithFoldGroupsTheClosurePriorityOrdersThePushStably) {
-  FoldStackServices services;
   services.closurePriority = [](const SceneDesign*, const Fold* f) { return static_cast<int>(f->kind); };
-  installFoldStackServices(services);
   Face* a = face();
   Fold* f[4] = {fold(a, face(), 10, 0), fold(a, face(), 10, 1), fold(a, face(), 10, 2),
                 fold(a, face(), 10, 3)};
@@ -221,7 +213,7 @@ TEST_F(FoldStack, WithFoldGroupsTheClosurePriorityOrdersThePushStably) {
   for (int mode : {0, 2}) {
     Fold* stack = nullptr;
     design->foldGroups = mode == 2 ? newFoldGroup() : nullptr;
-    pushFaceFolds(design.get(), mode, a, &design->folds, &stack);
+    pushFaceFolds(design.get(), mode, a, &design->folds, &stack, services);
     const std::vector<Fold*> expected =
         mode == 2 ? std::vector<Fold*>{f[1], f[3], f[0], f[2]} : std::vector<Fold*>{f[0], f[1], f[2], f[3]};
     EXPECT_EQ(listOf(stack), expected) << mode;
@@ -273,11 +265,11 @@ namespace fold {
 namespace {
 namespace fold_stack_test {
 
-// The group search the scene installs: the fold closing a ring of four
-// faces round parallel folds closes it as a tube group, and the corner
-// sorting after the walk keeps that group.
-TEST_F(FoldStack, TheInstalledGroupSearchClosesARingOfParallelFoldsIntoATube) {
-  installFoldGroupSearch();
+// The fold library's group search: the fold closing a ring of four faces
+// round parallel folds closes it as a tube group, and the corner sorting
+// after the walk keeps that group.
+TEST_F(FoldStack, TheLibrarysGroupSearchClosesARingOfParallelFoldsIntoATube) {
+  services = foldStackServices();
   Face* a = face();
   Face* b = face();
   Face* c = face();

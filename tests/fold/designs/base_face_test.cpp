@@ -27,7 +27,7 @@ constexpr float kThirty = 0.5235988f;
 class BaseFace : public testing::SceneFixture {
  protected:
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     freeBaseFacePreview();
     // The fit to the view is the renderer's: without it the status says so.
     engine::engineStatus().statusCode.clear();
@@ -45,7 +45,7 @@ TEST_F(BaseFace, ANewDesignLiesFlatOnItsBaseFaceAndTheCameraIsFitted) {
   SceneDesign* design = addDesign(3);
   design->folds->angle = 1.0f;
   design->baseFace->frame.translation = {4.0f, 4.0f, 4.0f};
-  setPendingDesigns(design);
+  setPendingDesigns(&scene(), design);
   setDesignsReady(0);
   EXPECT_TRUE(afterAdding(design));
   EXPECT_EQ(pendingDesigns(), nullptr);
@@ -64,7 +64,7 @@ TEST_F(BaseFace, ANewDesignLiesFlatOnItsBaseFaceAndTheCameraIsFitted) {
 TEST_F(BaseFace, ReleasingTheSceneForgetsItsPendingDesigns) {
   addDesign(3);
   SceneDesign* second = addDesign(2);
-  setPendingDesigns(second);
+  setPendingDesigns(&scene(), second);
   releaseSceneLists(sceneOf(ws()));
   // The mark would otherwise outlive the designs it points at.
   EXPECT_EQ(pendingDesigns(), nullptr);
@@ -73,7 +73,7 @@ TEST_F(BaseFace, ReleasingTheSceneForgetsItsPendingDesigns) {
 TEST_F(BaseFace, UnusableDesignsAreDroppedAndWithNoneLeftTheCallFails) {
   SceneDesign* good = addDesign(2);
   SceneDesign* empty = addDesign(0);  // no faces, its own master
-  setPendingDesigns(good);
+  setPendingDesigns(&scene(), good);
   EXPECT_TRUE(afterAdding(good));
   EXPECT_EQ(countSceneDesigns(&scene()), 1);
   EXPECT_EQ(scene().designs, good);
@@ -82,7 +82,7 @@ TEST_F(BaseFace, UnusableDesignsAreDroppedAndWithNoneLeftTheCallFails) {
   SceneDesign* first = addDesign(0);
   SceneDesign* second = addDesign(0);
   second->masterDesign = first;  // a master without a base face is no help
-  setPendingDesigns(first);
+  setPendingDesigns(&scene(), first);
   EXPECT_FALSE(afterAdding(first));
   EXPECT_EQ(countSceneDesigns(&scene()), 1);
   EXPECT_EQ(pendingDesigns(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(BaseFace, AddingADesignAgainTakesTheSourceLinkFromTheOlderOne) {
   SceneDesign* again = addDesign(2);
   again->sourceWorkspace = flat.get();
   again->designNumber = 1;
-  setPendingDesigns(again);
+  setPendingDesigns(&scene(), again);
   EXPECT_TRUE(afterAdding(again));
   EXPECT_EQ(older->sourceWorkspace, nullptr);
   EXPECT_EQ(other->sourceWorkspace, flat.get());

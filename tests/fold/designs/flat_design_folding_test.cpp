@@ -60,8 +60,7 @@ constexpr double kPi = 3.14159265358979;
 class FlatDesignFolding : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -80,7 +79,7 @@ class FlatDesignFolding : public ::testing::Test {
     ASSERT_EQ(fl.status.trimmed(), "");
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&carton);
@@ -186,7 +185,7 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       Point3D a, b;
       engine::transformPoint2DTo3D(end, fold->face1->frame, &a);
       engine::transformPoint2DTo3D(end, fold->face2->frame, &b);
-      EXPECT_LT(engine::pointDistance3D(a, b), 0.005f);
+      EXPECT_LT(engine::pointDistance3D(a, b), engine::kPointTolerance);
     }
   }
 
@@ -236,12 +235,12 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
           const float d = std::hypot(node->vertices[3 * i] - end.x, node->vertices[3 * i + 1] - end.y);
           if (d < best) best = d, nearest = i;
         }
-        EXPECT_LT(best, 0.005f);
+        EXPECT_LT(best, engine::kPointTolerance);
         const Point3D v{node->vertices[3 * nearest], node->vertices[3 * nearest + 1],
                         node->vertices[3 * nearest + 2]};
         engine::transformPoint3D(v, face->frame, &at[k++]);
       }
-      EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f);
+      EXPECT_LT(engine::pointDistance3D(at[0], at[1]), engine::kPointTolerance);
     }
   }
 }
@@ -606,13 +605,13 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
             const float d = std::hypot(p.x - end.x, p.y - end.y);
             if (d < best) best = d, nearest = i;
           }
-          ASSERT_LT(best, 0.005f);
+          ASSERT_LT(best, engine::kPointTolerance);
           const int v = nearest + layer * n;
           const Point3D p{node->vertices[3 * v], node->vertices[3 * v + 1], node->vertices[3 * v + 2]};
           offFold[k] = std::hypot(p.x - end.x, p.y - end.y);
           engine::transformPoint3D(p, face->frame, &at[k++]);
         }
-        EXPECT_LT(engine::pointDistance3D(at[0], at[1]), 0.005f)
+        EXPECT_LT(engine::pointDistance3D(at[0], at[1]), engine::kPointTolerance)
             << end.x << "," << end.y << " layer " << layer;
         EXPECT_NEAR(offFold[0], 0.25f, engine::kPointTolerance);
         EXPECT_NEAR(offFold[1], 0.25f, engine::kPointTolerance);

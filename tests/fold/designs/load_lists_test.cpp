@@ -50,8 +50,7 @@ constexpr int16_t kUserType = 41;
 class LoadLists : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -64,7 +63,7 @@ class LoadLists : public ::testing::Test {
   }
   void TearDown() override {
     dropPendingDesigns(&scene);
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::freeItemList(&result.problemItems);
     view.reset();
     engine::releaseWorkspace(&scene);
@@ -321,7 +320,7 @@ TEST_F(LoadLists, ALoadIntoAFilledSceneKeepsThePlacesOfTheDesignsThere) {
   ASSERT_NE(first, nullptr) << result.status;
   EXPECT_EQ(sceneOf(&scene)->undoSteps, nullptr);
   engine::freeItemList(&result.problemItems);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   SceneDesign* second = load();
   ASSERT_NE(second, nullptr) << result.status;
   const StateSnapshot* step = sceneOf(&scene)->undoSteps;

@@ -35,8 +35,7 @@ constexpr float kDegree = 0.01745329f;
 class MergeLights : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     for (engine::EngineContext* w : {&scene, &first, &second, &carton}) engine::constructWorkspace(w);
     for (engine::EngineContext* w : {&scene, &first, &second}) newScene3D(&w->scene3d);
@@ -45,7 +44,7 @@ class MergeLights : public ::testing::Test {
     readCarton();
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     for (engine::EngineContext* w : {&scene, &first, &second, &carton}) engine::releaseWorkspace(w);
     engine::engineStatus().statusCode.clear();
@@ -69,7 +68,7 @@ class MergeLights : public ::testing::Test {
     DesignLoadResult result;
     ASSERT_NE(loadDesignInto3D(other, &carton, nullptr, &result), nullptr);
     engine::freeItemList(&result.problemItems);
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     set(other, "FOLDA.LANGLE", azimuth);
     set(other, "FOLDA.LELEV", 15.0f);
     set(other, "FOLDA.NLIGHT", 2.0f);

@@ -50,8 +50,7 @@ void addLine(ItemTreeNode* to, engine::Point2D a, engine::Point2D b, int16_t typ
 class PieceDesignLoading : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -61,7 +60,7 @@ class PieceDesignLoading : public ::testing::Test {
     flat.root = engine::newNamedSectionNode("");
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&flat);

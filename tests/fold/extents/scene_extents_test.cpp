@@ -87,7 +87,7 @@ class SceneExtents : public SceneFixture {
 // each face owns its own (the scene's release frees them).
 TEST_F(SceneExtents, DisplayOutlinesAreCopiedFromClosedOutlinesOfSourceDesigns) {
   SceneDesign* closed = addGappedSquare(0.0f);
-  SceneDesign* nearly = addGappedSquare(0.005f);
+  SceneDesign* nearly = addGappedSquare(engine::kPointTolerance);
   SceneDesign* broken = addGappedSquare(0.02f);
   SceneDesign* copy = addPolygonDesign(4, 5.0f);
   closed->sourceDesign = closed;

@@ -23,7 +23,6 @@ namespace scene_settings_test {
 class SceneSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&workspace);
     newScene3D(&workspace.scene3d);
     view.reset(engine::newEngineView());

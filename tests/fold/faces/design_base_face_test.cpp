@@ -62,8 +62,7 @@ constexpr float kPi = 3.1415927f;
 class CartonBaseFace : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -85,7 +84,7 @@ class CartonBaseFace : public ::testing::Test {
     ASSERT_NE(design, nullptr);
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&carton);
@@ -514,8 +513,7 @@ TEST_F(RowDesign, ALostFoldHandsItsAngleAndAnimationStepsToTheSetAsideFoldOfItsF
   newScene3D(&workspace.scene3d);
   Scene3D* scene = sceneOf(&workspace);
   scene->animations.emplace_back();
-  scene->animations[0].frames.reset(newAnimation());
-  Animation* frames = scene->animations[0].frames.get();
+  Animation* frames = animationFrames(&scene->animations[0]);
   frames->toPlay = newSnapshot();
   frames->toPlay->foldStates = newFoldState();
   frames->toPlay->foldStates->fold = fold;

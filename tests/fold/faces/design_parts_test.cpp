@@ -83,8 +83,7 @@ int countMarkers(const Item* list, int16_t type) {
 class DesignParts : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -94,7 +93,7 @@ class DesignParts : public ::testing::Test {
     design.root = engine::newNamedSectionNode("");
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&design);

@@ -37,7 +37,6 @@ Point3D onFace(float a, float b, float c) {
 class HardwareFrames : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     design = newDesign3D();
     face = testing::appendNewFace(&design->faces);
     // The face outline: 100 x 50.

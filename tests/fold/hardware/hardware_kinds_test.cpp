@@ -41,7 +41,6 @@ TEST(HardwareKinds, BendableAndHandKinds) {
 }
 
 TEST(HardwareKinds, TheSelectionHoldsHardwareWhenAnEntryShowsABendableModel) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   EXPECT_FALSE(hasHardwareModels(&ws));  // no scene

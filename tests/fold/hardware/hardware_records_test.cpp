@@ -8,9 +8,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
-#include "engine/geometry/line_items.h"
+#include "engine/base/engine_status.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/hardware_record.h"
@@ -19,6 +18,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -34,10 +34,9 @@ engine::TextItem* text(const char* chars, int16_t lineType = 1) {
   return item;
 }
 
-engine::LineItem* line(engine::Point2D p, engine::Point2D q, int16_t n) {
-  engine::LineItem* item = engine::makeLine(p, q);
-  item->number = n;
-  return item;
+// A line as the engine makes one, numbered n.
+engine::LineItem* madeLine(engine::Point2D p, engine::Point2D q, int16_t n) {
+  return testkit::line(p, q, {.type = testkit::kMadeLineType, .number = n});
 }
 
 // A hardware section with an outline of the given length (two lines along
@@ -51,8 +50,8 @@ struct HardwareSection {
   }
   void outline(float length) {
     engine::ItemTreeNode* l = entry("L5", 100);
-    tree.add(line({0, 0}, {length / 2, 0}, 100), l);
-    tree.add(line({length / 2, 0}, {length / 2, length / 2}, 200), l);
+    tree.add(madeLine({0, 0}, {length / 2, 0}, 100), l);
+    tree.add(madeLine({length / 2, 0}, {length / 2, length / 2}, 200), l);
   }
   void add(engine::Item* item, engine::ItemTreeNode* section, int16_t n = 100) {
     item->number = n;
@@ -70,7 +69,7 @@ TEST(ReadHardwareRecord, CompleteRecord) {
   HardwareSection s;
   s.complete();
   engine::ItemTreeNode* width = s.entry("W1f", 200);
-  s.add(line({0, 0}, {3, 0}, 100), width);
+  s.add(madeLine({0, 0}, {3, 0}, 100), width);
   engine::ItemTreeNode* param = s.entry("PARAM12", 600);
   s.add(text("PARAM 4B1,3"), param);
   HardwareRecord record;
@@ -101,7 +100,7 @@ TEST(ReadHardwareRecord, OwnLabelFileNameAndProxy) {
   engine::ItemTreeNode* file = s.entry("HWFNAME", 600);
   s.add(text("clip.x3q"), file, 100);
   s.add(text("second"), file, 200);
-  s.add(line({1, 1}, {3, 5}, 300), file, 300);
+  s.add(madeLine({1, 1}, {3, 5}, 300), file, 300);
   s.add(text("Proxy"), s.entry("HWPROXY", 700));
   HardwareRecord record;
   ASSERT_EQ(readHardwareRecord(s.hardware, &record), 1);
@@ -265,7 +264,7 @@ TEST(RelinkModelGroups, GroupsTakeTheirSectionsInTheOrderOfTheDesignsSection) {
   engine::ItemTreeNode* g3 = tree.addSection("G3", 300, root);
   (void)tree.addSection("G4A", 350, root);
   engine::ItemTreeNode* clip = tree.addSection("CLIP", 100, g7);
-  engine::ItemTreeNode* items = tree.add(line({0, 0}, {5, 0}, 200), g7);
+  engine::ItemTreeNode* items = tree.add(madeLine({0, 0}, {5, 0}, 200), g7);
 
   DesignListPtr owner(newDesign3D());
   SceneDesign* design = owner.get();
@@ -346,7 +345,7 @@ class HardwarePartCopies : public ::testing::Test {
       tree.add(item, to);
     };
     engine::ItemTreeNode* l = entry("L1", 100);
-    tree.add(line({0, 0}, {5, 0}, 100), l);
+    tree.add(madeLine({0, 0}, {5, 0}, 100), l);
     add(text(name), entry("NAME3", 300));
     add(text("S"), entry("SIDE1", 400));
     add(text("Label"), entry("TEXTA", 500));

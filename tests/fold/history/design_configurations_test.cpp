@@ -35,7 +35,6 @@ using Names = std::vector<std::string>;
 class DesignConfigurationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&workspace);
     view.reset(engine::newEngineView());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "fold/model/face.h"
@@ -19,7 +20,6 @@ namespace {
 namespace present_frame_test {
 
 TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   restorePresentFrame(&ws);  // no scene: nothing
@@ -62,7 +62,6 @@ TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
 // round: from -170 to +170 degrees through 20 degrees (worked by hand), the
 // start pose being the fold's angle when the frame began.
 TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);
@@ -155,7 +154,6 @@ TEST(PresentFrame, AFrameIsATurnAboutAnAxisThroughAPoint) {
 // placement. A second design of the same group (from 1, below 10) takes the
 // first one's turn; one of no group turns its own way (60 degrees: 30 halfway).
 TEST(PresentFrame, DesignsTurnAboutTheirAxisAndMoveAlongTheLine) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);
@@ -175,9 +173,9 @@ TEST(PresentFrame, DesignsTurnAboutTheirAxisAndMoveAlongTheLine) {
   const auto expectFrame = [](const engine::Frame3D& got, const engine::Frame3D& want) {
     for (size_t i = 0; i < 3; ++i)
       for (size_t j = 0; j < 3; ++j) EXPECT_NEAR(got.rotation[i][j], want.rotation[i][j], 1e-5f) << i << j;
-    EXPECT_NEAR(got.translation.x, want.translation.x, 0.005f);
-    EXPECT_NEAR(got.translation.y, want.translation.y, 0.005f);
-    EXPECT_NEAR(got.translation.z, want.translation.z, 0.005f);
+    EXPECT_NEAR(got.translation.x, want.translation.x, engine::kPointTolerance);
+    EXPECT_NEAR(got.translation.y, want.translation.y, engine::kPointTolerance);
+    EXPECT_NEAR(got.translation.z, want.translation.z, engine::kPointTolerance);
   };
   struct Case {
     int16_t group;
@@ -221,7 +219,6 @@ TEST(PresentFrame, DesignsTurnAboutTheirAxisAndMoveAlongTheLine) {
 // A face's bend between two frames: its angles by the short way round, its
 // lengths along the line; a face without a bend starts flat (0, pi, pi).
 TEST(PresentFrame, FaceBendsMoveBetweenFrames) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);

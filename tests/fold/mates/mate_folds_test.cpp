@@ -154,7 +154,7 @@ TEST_F(MateFolds, TheMateWhoseOutlineLiesNearerItsFoldIsDriven) {
   }
 }
 
-// The designs whose curved faces the installed steps were asked to solve.
+// The designs whose curved faces the finishing steps were asked to solve.
 std::vector<const SceneDesign*>* gCurveSolved = nullptr;
 
 TEST_F(MateFolds, ReleasedFoldModelsAreFinishedAgainExceptInModesTwoAndFour) {
@@ -162,7 +162,6 @@ TEST_F(MateFolds, ReleasedFoldModelsAreFinishedAgainExceptInModesTwoAndFour) {
   gCurveSolved = &solved;
   CurveFaceSteps steps;
   steps.solveCurvedFaces = [](SceneDesign* d) { gCurveSolved->push_back(d); };
-  installCurveFaceSteps(steps);
   scene().keepFoldModels = 0;
   SceneDesign* mine = twoFaces();
   SceneDesign* theirs = twoFaces();
@@ -174,16 +173,15 @@ TEST_F(MateFolds, ReleasedFoldModelsAreFinishedAgainExceptInModesTwoAndFour) {
   m->partnerFrame = n->partnerFrame = quarterTurn();
   for (int32_t mode : {0, 2, 4, 1}) {
     solved.clear();
-    assignMateSides(ws(), m, mode);
+    assignMateSides(ws(), m, mode, steps);
     const bool again = mode != 2 && mode != 4;
     EXPECT_EQ(solved.size(), again ? 2u : 0u) << mode;
   }
   // Kept fold models are not released, nor finished again.
   scene().keepFoldModels = 1;
   solved.clear();
-  assignMateSides(ws(), m, 0);
+  assignMateSides(ws(), m, 0, steps);
   EXPECT_TRUE(solved.empty());
-  installCurveFaceSteps(CurveFaceSteps{});
   gCurveSolved = nullptr;
 }
 

@@ -37,7 +37,6 @@ engine::Item* rectangle(float x0, float y0, float x1, float y1) {
 class FlapStackCollect : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     scene = sceneOf(&ws);

@@ -125,7 +125,6 @@ TEST_F(FlapStack, HeightsAxisAndLayers) {
 class StackedFaces : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     floor = board(0, 0, 40, 30, 0);

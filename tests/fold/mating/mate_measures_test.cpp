@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
@@ -120,8 +121,8 @@ TEST(MateMeasuresPlain, BoxesAndPaths) {
   unit.max = {1, 1, 1};
   EXPECT_TRUE(pointInBox3D({0.5f, 0.5f, 0.5f}, unit, 0.0f));
   EXPECT_FALSE(pointInBox3D({1.0f, 0.5f, 0.5f}, unit, 0.0f));  // on the surface
-  EXPECT_TRUE(pointInBox3D({1.0f, 0.5f, 0.5f}, unit, 0.005f));
-  EXPECT_FALSE(pointInBox3D({0.5f, 0.5f, -0.01f}, unit, 0.005f));
+  EXPECT_TRUE(pointInBox3D({1.0f, 0.5f, 0.5f}, unit, engine::kPointTolerance));
+  EXPECT_FALSE(pointInBox3D({0.5f, 0.5f, -0.01f}, unit, engine::kPointTolerance));
 
   EXPECT_EQ(directoryOfPath("carton.ard"), "");
   EXPECT_EQ(directoryOfPath("a/b\\c.ard"), "a/b");

@@ -21,6 +21,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -30,10 +31,7 @@ namespace outline_offsets_test {
 using engine::Point2D;
 
 engine::Item* run(std::initializer_list<Point2D> points) {
-  engine::Item* list = nullptr;
-  const Point2D* p = points.begin();
-  for (size_t k = 0; k + 1 < points.size(); ++k) engine::appendItem(&list, engine::makeLine(p[k], p[k + 1]));
-  return list;
+  return testkit::path(points, testkit::kMadeLineType);
 }
 
 engine::Item* rectangle(float w, float h) {
@@ -65,7 +63,6 @@ TEST(OutlineOffsets, TheRunsFurthestStartInsideTheShorterPart) {
 class FoldPairs : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     design = newDesign3D();

@@ -69,7 +69,6 @@ int32_t mateCount(const SceneDesign* design) {
 class PanelMatePair : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     scene = sceneOf(&ws);
@@ -270,7 +269,6 @@ TEST_F(PanelMatePair, NothingToMakeOrRefused) {
 }
 
 TEST(PanelMateNames, NextFreeNumberAfterTheLargest) {
-  installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   newScene3D(&ws.scene3d);

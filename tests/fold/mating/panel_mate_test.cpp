@@ -75,7 +75,6 @@ void expectNear(const Point3D& p, float x, float y, float z, float tolerance = 1
 class PanelMate : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     scene = sceneOf(&ws);

@@ -22,6 +22,7 @@
 #include "fold/creases/bend_profiles.h"
 #include "fold/faces/face_finding.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_release.h"
 #include "fold/model/edge_table.h"
@@ -31,7 +32,6 @@
 #include "fold/model/model_lists.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
-#include "fold/operations/fold_operations.h"
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
 #include "fold/placement/fold_thickness.h"
@@ -39,7 +39,6 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
-#include "testkit/scoped_services.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -397,7 +396,7 @@ void checkCartonTies(int16_t bendMode) {
     f->nearFace = f->face1;
     f->farFace = f->face2;
     f->angle = kQuarterTurn;
-    placeFaceAcrossFold(nullptr, d, f, false);
+    placeFaceAcrossFold(nullptr, d, f);
   }
   const FaceNodeOptions drawing;
   for (Face* f = d->faces; f; f = f->nextFace) ASSERT_NE(getFaceDisplayNode(d, d, f, drawing), nullptr);
@@ -451,7 +450,7 @@ void checkCartonTies(int16_t bendMode) {
     EXPECT_NEAR(a3.x, b3.x, engine::kPointTolerance);
     EXPECT_NEAR(a3.y, b3.y, engine::kPointTolerance);
     EXPECT_NEAR(a3.z, b3.z, engine::kPointTolerance);
-    EXPECT_LT(engine::distanceToList(a2, fold->lineItems), 0.005f);
+    EXPECT_LT(engine::distanceToList(a2, fold->lineItems), engine::kPointTolerance);
   }
   freeFaceDisplayData(d, d);
   releaseFoundOutlines(d);
@@ -467,13 +466,10 @@ TEST(EdgeTies, TheSampleCartonsFacesAreTiedToTheirFolds) {
 }
 
 // The thickness step of face placement finds fold middles through the edge
-// tables once the scene services are in.
-TEST(EdgeTies, TheSceneServicesGiveTheThicknessStepItsFoldMiddles) {
-  testkit::ScopedServices services;
-  addFoldServices(services.services);
-  services.install();
-  installFoldLibrarySeams();
-  EXPECT_EQ(foldMiddleMapping(), &mapFoldMiddleOnMesh);
+// tables and makes the meshes again through the face display.
+TEST(EdgeTies, TheMeshesStepsGiveTheThicknessStepItsFoldMiddles) {
+  EXPECT_EQ(foldMeshSteps().mapFoldMiddle, &mapFoldMiddleOnMesh);
+  EXPECT_EQ(foldMeshSteps().retessellate, &tessellateFaceOutline);
 }
 
 }  // namespace edge_ties_test

@@ -1,11 +1,12 @@
 // The designs of a scene: appended in order and numbered by position, found
-// by the scene through the services the fold library installs, and released
-// with the scene or when the scene lets them go.
+// by the scene through the services its record carries, and released with
+// the scene or when the scene lets them go.
 #include "fold/model/scene_designs.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/context/workspace.h"
+#include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -60,12 +61,19 @@ TEST_F(SceneLists, TheSceneReleasesItsDesignsWhenFreedOrWhenItLetsThemGo) {
   EXPECT_EQ(faceFreeList().inUse(), faces);
 }
 
-TEST_F(SceneLists, TheEnginesStopEmptiesTheRecordListsThroughTheScene) {
-  add();
-  engine::releaseSceneDesigns(workspace->scene3d);
-  engine::purgeSceneRecordLists();
-  EXPECT_EQ(faceFreeList().size(), 0);
-  EXPECT_EQ(foldFreeList().size(), 0);
+// An animation's frame record carries its release: it goes back to its list
+// when the entry goes, whether the entry is erased or freed with the scene.
+TEST_F(SceneLists, AnAnimationsFrameRecordGoesWithItsEntry) {
+  const int64_t animations = animationFreeList().inUse();
+  std::vector<engine::SceneAnimation>& entries = workspace->scene3d->animations;
+  entries.resize(2);
+  ASSERT_NE(animationFrames(&entries[0]), nullptr);
+  ASSERT_NE(animationFrames(&entries[1]), nullptr);
+  EXPECT_EQ(animationFreeList().inUse(), animations + 2);
+  entries.erase(entries.begin());
+  EXPECT_EQ(animationFreeList().inUse(), animations + 1);
+  engine::freeScene3D(&workspace->scene3d);
+  EXPECT_EQ(animationFreeList().inUse(), animations);
 }
 
 }  // namespace scene_designs_test

@@ -122,8 +122,8 @@ TEST(CreaseLines, CreaseTypesClassesAndBends) {
   EXPECT_EQ(definition, nullptr);
   // A cut lying on a chain counts as folding.
   engine::ItemListPtr along(listOf({line({-1, 0}, {10, 0}, 2)}));
-  engine::Chain* chains =
-      engine::collectSectionChains(ws, along.release(), engine::kChainMatching, 0.0f, 0.005f);
+  engine::Chain* chains = engine::collectSectionChains(ws, along.release(), engine::kChainMatching, 0.0f,
+                                                       engine::kPointTolerance);
   EXPECT_EQ(classOf(1, chains, &cls, nullptr), 1);
   engine::freeChainList(chains);
   engine::ItemListPtr text(engine::newItemOf<engine::TextItem>());
@@ -202,13 +202,14 @@ TEST(CreaseLines, LoopsCompactnessAndSegmentsInside) {
   Item* edges = square(10);
   engine::ItemTreeNode* section = nullptr;
   engine::buildItemTree(&edges, 0, &section);
-  EXPECT_TRUE(isSegmentInside(section, {2, 2}, {8, 8}, 0.005f));
-  EXPECT_FALSE(isSegmentInside(section, {-2, 5}, {5, 5}, 0.005f));  // crosses the left side
-  EXPECT_TRUE(isSegmentInside(section, {0, 0}, {10, 10}, 0.005f));  // the corners' items end there
-  EXPECT_FALSE(isSegmentInside(section, {20, 20}, {30, 30}, 0.005f));
+  EXPECT_TRUE(isSegmentInside(section, {2, 2}, {8, 8}, engine::kPointTolerance));
+  EXPECT_FALSE(isSegmentInside(section, {-2, 5}, {5, 5}, engine::kPointTolerance));  // crosses the left side
+  EXPECT_TRUE(
+      isSegmentInside(section, {0, 0}, {10, 10}, engine::kPointTolerance));  // the corners' items end there
+  EXPECT_FALSE(isSegmentInside(section, {20, 20}, {30, 30}, engine::kPointTolerance));
   // Along the boundary: inside only with a tolerance below 0.005.
   EXPECT_TRUE(isSegmentInside(section, {0, 0}, {0, 10}, 0.001f));
-  EXPECT_FALSE(isSegmentInside(section, {0, 0}, {0, 10}, 0.005f));
+  EXPECT_FALSE(isSegmentInside(section, {0, 0}, {0, 10}, engine::kPointTolerance));
   engine::freeItemTree(&section);
 }
 

@@ -172,7 +172,8 @@ TEST(FaceTests, EdgeFoldOfBendLineAndStraightCuts) {
     float cutLength, offPlain;
     bool straight;
   };
-  for (const Case& c : {Case{4, 0.005f, true}, Case{4, 0.02f, false}, Case{0.005f, 0, false}}) {
+  for (const Case& c :
+       {Case{4, engine::kPointTolerance, true}, Case{4, 0.02f, false}, Case{0.005f, 0, false}}) {
     Item* list = testkit::line({0, 0}, {c.cutLength, 0}, 1);
     list->next = testkit::line({c.cutLength, 0}, {c.cutLength + 1, 2 * c.offPlain}, 2);  // midpoint off by offPlain
     list->next->next = testkit::line({c.cutLength + 1, 2 * c.offPlain}, {c.cutLength + 2, 0}, 2);

@@ -41,7 +41,7 @@ void expectRing(const Item* ring, double area) {
   ASSERT_NE(ring, nullptr);
   for (const Item* i = ring; i; i = i->next) {
     const Item* next = i->next ? i->next : ring;
-    EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), 0.005f);
+    EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), engine::kPointTolerance);
   }
   EXPECT_NEAR(engine::itemListSignedArea(ring), area, testkit::kChainedTolerance);
 }

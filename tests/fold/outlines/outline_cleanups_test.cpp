@@ -90,7 +90,7 @@ TEST(OutlineCleanups, SmallGapsCloseAndTinyPiecesGo) {
   list->next = engine::makeLine({10.003f, 0}, {10, 10});
   list->next->next = engine::makeLine({10, 10}, {10.004f, 10.004f});
   list->next->next->next = engine::makeLine({10.006f, 10}, {0, 0});
-  closeSmallGaps(&list, 0.005f);
+  closeSmallGaps(&list, engine::kPointTolerance);
   ASSERT_EQ(count(list), 3);
   expectNear(line(list, 0).geometry.end, {10.003f, 0});
   EXPECT_FLOAT_EQ(line(list, 1).geometry.end.x, 10.0f);  // 0.006 left open
@@ -98,7 +98,7 @@ TEST(OutlineCleanups, SmallGapsCloseAndTinyPiecesGo) {
 
   Item* circle = engine::makeCircle({0, 0}, 10.0f, 1);
   const engine::SegmentGeom before = static_cast<engine::LineItem*>(circle)->geometry;
-  closeSmallGaps(&circle, 0.005f);
+  closeSmallGaps(&circle, engine::kPointTolerance);
   EXPECT_EQ(static_cast<engine::LineItem*>(circle)->geometry.sweep, before.sweep);
   engine::freeItemList(&circle);
 }
@@ -512,7 +512,8 @@ TEST(OutlineCleanups, OpenPiecesJoinTheNearestLoopOrBecomeCuts) {
     const Item* square = loops->items;
     for (const Item* i = square; i; i = i->next) {
       const Item* next = i->next ? i->next : square;
-      EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)), 0.005f);
+      EXPECT_LT(engine::pointDistance(engine::pathEnd(*i), engine::pathStart(*next)),
+                engine::kPointTolerance);
     }
     EXPECT_NEAR(std::fabs(engine::itemListSignedArea(square)), c.area, testkit::kChainedTolerance);
     if (!c.absorbed) {

@@ -216,10 +216,10 @@ TEST(SpliceChainIntoOutline, ANotchChainReplacesTheStretchItRunsAlong) {
   Point2D start;
   Point2D end;
   engine::itemListEndPoints(outline.items, &start, &end);
-  EXPECT_LT(engine::pointDistance(start, end), 0.005f);
+  EXPECT_LT(engine::pointDistance(start, end), engine::kPointTolerance);
   for (const engine::Item* item = outline.items; item; item = item->next) {
     const Point2D next = item->next ? geometryOf(item->next).start : start;
-    EXPECT_LT(engine::pointDistance(geometryOf(item).end, next), 0.005f);
+    EXPECT_LT(engine::pointDistance(geometryOf(item).end, next), engine::kPointTolerance);
   }
   EXPECT_NE(tree, nullptr);
   engine::freeItemTree(&tree);

@@ -180,7 +180,7 @@ TEST_F(CurvedFaceMappingTest, PointsBlendTheRulingsOfTheRibsEitherSide) {
     Point3D p, n;
     ASSERT_TRUE(mapCurvedFacePoint(design_, face_, c.x, c.y, &p, &n));
     const Expected e = expectedAt(c.x, c.y);
-    expectNear(p, e.point, 0.005f);
+    expectNear(p, e.point, engine::kPointTolerance);
     expectNear(n, e.normal, 1e-4f);
   }
 }
@@ -214,7 +214,7 @@ TEST_F(CurvedFaceMappingTest, TheRibsFoldFramesCarryTheirEnds) {
   ASSERT_TRUE(mapCurvedFacePoint(design_, face_, 5.0f, 1.5f, &p, &n));
   Point3D e = expectedAt(5.0f, 1.5f).point;
   e.z += 2.0f * 1.5f / kDepth;
-  expectNear(p, e, 0.005f);
+  expectNear(p, e, engine::kPointTolerance);
 }
 
 TEST_F(CurvedFaceMappingTest, FacePointsAndTangentFramesGoThroughTheRibs) {
@@ -223,11 +223,11 @@ TEST_F(CurvedFaceMappingTest, FacePointsAndTangentFramesGoThroughTheRibs) {
   face_->frame.translation = {0.0f, 0.0f, 5.0f};
   Point3D p, n;
   ASSERT_TRUE(mapFacePoint(design_, face_, 3.0f, 2.0f, &p, &n));
-  expectNear(p, expectedAt(3.0f, 2.0f).point, 0.005f);
+  expectNear(p, expectedAt(3.0f, 2.0f).point, engine::kPointTolerance);
   ASSERT_TRUE(mapFacePointToWorld(design_, face_, {3.0f, 2.0f}, &p, &n));
   Point3D world = expectedAt(3.0f, 2.0f).point;
   world.z += 5.0f;
-  expectNear(p, world, 0.005f);
+  expectNear(p, world, engine::kPointTolerance);
   // The tangent frame at (5, 2): x along the images of (4, 2) and (6, 2)
   // (one chord of the ribs at 4 and 6), z against the normal, origin the
   // image of (5, 2) in the design.
@@ -237,7 +237,7 @@ TEST_F(CurvedFaceMappingTest, FacePointsAndTangentFramesGoThroughTheRibs) {
   engine::transformPoint3D({5.0f, 2.0f, 0.0f}, tangent, &origin);
   Point3D mid = expectedAt(5.0f, 2.0f).point;
   mid.z += 5.0f;
-  expectNear(origin, mid, 0.005f);
+  expectNear(origin, mid, engine::kPointTolerance);
   const Point3D a = onCylinder(4.0f, 2.0f), b = onCylinder(6.0f, 2.0f);
   const float l = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.z - a.z) * (b.z - a.z));
   Point3D along;
@@ -254,7 +254,8 @@ TEST_F(CurvedFaceMappingTest, AFlapOnACurvedHostLiesOnTheHostsRibs) {
   Point3D p, n;
   ASSERT_EQ(mapPointOntoHostFace(design_, flap, nullptr, design_, face_, 3.0f, 2.0f, &p, &n), 1);
   const Expected e = expectedAt(3.0f, 2.0f);
-  expectNear(p, {e.point.x - 0.4f * e.normal.x, e.point.y, e.point.z - 0.4f * e.normal.z}, 0.005f);
+  expectNear(p, {e.point.x - 0.4f * e.normal.x, e.point.y, e.point.z - 0.4f * e.normal.z},
+             engine::kPointTolerance);
   expectNear(n, e.normal, 1e-4f);
   // A host that cannot map the point (its folds not placed) refuses it.
   face_->curveData->foldCount = 0;
@@ -284,12 +285,12 @@ TEST_F(CurvedFaceMappingTest, AnEntryHoldingThePointInsideWinsOverItsNeighbours)
   addSecondEntry([](float x, float y) { return Point3D{x, y, 1.0f}; });
   Point3D p, n;
   ASSERT_TRUE(mapCurvedFacePoint(design_, face_, 13.0f, 2.0f, &p, &n));
-  expectNear(p, {13.0f, 2.0f, 1.0f}, 0.005f);
+  expectNear(p, {13.0f, 2.0f, 1.0f}, engine::kPointTolerance);
   expectNear(n, {0.0f, 0.0f, -1.0f}, 1e-4f);
   ASSERT_TRUE(mapCurvedFacePoint(design_, face_, 10.0f, 2.0f, &p, &n));
-  expectNear(p, onCylinder(10.0f, 2.0f), 0.005f);
+  expectNear(p, onCylinder(10.0f, 2.0f), engine::kPointTolerance);
   ASSERT_TRUE(mapCurvedFacePoint(design_, face_, 17.0f, 2.0f, &p, &n));
-  expectNear(p, {17.0f, 2.0f, 1.0f}, 0.005f);
+  expectNear(p, {17.0f, 2.0f, 1.0f}, engine::kPointTolerance);
 }
 
 TEST_F(CurvedFaceMappingTest, NearASeamWithAKinkThePointIsBlendedAcrossTheBand) {
@@ -311,19 +312,20 @@ TEST_F(CurvedFaceMappingTest, NearASeamWithAKinkThePointIsBlendedAcrossTheBand) 
   ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 9.5f, 4.0f, &p, &n));
   const Point3D a{kRadius + 2.0f, 4.0f, kRadius};
   const Point3D b = onCylinder(8.0f, 4.0f);
-  expectNear(p, blend(a, b, 0.625f), 0.005f);
+  expectNear(p, blend(a, b, 0.625f), engine::kPointTolerance);
   EXPECT_NEAR(n.x * n.x + n.y * n.y + n.z * n.z, 1.0f, testkit::kComputedTolerance);
   // Outside the band, and nearer the seam's open end (where the band
   // shrinks to half the distance to it: 1.5 at (9.5, 3), 0.25 at
   // (9.5, 0.5)), the plain mapping stands.
   ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 5.0f, 3.0f, &p, &n));
-  expectNear(p, expectedAt(5.0f, 3.0f).point, 0.005f);
+  expectNear(p, expectedAt(5.0f, 3.0f).point, engine::kPointTolerance);
   ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 9.5f, 0.5f, &p, &n));
-  expectNear(p, expectedAt(9.5f, 0.5f).point, 0.005f);
+  expectNear(p, expectedAt(9.5f, 0.5f).point, engine::kPointTolerance);
   // At (9.5, 3) the narrowed band still holds the point: the images of
   // (11.5, 3) and (8.5, 3), 2 / 3 of the way.
   ASSERT_TRUE(mapCurvedFacePointSmooth(design_, face_, 9.5f, 3.0f, &p, &n));
-  expectNear(p, blend({kRadius + 1.5f, 3.0f, kRadius}, expectedAt(8.5f, 3.0f).point, 2.0f / 3.0f), 0.005f);
+  expectNear(p, blend({kRadius + 1.5f, 3.0f, kRadius}, expectedAt(8.5f, 3.0f).point, 2.0f / 3.0f),
+             engine::kPointTolerance);
 }
 
 }  // namespace curved_mapping

@@ -78,14 +78,14 @@ TEST_F(Placement, TurnsTheFarFaceAboutTheFoldLine) {
   // past the line goes to z = -1 (the turn is right-handed about the line's
   // direction by angle - pi).
   Fold* f = fold(base, flap, {0, 1}, {2, 1}, kHalfPi);
-  placeFaceAcrossFold(nullptr, design, f, false);
+  placeFaceAcrossFold(nullptr, design, f);
   testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 1, -1}, testkit::kRoundingTolerance);
   testkit::expectNear(placed(flap, 2, 1), {2, 1, 0}, testkit::kRoundingTolerance);  // the line stays
   EXPECT_EQ(flap->placed, 1);
   for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(frameValue(f->axisFrame, i), frameValue(base->frame, i));
   // Flat: the flap lies in the base's plane.
   f->angle = kFlatFoldAngle;
-  placeFaceAcrossFold(nullptr, design, f, false);
+  placeFaceAcrossFold(nullptr, design, f);
   testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 2, 0}, testkit::kRoundingTolerance);
 }
 
@@ -97,7 +97,7 @@ TEST_F(Placement, FollowsTheNearFaceAlreadyPlaced) {
   // Across y = 2 of the standing side, folded back flat by another quarter
   // turn: the top lies over the base, one unit down.
   fold(side, top, {2, 2}, {0, 2}, kHalfPi);
-  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) placeFaceAcrossFold(nullptr, design, f, false);
+  for (Fold* f = design->foldOrder; f; f = f->nextInOrder) placeFaceAcrossFold(nullptr, design, f);
   testkit::expectNear(placed(top, 0.5f, 3), {0.5f, 2, -1}, testkit::kRoundingTolerance);
   testkit::expectNear(placed(top, 0.5f, 2), {0.5f, 1, -1}, testkit::kRoundingTolerance);
 }
@@ -105,7 +105,7 @@ TEST_F(Placement, FollowsTheNearFaceAlreadyPlaced) {
 TEST_F(Placement, AFoldWithoutAFarFaceIsNotCrossed) {
   Face* base = face();
   Fold* f = fold(base, nullptr, {0, 0}, {1, 0}, kHalfPi);
-  placeFaceAcrossFold(nullptr, design, f, false);
+  placeFaceAcrossFold(nullptr, design, f);
   EXPECT_EQ(f->broken, kFoldNotCrossed);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Placement, SubFacesTakeTheirParentsFrame) {
   m2->face2 = right;
   // The members are placed through the main fold's line and angle, onto
   // the parent, whose sub-faces follow.
-  placeFaceAcrossFold(nullptr, design, m1, false);
+  placeFaceAcrossFold(nullptr, design, m1);
   testkit::expectNear(placed(parent, 1, 2), {1, 1, -1}, testkit::kRoundingTolerance);
   testkit::expectNear(placed(left, 1, 2), {1, 1, -1}, testkit::kRoundingTolerance);
   testkit::expectNear(placed(right, 3, 2), {3, 1, -1}, testkit::kRoundingTolerance);
@@ -149,7 +149,7 @@ TEST_F(Placement, ASubFoldAfterItsMainFoldPlacesTheMainFoldsFaces) {
   other->frame.translation = {0, 0, 9};
   Fold* member = fold(other, untouched, {0.5f, 1}, {1, 1}, 1.0f);
   member->groupRole = 4;
-  placeFaceAcrossFold(nullptr, design, member, false);
+  placeFaceAcrossFold(nullptr, design, member);
   testkit::expectNear(placed(flap, 0.5f, 2), {0.5f, 1, -1},
                       testkit::kRoundingTolerance);  // the main fold's line and angle, from the base
   testkit::expectNear(placed(untouched, 0, 0), {0, 0, 0}, testkit::kRoundingTolerance);
@@ -157,7 +157,7 @@ TEST_F(Placement, ASubFoldAfterItsMainFoldPlacesTheMainFoldsFaces) {
   design->foldOrder = member;
   member->nextInOrder = main;
   main->nextInOrder = nullptr;
-  placeFaceAcrossFold(nullptr, design, member, false);
+  placeFaceAcrossFold(nullptr, design, member);
   testkit::expectNear(placed(untouched, 0.5f, 2), {0.5f, 1, 8}, testkit::kRoundingTolerance);
 }
 
@@ -175,7 +175,7 @@ TEST_F(Placement, ABendBetweenCurvedFacesNeedsBothFrames) {
   a->curveData->folds = onlyA;
   a->curveData->foldFrames = frames;
   a->curveData->foldCount = 1;
-  EXPECT_THROW(placeFaceAcrossFold(nullptr, design, f, false), FoldFault);
+  EXPECT_THROW(placeFaceAcrossFold(nullptr, design, f), FoldFault);
   // With the rib frame on both sides: the far frame is the near rib frame,
   // the near frame, then the inverse of the far rib frame.
   Frame3D shifted;
@@ -184,7 +184,7 @@ TEST_F(Placement, ABendBetweenCurvedFacesNeedsBothFrames) {
   b->curveData->folds = onlyA;
   b->curveData->foldFrames = farFrames;
   b->curveData->foldCount = 1;
-  placeFaceAcrossFold(nullptr, design, f, false);
+  placeFaceAcrossFold(nullptr, design, f);
   testkit::expectNear(b->frame.translation, {0, 0, -2}, testkit::kRoundingTolerance);
   for (Face* side : {a, b}) {
     side->curveData->folds = nullptr;
@@ -215,7 +215,7 @@ TEST_F(Placement, ClosureHingesAndCurvedPlacementModesAreLeftToTheirOwners) {
     Hooks::hinge = c.hinge;
     Hooks::mode = c.mode;
     flap->frame = Frame3D{};
-    placeFaceAcrossFold(nullptr, design, f, false);
+    placeFaceAcrossFold(nullptr, design, f);
     testkit::expectNear(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0},
                         testkit::kRoundingTolerance);
   }

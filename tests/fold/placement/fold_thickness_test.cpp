@@ -14,6 +14,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "fold/mesh/face_display.h"
+#include "fold/mesh/face_vertices.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_release.h"
 #include "fold/model/edge_table.h"
@@ -82,7 +83,6 @@ class FoldThickness : public testing::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    installFoldMiddleMapping(tiedMiddle);
     design = addDesign(2);
     design->built = 1;
     design->caliper = 0.5f;
@@ -96,7 +96,6 @@ class FoldThickness : public testing::SceneFixture {
   }
   void TearDown() override {
     reset();
-    installFoldMiddleMapping(nullptr);
     installSolverClosureHooks({});
   }
   // The faces' tables, nodes and curve records go (the nodes and
@@ -180,6 +179,9 @@ class FoldThickness : public testing::SceneFixture {
   Face* near = nullptr;
   Face* far = nullptr;
   bool realNodes = false;
+  // The edge tables' tie stood in for; the meshes made again by the face
+  // display, as in the program.
+  const FoldMeshSteps mesh{&tiedMiddle, &tessellateFaceOutline};
 };
 
 TEST_F(FoldThickness, ANearMissMovesTheFarFrameOntoTheNearMesh) {
@@ -194,7 +196,7 @@ TEST_F(FoldThickness, ANearMissMovesTheFarFrameOntoTheNearMesh) {
     fold->kind = c.kind;
     quarterFolded(c.error);
     const Point3D before = local(far, 1);
-    foldThicknessStep(ws(), design, fold);
+    foldThicknessStep(ws(), design, fold, mesh);
     // The frame took the whole error back: the turn is untouched, the mesh
     // not made again, and the far mesh meets the near one at the fold.
     const Frame3D turn = quarterTurn();
@@ -243,13 +245,13 @@ TEST_F(FoldThickness, StepsThatLeaveTheFarFaceWhereItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
-    installFoldMiddleMapping(c.mapping ? tiedMiddle : nullptr);
+    const FoldMeshSteps steps{c.mapping ? &tiedMiddle : nullptr, &tessellateFaceOutline};
     scene().displayMode = c.displayMode;
     fold->kind = c.kind;
     slot = c.closureSlot;
     marked = c.markedClosureFold;
     quarterFolded(error, c.farMiddle);
-    foldThicknessStep(ws(), design, fold);
+    foldThicknessStep(ws(), design, fold, steps);
     const Point3D kept{1 + error.x, error.y, 1 + error.z};
     if (c.moved)
       testkit::expectNear(far->frame.translation, quarterTurn().translation, testkit::kRoundingTolerance);
@@ -265,16 +267,16 @@ TEST_F(FoldThickness, NothingWithoutBothTablesOrWithTheFoldMissingFromOne) {
   Fold other;
   other.middle = {5, 5};
   far->edgeTable->folds[0] = &other;
-  foldThicknessStep(ws(), design, fold);
+  foldThicknessStep(ws(), design, fold, mesh);
   testkit::expectNear(far->frame.translation, kept, 0.0f);
   far->edgeTable->folds[0] = fold;
   FaceEdgeTable* table = far->edgeTable;
   far->edgeTable = nullptr;
-  foldThicknessStep(ws(), design, fold);
+  foldThicknessStep(ws(), design, fold, mesh);
   testkit::expectNear(far->frame.translation, kept, 0.0f);
   far->edgeTable = table;
   table->entryCount = 0;
-  foldThicknessStep(ws(), design, fold);
+  foldThicknessStep(ws(), design, fold, mesh);
   testkit::expectNear(far->frame.translation, kept, 0.0f);
   table->entryCount = 2;
 }
@@ -292,7 +294,7 @@ TEST_F(FoldThickness, AWideMissMakesTheMeshesAgainAndThenMeetsThem) {
   fold->kind = 0;
   fold->angle = kQuarterTurn;
   fold->middle = {1, 0.02f};  // the tie takes the corner (1, 0) on both faces
-  placeFaceAcrossFold(ws(), design, fold, false);
+  placeFaceAcrossFold(ws(), design, fold);
   FaceNodeOptions options;
   options.showThickness = true;
   for (Face* face = design->faces; face; face = face->nextFace) {
@@ -329,7 +331,7 @@ TEST_F(FoldThickness, AWideMissMakesTheMeshesAgainAndThenMeetsThem) {
   far->frame.translation.x += 0.1f;
   const Point3D kept = local(far, b == 0 ? 1 : 0);
   far->displayNode->vertices[3 * (b == 0 ? 1 : 0) + 2] += 5.0f;
-  foldThicknessStep(ws(), design, fold);
+  foldThicknessStep(ws(), design, fold, mesh);
   testkit::expectNear(local(far, b == 0 ? 1 : 0), kept, testkit::kRoundingTolerance);
   testkit::expectNear(world(far, b), world(near, a), testkit::kRoundingTolerance);
   for (int r = 0; r < 3; ++r)
@@ -375,7 +377,7 @@ TEST_F(FoldThickness, CurvedSeamVerticesMeetHalfWayWithOneNormal) {
     const Point3D near2 = world(near, 2), far2 = world(far, 2);
     const Point3D nearBack1 = world(near, 1, true), farBack1 = world(far, 1, true);
     const Point3D nearMark = world(near, 3);
-    foldThicknessStep(ws(), design, fold);
+    foldThicknessStep(ws(), design, fold, mesh);
     // By hand: the far normal (0, 0, -1) turns to (-1, 0, 0) in the world;
     // (0.6, 0, -0.8) + (-1, 0, 0) = (-0.4, 0, -0.8), of length sqrt(0.8).
     const float l = std::sqrt(0.8f);
@@ -426,7 +428,7 @@ TEST_F(FoldThickness, AFarSeamVertexPairsOnce) {
   near->curveData = newFaceCurve();
   near->curveData->entryCount = 1;
   const Point3D near1 = world(near, 1), far1 = world(far, 1), near2 = world(near, 2);
-  foldThicknessStep(ws(), design, fold);
+  foldThicknessStep(ws(), design, fold, mesh);
   const Point3D middle{0.5f * (near1.x + far1.x), 0.5f * (near1.y + far1.y), 0.5f * (near1.z + far1.z)};
   testkit::expectNear(world(far, 1), middle, testkit::kRoundingTolerance);
   testkit::expectNear(world(near, 1), middle, testkit::kRoundingTolerance);
@@ -444,22 +446,22 @@ TEST_F(FoldThickness, PlacementAndThePassOverAllFacesRunTheStep) {
   auto apart = [&] { return engine::pointDistance3D(world(far, 0), world(near, 0)); };
   // Placed across the fold with the follow-up: the far frame is the fold's
   // turn moved onto the near mesh, so the two meshes meet at the fold.
-  placeFaceAcrossFold(ws(), design, fold, true);
+  placeFaceAcrossFold(ws(), design, fold, &mesh);
   testkit::expectNear(world(far, 0), world(near, 0), testkit::kRoundingTolerance);
   const Frame3D settled = far->frame;
   // Without the follow-up, or on a design not built, the mesh is left off.
-  placeFaceAcrossFold(ws(), design, fold, false);
+  placeFaceAcrossFold(ws(), design, fold);
   const float off = apart();
-  EXPECT_GT(off, 0.005f);
+  EXPECT_GT(off, engine::kPointTolerance);
   design->built = 0;
-  placeFaceAcrossFold(ws(), design, fold, true);
+  placeFaceAcrossFold(ws(), design, fold, &mesh);
   EXPECT_NEAR(apart(), off, 1e-6f);
   design->built = 1;
   // The pass over all faces: the far face takes the mark, and the step runs
   // again after its own placement.
   near->recompute = 1;
   far->recompute = 0;
-  placeAllFaces(ws(), design);
+  placeAllFaces(ws(), design, mesh);
   testkit::expectNear(world(far, 0), world(near, 0), testkit::kRoundingTolerance);
   testkit::expectNear(far->frame.translation, settled.translation, testkit::kRoundingTolerance);
 }

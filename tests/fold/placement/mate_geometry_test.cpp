@@ -99,7 +99,7 @@ TEST(MateGeometry, InteriorPointOfATurnedLShape) {
   Point2D inside;
   ASSERT_TRUE(mateInteriorPoint(shape, shape, &inside));
   EXPECT_EQ(engine::classifyPointInList(inside, shape, 0.005f),
-            engine::classifyPointInList({0.5f, 0.5f}, shape, 0.005f));
+            engine::classifyPointInList({0.5f, 0.5f}, shape, engine::kPointTolerance));
   EXPECT_TRUE((inside.x > 0 && inside.x < 10 && inside.y > 0 && inside.y < 1) ||
               (inside.x > 0 && inside.x < 1 && inside.y > 0 && inside.y < 10))
       << inside.x << " " << inside.y;

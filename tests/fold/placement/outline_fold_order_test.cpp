@@ -263,7 +263,7 @@ TEST(SeparateCloseFolds, PiecesRunningCloseAgainstEachOtherAreNarrowed) {
     float firstWidth, secondWidth, secondLength;
   } cases[] = {
       // gap 0.05 - 0.02 = 0.03: P = 0.005, the factor 1 - 0.005 / 0.01.
-      {"narrowed", 1.0f, 0.05f, true, 2, 0.005f, 0.005f, 5.0f},
+      {"narrowed", 1.0f, 0.05f, true, 2, engine::kPointTolerance, engine::kPointTolerance, 5.0f},
       {"far enough", 1.0f, 0.07f, true, 2, 0.01f, 0.01f, 10.0f},
       {"same direction", 1.0f, 0.05f, false, 2, 0.01f, 0.01f, 10.0f},
       // P = 0.005 is past half the caliper 0.009.

@@ -71,7 +71,6 @@ bool white(const std::uint8_t* p) {
 class SceneEdgePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&ws);
     newScene3D(&ws.scene3d);
     scene = sceneOf(&ws);

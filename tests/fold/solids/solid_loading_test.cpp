@@ -503,7 +503,7 @@ TEST_F(SolidLoading, TheSideMirrorsTheFacesOrTheLabels) {
 // its faces are found and lofted into one scene design with a solid model.
 TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
   installSolidSteps(standIns());
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   engine::engineStatus().statusCode.clear();
   setNumber(design.get(), "SIDE", 1.0f);
   drawDiamondBody(design.get(), {{60, 10}, {80, 10}, {80, 30}, {60, 30}});
@@ -520,7 +520,7 @@ TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
   EXPECT_EQ(loaded->outsideMaterial.baseColour, kDefaultSolidColour);
   EXPECT_EQ(countSceneDesigns(&scene()), 1);
   engine::freeItemList(&result.problemItems);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
 }
 
 // With the scene services' own profile and label steps the diamond body is
@@ -531,7 +531,7 @@ TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
   addFoldServices(services.services);
   services.install();
   installFoldLibrarySeams();
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   engine::engineStatus().statusCode.clear();
   // The square is as wide as the body at its middle height.
   setNumber(design.get(), "SIDE", 1.0f);
@@ -559,7 +559,7 @@ TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
     EXPECT_LE(std::fabs(p[0]), std::min(z, 40.0f - z) + 0.05f) << "vertex " << v << " at z " << z;
   }
   engine::freeItemList(&result.problemItems);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
 }
 
 }  // namespace solid_loading_test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -84,16 +85,6 @@ void arc(std::vector<Point2D>* points, std::vector<Point2D>* ribs) {
     points->push_back({20 * std::cos(t), 20 * std::sin(t)});
     ribs->push_back({-std::cos(t), -std::sin(t)});
   }
-}
-
-float dot(const Point3D& a, const Point3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Point3D minus(const Point3D& a, const Point3D& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point3D unit(const Point3D& a) {
-  const float l = std::sqrt(dot(a, a));
-  return {a.x / l, a.y / l, a.z / l};
-}
-float det(const Point3D& a, const Point3D& b, const Point3D& c) {
-  return a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
 }
 
 TEST(BendGeometry, AFlatBendKeepsEveryPointInThePlane) {
@@ -176,16 +167,21 @@ TEST(BendGeometry, TheBoardBetweenTheRibsOfACurvedCreaseStaysFlat) {
   for (int i = 0; i + 1 < end.pointCount; ++i) {
     const BendPoint& a = end.points[i];
     const BendPoint& b = end.points[i + 1];
-    const Point3D piece = minus(b.position3D, a.position3D);
+    const Point3D piece = b.position3D - a.position3D;
     // Pieces keep their lengths, ribs their angles to the pieces, and the
     // strip between two ribs of one side is flat.
-    const float length2D = std::hypot(b.position.x - a.position.x, b.position.y - a.position.y);
-    EXPECT_NEAR(std::sqrt(dot(piece, piece)), length2D, testkit::kChainedTolerance);
-    const Point2D d2{(b.position.x - a.position.x) / length2D, (b.position.y - a.position.y) / length2D};
-    EXPECT_NEAR(dot(unit(piece), a.rib3DFirst), d2.x * a.ribFirst.x + d2.y * a.ribFirst.y, 2e-3f) << i;
-    EXPECT_NEAR(dot(unit(piece), a.rib3DSecond), d2.x * a.ribSecond.x + d2.y * a.ribSecond.y, 2e-3f) << i;
-    EXPECT_NEAR(det(unit(piece), a.rib3DFirst, b.rib3DFirst), 0.0f, 2e-3f) << i;
-    EXPECT_NEAR(det(unit(piece), a.rib3DSecond, b.rib3DSecond), 0.0f, 2e-3f) << i;
+    const Point2D flat = b.position - a.position;
+    const float length2D = engine::length(flat);
+    EXPECT_NEAR(engine::length(piece), length2D, testkit::kChainedTolerance);
+    const Point2D d2 = flat / length2D;
+    const Point3D along = engine::normalized(piece, 0.0f);
+    using engine::cross;
+    using engine::dot;
+    EXPECT_NEAR(dot(along, a.rib3DFirst), dot(d2, a.ribFirst), 2e-3f) << i;
+    EXPECT_NEAR(dot(along, a.rib3DSecond), dot(d2, a.ribSecond), 2e-3f) << i;
+    // The piece and the two ribs of a side lie in one plane.
+    EXPECT_NEAR(dot(along, cross(a.rib3DFirst, b.rib3DFirst)), 0.0f, 2e-3f) << i;
+    EXPECT_NEAR(dot(along, cross(a.rib3DSecond, b.rib3DSecond)), 0.0f, 2e-3f) << i;
     zMin = std::min(zMin, b.position3D.z);
     zMax = std::max(zMax, b.position3D.z);
   }
@@ -228,11 +224,9 @@ TEST(BendGeometry, TheSpecialClosureDecidesForItsFolds) {
     installSolverClosureHooks(hooks);
     FoldStackServices services;
     services.closureFoldRole = [](const SceneDesign*, const Fold*, int mode) { return mode == 2 ? role : -1; };
-    installFoldStackServices(services);
     BentFold bend(straightRow(3), ribs, false, 2.0f);
-    EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold), c.result);
+    EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold, services), c.result);
     installSolverClosureHooks({});
-    installFoldStackServices({});
     for (BendPoint* p : bend.all()) EXPECT_EQ(p->position3D.x != kUnset.x, c.computed);
   }
 }

@@ -90,15 +90,13 @@ TEST_F(BentFaceFixture, ALoneBendTakesABandAcrossTheFaceAndTheRestOfIt) {
 
 TEST_F(BentFaceFixture, FinishingAFoldModelInAWorkspaceRebuildsItsBentFaces) {
   // The lone bend of the test above, its fold model finished with the
-  // installed steps: only with the workspace given are its bent faces
+  // finishing steps: only with the workspace given are its bent faces
   // rebuilt (the band of 80).
-  const CurveFaceSteps saved = installedCurveFaceSteps();
-  installBentFaceRebuild();
   for (bool inWorkspace : {false, true}) {
     SceneDesign* design = newBentDesign();
     Face* face = addFace(design, {{0, 0}, {10, 0}, {10, 8}, {0, 8}, {0, 6}, {0, 2}});
     addFold(design, face, {0, 6}, {0, 2}, 2);
-    CurveFaceSteps steps = installedCurveFaceSteps();
+    CurveFaceSteps steps = bentFaceSteps();
     if (inWorkspace) steps.workspace = ws();
     initCopiesCurveFaces(scene().designs, design, false, 1, steps);
     ASSERT_EQ(face->curveData != nullptr, inWorkspace);
@@ -107,7 +105,6 @@ TEST_F(BentFaceFixture, FinishingAFoldModelInAWorkspaceRebuildsItsBentFaces) {
       EXPECT_NEAR(areaOf(face->curveData->entries[0]), 80.0, testkit::kChainedTolerance);
     }
   }
-  installCurveFaceSteps(saved);
 }
 
 TEST_F(BentFaceFixture, ARingOfFoldsIsOneEntryOfTheWholeFace) {

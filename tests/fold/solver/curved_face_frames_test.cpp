@@ -137,7 +137,8 @@ TEST_F(CurvedFaceFramesTest, FrameAcrossCarriesTheFarBendOntoTheNearFrame) {
     const BendEnd& end = b->bendData->ends[0];
     for (int32_t k = 0; k < end.pointCount; ++k) {
       const Point2D p = end.points[k].position;
-      expectNear(apply(f, end.points[k].position3D), apply(placedA, {p.x, p.y, 0.0f}), 0.005f);
+      expectNear(apply(f, end.points[k].position3D), apply(placedA, {p.x, p.y, 0.0f}),
+                 engine::kPointTolerance);
     }
     const Point3D rib = c.bNear ? end.points[0].rib3DFirst : end.points[0].rib3DSecond;
     expectNear(turn(f, rib), turn(placedA, {-1.0f, 0.0f, 0.0f}), 1e-5f);
@@ -168,7 +169,7 @@ TEST_F(CurvedFaceFramesTest, ASingleEntryFaceTakesItsFrameFromItsOwnMapping) {
   const BendEnd& end = b->bendData->ends[0];
   for (int32_t k = 0; k < end.pointCount; ++k) {
     const Point2D p = end.points[k].position;
-    expectNear(apply(f, end.points[k].position3D), {p.x, p.y, 0.0f}, 0.005f);
+    expectNear(apply(f, end.points[k].position3D), {p.x, p.y, 0.0f}, engine::kPointTolerance);
   }
   expectNear(turn(f, {0, 0, 1}), {0, 0, 1}, 1e-5f);
 }
@@ -321,7 +322,7 @@ TEST_F(CurvedFaceFramesTest, TheFoldListGrowsFromTheLargestEntryAcrossTheFace) {
   const BendEnd& end = c->bendData->ends[0];
   for (int32_t k = 0; k < end.pointCount; ++k)
     expectNear(apply(curve.foldFrames[2], end.points[k].position3D),
-               apply(placedA, {2.5f, end.points[k].position.y, 0}), 0.005f);
+               apply(placedA, {2.5f, end.points[k].position.y, 0}), engine::kPointTolerance);
   expectNear(turn(curve.foldFrames[2], end.points[0].rib3DFirst), turn(placedA, {1, 0, 0}), 1e-5f);
 
   // A sub-face keeps only the base entry's two folds.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loop_queries.h"
@@ -54,9 +55,7 @@ Point3D apply(const Frame3D& f, Point3D p) {
           p.x * f.rotation[0][1] + p.y * f.rotation[1][1] + p.z * f.rotation[2][1] + f.translation.y,
           p.x * f.rotation[0][2] + p.y * f.rotation[1][2] + p.z * f.rotation[2][2] + f.translation.z};
 }
-Point3D lift(Point2D p) {
-  return {p.x, p.y, 0.0f};
-}
+using engine::lift;
 // a then b.
 Frame3D then(const Frame3D& a, const Frame3D& b) {
   Frame3D out;
@@ -71,13 +70,9 @@ Frame3D then(const Frame3D& a, const Frame3D& b) {
   return out;
 }
 float distance(Point3D a, Point3D b) {
-  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+  return engine::length(a - b);
 }
-void expectNear(Point3D a, Point3D b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testkit::expectNear;
 void expectRigid(const Frame3D& f) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
@@ -307,9 +302,9 @@ TEST_F(CurvedFaceRingsTest, FoldsNotListedArePlacedWhereTheBentFaceTakesThem) {
   ASSERT_EQ(curve.foldCount, 2);
   EXPECT_EQ(curve.folds[1], placedFold);
   const float r = 2.0f / 3.14159265f;
-  expectNear(apply(curve.foldFrames[1], {2, 0, 0}), {1 + r, 0, r}, 0.005f);
-  expectNear(apply(curve.foldFrames[1], {2, 1, 0}), {1 + r, 1, r}, 0.005f);
-  expectNear(apply(curve.foldFrames[1], {2.5f, 0.5f, 0}), {1 + r, 0.5f, r + 0.5f}, 0.005f);
+  expectNear(apply(curve.foldFrames[1], {2, 0, 0}), {1 + r, 0, r}, engine::kPointTolerance);
+  expectNear(apply(curve.foldFrames[1], {2, 1, 0}), {1 + r, 1, r}, engine::kPointTolerance);
+  expectNear(apply(curve.foldFrames[1], {2.5f, 0.5f, 0}), {1 + r, 0.5f, r + 0.5f}, engine::kPointTolerance);
 
   // With the identity flag, or as a member of a listed main fold's group.
   curve.foldCount = 1;
@@ -388,7 +383,7 @@ TEST_F(CurvedFaceRingsTest, ABentFaceIsLaidFlatAroundItsLabelPoint) {
 
   Frame3D flat;
   ASSERT_TRUE(curvedFaceOriginFrame(design, face, &flat));
-  expectNear(apply(flat, bent), lift(label), 0.005f);
+  expectNear(apply(flat, bent), lift(label), engine::kPointTolerance);
   Frame3D turnOnly = flat;
   turnOnly.translation = {0, 0, 0};
   expectNear(apply(turnOnly, normal), {0, 0, -1}, 1e-5f);
@@ -441,7 +436,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   EXPECT_EQ(curve.labelPointValid, 1);
   EXPECT_NEAR(label.x, expected.x, 1e-6f);
   EXPECT_NEAR(label.y, expected.y, 1e-6f);
-  expectNear(at, bentAt(label), 0.005f);
+  expectNear(at, bentAt(label), engine::kPointTolerance);
   EXPECT_FLOAT_EQ(curve.normal.x, 0.0f);  // cleared when the point was found
   EXPECT_EQ(curve.backFacing, 0);
 
@@ -450,7 +445,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   curve.normal = {0, 0, 1};  // the bent face's normal there has a negative z
   ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
   EXPECT_FLOAT_EQ(label.x, 1.5f);
-  expectNear(at, bentAt({1.5f, 0.25f}), 0.005f);
+  expectNear(at, bentAt({1.5f, 0.25f}), engine::kPointTolerance);
   EXPECT_EQ(curve.backFacing, 1);
   curve.normal = {0, 0, -1};
   updateFaceLabelPoints(ws(), design);
@@ -465,7 +460,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
   curve.entries[0].ribs[1].segment.end = {1.8f, 1.0f};
   ASSERT_TRUE(faceLabelPoint(ws(), design, face, &label, &at));
   EXPECT_FLOAT_EQ(label.x, 1.5f);
-  expectNear(at, bentAt({0.75f + 0.3f + 0.45f, 0.125f + 0.0f + 0.25f}), 0.005f);
+  expectNear(at, bentAt({0.75f + 0.3f + 0.45f, 0.125f + 0.0f + 0.25f}), engine::kPointTolerance);
 
   // The normal of the mapped neighbourhood, and none off the bent face.
   // Beyond the bend (x > 2) the face runs on straight up from its end.
@@ -581,8 +576,9 @@ TEST_F(CurvedFaceRingsTest, RefoldingACurvedBaseFaceNamesItsGroupAndLaysItsFrame
   Frame3D flat;
   ASSERT_TRUE(curvedFaceOriginFrame(design, face, &flat));
   const float r = 2.0f / 3.14159265f;
-  expectNear(apply(curve.foldFrames[1], {2, 0.5f, 0}), apply(flat, {1 + r, 0.5f, r}), 0.005f);
-  expectNear(apply(curve.foldFrames[0], {1, 0.5f, 0}), apply(flat, {1, 0.5f, 0}), 0.005f);
+  expectNear(apply(curve.foldFrames[1], {2, 0.5f, 0}), apply(flat, {1 + r, 0.5f, r}),
+             engine::kPointTolerance);
+  expectNear(apply(curve.foldFrames[0], {1, 0.5f, 0}), apply(flat, {1, 0.5f, 0}), engine::kPointTolerance);
 }
 
 }  // namespace curved_rings
@@ -632,9 +628,9 @@ TEST_F(CurvedFaceRingsTest, ARingOfFourClosesWithoutShear) {
     const int32_t steps = closeFoldRing(ws(), design, face);
     EXPECT_GT(steps, 0);
     EXPECT_LE(steps, 16);
-    EXPECT_LT(distance(at(3, 1), at(0, 0)), 0.005f);
+    EXPECT_LT(distance(at(3, 1), at(0, 0)), engine::kPointTolerance);
     for (int k = 1; k < 4; ++k) {
-      EXPECT_LT(distance(at(k - 1, 1), at(k, 0)), 0.005f);
+      EXPECT_LT(distance(at(k - 1, 1), at(k, 0)), engine::kPointTolerance);
       expectRigid(curve.foldFrames[k]);
     }
     EXPECT_NEAR(proportion(), 1.0f, 0.003f);

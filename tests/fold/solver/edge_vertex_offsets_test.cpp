@@ -121,9 +121,11 @@ class EdgeVertexOffsets : public testing::SceneFixture {
     return &e;
   }
   bool offsets(int32_t vertex, VertexOffsets* out) {
-    return edgeVertexOffsets(ws(), design, face, node, vertex, out);
+    return edgeVertexOffsets(ws(), design, face, node, vertex, out, sources);
   }
 
+  // The design geometry's profiles (none unless a test gives them).
+  EdgeProfileSources sources;
   SceneDesign* design = nullptr;
   Face* face = nullptr;
   Fold* fold = nullptr;
@@ -252,7 +254,6 @@ TEST_F(EdgeVertexOffsets, VerticesThatNeedNoOffsets) {
 }
 
 TEST_F(EdgeVertexOffsets, AProfileOfTheFoldsOwnComesFromItsSource) {
-  EdgeProfileSources sources;
   sources.carriesOwnProfile = [](const SceneDesign*, const Fold*) { return true; };
   sources.lineType103Profile = [](const SceneDesign*, const Fold*, EdgeProfile* out) {
     out->along.fill(0.0f);
@@ -260,7 +261,6 @@ TEST_F(EdgeVertexOffsets, AProfileOfTheFoldsOwnComesFromItsSource) {
     out->side.fill(0.5f);
     return true;
   };
-  installEdgeProfileSources(sources);
   // An entry of line type 103 on a crease: the fold's own profile, the
   // crease's edge offsets (D = 0.02, moved 0.02 x 0.8 both ways).
   table->entries[1].lineType = 103;
@@ -270,11 +270,9 @@ TEST_F(EdgeVertexOffsets, AProfileOfTheFoldsOwnComesFromItsSource) {
   sources.specialCreaseGeometry = [](const SceneDesign*, const Fold*, float, float, EdgeProfile*) {
     return true;
   };
-  installEdgeProfileSources(sources);
   setLineType(101);
   VertexOffsets special;
   const bool specialFound = offsets(2, &special);
-  installEdgeProfileSources({});
   ASSERT_TRUE(own);
   expectCopy(o.back, {0.984f, 0.1f}, -0.1f, 0.5f);
   expectCopy(o.front, {0.984f, 0.1f}, -0.1f, 0.5f);

@@ -92,7 +92,7 @@ TEST_F(PairedDesignAlignment, AClosedTubeKeepsItsAnglesAndAnOpenOneIsClosed) {
   std::array<PairedCorner, 4> closed = ring(sign, {90, 90, 90, 90});
   ASSERT_TRUE(alignPairedDesigns(ws(), &closed, designs));
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(closed[k].angle, sign * kRight, 1e-6) << k;
-  EXPECT_LT(gap(), 0.005f);
+  EXPECT_LT(gap(), engine::kPointTolerance);
 
   // Two folds off by ten degrees: the gap (about 0.36 to start with) is
   // closed by turning the folds before the mate's.
@@ -101,7 +101,7 @@ TEST_F(PairedDesignAlignment, AClosedTubeKeepsItsAnglesAndAnOpenOneIsClosed) {
   const float before = gap();
   EXPECT_GT(before, 0.1f);
   ASSERT_TRUE(alignPairedDesigns(ws(), &open, designs));
-  EXPECT_LT(gap(), 0.005f);
+  EXPECT_LT(gap(), engine::kPointTolerance);
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(foldAt(design, k + 1)->angle, open[k].angle) << k;
   for (int k = 0; k < 4; ++k) EXPECT_NEAR(open[k].angle, sign * kRight, engine::kPointToleranceD) << k;
 }
@@ -147,7 +147,7 @@ TEST_F(PairedDesignAlignment, TheTubeSolverClosesATubeOntoItsFoldLinkedMate) {
   placeSolvedDesigns(ws(), work, design);
   freeFoldSolveWork(&work);
   EXPECT_NEAR(foldAt(design, 1)->angle, sign * kRight, testkit::kRoundingTolerance);
-  EXPECT_LT(gap(), 0.005f);
+  EXPECT_LT(gap(), engine::kPointTolerance);
 }
 
 }  // namespace paired_design_alignment_test

@@ -150,7 +150,7 @@ TEST_F(FoldedTube, ThreeFoldsAtRightAnglesCloseTheTube) {
   FoldSolveWork work;
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   freeFoldSolveWork(&work);
-  for (int n = 1; n <= 3; ++n) placeFaceAcrossFold(ws(), d, foldAt(d, n), false);
+  for (int n = 1; n <= 3; ++n) placeFaceAcrossFold(ws(), d, foldAt(d, n));
   // The free edge of the last panel (x = 4) meets the first panel's (x = 0).
   Face* last = d->faces->nextFace->nextFace->nextFace;
   for (float y : {0.0f, 1.0f}) {

@@ -88,8 +88,7 @@ float number(engine::EngineContext* workspace, const char* name) {
 class DesignLoading : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);
     newScene3D(&scene.scene3d);
@@ -98,7 +97,7 @@ class DesignLoading : public ::testing::Test {
     engine::constructWorkspace(&carton);
   }
   void TearDown() override {
-    setPendingDesigns(nullptr);
+    setPendingDesigns(nullptr, nullptr);
     view.reset();
     engine::releaseWorkspace(&scene);
     engine::releaseWorkspace(&carton);
@@ -230,7 +229,7 @@ TEST_F(DesignLoading, ALoadIntoAFilledSceneIsOneUndoStepAndAPendingLoadIsDropped
   EXPECT_EQ(scene3d()->designs, again);
   EXPECT_EQ(undoStepCount(scene3d()), 0);
 
-  setPendingDesigns(nullptr);  // the fold state was restored
+  setPendingDesigns(nullptr, nullptr);  // the fold state was restored
   SceneDesign* second = add(&carton, &code);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(countSceneDesigns(scene3d()), 2);
@@ -252,7 +251,7 @@ TEST_F(DesignLoading, AFailingLoadLeavesTheSceneAsItWas) {
   readCarton();
   int32_t code = 0;
   ASSERT_NE(add(&carton, &code), nullptr);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   const int stepsBefore = undoStepCount(scene3d());
 
   // A design of lines that enclose nothing: no face.
@@ -819,7 +818,7 @@ TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
   SceneDesign* a = loadDesignInto3D(&scene, &first, view.get(), &result);
   ASSERT_NE(a, nullptr) << result.status;
   engine::freeItemList(&result.problemItems);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   SceneDesign* b = loadDesignInto3D(&scene, &second, view.get(), &result);
   ASSERT_NE(b, nullptr) << result.status;
   engine::freeItemList(&result.problemItems);
@@ -838,7 +837,7 @@ TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
   EXPECT_NEAR((boxB.min.x + boxB.max.x) / 2, (boxA.min.x + boxA.max.x) / 2, engine::kPointTolerance);
   EXPECT_NEAR((boxB.min.y + boxB.max.y) / 2, (boxA.min.y + boxA.max.y) / 2, engine::kPointTolerance);
   EXPECT_NEAR(boxB.max.x - boxB.min.x, 100.0f, engine::kPointTolerance);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   engine::releaseWorkspace(&second);
   engine::releaseWorkspace(&first);
 }
@@ -879,7 +878,7 @@ TEST_F(DesignLoading, DroppingAMarkOutsideTheSceneChangesNothing) {
   SceneDesign* design = add(&carton, &code);
   ASSERT_NE(design, nullptr);
   DesignListPtr stranger(newDesign3D());
-  setPendingDesigns(stranger.get());
+  setPendingDesigns(sceneOf(&scene), stranger.get());
   dropPendingDesigns(&scene);
   EXPECT_EQ(pendingDesigns(), stranger.get());
   EXPECT_EQ(scene3d()->designs, design);
@@ -1071,7 +1070,7 @@ TEST_F(DesignLoading, NoSavedStateRestoresNothing) {
     EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
     EXPECT_EQ(design->closureText, closure);
   }
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
   EXPECT_EQ(restoreDesignFoldState(&scene, 1, &out), kNothingRestored);
 }
 
@@ -1089,7 +1088,7 @@ TEST_F(DesignLoading, AnotherWorkspacesDesignsMergeAsOneUndoStep) {
   DesignLoadResult result;
   ASSERT_NE(loadDesignInto3D(&other, &carton, nullptr, &result), nullptr);
   engine::freeItemList(&result.problemItems);
-  setPendingDesigns(nullptr);
+  setPendingDesigns(nullptr, nullptr);
 
   EXPECT_EQ(addUnfoldedDesign(&scene, &blank, view.get(), engine::engineStatus()), nullptr);
   EXPECT_EQ(countSceneDesigns(scene3d()), 0);

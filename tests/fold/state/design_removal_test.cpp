@@ -36,7 +36,6 @@ using engine::ItemTreeNode;
 class DesignRemoval : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::constructWorkspace(&workspace);
     newScene3D(&workspace.scene3d);
     workspace.root = engine::newNamedSectionNode("");

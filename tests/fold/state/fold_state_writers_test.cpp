@@ -116,7 +116,6 @@ TEST(FoldStateNumbers, ShortFormHasOneBlankAndAtMostFourDecimals) {
 class FoldStateWriters : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&workspace);
     engine::constructWorkspace(&target);
@@ -510,7 +509,6 @@ TEST_F(FoldStateWriters, AnimationFramesAreWrittenWithTheirPlacements) {
 // with their names and fold records; a workspace none of them came from
 // keeps what it had.
 TEST(FoldStateConfigurations, ConfigurationsOfTheTargetsDesignsAreWritten) {
-  installSceneDesignServices();
   EngineContext workspace{engine::engineServices()}, other{engine::engineServices()};
   engine::constructWorkspace(&workspace);
   engine::constructWorkspace(&other);
@@ -784,7 +782,6 @@ TEST_F(DesignFoldVars, SpecialStyleFoldsAnswerForTheDesignsStyle) {
         ++asked;
         return answer;
       };
-    installFoldStateServices(services);
     // Faces 1, 2, 3; fold 1 (faces 1 and 2) runs along a special-style line
     // of face 1's outline, fold 2 along nothing; face 2 is bent.
     SceneDesign* d = design(3);
@@ -795,8 +792,7 @@ TEST_F(DesignFoldVars, SpecialStyleFoldsAnswerForTheDesignsStyle) {
     line->typeCode = 101;
     d->faces->outline = line;
     bend(getNthFace(d->faces, 2), 2.0f);
-    writeBendVariables(&workspace, &target, d, 1, 0);
-    installFoldStateServices({});
+    writeBendVariables(&workspace, &target, d, 1, 0, services);
     engine::freeItemList(&d->faces->outline);
     EXPECT_EQ(asked, c.installed ? 1 : 0);  // only the special-style fold is asked
     EXPECT_EQ(defined(&target, "FOLDA.STYLE"), c.style > 0.0f);
@@ -836,19 +832,17 @@ TEST_F(DesignFoldVars, TheClosureVariableListsTheClosuresFolds) {
               1);
   };
 
-  installFoldStateServices(services);
   listed = {{&f5, &f6, &f7}, {&f9, &f10}};
   old();
-  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), 1);
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2, services), 1);
   EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "5 6 7: 9 10");
   listed.clear();
-  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), 0);
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2, services), 0);
   EXPECT_FALSE(defined(&target, "FOLDA.D2.CLOS$"));
   listable = false;
   old();
-  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), -1);
+  EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2, services), -1);
   EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "old");
-  installFoldStateServices({});
 
   EXPECT_EQ(writeClosureVars(&workspace, &target, d, 2), 1);
   EXPECT_EQ(text(&target, "FOLDA.D2.CLOS$"), "1 2: 3 4");

@@ -34,7 +34,6 @@ namespace folded_scene_restore_test {
 class FoldedSceneRestore : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&workspace);
   }

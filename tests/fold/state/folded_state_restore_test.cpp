@@ -72,7 +72,6 @@ Point3D toWorld(const Face* face, float x, float y) {
 class FoldedStateRestore : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&workspace);
     view.reset(engine::newEngineView());
@@ -954,7 +953,6 @@ TEST(WorkspaceFilePaths, OnlyTheFirstPlaceOfAnExtensionAfterTheFirstCharacterCou
 class WorkspaceOpen : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};

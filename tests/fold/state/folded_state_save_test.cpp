@@ -41,7 +41,6 @@ using engine::ItemTreeNode;
 class FoldedStateSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&workspace);
     newScene3D(&workspace.scene3d);

@@ -487,8 +487,8 @@ class PlacementGrid : public testing::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    // The hardware code installs the analysis's release as it makes one.
-    installSceneReleaseStep(&SceneReleaseSteps::freeHardwareAnalysis, &freeSceneHardwareAnalysis);
+    // The hardware code gives the scene the analysis's release as it makes one.
+    scene().releaseSteps.freeHardwareAnalysis = &freeSceneHardwareAnalysis;
     scene().hardwareAnalysis = new HardwareAnalysis();
     HardwareGridLayout& g = scene().hardwareAnalysis->layout;
     g.area = {10, 110, 20, 80};

@@ -52,7 +52,6 @@ int countFaces(const SceneDesign* design) {
 class SceneMerge : public ::testing::Test {
  protected:
   void SetUp() override {
-    installSceneDesignServices();
     engine::engineStatus().statusCode.clear();
     for (EngineContext* w : {&first, &second}) {
       engine::constructWorkspace(w);

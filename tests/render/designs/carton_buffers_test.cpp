@@ -36,7 +36,6 @@ class CartonBuffersTest : public pal_gl_test::GLTest {
   void SetUp() override {
     GLTest::SetUp();
     if (IsSkipped()) return;
-    fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
     ws.currentSection.section = ws.root;

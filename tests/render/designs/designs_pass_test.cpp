@@ -79,7 +79,6 @@ class DesignsPassTest : public pal_gl_test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    fold::installSceneDesignServices();
     fold::newScene3D(&workspace.scene3d);
     scene = fold::sceneOf(&workspace);
     glClearColor(0, 0, 0, 1);

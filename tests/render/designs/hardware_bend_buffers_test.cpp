@@ -145,7 +145,6 @@ class HardwareBendBuffersTest : public pal_gl_test::GLTest {
   void SetUp() override {
     GLTest::SetUp();
     if (IsSkipped()) return;
-    fold::installSceneDesignServices();
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(ws.scene3d);
     design = fold::newDesign3D();

@@ -27,7 +27,6 @@ namespace fold_view_settings_test {
 class FoldViewSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     installDisplayReleaseServices();
     engine::constructWorkspace(&ws);
     engine::initWorkspace(&ws);

@@ -40,7 +40,6 @@ namespace folded_view_test {
 TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   testkit::ScopedServices scoped;
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  fold::installSceneDesignServices();
   installDisplayReleaseServices();
   scoped.set(&engine::EngineServices::scenePicture, &renderScenePictureEntry);
   engine::resetReaderGlobals();

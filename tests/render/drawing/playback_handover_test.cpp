@@ -22,7 +22,6 @@ namespace playback_handover_test {
 class PlaybackHandover : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
   }

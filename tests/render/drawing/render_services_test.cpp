@@ -38,7 +38,6 @@ char* text(const char* value) { return fold::copyText(value); }
 class ScenePartList : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(ws.scene3d);

@@ -80,7 +80,6 @@ class FoldedCarton : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-    fold::installSceneDesignServices();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&flat);
@@ -110,7 +109,7 @@ class FoldedCarton : public ::testing::Test {
       if (!f->nearFace) f->nearFace = f->face1;
       if (!f->farFace) f->farFace = f->face2;
       fold::setFoldAngle(&ws, design, f, kHalfPi, false);
-      fold::placeFaceAcrossFold(&ws, design, f, false);
+      fold::placeFaceAcrossFold(&ws, design, f);
     }
     placeCamera();
   }

@@ -57,7 +57,6 @@ class DimensionDrawing : public ::testing::Test {
  protected:
   static constexpr int kSide = 80;
   void SetUp() override {
-    fold::installSceneDesignServices();  // the scene's lists go with it
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);

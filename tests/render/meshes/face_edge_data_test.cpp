@@ -20,8 +20,9 @@
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
-#include "tests/fold/model_fixture.h"
 #include "render/state/render_state.h"
+#include "testkit/geometry_kit.h"
+#include "tests/fold/model_fixture.h"
 
 namespace render {
 namespace {
@@ -30,35 +31,16 @@ namespace face_edge_data_test {
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<EdgeRegion> && !std::is_copy_assignable_v<EdgeRegion>);
 
-struct Seg {
-  float x1, y1, x2, y2;
-};
-
-engine::Item* lines(const std::vector<Seg>& segs, int16_t type = 1) {
-  engine::Item* list = nullptr;
-  for (const Seg& s : segs) {
-    engine::LineItem* line = engine::makeLine({s.x1, s.y1}, {s.x2, s.y2});
-    line->typeCode = type;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
-
 // A half circle about the centre from angle a counterclockwise.
 engine::Item* halfCircle(float cx, float cy, float r, float a) {
-  engine::LineItem* arc = engine::makeLine({cx + r * std::cos(a), cy + r * std::sin(a)},
-                                           {cx - r * std::cos(a), cy - r * std::sin(a)});
-  arc->geometry.radius = r;
-  arc->geometry.centre = {cx, cy};
-  arc->geometry.sweep = float(M_PI);
-  arc->geometry.length = float(M_PI) * r;
-  arc->typeCode = 1;
-  return arc;
+  return testkit::arc({cx, cy}, r, a, float(M_PI));
 }
 
 // The squares of the two regions, each outline starting with its top edge.
-const std::vector<Seg> kLeftSquare = {{10, 10, 0, 10}, {0, 10, 0, 0}, {0, 0, 10, 0}, {10, 0, 10, 10}};
-const std::vector<Seg> kRightSquare = {{20, 10, 10, 10}, {10, 10, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}};
+const std::vector<testkit::Segment> kLeftSquare = {
+    {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}, {{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}};
+const std::vector<testkit::Segment> kRightSquare = {
+    {{20, 10}, {10, 10}}, {{10, 10}, {10, 0}}, {{10, 0}, {20, 0}}, {{20, 0}, {20, 10}}};
 
 class FaceEdgeDataTest : public ::testing::Test {
  protected:
@@ -111,10 +93,14 @@ class FaceEdgeDataTest : public ::testing::Test {
 
 TEST_F(FaceEdgeDataTest, TwoRegionsSplitTheTrianglesAndTheStraightEdgeBetweenThemChangesRegion) {
   twoSquareTriangles();
-  addRegion(data().mainRegions, lines(kLeftSquare));
-  addRegion(data().mainRegions, lines(kRightSquare));
-  data().outline = lines({{0, 0, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 10, 10}, {10, 10, 0, 10},
-                          {0, 10, 0, 0}});
+  addRegion(data().mainRegions, testkit::lines(kLeftSquare));
+  addRegion(data().mainRegions, testkit::lines(kRightSquare));
+  data().outline = testkit::lines({{{0, 0}, {10, 0}},
+                                   {{10, 0}, {20, 0}},
+                                   {{20, 0}, {20, 10}},
+                                   {{20, 10}, {10, 10}},
+                                   {{10, 10}, {0, 10}},
+                                   {{0, 10}, {0, 0}}});
   calcFaceEdgeData(node);
   ASSERT_NE(data().regionPerTriangle, nullptr);
   EXPECT_EQ(data().regionCount, 2);
@@ -130,10 +116,11 @@ TEST_F(FaceEdgeDataTest, TwoRegionsSplitTheTrianglesAndTheStraightEdgeBetweenThe
 
 TEST_F(FaceEdgeDataTest, ALongEdgeAlongBothRegionsMergesTheSecondIntoTheFirst) {
   twoSquareTriangles();
-  addRegion(data().mainRegions, lines(kLeftSquare));
-  addRegion(data().mainRegions, lines(kRightSquare));
+  addRegion(data().mainRegions, testkit::lines(kLeftSquare));
+  addRegion(data().mainRegions, testkit::lines(kRightSquare));
   // The top is one edge of length 20 beside both squares.
-  data().outline = lines({{0, 0, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  data().outline = testkit::lines(
+      {{{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}, {{20, 0}, {20, 10}}, {{20, 10}, {0, 10}}, {{0, 10}, {0, 0}}});
   calcFaceEdgeData(node);
   EXPECT_EQ(data().mainRegions[1].index, 0);
   EXPECT_EQ(data().regionCount, 2);
@@ -149,7 +136,8 @@ TEST_F(FaceEdgeDataTest, AFaceWithoutEdgeDataGetsOneRegionOfItsOutline) {
   twoSquareTriangles();
   EXPECT_FALSE(makeFaceEdgeData(node, nullptr));
   EXPECT_EQ(node->edgeData, nullptr);
-  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  engine::Item* outline =
+      testkit::lines({{{0, 0}, {20, 0}}, {{20, 0}, {20, 10}}, {{20, 10}, {0, 10}}, {{0, 10}, {0, 0}}});
   engine::appendItem(&outline, engine::newItemOf<engine::TextItem>());  // not an edge
   ASSERT_TRUE(makeFaceEdgeData(node, outline));
   FaceEdgeData* made = node->edgeData;
@@ -178,7 +166,8 @@ TEST_F(FaceEdgeDataTest, CornerKindsFollowTheTurnBetweenEdges) {
     }
     first = false;
     const float a = c.degrees * float(M_PI) / 180;
-    data().outline = lines({{0, 0, 10, 0}, {10, 0, 10 + 10 * std::cos(a), 10 * std::sin(a)}});
+    data().outline =
+        testkit::lines({{{0, 0}, {10, 0}}, {{10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}}});
     calcFaceEdgeData(node);
     EXPECT_EQ(data().marks[1].cornerKind, c.kind) << c.degrees;
     // The second edge's end meets nothing: the first edge starts a corner.
@@ -188,9 +177,12 @@ TEST_F(FaceEdgeDataTest, CornerKindsFollowTheTurnBetweenEdges) {
 }
 
 TEST_F(FaceEdgeDataTest, ALoopClosingSmoothlyOntoAnEarlierEdgeIsAJump) {
-  addRegion(data().mainRegions, lines({{30, 30, -10, 30}, {-10, 30, -10, -10}, {-10, -10, 30, -10},
-                                       {30, -10, 30, 30}}));
-  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 20}, {20, 20, 0, 20}, {0, 20, 0, 0}});
+  addRegion(
+      data().mainRegions,
+      testkit::lines(
+          {{{30, 30}, {-10, 30}}, {{-10, 30}, {-10, -10}}, {{-10, -10}, {30, -10}}, {{30, -10}, {30, 30}}}));
+  engine::Item* outline =
+      testkit::lines({{{0, 0}, {20, 0}}, {{20, 0}, {20, 20}}, {{20, 20}, {0, 20}}, {{0, 20}, {0, 0}}});
   // A hole: a circle of two half arcs after the square.
   engine::appendItem(&outline, halfCircle(10, 10, 5, 0));
   engine::appendItem(&outline, halfCircle(10, 10, 5, float(M_PI)));
@@ -204,14 +196,19 @@ TEST_F(FaceEdgeDataTest, ALoopClosingSmoothlyOntoAnEarlierEdgeIsAJump) {
 
 TEST_F(FaceEdgeDataTest, ExtraRegionsTakeTheMainRegionThatHoldsTheirMarkedItems) {
   twoSquareTriangles();
-  addRegion(data().mainRegions, lines(kLeftSquare));
-  addRegion(data().mainRegions, lines(kRightSquare));
+  addRegion(data().mainRegions, testkit::lines(kLeftSquare));
+  addRegion(data().mainRegions, testkit::lines(kRightSquare));
   // A mark of line type 14 inside the right square, and one of another type.
-  addRegion(data().extraRegions, lines({{12, 2, 14, 2}, {14, 2, 16, 2}, {16, 2, 16, 4}}, 14));
-  addRegion(data().extraRegions, lines({{2, 2, 4, 2}}, 1));
+  addRegion(data().extraRegions,
+            testkit::lines({{{12, 2}, {14, 2}}, {{14, 2}, {16, 2}}, {{16, 2}, {16, 4}}}, {.type = 14}));
+  addRegion(data().extraRegions, testkit::lines({{{2, 2}, {4, 2}}}, {.type = 1}));
   data().extraRegions[1].index = 7;
-  data().outline = lines({{0, 0, 10, 0}, {10, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 10, 10}, {10, 10, 0, 10},
-                          {0, 10, 0, 0}});
+  data().outline = testkit::lines({{{0, 0}, {10, 0}},
+                                   {{10, 0}, {20, 0}},
+                                   {{20, 0}, {20, 10}},
+                                   {{20, 10}, {10, 10}},
+                                   {{10, 10}, {0, 10}},
+                                   {{0, 10}, {0, 0}}});
   calcFaceEdgeData(node);
   EXPECT_EQ(data().extraRegions[0].index, 1);
   EXPECT_EQ(data().extraRegions[1].index, 0);
@@ -221,7 +218,7 @@ TEST_F(FaceEdgeDataTest, ExtraRegionsTakeTheMainRegionThatHoldsTheirMarkedItems)
 
 TEST_F(FaceEdgeDataTest, EdgeDataIsMadeOnceAndNotWithoutARecord) {
   twoSquareTriangles();
-  data().outline = lines({{0, 0, 20, 0}});
+  data().outline = testkit::lines({{{0, 0}, {20, 0}}});
   calcFaceEdgeData(node);
   std::int16_t* made = data().regionPerTriangle;
   EXPECT_EQ(data().regionCount, 1);
@@ -249,13 +246,14 @@ double shoelace(const engine::Item* list) {
 TEST_F(FaceEdgeDataTest, TheEdgesLeaveOutSlitsAndTakeTheInsideLines) {
   freeFaceEdgeData(state, &node->edgeData);
   twoSquareTriangles();
-  engine::Item* outline = lines({{0, 0, 20, 0}, {20, 0, 20, 10}, {20, 10, 0, 10}, {0, 10, 0, 0}});
+  engine::Item* outline =
+      testkit::lines({{{0, 0}, {20, 0}}, {{20, 0}, {20, 10}}, {{20, 10}, {0, 10}}, {{0, 10}, {0, 0}}});
   outline->next->typeCode = 261;
-  engine::Item* slit = lines({{10, 10, 10, 6}, {10, 6, 10, 10}}, 99);
+  engine::Item* slit = testkit::lines({{{10, 10}, {10, 6}}, {{10, 6}, {10, 10}}}, {.type = 99});
   engine::Item* top = outline->next->next;
   engine::appendItem(&slit, top->next);  // a slit after the top edge, in and back out
   top->next = slit;
-  engine::Item* inside = lines({{5, 2, 15, 2}}, 2);
+  engine::Item* inside = testkit::lines({{{5, 2}, {15, 2}}}, {.type = 2});
   ASSERT_TRUE(makeFaceEdgeData(node, outline, inside));
   std::vector<int> types;
   for (const engine::Item* e = data().outline; e; e = e->next) types.push_back(e->typeCode);
@@ -273,11 +271,12 @@ TEST(FaceEdgeDataOfABentFace, TheFlatAreaIsTheMainRegionAndTheStripAnExtraOne) {
   fold::SceneDesign* design = fold::newDesign3D();
   design->caliper = 2.0f;
   fold::Face* face = fold::testing::appendNewFace(&design->faces);
-  face->outline = lines({{0, 0, 100, 0}, {100, 0, 100, 60}, {100, 60, 0, 60}, {0, 60, 0, 0}});
+  face->outline =
+      testkit::lines({{{0, 0}, {100, 0}}, {{100, 0}, {100, 60}}, {{100, 60}, {0, 60}}, {{0, 60}, {0, 0}}});
   face->outline->typeCode = 2;
   fold::Fold* crease = fold::newFold();
   crease->face1 = face;
-  crease->lineItems = lines({{0, 0, 100, 0}}, 2);
+  crease->lineItems = testkit::lines({{{0, 0}, {100, 0}}}, {.type = 2});
   design->folds = crease;
   fold::FaceDisplayNode* node = fold::newFaceDisplayNode();
   node->tessellation = fold::newFaceTessellation();

@@ -108,7 +108,6 @@ class DesignGraphics : public ::testing::Test {
     fold::FaceDisplayNode node{};
   };
   void SetUp() override {
-    fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
     ws.currentSection.section = ws.root;

@@ -66,7 +66,6 @@ TEST(FacePictureSizes, PowersOfTwoWithSquareTexels) {
 class FacePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
     ws.currentSection.section = ws.root;

@@ -51,7 +51,6 @@ TEST(RegImageSize, WidthWithinTenThousandPixels) {
 class SideImages : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
     ws.currentSection.section = ws.root;

@@ -103,7 +103,6 @@ class SceneBufferRelease : public pal_gl_test::GLTest {
   void SetUp() override {
     pal_gl_test::GLTest::SetUp();
     if (IsSkipped()) return;
-    fold::installSceneDesignServices();
     installDisplayReleaseServices();
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);

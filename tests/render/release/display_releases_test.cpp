@@ -51,7 +51,6 @@ TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
   fold::freeHardwareItem(&item);
 
   // A scene's own: its hardware entries' buffers.
-  fold::installSceneDesignServices();  // the scene's release frees its lists
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   fold::newScene3D(&workspace->scene3d);
   fold::Scene3D* scene = fold::sceneOf(workspace.get());

@@ -43,7 +43,6 @@ class ColourLists : public pal_gl_test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    fold::installSceneDesignServices();
     fold::newScene3D(&workspace.scene3d);
     scene = fold::sceneOf(&workspace);
     const std::uint8_t red[12] = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};

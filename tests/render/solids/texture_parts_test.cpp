@@ -33,7 +33,6 @@ namespace texture_parts_test {
 class TextureParts : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
     ws.currentSection.section = ws.root;

@@ -132,7 +132,6 @@ class BoardPictureFiles : public ::testing::Test {
     imagetest::runPillow(dir,
                          "Image.new('RGB', (4, 2), (200, 10, 30)).save('red.png')\n"
                          "Image.new('RGB', (2, 6), (0, 0, 255)).save('blue.png')\n");
-    fold::installSceneDesignServices();
     ws.root = engine::newNamedSectionNode("");
     ws.currentSection.workspace = &ws;
     ws.currentSection.section = ws.root;

@@ -61,7 +61,6 @@ class WireFrames : public pal_gl_test::GLTest {
  protected:
   void SetUp() override {
     GLTest::SetUp();
-    fold::installSceneDesignServices();
     fold::newScene3D(&workspace.scene3d);
     scene = fold::sceneOf(&workspace);
     face = fold::newFace();

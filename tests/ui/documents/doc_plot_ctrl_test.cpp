@@ -179,7 +179,7 @@ TEST_F(DocPlotCtrlTest, ThePaneDrawsTheSelectedDesignAndFillsItsLabels) {
 
   // The next selection replaces what the first showed: a design that tells
   // nothing hides every label.
-  window.show(writeFile("PLAIN.XRQ", testkit::writeSampleCarton()));
+  window.show(writeFile("PLAIN.XRQ", testkit::writeCartonInTopSections()));
   EXPECT_GT(window.drawnPixels(), 20);
   for (size_t i = 0; i < 10; ++i) EXPECT_FALSE(window.shown(i)) << "label " << i;
 

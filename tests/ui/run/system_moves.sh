@@ -23,13 +23,11 @@ points() {
     echo "PRINT ('E $n ',XORD(END(($section,$n))),' ',YORD(END(($section,$n))))"
   done
 }
-# The LISt report printed after the marker line, up to the next marker. The
-# contents shown inside the placements of a layout (the canvas placed in
-# itself, ":LAYOUT:N...") are left out: UNDO gives the placements back as
-# placements of the canvas's own parts, which the report does not open.
+# The LISt report printed after the marker line, up to the next marker, with
+# the contents shown inside the canvas's layout placements.
 report() {
   awk -v m="$1" '$0 == m {f = 1; next} /^(BEFORE|AFTER|UNDONE|LISTED|RELISTED|END)$/ {f = 0} f' "$work/out.txt" |
-    grep -v "Current position" | awk '/^Contents of / {inside = index($3, ":LAYOUT:N") > 0} !inside'
+    grep -v "Current position"
 }
 # One command as an undo step on a file: points and listing before, points
 # after, UNDO, points and listing again; then the numpy check of the points.

@@ -198,7 +198,7 @@ TEST(TempItemKeeper, RemovedOutputMarksWidenTheirBoxesByTheViewScale) {
   engine::HintRecord hint;
   EXPECT_TRUE(engine::engineRemoveOutputMarks(output.get(), -1, &hint));
   ASSERT_EQ(hint.boxes.size(), 1u);
-  const float grow = 2.03f / 2.0f + 0.005f;
+  const float grow = 2.03f / 2.0f + engine::kPointTolerance;
   EXPECT_NEAR(hint.boxes[0].xmin, -grow, testkit::kRoundingTolerance);
   EXPECT_NEAR(hint.boxes[0].ymax, 3 + grow, testkit::kRoundingTolerance);
   EXPECT_EQ(output->markerItems, nullptr);

@@ -79,7 +79,6 @@ struct CommandWalk : pal_test::App {
     engine::addStatementServices(services.services);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    fold::installSceneDesignServices();
     fold::addFoldServices(services.services);
     fold::installFoldLibrarySeams();
     render::installDisplayReleaseServices();

@@ -54,7 +54,6 @@ struct ThreeDFrameTest : pal_test::App {
     engine::addStatementServices(services.services);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
-    fold::installSceneDesignServices();
     fold::addFoldServices(services.services);
     fold::installFoldLibrarySeams();
     render::installDisplayReleaseServices();

@@ -143,7 +143,6 @@ struct ThreeDViewTest : pal_test::App {
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     engine::engineGlobals().statusCode.clear();
-    fold::installSceneDesignServices();
     folder = testkit::testScratchFolder("zrz-3d-");
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());

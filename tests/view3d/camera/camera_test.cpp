@@ -234,7 +234,6 @@ TEST(ProjectedLine, WindowPointsOfLineType208) {
 class FitScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(ws.scene3d);

@@ -31,7 +31,6 @@ pal::ULONGLONG testClock() { return testNow; }
 class ViewCamera : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(ws.scene3d);

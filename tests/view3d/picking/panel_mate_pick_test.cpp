@@ -38,7 +38,6 @@ engine::Item* rectangle(float x0, float y0, float x1, float y1) {
 class PanelMatePick : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);

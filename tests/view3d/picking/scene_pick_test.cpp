@@ -59,7 +59,6 @@ constexpr float kHalfPi = 1.5707964f;
 class PickFoldedCarton : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&flat);
@@ -90,7 +89,7 @@ class PickFoldedCarton : public ::testing::Test {
       if (!f->nearFace) f->nearFace = f->face1;
       if (!f->farFace) f->farFace = f->face2;
       fold::setFoldAngle(&ws, design, f, kHalfPi, false);
-      fold::placeFaceAcrossFold(&ws, design, f, false);
+      fold::placeFaceAcrossFold(&ws, design, f);
     }
     fold::FaceNodeOptions nodes;
     nodes.showThickness = true;

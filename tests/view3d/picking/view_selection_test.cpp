@@ -45,7 +45,6 @@ namespace view_selection_test {
 class SelectTwoCartons : public ::testing::Test {
  protected:
   void SetUp() override {
-    fold::installSceneDesignServices();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&flat);
@@ -329,7 +328,6 @@ TEST_F(BendTwoCartons, ABendLengthBendsEachRegionByItsWidth) {
 }
 
 TEST(HardwarePanels, PartsOfABendHandleAreAddedAsTwoPanelsAndTakenOut) {
-  fold::installSceneDesignServices();
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
   fold::newScene3D(&ws.scene3d);

@@ -73,7 +73,7 @@ class ChangeFoldCarton : public FoldedCarton {
  protected:
   void placeAll() {
     for (fold::Fold* f = design->foldOrder; f; f = f->nextInOrder)
-      fold::placeFaceAcrossFold(&ws, design, f, false);
+      fold::placeFaceAcrossFold(&ws, design, f);
   }
 
   std::vector<engine::Frame3D> frames() const {

@@ -19,6 +19,7 @@
 #include "engine/kernel/placement.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -39,10 +40,8 @@ LineItem* arc(float cx, float cy, float r, double a0, double sweep) {
 }
 
 Item* polygon(const std::vector<Point2D>& points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t i = 0; i < n; ++i) appendItem(&list, makeLine(points[i], points[(i + 1) % points.size()]));
-  return list;
+  return closed ? testkit::polygon(points, testkit::kMadeLineType)
+                : testkit::path(points, testkit::kMadeLineType);
 }
 
 void print(const Item* list) {

@@ -16,52 +16,25 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/region_offsets.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
 using namespace engine;
+using testkit::line;
+using testkit::path;
+using testkit::polygon;
 
 constexpr float kPi = 3.14159265f;
 
-LineItem* arc(float cx, float cy, float r, float a0, float sweep) {
-  LineItem* a = newItemOf<LineItem>();
-  SegmentGeom& g = a->geometry;
-  g.centre = {cx, cy};
-  g.radius = r;
-  g.start = {cx + r * std::cos(a0), cy + r * std::sin(a0)};
-  g.end = {cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  a->typeCode = 1;
-  return a;
-}
-
-LineItem* line(Point2D p, Point2D q) {
-  LineItem* l = makeLine(p, q);
-  l->typeCode = 1;
-  return l;
-}
-
-Item* polygon(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) appendItem(&list, line(p[i], p[(i + 1) % p.size()]));
-  return list;
-}
-
-Item* path(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i + 1 < p.size(); ++i) appendItem(&list, line(p[i], p[i + 1]));
-  return list;
-}
-
 Item* slot() {
   Item* list = line({0, 0}, {10, 0});
-  LineItem* right = arc(10, 2, 2, -kPi / 2, kPi);
+  LineItem* right = testkit::arc({10, 2}, 2, -kPi / 2, kPi);
   right->geometry.start = {10, 0};
   right->geometry.end = {10, 4};
   appendItem(&list, right);
   appendItem(&list, line({10, 4}, {0, 4}));
-  LineItem* left = arc(0, 2, 2, kPi / 2, kPi);
+  LineItem* left = testkit::arc({0, 2}, 2, kPi / 2, kPi);
   left->geometry.start = {0, 4};
   left->geometry.end = {0, 0};
   appendItem(&list, left);
@@ -99,11 +72,11 @@ Item* bone() {
 Item* wave() {
   Item* list = line({0, 0}, {8, 0});
   appendItem(&list, line({8, 0}, {8, 4}));
-  LineItem* over = arc(6, 4, 2, 0, kPi);
+  LineItem* over = testkit::arc({6, 4}, 2, 0, kPi);
   over->geometry.start = {8, 4};
   over->geometry.end = {4, 4};
   appendItem(&list, over);
-  LineItem* under = arc(2, 4, 2, 0, -kPi / 2);
+  LineItem* under = testkit::arc({2, 4}, 2, 0, -kPi / 2);
   under->geometry.start = {4, 4};
   under->geometry.end = {2, 2};
   appendItem(&list, under);

@@ -14,24 +14,13 @@
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr float kPi = 3.14159265f;
-
-LineItem* arc(float cx, float cy, float r, float a0, float sweep) {
-  LineItem* a = newItemOf<LineItem>();
-  SegmentGeom& g = a->geometry;
-  g.centre = {cx, cy};
-  g.radius = r;
-  g.start = {cx + r * std::cos(a0), cy + r * std::sin(a0)};
-  g.end = {cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return a;
-}
 
 void print(const Item* list) {
   for (const Item* i = list; i; i = i->next) {
@@ -51,12 +40,12 @@ int main() {
   Item* outer = makeLine({0, 10}, {0, 0});
   appendItem(&outer, makeLine({0, 0}, {10, 0}));
   appendItem(&outer, makeLine({10, 0}, {10, 10}));
-  LineItem* bulge = arc(5, 10, 5, 0, kPi);
+  LineItem* bulge = testkit::arc({5, 10}, 5, 0, kPi, 0);
   bulge->geometry.end = {0, 10};
   appendItem(&outer, bulge);
   // The hole, clockwise, in two halves.
-  Item* hole = arc(5, 4, 2, 0, -kPi);
-  appendItem(&hole, arc(5, 4, 2, -kPi, -kPi));
+  Item* hole = testkit::arc({5, 4}, 2, 0, -kPi, 0);
+  appendItem(&hole, testkit::arc({5, 4}, 2, -kPi, -kPi, 0));
   asLine(hole->next)->geometry.end = asLine(hole)->geometry.start;
   std::printf("O ");
   print(outer);
@@ -69,7 +58,7 @@ int main() {
   buildItemTree(&list, 0, &tree);
 
   auto classify = [&](float x, float y) {
-    std::printf("P %.7g %.7g %d\n", x, y, classifyPointInSectionTol({x, y}, tree, 0.005f));
+    std::printf("P %.7g %.7g %d\n", x, y, classifyPointInSectionTol({x, y}, tree, engine::kPointTolerance));
   };
   for (int i = 0; i <= 24; ++i) {
     for (int j = 0; j <= 34; ++j) classify(-1.0f + 0.5f * i, -1.0f + 0.5f * j);

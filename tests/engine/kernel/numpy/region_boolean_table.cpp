@@ -10,11 +10,12 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
-#include "engine/kernel/loops.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -22,29 +23,14 @@ using namespace engine;
 
 constexpr float kPi = 3.14159265f;
 
+// A counterclockwise square of lines as the engine makes them.
 Item* square(float x, float y, float side) {
-  Item* a = makeLine({x, y}, {x + side, y});
-  a->next = makeLine({x + side, y}, {x + side, y + side});
-  a->next->next = makeLine({x + side, y + side}, {x, y + side});
-  a->next->next->next = makeLine({x, y + side}, {x, y});
-  return a;
-}
-
-LineItem* arc(float cx, float cy, float r, float a0, float sweep) {
-  LineItem* a = newItemOf<LineItem>();
-  SegmentGeom& g = a->geometry;
-  g.centre = {cx, cy};
-  g.radius = r;
-  g.start = {cx + r * std::cos(a0), cy + r * std::sin(a0)};
-  g.end = {cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return a;
+  return testkit::square(x, y, side, false, testkit::kMadeLineType);
 }
 
 Item* circle(float cx, float cy, float r) {
-  Item* a = arc(cx, cy, r, 0.0f, kPi);
-  a->next = arc(cx, cy, r, kPi, kPi);
+  Item* a = testkit::arc({cx, cy}, r, 0.0f, kPi, 0);
+  a->next = testkit::arc({cx, cy}, r, kPi, kPi, 0);
   asLine(a->next)->geometry.end = asLine(a)->geometry.start;
   return a;
 }

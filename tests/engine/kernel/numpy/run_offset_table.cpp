@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/run_offsets.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -18,30 +19,16 @@ using namespace engine;
 
 constexpr float kPi = 3.14159265f;
 
-LineItem* arc(float cx, float cy, float r, float a0, float sweep) {
-  LineItem* a = newItemOf<LineItem>();
-  SegmentGeom& g = a->geometry;
-  g.centre = {cx, cy};
-  g.radius = r;
-  g.start = {cx + r * std::cos(a0), cy + r * std::sin(a0)};
-  g.end = {cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return a;
-}
-
 Item* polygon(const std::vector<Point2D>& p) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) appendItem(&list, makeLine(p[i], p[(i + 1) % p.size()]));
-  return list;
+  return testkit::polygon(p, testkit::kMadeLineType);
 }
 
 Item* slot() {
   Item* list = makeLine({0, 0}, {10, 0});
-  appendItem(&list, arc(10, 2, 2, -kPi / 2, kPi));
+  appendItem(&list, testkit::arc({10, 2}, 2, -kPi / 2, kPi, 0));
   asLine(list->next)->geometry.start = {10, 0};
   appendItem(&list, makeLine({10, 4}, {0, 4}));
-  LineItem* left = arc(0, 2, 2, kPi / 2, kPi);
+  LineItem* left = testkit::arc({0, 2}, 2, kPi / 2, kPi, 0);
   left->geometry.start = {0, 4};
   left->geometry.end = {0, 0};
   appendItem(&list, left);

@@ -72,12 +72,12 @@ int main() {
         design->faces = nearFace;
         nearFace->frame = nearFrame;
         fold::Fold* first = foldBetween(design, nearFace, farFace, line[0], line[1], angle);
-        fold::placeFaceAcrossFold(nullptr, design, first, false);
+        fold::placeFaceAcrossFold(nullptr, design, first);
         printCase(*first);
         // A second fold on the far face, across a line of its own.
         fold::Fold* second = foldBetween(design, farFace, lastFace, {line[0].x + 0.5f, line[0].y - 2},
                                          {line[0].x + 2, line[0].y + 1}, 3.1415927f - angle / 2);
-        fold::placeFaceAcrossFold(nullptr, design, second, false);
+        fold::placeFaceAcrossFold(nullptr, design, second);
         printCase(*second);
         fold::freeDesignList(design, fold::kFreeDesignsOnly);
       }
