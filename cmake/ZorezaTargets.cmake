@@ -267,17 +267,28 @@ function(zoreza_test_flags target)
   set_property(TARGET ${target} PROPERTY ZOREZA_TEST_FLAGS ON)
 endfunction()
 
+# zoreza_folder_programs(<out-var> <folder> <property>): the programs made
+# in <folder> (not below it) whose target <property> is not set.
+function(zoreza_folder_programs out folder property)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  set(programs "")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(done ${target} ${property})
+    if(type STREQUAL "EXECUTABLE" AND NOT done)
+      list(APPEND programs ${target})
+    endif()
+  endforeach()
+  set(${out} ${programs} PARENT_SCOPE)
+endfunction()
+
 # zoreza_test_programs_flags(<folder>): zoreza_test_flags for every program
 # made below <folder> that has not got them (the smoke programs, the tables
 # the numpy and shapely checks read).
 function(zoreza_test_programs_flags folder)
-  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    get_target_property(done ${target} ZOREZA_TEST_FLAGS)
-    if(type STREQUAL "EXECUTABLE" AND NOT done)
-      zoreza_test_flags(${target})
-    endif()
+  zoreza_folder_programs(programs ${folder} ZOREZA_TEST_FLAGS)
+  foreach(target ${programs})
+    zoreza_test_flags(${target})
   endforeach()
   get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
   foreach(subfolder ${subfolders})
@@ -370,6 +381,32 @@ function(zoreza_test_headers target)
   target_precompile_headers(${target} REUSE_FROM zoreza_test_pch)
   set_property(TARGET ${target} PROPERTY ZOREZA_TEST_PCH zoreza_test_pch)
   set_property(TARGET ${target} PROPERTY ZOREZA_PCH zoreza_test_pch)
+  # The build paths named before (zoreza_build_paths) are declared by the
+  # header from now on.
+  get_target_property(arrays ${target} ZOREZA_BUILD_PATH_ARRAYS)
+  if(arrays)
+    set_property(TARGET zoreza_test_pch APPEND PROPERTY ZOREZA_BUILD_PATH_ARRAYS ${arrays})
+  endif()
+  # GoogleTest's macros, which the header was compiled with, for a program
+  # that does not link GoogleTest (a window program).
+  target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
+endfunction()
+
+# zoreza_test_programs_headers(<folder> [EXCEPT <programs>...]):
+# zoreza_test_headers for every program made in <folder> but those named
+# (the window programs: each parses the user interface's headers and the
+# standard library's in one source of its own; a program that includes few
+# of the header's headers compiles faster without it, since reading the
+# header takes most of a second).
+function(zoreza_test_programs_headers folder)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  zoreza_folder_programs(programs ${folder} ZOREZA_TEST_PCH)
+  if(ARG_EXCEPT)
+    list(REMOVE_ITEM programs ${ARG_EXCEPT})
+  endif()
+  foreach(target ${programs})
+    zoreza_test_headers(${target})
+  endforeach()
 endfunction()
 
 # zoreza_test_entries(<program> <tests-per-entry> <cost-per-test>)
@@ -425,6 +462,7 @@ function(zoreza_build_paths target)
     string(APPEND decls "extern const char ${array}[];\n")
     string(APPEND defs "const char ${array}[] = \"${path}\";\n")
     target_compile_definitions(${target} PRIVATE "${macro}=zoreza_build_paths::${array}")
+    set_property(TARGET ${target} APPEND PROPERTY ZOREZA_BUILD_PATH_ARRAYS ${array})
     if(pch)
       set_property(TARGET zoreza_test_pch APPEND PROPERTY ZOREZA_BUILD_PATH_ARRAYS ${array})
     endif()
@@ -435,10 +473,13 @@ function(zoreza_build_paths target)
   file(GENERATE OUTPUT ${dir}/build_paths.cpp
        CONTENT "${intro}#include \"build_paths.h\"\nnamespace zoreza_build_paths {\n${defs}}\n")
   target_sources(${target} PRIVATE ${dir}/build_paths.cpp)
-  # A test program's precompiled header declares the arrays.
-  if(NOT pch)
-    target_compile_options(${target} PRIVATE -include ${dir}/build_paths.h)
-  endif()
+  # The source includes its own declarations: reading a precompiled header
+  # would take most of a second.
+  set_source_files_properties(${dir}/build_paths.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # A test program's precompiled header declares the arrays (the program may
+  # get the header after this call: zoreza_test_programs_headers).
+  target_compile_options(${target} PRIVATE
+                         "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:ZOREZA_TEST_PCH>>>:SHELL:-include ${dir}/build_paths.h>")
 endfunction()
 
 # zoreza_module(<target> <source> OUTPUT <folder> LIBS <libs>...)
