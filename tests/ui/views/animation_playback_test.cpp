@@ -185,10 +185,26 @@ struct AnimationPlaybackTest : three_d_frame::ThreeDFrameTest {
     }
     record->frameCount = frames - 1;
   }
-  views::CPlaybackAnimationTool* startTool() {
-    view->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
+  // The playing tool chosen in a 3D view (the fixture's own by default).
+  views::CPlaybackAnimationTool* startTool(views::C3DView* on = nullptr) {
+    if (on == nullptr) on = view;
+    on->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
     pal_test::pump();
-    return dynamic_cast<views::CPlaybackAnimationTool*>(view->ToolManager3D().GetCurrentTool());
+    return dynamic_cast<views::CPlaybackAnimationTool*>(on->ToolManager3D().GetCurrentTool());
+  }
+  // A scene file opened as File > Open does: its document and first view as
+  // a 3D view (null when the file gave no document or no 3D view).
+  struct OpenedFile {
+    CDocument* doc = nullptr;
+    views::C3DView* view = nullptr;
+  };
+  OpenedFile openFile(const char* name, const std::vector<std::uint8_t>& bytes) {
+    OpenedFile file;
+    file.doc = documents::OpenDocument(*app, write(name, bytes));
+    pal_test::pump();
+    if (file.doc != nullptr && !file.doc->views().empty())
+      file.view = dynamic_cast<views::C3DView*>(file.doc->views().front());
+    return file;
   }
   int32_t current() {
     int32_t frame = 0;
@@ -571,13 +587,9 @@ TEST_F(AnimationPlaybackTest, MateAllOverAnAnimationWarnsBeforeItMates) {
 // straight above the crease, 50 up for the ordinary crease and 50 down for
 // the reverse one (worked by hand).
 TEST_F(AnimationPlaybackTest, AReverseCreaseOfAFileFoldsTheOtherWay) {
-  CDocument* doc = documents::OpenDocument(*app, write("PANELS.X3Q", testkit::writeFoldedCreasedPanels()));
-  pal_test::pump();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_FALSE(doc->views().empty());
-  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
-  ASSERT_NE(opened, nullptr);
-  fold::SceneDesign* design = fold::sceneOf(opened->GetWorkspace())->designs;
+  const OpenedFile file = openFile("PANELS.X3Q", testkit::writeFoldedCreasedPanels());
+  ASSERT_NE(file.view, nullptr);
+  fold::SceneDesign* design = fold::sceneOf(file.view->GetWorkspace())->designs;
   const struct {
     float y, z;
   } expected[] = {{25, 50}, {175, -50}};
@@ -601,12 +613,10 @@ TEST_F(AnimationPlaybackTest, AReverseCreaseOfAFileFoldsTheOtherWay) {
 // corner (200, 80) stands at x = 160 - 40 cos a, 40 sin a away from the
 // base panel's plane (worked by hand).
 TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanels) {
-  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
-  pal_test::pump();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_FALSE(doc->views().empty());
-  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
-  ASSERT_NE(opened, nullptr);
+  const OpenedFile file = openFile("OPEN.X3Q", testkit::writeAnimatedFoldedCarton());
+  ASSERT_NE(file.view, nullptr);
+  CDocument* doc = file.doc;
+  views::C3DView* opened = file.view;
   engine::EngineContext* ws = opened->GetWorkspace();
   engine::EngineView* ev = opened->GetPlotContext();
   fold::SceneDesign* carton = fold::sceneOf(ws)->designs;
@@ -686,12 +696,10 @@ TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanel
 // frame, fill the picture in one direction up to the 1.006 widening and lie
 // within it in the other. Frame 1, before the first key, takes frame 2's.
 TEST_F(AnimationPlaybackTest, KeyFramesAreFittedAgainWhenAKeyChanges) {
-  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
-  pal_test::pump();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_FALSE(doc->views().empty());
-  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
-  ASSERT_NE(opened, nullptr);
+  const OpenedFile file = openFile("OPEN.X3Q", testkit::writeAnimatedFoldedCarton());
+  ASSERT_NE(file.view, nullptr);
+  CDocument* doc = file.doc;
+  views::C3DView* opened = file.view;
   engine::EngineContext* ws = opened->GetWorkspace();
   engine::EngineView* ev = opened->GetPlotContext();
   fold::Scene3D& s = *fold::sceneOf(ws);
@@ -746,15 +754,11 @@ TEST_F(AnimationPlaybackTest, KeyFramesAreFittedAgainWhenAKeyChanges) {
 // 0.5 s, whose turning panels were then never drawn. The start frame is
 // drawn before the clock runs, so the first step is drawn as the others are.
 TEST_F(AnimationPlaybackTest, ASlowFirstDrawTakesNoTimeFromTheFirstStep) {
-  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
-  pal_test::pump();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_FALSE(doc->views().empty());
-  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
-  ASSERT_NE(opened, nullptr);
-  opened->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
-  pal_test::pump();
-  auto* tool = dynamic_cast<views::CPlaybackAnimationTool*>(opened->ToolManager3D().GetCurrentTool());
+  const OpenedFile file = openFile("OPEN.X3Q", testkit::writeAnimatedFoldedCarton());
+  ASSERT_NE(file.view, nullptr);
+  CDocument* doc = file.doc;
+  views::C3DView* opened = file.view;
+  views::CPlaybackAnimationTool* tool = startTool(opened);
   ASSERT_NE(tool, nullptr);
   CAnimationControls& pane = tool->Controls();
   pane.SetInlineWorker(true);
@@ -845,15 +849,11 @@ TEST_F(AnimationPlaybackTest, TheIdleWorkWaitsForNoEngineLockWhileAPlayingRuns) 
 // turned from where they stood (many pixels differ from the picture drawn
 // the same way before the playing).
 TEST_F(AnimationPlaybackTest, ThePlayingDrawsThePanelsBetweenFrames) {
-  CDocument* doc = documents::OpenDocument(*app, write("OPEN.X3Q", testkit::writeAnimatedFoldedCarton()));
-  pal_test::pump();
-  ASSERT_NE(doc, nullptr);
-  ASSERT_FALSE(doc->views().empty());
-  auto* opened = dynamic_cast<views::C3DView*>(doc->views().front());
-  ASSERT_NE(opened, nullptr);
-  opened->SelectTool(views::k3DPlaybackAnimationToolId, TRUE);
-  pal_test::pump();
-  auto* tool = dynamic_cast<views::CPlaybackAnimationTool*>(opened->ToolManager3D().GetCurrentTool());
+  const OpenedFile file = openFile("OPEN.X3Q", testkit::writeAnimatedFoldedCarton());
+  ASSERT_NE(file.view, nullptr);
+  CDocument* doc = file.doc;
+  views::C3DView* opened = file.view;
+  views::CPlaybackAnimationTool* tool = startTool(opened);
   ASSERT_NE(tool, nullptr);
   CAnimationControls& pane = tool->Controls();
   engine::DeviceArea* state = opened->GetDrawState();
