@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -385,8 +386,28 @@ BENCHMARK(BM_PlainWheelNotch)->Unit(benchmark::kMillisecond)->Iterations(notches
 
 // The application of the wheel benchmarks closes as the program's does
 // before the process ends.
+// The settings the window writes (recent files, its placement) go to a
+// folder of the benchmark's own, removed at its end: every run starts from
+// the same settings and the user's own are left alone. The forked and
+// started processes inherit it.
+struct PrivateSettings {
+  std::string folder;
+  PrivateSettings() {
+    char name[] = "/tmp/zoreza-bench-settings-XXXXXX";
+    if (mkdtemp(name) == nullptr) return;
+    folder = name;
+    setenv("XDG_CONFIG_HOME", name, 1);
+    setenv("ZOREZA_DATA_DIR", name, 1);
+  }
+  ~PrivateSettings() {
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == kStartArgument) _exit(startZoreza(std::atoi(argv[2])));
+  const PrivateSettings settings;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
