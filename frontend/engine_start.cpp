@@ -62,6 +62,7 @@
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
+#include "frontend/drag_command.h"
 #include "frontend/entry_forms.h"
 #include "frontend/mate_tool_entries.h"
 #include "pal/display.h"
@@ -134,6 +135,7 @@ EngineServices buildEngineServices() {
   addPictureCommandHandlers(services.commands);
   addUndoCommandHandlers(services.commands);
   addProgramCommandHandlers(services.commands);
+  addBandCommandHandlers(services.commands);
   addNumberTextEvaluation(services);
   services.dimensionExploder = &explodeDimension;
   fold::addFoldServices(services);
