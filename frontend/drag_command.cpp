@@ -406,7 +406,8 @@ void dragCommand(EngineWindowLayer& layer, const CommandCall& call) {
       form = i;
       break;
     }
-  if (!call.workspace || !call.view || !call.view->plot) fail(g, status::UIPNOC);
+  // The workspace's plot is the output object the band is echoed for.
+  if (!call.workspace || !call.view) fail(g, status::UIPNOC);
   const float scale = scaleOf(call);
   if (!failed(g) && has(g, "OURUN")) {
     if (!readLength(g, "OURUN", scale, b.givenOverrun)) return;
