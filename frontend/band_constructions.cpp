@@ -803,6 +803,106 @@ void updateSegmentArcStartAngleDriven(EngineWindowLayer& layer) {
   drawBandLabel(layer, s, b.pointer, sd.snapped);
 }
 
+void updateSegmentArcToEndAngle(EngineWindowLayer& layer) {
+  RubberBandState& b = layer.band;
+  const Point2D s = b.start;
+  const Point2D e = b.end;
+  const Point2D p = b.pointer;
+  const float endDirection = b.endAngle;
+  Point2D k = perpendicularFoot(p, e, endDirection + kHalfPi);
+  float dist = 0.0f;
+  const Point2D normal = unitVectorTol(e, k, dist);
+  float l = b.length;
+  if (dot(s - e, normal) < 0.0f) {
+    b.straight = true;
+  } else {
+    k = snapLength(b, e, k, l);
+    l = std::fabs(l);
+  }
+  const float side = signedChordDistance(b, e, s, e + unitAt(endDirection) * l);
+  float u = 1.0f;
+  if (side < -kChordPixel)
+    u = -1.0f;
+  else if (side <= kChordPixel)
+    b.straight = true;
+  const Point2D g = nearerPolarPoint(k, endDirection, length(p - k), p);
+  l *= u;
+  Point2D c = b.centre;
+  Point2D t = e;
+  if (!b.straight) t = joinSegmentToArc(b, s, e, endDirection, s, l, c);
+  if (b.straight) t = e;
+  if (b.noSolution) {
+    c = centreFromChordAndRadius(s, e, l);
+    t = s;
+    b.startAngle = turnedToSide(directionAngle(s, c), l);
+    b.noSolution = false;
+  } else {
+    b.startAngle = directionAngle(s, t);
+  }
+  b.length = l;
+  b.centre = c;
+  b.through = t;
+  if (!b.straight) drawBandLine(layer, k, g, 4, false);
+  drawBandLine(layer, s, t, 0, false);
+  if (b.straight) return;
+  drawBandArcSigned(layer, t, e, c, l);
+  drawBandLabel(layer, e, p, false);
+}
+
+void updateSegmentArcFromStartAngle(EngineWindowLayer& layer) {
+  RubberBandState& b = layer.band;
+  const Point2D s = b.start;
+  const Point2D e = b.end;
+  const Point2D p = b.pointer;
+  float startDirection = b.startAngle;
+  Point2D t = perpendicularFoot(p, s, startDirection);
+  const Point2D f = perpendicularFoot(e, s, startDirection);
+  const bool behind = dot(f - t, s - t) > 0.0f && dot(t - s, f - s) > 0.0f;
+  Point2D c;
+  if (!bisectorPoint(b, t, startDirection + kHalfPi, e, c)) return;
+  const float sign = sideOfLine(std::cos(startDirection), std::sin(startDirection), t, c);
+  const float previous = std::fabs(b.length);
+  float l = length(e - c);
+  if (!behind) l = snapToLengthStep(b, l);
+  l *= sign;
+  startDirection = orientAngleTowards(s, e, startDirection);
+  auto halfCircle = [&]() {
+    t = perpendicularFoot(e, s, startDirection);
+    c = (t + e) * 0.5f;
+    l = snapToLengthStep(b, length(e - t) / 2.0f) * sign;
+  };
+  if (behind) {
+    halfCircle();
+  } else {
+    t = filletFromRay(b, s, e, l, startDirection, c);
+    if (b.noSolution) {
+      b.noSolution = false;
+      Point2D onStart;
+      if (bisectorPoint(b, s, startDirection + kHalfPi, e, onStart)) {
+        const float away = length(onStart - s);
+        if (away > previous) {
+          halfCircle();
+        } else {
+          c = onStart;
+          l = away * sideOfLine(std::cos(startDirection), std::sin(startDirection), s, c);
+          t = s;
+        }
+      }
+      b.noSolution = false;
+    }
+  }
+  b.startAngle = startDirection;
+  b.endAngle = b.straight ? inTurn(startDirection + kPi) : turnedToSide(directionAngle(e, c), l);
+  b.length = l;
+  b.centre = c;
+  b.through = t;
+  drawBandLine(layer, t, nearerPolarPoint(t, startDirection + kHalfPi, length(t - p), p), 4, false);
+  drawBandLine(layer, s, t, 0, false);
+  if (b.straight) return;
+  drawBandArcSigned(layer, t, e, c, l);
+  drawBandLabel(layer, t, p, false);
+}
+
 // Second given 2 or 3 with the other end's angle driven: the tangent arc.
 void drawSegmentArcWithAngles(EngineWindowLayer& layer, bool endDriven) {
   RubberBandState& b = layer.band;
@@ -1083,11 +1183,13 @@ void drawTwoSegmentConstruction(EngineWindowLayer& layer) {
       return;
     }
     case 2:
+      if (d == 4) return updateSegmentArcFromStartAngle(layer);
       if (d == 3) return drawSegmentArcWithAngles(layer, true);
-      return;  // the driven radius with the start angle fixed is not solved here
+      return;
     case 3:
+      if (d == 4) return updateSegmentArcToEndAngle(layer);
       if (d == 2) return drawSegmentArcWithAngles(layer, false);
-      return;  // the driven radius with the end angle fixed is not solved here
+      return;
     case 4:
       if (d == 2) return updateSegmentArcStartAngleDriven(layer);
       if (d == 3) return updateSegmentArcEndAngleDriven(layer);

@@ -101,7 +101,11 @@ def check(r):
         if name.startswith("line-arc-end") or name == "line-arc-tangent":
             if abs((p - e) @ (e - c)) > 0.05 * np.linalg.norm(p - e):
                 return "the driven end direction is not the arc's tangent at E"
-        if name == "line-arc-tangent":
+        if name == "line-arc-radius-to-end":
+            # The arc arrives at E going straight up (90 degrees, y up).
+            if abs((e - c)[1]) > 0.05:
+                return f"the arc does not arrive vertically at E: centre {c}"
+        if name in ("line-arc-tangent", "line-arc-radius-from-start"):
             if not close(t[1], s[1]) or t[0] < s[0]:
                 return f"join {t} is not on the start line ahead of S"
         if name == "line-arc-start-driven":
@@ -120,7 +124,7 @@ def main():
     for name, why in failures:
         print(f"{name}: {why}")
     print(f"{len(records)} constructions, {len(failures)} failing")
-    return 1 if failures or len(records) < 12 else 0
+    return 1 if failures or len(records) < 15 else 0
 
 
 if __name__ == "__main__":

@@ -72,6 +72,10 @@ int main() {
       {"line-arc-tangent", 10, 10, 2, 3, {29, 29}, {87, 58}, {}, 0, 0, 0, 0, 0, 318, 181},
       // The arc would need the line to run backwards from S: no figure.
       {"line-arc-tangent-behind", 10, 10, 2, 3, {29, 29}, {87, 58}, {}, 0, 0, 0, 0, 0, 420, 150},
+      // The start direction fixed (0 degrees), the radius driven.
+      {"line-arc-radius-from-start", 10, 10, 2, 4, {29, 29}, {87, 58}, {}, 0, 0, 0, 0, 0, 200, 330},
+      // The end direction fixed (90 degrees), the radius driven.
+      {"line-arc-radius-to-end", 10, 10, 3, 4, {29, 29}, {87, 58}, {}, 0, 0, 0, 0, 90, 250, 250},
       // The radius fixed, the start direction driven.
       {"line-arc-start-driven", 10, 10, 4, 2, {29, 29}, {87, 58}, {}, 10, 0, 0, 0, 0, 250, 300},
   };
