@@ -63,6 +63,7 @@
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "frontend/drag_command.h"
+#include "frontend/text_window_output.h"
 #include "frontend/entry_forms.h"
 #include "frontend/mate_tool_entries.h"
 #include "pal/display.h"
@@ -206,6 +207,8 @@ void resetEngineState() {
 bool startEngine(std::string& message) {
   message.clear();
   initEngine();
+  // The engine's text window, when it exists, shows the interpreter's lines.
+  attachTextWindowOutput(engineWindowLayer(), engineTextWindow(), textOutput());
   std::signal(SIGINT, onInterrupt);
   platform::setConfigKey(platform::kProgramKey);
   platform::buildSearchPath("");
@@ -265,6 +268,7 @@ int engineStart(const char* versionText) {
 }
 
 void engineShutdown() {
+  detachTextWindowOutput(engineTextWindow(), textOutput());
   closeEngineFiles();
   stopEngine();
 }
