@@ -6,7 +6,14 @@
 
 #include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
+#include "engine/dimensions/annotation_explode.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/transform.h"
+#include "engine/report_commands/target_section.h"
+#include "engine/scan/item_scan.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -16,6 +23,8 @@
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
 #include "frontend/band_labels.h"
+#include "frontend/drag_outlines.h"
+#include "frontend/window_echo.h"
 #include "frontend/rubber_band.h"
 #include "platform/status_codes.h"
 
@@ -26,6 +35,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kHalfPi = kPi / 2.0f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kMmPerPixel = 0.29f;
+constexpr float kPixelsPerMm = 3.448276f;
+constexpr int32_t kItemScanMode = 2;  // the command's item list, when it names one, picks the items
 constexpr float kParallelSine = kPointTolerance;  // a sine below it makes a normal parallel to the offset
 
 int option(const char* spelling) { return optionKeywordNumber(spelling); }
@@ -365,6 +376,99 @@ void dragTwoSegmentConstruction(EngineWindowLayer& layer, EngineGlobals& g, floa
   b.preparedWindow = 0;
 }
 
+// The "COOrd" point in whole pixels of the view: its transform, then 1/0.29
+// pixels a millimetre, y from the view's height down.
+void viewPixel(const EngineView& view, Point2D mm, int32_t& x, int32_t& y) {
+  Point2D q;
+  transformPoint(mm, view.transform, q);
+  x = static_cast<int32_t>(std::lround(q.x * kPixelsPerMm));
+  y = view.displayHeight - static_cast<int32_t>(std::lround(q.y * kPixelsPerMm));
+}
+
+// The ghost segments of one item of the scan.
+void addItemGhosts(EngineWindowLayer& layer, const CommandCall& call, Item* item, OutlineRequest& request) {
+  switch (item->kind) {
+    case ItemKind::Line:
+    case ItemKind::Bezier: addItemOutline(layer, *item, request); return;
+    case ItemKind::Image:
+      request.item = item;
+      addImageOutline(layer, request);
+      return;
+    default: break;
+  }
+  const int kind = static_cast<int>(item->kind);
+  if (kind < 3 || kind > 8) return;
+  Item* pieces = nullptr;
+  explodeItem(call.workspace, call.view, false, item, &pieces);
+  ItemListPtr owned(pieces);
+  for (Item* piece = pieces; piece && !request.full; piece = piece->next)
+    if (piece->kind == ItemKind::Line || piece->kind == ItemKind::Bezier) addItemOutline(layer, *piece, request);
+}
+
+// The items, arc-ends and line-ends echoes (kinds 0, 2, 3).
+void dragItems(EngineWindowLayer& layer, EngineGlobals& g, const CommandCall& call, float scale) {
+  const int shape = has(g, "ARC") ? 2 : has(g, "LN") ? 3 : 0;
+  EngineView& view = *call.view;
+  if (shape == 3) return fail(g, status::UICSYS);  // the line-ends echo is not built in this edition
+  SectionCursor target;
+  CommandFilterReset resetFilter;
+  if (shape == 0) {
+    if (!has(g, "COOrd")) return fail(g, status::UIDMIS);
+    if (!getTargetSection(g, false, target)) return;
+    if (!buildItemFilterWithLevel(g, call.workspace, 0)) return releaseTargetSection(target);
+  }
+  int16_t lock = 0;
+  if (has(g, "AT")) {
+    float angle = 0.0f;
+    if (!readAngle(g, "AT", angle)) return releaseTargetSection(target);
+    lock = angle != 0.0f ? 2 : 1;
+  }
+  Point2D point;
+  int32_t x = 0, y = 0;
+  if (has(g, "COOrd")) {
+    if (!getPointParam(g, option("COOrd"), scale, point)) return releaseTargetSection(target);
+    viewPixel(view, point, x, y);
+  }
+  if (shape == 2) {
+    const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+    if (optionPresent(g, kLeadingArgument) && slot.numberCount > 0) {
+      Item* item = nullptr;
+      SectionCursor cursor;
+      if (!getItemParam(g, slot.firstNumber, slot.textCount > 0 ? slot.firstText : 0, false, item, cursor)) return;
+      const bool curve = item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier);
+      Point2D first, last;
+      if (curve) {
+        itemStartPoint(item, &first);
+        lineEndPoint(item, &last);
+      }
+      freeItem(&item);
+      releaseTargetSection(cursor);
+      if (!curve) return fail(g, status::UILDAT);
+      int32_t x1, y1, x2, y2;
+      viewPixel(view, first, x1, y1);
+      viewPixel(view, last, x2, y2);
+      setArcEchoPoints(layer, static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                       static_cast<int16_t>(y2));
+    }
+    beginRubberBand(layer, 0, 0, 0, 2);
+    return;
+  }
+  beginRubberBand(layer, x, y, lock, 0);
+  ItemScan* scan = nullptr;
+  createItemScan(target, &commandItemFilter(), true, view.transform, kItemScanMode, &scan);
+  OutlineRequest request;
+  Item* item = nullptr;
+  nextScanItem(&scan, &item);
+  while (item) {
+    if (!request.full) addItemGhosts(layer, call, item, request);
+    freeItem(&item);
+    if (failed(g)) break;
+    nextScanItem(&scan, &item);
+  }
+  endItemScan(&scan);
+  releaseTargetSection(target);
+}
+
 }  // namespace
 
 int16_t readDigitiseQuantity(const EngineGlobals& g, bool reversed) {
@@ -450,7 +554,9 @@ void dragCommand(EngineWindowLayer& layer, const CommandCall& call) {
       return;
     case kArc:
       if (has(g, "COOrd")) return dragArcConstruction(layer, g, scale);
-      break;
+      return dragItems(layer, g, call, scale);
+    case kLineEnds:
+    case kItems: return dragItems(layer, g, call, scale);
     case kLine: return dragLineConstruction(layer, g, scale);
     case kRectangle: return dragBoxOrCircle(layer, g, scale, 8);
     case kCircle: return dragBoxOrCircle(layer, g, scale, 6);
@@ -458,9 +564,8 @@ void dragCommand(EngineWindowLayer& layer, const CommandCall& call) {
     case kArcLine: return dragTwoSegmentConstruction(layer, g, scale, 11);
     default: break;
   }
-  // The echoes of items (moved items, an arc through an item's ends, the
-  // lines ending at a point) and of a Bezier control point are not built in
-  // this edition.
+  // The echo of a Bezier control point is not built in this edition (the
+  // curve fit it starts from is missing).
   fail(g, status::UICSYS);
 }
 

@@ -14,6 +14,14 @@
 #include "engine/program_commands/program_commands.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_screen.h"
+#include "engine/context/engine_services.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "frontend/command_runner.h"
 #include "frontend/drag_command.h"
 #include "frontend/input_loop.h"
 #include "frontend/program_runner.h"
@@ -21,6 +29,7 @@
 #include "pal/gdi/recording_dc.h"
 #include "testkit/command_file.h"
 #include "testkit/command_services.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/scratch_folder.h"
 
 namespace engine {
@@ -217,6 +226,43 @@ TEST_F(DragFixture, LineAndRectangleConstructionsFollowThePointer) {
     EXPECT_FALSE(b.noSolution) << c.drag;
     EXPECT_FALSE(recording.calls.empty()) << c.drag;
   }
+}
+
+TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
+  EngineContext workspace{engineServices()};
+  constructWorkspace(&workspace);
+  workspace.root = newNamedSectionNode("");
+  setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+  EngineViewPtr view(newEngineView());
+  setSectionCursor(&workspace, workspace.root, &view->targetCursor);
+  view->sectionCursor = view->targetCursor;
+  view->displayHeight = 480;
+  view->transform = identityTransform();
+  Item* square = testkit::square(0.0f, 0.0f, 29.0f);
+  while (square) {
+    Item* next = square->next;
+    square->next = nullptr;
+    ItemTreeNode* placed = nullptr;
+    addItemToSection(square, workspace.root, &placed);
+    square = next;
+  }
+  auto runIn = [&](const char* text) {
+    StatusBuffer status;
+    runEngineCommand(&workspace, view.get(), nullptr, text, status);
+    return std::string(status.data(), status.size());
+  };
+  EXPECT_EQ(runIn("DRAG COO 29,29 AT 0"), "      ");
+  EXPECT_EQ(band().kind, 0);
+  EXPECT_EQ(band().ghostCount, 4);  // the square's four sides
+  EXPECT_EQ(band().axisLock, 1);    // "AT" 0: the echo moves only horizontally
+  EXPECT_EQ(band().anchorX, 100);
+  EXPECT_EQ(band().anchorY, 380);
+  EXPECT_EQ(runIn("DRAG"), "UIDMIS");
+  EXPECT_EQ(runIn("DRAG BEZIERs COO 1,1"), "UICSYS");
+  engineWindowLayer().view = nullptr;
+  engineWindowLayer().workspace = nullptr;
+  view.reset();
+  releaseWorkspace(&workspace);
 }
 
 TEST_F(DragFixture, GetPromptReadsTheDrivenQuantity) {
