@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
@@ -11,6 +12,10 @@
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/walks/item_walk.h"
+#include "engine/filters/item_attributes.h"
 #include "engine/geometry/transform.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_scan.h"
@@ -36,7 +41,8 @@ constexpr float kHalfPi = kPi / 2.0f;
 constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kMmPerPixel = 0.29f;
 constexpr float kPixelsPerMm = 3.448276f;
-constexpr int32_t kItemScanMode = 2;  // the command's item list, when it names one, picks the items
+constexpr int32_t kItemScanMode = 2;
+constexpr int16_t kAlwaysPickedType = 99;  // items of this type pass the view's selection filter  // the command's item list, when it names one, picks the items
 constexpr float kParallelSine = kPointTolerance;  // a sine below it makes a normal parallel to the offset
 
 int option(const char* spelling) { return optionKeywordNumber(spelling); }
@@ -405,14 +411,64 @@ void addItemGhosts(EngineWindowLayer& layer, const CommandCall& call, Item* item
     if (piece->kind == ItemKind::Line || piece->kind == ItemKind::Bezier) addItemOutline(layer, *piece, request);
 }
 
+// A pixel point of the view for a millimetre point.
+Point2D pixelsOf(const EngineWindowLayer& layer, Point2D mm) {
+  mmPointToPixels(layer, 1, mm);
+  return mm;
+}
+
+// The lines that end at the point follow the pointer with that end (kind 3).
+void dragLinesAtPoint(EngineWindowLayer& layer, EngineGlobals& g, const CommandCall& call, Point2D point,
+                      int32_t x, int32_t y, int16_t lock) {
+  EngineView& view = *call.view;
+  const ItemFilter& filter = commandItemFilter();
+  const bool viewFilter = filterAcceptsAll(&filter) && !has(g, "SECtion");
+  ItemListPtr window(makeLine(point, point));
+  ItemWalk* walk = nullptr;
+  startItemWalk(view.sectionCursor, window.get(), kPointTolerance, &filter, true, identityTransform(), true, &walk);
+  std::vector<EchoNode> nodes;
+  for (Item* item = nextWalkItem(&walk); item; item = nextWalkItem(&walk)) {
+    ItemListPtr copy(item);
+    if (viewFilter && item->typeCode != kAlwaysPickedType && !itemPassesFilter(call.workspace, &view.filter, item))
+      continue;
+    if (item->kind != ItemKind::Line && item->kind != ItemKind::Bezier) continue;
+    Point2D first, last;
+    itemStartPoint(item, &first);
+    lineEndPoint(item, &last);
+    const bool startHere = pointsCoincide(first, point);
+    const bool endHere = pointsCoincide(last, point);
+    if (startHere == endHere) continue;
+    if (endHere) reverseItem(*item);  // the moving end is the start
+    EchoNode node;
+    if (const LineItem* line = asLine(item)) {
+      node.kind = 1;
+      node.base = pixelsOf(layer, line->geometry.end);
+      // An arc keeps its sweep, turned into the band's y-down sense.
+      const bool arc = line->geometry.radius >= 0.0f;
+      node.control1.y = arc ? 1.0f : 0.0f;
+      node.bulge = arc ? -line->geometry.sweep : 0.0f;
+    } else if (const BezierItem* curve = asBezier(item)) {
+      node.kind = 2;
+      node.referenceEnd = pixelsOf(layer, curve->start);
+      node.control1 = pixelsOf(layer, curve->control1);
+      node.control2 = pixelsOf(layer, curve->control2);
+      node.base = pixelsOf(layer, curve->end);
+    }
+    nodes.push_back(node);
+  }
+  endItemWalk(&walk);
+  if (nodes.empty()) return;
+  setNodeListEcho(layer, std::move(nodes));
+  beginRubberBand(layer, x, y, lock, 3);
+}
+
 // The items, arc-ends and line-ends echoes (kinds 0, 2, 3).
 void dragItems(EngineWindowLayer& layer, EngineGlobals& g, const CommandCall& call, float scale) {
   const int shape = has(g, "ARC") ? 2 : has(g, "LN") ? 3 : 0;
   EngineView& view = *call.view;
-  if (shape == 3) return fail(g, status::UICSYS);  // the line-ends echo is not built in this edition
   SectionCursor target;
   CommandFilterReset resetFilter;
-  if (shape == 0) {
+  if (shape == 0 || shape == 3) {
     if (!has(g, "COOrd")) return fail(g, status::UIDMIS);
     if (!getTargetSection(g, false, target)) return;
     if (!buildItemFilterWithLevel(g, call.workspace, 0)) return releaseTargetSection(target);
@@ -452,6 +508,10 @@ void dragItems(EngineWindowLayer& layer, EngineGlobals& g, const CommandCall& ca
     }
     beginRubberBand(layer, 0, 0, 0, 2);
     return;
+  }
+  if (shape == 3) {
+    dragLinesAtPoint(layer, g, call, point, x, y, lock);
+    return releaseTargetSection(target);
   }
   beginRubberBand(layer, x, y, lock, 0);
   ItemScan* scan = nullptr;

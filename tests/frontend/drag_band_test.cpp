@@ -234,6 +234,7 @@ TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
   workspace.root = newNamedSectionNode("");
   setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
   EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
   setSectionCursor(&workspace, workspace.root, &view->targetCursor);
   view->sectionCursor = view->targetCursor;
   view->displayHeight = 480;
@@ -257,6 +258,18 @@ TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
   EXPECT_EQ(band().axisLock, 1);    // "AT" 0: the echo moves only horizontally
   EXPECT_EQ(band().anchorX, 100);
   EXPECT_EQ(band().anchorY, 380);
+  // The corner at the origin: the first side starts there, the last ends
+  // there; both follow the pointer with that end.
+  EXPECT_EQ(runIn("DRAG LN COO 0,0"), "      ");
+  EXPECT_EQ(band().kind, 3);
+  ASSERT_EQ(band().nodes.size(), 2u);
+  EXPECT_EQ(band().nodes[0].kind, 1);
+  EXPECT_NEAR(band().nodes[0].base.x, 29.0f / 0.29f + 0.5f, 1e-3f);  // the far end of the bottom side
+  EXPECT_NEAR(band().nodes[1].base.y, 480.0f - (29.0f / 0.29f + 0.5f), 1e-3f);  // of the left side
+  // A point where no line ends starts nothing.
+  band().kind = 0;
+  EXPECT_EQ(runIn("DRAG LN COO 10,10"), "      ");
+  EXPECT_EQ(band().kind, 0);
   EXPECT_EQ(runIn("DRAG"), "UIDMIS");
   EXPECT_EQ(runIn("DRAG BEZIERs COO 1,1"), "UICSYS");
   engineWindowLayer().view = nullptr;
