@@ -462,6 +462,73 @@ void dragLinesAtPoint(EngineWindowLayer& layer, EngineGlobals& g, const CommandC
   beginRubberBand(layer, x, y, lock, 3);
 }
 
+// The cubic Bezier of one item (start, two controls, end, millimetres): a
+// curve as it is, a straight line with its controls at the thirds, an arc
+// (up to a half turn) by the usual tangent-length rule; false for anything
+// else.
+bool bezierOfItem(const Item& item, Point2D (&p)[4]) {
+  if (const BezierItem* curve = asBezier(&item)) {
+    p[0] = curve->start;
+    p[1] = curve->control1;
+    p[2] = curve->control2;
+    p[3] = curve->end;
+    return true;
+  }
+  const LineItem* line = asLine(&item);
+  if (!line) return false;
+  const SegmentGeom& s = line->geometry;
+  p[0] = s.start;
+  p[3] = s.end;
+  if (s.radius < 0.0f) {
+    p[1] = s.start + (s.end - s.start) / 3.0f;
+    p[2] = s.start + (s.end - s.start) * (2.0f / 3.0f);
+    return true;
+  }
+  const float k = 4.0f / 3.0f * std::tan(s.sweep / 4.0f);
+  const Point2D r0 = s.start - s.centre;
+  const Point2D r1 = s.end - s.centre;
+  p[1] = s.start + Point2D{-r0.y, r0.x} * k;
+  p[2] = s.end - Point2D{-r1.y, r1.x} * k;
+  return true;
+}
+
+// The Bezier control drag (kinds 4 and 5): the control next to the curve's
+// end nearer the grip point follows the pointer.
+void dragBezierControl(EngineWindowLayer& layer, EngineGlobals& g, float scale) {
+  RubberBandState& b = layer.band;
+  Point2D grip;
+  if (!readDragStartPoint(g, scale, grip)) return;
+  // The curve of the named item; the chain a loop pick leaves is not kept in
+  // this edition, so an item must be named.
+  const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+  if (!optionPresent(g, kLeadingArgument) || slot.numberCount == 0) return fail(g, status::UIDMIS);
+  Item* item = nullptr;
+  SectionCursor cursor;
+  if (!getItemParam(g, slot.firstNumber, slot.textCount > 0 ? slot.firstText : 0, false, item, cursor)) return;
+  Point2D p[4];
+  const bool fitted = item && bezierOfItem(*item, p);
+  freeItem(&item);
+  releaseTargetSection(cursor);
+  if (!fitted) return fail(g, status::UILDAT);
+  const int16_t kind = length(p[3] - grip) > length(p[0] - grip) ? 4 : 5;
+  b.startMm = p[0];
+  b.endMm = p[3];
+  b.centreMm = p[1];
+  b.throughMm = p[2];
+  b.given = 1;
+  b.secondGiven = 1;
+  b.kind = kind;
+  const CScreenPlot* surface = layer.windows.surface.get();
+  const int16_t window = b.preparedWindow > 0 && surface && surface->window ? b.preparedWindow : 1;
+  b.warpCount = window;
+  prepareRubberBand(layer, window);
+  const Point2D moving = pixelsOf(layer, kind == 4 ? p[1] : p[2]);
+  b.anchorX = static_cast<int32_t>(moving.x);
+  b.anchorY = static_cast<int32_t>(moving.y);
+  refreshBandFormat(layer);
+  beginRubberBand(layer, b.anchorX, b.anchorY, 0, kind);
+}
+
 // The items, arc-ends and line-ends echoes (kinds 0, 2, 3).
 void dragItems(EngineWindowLayer& layer, EngineGlobals& g, const CommandCall& call, float scale) {
   const int shape = has(g, "ARC") ? 2 : has(g, "LN") ? 3 : 0;
@@ -617,16 +684,21 @@ void dragCommand(EngineWindowLayer& layer, const CommandCall& call) {
       return dragItems(layer, g, call, scale);
     case kLineEnds:
     case kItems: return dragItems(layer, g, call, scale);
+    case kBezier: return dragBezierControl(layer, g, scale);
     case kLine: return dragLineConstruction(layer, g, scale);
     case kRectangle: return dragBoxOrCircle(layer, g, scale, 8);
     case kCircle: return dragBoxOrCircle(layer, g, scale, 6);
     case kLineArc: return dragTwoSegmentConstruction(layer, g, scale, 10);
     case kArcLine: return dragTwoSegmentConstruction(layer, g, scale, 11);
-    default: break;
+    default: return;
   }
-  // The echo of a Bezier control point is not built in this edition (the
-  // curve fit it starts from is missing).
-  fail(g, status::UICSYS);
+}
+
+void setEchoLineFromDesignPoints(EngineWindowLayer& layer, Point2D a, Point2D b) {
+  const Point2D p = pixelsOf(layer, a);
+  const Point2D q = pixelsOf(layer, b);
+  setArcEchoPoints(layer, static_cast<int16_t>(p.x), static_cast<int16_t>(p.y), static_cast<int16_t>(q.x),
+                   static_cast<int16_t>(q.y));
 }
 
 void getPromptCommand(EngineWindowLayer& layer, const CommandCall& call) {

@@ -30,6 +30,10 @@ int16_t readDigitiseQuantity(const EngineGlobals& g, bool reversed);
 // the band is prepared again at the next move.
 void refreshBandFormat(EngineWindowLayer& layer);
 
+// Both design points (millimetres) in pixels of the layer's view become the
+// arc echo's two fixed points (the picks of the prompted input use it).
+void setEchoLineFromDesignPoints(EngineWindowLayer& layer, Point2D a, Point2D b);
+
 // The DRAG command on a layer (the handler runs it on the process's layer
 // with the call's workspace and view).
 void dragCommand(EngineWindowLayer& layer, const CommandCall& call);

@@ -240,9 +240,12 @@ TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
   view->displayHeight = 480;
   view->transform = identityTransform();
   Item* square = testkit::square(0.0f, 0.0f, 29.0f);
+  int16_t number = 100;  // items 1.00, 2.00, ...
   while (square) {
     Item* next = square->next;
     square->next = nullptr;
+    square->number = number;
+    number = static_cast<int16_t>(number + 100);
     ItemTreeNode* placed = nullptr;
     addItemToSection(square, workspace.root, &placed);
     square = next;
@@ -271,7 +274,14 @@ TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
   EXPECT_EQ(runIn("DRAG LN COO 10,10"), "      ");
   EXPECT_EQ(band().kind, 0);
   EXPECT_EQ(runIn("DRAG"), "UIDMIS");
-  EXPECT_EQ(runIn("DRAG BEZIERs COO 1,1"), "UICSYS");
+  // The bottom side (item 1) as a curve: the grip near its start moves the
+  // first control, at a third of the side.
+  EXPECT_EQ(runIn("DRAG BEZIERs COO 1,1"), "UIDMIS");
+  EXPECT_EQ(runIn("DRAG 1 BEZIERs COO 1,1"), "      ");
+  EXPECT_EQ(band().kind, 4);
+  EXPECT_EQ(band().anchorX, static_cast<int>(29.0f / 3.0f / 0.29f + 0.5f));
+  EXPECT_EQ(runIn("DRAG 1 BEZIERs COO 28,1"), "      ");
+  EXPECT_EQ(band().kind, 5);
   engineWindowLayer().view = nullptr;
   engineWindowLayer().workspace = nullptr;
   view.reset();
