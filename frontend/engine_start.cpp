@@ -63,6 +63,7 @@
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
 #include "frontend/drag_command.h"
+#include "frontend/input_loop.h"
 #include "frontend/text_window_output.h"
 #include "frontend/entry_forms.h"
 #include "frontend/mate_tool_entries.h"
@@ -137,6 +138,8 @@ EngineServices buildEngineServices() {
   addUndoCommandHandlers(services.commands);
   addProgramCommandHandlers(services.commands);
   addBandCommandHandlers(services.commands);
+  services.userInput.pending = [] { return peekUserInput(engineWindowLayer()); };
+  services.userInput.ctrlWithLastKey = [] { return ctrlWithLastKey(engineWindowLayer()); };
   addNumberTextEvaluation(services);
   services.dimensionExploder = &explodeDimension;
   fold::addFoldServices(services);

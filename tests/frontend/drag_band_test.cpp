@@ -288,6 +288,26 @@ TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
   releaseWorkspace(&workspace);
 }
 
+TEST_F(DragFixture, ProgramsSeePendingInputAndTheCtrlKey) {
+  testkit::editServices([](EngineServices& s) {
+    s.userInput.pending = [] { return peekUserInput(engineWindowLayer()); };
+    s.userInput.ctrlWithLastKey = [] { return ctrlWithLastKey(engineWindowLayer()); };
+  });
+  ScriptedInput input;
+  input.timer();
+  input.move(5, 5);
+  ScopedInput use(engineWindowLayer(), input);
+  std::string out;
+  EXPECT_EQ(run({"SET P=#XPENDING", "SET M=#MOUSEMOD", "PRINT P", "PRINT M"}, &out), "");
+  EXPECT_EQ(out, "\n 1\n 0\n");
+  EXPECT_EQ(input.size(), 1u);  // the timer was taken, the move is left
+  input.ctrlKey('g');
+  waitForUserInput(engineWindowLayer(), 0);
+  out.clear();
+  EXPECT_EQ(run({"SET M=#MOUSEMOD", "PRINT M"}, &out), "");
+  EXPECT_EQ(out, "\n 1\n");
+}
+
 TEST_F(DragFixture, GetPromptReadsTheDrivenQuantity) {
   std::string out;
   // Before any band is laid out: "UIDMIS", the variables unchanged.
