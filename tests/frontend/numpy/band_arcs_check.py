@@ -76,6 +76,12 @@ def check(r):
             return f"end {e}, numpy {end}"
         if not any(close(c, x) for x in centres_at(s, e, 20 * MM)) or not close(abs(L), 20 * MM):
             return f"centre {c}, numpy {centres_at(s, e, 20 * MM)}"
+    elif name == "radius-end-angle-too-far":
+        if not r["noSolution"]:
+            return "a solution for a centre beyond the radius"
+    elif name == "centre-fixed-rise-zero":
+        if not close(e, s):
+            return f"end {e} is not the start {s}"
     elif name == "radius-below-half-chord":
         if not r["noSolution"]:
             return "a solution for a radius below half the chord"
@@ -124,7 +130,7 @@ def main():
     for name, why in failures:
         print(f"{name}: {why}")
     print(f"{len(records)} constructions, {len(failures)} failing")
-    return 1 if failures or len(records) < 15 else 0
+    return 1 if failures or len(records) < 17 else 0
 
 
 if __name__ == "__main__":

@@ -61,6 +61,11 @@ int main() {
       // Given 4 (radius) with the rise fixed and the run driven: the chord finisher.
       {"radius-chord", 9, 4, 5, 6, {29, 29}, {}, {}, 20, 5, 0, 0, 0, 190, 300},
       {"radius-below-half-chord", 9, 4, 5, 6, {29, 29}, {}, {}, 5, 5, 0, 0, 0, 300, 300},
+      // The radius and the end angle fixed: a rise that puts the centre
+      // farther than the radius from S has no arc.
+      {"radius-end-angle-too-far", 9, 4, 3, 5, {29, 29}, {}, {}, 5, 0, 0, 0, 90, 200, 470},
+      // The centre fixed, a driven rise of 0: the end on the start.
+      {"centre-fixed-rise-zero", 9, 9, 1, 5, {29, 29.145f}, {}, {49, 29.145f}, 20, 0, 0, 0, 0, 190, 379},
       // Given 9 (centre fixed), driven run: the end on the circle.
       {"centre-fixed-run", 9, 9, 1, 6, {29, 29}, {}, {49, 29}, 20, 0, 0, 0, 0, 190, 250},
       // Given 1 with the rise and end angle fixed, the run driven.
