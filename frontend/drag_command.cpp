@@ -407,8 +407,25 @@ void addItemGhosts(EngineWindowLayer& layer, const CommandCall& call, Item* item
   Item* pieces = nullptr;
   explodeItem(call.workspace, call.view, false, item, &pieces);
   ItemListPtr owned(pieces);
-  for (Item* piece = pieces; piece && !request.full; piece = piece->next)
-    if (piece->kind == ItemKind::Line || piece->kind == ItemKind::Bezier) addItemOutline(layer, *piece, request);
+  for (Item* piece = pieces; piece && !request.full; piece = piece->next) {
+    if (piece->kind == ItemKind::Line || piece->kind == ItemKind::Bezier) {
+      addItemOutline(layer, *piece, request);
+      continue;
+    }
+    if (piece->kind != ItemKind::Text) continue;
+    // A text: its box, a fifth of its size inside the measured extent.
+    const TextPlacement& t = static_cast<const TextItem*>(piece)->placement;
+    const float m = 0.2f * t.size;
+    const Point2D u{std::cos(t.angle), std::sin(t.angle)};
+    const Point2D v{-u.y, u.x};
+    const Point2D corner = t.position + u * m + v * m;
+    const float along = t.width - 2.0f * m;
+    const float across = t.height - 2.0f * m;
+    const Point2D box[5] = {corner, corner + u * along, corner + u * along + v * across, corner + v * across, corner};
+    for (int i = 0; i < 4; ++i)
+      addStraightOutline(layer, box[i].x, box[i].y, box[i + 1].x, box[i + 1].y, i % 2 == 0 ? along : across,
+                         request);
+  }
 }
 
 // A pixel point of the view for a millimetre point.

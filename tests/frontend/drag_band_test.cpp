@@ -155,6 +155,8 @@ TEST_F(DragFixture, SettingsFormsKeepTheirValues) {
 
 TEST_F(DragFixture, ConstructionFormsStoreTheirQuantities) {
   EXPECT_EQ(run({"DRAG ARC COO 10,20 DLENGTH RADiuss 10 DSNHORIZ 15"}), "");
+  // The arc cap: a 23rd of the surface's smaller side (480 / 23), above the aperture.
+  EXPECT_EQ(band().arcCap, 20.0f);
   EXPECT_EQ(band().kind, 9);
   EXPECT_EQ(band().given, 9);
   EXPECT_EQ(band().centreMm.x, 25.0f);
