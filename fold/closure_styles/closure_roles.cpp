@@ -309,10 +309,4 @@ bool regroupCornerGlueMate(engine::EngineContext* workspace, Mate* mate, Mate* o
   return true;
 }
 
-void installClosureRoleQueries() {
-  SolverClosureHooks hooks = solverClosureHooks();
-  hooks.isDrivenClosureFold = &isDrivenGroupFold;
-  installSolverClosureHooks(hooks);
-}
-
 }  // namespace fold

@@ -134,18 +134,4 @@ Mate* findCopyClosureMate(engine::EngineContext* workspace, const SceneDesign* d
   return nullptr;
 }
 
-namespace {
-
-Mate* nearPointService(SceneDesign* design, Face* face, Point2D point) {
-  return findMateNearPoint(design, face, nullptr, nullptr, point, nullptr);
-}
-
-}  // namespace
-
-void installClosureFinders() {
-  ClosureServices services = closureServices();
-  services.findMateNearPoint = &nearPointService;
-  installClosureServices(services);
-}
-
 }  // namespace fold

@@ -592,20 +592,10 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
   return static_cast<int32_t>(cluster.size());
 }
 
-namespace {
-
-int32_t servicePair(engine::EngineContext* workspace, Mate* a, Mate* b) {
+int32_t connectMatchingMates(engine::EngineContext* workspace, Mate* a, Mate* b) {
   engine::Transform2D placement = engine::identityTransform();
   (void)chainsMatch(a, b, &placement);
   return connectMatePair(workspace, b->design, a, b, placement);
-}
-
-}  // namespace
-
-void installMateConnections() {
-  ClosureServices closures = closureServices();
-  closures.connectMatePair = &servicePair;
-  installClosureServices(closures);
 }
 
 }  // namespace fold

@@ -292,12 +292,10 @@ TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
     Seen::calls.push_back({d, degrees});
     return Seen::answer;
   };
-  fold::installClosureAngleSetter(setter);
-  struct Restore {
-    ~Restore() { fold::installClosureAngleSetter({}); }
-  } restore;
+  const fold::ClosureTables own{.angles = &setter};
 
   fold::SceneDesign* design = addDesign();
+  design->closureTables = &own;
   fold::Fold* first = fold::newFold();
   fold::Fold* second = fold::newFold();
   for (fold::Fold* f : {first, second}) f->design = design, f->angle = fold::kFlatFoldAngle;

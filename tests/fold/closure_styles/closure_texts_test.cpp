@@ -33,21 +33,19 @@ class ClosureTexts : public testing::SceneFixture {
       fold->farFace = fold->face2;
       fold->sourceNumber = int16_t(n);
     }
-    saved = closureRecognisers();
-    ClosureRecognisers r = saved;
-    r.applyClosureKind4 = [](engine::EngineContext*, const std::array<ClosureTriple, 4>& flaps, ClosureAnalysis*,
-                             int32_t mode) {
+    recognisers.applyClosureKind4 = [](engine::EngineContext*, const std::array<ClosureTriple, 4>& flaps,
+                                       ClosureAnalysis*, int32_t mode) {
       calls().push_back(flaps);
       return mode;
     };
-    installClosureRecognisers(r);
+    design->closureTables = &own;
     calls().clear();
   }
-  void TearDown() override { installClosureRecognisers(saved); }
 
   SceneDesign* design = nullptr;
   std::vector<Face*> faces;
-  ClosureRecognisers saved;
+  ClosureRecognisers recognisers = closureRecognisers();
+  const ClosureTables own{.recognisers = &recognisers};
 };
 
 TEST_F(ClosureTexts, GroupsNameTheFaceBesideAllTheirFolds) {

@@ -452,7 +452,6 @@ TEST_F(CornerClosureRecords, ClosureMatesAreTakenApart) {
 // Ungluing a mate of a closure group in the 3D view goes to the closure
 // code: the closure is open again, its group freed and the pair apart.
 TEST_F(CornerClosureRecords, UngluingAClosureMateOpensTheClosure) {
-  installCornerClosures();
   Face* a = face();
   Face* b = face();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
