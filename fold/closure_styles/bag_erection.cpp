@@ -6,8 +6,6 @@
 
 #include "fold/closure_styles/bag_bottom_mates.h"
 #include "fold/closure_styles/bag_closure.h"
-#include "fold/closures/closure_erection.h"
-#include "fold/closures/closure_search.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/display_release.h"
 #include "fold/model/fold.h"

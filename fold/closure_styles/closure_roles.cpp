@@ -15,7 +15,6 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
-#include "fold/placement/solver_closure_hooks.h"
 #include "fold/undo/mate_services.h"
 
 namespace fold {

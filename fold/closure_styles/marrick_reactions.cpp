@@ -1,16 +1,13 @@
 // How a Marrick bottom follows the scene: a fold of its square loop set by
 // the solver, a mate applied, undo states compared, the closure erected
 // again with its angles kept, and the selection's common closure mode;
-// and the installation of the closure into the erection, the solvers and
-// the fold-stack walk.
+// and the kind-15 group solve the solvers' closure hooks hand it.
 #include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "fold/board/board_look.h"
 #include "fold/closure_styles/marrick_closure.h"
-#include "fold/closures/closure_erection.h"
-#include "fold/closures/closure_services.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"

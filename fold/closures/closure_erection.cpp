@@ -32,7 +32,7 @@ bool describe(const SceneDesign* design, ClosureDataView* view) {
   return entry && entry(design, view);
 }
 
-// The installed test, else whether the design holds a gusset record.
+// The styles' test, else whether the design holds a gusset record.
 bool hasGusset(const SceneDesign* design) {
   auto* entry = styles(design).hasGussetRecord;
   return entry ? entry(design) : design && design->gusset;

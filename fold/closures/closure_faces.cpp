@@ -8,7 +8,6 @@
 #include "engine/base/vectors.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
-#include "fold/closures/closure_services.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/copy_matching.h"
 #include "fold/model/face.h"

@@ -111,7 +111,8 @@ void findClosingFaces(const SceneDesign* design, const PanelSide& side, ClosureA
                       engine::Point2D direction);
 
 // The kind-4 closure of the design's analysed flaps (mode 2); the
-// recogniser's code, 0 when none is installed or a flap is missing.
+// recogniser's code, 0 when the design's recognisers have none or a flap is
+// missing.
 [[nodiscard]] int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

@@ -12,7 +12,7 @@
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_group_services.h"
 #include "fold/closure_styles/closure_roles.h"
-#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/gusset_twist_balance.h"
 #include "fold/closure_styles/marrick_closure.h"

@@ -8,7 +8,7 @@
 // fold is a closure fold, no group is solved by a closure rule (a group that
 // needs one is left unsolved), closures have no flags, the closing steps do
 // nothing and the special-style fold hook does nothing. The kind-9 angle
-// correction is the solvers' own table and needs no installation.
+// correction is the solvers' own table.
 //
 // Entries take the workspace and records as parameters; the hooks below ask
 // the table of the design they are given (a group entry's: its group's).

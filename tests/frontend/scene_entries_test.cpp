@@ -268,7 +268,7 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   design->foldGroups = group;
 }
 
-// What the installed closure setter was asked, and what it answers.
+// What the design's closure setter was asked, and what it answers.
 struct Seen {
   static inline std::vector<std::pair<const fold::SceneDesign*, float>> calls;
   static inline int32_t answer = 0;

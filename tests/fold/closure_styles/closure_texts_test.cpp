@@ -1,5 +1,5 @@
 // Closure texts: groups of fold numbers read into the flaps of a four-flap
-// closure, the flaps handed to the installed kind-4 closure, and the text
+// closure, the flaps handed to the design's kind-4 closure, and the text
 // cleared.
 #include "fold/closure_styles/closure_texts.h"
 

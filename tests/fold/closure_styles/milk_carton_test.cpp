@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/closure_styles/marrick_closure.h"

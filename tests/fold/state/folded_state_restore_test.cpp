@@ -583,8 +583,8 @@ TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
 }
 
 // Designs with closure records whose folded model is built place their
-// kind-1 closure again through the closure services; until those are
-// installed nothing is placed, and nothing counts as placed.
+// kind-1 closure again through the closure services; without a placing
+// service nothing is placed, and nothing counts as placed.
 TEST_F(FoldedStateRestore, ClosuresOfBuiltDesignsArePlacedAgain) {
   read(testkit::writeSampleFoldedCarton());
   SceneDesign* design = restore();

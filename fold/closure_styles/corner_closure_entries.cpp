@@ -1,21 +1,16 @@
 // The corner closures' entries of the fold library's closure tables.
-#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/corner_closure_entries.h"
 
 #include <algorithm>
 
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_group_services.h"
-#include "fold/closure_styles/closure_roles.h"
 #include "fold/closure_styles/five_fold_closure.h"
-#include "fold/closure_styles/gusset_twist_balance.h"
 #include "fold/closure_styles/hinged_face_points.h"
 #include "fold/closures/closure_erection.h"
-#include "fold/closures/closure_search.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/placement/solver_closure_hooks.h"
-#include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
 
 namespace fold {
