@@ -24,17 +24,15 @@ namespace {
 constexpr int32_t kAnalysedCount = 1;  // an analysis in state 1 erects through the styles
 constexpr int32_t kMinFoldsToAnalyse = 3;
 
-const ClosureStyles& styles(const SceneDesign* design) { return closureStylesOf(design); }
-
 bool describe(const SceneDesign* design, ClosureDataView* view) {
   *view = ClosureDataView{};
-  auto* entry = styles(design).describeClosureData;
+  auto* entry = closureStylesOf(design).describeClosureData;
   return entry && entry(design, view);
 }
 
 // The styles' test, else whether the design holds a gusset record.
 bool hasGusset(const SceneDesign* design) {
-  auto* entry = styles(design).hasGussetRecord;
+  auto* entry = closureStylesOf(design).hasGussetRecord;
   return entry ? entry(design) : design && design->gusset;
 }
 
@@ -92,7 +90,7 @@ void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_
     const bool two = data.entryCount == 2;
     const bool trays = data.kind == kTrayEntry || data.kind == kTrayEntryB;
     if (trays && (!data.entries[0].done || (two && !data.entries[1].done))) {
-      auto* erect = styles(design).erectFiveFoldClosures;
+      auto* erect = closureStylesOf(design).erectFiveFoldClosures;
       if (erect) (void)erect(workspace, design);
       (void)describe(design, &data);
     }
@@ -103,7 +101,7 @@ void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_
     counted->push_back({design, -1});
   }
   if (hasGusset(design))
-    if (auto* erect = styles(design).erectGussetStyle)
+    if (auto* erect = closureStylesOf(design).erectGussetStyle)
       (void)erect(workspace, design, option == kKnockDownAutoBottoms);
 }
 
@@ -166,16 +164,16 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
   drivingFolds(design, hasData ? &data : nullptr, entry, &option, &first, &second);
   // A Marrick bottom erects through its own record.
   if (design->closureData && design->closureData->closureKind == 1 && design->closureData->marrickClosure &&
-      styles(design).erectMarrickClosure) {
-    (void)styles(design).erectMarrickClosure(workspace, design, option);
+      closureStylesOf(design).erectMarrickClosure) {
+    (void)closureStylesOf(design).erectMarrickClosure(workspace, design, option);
     return;
   }
   if (r && r->state == kAnalysedCount) {
-    if (auto* erect = styles(design).erectAnalysedClosure) (void)erect(workspace, design, option);
+    if (auto* erect = closureStylesOf(design).erectAnalysedClosure) (void)erect(workspace, design, option);
     return;
   }
   if (milk && option != kKnockDownAutoBottoms) {
-    if (auto* erect = styles(design).erectMilkCarton) (void)erect(workspace, design, option);
+    if (auto* erect = closureStylesOf(design).erectMilkCarton) (void)erect(workspace, design, option);
     return;
   }
   if (!first) return;
@@ -189,7 +187,7 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
   const ErectionAngles angles = erectionAngles(entry, design, option, reversedInTray);
   const int32_t status = foldTwice(workspace, design, first, other, angles.f, angles.option);
   if (status == kSolveDone && entry)
-    if (auto* set = styles(design).setClosureEndFold) set(design, c.entry);
+    if (auto* set = closureStylesOf(design).setClosureEndFold) set(design, c.entry);
   releaseFoldSelection(workspace);
   if (gable && entry->mainFolds[0]) {
     recordFold(workspace, design, entry->mainFolds[0]);
@@ -300,7 +298,7 @@ int32_t erectTrayClosures(engine::EngineContext* workspace) {
       if (describe(design, &data) && data.kind == kMilkCartonClosure)
         code = erectDesignClosure(workspace, design);
       if (code < 9)
-        if (auto* erect = styles(design).erectFiveFoldClosures) code = erect(workspace, design);
+        if (auto* erect = closureStylesOf(design).erectFiveFoldClosures) code = erect(workspace, design);
     } else {
       code = erectAnalysedAutoBottom(workspace, design, kErectTestOutlines, ClosureSizes{}, nullptr, false);
     }
