@@ -130,7 +130,7 @@ TEST_F(PlaceholdTest, AnOpenWidthIsFoundByTheSearch) {
   EXPECT_GT(x1 - x0, 59.9f);
   EXPECT_LE(x1 - x0, 60.005f);
   EXPECT_NEAR(y1 - y0, 40, 0.01f);
-  EXPECT_GE(x0, -0.005f);
+  EXPECT_GE(x0, -engine::kPointTolerance);
   EXPECT_LE(x1, 60.005f);
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -18,7 +19,7 @@ namespace engine {
 namespace {
 namespace class_offsets_test {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 struct Edge {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cp_fixture.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/cp_channels.h"
@@ -39,7 +40,7 @@ const SegmentGeom& lastGeom(const Item* list) {
   return geom(list);
 }
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 using cp_fixture::polygon;
 using cp_fixture::typed;
@@ -345,7 +346,7 @@ TEST_F(CpRegions, RefinementIsBounded) {
     if (step == 2.0f) {
       EXPECT_EQ(count, 9);  // 10 halved until 1.25 apart
     }
-    EXPECT_GE(least, 0.005f / 2.0f) << step;
+    EXPECT_GE(least, engine::kPointTolerance / 2.0f) << step;
     EXPECT_LE(count, 4097) << step;
   }
 }

@@ -59,9 +59,9 @@ TEST(InteriorPoints, CShapeWithItsCentreOutsideGetsAPointInside) {
   ItemTreeNode* c = treeOf(polygon({{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}}));
   Point2D p;
   EXPECT_EQ(interiorPoint(c, 0, &p), kInteriorScanDone);
-  EXPECT_EQ(classifyPointInSectionTol(p, c, 0.005f), 1) << p.x << " " << p.y;
+  EXPECT_EQ(classifyPointInSectionTol(p, c, engine::kPointTolerance), 1) << p.x << " " << p.y;
   interiorPointOfSection(c, &p);
-  EXPECT_EQ(classifyPointInSectionTol(p, c, 0.005f), 1);
+  EXPECT_EQ(classifyPointInSectionTol(p, c, engine::kPointTolerance), 1);
   freeItemTree(&c);
   // Off-centre: scanned from 0.7 of the box, moving left.
   ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10).release());

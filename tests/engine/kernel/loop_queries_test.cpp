@@ -94,18 +94,18 @@ TEST(ClassifyPointTest, NestedRunsAndEmptyOutlines) {
   buildItemTree(&list, 1, &tree);
   float angle = 0.0f;
   uint8_t gap = 0;
-  EXPECT_EQ(classifyPointInSection({1, 1}, tree, 0.005f, &angle, &gap), 1);
+  EXPECT_EQ(classifyPointInSection({1, 1}, tree, engine::kPointTolerance, &angle, &gap), 1);
   EXPECT_NEAR(angle, kTwoPi, testkit::kChainedTolerance);
   EXPECT_EQ(gap, 1);  // two runs
-  EXPECT_EQ(classifyPointInSectionTol({5, 5}, tree, 0.005f), 2);
-  EXPECT_EQ(classifyPointInSectionTol({3, 5}, tree, 0.005f), 0);
+  EXPECT_EQ(classifyPointInSectionTol({5, 5}, tree, engine::kPointTolerance), 2);
+  EXPECT_EQ(classifyPointInSectionTol({3, 5}, tree, engine::kPointTolerance), 0);
   freeItemTree(&tree);
-  EXPECT_EQ(classifyPointInSection({1, 1}, nullptr, 0.005f, &angle, &gap), 3);
+  EXPECT_EQ(classifyPointInSection({1, 1}, nullptr, engine::kPointTolerance, &angle, &gap), 3);
   EXPECT_EQ(angle, 0.0f);
   // Both runs counterclockwise: 4 pi inside the inner one, still inside.
   list = square(0, 0, 10);
   appendItemChain(square(3, 3, 4), &list);
-  EXPECT_EQ(classifyPointInList({5, 5}, list, 0.005f), 1);
+  EXPECT_EQ(classifyPointInList({5, 5}, list, engine::kPointTolerance), 1);
   freeItemList(&list);
 }
 
@@ -127,7 +127,8 @@ TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
     float angle = 0.0f;
     uint8_t gap = 9;
     const int16_t expected = classifyPointInList(p, list, engine::kPointTolerance);
-    EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
+    EXPECT_EQ(classifyPointInSection(p, tree, engine::kPointTolerance, &angle, &gap), expected)
+        << p.x << "," << p.y;
     EXPECT_EQ(gap, 0);
     if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, testkit::kChainedTolerance);
   }

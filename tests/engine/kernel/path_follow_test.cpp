@@ -106,12 +106,13 @@ TEST_F(PathFollowTest, StartsOnTheItemNearestTheHeadingAndMovesTheStartOntoIt) {
   EXPECT_NEAR(itemListSignedArea(traced), -1600.0, 0.01);  // downwards: clockwise
   Point2D far{45, 10};
   Point2D end = far;
-  EXPECT_EQ(followPathFromSection(tree, far, 1.5707964f, end, 0, 0.005f), nullptr);  // nothing there
+  EXPECT_EQ(followPathFromSection(tree, far, 1.5707964f, end, 0, engine::kPointTolerance),
+            nullptr);  // nothing there
 }
 
 TEST_F(PathFollowTest, GapsAreBridgedOnlyWithinTheGap) {
   square(40, 0.1f);
-  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);  // back from the gap: a sliver
+  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, engine::kPointTolerance), nullptr);  // back from the gap: a sliver
   EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.09f), nullptr);   // the junction search does not reach
   ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.11f), nullptr);   // it does
   // The bridge is a straight connector with its neighbour's line type.
@@ -131,7 +132,7 @@ TEST_F(PathFollowTest, APathThatComesBackOnItselfOrRunsOutFails) {
   // its first piece.
   freeItemTree(&tree);
   square(40);
-  EXPECT_EQ(traceTo({40, 20}, {100, 100}, 1.5707964f, 0, 0.005f), nullptr);
+  EXPECT_EQ(traceTo({40, 20}, {100, 100}, 1.5707964f, 0, engine::kPointTolerance), nullptr);
   EXPECT_NE(traceTo({40, 20}, {0, 30}, 1.5707964f, 0, engine::kPointTolerance),
             nullptr);  // an open path to a point on it
   EXPECT_EQ(countItems(traced), 3);
@@ -141,7 +142,7 @@ TEST_F(PathFollowTest, ASliverClosesButIsDropped) {
   line({0, 0}, {10, 0});
   line({10, 0}, {0, 0.05f});
   line({0, 0.05f}, {0, 0});
-  EXPECT_EQ(trace({5, 0}, 0.0f, 0, 0.005f), nullptr);
+  EXPECT_EQ(trace({5, 0}, 0.0f, 0, engine::kPointTolerance), nullptr);
 }
 
 LineItem* straight(Point2D a, Point2D b, int16_t type = 1) {

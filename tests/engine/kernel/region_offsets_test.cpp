@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
@@ -15,7 +16,7 @@ namespace engine {
 namespace {
 namespace region_offsets_test {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 Item* polygon(const std::vector<Point2D>& p, const std::vector<int16_t>& types = {}) {

@@ -37,7 +37,7 @@ TEST(ItemRedrawRegion, ManyItemsGoInAsOneBoxFewerMergeIntoTheRegion) {
   Item* many = row(101);
   addItemsToRedrawRegion(many, &region);
   ASSERT_EQ(boxCount(region), 1);
-  EXPECT_NEAR(region.boxes->box.xmin, -0.005f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(region.boxes->box.xmin, -engine::kPointTolerance, testkit::kRoundingTolerance);
   EXPECT_NEAR(region.boxes->box.xmax, 1001.005f, testkit::kChainedTolerance);
   EXPECT_NEAR(region.boxes->box.ymax, engine::kPointTolerance, testkit::kRoundingTolerance);
   freeItemList(&many);

@@ -157,7 +157,7 @@ TEST_F(FoldedTube, ThreeFoldsAtRightAnglesCloseTheTube) {
     engine::Point3D edge, start;
     engine::transformPoint2DTo3D({4, y}, last->frame, &edge);
     engine::transformPoint2DTo3D({0, y}, d->faces->frame, &start);
-    EXPECT_LT(engine::pointDistance3D(edge, start), d->caliper + 0.005f) << y;
+    EXPECT_LT(engine::pointDistance3D(edge, start), d->caliper + engine::kPointTolerance) << y;
   }
 }
 
