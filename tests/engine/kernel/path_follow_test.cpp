@@ -17,6 +17,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -145,31 +146,21 @@ TEST_F(PathFollowTest, ASliverClosesButIsDropped) {
   EXPECT_EQ(trace({5, 0}, 0.0f, 0, engine::kPointTolerance), nullptr);
 }
 
-LineItem* straight(Point2D a, Point2D b, int16_t type = 1) {
-  auto* item = newItemOf<LineItem>();
-  item->typeCode = type;
-  item->geometry.start = a;
-  item->geometry.end = b;
-  item->geometry.radius = -1.0f;
-  item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return item;
-}
-
 TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
   Item* list = nullptr;
   Item* tail = nullptr;
-  appendWithTail(straight({0, 0}, {1, 0}), &list, &tail);
-  appendWithTail(straight({1, 0}, {1, 1}), &list, &tail);
-  LineItem* again = straight({0.003f, 0}, {1, 0.003f});  // the first one within 0.005
-  LineItem* backwards = straight({1, 0}, {0, 0});
+  appendWithTail(testkit::line({0, 0}, {1, 0}), &list, &tail);
+  appendWithTail(testkit::line({1, 0}, {1, 1}), &list, &tail);
+  LineItem* again = testkit::line({0.003f, 0}, {1, 0.003f});  // the first one within 0.005
+  LineItem* backwards = testkit::line({1, 0}, {0, 0});
   EXPECT_TRUE(pathRepeats(list, again));
   EXPECT_FALSE(pathRepeats(list, backwards));
   // An arc over the same ends is another item unless its sweep agrees.
-  LineItem* arc = straight({0, 0}, {1, 0});
+  LineItem* arc = testkit::line({0, 0}, {1, 0});
   arc->geometry.radius = 0.5f;
   arc->geometry.sweep = 3.1415927f;
   EXPECT_FALSE(pathRepeats(list, arc));
-  LineItem* other = straight({0, 0}, {1, 0});
+  LineItem* other = testkit::line({0, 0}, {1, 0});
   other->geometry.radius = 0.5f;
   other->geometry.sweep = -3.1415927f;
   appendWithTail(other, &list, &tail);
@@ -182,9 +173,9 @@ TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
   Item* run = nullptr;
   Item* runTail = nullptr;
   for (int k = 0; k < 10; ++k)
-    appendWithTail(straight({float(k), 5}, {float(k + 1), 5}, kNoRepeatType), &run, &runTail);
+    appendWithTail(testkit::line({float(k), 5}, {float(k + 1), 5}, kNoRepeatType), &run, &runTail);
   EXPECT_FALSE(pathRepeats(run, runTail));
-  LineItem* eleventh = straight({10, 5}, {11, 5}, kNoRepeatType);
+  LineItem* eleventh = testkit::line({10, 5}, {11, 5}, kNoRepeatType);
   EXPECT_TRUE(pathRepeats(run, eleventh));
   asLine(run->next)->typeCode = 1;
   EXPECT_FALSE(pathRepeats(run, eleventh));
@@ -199,11 +190,11 @@ TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
 TEST(PathGapBridges, ABridgeIsAPlainStraightCopyAndMarksTheLineItReaches) {
   Item* traced = nullptr;
   Item* tail = nullptr;
-  LineItem* current = straight({0, 0}, {10, 0}, 5);
+  LineItem* current = testkit::line({0, 0}, {10, 0}, 5);
   current->pointage = 3;
   current->number = 700;
   appendWithTail(current, &traced, &tail);
-  LineItem* reached = straight({10.1f, 0.1f}, {20, 0}, 7);
+  LineItem* reached = testkit::line({10.1f, 0.1f}, {20, 0}, 7);
   PathGapStep step{&traced, &tail, current, {10, 0}, {10.1f, 0.1f}, reached};
   addGapBridge(step);
   const LineItem* bridge = asLine(current->next);
