@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
@@ -14,6 +15,24 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
+namespace {
+
+// The item with the fields beside its type (bridges only on lines and arcs).
+template <typename T>
+T* withFields(T* item, const LineFields& fields) {
+  item->number = fields.number;
+  item->pointage = fields.pointage;
+  item->pen = fields.pen;
+  item->subtype = fields.subtype;
+  item->marker = fields.marker;
+  if constexpr (std::is_same_v<T, LineItem>) {
+    if (fields.bridges != nullptr) engine::setLineBridges(fields.bridges, item);
+  }
+  return item;
+}
+
+}  // namespace
+
 LineItem* line(Point2D p, Point2D q, int16_t type) {
   LineItem* item = engine::makeLine(p, q);
   item->typeCode = type;
@@ -21,14 +40,7 @@ LineItem* line(Point2D p, Point2D q, int16_t type) {
 }
 
 LineItem* line(Point2D p, Point2D q, const LineFields& fields) {
-  LineItem* item = line(p, q, fields.type);
-  item->number = fields.number;
-  item->pointage = fields.pointage;
-  item->pen = fields.pen;
-  item->subtype = fields.subtype;
-  item->marker = fields.marker;
-  if (fields.bridges != nullptr) engine::setLineBridges(fields.bridges, item);
-  return item;
+  return withFields(line(p, q, fields.type), fields);
 }
 
 Item* lines(const std::vector<Segment>& segments, const LineFields& fields) {
@@ -55,6 +67,10 @@ LineItem* arc(Point2D c, float r, float a0, float sweep, int16_t type) {
   g.sweep = sweep;
   g.length = std::fabs(sweep) * r;
   return item;
+}
+
+LineItem* arc(Point2D c, float r, float a0, float sweep, const LineFields& fields) {
+  return withFields(arc(c, r, a0, sweep, fields.type), fields);
 }
 
 LineItem* arcBetween(Point2D p, Point2D q, float sweep, int16_t type) {
@@ -93,13 +109,7 @@ engine::BezierItem* bezier(Point2D p0, Point2D c1, Point2D c2, Point2D p3, int16
 }
 
 engine::BezierItem* bezier(Point2D p0, Point2D c1, Point2D c2, Point2D p3, const LineFields& fields) {
-  engine::BezierItem* curve = bezier(p0, c1, c2, p3, fields.type);
-  curve->number = fields.number;
-  curve->pointage = fields.pointage;
-  curve->pen = fields.pen;
-  curve->subtype = fields.subtype;
-  curve->marker = fields.marker;
-  return curve;
+  return withFields(bezier(p0, c1, c2, p3, fields.type), fields);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/filters/range_lists.h"
 #include "testkit/filter_probe.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -39,12 +40,7 @@ void addRealRange(ItemFilter* f, int32_t category, float low, float high) {
 
 
 LineItem* straightLine(float length = 10.0f) {
-  auto* line = newItemOf<LineItem>();
-  line->geometry.start = {0, 0};
-  line->geometry.end = {length, 0};
-  line->geometry.length = length;
-  line->typeCode = 1;
-  return line;
+  return testkit::line({0, 0}, {length, 0});
 }
 
 LineItem* arcItem(float radius) {
