@@ -35,15 +35,6 @@ Item* square(float x, float y, float side, bool clockwise = false) {
   return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
 }
 
-BezierItem* bezier(Point2D a, Point2D b, Point2D c, Point2D d) {
-  auto* curve = newItemOf<BezierItem>();
-  curve->start = a;
-  curve->control1 = b;
-  curve->control2 = c;
-  curve->end = d;
-  return curve;
-}
-
 float winding(Point2D p, Item* list, bool* boundary = nullptr) {
   WindingRecord r = makeWindingRecord(p, engine::kPointTolerance, list);
   windingAngle(&r);
@@ -76,7 +67,7 @@ TEST(WindingAngleTest, CircleAndBezierOutlines) {
   EXPECT_TRUE(boundary);
   // A lens: a Bezier bulging up from (0,0) to (10,0), closed by a line.
   auto lens = [] {
-    Item* list = bezier({0, 0}, {3, 6}, {7, 6}, {10, 0});
+    Item* list = testkit::bezier({0, 0}, {3, 6}, {7, 6}, {10, 0}, 0);
     appendItem(&list, makeLine({10, 0}, {0, 0}));
     return list;
   };
@@ -144,8 +135,8 @@ TEST(ItemsEqualGeometryTest, ReverseAndSharedEnd) {
   EXPECT_TRUE(itemsEqualGeometry(*a, *b));
   EXPECT_TRUE(itemsEqualGeometry(*a, *c));
   EXPECT_FALSE(itemsEqualGeometry(*a, *d));
-  BezierItem* e = bezier({0, 0}, {1, 1}, {2, 1}, {3, 0});
-  BezierItem* f = bezier({3, 0}, {2, 1}, {1, 1}, {0, 0});
+  BezierItem* e = testkit::bezier({0, 0}, {1, 1}, {2, 1}, {3, 0}, 0);
+  BezierItem* f = testkit::bezier({3, 0}, {2, 1}, {1, 1}, {0, 0}, 0);
   EXPECT_TRUE(itemsEqualGeometry(*e, *f));
   EXPECT_FALSE(itemsEqualGeometry(*e, *a));
   for (Item* item : std::vector<Item*>{a, b, c, d, e, f}) freeItem(&item);
@@ -161,7 +152,7 @@ TEST(ParameterTest, BezierMaxXAndItemParameter) {
   EXPECT_EQ(t, 1.0f);
   LineItem* line = makeLine({0, 0}, {10, 0});
   EXPECT_NEAR(itemParameterAt({2.5f, 3}, *line, 0.01f, &t), 0.25f, testkit::kRoundingTolerance);
-  BezierItem* curve = bezier({0, 0}, {0, 0}, {10, 0}, {10, 0});
+  BezierItem* curve = testkit::bezier({0, 0}, {0, 0}, {10, 0}, {10, 0}, 0);
   Point2D q;
   CurveForm form;
   itemToCurve(*curve, form);
