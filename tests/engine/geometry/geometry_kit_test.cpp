@@ -120,6 +120,18 @@ TEST(GeometryKit, RectanglesTypeTablesCurvesAndFields) {
   testkit::expectNear(half->geometry.end, {1, -2}, 1e-6f);
   EXPECT_FLOAT_EQ(half->geometry.length, 9.424778f);
   EXPECT_EQ(half->typeCode, 1);
+  // A list keeps its chain when joined; fields reach arcs as they reach
+  // lines, and a line with no fields given is numbered as makeLine numbers it.
+  Item* joined = testkit::listOf(
+      {testkit::path({{0, 0}, {1, 0}, {2, 0}}), nullptr, testkit::line({2, 0}, {3, 0}, testkit::LineFields{})});
+  EXPECT_EQ(startsOf(joined).size(), 3u);
+  EXPECT_EQ(joined->next->next->number, 1);
+  LineItem* marked = testkit::arc({0, 0}, 1, 0, 1, {.type = 2, .number = 700, .marker = 9});
+  EXPECT_EQ(marked->typeCode, 2);
+  EXPECT_EQ(marked->number, 700);
+  EXPECT_EQ(marked->marker, 9);
+  release(joined);
+  release(marked);
   release(box);
   release(open);
   release(closed);

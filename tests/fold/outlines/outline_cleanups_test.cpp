@@ -56,9 +56,9 @@ TEST(OutlineCleanups, DuplicateLoopsKeepTheOneWithMoreFoldLength) {
   engine::Loop* b = engine::newLoop();
   engine::Loop* c = engine::newLoop();
   engine::Loop* d = engine::newLoop();
-  a->items = testkit::polygon(square, 1);
-  b->items = testkit::polygon(turned, 1);  // a tie: the later one goes
-  c->items = testkit::polygon({{10, 0}, {14, 0}, {14, 4}, {10, 4}}, 1);
+  a->items = testkit::polygon(square);
+  b->items = testkit::polygon(turned);  // a tie: the later one goes
+  c->items = testkit::polygon({{10, 0}, {14, 0}, {14, 4}, {10, 4}});
   d->items = testkit::polygonOfTypes({{10, 0}, {14, 0}, {14, 4}, {10, 4}}, {2, 1});  // a crease: it stays
   a->next = b;
   b->next = c;
@@ -94,7 +94,7 @@ TEST(OutlineCleanups, PiecesOnALongCutAreMarkedOnlyBeyondTwenty) {
   for (int pieces : {20, 21}) {
     Item* cut = engine::makeLine({0, 0}, {30, 0});
     cut->typeCode = 1;
-    Item* section = testkit::path({{0, 0}, {30, 0}}, 1);
+    Item* section = testkit::path({{0, 0}, {30, 0}});
     Item** tail = &section->next;
     for (int i = 0; i < pieces; ++i) {
       *tail = engine::makeLine({float(i), 0.001f}, {i + 0.5f, 0.001f});
@@ -229,7 +229,7 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
     // The cut comes first: the plain line runs up from S = (5, 0) to
     // T = (5, 1); Q lies 0.02 before S along the outline.
     Item* list = testkit::polygonOfTypes({{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1});
-    Item* outline = testkit::polygon(square, 1);
+    Item* outline = testkit::polygon(square);
     addCutNotches(1.0f, &list, &outline);
     expectPieces(outline, {{1, {5, 0}, {10, 0}},
                            {1, {10, 0}, {10, 10}},
@@ -247,7 +247,7 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
     // The type-0 line comes first: the plain line runs down from T = (5, 1)
     // to S = (5, 0); Q lies 0.02 after S.
     Item* list = testkit::polygonOfTypes({{8, 1}, {5, 1}, {5, 0}, {8, 0}}, {0, 14, 1, 1});
-    Item* outline = testkit::polygon(square, 1);
+    Item* outline = testkit::polygon(square);
     addCutNotches(1.0f, &list, &outline);
     expectPieces(outline, {{1, {5.02f, 0}, {10, 0}},
                            {1, {10, 0}, {10, 10}},
@@ -278,7 +278,7 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
   for (const auto& k : kept) {
     SCOPED_TRACE(k.name);
     Item* list = testkit::polygonOfTypes(k.points, k.types);
-    Item* outline = testkit::polygon(square, 1);
+    Item* outline = testkit::polygon(square);
     const std::vector<Piece> before = piecesOf(outline);
     addCutNotches(k.x, &list, &outline);
     EXPECT_EQ(piecesOf(outline).size(), before.size());
@@ -292,7 +292,7 @@ TEST(OutlineCleanups, HoleCornersOnTheSectionAreFlattenedOrLeftApart) {
   // The section is the square [0, 10]^2; its bottom edge may be a special
   // crease on layer 1.
   const auto sectionOf = [](bool specialBottom) {
-    Item* items = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1);
+    Item* items = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     if (specialBottom) {
       items->typeCode = 206;
       items->subtype = 1;
@@ -422,7 +422,7 @@ TEST(OutlineCleanups, LoopsAlongAnOpenLoopsStretchOfTheOutlineBecomeOne) {
   // The outline runs along y = 0 from 0 to 20, up, and back along y = 10.
   // The open loop of A runs (in the face) from (2, 0) to (18, 0); B holds
   // pieces along the outline within the stretch, one beyond it.
-  Item* outline = testkit::polygon({{0, 0}, {20, 0}, {20, 10}, {0, 10}}, 1);
+  Item* outline = testkit::polygon({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
   const auto loopOf = [](std::vector<Point2D> points, int16_t type) {
     engine::Loop* l = engine::newLoop();
     l->items = testkit::path(points, type);
@@ -487,7 +487,7 @@ TEST(OutlineCleanups, OpenPiecesJoinTheNearestLoopOrBecomeCuts) {
     SceneDesign design;
     design.caliper = c.caliper;
     engine::Loop* loops = engine::newLoop();
-    loops->items = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1);
+    loops->items = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     loops->kind = engine::kLoopOuter;
     for (const auto* points : {&c.first, &c.second}) {
       engine::Loop* piece = engine::newLoop();
