@@ -73,6 +73,13 @@ LineItem* arc(Point2D c, float r, float a0, float sweep, const LineFields& field
   return withFields(arc(c, r, a0, sweep, fields.type), fields);
 }
 
+LineItem* arcWithEnds(Point2D c, float r, Point2D start, Point2D end, float sweep, int16_t type) {
+  LineItem* item = engine::newItemOf<LineItem>();
+  item->typeCode = type;
+  item->geometry = {std::fabs(sweep) * r, r, start, end, c, sweep};
+  return item;
+}
+
 LineItem* arcBetween(Point2D p, Point2D q, float sweep, int16_t type) {
   LineItem* item = line(p, q, type);
   engine::segmentFromSweep(p, q, sweep, &item->geometry);

@@ -62,6 +62,10 @@ engine::Item* listOf(const std::vector<ItemT*>& items) {
 // counterclockwise when positive); its ends and length in single precision.
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, int16_t type = 1);
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, const LineFields& fields);
+// The arc about c of radius r from start to end through sweep, its ends
+// stored as given (for tests that pin exact values at an arc's ends).
+engine::LineItem* arcWithEnds(engine::Point2D c, float r, engine::Point2D start, engine::Point2D end, float sweep,
+                              int16_t type = 1);
 // The arc from p to q turning through sweep (radians, counterclockwise when
 // positive), its centre and radius from its ends (engine::segmentFromSweep).
 engine::LineItem* arcBetween(engine::Point2D p, engine::Point2D q, float sweep, int16_t type = 1);

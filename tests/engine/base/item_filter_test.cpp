@@ -43,17 +43,6 @@ LineItem* straightLine(float length = 10.0f) {
   return testkit::line({0, 0}, {length, 0});
 }
 
-LineItem* arcItem(float radius) {
-  auto* arc = newItemOf<LineItem>();
-  arc->geometry.radius = radius;
-  arc->geometry.centre = {0, 0};
-  arc->geometry.start = {radius, 0};
-  arc->geometry.end = {0, radius};
-  arc->geometry.sweep = 1.5707964f;
-  arc->geometry.length = radius * 1.5707964f;
-  return arc;
-}
-
 TEST(ItemFilterRanges, ExcludingValuesSplitsAndShrinksRanges) {
   ItemFilterPtr f = newItemFilter();
   excludeFilterValue(kCatTypes, 5, f.get());
@@ -173,7 +162,7 @@ TEST(ItemFilterKinds, KindFlagsSelectItemKinds) {
   ItemFilterPtr f = newItemFilter();
   clearFilterFlags(f.get());
   ItemPtr line(straightLine());
-  ItemPtr arc(arcItem(5));
+  ItemPtr arc(testkit::arcWithEnds({0, 0}, 5, {5, 0}, {0, 5}, 1.5707964f, 0));
   ItemPtr text(newItemOf<TextItem>());
   ItemPtr fileWindow(newItemOf<FileWinItem>());
   ItemPtr section(newSectionItem());
@@ -206,7 +195,7 @@ TEST(ItemFilterKinds, KindFlagsSelectItemKinds) {
 TEST(ItemFilterCategories, CategoriesHoldTheItemsAttributes) {
   ItemPtr line(straightLine(20.004f));
   ItemPtr longer(straightLine(20.006f));
-  ItemPtr arc(arcItem(5));
+  ItemPtr arc(testkit::arcWithEnds({0, 0}, 5, {5, 0}, {0, 5}, 1.5707964f, 0));
   auto* textItem = newItemOf<TextItem>();
   textItem->placement.angle = 355 * 0.01745329f;
   ItemPtr text(textItem);

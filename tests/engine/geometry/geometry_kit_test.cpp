@@ -130,6 +130,13 @@ TEST(GeometryKit, RectanglesTypeTablesCurvesAndFields) {
   EXPECT_EQ(marked->typeCode, 2);
   EXPECT_EQ(marked->number, 700);
   EXPECT_EQ(marked->marker, 9);
+  // Ends kept as given, length from the sweep: (3, 0) and (0, 3) exactly.
+  LineItem* exact = testkit::arcWithEnds({0, 0}, 3, {3, 0}, {0, 3}, 1.5707964f, 0);
+  EXPECT_EQ(exact->geometry.end.x, 0.0f);
+  EXPECT_EQ(exact->geometry.start.x, 3.0f);
+  EXPECT_FLOAT_EQ(exact->geometry.length, 4.712389f);
+  EXPECT_EQ(exact->typeCode, 0);
+  release(exact);
   release(joined);
   release(marked);
   release(box);

@@ -28,16 +28,6 @@ namespace print_graphics_test {
 using engine::Item;
 using engine::ItemTreeNode;
 
-// A quarter arc about the origin from (r, 0) to (0, r).
-Item* quarterArc(float r) {
-  engine::LineItem* arc = engine::makeLine({r, 0}, {0, r});
-  arc->geometry.radius = r;
-  arc->geometry.centre = {0, 0};
-  arc->geometry.sweep = float(M_PI / 2);
-  arc->geometry.length = float(M_PI / 2) * r;
-  return arc;
-}
-
 engine::Loop* loopOf(Item* items) {
   engine::Loop* loop = engine::newLoop();
   loop->items = items;
@@ -110,14 +100,14 @@ class Artwork : public ::testing::Test {
 TEST_F(Artwork, ArcsOfArtworkGroupsBecomeBezierCurvesAndOtherGroupsStay) {
   ItemTreeNode* art = section(nullptr, "ART", 100);
   ItemTreeNode* withArc = section(art, "G1", 100);
-  add(withArc, quarterArc(4));
+  add(withArc, testkit::arcWithEnds({0, 0}, 4, {4, 0}, {0, 4}, float(M_PI / 2), testkit::kMadeLineType));
   add(withArc, testkit::line({0, 4}, {0, 0}, testkit::kMadeLineType));
   ItemTreeNode* plain = section(art, "G2", 200);
   add(plain, testkit::line({0, 0}, {1, 0}, testkit::kMadeLineType));
   const Item* kept = engine::findItem(plain, 100);
   ItemTreeNode* image = section(art, "I", 300, 992);
   ItemTreeNode* mark = section(image, "M", 100);
-  add(mark, quarterArc(2));
+  add(mark, testkit::arcWithEnds({0, 0}, 2, {2, 0}, {0, 2}, float(M_PI / 2), testkit::kMadeLineType));
   PrintArtworkEntry entry;
   entry.sections[1] = art;
   convertPrintArcs(&workspace, &entry, 1);
