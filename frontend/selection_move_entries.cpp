@@ -11,6 +11,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/leader_label.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/polygons.h"
@@ -30,7 +31,6 @@ namespace engine {
 
 namespace {
 
-constexpr int16_t kClassDropSection = 906;
 constexpr int16_t kClassPrintSection = 910;
 constexpr int32_t kFileWindowType9 = 9;
 constexpr float kTwoPi = 6.28318530718f;
@@ -389,17 +389,17 @@ void engineReleaseScaleRecord(EngineView*, ScaleRecord* record) {
   record->success = 0;
 }
 
-int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection,
-                             Point2D anchor, Point2D point, float, Item** out, Point2D* outPoint) {
+int engineDragLeaderLabels(EngineContext* workspace, EngineView* view, const Item* selection, Point2D anchor,
+                           Point2D point, float tolerance, Item** out, Point2D* outPoint) {
   if (out) *out = nullptr;
-  if (!selection || selection->next || selection->kind != ItemKind::Section ||
-      selection->typeCode != kClassDropSection)
-    return 0;
-  Item* expanded = engineExpandSelection(workspace, view, selection);
-  if (out) *out = transformedCopy(expanded, translation(point.x - anchor.x, point.y - anchor.y));
-  freeItemList(&expanded);
-  if (outPoint) *outPoint = point;
-  return 1;
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    Point2D moved = point;
+    const int32_t hold = dragLeaderLabels(workspace, workspace->currentSection.section, selection, anchor, point,
+                                          tolerance, out, &moved);
+    if (outPoint) *outPoint = moved;
+    return hold;
+  });
 }
 
 // ---- what the selection holds ----

@@ -167,11 +167,14 @@ void engineScalePreview(EngineContext* workspace, EngineView* view, const Device
 void engineReleaseResizeRecord(EngineView* view, ResizeRecord* record);
 void engineReleaseScaleRecord(EngineView* view, ScaleRecord* record);
 
-// The single section of class 906 dropped at the point: 1 (a drop at the
-// point, out point the point), or 0 for a selection that is not one such
-// section; out the section's items moved there (a new list).
-int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection,
-                             Point2D anchor, Point2D point, float tolerance, Item** out, Point2D* outPoint);
+// The select tool's moving picture of the selected leader labels (sections
+// of class 906) dragged from the anchor to the point, with the workspace and
+// output object current (dragLeaderLabels, engine/dimensions/leader_label.h):
+// 1 when the drag holds a label by its text (out point: the moved text
+// position), 2 by its arrow tip (out point: the moved tip), 0 when it moves
+// the whole label or the selection holds none; out the picture (a new list).
+int engineDragLeaderLabels(EngineContext* workspace, EngineView* view, const Item* selection, Point2D anchor,
+                           Point2D point, float tolerance, Item** out, Point2D* outPoint);
 
 // ---- what the selection holds ----
 

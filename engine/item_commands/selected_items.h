@@ -3,6 +3,7 @@
 // selected by the command's item filter hands every item (SECTION and END
 // brackets passed over) to a change routine, which notes the item for undo
 // and changes it; the items it changed are drawn again once the walk is over.
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -74,6 +75,52 @@ std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change
     changed.push_back(entry);
   }
   return changed;
+}
+
+// The sections of the class among what the command selects (the walk or
+// scan of changeSelectedItems), each once, in the order they are met.
+inline std::vector<ItemTreeNode*> selectedSectionsOfClass(const SectionCursor& cursor, int16_t sectionClass,
+                                                          const ItemListEntry* references = nullptr) {
+  std::vector<ItemTreeNode*> found;
+  const auto take = [&](const Item* item, ItemTreeNode* current) {
+    if (item->kind != ItemKind::Section || current == nullptr) return;
+    // The walk stands on the section it yielded, or still on its parent.
+    ItemTreeNode* node = current;
+    if (!(node->record && node->firstNumber == item->number)) node = findSectionNode(current, item->number);
+    if (node == nullptr || node->record == nullptr || node->record->sectionClass != sectionClass) return;
+    if (std::find(found.begin(), found.end(), node) == found.end()) found.push_back(node);
+  };
+  if (references != nullptr) {
+    ItemScan* scan = nullptr;
+    startItemScan(cursor, &commandItemFilter(), references, false, identityTransform(), 3, &scan);
+    while (scan != nullptr) {
+      Item* item = nullptr;
+      nextScanItem(&scan, &item);
+      if (item == nullptr) break;
+      if (scan != nullptr && scan->walk != nullptr) take(item, walkCurrentSection(scan->walk));
+      freeItem(&item);
+    }
+    if (scan != nullptr) endItemScan(&scan);
+  } else {
+    ItemWalk* walk = nullptr;
+    (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
+                        &walk);
+    while (walk != nullptr) {
+      Item* item = nextWalkItem(&walk);
+      if (item == nullptr) break;
+      take(item, walkCurrentSection(walk));
+      freeItem(&item);
+    }
+    if (walk != nullptr) endItemWalk(&walk);
+  }
+  return found;
+}
+
+// Whether the section is one of the nodes or lies inside one.
+inline bool sectionWithin(const ItemTreeNode* section, const std::vector<ItemTreeNode*>& nodes) {
+  for (const ItemTreeNode* s = section; s != nullptr; s = s->record ? s->record->parentSection : nullptr)
+    if (std::find(nodes.begin(), nodes.end(), s) != nodes.end()) return true;
+  return false;
 }
 
 // The LINE items of the walk only.
