@@ -236,6 +236,32 @@ void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* 
   callEntry(kContext, workspace, view, [&] { resetDragInfo(record); });
 }
 
+void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord* record) {
+  if (!record) return;
+  callEntry(kContext, workspace, view, [&] {
+    freeItemList(&record->items);
+    initDragInfo(record);
+    record->copyOption = 0;
+    (void)setDragRecordLimits(record, 0, 0, 0);
+  });
+}
+
+void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point) {
+  if (!record) return;
+  callEntry(kContext, workspace, view, [&] {
+    const Item* last = record->items;
+    while (last && last->next) last = last->next;
+    const LineItem* previous = asLine(last);
+    LineItem* mark = makeLine(point, point);
+    mark->geometry.radius = -1.0f;
+    mark->geometry.length = previous ? std::hypot(point.x - previous->geometry.end.x,
+                                                  point.y - previous->geometry.end.y)
+                                     : 0.0f;
+    mark->number = static_cast<int16_t>(last ? std::min(last->number + 100, 30000) : 100);
+    appendItem(&record->items, mark);
+  });
+}
+
 void engineFreeSelectToolItems(DragRecord* record) {
   if (!record) return;
   ItemListPtr owned(record->items);

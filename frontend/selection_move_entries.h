@@ -88,6 +88,15 @@ void engineNewDragInfo(DragRecord* record);
 // Frees the record's items and takes the drag defaults, with the workspace
 // and output object current.
 void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* record);
+// Puts the select tool's record into its start state (its items freed, no
+// drag, the copy option and the limits cleared), under the engine lock with
+// the workspace and output object current.
+void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord* record);
+// Appends a point of a point drag to the record's items, with the workspace
+// and output object current: a straight line of no length at the point
+// whose length field holds the distance from the previous point (0 for the
+// first), numbered on from the last item.
+void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point);
 // Frees the record's items (the rest of the record stays).
 void engineFreeSelectToolItems(DragRecord* record);
 // Stores the 32-bit limit and the two 16-bit limits and clears the value

@@ -109,7 +109,9 @@ inline std::vector<ItemTreeNode*> selectedSectionsOfClass(const SectionCursor& c
       Item* item = nextWalkItem(&walk);
       if (item == nullptr) break;
       take(item, walkCurrentSection(walk));
-      freeItem(&item);
+      // The walk's SECTION and END items are the caller's; other items are
+      // the tree's own.
+      if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
     }
     if (walk != nullptr) endItemWalk(&walk);
   }

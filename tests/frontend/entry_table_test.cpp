@@ -149,6 +149,22 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineFreeSelectToolItems", Expect::Frameless, [&](auto, auto) { engineFreeSelectToolItems(&drag); }},
       {"setDragRecordLimits", Expect::Frameless, [&](auto, auto) { (void)setDragRecordLimits(&drag, 1, 2, 3); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
+      {"engineInitSelectInfo", Expect::Pair, [&](auto w, auto v) { engineInitSelectInfo(w, v, &drag); }},
+      {"engineAddDragPoint", Expect::Pair, [&](auto w, auto v) { engineAddDragPoint(w, v, &drag, {1, 2}); }},
+      {"engineDragLeaderLabels", Expect::Pair, [&](auto w, auto v) {
+         Item* picture = nullptr;
+         Point2D moved;
+         (void)engineDragLeaderLabels(w, v, nullptr, {}, {1, 1}, 1.0f, &picture, &moved);
+       }},
+      // Dimensions, texts and measures.
+      {"engineCollectTextItems", Expect::Pair, [&](auto w, auto v) {
+         BoundingBox texts;
+         (void)engineCollectTextItems(w, v, w->currentSection, &texts, nullptr);
+       }},
+      {"engineDesignRuleLengths", Expect::Pair,
+       [&](auto w, auto v) { double l = 0; (void)engineDesignRuleLengths(w, v, ":S", &l); }},
+      {"enginePartAreaAndLength", Expect::Pair,
+       [&](auto w, auto v) { (void)enginePartAreaAndLength(w, v, &number, nullptr, nullptr, nullptr); }},
       // Layers, sections and filters.
       {"engineGetLayerTable", Expect::Pair, [&](EngineContext* w, EngineView* v) {
          LayerTable t;

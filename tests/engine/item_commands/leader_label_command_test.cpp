@@ -229,6 +229,12 @@ TEST_F(LeaderLabelCommand, ChangeMovesTheTextOrOnlyTheTipOrBuildsItAgain) {
   EXPECT_FLOAT_EQ(now.settings.extensionLength, 4.0f);
   EXPECT_EQ(labelSubsection(label(), "R"), nullptr);
   EXPECT_FLOAT_EQ(now.tip.x, -5.0f);
+
+  // Without an item list the command walks the view's section: the label
+  // among the lines is changed as one.
+  ASSERT_EQ(run("CHANGE LEVEL 0 TO BORDER 1"), "");
+  EXPECT_EQ(readLeaderLabel(&workspace, label()).settings.border, 1);
+  EXPECT_NE(lineAt(top(), 100), nullptr);
 }
 
 TEST(LeaderLabelAnchor, ChosenByTheLeadersDirection) {

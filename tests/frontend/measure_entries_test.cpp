@@ -1,0 +1,138 @@
+// The measuring entries on a small design: a 20 x 10 rectangle of cutting
+// rules in section "S" with a text beside it; the box of a section and of its
+// texts, the rule length of a section path, the area and cut length of the
+// design's loops; and the points a point drag collects.
+#include "frontend/measure_entries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
+#include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
+#include "engine/kernel/list_building.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "frontend/selection_move_entries.h"
+
+namespace engine {
+namespace {
+namespace measure_entries_test {
+
+class MeasureEntries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engineStatus().statusCode.clear();
+    constructWorkspace(&workspace);
+    workspace.root = newNamedSectionNode("");
+    setSectionCursor(&workspace, workspace.root, &workspace.currentSection);
+    Item* items = boxToItemList(BoundingBox{0, 20, 0, 10}, 1).release();
+    auto* text = newItemOf<TextItem>();
+    packStdString("LID", &text->text);
+    text->placement.position = {30, 2};
+    text->placement.size = 4;
+    text->placement.width = 9;
+    text->placement.height = 4;
+    text->justification = 7;  // the middle of its bottom edge at the position
+    appendItem(&items, text);
+    ItemTreeNode* node = nullptr;
+    buildItemTreeIn(&workspace, &items, 100, &node);
+    design = defineSection(node, "S", 200, workspace.root);
+    setSectionCursor(&workspace, design, &cursor);
+    view.reset(newEngineView());
+  }
+  void TearDown() override {
+    view.reset();
+    releaseWorkspace(&workspace);
+    engineStatus().statusCode.clear();
+  }
+  EngineContext workspace{engine::engineServices()};
+  EngineViewPtr view;
+  ItemTreeNode* design = nullptr;
+  SectionCursor cursor;
+};
+
+TEST_F(MeasureEntries, TheBoxOfASectionAndOfItsTextsAlone) {
+  BoundingBox texts;
+  std::vector<int16_t> marked;
+  const BoundingBox all = engineCollectTextItems(&workspace, view.get(), cursor, &texts, &marked);
+  EXPECT_NEAR(all.xmin, 0.0f, kPointTolerance);
+  EXPECT_NEAR(all.ymin, 0.0f, kPointTolerance);
+  EXPECT_NEAR(all.ymax, 10.0f, kPointTolerance);
+  EXPECT_NEAR(all.xmax, 34.5f, kPointTolerance);  // the text reaches 30 + 9 / 2
+  EXPECT_NEAR(texts.xmin, 25.5f, kPointTolerance);
+  EXPECT_NEAR(texts.xmax, 34.5f, kPointTolerance);
+  EXPECT_NEAR(texts.ymin, 2.0f, kPointTolerance);
+  EXPECT_NEAR(texts.ymax, 6.0f, kPointTolerance);
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0], 500);  // after the four sides
+  EXPECT_EQ(currentWorkspace(), nullptr);
+
+  // A status pending at the start: blanked, nothing collected.
+  engineStatus().statusCode.set("UIDMIS");
+  const BoundingBox none = engineCollectTextItems(&workspace, view.get(), cursor, &texts, &marked);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_GT(none.xmin, none.xmax);
+  EXPECT_TRUE(marked.empty());
+}
+
+TEST_F(MeasureEntries, RuleLengthOfASectionPathAndAreaAndCutLengthOfTheLoops) {
+  double length = -1;
+  ASSERT_TRUE(engineDesignRuleLengths(&workspace, view.get(), ":S", &length));
+  EXPECT_NEAR(length, 60.0, kPointTolerance);  // 2 x 20 + 2 x 10
+  EXPECT_FALSE(engineDesignRuleLengths(&workspace, view.get(), ":NONE", &length));
+  EXPECT_EQ(length, 0.0);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+
+  float area = 0, net = 0, cut = 0;
+  Item* loops = nullptr;
+  EXPECT_TRUE(enginePartAreaAndLength(&workspace, view.get(), &area, &net, &cut, &loops));
+  ItemListPtr owned(loops);
+  EXPECT_NEAR(area, 200.0f, 0.01f);
+  EXPECT_NEAR(net, 200.0f, 0.01f);
+  EXPECT_NEAR(cut, 60.0f, 0.01f);
+  EXPECT_NE(owned.get(), nullptr);
+  // Without the loops asked for they are freed (the sanitiser sees a leak).
+  EXPECT_TRUE(enginePartAreaAndLength(&workspace, view.get(), &area, nullptr, &cut, nullptr));
+  EXPECT_NEAR(cut, 60.0f, 0.01f);
+}
+
+// A point drag collects its points with the distance from the one before;
+// the start state frees them.
+TEST_F(MeasureEntries, ADragRecordCollectsPointsAndStartsAgainEmpty) {
+  DragRecord record;
+  engineNewDragInfo(&record);
+  for (Point2D p : {Point2D{0, 0}, Point2D{3, 4}, Point2D{3, 10}})
+    engineAddDragPoint(&workspace, view.get(), &record, p);
+  std::vector<float> lengths;
+  std::vector<int> numbers;
+  for (const Item* item = record.items; item; item = item->next) {
+    lengths.push_back(asLine(item)->geometry.length);
+    numbers.push_back(item->number);
+    EXPECT_EQ(asLine(item)->geometry.start.x, asLine(item)->geometry.end.x);
+  }
+  EXPECT_EQ(lengths, (std::vector<float>{0, 5, 6}));
+  EXPECT_EQ(numbers, (std::vector<int>{100, 200, 300}));
+  record.kind = kDragMove;
+  record.copyOption = 1;
+  (void)setDragRecordLimits(&record, 7, 1, 2);
+  engineInitSelectInfo(&workspace, view.get(), &record);
+  EXPECT_EQ(record.items, nullptr);
+  EXPECT_EQ(record.kind, kDragNone);
+  EXPECT_EQ(record.copyOption, 0);
+  EXPECT_EQ(record.limit, 0);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+}  // namespace measure_entries_test
+}  // namespace
+}  // namespace engine
