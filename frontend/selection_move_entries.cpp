@@ -6,16 +6,20 @@
 #include <string>
 
 #include "engine/base/engine_lock.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/leader_label.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/polygons.h"
 #include "engine/item_commands/window_drags.h"
+#include "engine/scan/item_refs.h"
+#include "engine/scan/section_tree_services.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -260,6 +264,63 @@ void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* 
     mark->number = static_cast<int16_t>(last ? std::min(last->number + 100, 30000) : 100);
     appendItem(&record->items, mark);
   });
+}
+
+float engineDragPointStep(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point,
+                          bool restore) {
+  if (!record) return 0.0f;
+  return callEntryKeeping(kContext, workspace, view, restore, [&] {
+    Item* before = nullptr;
+    Item* last = record->items;
+    while (last && last->next) {
+      before = last;
+      last = last->next;
+    }
+    LineItem* mark = asLine(last);
+    if (!mark) {
+      mark = makeLine(point, point);
+      mark->geometry.radius = -1.0f;
+      mark->number = 100;
+      appendItem(&record->items, mark);
+    }
+    const LineItem* previous = asLine(before);
+    mark->geometry.start = mark->geometry.end = point;
+    mark->geometry.length =
+        previous ? std::hypot(point.x - previous->geometry.end.x, point.y - previous->geometry.end.y) : 0.0f;
+    return mark->geometry.length;
+  });
+}
+
+Item* engineDragItemStep(EngineContext* workspace, EngineView* view, const DragRecord* record, Point2D point,
+                         bool restore) {
+  return callEntryKeeping(kContext, workspace, view, restore, [&]() -> Item* {
+    return record && record->items ? dragFeedback(workspace, *record, point) : nullptr;
+  });
+}
+
+void engineExplodeDragItem(EngineContext* workspace, EngineView* view, DragRecord* record, bool restore) {
+  callEntryKeeping(kContext, workspace, view, restore, [&] {
+    if (record) {
+      Item* list = record->items;
+      record->items = nullptr;
+      while (list) {
+        Item* item = list;
+        list = item->next;
+        item->next = nullptr;
+        Item* pieces = nullptr;
+        (void)explodeItem(workspace, view, false, item, &pieces);
+        (void)appendItemChain(pieces, &record->items);
+      }
+      engineStatus().statusCode.clear();
+    }
+    if (workspace) std::vector<uint8_t>().swap(workspace->scratch);
+  });
+}
+
+int engineToggleListItem(EngineContext* workspace, EngineView* view, const SectionCursor& cursor, int16_t number,
+                         ItemList* list) {
+  if (!list) return 0;
+  return callEntry(kContext, workspace, view, [&] { return toggleItemListElement(cursor, number, list); });
 }
 
 void engineFreeSelectToolItems(DragRecord* record) {

@@ -30,6 +30,8 @@ namespace engine {
 struct EngineContext;
 struct EngineView;
 struct Item;
+struct ItemList;
+struct SectionCursor;
 
 // ---- where the pointer stands ----
 
@@ -97,6 +99,26 @@ void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord
 // whose length field holds the distance from the previous point (0 for the
 // first), numbered on from the last item.
 void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point);
+// One step of a point drag: the record's last point moved to the point, its
+// distance from the one before taken again (a first point is added when the
+// record has none); answers that distance. With the workspace and output
+// object current; restore false leaves them current for the next step.
+float engineDragPointStep(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point,
+                          bool restore);
+// One step of an item drag: the record's items as the drag to the point
+// leaves them (dragFeedback; a new list, null when the record drags
+// nothing). Restore as above.
+Item* engineDragItemStep(EngineContext* workspace, EngineView* view, const DragRecord* record, Point2D point,
+                         bool restore);
+// The record's dragged items replaced by their exploded pieces (texts,
+// arrows and dimensions as lines and texts), the workspace's working block
+// freed. Restore as above.
+void engineExplodeDragItem(EngineContext* workspace, EngineView* view, DragRecord* record, bool restore);
+// Adds the item of that number in the cursor's section to the list, or takes
+// it out when the list selects it already (toggleItemListElement): 1 added,
+// 2 taken out. With the workspace and output object current.
+int engineToggleListItem(EngineContext* workspace, EngineView* view, const SectionCursor& cursor, int16_t number,
+                         ItemList* list);
 // Frees the record's items (the rest of the record stays).
 void engineFreeSelectToolItems(DragRecord* record);
 // Stores the 32-bit limit and the two 16-bit limits and clears the value

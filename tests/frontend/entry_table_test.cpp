@@ -17,6 +17,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/scan/item_refs.h"
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
 #include "frontend/board_info_entries.h"
@@ -151,6 +152,16 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
       {"engineInitSelectInfo", Expect::Pair, [&](auto w, auto v) { engineInitSelectInfo(w, v, &drag); }},
       {"engineAddDragPoint", Expect::Pair, [&](auto w, auto v) { engineAddDragPoint(w, v, &drag, {1, 2}); }},
+      {"engineDragPointStep", Expect::Pair, [&](auto w, auto v) { (void)engineDragPointStep(w, v, &drag, {3, 2}, true); }},
+      {"engineDragItemStep", Expect::Pair,
+       [&](auto w, auto v) { ItemListPtr m(engineDragItemStep(w, v, &drag, {3, 2}, true)); }},
+      {"engineExplodeDragItem", Expect::Pair, [&](auto w, auto v) { engineExplodeDragItem(w, v, &drag, true); }},
+      {"engineToggleListItem", Expect::Pair, [&](auto w, auto v) {
+         ItemList list;
+         initItemList(0, &list);
+         (void)engineToggleListItem(w, v, w->currentSection, 100, &list);
+         releaseItemList(&list.first);
+       }},
       {"engineDragLeaderLabels", Expect::Pair, [&](auto w, auto v) {
          Item* picture = nullptr;
          Point2D moved;

@@ -18,6 +18,8 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/list_building.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -131,6 +133,60 @@ TEST_F(MeasureEntries, ADragRecordCollectsPointsAndStartsAgainEmpty) {
   EXPECT_EQ(record.copyOption, 0);
   EXPECT_EQ(record.limit, 0);
   EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+// The drag steps keep the workspace and output object current when told to;
+// a point step moves the last point, an item step gives the moved items, and
+// the explode step leaves the text as its pieces.
+TEST_F(MeasureEntries, DragStepsKeepTheirContextWhenToldAndMoveWhatIsDragged) {
+  DragRecord record;
+  engineNewDragInfo(&record);
+  EXPECT_EQ(engineDragPointStep(&workspace, view.get(), &record, {1, 1}, false), 0.0f);
+  EXPECT_EQ(currentWorkspace(), &workspace);
+  EXPECT_EQ(currentView(), view.get());
+  setCurrentContext(nullptr, nullptr);
+  engineAddDragPoint(&workspace, view.get(), &record, {1, 1});
+  EXPECT_FLOAT_EQ(engineDragPointStep(&workspace, view.get(), &record, {4, 5}, true), 5.0f);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  EXPECT_FLOAT_EQ(asLine(record.items->next)->geometry.end.x, 4.0f);
+
+  engineFreeSelectToolItems(&record);
+  record.items = boxToItemList(BoundingBox{0, 2, 0, 1}, 1).release();
+  record.kind = kDragMove;
+  record.referencePoint = {0, 0};
+  ItemListPtr moved(engineDragItemStep(&workspace, view.get(), &record, {10, 3}, true));
+  ASSERT_NE(moved.get(), nullptr);
+  BoundingBox box;
+  itemListBox(moved.get(), &box);
+  EXPECT_NEAR(box.xmin, 10.0f, kPointTolerance);
+  EXPECT_NEAR(box.ymax, 4.0f, kPointTolerance);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+
+  auto* text = newItemOf<TextItem>();
+  packStdString("A\nB", &text->text);
+  text->placement.size = 2;
+  appendItem(&record.items, text);
+  engineExplodeDragItem(&workspace, view.get(), &record, true);
+  int lines = 0, texts = 0;
+  for (const Item* item = record.items; item; item = item->next) {
+    lines += item->kind == ItemKind::Line;
+    texts += item->kind == ItemKind::Text;
+  }
+  EXPECT_EQ(lines, 4);
+  EXPECT_GE(texts, 1);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+// The toggle adds an item of the section to the list and takes it out again.
+TEST_F(MeasureEntries, ToggleAddsAnItemAndTakesItOut) {
+  ItemList list;
+  initItemList(0, &list);
+  EXPECT_EQ(engineToggleListItem(&workspace, view.get(), cursor, 200, &list), 1);
+  ASSERT_NE(list.first, nullptr);
+  EXPECT_EQ(engineToggleListItem(&workspace, view.get(), cursor, 200, &list), 2);
+  EXPECT_EQ(list.first, nullptr);
+  EXPECT_EQ(engineToggleListItem(&workspace, view.get(), cursor, 200, nullptr), 0);
+  releaseItemList(&list.first);
 }
 
 }  // namespace measure_entries_test
