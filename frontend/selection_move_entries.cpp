@@ -240,6 +240,19 @@ void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* 
   callEntry(kContext, workspace, view, [&] { resetDragInfo(record); });
 }
 
+DragStateRecord::~DragStateRecord() {
+  releaseItemList(&entries);
+}
+
+int engineResetDragState(DragStateRecord* record) {
+  if (!record) return 0;
+  std::vector<BoundingBox>().swap(record->rectangles);
+  releaseItemList(&record->entries);
+  record->counters[0] = record->counters[1] = 0;
+  record->flag = 0;
+  return 1;
+}
+
 void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord* record) {
   if (!record) return;
   callEntry(kContext, workspace, view, [&] {

@@ -31,6 +31,7 @@ struct EngineContext;
 struct EngineView;
 struct Item;
 struct ItemList;
+struct ItemListEntry;
 struct SectionCursor;
 
 // ---- where the pointer stands ----
@@ -90,6 +91,23 @@ void engineNewDragInfo(DragRecord* record);
 // Frees the record's items and takes the drag defaults, with the workspace
 // and output object current.
 void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* record);
+// What a drag of the design views keeps between its steps: the boxes to
+// redraw, the item-list entries it holds, two counters and a flag. Owns its
+// entries.
+struct DragStateRecord {
+  DragStateRecord() = default;
+  ~DragStateRecord();
+  DragStateRecord(const DragStateRecord&) = delete;
+  DragStateRecord& operator=(const DragStateRecord&) = delete;
+  std::vector<BoundingBox> rectangles;
+  ItemListEntry* entries = nullptr;
+  int32_t counters[2] = {0, 0};
+  uint8_t flag = 0;
+};
+// Gives back the record's boxes and entries and clears its counters and
+// flag; answers 1, also for an empty record (0 for none).
+int engineResetDragState(DragStateRecord* record);
+
 // Puts the select tool's record into its start state (its items freed, no
 // drag, the copy option and the limits cleared), under the engine lock with
 // the workspace and output object current.

@@ -177,6 +177,25 @@ TEST_F(MeasureEntries, DragStepsKeepTheirContextWhenToldAndMoveWhatIsDragged) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
+// The drag state gives back what it holds; an empty one answers 1 as well.
+TEST_F(MeasureEntries, TheDragStateIsEmptiedAndAnswersOne) {
+  DragStateRecord state;
+  EXPECT_EQ(engineResetDragState(&state), 1);
+  ItemList list;
+  initItemList(0, &list);
+  ASSERT_EQ(engineToggleListItem(&workspace, view.get(), cursor, 200, &list), 1);
+  state.entries = list.first;
+  state.rectangles.push_back(BoundingBox{0, 1, 0, 1});
+  state.counters[0] = 3;
+  state.flag = 1;
+  EXPECT_EQ(engineResetDragState(&state), 1);
+  EXPECT_EQ(state.entries, nullptr);
+  EXPECT_TRUE(state.rectangles.empty());
+  EXPECT_EQ(state.counters[0], 0);
+  EXPECT_EQ(state.flag, 0);
+  EXPECT_EQ(engineResetDragState(nullptr), 0);
+}
+
 // The toggle adds an item of the section to the list and takes it out again.
 TEST_F(MeasureEntries, ToggleAddsAnItemAndTakesItOut) {
   ItemList list;
