@@ -253,6 +253,50 @@ int engineResetDragState(DragStateRecord* record) {
   return 1;
 }
 
+DragItemRecord::~DragItemRecord() {
+  freeItem(&item);
+}
+
+bool engineCommitDragItem(EngineContext* workspace, EngineView* view, DragItemRecord* record) {
+  if (!workspace || !record || !record->item || !record->cursor.section) return false;
+  return callEntry(kContext, workspace, view, [&] {
+    ItemTreeNode* section = record->cursor.section;
+    Item* copy = copyItem(record->item);
+    copy->next = nullptr;
+    bool committed = false;
+    if (record->kind == kDragItemMade) {
+      insertAtCursorInWorkspace(workspace, copy, record->cursor, nullptr);
+      committed = engineStatus().statusCode.isBlank();
+    } else if (findItem(section, record->item->number) != nullptr) {
+      committed = replaceItemEntry(workspace, section, copy);
+      if (!committed) freeItem(&copy);
+    } else {
+      freeItem(&copy);
+    }
+    if (committed) record->changed = 1;
+    return committed;
+  });
+}
+
+bool engineCopyItemToCursor(EngineContext* workspace, EngineView* view, const Item* item,
+                            const SectionCursor& cursor, DragItemRecord* record) {
+  if (!workspace || !item || !cursor.section) return false;
+  return callEntry(kContext, workspace, view, [&] {
+    Item* copy = copyItem(item);  // a text's string is copied with it
+    copy->next = nullptr;
+    const int next = lastEntryNumber(cursor.section) + 100;
+    if (next > kLastItemNumber) {
+      freeItem(&copy);
+      return false;
+    }
+    copy->number = static_cast<int16_t>(next);
+    insertAtCursorInWorkspace(workspace, copy, cursor, nullptr);
+    const bool done = engineStatus().statusCode.isBlank();
+    if (done && record) record->changed = 1;
+    return done;
+  });
+}
+
 void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord* record) {
   if (!record) return;
   callEntry(kContext, workspace, view, [&] {

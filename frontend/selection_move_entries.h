@@ -22,6 +22,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/context/cursor.h"
 #include "engine/context/device_area.h"
 #include "engine/item_commands/drag_feedback.h"
 
@@ -32,7 +33,6 @@ struct EngineView;
 struct Item;
 struct ItemList;
 struct ItemListEntry;
-struct SectionCursor;
 
 // ---- where the pointer stands ----
 
@@ -107,6 +107,34 @@ struct DragStateRecord {
 // Gives back the record's boxes and entries and clears its counters and
 // flag; answers 1, also for an empty record (0 for none).
 int engineResetDragState(DragStateRecord* record);
+
+// One dragged item of a design section and where it goes back: the caller's.
+// A record of kind 20 holds an item the drag made itself; any other kind
+// holds a changed copy of the item of that number in the cursor's section.
+// Owns its item.
+inline constexpr int32_t kDragItemMade = 20;
+struct DragItemRecord {
+  DragItemRecord() = default;
+  ~DragItemRecord();
+  DragItemRecord(const DragItemRecord&) = delete;
+  DragItemRecord& operator=(const DragItemRecord&) = delete;
+  int32_t kind = 0;
+  Item* item = nullptr;
+  SectionCursor cursor;
+  uint8_t changed = 0;  // set when the record's item reached the workspace
+};
+// Under the engine lock with the workspace and output object current: a
+// record of kind 20 puts a copy of its item into the cursor's section; any
+// other kind first needs the item of its number among the section's items
+// and puts the copy in its place, else nothing is committed. Marks the
+// record changed and answers true when committed.
+bool engineCommitDragItem(EngineContext* workspace, EngineView* view, DragItemRecord* record);
+// Under the engine lock with the pair current: a copy of the item (its text
+// with it) into the cursor's section, numbered 1.00 after its last entry,
+// the record marked changed; false for no item or cursor section, or a
+// section numbered to its end.
+bool engineCopyItemToCursor(EngineContext* workspace, EngineView* view, const Item* item,
+                            const SectionCursor& cursor, DragItemRecord* record);
 
 // Puts the select tool's record into its start state (its items freed, no
 // drag, the copy option and the limits cleared), under the engine lock with

@@ -18,6 +18,9 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
 #include "frontend/board_info_entries.h"
@@ -156,6 +159,24 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineDragItemStep", Expect::Pair,
        [&](auto w, auto v) { ItemListPtr m(engineDragItemStep(w, v, &drag, {3, 2}, true)); }},
       {"engineExplodeDragItem", Expect::Pair, [&](auto w, auto v) { engineExplodeDragItem(w, v, &drag, true); }},
+      {"engineCommitDragItem", Expect::Pair, [&](auto w, auto v) {
+         ItemTreeNode* root = newNamedSectionNode("");
+         {
+           DragItemRecord r;
+           setSectionCursor(w, root, &r.cursor);
+           r.item = newItemOf<LineItem>();
+           (void)engineCommitDragItem(w, v, &r);
+         }
+         freeItemTree(&root);
+       }},
+      {"engineCopyItemToCursor", Expect::Pair, [&](auto w, auto v) {
+         ItemTreeNode* root = newNamedSectionNode("");
+         SectionCursor c;
+         setSectionCursor(w, root, &c);
+         ItemListPtr line(newItemOf<LineItem>());
+         (void)engineCopyItemToCursor(w, v, line.get(), c, nullptr);
+         freeItemTree(&root);
+       }},
       {"engineToggleListItem", Expect::Pair, [&](auto w, auto v) {
          ItemList list;
          initItemList(0, &list);

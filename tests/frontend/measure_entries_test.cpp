@@ -196,6 +196,39 @@ TEST_F(MeasureEntries, TheDragStateIsEmptiedAndAnswersOne) {
   EXPECT_EQ(engineResetDragState(nullptr), 0);
 }
 
+// A dragged item goes back in place of its own number; one the drag made
+// (kind 20) is added; an item whose number the section lacks is not
+// committed. A copy to a cursor goes after the section's last entry.
+TEST_F(MeasureEntries, ADraggedItemIsCommittedInPlaceOrAddedAndACopyGoesAfterTheLast) {
+  DragItemRecord record;
+  record.cursor = cursor;
+  record.item = copyItem(findItem(design, 100));
+  record.item->next = nullptr;
+  record.item->typeCode = 2;  // the change the drag made
+  ASSERT_TRUE(engineCommitDragItem(&workspace, view.get(), &record));
+  EXPECT_EQ(record.changed, 1);
+  EXPECT_EQ(findItem(design, 100)->typeCode, 2);
+
+  record.changed = 0;
+  record.item->number = 9900;
+  EXPECT_FALSE(engineCommitDragItem(&workspace, view.get(), &record));
+  EXPECT_EQ(record.changed, 0);
+  EXPECT_EQ(findItem(design, 9900), nullptr);
+  record.kind = kDragItemMade;
+  EXPECT_TRUE(engineCommitDragItem(&workspace, view.get(), &record));
+  EXPECT_EQ(record.changed, 1);
+  EXPECT_NE(findItem(design, 9900), nullptr);
+
+  DragItemRecord marked;
+  ASSERT_TRUE(engineCopyItemToCursor(&workspace, view.get(), findItem(design, 500), cursor, &marked));
+  EXPECT_EQ(marked.changed, 1);
+  const Item* copied = findItem(design, 10000);
+  ASSERT_NE(copied, nullptr);
+  ASSERT_EQ(copied->kind, ItemKind::Text);
+  EXPECT_EQ(stringToStd(static_cast<const TextItem*>(copied)->text), "LID");
+  EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
 // The toggle adds an item of the section to the list and takes it out again.
 TEST_F(MeasureEntries, ToggleAddsAnItemAndTakesItOut) {
   ItemList list;
