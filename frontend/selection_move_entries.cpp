@@ -21,6 +21,7 @@
 #include "engine/scan/item_refs.h"
 #include "engine/scan/section_tree_services.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
@@ -378,6 +379,53 @@ int engineToggleListItem(EngineContext* workspace, EngineView* view, const Secti
                          ItemList* list) {
   if (!list) return 0;
   return callEntry(kContext, workspace, view, [&] { return toggleItemListElement(cursor, number, list); });
+}
+
+namespace {
+
+// Whether the list selects the item of that number of the section.
+bool listSelects(const ItemList& list, const ItemTreeNode* section, int16_t number) {
+  for (const ItemListEntry* e = list.first; e; e = e->next) {
+    if (e->cursor.section != section) continue;
+    for (const NumberRange* r = e->ranges; r; r = r->next)
+      if (number >= r->first && number <= r->last) return true;
+  }
+  return false;
+}
+
+// Adds the item to the record unless it selects it already: 1 when added.
+int markInRecord(const SectionCursor& cursor, int16_t number, ItemList* record) {
+  if (listSelects(*record, cursor.section, number)) return 0;
+  return toggleItemListElement(cursor, number, record) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int engineMarkItemsInRecord(EngineContext* workspace, EngineView* view, const Item* items, const SectionCursor& cursor,
+                            ItemList* record) {
+  if (!record || !cursor.section) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    int added = 0;
+    for (const Item* item = items; item; item = item->next)
+      if (item->kind != ItemKind::End) added += markInRecord(cursor, item->number, record);
+    return added;
+  });
+}
+
+int engineMarkItemListInRecord(EngineContext* workspace, EngineView* view, const ItemListEntry* list,
+                               ItemList* record) {
+  if (!record) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    int added = 0;
+    for (const ItemListEntry* e = list; e; e = e->next) {
+      if (!e->cursor.section) continue;
+      for (const NumberRange* r = e->ranges; r; r = r->next)
+        for (int n = itemNumberAtOrAfter(e->cursor.section, std::max<int>(r->first, 1));
+             n < kNoItemNumber && n <= r->last; n = nextItemNumber(e->cursor.section, n))
+          added += markInRecord(e->cursor, static_cast<int16_t>(n), record);
+    }
+    return added;
+  });
 }
 
 void engineFreeSelectToolItems(DragRecord* record) {

@@ -165,6 +165,16 @@ void engineExplodeDragItem(EngineContext* workspace, EngineView* view, DragRecor
 // 2 taken out. With the workspace and output object current.
 int engineToggleListItem(EngineContext* workspace, EngineView* view, const SectionCursor& cursor, int16_t number,
                          ItemList* list);
+// Marks items in a record (an item list): each one the record does not
+// select yet is added (toggleItemListElement), the ones it selects stay.
+// The items of a list, entries of the cursor's section, under the engine lock
+// with the pair current; answers how many were added.
+int engineMarkItemsInRecord(EngineContext* workspace, EngineView* view, const Item* items, const SectionCursor& cursor,
+                            ItemList* record);
+// The same for the elements of an item list: every item of each entry's
+// section whose number lies in the entry's ranges; with the pair current.
+int engineMarkItemListInRecord(EngineContext* workspace, EngineView* view, const ItemListEntry* list,
+                               ItemList* record);
 // Frees the record's items (the rest of the record stays).
 void engineFreeSelectToolItems(DragRecord* record);
 // Stores the 32-bit limit and the two 16-bit limits and clears the value

@@ -177,6 +177,20 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
          (void)engineCopyItemToCursor(w, v, line.get(), c, nullptr);
          freeItemTree(&root);
        }},
+      {"engineMarkItemListInRecord", Expect::Pair, [&](auto w, auto v) {
+         ItemList list;
+         initItemList(0, &list);
+         (void)engineMarkItemListInRecord(w, v, nullptr, &list);
+       }},
+      {"engineMarkItemsInRecord", Expect::Pair, [&](auto w, auto v) {
+         ItemTreeNode* root = newNamedSectionNode("");
+         SectionCursor c;
+         setSectionCursor(w, root, &c);
+         ItemList list;
+         initItemList(0, &list);
+         (void)engineMarkItemsInRecord(w, v, nullptr, c, &list);
+         freeItemTree(&root);
+       }},
       {"engineToggleListItem", Expect::Pair, [&](auto w, auto v) {
          ItemList list;
          initItemList(0, &list);

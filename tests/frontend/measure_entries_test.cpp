@@ -241,6 +241,25 @@ TEST_F(MeasureEntries, ToggleAddsAnItemAndTakesItOut) {
   releaseItemList(&list.first);
 }
 
+// Marking adds what the record does not select yet and keeps what it does.
+TEST_F(MeasureEntries, MarkingAddsOnlyWhatTheRecordLacks) {
+  ItemList record;
+  initItemList(0, &record);
+  ASSERT_EQ(engineToggleListItem(&workspace, view.get(), cursor, 200, &record), 1);
+  ItemListPtr items(copyItem(findItem(design, 100)));
+  items.get()->next = copyItem(findItem(design, 200));
+  EXPECT_EQ(engineMarkItemsInRecord(&workspace, view.get(), items.get(), cursor, &record), 1);
+  EXPECT_EQ(itemListText(record.first, 200), "(:S,1,2)");
+  // The elements of a list: items 3.00 to 5.00 of the section.
+  ItemListEntry* list = newItemListEntryFor(cursor, 300);
+  list->ranges->last = 500;
+  EXPECT_EQ(engineMarkItemListInRecord(&workspace, view.get(), list, &record), 3);
+  EXPECT_EQ(engineMarkItemListInRecord(&workspace, view.get(), list, &record), 0);
+  EXPECT_EQ(itemListText(record.first, 200), "(:S,1,2,3,4,5)");
+  releaseItemList(&list);
+  releaseItemList(&record.first);
+}
+
 }  // namespace measure_entries_test
 }  // namespace
 }  // namespace engine
