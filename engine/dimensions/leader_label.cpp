@@ -393,7 +393,8 @@ Item* asPieces(EngineContext* workspace, Item* list) {
 }
 
 bool isLabelNode(const ItemTreeNode* node) {
-  return node && node->kind == kSectionNode && node->record && node->record->sectionClass == 906;
+  constexpr int16_t kLabelClass = 906;
+  return node && node->kind == kSectionNode && node->record && node->record->sectionClass == kLabelClass;
 }
 
 }  // namespace
