@@ -168,6 +168,13 @@ int partOfCursor(const SectionCursor& cursor) {
 
 Point2D inDocumentUnits(Point2D p, float unit) { return Point2D{p.x / unit, p.y / unit}; }
 
+// A text's content, font and size (document units).
+void readTextFields(const TextItem& from, float unit, std::string& text, int16_t& font, float& size) {
+  text = contentOf(from);
+  font = from.typeCode;
+  size = from.placement.size / unit;
+}
+
 }  // namespace
 
 void readPanelLabel(const SectionCursor& cursor, PanelLabelSettings& s) {
@@ -183,15 +190,11 @@ void readPanelLabel(const SectionCursor& cursor, PanelLabelSettings& s) {
     s.labelNumber = numberInName(label);
     const std::vector<const Item*> items = itemsOf(label);
     if (const TextItem* first = items.empty() ? nullptr : asText(items[0])) {
-      s.firstText = contentOf(*first);
-      s.firstFont = first->typeCode;
-      s.firstSize = first->placement.size / unit;
+      readTextFields(*first, unit, s.firstText, s.firstFont, s.firstSize);
       s.angle = first->placement.angle * kDegreesPerRadian;
       s.position = inDocumentUnits(first->placement.position, unit);
       if (const TextItem* second = items.size() > 1 ? asText(items[1]) : nullptr) {
-        s.secondText = contentOf(*second);
-        s.secondFont = second->typeCode;
-        s.secondSize = second->placement.size / unit;
+        readTextFields(*second, unit, s.secondText, s.secondFont, s.secondSize);
         s.twoLines = true;
         s.position = inDocumentUnits((first->placement.position + second->placement.position) * 0.5f, unit);
       }
@@ -227,9 +230,7 @@ void readPicturePlacement(const SectionCursor& cursor, PicturePlacementSettings&
   if (first) {
     s.firstNumber = numberInName(first);
     if (const TextItem* text = firstTextOf(first)) {
-      s.firstText = contentOf(*text);
-      s.firstFont = text->typeCode;
-      s.firstSize = text->placement.size / unit;
+      readTextFields(*text, unit, s.firstText, s.firstFont, s.firstSize);
       s.firstPosition = inDocumentUnits(text->placement.position, unit);
     }
   }
@@ -238,9 +239,7 @@ void readPicturePlacement(const SectionCursor& cursor, PicturePlacementSettings&
     const std::vector<const Item*> items = itemsOf(second);
     if (const TextItem* text = items.empty() ? nullptr : asText(items[0])) {
       s.angle = text->placement.angle * kDegreesPerRadian;
-      s.secondText = contentOf(*text);
-      s.secondFont = text->typeCode;
-      s.secondSize = text->placement.size / unit;
+      readTextFields(*text, unit, s.secondText, s.secondFont, s.secondSize);
       s.hasSecondText = true;
       s.position = inDocumentUnits(text->placement.position, unit);
     }
