@@ -727,21 +727,10 @@ void getPromptCommand(EngineWindowLayer& layer, const CommandCall& call) {
   // text window.
   if (b.preparedWindow == 0 && layer.loop.lastInputWindow <= 1) return fail(g, status::UIDMIS);
   if (b.noSolution) return fail(g, status::UILCON);
-  const ReadoutField* entry = nullptr;
-  for (const ReadoutField& field : b.readouts)
-    if (field.kind == f) entry = &field;
-  char letter = b.formatLetter;
-  int decimals = b.decimals;
-  int width = entry ? entry->width : 15;
-  if (entry && entry->letter != 'Q') {
-    letter = entry->letter;
-    decimals = entry->decimals;
-  } else {
-    float unitFactor = 0.0f;
-    int16_t workspaceDecimals = 0;
-    bandFormatOfWorkspace(layer, unitFactor, letter, workspaceDecimals);
-    decimals = workspaceDecimals;
-  }
+  char letter = 'Q';
+  int decimals = 0;
+  int width = 0;
+  readoutFormat(b, f, letter, decimals, width);
   if (f == 2 || f == 3) decimals = 2;
   const FieldText text = formatFieldValue(layer, f, width, decimals, letter);
   int code = text.code;
