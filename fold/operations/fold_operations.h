@@ -2,10 +2,11 @@
 // The fold library's operations behind the engine's 3D seam
 // (engine/context/scene_operations.h) and the installation of the seams
 // the fold library's lower folders declare for its higher ones: the mate
-// connections, the closure finders and analysis, the fold-group search, the
-// closure styles and the solid road. Also defined here, as constant tables
-// of the subjects above the folders that declare them: the steps of an
-// applied snapshot (fold/history/apply_snapshot.h: snapshotServices).
+// connections, the closure finders and analysis, the fold-group search and
+// the closure styles. Also defined here, as constant tables of the subjects
+// above the folders that declare them: the steps of an applied snapshot
+// (fold/history/apply_snapshot.h: snapshotServices) and of the solid road
+// (fold/solids/solid_loading.h: solidRoadSteps).
 
 #include "engine/context/scene_operations.h"
 

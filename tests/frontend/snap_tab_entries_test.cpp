@@ -30,6 +30,7 @@
 #include "fold/model/snapshot.h"
 #include "frontend/mate_tool_entries.h"
 #include "testkit/expect_geometry.h"
+#include "render/drawing/render_services.h"
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ class SnapTabEntries : public ::testing::Test {
   void TearDown() override {
     engineEndSnapTabSlot(&ws);
     for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      fold::freeFaceDisplayData(scene->designs, d);
+      fold::freeFaceDisplayData(render::foldDisplayServices(), scene->designs, d);
       for (fold::Face* f = d->faces; f; f = f->nextFace) {
         freeLoopList(&f->holes);
         freeItemTree(&f->outlineSection);

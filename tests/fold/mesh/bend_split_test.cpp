@@ -19,6 +19,7 @@
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -50,7 +51,7 @@ struct OneFace {
   OneFace(const OneFace&) = delete;
   OneFace& operator=(const OneFace&) = delete;
   ~OneFace() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     engine::freeItemList(&face->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }

@@ -25,6 +25,7 @@
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -285,7 +286,7 @@ struct BentModel {
   BentModel(const BentModel&) = delete;
   BentModel& operator=(const BentModel&) = delete;
   ~BentModel() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }

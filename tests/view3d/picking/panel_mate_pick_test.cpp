@@ -23,6 +23,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "fold/model/display_services.h"
 
 namespace render {
 namespace {
@@ -55,7 +56,7 @@ class PanelMatePick : public ::testing::Test {
   }
   void TearDown() override {
     for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      fold::freeFaceDisplayData(scene->designs, d);
+      fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, d);
       for (fold::Face* f = d->faces; f; f = f->nextFace) {
         engine::freeItemTree(&f->outlineSection);
         engine::freeItemList(&f->outline);
