@@ -72,7 +72,6 @@
 #include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/drawing/scene_edges_service.h"
-#include "render/textures/textures.h"
 #include "view3d/camera/view_camera.h"
 #include "view3d/camera/workspace_view.h"
 

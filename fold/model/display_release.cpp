@@ -54,10 +54,15 @@ void handOnDesignNode(SceneDesign* designs, SceneDesign* design, DesignDisplayNo
     }
 }
 
-// The renderer's buffers of a design display node; the field is cleared.
-void releaseDesignNodeBuffers(const DisplayReleaseServices& display, DesignDisplayNode* node) {
+// releaseDesignDisplayNode through the display services given.
+void releaseDesignNode(const DisplayReleaseServices& display, engine::EngineContext* workspace,
+                       DesignDisplayNode* node, bool detach) {
   if (node->buffers)
     if (auto release = display.releaseDesignNodeBuffers) release(node);
+  if (!detach) return;
+  const Scene3D* scene = sceneOf(workspace);
+  detachDesignNode(scene ? scene->designs : nullptr, node);
+  if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
 }
 
 // Frees a node no design holds any more: every pointer and list entry of
@@ -120,10 +125,7 @@ void freeDisplayDataOf(const DisplayReleaseServices& display, engine::EngineCont
 
   for (SceneDesign* d : set) {
     if (DesignDisplayNode* node = d->displayNode) {
-      releaseDesignNodeBuffers(display, node);
-      const Scene3D* scene = sceneOf(workspace);
-      detachDesignNode(scene ? scene->designs : nullptr, node);
-      if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
+      releaseDesignNode(display, workspace, node, true);
       detachDesignNode(designs, node);
       freeDesignDisplayNode(display, &node);
     }
@@ -268,12 +270,7 @@ void freeDesignDisplayData(engine::EngineContext* workspace, SceneDesign* design
 }
 
 void releaseDesignDisplayNode(engine::EngineContext* workspace, DesignDisplayNode* node, bool detach) {
-  if (!node) return;
-  releaseDesignNodeBuffers(displayServicesOf(workspace), node);
-  if (!detach) return;
-  Scene3D* scene = sceneOf(workspace);
-  detachDesignNode(scene ? scene->designs : nullptr, node);
-  if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
+  if (node) releaseDesignNode(displayServicesOf(workspace), workspace, node, detach);
 }
 
 void invalidateDesignDisplay(engine::EngineContext* workspace, SceneDesign* design) {

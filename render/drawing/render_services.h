@@ -12,6 +12,7 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineView;
 struct ImageItem;
 }  // namespace engine
 

@@ -17,6 +17,7 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_targets.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/display_services.h"
 #include "fold/model/solid_model.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/hardware_writer.h"

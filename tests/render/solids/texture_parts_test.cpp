@@ -21,6 +21,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
+#include "fold/model/display_services.h"
 #include "fold/solids/solid_labels_attach.h"
 #include "fold/solids/solid_loading.h"
 #include "render/state/render_state.h"
