@@ -490,6 +490,7 @@ TEST_F(SolidLoading, TheSideMirrorsTheFacesOrTheLabels) {
 // A design with a class-19 section takes the solid road of the design load:
 // its faces are found and lofted into one scene design with a solid model.
 TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
+  const SolidSteps steps = standIns();
   setPendingDesigns(nullptr, nullptr);
   engine::engineStatus().statusCode.clear();
   setNumber(design.get(), "SIDE", 1.0f);
@@ -498,7 +499,7 @@ TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
   engine::initEngineView(view.get());
 
   DesignLoadResult result;
-  SceneDesign* loaded = loadDesignInto3D(ws(), design.get(), view.get(), &result);
+  SceneDesign* loaded = loadDesignInto3D(ws(), design.get(), view.get(), &result, false, steps);
   ASSERT_NE(loaded, nullptr) << result.status;
   EXPECT_EQ(result.status, kSolidLoaded);
   EXPECT_EQ(loaded->nextDesign, nullptr);
