@@ -186,7 +186,6 @@ void initEngine() {
   // renumbered and no deferred status (before the start it is reported).
   itemStreamGlobals().engineStarted = true;
   installEngineServices(buildEngineServices());
-  fold::installFoldLibrarySeams();
   resetUndoPools();
   registerPrinterDriver();
   initPlotOrderBuffer();

@@ -14,7 +14,7 @@
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_geometry.h"
 #include "fold/closure_styles/closure_group_services.h"
-#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/glue_transform.h"
 #include "fold/closures/closure_erection.h"
@@ -211,7 +211,6 @@ TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -264,7 +263,6 @@ TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -452,7 +450,6 @@ TEST_F(CornerClosureRecords, ClosureMatesAreTakenApart) {
 // Ungluing a mate of a closure group in the 3D view goes to the closure
 // code: the closure is open again, its group freed and the pair apart.
 TEST_F(CornerClosureRecords, UngluingAClosureMateOpensTheClosure) {
-  installCornerClosures();
   Face* a = face();
   Face* b = face();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);

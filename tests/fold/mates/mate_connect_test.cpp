@@ -157,11 +157,9 @@ TEST_F(MateConnect, MateAllWithoutFreeMatesKeepsNoStep) {
 }
 
 TEST_F(MateConnect, MateAllThroughTheSeam) {
-  const ClosureServices closures = closureServices();
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   EXPECT_NE(mateServices().applyMate, nullptr);
   EXPECT_NE(closureServices().connectMatePair, nullptr);
   SceneDesign* a = addDesign();
@@ -169,7 +167,6 @@ TEST_F(MateConnect, MateAllThroughTheSeam) {
   EXPECT_EQ(engine::mateAllDesigns(ws(), nullptr), kMateConnected);
   engine::WorkspacePtr bare = engine::makeWorkspace(engine::engineServices());
   EXPECT_EQ(engine::mateAllDesigns(bare.get(), nullptr), engine::kMateFailed);
-  installClosureServices(closures);
 }
 
 TEST_F(MateConnect, MateAllAcceptsAFarPartner) {

@@ -518,7 +518,6 @@ TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   setPendingDesigns(nullptr, nullptr);
   engine::engineStatus().statusCode.clear();
   // The square is as wide as the body at its middle height.

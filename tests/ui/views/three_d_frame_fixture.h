@@ -55,7 +55,6 @@ struct ThreeDFrameTest : pal_test::App {
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::addFoldServices(services.services);
-    fold::installFoldLibrarySeams();
     services.services.foldDisplay = &render::foldDisplayServices();
     services.services.scenePicture = &render::renderScenePictureEntry;
     services.install();

@@ -147,7 +147,6 @@ struct ThreeDViewTest : pal_test::App {
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
     fold::addFoldServices(services.services);
-    fold::installFoldLibrarySeams();
     services.services.foldDisplay = &render::foldDisplayServices();
     services.services.scenePicture = &render::renderScenePictureEntry;
     services.install();
