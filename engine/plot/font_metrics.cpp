@@ -119,7 +119,6 @@ FontRecordRef loadFontRecord(std::string_view source, std::string_view name, con
   return loaded ? fontRecords().back() : nullptr;
 }
 
-
 void applyStrokeFontVariables(FontMetrics& metrics, const std::vector<StrokeFontVariable>& variables) {
   for (const StrokeFontVariable& v : variables) {
     std::string_view name = v.name;

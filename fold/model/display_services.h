@@ -10,8 +10,9 @@
 //
 // The renderer's table is a constant (render::foldDisplayServices); the
 // engine's services carry it (EngineServices::foldDisplay) and every scene
-// holds the one it was made with (Scene3D::display, given by newScene3D).
-// The fold library reaches it through the scene (displayServicesOf).
+// holds the one it was made with (Scene3D::display, given by newScene3D; a
+// scene made without one that the renderer draws is given it then). The
+// fold library reaches it through the scene (displayServicesOf).
 //
 // A scene made without one answers the table of nulls: nothing of the
 // renderer's is released, as a record made by the fold library alone (as in
