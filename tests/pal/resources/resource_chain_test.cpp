@@ -18,6 +18,10 @@ TEST(ResourceScript, RefusesBadScriptsWithTheLine) {
   };
   const Case cases[] = {
       {"STRINGTABLE\nBEGIN\n  12 \"open", 3},                       // unterminated string
+      {"STRINGTABLE\nBEGIN\n  12 \"open\nshut\"\nEND", 3},          // a line end inside the string
+      {"STRINGTABLE\nBEGIN\n  12 \"open\\", 3},                    // a backslash last
+      {"STRINGTABLE\nBEGIN\n  12x \"a\"\nEND", 3},                   // bad number
+      {"// a\n// b\n7 MENU $", 3},                                  // unexpected character
       {"STRINGTABLE\nBEGIN\n  12 \"a\"\n  12 \"b\"\nEND", 4},         // defined twice
       {"STRINGTABLE\nBEGIN\n  0 \"a\"\nEND", 3},                       // id 0
       {"7 MENU\nBEGIN\n  POPUP \"x\"\n  BEGIN\n  END\nEND", 5},        // empty popup
