@@ -133,6 +133,11 @@ class Writer {
       text(c.exStyle);
     }
   }
+  template <typename T, typename Put>
+  void list(const std::vector<T>& items, Put put) {
+    count(items.size());
+    for (const T& item : items) put(item);
+  }
   template <typename Map, typename Put>
   void map(const Map& m, Put put) {
     count(m.size());
@@ -221,6 +226,16 @@ class Reader {
         return false;
     return true;
   }
+  // A list of members of at least `least` bytes each.
+  template <typename T, typename Get>
+  bool list(std::vector<T>& items, std::size_t least, Get get) {
+    std::size_t n = 0;
+    if (!count(n, least)) return false;
+    items.resize(n);
+    for (T& item : items)
+      if (!get(item)) return false;
+    return true;
+  }
   template <typename Map, typename Get>
   bool map(Map& m, Get get) {
     std::size_t n = 0;
@@ -251,24 +266,22 @@ Bytes compileScripts(const ResourceModule& m) {
   w.map(m.strings, [&](const std::string& t) { w.text(t); });
   w.map(m.menus, [&](const std::vector<MenuNode>& menu) { w.menu(menu); });
   w.map(m.accelerators, [&](const std::vector<AccelEntry>& table) {
-    w.count(table.size());
-    for (const AccelEntry& e : table) {
+    w.list(table, [&](const AccelEntry& e) {
       w.u8(e.flags);
       w.u16(e.key);
       w.u16(e.cmd);
-    }
+    });
   });
   w.map(m.toolbars, [&](const ToolbarResource& bar) { w.toolbar(bar); });
   w.map(m.namedToolbars, [&](const ToolbarResource& bar) { w.toolbar(bar); });
   w.map(m.dialogs, [&](const DialogTemplate& d) { w.dialog(d); });
   w.map(m.namedDialogs, [&](const DialogTemplate& d) { w.dialog(d); });
   w.map(m.dlgInit, [&](const std::vector<DlgInitRecord>& records) {
-    w.count(records.size());
-    for (const DlgInitRecord& r : records) {
+    w.list(records, [&](const DlgInitRecord& r) {
       w.u16(r.control);
       w.u16(r.message);
       w.text(r.data);
-    }
+    });
   });
   const VersionBlock& v = m.version;
   w.u8(v.present ? 1 : 0);
@@ -276,11 +289,10 @@ Bytes compileScripts(const ResourceModule& m) {
   for (WORD x : v.productVersion) w.u16(x);
   for (DWORD x : {v.fileFlagsMask, v.fileFlags, v.fileOS, v.fileType, v.fileSubtype}) w.u32(x);
   w.text(v.blockName);
-  w.count(v.values.size());
-  for (const auto& [key, value] : v.values) {
-    w.text(key);
-    w.text(value);
-  }
+  w.list(v.values, [&](const std::pair<std::string, std::string>& kv) {
+    w.text(kv.first);
+    w.text(kv.second);
+  });
   w.u16(v.translationLanguage);
   w.u16(v.translationCodePage);
   return out;
@@ -299,24 +311,15 @@ bool readCompiledScripts(const std::uint8_t* data, std::size_t size, ResourceMod
       r.map(m.menus, [&](std::vector<MenuNode>& menu) { return r.menu(menu); }) &&
       r.map(m.accelerators,
             [&](std::vector<AccelEntry>& table) {
-              std::size_t n = 0;
-              if (!r.count(n, 5)) return false;
-              table.resize(n);
-              for (AccelEntry& e : table)
-                if (!r.u8(e.flags) || !r.u16(e.key) || !r.u16(e.cmd)) return false;
-              return true;
+              return r.list(table, 5, [&](AccelEntry& e) { return r.u8(e.flags) && r.u16(e.key) && r.u16(e.cmd); });
             }) &&
       r.map(m.toolbars, [&](ToolbarResource& bar) { return r.toolbar(bar); }) &&
       r.map(m.namedToolbars, [&](ToolbarResource& bar) { return r.toolbar(bar); }) &&
       r.map(m.dialogs, [&](DialogTemplate& d) { return r.dialog(d); }) &&
       r.map(m.namedDialogs, [&](DialogTemplate& d) { return r.dialog(d); }) &&
       r.map(m.dlgInit, [&](std::vector<DlgInitRecord>& records) {
-        std::size_t n = 0;
-        if (!r.count(n, 8)) return false;
-        records.resize(n);
-        for (DlgInitRecord& rec : records)
-          if (!r.u16(rec.control) || !r.u16(rec.message) || !r.text(rec.data)) return false;
-        return true;
+        return r.list(records, 8,
+                      [&](DlgInitRecord& rec) { return r.u16(rec.control) && r.u16(rec.message) && r.text(rec.data); });
       });
   if (!read) return false;
   VersionBlock& v = m.version;
@@ -332,11 +335,8 @@ bool readCompiledScripts(const std::uint8_t* data, std::size_t size, ResourceMod
     if (!r.u32(u)) return false;
     *x = u;
   }
-  std::size_t n = 0;
-  if (!r.text(v.blockName) || !r.count(n, 8)) return false;
-  v.values.resize(n);
-  for (auto& [key, value] : v.values)
-    if (!r.text(key) || !r.text(value)) return false;
+  const auto readValue = [&](std::pair<std::string, std::string>& kv) { return r.text(kv.first) && r.text(kv.second); };
+  if (!r.text(v.blockName) || !r.list(v.values, 8, readValue)) return false;
   return r.u16(v.translationLanguage) && r.u16(v.translationCodePage) && r.atEnd();
 }
 
