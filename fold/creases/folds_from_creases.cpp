@@ -3,16 +3,15 @@
 #include <map>
 
 #include "engine/base/item.h"
-#include "engine/base/tolerances.h"
-#include "engine/geometry/arc_splitting.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
-#include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/region_split.h"
+#include "engine/kernel/section_chains.h"
 #include "fold/creases/crease_chain_preparation.h"
 #include "fold/creases/fold_order.h"
 #include "fold/creases/reference_chains.h"
@@ -30,7 +29,7 @@ namespace fold {
 namespace {
 
 constexpr float kCornerAngle = 0.2617994f;  // 15 degrees
-constexpr float kJoin = engine::kPointTolerance;
+constexpr float kChainGap = 2.0f;
 constexpr float kShortestFold = 0.6f;
 constexpr float kOnCrease = 0.02f;
 constexpr float kShortFirst = 0.06f;
@@ -55,26 +54,28 @@ bool underReference(const engine::Item& item, const engine::Item* references) {
   return false;
 }
 
-// The line items of the part that fold lines are made from, as chains of
-// one item each; Beziers become straight lines where they are.
+// The line items of the part that fold lines are made from, joined into
+// chains: any neighbour ends a run unless it is of the same line type and
+// pen, and a piece whose start lies within 2.0 of the run's end, on the line
+// the end lies on, joins across the gap. A Bezier becomes its chain of arcs
+// first (a curved crease stays curved); the arcs keep the crease's own line
+// type on every piece (no workspace is given, whose line-type table would
+// draw the pieces of an alternating user type in another type).
 engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* partItems,
                             const engine::Item* references) {
-  engine::Chain* chains = nullptr;
+  engine::Item* creases = nullptr;
+  engine::Item** tail = &creases;
   for (const engine::Item* i = partItems; i; i = i->next) {
     if (i->kind != engine::ItemKind::Line && i->kind != engine::ItemKind::Bezier) continue;
     if (!isFoldBuildingLineType(genericLineTypeIn(types, engine::itemLineType(i)))) continue;
     if (references && underReference(*i, references)) continue;
     engine::Item* copy = engine::copyItem(i);
     copy->next = nullptr;
-    engine::straightenBeziersInList(&copy);
-    engine::Chain* chain = engine::newChain();
-    chain->items = copy;
-    engine::refreshChainBox(chain);
-    engine::appendChainList(chain, &chains);
+    *tail = copy;
+    tail = &copy->next;
   }
-  while (engine::joinOpenChains(kJoin, 0, &chains)) {
-  }
-  return chains;
+  engine::approximateBeziers(nullptr, &creases);
+  return engine::collectSectionChains(types, creases, engine::kChainAnyNeighbour, kCornerAngle, kChainGap);
 }
 
 // With references, a chain of a bend's bevel line counts as well.
