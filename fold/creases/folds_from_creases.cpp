@@ -139,7 +139,7 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
   engine::Chain* chains = creaseChains(types, partItems, references);
   prepareCreaseChains(kCornerAngle, partItems, &chains, section);
   // The creases under the bends' references gave way: the references fold.
-  if (references) addReferenceChains(references, &chains);
+  if (references) addReferenceChains(references, kCornerAngle, kChainGap, &chains);
   const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
   const int32_t saved = countSavedFolds(source, searched);
   Fold* first = nullptr;
