@@ -13,6 +13,7 @@
 #include "engine/kernel/region_split.h"
 #include "engine/kernel/section_chains.h"
 #include "fold/creases/crease_chain_preparation.h"
+#include "fold/creases/crease_index.h"
 #include "fold/creases/fold_order.h"
 #include "fold/creases/reference_chains.h"
 #include "fold/model/fold.h"
@@ -89,38 +90,25 @@ bool chainCounts(engine::EngineContext* types, const engine::Chain* chain, bool 
   return bend == 267 || bend == 269;
 }
 
-// The recorded crease lying on the item (its middle within 0.02 of it);
-// with `after`, the next one after that.
-const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases,
-                               const RecordedCrease* after = nullptr) {
-  for (const RecordedCrease& c : creases) {
-    if (after) {
-      if (&c == after) after = nullptr;
-      continue;
-    }
-    if (!c.copy) continue;
-    engine::Point2D middle;
-    engine::itemMidpoint(*c.copy, middle);
-    if (engine::distanceToItem(middle, item) <= kOnCrease) return &c;
-  }
-  return nullptr;
-}
-
-// The crease of the chain: the first item whose crease stands for a saved
-// fold, else the crease of the first item (of the second when the first is
-// shorter than 0.06).
-// *element receives the item it lies on.
+// The crease of the chain (creaseIndexOf): the first item whose crease
+// stands for a saved fold, else the crease of the first item (of the second
+// when the first is shorter than 0.06). *second receives a further crease
+// that item meets, null for none.
 const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases,
-                                  const engine::Item** element) {
+                                  const RecordedCrease** second) {
+  *second = nullptr;
+  auto at = [&](int32_t index) { return index >= 0 ? &creases[static_cast<size_t>(index)] : nullptr; };
+  int32_t other = -1;
   for (const engine::Item* i = chain->items; i; i = i->next)
-    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) {
-      *element = i;
+    if (const RecordedCrease* c = at(creaseIndexOf(creases, i, &other)); c && c->identity.design > 0) {
+      *second = at(other);
       return c;
     }
   const engine::Item* first = chain->items;
   if (first->next && engine::itemLength(first) < kShortFirst) first = first->next;
-  *element = first;
-  return creaseOn(*first, creases);
+  const RecordedCrease* c = at(creaseIndexOf(creases, first, &other));
+  *second = at(other);
+  return c;
 }
 
 }  // namespace
@@ -150,12 +138,11 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
     if (!chainCounts(types, c, references != nullptr)) continue;
     if (section && sectionItemRunsReversed(section, engine::longestItem(c->items)))
       engine::reverseItemChain(&c->items);
-    const engine::Item* element = nullptr;
-    const RecordedCrease* crease = chainCrease(c, creases, &element);
-    // With references, a chain no crease was recorded for folds only along
-    // one of them.
-    if (!crease && references &&
-        engine::distanceToList(chainMiddlePoint(c->items), references) > kNearReference)
+    const RecordedCrease* second = nullptr;
+    const RecordedCrease* crease = chainCrease(c, creases, &second);
+    // A chain no recorded crease lies on folds only along a reference.
+    if (!crease && (references || !creases.empty()) &&
+        (!references || engine::distanceToList(chainMiddlePoint(c->items), references) > kNearReference))
       continue;
     Fold* fold = newFold();
     fold->design = design;
@@ -170,13 +157,11 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
       bool found =
           findSavedFoldStateAnyDesign(source, searched, saved, crease->identity.text, fold, &matched);
       // A second crease on the same item may stand for the saved fold.
-      if (!found)
-        if (const RecordedCrease* second = creaseOn(*element, creases, crease);
-            second &&
-            findSavedFoldStateAnyDesign(source, searched, saved, second->identity.text, fold, &matched)) {
-          crease = second;
-          found = true;
-        }
+      if (!found && second &&
+          findSavedFoldStateAnyDesign(source, searched, saved, second->identity.text, fold, &matched)) {
+        crease = second;
+        found = true;
+      }
       if (found) {
         if (!firstVote) firstVote = matched;
         ++votes[matched];

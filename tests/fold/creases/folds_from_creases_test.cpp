@@ -67,8 +67,9 @@ class FoldsFromCreases : public testing::SceneFixture {
 
 TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
   // A 30 x 10 panel row: cut outline, a crease at x = 10, one in two
-  // collinear pieces at x = 20, a crease of line type 206 at x = 25 and a
-  // crease of 0.5 that makes no fold.
+  // collinear pieces at x = 20, a crease of line type 206 at x = 25, a
+  // crease of 0.5 that makes no fold, and one at x = 28 that makes none
+  // either: the sorting into parts recorded no crease for it.
   line({0, 0}, {30, 0}, 1);
   line({30, 0}, {30, 10}, 1);
   line({30, 10}, {0, 10}, 1);
@@ -78,7 +79,10 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
   line({20, 5}, {20, 10}, 2);
   line({25, 0}, {25, 10}, 206);
   line({5, 5}, {5, 5.5f}, 2);
+  line({28, 0}, {28, 10}, 2);
   record({10, 0}, {10, 10}, "(P1,1.00)", 1, 1);
+  record({20, 0}, {20, 10}, "(P1,2.00)", 0, 0);
+  record({25, 0}, {25, 10}, "(P1,3.00)", 0, 0);
   engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, "FOLDA.");
   setNumber("FOLDA.NFOLDS", 1);
   setText("FOLDA.I1$", "(P1,1.00)");
@@ -100,7 +104,7 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
     for (const Item* i = f->lineItems; i; i = i->next) ++n;
     seen.push_back({f->middle.x, f->kind, n});
     EXPECT_NEAR(f->middle.y, 5.0f, engine::kPointTolerance);
-    if (f->name) named = f;
+    if (f->name && std::string(f->name) == "(P1,1.00)") named = f;
   }
   ASSERT_EQ(seen.size(), 3u);
   std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.x < b.x; });
