@@ -32,7 +32,6 @@ namespace {
 constexpr float kCornerAngle = 0.2617994f;  // 15 degrees
 constexpr float kChainGap = 2.0f;
 constexpr float kShortestFold = 0.6f;
-constexpr float kOnCrease = 0.02f;
 constexpr float kShortFirst = 0.06f;
 constexpr int16_t kSetAsideLayer = 257;  // creases the gap closing left touching nothing
 constexpr uint8_t kReferenceMarkers = 8;
