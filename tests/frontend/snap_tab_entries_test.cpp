@@ -30,21 +30,11 @@
 #include "fold/model/snapshot.h"
 #include "frontend/mate_tool_entries.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace snap_tab_entries_test {
-
-Item* polygon(std::initializer_list<Point2D> points) {
-  const std::vector<Point2D> p(points);
-  Item* list = nullptr;
-  for (size_t k = 0; k < p.size(); ++k) {
-    LineItem* line = makeLine(p[k], p[(k + 1) % p.size()]);
-    line->typeCode = 1;  // cut
-    appendItem(&list, line);
-  }
-  return list;
-}
 
 int countSteps(const fold::Scene3D* scene) {
   int n = 0;
@@ -58,10 +48,10 @@ class SnapTabEntries : public ::testing::Test {
     constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);
-    tabbed = board(polygon({{0, 0}, {12, 0}, {12, -8}, {28, -8}, {28, 0}, {40, 0}, {40, 30}, {0, 30}}));
-    notched = board(polygon({{60, -40}, {100, -40}, {100, -10}, {60, -10}}));
+    tabbed = board(testkit::polygon({{0, 0}, {12, 0}, {12, -8}, {28, -8}, {28, 0}, {40, 0}, {40, 30}, {0, 30}}));
+    notched = board(testkit::polygon({{60, -40}, {100, -40}, {100, -10}, {60, -10}}));
     Loop* slot = newLoop();
-    slot->items = polygon({{72, -20.5f}, {88, -20.5f}, {88, -19.5f}, {72, -19.5f}});
+    slot->items = testkit::polygon({{72, -20.5f}, {88, -20.5f}, {88, -19.5f}, {72, -19.5f}});
     notched->faces->holes = slot;
     Camera& camera = view.view3d.camera;
     camera.pictureWidth = 200;

@@ -217,7 +217,7 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       EXPECT_NEAR(v.z, 0.0f, testkit::kRoundingTolerance);
       EXPECT_NEAR(std::fabs(n.z), 1.0f, testkit::kRoundingTolerance);
       const Point3D c{node->centre[0], node->centre[1], node->centre[2]};
-      EXPECT_LE(engine::pointDistance3D(v, c), node->radius + 0.005f);
+      EXPECT_LE(engine::pointDistance3D(v, c), node->radius + engine::kPointTolerance);
     }
   }
   // Neighbouring faces' meshes meet along their fold: at each end of a fold
@@ -269,7 +269,9 @@ TEST_F(FlatDesignFolding, TheCartonsThreeFoldsSetTo90DegreesCloseTheTube) {
   for (const float y : {0.0f, 40.0f, 80.0f}) {
     Point3D edge;
     engine::transformPoint2DTo3D(Point2D{200.0f, y}, last->frame, &edge);
-    EXPECT_LE(engine::pointDistance3D(edge, Point3D{0.0f, y, 0.0f}), design->caliper + 0.005f) << y;
+    EXPECT_LE(engine::pointDistance3D(edge, Point3D{0.0f, y, 0.0f}),
+              design->caliper + engine::kPointTolerance)
+        << y;
   }
   // The change is one undo step and the fold drag is over.
   EXPECT_NE(sceneOf(&scene)->undoSteps, nullptr);
@@ -346,7 +348,7 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   EXPECT_GT(x1 - x0, 4 * 6.0f);
   EXPECT_NEAR(0.5f * (x0 + x1), 130.0f, 1.0f);
   EXPECT_NEAR(0.5f * (y0 + y1), 80.0f, 1.0f);
-  EXPECT_LE(y1 - y0, 6.0f + 0.005f);
+  EXPECT_LE(y1 - y0, 6.0f + engine::kPointTolerance);
 
   // Folded at right angles about panel 1, the letters' corner stands on the
   // front wall: (160 - x0, y0, 40 s).

@@ -26,11 +26,6 @@ namespace face_display_test {
 
 using engine::Point2D;
 
-// A closed polygon of cut lines.
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  return testkit::polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-}
-
 // Stand-ins for the outline sections: only their addresses are compared.
 int sectionTags[16];
 engine::ItemTreeNode* sectionOf(int i) {
@@ -114,13 +109,14 @@ TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {
   std::vector<Case> cases;
   // Two faces, one an L (area 10 x 10 - 6 x 6 = 64).
   cases.push_back({"two faces",
-                   {rectangle(0, 0, 10, 20), testkit::polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
+                   {testkit::rectangle(0, 0, 10, 20),
+                    testkit::polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
                    {200.0, 64.0},
                    false});
   // A four-panel tube, thick board.
   cases.push_back({"tube",
-                   {rectangle(0, 0, 50, 80), rectangle(50, 0, 80, 80), rectangle(80, 0, 130, 80),
-                    rectangle(130, 0, 160, 80)},
+                   {testkit::rectangle(0, 0, 50, 80), testkit::rectangle(50, 0, 80, 80),
+                    testkit::rectangle(80, 0, 130, 80), testkit::rectangle(130, 0, 160, 80)},
                    {4000.0, 2400.0, 4000.0, 2400.0},
                    true});
   for (Case& c : cases) {
@@ -147,8 +143,8 @@ TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {
 }
 
 TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
-  Model source({rectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
-  Model copy({rectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
+  Model source({testkit::rectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
+  Model copy({testkit::rectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
   source.design->sourceDesign = source.design;
   copy.design->sourceDesign = source.design;
   SceneList scene({source.design, copy.design});
@@ -177,7 +173,7 @@ TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
 
 // A rectangle whose right edge is the crease to the next face.
 engine::Item* creasedRectangle(float x0, float y0, float x1, float y1) {
-  engine::Item* outline = rectangle(x0, y0, x1, y1);
+  engine::Item* outline = testkit::rectangle(x0, y0, x1, y1);
   outline->next->typeCode = 2;
   return outline;
 }
@@ -187,8 +183,8 @@ engine::Item* creasedRectangle(float x0, float y0, float x1, float y1) {
 // the source and its copy, is let go first (the sanitizers see any node or
 // tessellation used after it was freed).
 TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
-  Model source({creasedRectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
-  Model copy({creasedRectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
+  Model source({creasedRectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
+  Model copy({creasedRectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
   source.design->sourceDesign = source.design;
   copy.design->sourceDesign = source.design;
   source.design->caliper = copy.design->caliper = 0.5f;
@@ -230,7 +226,7 @@ TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
 }
 
 TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
-  Model model({rectangle(0, 0, 10, 10)});
+  Model model({testkit::rectangle(0, 0, 10, 10)});
   SceneList scene({model.design});
   Face* face = model.design->faces;
   FaceNodeOptions options;
@@ -246,7 +242,7 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
   EXPECT_EQ(face->displayNodes, thick);
 
   // A copy whose face its source lacks becomes its own source.
-  Model stray({rectangle(0, 0, 5, 5)});
+  Model stray({testkit::rectangle(0, 0, 5, 5)});
   stray.design->faces->outlineSection = sectionOf(9);
   stray.design->sourceDesign = model.design;
   SceneList second({stray.design});
@@ -257,8 +253,8 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
 // A thick face with inside lines is drawn from the largest loop of its
 // outline: a stray small square beside it stays out of the mesh.
 TEST(FaceDisplayNode, AThickFaceWithInsideLinesKeepsItsLargestLoop) {
-  engine::Item* outline = rectangle(0, 0, 10, 10);
-  engine::appendItemChain(rectangle(20, 0, 22, 2), &outline);
+  engine::Item* outline = testkit::rectangle(0, 0, 10, 10);
+  engine::appendItemChain(testkit::rectangle(20, 0, 22, 2), &outline);
   Model model({outline});
   model.design->caliper = 0.5f;
   Face* face = model.design->faces;
@@ -287,7 +283,7 @@ TEST(FaceDisplayNode, OutlinesThatCannotBeDrawnRaiseTheFault) {
   // An arc whose sweep a damaged file made 7e32 (or not a number) would be
   // cut into more pieces than any count holds.
   const auto damagedArc = [](float sweep) {
-    engine::Item* outline = rectangle(0, 0, 10, 10);
+    engine::Item* outline = testkit::rectangle(0, 0, 10, 10);
     engine::SegmentGeom& g = static_cast<engine::LineItem*>(outline)->geometry;
     g.radius = 5.0f;
     g.sweep = sweep;

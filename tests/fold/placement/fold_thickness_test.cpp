@@ -306,7 +306,8 @@ TEST_F(FoldThickness, AWideMissMakesTheMeshesAgainAndThenMeetsThem) {
     for (int32_t i = 0; i < t.pointsPerLayer; ++i) {
       table->points[i] = t.points[i];
       table->entries[i].pointIndex = i;
-      table->entries[i].foldIndex = std::fabs(t.points[i].x - 1.0f) < 0.005f ? 0 : kNoEdgeFold;
+      table->entries[i].foldIndex =
+          std::fabs(t.points[i].x - 1.0f) < engine::kPointTolerance ? 0 : kNoEdgeFold;
     }
     // In place of the table the drawing made.
     freeFaceEdgeTable(&face->edgeTable);

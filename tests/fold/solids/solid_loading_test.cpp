@@ -215,7 +215,7 @@ bool crossingsAtCorners(Item* profile, Point2D* bottom, Point2D* top) {
   std::vector<Point2D> found;
   for (const Item* item = profile; item; item = item->next) {
     const Point2D p = engine::itemStartPointValue(item);
-    if (std::fabs(p.x) < 0.005f) found.push_back(p);
+    if (std::fabs(p.x) < engine::kPointTolerance) found.push_back(p);
   }
   if (found.size() != 2) return false;
   *bottom = found[0].y < found[1].y ? found[0] : found[1];

@@ -490,7 +490,7 @@ TEST_F(FoldedStateRestore, MateRecordsBindToTheDesignAndFaceTheyName) {
 // The fold of the sample carton whose crease runs at x in the flat design.
 const Fold* foldAtX(const SceneDesign* design, float x) {
   for (const Fold* f = design->folds; f; f = f->nextFold)
-    if (std::fabs(f->start.x - x) < 0.005f) return f;
+    if (std::fabs(f->start.x - x) < engine::kPointTolerance) return f;
   return nullptr;
 }
 
