@@ -908,7 +908,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     kept.state = &state;
     kept.key = key;
   }
-  state.contextWorkspace = workspace;
+  holdContextWorkspace(state, workspace);
   applyPendingTextureLevel(state, workspace, view);
 
   const std::uint8_t outOfMemory = scene.renderOutOfMemory;
