@@ -144,6 +144,42 @@ COutputPosition::COutputPosition(CDefaultContainer* parent, const WText& key) : 
   integer(*this, u"FPos_Type", 2);
 }
 
+COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputForms;
+  flag(*this, u"UseForm", false);
+  text(*this, u"Name");
+  flag(*this, u"UseU3D", false);
+  flag(*this, u"UseBlkGridPages", false);
+}
+
+COutputHLDLink::COutputHLDLink(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputHLDLink;
+  flag(*this, u"AutoOpenHLDGui", false);
+  flag(*this, u"PickHLDMaterialFile", false);
+  integer(*this, u"HLDSourceOption", 0);
+  text(*this, u"PickHLDMaterialFilePath");
+  text(*this, u"IPCSystemName");
+  flag(*this, u"IPCUseHLDHUB", false);
+  text(*this, u"IPCClientID");
+  text(*this, u"IPCClientSecret");
+}
+
+CPDFOptions::CPDFOptions(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrPDFOptions;
+  flag(*this, u"EnableOpenPswd", false);
+  text(*this, u"OpenPassword");
+  flag(*this, u"OpenEncrypted", false);
+  flag(*this, u"EnableSecurityPerms", false);
+  integer(*this, u"PrintingPermOption", 0);
+  integer(*this, u"ChangePermOption", 0);
+  flag(*this, u"EnableCopyText", false);
+  flag(*this, u"EnableTextAccess", false);
+  flag(*this, u"Encrypted", false);
+  text(*this, u"Password");
+  integer(*this, u"ImageCompression", 0);
+  flag(*this, u"PDFSaveOption", false);
+}
+
 CBitmapOptionsDef::CBitmapOptionsDef(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
   labelId = kStrBitmapOptions;
   integer(*this, u"BitmapType", 0);

@@ -125,6 +125,45 @@ class COutputPosition : public CDefaultData {
   };
 };
 
+inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
+inline constexpr std::int32_t kStrOutputHLDLink = 23775;
+inline constexpr std::int32_t kStrPDFOptions = 18440;
+
+// "Forms": the report form of the output and its switches.
+class COutputForms : public CDefaultData {
+ public:
+  explicit COutputForms(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Forms") : key; }
+  enum Row : size_t { kUseForm, kName, kUseU3D, kUseBlkGridPages, kRowCount };
+};
+
+// "HLD Link": the link to a cutting table. "IPCClientSecret" is the
+// credential of the link's connection: the defaults editor masks it, and the
+// output record never carries it.
+class COutputHLDLink : public CDefaultData {
+ public:
+  explicit COutputHLDLink(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"HLD Link") : key; }
+  enum Row : size_t {
+    kAutoOpenHLDGui, kPickHLDMaterialFile, kHLDSourceOption, kPickHLDMaterialFilePath, kIPCSystemName,
+    kIPCUseHLDHUB, kIPCClientID, kIPCClientSecret, kRowCount
+  };
+};
+
+// "PDF Options" of every output definition (2D and 3D): the open password,
+// the permissions password and the four permissions, image compression and
+// keeping the layers. "OpenEncrypted" and "Encrypted" say whether the text
+// of the password before them is in encrypted form.
+class CPDFOptions : public CDefaultData {
+ public:
+  explicit CPDFOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"PDF Options") : key; }
+  enum Row : size_t {
+    kEnableOpenPswd, kOpenPassword, kOpenEncrypted, kEnableSecurityPerms, kPrintingPermOption, kChangePermOption,
+    kEnableCopyText, kEnableTextAccess, kEncrypted, kPassword, kImageCompression, kPDFSaveOption, kRowCount
+  };
+};
+
 inline constexpr std::int32_t kStrBitmapOptions = 18250;
 inline constexpr std::int32_t kStrAnimationOptions = 24487;  // "3D Animation"
 inline constexpr std::int32_t kStrMovieOptions = 18738;
