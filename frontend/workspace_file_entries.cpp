@@ -12,7 +12,14 @@
 #include "engine/files/file_kind.h"
 #include "engine/plot_output/view_marks.h"
 #include "engine/session/engine_defaults.h"
+#include "engine/standard_designs/design_rebuild.h"
+#include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace/design_queries.h"
+#include "engine/base/engine_status.h"
 #include "engine/variables/variable_table.h"
+#include "frontend/drawing_defaults_vars.h"
+#include "frontend/entry_forms.h"
 #include "frontend/file_services.h"
 #include "platform/search_path.h"
 
@@ -25,6 +32,31 @@ DrawingDefaultsBlock* copyDrawingDefaults(DrawingDefaultsBlock* target, const Dr
 
 bool engineWorkspaceNearlyFull(const EngineContext* workspace) {
   return workspace != nullptr && workspaceNearlyFull(&workspace->variables.store, 0, 0);
+}
+
+void engineClearWorkspaceHistory(EngineContext* workspace) {
+  if (workspace == nullptr) return;
+  EntryFrame frame(kContext, workspace, nullptr);
+  runFoldGuardedVoid([&] {
+    removeRebuildSections(workspace);
+    clearUndoHistory(workspace);
+    if (deleteVariable(&workspace->variables.store, engineStatus().statusCode, "CFN.") == 0)
+      engineStatus().statusCode.clear();  // a workspace without the group
+  });
+}
+
+int engineCounterType(EngineContext* workspace) { return counterPlateType(workspace); }
+
+int engineGetBridgingDefaults(EngineContext* workspace, BridgeSettings& record) {
+  if (workspace == nullptr) return 0;
+  EntryFrame frame(kContext, workspace, nullptr);
+  return runFoldGuarded(0, [&] { return getBridgingDefaults(workspace, record); });
+}
+
+void engineSetBridgingDefaults(EngineContext* workspace, const BridgeSettings& record) {
+  if (workspace == nullptr) return;
+  EntryFrame frame(kContext, workspace, nullptr);
+  runFoldGuardedVoid([&] { setBridgingDefaults(workspace, record); });
 }
 
 int engineFileKind(const std::uint8_t* bytes, std::size_t size, bool dwgReader) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+struct BridgeSettings;
 struct DrawingDefaultsBlock;
 struct EngineContext;
 struct EngineView;
@@ -22,6 +23,18 @@ DrawingDefaultsBlock* copyDrawingDefaults(DrawingDefaultsBlock* target, const Dr
 // Whether the workspace's variables are nearly full (more than 263,499
 // member cells or 6,383 top-level cells used). False without a workspace.
 bool engineWorkspaceNearlyFull(const EngineContext* workspace);
+
+// With the workspace current: deletes its root sections "PASTE" and
+// "REBUILD", frees its redo list and undo steps, and deletes its "CFN."
+// variables. Nothing without a workspace.
+void engineClearWorkspaceHistory(EngineContext* workspace);
+// The workspace's "CNTP.TYPE" as a whole number; 0 without it.
+int engineCounterType(EngineContext* workspace);
+// The workspace's automatic-bridging settings ("BRIF." variables), under
+// the lock with the workspace current: read (1 when all were read, else 0)
+// and written.
+int engineGetBridgingDefaults(EngineContext* workspace, BridgeSettings& record);
+void engineSetBridgingDefaults(EngineContext* workspace, const BridgeSettings& record);
 
 // The kind of a file from its first 1024 bytes (shorter buffers are padded
 // with zeros; the bytes are not changed): 1 native, 0 unknown, 2..14 the

@@ -11,9 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/engine_status.h"
+#include "engine/sections/paste_section.h"
 #include "engine/session/engine_defaults.h"
+#include "engine/standard_designs/design_rebuild.h"
+#include "engine/undo/undo_records.h"
+#include "engine/variables/variable_access.h"
 #include "platform/search_path.h"
 #include "testkit/scratch_folder.h"
+#include "tests/engine/undo/history_fixture.h"
 
 namespace engine {
 namespace {
@@ -84,6 +90,31 @@ TEST(WorkspaceFileEntries, SettingsReachTheEngineDefaults) {
   EXPECT_EQ(engineDefaults().pdfOutlineMissingChars, 0);
   EXPECT_EQ(engineDefaults().pdfExportRgb, 1);
   engineDefaults() = kept;
+}
+
+class ClearHistoryTest : public HistoryTest {};
+
+TEST_F(ClearHistoryTest, TheWorkspacesHistoryGoesAndItsDesignStays) {
+  VariableWorkspace* vars = &workspace.variables.store;
+  step({"LINE 0,0 10,0"});
+  step({"LINE 0,0 0,10"});
+  ASSERT_NE(makeRebuildSection(&workspace), nullptr);
+  ASSERT_NE(newPasteEntry(&workspace, 100), nullptr);
+  ASSERT_EQ(defineVariable(vars, engineStatus().statusCode, "CFN."), 1);
+  ASSERT_EQ(defineVariable(vars, engineStatus().statusCode, "CFN.STD."), 1);
+  ASSERT_EQ(defineVariable(vars, engineStatus().statusCode, "KEEP"), 1);
+  ASSERT_NE(child("REBUILD", workspace.root), nullptr);
+  engineClearWorkspaceHistory(&workspace);
+  EXPECT_EQ(workspace.undo.undoList, nullptr);
+  EXPECT_EQ(workspace.undo.redoList, nullptr);
+  EXPECT_EQ(workspace.undo.undoCount, 0);
+  EXPECT_EQ(pasteSection(&workspace), nullptr);
+  EXPECT_EQ(child("REBUILD", workspace.root), nullptr);
+  EXPECT_FALSE(isVariableDefined(vars, engineStatus().statusCode, "CFN."));
+  EXPECT_TRUE(isVariableDefined(vars, engineStatus().statusCode, "KEEP"));
+  // Again, with nothing left to clear: no status is left behind.
+  engineClearWorkspaceHistory(&workspace);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 
 }  // namespace workspace_file_entries_test
