@@ -10,6 +10,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/file_kind.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/program_search.h"
 #include "engine/plot_output/view_marks.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/standard_designs/design_rebuild.h"
@@ -73,6 +75,14 @@ int engineFindFileOnPath(const std::string& name, std::string& out) {
 
 int engineFindFileOnPathAlt(const std::string& name, std::string& out) {
   return findFileOnPath(name, platform::kSearchWorkspace, out);
+}
+
+bool engineAddSearchPathEntry(const std::string& folder, std::int32_t kind) {
+  return addSearchPathEntryOnce(engineFiles(), folder, std::string(), kind, false);
+}
+
+bool engineRemoveSearchPathEntry(const std::string& folder, std::int32_t kind) {
+  return removeSearchPathEntry(engineFiles(), folder, kind);
 }
 
 float engineSymbolSizeOfView(const EngineView* view) {

@@ -50,6 +50,13 @@ int engineForeign3DFileKind(const std::string& path);
 int engineFindFileOnPath(const std::string& name, std::string& out);
 int engineFindFileOnPathAlt(const std::string& name, std::string& out);
 
+// Adds a folder entry of the kind to the end of the engine's search path
+// (true also when an entry of that kind and folder is there already), and
+// removes the first such entry, the folder compared without letter case
+// (false when there is none).
+[[nodiscard]] bool engineAddSearchPathEntry(const std::string& folder, std::int32_t kind);
+bool engineRemoveSearchPathEntry(const std::string& folder, std::int32_t kind);
+
 // 1.6 times the plot symbol size of the view's plot context; 0 without one.
 float engineSymbolSizeOfView(const EngineView* view);
 

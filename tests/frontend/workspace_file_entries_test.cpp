@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,19 @@ TEST(WorkspaceFileEntries, TheTwoSearchesWalkTextAndWorkspaceEntries) {
   EXPECT_EQ(out, text + "box.xrq");  // the last path tried
   EXPECT_EQ(engineFindFileOnPathAlt("box.xrq", out), 1);
   EXPECT_EQ(out, designs + "box.xrq");
+
+  // An entry added once, found, then removed by its folder in other letters.
+  std::ofstream(dir / "text" / "notes.txt") << "x";
+  EXPECT_TRUE(engineRemoveSearchPathEntry(text, platform::kSearchText));
+  EXPECT_EQ(engineFindFileOnPath("notes.txt", out), 0);
+  ASSERT_TRUE(engineAddSearchPathEntry(text, platform::kSearchText));
+  ASSERT_TRUE(engineAddSearchPathEntry(text, platform::kSearchText));
+  EXPECT_EQ(platform::getSearchPath().size(), 2u);
+  EXPECT_EQ(engineFindFileOnPath("notes.txt", out), 1);
+  std::string upper = text;
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(engineRemoveSearchPathEntry(upper, platform::kSearchText));
+  EXPECT_FALSE(engineRemoveSearchPathEntry(text, platform::kSearchText));
   platform::setSearchPath(kept);
 }
 
