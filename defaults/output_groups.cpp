@@ -144,6 +144,70 @@ COutputPosition::COutputPosition(CDefaultContainer* parent, const WText& key) : 
   integer(*this, u"FPos_Type", 2);
 }
 
+COutputPrintSample::COutputPrintSample(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputPrintSample;
+  flag(*this, u"OutputToFile", false);
+  Add<COutputFileInfo>(WText(u"PrintSample"));
+  text(*this, u"DeviceName");
+  integer(*this, u"DeviceType", 1);
+  text(*this, u"DriverName");
+  integer(*this, u"PlotCommand", 0);
+  flag(*this, u"DriverFound", false);
+  text(*this, u"TuneFile");
+  Add<CTransTextDefault>(u"CamTuneFileDesc", WText(), std::string{}, kLabel);
+  Add<COutputMargins>(WText());
+  integer(*this, u"WindowsDriver", 0);
+  text(*this, u"PrinterName");
+  integer(*this, u"PaperOrientation", 0);
+  integer(*this, u"NumCopies", 1);
+  text(*this, u"CamDriverOptions");
+}
+
+COutputPrintSamplePosition::COutputPrintSamplePosition(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrOutputPrintSamplePosition;
+  Add<COutputPaperSize>(WText());
+  Add<COutputMargins>(WText());
+  Add<COutputWindowsDriverPos>(WText());
+  integer(*this, u"PrintRotation", 0);
+  integer(*this, u"PrintMirror", 0);
+  integer(*this, u"PrintPosition", 0);
+  factor(*this, u"OffsetX", 0.0f);
+  factor(*this, u"OffsetY", 0.0f);
+  integer(*this, u"PrintSide", 2);
+  factor(*this, u"FPos_XOff", 0.0f);
+  factor(*this, u"FPos_YOff", 0.0f);
+  integer(*this, u"FPos_Just", 1);
+  integer(*this, u"FPos_Type", 2);
+}
+
+COutputGroupData::COutputGroupData(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputGroupData;
+  Add<CStringArrayDefault>(u"OutputList", kLabel);
+  Add<CStringArrayDefault>(u"OutputListData", kLabel);
+  flag(*this, u"RunSave", false);
+  flag(*this, u"RunSaveAs", false);
+  integer(*this, u"GroupedOutputType", -1);
+}
+
+CAdvacedOutputData::CAdvacedOutputData(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrAdvancedOutputData;
+  flag(*this, u"UseOutputCmdFile", false);
+  text(*this, u"OutputCmdFile");
+  text(*this, u"OutputCmdFileParams");
+  flag(*this, u"UseOutputPPCmdFile", false);
+  text(*this, u"OutputPPCmdFile");
+  flag(*this, u"UsePromptingReport", false);
+  text(*this, u"PromptingReportName");
+  text(*this, u"RTDatSet");
+  flag(*this, u"LaunchExeOption", false);
+  text(*this, u"ExeToLaunch");
+  flag(*this, u"ExeBlockOption", true);
+  integer(*this, u"ExeInputParamOption", 0);
+  flag(*this, u"ExeOutputParamOption", false);
+  text(*this, u"ExeAddParamFormula");
+}
+
 COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
   labelId = kStrOutputForms;
   flag(*this, u"UseForm", false);

@@ -125,6 +125,59 @@ class COutputPosition : public CDefaultData {
   };
 };
 
+inline constexpr std::int32_t kStrOutputPrintSample = 22933;
+inline constexpr std::int32_t kStrOutputPrintSamplePosition = 23087;
+inline constexpr std::int32_t kStrOutputGroupData = 23785;
+inline constexpr std::int32_t kStrAdvancedOutputData = 23803;
+
+// "Print Sample": the device that prints a sample, its file ("PrintSample")
+// and its margins.
+class COutputPrintSample : public CDefaultData {
+ public:
+  explicit COutputPrintSample(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Print Sample") : key; }
+  enum Row : size_t {
+    kOutputToFile, kPrintSample, kDeviceName, kDeviceType, kDriverName, kPlotCommand, kDriverFound, kTuneFile,
+    kCamTuneFileDesc, kMargins, kWindowsDriver, kPrinterName, kPaperOrientation, kNumCopies, kCamDriverOptions,
+    kRowCount
+  };
+};
+
+// "Print Sample Position": the paper, margins and driver margins of the
+// print sample, then its placing ("PrintSide" 2, "FPos_Just" 1, "FPos_Type"
+// 2).
+class COutputPrintSamplePosition : public CDefaultData {
+ public:
+  explicit COutputPrintSamplePosition(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Print Sample Position") : key; }
+  enum Row : size_t {
+    kPaperSize, kMargins, kWindowsDriverPos, kPrintRotation, kPrintMirror, kPrintPosition, kOffsetX, kOffsetY,
+    kPrintSide, kFPosXOff, kFPosYOff, kFPosJust, kFPosType, kRowCount
+  };
+};
+
+// "Group": the outputs run as one group ("GroupedOutputType" -1 until
+// chosen).
+class COutputGroupData : public CDefaultData {
+ public:
+  explicit COutputGroupData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Group") : key; }
+  enum Row : size_t { kOutputList, kOutputListData, kRunSave, kRunSaveAs, kGroupedOutputType, kRowCount };
+};
+
+// "Advanced Data": the command files run around the output, the prompting
+// report and the program launched after it.
+class CAdvacedOutputData : public CDefaultData {
+ public:
+  explicit CAdvacedOutputData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Advanced Data") : key; }
+  enum Row : size_t {
+    kUseOutputCmdFile, kOutputCmdFile, kOutputCmdFileParams, kUseOutputPPCmdFile, kOutputPPCmdFile,
+    kUsePromptingReport, kPromptingReportName, kRTDatSet, kLaunchExeOption, kExeToLaunch, kExeBlockOption,
+    kExeInputParamOption, kExeOutputParamOption, kExeAddParamFormula, kRowCount
+  };
+};
+
 inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
 inline constexpr std::int32_t kStrOutputHLDLink = 23775;
 inline constexpr std::int32_t kStrPDFOptions = 18440;

@@ -10,9 +10,10 @@
 // each group stands under its built-in name); other code and the files reach
 // them by position, so the orders below are part of the interface. Groups
 // whose settings this edition does not use yet are catalogue nodes (name and
-// display name only); the device, position, forms, files, cutting-table link,
-// PDF, U3D, picture, animation, movie and model-export groups are built
-// whole (output_groups.h).
+// display name only); the device, position, forms, files, print sample and
+// its position, cutting-table link, group, advanced, PDF, U3D, picture,
+// animation, movie and model-export groups are built whole
+// (output_groups.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,14 +35,10 @@ inline constexpr std::int32_t kStrDestinationOptions = 22625;  // "Output Destin
 // Groups of a 2D output item kept by name.
 ZOREZA_CATALOGUE_NODE(COutputSampleData, CDefaultData, u"Sample Making", 23639)
 ZOREZA_CATALOGUE_NODE(COutputView, CDefaultData, u"View", 22762)
-ZOREZA_CATALOGUE_NODE(COutputPrintSample, CDefaultData, u"Print Sample", 22933)
-ZOREZA_CATALOGUE_NODE(COutputPrintSamplePosition, CDefaultData, u"Print Sample Position", 23087)
 ZOREZA_CATALOGUE_NODE(COutputOptimization, CDefaultData, u"Optimization", 23375)
 ZOREZA_CATALOGUE_NODE(COutputTilingInfo, CDefaultData, u"Tiling Data", 23779)
 ZOREZA_CATALOGUE_NODE(COutputInformationFilter, CDefaultData, u"Information Filter", 26844)
 ZOREZA_CATALOGUE_NODE(COutputSendTo, CDefaultData, u"Send to", 26845)
-ZOREZA_CATALOGUE_NODE(COutputGroupData, CDefaultData, u"Group", 23785)
-ZOREZA_CATALOGUE_NODE(CAdvacedOutputData, CDefaultData, u"Advanced Data", 23803)
 ZOREZA_CATALOGUE_NODE(CIntelligentCountersOutputData, CDefaultData, u"Counter parameter sets", 23939)
 ZOREZA_CATALOGUE_NODE(CSequenceData, CDefaultData, u"Sequencing", 18135)
 ZOREZA_CATALOGUE_NODE(COutputRubberSheetData, CDefaultData, u"Rubber Sheet Data", 18278)

@@ -104,8 +104,11 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   EXPECT_FLOAT_EQ(r->device.PaperWidth, 0.0f);
   EXPECT_FLOAT_EQ(r->device.DriverPosTop, 0.5f);
   EXPECT_EQ(r->InfoFilterScaleExpr, u"");
+  EXPECT_FLOAT_EQ(r->printSampleDevice.PaperWidth, 0.0f);
+  EXPECT_EQ(r->printSampleDevice.FPos_Type, 2);
+  EXPECT_EQ(r->GroupedOutputType, 0);  // -1 in the tree: chosen by the e-mail switch
+  EXPECT_EQ(r->ExeBlockOption, 1);
   // Groups without settings leave the record's defaults.
-  EXPECT_FLOAT_EQ(r->printSampleDevice.PaperWidth, 215.9f);
   EXPECT_FLOAT_EQ(r->RegMarkSize, 25.4f);
 
   CDefaultContainer& device = t.group(u"Device");
@@ -136,7 +139,16 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   r->partialCutsFile.FixedFileName = 1;
   r->UseForm = 1;
   r->ShortCut = 0x4F;
+  r->printSampleDevice.CamDriverName = u"Sample plotter";
+  r->printSampleDevice.OffsetY = 4.0f;
+  r->printSampleFile.Extension = u"ps";
+  r->ExeToLaunch = u"post.sh";
   t.item.ExchangeOutputRecord(*r, 1);
+  CDefaultContainer& printSample = t.group(u"Print Sample");
+  EXPECT_EQ(value<CTextDefault>(printSample, u"DriverName").valueText, u"Sample plotter");
+  EXPECT_FLOAT_EQ(value<CFloatDefault>(t.group(u"Print Sample Position"), u"OffsetY").GetFloat(), 4.0f);
+  EXPECT_EQ(value<CTextDefault>(groupNamed(printSample, u"PrintSample"), u"Extension").valueText, u"ps");
+  EXPECT_EQ(value<CTextDefault>(t.group(u"Advanced Data"), u"ExeToLaunch").valueText, u"post.sh");
   EXPECT_EQ(value<CIntegerDefault>(device, u"NumCopies").GetInt(), 7);
   EXPECT_EQ(value<CTextDefault>(device, u"DeviceName").valueText, u"Sample table");
   EXPECT_EQ(value<CIntegerDefault>(device, u"BitmapSizeY").GetInt(), 480);
@@ -197,7 +209,8 @@ TEST(OutputRecord, AFillAppliesItsRules) {
     CDefaultContainer& view = t.group(u"View");
     view.Add<CIntegerDefault>(u"LayerSelSet", c.layerSel);
     view.Add<CStringArrayDefault>(u"UserLayerList", std::vector<WText>{u"A"});
-    t.group(u"Group").Add<CIntegerDefault>(u"GroupedOutputType", c.grouped);
+    value<CIntegerDefault>(t.group(u"Group"), u"GroupedOutputType").valueWord = std::uint32_t(c.grouped);
+    value<CStringArrayDefault>(t.group(u"Group"), u"OutputList").stringList = {u"Plot", u"Cut"};
     t.group(u"Send to").Add<CBooleanDefault>(u"UseEmail", c.useEmail);
     auto r = t.fill();
     const std::string at = "case of output type " + std::to_string(c.outputType);
@@ -213,6 +226,7 @@ TEST(OutputRecord, AFillAppliesItsRules) {
     // The copy back writes the bridge option as -1.
     t.item.ExchangeOutputRecord(*r, 1);
     EXPECT_EQ(value<CIntegerDefault>(opt, u"ProcBridgeOpt").GetInt(), -1) << at;
+    EXPECT_TRUE(value<CStringArrayDefault>(t.group(u"Group"), u"OutputList").stringList.empty()) << at;
   }
   // The sample-making font follows the same rule.
   Item t;
@@ -289,8 +303,7 @@ TEST(OutputRecord, TheNodeDescriptionNamesTheTypeAndTheFileExtensions) {
   value<CIntegerDefault>(t.group(u"Device"), u"OutputType").valueWord = 1;
   value<CBooleanDefault>(groupNamed(files, u"MakeSample"), u"FixedFileName").valueWord = 1;
   value<CBooleanDefault>(groupNamed(files, u"PartialCuts"), u"FromCmdFile").valueWord = 1;
-  auto& printSample = t.group(u"Print Sample");
-  auto& printFile = printSample.Add<COutputFileInfo>(WText(u"PrintSample"));
+  auto& printFile = groupNamed(t.group(u"Print Sample"), u"PrintSample");
   value<CTextDefault>(printFile, u"Extension").valueText = u"ps";
   const Json node = Json::parse(t.item.GetNodeJson());
   const Json& info = node["properties"]["outputInfo"];
