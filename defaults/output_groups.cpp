@@ -1,5 +1,7 @@
 #include "defaults/output_groups.h"
 
+#include <string>
+
 namespace defaults {
 
 namespace {
@@ -206,6 +208,61 @@ CAdvacedOutputData::CAdvacedOutputData(CDefaultContainer* parent, const WText& k
   integer(*this, u"ExeInputParamOption", 0);
   flag(*this, u"ExeOutputParamOption", false);
   text(*this, u"ExeAddParamFormula");
+}
+
+COutputOptimization::COutputOptimization(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputOptimization;
+  integer(*this, u"OptimizeOption", 0);
+  integer(*this, u"ProcSpRuleOpt", 0);
+  integer(*this, u"ProcBridgeOpt", 0);
+  flag(*this, u"EnableSubroutinedOutput", true);
+  integer(*this, u"UsePlotterFont", 3);
+  text(*this, u"LaserTuningEntry");
+  Add<CRegKeyDefault>(u"LaserTuningKey", WText(), std::string{}, kLabel);
+  flag(*this, u"IgnoreDieSplits", false);
+  text(*this, u"NickStyle");
+  flag(*this, u"NickGaps", false);
+  length(*this, u"UnderCutAtDieSplitsLen", 0.0f);
+  length(*this, u"UnderCutAtCreaseEndsLen", 0.0f);
+  length(*this, u"MinUnderCutLen", 12.7f);
+  flag(*this, u"SoftwareLineStyles", false);
+  flag(*this, u"FillRubber", true);
+  integer(*this, u"FillRubberColorOption", 0);
+  flag(*this, u"ShowRubberElemNum", false);
+  flag(*this, u"ShowRubberElemNumItalic", true);
+  factor(*this, u"ShowRubberElemNumSize", 48.0f);
+  flag(*this, u"ShowBlkGridId", false);
+  factor(*this, u"ShowBlkGridIdSize", 200.0f);
+  integer(*this, u"CreaseCutbackInfoData", 0);
+  factor(*this, u"CreaseCutbackInfoSize", 200.0f);
+  integer(*this, u"ZeroLengthLines", 0);
+  flag(*this, u"StrippingAreas", false);
+  flag(*this, u"StationNumbers", true);
+  flag(*this, u"WasteNumbers", true);
+}
+
+COutputInformationFilter::COutputInformationFilter(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrOutputInformationFilter;
+  auto numbered = [](const char16_t* name, int n) {
+    const std::string digits = std::to_string(n);
+    return WText(name) + WText(digits.begin(), digits.end());
+  };
+  for (int i = 1; i <= 11; ++i) flag(*this, numbered(u"InfoType", i).c_str(), true);
+  for (int i = 1; i <= 25; ++i)
+    if (i != 12 && i != 13) flag(*this, numbered(u"DesignLayer", i).c_str(), true);
+  for (int i = 1; i <= 8; ++i) flag(*this, numbered(u"ManuLayer", i).c_str(), true);
+  integer(*this, u"TrevalnixFormat", 0);
+  flag(*this, u"EmbedDepFiles", false);
+}
+
+CSequenceData::CSequenceData(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrSequenceData;
+  flag(*this, u"Resequence", true);
+  integer(*this, u"Start", 1);
+  integer(*this, u"Type", 1);
+  flag(*this, u"JoinOption", false);
+  factor(*this, u"GapCutThrough", 12.7f);
 }
 
 COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {

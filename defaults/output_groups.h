@@ -178,6 +178,39 @@ class CAdvacedOutputData : public CDefaultData {
   };
 };
 
+inline constexpr std::int32_t kStrOutputOptimization = 23375;
+inline constexpr std::int32_t kStrOutputInformationFilter = 26844;
+inline constexpr std::int32_t kStrSequenceData = 18135;
+
+// "Optimization": the 27 settings of output optimisation, rubber filling and
+// labels, "OptimizeOption" first and "WasteNumbers" last. The three sizes
+// are plain numbers; the undercut lengths are lengths.
+class COutputOptimization : public CDefaultData {
+ public:
+  explicit COutputOptimization(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Optimization") : key; }
+  static constexpr size_t kRowCount = 27;
+};
+
+// "Information Filter": "InfoType1".."InfoType11", "DesignLayer1".."11" and
+// "14".."25" (layers 12 and 13 have no switch), "ManuLayer1".."8" (all on),
+// then "TrevalnixFormat" and "EmbedDepFiles" (0): 44 settings.
+class COutputInformationFilter : public CDefaultData {
+ public:
+  explicit COutputInformationFilter(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Information Filter") : key; }
+  static constexpr size_t kRowCount = 44;
+};
+
+// "Sequencing" of an output: "Resequence" (on), "Start" 1, "Type" 1,
+// "JoinOption", "GapCutThrough" 12.7 (a plain number).
+class CSequenceData : public CDefaultData {
+ public:
+  explicit CSequenceData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Sequencing") : key; }
+  enum Row : size_t { kResequence, kStart, kType, kJoinOption, kGapCutThrough, kRowCount };
+};
+
 inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
 inline constexpr std::int32_t kStrOutputHLDLink = 23775;
 inline constexpr std::int32_t kStrPDFOptions = 18440;

@@ -11,9 +11,9 @@
 // them by position, so the orders below are part of the interface. Groups
 // whose settings this edition does not use yet are catalogue nodes (name and
 // display name only); the device, position, forms, files, print sample and
-// its position, cutting-table link, group, advanced, PDF, U3D, picture,
-// animation, movie and model-export groups are built whole
-// (output_groups.h).
+// its position, optimisation, cutting-table link, information filter, group,
+// advanced, sequencing, PDF, U3D, picture, animation, movie and
+// model-export groups are built whole (output_groups.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,12 +35,9 @@ inline constexpr std::int32_t kStrDestinationOptions = 22625;  // "Output Destin
 // Groups of a 2D output item kept by name.
 ZOREZA_CATALOGUE_NODE(COutputSampleData, CDefaultData, u"Sample Making", 23639)
 ZOREZA_CATALOGUE_NODE(COutputView, CDefaultData, u"View", 22762)
-ZOREZA_CATALOGUE_NODE(COutputOptimization, CDefaultData, u"Optimization", 23375)
 ZOREZA_CATALOGUE_NODE(COutputTilingInfo, CDefaultData, u"Tiling Data", 23779)
-ZOREZA_CATALOGUE_NODE(COutputInformationFilter, CDefaultData, u"Information Filter", 26844)
 ZOREZA_CATALOGUE_NODE(COutputSendTo, CDefaultData, u"Send to", 26845)
 ZOREZA_CATALOGUE_NODE(CIntelligentCountersOutputData, CDefaultData, u"Counter parameter sets", 23939)
-ZOREZA_CATALOGUE_NODE(CSequenceData, CDefaultData, u"Sequencing", 18135)
 ZOREZA_CATALOGUE_NODE(COutputRubberSheetData, CDefaultData, u"Rubber Sheet Data", 18278)
 ZOREZA_CATALOGUE_NODE(CDefBOMOptions, CDefaultData, u"BOM Options", 18624)
 // Groups of a 3D output item kept by name.

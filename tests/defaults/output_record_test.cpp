@@ -202,10 +202,9 @@ TEST(OutputRecord, AFillAppliesItsRules) {
     Item t;
     value<CIntegerDefault>(t.group(u"Device"), u"OutputType").valueWord = c.outputType;
     CDefaultContainer& opt = t.group(u"Optimization");
-    opt.Add<CIntegerDefault>(u"OptimizeOption", c.optimize);
-    opt.Add<CIntegerDefault>(u"ProcSpRuleOpt", 0);
-    opt.Add<CIntegerDefault>(u"ProcBridgeOpt", c.procBridge);
-    opt.Add<CIntegerDefault>(u"UsePlotterFont", c.plotterFont);
+    value<CIntegerDefault>(opt, u"OptimizeOption").valueWord = std::uint32_t(c.optimize);
+    value<CIntegerDefault>(opt, u"ProcBridgeOpt").valueWord = std::uint32_t(c.procBridge);
+    value<CIntegerDefault>(opt, u"UsePlotterFont").valueWord = std::uint32_t(c.plotterFont);
     CDefaultContainer& view = t.group(u"View");
     view.Add<CIntegerDefault>(u"LayerSelSet", c.layerSel);
     view.Add<CStringArrayDefault>(u"UserLayerList", std::vector<WText>{u"A"});
@@ -240,6 +239,33 @@ TEST(OutputRecord, AFillAppliesItsRules) {
 
 // The PDF passwords and the link's client secret never reach the record, and
 // a copy back leaves their stored (encrypted) form and flags as they were.
+// The filter's design layers 12 and 13 have no switch: their bytes keep the
+// record's default while their neighbours exchange.
+TEST(OutputRecord, TheInformationFilterSkipsTwoDesignLayers) {
+  Item t;
+  CDefaultContainer& filter = t.group(u"Information Filter");
+  ASSERT_EQ(filter.children.size(), size_t{44});
+  EXPECT_EQ(dynamic_cast<CCADDefault&>(*filter.children[21]).fileKey, u"DesignLayer11");
+  EXPECT_EQ(dynamic_cast<CCADDefault&>(*filter.children[22]).fileKey, u"DesignLayer14");
+  value<CBooleanDefault>(filter, u"DesignLayer11").valueWord = 0;
+  value<CBooleanDefault>(filter, u"DesignLayer14").valueWord = 0;
+  value<CBooleanDefault>(filter, u"ManuLayer8").valueWord = 0;
+  value<CIntegerDefault>(filter, u"TrevalnixFormat").valueWord = 5;
+  auto r = t.fill();
+  EXPECT_EQ(r->DesignLayer[10], 0);
+  EXPECT_EQ(r->DesignLayer[11], 1);
+  EXPECT_EQ(r->DesignLayer[12], 1);
+  EXPECT_EQ(r->DesignLayer[13], 0);
+  EXPECT_EQ(r->ManuLayer[7], 0);
+  EXPECT_EQ(r->TrevalnixFormat, 5);
+  r->DesignLayer[11] = 0;  // nowhere to go
+  r->InfoType[0] = 0;
+  t.item.ExchangeOutputRecord(*r, 1);
+  EXPECT_FALSE(value<CBooleanDefault>(filter, u"InfoType1").GetBool());
+  EXPECT_EQ(r->Resequence, 1);
+  EXPECT_FLOAT_EQ(r->GapCutThrough, 12.7f);
+}
+
 TEST(OutputRecord, CredentialsStayOutOfTheRecord) {
   Item t;
   CDefaultContainer& pdf = t.group(u"PDF Options");
