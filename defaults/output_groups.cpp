@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "defaults/dimension_format_defaults.h"
+
 namespace defaults {
 
 namespace {
@@ -263,6 +265,57 @@ CSequenceData::CSequenceData(CDefaultContainer* parent, const WText& key) : CDef
   integer(*this, u"Type", 1);
   flag(*this, u"JoinOption", false);
   factor(*this, u"GapCutThrough", 12.7f);
+}
+
+COutputView::COutputView(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputView;
+  text(*this, u"PrintStyle");
+  integer(*this, u"LayerSelSet", 0);
+  Add<CStringArrayDefault>(u"UserLayerList", kLabel);
+  Add<CStringArrayDefault>(u"MfgPredLayerList", kLabel);
+  integer(*this, u"RotDieViewLevel", 0);
+  flag(*this, u"AutoAdjustText", false);
+  factor(*this, u"MinTextSize", 0.0f);
+  factor(*this, u"MaxTextSize", 0.0f);
+  flag(*this, u"RemoveExtLines", false);
+  flag(*this, u"GenLeaderHoles", false);
+  flag(*this, u"NoHolesInCorners", false);
+  flag(*this, u"AdjustLeaderHolesOnBridges", false);
+  length(*this, u"LeaderHoleAllowReduction", 0.396875f);
+  flag(*this, u"RuleLabels", false);
+  length(*this, u"FullBoardDepth", 25.4f);
+  length(*this, u"LeaderHoleNoHoleLen", 6.35f);
+  length(*this, u"LeaderHoleLeadInLen", 3.175f);
+  length(*this, u"LeaderHoleOneHoleLen", 9.525f);
+  length(*this, u"LeaderHoleLongSawLen", 127.0f);
+  integer(*this, u"ViewSelection", 2);
+  flag(*this, u"UseSelectionForReports", false);
+  Add<CDimensionFormatDefaults>(WText());
+}
+
+COutputTilingInfo::COutputTilingInfo(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputTilingInfo;
+  length(*this, u"RegMarkSize", 25.4f);
+  length(*this, u"TileOverlap", 0.0f);
+  length(*this, u"RegHoleSize", 6.35f);
+  length(*this, u"RegMarkOffset", 0.0f);
+  integer(*this, u"UsingSampleCounter", 1);
+  text(*this, u"TileFileExtString", u"_");
+  integer(*this, u"TileFileExtGenOption", 0);
+  flag(*this, u"SkipEmptyTiles", false);
+  flag(*this, u"PauseBetweenTiles", false);
+  flag(*this, u"AllTilesOneFile", false);
+}
+
+COutputSendTo::COutputSendTo(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputSendTo;
+  flag(*this, u"UseEmail", false);
+  flag(*this, u"PromptForMessage", false);
+  integer(*this, u"InsertOption", 0);
+  flag(*this, u"DeleteOriginal", true);
+  text(*this, u"ToRecipient");
+  text(*this, u"CcRecipient");
+  text(*this, u"Subject");
 }
 
 COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {

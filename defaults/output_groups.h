@@ -211,6 +211,38 @@ class CSequenceData : public CDefaultData {
   enum Row : size_t { kResequence, kStart, kType, kJoinOption, kGapCutThrough, kRowCount };
 };
 
+inline constexpr std::int32_t kStrOutputView = 22762;
+inline constexpr std::int32_t kStrOutputTilingInfo = 23779;  // "All tiles (%s-%s)"
+inline constexpr std::int32_t kStrOutputSendTo = 26845;
+
+// "View": the plotting style, the layer choice and lists, leader holes,
+// rule labels and text sizes, the selection, then the nested "Dimension
+// Format Table".
+class COutputView : public CDefaultData {
+ public:
+  explicit COutputView(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"View") : key; }
+  static constexpr size_t kDimensionFormat = 21;
+  static constexpr size_t kRowCount = 22;
+};
+
+// "Tiling Data": registration marks and holes, the overlap of tiles and
+// their files.
+class COutputTilingInfo : public CDefaultData {
+ public:
+  explicit COutputTilingInfo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Tiling Data") : key; }
+  static constexpr size_t kRowCount = 10;
+};
+
+// "Send to": sending the output by e-mail.
+class COutputSendTo : public CDefaultData {
+ public:
+  explicit COutputSendTo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Send to") : key; }
+  static constexpr size_t kRowCount = 7;
+};
+
 inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
 inline constexpr std::int32_t kStrOutputHLDLink = 23775;
 inline constexpr std::int32_t kStrPDFOptions = 18440;

@@ -10,10 +10,11 @@
 // each group stands under its built-in name); other code and the files reach
 // them by position, so the orders below are part of the interface. Groups
 // whose settings this edition does not use yet are catalogue nodes (name and
-// display name only); the device, position, forms, files, print sample and
-// its position, optimisation, cutting-table link, information filter, group,
-// advanced, sequencing, PDF, U3D, picture, animation, movie and
-// model-export groups are built whole (output_groups.h).
+// display name only); the device, position, forms, files, view, print
+// sample and its position, optimisation, cutting-table link, tiling,
+// information filter, sending, group, advanced, sequencing, PDF, U3D,
+// picture, animation, movie and model-export groups are built whole
+// (output_groups.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +35,6 @@ inline constexpr std::int32_t kStrDestinationOptions = 22625;  // "Output Destin
 
 // Groups of a 2D output item kept by name.
 ZOREZA_CATALOGUE_NODE(COutputSampleData, CDefaultData, u"Sample Making", 23639)
-ZOREZA_CATALOGUE_NODE(COutputView, CDefaultData, u"View", 22762)
-ZOREZA_CATALOGUE_NODE(COutputTilingInfo, CDefaultData, u"Tiling Data", 23779)
-ZOREZA_CATALOGUE_NODE(COutputSendTo, CDefaultData, u"Send to", 26845)
 ZOREZA_CATALOGUE_NODE(CIntelligentCountersOutputData, CDefaultData, u"Counter parameter sets", 23939)
 ZOREZA_CATALOGUE_NODE(COutputRubberSheetData, CDefaultData, u"Rubber Sheet Data", 18278)
 ZOREZA_CATALOGUE_NODE(CDefBOMOptions, CDefaultData, u"BOM Options", 18624)

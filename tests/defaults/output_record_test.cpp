@@ -108,8 +108,12 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   EXPECT_EQ(r->printSampleDevice.FPos_Type, 2);
   EXPECT_EQ(r->GroupedOutputType, 0);  // -1 in the tree: chosen by the e-mail switch
   EXPECT_EQ(r->ExeBlockOption, 1);
-  // Groups without settings leave the record's defaults.
   EXPECT_FLOAT_EQ(r->RegMarkSize, 25.4f);
+  EXPECT_EQ(r->TileFileExtString, u"_");
+  EXPECT_EQ(r->ViewSelection, 2);
+  EXPECT_EQ(r->DeleteOriginal, 1);
+  // Groups without settings leave the record's defaults.
+  EXPECT_FLOAT_EQ(r->sample.TearDist, 8.001);
 
   CDefaultContainer& device = t.group(u"Device");
   CDefaultContainer& position = t.group(u"Position");
@@ -143,7 +147,12 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   r->printSampleDevice.OffsetY = 4.0f;
   r->printSampleFile.Extension = u"ps";
   r->ExeToLaunch = u"post.sh";
+  r->InchFormatType = 'F';
+  r->MMNumDP = 1;
   t.item.ExchangeOutputRecord(*r, 1);
+  CDefaultContainer& dims = groupNamed(t.group(u"View"), u"Dimension Format Table");
+  EXPECT_EQ(value<CTextDefault>(dims, u"InchFormatType").valueText, u"F");
+  EXPECT_EQ(value<CIntegerDefault>(dims, u"MMNumDP").GetInt(), 1);
   CDefaultContainer& printSample = t.group(u"Print Sample");
   EXPECT_EQ(value<CTextDefault>(printSample, u"DriverName").valueText, u"Sample plotter");
   EXPECT_FLOAT_EQ(value<CFloatDefault>(t.group(u"Print Sample Position"), u"OffsetY").GetFloat(), 4.0f);
@@ -206,11 +215,11 @@ TEST(OutputRecord, AFillAppliesItsRules) {
     value<CIntegerDefault>(opt, u"ProcBridgeOpt").valueWord = std::uint32_t(c.procBridge);
     value<CIntegerDefault>(opt, u"UsePlotterFont").valueWord = std::uint32_t(c.plotterFont);
     CDefaultContainer& view = t.group(u"View");
-    view.Add<CIntegerDefault>(u"LayerSelSet", c.layerSel);
-    view.Add<CStringArrayDefault>(u"UserLayerList", std::vector<WText>{u"A"});
+    value<CIntegerDefault>(view, u"LayerSelSet").valueWord = std::uint32_t(c.layerSel);
+    value<CStringArrayDefault>(view, u"UserLayerList").stringList = {u"A"};
     value<CIntegerDefault>(t.group(u"Group"), u"GroupedOutputType").valueWord = std::uint32_t(c.grouped);
     value<CStringArrayDefault>(t.group(u"Group"), u"OutputList").stringList = {u"Plot", u"Cut"};
-    t.group(u"Send to").Add<CBooleanDefault>(u"UseEmail", c.useEmail);
+    value<CBooleanDefault>(t.group(u"Send to"), u"UseEmail").valueWord = c.useEmail ? 1 : 0;
     auto r = t.fill();
     const std::string at = "case of output type " + std::to_string(c.outputType);
     EXPECT_EQ(r->OptimizeOption, c.wantOptimize) << at;
