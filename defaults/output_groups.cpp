@@ -28,6 +28,12 @@ void length(CDefaultContainer& group, const char16_t* key, float value) {
   group.Add<CLengthDefault>(key, value, std::string{}, kLabel);
 }
 
+// A key followed by a number in decimal ("LineType16").
+WText numberedKey(const char16_t* name, int n) {
+  const std::string digits = std::to_string(n);
+  return WText(name) + WText(digits.begin(), digits.end());
+}
+
 }  // namespace
 
 COutputDevice::COutputDevice(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
@@ -246,14 +252,10 @@ COutputOptimization::COutputOptimization(CDefaultContainer* parent, const WText&
 COutputInformationFilter::COutputInformationFilter(CDefaultContainer* parent, const WText& key)
     : CDefaultData(parent, key) {
   labelId = kStrOutputInformationFilter;
-  auto numbered = [](const char16_t* name, int n) {
-    const std::string digits = std::to_string(n);
-    return WText(name) + WText(digits.begin(), digits.end());
-  };
-  for (int i = 1; i <= 11; ++i) flag(*this, numbered(u"InfoType", i).c_str(), true);
+  for (int i = 1; i <= 11; ++i) flag(*this, numberedKey(u"InfoType", i).c_str(), true);
   for (int i = 1; i <= 25; ++i)
-    if (i != 12 && i != 13) flag(*this, numbered(u"DesignLayer", i).c_str(), true);
-  for (int i = 1; i <= 8; ++i) flag(*this, numbered(u"ManuLayer", i).c_str(), true);
+    if (i != 12 && i != 13) flag(*this, numberedKey(u"DesignLayer", i).c_str(), true);
+  for (int i = 1; i <= 8; ++i) flag(*this, numberedKey(u"ManuLayer", i).c_str(), true);
   integer(*this, u"TrevalnixFormat", 0);
   flag(*this, u"EmbedDepFiles", false);
 }
@@ -316,6 +318,95 @@ COutputSendTo::COutputSendTo(CDefaultContainer* parent, const WText& key) : CDef
   text(*this, u"ToRecipient");
   text(*this, u"CcRecipient");
   text(*this, u"Subject");
+}
+
+COutputSampleLineTypes::COutputSampleLineTypes(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrOutputSampleLineTypes;
+  constexpr std::int32_t codes[27] = {9, 9, 10, 10, 10, 2, 10, 1, 3, 9, 9, 4, 4, 4, 11, 12, 1, 10, 10, 9, 9, 9, 10, 10, 10, 10, 4};
+  for (int n = 0; n < 27; ++n) integer(*this, numberedKey(u"LineType", n).c_str(), codes[n]);
+  integer(*this, u"UsePlotterFont", 1);
+  length(*this, u"PerfCutBack", 0.0f);
+  for (const char16_t* row : {u"GPerfCutLen", u"GPerfGapLen", u"GCCCutLen", u"GCCCreaseLen", u"GGlueAssistCutLen",
+                              u"GGlueAssistGapLen", u"GPerfInChannelCutLen", u"GPerfInChannelGapLen",
+                              u"GPartCutCreaseCutLen", u"GPartCutCreaseGapLen"})
+    length(*this, row, 6.0f);
+  flag(*this, u"MakeNicks", false);
+  length(*this, u"AdjustOverCut", 2.38125f);
+  factor(*this, u"Caliper", 0.6f);
+  flag(*this, u"CutStrippingRules", true);
+  length(*this, u"DrillDiam", 0.0f);
+}
+
+COutputSampleSequencing::COutputSampleSequencing(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrOutputSampleSequencing;
+  integer(*this, u"RoundSlotMethod", 1);
+  length(*this, u"TearDist", 8.001f);
+  factor(*this, u"TearAngle", 60.0f);
+  flag(*this, u"OvercutMethod", true);
+  flag(*this, u"SplitLines", false);
+  length(*this, u"CutOvercrease", 12.7f);
+  length(*this, u"GapOvercrease", 3.0f);
+  flag(*this, u"RoundCorners", false);
+  length(*this, u"Radius", 1.5875f);
+  length(*this, u"MinLength", 50.8f);
+  length(*this, u"GapFuzz", 0.254f);
+  length(*this, u"SlotParam", 1.27f);
+  length(*this, u"TangTol", 127.0f);
+}
+
+COutputSampleCreases::COutputSampleCreases(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputSampleCreases;
+  length(*this, u"CreaseCutBack", 2.0f);
+  integer(*this, u"DoublePass", 0);
+  integer(*this, u"noDoubleLines", 0);
+  integer(*this, u"FixedOffsetOn", 0);
+  length(*this, u"FixedOffset", 0.0f);
+  integer(*this, u"MultOfCalOn", 0);
+  factor(*this, u"MultOfCal", 0.0f);
+  integer(*this, u"PointageOn", 0);
+  length(*this, u"Pointage", 0.7112f);
+  length(*this, u"Pointage2", 0.7112f);
+  integer(*this, u"RevDoublePass", 0);
+  integer(*this, u"SecondCrease", 0);
+  integer(*this, u"SecondThickCrease", 0);
+}
+
+COutputSampleCounter::COutputSampleCounter(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputSampleCounter;
+  for (const char16_t* suffix : {u"", u"1", u"2"}) {
+    auto named = [&](const char16_t* name) { return WText(name) + suffix; };
+    integer(*this, named(u"CreaseType").c_str(), 0);
+    factor(*this, named(u"GrainPFactor").c_str(), 1.0f);
+    factor(*this, named(u"GrainCALFactor").c_str(), 2.0f);
+    length(*this, named(u"GrainWidth").c_str(), 0.0f);
+    factor(*this, named(u"CrossGrainPFactor").c_str(), 1.0f);
+    factor(*this, named(u"CrossGrainCALFactor").c_str(), 2.0f);
+    length(*this, named(u"CrossGrainWidth").c_str(), 0.1016f);
+    length(*this, named(u"CounterCutBack").c_str(), 1.016f);
+    factor(*this, named(u"ChannelAngle").c_str(), 50.0f);
+    length(*this, named(u"RouterWidth").c_str(), 1.27f);
+    integer(*this, named(u"SecondRouter").c_str(), 0);
+    length(*this, named(u"SecondRouterWidth").c_str(), 1.3716f);
+  }
+  factor(*this, u"GrainAngleTol", 15.0f);
+}
+
+COutputSampleData::COutputSampleData(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrOutputSampleData;
+  Add<COutputSampleLineTypes>(WText());
+  Add<COutputSampleSequencing>(WText());
+  Add<COutputSampleCreases>(WText());
+  Add<COutputSampleCounter>(WText());
+}
+
+COutputRubberSheetData::COutputRubberSheetData(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrOutputRubberSheetData;
+  text(*this, u"TileCodeSepString", u"_");
+  text(*this, u"TileCodeIndexSepString", u"_");
+  integer(*this, u"TileCodeIndexOption", 0);
 }
 
 COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {

@@ -243,6 +243,63 @@ class COutputSendTo : public CDefaultData {
   static constexpr size_t kRowCount = 7;
 };
 
+inline constexpr std::int32_t kStrOutputSampleData = 23639;
+inline constexpr std::int32_t kStrOutputSampleLineTypes = 23643;
+inline constexpr std::int32_t kStrOutputSampleSequencing = 23642;
+inline constexpr std::int32_t kStrOutputSampleCreases = 23641;
+inline constexpr std::int32_t kStrOutputSampleCounter = 23640;
+inline constexpr std::int32_t kStrOutputRubberSheetData = 18278;
+
+// "Line Types" of sample making: the code of each line type 0..26, the
+// plotter font, the generic cut and gap lengths, nicks, overcut, calliper
+// (a plain number), stripping rules and the drill.
+class COutputSampleLineTypes : public CDefaultData {
+ public:
+  explicit COutputSampleLineTypes(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Line Types") : key; }
+  static constexpr size_t kRowCount = 44;
+};
+
+// "Sequencing" of sample making (the same name as the output's own
+// sequencing group, under another parent).
+class COutputSampleSequencing : public CDefaultData {
+ public:
+  explicit COutputSampleSequencing(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Sequencing") : key; }
+  static constexpr size_t kRowCount = 13;
+};
+
+// "Creases" of sample making.
+class COutputSampleCreases : public CDefaultData {
+ public:
+  explicit COutputSampleCreases(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Creases") : key; }
+  static constexpr size_t kRowCount = 13;
+};
+
+// "Counter": three counter tool sets (suffixes "", "1", "2") and the grain
+// angle tolerance.
+class COutputSampleCounter : public CDefaultData {
+ public:
+  explicit COutputSampleCounter(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Counter") : key; }
+  static constexpr size_t kRowCount = 37;
+};
+
+// "Sample Making": the line types, sequencing, creases and counter groups.
+class COutputSampleData : public CDefaultData {
+ public:
+  explicit COutputSampleData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Sample Making") : key; }
+};
+
+// "Rubber Sheet Data": the separators and index option of tile codes.
+class COutputRubberSheetData : public CDefaultData {
+ public:
+  explicit COutputRubberSheetData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Rubber Sheet Data") : key; }
+};
+
 inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
 inline constexpr std::int32_t kStrOutputHLDLink = 23775;
 inline constexpr std::int32_t kStrPDFOptions = 18440;

@@ -10,11 +10,11 @@
 // each group stands under its built-in name); other code and the files reach
 // them by position, so the orders below are part of the interface. Groups
 // whose settings this edition does not use yet are catalogue nodes (name and
-// display name only); the device, position, forms, files, view, print
-// sample and its position, optimisation, cutting-table link, tiling,
-// information filter, sending, group, advanced, sequencing, PDF, U3D,
-// picture, animation, movie and model-export groups are built whole
-// (output_groups.h).
+// display name only); the device, position, forms, sample making, files,
+// view, print sample and its position, optimisation, cutting-table link,
+// tiling, information filter, sending, group, advanced, sequencing, rubber
+// sheet, PDF, U3D, picture, animation, movie and model-export groups are
+// built whole (output_groups.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +34,7 @@ inline constexpr std::int32_t kStrOutputs3D = 18249;
 inline constexpr std::int32_t kStrDestinationOptions = 22625;  // "Output Destination"
 
 // Groups of a 2D output item kept by name.
-ZOREZA_CATALOGUE_NODE(COutputSampleData, CDefaultData, u"Sample Making", 23639)
 ZOREZA_CATALOGUE_NODE(CIntelligentCountersOutputData, CDefaultData, u"Counter parameter sets", 23939)
-ZOREZA_CATALOGUE_NODE(COutputRubberSheetData, CDefaultData, u"Rubber Sheet Data", 18278)
 ZOREZA_CATALOGUE_NODE(CDefBOMOptions, CDefaultData, u"BOM Options", 18624)
 // Groups of a 3D output item kept by name.
 ZOREZA_CATALOGUE_NODE(CU3DOptionsDef, CDefaultData, u"U3D Options", 25209)

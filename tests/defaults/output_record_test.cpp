@@ -112,8 +112,7 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   EXPECT_EQ(r->TileFileExtString, u"_");
   EXPECT_EQ(r->ViewSelection, 2);
   EXPECT_EQ(r->DeleteOriginal, 1);
-  // Groups without settings leave the record's defaults.
-  EXPECT_FLOAT_EQ(r->sample.TearDist, 8.001);
+  EXPECT_NEAR(r->sample.TearDist, 8.001, 1e-5);
 
   CDefaultContainer& device = t.group(u"Device");
   CDefaultContainer& position = t.group(u"Position");
@@ -238,12 +237,22 @@ TEST(OutputRecord, AFillAppliesItsRules) {
   }
   // The sample-making font follows the same rule.
   Item t;
+  CDefaultContainer& lines = groupNamed(t.group(u"Sample Making"), u"Line Types");
+  value<CIntegerDefault>(lines, u"UsePlotterFont").valueWord = 0;
+  value<CIntegerDefault>(lines, u"LineType11").valueWord = 6;
+  auto r = t.fill();
+  EXPECT_EQ(r->sample.SampleUsePlotterFont, 3);
+  EXPECT_EQ(r->sample.LineType[11], 6);
+  EXPECT_EQ(r->sample.LineType[16], 1);  // the tree's own default
+  EXPECT_FLOAT_EQ(r->sample.Caliper, 0.6f);
+  EXPECT_NEAR(r->sample.TangTol, 127.0, 1e-4);
+  EXPECT_FLOAT_EQ(r->sample.Counter[2].SecondRouterWidth, 1.3716f);
+  r->sample.Counter[1].ChannelAngle = 45.0f;
+  r->sample.Pointage2 = 1.5f;
+  t.item.ExchangeOutputRecord(*r, 1);
   CDefaultContainer& sample = t.group(u"Sample Making");
-  auto& lines = sample.Add<CDefaultData>(u"Line Types");
-  lines.Add<CIntegerDefault>(u"UsePlotterFont", 0);
-  lines.Add<CIntegerDefault>(u"LineType11", 6);
-  EXPECT_EQ(t.fill()->sample.SampleUsePlotterFont, 3);
-  EXPECT_EQ(t.fill()->sample.LineType[11], 6);
+  EXPECT_FLOAT_EQ(value<CFloatDefault>(groupNamed(sample, u"Counter"), u"ChannelAngle1").GetFloat(), 45.0f);
+  EXPECT_FLOAT_EQ(value<CLengthDefault>(groupNamed(sample, u"Creases"), u"Pointage2").GetFloat(), 1.5f);
 }
 
 // The PDF passwords and the link's client secret never reach the record, and
