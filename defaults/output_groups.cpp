@@ -137,21 +137,31 @@ COutputWindowsDriverPos::COutputWindowsDriverPos(CDefaultContainer* parent, cons
   length(*this, u"StartY", 0.0f);
 }
 
+namespace {
+
+// The paper, margins and driver margins groups, then the placing settings
+// of a position group.
+void addPlacing(CDefaultContainer& group, std::int32_t printSide) {
+  group.Add<COutputPaperSize>(WText());
+  group.Add<COutputMargins>(WText());
+  group.Add<COutputWindowsDriverPos>(WText());
+  integer(group, u"PrintRotation", 0);
+  integer(group, u"PrintMirror", 0);
+  integer(group, u"PrintPosition", 0);
+  factor(group, u"OffsetX", 0.0f);
+  factor(group, u"OffsetY", 0.0f);
+  integer(group, u"PrintSide", printSide);
+  factor(group, u"FPos_XOff", 0.0f);
+  factor(group, u"FPos_YOff", 0.0f);
+  integer(group, u"FPos_Just", 1);
+  integer(group, u"FPos_Type", 2);
+}
+
+}  // namespace
+
 COutputPosition::COutputPosition(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
   labelId = kStrOutputPosition;
-  Add<COutputPaperSize>(WText());
-  Add<COutputMargins>(WText());
-  Add<COutputWindowsDriverPos>(WText());
-  integer(*this, u"PrintRotation", 0);
-  integer(*this, u"PrintMirror", 0);
-  integer(*this, u"PrintPosition", 0);
-  factor(*this, u"OffsetX", 0.0f);
-  factor(*this, u"OffsetY", 0.0f);
-  integer(*this, u"PrintSide", 0);
-  factor(*this, u"FPos_XOff", 0.0f);
-  factor(*this, u"FPos_YOff", 0.0f);
-  integer(*this, u"FPos_Just", 1);
-  integer(*this, u"FPos_Type", 2);
+  addPlacing(*this, 0);
 }
 
 COutputPrintSample::COutputPrintSample(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
@@ -176,19 +186,7 @@ COutputPrintSample::COutputPrintSample(CDefaultContainer* parent, const WText& k
 COutputPrintSamplePosition::COutputPrintSamplePosition(CDefaultContainer* parent, const WText& key)
     : CDefaultData(parent, key) {
   labelId = kStrOutputPrintSamplePosition;
-  Add<COutputPaperSize>(WText());
-  Add<COutputMargins>(WText());
-  Add<COutputWindowsDriverPos>(WText());
-  integer(*this, u"PrintRotation", 0);
-  integer(*this, u"PrintMirror", 0);
-  integer(*this, u"PrintPosition", 0);
-  factor(*this, u"OffsetX", 0.0f);
-  factor(*this, u"OffsetY", 0.0f);
-  integer(*this, u"PrintSide", 2);
-  factor(*this, u"FPos_XOff", 0.0f);
-  factor(*this, u"FPos_YOff", 0.0f);
-  integer(*this, u"FPos_Just", 1);
-  integer(*this, u"FPos_Type", 2);
+  addPlacing(*this, 2);
 }
 
 COutputGroupData::COutputGroupData(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
