@@ -407,6 +407,27 @@ COutputRubberSheetData::COutputRubberSheetData(CDefaultContainer* parent, const 
   integer(*this, u"TileCodeIndexOption", 0);
 }
 
+CIntelligentCountersOutputData::CIntelligentCountersOutputData(CDefaultContainer* parent, const WText& key)
+    : CDefaultData(parent, key) {
+  labelId = kStrIntelligentCounters;
+  length(*this, u"WithGrainCreaseToolWidth", 1.73f);
+  flag(*this, u"WithGrainCreaseToolMultiPass", false);
+  length(*this, u"CrossGrainCreaseToolWidth", 1.83f);
+  flag(*this, u"CrossGrainCreaseToolMultiPass", true);
+  length(*this, u"CreaseEndToolWidth", 1.27f);
+  length(*this, u"WithGrainSlotToolWidth", 1.73f);
+  flag(*this, u"WithGrainSlotToolMultiPass", false);
+  length(*this, u"CrossGrainSlotToolWidth", 1.83f);
+  flag(*this, u"CrossGrainSlotToolMultiPass", true);
+  length(*this, u"MillingToolWidth", 1.27f);
+  length(*this, u"PosHolesToolWidth", 1.27f);
+  flag(*this, u"PosHolesToolDiamAllowed", true);
+  integer(*this, u"MillingDirection", 0);
+  length(*this, u"MillingOverlap", 0.1f);
+  for (int n = 0; n <= 10; ++n) integer(*this, numberedKey(u"ToolOrderPosition", n).c_str(), n);
+  flag(*this, u"CreaseMultiPass", false);
+}
+
 COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
   labelId = kStrOutputForms;
   flag(*this, u"UseForm", false);

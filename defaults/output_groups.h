@@ -300,6 +300,18 @@ class COutputRubberSheetData : public CDefaultData {
   WText GetName() const override { return key.empty() ? WText(u"Rubber Sheet Data") : key; }
 };
 
+inline constexpr std::int32_t kStrIntelligentCounters = 23939;  // "Intelligent Counters"
+
+// "Counter parameter sets" of an output (the name of the table of counter
+// parameter sets too): the widths and passes of the intelligent counters'
+// tools, milling, and the order of the eleven tools.
+class CIntelligentCountersOutputData : public CDefaultData {
+ public:
+  explicit CIntelligentCountersOutputData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Counter parameter sets") : key; }
+  static constexpr size_t kRowCount = 26;
+};
+
 inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
 inline constexpr std::int32_t kStrOutputHLDLink = 23775;
 inline constexpr std::int32_t kStrPDFOptions = 18440;

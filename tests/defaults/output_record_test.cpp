@@ -108,6 +108,9 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   EXPECT_EQ(r->printSampleDevice.FPos_Type, 2);
   EXPECT_EQ(r->GroupedOutputType, 0);  // -1 in the tree: chosen by the e-mail switch
   EXPECT_EQ(r->ExeBlockOption, 1);
+  EXPECT_FLOAT_EQ(r->WithGrainCreaseToolWidth, 1.73f);  // the tree's, not the record's 1.7
+  EXPECT_EQ(r->WithGrainCreaseToolMultiPass, 0);
+  EXPECT_EQ(r->ToolOrderPosition[10], 10);
   EXPECT_FLOAT_EQ(r->RegMarkSize, 25.4f);
   EXPECT_EQ(r->TileFileExtString, u"_");
   EXPECT_EQ(r->ViewSelection, 2);
