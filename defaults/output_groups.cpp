@@ -428,6 +428,17 @@ CIntelligentCountersOutputData::CIntelligentCountersOutputData(CDefaultContainer
   flag(*this, u"CreaseMultiPass", false);
 }
 
+CDefBOMOptions::CDefBOMOptions(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
+  labelId = kStrDefBOMOptions;
+  integer(*this, u"DriverType", 0);
+  text(*this, u"BOMReportTypes");
+  Add<CStringArrayDefault>(u"BOMReports", kLabel);
+  text(*this, u"XMLTemplateName");
+  flag(*this, u"XMLAddDesData", true);
+  flag(*this, u"AutoSavePromptingInfo", false);
+  flag(*this, u"m_ShowProjectInfoDlg", false);
+}
+
 COutputForms::COutputForms(CDefaultContainer* parent, const WText& key) : CDefaultData(parent, key) {
   labelId = kStrOutputForms;
   flag(*this, u"UseForm", false);

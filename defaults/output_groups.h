@@ -312,6 +312,16 @@ class CIntelligentCountersOutputData : public CDefaultData {
   static constexpr size_t kRowCount = 26;
 };
 
+inline constexpr std::int32_t kStrDefBOMOptions = 18624;  // "Bill of Materials Output Options"
+
+// "BOM Options": the bill-of-materials reports an output makes.
+class CDefBOMOptions : public CDefaultData {
+ public:
+  explicit CDefBOMOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"BOM Options") : key; }
+  static constexpr size_t kRowCount = 7;
+};
+
 inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
 inline constexpr std::int32_t kStrOutputHLDLink = 23775;
 inline constexpr std::int32_t kStrPDFOptions = 18440;

@@ -13,7 +13,7 @@
 // display name only); the device, position, forms, sample making, files,
 // view, print sample and its position, optimisation, cutting-table link,
 // tiling, information filter, sending, group, advanced, intelligent
-// counters, sequencing, rubber sheet, PDF, U3D, picture, animation, movie and model-export groups are
+// counters, sequencing, rubber sheet, PDF, bill of materials, U3D, picture, animation, movie and model-export groups are
 // built whole (output_groups.h).
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,6 @@ inline constexpr std::int32_t kStrOutputs3D = 18249;
 inline constexpr std::int32_t kStrDestinationOptions = 22625;  // "Output Destination"
 
 // Groups of a 2D output item kept by name.
-ZOREZA_CATALOGUE_NODE(CDefBOMOptions, CDefaultData, u"BOM Options", 18624)
 // Groups of a 3D output item kept by name.
 ZOREZA_CATALOGUE_NODE(CU3DOptionsDef, CDefaultData, u"U3D Options", 25209)
 ZOREZA_CATALOGUE_NODE(CVRMLOptionsDef, CDefaultData, u"VRML Options", 24426)

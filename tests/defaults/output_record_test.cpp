@@ -150,11 +150,15 @@ TEST(OutputRecord, FillsFromTheItemAndCopiesBack) {
   r->printSampleFile.Extension = u"ps";
   r->ExeToLaunch = u"post.sh";
   r->InchFormatType = 'F';
+  r->BOMReports = {u"Parts", u"Costs"};
   r->MMNumDP = 1;
   t.item.ExchangeOutputRecord(*r, 1);
   CDefaultContainer& dims = groupNamed(t.group(u"View"), u"Dimension Format Table");
   EXPECT_EQ(value<CTextDefault>(dims, u"InchFormatType").valueText, u"F");
   EXPECT_EQ(value<CIntegerDefault>(dims, u"MMNumDP").GetInt(), 1);
+  EXPECT_EQ(value<CStringArrayDefault>(t.group(u"BOM Options"), u"BOMReports").stringList,
+            (std::vector<WText>{u"Parts", u"Costs"}));
+  EXPECT_EQ(t.fill()->BOMReports, (std::vector<WText>{u"Parts", u"Costs"}));
   CDefaultContainer& printSample = t.group(u"Print Sample");
   EXPECT_EQ(value<CTextDefault>(printSample, u"DriverName").valueText, u"Sample plotter");
   EXPECT_FLOAT_EQ(value<CFloatDefault>(t.group(u"Print Sample Position"), u"OffsetY").GetFloat(), 4.0f);
