@@ -631,9 +631,9 @@ TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanel
   const float side = corner().z > 0.0f ? 1.0f : -1.0f;
   auto expectCorner = [&](float angle, const char* where) {
     const engine::Point3D p = corner();
-    EXPECT_NEAR(p.x, 160.0f - 40.0f * std::cos(angle), 0.005f) << where;
-    EXPECT_NEAR(p.y, 80.0f, 0.005f) << where;
-    EXPECT_NEAR(p.z, side * 40.0f * std::sin(angle), 0.005f) << where;
+    EXPECT_NEAR(p.x, 160.0f - 40.0f * std::cos(angle), engine::kPointTolerance) << where;
+    EXPECT_NEAR(p.y, 80.0f, engine::kPointTolerance) << where;
+    EXPECT_NEAR(p.z, side * 40.0f * std::sin(angle), engine::kPointTolerance) << where;
   };
   constexpr float kPi = 3.1415927f;
   expectCorner(kPi / 2, "as opened");
