@@ -4,8 +4,10 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_release.h"
 #include "engine/images/image_release.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
@@ -137,7 +139,7 @@ void freeDesignsDisplayData(RenderState& state, engine::EngineContext* workspace
       fold::freeDesignDisplayData(workspace, design, true);
     else if (design->displayNode)
       fold::releaseDesignDisplayNode(workspace, design->displayNode, false);
-    if (design->textures) fold::releaseTextureSet(design->textures, all);
+    if (design->textures) fold::releaseTextureSet(fold::displayServicesOf(scene), design->textures, all);
   }
   freeSceneModels(state, *scene);
   freeAllDimensionBuffers(state, workspace);
@@ -154,7 +156,8 @@ void freeAllSceneTextures(RenderState& state, engine::EngineContext* workspace) 
   makeRenderContextCurrent(state);
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
     for (fold::Face* face = design->faces; face; face = face->nextFace) freeFaceNodes(state, face, false);
-    if (design->textures && design->sourceDesign == design) fold::releaseTextureSet(design->textures, true);
+    if (design->textures && design->sourceDesign == design)
+      fold::releaseTextureSet(fold::displayServicesOf(scene), design->textures, true);
   }
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
     if (design->displayNode) fold::releaseDesignDisplayNode(workspace, design->displayNode, false);
@@ -283,6 +286,12 @@ void releaseContextOf(RenderState& state) {
 
 void releaseContextIfOwner(RenderState& state, engine::EngineContext* workspace) {
   if (workspace && workspace == state.contextWorkspace) releaseContextOf(state);
+}
+
+void holdContextWorkspace(RenderState& state, engine::EngineContext* workspace) {
+  engine::addWorkspaceReleaseListener(
+      [](engine::EngineContext* released) { releaseContextIfOwner(*getRenderState(), released); });
+  state.contextWorkspace = workspace;
 }
 
 void dropRenderContext(RenderState& state) {
