@@ -42,6 +42,8 @@
 #include "engine/program_commands/program_commands.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/report_commands/report_commands.h"
+#include "frontend/front_end_commands.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/builtin_names.h"
@@ -134,6 +136,7 @@ EngineServices buildEngineServices() {
   addPictureCommandHandlers(services.commands);
   addUndoCommandHandlers(services.commands);
   addProgramCommandHandlers(services.commands);
+  addFrontEndCommandHandlers(services.commands);
   addNumberTextEvaluation(services);
   services.dimensionExploder = &explodeDimension;
   fold::addFoldServices(services);
@@ -264,6 +267,8 @@ int engineStart(const char* versionText) {
 
 void engineShutdown() {
   closeEngineFiles();
+  // The device scalings TUNe kept go with the engine.
+  clearDeviceTransforms();
   stopEngine();
 }
 

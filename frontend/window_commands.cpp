@@ -1,0 +1,97 @@
+// WINTITLE and ZOOm: the title of one of the engine's windows, and a new
+// scale and origin of the current view so that a given area fills it.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/expressions/option_values.h"
+#include "engine/geometry/transform.h"
+#include "engine/plot/plot_context.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
+#include "engine/workspace_commands/plot_commands.h"
+#include "frontend/engine_window_layer.h"
+#include "frontend/engine_windows.h"
+#include "frontend/front_end_commands.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr float kLargestScale = 10000.0f;
+constexpr float kSmallestFactor = 0.0001f;
+constexpr size_t kTitleLimit = 4095;
+
+}  // namespace
+
+void wintitleCommand(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  if (!optionPresent(g, option::kLeadingArgument)) return (void)g.statusCode.set(status::UIDMIS);
+  std::string title;
+  getTextParamAsString(g, option::kLeadingArgument, title);
+  if (title.size() > kTitleLimit) title.resize(kTitleLimit);
+  setEngineWindowTitle(engineWindowLayer(), optionGivenBySpelling(g, "GRAPHics"), title.c_str(),
+                       static_cast<int>(title.size()));
+}
+
+void zoomCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineView* view = call.view ? call.view : currentView();
+  EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
+  if (!view || !view->plot || !workspace) return (void)g.statusCode.set(status::UIPNOC);
+  const float presentScale = transformScale(view->transform);
+  const bool scaled = optionGivenBySpelling(g, "SCAle");
+  float scale = 0.0f;
+  if (scaled) {
+    getIntParam(g, optionKeywordNumber("SCAle"), scale);
+    if (std::fabs(presentScale * scale) > kLargestScale) return (void)g.statusCode.set(status::UIPSCA);
+  }
+  const ParameterSlot& slot = parameterSlot(g, option::kLeadingArgument);
+  const int count = optionPresent(g, option::kLeadingArgument) ? slot.numberCount : 0;
+  if (count < 2 || (count < 4 && !scaled)) {
+    // Points are read from the screen only while the engine has a window to
+    // read them from; here none is given.
+    return (void)g.statusCode.set(status::UIDMIS);
+  }
+  auto screenPoint = [&](int entry) {
+    Point2D p{numberAt(g, slot.firstNumber + entry) * workspace->unitFactor,
+              numberAt(g, slot.firstNumber + entry + 1) * workspace->unitFactor};
+    Point2D out;
+    transformPoint(p, view->transform, out);
+    return out;
+  };
+  const Point2D first = screenPoint(0);
+  const bool twoPoints = count >= 4;
+  const Point2D second = twoPoints ? screenPoint(2) : first;
+  const BoundingBox& box = view->plot->viewBox;
+  const float dx = std::fabs(second.x - first.x);
+  const float dy = std::fabs(second.y - first.y);
+  if (twoPoints && std::hypot(dx, dy) < kPointTolerance) return (void)g.statusCode.set(status::UIPSCA);
+  float factor = scale;
+  if (!scaled) factor = std::min((box.xmax - box.xmin) / (dx + 0.1f), (box.ymax - box.ymin) / (dy + 0.1f));
+  if (!(factor >= kSmallestFactor && factor <= kLargestScale)) return (void)g.statusCode.set(status::UIPSCA);
+  if (std::fabs(presentScale * factor) > kLargestScale) factor = kLargestScale / presentScale;
+  const Point2D centre{(first.x + second.x) / 2.0f, (first.y + second.y) / 2.0f};
+  const Point2D target{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
+  const Transform2D zoom{target.x - factor * centre.x, target.y - factor * centre.y, factor, 0.0f, 0.0f, factor};
+  Transform2D next;
+  composeTransform(view->transform, zoom, next);
+  view->transform = next;
+  invertTransform(next, view->inverseTransform);
+  view->plot->transform = next;
+  if (g.interpreter.calls.executionLevel == 0) {
+    TextOutput& out = textOutput();
+    writeText(out, "  Plotting scale is ");
+    writeNumber(out, transformScale(next), 0, 3);
+    writeNewLine(out);
+  }
+  if (g.statusCode == status::ZZEXIT) g.statusCode.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// NOW, TUNe and LV typed at the command level: their lines as the text
+// output hands them on, their limits and their status codes.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/base/transform2d.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/plot/plot_context.h"
+#include "engine/program_commands/program_commands.h"
+#include "engine/session/engine_globals.h"
+#include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
+#include "frontend/command_runner.h"
+#include "frontend/front_end_commands.h"
+#include "testkit/command_services.h"
+
+namespace engine {
+namespace {
+namespace engine_reports_test {
+
+// The text window as text: code 3 ends a line, other control codes drop.
+class LineWindow : public TextWindow {
+ public:
+  void showBytes(std::span<const char> bytes) override {
+    for (char c : bytes) {
+      const auto b = static_cast<uint8_t>(c);
+      if (b == kEndOfLineCode) text += '\n';
+      else if (isPrintableByte(b)) text += c;
+    }
+  }
+  void drawPending() override {}
+  uint8_t waitForKey() override { return kEndOfLineCode; }
+  void clear() override {}
+  std::string text;
+};
+
+class EngineReportsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testkit::clearCommandHandlers();
+    testkit::startStatementServices();
+    testkit::addCommandHandlers(engine::addProgramCommandHandlers);
+    testkit::addCommandHandlers(engine::addFrontEndCommandHandlers);
+    engineGlobals().statusCode.clear();
+    constructWorkspace(&workspace);
+    initWorkspace(&workspace);
+    view.reset(newEngineView());
+    initEngineView(view.get());
+    saved = engineGlobals().output.window;
+    engineGlobals().output.window = &window;
+  }
+  void TearDown() override {
+    engineGlobals().output.window = saved;
+    testkit::clearCommandHandlers();
+    view.reset();
+    releaseWorkspace(&workspace);
+    engineGlobals().statusCode.clear();
+    clearDeviceTransforms();
+  }
+  // Runs the line; its status ("" for blank), the printed text in printed.
+  std::string run(std::string_view text) {
+    window.text.clear();
+    StatusBuffer status;
+    runEngineCommand(&workspace, view.get(), nullptr, text, status);
+    flushTextOutput(engineGlobals().output);
+    printed = window.text;
+    std::string code(status.data(), status.size());
+    return code[0] == ' ' ? std::string() : code;
+  }
+
+  EngineContext workspace{engine::engineServices()};
+  EngineViewPtr view;
+  LineWindow window;
+  TextWindow* saved = nullptr;
+  std::string printed;
+};
+
+TEST_F(EngineReportsTest, TuneReportsAndSetsTheBridgeCountTables) {
+  ASSERT_EQ(run("TUNe 1"), "");
+  EXPECT_EQ(printed, "\nDefault no bridges on lines.\n");
+  // Lengths are written in the engine's width-6 form, which gives up a
+  // decimal for a fifth digit.
+  ASSERT_EQ(run("TUNe 10, 20, 30, 1"), "");
+  ASSERT_EQ(run("TUNe 1"), "");
+  EXPECT_EQ(printed,
+            "\nDefault numbers of bridges on lines:\n"
+            "  0 bridges for 0.0000 < length <= 10.000\n"
+            "  1 bridges for 10.000 < length <= 20.000\n"
+            "  2 bridges for 20.000 < length <= 30.000\n"
+            "Thereafter, a bridge every 10.000\n");
+  // Limits that do not climb by more than 0.005, or more than five of them,
+  // are refused and the table stays.
+  EXPECT_EQ(run("TUNe 10, 10.003, 2"), "UITLIM");
+  EXPECT_EQ(run("TUNe 1, 2, 3, 4, 5, 6, 2"), "UITLIM");
+  EXPECT_EQ(workspace.bridgeSettings.arcCounts[0], 0.0f);
+  ASSERT_EQ(run("TUNe 2"), "");
+  EXPECT_EQ(printed, "\nDefault no bridges on arcs.\n");
+  ASSERT_EQ(run("TUNe 5, 2"), "");
+  EXPECT_EQ(workspace.bridgeSettings.arcCounts[0], 5.0f);
+  EXPECT_EQ(workspace.bridgeSettings.arcCounts[1], 0.0f);
+}
+
+TEST_F(EngineReportsTest, TuneReportsAndSetsTheWidthTable) {
+  ASSERT_EQ(run("TUNe 3, 50, 6, 3"), "");
+  ASSERT_EQ(run("TUNe 3"), "");
+  EXPECT_EQ(printed,
+            "\nDefault widths of bridges:\n"
+            "3.0000 width bridges for 0.0000 <= length < 50.000\n"
+            "6.0000 width bridges for length >= 50.000\n");
+  struct Case {
+    const char* line;
+    const char* status;
+  };
+  for (const Case& c : {Case{"TUNe 3, 50, 3", "UIDMIS"}, Case{"TUNe -1, 3", "UITWID"},
+                        Case{"TUNe 3, 50, 4, 50.001, 5, 3", "UITLIM"},
+                        Case{"TUNe 1, 10, 1, 20, 1, 30, 1, 40, 1, 50, 1, 3", "UITLIM"}}) {
+    EXPECT_EQ(run(c.line), c.status) << c.line;
+  }
+  EXPECT_EQ(workspace.bridgeSettings.widths[0], 3.0f);
+  EXPECT_EQ(workspace.bridgeSettings.thresholds[0], 50.0f);
+  // Widths that leave no room for the bridges of a count contradict the
+  // count table: the old table comes back.
+  ASSERT_EQ(run("TUNe 10, 20, 1"), "");
+  EXPECT_EQ(run("TUNe 9, 3"), "UITBRI");
+  EXPECT_EQ(workspace.bridgeSettings.widths[0], 3.0f);
+}
+
+TEST_F(EngineReportsTest, TuneDeviceScalingAccumulatesAndSettingsReport) {
+  ASSERT_EQ(run("TUNe 'PLOTTER' 2, 3, 0"), "");
+  ASSERT_EQ(run("TUNe 'plotter' 2, 3, 0"), "");
+  Transform2D t;
+  ASSERT_TRUE(savedDeviceTransform("PLOTTER", t));
+  EXPECT_FLOAT_EQ(t.a, 4.0f);
+  EXPECT_FLOAT_EQ(t.d, 9.0f);
+  ASSERT_EQ(run("TUNe 'PLOTTER' 0"), "");
+  EXPECT_EQ(printed, "\nCurrent device scaling is  4.0000  9.0000\n");
+  ASSERT_EQ(run("TUNe 'OTHER' 0"), "");
+  EXPECT_EQ(printed, "\nCurrent device scaling is  1.0000  1.0000\n");
+  EXPECT_EQ(run("TUNe 'OTHER' 2, 0"), "UIDMIS");
+  EXPECT_EQ(run("TUNe 'OTHER' 0.001, 2, 0"), "UIDINV");
+  EXPECT_EQ(run("TUNe 1.5"), "UIDINT");
+  EXPECT_EQ(run("TUNe 40000"), "UIDVAL");
+  ASSERT_EQ(run("TUNe 3.5, 5"), "");
+  ASSERT_EQ(run("TUNe 5"), "");
+  EXPECT_EQ(printed, "  Screen CURSOR tolerance = 3.5\n");
+  ASSERT_EQ(run("TUNe 2.9, 6"), "");
+  EXPECT_EQ(textScreen().menuStartValue3, 10);
+  ASSERT_EQ(run("TUNe 8"), "");
+  EXPECT_EQ(textScreen().menuStartValue2, 8.0f);
+  textScreen().menuStartValue1 = 2.0f;
+  textScreen().menuStartValue2 = 6.0f;
+  textScreen().menuStartValue3 = 140;
+}
+
+}  // namespace engine_reports_test
+}  // namespace
+}  // namespace engine
