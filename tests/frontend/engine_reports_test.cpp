@@ -11,10 +11,14 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/plot/plot_context.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "frontend/engine_start.h"
 #include "engine/program_commands/program_commands.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
+#include "engine/variables/variable_access.h"
 #include "frontend/command_runner.h"
 #include "frontend/front_end_commands.h"
 #include "testkit/command_services.h"
@@ -155,6 +159,80 @@ TEST_F(EngineReportsTest, TuneDeviceScalingAccumulatesAndSettingsReport) {
   textScreen().menuStartValue1 = 2.0f;
   textScreen().menuStartValue2 = 6.0f;
   textScreen().menuStartValue3 = 140;
+}
+
+// Without a section tree the report ends after the interfaces; the version
+// is the stored one times 10 plus 4000 in three pieces.
+TEST_F(EngineReportsTest, NowReportsTheEngineAndStopsWithoutASectionTree) {
+  EngineGlobals& g = engineGlobals();
+  const int16_t stored = g.engineVersionNumber;
+  g.engineVersionNumber = 2607;
+  ASSERT_EQ(run("NOW"), "");
+  g.engineVersionNumber = stored;
+  const std::string head = "\nCORVANTA Version 30.07.0 Jun 1 2004 " + engineVersionText() + "\n\n";
+  EXPECT_EQ(printed.substr(0, head.size()), head) << printed;
+  EXPECT_EQ(printed.substr(head.size()),
+            "Processes available: BRI M MO FILl CC1 CC4 CC5 TOOl CONG INSIDE OUTSIDE\n"
+            " INLOOP OUTLOOP ADDLOOP ACTUAL BURN TACK RESEQ\n"
+            "Interfaces: EPSFb  EPSFOUTd  DXFc  DXFOUTb\n");
+  // A 60-column screen wraps once the line holds 50 characters.
+  TextScreen& screen = textScreen();
+  const int32_t width = screen.width;
+  screen.width = 60;
+  ASSERT_EQ(run("NOW"), "");
+  screen.width = width;
+  EXPECT_NE(printed.find("Processes available: BRI M MO FILl CC1 CC4 CC5 TOOl\n CONG INSIDE"), std::string::npos)
+      << printed;
+}
+
+TEST_F(EngineReportsTest, NowSaysWhereTheUserStands) {
+  workspace.root = newNamedSectionNode("");
+  workspace.filePath = "box.xrq";
+  view->sectionCursor.section = workspace.root;
+  setSectionCursor(&workspace, workspace.root, &view->sectionCursor);
+  view->flags[1] = 1;
+  view->viewItemNumber = 1234;
+  view->viewNumberStep = 50;
+  view->currentPoint = {2.5f, 1e10f};
+  view->currentAngle = 3.5f;
+  ASSERT_EQ(run("NOW"), "");
+  const size_t at = printed.find("DXFOUTb\n");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(printed.substr(at + 8),
+            "\nCurrent workspace is box.xrq\n"
+            "Current section is :\n"
+            "Current item number is 12.34 increment 0.5\n"
+            "Current position 2.5 BIG  angle -159.5\n"
+            "Current plot ?     : no\n"
+            "User input from    : keyboard\n"
+            "Graphic input from : cursor\n");
+  view->currentAngle = 1e10f;
+  ASSERT_EQ(run("NOW"), "");
+  EXPECT_NE(printed.find("BIG  no current angle.\n"), std::string::npos) << printed;
+}
+
+// Variables by pattern: "=" runs over any characters, records show nested
+// only when asked for, and a listing that matches nothing warns.
+TEST_F(EngineReportsTest, LvListsVariablesByPattern) {
+  ASSERT_EQ(run("SET AB=1.5"), "");
+  ASSERT_EQ(run("SET AC$='x y'"), "");
+  ASSERT_EQ(run("SET B=2"), "");
+  VariableStore* store = &workspace.variables.store;
+  ASSERT_EQ(defineVariable(store, engineGlobals().statusCode, "RC."), 1);
+  ASSERT_EQ(defineVariable(store, engineGlobals().statusCode, "RC.X"), 1);
+  ASSERT_EQ(setNumberVariable(store, engineGlobals().statusCode, "RC.X", 3.0f), 1);
+  ASSERT_EQ(run("LV A="), "");
+  EXPECT_EQ(printed, "\nWorkspace variables:\nAB      =1.5\nAC$     = x y\n");
+  ASSERT_EQ(run("LV RC="), "");
+  EXPECT_EQ(printed, "\nWorkspace variables:\nRC.     = Record\n");
+  // A pattern with a part inside the record, or ALL, opens it.
+  for (const char* line : {"LV RC.=", "LV RC= ALL"}) {
+    ASSERT_EQ(run(line), "") << line;
+    EXPECT_EQ(printed, "\nWorkspace variables:\nRC.     = Record:\n  X       =3\n") << line;
+  }
+  // The warning counts as success; its message is the only line.
+  EXPECT_EQ(run("LV Q="), "");
+  EXPECT_EQ(printed, "Warning: no variables selected\n");
 }
 
 }  // namespace engine_reports_test
