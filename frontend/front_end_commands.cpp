@@ -10,6 +10,7 @@ void addFrontEndCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("LV")), &lvCommand);
   table.set(handlerSlot(commandCodeOf("WINTITLE")), &wintitleCommand);
   table.set(handlerSlot(commandCodeOf("ZOOm")), &zoomCommand);
+  table.set(handlerSlot(commandCodeOf("GET")), &promptedInputCommand);
 }
 
 }  // namespace engine

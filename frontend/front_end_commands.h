@@ -39,6 +39,10 @@ void wintitleCommand(const CommandCall& call);
 // would take the scale past 10000 is cut to it.
 void zoomCommand(const CommandCall& call);
 
+// GET and PROmpt (one handler, told apart by the command code): see
+// prompt_commands.cpp.
+void promptedInputCommand(const CommandCall& call);
+
 // The handlers above under their command codes.
 void addFrontEndCommandHandlers(CommandHandlers& table);
 

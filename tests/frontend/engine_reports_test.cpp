@@ -19,7 +19,7 @@
 #include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
-#include "frontend/command_runner.h"
+#include "typed_commands_fixture.h"
 #include "frontend/front_end_commands.h"
 #include "testkit/command_services.h"
 
@@ -27,62 +27,7 @@ namespace engine {
 namespace {
 namespace engine_reports_test {
 
-// The text window as text: code 3 ends a line, other control codes drop.
-class LineWindow : public TextWindow {
- public:
-  void showBytes(std::span<const char> bytes) override {
-    for (char c : bytes) {
-      const auto b = static_cast<uint8_t>(c);
-      if (b == kEndOfLineCode) text += '\n';
-      else if (isPrintableByte(b)) text += c;
-    }
-  }
-  void drawPending() override {}
-  uint8_t waitForKey() override { return kEndOfLineCode; }
-  void clear() override {}
-  std::string text;
-};
-
-class EngineReportsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testkit::clearCommandHandlers();
-    testkit::startStatementServices();
-    testkit::addCommandHandlers(engine::addProgramCommandHandlers);
-    testkit::addCommandHandlers(engine::addFrontEndCommandHandlers);
-    engineGlobals().statusCode.clear();
-    constructWorkspace(&workspace);
-    initWorkspace(&workspace);
-    view.reset(newEngineView());
-    initEngineView(view.get());
-    saved = engineGlobals().output.window;
-    engineGlobals().output.window = &window;
-  }
-  void TearDown() override {
-    engineGlobals().output.window = saved;
-    testkit::clearCommandHandlers();
-    view.reset();
-    releaseWorkspace(&workspace);
-    engineGlobals().statusCode.clear();
-    clearDeviceTransforms();
-  }
-  // Runs the line; its status ("" for blank), the printed text in printed.
-  std::string run(std::string_view text) {
-    window.text.clear();
-    StatusBuffer status;
-    runEngineCommand(&workspace, view.get(), nullptr, text, status);
-    flushTextOutput(engineGlobals().output);
-    printed = window.text;
-    std::string code(status.data(), status.size());
-    return code[0] == ' ' ? std::string() : code;
-  }
-
-  EngineContext workspace{engine::engineServices()};
-  EngineViewPtr view;
-  LineWindow window;
-  TextWindow* saved = nullptr;
-  std::string printed;
-};
+using EngineReportsTest = TypedCommandsTest;
 
 TEST_F(EngineReportsTest, TuneReportsAndSetsTheBridgeCountTables) {
   ASSERT_EQ(run("TUNe 1"), "");
