@@ -182,8 +182,4 @@ void erectBag(engine::EngineContext* workspace, const float* scenePoint, SceneDe
 void erectBagClosure(engine::EngineContext* workspace, const float* scenePoint, SceneDesign* design,
                      bool knockDown);
 
-// Puts the bag analysis before the five-fold search and the bag erection
-// into the erection's styles.
-void installBagClosure();
-
 }  // namespace fold

@@ -6,8 +6,6 @@
 
 #include "fold/closure_styles/bag_bottom_mates.h"
 #include "fold/closure_styles/bag_closure.h"
-#include "fold/closures/closure_erection.h"
-#include "fold/closures/closure_search.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/display_release.h"
 #include "fold/model/fold.h"
@@ -310,65 +308,6 @@ void erectBagClosure(engine::EngineContext* workspace, const float* scenePoint, 
   erectBag(workspace, scenePoint, design);
   if (design->bagClosure && bag->lbfold)
     (void)setBagClosureAngle(workspace, design, bag->lbfold, degreesOf(bag->lbfold));
-}
-
-namespace {
-
-// What the hooks held before the bag was put in front of them.
-struct EarlierHooks {
-  void (*analyseGussets)(engine::EngineContext*, SceneDesign*) = nullptr;
-  bool (*recognisedGusset)(const SceneDesign*) = nullptr;
-  bool (*styledGusset)(const SceneDesign*) = nullptr;
-  int32_t (*erectGussetStyle)(engine::EngineContext*, SceneDesign*, bool) = nullptr;
-};
-
-EarlierHooks& earlier() {
-  static EarlierHooks hooks;
-  return hooks;
-}
-
-void analyseBagFirst(engine::EngineContext* workspace, SceneDesign* design) {
-  findBagClosure(workspace, design);
-  if (design && !design->bagClosure && earlier().analyseGussets) earlier().analyseGussets(workspace, design);
-}
-
-bool recognisedBag(const SceneDesign* design) {
-  if (!design) return false;
-  return design->bagClosure != nullptr || (earlier().recognisedGusset && earlier().recognisedGusset(design));
-}
-
-bool styledBag(const SceneDesign* design) {
-  if (!design) return false;
-  if (design->bagClosure) return true;
-  return earlier().styledGusset ? earlier().styledGusset(design) : design->gusset != nullptr;
-}
-
-int32_t erectBagStyle(engine::EngineContext* workspace, SceneDesign* design, bool knockDown) {
-  if (design && design->bagClosure) {
-    erectBagClosure(workspace, nullptr, design, knockDown);
-    return 1;
-  }
-  return earlier().erectGussetStyle ? earlier().erectGussetStyle(workspace, design, knockDown) : 0;
-}
-
-}  // namespace
-
-void installBagClosure() {
-  ClosureRecognisers recognisers = closureRecognisers();
-  EarlierHooks& was = earlier();
-  // Installed again, the bag stays in front once.
-  if (recognisers.analyseGussets != &analyseBagFirst) was.analyseGussets = recognisers.analyseGussets;
-  if (recognisers.hasGussetRecord != &recognisedBag) was.recognisedGusset = recognisers.hasGussetRecord;
-  recognisers.analyseGussets = &analyseBagFirst;
-  recognisers.hasGussetRecord = &recognisedBag;
-  installClosureRecognisers(recognisers);
-
-  ClosureStyles styles = closureStyles();
-  if (styles.hasGussetRecord != &styledBag) was.styledGusset = styles.hasGussetRecord;
-  if (styles.erectGussetStyle != &erectBagStyle) was.erectGussetStyle = styles.erectGussetStyle;
-  styles.hasGussetRecord = &styledBag;
-  styles.erectGussetStyle = &erectBagStyle;
-  installClosureStyles(styles);
 }
 
 }  // namespace fold

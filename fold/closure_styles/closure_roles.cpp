@@ -15,7 +15,6 @@
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
-#include "fold/placement/solver_closure_hooks.h"
 #include "fold/undo/mate_services.h"
 
 namespace fold {
@@ -307,12 +306,6 @@ bool regroupCornerGlueMate(engine::EngineContext* workspace, Mate* mate, Mate* o
   }
   get5FoldGroups(workspace, nullptr, nullptr, design, index, nullptr, nullptr, apart ? 1 : 0, true, false);
   return true;
-}
-
-void installClosureRoleQueries() {
-  SolverClosureHooks hooks = solverClosureHooks();
-  hooks.isDrivenClosureFold = &isDrivenGroupFold;
-  installSolverClosureHooks(hooks);
 }
 
 }  // namespace fold

@@ -43,10 +43,4 @@ bool isDrivenGroupFold(const SceneDesign* design, const Fold* fold);
 // to; false when the pair is not a corner glue pair or the mate is linked.
 bool regroupCornerGlueMate(engine::EngineContext* workspace, Mate* mate, Mate* other);
 
-// Puts the queries behind the solvers' and the mate code's hooks: a fold
-// its group drives is not set by the fold-angle solver on its own, and a
-// mate (or its partner) on a closure's fold group is a closure mate. The
-// other entries of those hook records stay.
-void installClosureRoleQueries();
-
 }  // namespace fold

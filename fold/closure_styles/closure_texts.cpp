@@ -79,7 +79,7 @@ void applyClosureTexts(engine::EngineContext* workspace, SceneDesign* first) {
     const ClosureAnalysis* analysis = design->closureAnalysis;
     if (!analysis || analysis->kind4Count <= 0) {
       const std::vector<ClosureTriple> entries = parseClosureText(design, design->closureText);
-      auto* apply = closureRecognisers().applyClosureKind4;
+      auto* apply = closureRecognisersOf(design).applyClosureKind4;
       if (entries.size() == kClosureFlaps && apply) {
         std::array<ClosureTriple, kClosureFlaps> flaps{};
         for (size_t i = 0; i < kClosureFlaps; ++i) flaps[i] = entries[i];

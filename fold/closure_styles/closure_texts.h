@@ -25,7 +25,7 @@ struct SceneDesign;
 [[nodiscard]] std::vector<ClosureTriple> parseClosureText(SceneDesign* design, const std::string& text);
 // For each design from the first on: a design with closure text whose
 // kind-4 closure has not been applied has the text read into flaps; four
-// flaps go to the installed kind-4 closure (applied, mode 2, no undo step).
+// flaps go to the design's kind-4 closure (applied, mode 2, no undo step).
 // The text of a design so read is cleared whether or not the closure could
 // be applied.
 void applyClosureTexts(engine::EngineContext* workspace, SceneDesign* first);

@@ -16,6 +16,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 #include "fold/model/face.h"
+#include "fold/placement/solver_closure_hooks.h"
 
 namespace engine {
 struct EngineContext;
@@ -187,8 +188,9 @@ void restoreMarrickStates(StateSnapshot** saved, StateSnapshot* first, StateSnap
 // differ, -1 for an empty selection.
 int32_t getSelectedMarrickMode(engine::EngineContext* workspace);
 
-// Installs the closure into the erection's styles, the solvers' kind-15
-// group solve, the closure-fold reactions and the fold-stack walk.
-void installMarrickClosure();
+// The kind-15 group of a Marrick bottom solved through the coupling rule:
+// the requested fold's angle stands and the others follow it; 1 when the
+// group was written into `out`.
+int32_t solveMarrickGroup(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out);
 
 }  // namespace fold

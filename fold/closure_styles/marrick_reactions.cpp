@@ -1,16 +1,13 @@
 // How a Marrick bottom follows the scene: a fold of its square loop set by
 // the solver, a mate applied, undo states compared, the closure erected
 // again with its angles kept, and the selection's common closure mode;
-// and the installation of the closure into the erection, the solvers and
-// the fold-stack walk.
+// and the kind-15 group solve the solvers' closure hooks hand it.
 #include <array>
 #include <cmath>
 #include <cstdint>
 
 #include "fold/board/board_look.h"
 #include "fold/closure_styles/marrick_closure.h"
-#include "fold/closures/closure_erection.h"
-#include "fold/closures/closure_services.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -83,6 +80,8 @@ float stateAngle(const FoldState* list, const Fold* fold, float otherwise, int32
   return value;
 }
 
+}  // namespace
+
 // The kind-15 group of a Marrick bottom solved through the coupling rule:
 // the requested fold's angle stands and the others follow it.
 int32_t solveMarrickGroup(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out) {
@@ -101,21 +100,6 @@ int32_t solveMarrickGroup(engine::EngineContext* workspace, GroupEntry* entry, S
   return 0;
 }
 
-using FoldAngleHook = bool (*)(engine::EngineContext*, SceneDesign*, Fold*, float);
-
-// The closures' reaction installed before this one (the gable-top's).
-FoldAngleHook& otherFoldAngle() {
-  static FoldAngleHook hook = nullptr;
-  return hook;
-}
-
-bool closureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees) {
-  if (marrickFoldAngle(workspace, design, fold, degrees)) return true;
-  const FoldAngleHook other = otherFoldAngle();
-  return other ? other(workspace, design, fold, degrees) : false;
-}
-
-}  // namespace
 
 bool marrickFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees) {
   const ClosureData* cd = design ? design->closureData : nullptr;
@@ -148,7 +132,7 @@ bool updateMarrickOnMate(engine::EngineContext* workspace, Mate* mate, Mate* oth
   if (!design || !other || other->design != design || skip) return false;
   const ClosureData* cd = design->closureData;
   if (!cd || cd->closureKind != kMarrickClosureKind) return false;
-  auto* apply = closureServices().applyClosureKind4;
+  auto* apply = closureServicesOf(design).applyClosureKind4;
   if (!apply || apply(workspace, design) != 1) return false;
   updateMarrickActive(workspace, design);
   MarrickClosure* r = marrickClosureOf(design);
@@ -252,23 +236,6 @@ int32_t getSelectedMarrickMode(engine::EngineContext* workspace) {
       return 0;
   }
   return common;
-}
-
-void installMarrickClosure() {
-  ClosureStyles styles = closureStyles();
-  styles.erectMarrickClosure = [](engine::EngineContext* workspace, SceneDesign* design, int32_t option) {
-    const int32_t mode = option == kKnockDownAutoBottoms ? 3 : 1;
-    return erectMarrickClosure(workspace, design, nullptr, currentUndoStep(workspace), mode);
-  };
-  installClosureStyles(styles);
-
-  SolverClosureHooks hooks = solverClosureHooks();
-  hooks.solveSpecialClosure = &solveMarrickGroup;
-  if (hooks.closureFoldAngle != &closureFoldAngle) {
-    otherFoldAngle() = hooks.closureFoldAngle;
-    hooks.closureFoldAngle = &closureFoldAngle;
-  }
-  installSolverClosureHooks(hooks);
 }
 
 }  // namespace fold

@@ -128,9 +128,4 @@ void updateMilkOrthogonal(engine::EngineContext* workspace, SceneDesign* design)
 // belonged to a closure and was handled.
 bool onClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 
-// Installs the carton's erection, glue update and solver coupling into the
-// erection's styles, the closure services and the solvers' hooks, keeping
-// the other entries installed.
-void installMilkCartonStyle();
-
 }  // namespace fold

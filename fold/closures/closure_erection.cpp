@@ -24,20 +24,15 @@ namespace {
 constexpr int32_t kAnalysedCount = 1;  // an analysis in state 1 erects through the styles
 constexpr int32_t kMinFoldsToAnalyse = 3;
 
-ClosureStyles& styles() {
-  static ClosureStyles installed;
-  return installed;
-}
-
 bool describe(const SceneDesign* design, ClosureDataView* view) {
   *view = ClosureDataView{};
-  auto* entry = styles().describeClosureData;
+  auto* entry = closureStylesOf(design).describeClosureData;
   return entry && entry(design, view);
 }
 
-// The installed test, else whether the design holds a gusset record.
+// The styles' test, else whether the design holds a gusset record.
 bool hasGusset(const SceneDesign* design) {
-  auto* entry = styles().hasGussetRecord;
+  auto* entry = closureStylesOf(design).hasGussetRecord;
   return entry ? entry(design) : design && design->gusset;
 }
 
@@ -95,7 +90,7 @@ void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_
     const bool two = data.entryCount == 2;
     const bool trays = data.kind == kTrayEntry || data.kind == kTrayEntryB;
     if (trays && (!data.entries[0].done || (two && !data.entries[1].done))) {
-      auto* erect = styles().erectFiveFoldClosures;
+      auto* erect = closureStylesOf(design).erectFiveFoldClosures;
       if (erect) (void)erect(workspace, design);
       (void)describe(design, &data);
     }
@@ -106,7 +101,7 @@ void erectAndCount(engine::EngineContext* workspace, SceneDesign* design, int32_
     counted->push_back({design, -1});
   }
   if (hasGusset(design))
-    if (auto* erect = styles().erectGussetStyle)
+    if (auto* erect = closureStylesOf(design).erectGussetStyle)
       (void)erect(workspace, design, option == kKnockDownAutoBottoms);
 }
 
@@ -169,16 +164,16 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
   drivingFolds(design, hasData ? &data : nullptr, entry, &option, &first, &second);
   // A Marrick bottom erects through its own record.
   if (design->closureData && design->closureData->closureKind == 1 && design->closureData->marrickClosure &&
-      styles().erectMarrickClosure) {
-    (void)styles().erectMarrickClosure(workspace, design, option);
+      closureStylesOf(design).erectMarrickClosure) {
+    (void)closureStylesOf(design).erectMarrickClosure(workspace, design, option);
     return;
   }
   if (r && r->state == kAnalysedCount) {
-    if (auto* erect = styles().erectAnalysedClosure) (void)erect(workspace, design, option);
+    if (auto* erect = closureStylesOf(design).erectAnalysedClosure) (void)erect(workspace, design, option);
     return;
   }
   if (milk && option != kKnockDownAutoBottoms) {
-    if (auto* erect = styles().erectMilkCarton) (void)erect(workspace, design, option);
+    if (auto* erect = closureStylesOf(design).erectMilkCarton) (void)erect(workspace, design, option);
     return;
   }
   if (!first) return;
@@ -192,7 +187,7 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
   const ErectionAngles angles = erectionAngles(entry, design, option, reversedInTray);
   const int32_t status = foldTwice(workspace, design, first, other, angles.f, angles.option);
   if (status == kSolveDone && entry)
-    if (auto* set = styles().setClosureEndFold) set(design, c.entry);
+    if (auto* set = closureStylesOf(design).setClosureEndFold) set(design, c.entry);
   releaseFoldSelection(workspace);
   if (gable && entry->mainFolds[0]) {
     recordFold(workspace, design, entry->mainFolds[0]);
@@ -208,12 +203,9 @@ void erectCounted(engine::EngineContext* workspace, const Counted& c, int32_t op
 
 }  // namespace
 
-void installClosureStyles(const ClosureStyles& entries) {
-  styles() = entries;
-  setTraceLineReceiver(entries.trace);
-}
-const ClosureStyles& closureStyles() {
-  return styles();
+const ClosureStyles& closureStylesOf(const SceneDesign* design) {
+  const ClosureTables* own = design ? design->closureTables : nullptr;
+  return own && own->styles ? *own->styles : closureStyles();
 }
 
 ErectionAngles erectionAngles(const ClosureEntryView* entry, const SceneDesign* design, int32_t option,
@@ -306,7 +298,7 @@ int32_t erectTrayClosures(engine::EngineContext* workspace) {
       if (describe(design, &data) && data.kind == kMilkCartonClosure)
         code = erectDesignClosure(workspace, design);
       if (code < 9)
-        if (auto* erect = styles().erectFiveFoldClosures) code = erect(workspace, design);
+        if (auto* erect = closureStylesOf(design).erectFiveFoldClosures) code = erect(workspace, design);
     } else {
       code = erectAnalysedAutoBottom(workspace, design, kErectTestOutlines, ClosureSizes{}, nullptr, false);
     }

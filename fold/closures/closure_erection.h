@@ -13,7 +13,8 @@
 // undo step and ends its undo groups.
 //
 // The closure styles (closure data, gussets, milk cartons, trays) are built
-// above this file and reach it through installClosureStyles. Without them a
+// above this file and reach it through the design's closure styles
+// (closureStylesOf), by default the fold library's table. Without them a
 // design has no closure data and no gusset record, and the style erections
 // answer 0 (nothing done); no entry answers success for work it did not do.
 //
@@ -89,13 +90,15 @@ struct ClosureStyles {
   void (*openClosureMates)(engine::EngineContext* workspace, SceneDesign* design, Mate* mate, bool reopen) = nullptr;
   // Marks the end fold of closure entry `entry` as set.
   void (*setClosureEndFold)(SceneDesign* design, int32_t entry) = nullptr;
-  // Also receives every text line handed to the trace sink.
-  void (*trace)(const std::string& line) = nullptr;
 };
 
-// Installs the styles (each entry may be null); the last installation holds.
-void installClosureStyles(const ClosureStyles& styles);
+// The fold library's own table, defined with its operations
+// (fold/operations): the five-fold closures, the milk carton, the Marrick
+// bottom and the paper bag; the other entries are null.
 const ClosureStyles& closureStyles();
+// The styles the design answers to: its own (SceneDesign::closureTables),
+// else the library's.
+const ClosureStyles& closureStylesOf(const SceneDesign* design);
 
 // Erects (or knocks down) the closures of the selected designs by the option.
 void erectAutoBottom(engine::EngineContext* workspace, int32_t option);

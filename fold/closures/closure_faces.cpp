@@ -8,7 +8,6 @@
 #include "engine/base/vectors.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
-#include "fold/closures/closure_services.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/copy_matching.h"
 #include "fold/model/face.h"
@@ -132,20 +131,6 @@ Mate* findCopyClosureMate(engine::EngineContext* workspace, const SceneDesign* d
       if (m == found) return found;
   }
   return nullptr;
-}
-
-namespace {
-
-Mate* nearPointService(SceneDesign* design, Face* face, Point2D point) {
-  return findMateNearPoint(design, face, nullptr, nullptr, point, nullptr);
-}
-
-}  // namespace
-
-void installClosureFinders() {
-  ClosureServices services = closureServices();
-  services.findMateNearPoint = &nearPointService;
-  installClosureServices(services);
 }
 
 }  // namespace fold

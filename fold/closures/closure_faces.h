@@ -39,7 +39,4 @@ Mate* findMateNearPoint(const SceneDesign* design, const Face* face, const engin
 // holds on its face under the point; null when none.
 Mate* findCopyClosureMate(engine::EngineContext* workspace, const SceneDesign* design, engine::Point2D point);
 
-// Installs findMateNearPoint into the closure services (other entries stay).
-void installClosureFinders();
-
 }  // namespace fold

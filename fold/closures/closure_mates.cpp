@@ -453,7 +453,7 @@ int32_t makeClosureMates(engine::EngineContext* workspace, SceneDesign* design, 
     const bool fromCopy = chain != nullptr;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
-      chain = serviceOffsetOutlineInwards(r->panels[0], sizes.inset);
+      chain = serviceOffsetOutlineInwards(design, r->panels[0], sizes.inset);
       if (!chain) return kClosureNothing;
     }
     if (type == kErectTestOutlines && serviceOutlineHitsMarker(design, chain.get())) {
@@ -566,7 +566,7 @@ int32_t makeFlapMates(engine::EngineContext* workspace, SceneDesign* design, Clo
     if (!chain && (chain = serviceCopyClosureMateChain(workspace, design, f.face))) fromCopy = true;
     if (!chain) {
       if (type == kErectExistingMates) return kClosureMissing;
-      chain = serviceOffsetOutlineInwards(f.face, sizes ? sizes->inset : 0.0f);
+      chain = serviceOffsetOutlineInwards(design, f.face, sizes ? sizes->inset : 0.0f);
       if (!chain) return kClosureNothing;
     }
     if (type == kErectTestOutlines && !fromCopy && serviceOutlineHitsMarker(design, chain.get())) {

@@ -25,11 +25,6 @@ constexpr float kMaxPanelTolerance = 50.0f;
 constexpr float kStraightAlong = 0.999f;
 constexpr int32_t kAnalysedKind4Mode = 2;
 
-ClosureRecognisers& recognisers() {
-  static ClosureRecognisers recognisers;
-  return recognisers;
-}
-
 Point2D panelCentre(const Face* face) {
   engine::BoundingBox box;
   engine::itemListBox(face ? face->outline : nullptr, &box);
@@ -132,7 +127,7 @@ bool tryPass(engine::EngineContext* workspace, SceneDesign* design, const PanelS
   if (!all) return false;
   std::array<ClosureTriple, 4> triples;
   for (size_t k = 0; k < kClosureFlaps; ++k) triples[k] = {c->flaps[k].face, design, c->flaps[k].fold};
-  auto* apply = recognisers().applyClosureKind4;
+  auto* apply = closureRecognisersOf(design).applyClosureKind4;
   const int32_t kind = apply ? apply(workspace, triples, c, 0) : 0;
   if (kind < 1) return false;
   // Recognised only (mode 0): the erection applies it (mode 2).
@@ -142,24 +137,16 @@ bool tryPass(engine::EngineContext* workspace, SceneDesign* design, const PanelS
 }
 
 bool hasGussetRecord(const SceneDesign* design) {
-  auto* test = recognisers().hasGussetRecord;
+  auto* test = closureRecognisersOf(design).hasGussetRecord;
   return test && test(design);
-}
-
-int32_t kind4Service(engine::EngineContext* workspace, SceneDesign* design) {
-  return applyAnalysedFlapsKind4(workspace, design);
 }
 
 }  // namespace
 
-void installClosureRecognisers(const ClosureRecognisers& entries) {
-  recognisers() = entries;
-  ClosureServices services = closureServices();
-  services.applyClosureKind4 = entries.applyClosureKind4 ? &kind4Service : nullptr;
-  installClosureServices(services);
+const ClosureRecognisers& closureRecognisersOf(const SceneDesign* design) {
+  const ClosureTables* own = design ? design->closureTables : nullptr;
+  return own && own->recognisers ? *own->recognisers : closureRecognisers();
 }
-
-const ClosureRecognisers& closureRecognisers() { return recognisers(); }
 
 float panelTolerance(float caliper) {
   const float t = 8.0f * caliper;
@@ -192,7 +179,7 @@ void findClosingFaces(const SceneDesign* design, const PanelSide&, ClosureAnalys
 
 int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* design) {
   ClosureAnalysis* r = design ? design->closureAnalysis : nullptr;
-  auto* apply = recognisers().applyClosureKind4;
+  auto* apply = closureRecognisersOf(design).applyClosureKind4;
   if (!r || !apply) return 0;
   std::array<ClosureTriple, 4> triples;
   for (size_t k = 0; k < kClosureFlaps; ++k) {
@@ -205,7 +192,7 @@ int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* d
 void analyseClosures(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design || design->skipClosures) return;
   if (design->closureAnalysis && design->closureAnalysis->closureCount > 0) return;
-  const ClosureRecognisers& use = recognisers();
+  const ClosureRecognisers& use = closureRecognisersOf(design);
   if (use.analyseGussets) use.analyseGussets(workspace, design);
   if (hasGussetRecord(design) || design->closureData) return;
   if (use.find5FoldClosure) use.find5FoldClosure(workspace, design);

@@ -14,10 +14,10 @@
 //
 // The recognisers the analysis starts (the gusset and special-style
 // analysis, the five-fold closure search, the panel analysis and the kind-4
-// closure) belong to the closure styles and are installed by them
-// (installClosureRecognisers). Without them the analysis finds no panels and
-// leaves the design analysed without a closure (result 2); no entry reports
-// a closure it did not find.
+// closure) belong to the closure styles: the design's recognisers
+// (closureRecognisersOf), by default the fold library's table. Without them
+// the analysis finds no panels and leaves the design analysed without a
+// closure (result 2); no entry reports a closure it did not find.
 //
 // Ownership: the analysis record is the design's (freed with it or when a
 // new analysis replaces it); the side records are the caller's.
@@ -83,11 +83,13 @@ struct ClosureRecognisers {
   bool (*closureDataWins)(const SceneDesign* design, int32_t state) = nullptr;
 };
 
-// Installs the recognisers (each entry may be null); the last installation
-// holds. It also puts the kind-4 closure of the analysed flaps into the
-// closure services.
-void installClosureRecognisers(const ClosureRecognisers& recognisers);
+// The fold library's own table, defined with its operations
+// (fold/operations): the paper bag's gusset analysis and record test and the
+// five-fold closure search; the other entries are null.
 const ClosureRecognisers& closureRecognisers();
+// The recognisers the design answers to: its own
+// (SceneDesign::closureTables), else the library's.
+const ClosureRecognisers& closureRecognisersOf(const SceneDesign* design);
 
 // The tolerance of the panel analysis for a board of the caliper: 12.7 when
 // 8 x caliper is below 12.7, else the smaller of 50 and 8 x caliper.
@@ -109,7 +111,8 @@ void findClosingFaces(const SceneDesign* design, const PanelSide& side, ClosureA
                       engine::Point2D direction);
 
 // The kind-4 closure of the design's analysed flaps (mode 2); the
-// recogniser's code, 0 when none is installed or a flap is missing.
+// recogniser's code, 0 when the design's recognisers have none or a flap is
+// missing.
 [[nodiscard]] int32_t applyAnalysedFlapsKind4(engine::EngineContext* workspace, SceneDesign* design);
 
 }  // namespace fold

@@ -1,4 +1,4 @@
-// The installed closure services and their defaults.
+// The closure services of a design and their defaults.
 #include "fold/closures/closure_services.h"
 
 #include <cmath>
@@ -32,12 +32,12 @@ engine::Point2D interiorOf(const engine::ItemTreeNode* section) {
 }  // namespace
 
 Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D point) {
-  auto* entry = closureServices().findMateNearPoint;
+  auto* entry = closureServicesOf(design).findMateNearPoint;
   return entry ? entry(design, face, point) : nullptr;
 }
 
 engine::ItemListPtr serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
-  if (auto* entry = closureServices().copyClosureMateChain) return entry(workspace, design, face);
+  if (auto* entry = closureServicesOf(design).copyClosureMateChain) return entry(workspace, design, face);
   if (!workspace || !design || !face || !face->outline) return nullptr;
   engine::BoundingBox box;
   engine::itemListBox(face->outline, &box);
@@ -48,8 +48,8 @@ engine::ItemListPtr serviceCopyClosureMateChain(engine::EngineContext* workspace
   return engine::copyItemListPtr(chain);
 }
 
-engine::ItemListPtr serviceOffsetOutlineInwards(const Face* face, float distance) {
-  if (auto* entry = closureServices().offsetOutlineInwards) return entry(face, distance);
+engine::ItemListPtr serviceOffsetOutlineInwards(const SceneDesign* design, const Face* face, float distance) {
+  if (auto* entry = closureServicesOf(design).offsetOutlineInwards) return entry(face, distance);
   if (!face || !face->outline) return nullptr;
   // The offset side that shrinks the outline, whichever way it runs.
   const double area = std::fabs(engine::itemListSignedArea(face->outline));
@@ -60,22 +60,22 @@ engine::ItemListPtr serviceOffsetOutlineInwards(const Face* face, float distance
 }
 
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline) {
-  auto* entry = closureServices().outlineHitsMarker;
+  auto* entry = closureServicesOf(design).outlineHitsMarker;
   return entry ? entry(design, outline) : false;
 }
 
 int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b) {
-  auto* entry = closureServices().connectMatePair;
+  auto* entry = closureServicesOf(a ? a->design : nullptr).connectMatePair;
   return entry ? entry(workspace, a, b) : kClosureServiceMissing;
 }
 
 void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate) {
-  if (auto* entry = closureServices().disconnectMate) entry(workspace, mate);
+  if (auto* entry = closureServicesOf(mate ? mate->design : nullptr).disconnectMate) entry(workspace, mate);
 }
 
 int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign* design, const char* prefix,
                                    std::string* first, std::string* second) {
-  if (auto* entry = closureServices().reserveHardwareName) return entry(workspace, design, prefix, first, second);
+  if (auto* entry = closureServicesOf(design).reserveHardwareName) return entry(workspace, design, prefix, first, second);
   if (!design || !prefix) return 0;
   engine::EngineContext* drawing = design->sourceWorkspace ? design->sourceWorkspace : workspace;
   makeUniqueHardwareName(workspace, drawing, workspace != nullptr, prefix, second ? 2 : 1, first, second);
@@ -83,12 +83,12 @@ int32_t serviceReserveHardwareName(engine::EngineContext* workspace, SceneDesign
 }
 
 int32_t serviceApplyClosureKind4(engine::EngineContext* workspace, SceneDesign* design) {
-  auto* entry = closureServices().applyClosureKind4;
+  auto* entry = closureServicesOf(design).applyClosureKind4;
   return entry ? entry(workspace, design) : kClosureServiceMissing;
 }
 
 void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* design, int32_t flap, float angle) {
-  if (auto* entry = closureServices().setClosureFlapAngle) {
+  if (auto* entry = closureServicesOf(design).setClosureFlapAngle) {
     entry(workspace, design, flap, angle);
     return;
   }
@@ -100,13 +100,13 @@ void serviceSetClosureFlapAngle(engine::EngineContext* workspace, SceneDesign* d
 
 int32_t serviceFoldHingeTo(engine::EngineContext* workspace, SceneDesign* design, Fold* first, Fold* second,
                            float degrees, float* depth) {
-  auto* entry = closureServices().foldHingeTo;
+  auto* entry = closureServicesOf(design).foldHingeTo;
   return entry ? entry(workspace, design, first, second, degrees, depth)
                : foldHingeTo(workspace, design, first, second, degrees, depth);
 }
 
 void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* design) {
-  if (auto* entry = closureServices().resetClosureHinges) {
+  if (auto* entry = closureServicesOf(design).resetClosureHinges) {
     entry(workspace, design);
     return;
   }
@@ -115,33 +115,33 @@ void serviceResetClosureHinges(engine::EngineContext* workspace, SceneDesign* de
 
 int32_t serviceCloseFoldLoops(SceneDesign* first, SceneDesign* second, Fold* const* folds, int32_t count,
                               FoldGroup** groups, int32_t room) {
-  auto* entry = closureServices().closeFoldLoops;
+  auto* entry = closureServicesOf(first).closeFoldLoops;
   return entry ? entry(first, second, folds, count, groups, room)
                : closeFoldLoopsOfFolds(first, second, folds, count, groups, room);
 }
 
 int32_t serviceSolveMateFold(engine::EngineContext* workspace, FoldGroup* group, Fold* fold, int32_t mode) {
-  auto* entry = closureServices().solveMateFold;
+  auto* entry = closureServicesOf(fold && fold->design ? fold->design : group ? group->design : nullptr).solveMateFold;
   return entry ? entry(workspace, group, fold, mode) : solveMateFoldTo(workspace, group, fold, mode);
 }
 
 int32_t serviceLabelMatePair(engine::EngineContext* workspace, SceneDesign* design, Mate* a, Mate* b) {
-  auto* entry = closureServices().labelMatePair;
+  auto* entry = closureServicesOf(design).labelMatePair;
   return entry ? entry(workspace, design, a, b) : kClosureServiceMissing;
 }
 
 int32_t serviceUpdateClosureFlatness(engine::EngineContext* workspace, SceneDesign* design) {
-  auto* entry = closureServices().updateClosureFlatness;
+  auto* entry = closureServicesOf(design).updateClosureFlatness;
   return entry ? entry(workspace, design) : kClosureServiceMissing;
 }
 
 int32_t serviceUpdateClosureBoard(engine::EngineContext* workspace, SceneDesign* design, int32_t flag) {
-  auto* entry = closureServices().updateClosureBoard;
+  auto* entry = closureServicesOf(design).updateClosureBoard;
   return entry ? entry(workspace, design, flag) : kClosureServiceMissing;
 }
 
 bool serviceUpdateMilkCartonGlue(engine::EngineContext* workspace, SceneDesign* design) {
-  auto* entry = closureServices().updateMilkCartonGlue;
+  auto* entry = closureServicesOf(design).updateMilkCartonGlue;
   return entry && entry(workspace, design);
 }
 

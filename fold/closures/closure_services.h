@@ -1,9 +1,10 @@
 #pragma once
 // What the closure mates and the mate folds need of the closure analysis,
-// the mate tools and the erection code, which are built above them and
-// install these entries (installClosureServices) when they come.
+// the mate tools and the erection code, which are built above them: the
+// entries of the design's closure services (closureServicesOf), by default
+// the fold library's table.
 //
-// Without an installed entry each answers that it did nothing: no mate is
+// Without an entry each answers that it did nothing: no mate is
 // found near a point, a mate pair is not connected, the kind-4 closure is
 // not applied, nothing is labelled and no closure's erection record or
 // milk-carton glue is refreshed.
@@ -45,7 +46,7 @@ struct SceneDesign;
 // The entries with their defaults.
 Mate* serviceFindMateNearPoint(SceneDesign* design, Face* face, engine::Point2D point);
 engine::ItemListPtr serviceCopyClosureMateChain(engine::EngineContext* workspace, SceneDesign* design, Face* face);
-engine::ItemListPtr serviceOffsetOutlineInwards(const Face* face, float distance);
+engine::ItemListPtr serviceOffsetOutlineInwards(const SceneDesign* design, const Face* face, float distance);
 bool serviceOutlineHitsMarker(const SceneDesign* design, const engine::Item* outline);
 int32_t serviceConnectMatePair(engine::EngineContext* workspace, Mate* a, Mate* b);
 void serviceDisconnectMate(engine::EngineContext* workspace, Mate* mate);

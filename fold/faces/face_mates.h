@@ -30,7 +30,7 @@ void attachMatesToFaces(Mate* first, SceneDesign* design, engine::EngineContext*
 
 // Every design of the scene whose folded model is built and that has
 // closure records places its active closure of kind 1 again (through the
-// installed closure services); the number of designs placed.
+// design's closure services); the number of designs placed.
 int32_t refreshDesignClosures(engine::EngineContext* workspace);
 
 }  // namespace fold

@@ -29,7 +29,7 @@ constexpr float kFlatDegrees = 180.0f;
 constexpr int32_t kBaseMateGroupKind = 2;
 
 int32_t closureDataKind(const SceneDesign* design, ClosureDataView* view) {
-  if (auto* describe = closureStyles().describeClosureData; describe && describe(design, view))
+  if (auto* describe = closureStylesOf(design).describeClosureData; describe && describe(design, view))
     return view->kind;
   return design->closureData ? design->closureData->closureKind : 0;
 }
@@ -47,7 +47,7 @@ void openMate(Mate* mate) {
 }  // namespace
 
 int32_t closeTrayFlapPair(engine::EngineContext* workspace, Mate* mate, Mate* partner) {
-  auto* entry = closureStyles().closeTrayFlapPair;
+  auto* entry = closureStylesOf(mate ? mate->design : nullptr).closeTrayFlapPair;
   return entry && mate && partner ? entry(workspace, mate, partner) : 0;
 }
 
@@ -138,7 +138,7 @@ void recordSavedFoldStates(engine::EngineContext* workspace, StateSnapshot* step
 bool openClosureOfMate(engine::EngineContext* workspace, SceneDesign* design, Mate* mate, bool reopen) {
   ClosureData* data = design ? design->closureData : nullptr;
   if (!data) return false;
-  if (auto* entry = closureStyles().openClosureMates) {
+  if (auto* entry = closureStylesOf(design).openClosureMates) {
     entry(workspace, design, mate, reopen);
   } else if (reopen) {
     ClosureDataView view;

@@ -27,7 +27,7 @@ struct StateSnapshot;
 inline constexpr int32_t kGableClosureData = 12;
 
 // A free pair that forms a flap pair of a tray closure refolds it (the
-// installed style); 1 when it was one.
+// style of the mate's design); 1 when it was one.
 [[nodiscard]] int32_t closeTrayFlapPair(engine::EngineContext* workspace, Mate* mate, Mate* partner);
 
 // For gable closure data: whether one closure entry holds the faces of the
@@ -59,7 +59,7 @@ void recordSavedFoldStates(engine::EngineContext* workspace, StateSnapshot* step
                            Mate* mate);
 
 // Undoes the closure a connected mate of the design closed: with the
-// installed style its closure data's entries name the mates; without it the
+// design's style its closure data's entries name the mates; without it the
 // mates the closure data holds (its glue mates and the mate) are opened -
 // for a gable closure all of them, else those in the mate's closure state -
 // and the data is marked open. Without reopen only the mark changes. False

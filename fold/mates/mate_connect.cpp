@@ -14,7 +14,6 @@
 #include "engine/variables/variable_access.h"
 #include "fold/closures/closure_folding.h"
 #include "fold/closures/closure_mates.h"
-#include "fold/closures/closure_services.h"
 #include "fold/creases/fold_variable_readers.h"
 #include "fold/designs/design_fold_vars.h"
 #include "fold/mates/mate_closures.h"
@@ -22,7 +21,6 @@
 #include "fold/mates/mate_partners.h"
 #include "fold/mates/mate_queries.h"
 #include "fold/mates/step_mates.h"
-#include "fold/model/closure_analysis.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/gusset_record.h"
@@ -592,20 +590,10 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
   return static_cast<int32_t>(cluster.size());
 }
 
-namespace {
-
-int32_t servicePair(engine::EngineContext* workspace, Mate* a, Mate* b) {
+int32_t connectMatchingMates(engine::EngineContext* workspace, Mate* a, Mate* b) {
   engine::Transform2D placement = engine::identityTransform();
   (void)chainsMatch(a, b, &placement);
   return connectMatePair(workspace, b->design, a, b, placement);
-}
-
-}  // namespace
-
-void installMateConnections() {
-  ClosureServices closures = closureServices();
-  closures.connectMatePair = &servicePair;
-  installClosureServices(closures);
 }
 
 }  // namespace fold

@@ -120,8 +120,9 @@ int32_t restoreMateConnections(engine::EngineContext* workspace, SceneDesign* de
 // number.
 int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::array<Mate*, kMateClusterRoom>* out);
 
-// Installs the partner search and the pair connection into the mate and
-// closure services (other entries stay as they are).
-void installMateConnections();
+// Connects the two mates as partners, placed as their chains match (as they
+// stand when they do not): the closure services' pair connection; 1 when
+// connected.
+int32_t connectMatchingMates(engine::EngineContext* workspace, Mate* a, Mate* b);
 
 }  // namespace fold

@@ -204,7 +204,7 @@ void fillFaceVertices(const SceneDesign* design, const Face* face, FaceDisplayNo
   const std::vector<MitreEdge> mitres =
       back && face->kind == 0 && !face->curveData ? mitreEdges(design, face, t, w) : std::vector<MitreEdge>{};
   // A face one of the design's closures bends takes the closure's bend.
-  const ClosureServices& closures = closureServices();
+  const ClosureServices& closures = closureServicesOf(design);
   const bool closureBent = face->curveData && closures.isFaceBentByClosure && closures.applyClosureBend &&
                            closures.isFaceBentByClosure(design, face);
   Box3 box;

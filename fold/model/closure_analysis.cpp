@@ -1,6 +1,8 @@
 // The closure analysis record: making and freeing it.
 #include "fold/model/closure_analysis.h"
 
+#include "fold/model/scene_design.h"
+
 namespace fold {
 
 namespace {
@@ -28,20 +30,13 @@ bool isClosureFace(const ClosureAnalysis* analysis, const Face* face) {
   return isClosureSideFace(analysis, face) || (analysis && holds(analysis->thirdFaces, face));
 }
 
-namespace {
-
-ClosureServices& installedServices() {
-  static ClosureServices services;
-  return services;
+const ClosureServices& closureServicesOf(const SceneDesign* design) {
+  const ClosureTables* own = design ? design->closureTables : nullptr;
+  return own && own->services ? *own->services : closureServices();
 }
 
-}  // namespace
-
-void installClosureServices(const ClosureServices& services) { installedServices() = services; }
-const ClosureServices& closureServices() { return installedServices(); }
-
 int32_t servicePlaceKind1Closure(engine::EngineContext* workspace, SceneDesign* design) {
-  auto* entry = installedServices().placeKind1Closure;
+  auto* entry = closureServicesOf(design).placeKind1Closure;
   return entry ? entry(workspace, design) : kClosureServiceMissing;
 }
 

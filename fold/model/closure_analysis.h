@@ -134,10 +134,11 @@ bool isClosureFace(const ClosureAnalysis* analysis, const Face* face);
 
 // What the closure mates, the mate folds and the face display need of the
 // closure analysis, the mate tools and the erection code, which are built
-// above the fold records and install these entries (installClosureServices)
-// when they come; the entries' defaults are the closure services'
+// above the fold records and are reached through these entries (the fold
+// library's table, closureServices, or a design's own: closureServicesOf);
+// the entries' defaults are the closure services'
 // (fold/closures/closure_services.h).
-// The status an entry answers when it is not installed.
+// The status an entry answers when the table has none.
 inline constexpr int32_t kClosureServiceMissing = -1;
 
 struct ClosureServices {
@@ -200,11 +201,14 @@ struct ClosureServices {
                            engine::Point3D* point, engine::Point3D* normal) = nullptr;
 };
 
-// Installs the services (each entry may be null); the last installation
-// holds.
-void installClosureServices(const ClosureServices& services);
+// The fold library's own table, defined with its operations
+// (fold/operations): the mate connection, the mate near a point and the
+// milk-carton glue; the other entries are null.
 const ClosureServices& closureServices();
-// The installed entry placing the design's active closure of kind 1 again;
+// The table the design answers to: its own (SceneDesign::closureTables),
+// else the library's.
+const ClosureServices& closureServicesOf(const SceneDesign* design);
+// The design's entry placing its active closure of kind 1 again;
 // kClosureServiceMissing without one.
 int32_t servicePlaceKind1Closure(engine::EngineContext* workspace, SceneDesign* design);
 

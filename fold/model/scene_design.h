@@ -32,6 +32,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/frame3d.h"
+#include "fold/model/closure_tables.h"
 #include "fold/model/material_colours.h"
 
 namespace engine {
@@ -265,6 +266,10 @@ struct SceneDesign {
   // saved fold state keeps them ("LI%d$").
   std::vector<std::string> nodeNames;
   engine::EngineContext* sourceWorkspace = nullptr;  // ref; cleared when it goes away
+  // ref: the closure tables the design answers to in place of the fold
+  // library's (fold/model/closure_tables.h); null, as in the program, for
+  // the library's own.
+  const ClosureTables* closureTables = nullptr;
   uint8_t displayFlag = 0;                           // set: the design's box is shown
   // How the renderer shows the design: faded (ghosted), highlighted as a
   // design being copied (copyMark, the highlight code), with its glue areas,

@@ -3,8 +3,8 @@
 // labelled element goes to, the trace switch, and the shared trace buffer.
 //
 // The sink discards what it is given. A listener (for code that wants to see
-// what the erection traces, such as its tests) may be installed; the closure
-// styles' `trace` entry, when installed, also receives every text line.
+// what the erection traces, such as its tests) may be set, and a receiver of
+// the text lines alone.
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -67,9 +67,8 @@ void traceLine(const char* format, Values... values) {
 // The listener that sees every entry handed to the sink; null for none.
 using TraceListener = void (*)(const TraceEntry& entry);
 void setTraceListener(TraceListener listener);
-// The receiver that also sees every text line handed to the sink: the
-// closure styles' trace, set with them (installClosureStyles,
-// fold/closures/closure_erection.h); null for none.
+// The receiver that also sees every text line handed to the sink; null for
+// none.
 using TraceLineReceiver = void (*)(const std::string& line);
 void setTraceLineReceiver(TraceLineReceiver receiver);
 

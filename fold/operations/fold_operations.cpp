@@ -12,10 +12,12 @@
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_group_services.h"
 #include "fold/closure_styles/closure_roles.h"
-#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
+#include "fold/closure_styles/gusset_twist_balance.h"
 #include "fold/closure_styles/marrick_closure.h"
 #include "fold/closure_styles/milk_carton.h"
+#include "fold/closures/closure_erection.h"
 #include "fold/closures/closure_faces.h"
 #include "fold/closures/closure_search.h"
 #include "fold/creases/crease_gaps.h"
@@ -26,28 +28,32 @@
 #include "fold/history/apply_snapshot.h"
 #include "fold/mates/mate_connect.h"
 #include "fold/mates/step_mates.h"
+#include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
-#include "fold/model/mate.h"
 #include "fold/model/fold_check.h"
+#include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "fold/placement/solver_closure_hooks.h"
 #include "fold/solids/solid_labels.h"
 #include "fold/solids/solid_labels_attach.h"
 #include "fold/solids/solid_labels_growth.h"
 #include "fold/solids/solid_loading.h"
 #include "fold/solids/solid_profile.h"
 #include "fold/solids/solid_profile_sections.h"
-#include "fold/solver/curve_entries.h"
 #include "fold/solver/corner_angles.h"
+#include "fold/solver/curve_entries.h"
 #include "fold/solver/five_fold_alignment.h"
 #include "fold/solver/fold_group_search.h"
 #include "fold/solver/placement_passes.h"
+#include "fold/solver/selection_angles.h"
 #include "fold/state/folded_scene_restore.h"
 #include "fold/state/folded_state_restore.h"
 #include "fold/state/folded_state_save.h"
 #include "fold/undo/mate_services.h"
+#include "fold/undo/undo_steps.h"
 
 namespace fold {
 
@@ -180,16 +186,91 @@ const MateServices& mateServices() {
   return kServices;
 }
 
-void installFoldLibrarySeams() {
-  installMateConnections();
-  installClosureFinders();
-  installMilkCartonStyle();
-  installCornerClosures();
-  installBagClosure();
-  installClosureRoleQueries();
-  installMarrickClosure();
-  installSolidRoad();
+// The closure services: the mate pair connected as its chains match, the
+// mate near a point (the closure mates' search) and the milk carton's glue.
+const ClosureServices& closureServices() {
+  static constexpr ClosureServices kServices{
+      .findMateNearPoint = [](SceneDesign* design, Face* face, engine::Point2D point) {
+        return findMateNearPoint(design, face, nullptr, nullptr, point, nullptr);
+      },
+      .connectMatePair = &connectMatchingMates,
+      .updateMilkCartonGlue = &updateMilkCartonGlue};
+  return kServices;
 }
+
+// The closure styles: the five-fold closures (the data view, their erection,
+// the tray flap pairs and their mates opened again), the milk carton, the
+// Marrick bottom, and the paper bag, which stands in front of the gusset
+// record (a bag, else a design's gusset record, has the gusset style).
+const ClosureStyles& closureStyles() {
+  static constexpr ClosureStyles kStyles{
+      .describeClosureData = &describeFiveFoldClosures,
+      .hasGussetRecord = [](const SceneDesign* design) {
+        return design && (design->bagClosure || design->gusset);
+      },
+      .erectFiveFoldClosures = &erectFiveFoldClosures,
+      .erectMilkCarton = [](engine::EngineContext* workspace, SceneDesign* design, int32_t option) {
+        return erectMilkCarton(workspace, design, nullptr, option);
+      },
+      .erectMarrickClosure = [](engine::EngineContext* workspace, SceneDesign* design, int32_t option) {
+        const int32_t mode = option == kKnockDownAutoBottoms ? 3 : 1;
+        return erectMarrickClosure(workspace, design, nullptr, currentUndoStep(workspace), mode);
+      },
+      .erectGussetStyle = [](engine::EngineContext* workspace, SceneDesign* design, bool knockDown) -> int32_t {
+        if (!design || !design->bagClosure) return 0;
+        erectBagClosure(workspace, nullptr, design, knockDown);
+        return 1;
+      },
+      .closeTrayFlapPair = [](engine::EngineContext* workspace, Mate* mate, Mate* partner) -> int32_t {
+        return regroupCornerGlueMate(workspace, mate, partner) ? 1 : 0;
+      },
+      .openClosureMates = [](engine::EngineContext*, SceneDesign* design, Mate* mate, bool) {
+        unmateClosures(design, mate, false);
+      }};
+  return kStyles;
+}
+
+// The closure analysis' recognisers: the paper bag's analysis (the gusset
+// analysis) and record, and the five-fold closure search.
+const ClosureRecognisers& closureRecognisers() {
+  static constexpr ClosureRecognisers kRecognisers{
+      .analyseGussets = &findBagClosure,
+      .hasGussetRecord = [](const SceneDesign* design) { return design && design->bagClosure; },
+      .find5FoldClosure = [](engine::EngineContext* workspace, SceneDesign* design) {
+        (void)find5FoldClosure(workspace, design);
+      }};
+  return kRecognisers;
+}
+
+// The solvers' closure hooks: the folds a closure group drives, the Marrick
+// bottom's kind-15 group solve, after each solver pass the milk carton's
+// coupling and then the gusset corners' twists, the faces hung between a
+// closure's hinge folds, and each fold angle the solver sets handed to the
+// Marrick bottom and then to the milk carton.
+const SolverClosureHooks& solverClosureHooks() {
+  static constexpr SolverClosureHooks kHooks{
+      .isDrivenClosureFold = &isDrivenGroupFold,
+      .solveSpecialClosure = &solveMarrickGroup,
+      .mapStyleCurvedFacePoint = &mapHingedFacePointInto,
+      .afterSolvePass = [](engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
+                           FoldSolveWork* work) {
+        coupleMilkCartonVuvo(workspace, design, mode, work, nullptr);
+        averageGussetTwists(workspace, design);
+      },
+      .closureFoldAngle = [](engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees) {
+        return marrickFoldAngle(workspace, design, fold, degrees) ||
+               onClosureFoldAngle(workspace, design, fold, degrees);
+      }};
+  return kHooks;
+}
+
+// Nothing in this edition folds the selection's closures before the solver.
+const ClosureAngleSetter& closureAngleSetter() {
+  static constexpr ClosureAngleSetter kNone{};
+  return kNone;
+}
+
+void installFoldLibrarySeams() { installSolidRoad(); }
 
 void addFoldServices(engine::EngineServices& services) {
   services.scene = foldSceneOperations();

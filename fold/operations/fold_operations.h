@@ -1,11 +1,12 @@
 #pragma once
 // The fold library's operations behind the engine's 3D seam
-// (engine/context/scene_operations.h) and the installation of the seams
-// the fold library's lower folders declare for its higher ones: the mate
-// connections, the closure finders and analysis, the fold-group search, the
-// closure styles and the solid road. Also defined here, as constant tables
-// of the subjects above the folders that declare them: the steps of an
-// applied snapshot (fold/history/apply_snapshot.h: snapshotServices).
+// (engine/context/scene_operations.h) and the installation of the solid
+// road's steps. Also defined here, as constant tables of the subjects above
+// the folders that declare them: the steps of an applied snapshot
+// (fold/history/apply_snapshot.h: snapshotServices), the fold stack's
+// closure steps, the mates' services, and the closure tables a design
+// answers to (fold/model/closure_tables.h: the closure services, styles and
+// recognisers, the solvers' closure hooks and the closure angle setter).
 
 #include "engine/context/scene_operations.h"
 
@@ -25,9 +26,8 @@ namespace fold {
 // across their gaps, as the face finder fits creases: the panel finder's
 // fold-line extension in the engine's services.
 void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fixGap, engine::Item** folds);
-// Installs the seams the fold library's lower folders declare for its
-// higher ones (the mate connections, closure finders and analysis, the
-// fold-group search, the closure styles, ...). The engine start calls it.
+// Installs the solid road's profile and label steps. The engine start
+// calls it.
 void installFoldLibrarySeams();
 // The fold library's members of the engine's services: the operations of
 // the 3D seam and the fold-line extension replace the record's.

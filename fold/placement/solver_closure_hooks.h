@@ -1,17 +1,17 @@
 #pragma once
 // What the fold-angle and vertex solvers need of the special closures (lock
 // bottoms, tuck-in and gable closures, tied folds) and of the special
-// styles: the erect and mate operations, built above the solvers, install
-// these entries (installSolverClosureHooks) when they come.
+// styles, built above the solvers: the design's hooks (solverClosureHooksOf),
+// by default the fold library's table.
 //
-// Without an installed entry each answers that there is nothing special: no
+// Without an entry each answers that there is nothing special: no
 // fold is a closure fold, no group is solved by a closure rule (a group that
 // needs one is left unsolved), closures have no flags, the closing steps do
 // nothing and the special-style fold hook does nothing. The kind-9 angle
-// correction is the solvers' own table and needs no installation.
+// correction is the solvers' own table.
 //
-// The hook record is process-wide, like the closure services; the last
-// installation holds. Entries take the workspace and records as parameters.
+// Entries take the workspace and records as parameters; the hooks below ask
+// the table of the design they are given (a group entry's: its group's).
 // The curved-fold services (CurvedFoldServices), the steps of re-solving
 // curved folds that the solvers and the face display call, are a table their
 // callers take as a parameter.
@@ -169,17 +169,24 @@ struct SolverClosureHooks {
   bool (*isMarkedClosureFold)(const SceneDesign* design, const Fold* fold) = nullptr;
 };
 
-void installSolverClosureHooks(const SolverClosureHooks& hooks);
+// The fold library's own table, defined with its operations
+// (fold/operations): the milk carton's, the corner closures', the Marrick
+// bottom's and the closure roles' entries; the other entries are null.
 const SolverClosureHooks& solverClosureHooks();
+// The hooks the design answers to: its own (SceneDesign::closureTables),
+// else the library's.
+const SolverClosureHooks& solverClosureHooksOf(const SceneDesign* design);
 
 // The entries with their defaults.
 bool hookIsClosureFold(const SceneDesign* design, const Fold* fold);
 bool hookIsDrivenClosureFold(const SceneDesign* design, const Fold* fold);
 void hookSpecialStyleFold(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
-int32_t hookSolveSpecialClosure(engine::EngineContext* workspace, GroupEntry* entry, SolveOutput* out);
-int32_t hookFollowLockGroup(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first, SolveOutput* out);
-int32_t hookSolveClosurePair(engine::EngineContext* workspace, GroupEntry* entry, GroupEntry* first,
-                             SolveOutput* out);
+int32_t hookSolveSpecialClosure(engine::EngineContext* workspace, const SceneDesign* design, GroupEntry* entry,
+                                SolveOutput* out);
+int32_t hookFollowLockGroup(engine::EngineContext* workspace, const SceneDesign* design, GroupEntry* entry,
+                            GroupEntry* first, SolveOutput* out);
+int32_t hookSolveClosurePair(engine::EngineContext* workspace, const SceneDesign* design, GroupEntry* entry,
+                             GroupEntry* first, SolveOutput* out);
 void hookPrepareKind12Group(engine::EngineContext* workspace, GroupEntry* entry, int32_t v, FoldGroup* group);
 int32_t hookClosureIndexOfGroup(const SceneDesign* design, const FoldGroup* group);
 bool hookIsClosingFoldOfGroup(const SceneDesign* design, const FoldGroup* group, const Fold* fold);

@@ -415,7 +415,7 @@ int32_t pairFaceBends(engine::EngineContext* workspace, SceneDesign* design, Fac
     } else {
       FoldLines lines;
       out->wholeFace = foldsOnFewLines(design, face, folds.data(), n, &lines);
-      const auto closureKind = solverClosureHooks().faceClosureKind;
+      const auto closureKind = solverClosureHooksOf(design).faceClosureKind;
       if (closureKind && closureKind(design, face) == 1) out->wholeFace = false;
     }
   }

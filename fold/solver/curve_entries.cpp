@@ -218,7 +218,7 @@ int32_t facingEnd(const FaceFoldEntry& partner, const Face* face, Point2D a, Poi
 }
 
 bool tied(const SceneDesign* design, const Fold* fold) {
-  const auto index = solverClosureHooks().tiedFoldIndex;
+  const auto index = solverClosureHooksOf(design).tiedFoldIndex;
   return fold && index && index(design, fold) > 0;
 }
 

@@ -300,7 +300,7 @@ bool noteClosureGroup(SolveRun* run, GroupEntry* e, Output* out) {
     run->leadNoted = true;
     run->leadPositive = hookClosureRecord(design, static_cast<int32_t>(index), nullptr).leadAngle > 0.0f;
   } else if (run->firstKind13[index]) {
-    solved = hookSolveClosurePair(run->workspace, e, run->firstKind13[index], out) > 0;
+    solved = hookSolveClosurePair(run->workspace, designOfGroup(e->group), e, run->firstKind13[index], out) > 0;
   }
   if (!run->firstKind13[index]) run->firstKind13[index] = e;
   return solved;
@@ -318,11 +318,11 @@ int32_t solveGroup(SolveRun* run, GroupEntry* e, int32_t v, int32_t w, bool solv
   int32_t result = solved ? 1 : 0;
   if (isVertexKind(kind)) {
     if (kind == 15) {
-      result = hookSolveSpecialClosure(run->workspace, e, out);
+      result = hookSolveSpecialClosure(run->workspace, designOfGroup(e->group), e, out);
     } else if (kind == 11 && run->firstKind11) {
-      result = hookFollowLockGroup(run->workspace, e, run->firstKind11, out);
+      result = hookFollowLockGroup(run->workspace, designOfGroup(e->group), e, run->firstKind11, out);
     } else if (kind == 8 && run->firstKind8 &&
-               hookSolveClosurePair(run->workspace, e, run->firstKind8, out) > 0) {
+               hookSolveClosurePair(run->workspace, designOfGroup(e->group), e, run->firstKind8, out) > 0) {
       return 2;
     } else {
       result = solveFourFoldVertex(run->workspace, e, out);

@@ -161,30 +161,20 @@ void refreshPairGroup(FoldGroup* group, Fold* fold) {
   follow(first, wrap(2.0f * m - kPi));
 }
 
-namespace {
-ClosureAngleSetter& installed() {
-  static ClosureAngleSetter setter;
-  return setter;
-}
-}  // namespace
-
-void installClosureAngleSetter(const ClosureAngleSetter& setter) {
-  installed() = setter;
-}
-
-const ClosureAngleSetter& closureAngleSetter() {
-  return installed();
+const ClosureAngleSetter& closureAngleSetterOf(const SceneDesign* design) {
+  const ClosureTables* own = design ? design->closureTables : nullptr;
+  return own && own->angles ? *own->angles : closureAngleSetter();
 }
 
 bool foldSelectionClosures(engine::EngineContext* workspace, float degrees) {
-  const ClosureAngleSetter& setter = installed();
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
-  if (!scene || !setter.hasClosures || !setter.foldClosures) return false;
+  if (!scene) return false;
   bool answered = false;
   // One selection group per design.
   for (const FoldSelectionEntry* g = scene->foldSelection; g; g = g->nextGroup) {
     SceneDesign* design = g->design;
-    if (!design || !setter.hasClosures(design)) continue;
+    const ClosureAngleSetter& setter = closureAngleSetterOf(design);
+    if (!design || !setter.hasClosures || !setter.foldClosures || !setter.hasClosures(design)) continue;
     if (setter.foldClosures(workspace, design, g, degrees) != 0) answered = true;
   }
   return answered;

@@ -52,12 +52,12 @@ void refreshPairGroup(FoldGroup* group, Fold* fold);
 // (the four-corner rule for closure kinds above 3, the paired-group rule for
 // the others), and when any closure answered, the fold-angle solver is not
 // run: the selected folds simply take the angle. The closure code, built
-// above the solver, installs the setter (installClosureAngleSetter) when it
-// comes.
+// above the solver, reaches it through the design's setter
+// (closureAngleSetterOf), by default the fold library's table.
 //
-// Without an installed setter no design has closures to fold: nothing
-// answers and the solver runs as for any selection. The setter record is
-// process-wide; the last installation holds.
+// Without a setter no design has closures to fold: nothing answers and the
+// solver runs as for any selection. Nothing in this edition folds closures
+// this way: the fold library's table is empty.
 struct ClosureAngleSetter {
   // Whether the design has closure records.
   bool (*hasClosures)(const SceneDesign* design) = nullptr;
@@ -70,8 +70,12 @@ struct ClosureAngleSetter {
                           const FoldSelectionEntry* selection, float degrees) = nullptr;
 };
 
-void installClosureAngleSetter(const ClosureAngleSetter& setter);
+// The fold library's own table, defined with its operations
+// (fold/operations): empty.
 const ClosureAngleSetter& closureAngleSetter();
+// The setter the design answers to: its own (SceneDesign::closureTables),
+// else the library's.
+const ClosureAngleSetter& closureAngleSetterOf(const SceneDesign* design);
 
 // Folds the closures of every design of the workspace's fold selection to
 // the angle (degrees); true when a closure answered, so that the solver has

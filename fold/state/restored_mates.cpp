@@ -108,9 +108,9 @@ int32_t refreshDesignGroups(engine::EngineContext* workspace) {
 
 int32_t reerectStyledDesigns(engine::EngineContext* workspace) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
-  const ClosureStyles& styles = closureStyles();
   int32_t erected = 0;
   for (SceneDesign* d = scene ? scene->designs : nullptr; d; d = d->nextDesign) {
+    const ClosureStyles& styles = closureStylesOf(d);
     const bool styled = styles.hasGussetRecord ? styles.hasGussetRecord(d) : d->gusset != nullptr;
     if (styled && styles.erectGussetStyle && styles.erectGussetStyle(workspace, d, false) > 0) ++erected;
   }

@@ -30,8 +30,8 @@ bool prepareGlueMate(engine::EngineContext* workspace, SceneDesign* design, Mate
 int32_t refreshDesignGroups(engine::EngineContext* workspace);
 
 // Every design of the scene that carries a gusset (special style) record is
-// erected again through the installed closure styles (the styles' own test
-// of a record when installed); the number whose erection reported work
+// erected again through its closure styles (the styles' own test of a
+// record when they have one); the number whose erection reported work
 // done. Without the styles nothing is erected.
 int32_t reerectStyledDesigns(engine::EngineContext* workspace);
 

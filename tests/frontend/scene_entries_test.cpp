@@ -268,7 +268,7 @@ TEST_F(SceneEntries, AFoldDragIsOneUndoStepWithTheAnglesFromBeforeIt) {
   design->foldGroups = group;
 }
 
-// What the installed closure setter was asked, and what it answers.
+// What the design's closure setter was asked, and what it answers.
 struct Seen {
   static inline std::vector<std::pair<const fold::SceneDesign*, float>> calls;
   static inline int32_t answer = 0;
@@ -292,12 +292,10 @@ TEST_F(SceneEntries, ClosuresTakeTheAngleBeforeTheSolver) {
     Seen::calls.push_back({d, degrees});
     return Seen::answer;
   };
-  fold::installClosureAngleSetter(setter);
-  struct Restore {
-    ~Restore() { fold::installClosureAngleSetter({}); }
-  } restore;
+  const fold::ClosureTables own{.angles = &setter};
 
   fold::SceneDesign* design = addDesign();
+  design->closureTables = &own;
   fold::Fold* first = fold::newFold();
   fold::Fold* second = fold::newFold();
   for (fold::Fold* f : {first, second}) f->design = design, f->angle = fold::kFlatFoldAngle;

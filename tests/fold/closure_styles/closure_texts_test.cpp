@@ -1,5 +1,5 @@
 // Closure texts: groups of fold numbers read into the flaps of a four-flap
-// closure, the flaps handed to the installed kind-4 closure, and the text
+// closure, the flaps handed to the design's kind-4 closure, and the text
 // cleared.
 #include "fold/closure_styles/closure_texts.h"
 
@@ -33,21 +33,19 @@ class ClosureTexts : public testing::SceneFixture {
       fold->farFace = fold->face2;
       fold->sourceNumber = int16_t(n);
     }
-    saved = closureRecognisers();
-    ClosureRecognisers r = saved;
-    r.applyClosureKind4 = [](engine::EngineContext*, const std::array<ClosureTriple, 4>& flaps, ClosureAnalysis*,
-                             int32_t mode) {
+    recognisers.applyClosureKind4 = [](engine::EngineContext*, const std::array<ClosureTriple, 4>& flaps,
+                                       ClosureAnalysis*, int32_t mode) {
       calls().push_back(flaps);
       return mode;
     };
-    installClosureRecognisers(r);
+    design->closureTables = &own;
     calls().clear();
   }
-  void TearDown() override { installClosureRecognisers(saved); }
 
   SceneDesign* design = nullptr;
   std::vector<Face*> faces;
-  ClosureRecognisers saved;
+  ClosureRecognisers recognisers = closureRecognisers();
+  const ClosureTables own{.recognisers = &recognisers};
 };
 
 TEST_F(ClosureTexts, GroupsNameTheFaceBesideAllTheirFolds) {

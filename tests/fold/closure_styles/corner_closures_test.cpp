@@ -14,7 +14,7 @@
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_geometry.h"
 #include "fold/closure_styles/closure_group_services.h"
-#include "fold/closure_styles/corner_closure_install.h"
+#include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/glue_transform.h"
 #include "fold/closures/closure_erection.h"
@@ -452,7 +452,6 @@ TEST_F(CornerClosureRecords, ClosureMatesAreTakenApart) {
 // Ungluing a mate of a closure group in the 3D view goes to the closure
 // code: the closure is open again, its group freed and the pair apart.
 TEST_F(CornerClosureRecords, UngluingAClosureMateOpensTheClosure) {
-  installCornerClosures();
   Face* a = face();
   Face* b = face();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);

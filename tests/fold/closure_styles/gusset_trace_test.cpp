@@ -63,16 +63,13 @@ FoldGroup* addGroup(SceneDesign* design, int32_t kind) {
   return g;
 }
 
-TEST_F(Trace, SwitchStartsOffAndLinesReachTheSinkAndTheStylesTrace) {
+TEST_F(Trace, SwitchStartsOffAndLinesReachTheSinkAndTheLineReceiver) {
   EXPECT_FALSE(traceEnabled());
-  const ClosureStyles saved = closureStyles();
-  ClosureStyles styles = saved;
   static std::vector<std::string> styleLines;
   styleLines.clear();
-  styles.trace = [](const std::string& line) { styleLines.push_back(line); };
-  installClosureStyles(styles);
+  setTraceLineReceiver([](const std::string& line) { styleLines.push_back(line); });
   traceSink("erectMilkCarton option 1 angle1 90.00");
-  installClosureStyles(saved);
+  setTraceLineReceiver(nullptr);
   EXPECT_EQ(seen(), std::vector<std::string>{"erectMilkCarton option 1 angle1 90.00"});
   EXPECT_EQ(styleLines, seen());
 }

@@ -429,9 +429,6 @@ TEST_F(MarrickBottom, AutoBottomErectionClosesAndKnocksDown) {
   build(Shape{}, true);
   ASSERT_TRUE(recognise());
   bend(1);
-  const ClosureStyles saved = closureStyles();
-  const SolverClosureHooks savedHooks = solverClosureHooks();
-  installMarrickClosure();
   FoldSelectionEntry* entry = newSelectionEntry();
   entry->design = design;
   scene().selectedDesigns = entry;
@@ -442,8 +439,6 @@ TEST_F(MarrickBottom, AutoBottomErectionClosesAndKnocksDown) {
   for (Fold* f : folds) EXPECT_FLOAT_EQ(f->angle, kPi);
   EXPECT_EQ(record().coupled, 0);
   releaseSelectionEntries(&scene().selectedDesigns);
-  installClosureStyles(saved);
-  installSolverClosureHooks(savedHooks);
 }
 
 TEST_F(MarrickBottom, CoupledAngle) {

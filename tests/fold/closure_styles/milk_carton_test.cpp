@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/fold_corners.h"
+#include "fold/closure_styles/marrick_closure.h"
 #include "fold/closures/closure_erection.h"
 #include "fold/closures/closure_services.h"
 #include "fold/model/closure_analysis.h"
@@ -221,22 +223,26 @@ TEST_F(GableTop, CornerClosureRecognitionFindsTheCarton) {
   EXPECT_EQ(block->vuvo[0].qTopFour, 1);
 }
 
-TEST_F(GableTop, InstallingTheStyleKeepsTheOtherEntries) {
-  const ClosureStyles styles = closureStyles();
-  const ClosureServices services = closureServices();
-  const SolverClosureHooks hooks = solverClosureHooks();
-  ClosureStyles marked = styles;
-  marked.trace = [](const std::string&) {};
-  installClosureStyles(marked);
-  installMilkCartonStyle();
+// The fold library's tables carry the carton's erection, glue update and
+// solver coupling beside the other styles' entries: after each solver pass
+// the carton couples its folds first, and a fold angle the Marrick bottom
+// does not take goes to the carton.
+TEST_F(GableTop, TheLibrarysTablesCarryTheCartonBesideTheOtherStyles) {
   EXPECT_NE(closureStyles().erectMilkCarton, nullptr);
-  EXPECT_NE(closureStyles().trace, nullptr);
+  EXPECT_NE(closureStyles().erectMarrickClosure, nullptr);
+  EXPECT_EQ(closureStyles().describeClosureData, &describeFiveFoldClosures);
   EXPECT_EQ(closureServices().updateMilkCartonGlue, &updateMilkCartonGlue);
   EXPECT_NE(solverClosureHooks().afterSolvePass, nullptr);
-  EXPECT_EQ(solverClosureHooks().closureFoldAngle, &onClosureFoldAngle);
-  installClosureStyles(styles);
-  installClosureServices(services);
-  installSolverClosureHooks(hooks);
+  EXPECT_NE(solverClosureHooks().closureFoldAngle, nullptr);
+  EXPECT_EQ(solverClosureHooks().solveSpecialClosure, &solveMarrickGroup);
+  // A design answers to them unless it holds its own.
+  EXPECT_EQ(&closureStylesOf(carton), &closureStyles());
+  const SolverClosureHooks none;
+  const ClosureTables own{.solver = &none};
+  carton->closureTables = &own;
+  EXPECT_EQ(&solverClosureHooksOf(carton), &none);
+  EXPECT_EQ(&closureStylesOf(carton), &closureStyles());
+  carton->closureTables = nullptr;
 }
 
 }  // namespace milk_carton_test

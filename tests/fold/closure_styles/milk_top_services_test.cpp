@@ -22,6 +22,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/trace_sink.h"
 #include "fold/solver/fold_solve_work.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
@@ -329,22 +330,18 @@ class MilkErection : public MilkTop {
  protected:
   void SetUp() override {
     MilkTop::SetUp();
-    saved = closureStyles();
-    ClosureStyles styles = saved;
-    styles.trace = [](const std::string& line) { traced().push_back(line); };
-    installClosureStyles(styles);
+    setTraceLineReceiver([](const std::string& line) { traced().push_back(line); });
     traced().clear();
     top().mainFolds = {fold(1), fold(2)};
     top().sideFolds = {fold(3), fold(4)};
   }
-  void TearDown() override { installClosureStyles(saved); }
+  void TearDown() override { setTraceLineReceiver(nullptr); }
   std::vector<std::string> targets() const {
     std::vector<std::string> out;
     for (const std::string& l : traced())
       if (l.rfind("erectMilkCarton option", 0) == 0) out.push_back(l);
     return out;
   }
-  ClosureStyles saved;
 };
 
 TEST_F(MilkErection, DrivingFoldAndAngleFollowTheGlueLimits) {
@@ -395,13 +392,13 @@ TEST_F(MilkErection, AnOpenSeamIsGluedBeforeTheTopsFold) {
   EXPECT_EQ(erectMilkCarton(ws(), design, &at, kErectAutoBottoms), 1);
   EXPECT_EQ(targets().size(), 1u);
 
-  const ClosureServices savedServices = closureServices();
-  ClosureServices services = savedServices;
+  ClosureServices services = closureServices();
   services.labelMatePair = [](engine::EngineContext*, SceneDesign*, Mate* a, Mate* b) {
     labelCalls().pairs.emplace_back(a, b);
     return labelCalls().answer;
   };
-  installClosureServices(services);
+  const ClosureTables own{.services = &services};
+  design->closureTables = &own;
   labelCalls() = LabelCalls{};
 
   auto* data = newBlock<ClosureData>();
@@ -450,7 +447,7 @@ TEST_F(MilkErection, AnOpenSeamIsGluedBeforeTheTopsFold) {
   EXPECT_EQ(targets().size(), 1u);
   EXPECT_EQ(glue->state, 0);
 
-  installClosureServices(savedServices);
+  design->closureTables = nullptr;
   design->sourceWorkspace = nullptr;
   design->closureData = nullptr;
   freeMate(&glue);

@@ -283,7 +283,6 @@ TEST_F(PaperBag, SeamBesideTheFront) {
 // Through the program's road: the analysis finds the bag before the
 // five-fold search, and the automatic erection of the selection stands it.
 TEST_F(PaperBag, AnalysedAndErectedThroughTheSceneEntries) {
-  installBagClosure();
   SceneDesign* d = load();
   analyseClosures(ws(), d);
   const BagClosureData* b = d->bagClosure;

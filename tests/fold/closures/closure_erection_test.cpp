@@ -89,7 +89,7 @@ class ClosureErection : public testing::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     gFakeStyles = &fake;
-    ClosureStyles s;
+    ClosureStyles& s = styles;
     s.describeClosureData = [](const SceneDesign*, ClosureDataView* out) {
       if (gFakeStyles->hasData) *out = gFakeStyles->data;
       return gFakeStyles->hasData;
@@ -101,13 +101,15 @@ class ClosureErection : public testing::SceneFixture {
       return 1;
     };
     s.setClosureEndFold = [](SceneDesign*, int32_t) { ++gFakeStyles->endFolds; };
-    installClosureStyles(s);
   }
-  void TearDown() override { installClosureStyles(ClosureStyles{}); }
+  // The selected designs' own closure styles.
+  ClosureStyles styles;
+  const ClosureTables own{.styles = &styles};
 
   // A design of five faces whose four folds stand at 1 radian, selected.
   SceneDesign* selectedDesign() {
     SceneDesign* d = addDesign(5);
+    d->closureTables = &own;
     for (Fold* f = d->foldOrder; f; f = f->nextInOrder) f->angle = 1.0f;
     (void)toggleFoldSelection(ws(), nullptr, d, nullptr, false, false);
     return d;

@@ -136,7 +136,7 @@ class BaseMates : public testing::SceneFixture {
     r->panels[0] = design->faces;
     r->panels[2] = design->faces->nextFace;
     r->panels[1] = design->faces->nextFace->nextFace;
-    ClosureServices services;
+    design->closureTables = &own;
     services.reserveHardwareName = [](engine::EngineContext*, SceneDesign*, const char* prefix, std::string* first,
                                       std::string* second) {
       *first = std::string(prefix) + "7";
@@ -150,9 +150,16 @@ class BaseMates : public testing::SceneFixture {
       a->state = b->state = 1;
       return 1;
     };
-    installClosureServices(services);
   }
-  void TearDown() override { installClosureServices(ClosureServices{}); }
+  // A design answering to the fixture's closure services.
+  SceneDesign* ownDesign(int faces) {
+    SceneDesign* made = addDesign(faces);
+    made->closureTables = &own;
+    return made;
+  }
+  // The designs' own closure services.
+  ClosureServices services;
+  const ClosureTables own{.services = &services};
   SceneDesign* design = nullptr;
   ClosureAnalysis* r = nullptr;
   ClosureSizes sizes{0.25f, 0.0f, 1};
@@ -197,10 +204,8 @@ TEST_F(BaseMates, MissingMatesAreMadeMirroredAndConnected) {
 TEST_F(BaseMates, NewMatesTakeANameNoMateOfTheSceneHas) {
   // Without a name service the names are made unique in the scene: "gl1" is
   // another design's mate already.
-  ClosureServices services = closureServices();
   services.reserveHardwareName = nullptr;
-  installClosureServices(services);
-  SceneDesign* other = addDesign(1);
+  SceneDesign* other = ownDesign(1);
   Mate* taken = newMate();
   taken->design = other;
   setMateName(taken, "gl1");
@@ -227,7 +232,7 @@ TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
       *slot = engine::makeLine(c[from % 4], c[to % 4]);
       slot = &(*slot)->next;
     }
-    engine::ItemListPtr inset = serviceOffsetOutlineInwards(&face, 0.25f);
+    engine::ItemListPtr inset = serviceOffsetOutlineInwards(nullptr, &face, 0.25f);
     ASSERT_NE(inset.get(), nullptr) << reversed;
     engine::BoundingBox box;
     engine::itemListBox(inset.get(), &box);
@@ -235,7 +240,7 @@ TEST(ClosureServiceDefaults, AnOutlineIsOffsetInwardsWhicheverWayItRuns) {
     EXPECT_NEAR(box.ymax, 0.75f, engine::kPointTolerance) << reversed;
     engine::freeItemList(&face.outline);
   }
-  EXPECT_EQ(serviceOffsetOutlineInwards(&face, 0.25f).get(), nullptr);  // no outline
+  EXPECT_EQ(serviceOffsetOutlineInwards(nullptr, &face, 0.25f).get(), nullptr);  // no outline
 }
 
 TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
@@ -255,11 +260,10 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
        kClosureMarkerClash},
       {"not connected", kErectTestOutlines, [](ClosureServices* s) { s->connectMatePair = nullptr; }, kClosureMissing},
   };
-  const ClosureServices working = closureServices();
+  const ClosureServices working = services;
   for (const Case& c : cases) {
-    ClosureServices services = working;
+    services = working;
     c.change(&services);
-    installClosureServices(services);
     EXPECT_EQ(makeClosureMates(ws(), design, 1, c.type, sizes, nullptr), c.expected) << c.what;
     EXPECT_EQ(countFoldGroups(design), 0) << c.what;
   }
@@ -268,7 +272,7 @@ TEST_F(BaseMates, WhatTheServicesCannotDoIsReported) {
 TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
   // Two more panels: flap 0 on the fourth, mated to the fifth across the
   // folds at x = 3 and x = 4.
-  SceneDesign* d = addDesign(5);
+  SceneDesign* d = ownDesign(5);
   for (int n = 1; n <= 4; ++n) {
     Fold* f = foldAt(d, n);
     f->start = {float(n), 0};
@@ -291,9 +295,7 @@ TEST_F(BaseMates, AnAnalysedClosureIsErectedWithItsFlapMates) {
   EXPECT_EQ(erectAnalysedAutoBottom(ws(), d, kErectTestOutlines, sizes, nullptr, false), kClosureNothing);  // no state
   a->state = 2;
   EXPECT_EQ(erectAnalysedAutoBottom(ws(), d, kErectTestOutlines, sizes, nullptr, false), kClosureNothing);  // no kind 4
-  ClosureServices services = closureServices();
   services.applyClosureKind4 = [](engine::EngineContext*, SceneDesign*) { return 1; };
-  installClosureServices(services);
   ASSERT_EQ(erectAnalysedAutoBottom(ws(), d, kErectTestOutlines, sizes, nullptr, false), kClosureDone);
   EXPECT_EQ(a->kind4Count, 1);
   EXPECT_EQ(a->erected, 1);
@@ -348,7 +350,7 @@ TEST_F(BaseMates, ErectingSwitchesTheBaseFaceAndKeepsItWhereItWas) {
 }
 
 TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
-  SceneDesign* d = addDesign(5);
+  SceneDesign* d = ownDesign(5);
   for (int n = 1; n <= 4; ++n) {
     Fold* f = foldAt(d, n);
     f->start = {float(n), 0};
@@ -372,9 +374,7 @@ TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
   setMateName(b, "ab2");
   appendMate(d, b);
   addMateToFace(partnerFace, b);
-  ClosureServices services = closureServices();
   services.findMateNearPoint = [](SceneDesign*, Face* face, Point2D) { return face->mates; };
-  installClosureServices(services);
   ClosureSizes flapSizes;
   EXPECT_EQ(makeFlapMates(ws(), d, &flapSizes, 1, 0, kErectExistingMates, "ab1", nullptr), kClosureOutlineMismatch);
   EXPECT_EQ(makeFlapMates(ws(), d, &flapSizes, 1, 0, kErectTestOutlines, "ab1", nullptr), kClosureDone);
@@ -562,11 +562,11 @@ TEST(FlapDepth, TheDeepestPointBeyondTheReferencePanel) {
   static float* seen = nullptr;
   seen = &setAngle;
   services.setClosureFlapAngle = [](engine::EngineContext*, SceneDesign*, int32_t, float angle) { *seen = angle; };
-  installClosureServices(services);
+  const ClosureTables own{.services = &services};
+  design->closureTables = &own;
   EXPECT_NEAR(measureFlapPenetration(nullptr, design.get(), 1, 1, 0.7f), 3.0f, testkit::kRoundingTolerance);
   EXPECT_EQ(setAngle, 0.7f);
   EXPECT_EQ(measureFlapPenetration(nullptr, design.get(), 0, 1, 0.7f), 0.0f);  // flap 0 has no folds
-  installClosureServices(ClosureServices{});
   freeFold(&reference);
   freeFold(&flapFold);
 }

@@ -44,7 +44,7 @@ class ClosureSearch : public testing::SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     gSearchSeen = &state;
-    ClosureRecognisers r;
+    ClosureRecognisers& r = recognisers;
     r.analysePanels = [](engine::EngineContext*, SceneDesign* design, float, float tolerance,
                          std::array<PanelSide, 2>* sides) {
       ++gSearchSeen->panelCalls;
@@ -66,10 +66,8 @@ class ClosureSearch : public testing::SceneFixture {
       gSearchSeen->mode = mode;
       return gSearchSeen->kind4;
     };
-    installClosureRecognisers(r);
   }
   void TearDown() override {
-    installClosureRecognisers(ClosureRecognisers{});
     for (engine::Item*& outline : extra) engine::freeItemList(&outline);
   }
 
@@ -77,6 +75,7 @@ class ClosureSearch : public testing::SceneFixture {
   // (y 1 to 2), each joined to its panel by a fold along y = 1.
   SceneDesign* carton() {
     SceneDesign* d = addDesign(5);
+    d->closureTables = &own;
     Fold** order = &d->foldOrder;
     while (*order) order = &(*order)->nextInOrder;
     Fold** list = &d->folds;
@@ -104,6 +103,9 @@ class ClosureSearch : public testing::SceneFixture {
 
   SearchSeen state;
   std::vector<engine::Item*> extra;
+  // The cartons' own recognisers.
+  ClosureRecognisers recognisers;
+  const ClosureTables own{.recognisers = &recognisers};
   std::vector<Face*> flaps;
 };
 
@@ -170,7 +172,7 @@ TEST_F(ClosureSearch, UnrecognisedOrMissingClosures) {
   EXPECT_EQ(skipped->closureAnalysisResult, 0);
 
   // Without recognisers nothing is found.
-  installClosureRecognisers(ClosureRecognisers{});
+  recognisers = ClosureRecognisers{};
   SceneDesign* bare = carton();
   analyseClosures(ws(), bare);
   EXPECT_EQ(bare->closureAnalysis, nullptr);

@@ -473,7 +473,6 @@ TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
   Scene3D* scene3d = sceneOf(&scene);
   ASSERT_EQ(selectFoldAt(scene3d, design, design->folds, false), kFoldAdded);
 
-  const SolverClosureHooks saved = solverClosureHooks();
   static Face* flap;
   static Face* host;
   flap = third;
@@ -484,7 +483,7 @@ TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
     bool placedRight;
   } cases[] = {{"one pass", false, false}, {"flap on a later face", true, true}};
   for (const Case& c : cases) {
-    SolverClosureHooks hooks = saved;
+    SolverClosureHooks hooks = solverClosureHooks();
     if (c.flapOnHost)
       hooks.matePartnerFace = [](const SceneDesign* d, const Face* f, const SceneDesign** pd,
                                  const Face** pf) {
@@ -492,7 +491,8 @@ TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
         *pd = d, *pf = host;
         return true;
       };
-    installSolverClosureHooks(hooks);
+    const ClosureTables own{.solver = &hooks};
+    design->closureTables = &own;
     // Flat and settled, then a right angle everywhere and one refresh.
     for (Fold* fold = design->folds; fold; fold = fold->nextFold)
       setFoldAngle(&scene, design, fold, float(kPi), false);
@@ -512,8 +512,8 @@ TEST_F(FlatDesignFolding, AFaceLyingOnALaterPlacedFaceIsPlacedInASecondPass) {
       EXPECT_LT(miss, 0.015f) << c.name;
     else
       EXPECT_GT(miss, 1.0f) << c.name;
+    design->closureTables = nullptr;
   }
-  installSolverClosureHooks(saved);
   releaseSelectionEntries(&scene3d->foldSelection);
 }
 

@@ -339,10 +339,11 @@ TEST_F(RowDesign, AClosureAskingForASecondPassGetsOneAndTheFoldsStayWhole) {
     ++secondPassAsks;
     return true;
   };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
+  design->closureTables = &own;
   Face* third = design->faces->nextFace->nextFace;
   setBaseFace(nullptr, design, third, kRerootOnly);
-  installSolverClosureHooks({});
+  design->closureTables = nullptr;
   EXPECT_EQ(secondPassAsks, 1);
   std::vector<Fold*> order;
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) order.push_back(f);

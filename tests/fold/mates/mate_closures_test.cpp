@@ -41,18 +41,16 @@ class MateClosures : public testing::SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
-    styles_ = closureStyles();
-    services_ = closureServices();
-    // The scene services an earlier test installed would open closures in
-    // place of the plain reopening checked here.
-    ClosureStyles plain = styles_;
-    plain.openClosureMates = nullptr;
-    installClosureStyles(plain);
+    // The library's styles would open closures in place of the plain
+    // reopening checked here.
+    styles.openClosureMates = nullptr;
   }
-  void TearDown() override {
-    installClosureStyles(styles_);
-    installClosureServices(services_);
-    describedView = {};
+  void TearDown() override { describedView = {}; }
+  // A design answering to the fixture's closure tables.
+  SceneDesign* ownDesign(int faces = 2) {
+    SceneDesign* design = addDesign(faces);
+    design->closureTables = &own;
+    return design;
   }
   static Face* faceAt(SceneDesign* design, int n) {
     Face* face = design->faces;
@@ -78,17 +76,15 @@ class MateClosures : public testing::SceneFixture {
     return group;
   }
 
- private:
-  ClosureStyles styles_;
-  ClosureServices services_;
+  ClosureStyles styles = closureStyles();
+  ClosureServices services = closureServices();
+  const ClosureTables own{.services = &services, .styles = &styles};
 };
 
 TEST_F(MateClosures, AGableEntryUsesThePairWhenItsFoldsHoldBothFaces) {
-  SceneDesign* design = addDesign(4);  // folds 1 | 2 | 3 | 4
+  SceneDesign* design = ownDesign(4);  // folds 1 | 2 | 3 | 4
   design->closureData = newBlock<ClosureData>();
-  ClosureStyles styles = closureStyles();
   styles.describeClosureData = &describe;
-  installClosureStyles(styles);
   describedView.kind = kGableClosureData;
   describedView.entryCount = 1;
   describedView.entries[0].mainFolds = {foldAt(design, 1), nullptr};
@@ -116,12 +112,12 @@ TEST_F(MateClosures, AGableEntryUsesThePairWhenItsFoldsHoldBothFaces) {
   describedView.entries[0].endFolds = {nullptr, nullptr};
   EXPECT_FALSE(closureUsesFacePair(addMate(design, 1, 1), addMate(design, 3, 4)));
   // Without closure data nothing is used.
-  SceneDesign* plain = addDesign(2);
+  SceneDesign* plain = ownDesign(2);
   EXPECT_FALSE(closureUsesFacePair(addMate(plain, 1, 1), addMate(plain, 3, 2)));
 }
 
 TEST_F(MateClosures, TheFlatFlagFollowsTheBaseGroupsAngles) {
-  SceneDesign* design = addDesign();
+  SceneDesign* design = ownDesign();
   design->closureData = newBlock<ClosureData>();
   design->closureData->closureKind = kGableClosureData;
   FoldGroup* base = addGroup(design, 2);
@@ -148,8 +144,8 @@ int32_t appliedKind4(engine::EngineContext*, SceneDesign*) {
 }
 
 TEST_F(MateClosures, TheKind4ClosureIsMadeAgainOnlyForARestoredAnalysedPair) {
-  SceneDesign* design = addDesign(3);
-  SceneDesign* other = addDesign(3);
+  SceneDesign* design = ownDesign(3);
+  SceneDesign* other = ownDesign(3);
   design->closureAnalysis = newClosureAnalysis();
   design->closureAnalysis->state = 1;
   Mate* mate = addMate(design, 1, 1);
@@ -159,9 +155,7 @@ TEST_F(MateClosures, TheKind4ClosureIsMadeAgainOnlyForARestoredAnalysedPair) {
   EXPECT_EQ(redoKind4Closure(ws(), mate, partner, 0), 0);
   EXPECT_EQ(design->closureAnalysis->kind4Count, 0);
 
-  ClosureServices services = closureServices();
   services.applyClosureKind4 = &appliedKind4;
-  installClosureServices(services);
   EXPECT_EQ(redoKind4Closure(ws(), mate, partner, 1), 0);    // not a restore
   EXPECT_EQ(redoKind4Closure(ws(), mate, elsewhere, 0), 0);  // another design
   design->closureAnalysis->state = 2;
@@ -172,7 +166,7 @@ TEST_F(MateClosures, TheKind4ClosureIsMadeAgainOnlyForARestoredAnalysedPair) {
 }
 
 TEST_F(MateClosures, AGussetPairIsKeptAndItsMainFoldErected) {
-  SceneDesign* design = addDesign(3);
+  SceneDesign* design = ownDesign(3);
   auto* record = newBlock<GussetRecord>();
   design->gusset = record;
   record->closureFaces = {faceAt(design, 2), faceAt(design, 3), nullptr, nullptr};
@@ -211,19 +205,17 @@ int32_t trayPair(engine::EngineContext*, Mate*, Mate*) {
 }
 
 TEST_F(MateClosures, ATrayFlapPairIsLeftToItsStyle) {
-  SceneDesign* design = addDesign(3);
+  SceneDesign* design = ownDesign(3);
   Mate* mate = addMate(design, 1, 1);
   Mate* partner = addMate(design, 3, 3);
   EXPECT_EQ(closeTrayFlapPair(ws(), mate, partner), 0);  // no style: not a tray pair
-  ClosureStyles styles = closureStyles();
   styles.closeTrayFlapPair = &trayPair;
-  installClosureStyles(styles);
   EXPECT_EQ(applyMate(ws(), mate, kMateModeClick, nullptr, nullptr), 1);
   EXPECT_EQ(mate->partner, nullptr);  // the style, not the mate, closed it
 }
 
 TEST_F(MateClosures, SavedFoldStatesFillOnlyWhatTheStepLacks) {
-  SceneDesign* design = addDesign(4);
+  SceneDesign* design = ownDesign(4);
   Fold* first = foldAt(design, 1);
   Fold* second = foldAt(design, 2);
   Fold* third = foldAt(design, 3);
@@ -267,7 +259,7 @@ TEST_F(MateClosures, ReleasingAClosureMateOpensItsClosure) {
       {kGableClosureData, false, 1, false},  // without reopen only the mark
   };
   for (const auto& c : cases) {
-    SceneDesign* design = addDesign(3);
+    SceneDesign* design = ownDesign(3);
     design->closureData = newBlock<ClosureData>();
     design->closureData->closureKind = c.kind;
     design->closureData->erectFlag = 1;
@@ -287,7 +279,7 @@ TEST_F(MateClosures, ReleasingAClosureMateOpensItsClosure) {
     EXPECT_EQ(mate->state == 0, c.reopen);
   }
   // Without closure data there is nothing to open.
-  SceneDesign* plain = addDesign(2);
+  SceneDesign* plain = ownDesign(2);
   EXPECT_FALSE(openClosureOfMate(ws(), plain, nullptr, true));
 }
 

@@ -157,7 +157,6 @@ TEST_F(MateConnect, MateAllWithoutFreeMatesKeepsNoStep) {
 }
 
 TEST_F(MateConnect, MateAllThroughTheSeam) {
-  const ClosureServices closures = closureServices();
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
@@ -169,7 +168,6 @@ TEST_F(MateConnect, MateAllThroughTheSeam) {
   EXPECT_EQ(engine::mateAllDesigns(ws(), nullptr), kMateConnected);
   engine::WorkspacePtr bare = engine::makeWorkspace(engine::engineServices());
   EXPECT_EQ(engine::mateAllDesigns(bare.get(), nullptr), engine::kMateFailed);
-  installClosureServices(closures);
 }
 
 TEST_F(MateConnect, MateAllAcceptsAFarPartner) {

@@ -219,8 +219,9 @@ TEST_F(MateFolds, TheFoldListsFollowTheFoldingOrderAfterwards) {
   services.closeFoldLoops = [](SceneDesign*, SceneDesign*, Fold* const*, int32_t, FoldGroup**, int32_t) {
     return 0;
   };
-  installClosureServices(services);
+  const ClosureTables own{.services = &services};
   SceneDesign* d = addDesign(4);  // folds 1 | 2 | 3 in order
+  d->closureTables = &own;
   Fold* f1 = foldAt(d, 1);
   Fold* f2 = foldAt(d, 2);
   Fold* f3 = foldAt(d, 3);
@@ -243,7 +244,6 @@ TEST_F(MateFolds, TheFoldListsFollowTheFoldingOrderAfterwards) {
   std::vector<Fold*> listed;
   for (Fold* f = d->folds; f; f = f->nextFold) listed.push_back(f);
   EXPECT_EQ(listed, (std::vector<Fold*>{f2, f3, f1}));
-  installClosureServices(ClosureServices{});
 }
 
 TEST_F(MateFolds, TheFoldNearestTheAnchorCarriesTheMate) {
@@ -295,7 +295,6 @@ class MateFoldSolve : public testing::SceneFixture {
     for (int i = 0; i < 3; ++i) group->folds[static_cast<size_t>(i)] = foldAt(d, i + 1);
     d->foldGroups = group;
     gGroup = group;
-    ClosureServices services;
     services.closeFoldLoops = [](SceneDesign*, SceneDesign*, Fold* const*, int32_t, FoldGroup** out, int32_t) {
       out[0] = gGroup;
       return 1;
@@ -306,7 +305,7 @@ class MateFoldSolve : public testing::SceneFixture {
       return gSolve;
     };
     services.disconnectMate = [](engine::EngineContext*, Mate* m) { m->state = 0; };
-    installClosureServices(services);
+    d->closureTables = &own;
     for (Face* f : {d->faces, d->faces->nextFace->nextFace->nextFace}) {
       Mate* m = newMate();
       m->kind = 2;
@@ -322,10 +321,12 @@ class MateFoldSolve : public testing::SceneFixture {
     a->state = b->state = 1;
     a->foldEntry = foldAt(d, 1);
   }
-  void TearDown() override { installClosureServices(ClosureServices{}); }
   static inline FoldGroup* gGroup = nullptr;
   static inline Fold* gMoved = nullptr;
   static inline int32_t gSolve = 1;
+  // The design's own closure services.
+  ClosureServices services;
+  ClosureTables own{.services = &services};
   SceneDesign* d = nullptr;
   FoldGroup* group = nullptr;
   Mate* a = nullptr;
@@ -355,11 +356,9 @@ TEST_F(MateFoldSolve, TheFoldTwoPlacesOnIsFoldedAndAPartialSolveIsTakenBack) {
 TEST_F(MateFoldSolve, AnAnalysedClosureClosedByItsBaseMateIsErectedAndRefreshed) {
   static int flatness = 0, board = 0, glue = 0;
   flatness = board = glue = 0;
-  ClosureServices services = closureServices();
   services.updateClosureFlatness = [](engine::EngineContext*, SceneDesign*) { return ++flatness; };
   services.updateClosureBoard = [](engine::EngineContext*, SceneDesign*, int32_t) { return ++board; };
   services.updateMilkCartonGlue = [](engine::EngineContext*, SceneDesign*) { return ++glue > 0; };
-  installClosureServices(services);
   d->closureAnalysis = newClosureAnalysis();
   struct Case {
     int16_t state;
@@ -386,7 +385,8 @@ TEST_F(MateFoldSolve, AnAnalysedClosureClosedByItsBaseMateIsErectedAndRefreshed)
     EXPECT_EQ(glue, ++calls);
   }
   // Without the services nothing is refreshed and nothing claims it was.
-  installClosureServices(ClosureServices{});
+  const ClosureServices none;
+  own.services = &none;
   EXPECT_EQ(serviceUpdateClosureFlatness(ws(), d), kClosureServiceMissing);
   EXPECT_EQ(serviceUpdateClosureBoard(ws(), d, 0), kClosureServiceMissing);
   EXPECT_FALSE(serviceUpdateMilkCartonGlue(ws(), d));

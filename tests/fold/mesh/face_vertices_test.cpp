@@ -309,17 +309,17 @@ namespace face_vertices_test {
 // curve data, keeps its own mapping.
 TEST(FaceVertices, AFaceBentByAClosureTakesTheClosuresBend) {
   static const Face* bentFace;
-  const ClosureServices saved = closureServices();
-  ClosureServices services = saved;
+  ClosureServices services = closureServices();
   services.isFaceBentByClosure = [](const SceneDesign*, const Face* face) { return face == bentFace; };
   services.applyClosureBend = [](const SceneDesign*, const Face*, Point2D p, Point3D* point,
                                  Point3D* normal) {
     *point = {point->x, point->y, point->z + 0.5f * p.x};
     *normal = {1.0f, 0.0f, 0.0f};
   };
-  installClosureServices(services);
+  const ClosureTables own{.services = &services};
   for (const bool bent : {true, false}) {
     SquareFace square(0.0f);
+    square.design->closureTables = &own;
     square.face->curveData = newFaceCurve();  // flat: its axis is not active
     bentFace = bent ? square.face : nullptr;
     const FaceDisplayNode* node = square.node(false);
@@ -333,12 +333,12 @@ TEST(FaceVertices, AFaceBentByAClosureTakesTheClosuresBend) {
   }
   {
     SquareFace square(0.0f);  // no curve data: no closure bends it
+    square.design->closureTables = &own;
     bentFace = square.face;
     const FaceDisplayNode* node = square.node(false);
     for (int i = 0; i < node->tessellation->pointsPerLayer; ++i)
       EXPECT_NEAR(vertex(node, i).z, 0.0f, testkit::kRoundingTolerance);
   }
-  installClosureServices(saved);
 }
 
 }  // namespace face_vertices_test

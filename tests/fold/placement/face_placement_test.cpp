@@ -205,7 +205,8 @@ TEST_F(Placement, ClosureHingesAndCurvedPlacementModesAreLeftToTheirOwners) {
   SolverClosureHooks hooks;
   hooks.isHingeFoldOfClosure = [](const SceneDesign*, const Fold* fold) { return fold == Hooks::hinge; };
   hooks.curvedPlacementMode = [](const SceneDesign*, const Fold*) { return Hooks::mode; };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
+  design->closureTables = &own;
   const struct {
     const Fold* hinge;
     int32_t mode;
@@ -219,7 +220,7 @@ TEST_F(Placement, ClosureHingesAndCurvedPlacementModesAreLeftToTheirOwners) {
     testkit::expectNear(placed(flap, 0.5f, 2), c.placedHere ? Point3D{0.5f, 1, -1} : Point3D{0.5f, 2, 0},
                         testkit::kRoundingTolerance);
   }
-  installSolverClosureHooks({});
+  design->closureTables = nullptr;
 }
 
 // A flap lying on a host face of its own design: the host spans (0, 0) to

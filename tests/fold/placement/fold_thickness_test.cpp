@@ -94,10 +94,7 @@ class FoldThickness : public testing::SceneFixture {
     near = design->faces;
     far = near->nextFace;
   }
-  void TearDown() override {
-    reset();
-    installSolverClosureHooks({});
-  }
+  void TearDown() override { reset(); }
   // The faces' tables, nodes and curve records go (the nodes and
   // tessellations are the renderer's records, released here).
   void reset() {
@@ -240,7 +237,8 @@ TEST_F(FoldThickness, StepsThatLeaveTheFarFaceWhereItIs) {
   SolverClosureHooks hooks;
   hooks.closureSlotOfFold = [](const SceneDesign*, const Fold*) { return slot; };
   hooks.isMarkedClosureFold = [](const SceneDesign*, const Fold*) { return marked; };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
+  design->closureTables = &own;
   const Point3D error{0.01f, 0.0f, 0.01f};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

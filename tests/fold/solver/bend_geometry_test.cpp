@@ -221,12 +221,14 @@ TEST(BendGeometry, TheSpecialClosureDecidesForItsFolds) {
     hooks.isClosureFold = [](const SceneDesign*, const Fold*) { return closureFold; };
     hooks.isHingeFoldOfClosure = [](const SceneDesign*, const Fold*) { return hinge; };
     hooks.closureHingeStep = [](engine::EngineContext*, SceneDesign*, Fold*) { return int32_t{7}; };
-    installSolverClosureHooks(hooks);
+    const ClosureTables own{.solver = &hooks};
+    SceneDesign* design = newDesign3D();
+    design->closureTables = &own;
     FoldStackServices services;
     services.closureFoldRole = [](const SceneDesign*, const Fold*, int mode) { return mode == 2 ? role : -1; };
     BentFold bend(straightRow(3), ribs, false, 2.0f);
-    EXPECT_EQ(calcBendGeometry(nullptr, nullptr, bend.fold, services), c.result);
-    installSolverClosureHooks({});
+    EXPECT_EQ(calcBendGeometry(nullptr, design, bend.fold, services), c.result);
+    freeDesign3D(&design);
     for (BendPoint* p : bend.all()) EXPECT_EQ(p->position3D.x != kUnset.x, c.computed);
   }
 }

@@ -487,21 +487,19 @@ TEST_F(CurvedFaceRingsTest, TheSpecialClosureMayPlaceTheBaseFoldPairItself) {
   static int prepared = 0;
   static Face* preparedFace = nullptr;
   static bool placesPair = false;
-  struct Reset {
-    ~Reset() { installSolverClosureHooks(SolverClosureHooks{}); }
-  } reset;
   SolverClosureHooks hooks;
   hooks.prepareClosureFace = [](engine::EngineContext*, SceneDesign*, Face* face) {
     ++prepared, preparedFace = face;
   };
   hooks.closurePlacesFoldPair = [](engine::EngineContext*, SceneDesign*, Fold*, Fold*) { return placesPair; };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
 
   for (const bool closurePlaces : {true, false}) {
     SCOPED_TRACE(closurePlaces);
     prepared = 0, preparedFace = nullptr, placesPair = closurePlaces;
     scene().curvedFoldFailure = CurvedFoldFailure{};
     SceneDesign* design = addDesign(3);
+    design->closureTables = &own;
     Face* face = design->faces->nextFace;
     Fold* a = foldAt(design, 1);
     Fold* b = foldAt(design, 2);

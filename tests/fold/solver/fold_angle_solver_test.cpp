@@ -145,10 +145,6 @@ TEST_F(FoldAngleSolver, UnsolvedGroupsFailAndFaultsRestoreTheSelection) {
 // (degrees): one vertex.
 class VertexSolve : public FoldAngleSolver {
  protected:
-  void TearDown() override {
-    installSolverClosureHooks({});
-    FoldAngleSolver::TearDown();
-  }
   std::vector<Fold*> vertex(SceneDesign* d, std::initializer_list<double> directions) {
     std::vector<Fold*> out;
     int n = 1;
@@ -236,7 +232,10 @@ TEST_F(VertexSolve, ClosureHooksSolveSpecialGroupsAndRunTheClosingSteps) {
   std::vector<Fold*> f = vertex(d, {0, 90, 180, 270});
   group(d, 15, {f[0], f[1], f[2], f[3]});
   select(d, f[0]);
-  // Without an installed closure rule the special closure has no solution.
+  // Without a closure rule the special closure has no solution.
+  const SolverClosureHooks noHooks;
+  const ClosureTables none{.solver = &noHooks};
+  d->closureTables = &none;
   EXPECT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveFailed);
   freeFoldSolveWork(&work);
 
@@ -251,7 +250,8 @@ TEST_F(VertexSolve, ClosureHooksSolveSpecialGroupsAndRunTheClosingSteps) {
     ++HookLog::styled;
     HookLog::styledDegrees = degrees;
   };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
+  d->closureTables = &own;
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   EXPECT_EQ(HookLog::special, 1);
   EXPECT_EQ(HookLog::styled, 1);
@@ -269,7 +269,7 @@ TEST_F(VertexSolve, ClosureHooksSolveSpecialGroupsAndRunTheClosingSteps) {
     ++HookLog::finishLock;
     EXPECT_EQ(first->group->kind, 11);
   };
-  installSolverClosureHooks(hooks);
+  e->closureTables = &own;
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   EXPECT_EQ(HookLog::finishLock, 1);
   EXPECT_NEAR(h[3]->angle, 1.5707964f, testkit::kComputedTolerance);
@@ -332,7 +332,8 @@ TEST_F(VertexSolve, AClosureGroupWithNothingLeftToSolveStillReachesItsClosingSte
     ClosingLog::firstIndex = first;
     ClosingLog::secondIndex = second;
   };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
+  d->closureTables = &own;
   ASSERT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   for (Fold* k : f) EXPECT_FLOAT_EQ(k->angle, 90.0f * 0.01745329f);
   EXPECT_EQ(ClosingLog::finished, 1);
@@ -359,7 +360,8 @@ TEST_F(VertexSolve, TiedFoldsFollowTheFoldOfEachSelectionGroupOnly) {
     ++ClosingLog::tied;
     return int32_t{7};
   };
-  installSolverClosureHooks(hooks);
+  const ClosureTables own{.solver = &hooks};
+  d->closureTables = &own;
   EXPECT_EQ(calcFoldGroupAngles(ws(), 0, 90.0f, &work), kSolveDone);
   EXPECT_EQ(ClosingLog::tied, 0);  // a member's tie is not asked
   freeFoldSolveWork(&work);

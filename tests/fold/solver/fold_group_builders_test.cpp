@@ -246,9 +246,10 @@ TEST_F(Groups, AFourFoldVertexIsAGroupOnlyAtTheSpecialConstructionAndNotInItsClo
     };
     hooks.isSpecialClosureQuad = [](const SceneDesign*, Fold* const*) { return closure; };
     hooks.classifyVertexGroup = [](SceneDesign*, FoldGroup*) { ++classified; };
-    installSolverClosureHooks(hooks);
+    const ClosureTables own{.solver = &hooks};
+    design->closureTables = &own;
     EXPECT_EQ(makeFourFoldGroup(design, folds, faces), c.made);
-    installSolverClosureHooks({});
+    design->closureTables = nullptr;
     if (c.kind < 0) {
       EXPECT_EQ(design->foldGroups, nullptr);
       EXPECT_EQ(classified, 0);

@@ -583,8 +583,8 @@ TEST_F(FoldedStateRestore, BoundMatesTakeTheirFoldOutlineAnchorsAndGluePath) {
 }
 
 // Designs with closure records whose folded model is built place their
-// kind-1 closure again through the closure services; until those are
-// installed nothing is placed, and nothing counts as placed.
+// kind-1 closure again through the closure services; without a placing
+// service nothing is placed, and nothing counts as placed.
 TEST_F(FoldedStateRestore, ClosuresOfBuiltDesignsArePlacedAgain) {
   read(testkit::writeSampleFoldedCarton());
   SceneDesign* design = restore();
@@ -600,17 +600,15 @@ TEST_F(FoldedStateRestore, ClosuresOfBuiltDesignsArePlacedAgain) {
     placed.push_back(d);
     return 1;
   };
-  struct Reset {
-    ~Reset() {
-      installSolverClosureHooks(SolverClosureHooks{});
-      installClosureServices(ClosureServices{});
-    }
-  } reset;
+  const SolverClosureHooks noHooks;
+  const ClosureServices noServices;
+  ClosureTables own{.services = &noServices, .solver = &noHooks};
+  design->closureTables = &own;
   design->built = 1;
-  EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // nothing installed
-  installSolverClosureHooks(hooks);
+  EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // no closure hooks or services
+  own.solver = &hooks;
   EXPECT_EQ(refreshDesignClosures(&workspace), 0);  // no placing service
-  installClosureServices(services);
+  own.services = &services;
   design->built = 0;
   EXPECT_EQ(refreshDesignClosures(&workspace), 0);
   EXPECT_TRUE(placed.empty());
@@ -620,6 +618,7 @@ TEST_F(FoldedStateRestore, ClosuresOfBuiltDesignsArePlacedAgain) {
   withRecords = nullptr;
   EXPECT_EQ(refreshDesignClosures(&workspace), 0);
   EXPECT_EQ(placed.size(), 1u);
+  design->closureTables = nullptr;
 }
 
 // The visible design leading a copy group is placed across its folds again;
@@ -660,15 +659,13 @@ TEST_F(FoldedStateRestore, StyledDesignsAreErectedAgain) {
   ASSERT_NE(design, nullptr);
   static std::vector<std::pair<const SceneDesign*, bool>> calls;
   calls.clear();
-  struct Reset {
-    ~Reset() { installClosureStyles(ClosureStyles{}); }
-  } reset;
   ClosureStyles styles;
   styles.erectGussetStyle = [](EngineContext*, SceneDesign* d, bool knockDown) {
     calls.emplace_back(d, knockDown);
     return int32_t{1};
   };
-  installClosureStyles(styles);
+  ClosureTables own{.styles = &styles};
+  design->closureTables = &own;
   EXPECT_EQ(reerectStyledDesigns(&workspace), 0);  // no record
   design->gusset = newBlock<GussetRecord>();
   EXPECT_EQ(reerectStyledDesigns(&workspace), 1);
@@ -676,11 +673,12 @@ TEST_F(FoldedStateRestore, StyledDesignsAreErectedAgain) {
   EXPECT_EQ(calls[0].first, design);
   EXPECT_FALSE(calls[0].second);
   styles.hasGussetRecord = [](const SceneDesign*) { return false; };
-  installClosureStyles(styles);
   EXPECT_EQ(reerectStyledDesigns(&workspace), 0);
-  installClosureStyles(ClosureStyles{});
+  const ClosureStyles noStyles;
+  own.styles = &noStyles;
   EXPECT_EQ(reerectStyledDesigns(&workspace), 0);
   EXPECT_EQ(calls.size(), 1u);
+  design->closureTables = nullptr;
 }
 
 // The file's 3D dimensions come into the scene with their points, text and

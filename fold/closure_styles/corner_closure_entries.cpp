@@ -1,40 +1,22 @@
-// The corner closures installed into the closure hooks.
-#include "fold/closure_styles/corner_closure_install.h"
+// The corner closures' entries of the fold library's closure tables.
+#include "fold/closure_styles/corner_closure_entries.h"
 
 #include <algorithm>
 
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_group_services.h"
-#include "fold/closure_styles/closure_roles.h"
 #include "fold/closure_styles/five_fold_closure.h"
-#include "fold/closure_styles/gusset_twist_balance.h"
 #include "fold/closure_styles/hinged_face_points.h"
 #include "fold/closures/closure_erection.h"
-#include "fold/closures/closure_search.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/placement/solver_closure_hooks.h"
-#include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
 
 namespace fold {
 namespace {
 
 constexpr int32_t kFailingCode = 9;
-
-// The solver's pass hook that was there before the gusset twists joined it.
-using SolvePassHook = void (*)(engine::EngineContext*, SceneDesign*, int32_t, FoldSolveWork*);
-SolvePassHook& earlierSolvePass() {
-  static SolvePassHook hook = nullptr;
-  return hook;
-}
-
-void afterSolvePassWithTwists(engine::EngineContext* workspace, SceneDesign* design, int32_t mode,
-                              FoldSolveWork* work) {
-  if (SolvePassHook earlier = earlierSolvePass()) earlier(workspace, design, mode, work);
-  averageGussetTwists(workspace, design);
-}
 
 // The folds of every corner of the closure go into the newest undo step.
 void recordClosureFolds(engine::EngineContext* workspace, SceneDesign* design, const FiveFoldClosure& entry) {
@@ -46,6 +28,8 @@ void recordClosureFolds(engine::EngineContext* workspace, SceneDesign* design, c
       if (Fold* f = c.folds[static_cast<size_t>(k)]) recordFoldState(scene->undoSteps, design, f);
   }
 }
+
+}  // namespace
 
 int32_t erectFiveFoldClosures(engine::EngineContext* workspace, SceneDesign* design) {
   FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
@@ -62,8 +46,6 @@ int32_t erectFiveFoldClosures(engine::EngineContext* workspace, SceneDesign* des
   }
   return result;
 }
-
-}  // namespace
 
 bool describeFiveFoldClosures(const SceneDesign* design, ClosureDataView* out) {
   const FiveFoldClosureData* block = design ? design->fiveFoldClosure : nullptr;
@@ -89,39 +71,13 @@ bool describeFiveFoldClosures(const SceneDesign* design, ClosureDataView* out) {
   return true;
 }
 
-void installCornerClosures() {
-  ClosureRecognisers recognisers = closureRecognisers();
-  recognisers.find5FoldClosure = [](engine::EngineContext* workspace, SceneDesign* design) {
-    (void)find5FoldClosure(workspace, design);
-  };
-  installClosureRecognisers(recognisers);
-
-  ClosureStyles styles = closureStyles();
-  styles.describeClosureData = &describeFiveFoldClosures;
-  styles.erectFiveFoldClosures = &erectFiveFoldClosures;
-  styles.closeTrayFlapPair = [](engine::EngineContext* workspace, Mate* mate, Mate* partner) -> int32_t {
-    return regroupCornerGlueMate(workspace, mate, partner) ? 1 : 0;
-  };
-  styles.openClosureMates = [](engine::EngineContext*, SceneDesign* design, Mate* mate, bool) {
-    unmateClosures(design, mate, false);
-  };
-  installClosureStyles(styles);
-
-  // After each solver pass the gusset corners settle their twists; the hook
-  // installed before runs first (once, however often this is installed).
-  SolverClosureHooks hooks = solverClosureHooks();
-  if (hooks.afterSolvePass != &afterSolvePassWithTwists) earlierSolvePass() = hooks.afterSolvePass;
-  hooks.afterSolvePass = &afterSolvePassWithTwists;
-  // Faces hung between a closure's hinge folds map their points themselves.
-  hooks.mapStyleCurvedFacePoint = [](const SceneDesign* design, const Face* face, float u, float v,
-                                     float* point, float* normal) {
-    engine::Point3D p, n;
-    if (!mapHingedFacePoint(design, face, u, v, &p, &n)) return false;
-    point[0] = p.x, point[1] = p.y, point[2] = p.z;
-    normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
-    return true;
-  };
-  installSolverClosureHooks(hooks);
+bool mapHingedFacePointInto(const SceneDesign* design, const Face* face, float u, float v, float* point,
+                            float* normal) {
+  engine::Point3D p, n;
+  if (!mapHingedFacePoint(design, face, u, v, &p, &n)) return false;
+  point[0] = p.x, point[1] = p.y, point[2] = p.z;
+  normal[0] = n.x, normal[1] = n.y, normal[2] = n.z;
+  return true;
 }
 
 }  // namespace fold
