@@ -44,14 +44,15 @@ void zoomCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineView* view = call.view ? call.view : currentView();
   EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
-  if (!view || !view->plot || !workspace) return (void)g.statusCode.set(status::UIPNOC);
-  const float presentScale = transformScale(view->transform);
+  // A scale out of range is refused before anything else is looked at.
+  const float presentScale = view ? transformScale(view->transform) : 1.0f;
   const bool scaled = optionGivenBySpelling(g, "SCAle");
   float scale = 0.0f;
   if (scaled) {
     getIntParam(g, optionKeywordNumber("SCAle"), scale);
     if (std::fabs(presentScale * scale) > kLargestScale) return (void)g.statusCode.set(status::UIPSCA);
   }
+  if (!view || !view->plot || !workspace) return (void)g.statusCode.set(status::UIPNOC);
   const ParameterSlot& slot = parameterSlot(g, option::kLeadingArgument);
   const int count = optionPresent(g, option::kLeadingArgument) ? slot.numberCount : 0;
   if (count < 2 || (count < 4 && !scaled)) {

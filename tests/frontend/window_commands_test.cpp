@@ -1,0 +1,77 @@
+// WINTITLE and ZOOm typed at the command level.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/transform2d.h"
+#include "engine/geometry/transform.h"
+#include "engine/plot/plot_context.h"
+#include "frontend/engine_window_layer.h"
+#include "typed_commands_fixture.h"
+
+namespace engine {
+namespace {
+namespace window_commands_test {
+
+class WindowCommandsTest : public TypedCommandsTest {
+ protected:
+  // A plot on a view box of 200 x 100 millimetres, design = screen.
+  void givePlot() {
+    view->plot = newPlotContext();
+    view->plot->viewBox = BoundingBox{0.0f, 200.0f, 0.0f, 100.0f};
+    view->transform = identityTransform();
+  }
+};
+
+TEST_F(WindowCommandsTest, ZoomFitsTwoCornersOrScalesAboutAPoint) {
+  EXPECT_EQ(run("ZOOm 10, 10, 30, 20"), "UIPNOC");
+  givePlot();
+  // Two corners: the smaller of 200 / (20 + 0.1) and 100 / (10 + 0.1), the
+  // corners' middle at the box centre.
+  ASSERT_EQ(run("ZOOm 10, 10, 30, 20"), "");
+  const float s = 100.0f / 10.1f;
+  EXPECT_NEAR(view->transform.a, s, 1e-4);
+  Point2D centre;
+  transformPoint({20.0f, 15.0f}, view->transform, centre);
+  EXPECT_NEAR(centre.x, 100.0f, 0.005);
+  EXPECT_NEAR(centre.y, 50.0f, 0.005);
+  EXPECT_NE(printed.find("  Plotting scale is "), std::string::npos) << printed;
+  // SCAle 2 about a point doubles the scale and centres that point.
+  view->transform = identityTransform();
+  ASSERT_EQ(run("ZOOm 40, 30 SCAle 2"), "");
+  EXPECT_FLOAT_EQ(view->transform.a, 2.0f);
+  transformPoint({40.0f, 30.0f}, view->transform, centre);
+  EXPECT_NEAR(centre.x, 100.0f, 0.005);
+  EXPECT_NEAR(centre.y, 50.0f, 0.005);
+  const Transform2D kept = view->transform;
+  struct Case {
+    const char* line;
+    const char* status;
+  };
+  for (const Case& c : {Case{"ZOOm 40, 30 SCAle 100000", "UIPSCA"}, Case{"ZOOm 1, 1, 1.001, 1", "UIPSCA"},
+                        Case{"ZOOm 40, 30", "UIDMIS"}}) {
+    EXPECT_EQ(run(c.line), c.status) << c.line;
+    EXPECT_EQ(view->transform.a, kept.a) << c.line;
+  }
+  // A factor that would pass a scale of 10000 is cut to it.
+  ASSERT_EQ(run("ZOOm 40, 30 SCAle 4000"), "");
+  EXPECT_NEAR(view->transform.a, 8000.0f, 0.01);
+  ASSERT_EQ(run("ZOOm 40, 30, 40.001, 30.001"), "");
+  EXPECT_NEAR(view->transform.a, 10000.0f, 0.01);
+  deletePlotDevice(&view->plot);
+}
+
+TEST_F(WindowCommandsTest, WintitleNamesTheTextOrTheGraphicsWindow) {
+  EngineWindowLayer& layer = engineWindowLayer();
+  const bool had = layer.windows.windowForTests;
+  layer.windows.windowForTests = true;
+  EXPECT_EQ(run("WINTITLE"), "UIDMIS");
+  ASSERT_EQ(run("WINTITLE 'Box maker'"), "");
+  ASSERT_EQ(run("WINTITLE 'Design' GRAPHics"), "");
+  EXPECT_EQ(layer.windows.textTitle, u"Box maker");
+  layer.windows.windowForTests = had;
+}
+
+}  // namespace window_commands_test
+}  // namespace
+}  // namespace engine
