@@ -45,7 +45,9 @@ void zoomCommand(const CommandCall& call) {
   EngineView* view = call.view ? call.view : currentView();
   EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
   // A scale out of range is refused before anything else is looked at.
-  const float presentScale = view ? transformScale(view->transform) : 1.0f;
+  // A view that was never given a transform stands at the identity.
+  float presentScale = view ? transformScale(view->transform) : 0.0f;
+  if (!(presentScale > 0.0f)) presentScale = 1.0f;
   const bool scaled = optionGivenBySpelling(g, "SCAle");
   float scale = 0.0f;
   if (scaled) {
