@@ -8,6 +8,7 @@ void addFrontEndCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("NOW")), &nowCommand);
   table.set(handlerSlot(commandCodeOf("TUNe")), &tuneCommand);
   table.set(handlerSlot(commandCodeOf("LV")), &lvCommand);
+  table.set(handlerSlot(commandCodeOf("WINdow")), &windowCommand);
   table.set(handlerSlot(commandCodeOf("WINTITLE")), &wintitleCommand);
   table.set(handlerSlot(commandCodeOf("ZOOm")), &zoomCommand);
   table.set(handlerSlot(commandCodeOf("GET")), &promptedInputCommand);

@@ -9,6 +9,10 @@
 namespace engine {
 
 struct BridgeSettings;
+struct BoundingBox;
+struct EngineContext;
+struct EngineView;
+struct Transform2D;
 
 // NOW: the engine version, its drivers, processes and interfaces, and
 // where the user stands in the current workspace, on the text output.
@@ -28,6 +32,22 @@ bool checkBridgeTuning(const BridgeSettings& settings);
 
 // LV: variables by pattern (see variable_listing.cpp).
 void lvCommand(const CommandCall& call);
+
+// WINdow [value] [SCAle s] [WINdow]: with a value, or a SCAle of 0.001 or
+// less with WINdow, the view is refitted to its window at once; otherwise
+// the command waits for one answer of the user.
+void windowCommand(const CommandCall& call);
+// The view refitted to its window's present size (0.29 millimetres a
+// pixel) when that differs from its plot's view box, which then takes it.
+void refitViewToWindow(EngineContext* workspace, EngineView* view);
+// Rescales a view transform from a window of w0 x h0 millimetres to one of
+// w1 x h1 (r1 <= r2 the two size ratios): a design that was wholly in the
+// old window (and the first refit of the process) is fitted again, at
+// most r2 times larger, about its centre; otherwise the transform grows r1
+// times about the design point under the old window's centre. Either
+// anchor lands at the new window's centre.
+void refitViewTransform(Transform2D& t, const BoundingBox& design, float w0, float h0, float w1, float h1, float r1,
+                        float r2);
 
 // WINTITLE text [GRAPHics]: the title of the text window, or with GRAPHics
 // of the graphics window ("UIDMIS" without a text; at most 4,095 bytes).

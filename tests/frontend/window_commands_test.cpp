@@ -7,6 +7,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
 #include "frontend/engine_window_layer.h"
+#include "frontend/front_end_commands.h"
 #include "typed_commands_fixture.h"
 
 namespace engine {
@@ -58,6 +59,41 @@ TEST_F(WindowCommandsTest, ZoomFitsTwoCornersOrScalesAboutAPoint) {
   EXPECT_NEAR(view->transform.a, 8000.0f, 0.01);
   ASSERT_EQ(run("ZOOm 40, 30, 40.001, 30.001"), "");
   EXPECT_NEAR(view->transform.a, 10000.0f, 0.01);
+  deletePlotDevice(&view->plot);
+}
+
+// A design wholly in the window is fitted again about its centre; one the
+// zoom took partly out keeps the point under the window centre there and
+// grows by the smaller size ratio.
+TEST_F(WindowCommandsTest, ResizingRefitsTheViewTransform) {
+  const BoundingBox design{0.0f, 100.0f, 0.0f, 50.0f};
+  Transform2D t = identityTransform();
+  refitViewTransform(t, design, 200.0f, 100.0f, 400.0f, 100.0f, 1.0f, 2.0f);
+  // (400 - 2) / 100 and (100 - 2) / 50: the smaller, 1.96, below r2 = 2.
+  EXPECT_NEAR(t.a, 1.96f, 1e-5);
+  Point2D centre;
+  transformPoint({50.0f, 25.0f}, t, centre);
+  EXPECT_NEAR(centre.x, 200.0f, 0.005);
+  EXPECT_NEAR(centre.y, 50.0f, 0.005);
+  // Zoomed in: the design reaches past the window.
+  t = Transform2D{-300.0f, -100.0f, 5.0f, 0.0f, 0.0f, 5.0f};
+  Point2D under;
+  untransformPoint({100.0f, 50.0f}, t, under);
+  refitViewTransform(t, design, 200.0f, 100.0f, 300.0f, 200.0f, 1.5f, 2.0f);
+  EXPECT_NEAR(t.a, 7.5f, 1e-5);
+  transformPoint(under, t, centre);
+  EXPECT_NEAR(centre.x, 150.0f, 0.005);
+  EXPECT_NEAR(centre.y, 100.0f, 0.005);
+}
+
+TEST_F(WindowCommandsTest, WindowWithAValueRefitsAtOnce) {
+  givePlot();
+  view->displayWidth = 1000;
+  view->displayHeight = 500;
+  ASSERT_EQ(run("WINdow 1"), "");
+  const BoundingBox& box = view->plot->viewBox;
+  EXPECT_NEAR(box.xmax, 290.0f, 1e-3);
+  EXPECT_NEAR(box.ymax, 145.0f, 1e-3);
   deletePlotDevice(&view->plot);
 }
 
