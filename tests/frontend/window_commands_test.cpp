@@ -87,10 +87,11 @@ TEST_F(WindowCommandsTest, ResizingRefitsTheViewTransform) {
 }
 
 TEST_F(WindowCommandsTest, WindowWithAValueRefitsAtOnce) {
+  // The window of 1000 x 500 pixels: the view box takes 290 x 145 mm.
   givePlot();
   view->displayWidth = 1000;
   view->displayHeight = 500;
-  ASSERT_EQ(run("WINdow 1"), "");
+  ASSERT_EQ(run("WINdow 1, 1"), "");
   const BoundingBox& box = view->plot->viewBox;
   EXPECT_NEAR(box.xmax, 290.0f, 1e-3);
   EXPECT_NEAR(box.ymax, 145.0f, 1e-3);
