@@ -25,6 +25,7 @@
 #include "frontend/app_entries.h"
 #include "frontend/command_runner.h"
 #include "frontend/draw_3d.h"
+#include "frontend/entry_forms.h"
 #include "frontend/plot_entry.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
@@ -380,13 +381,13 @@ int32_t drawFlatDisplay(EngineContext* workspace, EngineView* view, DeviceArea* 
   return 1;
 }
 
-void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {
-  if (!view || !areaUsable(area)) return;
-  EngineLockGuard lock(engineLock());
-  CurrentContextScope scope(workspace, view);
+namespace {
+
+// The line and arc items drawn on a surface of their own on the caller's
+// device (the view's plot context keeps the surface it has), in the draw
+// mode; the view's plot window is put back after.
+void drawItemsOnArea(EngineView* view, DeviceArea* area, const DeviceClipRect* clip, Item* items, int drawMode) {
   PlotWindowScope window(view);
-  // A surface of its own on the caller's device: the view's plot context
-  // keeps the surface it has.
   auto surface = std::make_shared<CScreenPlot>(area->dc);
   surface->dashOriginX = area->surfaceOriginX;
   surface->dashOriginY = area->surfaceOriginY;
@@ -394,9 +395,31 @@ void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceAre
   surface->InvalidatePenCache();  // pen and brush unset: the first item selects its own
   view->plot->clipBox = view->plot->viewBox;
   std::unique_ptr<PlotContext> plot = newDevicePlot(view, pictureBox(*area, clip, 1), surface);
-  plotItemList(view, plot.get(), devicePlacement(*area), view->queuedItems);
+  // The pens take the view's exclusive-or switch: the draw mode for the call.
+  const auto savedXor = view->xorDrawing;
+  view->xorDrawing = static_cast<uint8_t>(drawMode != 0 ? 1 : 0);
+  plotItemList(view, plot.get(), devicePlacement(*area), items);
+  view->xorDrawing = savedXor;
   surface->Flush();
   selectStockObjects(area->dc, false);
+}
+
+}  // namespace
+
+void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {
+  if (!view || !areaUsable(area)) return;
+  EngineLockGuard lock(engineLock());
+  CurrentContextScope scope(workspace, view);
+  drawItemsOnArea(view, area, clip, view->queuedItems, 0);
+}
+
+int32_t engineDrawDragItems(EngineContext* workspace, EngineView* view, Item* items, int32_t flags,
+                            DeviceArea* area) {
+  if (!view || !view->plot || !areaUsable(area)) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    drawItemsOnArea(view, area, nullptr, items, flags & 0xFFFF);
+    return 1;
+  });
 }
 
 int enginePlotOverlay(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip) {

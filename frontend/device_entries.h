@@ -79,6 +79,14 @@ int32_t drawFlatDisplay(EngineContext* workspace, EngineView* view, DeviceArea* 
 // cannot be drawn on.
 void engineDrawQueuedItems(EngineContext* workspace, EngineView* view, DeviceArea* area, const DeviceClipRect* clip);
 
+// The same for the items a drag moves (line and arc items of the list), with
+// the workspace and output object current: drawn through a new surface on
+// the area's device whose draw mode is the low 16 bits of the flags (not 0:
+// exclusive-or, so that a second draw takes the items away). 1 when drawn,
+// 0 for an area that cannot be drawn on or a view without a plot context.
+int32_t engineDrawDragItems(EngineContext* workspace, EngineView* view, Item* items, int32_t flags,
+                            DeviceArea* area);
+
 // The overlay pass over the design: the workspace's point marks (the marks
 // that commands leave at selected points, intersections and line ends) as
 // plot symbols. The clip rectangle is widened by 2 pixels; null means the

@@ -1,14 +1,24 @@
 #include "frontend/measure_entries.h"
 
 #include "engine/base/engine_lock.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/context/cursor.h"
+#include "engine/context/workspace.h"
+#include "engine/diemaking/rule_lengths.h"
 #include "engine/drawing/line_types.h"
 #include "engine/drawing/type_compare.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/layouts/design_extents.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
+#include "engine/walks/item_walk.h"
 #include "frontend/entry_forms.h"
 
 namespace engine {
@@ -81,6 +91,85 @@ void engineItemLengths(EngineContext* workspace, const Item* list, std::vector<f
   callEntry(kContext, workspace, nullptr, [&] {
     for (const Item* item = list; item; item = item->next) lengths->push_back(itemLength(item));
   });
+}
+
+namespace {
+
+bool isTextOrDimension(const Item* item) {
+  return item->kind == ItemKind::Text || (item->kind >= ItemKind::Distance && item->kind <= ItemKind::Diameter);
+}
+
+}  // namespace
+
+BoundingBox engineCollectTextItems(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
+                                   BoundingBox* textBox, std::vector<int16_t>* marked) {
+  BoundingBox box;
+  resetBox(&box);
+  if (textBox) resetBox(textBox);
+  if (marked) marked->clear();
+  callEntry(kContext, workspace, view, [&] {
+    EngineStatus& g = engineStatus();
+    if (!g.statusCode.isBlank()) {
+      g.statusCode.clear();
+      return;
+    }
+    ItemFilter all;
+    initItemFilter(&all);
+    ItemWalk* walk = nullptr;
+    (void)startItemWalk(cursor, nullptr, kPointTolerance, &all, true, identityTransform(), true, &walk);
+    while (walk) {
+      Item* item = nextWalkItem(&walk);
+      if (!item) break;
+      ItemPtr owned(item);
+      if (item->kind == ItemKind::End) continue;
+      BoundingBox one;
+      itemBox(item, &one);
+      if (!isBoxEmpty(one)) unionBox(one, &box);
+      if (isTextOrDimension(item)) {
+        if (textBox && !isBoxEmpty(one)) unionBox(one, textBox);
+        if (marked) marked->push_back(item->number);
+      }
+      if (!g.statusCode.isBlank()) break;
+    }
+    if (walk) endItemWalk(&walk);
+    resetItemFilter(&all);
+    g.statusCode.clear();
+  });
+  return box;
+}
+
+bool engineDesignRuleLengths(EngineContext* workspace, EngineView* view, std::string_view path, double* length) {
+  if (length) *length = 0.0;
+  if (!workspace || !length) return false;
+  return callEntry(kContext, workspace, view, [&] {
+    SectionCursor design;
+    platform::StatusWord status;
+    resolveSectionPathTo(path.data(), static_cast<int>(path.size()), workspace->currentSection, &design, &status);
+    if (!status.isBlank() || !design.section) return false;
+    ItemFilter all;
+    initItemFilter(&all);
+    *length = ruleLengthSum(design, &all, 0, 0, false, 0);
+    resetItemFilter(&all);
+    engineStatus().statusCode.clear();
+    return true;
+  });
+}
+
+bool enginePartAreaAndLength(EngineContext* workspace, EngineView* view, float* area, float* netArea,
+                             float* cutLength, Item** loops) {
+  if (loops) *loops = nullptr;
+  float gross = 0.0f, net = 0.0f;
+  Item* outline = nullptr;
+  const bool closed =
+      callEntry(kContext, workspace, view, [&] { return partAreaAndLength(workspace, 0, &gross, &net, &outline); });
+  ItemListPtr owned(outline);
+  float length = 0.0f;
+  for (const Item* item = owned.get(); item; item = item->next) length += itemLength(item);
+  if (area) *area = gross;
+  if (netArea) *netArea = net;
+  if (cutLength) *cutLength = length;
+  if (loops) *loops = owned.release();
+  return closed;
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 // crease-like (reserved) rule, the direction of a segment at its ends and the
 // crossings of two segments.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/bridge_layout.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
@@ -13,7 +15,9 @@
 namespace engine {
 
 struct EngineContext;
+struct EngineView;
 struct Item;
+struct SectionCursor;
 
 // The expanded bridge and nick layout of a line item; an empty layout for any
 // other item (or none).
@@ -44,5 +48,27 @@ int engineIntersectCurvesAt(SegmentGeom a, SegmentGeom b, Point2D near, float wi
 // With the workspace current: the length of each item of the list, in list
 // order (nothing for no list).
 void engineItemLengths(EngineContext* workspace, const Item* list, std::vector<float>* lengths);
+
+// With the workspace and output object current: the box of everything in
+// the cursor's section (sections only where they hold something) and, in
+// *textBox, the box of its texts and dimensions (kinds 3 and 5 to 8) alone.
+// Their item numbers go to *marked (when given), in the order met. Both
+// boxes start empty; a status pending at the start is blanked and the empty
+// box answered. Entries that scan items stop at a status and blank it.
+BoundingBox engineCollectTextItems(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
+                                   BoundingBox* textBox, std::vector<int16_t>* marked);
+
+// With the workspace and output object current: the length of the rules of
+// the design the section path names (":DIE", ":STRIP"), millimetres; false
+// and 0 when the path names no section (the status blanked).
+bool engineDesignRuleLengths(EngineContext* workspace, EngineView* view, std::string_view path, double* length);
+
+// With the workspace and output object current: the area of the design's
+// outer loops, that less its holes, and the cut length (the length of the
+// loops' items), as partAreaAndLength (engine/layouts/design_extents.h)
+// measures the whole design; the loops go to *loops when asked for (the
+// caller's), else they are freed. True when the outline closes.
+bool enginePartAreaAndLength(EngineContext* workspace, EngineView* view, float* area, float* netArea,
+                             float* cutLength, Item** loops);
 
 }  // namespace engine

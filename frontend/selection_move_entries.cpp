@@ -6,16 +6,22 @@
 #include <string>
 
 #include "engine/base/engine_lock.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/annotation_explode.h"
+#include "engine/dimensions/leader_label.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/polygons.h"
 #include "engine/item_commands/window_drags.h"
+#include "engine/scan/item_refs.h"
+#include "engine/scan/section_tree_services.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
@@ -30,7 +36,6 @@ namespace engine {
 
 namespace {
 
-constexpr int16_t kClassDropSection = 906;
 constexpr int16_t kClassPrintSection = 910;
 constexpr int32_t kFileWindowType9 = 9;
 constexpr float kTwoPi = 6.28318530718f;
@@ -236,6 +241,193 @@ void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* 
   callEntry(kContext, workspace, view, [&] { resetDragInfo(record); });
 }
 
+DragStateRecord::~DragStateRecord() {
+  releaseItemList(&entries);
+}
+
+int engineResetDragState(DragStateRecord* record) {
+  if (!record) return 0;
+  std::vector<BoundingBox>().swap(record->rectangles);
+  releaseItemList(&record->entries);
+  record->counters[0] = record->counters[1] = 0;
+  record->flag = 0;
+  return 1;
+}
+
+DragItemRecord::~DragItemRecord() {
+  freeItem(&item);
+}
+
+bool engineCommitDragItem(EngineContext* workspace, EngineView* view, DragItemRecord* record) {
+  if (!workspace || !record || !record->item || !record->cursor.section) return false;
+  return callEntry(kContext, workspace, view, [&] {
+    ItemTreeNode* section = record->cursor.section;
+    Item* copy = copyItem(record->item);
+    copy->next = nullptr;
+    bool committed = false;
+    if (record->kind == kDragItemMade) {
+      insertAtCursorInWorkspace(workspace, copy, record->cursor, nullptr);
+      committed = engineStatus().statusCode.isBlank();
+    } else if (findItem(section, record->item->number) != nullptr) {
+      committed = replaceItemEntry(workspace, section, copy);
+      if (!committed) freeItem(&copy);
+    } else {
+      freeItem(&copy);
+    }
+    if (committed) record->changed = 1;
+    return committed;
+  });
+}
+
+bool engineCopyItemToCursor(EngineContext* workspace, EngineView* view, const Item* item,
+                            const SectionCursor& cursor, DragItemRecord* record) {
+  if (!workspace || !item || !cursor.section) return false;
+  return callEntry(kContext, workspace, view, [&] {
+    Item* copy = copyItem(item);  // a text's string is copied with it
+    copy->next = nullptr;
+    const int next = lastEntryNumber(cursor.section) + 100;
+    if (next > kLastItemNumber) {
+      freeItem(&copy);
+      return false;
+    }
+    copy->number = static_cast<int16_t>(next);
+    insertAtCursorInWorkspace(workspace, copy, cursor, nullptr);
+    const bool done = engineStatus().statusCode.isBlank();
+    if (done && record) record->changed = 1;
+    return done;
+  });
+}
+
+void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord* record) {
+  if (!record) return;
+  callEntry(kContext, workspace, view, [&] {
+    freeItemList(&record->items);
+    initDragInfo(record);
+    record->copyOption = 0;
+    (void)setDragRecordLimits(record, 0, 0, 0);
+  });
+}
+
+void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point) {
+  if (!record) return;
+  callEntry(kContext, workspace, view, [&] {
+    const Item* last = record->items;
+    while (last && last->next) last = last->next;
+    const LineItem* previous = asLine(last);
+    LineItem* mark = makeLine(point, point);
+    mark->geometry.radius = -1.0f;
+    mark->geometry.length = previous ? std::hypot(point.x - previous->geometry.end.x,
+                                                  point.y - previous->geometry.end.y)
+                                     : 0.0f;
+    mark->number = static_cast<int16_t>(last ? std::min(last->number + 100, 30000) : 100);
+    appendItem(&record->items, mark);
+  });
+}
+
+float engineDragPointStep(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point,
+                          bool restore) {
+  if (!record) return 0.0f;
+  return callEntryKeeping(kContext, workspace, view, restore, [&] {
+    Item* before = nullptr;
+    Item* last = record->items;
+    while (last && last->next) {
+      before = last;
+      last = last->next;
+    }
+    LineItem* mark = asLine(last);
+    if (!mark) {
+      mark = makeLine(point, point);
+      mark->geometry.radius = -1.0f;
+      mark->number = 100;
+      appendItem(&record->items, mark);
+    }
+    const LineItem* previous = asLine(before);
+    mark->geometry.start = mark->geometry.end = point;
+    mark->geometry.length =
+        previous ? std::hypot(point.x - previous->geometry.end.x, point.y - previous->geometry.end.y) : 0.0f;
+    return mark->geometry.length;
+  });
+}
+
+Item* engineDragItemStep(EngineContext* workspace, EngineView* view, const DragRecord* record, Point2D point,
+                         bool restore) {
+  return callEntryKeeping(kContext, workspace, view, restore, [&]() -> Item* {
+    return record && record->items ? dragFeedback(workspace, *record, point) : nullptr;
+  });
+}
+
+void engineExplodeDragItem(EngineContext* workspace, EngineView* view, DragRecord* record, bool restore) {
+  callEntryKeeping(kContext, workspace, view, restore, [&] {
+    if (record) {
+      Item* list = record->items;
+      record->items = nullptr;
+      while (list) {
+        Item* item = list;
+        list = item->next;
+        item->next = nullptr;
+        Item* pieces = nullptr;
+        (void)explodeItem(workspace, view, false, item, &pieces);
+        (void)appendItemChain(pieces, &record->items);
+      }
+      engineStatus().statusCode.clear();
+    }
+    if (workspace) std::vector<uint8_t>().swap(workspace->scratch);
+  });
+}
+
+int engineToggleListItem(EngineContext* workspace, EngineView* view, const SectionCursor& cursor, int16_t number,
+                         ItemList* list) {
+  if (!list) return 0;
+  return callEntry(kContext, workspace, view, [&] { return toggleItemListElement(cursor, number, list); });
+}
+
+namespace {
+
+// Whether the list selects the item of that number of the section.
+bool listSelects(const ItemList& list, const ItemTreeNode* section, int16_t number) {
+  for (const ItemListEntry* e = list.first; e; e = e->next) {
+    if (e->cursor.section != section) continue;
+    for (const NumberRange* r = e->ranges; r; r = r->next)
+      if (number >= r->first && number <= r->last) return true;
+  }
+  return false;
+}
+
+// Adds the item to the record unless it selects it already: 1 when added.
+int markInRecord(const SectionCursor& cursor, int16_t number, ItemList* record) {
+  if (listSelects(*record, cursor.section, number)) return 0;
+  return toggleItemListElement(cursor, number, record) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int engineMarkItemsInRecord(EngineContext* workspace, EngineView* view, const Item* items, const SectionCursor& cursor,
+                            ItemList* record) {
+  if (!record || !cursor.section) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    int added = 0;
+    for (const Item* item = items; item; item = item->next)
+      if (item->kind != ItemKind::End) added += markInRecord(cursor, item->number, record);
+    return added;
+  });
+}
+
+int engineMarkItemListInRecord(EngineContext* workspace, EngineView* view, const ItemListEntry* list,
+                               ItemList* record) {
+  if (!record) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    int added = 0;
+    for (const ItemListEntry* e = list; e; e = e->next) {
+      if (!e->cursor.section) continue;
+      for (const NumberRange* r = e->ranges; r; r = r->next)
+        for (int n = itemNumberAtOrAfter(e->cursor.section, std::max<int>(r->first, 1));
+             n < kNoItemNumber && n <= r->last; n = nextItemNumber(e->cursor.section, n))
+          added += markInRecord(e->cursor, static_cast<int16_t>(n), record);
+    }
+    return added;
+  });
+}
+
 void engineFreeSelectToolItems(DragRecord* record) {
   if (!record) return;
   ItemListPtr owned(record->items);
@@ -389,17 +581,17 @@ void engineReleaseScaleRecord(EngineView*, ScaleRecord* record) {
   record->success = 0;
 }
 
-int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection,
-                             Point2D anchor, Point2D point, float, Item** out, Point2D* outPoint) {
+int engineDragLeaderLabels(EngineContext* workspace, EngineView* view, const Item* selection, Point2D anchor,
+                           Point2D point, float tolerance, Item** out, Point2D* outPoint) {
   if (out) *out = nullptr;
-  if (!selection || selection->next || selection->kind != ItemKind::Section ||
-      selection->typeCode != kClassDropSection)
-    return 0;
-  Item* expanded = engineExpandSelection(workspace, view, selection);
-  if (out) *out = transformedCopy(expanded, translation(point.x - anchor.x, point.y - anchor.y));
-  freeItemList(&expanded);
-  if (outPoint) *outPoint = point;
-  return 1;
+  if (!workspace) return 0;
+  return callEntry(kContext, workspace, view, [&] {
+    Point2D moved = point;
+    const int32_t hold = dragLeaderLabels(workspace, workspace->currentSection.section, selection, anchor, point,
+                                          tolerance, out, &moved);
+    if (outPoint) *outPoint = moved;
+    return hold;
+  });
 }
 
 // ---- what the selection holds ----

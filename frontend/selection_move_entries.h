@@ -22,6 +22,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
+#include "engine/context/cursor.h"
 #include "engine/context/device_area.h"
 #include "engine/item_commands/drag_feedback.h"
 
@@ -30,6 +31,8 @@ namespace engine {
 struct EngineContext;
 struct EngineView;
 struct Item;
+struct ItemList;
+struct ItemListEntry;
 
 // ---- where the pointer stands ----
 
@@ -88,6 +91,90 @@ void engineNewDragInfo(DragRecord* record);
 // Frees the record's items and takes the drag defaults, with the workspace
 // and output object current.
 void engineInitDragInfo(EngineContext* workspace, EngineView* view, DragRecord* record);
+// What a drag of the design views keeps between its steps: the boxes to
+// redraw, the item-list entries it holds, two counters and a flag. Owns its
+// entries.
+struct DragStateRecord {
+  DragStateRecord() = default;
+  ~DragStateRecord();
+  DragStateRecord(const DragStateRecord&) = delete;
+  DragStateRecord& operator=(const DragStateRecord&) = delete;
+  std::vector<BoundingBox> rectangles;
+  ItemListEntry* entries = nullptr;
+  int32_t counters[2] = {0, 0};
+  uint8_t flag = 0;
+};
+// Gives back the record's boxes and entries and clears its counters and
+// flag; answers 1, also for an empty record (0 for none).
+int engineResetDragState(DragStateRecord* record);
+
+// One dragged item of a design section and where it goes back: the caller's.
+// A record of kind 20 holds an item the drag made itself; any other kind
+// holds a changed copy of the item of that number in the cursor's section.
+// Owns its item.
+inline constexpr int32_t kDragItemMade = 20;
+struct DragItemRecord {
+  DragItemRecord() = default;
+  ~DragItemRecord();
+  DragItemRecord(const DragItemRecord&) = delete;
+  DragItemRecord& operator=(const DragItemRecord&) = delete;
+  int32_t kind = 0;
+  Item* item = nullptr;
+  SectionCursor cursor;
+  uint8_t changed = 0;  // set when the record's item reached the workspace
+};
+// Under the engine lock with the workspace and output object current: a
+// record of kind 20 puts a copy of its item into the cursor's section; any
+// other kind first needs the item of its number among the section's items
+// and puts the copy in its place, else nothing is committed. Marks the
+// record changed and answers true when committed.
+bool engineCommitDragItem(EngineContext* workspace, EngineView* view, DragItemRecord* record);
+// Under the engine lock with the pair current: a copy of the item (its text
+// with it) into the cursor's section, numbered 1.00 after its last entry,
+// the record marked changed; false for no item or cursor section, or a
+// section numbered to its end.
+bool engineCopyItemToCursor(EngineContext* workspace, EngineView* view, const Item* item,
+                            const SectionCursor& cursor, DragItemRecord* record);
+
+// Puts the select tool's record into its start state (its items freed, no
+// drag, the copy option and the limits cleared), under the engine lock with
+// the workspace and output object current.
+void engineInitSelectInfo(EngineContext* workspace, EngineView* view, DragRecord* record);
+// Appends a point of a point drag to the record's items, with the workspace
+// and output object current: a straight line of no length at the point
+// whose length field holds the distance from the previous point (0 for the
+// first), numbered on from the last item.
+void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point);
+// One step of a point drag: the record's last point moved to the point, its
+// distance from the one before taken again (a first point is added when the
+// record has none); answers that distance. With the workspace and output
+// object current; restore false leaves them current for the next step.
+float engineDragPointStep(EngineContext* workspace, EngineView* view, DragRecord* record, Point2D point,
+                          bool restore);
+// One step of an item drag: the record's items as the drag to the point
+// leaves them (dragFeedback; a new list, null when the record drags
+// nothing). Restore as above.
+Item* engineDragItemStep(EngineContext* workspace, EngineView* view, const DragRecord* record, Point2D point,
+                         bool restore);
+// The record's dragged items replaced by their exploded pieces (texts,
+// arrows and dimensions as lines and texts), the workspace's working block
+// freed. Restore as above.
+void engineExplodeDragItem(EngineContext* workspace, EngineView* view, DragRecord* record, bool restore);
+// Adds the item of that number in the cursor's section to the list, or takes
+// it out when the list selects it already (toggleItemListElement): 1 added,
+// 2 taken out. With the workspace and output object current.
+int engineToggleListItem(EngineContext* workspace, EngineView* view, const SectionCursor& cursor, int16_t number,
+                         ItemList* list);
+// Marks items in a record (an item list): each one the record does not
+// select yet is added (toggleItemListElement), the ones it selects stay.
+// The items of a list, entries of the cursor's section, under the engine lock
+// with the pair current; answers how many were added.
+int engineMarkItemsInRecord(EngineContext* workspace, EngineView* view, const Item* items, const SectionCursor& cursor,
+                            ItemList* record);
+// The same for the elements of an item list: every item of each entry's
+// section whose number lies in the entry's ranges; with the pair current.
+int engineMarkItemListInRecord(EngineContext* workspace, EngineView* view, const ItemListEntry* list,
+                               ItemList* record);
 // Frees the record's items (the rest of the record stays).
 void engineFreeSelectToolItems(DragRecord* record);
 // Stores the 32-bit limit and the two 16-bit limits and clears the value
@@ -167,11 +254,14 @@ void engineScalePreview(EngineContext* workspace, EngineView* view, const Device
 void engineReleaseResizeRecord(EngineView* view, ResizeRecord* record);
 void engineReleaseScaleRecord(EngineView* view, ScaleRecord* record);
 
-// The single section of class 906 dropped at the point: 1 (a drop at the
-// point, out point the point), or 0 for a selection that is not one such
-// section; out the section's items moved there (a new list).
-int engineSectionDropPreview(EngineContext* workspace, EngineView* view, const Item* selection,
-                             Point2D anchor, Point2D point, float tolerance, Item** out, Point2D* outPoint);
+// The select tool's moving picture of the selected leader labels (sections
+// of class 906) dragged from the anchor to the point, with the workspace and
+// output object current (dragLeaderLabels, engine/dimensions/leader_label.h):
+// 1 when the drag holds a label by its text (out point: the moved text
+// position), 2 by its arrow tip (out point: the moved tip), 0 when it moves
+// the whole label or the selection holds none; out the picture (a new list).
+int engineDragLeaderLabels(EngineContext* workspace, EngineView* view, const Item* selection, Point2D anchor,
+                           Point2D point, float tolerance, Item** out, Point2D* outPoint);
 
 // ---- what the selection holds ----
 

@@ -20,6 +20,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "engine/sections/transform_items.h"
 
 namespace engine {
 namespace {
@@ -350,6 +351,104 @@ bool buildLabel(EngineContext* workspace, ItemTreeNode* label, TextItem* text, P
   settings.shaftWidth = arrow.shaftWidth;
   settings.headType = styleCode != 0 ? styleCode : arrow.headType;
   return buildLeaderLabel(workspace, label, text, position, anchorPoint, justification, settings);
+}
+
+namespace {
+
+// Copies of every item of the label, in number order, moved by the vector;
+// with tipOnly only the arrows' tips move.
+Item* labelItemsMoved(ItemTreeNode* label, Point2D by, bool tipOnly) {
+  Item* list = nullptr;
+  Transform2D shift = identityTransform();
+  shift.ox = by.x;
+  shift.oy = by.y;
+  forEachItemBelow(label, [&](const Item* item) {
+    Item* copy = copyItem(item);
+    if (!copy) return;
+    copy->next = nullptr;
+    if (!tipOnly) transformItem(shift, copy);
+    else if (copy->kind == ItemKind::Arrow) static_cast<ArrowItem*>(copy)->end = static_cast<ArrowItem*>(copy)->end + by;
+    appendItem(&list, copy);
+  });
+  return list;
+}
+
+// The list with its texts and arrows as their pieces, so that a preview that
+// draws lines and curves shows them.
+Item* asPieces(EngineContext* workspace, Item* list) {
+  Item* out = nullptr;
+  while (list) {
+    Item* item = list;
+    list = item->next;
+    item->next = nullptr;
+    if (item->kind != ItemKind::Text && item->kind != ItemKind::Arrow) {
+      appendItem(&out, item);
+      continue;
+    }
+    Item* pieces = nullptr;
+    (void)explodeItem(workspace, nullptr, false, item, &pieces);
+    (void)appendItemChain(pieces, &out);
+  }
+  return out;
+}
+
+bool isLabelNode(const ItemTreeNode* node) {
+  constexpr int16_t kLabelClass = 906;
+  return node && node->kind == kSectionNode && node->record && node->record->sectionClass == kLabelClass;
+}
+
+}  // namespace
+
+int32_t dragLeaderLabels(EngineContext* workspace, ItemTreeNode* section, const Item* selection, Point2D start,
+                         Point2D point, float tolerance, Item** preview, Point2D* moved) {
+  if (preview) *preview = nullptr;
+  ItemListPtr list;
+  int32_t hold = kLabelDragWhole;
+  const Point2D by = point - start;
+  for (const Item* entry = selection; entry && section; entry = entry->next) {
+    if (entry->kind != ItemKind::Section) continue;
+    ItemTreeNode* label = findSectionNode(section, entry->number);
+    if (!isLabelNode(label)) continue;
+    const LeaderLabelReading r = readLeaderLabel(workspace, label);
+    hold = kLabelDragWhole;
+    BoundingBox textBox;
+    resetBox(&textBox);
+    if (r.text) itemBox(r.text, &textBox);
+    const bool onText = r.text && start.x >= textBox.xmin && start.x <= textBox.xmax && start.y >= textBox.ymin &&
+                        start.y <= textBox.ymax;
+    const bool onTip = !onText && r.hasTip && std::fabs(r.tip.x - start.x) <= tolerance &&
+                       std::fabs(r.tip.y - start.y) <= tolerance;
+    Item* pieces = nullptr;
+    if (onTip) {
+      hold = kLabelDragTip;
+      if (moved) *moved = r.tip + by;
+      pieces = asPieces(workspace, labelItemsMoved(label, by, true));
+    } else if (onText && r.hasTip) {
+      hold = kLabelDragText;
+      const TextItem& text = *r.text;
+      Point2D position = text.placement.position + by;
+      if (moved) *moved = position;
+      const Point2D centre{(textBox.xmin + textBox.xmax) / 2 + by.x, (textBox.ymin + textBox.ymax) / 2 + by.y};
+      const float a = text.placement.angle;
+      const int16_t anchor = chooseLabelAnchor(r.tip, centre, a, r.settings.longFlag);
+      moveTextAnchor(anchor, text.justification, text.placement.width, text.placement.height, a, position);
+      // The text as it stands, at its own anchor, moved to the new one.
+      TextItem shown = text;
+      shown.next = nullptr;
+      shown.justification = anchor;
+      pieces = previewLeaderLabel(workspace, r.tip, position, r.settings, shown, true, anchor);
+    } else {
+      pieces = asPieces(workspace, labelItemsMoved(label, by, false));
+    }
+    (void)appendItemChain(pieces, list.head());
+    if (!engineStatus().statusCode.isBlank()) break;
+  }
+  if (!engineStatus().statusCode.isBlank()) {
+    engineStatus().statusCode.clear();
+    return hold;
+  }
+  if (preview) *preview = list.release();
+  return hold;
 }
 
 }  // namespace engine

@@ -101,4 +101,24 @@ Item* previewLeaderLabel(EngineContext* workspace, Point2D tip, Point2D position
 // The sub-section of a label with exactly that name, or null.
 ItemTreeNode* labelSubsection(ItemTreeNode* label, const char* name);
 
+// What a drag of a label from the start point takes hold of.
+enum LabelDragHold : int32_t {
+  kLabelDragWhole = 0,  // neither: the whole label moves
+  kLabelDragText = 1,   // the start lies in the box of its text
+  kLabelDragTip = 2,    // the start lies within the tolerance of its arrow tip
+};
+
+// The moving picture of the selected leader labels while the select tool
+// drags them from start to point: the entries of the selection (items or
+// SECTION items of the section, by number) that are labels (sections of
+// class 906) are each shown as the drag leaves them, appended to *preview
+// (a new list of temporary items, lines and arcs with the texts and arrows
+// as their pieces). By the text the text and the leader move and the anchor
+// is chosen again (*moved: the moved text position); by the tip only the
+// tips move (*moved: the moved tip); elsewhere the whole label moves by the
+// drag. The answer is the hold of the last label, 0 without one. Leaves no
+// status: one met on the way is cleared and the preview is then empty.
+int32_t dragLeaderLabels(EngineContext* workspace, ItemTreeNode* section, const Item* selection, Point2D start,
+                         Point2D point, float tolerance, Item** preview, Point2D* moved);
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/selected_items.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/session/engine_globals.h"
@@ -105,6 +106,19 @@ void reportUnchangedItem(const std::string& path, int16_t number) {
   writeText(out, text);
   writeText(out, " could not be changed");
   writeNewLine(out);
+}
+
+// Whether the command asks to move or change leader labels: POSition, TO
+// or FROm, or one of the label and text settings without TEXts or
+// DIMension.
+bool asksLabelChange(const EngineGlobals& g) {
+  for (const char* spelling : {"POSition", "TO", "FROm"})
+    if (optionGivenBySpelling(g, spelling)) return true;
+  if (optionGivenBySpelling(g, "TEXts") || optionGivenBySpelling(g, "DIMension")) return false;
+  for (const char* spelling : {"LONG", "EXPAND", "WSCALE", "CMYK", "FONt", "TEXt", "ORIent", "HEADSIZE", "EXTGAP",
+                               "EXTLEN", "HEADTYPE", "SIZe", "FCMYK", "SWIDth", "BORDER"})
+    if (optionGivenBySpelling(g, spelling)) return true;
+  return false;
 }
 
 }  // namespace
@@ -327,8 +341,19 @@ void changeCommand(const CommandCall& call) {
     }
   }
   platform::StatusWord saved;
+  // Leader labels are changed as wholes; what lies inside them is theirs.
+  std::vector<ItemTreeNode*> labels;
+  if (asksLabelChange(g)) {
+    labels = selectedSectionsOfClass(target, kLeaderLabelClass, references);
+    for (ItemTreeNode* label : labels) {
+      if (!g.statusCode.isBlank()) break;
+      ++r.examined;
+      if (changeLeaderLabel(workspace, label)) ++r.changed;
+    }
+  }
   const auto changedItems = changeSelectedItems(target, [&](ItemTreeNode* section, Item& item) {
     if (!g.statusCode.isBlank()) return false;
+    if (!labels.empty() && sectionWithin(section, labels)) return false;
     ++r.examined;
     bool changed = false;
     switch (item.kind) {

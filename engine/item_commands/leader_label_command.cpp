@@ -1,5 +1,6 @@
 #include "engine/item_commands/leader_label_command.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/chained_string.h"
@@ -35,14 +36,9 @@ bool lengthOption(EngineGlobals& g, const char* spelling, float unit, float& out
   return getLengthParam(g, optionOf(spelling), unit, out);
 }
 
-// The text attributes of the command on a new text: font, size, orientation
-// and slant, each the workspace's default when not given.
-bool readLabelTextAttributes(EngineGlobals& g, EngineContext* workspace, float unit, TextItem& text) {
-  const TextDefaults& defaults = workspace->textDefaults;
-  text.typeCode = defaults.textType;
-  text.placement.size = defaults.size;
-  text.placement.angle = defaults.rotation;
-  text.placement.slant = defaults.slant;
+// The text attributes the command gives, over those the text has: font,
+// size, orientation and slant.
+bool readGivenTextAttributes(EngineGlobals& g, EngineContext* workspace, float unit, TextItem& text) {
   if (optionGivenBySpelling(g, "FONt")) {
     int font = text.typeCode;
     (void)readTextFontParams(workspace, font);
@@ -56,6 +52,25 @@ bool readLabelTextAttributes(EngineGlobals& g, EngineContext* workspace, float u
     return false;
   measureTextAttributes(workspace, text);
   return g.statusCode.isBlank();
+}
+
+// The text attributes of the command on a new text: each the workspace's
+// default when not given.
+bool readLabelTextAttributes(EngineGlobals& g, EngineContext* workspace, float unit, TextItem& text) {
+  const TextDefaults& defaults = workspace->textDefaults;
+  text.typeCode = defaults.textType;
+  text.placement.size = defaults.size;
+  text.placement.angle = defaults.rotation;
+  text.placement.slant = defaults.slant;
+  return readGivenTextAttributes(g, workspace, unit, text);
+}
+
+// A colour number of the CMYK (fill: FCMYK) option into out: 0 for none.
+bool colourOption(EngineGlobals& g, EngineContext* workspace, bool fillColour, int16_t& out) {
+  const int colour = fillColour ? defineFillColourParam() : defineColourParam(workspace);
+  if (!g.statusCode.isBlank()) return false;
+  out = colour > 0 && colour < kNoColourNumber ? static_cast<int16_t>(colour) : int16_t(0);
+  return true;
 }
 
 }  // namespace
@@ -93,16 +108,10 @@ void leaderLabelCommand(const CommandCall& call) {
       !wholeOption(g, "HEADTYPE", settings.headType))
     return;
   // The frame colour first, then the fill colour.
-  if (optionGivenBySpelling(g, "CMYK")) {
-    const int colour = defineColourParam(workspace);
-    if (!g.statusCode.isBlank()) return;
-    settings.colour = colour > 0 && colour < kNoColourNumber ? static_cast<int16_t>(colour) : int16_t(0);
-  }
+  if (optionGivenBySpelling(g, "CMYK") && !colourOption(g, workspace, false, settings.colour)) return;
   if (optionGivenBySpelling(g, "FCMYK")) {
-    const int colour = defineFillColourParam();
-    if (!g.statusCode.isBlank()) return;
+    if (!colourOption(g, workspace, true, settings.fillColour)) return;
     settings.fill = true;
-    settings.fillColour = colour > 0 && colour < kNoColourNumber ? static_cast<int16_t>(colour) : int16_t(0);
   }
 
   std::string content;
@@ -119,6 +128,123 @@ void leaderLabelCommand(const CommandCall& call) {
   (void)owned.release();
   if (buildLeaderLabel(workspace, label, text, position, tip, anchor, settings))
     noteElementChanged(workspace, label->record->parentSection, label->firstNumber);
+}
+
+namespace {
+
+// A whole-number option of CHAnge in 0..30000 into out; absent leaves out.
+bool changeWholeOption(EngineGlobals& g, const char* spelling, int16_t& out) {
+  if (!optionGivenBySpelling(g, spelling)) return true;
+  int16_t value = 0;
+  if (!getSignedIntParam(g, optionOf(spelling), 1.0f, value)) return false;
+  out = static_cast<int16_t>(std::clamp<int>(value, 0, 30000));
+  return true;
+}
+
+// The settings of a label as its sections give them, the colours as colour
+// numbers (0: none; a fill only where one was found).
+LeaderLabelSettings settingsToBuild(const LeaderLabelReading& r) {
+  LeaderLabelSettings settings = r.settings;
+  if (settings.colour < 0) settings.colour = 0;
+  if (settings.fillColour < 0) {
+    settings.fillColour = 0;
+    settings.fill = false;
+  }
+  return settings;
+}
+
+// The label's arrows pointed at the new tip, the rest of the label kept.
+bool pointLabelArrows(EngineContext* workspace, ItemTreeNode* label, Point2D tip) {
+  ItemTreeNode* arrows = labelSubsection(label, "A");
+  if (!arrows) return false;
+  Item* items = nullptr;
+  forEachEntry(arrows, [&](const SectionEntry& e) {
+    if (!e.item) return;
+    Item* copy = copyItem(e.item);
+    copy->next = nullptr;
+    if (copy->kind == ItemKind::Arrow) static_cast<ArrowItem*>(copy)->end = tip;
+    appendItem(&items, copy);
+  });
+  clearItemNode(arrows);
+  int16_t number = 0;
+  while (items) {
+    Item* item = items;
+    items = item->next;
+    item->next = nullptr;
+    number = static_cast<int16_t>(std::min(number + 100, 30000));
+    item->number = number;
+    insertItemInSection(workspace, item, arrows, nullptr);
+    if (!engineGlobals().statusCode.isBlank()) {
+      freeItemList(&items);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool rebuildLeaderLabel(EngineContext* workspace, ItemTreeNode* label) {
+  EngineGlobals& g = engineGlobals();
+  const LeaderLabelReading r = readLeaderLabel(workspace, label);
+  if (!r.text || !r.hasTip) return false;
+  LeaderLabelSettings settings = settingsToBuild(r);
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  if (!changeWholeOption(g, "BORDER", settings.border) || !changeWholeOption(g, "LONG", settings.longFlag) ||
+      !changeWholeOption(g, "HEADSIZE", settings.headSizeCode) ||
+      !changeWholeOption(g, "HEADTYPE", settings.headType) ||
+      !lengthOption(g, "SWIDth", unit, settings.shaftWidth) ||
+      !lengthOption(g, "EXTLEN", unit, settings.extensionLength))
+    return false;
+  if (optionGivenBySpelling(g, "CMYK") && !colourOption(g, workspace, false, settings.colour)) return false;
+  if (optionGivenBySpelling(g, "FCMYK")) {
+    int16_t fill = 0;
+    if (!colourOption(g, workspace, true, fill)) return false;
+    // The fill colour named "-" takes the fill away.
+    settings.fill = fill != 0;
+    settings.fillColour = fill;
+  }
+  ItemListPtr owned(copyItem(r.text));
+  auto* text = static_cast<TextItem*>(owned.get());
+  if (!text) return false;
+  text->next = nullptr;
+  text->number = 100;
+  if (optionGivenBySpelling(g, "FONt") && !readGivenTextAttributes(g, workspace, unit, *text)) return false;
+  const Point2D tip = r.tip;
+  const Point2D position = text->placement.position;
+  const int16_t anchor = chooseLabelAnchor(tip, position, text->placement.angle, settings.longFlag);
+  clearItemNode(label);
+  (void)owned.release();  // the builder places or frees it
+  return buildLeaderLabel(workspace, label, text, position, tip, anchor, settings);
+}
+
+bool changeLeaderLabel(EngineContext* workspace, ItemTreeNode* label) {
+  EngineGlobals& g = engineGlobals();
+  if (!workspace || !label || !label->record) return false;
+  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  Point2D point;
+  int mode = 0;
+  if (optionGivenBySpelling(g, "TO")) {
+    mode = 2;
+    if (!getPointParam(g, optionOf("TO"), unit, point)) mode = -1;
+  } else if (optionGivenBySpelling(g, "POSition")) {
+    mode = 1;
+    if (!getPointParam(g, optionOf("POSition"), unit, point)) mode = -1;
+  }
+  if (mode < 0) {
+    // A point that does not read changes nothing.
+    g.statusCode.clear();
+    return false;
+  }
+  ItemTreeNode* parent = label->record->parentSection;
+  const int16_t number = label->firstNumber;
+  recordUndoSectionOld(workspace, parent, number, number);
+  bool changed = false;
+  if (mode == 2) changed = pointLabelArrows(workspace, label, point);
+  else if (mode == 1) changed = moveLeaderLabelText(workspace, label, point);
+  else changed = rebuildLeaderLabel(workspace, label);
+  noteElementChanged(workspace, parent, number);
+  return changed;
 }
 
 }  // namespace engine

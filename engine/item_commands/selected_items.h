@@ -3,6 +3,7 @@
 // selected by the command's item filter hands every item (SECTION and END
 // brackets passed over) to a change routine, which notes the item for undo
 // and changes it; the items it changed are drawn again once the walk is over.
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -25,6 +26,39 @@ struct ChangedItem {
   int16_t number = 0;
 };
 
+// Calls visit(item, section) for every item the command selects in the
+// cursor's section (the scan of the references when the command gives an
+// item list, else a walk with the command's filter), with the section the
+// walk stands in (null when the scan has no walk). SECTION and END items
+// come too; the item is only lent to the visit.
+template <typename Visit>
+void visitSelectedItems(const SectionCursor& cursor, const ItemListEntry* references, Visit&& visit) {
+  if (references != nullptr) {
+    ItemScan* scan = nullptr;
+    startItemScan(cursor, &commandItemFilter(), references, false, identityTransform(), 3, &scan);
+    while (scan != nullptr) {
+      Item* item = nullptr;
+      nextScanItem(&scan, &item);
+      if (item == nullptr) break;
+      visit(item, scan != nullptr && scan->walk != nullptr ? walkCurrentSection(scan->walk) : nullptr);
+      freeItem(&item);
+    }
+    if (scan != nullptr) endItemScan(&scan);
+    return;
+  }
+  ItemWalk* walk = nullptr;
+  (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false, &walk);
+  while (walk != nullptr) {
+    Item* item = nextWalkItem(&walk);
+    if (item == nullptr) break;
+    visit(item, walkCurrentSection(walk));
+    // The walk's SECTION and END items are the caller's; other items are the
+    // tree's own.
+    if (item->kind == ItemKind::Section || item->kind == ItemKind::End) freeItem(&item);
+  }
+  if (walk != nullptr) endItemWalk(&walk);
+}
+
 // change(section, item) answers whether it changed the item. The walk (an
 // item scan of the references, when the command gives an item list) only
 // finds the items; each is changed after it, from its section, so that what
@@ -37,33 +71,10 @@ std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change
     int16_t number = 0;
   };
   std::vector<Found> found;
-  if (references != nullptr) {
-    ItemScan* scan = nullptr;
-    startItemScan(cursor, &commandItemFilter(), references, false, identityTransform(), 3, &scan);
-    while (scan != nullptr) {
-      Item* item = nullptr;
-      nextScanItem(&scan, &item);
-      if (item == nullptr) break;
-      if (item->kind != ItemKind::Section && item->kind != ItemKind::End && scan != nullptr && scan->walk != nullptr)
-        found.push_back({walkCurrentSection(scan->walk), item->number});
-      freeItem(&item);
-    }
-    if (scan != nullptr) endItemScan(&scan);
-  } else {
-    ItemWalk* walk = nullptr;
-    (void)startItemWalk(cursor, nullptr, kPointTolerance, &commandItemFilter(), true, identityTransform(), false,
-                        &walk);
-    while (walk != nullptr) {
-      Item* item = nextWalkItem(&walk);
-      if (item == nullptr) break;
-      if (item->kind == ItemKind::Section || item->kind == ItemKind::End) {
-        freeItem(&item);
-        continue;
-      }
-      found.push_back({walkCurrentSection(walk), item->number});
-    }
-    if (walk != nullptr) endItemWalk(&walk);
-  }
+  visitSelectedItems(cursor, references, [&](const Item* item, ItemTreeNode* section) {
+    if (item->kind != ItemKind::Section && item->kind != ItemKind::End && section != nullptr)
+      found.push_back({section, item->number});
+  });
   std::vector<ChangedItem> changed;
   for (const Found& f : found) {
     Item* item = findItem(f.section, f.number);
@@ -74,6 +85,29 @@ std::vector<ChangedItem> changeSelectedItems(const SectionCursor& cursor, Change
     changed.push_back(entry);
   }
   return changed;
+}
+
+// The sections of the class among what the command selects (as
+// changeSelectedItems finds it), each once, in the order they are met.
+inline std::vector<ItemTreeNode*> selectedSectionsOfClass(const SectionCursor& cursor, int16_t sectionClass,
+                                                          const ItemListEntry* references = nullptr) {
+  std::vector<ItemTreeNode*> found;
+  visitSelectedItems(cursor, references, [&](const Item* item, ItemTreeNode* current) {
+    if (item->kind != ItemKind::Section || current == nullptr) return;
+    // The walk stands on the section it yielded, or still on its parent.
+    ItemTreeNode* node = current;
+    if (!(node->record && node->firstNumber == item->number)) node = findSectionNode(current, item->number);
+    if (node == nullptr || node->record == nullptr || node->record->sectionClass != sectionClass) return;
+    if (std::find(found.begin(), found.end(), node) == found.end()) found.push_back(node);
+  });
+  return found;
+}
+
+// Whether the section is one of the nodes or lies inside one.
+inline bool sectionWithin(const ItemTreeNode* section, const std::vector<ItemTreeNode*>& nodes) {
+  for (const ItemTreeNode* s = section; s != nullptr; s = s->record ? s->record->parentSection : nullptr)
+    if (std::find(nodes.begin(), nodes.end(), s) != nodes.end()) return true;
+  return false;
 }
 
 // The LINE items of the walk only.

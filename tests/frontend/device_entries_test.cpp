@@ -159,6 +159,36 @@ TEST_F(DeviceEntries, ItemsLandWhereTheAreasTransformPutsThem) {
   EXPECT_EQ(view->displayHeight, 300);
 }
 
+// The items of a drag are drawn exclusive-or when the low 16 bits of the
+// flags are set (so that drawing them twice takes them away) and with the
+// copy pen when they are not.
+TEST_F(DeviceEntries, DragItemsAreDrawnInTheDrawModeOfTheFlagsLowBits) {
+  addLine(20, 10, 120, 10);
+  area.m11 = area.m22 = 0.29f;
+  EXPECT_EQ(engineDrawDragItems(&workspace, view.get(), items, 1, &area), 0) << "no plot context yet";
+  ASSERT_EQ(enginePlotToDevice(nullptr, view.get(), &area, 0, nullptr, items, 0, 1, 0), 1);
+  const auto rop = [&] {
+    std::string last;
+    for (const std::string& call : dc.calls)
+      if (call.rfind("SetROP2 ", 0) == 0) last = call;
+    return last;
+  };
+  dc.clear();
+  ASSERT_EQ(engineDrawDragItems(&workspace, view.get(), items, 0x10001, &area), 1);
+  EXPECT_EQ(rop(), "SetROP2 " + std::to_string(pal::R2_XORPEN));
+  // The line as one stroke across.
+  const std::vector<pal::POINT> dragged = polylinePoints(dc);
+  ASSERT_EQ(dragged.size(), 2u);
+  EXPECT_EQ(dragged[0].y, dragged[1].y);
+  EXPECT_LT(dragged[0].x, dragged[1].x);
+  dc.clear();
+  ASSERT_EQ(engineDrawDragItems(&workspace, view.get(), items, 0x10000, &area), 1);
+  EXPECT_NE(rop(), "SetROP2 " + std::to_string(pal::R2_XORPEN));
+  EXPECT_EQ(currentWorkspace(), nullptr);
+  area.dc = nullptr;
+  EXPECT_EQ(engineDrawDragItems(&workspace, view.get(), items, 1, &area), 0);
+}
+
 TEST_F(DeviceEntries, ThePlotWindowComesFromThePixelsAndIsPutBackAfterADraw) {
   area.width = 1000;
   area.height = 500;

@@ -17,6 +17,10 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
 #include "frontend/board_info_entries.h"
@@ -149,6 +153,64 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineFreeSelectToolItems", Expect::Frameless, [&](auto, auto) { engineFreeSelectToolItems(&drag); }},
       {"setDragRecordLimits", Expect::Frameless, [&](auto, auto) { (void)setDragRecordLimits(&drag, 1, 2, 3); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
+      {"engineInitSelectInfo", Expect::Pair, [&](auto w, auto v) { engineInitSelectInfo(w, v, &drag); }},
+      {"engineAddDragPoint", Expect::Pair, [&](auto w, auto v) { engineAddDragPoint(w, v, &drag, {1, 2}); }},
+      {"engineDragPointStep", Expect::Pair, [&](auto w, auto v) { (void)engineDragPointStep(w, v, &drag, {3, 2}, true); }},
+      {"engineDragItemStep", Expect::Pair,
+       [&](auto w, auto v) { ItemListPtr m(engineDragItemStep(w, v, &drag, {3, 2}, true)); }},
+      {"engineExplodeDragItem", Expect::Pair, [&](auto w, auto v) { engineExplodeDragItem(w, v, &drag, true); }},
+      {"engineCommitDragItem", Expect::Pair, [&](auto w, auto v) {
+         ItemTreeNode* root = newNamedSectionNode("");
+         {
+           DragItemRecord r;
+           setSectionCursor(w, root, &r.cursor);
+           r.item = newItemOf<LineItem>();
+           (void)engineCommitDragItem(w, v, &r);
+         }
+         freeItemTree(&root);
+       }},
+      {"engineCopyItemToCursor", Expect::Pair, [&](auto w, auto v) {
+         ItemTreeNode* root = newNamedSectionNode("");
+         SectionCursor c;
+         setSectionCursor(w, root, &c);
+         ItemListPtr line(newItemOf<LineItem>());
+         (void)engineCopyItemToCursor(w, v, line.get(), c, nullptr);
+         freeItemTree(&root);
+       }},
+      {"engineMarkItemListInRecord", Expect::Pair, [&](auto w, auto v) {
+         ItemList list;
+         initItemList(0, &list);
+         (void)engineMarkItemListInRecord(w, v, nullptr, &list);
+       }},
+      {"engineMarkItemsInRecord", Expect::Pair, [&](auto w, auto v) {
+         ItemTreeNode* root = newNamedSectionNode("");
+         SectionCursor c;
+         setSectionCursor(w, root, &c);
+         ItemList list;
+         initItemList(0, &list);
+         (void)engineMarkItemsInRecord(w, v, nullptr, c, &list);
+         freeItemTree(&root);
+       }},
+      {"engineToggleListItem", Expect::Pair, [&](auto w, auto v) {
+         ItemList list;
+         initItemList(0, &list);
+         (void)engineToggleListItem(w, v, w->currentSection, 100, &list);
+         releaseItemList(&list.first);
+       }},
+      {"engineDragLeaderLabels", Expect::Pair, [&](auto w, auto v) {
+         Item* picture = nullptr;
+         Point2D moved;
+         (void)engineDragLeaderLabels(w, v, nullptr, {}, {1, 1}, 1.0f, &picture, &moved);
+       }},
+      // Dimensions, texts and measures.
+      {"engineCollectTextItems", Expect::Pair, [&](auto w, auto v) {
+         BoundingBox texts;
+         (void)engineCollectTextItems(w, v, w->currentSection, &texts, nullptr);
+       }},
+      {"engineDesignRuleLengths", Expect::Pair,
+       [&](auto w, auto v) { double l = 0; (void)engineDesignRuleLengths(w, v, ":S", &l); }},
+      {"enginePartAreaAndLength", Expect::Pair,
+       [&](auto w, auto v) { (void)enginePartAreaAndLength(w, v, &number, nullptr, nullptr, nullptr); }},
       // Layers, sections and filters.
       {"engineGetLayerTable", Expect::Pair, [&](EngineContext* w, EngineView* v) {
          LayerTable t;

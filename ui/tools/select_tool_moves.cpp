@@ -269,7 +269,7 @@ void CSelectTool::BuildPreviewAt(const CCoord& point, engine::Item** out, bool h
   }
   if (single906_) {
     engine::Point2D drop;
-    sectionDropKind_ = engine::engineSectionDropPreview(workspace, output, items, toPoint(anchor_),
+    sectionDropKind_ = engine::engineDragLeaderLabels(workspace, output, items, toPoint(anchor_),
                                                         toPoint(point), tolerance, out, &drop);
     sectionDropPoint_ = CCoord(drop.x, drop.y);
     return;

@@ -6,7 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/bounding_box.h"
 #include "engine/base/chained_string.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
+#include "engine/geometry/item_list.h"
+#include "engine/sections/boxes.h"
 #include "engine/dimensions/leader_label.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "item_fixture.h"
@@ -117,6 +122,119 @@ TEST_F(LeaderLabelCommand, MovingTheTextChoosesTheAnchorAgainAndTheTipMovesAlone
   EXPECT_FLOAT_EQ(tipped.tip.y, -5.0f);
   EXPECT_FLOAT_EQ(tipped.text->placement.position.x, moved.text->placement.position.x);
   EXPECT_EQ(tipped.text->justification, 3);
+}
+
+// The select tool's picture of a label dragged by 5 along x and 20 along y:
+// held by its text, by its arrow tip, or elsewhere.
+TEST_F(LeaderLabelCommand, DraggingALabelByItsTextItsTipOrElsewhere) {
+  ASSERT_EQ(run("LTLABEL 'AB' ITEMREF 50 POSITION 10,30 TO 10,0 SIZE 5"), "");
+  ItemTreeNode* made = label();
+  ASSERT_NE(made, nullptr);
+  const LeaderLabelReading r = readLeaderLabel(&workspace, made);
+  BoundingBox textBox;
+  itemBox(r.text, &textBox);
+  const Point2D inText{(textBox.xmin + textBox.xmax) / 2, (textBox.ymin + textBox.ymax) / 2};
+  ItemListPtr selection(newItemOf<SectionItem>());
+  selection.get()->number = made->firstNumber;
+  const Point2D by{5, 20};
+
+  // By the text: the text position moves by the drag, the leader runs from
+  // the text to the unmoved tip.
+  Item* preview = nullptr;
+  Point2D moved;
+  EXPECT_EQ(dragLeaderLabels(&workspace, top(), selection.get(), inText, inText + by, 1.0f, &preview, &moved),
+            kLabelDragText);
+  ItemListPtr textPicture(preview);
+  EXPECT_NEAR(moved.x, 10.0f + 5, 1e-4f);
+  EXPECT_NEAR(moved.y, 30.0f + 20, 1e-4f);
+  bool leaderToTip = false;
+  for (const Item* item = textPicture.get(); item; item = item->next)
+    if (const LineItem* line = asLine(item); line && line->number == 300)
+      leaderToTip = std::hypot(line->geometry.end.x - 10, line->geometry.end.y) < kPointTolerance;
+  EXPECT_TRUE(leaderToTip);
+
+  // By the tip (within the tolerance in x and y): the tips move, the rest
+  // stays.
+  EXPECT_EQ(dragLeaderLabels(&workspace, top(), selection.get(), {10.5f, -0.5f}, Point2D{10.5f, -0.5f} + by, 1.0f,
+                             &preview, &moved),
+            kLabelDragTip);
+  ItemListPtr tipPicture(preview);
+  EXPECT_NEAR(moved.x, 15.0f, 1e-4f);
+  EXPECT_NEAR(moved.y, 20.0f, 1e-4f);
+  EXPECT_NE(tipPicture.get(), nullptr);
+
+  // Elsewhere: everything moves by the drag.
+  BoundingBox before, after;
+  resetBox(&before);
+  resetBox(&after);
+  forEachItemBelow(made, [&](const Item* item) {
+    if (item->kind != ItemKind::Arrow) return;
+    BoundingBox one;
+    itemBox(item, &one);
+    unionBox(one, &before);
+  });
+  EXPECT_EQ(dragLeaderLabels(&workspace, top(), selection.get(), {-40, -40}, Point2D{-40, -40} + by, 1.0f, &preview,
+                             &moved),
+            kLabelDragWhole);
+  ItemListPtr wholePicture(preview);
+  for (const Item* item = wholePicture.get(); item; item = item->next) {
+    BoundingBox one;
+    itemBox(item, &one);
+    unionBox(one, &after);
+  }
+  // The picture holds the text's pieces too: its box reaches at least from
+  // the moved tip to the moved text.
+  EXPECT_NEAR(after.ymin, before.ymin + by.y, 0.5f);
+  EXPECT_GE(after.ymax, textBox.ymax + by.y - 0.5f);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+
+  // A selection without a label gives nothing.
+  selection.get()->number = 100;
+  EXPECT_EQ(dragLeaderLabels(&workspace, top(), selection.get(), inText, inText + by, 1.0f, &preview, &moved), 0);
+  EXPECT_EQ(preview, nullptr);
+}
+
+// CHAnge of a selected label as the select tool asks for it.
+TEST_F(LeaderLabelCommand, ChangeMovesTheTextOrOnlyTheTipOrBuildsItAgain) {
+  ASSERT_EQ(run("LTLABEL 'AB' ITEMREF 50 POSITION 10,30 TO 10,0 SIZE 5 BORDER 1"), "");
+  const std::string ref = std::to_string(label()->firstNumber / 100);
+  const LeaderLabelReading before = readLeaderLabel(&workspace, label());
+  const float w = before.text->placement.width;
+  const float h = before.text->placement.height;
+
+  ASSERT_EQ(run("CHANGE " + ref + " LEVEL 0 TO POSITION 60,0"), "");
+  LeaderLabelReading now = readLeaderLabel(&workspace, label());
+  ASSERT_NE(now.text, nullptr);
+  EXPECT_EQ(now.text->justification, 3);
+  EXPECT_NEAR(now.text->placement.position.x, 60.0f - w / 2, 1e-4f);
+  EXPECT_NEAR(now.text->placement.position.y, h / 2, 1e-4f);
+  EXPECT_FLOAT_EQ(now.tip.x, 10.0f);
+  EXPECT_EQ(now.settings.border, 1);
+
+  // TO wins over POSition: only the tip moves.
+  const Point2D textAt = now.text->placement.position;
+  ASSERT_EQ(run("CHANGE " + ref + " LEVEL 0 TO POSITION 0,90 TO -5,-5"), "");
+  now = readLeaderLabel(&workspace, label());
+  EXPECT_FLOAT_EQ(now.tip.x, -5.0f);
+  EXPECT_FLOAT_EQ(now.tip.y, -5.0f);
+  EXPECT_FLOAT_EQ(now.text->placement.position.x, textAt.x);
+  EXPECT_FLOAT_EQ(now.text->placement.position.y, textAt.y);
+  EXPECT_EQ(labelSubsection(label(), "R")->firstNumber, 100);
+
+  // Neither: built again with the options over its own settings.
+  ASSERT_EQ(run("CHANGE " + ref + " LEVEL 0 TO BORDER 0 LONG 1 EXTLEN 4"), "");
+  now = readLeaderLabel(&workspace, label());
+  EXPECT_EQ(now.settings.border, 0);
+  EXPECT_EQ(now.settings.longFlag, 1);
+  EXPECT_FLOAT_EQ(now.settings.extensionLength, 4.0f);
+  EXPECT_EQ(labelSubsection(label(), "R"), nullptr);
+  EXPECT_FLOAT_EQ(now.tip.x, -5.0f);
+
+  // Without an item list the command walks the view's section: the label
+  // among the lines is changed as one.
+  ASSERT_EQ(run("CHANGE LEVEL 0 TO BORDER 1"), "");
+  EXPECT_EQ(readLeaderLabel(&workspace, label()).settings.border, 1);
+  EXPECT_NE(lineAt(top(), 100), nullptr);
 }
 
 TEST(LeaderLabelAnchor, ChosenByTheLeadersDirection) {

@@ -20,6 +20,9 @@
 #include "engine/base/item.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/leader_label.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
 #include "engine/undo/undo_records.h"
 #include "frontend/selection_pick_entries.h"
 #include "testkit/expect_geometry.h"
@@ -273,6 +276,52 @@ TEST_F(SelectOnCarton, DraggingTheSelectionMovesItInTheWorkspaceAsOneUndoStep) {
   EXPECT_EQ(selected(), "2.00") << "the moved entry stays selected";
   undo();
   EXPECT_NEAR(cutStart().x, 0.0f, engine::kPointTolerance);
+}
+
+// A leader label below the carton, moved by its text and then by its tip: the
+// tool shows the label as the drag leaves it and the release changes it in
+// the workspace (CHANGE ... TO POSITION, CHANGE ... TO TO).
+TEST_F(SelectOnCarton, ALeaderLabelMovesByItsTextOrByItsTip) {
+  int error = 0;
+  ASSERT_TRUE(view_->RunCommandLine("LTLABEL 'GLUE' ITEMREF 50 POSITION 150,-20 TO 110,-40 SIZE 6", &error));
+  ASSERT_EQ(error, 0);
+  const auto label = [&] {
+    engine::ItemTreeNode* node = engine::findSectionNode(view_->GetWorkspace()->currentSection.section, 5000);
+    return engine::readLeaderLabel(view_->GetWorkspace(), node);
+  };
+  ASSERT_NE(label().text, nullptr);
+  const engine::Point2D textAt = label().text->placement.position;
+  engine::BoundingBox box;
+  engine::itemBox(label().text, &box);
+  CSelectTool* tool = startSelect();
+  const CPoint onText = pixelOf((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2);
+  click(onText);
+  ASSERT_EQ(selected(), "50.00");
+
+  // By the text, 40 pixels right: the picture follows, the text moves.
+  move(onText);
+  (void)view_->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onText.x, onText.y));
+  tool->OnTimer(kSelectToolId);
+  move(CPoint(onText.x + 20, onText.y), MK_LBUTTON);
+  move(CPoint(onText.x + 40, onText.y), MK_LBUTTON);
+  EXPECT_NE(tool->GetMovePreview(), nullptr);
+  (void)view_->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onText.x + 40, onText.y));
+  pal_test::pump();
+  const float dx = view_->DeviceToDesign(CCoord(onText.x + 40, onText.y)).x -
+                   view_->DeviceToDesign(CCoord(onText.x, onText.y)).x;
+  ASSERT_NE(label().text, nullptr);
+  EXPECT_NEAR(label().text->placement.position.x, textAt.x + dx, 0.5f);
+  EXPECT_NEAR(label().tip.x, 110.0f, engine::kPointTolerance);
+
+  // By the tip, 30 pixels down: only the tip moves.
+  const engine::Point2D movedText = label().text->placement.position;
+  const CPoint onTip = pixelOf(110, -40);
+  drag(onTip, CPoint(onTip.x, onTip.y + 30));
+  const float dy = view_->DeviceToDesign(CCoord(onTip.x, onTip.y + 30)).y -
+                   view_->DeviceToDesign(CCoord(onTip.x, onTip.y)).y;
+  EXPECT_NEAR(label().tip.y, -40.0f + dy, 0.5f);
+  EXPECT_NEAR(label().tip.x, 110.0f, 0.5f);
+  EXPECT_NEAR(label().text->placement.position.x, movedText.x, engine::kPointTolerance);
 }
 
 TEST_F(SelectOnCarton, ShiftKeepsTheMoveOnTheLargerAxisAndCtrlLeavesTheOriginal) {
