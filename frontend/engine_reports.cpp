@@ -6,6 +6,7 @@
 
 #include "engine/base/bridge_settings.h"
 #include "engine/base/native_names.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -157,7 +158,8 @@ constexpr int kSelectorWidths = 3;
 constexpr int kSelectorFollowGap = 4;
 constexpr int kSelectorCursorTolerance = 5;
 constexpr int kSelectorScreenPixels = 6;
-constexpr float kLimitStep = 0.005f;
+// Limits must climb by more than the point tolerance.
+constexpr float kLimitStep = kPointTolerance;
 // The two codes of the message table only the tuning command gives.
 constexpr platform::StatusCode kBadBridgeTuning{"UITBRI"};
 constexpr platform::StatusCode kBadBridgeWidth{"UITWID"};

@@ -210,6 +210,25 @@ void runPromptedInput(const CommandCall& call, bool get) {
     return (void)g.statusCode.set(status::ZZEXIT);
   }
   if (!get) writePrompt(g, out);
+  if (!get) {
+    // Picked answers need the workspace's graphics: without them a pick
+    // option is refused. The loop, selection and window-end picks are
+    // made in the graphics window, which this edition does not give the
+    // command: they are refused as not available.
+    EngineView* view = call.view ? call.view : currentView();
+    const bool graphics = view && view->plot;
+    bool picks = false;
+    for (const char* word : {"LOOp", "SELection", "TRANSPT", "FROm", "POINTSEL"}) picks = picks || optionGivenBySpelling(g, word);
+    if (picks && !graphics) {
+      screen.echoTyped = echo;
+      return (void)g.statusCode.set(status::UIPNOC);
+    }
+    for (const char* word : {"LOOp", "SELection", "TRANSPT"}) {
+      if (!optionGivenBySpelling(g, word)) continue;
+      screen.echoTyped = echo;
+      return (void)g.statusCode.set(status::UICSYS);
+    }
+  }
   for (;;) {
     std::string answer;
     bool read = false;

@@ -7,7 +7,9 @@
 // the current workspace's variables. Without any pattern the workspace and
 // the global variables are listed whole. A record (a variable holding a
 // table) is shown nested when ALL is given or when the pattern names a part
-// inside it; otherwise as " Record". Nothing matched: "WIVSEL".
+// inside it; otherwise as " Record". Nothing matched: "WIVSEL". With FILe
+// the variables stored in that workspace file are listed instead of the
+// workspace's, under "Variables from file" and its name.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
+#include "engine/files/file_variables.h"
 #include "engine/parser/text_utils.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/session/engine_globals.h"
@@ -43,6 +46,7 @@ struct Listing {
   bool expandAll = false;
   bool headerWritten = false;
   int shown = 0;
+  std::string fileName;  // FILe: the workspace file listed
   std::vector<int32_t> path;  // the packed parts from the top table down
 };
 
@@ -74,7 +78,12 @@ void writeHeader(Listing& l, ListKind kind, int level) {
   if (l.headerWritten) return;
   l.headerWritten = true;
   const auto& calls = l.g.interpreter.calls;
-  if (kind == ListKind::kWorkspace) {
+  if (kind == ListKind::kWorkspace && !l.fileName.empty()) {
+    writeNewLine(l.out);
+    writeText(l.out, "Variables from file ");
+    writeStdString(l.out, l.fileName);
+    writeLine(l.out, ":");
+  } else if (kind == ListKind::kWorkspace) {
     if (calls.executionLevel > 0) return;  // inside a program the header is left out
     writeNewLine(l.out);
     writeLine(l.out, "Workspace variables:");
@@ -171,8 +180,8 @@ void lvCommand(const CommandCall& call) {
   std::string workspaceList, globalList, fieldList;
   readPatterns(g, workspaceList, globalList, fieldList);
   if (workspaceList.empty() && globalList.empty() && fieldList.empty()) {
-    if (workspace) workspaceList = "=";
-    globalList = "=";
+    if (workspace || optionPresent(g, kOptionFile)) workspaceList = "=";
+    if (!optionPresent(g, kOptionFile)) globalList = "=";
   }
   bool redirected = false;
   for (const int fileOption : {kOptionOutput, kOptionAppend}) {
@@ -186,7 +195,23 @@ void lvCommand(const CommandCall& call) {
   l.expandAll = optionGivenBySpelling(g, "ALL");
   l.store = workspace ? &workspace->variables.store : nullptr;
   l.unit = workspace ? workspace->unitFactor : 1.0f;
-  if (!workspaceList.empty()) {
+  const bool fromFile = optionPresent(g, kOptionFile);
+  if (!workspaceList.empty() && fromFile) {
+    // The variables stored in a workspace file, read into a table of a
+    // scratch store of their own and listed as the workspace's are.
+    getTextParamAsString(g, kOptionFile, l.fileName);
+    VariableStore scratch;
+    initVariableStore(scratch);
+    VariableTable table;
+    if (readFileVariables(&scratch, 0, nullptr, l.fileName, table)) {
+      VariableStore* own = l.store;
+      l.store = &scratch;
+      walkTable(l, table, workspaceList, ListKind::kWorkspace, 0, false);
+      l.store = own;
+    }
+    freeVariableTables(scratch, 0, table);
+    releaseVariableStore(scratch);
+  } else if (!workspaceList.empty()) {
     if (!workspace) {
       g.statusCode.set(status::UWSCUR);
     } else {
@@ -194,14 +219,14 @@ void lvCommand(const CommandCall& call) {
     }
   }
   auto& calls = g.interpreter.calls;
-  if (!globalList.empty() && l.store) {
+  if (!globalList.empty() && !fromFile && l.store) {
     for (int level = 0; level <= calls.executionLevel && g.statusCode.isBlank(); ++level) {
       if (calls.levelRecords[static_cast<size_t>(level)].callType >= kProgramLevelKinds) continue;
       l.headerWritten = false;
       walkTable(l, levelVariablesOf(calls, level).variables, globalList, ListKind::kGlobal, level, false);
     }
   }
-  if (!fieldList.empty() && l.store && g.statusCode.isBlank()) {
+  if (!fieldList.empty() && !fromFile && l.store && g.statusCode.isBlank()) {
     // The current data record: the table a field name (a leading ".") is
     // looked up in; no record, no fields.
     VariableName record;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -156,7 +158,7 @@ void zoomCommand(const CommandCall& call) {
   const BoundingBox& box = view->plot->viewBox;
   const float dx = std::fabs(second.x - first.x);
   const float dy = std::fabs(second.y - first.y);
-  if (twoPoints && std::hypot(dx, dy) < kPointTolerance) return (void)g.statusCode.set(status::UIPSCA);
+  if (twoPoints && length(second - first) < kPointTolerance) return (void)g.statusCode.set(status::UIPSCA);
   float factor = scale;
   if (!scaled) factor = std::min((box.xmax - box.xmin) / (dx + 0.1f), (box.ymax - box.ymin) / (dy + 0.1f));
   if (!(factor >= kSmallestFactor && factor <= kLargestScale)) return (void)g.statusCode.set(status::UIPSCA);

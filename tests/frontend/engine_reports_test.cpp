@@ -2,26 +2,23 @@
 // output hands them on, their limits and their status codes.
 #include <gtest/gtest.h>
 
-#include <span>
+#include <filesystem>
+#include <fstream>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "engine/base/transform2d.h"
-#include "engine/context/view.h"
-#include "engine/context/workspace.h"
-#include "engine/dispatch/dispatcher.h"
+#include "engine/command_params/param_report.h"
 #include "engine/plot/plot_context.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
-#include "frontend/engine_start.h"
-#include "engine/program_commands/program_commands.h"
 #include "engine/session/engine_globals.h"
-#include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_access.h"
+#include "frontend/engine_start.h"
+#include "testkit/design_writer.h"
+#include "testkit/scratch_folder.h"
 #include "typed_commands_fixture.h"
-#include "frontend/front_end_commands.h"
-#include "testkit/command_services.h"
 
 namespace engine {
 namespace {
@@ -178,6 +175,27 @@ TEST_F(EngineReportsTest, LvListsVariablesByPattern) {
   // The warning counts as success; its message is the only line.
   EXPECT_EQ(run("LV Q="), "");
   EXPECT_EQ(printed, "Warning: no variables selected\n");
+}
+
+// FILe lists the variables stored in a workspace file under its name.
+TEST_F(EngineReportsTest, LvListsTheVariablesOfAFile) {
+  const auto folder = testkit::testScratchFolder("lv-");
+  testkit::DesignWriter design("TOP");
+  design.number(100);
+  design.items().moveTo(0, 0).lineTo(1, 0);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(
+      design, {testkit::variablesSection({testkit::numberVariable("WIDTH", 2.5f), testkit::textVariable("NAME$", "Lid")})});
+  const std::string file = (folder / "vars.xrq").string();
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_EQ(run("LV FILe " + quoteCommandText(file)), "");
+  EXPECT_EQ(printed, "\nVariables from file " + file + ":\nNAME$   = Lid\nWIDTH   =2.5\n");
+  ASSERT_EQ(run("LV W= FILe " + quoteCommandText(file)), "");
+  EXPECT_EQ(printed, "\nVariables from file " + file + ":\nWIDTH   =2.5\n");
+  EXPECT_EQ(run("LV FILe " + quoteCommandText((folder / "none.xrq").string())), "UFANEX");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace engine_reports_test

@@ -68,6 +68,12 @@ TEST_F(PromptCommandsTest, ExitAnswersEndThePromptAndABadAnswerIsAskedAgain) {
   EXPECT_NE(printed.find("Missing data\n? "), std::string::npos) << printed;
 }
 
+// A picked answer needs the workspace's graphics.
+TEST_F(PromptCommandsTest, APickOptionWithoutGraphicsIsRefused) {
+  EXPECT_EQ(run("PROmpt 'Pick' SELection VARiable R$"), "UIPNOC");
+  EXPECT_EQ(run("PROmpt 'Pick' LOOp VARiable R$"), "UIPNOC");
+}
+
 TEST_F(PromptCommandsTest, GetReadsTheGetFileAndEndsOnABadValue) {
   const auto folder = testkit::testScratchFolder("prompt-");
   const std::string file = (folder / "answers.txt").string();
