@@ -9,6 +9,8 @@
 
 #include "engine/base/transform2d.h"
 #include "engine/command_params/param_report.h"
+#include "engine/drivers/plot_drivers.h"
+#include "engine/drivers/punch_drivers.h"
 #include "engine/plot/plot_context.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -106,6 +108,12 @@ TEST_F(EngineReportsTest, TuneDeviceScalingAccumulatesAndSettingsReport) {
 // Without a section tree the report ends after the interfaces; the version
 // is the stored one times 10 plus 4000 in three pieces.
 TEST_F(EngineReportsTest, NowReportsTheEngineAndStopsWithoutASectionTree) {
+  // The printer driver alone: no punch driver line.
+  const bool plotters = !plotDriverRegistry().empty();
+  const bool punches = !punchDriverRegistry().empty();
+  clearPlotDrivers();
+  clearPunchDrivers();
+  registerPrinterDriver();
   EngineGlobals& g = engineGlobals();
   const int16_t stored = g.engineVersionNumber;
   g.engineVersionNumber = 2607;
@@ -114,6 +122,7 @@ TEST_F(EngineReportsTest, NowReportsTheEngineAndStopsWithoutASectionTree) {
   const std::string head = "\nCORVANTA Version 30.07.0 Jun 1 2004 " + engineVersionText() + "\n\n";
   EXPECT_EQ(printed.substr(0, head.size()), head) << printed;
   EXPECT_EQ(printed.substr(head.size()),
+            "Plotter driver for   PRTMANx\n"
             "Processes available: BRI M MO FILl CC1 CC4 CC5 TOOl CONG INSIDE OUTSIDE\n"
             " INLOOP OUTLOOP ADDLOOP ACTUAL BURN TACK RESEQ\n"
             "Interfaces: EPSFb  EPSFOUTd  DXFc  DXFOUTb\n");
@@ -125,6 +134,8 @@ TEST_F(EngineReportsTest, NowReportsTheEngineAndStopsWithoutASectionTree) {
   screen.width = width;
   EXPECT_NE(printed.find("Processes available: BRI M MO FILl CC1 CC4 CC5 TOOl\n CONG INSIDE"), std::string::npos)
       << printed;
+  if (!plotters) clearPlotDrivers();
+  if (punches) registerPunchDrivers();
 }
 
 TEST_F(EngineReportsTest, NowSaysWhereTheUserStands) {
