@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
@@ -52,7 +53,7 @@ inline SceneDesign* addGableCarton(engine::EngineContext* workspace, std::vector
 // The fold along the crease from a to b (either way round); null when none.
 inline Fold* creaseBetween(const SceneDesign* design, engine::Point2D a, engine::Point2D b) {
   auto same = [](engine::Point2D p, engine::Point2D q) {
-    return std::fabs(p.x - q.x) < 0.005f && std::fabs(p.y - q.y) < 0.005f;
+    return std::fabs(p.x - q.x) < engine::kPointTolerance && std::fabs(p.y - q.y) < engine::kPointTolerance;
   };
   for (Fold* f = design->folds; f; f = f->nextFold)
     if ((same(f->start, a) && same(f->end, b)) || (same(f->start, b) && same(f->end, a))) return f;

@@ -10,6 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold::solid_fixture {
 
@@ -21,21 +22,11 @@ inline constexpr float kPi = 3.14159265358979f;
 
 // Straight lines through the points in order.
 inline void addPolyline(Item** list, std::initializer_list<Point2D> points) {
-  const Point2D* previous = nullptr;
-  for (const Point2D& p : points) {
-    if (previous != nullptr) {
-      engine::SegmentGeom g;
-      engine::segmentFromPoints(*previous, p, &g);
-      engine::itemFromSegment(g, 1, list);
-    }
-    previous = &p;
-  }
+  engine::appendItemChain(testkit::path(points), list);
 }
 
 inline void addArc(Item** list, Point2D start, Point2D end, float sweep) {
-  engine::SegmentGeom g;
-  engine::segmentFromSweep(start, end, sweep, &g);
-  engine::itemFromSegment(g, 1, list);
+  engine::appendItem(list, testkit::arcBetween(start, end, sweep));
 }
 
 // A bottle drawn as one closed outline, counterclockwise: a 40 wide body
@@ -71,12 +62,6 @@ inline Item* coneSide(float sign, float base, bool splitMiddle = false) {
         {{0, base}, {20 * sign, base}, {15 * sign, base + 30}, {10 * sign, base + 60}, {0, base + 60}});
   else
     addPolyline(&list, {{0, base}, {20 * sign, base}, {10 * sign, base + 60}, {0, base + 60}});
-  return list;
-}
-
-inline Item* rectangle(float x0, float y0, float x1, float y1) {
-  Item* list = nullptr;
-  addPolyline(&list, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
   return list;
 }
 

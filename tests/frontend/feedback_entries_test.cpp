@@ -11,17 +11,12 @@
 #include "engine/base/chained_string.h"
 #include "engine/geometry/item_list.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace feedback_entries_test {
 
 using namespace engine;
-
-BezierItem* bezier(Point2D a, Point2D b, Point2D c, Point2D d) {
-  auto* item = newItemOf<BezierItem>();
-  item->start = a, item->control1 = b, item->control2 = c, item->end = d;
-  return item;
-}
 
 TEST(FeedbackEntries, BezierSegmentsFollowTheCurvature) {
   struct Case {
@@ -38,7 +33,7 @@ TEST(FeedbackEntries, BezierSegmentsFollowTheCurvature) {
       {"no tolerance", {0, 0}, {0, 10}, {10, 10}, {10, 0}, 0.0f, 1},
   };
   for (const Case& c : cases) {
-    Item* item = bezier(c.a, c.b, c.c, c.d);
+    Item* item = testkit::bezier(c.a, c.b, c.c, c.d, 0);
     EXPECT_EQ(engineBezierSegments(c.tolerance, item), c.segments) << c.name;
     freeItem(&item);
   }

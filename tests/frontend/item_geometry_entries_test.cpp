@@ -16,6 +16,7 @@
 #include "frontend/measure_entries.h"
 #include "frontend/section_entries.h"
 #include "frontend/selection_move_entries.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -23,22 +24,11 @@ namespace item_geometry_entries_test {
 
 constexpr float kQuarter = 1.57079633f;
 
-LineItem* quarterArc() {
-  auto* arc = newItemOf<LineItem>();
-  arc->geometry.radius = 10.0f;
-  arc->geometry.start = {10.0f, 0.0f};
-  arc->geometry.end = {0.0f, 10.0f};
-  arc->geometry.centre = {0.0f, 0.0f};
-  arc->geometry.sweep = kQuarter;
-  arc->geometry.length = 10.0f * kQuarter;
-  return arc;
-}
-
 TEST(ItemGeometryEntries, PointsAndAnglesOfAnArcAndALine) {
   Item* list = nullptr;
   LineItem* line = engineMakeLineBetween({0, 0}, {4, 0}, &list);
   ASSERT_EQ(list, line);
-  LineItem* arc = quarterArc();
+  LineItem* arc = testkit::arcWithEnds({0, 0}, 10, {10, 0}, {0, 10}, kQuarter, 0);
   Point2D p;
   ASSERT_EQ(engineItemMidpoint(arc, &p), 1);
   const float diagonal = 10.0f / std::sqrt(2.0f);  // 7.0711

@@ -12,6 +12,7 @@
 #include "engine/scan/redraw_regions.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -19,20 +20,13 @@ namespace snap_entries_test {
 
 constexpr int kAllItems = 0xF800 | kSnapPoints;
 
-LineItem* straight(int16_t number, Point2D a, Point2D b) {
-  auto* line = newItemOf<LineItem>();
-  line->number = number;
-  line->geometry = SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {}, 0.0f};
-  return line;
-}
-
 // Line 1 from (0,0) to (10,0); line 2 from (20,20) to (30,25); a quarter
 // arc 3 of radius 5 about (50,0) from (55,0) to (50,5).
 struct SnapDesign : testing::TreeWorkspace {
   EngineView view;
   SnapDesign() {
-    add(straight(100, {0, 0}, {10, 0}));
-    add(straight(200, {20, 20}, {30, 25}));
+    add(testkit::line({0, 0}, {10, 0}, {.type = 0, .number = 100}));
+    add(testkit::line({20, 20}, {30, 25}, {.type = 0, .number = 200}));
     auto* arc = newItemOf<LineItem>();
     arc->number = 300;
     arc->geometry = SegmentGeom{7.853982f, 5.0f, {55, 0}, {50, 5}, {50, 0}, 1.5707964f};
@@ -145,7 +139,7 @@ TEST(SnapSearch, ReferencesResolveBackToTheirItems) {
 }
 
 TEST(SnapSearch, NearestPointAndLengthAlongItems) {
-  LineItem* line = straight(100, {0, 0}, {10, 0});
+  LineItem* line = testkit::line({0, 0}, {10, 0}, {.type = 0, .number = 100});
   ItemPtr owner(line);
   Point2D nearest;
   float along = 0;

@@ -29,22 +29,13 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "frontend/mate_tool_entries.h"
+#include "render/drawing/render_services.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace snap_tab_entries_test {
-
-Item* polygon(std::initializer_list<Point2D> points) {
-  const std::vector<Point2D> p(points);
-  Item* list = nullptr;
-  for (size_t k = 0; k < p.size(); ++k) {
-    LineItem* line = makeLine(p[k], p[(k + 1) % p.size()]);
-    line->typeCode = 1;  // cut
-    appendItem(&list, line);
-  }
-  return list;
-}
 
 int countSteps(const fold::Scene3D* scene) {
   int n = 0;
@@ -58,10 +49,10 @@ class SnapTabEntries : public ::testing::Test {
     constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);
-    tabbed = board(polygon({{0, 0}, {12, 0}, {12, -8}, {28, -8}, {28, 0}, {40, 0}, {40, 30}, {0, 30}}));
-    notched = board(polygon({{60, -40}, {100, -40}, {100, -10}, {60, -10}}));
+    tabbed = board(testkit::polygon({{0, 0}, {12, 0}, {12, -8}, {28, -8}, {28, 0}, {40, 0}, {40, 30}, {0, 30}}));
+    notched = board(testkit::polygon({{60, -40}, {100, -40}, {100, -10}, {60, -10}}));
     Loop* slot = newLoop();
-    slot->items = polygon({{72, -20.5f}, {88, -20.5f}, {88, -19.5f}, {72, -19.5f}});
+    slot->items = testkit::polygon({{72, -20.5f}, {88, -20.5f}, {88, -19.5f}, {72, -19.5f}});
     notched->faces->holes = slot;
     Camera& camera = view.view3d.camera;
     camera.pictureWidth = 200;
@@ -76,7 +67,7 @@ class SnapTabEntries : public ::testing::Test {
   void TearDown() override {
     engineEndSnapTabSlot(&ws);
     for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      fold::freeFaceDisplayData(scene->designs, d);
+      fold::freeFaceDisplayData(render::foldDisplayServices(), scene->designs, d);
       for (fold::Face* f = d->faces; f; f = f->nextFace) {
         freeLoopList(&f->holes);
         freeItemTree(&f->outlineSection);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -19,7 +20,7 @@ class BridgeLayoutTest : public ::testing::Test {
     clearBridgeSetTable();
   }
   LineItem* line(float length) {
-    LineItem* l = makeLine({0, 0}, {length, 0});
+    LineItem* l = testkit::line({0, 0}, {length, 0}, testkit::kMadeLineType);
     items_.emplace_back(l);
     return l;
   }

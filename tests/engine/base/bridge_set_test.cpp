@@ -10,6 +10,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,7 @@ class BridgeSetTest : public ::testing::Test {
     clearBridgeSetTable();
   }
   LineItem* line(float length) {
-    LineItem* l = makeLine({0, 0}, {length, 0});
+    LineItem* l = testkit::line({0, 0}, {length, 0}, testkit::kMadeLineType);
     items_.emplace_back(l);
     return l;
   }

@@ -8,6 +8,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -58,8 +59,7 @@ class AutoBridgeTest : public ::testing::Test {
     clearBridgeSetTable();
   }
   LineItem* line(float length, int16_t lineType = 1) {
-    LineItem* l = makeLine({0, 0}, {length, 0});
-    l->typeCode = lineType;
+    LineItem* l = testkit::line({0, 0}, {length, 0}, lineType);
     items_.emplace_back(l);
     return l;
   }

@@ -11,6 +11,7 @@
 #include "engine/filters/range_lists.h"
 #include "testkit/filter_probe.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -39,23 +40,7 @@ void addRealRange(ItemFilter* f, int32_t category, float low, float high) {
 
 
 LineItem* straightLine(float length = 10.0f) {
-  auto* line = newItemOf<LineItem>();
-  line->geometry.start = {0, 0};
-  line->geometry.end = {length, 0};
-  line->geometry.length = length;
-  line->typeCode = 1;
-  return line;
-}
-
-LineItem* arcItem(float radius) {
-  auto* arc = newItemOf<LineItem>();
-  arc->geometry.radius = radius;
-  arc->geometry.centre = {0, 0};
-  arc->geometry.start = {radius, 0};
-  arc->geometry.end = {0, radius};
-  arc->geometry.sweep = 1.5707964f;
-  arc->geometry.length = radius * 1.5707964f;
-  return arc;
+  return testkit::line({0, 0}, {length, 0});
 }
 
 TEST(ItemFilterRanges, ExcludingValuesSplitsAndShrinksRanges) {
@@ -177,7 +162,7 @@ TEST(ItemFilterKinds, KindFlagsSelectItemKinds) {
   ItemFilterPtr f = newItemFilter();
   clearFilterFlags(f.get());
   ItemPtr line(straightLine());
-  ItemPtr arc(arcItem(5));
+  ItemPtr arc(testkit::arcWithEnds({0, 0}, 5, {5, 0}, {0, 5}, 1.5707964f, 0));
   ItemPtr text(newItemOf<TextItem>());
   ItemPtr fileWindow(newItemOf<FileWinItem>());
   ItemPtr section(newSectionItem());
@@ -210,7 +195,7 @@ TEST(ItemFilterKinds, KindFlagsSelectItemKinds) {
 TEST(ItemFilterCategories, CategoriesHoldTheItemsAttributes) {
   ItemPtr line(straightLine(20.004f));
   ItemPtr longer(straightLine(20.006f));
-  ItemPtr arc(arcItem(5));
+  ItemPtr arc(testkit::arcWithEnds({0, 0}, 5, {5, 0}, {0, 5}, 1.5707964f, 0));
   auto* textItem = newItemOf<TextItem>();
   textItem->placement.angle = 355 * 0.01745329f;
   ItemPtr text(textItem);

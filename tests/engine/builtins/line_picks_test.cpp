@@ -24,24 +24,17 @@
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "testkit/command_services.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace line_picks_test {
 
-LineItem* straight(int16_t number, Point2D a, Point2D b) {
-  auto* line = newItemOf<LineItem>();
-  line->number = number;
-  line->typeCode = 1;
-  line->geometry = SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {0, 0}, 0.0f};
-  return line;
-}
-
 // A straight rule with nicks of the given centres; one width for all of
 // them, or one each.
 LineItem* nicked(int16_t number, Point2D a, Point2D b, std::vector<float> centres,
                  std::vector<float> widths) {
-  LineItem* line = straight(number, a, b);
+  LineItem* line = testkit::line(a, b, {.number = number});
   BridgeLayout layout;
   layout.mode = 3;
   layout.nickCount = static_cast<int16_t>(centres.size());
@@ -77,13 +70,13 @@ struct LinePicks : ::testing::Test {
     circle->point = {0, 0};
     circle->vector = {5, 0};
     tree.add(circle, design);
-    tree.add(straight(300, {20, 0}, {30, 0}), design);
+    tree.add(testkit::line({20, 0}, {30, 0}, {.number = 300}), design);
     // A strip A(0,-10) - B(10,-10) - C(25,-10) - D(25,-20), and a rule
     // crossing A-B in its middle.
-    tree.add(straight(400, {0, -10}, {10, -10}), design);
-    tree.add(straight(500, {10, -10}, {25, -10}), design);
-    tree.add(straight(600, {25, -10}, {25, -20}), design);
-    tree.add(straight(700, {5, -15}, {5, -5}), design);
+    tree.add(testkit::line({0, -10}, {10, -10}, {.number = 400}), design);
+    tree.add(testkit::line({10, -10}, {25, -10}, {.number = 500}), design);
+    tree.add(testkit::line({25, -10}, {25, -20}, {.number = 600}), design);
+    tree.add(testkit::line({5, -15}, {5, -5}, {.number = 700}), design);
     auto* curve = newItemOf<BezierItem>();  // 8.00
     curve->number = 800;
     curve->start = {0, 40};
@@ -206,8 +199,8 @@ TEST_F(LinePicks, AnchorReferenceOfAPoint) {
   EXPECT_EQ(text, "VECADD(END(:S,3),(5.00*#M,0.00*#M))");
   // Best in x the end of 13.00, best in y the start of 14.00 (costs by
   // hand: 68 and 126): two references with signed offsets.
-  tree.add(straight(1300, {100, 100}, {100, 120}), design);
-  tree.add(straight(1400, {130, 150}, {150, 150}), design);
+  tree.add(testkit::line({100, 100}, {100, 120}, {.number = 1300}), design);
+  tree.add(testkit::line({130, 150}, {150, 150}, {.number = 1400}), design);
   EXPECT_EQ(run("ANCHORREF", {13.0f, 101.0f, 151.0f}, {":S"}, nullptr, &text), "");
   EXPECT_EQ(text, "(XORD(END(:S,13))+1.00*#M,YORD(START(:S,14))+1.00*#M)");
   // The empty section T has no extent.

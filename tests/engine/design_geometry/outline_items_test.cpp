@@ -10,19 +10,13 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_tree.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace outline_items_test {
 
 using testing::TreeWorkspace;
-
-Item* typedLine(int16_t type, float y, int16_t number) {
-  LineItem* line = makeLine({0, y}, {10, y});
-  line->typeCode = type;
-  line->number = number;
-  return line;
-}
 
 std::vector<int> typesOf(ItemTreeNode* tree) {
   Item* linked = nullptr;
@@ -36,15 +30,15 @@ std::vector<int> typesOf(ItemTreeNode* tree) {
 struct Design : TreeWorkspace {
   Design() {
     ItemTreeNode* a = addSection("A", 100);
-    add(typedLine(1, 0, 100), a);
-    add(typedLine(2, 1, 200), a);
-    add(typedLine(19, 2, 300), a);
-    add(typedLine(30, 3, 400), a);
+    add(testkit::line({0, 0}, {10, 0}, {.type = 1, .number = 100}), a);
+    add(testkit::line({0, 1}, {10, 1}, {.type = 2, .number = 200}), a);
+    add(testkit::line({0, 2}, {10, 2}, {.type = 19, .number = 300}), a);
+    add(testkit::line({0, 3}, {10, 3}, {.type = 30, .number = 400}), a);
     ItemTreeNode* b = addSection("B", 200);
     b->record->sectionClass = 5;  // not an outline section
-    add(typedLine(1, 5, 100), b);
+    add(testkit::line({0, 5}, {10, 5}, {.type = 1, .number = 100}), b);
     ItemTreeNode* late = addSection("C", 25200);  // numbered past 251.00
-    add(typedLine(1, 6, 100), late);
+    add(testkit::line({0, 6}, {10, 6}, {.type = 1, .number = 100}), late);
   }
 };
 
@@ -62,7 +56,7 @@ TEST(OutlineItemsTest, BendLinesAreFoundByType) {
   Design design;
   EXPECT_FALSE(workspaceHasBends(&design.workspace));
   ItemTreeNode* bends = design.addSection("D", 300);
-  design.add(typedLine(268, 7, 100), bends);
+  design.add(testkit::line({0, 7}, {10, 7}, {.type = 268, .number = 100}), bends);
   EXPECT_TRUE(workspaceHasBends(&design.workspace));
 }
 

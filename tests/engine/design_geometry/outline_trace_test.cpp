@@ -59,7 +59,7 @@ TEST(OutlineTrace, TheOuterOutlineStartsAtTheRightEdgeAndKeepsToTheFilter) {
   ASSERT_NE(o.items, nullptr);
   EXPECT_NEAR(itemListSignedArea(o.items), 5000.0, 0.5);  // heading up: counterclockwise
   SectionCursor none;
-  EXPECT_EQ(traceOuterOutline(none, nullptr, 0.005f), nullptr);
+  EXPECT_EQ(traceOuterOutline(none, nullptr, engine::kPointTolerance), nullptr);
 }
 
 TEST(OutlineTrace, GapItemsCloseOpenEndsWithoutChangingTheSection) {

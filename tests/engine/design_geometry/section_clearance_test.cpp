@@ -18,19 +18,6 @@ namespace section_clearance_test {
 
 using testkit::line;
 
-// The counterclockwise half circle above the centre.
-LineItem* hump(Point2D centre, float r) {
-  LineItem* a = newItemOf<LineItem>();
-  a->typeCode = 1;
-  a->geometry.centre = centre;
-  a->geometry.radius = r;
-  a->geometry.start = {centre.x + r, centre.y};
-  a->geometry.end = {centre.x - r, centre.y};
-  a->geometry.sweep = kHalfTurn;
-  a->geometry.length = kHalfTurn * r;
-  return a;
-}
-
 struct Profiles : testing::TreeWorkspace {
   ItemTreeNode* lower = addSection("LOWER", 100);
   ItemTreeNode* upper = addSection("UPPER", 200);
@@ -54,7 +41,7 @@ TEST(SectionClearance, GapsByCase) {
        false, 5.0f, 0.0f, 1.0f},
       {"with the allowance", [] { return (Item*)line({0, 0}, {10, 0}); },
        [] { return (Item*)line({0, 5}, {10, 5}); }, true, 5.0f - 25.4f, 0.0f, 1.0f},
-      {"a hump under a line", [] { return (Item*)hump({5, 0}, 3); }, [] { return (Item*)line({0, 5}, {10, 5}); },
+      {"a hump under a line", [] { return (Item*)testkit::arcWithEnds({5, 0}, 3, {8, 0}, {2, 0}, kHalfTurn); }, [] { return (Item*)line({0, 5}, {10, 5}); },
        false, 2.0f, 5.0f, 1.0f},
       {"a leftward line", [] { return (Item*)line({10, 0}, {0, 2}); }, [] { return (Item*)line({0, 5}, {10, 5}); },
        false, 3.0f, 0.0f, 0.0f},

@@ -17,23 +17,14 @@
 #include "pal/gdi/recording_dc.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace marks_pass_test {
 
-LineItem* straight(int16_t type, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->number = 100;
-  l->typeCode = type;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
-
 LineItem* arcOf(float sweep) {
-  LineItem* arc = straight(1, {60, 50}, {60, 50});
+  LineItem* arc = testkit::line({60, 50}, {60, 50}, {.type = 1, .number = 100});
   SegmentGeom& g = arc->geometry;
   g.centre = {50, 50};
   g.radius = 10;
@@ -80,14 +71,14 @@ TEST_F(MarksPass, OnlyArcsBeyondThreeQuartersOfATurnShowTheirCentreCross) {
 
 TEST_F(MarksPass, HiddenLinesAndTinyLinesGetNoDirectionArrow) {
   view->display1.showDirection = 1;
-  ItemListPtr plain(straight(1, {10, 10}, {30, 10}));
+  ItemListPtr plain(testkit::line({10, 10}, {30, 10}, {.type = 1, .number = 100}));
   const int arrow = marksOf(*plain);
   EXPECT_GT(arrow, 0);
   for (int16_t type : {99, 215}) {
-    ItemListPtr hidden(straight(type, {10, 10}, {30, 10}));
+    ItemListPtr hidden(testkit::line({10, 10}, {30, 10}, {.type = type, .number = 100}));
     EXPECT_EQ(marksOf(*hidden), 0) << type;
   }
-  ItemListPtr tiny(straight(1, {10, 10}, {10.004f, 10}));
+  ItemListPtr tiny(testkit::line({10, 10}, {10.004f, 10}, {.type = 1, .number = 100}));
   EXPECT_LT(marksOf(*tiny), arrow);
 }
 
@@ -109,7 +100,7 @@ TEST_F(MarksPass, ABezierWhoseEndsNearlyMeetGetsNoDirectionArrow) {
 }
 
 TEST_F(MarksPass, ThePlotterRunsTheMarksPassUnlessDrawingIsSimplified) {
-  t.add(straight(1, {10, 10}, {90, 10}));
+  t.add(testkit::line({10, 10}, {90, 10}, {.type = 1, .number = 100}));
   ItemFilter filter;
   initItemFilter(&filter);
   ItemPlotRequest r;

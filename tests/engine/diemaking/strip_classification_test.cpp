@@ -17,21 +17,11 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace strip_classification_test {
-
-Item* square(float x0, float y0, float x1, float y1, int16_t type = 14) {
-  Item* list = nullptr;
-  const Point2D p[5] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-  for (int k = 0; k < 4; ++k) {
-    LineItem* line = makeLine(p[k], p[k + 1]);
-    line->typeCode = type;
-    appendItem(&list, line);
-  }
-  return list;
-}
 
 class StripClassification : public ::testing::Test {
  protected:
@@ -47,7 +37,7 @@ class StripClassification : public ::testing::Test {
   // A piece of the grid of 10 x 10 cells, appended to the list.
   StripPiece* cell(int column, int row) {
     StripPiece* piece = newStripPiece();
-    piece->outline = square(column * 10.0f, row * 10.0f, column * 10.0f + 10, row * 10.0f + 10);
+    piece->outline = testkit::rectangle(column * 10.0f, row * 10.0f, column * 10.0f + 10, row * 10.0f + 10, testkit::kMadeLineType);
     itemListBox(piece->outline, &piece->box);
     appendStripPiece(piece, &pieces);
     return piece;
@@ -83,7 +73,7 @@ class StripClassification : public ::testing::Test {
     ItemTreeNode* in = defineSection(newNamedSectionNode(nullptr), "STRIPIN", 100, lower);
     ItemTreeNode* hole = defineSection(newNamedSectionNode(nullptr), "H1", 100, in);
     int16_t number = 100;
-    for (Item* line = square(x0, y0, x1, y1, 176); line;) {
+    for (Item* line = testkit::rectangle(x0, y0, x1, y1, 176); line;) {
       Item* next = line->next;
       line->next = nullptr;
       line->number = number;
@@ -137,7 +127,7 @@ TEST_F(StripClassification, UpperToolingOnAnEdgePieceKeepsEveryEdgePieceFromTheB
   auto at = grid(3, 3);
   ItemTreeNode* upper = defineSection(newNamedSectionNode(nullptr), "MSTRIP", 200, workspace.root);
   int16_t number = 100;
-  for (Item* line = square(2, 12, 8, 18, 184); line;) {
+  for (Item* line = testkit::rectangle(2, 12, 8, 18, 184); line;) {
     Item* next = line->next;
     line->next = nullptr;
     line->number = number;

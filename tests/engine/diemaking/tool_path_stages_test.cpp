@@ -26,6 +26,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -77,14 +78,7 @@ class ToolPathTest : public ::testing::Test {
     while (const Item* item = pullScanFilter(list, source)) out.push_back(copyItem(item));
   }
   static LineItem* path(Point2D a, Point2D b, int16_t type = kToolPathLineType, int16_t layer = 1) {
-    auto* item = newItemOf<LineItem>();
-    item->typeCode = type;
-    item->pointage = layer;
-    item->geometry.start = a;
-    item->geometry.end = b;
-    item->geometry.radius = -1.0f;
-    item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-    return item;
+    return testkit::line(a, b, {.type = type, .pointage = layer});
   }
   void section() {
     raw.push_back(newSectionItem());

@@ -16,6 +16,7 @@
 #include "engine/session/engine_globals.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -245,16 +246,7 @@ TEST(ArcBezierHandles, QuarterArcHandlesAreSlightlyLongerThanTheClassicRule) {
 
 LineItem* arcItem(float degrees, float radius = 10.0f) {
   const float sweep = degrees * kHalfTurn / 180.0f;
-  LineItem* arc = makeLine({radius, 0}, {radius * std::cos(sweep), radius * std::sin(sweep)});
-  arc->geometry.radius = radius;
-  arc->geometry.centre = {0, 0};
-  arc->geometry.sweep = sweep;
-  arc->geometry.length = std::fabs(sweep) * radius;
-  arc->typeCode = 2;
-  arc->pointage = 4;
-  arc->marker = 9;
-  arc->number = 700;
-  return arc;
+  return testkit::arc({0, 0}, radius, 0, sweep, {.type = 2, .number = 700, .pointage = 4, .marker = 9});
 }
 
 TEST(ArcsToBeziers, PiecesPerQuarterTurn) {

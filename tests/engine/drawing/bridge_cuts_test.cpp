@@ -9,18 +9,14 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace bridge_cuts_test {
 
 LineItem* straightLine(Point2D a, Point2D b, int16_t type = 1) {
-  auto* line = newItemOf<LineItem>();
-  line->number = 100;
-  line->typeCode = type;
-  line->pointage = 2;
-  line->geometry = straightSegment(a, b);
-  return line;
+  return testkit::line(a, b, {.type = type, .number = 100, .pointage = 2});
 }
 
 // A line with n centred bridges of the width and shape code (depth in the

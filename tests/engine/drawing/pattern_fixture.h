@@ -14,6 +14,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/line_type_defs.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine::testing {
 
@@ -58,11 +59,7 @@ struct TypeWorkspace {
 };
 
 inline LineItem* lineOf(Point2D a, Point2D b, int16_t type = 41) {
-  auto* line = newItemOf<LineItem>();
-  line->number = 100;
-  line->typeCode = type;
-  line->geometry = straightSegment(a, b);
-  return line;
+  return testkit::line(a, b, {.type = type, .number = 100});
 }
 
 struct Piece {

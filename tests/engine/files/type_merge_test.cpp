@@ -1,5 +1,7 @@
 // Moving items between workspaces carries their colours, fonts and line
 // types over and renumbers them.
+#include "engine/files/type_merge.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +11,12 @@
 #include "engine/drawing/colour_table.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
-#include "engine/files/type_merge.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "files_fixture.h"
 #include "testkit/design_writer.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 
 namespace engine {
@@ -47,14 +49,6 @@ struct Destination {
     return v;
   }
 };
-
-Item* lineOfType(int16_t number, int16_t code, ItemKind kind = ItemKind::Line) {
-  Item* item = nullptr;
-  newItem(&item, int32_t(kind));
-  item->number = number;
-  item->typeCode = code;
-  return item;
-}
 
 void cutAndGapType(EngineContext* ws, int n, int code, const std::string& name, float cut, float gap) {
   testkit::setLineTypeMember(ws, n, "TCODE", float(code));
@@ -107,9 +101,9 @@ TEST(TypeMerge, LineTypesSharedAddedOrLeft) {
   cutAndGapType(source.get(), 1, 41, "Other", 3, 3);  // used by a LINE: added
   cutAndGapType(source.get(), 2, 42, "Perf", 6, 2);   // equal: shared
   cutAndGapType(source.get(), 3, 43, "Curve", 1, 1);  // used by a BEZIER only
-  Item* added = lineOfType(100, 41);
-  Item* shared = lineOfType(200, 42);
-  Item* curve = lineOfType(300, 43, ItemKind::Bezier);
+  Item* added = testkit::line({0, 0}, {10, 0}, {.type = 41, .number = 100});
+  Item* shared = testkit::line({0, 0}, {10, 0}, {.type = 42, .number = 200});
+  Item* curve = testkit::bezier({0, 0}, {0, 5}, {10, 5}, {10, 0}, {.type = 43, .number = 300});
   d.add(added);
   d.add(shared);
   d.add(curve);
@@ -133,7 +127,7 @@ TEST(TypeMerge, MirroredSideBevelWidth) {
   testkit::setLineTypeMember(source.get(), 1, "GENTP", 13);
   testkit::setLineTypeText(source.get(), 1, "NAME$", "Bevel");
   testkit::setLineTypeMember(source.get(), 1, "WIDTH", 2.5f);
-  d.add(lineOfType(100, 41));
+  d.add(testkit::line({0, 0}, {10, 0}, {.type = 41, .number = 100}));
   d.merge(source.get(), kMergeMirrored);
   EXPECT_EQ(d.number("TYPES.TP1.WIDTH"), -2.5f);
 }
@@ -145,7 +139,7 @@ TEST(TypeMerge, FullDestinationAddsNothing) {
   WorkspacePtr source = makeWorkspace(engine::engineServices());
   testkit::setLineTypeCount(source.get(), 1);
   cutAndGapType(source.get(), 1, 41, "New", 50, 5);
-  Item* line = lineOfType(100, 41);
+  Item* line = testkit::line({0, 0}, {10, 0}, {.type = 41, .number = 100});
   d.add(line);
   d.merge(source.get());
   EXPECT_EQ(d.number("TYPES.NTYPE"), 39.0f);

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -15,21 +16,8 @@ namespace arc_splitting_test {
 
 constexpr float kPi = 3.14159265f;
 
-// The arc about c of radius r from angle a turning by sweep.
-LineItem* arc(Point2D c, float r, float a, float sweep) {
-  LineItem* item = newItemOf<LineItem>();
-  SegmentGeom& g = item->geometry;
-  g.centre = c;
-  g.radius = r;
-  g.start = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-  g.end = {c.x + r * std::cos(a + sweep), c.y + r * std::sin(a + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return item;
-}
-
 SegmentGeom arcGeom(Point2D c, float r, float a, float sweep) {
-  ItemPtrOf<LineItem> item(arc(c, r, a, sweep));
+  ItemPtrOf<LineItem> item(testkit::arc(c, r, a, sweep, 0));
   return item->geometry;
 }
 
@@ -40,7 +28,7 @@ std::vector<SegmentGeom> pieces(const Item* list) {
 }
 
 TEST(ArcPieces, FullCircleSplitsIntoFourQuarterArcs) {
-  ItemListPtr list(arc({0, 0}, 1, 0, 2 * kPi));
+  ItemListPtr list(testkit::arc({0, 0}, 1, 0, 2 * kPi, 0));
   splitLargeArcs(list.get());
   const std::vector<SegmentGeom> p = pieces(list.get());
   ASSERT_EQ(p.size(), 4u);
@@ -57,7 +45,7 @@ TEST(ArcPieces, SplitsOnlyWhereAnArcCrossesItsCentreLines) {
   // Sweep 3.13 (below a half turn less 0.005) from the bottom: not halved,
   // split where it crosses the horizontal diameter on the right
   // (counterclockwise, rising).
-  ItemListPtr below(arc({0, 0}, 1, -kPi / 2, 3.13f));
+  ItemListPtr below(testkit::arc({0, 0}, 1, -kPi / 2, 3.13f, 0));
   splitLargeArcs(below.get());
   std::vector<SegmentGeom> p = pieces(below.get());
   ASSERT_EQ(p.size(), 2u);
@@ -65,13 +53,13 @@ TEST(ArcPieces, SplitsOnlyWhereAnArcCrossesItsCentreLines) {
   testkit::expectNear(p[1].start, {1, 0}, testkit::kComputedTolerance, "split point");
   EXPECT_NEAR(p[0].sweep + p[1].sweep, 3.13f, testkit::kComputedTolerance);
   // Counterclockwise and falling: split on the left.
-  ItemListPtr left(arc({0, 0}, 2, kPi / 2 + 0.2f, 2.5f));
+  ItemListPtr left(testkit::arc({0, 0}, 2, kPi / 2 + 0.2f, 2.5f, 0));
   splitLargeArcs(left.get());
   p = pieces(left.get());
   ASSERT_EQ(p.size(), 2u);
   testkit::expectNear(p[0].end, {-2, 0}, testkit::kComputedTolerance, "left split");
   // The end sits 0.004 above the horizontal diameter: no split there.
-  ItemListPtr near(arc({0, 0}, 1, -kPi / 2, kPi / 2 + 0.004f));
+  ItemListPtr near(testkit::arc({0, 0}, 1, -kPi / 2, kPi / 2 + 0.004f, 0));
   splitLargeArcs(near.get());
   EXPECT_EQ(pieces(near.get()).size(), 1u);
 }
@@ -88,7 +76,7 @@ TEST(ArcPieces, FlattensNearlyStraightAndTinyArcs) {
       {"radius 10, sweep 0.06: sagitta 0.0045", 10, 0.06f, true},
   };
   for (const Case& c : cases) {
-    ItemPtrOf<LineItem> item(arc({0, 0}, c.r, 0.3f, c.sweep));
+    ItemPtrOf<LineItem> item(testkit::arc({0, 0}, c.r, 0.3f, c.sweep, 0));
     const Point2D s = item->geometry.start, e = item->geometry.end;
     EXPECT_EQ(flattenArcItem(item.get()), c.flat) << c.what;
     if (!c.flat) continue;
@@ -160,7 +148,7 @@ TEST(ArcPieces, StraightBeziersAndTangents) {
   testkit::expectNear(t, {1, 0}, testkit::kComputedTolerance, "end tangent along P2-P3");
   itemTangentAtPoint(*curve, {-0.01f, 0}, t);
   testkit::expectNear(t, {0, 1}, testkit::kComputedTolerance, "start tangent along P0-P1");
-  ItemPtrOf<LineItem> quarter(arc({0, 0}, 1, 0, kPi / 2));
+  ItemPtrOf<LineItem> quarter(testkit::arc({0, 0}, 1, 0, kPi / 2, 0));
   itemTangentAtPoint(*quarter, {0, 1}, t);
   testkit::expectNear(t, {-1, 0}, testkit::kComputedTolerance, "counterclockwise at the top");
 }

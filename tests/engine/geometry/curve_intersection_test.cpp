@@ -41,7 +41,7 @@ struct Expected {
 };
 
 void expectHits(const Item& a, const Item& b, const std::vector<Expected>& want, const char* what,
-                float tolerance = 0.005f) {
+                float tolerance = engine::kPointTolerance) {
   CurveHit hits[kMaxCurveHits];
   int16_t count = -1;
   const int n = intersectCurves(a, b, tolerance, count, hits);

@@ -83,6 +83,69 @@ TEST(GeometryKit, SegmentTablesKeepTheirEndsAndFields) {
   release(list);
 }
 
+TEST(GeometryKit, RectanglesTypeTablesCurvesAndFields) {
+  // A rectangle goes from its first corner along that corner's y.
+  Item* box = testkit::rectangle(5, 1, 2, 4, {.type = 2, .pen = 3});
+  const std::vector<Point2D> boxWant = {{5, 1}, {2, 1}, {2, 4}, {5, 4}};
+  const std::vector<Point2D> boxGot = startsOf(box);
+  ASSERT_EQ(boxGot.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) testkit::expectNear(boxGot[i], boxWant[i], 0.0f);
+  EXPECT_EQ(testkit::outlineProblem(box), "");
+  for (const Item* i = box; i != nullptr; i = i->next) {
+    EXPECT_EQ(i->typeCode, 2);
+    EXPECT_EQ(i->pen, 3);
+  }
+  // Pieces past the type table are type 1; the polygon's last piece closes it.
+  Item* open = testkit::pathOfTypes({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {7, 8});
+  Item* closed = testkit::polygonOfTypes({{0, 0}, {1, 0}, {1, 1}}, {4, 5, 6});
+  std::vector<int16_t> openTypes, closedTypes;
+  for (const Item* i = open; i != nullptr; i = i->next) openTypes.push_back(i->typeCode);
+  for (const Item* i = closed; i != nullptr; i = i->next) closedTypes.push_back(i->typeCode);
+  EXPECT_EQ(openTypes, (std::vector<int16_t>{7, 8, 1}));
+  EXPECT_EQ(closedTypes, (std::vector<int16_t>{4, 5, 6}));
+  EXPECT_EQ(testkit::outlineProblem(closed), "");
+
+  engine::BezierItem* curve = testkit::bezier({0, 0}, {1, 2}, {3, 2}, {4, 0}, {.type = 3, .number = 200});
+  EXPECT_EQ(curve->kind, engine::ItemKind::Bezier);
+  testkit::expectNear(curve->control1, {1, 2}, 0.0f);
+  testkit::expectNear(curve->control2, {3, 2}, 0.0f);
+  testkit::expectNear(curve->end, {4, 0}, 0.0f);
+  EXPECT_EQ(curve->typeCode, 3);
+  EXPECT_EQ(curve->number, 200);
+
+  // A half circle of radius 3 about (1, 1) from angle pi/2 in double
+  // precision: its end rounds once from (1, -2).
+  LineItem* half = testkit::preciseArc({1, 1}, 3, 1.5707963267948966, 3.141592653589793);
+  testkit::expectNear(half->geometry.start, {1, 4}, 1e-6f);
+  testkit::expectNear(half->geometry.end, {1, -2}, 1e-6f);
+  EXPECT_FLOAT_EQ(half->geometry.length, 9.424778f);
+  EXPECT_EQ(half->typeCode, 1);
+  // A list keeps its chain when joined; fields reach arcs as they reach
+  // lines, and a line with no fields given is numbered as makeLine numbers it.
+  Item* joined = testkit::listOf(
+      {testkit::path({{0, 0}, {1, 0}, {2, 0}}), nullptr, testkit::line({2, 0}, {3, 0}, testkit::LineFields{})});
+  EXPECT_EQ(startsOf(joined).size(), 3u);
+  EXPECT_EQ(joined->next->next->number, 1);
+  LineItem* marked = testkit::arc({0, 0}, 1, 0, 1, {.type = 2, .number = 700, .marker = 9});
+  EXPECT_EQ(marked->typeCode, 2);
+  EXPECT_EQ(marked->number, 700);
+  EXPECT_EQ(marked->marker, 9);
+  // Ends kept as given, length from the sweep: (3, 0) and (0, 3) exactly.
+  LineItem* exact = testkit::arcWithEnds({0, 0}, 3, {3, 0}, {0, 3}, 1.5707964f, 0);
+  EXPECT_EQ(exact->geometry.end.x, 0.0f);
+  EXPECT_EQ(exact->geometry.start.x, 3.0f);
+  EXPECT_FLOAT_EQ(exact->geometry.length, 4.712389f);
+  EXPECT_EQ(exact->typeCode, 0);
+  release(exact);
+  release(joined);
+  release(marked);
+  release(box);
+  release(open);
+  release(closed);
+  release(curve);
+  release(half);
+}
+
 TEST(GeometryKit, OutlineCheckNamesTheFirstFault) {
   struct Case {
     const char* what;

@@ -8,23 +8,13 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace item_measures_test {
 
 constexpr float kPi = 3.14159265f;
-
-// The arc about the centre from angle a0 turning by sweep.
-LineItem* arc(Point2D centre, float radius, float a0, float sweep) {
-  LineItem* line = makeLine({centre.x + radius * std::cos(a0), centre.y + radius * std::sin(a0)},
-                            {centre.x + radius * std::cos(a0 + sweep), centre.y + radius * std::sin(a0 + sweep)});
-  line->geometry.centre = centre;
-  line->geometry.radius = radius;
-  line->geometry.sweep = sweep;
-  line->geometry.length = std::fabs(sweep) * radius;
-  return line;
-}
 
 TEST(ItemMeasures, NearestPointsAreClampedToTheItem) {
   ItemPtrOf<LineItem> line(makeLine({0, 0}, {10, 0}));
@@ -45,7 +35,7 @@ TEST(ItemMeasures, NearestPointsAreClampedToTheItem) {
   }
   // On a quarter arc of radius 5: a point inside at 45 degrees, and one
   // beyond the end that lies nearer to the end than to the start.
-  ItemPtrOf<LineItem> quarter(arc({0, 0}, 5, 0, kPi / 2));
+  ItemPtrOf<LineItem> quarter(testkit::arc({0, 0}, 5, 0, kPi / 2, testkit::kMadeLineType));
   Point2D nearest;
   float along = 0, distance = 0;
   nearestPointOnItem({2, 2}, *quarter, &nearest, &along, &distance);
@@ -91,7 +81,7 @@ TEST(ItemMeasures, NearestItemOfAList) {
 }
 
 TEST(ItemMeasures, EndsKindsAndFullCircles) {
-  ItemPtrOf<LineItem> circle(arc({0, 0}, 1, 0, 6.28317f));
+  ItemPtrOf<LineItem> circle(testkit::arc({0, 0}, 1, 0, 6.28317f, testkit::kMadeLineType));
   EXPECT_FALSE(isFullCircle(circle.get()));
   for (float sweep : {6.28318f, -6.28318f}) {
     circle->geometry.sweep = sweep;
@@ -126,8 +116,8 @@ TEST(ItemMeasures, DirectionsOfTravelAtTheEnds) {
     float end;
   };
   ItemPtrOf<LineItem> up(makeLine({1, 1}, {1, 5}));
-  ItemPtrOf<LineItem> counter(arc({0, 0}, 10, 0, kPi / 2));         // (10, 0) to (0, 10)
-  ItemPtrOf<LineItem> clockwise(arc({0, 0}, 10, kPi / 2, -kPi / 2));  // (0, 10) to (10, 0)
+  ItemPtrOf<LineItem> counter(testkit::arc({0, 0}, 10, 0, kPi / 2, testkit::kMadeLineType));         // (10, 0) to (0, 10)
+  ItemPtrOf<LineItem> clockwise(testkit::arc({0, 0}, 10, kPi / 2, -kPi / 2, testkit::kMadeLineType));  // (0, 10) to (10, 0)
   ItemPtrOf<LineItem> back(makeLine({5, 0}, {-5, 0}));
   for (const Case& c : {Case{"up", up.get(), kPi / 2, kPi / 2}, Case{"counterclockwise", counter.get(), kPi / 2, kPi},
                         Case{"clockwise", clockwise.get(), 0, -kPi / 2}, Case{"back", back.get(), kPi, kPi}}) {

@@ -83,15 +83,17 @@ TEST(SegmentFit, NormaliseClosedAndShortArcs) {
 TEST(SegmentFit, BoundedCrossings) {
   Point2D hits[2];
   const SegmentGeom a = straightSegment({0, 0}, {10, 0});
-  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, -1}, {5, 1}), 0.005f, hits), 1);
+  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, -1}, {5, 1}), engine::kPointTolerance, hits), 1);
   EXPECT_NEAR(hits[0].x, 5.0f, testkit::kRoundingTolerance);
-  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, 1}, {5, 2}), 0.005f, hits), 0);
-  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, 0}, {15, 0}), 0.005f, hits), -1);
-  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({10, 0}, {15, 0}), 0.005f, hits), 1)
+  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, 1}, {5, 2}), engine::kPointTolerance, hits), 0);
+  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({5, 0}, {15, 0}), engine::kPointTolerance, hits), -1);
+  EXPECT_EQ(intersectSegmentsBounded(a, straightSegment({10, 0}, {15, 0}), engine::kPointTolerance, hits), 1)
       << "collinear pieces that only meet";
   const SegmentGeom upper = segmentWithSweep({3, 0}, {7, 0}, -3.14159265f);  // half circle above
-  EXPECT_EQ(intersectSegmentsBounded(straightSegment({0, 1}, {10, 1}), upper, 0.005f, hits), 2);
-  EXPECT_EQ(intersectSegmentsBounded(straightSegment({0, -1}, {10, -1}), upper, 0.005f, hits), 0)
+  EXPECT_EQ(intersectSegmentsBounded(straightSegment({0, 1}, {10, 1}), upper, engine::kPointTolerance, hits),
+            2);
+  EXPECT_EQ(
+      intersectSegmentsBounded(straightSegment({0, -1}, {10, -1}), upper, engine::kPointTolerance, hits), 0)
       << "the circle's other half";
 }
 

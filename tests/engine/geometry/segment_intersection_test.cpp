@@ -104,12 +104,16 @@ TEST(SegmentIntersection, BoundedVariantsKeepOnlyHitsOnThePieces) {
   EXPECT_EQ(intersectSegments(line({0, 0}, {2, 0}), line({5, 1}, {5, 5}), h1, h2), 0);
   EXPECT_EQ(intersectSegments(line({0, 0}, {10, 0}), line({20, 0}, {30, 0}), h1, h2), -1)
       << "collinear lines stay -1";
-  EXPECT_EQ(intersectSegmentsEx(line({0, 0}, {10, 0}), line({5, 0}, {15, 0}), 0.005f, 0.005f, false, h1, h2), -1);
+  EXPECT_EQ(intersectSegmentsEx(line({0, 0}, {10, 0}), line({5, 0}, {15, 0}), engine::kPointTolerance,
+                                engine::kPointTolerance, false, h1, h2),
+            -1);
   // A chord of the circle from (-4, 3) to (0, 3): only the first crossing lies on it.
   ASSERT_EQ(intersectSegments(line({-10, 3}, {0, 3}), circle({0, 0}, 5), h1, h2), 1);
   EXPECT_NEAR(h1.x, -4.0f, testkit::kComputedTolerance);
   // Both crossings but the first lie off the piece: the second moves up.
-  ASSERT_EQ(intersectSegmentsEx(line({0, 3}, {10, 3}), circle({0, 0}, 5), 0.005f, 0.005f, false, h1, h2), 1);
+  ASSERT_EQ(intersectSegmentsEx(line({0, 3}, {10, 3}), circle({0, 0}, 5), engine::kPointTolerance,
+                                engine::kPointTolerance, false, h1, h2),
+            1);
   EXPECT_NEAR(h1.x, 4.0f, testkit::kComputedTolerance);
 }
 
@@ -125,8 +129,10 @@ TEST(SegmentIntersection, HitBeyondTheEndOfBSnapsOnlyInTheSnappingSolver) {
   EXPECT_NEAR(h1.y, 0.0f, 1e-6) << "the A point is B's end's foot on A";
   EXPECT_FLOAT_EQ(r.hitB1.x, 5.0f);
   EXPECT_NEAR(r.alongB1, b.length, testkit::kComputedTolerance);
-  EXPECT_EQ(segmentIntersectionSolveEx(r, a, b, 0.005f, 0.005f, false, h1, h2), 0);
-  EXPECT_EQ(intersectSegmentsInto(r, a, b, 0.005f, h1, h2), 0);
+  EXPECT_EQ(
+      segmentIntersectionSolveEx(r, a, b, engine::kPointTolerance, engine::kPointTolerance, false, h1, h2),
+      0);
+  EXPECT_EQ(intersectSegmentsInto(r, a, b, engine::kPointTolerance, h1, h2), 0);
 }
 
 TEST(SegmentIntersection, BoundedRecordSnapsAToItsEndAndRefusesShortOperands) {

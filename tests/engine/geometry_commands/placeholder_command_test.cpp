@@ -18,22 +18,11 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace placeholder_command_test {
-
-Item* polygon(std::initializer_list<Point2D> points) {
-  std::vector<Point2D> p(points);
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) {
-    LineItem* l = newItemOf<LineItem>();
-    l->typeCode = 1;
-    l->geometry = straightSegment(p[i], p[(i + 1) % p.size()]);
-    appendItemChain(l, &list);
-  }
-  return list;
-}
 
 TEST(PlaceholderRegionTest, TheCentreRegionKeepsTheRectangleInside) {
   struct Case {
@@ -49,7 +38,7 @@ TEST(PlaceholderRegionTest, TheCentreRegionKeepsTheRectangleInside) {
       {{{0, 0}, {100, 0}, {100, 20}, {20, 20}, {20, 60}, {0, 60}}, 10, 10, 90.0 * 10.0 + 10.0 * 40.0},
   };
   for (const Case& c : cases) {
-    Item* outline = polygon(c.outline);
+    Item* outline = testkit::polygon(c.outline);
     Item* region = rectangleCentreRegion(c.w, c.h, outline);
     ASSERT_NE(region, nullptr);
     EXPECT_NEAR(std::fabs(itemListSignedArea(region)), c.area, 0.5);
@@ -63,7 +52,7 @@ TEST(PlaceholderRegionTest, TheCentreRegionKeepsTheRectangleInside) {
 }
 
 TEST(PlaceholderRegionTest, TheLargestRectangleOfABoxIsTheBox) {
-  Item* outline = polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  Item* outline = testkit::polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
   float w = 0, h = 0;
   maxRectangleSize(outline, &w, &h);
   EXPECT_NEAR(w, 100.0f, 0.01f);
@@ -130,7 +119,7 @@ TEST_F(PlaceholdTest, AnOpenWidthIsFoundByTheSearch) {
   EXPECT_GT(x1 - x0, 59.9f);
   EXPECT_LE(x1 - x0, 60.005f);
   EXPECT_NEAR(y1 - y0, 40, 0.01f);
-  EXPECT_GE(x0, -0.005f);
+  EXPECT_GE(x0, -engine::kPointTolerance);
   EXPECT_LE(x1, 60.005f);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/line_items.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/section_cursor.h"
@@ -16,7 +17,7 @@ namespace engine {
 namespace {
 namespace lasso_stretch_test {
 
-constexpr float kNear = 0.005f;
+constexpr float kNear = engine::kPointTolerance;
 
 struct OwnedLine {
   LineItem* line;

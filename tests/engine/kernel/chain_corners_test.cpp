@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -19,16 +20,6 @@ namespace {
 namespace chain_corners_test {
 
 constexpr float kThreeDegrees = 0.05235987f;
-
-Item* listOf(std::initializer_list<std::pair<Point2D, Point2D>> lines, int16_t type = 1) {
-  Item* list = nullptr;
-  for (const auto& [a, b] : lines) {
-    LineItem* l = makeLine(a, b);
-    l->typeCode = type;
-    appendItem(&list, l);
-  }
-  return list;
-}
 
 struct Chains {
   Chain* head = nullptr;
@@ -49,9 +40,9 @@ struct Chains {
 // of its own.
 TEST(ChainCorners, BreaksOnlyWhereTheTurnPassesTheAngle) {
   const float a = 2.0f * 3.14159265f / 180.0f;
-  Item* items = listOf({{{0, 0}, {1, 0}},
-                        {{1, 0}, {1 + std::cos(a), std::sin(a)}},
-                        {{1 + std::cos(a), std::sin(a)}, {1 + std::cos(a), 3}}});
+  Item* items = testkit::lines({{{0, 0}, {1, 0}},
+                                {{1, 0}, {1 + std::cos(a), std::sin(a)}},
+                                {{1 + std::cos(a), std::sin(a)}, {1 + std::cos(a), 3}}});
   Chains chains{splitChainsAtCorners(nullptr, items, kThreeDegrees)};
   EXPECT_EQ(chains.itemCounts(), (std::vector<int>{2, 1}));
   ASSERT_NE(chains.head->next, nullptr);
@@ -67,13 +58,13 @@ TEST(ChainCorners, BreaksOnlyWhereTheTurnPassesTheAngle) {
 // each way) is split.
 TEST(ChainCorners, CrossingNearOneChainsEndSplitsOnlyTheOther) {
   testing::TreeWorkspace t;
-  Item* items = listOf({{{0, 0}, {10, 0}}, {{0.2f, -5}, {0.2f, 5}}});
+  Item* items = testkit::lines({{{0, 0}, {10, 0}}, {{0.2f, -5}, {0.2f, 5}}});
   Chains chains{splitChainsAtCorners(&t.workspace, items, kThreeDegrees)};
   EXPECT_EQ(chains.itemCounts(), (std::vector<int>{1, 1, 1}));
   freeItemList(&items);
 
   // Crossing at 1.0 from A's start splits both.
-  items = listOf({{{0, 0}, {10, 0}}, {{1, -5}, {1, 5}}});
+  items = testkit::lines({{{0, 0}, {10, 0}}, {{1, -5}, {1, 5}}});
   Chains both{splitChainsAtCorners(&t.workspace, items, kThreeDegrees)};
   EXPECT_EQ(both.itemCounts(), (std::vector<int>{1, 1, 1, 1}));
   freeItemList(&items);
@@ -103,7 +94,7 @@ TEST(ChainCorners, LineTypeWidthAndAngleSetTheThreshold) {
       {{0, -0.1f}, {10, 0.1f}, 3},    // nearly along A: 8.05 > 5, only B split
   };
   for (const Case& c : cases) {
-    Item* items = listOf({{{0, 0}, {10, 0}}});
+    Item* items = testkit::lines({{{0, 0}, {10, 0}}});
     LineItem* b = makeLine(c.from, c.to);
     b->typeCode = 41;
     appendItem(&items, b);

@@ -19,12 +19,6 @@ namespace chain_joining_test {
 
 using testkit::line;
 
-Item* listOf(std::initializer_list<Item*> items) {
-  Item* list = nullptr;
-  for (Item* i : items) appendItem(&list, i);
-  return list;
-}
-
 const Item* lastOf(const Item* list) {
   while (list && list->next) list = list->next;
   return list;
@@ -43,8 +37,8 @@ struct Chains {
 
 TEST(ChainJoining, ItemsInAnyOrderAndDirectionFormConnectedChains) {
   // A square drawn out of order with one side reversed, and a separate line.
-  Item* items = listOf({line({10, 0}, {10, 10}), line({0, 10}, {0, 0}), line({20, 0}, {30, 0}),
-                        line({0, 10}, {10, 10}), line({0, 0}, {10, 0})});
+  Item* items = testkit::listOf({line({10, 0}, {10, 10}), line({0, 10}, {0, 0}), line({20, 0}, {30, 0}),
+                                 line({0, 10}, {10, 10}), line({0, 0}, {10, 0})});
   Chains c;
   c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, engine::kPointTolerance);
   ASSERT_EQ(countChains(c.head), 2);
@@ -59,8 +53,8 @@ TEST(ChainJoining, ItemsInAnyOrderAndDirectionFormConnectedChains) {
 TEST(ChainJoining, OpenChainsJoinAcrossGapsOfOneLineTypeAndCloseInMode4) {
   // A square with gaps of 0.3 at its lower right corner and 0.4 at the
   // origin: two chains.
-  Item* items = listOf({line({0, 0}, {10, 0}), line({10, 0.3f}, {10, 10}), line({10, 10}, {0, 10}),
-                        line({0, 10}, {0, 0.4f})});
+  Item* items = testkit::listOf(
+      {line({0, 0}, {10, 0}), line({10, 0.3f}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 0.4f})});
   Chains c;
   c.head = collectSectionChains(nullptr, items, kChainMatching, 0.0f, engine::kPointTolerance);
   ASSERT_EQ(countChains(c.head), 2);
@@ -95,7 +89,7 @@ TEST(ChainJoining, DifferentLineTypesNeverJoinAndShortChainsStayOpen) {
   // path with its ends 1 apart stays open.
   Chains v;
   appendChainList(newChain(), &v.head);
-  v.head->items = listOf({line({0, 0}, {0.5f, 0.8660254f}), line({0.5f, 0.8660254f}, {1, 0})});
+  v.head->items = testkit::listOf({line({0, 0}, {0.5f, 0.8660254f}), line({0.5f, 0.8660254f}, {1, 0})});
   EXPECT_FALSE(joinOpenChains(1.5f, 4, &v.head));
   EXPECT_EQ(countItems(v.head->items), 2);
 }
@@ -103,7 +97,7 @@ TEST(ChainJoining, DifferentLineTypesNeverJoinAndShortChainsStayOpen) {
 TEST(ChainJoining, CloseChainGapAddsALineOnlyInItsRange) {
   Chains c;
   appendChainList(newChain(), &c.head);
-  c.head->items = listOf({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 9})});
+  c.head->items = testkit::listOf({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 9})});
   EXPECT_FALSE(closeChainGap(0.5f, 0.1f, c.head));  // the gap of 9 is above the tolerance
   EXPECT_EQ(countItems(c.head->items), 3);
   EXPECT_TRUE(closeChainGap(10.0f, 0.5f, c.head));  // 9 < 0.5 x 30.05, and above 0.5
@@ -134,8 +128,8 @@ TEST(ChainJoining, ClosestChainsJoinWhateverTheirLineTypes) {
 
   // With a tolerance of 10 or more only a lone chain's gap is closed.
   Chains one;
-  one.head = chainOf(listOf({line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}),
-                             line({0, 10}, {0, 0.4f})}));
+  one.head = chainOf(testkit::listOf(
+      {line({0, 0}, {10, 0}), line({10, 0}, {10, 10}), line({10, 10}, {0, 10}), line({0, 10}, {0, 0.4f})}));
   EXPECT_FALSE(joinClosestChains(12.0f, &one.head));
   EXPECT_TRUE(closed(*one.head));
 }
@@ -144,8 +138,9 @@ TEST(ChainJoining, AJogBetweenACutAndACreaseIsRemoved) {
   // A cut along y = 0, a jog of two short items, a crease up x = 9.95 that
   // starts 0.02 above the cut, and the rest of the ring.
   auto ring = [](bool full) {
-    Item* list = listOf({line({0, 0}, {10, 0}, 1), line({10, 0}, {10.1f, 0.1f}, 2), line({10.1f, 0.1f}, {9.95f, 0.02f}, 2),
-                         line({9.95f, 0.02f}, {9.95f, 10}, 2), line({9.95f, 10}, {0, 10}, 2)});
+    Item* list = testkit::listOf({line({0, 0}, {10, 0}, 1), line({10, 0}, {10.1f, 0.1f}, 2),
+                                  line({10.1f, 0.1f}, {9.95f, 0.02f}, 2),
+                                  line({9.95f, 0.02f}, {9.95f, 10}, 2), line({9.95f, 10}, {0, 10}, 2)});
     if (full) appendItem(&list, line({0, 10}, {0, 0}, 2));
     return list;
   };

@@ -8,17 +8,19 @@
 #include <random>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace class_offsets_test {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 struct Edge {
@@ -32,10 +34,7 @@ Item* outline(Point2D start, const std::vector<Edge>& edges) {
   Item* list = nullptr;
   Point2D from = start;
   for (const Edge& e : edges) {
-    LineItem* line = makeLine(from, e.to);
-    line->typeCode = e.lineType;
-    line->pointage = e.layer;
-    appendItem(&list, line);
+    appendItem(&list, testkit::line(from, e.to, {.type = e.lineType, .pointage = e.layer}));
     from = e.to;
   }
   return list;

@@ -7,20 +7,9 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/cp_settings.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine::cp_fixture {
-
-inline LineItem* typed(Point2D a, Point2D b, int16_t type) {
-  LineItem* line = makeLine(a, b);
-  line->typeCode = type;
-  return line;
-}
-
-inline Item* polygon(const std::vector<Point2D>& p, int16_t type = 1) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) appendItem(&list, typed(p[i], p[(i + 1) % p.size()], type));
-  return list;
-}
 
 inline void fillSettings(CpSettings& cp) {
   cp.offset = 3.0f;
@@ -56,13 +45,13 @@ inline void fillSettings(CpSettings& cp) {
 // piece drawn the same way away from the channels; the channel items go to
 // the settings' scratch list.
 inline Item* sampleDesign(CpSettings& cp) {
-  Item* d = polygon({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
-  appendItem(&d, typed({65, 15}, {85, 15}, 2));
-  appendItem(&d, typed({85, 15}, {65, 15}, 2));
-  appendItem(&d, typed({40, 5}, {50, 5}, 5));
-  appendItem(&d, typed({50, 5}, {40, 5}, 5));
-  cp.scratch = typed({0, 30}, {50, 30}, 2);
-  appendItem(&cp.scratch, typed({60, 15}, {90, 15}, 2));
+  Item* d = testkit::polygon({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
+  appendItem(&d, testkit::line({65, 15}, {85, 15}, 2));
+  appendItem(&d, testkit::line({85, 15}, {65, 15}, 2));
+  appendItem(&d, testkit::line({40, 5}, {50, 5}, 5));
+  appendItem(&d, testkit::line({50, 5}, {40, 5}, 5));
+  cp.scratch = testkit::line({0, 30}, {50, 30}, 2);
+  appendItem(&cp.scratch, testkit::line({60, 15}, {90, 15}, 2));
   return d;
 }
 

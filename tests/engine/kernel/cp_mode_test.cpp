@@ -29,7 +29,7 @@ namespace engine {
 namespace cp_mode_test {
 namespace {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 struct CpMode : ::testing::Test {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cp_fixture.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/cp_channels.h"
@@ -39,10 +40,8 @@ const SegmentGeom& lastGeom(const Item* list) {
   return geom(list);
 }
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
-using cp_fixture::polygon;
-using cp_fixture::typed;
 
 void fill(CpSettings& cp) {
   cp_fixture::fillSettings(cp);
@@ -277,11 +276,11 @@ TEST_F(CpRegions, DoubleItemsBecomeSlots) {
     cp.slotLengthLimit = c.limit;
     cp.grainTolerance = 0.1f;
     if (c.channels) {
-      cp.scratch = typed({0, 0}, {10, 0}, 2);
-      appendItem(&cp.scratch, typed({10, 0}, {20, 0}, 2));
+      cp.scratch = testkit::line({0, 0}, {10, 0}, 2);
+      appendItem(&cp.scratch, testkit::line({10, 0}, {20, 0}, 2));
     }
-    Item* source = typed(c.a, c.b, 2);
-    appendItem(&source, typed(c.b, c.a, 2));
+    Item* source = testkit::line(c.a, c.b, 2);
+    appendItem(&source, testkit::line(c.b, c.a, 2));
     Item* channels = nullptr;
     collectChannelItems(&source, &channels);
     const ItemListPtr ownedSource(source);
@@ -306,7 +305,7 @@ TEST_F(CpRegions, DoubleItemsBecomeSlots) {
 // periphery path.
 TEST_F(CpRegions, FillWithoutChannelOutlines) {
   cp.skipChannelOutlines = 1;
-  Item* loop = polygon({{0, 0}, {4, 0}, {4, 3}}, kCreaseEndToolType);
+  Item* loop = testkit::polygon({{0, 0}, {4, 0}, {4, 3}}, kCreaseEndToolType);
   asLine(loop)->marker = 9;
   Item* removed = nullptr;
   cpFillGapRuns(nullptr, &loop, false, &removed);
@@ -345,7 +344,7 @@ TEST_F(CpRegions, RefinementIsBounded) {
     if (step == 2.0f) {
       EXPECT_EQ(count, 9);  // 10 halved until 1.25 apart
     }
-    EXPECT_GE(least, 0.005f / 2.0f) << step;
+    EXPECT_GE(least, engine::kPointTolerance / 2.0f) << step;
     EXPECT_LE(count, 4097) << step;
   }
 }
@@ -395,7 +394,7 @@ TEST_F(CpRegions, CreaseEndPathOffset) {
 TEST_F(CpRegions, WindowKeepsItsOwnLoop) {
   fill(cp);
   Item* d = design(cp);
-  appendItemChain(polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), &d);
+  appendItemChain(testkit::polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), &d);
   const ItemListPtr source(d);
   Item* result = nullptr;
   offsetByRegions(0.0f, 1, 0, 1, source.get(), &result);
@@ -438,8 +437,8 @@ TEST_F(CpRegions, SettingVariantsStaySound) {
       {"no end offset", [](CpSettings& c, Item**) { c.endPathOffset = 0.0f; }},
       {"window channel",
        [](CpSettings& c, Item** d) {
-         appendItemChain(polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), d);
-         appendItem(&c.scratch, typed({30, 42}, {50, 42}, 2));
+         appendItemChain(testkit::polygon({{40, 35}, {40, 50}, {60, 50}, {60, 35}}), d);
+         appendItem(&c.scratch, testkit::line({30, 42}, {50, 42}, 2));
        }},
       {"bulges",
        [](CpSettings& c, Item**) {

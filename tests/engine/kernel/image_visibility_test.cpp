@@ -12,19 +12,11 @@
 #include "engine/images/image_placement.h"
 #include "engine/images/raster_image.h"
 #include "tests/engine/sections/tree_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace image_visibility_test {
-
-Item* edge(int16_t n, Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->number = n;
-  l->geometry.start = a;
-  l->geometry.end = b;
-  l->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return l;
-}
 
 struct FreeImage {
   void operator()(ImageItem* image) const {
@@ -48,10 +40,10 @@ TEST(ImageVisibility, RowsAndColumnsOverTheDesignsOutline) {
   testing::TreeWorkspace t;
   // The design's outline: the square 0..100.
   ItemTreeNode* design = t.addSection("D", 100);
-  t.add(edge(1, {0, 0}, {100, 0}), design);
-  t.add(edge(2, {100, 0}, {100, 100}), design);
-  t.add(edge(3, {100, 100}, {0, 100}), design);
-  t.add(edge(4, {0, 100}, {0, 0}), design);
+  t.add(testkit::line({0, 0}, {100, 0}, {.type = 0, .number = 1}), design);
+  t.add(testkit::line({100, 0}, {100, 100}, {.type = 0, .number = 2}), design);
+  t.add(testkit::line({100, 100}, {0, 100}, {.type = 0, .number = 3}), design);
+  t.add(testkit::line({0, 100}, {0, 0}, {.type = 0, .number = 4}), design);
   int32_t r0 = 0, c0 = 0, r1 = 0, c1 = 0;
 
   EXPECT_EQ(visibleImageRange(design, *pictureAt(30, 70), r0, c0, r1, c1), kImageWhollyVisible);

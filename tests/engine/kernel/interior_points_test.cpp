@@ -12,17 +12,11 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace interior_points_test {
-
-Item* polygon(std::vector<Point2D> points) {
-  Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k)
-    appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return list;
-}
 
 ItemTreeNode* treeOf(Item* list) {
   ItemTreeNode* tree = nullptr;
@@ -56,12 +50,12 @@ TEST(InteriorPoints, ListClassesTakeTheFirstDecisiveTest) {
 
 TEST(InteriorPoints, CShapeWithItsCentreOutsideGetsAPointInside) {
   // A C open to the right: the box centre (5, 5) lies in the mouth.
-  ItemTreeNode* c = treeOf(polygon({{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}}));
+  ItemTreeNode* c = treeOf(testkit::polygon({{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}}, testkit::kMadeLineType));
   Point2D p;
   EXPECT_EQ(interiorPoint(c, 0, &p), kInteriorScanDone);
-  EXPECT_EQ(classifyPointInSectionTol(p, c, 0.005f), 1) << p.x << " " << p.y;
+  EXPECT_EQ(classifyPointInSectionTol(p, c, engine::kPointTolerance), 1) << p.x << " " << p.y;
   interiorPointOfSection(c, &p);
-  EXPECT_EQ(classifyPointInSectionTol(p, c, 0.005f), 1);
+  EXPECT_EQ(classifyPointInSectionTol(p, c, engine::kPointTolerance), 1);
   freeItemTree(&c);
   // Off-centre: scanned from 0.7 of the box, moving left.
   ItemTreeNode* square = treeOf(makeRectangle(0, 0, 10, 10).release());

@@ -7,6 +7,7 @@
 #include "engine/kernel/list_split.h"
 #include "engine/kernel/loop_queries.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -14,17 +15,6 @@ namespace item_splitting_test {
 
 const SegmentGeom& geom(const Item* item) {
   return static_cast<const LineItem*>(item)->geometry;
-}
-
-LineItem* halfCircle() {
-  // Counterclockwise from (1, 0) over the top to (-1, 0).
-  LineItem* arc = makeLine({1, 0}, {-1, 0});
-  SegmentGeom& g = arc->geometry;
-  g.radius = 1;
-  g.centre = {0, 0};
-  g.sweep = static_cast<float>(M_PI);
-  g.length = static_cast<float>(M_PI);
-  return arc;
 }
 
 TEST(ItemSplitting, ListSplitsAtItsStartAndInAnArc) {
@@ -39,7 +29,7 @@ TEST(ItemSplitting, ListSplitsAtItsStartAndInAnArc) {
   freeItemList(&list);
 
   // A half circle at 0.5: two quarter arcs meeting exactly at (0, 1).
-  Item* arc = halfCircle();
+  Item* arc = testkit::arcWithEnds({0, 0}, 1, {1, 0}, {-1, 0}, static_cast<float>(M_PI), testkit::kMadeLineType);
   splitListAtItem(arc, {0, 1}, arc, 0.5f, &first, &second);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);

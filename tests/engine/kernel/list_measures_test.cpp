@@ -67,7 +67,7 @@ TEST(ListMeasures, CentrePoints) {
   Point2D p;
   ItemListPtr square(polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true));
   ASSERT_TRUE(listCentrePoint(square.get(), &p));
-  EXPECT_EQ(classifyPointInList(p, square.get(), 0.005f), 1);  // inside
+  EXPECT_EQ(classifyPointInList(p, square.get(), engine::kPointTolerance), 1);  // inside
 
   ItemListPtr open(polyline({{0, 0}, {6, 0}, {6, 2}}, false));
   ASSERT_TRUE(listCentrePoint(open.get(), &p));  // halfway along: 4 of 8

@@ -25,7 +25,7 @@ namespace list_offsets_test {
 // A record that owns item lists cannot be copied: a copy would free them twice.
 static_assert(!std::is_copy_constructible_v<RunRecord> && !std::is_copy_assignable_v<RunRecord>);
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 Item* chain(const std::vector<Point2D>& p) {

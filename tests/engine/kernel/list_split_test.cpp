@@ -5,6 +5,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -12,17 +13,15 @@ namespace list_split_test {
 
 // Up, along a line with bridges at 20 and 80, and up again.
 Item* bridgedPath() {
-  LineItem* bridged = makeLine({0, 0}, {100, 0});
   BridgeLayout layout;
   layout.mode = 3;
   layout.bridgeWidth = 2;
   layout.bridgeCount = 2;
   layout.bridgePositions[0] = 20;
   layout.bridgePositions[1] = 80;
-  setLineBridges(&layout, bridged);
-  Item* list = makeLine({0, -10}, {0, 0});
-  appendItem(&list, bridged);
-  appendItem(&list, makeLine({100, 0}, {100, 10}));
+  Item* list = testkit::line({0, -10}, {0, 0}, testkit::kMadeLineType);
+  appendItem(&list, testkit::line({0, 0}, {100, 0}, {.type = testkit::kMadeLineType, .bridges = &layout}));
+  appendItem(&list, testkit::line({100, 0}, {100, 10}, testkit::kMadeLineType));
   return list;
 }
 

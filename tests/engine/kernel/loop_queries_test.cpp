@@ -35,15 +35,6 @@ Item* square(float x, float y, float side, bool clockwise = false) {
   return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
 }
 
-BezierItem* bezier(Point2D a, Point2D b, Point2D c, Point2D d) {
-  auto* curve = newItemOf<BezierItem>();
-  curve->start = a;
-  curve->control1 = b;
-  curve->control2 = c;
-  curve->end = d;
-  return curve;
-}
-
 float winding(Point2D p, Item* list, bool* boundary = nullptr) {
   WindingRecord r = makeWindingRecord(p, engine::kPointTolerance, list);
   windingAngle(&r);
@@ -76,7 +67,7 @@ TEST(WindingAngleTest, CircleAndBezierOutlines) {
   EXPECT_TRUE(boundary);
   // A lens: a Bezier bulging up from (0,0) to (10,0), closed by a line.
   auto lens = [] {
-    Item* list = bezier({0, 0}, {3, 6}, {7, 6}, {10, 0});
+    Item* list = testkit::bezier({0, 0}, {3, 6}, {7, 6}, {10, 0}, 0);
     appendItem(&list, makeLine({10, 0}, {0, 0}));
     return list;
   };
@@ -94,18 +85,18 @@ TEST(ClassifyPointTest, NestedRunsAndEmptyOutlines) {
   buildItemTree(&list, 1, &tree);
   float angle = 0.0f;
   uint8_t gap = 0;
-  EXPECT_EQ(classifyPointInSection({1, 1}, tree, 0.005f, &angle, &gap), 1);
+  EXPECT_EQ(classifyPointInSection({1, 1}, tree, engine::kPointTolerance, &angle, &gap), 1);
   EXPECT_NEAR(angle, kTwoPi, testkit::kChainedTolerance);
   EXPECT_EQ(gap, 1);  // two runs
-  EXPECT_EQ(classifyPointInSectionTol({5, 5}, tree, 0.005f), 2);
-  EXPECT_EQ(classifyPointInSectionTol({3, 5}, tree, 0.005f), 0);
+  EXPECT_EQ(classifyPointInSectionTol({5, 5}, tree, engine::kPointTolerance), 2);
+  EXPECT_EQ(classifyPointInSectionTol({3, 5}, tree, engine::kPointTolerance), 0);
   freeItemTree(&tree);
-  EXPECT_EQ(classifyPointInSection({1, 1}, nullptr, 0.005f, &angle, &gap), 3);
+  EXPECT_EQ(classifyPointInSection({1, 1}, nullptr, engine::kPointTolerance, &angle, &gap), 3);
   EXPECT_EQ(angle, 0.0f);
   // Both runs counterclockwise: 4 pi inside the inner one, still inside.
   list = square(0, 0, 10);
   appendItemChain(square(3, 3, 4), &list);
-  EXPECT_EQ(classifyPointInList({5, 5}, list, 0.005f), 1);
+  EXPECT_EQ(classifyPointInList({5, 5}, list, engine::kPointTolerance), 1);
   freeItemList(&list);
 }
 
@@ -127,7 +118,8 @@ TEST(ClassifyPointTest, FarSubtreesCountByTheirChords) {
     float angle = 0.0f;
     uint8_t gap = 9;
     const int16_t expected = classifyPointInList(p, list, engine::kPointTolerance);
-    EXPECT_EQ(classifyPointInSection(p, tree, 0.005f, &angle, &gap), expected) << p.x << "," << p.y;
+    EXPECT_EQ(classifyPointInSection(p, tree, engine::kPointTolerance, &angle, &gap), expected)
+        << p.x << "," << p.y;
     EXPECT_EQ(gap, 0);
     if (expected == 1) EXPECT_NEAR(std::fabs(angle), kTwoPi, testkit::kChainedTolerance);
   }
@@ -143,8 +135,8 @@ TEST(ItemsEqualGeometryTest, ReverseAndSharedEnd) {
   EXPECT_TRUE(itemsEqualGeometry(*a, *b));
   EXPECT_TRUE(itemsEqualGeometry(*a, *c));
   EXPECT_FALSE(itemsEqualGeometry(*a, *d));
-  BezierItem* e = bezier({0, 0}, {1, 1}, {2, 1}, {3, 0});
-  BezierItem* f = bezier({3, 0}, {2, 1}, {1, 1}, {0, 0});
+  BezierItem* e = testkit::bezier({0, 0}, {1, 1}, {2, 1}, {3, 0}, 0);
+  BezierItem* f = testkit::bezier({3, 0}, {2, 1}, {1, 1}, {0, 0}, 0);
   EXPECT_TRUE(itemsEqualGeometry(*e, *f));
   EXPECT_FALSE(itemsEqualGeometry(*e, *a));
   for (Item* item : std::vector<Item*>{a, b, c, d, e, f}) freeItem(&item);
@@ -160,7 +152,7 @@ TEST(ParameterTest, BezierMaxXAndItemParameter) {
   EXPECT_EQ(t, 1.0f);
   LineItem* line = makeLine({0, 0}, {10, 0});
   EXPECT_NEAR(itemParameterAt({2.5f, 3}, *line, 0.01f, &t), 0.25f, testkit::kRoundingTolerance);
-  BezierItem* curve = bezier({0, 0}, {0, 0}, {10, 0}, {10, 0});
+  BezierItem* curve = testkit::bezier({0, 0}, {0, 0}, {10, 0}, {10, 0}, 0);
   Point2D q;
   CurveForm form;
   itemToCurve(*curve, form);

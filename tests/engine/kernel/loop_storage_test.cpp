@@ -15,6 +15,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace {
@@ -25,22 +26,8 @@ using engine::testing::directNumbers;
 using engine::testing::nameOf;
 using engine::testing::TreeWorkspace;
 
-Item* polyline(std::vector<Point2D> points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t k = 0; k < n; ++k) {
-    LineItem* line = makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = 1;
-    line->pen = 1;
-    appendItem(&list, line);
-  }
-  return list;
-}
-
-Item* square(float x, float y, float side, bool clockwise = false) {
-  if (clockwise) return polyline({{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}}, true);
-  return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
-}
+// The lines of these tests: type 1 with pen 1.
+const testkit::LineFields kPenned{.pen = 1};
 
 // Items added to a section one after the other, numbered from `first`.
 void addAll(TreeWorkspace& ws, Item* list, ItemTreeNode* section, int16_t first = 100) {
@@ -90,10 +77,10 @@ Loop* loopOf(Item* items, int16_t kind, int16_t rank = 1000) {
 TEST(StoreLoopsTest, ThreeLoopsWithoutGroups) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);
-  addAll(ws, polyline({{0, 0}, {1, 0}}, false), section, 500);
-  Loop* loops = loopOf(square(0, 0, 1), 1);
-  appendLoop(loopOf(square(2, 0, 1), 1), &loops);
-  appendLoop(loopOf(square(4, 0, 1), 1), &loops);
+  addAll(ws, testkit::path({{0, 0}, {1, 0}}, kPenned), section, 500);
+  Loop* loops = loopOf(testkit::square(0, 0, 1, false, kPenned), 1);
+  appendLoop(loopOf(testkit::square(2, 0, 1, false, kPenned), 1), &loops);
+  appendLoop(loopOf(testkit::square(4, 0, 1, false, kPenned), 1), &loops);
   storeLoops(section, 0, 0, 0, false, &loops, 3);
   EXPECT_EQ(loops, nullptr);
   EXPECT_EQ(namedChildren(section), (std::vector<std::string>{"F1@600", "F2@700", "F3@800"}));
@@ -102,10 +89,10 @@ TEST(StoreLoopsTest, ThreeLoopsWithoutGroups) {
 TEST(StoreLoopsTest, Mode8GroupsByKindAndClassFromRank) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);
-  addAll(ws, polyline({{0, 0}, {1, 0}}, false), section, 500);
-  Loop* loops = loopOf(square(1, 1, 1, true), 2, 1005);
-  appendLoop(loopOf(polyline({{10, 10}, {11, 11}}, false), 3, 0), &loops);
-  appendLoop(loopOf(square(0, 0, 5), 1), &loops);
+  addAll(ws, testkit::path({{0, 0}, {1, 0}}, kPenned), section, 500);
+  Loop* loops = loopOf(testkit::square(1, 1, 1, true, kPenned), 2, 1005);
+  appendLoop(loopOf(testkit::path({{10, 10}, {11, 11}}, kPenned), 3, 0), &loops);
+  appendLoop(loopOf(testkit::square(0, 0, 5, false, kPenned), 1), &loops);
   storeLoops(section, 3, 8, 0, false, &loops, 3);
   const auto groups = namedChildren(section);
   EXPECT_EQ(groups, (std::vector<std::string>{"INSIDE@600", "NONLOOPS@700", "OUTSIDE@800"}));
@@ -126,7 +113,7 @@ TEST(StoreLoopsTest, Mode8GroupsByKindAndClassFromRank) {
 TEST(StoreLoopsTest, CountZeroStoresNothing) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);
-  Loop* loops = loopOf(square(0, 0, 1), 1);
+  Loop* loops = loopOf(testkit::square(0, 0, 1, false, kPenned), 1);
   storeLoops(section, 0, 0, 0, false, &loops, 0);
   EXPECT_NE(loops, nullptr);
   EXPECT_TRUE(namedChildren(section).empty());
@@ -136,8 +123,8 @@ TEST(StoreLoopsTest, CountZeroStoresNothing) {
 TEST(FindAndStoreLoopsTest, NestedSquaresInMode7) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);
-  Item* items = square(0, 0, 10);
-  appendItemChain(square(3, 3, 4, false), &items);
+  Item* items = testkit::square(0, 0, 10, false, kPenned);
+  appendItemChain(testkit::square(3, 3, 4, false, kPenned), &items);
   addAll(ws, items, section);
   LoopSearch search;
   bool built = false;
@@ -151,7 +138,7 @@ TEST(FindAndStoreLoopsTest, NestedSquaresInMode7) {
 TEST(FindAndStoreLoopsTest, ModeNotBuiltLeavesTheSection) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);
-  addAll(ws, square(0, 0, 10), section);
+  addAll(ws, testkit::square(0, 0, 10, false, kPenned), section);
   LoopSearch search;
   bool built = true;
   findAndStoreLoops(13, engine::kPointTolerance, section, &search, &built);
@@ -171,9 +158,9 @@ TEST(FindAndStoreLoopsTest, KeyholeAndOpenOutlineInMode8) {
   {
     TreeWorkspace ws;
     ItemTreeNode* section = ws.addSection("S1", 100);
-    Item* items = polyline({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}}, true);
-    appendItemChain(polyline({{3, 3}, {7, 3}, {7, 5}, {7, 7}, {3, 7}}, true), &items);
-    appendItemChain(polyline({{7, 5}, {10, 5}}, false), &items);
+    Item* items = testkit::polygon({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}}, kPenned);
+    appendItemChain(testkit::polygon({{3, 3}, {7, 3}, {7, 5}, {7, 7}, {3, 7}}, kPenned), &items);
+    appendItemChain(testkit::path({{7, 5}, {10, 5}}, kPenned), &items);
     addAll(ws, items, section);
     LoopSearch search;
     bool built = false;
@@ -197,7 +184,7 @@ TEST(FindAndStoreLoopsTest, KeyholeAndOpenOutlineInMode8) {
     // the open flag set, stored under "OUTSIDEN".
     TreeWorkspace ws;
     ItemTreeNode* section = ws.addSection("S1", 100);
-    addAll(ws, polyline({{0.5f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, false), section);
+    addAll(ws, testkit::path({{0.5f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, kPenned), section);
     LoopSearch search;
     bool built = false;
     findAndStoreLoops(8, 0.49f, section, &search, &built);
@@ -212,8 +199,8 @@ TEST(FindAndStoreLoopsTest, KeyholeAndOpenOutlineInMode8) {
 }
 
 TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
-  Item* items = square(0, 0, 10);
-  appendItemChain(square(3, 3, 4), &items);
+  Item* items = testkit::square(0, 0, 10, false, kPenned);
+  appendItemChain(testkit::square(3, 3, 4, false, kPenned), &items);
   LoopSearch search;
   ASSERT_TRUE(findLoops(0, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.levelCode, 10);
@@ -241,8 +228,8 @@ TEST(Mode0Test, HoleIsSplicedIntoItsOuterLoopByBridgeLines) {
 
 TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
   auto nested = [] {
-    Item* items = square(0, 0, 10);
-    appendItemChain(square(3, 3, 4), &items);
+    Item* items = testkit::square(0, 0, 10, false, kPenned);
+    appendItemChain(testkit::square(3, 3, 4, false, kPenned), &items);
     return items;
   };
   Item* items = nested();
@@ -261,11 +248,11 @@ TEST(AreaModesTest, NestedSquaresAndOpenRuns) {
   // A short stub outside: no open flag in the area modes; a slit into the
   // square in mode 3: the square alone and the open flag.
   items = nested();
-  appendItemChain(polyline({{20, 0}, {20.5f, 0}}, false), &items);
+  appendItemChain(testkit::path({{20, 0}, {20.5f, 0}}, kPenned), &items);
   ASSERT_TRUE(findLoops(5, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.openFlag, 0);
-  items = square(0, 0, 10, true);
-  appendItemChain(polyline({{0, 5}, {5, 5}}, false), &items);
+  items = testkit::square(0, 0, 10, true, kPenned);
+  appendItemChain(testkit::path({{0, 5}, {5, 5}}, kPenned), &items);
   ASSERT_TRUE(findLoops(3, engine::kPointTolerance, &items, &search));
   EXPECT_EQ(search.openFlag, 1);
   ASSERT_EQ(search.loopCount, 1);
@@ -288,8 +275,8 @@ TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
   TreeWorkspace ws;
   ItemTreeNode* first = ws.addSection("A1", 100);
   ItemTreeNode* second = ws.addSection("B1", 200);
-  addAll(ws, square(0, 0, 10), first);
-  addAll(ws, square(5, 5, 10), second);
+  addAll(ws, testkit::square(0, 0, 10, false, kPenned), first);
+  addAll(ws, testkit::square(5, 5, 10, false, kPenned), second);
   combineSectionLoops(engine::kPointTolerance, first, second);
   EXPECT_EQ(first->first, nullptr);
   EXPECT_EQ(namedChildren(second).size(), 1u);
@@ -297,7 +284,7 @@ TEST(CombineSectionLoopsTest, UnionGoesIntoTheSecondAndTheFirstIsEmptied) {
   // Into an empty second section the first's loops move as they are.
   ItemTreeNode* third = ws.addSection("C1", 300);
   ItemTreeNode* empty = ws.addSection("D1", 400);
-  addAll(ws, square(40, 0, 2), third);
+  addAll(ws, testkit::square(40, 0, 2, false, kPenned), third);
   combineSectionLoops(engine::kPointTolerance, third, empty);
   EXPECT_EQ(namedChildren(empty).size(), 1u);
   EXPECT_NEAR(storedArea(empty), 4.0, testkit::kChainedTolerance);
@@ -308,16 +295,16 @@ TEST(CombineLoopsWithFrameTest, TheFirstIsCutOutOfTheSecond) {
   TreeWorkspace ws;
   ItemTreeNode* first = ws.addSection("A1", 100);
   ItemTreeNode* second = ws.addSection("B1", 200);
-  addAll(ws, square(3, 3, 4), first);
-  addAll(ws, square(0, 0, 10), second);
+  addAll(ws, testkit::square(3, 3, 4, false, kPenned), first);
+  addAll(ws, testkit::square(0, 0, 10, false, kPenned), second);
   combineLoopsWithFrame(engine::kPointTolerance, first, second);
   EXPECT_NEAR(storedArea(second), 84.0, 1e-2);
   EXPECT_EQ(first->first, nullptr);
   // Overlapping: the second loses the overlap.
   ItemTreeNode* a = ws.addSection("A2", 300);
   ItemTreeNode* b = ws.addSection("B2", 400);
-  addAll(ws, square(5, 5, 10), a);
-  addAll(ws, square(0, 0, 10), b);
+  addAll(ws, testkit::square(5, 5, 10, false, kPenned), a);
+  addAll(ws, testkit::square(0, 0, 10, false, kPenned), b);
   combineLoopsWithFrame(engine::kPointTolerance, a, b);
   EXPECT_NEAR(storedArea(b), 75.0, 1e-2);
 }
@@ -325,9 +312,9 @@ TEST(CombineLoopsWithFrameTest, TheFirstIsCutOutOfTheSecond) {
 TEST(StoreSectionLoopsTest, KeyholeOutlineStoredAsOneLoop) {
   TreeWorkspace ws;
   ItemTreeNode* section = ws.addSection("S1", 100);
-  Item* items = square(0, 0, 10);
-  appendItemChain(square(3, 3, 4), &items);
-  appendItemChain(square(20, 0, 5), &items);
+  Item* items = testkit::square(0, 0, 10, false, kPenned);
+  appendItemChain(testkit::square(3, 3, 4, false, kPenned), &items);
+  appendItemChain(testkit::square(20, 0, 5, false, kPenned), &items);
   addAll(ws, items, section);
   storeSectionLoops(engine::kPointTolerance, section);
   EXPECT_EQ(namedChildren(section).size(), 2u);
@@ -341,14 +328,14 @@ TEST(SectionPartNumberTest, NamesAndDepths) {
   EXPECT_EQ(sectionPartNumber(p12, 2), -1);
   EXPECT_EQ(sectionPartNumber(px, 3), -1);
   // The nearest ancestor with a record.
-  ItemTreeNode* leaf = ws.add(polyline({{0, 0}, {1, 1}}, false), p12);
+  ItemTreeNode* leaf = ws.add(testkit::path({{0, 0}, {1, 1}}, kPenned), p12);
   EXPECT_EQ(namedAncestor(leaf), p12);
   EXPECT_EQ(namedAncestor(p12), p12);
 }
 
 TEST(ShiftItemNumbersTest, RaisesTheRangeOnly) {
   TreeWorkspace ws;
-  Item* items = polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false);
+  Item* items = testkit::path({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, kPenned);
   addAll(ws, items, ws.root());
   shiftItemNumbers(ws.root(), 200, 250);
   std::vector<int> numbers;
@@ -363,8 +350,8 @@ ItemTreeNode* twoSquares(TreeWorkspace& ws) {
   ItemTreeNode* section = ws.addSection("S1", 100);
   ItemTreeNode* a = ws.addSection("A", 100, section);
   ItemTreeNode* b = ws.addSection("B", 200, section);
-  addAll(ws, square(0, 0, 5, true), a);
-  addAll(ws, square(10, 0, 5), b);
+  addAll(ws, testkit::square(0, 0, 5, true, kPenned), a);
+  addAll(ws, testkit::square(10, 0, 5, false, kPenned), b);
   auto* text = newItemOf<TextItem>();
   text->number = 300;
   ws.add(text, section);
@@ -391,8 +378,8 @@ TEST(MoveRecordChildrenTest, SourceLeftEmpty) {
   TreeWorkspace ws;
   ItemTreeNode* from = ws.addSection("A", 100);
   ItemTreeNode* to = ws.addSection("B", 200);
-  addAll(ws, square(0, 0, 5), from);
-  addAll(ws, polyline({{7, 7}, {8, 8}}, false), to);
+  addAll(ws, testkit::square(0, 0, 5, false, kPenned), from);
+  addAll(ws, testkit::path({{7, 7}, {8, 8}}, kPenned), to);
   moveRecordChildren(from, to);
   EXPECT_EQ(from->first, nullptr);
   EXPECT_EQ(from->second, nullptr);
@@ -406,9 +393,9 @@ TEST(MergeSectionLoopsTest, DropFrameKeepsOnlyTheShapes) {
   ItemTreeNode* first = ws.addSection("A", 100);
   ItemTreeNode* second = ws.addSection("B", 200);
   // The frame around both shapes goes into the first section.
-  addAll(ws, square(-10, -10, 40), first);
-  Item* shapes = square(0, 0, 5);
-  appendItemChain(square(10, 0, 5), &shapes);
+  addAll(ws, testkit::square(-10, -10, 40, false, kPenned), first);
+  Item* shapes = testkit::square(0, 0, 5, false, kPenned);
+  appendItemChain(testkit::square(10, 0, 5, false, kPenned), &shapes);
   addAll(ws, shapes, second);
   mergeSectionLoops(true, first, nullptr, 0, second);
   std::vector<std::string> stored = namedChildren(second);
@@ -421,9 +408,9 @@ TEST(MergeSectionLoopsTest, CrossingOutlinesBecomeTheirUnion) {
   TreeWorkspace ws;
   ItemTreeNode* first = ws.addSection("A", 100);
   ItemTreeNode* second = ws.addSection("B", 200);
-  addAll(ws, square(0, 0, 10), first);
-  Item* shapes = square(5, 5, 10);
-  appendItemChain(square(30, 0, 2), &shapes);  // crosses nothing: stays whole
+  addAll(ws, testkit::square(0, 0, 10, false, kPenned), first);
+  Item* shapes = testkit::square(5, 5, 10, false, kPenned);
+  appendItemChain(testkit::square(30, 0, 2, false, kPenned), &shapes);  // crosses nothing: stays whole
   addAll(ws, shapes, second);
   mergeSectionLoops(false, first, nullptr, 0, second);
   EXPECT_EQ(namedChildren(second).size(), 2u);

@@ -17,6 +17,7 @@
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -106,12 +107,13 @@ TEST_F(PathFollowTest, StartsOnTheItemNearestTheHeadingAndMovesTheStartOntoIt) {
   EXPECT_NEAR(itemListSignedArea(traced), -1600.0, 0.01);  // downwards: clockwise
   Point2D far{45, 10};
   Point2D end = far;
-  EXPECT_EQ(followPathFromSection(tree, far, 1.5707964f, end, 0, 0.005f), nullptr);  // nothing there
+  EXPECT_EQ(followPathFromSection(tree, far, 1.5707964f, end, 0, engine::kPointTolerance),
+            nullptr);  // nothing there
 }
 
 TEST_F(PathFollowTest, GapsAreBridgedOnlyWithinTheGap) {
   square(40, 0.1f);
-  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.005f), nullptr);  // back from the gap: a sliver
+  EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, engine::kPointTolerance), nullptr);  // back from the gap: a sliver
   EXPECT_EQ(trace({40, 20}, 1.5707964f, 0, 0.09f), nullptr);   // the junction search does not reach
   ASSERT_NE(trace({40, 20}, 1.5707964f, 0, 0.11f), nullptr);   // it does
   // The bridge is a straight connector with its neighbour's line type.
@@ -131,7 +133,7 @@ TEST_F(PathFollowTest, APathThatComesBackOnItselfOrRunsOutFails) {
   // its first piece.
   freeItemTree(&tree);
   square(40);
-  EXPECT_EQ(traceTo({40, 20}, {100, 100}, 1.5707964f, 0, 0.005f), nullptr);
+  EXPECT_EQ(traceTo({40, 20}, {100, 100}, 1.5707964f, 0, engine::kPointTolerance), nullptr);
   EXPECT_NE(traceTo({40, 20}, {0, 30}, 1.5707964f, 0, engine::kPointTolerance),
             nullptr);  // an open path to a point on it
   EXPECT_EQ(countItems(traced), 3);
@@ -141,34 +143,24 @@ TEST_F(PathFollowTest, ASliverClosesButIsDropped) {
   line({0, 0}, {10, 0});
   line({10, 0}, {0, 0.05f});
   line({0, 0.05f}, {0, 0});
-  EXPECT_EQ(trace({5, 0}, 0.0f, 0, 0.005f), nullptr);
-}
-
-LineItem* straight(Point2D a, Point2D b, int16_t type = 1) {
-  auto* item = newItemOf<LineItem>();
-  item->typeCode = type;
-  item->geometry.start = a;
-  item->geometry.end = b;
-  item->geometry.radius = -1.0f;
-  item->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return item;
+  EXPECT_EQ(trace({5, 0}, 0.0f, 0, engine::kPointTolerance), nullptr);
 }
 
 TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
   Item* list = nullptr;
   Item* tail = nullptr;
-  appendWithTail(straight({0, 0}, {1, 0}), &list, &tail);
-  appendWithTail(straight({1, 0}, {1, 1}), &list, &tail);
-  LineItem* again = straight({0.003f, 0}, {1, 0.003f});  // the first one within 0.005
-  LineItem* backwards = straight({1, 0}, {0, 0});
+  appendWithTail(testkit::line({0, 0}, {1, 0}), &list, &tail);
+  appendWithTail(testkit::line({1, 0}, {1, 1}), &list, &tail);
+  LineItem* again = testkit::line({0.003f, 0}, {1, 0.003f});  // the first one within 0.005
+  LineItem* backwards = testkit::line({1, 0}, {0, 0});
   EXPECT_TRUE(pathRepeats(list, again));
   EXPECT_FALSE(pathRepeats(list, backwards));
   // An arc over the same ends is another item unless its sweep agrees.
-  LineItem* arc = straight({0, 0}, {1, 0});
+  LineItem* arc = testkit::line({0, 0}, {1, 0});
   arc->geometry.radius = 0.5f;
   arc->geometry.sweep = 3.1415927f;
   EXPECT_FALSE(pathRepeats(list, arc));
-  LineItem* other = straight({0, 0}, {1, 0});
+  LineItem* other = testkit::line({0, 0}, {1, 0});
   other->geometry.radius = 0.5f;
   other->geometry.sweep = -3.1415927f;
   appendWithTail(other, &list, &tail);
@@ -181,9 +173,9 @@ TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
   Item* run = nullptr;
   Item* runTail = nullptr;
   for (int k = 0; k < 10; ++k)
-    appendWithTail(straight({float(k), 5}, {float(k + 1), 5}, kNoRepeatType), &run, &runTail);
+    appendWithTail(testkit::line({float(k), 5}, {float(k + 1), 5}, kNoRepeatType), &run, &runTail);
   EXPECT_FALSE(pathRepeats(run, runTail));
-  LineItem* eleventh = straight({10, 5}, {11, 5}, kNoRepeatType);
+  LineItem* eleventh = testkit::line({10, 5}, {11, 5}, kNoRepeatType);
   EXPECT_TRUE(pathRepeats(run, eleventh));
   asLine(run->next)->typeCode = 1;
   EXPECT_FALSE(pathRepeats(run, eleventh));
@@ -198,11 +190,11 @@ TEST(PathRepeats, SameGeometryOrALongRunOfTheNoRepeatType) {
 TEST(PathGapBridges, ABridgeIsAPlainStraightCopyAndMarksTheLineItReaches) {
   Item* traced = nullptr;
   Item* tail = nullptr;
-  LineItem* current = straight({0, 0}, {10, 0}, 5);
+  LineItem* current = testkit::line({0, 0}, {10, 0}, 5);
   current->pointage = 3;
   current->number = 700;
   appendWithTail(current, &traced, &tail);
-  LineItem* reached = straight({10.1f, 0.1f}, {20, 0}, 7);
+  LineItem* reached = testkit::line({10.1f, 0.1f}, {20, 0}, 7);
   PathGapStep step{&traced, &tail, current, {10, 0}, {10.1f, 0.1f}, reached};
   addGapBridge(step);
   const LineItem* bridge = asLine(current->next);

@@ -111,7 +111,7 @@ TEST(PathQueries, TheOutlineAroundAPointStartsAtTheFirstItemToItsRight) {
   // The right side, cut where the trace began, is one piece again.
   EXPECT_EQ(countItems(traced.get()), 4);
   Point2D outside{20, 4}, end{0, 0};
-  EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 1, 0.005f), nullptr);
+  EXPECT_EQ(followPathInTree(t.root, outside, 0.0f, end, 0, 1, engine::kPointTolerance), nullptr);
 }
 
 TEST(PathQueries, TheGapLadderClimbsUntilTheOutlineCloses) {

@@ -7,37 +7,18 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace region_offsets_test {
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
-
-Item* polygon(const std::vector<Point2D>& p, const std::vector<int16_t>& types = {}) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) {
-    LineItem* line = makeLine(p[i], p[(i + 1) % p.size()]);
-    line->typeCode = types.empty() ? int16_t{1} : types[i];
-    appendItem(&list, line);
-  }
-  return list;
-}
-
-LineItem* arc(Point2D centre, float r, float a0, float sweep) {
-  LineItem* a = makeLine({centre.x + r * std::cos(a0), centre.y + r * std::sin(a0)},
-                         {centre.x + r * std::cos(a0 + sweep), centre.y + r * std::sin(a0 + sweep)});
-  a->geometry.centre = centre;
-  a->geometry.radius = r;
-  a->geometry.sweep = sweep;
-  a->geometry.length = std::fabs(sweep) * r;
-  a->typeCode = 1;
-  return a;
-}
 
 const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
 bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
@@ -59,7 +40,7 @@ Item* offset(float d, uint8_t mitre, const Item* source) {
 // bevel is made, so every edge of the grown square stays axis-parallel.
 // Rounded, the corners are quarter circles of radius 1 about the corners.
 TEST(RegionOffsets, SquareGrownMitredOrRounded) {
-  const ItemListPtr source(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  const ItemListPtr source(testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
   const ItemListPtr mitred(offset(1.0f, 1, source.get()));
   EXPECT_NEAR(itemListSignedArea(mitred.get()), 144.0, 0.01);
   for (const Item* at = mitred.get(); at; at = at->next) {
@@ -84,7 +65,7 @@ TEST(RegionOffsets, SquareGrownMitredOrRounded) {
 // of this triangle: A = (10, -1) + 2 (1, 0) = (12, -1); S = (10, 0) +
 // (0.7071, 0.7071), B = S + 2 (0.7071, -0.7071) = (12.1213, -0.7071).
 TEST(RegionOffsets, SharpTurnGetsABevel) {
-  const ItemListPtr source(polygon({{0, 0}, {10, 0}, {0, 10}}));
+  const ItemListPtr source(testkit::polygon({{0, 0}, {10, 0}, {0, 10}}));
   const ItemListPtr result(offset(1.0f, 1, source.get()));
   EXPECT_TRUE(hasLine(result.get(), {12, -1}, {12.1213f, -0.7071f}));
 }
@@ -95,7 +76,7 @@ TEST(RegionOffsets, SharpTurnGetsABevel) {
 // line type 0 (the corners of an untyped square then are 0 too).
 TEST(RegionOffsets, JoinPiecesTakeNeighbourTypes) {
   for (const std::vector<int16_t>& types : {std::vector<int16_t>{2, 3, 4, 5}, std::vector<int16_t>{0, 0, 0, 0}}) {
-    const ItemListPtr source(polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, types));
+    const ItemListPtr source(testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, types));
     const ItemListPtr result(offset(1.0f, 0, source.get()));
     ASSERT_NE(result, nullptr);
     for (const Item* at = result.get(); at; at = at->next) {
@@ -110,10 +91,10 @@ TEST(RegionOffsets, JoinPiecesTakeNeighbourTypes) {
 // Shrunk beyond half its width nothing is left; a circle of radius 1 shrunk
 // by 1.2 gives no piece at all.
 TEST(RegionOffsets, NothingLeft) {
-  const ItemListPtr square(polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+  const ItemListPtr square(testkit::polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
   EXPECT_EQ(offset(-1.2f, 0, square.get()), nullptr);
-  Item* circle = arc({0, 0}, 1, 0, kPi);
-  appendItem(&circle, arc({0, 0}, 1, kPi, kPi));
+  Item* circle = testkit::arc({0, 0}, 1, 0, kPi);
+  appendItem(&circle, testkit::arc({0, 0}, 1, kPi, kPi));
   const ItemListPtr owned(circle);
   EXPECT_EQ(offset(-1.2f, 0, circle), nullptr);
 }
@@ -122,9 +103,9 @@ TEST(RegionOffsets, NothingLeft) {
 // 1 is two lines at y = -1 and 5 and two half circles of radius 3.
 TEST(RegionOffsets, TangentItemsNeedNoJoin) {
   Item* slot = makeLine({0, 0}, {10, 0});
-  appendItem(&slot, arc({10, 2}, 2, -kPi / 2, kPi));
+  appendItem(&slot, testkit::arc({10, 2}, 2, -kPi / 2, kPi));
   appendItem(&slot, makeLine({10, 4}, {0, 4}));
-  appendItem(&slot, arc({0, 2}, 2, kPi / 2, kPi));
+  appendItem(&slot, testkit::arc({0, 2}, 2, kPi / 2, kPi));
   const ItemListPtr source(slot);
   const ItemListPtr result(offset(1.0f, 0, source.get()));
   ASSERT_EQ(countItems(result.get()), 4);

@@ -19,7 +19,7 @@ namespace {
 namespace run_offsets_test {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 Item* chain(const std::vector<Point2D>& p) {
   return testkit::path(p, testkit::kMadeLineType);

@@ -24,12 +24,6 @@ namespace section_chains_test {
 
 constexpr float kDegree = 0.01745329f;
 
-Item* listOf(std::initializer_list<Item*> items) {
-  Item* list = nullptr;
-  for (Item* i : items) appendItem(&list, i);
-  return list;
-}
-
 // The chains of a call, freed with their items at the end of the test.
 struct Chains {
   Chain* head = nullptr;
@@ -49,7 +43,7 @@ struct Chains {
   }
 };
 
-Chains chainsOf(Item* items, int mode, float angle = 0.0f, float tolerance = 0.005f,
+Chains chainsOf(Item* items, int mode, float angle = 0.0f, float tolerance = engine::kPointTolerance,
                 EngineContext* workspace = nullptr) {
   return Chains(collectSectionChains(workspace, items, mode, angle, tolerance));
 }
@@ -60,14 +54,14 @@ bool meets(const Item& a, const Item& b) {
 
 // Three lines along x, the middle one drawn from right to left.
 Item* middleBackwards(int16_t type) {
-  return listOf({testkit::line({0, 0}, {1, 0}, type), testkit::line({2, 0}, {1, 0}, type),
-                 testkit::line({2, 0}, {3, 0}, type)});
+  return testkit::listOf({testkit::line({0, 0}, {1, 0}, type), testkit::line({2, 0}, {1, 0}, type),
+                          testkit::line({2, 0}, {3, 0}, type)});
 }
 
 TEST(SectionChains, HeadToTailLinesMakeOneChainAndAReversedOneIsTurnedUnlessSideDependent) {
-  Chains straight = chainsOf(
-      listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}), testkit::line({2, 0}, {3, 0})}),
-      kChainMatching);
+  Chains straight = chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}),
+                                              testkit::line({2, 0}, {3, 0})}),
+                             kChainMatching);
   EXPECT_EQ(straight.sizes(), std::vector<int>{3});
 
   Chains turned = chainsOf(middleBackwards(1), kChainMatching);
@@ -83,9 +77,10 @@ TEST(SectionChains, HeadToTailLinesMakeOneChainAndAReversedOneIsTurnedUnlessSide
 }
 
 TEST(SectionChains, AClosedRunIsOneChainThatEndsWhereItStartedAndTheSeedKeepsItsDirection) {
-  Chains square = chainsOf(listOf({testkit::line({10, 0}, {10, 10}), testkit::line({0, 10}, {0, 0}),
-                                   testkit::line({10, 10}, {0, 10}), testkit::line({0, 0}, {10, 0})}),
-                           kChainMatching);
+  Chains square =
+      chainsOf(testkit::listOf({testkit::line({10, 0}, {10, 10}), testkit::line({0, 10}, {0, 0}),
+                                testkit::line({10, 10}, {0, 10}), testkit::line({0, 0}, {10, 0})}),
+               kChainMatching);
   ASSERT_EQ(square.sizes(), std::vector<int>{4});
   const Item* first = square.item(0, 0);
   EXPECT_FLOAT_EQ(pathStart(*first).x, 10.0f);  // the seed, as drawn
@@ -101,9 +96,9 @@ TEST(SectionChains, AClosedRunIsOneChainThatEndsWhereItStartedAndTheSeedKeepsIts
 
 TEST(SectionChains, AJunctionEndsEveryRunThatReachesIt) {
   // Three lines meeting at (1, 0).
-  Chains star = chainsOf(
-      listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}), testkit::line({1, 0}, {1, 1})}),
-      kChainMatching);
+  Chains star = chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}),
+                                          testkit::line({1, 0}, {1, 1})}),
+                         kChainMatching);
   EXPECT_EQ(star.sizes(), (std::vector<int>{1, 1, 1}));
 }
 
@@ -125,13 +120,13 @@ TEST(SectionChains, TheModeSaysWhichNeighboursCountAndWhichMayJoin) {
   };
   for (const Case& c : cases) {
     Item* items =
-        listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}, {.pen = c.secondPen})});
+        testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}, {.pen = c.secondPen})});
     if (c.thirdType) appendItem(&items, testkit::line({1, 0}, {1, 1}, c.thirdType));
     EXPECT_EQ(chainsOf(items, c.mode).sizes(), c.sizes) << c.what;
   }
   // The chain's copies keep their own pen.
-  Chains all =
-      chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}, {.pen = 3})}), kChainAll);
+  Chains all = chainsOf(
+      testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0}, {.pen = 3})}), kChainAll);
   EXPECT_EQ(all.item(0, 1)->pen, 3);
 }
 
@@ -140,12 +135,12 @@ TEST(SectionChains, TheTurnLimitOfModesOneAndFourEndsAChainAtASharperJoint) {
   for (const auto& [turn, sizes] :
        {std::pair{45.0f, std::vector<int>{1, 1}}, std::pair{20.0f, std::vector<int>{2}}}) {
     const Point2D bend{1.0f + std::cos(turn * kDegree), std::sin(turn * kDegree)};
-    EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, bend)}),
+    EXPECT_EQ(chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, bend)}),
                        kChainMatchingWithinTurn, limit)
                   .sizes(),
               sizes)
         << turn;
-    EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, bend)}),
+    EXPECT_EQ(chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, bend)}),
                        kChainAnyNeighbourForwardWithinTurn, limit)
                   .sizes(),
               sizes)
@@ -153,7 +148,7 @@ TEST(SectionChains, TheTurnLimitOfModesOneAndFourEndsAChainAtASharperJoint) {
   }
   // Joined backwards, a reversed neighbour is held to the same limit.
   const Point2D back{1.0f + std::cos(20.0f * kDegree), std::sin(20.0f * kDegree)};
-  EXPECT_EQ(chainsOf(listOf({testkit::line(back, {1, 0}), testkit::line({1, 0}, {0, 0})}),
+  EXPECT_EQ(chainsOf(testkit::listOf({testkit::line(back, {1, 0}), testkit::line({1, 0}, {0, 0})}),
                      kChainMatchingWithinTurn, limit)
                 .sizes(),
             std::vector<int>{2});
@@ -162,31 +157,34 @@ TEST(SectionChains, TheTurnLimitOfModesOneAndFourEndsAChainAtASharperJoint) {
 TEST(SectionChains, ALooseToleranceJoinsAnOverlappingLineAndMovesItsStartOntoTheEnd) {
   // The second line starts 1.5 back from the end of the first, on its line.
   auto overlapping = [] {
-    return listOf({testkit::line({0, 0}, {10, 0}), testkit::line({8.5f, 0}, {20, 0})});
+    return testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({8.5f, 0}, {20, 0})});
   };
   Chains loose = chainsOf(overlapping(), kChainMatching, 0.0f, 2.0f);
   ASSERT_EQ(loose.sizes(), std::vector<int>{2});
   EXPECT_FLOAT_EQ(pathStart(*loose.item(0, 1)).x, 10.0f);
   EXPECT_FLOAT_EQ(asLine(const_cast<Item*>(loose.item(0, 1)))->geometry.length, 10.0f);
-  EXPECT_EQ(chainsOf(overlapping(), kChainMatching, 0.0f, 0.005f).sizes(), (std::vector<int>{1, 1}));
-  // Off the line by more than 0.005 it does not join.
-  EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {10, 0}), testkit::line({8.5f, 0.01f}, {20, 0.01f})}),
-                     kChainMatching, 0.0f, 2.0f)
-                .sizes(),
+  EXPECT_EQ(chainsOf(overlapping(), kChainMatching, 0.0f, engine::kPointTolerance).sizes(),
             (std::vector<int>{1, 1}));
+  // Off the line by more than 0.005 it does not join.
+  EXPECT_EQ(
+      chainsOf(testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({8.5f, 0.01f}, {20, 0.01f})}),
+               kChainMatching, 0.0f, 2.0f)
+          .sizes(),
+      (std::vector<int>{1, 1}));
 }
 
 TEST(SectionChains, EndsCoincideWhenBothCoordinatesDifferByLessThanTheTolerance) {
-  EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.004f, 0.004f}, {2, 0})}),
+  EXPECT_EQ(
+      chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.004f, 0.004f}, {2, 0})}),
+               kChainMatching)
+          .sizes(),
+      std::vector<int>{2});
+  EXPECT_EQ(chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.006f, 0}, {2, 0})}),
                      kChainMatching)
                 .sizes(),
-            std::vector<int>{2});
-  EXPECT_EQ(
-      chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.006f, 0}, {2, 0})}), kChainMatching)
-          .sizes(),
-      (std::vector<int>{1, 1}));
+            (std::vector<int>{1, 1}));
   // A tolerance below 0.005 counts as 0.005.
-  EXPECT_EQ(chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.004f, 0}, {2, 0})}),
+  EXPECT_EQ(chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1.004f, 0}, {2, 0})}),
                      kChainMatching, 0.0f, 0.0f)
                 .sizes(),
             std::vector<int>{2});
@@ -200,14 +198,15 @@ TEST(SectionChains, BeziersAndOtherItemsTakePartAsThemselves) {
   curve->control2 = {3, 1};
   curve->end = {4, 0};
   auto* text = newItemOf<TextItem>();
-  Chains chains = chainsOf(
-      listOf({testkit::line({0, 0}, {1, 0}), curve, text, testkit::line({5, 0}, {4, 0})}), kChainMatching);
+  Chains chains =
+      chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), curve, text, testkit::line({5, 0}, {4, 0})}),
+               kChainMatching);
   ASSERT_EQ(chains.sizes(), (std::vector<int>{3, 1}));
   EXPECT_EQ(chains.item(0, 1)->kind, ItemKind::Bezier);
   EXPECT_FLOAT_EQ(pathStart(*chains.item(0, 2)).x, 4.0f);  // reversed after the curve
   EXPECT_EQ(chains.item(1, 0)->kind, ItemKind::Text);
   // Callers that chain only the paths of a list they keep copy those.
-  Item* kept = listOf({newItemOf<TextItem>(), testkit::line({0, 0}, {1, 0})});
+  Item* kept = testkit::listOf({newItemOf<TextItem>(), testkit::line({0, 0}, {1, 0})});
   const ItemListPtr paths = copyPathItems(kept);
   EXPECT_EQ(countItems(paths.get()), 1);
   EXPECT_EQ(paths->kind, ItemKind::Line);
@@ -218,17 +217,18 @@ TEST(SectionChains, ModeFiveStartsOnlyFromBridgedLinesAndDropsTheRest) {
   // Without a bridged line nothing comes back; the list is freed all the
   // same (the leak checker watches).
   EXPECT_EQ(
-      chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0})}), kChainBridged).head,
+      chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({1, 0}, {2, 0})}), kChainBridged)
+          .head,
       nullptr);
 
   Item* bridged = testkit::line({5, 0}, {6, 0});
   EXPECT_NE(setLineCountedBridges(2, 0.5f, bridged), nullptr);
-  Chains chains = chainsOf(listOf({testkit::line({0, 0}, {1, 0}), testkit::line({4, 0}, {5, 0}), bridged,
-                                   testkit::line({6, 0}, {7, 0})}),
+  Chains chains = chainsOf(testkit::listOf({testkit::line({0, 0}, {1, 0}), testkit::line({4, 0}, {5, 0}),
+                                            bridged, testkit::line({6, 0}, {7, 0})}),
                            kChainBridged);
   ASSERT_EQ(chains.sizes(), std::vector<int>{3});
   EXPECT_FLOAT_EQ(pathStart(*chains.item(0, 0)).x, 4.0f);
-  EXPECT_EQ(collectSectionChains(nullptr, nullptr, kChainMatching, 0.0f, 0.005f), nullptr);
+  EXPECT_EQ(collectSectionChains(nullptr, nullptr, kChainMatching, 0.0f, engine::kPointTolerance), nullptr);
 }
 
 TEST(SectionChains, InALargeListItemsWithTheSameNumberJoinButNoItemJoinsItself) {
@@ -274,10 +274,12 @@ TEST(SectionChains, UserLineTypesAreSideDependentByTheirStyle) {
   EXPECT_FALSE(isSideDependentLineType(nullptr, 41));       // no table to ask
   EXPECT_TRUE(isSideDependentLineType(nullptr, 270));
   EXPECT_FALSE(isSideDependentLineType(nullptr, 269));
-  EXPECT_EQ(chainsOf(middleBackwards(41), kChainMatching, 0.0f, 0.005f, &t.workspace).sizes(),
-            (std::vector<int>{1, 1, 1}));
-  EXPECT_EQ(chainsOf(middleBackwards(42), kChainMatching, 0.0f, 0.005f, &t.workspace).sizes(),
-            std::vector<int>{3});
+  EXPECT_EQ(
+      chainsOf(middleBackwards(41), kChainMatching, 0.0f, engine::kPointTolerance, &t.workspace).sizes(),
+      (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(
+      chainsOf(middleBackwards(42), kChainMatching, 0.0f, engine::kPointTolerance, &t.workspace).sizes(),
+      std::vector<int>{3});
 }
 
 }  // namespace section_chains_test

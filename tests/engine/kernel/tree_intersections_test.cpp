@@ -309,11 +309,11 @@ TEST(PathItemIntersection, HitsAreSortedAlongTheFirstItemAndKeptOnce) {
   LineItem* b = makeLine({8, -1}, {8, 1});
   LineItem* c = makeLine({10, 0}, {12, 3});
   CurveHit hits[kMaxPairHits];
-  ASSERT_EQ(intersectPathItems(*a, *b, 0.005f, hits), 1);
+  ASSERT_EQ(intersectPathItems(*a, *b, engine::kPointTolerance, hits), 1);
   EXPECT_NEAR(hits[0].t1, 0.8f, testkit::kComputedTolerance);
   EXPECT_NEAR(hits[0].t2, 0.5f, testkit::kComputedTolerance);
   // Ends that meet count as a hit.
-  ASSERT_EQ(intersectPathItems(*a, *c, 0.005f, hits), 1);
+  ASSERT_EQ(intersectPathItems(*a, *c, engine::kPointTolerance, hits), 1);
   EXPECT_NEAR(hits[0].t1, 1.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(hits[0].t2, 0.0f, testkit::kComputedTolerance);
   Item* items[] = {a, b, c};

@@ -15,6 +15,7 @@
 #include "engine/plot/plot_globals.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/plot_output/fake_driver.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace raster_plot_test {
@@ -120,13 +121,6 @@ namespace raster_plot_test {
 
 using namespace engine;
 
-Item* clipLine(Point2D a, Point2D b) {
-  auto* l = newItemOf<LineItem>();
-  l->typeCode = 14;
-  l->geometry = straightSegment(a, b);
-  return l;
-}
-
 // A U-shaped clip outline over the image: rows through the notch draw two
 // runs and leave the notch out; rows below it draw one run.
 TEST_F(DriverImages, AConcaveClipOutlineLeavesItsNotchUndrawn) {
@@ -135,7 +129,7 @@ TEST_F(DriverImages, AConcaveClipOutlineLeavesItsNotchUndrawn) {
   driver->floatAnswers[1414] = 1.0;
   const std::vector<Point2D> u{{0, 0}, {120, 0}, {120, 120}, {70, 120}, {70, 40}, {50, 40}, {50, 120}, {0, 120}};
   Item* outline = nullptr;
-  for (size_t k = 0; k < u.size(); ++k) appendItem(&outline, clipLine(u[k], u[(k + 1) % u.size()]));
+  for (size_t k = 0; k < u.size(); ++k) appendItem(&outline, testkit::line(u[k], u[(k + 1) % u.size()], testkit::kMadeLineType));
   ClipRecord clip{outline, true};
   drawImageItem(nullptr, nullptr, plot.get(), clip, *image);
   freeItemList(&outline);

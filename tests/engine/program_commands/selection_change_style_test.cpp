@@ -17,6 +17,7 @@
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
 #include "program_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -37,13 +38,8 @@ struct DesignStatements : ProgramFixture {
     ProgramFixture::TearDown();
   }
   LineItem* line(int number, Point2D s, Point2D e, int type = 1) {
-    LineItem* item = newItemOf<LineItem>();
-    item->number = static_cast<int16_t>(number * 100);
-    item->typeCode = static_cast<int16_t>(type);
-    item->pointage = 2;
-    item->geometry.start = s;
-    item->geometry.end = e;
-    item->geometry.length = std::hypot(e.x - s.x, e.y - s.y);
+    LineItem* item = testkit::line(
+        s, e, {.type = static_cast<int16_t>(type), .number = static_cast<int16_t>(number * 100), .pointage = 2});
     insertItemInSection(&workspace, item, workspace.root, nullptr);
     return item;
   }

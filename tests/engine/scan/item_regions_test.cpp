@@ -14,6 +14,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -27,9 +28,9 @@ int boxCount(const RedrawRegion& region) {
 
 // n short lines 10 apart along x.
 Item* row(int n, float y = 0.0f) {
-  Item* list = nullptr;
-  for (int k = 0; k < n; ++k) appendItem(&list, makeLine({k * 10.0f, y}, {k * 10.0f + 1, y}));
-  return list;
+  std::vector<testkit::Segment> segments;
+  for (int k = 0; k < n; ++k) segments.push_back({{k * 10.0f, y}, {k * 10.0f + 1, y}});
+  return testkit::lines(segments, {.type = testkit::kMadeLineType});
 }
 
 TEST(ItemRedrawRegion, ManyItemsGoInAsOneBoxFewerMergeIntoTheRegion) {
@@ -37,7 +38,7 @@ TEST(ItemRedrawRegion, ManyItemsGoInAsOneBoxFewerMergeIntoTheRegion) {
   Item* many = row(101);
   addItemsToRedrawRegion(many, &region);
   ASSERT_EQ(boxCount(region), 1);
-  EXPECT_NEAR(region.boxes->box.xmin, -0.005f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(region.boxes->box.xmin, -engine::kPointTolerance, testkit::kRoundingTolerance);
   EXPECT_NEAR(region.boxes->box.xmax, 1001.005f, testkit::kChainedTolerance);
   EXPECT_NEAR(region.boxes->box.ymax, engine::kPointTolerance, testkit::kRoundingTolerance);
   freeItemList(&many);

@@ -14,6 +14,7 @@
 #include "engine/context/current_context.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -23,19 +24,9 @@ using testing::directNumbers;
 using testing::nameOf;
 using testing::TreeWorkspace;
 
-LineItem* segmentItem(int16_t n, Point2D a, Point2D b) {
-  auto* line = newItemOf<LineItem>();
-  line->number = n;
-  line->geometry.start = a;
-  line->geometry.end = b;
-  line->geometry.radius = -1.0f;
-  line->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return line;
-}
-
 // The upper half of the unit circle about (c, 0), counterclockwise.
 LineItem* halfCircle(int16_t n, float c) {
-  LineItem* arc = segmentItem(n, {c + 1, 0}, {c - 1, 0});
+  LineItem* arc = testkit::line({c + 1, 0}, {c - 1, 0}, {.type = 0, .number = n});
   arc->geometry.centre = {c, 0};
   arc->geometry.radius = 1.0f;
   arc->geometry.sweep = 3.1415927f;
@@ -56,11 +47,11 @@ struct CopyTree : TreeWorkspace {
 TEST(SectionCopies, ContentIntoAnotherSection) {
   CopyTree t;
   ItemTreeNode* source = t.addSection("SRC", 100);
-  t.add(segmentItem(100, {0, 0}, {1, 0}), source);
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 100}), source);
   ItemTreeNode* sub = t.addSection("SUB", 200, source);
-  t.add(segmentItem(100, {0, 1}, {1, 1}), sub);
+  t.add(testkit::line({0, 1}, {1, 1}, {.type = 0, .number = 100}), sub);
   ItemTreeNode* target = t.addSection("DST", 200);
-  t.add(segmentItem(900, {5, 5}, {6, 6}), target);
+  t.add(testkit::line({5, 5}, {6, 6}, {.type = 0, .number = 900}), target);
   source = findSectionNode(t.root(), 100);
   target = findSectionNode(t.root(), 200);
   copySectionItems(t.at(source), target);
@@ -76,14 +67,14 @@ TEST(SectionCopies, ContentIntoAnotherSection) {
 
 TEST(SectionCopies, UnderATransform) {
   CopyTree t;
-  t.add(segmentItem(100, {0, 0}, {1, 0}));
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 100}));
   auto* con = newItemOf<ConItem>();
   con->number = 200;
   con->vector = {1, 0};
   t.add(con);
   t.add(halfCircle(300, 10));
   ItemTreeNode* sub = t.addSection("SUB", 400);
-  t.add(segmentItem(100, {0, 2}, {1, 2}), sub);
+  t.add(testkit::line({0, 2}, {1, 2}, {.type = 0, .number = 100}), sub);
   // A shift keeps the arc one arc.
   Transform2D shift = identityTransform();
   shift.ox = 5;
@@ -134,7 +125,7 @@ TEST(SectionCopies, CollectedSectionsAndAPartAsAWorkspace) {
   for (int16_t p : {1, 2}) {
     const std::string name = "P" + std::to_string(p);
     ItemTreeNode* part = t.addSection(name.c_str(), int16_t(100 * p), findSectionNode(t.root(), 100));
-    LineItem* rule = segmentItem(100, {float(p), 0}, {float(p) + 1, 0});
+    LineItem* rule = testkit::line({float(p), 0}, {float(p) + 1, 0}, {.type = 0, .number = 100});
     rule->typeCode = 1;  // a cutting rule: among the rule work's line types
     t.add(rule, part);
   }

@@ -12,22 +12,13 @@
 #include "engine/context/current_context.h"
 #include "engine/geometry/item_list.h"
 #include "../sections/tree_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace section_queries_test {
 
 using testing::TreeWorkspace;
-
-LineItem* segmentItem(int16_t n, Point2D a, Point2D b) {
-  auto* line = newItemOf<LineItem>();
-  line->number = n;
-  line->geometry.start = a;
-  line->geometry.end = b;
-  line->geometry.radius = -1.0f;
-  line->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return line;
-}
 
 struct QueryTree : TreeWorkspace {
   CurrentContextScope scope{&workspace, nullptr};
@@ -42,9 +33,9 @@ struct QueryTree : TreeWorkspace {
 TEST(SectionQueries, LinesCurvesAndTheRightmostPoint) {
   QueryTree t;
   ItemTreeNode* sub = t.addSection("SUB", 500);
-  t.add(segmentItem(100, {0, 0}, {10, 0}));
-  t.add(segmentItem(100, {3, 3}, {10.015f, 3}), sub);  // farther right, long
-  t.add(segmentItem(200, {10.03f, 5}, {10.03f, 5.01f}), sub);  // short: not farther by 0.022
+  t.add(testkit::line({0, 0}, {10, 0}, {.type = 0, .number = 100}));
+  t.add(testkit::line({3, 3}, {10.015f, 3}, {.type = 0, .number = 100}), sub);  // farther right, long
+  t.add(testkit::line({10.03f, 5}, {10.03f, 5.01f}, {.type = 0, .number = 200}), sub);  // short: not farther by 0.022
   auto* text = newItemOf<TextItem>();
   text->number = 300;
   t.add(text);
@@ -57,7 +48,7 @@ TEST(SectionQueries, LinesCurvesAndTheRightmostPoint) {
   EXPECT_FLOAT_EQ(p.x, 10.015f);
   EXPECT_FLOAT_EQ(g.start.y, 3.0f);
   // A short segment more than 0.022 farther right wins.
-  t.add(segmentItem(300, {10.05f, 7}, {10.05f, 7.01f}), sub);
+  t.add(testkit::line({10.05f, 7}, {10.05f, 7.01f}, {.type = 0, .number = 300}), sub);
   ASSERT_TRUE(rightmostPoint(t.at(t.root()), &p, &g));
   EXPECT_FLOAT_EQ(p.x, 10.05f);
   QueryTree empty;
@@ -70,13 +61,13 @@ TEST(SectionQueries, LinesCurvesAndTheRightmostPoint) {
 // (51,51), which only a layout leaves out of L1's box.
 TEST(SectionQueries, TheBoxOfASectionBySubSectionsAndTheMainLayer) {
   QueryTree t;
-  t.add(segmentItem(100, {0, 0}, {2, 1}));
-  t.add(segmentItem(100, {5, 5}, {6, 8}), t.addSection("SUB", 200));
+  t.add(testkit::line({0, 0}, {2, 1}, {.type = 0, .number = 100}));
+  t.add(testkit::line({5, 5}, {6, 8}, {.type = 0, .number = 100}), t.addSection("SUB", 200));
   ItemTreeNode* skipped = t.addSection("NINETY9", 300);
   skipped->record->sectionClass = 99;
-  t.add(segmentItem(100, {100, 100}, {101, 101}), skipped);
+  t.add(testkit::line({100, 100}, {101, 101}, {.type = 0, .number = 100}), skipped);
   ItemTreeNode* layer = t.addSection("L1", 400);
-  t.add(segmentItem(100, {10, 0}, {12, 3}), layer);
+  t.add(testkit::line({10, 0}, {12, 3}, {.type = 0, .number = 100}), layer);
   auto* picture = newItemOf<ImageItem>();
   picture->number = 200;
   picture->cornerSwitch = 1;
@@ -105,7 +96,7 @@ TEST(SectionQueries, ListEntriesSelectItemsAndTheSectionsHoldingThem) {
   QueryTree t;
   ItemTreeNode* l1 = t.addSection("L1", 500);
   ItemTreeNode* sub = t.addSection("SUB", 300, l1);
-  t.add(segmentItem(100, {0, 0}, {1, 0}), sub);
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 100}), sub);
   ItemListEntry* list = newItemListEntryFor(t.at(l1), 300);  // L1's sub-section 3.00
   EXPECT_TRUE(isItemInListEntries(list, t.at(sub), 100));    // inside it
   EXPECT_TRUE(isItemInListEntries(list, t.at(l1), 300));
@@ -125,7 +116,7 @@ TEST(SectionQueries, SectionsOfAClass) {
   }
   ItemTreeNode* inner = t.addSection("D", 100, findSectionNode(t.root(), 100));
   inner->record->sectionClass = 5;  // inside a section found: not entered
-  t.add(segmentItem(400, {0, 0}, {1, 0}));
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 400}));
   SectionClassSearch search;
   startClassSearch(t.at(t.root()), nullptr, nullptr, 5, &search);
   std::vector<int> found;

@@ -22,6 +22,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/sections/section_tree.h"
 #include "../sections/tree_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -154,13 +155,6 @@ TEST(SectionTreeServices, ALockedOverlayIsNotAddedTo) {
   EXPECT_EQ(list.first, nullptr);
 }
 
-LineItem* segment(int16_t n, Point2D a, Point2D b) {
-  auto* line = newItemOf<LineItem>();
-  line->number = n;
-  line->geometry = straightSegment(a, b);
-  return line;
-}
-
 std::vector<int> numbersIn(const ItemList& list) {
   std::vector<int> out;
   for (const ItemListEntry* e = list.first; e; e = e->next)
@@ -179,12 +173,12 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   initItemFilter(&view->filter);
   initSectionCursor(t.root(), &view->targetCursor);
   view->targetCursor.workspace = &t.workspace;
-  t.add(segment(100, {1, 1}, {2, 2}));
-  t.add(segment(200, {5, 5}, {15, 5}));
-  t.add(segment(300, {15, 6}, {5, 6}));
-  t.add(segment(400, {-5, 3}, {15, 3}));
-  t.add(segment(500, {0, 0}, {0, 5}));
-  t.add(segment(600, {50, 50}, {51, 51}));
+  t.add(testkit::line({1, 1}, {2, 2}, {.type = 0, .number = 100}));
+  t.add(testkit::line({5, 5}, {15, 5}, {.type = 0, .number = 200}));
+  t.add(testkit::line({15, 6}, {5, 6}, {.type = 0, .number = 300}));
+  t.add(testkit::line({-5, 3}, {15, 3}, {.type = 0, .number = 400}));
+  t.add(testkit::line({0, 0}, {0, 5}, {.type = 0, .number = 500}));
+  t.add(testkit::line({50, 50}, {51, 51}, {.type = 0, .number = 600}));
   auto* text = newItemOf<TextItem>();
   text->number = 700;
   text->placement.position = {3, 3};
@@ -206,7 +200,7 @@ TEST(SectionTreeServices, ItemsSortedByTheirEndsAgainstARegion) {
   Item* region = nullptr;
   const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
   for (int i = 3; i >= 0; --i) {
-    Item* side = segment(0, corners[i], corners[i + 1]);
+    Item* side = testkit::line(corners[i], corners[i + 1], {.type = 0, .number = 0});
     side->next = region;
     region = side;
   }
@@ -240,13 +234,13 @@ TEST(SectionTreeServices, RegionSortingLeavesLockedOverlaysOut) {
   view->targetCursor.workspace = &t.workspace;
   for (int n = 1; n <= 4; ++n) {
     ItemTreeNode* overlay = t.addSection(("O" + std::to_string(n)).c_str(), int16_t(n * 100));
-    if (n >= 3) t.add(segment(100, {1, float(n)}, {2, float(n)}), overlay);
+    if (n >= 3) t.add(testkit::line({1, float(n)}, {2, float(n)}, {.type = 0, .number = 100}), overlay);
   }
   t.workspace.overlayLocks[3] = 1;
   Item* region = nullptr;
   const Point2D corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
   for (int i = 3; i >= 0; --i) {
-    Item* side = segment(0, corners[i], corners[i + 1]);
+    Item* side = testkit::line(corners[i], corners[i + 1], {.type = 0, .number = 0});
     side->next = region;
     region = side;
   }
@@ -277,13 +271,13 @@ struct NumberingView : TreeWorkspace {
 TEST(SectionTreeServices, NewItemsForTheViewAreNumberedPlacedAndRedrawn) {
   NumberingView t;
   t.add(numberedLine(900));
-  ASSERT_TRUE(addItemToView(segment(0, {1, 1}, {3, 2})));
-  ASSERT_TRUE(addItemToView(segment(0, {4, 1}, {6, 2})));
+  ASSERT_TRUE(addItemToView(testkit::line({1, 1}, {3, 2}, {.type = 0, .number = 0})));
+  ASSERT_TRUE(addItemToView(testkit::line({4, 1}, {6, 2}, {.type = 0, .number = 0})));
   EXPECT_EQ(testing::directNumbers(t.root()), (std::vector<int>{500, 600, 900}));
   EXPECT_EQ(t.view->viewItemNumber, 700);
   // Without numbering the item is refused and freed.
   t.view->flags[1] = 0;
-  EXPECT_FALSE(addItemToView(segment(0, {1, 1}, {3, 2})));
+  EXPECT_FALSE(addItemToView(testkit::line({1, 1}, {3, 2}, {.type = 0, .number = 0})));
   EXPECT_EQ(engineStatus().statusCode.trimmed(), "UILCUR");
   engineStatus().statusCode.clear();
 }
@@ -294,7 +288,7 @@ TEST(SectionTreeServices, QueuedItemsKeepTheirSectionAndPath) {
   SectionCursor cursor;
   initSectionCursor(sub, &cursor);
   cursor.workspace = &t.workspace;
-  ItemPtr line(segment(300, {0, 0}, {1, 0}));
+  ItemPtr line(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 300}));
   Item* endItem = nullptr;
   ASSERT_TRUE(newItem(&endItem, 0));
   ItemPtr end(endItem);

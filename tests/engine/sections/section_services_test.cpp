@@ -12,6 +12,7 @@
 #include "engine/context/current_context.h"
 #include "platform/status_codes.h"
 #include "tree_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -20,16 +21,6 @@ namespace section_services_test {
 using testing::directNumbers;
 using testing::nameOf;
 using testing::TreeWorkspace;
-
-Item* segmentItem(int16_t n, Point2D a, Point2D b) {
-  auto* line = newItemOf<LineItem>();
-  line->number = n;
-  line->geometry.start = a;
-  line->geometry.end = b;
-  line->geometry.radius = -1.0f;
-  line->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
-  return line;
-}
 
 struct ServiceTree : TreeWorkspace {
   CurrentContextScope scope{&workspace, nullptr};
@@ -46,7 +37,7 @@ TEST(SectionServices, DeletingByPathAndClass99Sections) {
   t.section("B", 100, 99, a);
   ItemTreeNode* c = t.section("C", 200, 5);
   t.section("D", 100, 99, c);
-  t.add(segmentItem(300, {0, 0}, {1, 0}), c);
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 300}), c);
   removeClass99Sections(t.root(), 0);
   EXPECT_EQ(a->record->sectionClass, 0);  // at the top: kept, its class cleared
   EXPECT_TRUE(directNumbers(a).empty());   // a class-99 section deeper down goes
@@ -65,7 +56,7 @@ TEST(SectionServices, DeletingByNameAndReadingByPath) {
   t.section("STR2", 200, 0, l1);
   t.section("LAYOUT", 200, 0);
   t.section("LAYER", 300, 0);
-  t.add(segmentItem(400, {0, 0}, {1, 0}));
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 400}));
   // Names in either case; "LAY" and "STR" abbreviate none of them (the
   // names go on with a capital or a digit).
   EXPECT_EQ(deleteSectionsByName("LAY L1:STR"), 0);
@@ -108,8 +99,8 @@ TEST(SectionServices, ALoneSubSectionIsTakenInByItsClass) {
     ServiceTree t;
     ItemTreeNode* outer = t.section(k.outer, 100, k.outerClass);
     ItemTreeNode* inner = t.section(k.inner, 100, k.innerClass, outer);
-    t.add(segmentItem(100, {0, 0}, {1, 0}), inner);
-    t.add(segmentItem(200, {0, 1}, {1, 1}), inner);
+    t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 100}), inner);
+    t.add(testkit::line({0, 1}, {1, 1}, {.type = 0, .number = 200}), inner);
     collapseSingleSection(outer);
     if (k.absorbed) {
       EXPECT_EQ(directNumbers(outer), (std::vector<int>{100, 200})) << k.inner;
@@ -131,8 +122,8 @@ TEST(SectionServices, ALoneSubSectionIsTakenInByItsClass) {
 TEST(SectionServices, ContentPushedIntoANewSubSection) {
   ServiceTree t;
   t.root()->record->sectionClass = 12;
-  t.add(segmentItem(100, {0, 0}, {1, 0}));
-  t.add(segmentItem(200, {0, 1}, {1, 1}));
+  t.add(testkit::line({0, 0}, {1, 0}, {.type = 0, .number = 100}));
+  t.add(testkit::line({0, 1}, {1, 1}, {.type = 0, .number = 200}));
   t.section("L1", 300, 0);
   ItemTreeNode* child = nullptr;
   pushContentIntoSubsection(t.root(), "INNER     ", &child);
@@ -150,11 +141,11 @@ TEST(SectionServices, TreesCrossingAndTheRightmostLine) {
   ItemTreeNode* a = t.section("A", 100, 0);
   ItemTreeNode* b = t.section("B", 200, 0);
   ItemTreeNode* c = t.section("C", 300, 0);
-  t.add(segmentItem(100, {0, 0}, {10, 0}), a);
-  t.add(segmentItem(200, {20, 0}, {30, 0}), a);
-  t.add(segmentItem(100, {5, -5}, {5, 5}), b);
-  t.add(segmentItem(100, {12, 0}, {18, 0}), c);  // on a's line, in its gap
-  t.add(segmentItem(200, {2, 0}, {8, 0}), c);    // lying along a's first line
+  t.add(testkit::line({0, 0}, {10, 0}, {.type = 0, .number = 100}), a);
+  t.add(testkit::line({20, 0}, {30, 0}, {.type = 0, .number = 200}), a);
+  t.add(testkit::line({5, -5}, {5, 5}, {.type = 0, .number = 100}), b);
+  t.add(testkit::line({12, 0}, {18, 0}, {.type = 0, .number = 100}), c);  // on a's line, in its gap
+  t.add(testkit::line({2, 0}, {8, 0}, {.type = 0, .number = 200}), c);    // lying along a's first line
   EXPECT_TRUE(itemTreesIntersect(a, b));
   EXPECT_TRUE(itemTreesIntersect(b, a));
   EXPECT_FALSE(itemTreesIntersect(a, c));  // along each other, not across

@@ -13,9 +13,7 @@ inline LineItem* straight(int16_t number, Point2D a, Point2D b) {
 
 // A counterclockwise arc about the centre from angle a0 through the sweep.
 inline LineItem* arc(int16_t number, Point2D centre, float radius, float a0, float sweep) {
-  LineItem* line = testkit::arc(centre, radius, a0, sweep, 0);
-  line->number = number;
-  return line;
+  return testkit::arc(centre, radius, a0, sweep, {.type = 0, .number = number});
 }
 
 }  // namespace engine::snap_testing

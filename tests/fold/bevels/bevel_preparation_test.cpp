@@ -21,6 +21,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/bevels/bevel_junctions.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 
 namespace fold {
@@ -32,7 +33,7 @@ using engine::ItemTreeNode;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 ItemTreeNode* section(ItemTreeNode* parent, const char* name, int16_t number) {
   ItemTreeNode* node = engine::newNamedSectionNode(name);
@@ -41,9 +42,7 @@ ItemTreeNode* section(ItemTreeNode* parent, const char* name, int16_t number) {
 }
 
 LineItem* addLine(ItemTreeNode* into, float x1, float y1, float x2, float y2, int16_t type, int16_t number) {
-  LineItem* item = engine::makeLineXY(x1, y1, x2, y2);
-  item->typeCode = type;
-  item->number = number;
+  LineItem* item = testkit::line({x1, y1}, {x2, y2}, {.type = type, .number = number});
   engine::addItemToSection(item, into, nullptr);
   return item;
 }

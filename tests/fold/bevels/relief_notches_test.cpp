@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/chains.h"
@@ -29,7 +30,7 @@ using engine::Item;
 using engine::Point2D;
 using fold::testing::polyline;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr int16_t kConstruction = 14;
 
 // The area a closed list of lines encloses (the shoelace over its starts).

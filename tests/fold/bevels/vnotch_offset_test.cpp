@@ -82,12 +82,12 @@ TEST(FaceBeside, TheRegionLeftOfTheLine) {
   Face* left = findFaceBeside(s.pieces.get(), {50, 0}, {50, 100}, {50, 40});
   ASSERT_NE(left, nullptr);
   for (const engine::Item* i = left->outline; i; i = i->next)
-    EXPECT_LE(engine::asLine(i)->geometry.start.x, 50.0f + 0.005f);
+    EXPECT_LE(engine::asLine(i)->geometry.start.x, 50.0f + engine::kPointTolerance);
   EXPECT_NEAR(outlineArea(left), 5000.0, 1.0);
   Face* right = findFaceBeside(s.pieces.get(), {50, 100}, {50, 0}, {50, 40});
   ASSERT_NE(right, nullptr);
   for (const engine::Item* i = right->outline; i; i = i->next)
-    EXPECT_GE(engine::asLine(i)->geometry.start.x, 50.0f - 0.005f);
+    EXPECT_GE(engine::asLine(i)->geometry.start.x, 50.0f - engine::kPointTolerance);
   EXPECT_NEAR(outlineArea(right), 5000.0, 1.0);
   EXPECT_NEAR(outlineArea(findFaceBeside(s.pieces.get(), {100, 0}, {0, 0}, {25, 0})), -10000.0, 1.0);
   EXPECT_EQ(findFaceBeside(s.pieces.get(), {0, 50}, {100, 50}, {25, 50}), nullptr);

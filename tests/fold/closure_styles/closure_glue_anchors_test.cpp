@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -25,7 +26,7 @@ namespace closure_glue_anchors_test {
 using engine::Item;
 using engine::Point2D;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 class ClosureGlue : public testing::SceneFixture {
  protected:

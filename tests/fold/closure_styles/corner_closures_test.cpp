@@ -27,6 +27,7 @@
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/scoped_services.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -211,7 +212,6 @@ TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -264,7 +264,6 @@ TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -641,17 +640,6 @@ namespace fold {
 namespace {
 namespace corner_closures_test {
 
-engine::Item* polygon(std::initializer_list<engine::Point2D> points) {
-  std::vector<engine::Point2D> p(points);
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < p.size(); ++i) {
-    *slot = engine::makeLine(p[i], p[(i + 1) % p.size()]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
-
 int itemsIn(const engine::Item* list) {
   int n = 0;
   for (; list; list = list->next) ++n;
@@ -663,18 +651,19 @@ int itemsIn(const engine::Item* list) {
 // squares brought back measure about 80, within 6 percent, and replace the
 // outline. A plain rectangle, and an outline with a gap, stay.
 TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
-  engine::Item* joined = polygon({{0, 0},
-                                  {10, 0},
-                                  {10, 4.25f},
-                                  {12, 4.25f},
-                                  {12, 0},
-                                  {22, 0},
-                                  {22, 10},
-                                  {12, 10},
-                                  {12, 5.75f},
-                                  {10, 5.75f},
-                                  {10, 10},
-                                  {0, 10}});
+  engine::Item* joined = testkit::polygon({{0, 0},
+                                           {10, 0},
+                                           {10, 4.25f},
+                                           {12, 4.25f},
+                                           {12, 0},
+                                           {22, 0},
+                                           {22, 10},
+                                           {12, 10},
+                                           {12, 5.75f},
+                                           {10, 5.75f},
+                                           {10, 10},
+                                           {0, 10}},
+                                          testkit::kMadeLineType);
   splitOutlineAtNecks(&joined);
   const float length = engine::itemListLength(joined);
   EXPECT_NEAR(length, 80.0f, 0.06f * 80.0f);
@@ -686,7 +675,7 @@ TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
   }
   engine::freeItemList(&joined);
 
-  engine::Item* plain = polygon({{0, 0}, {30, 0}, {30, 10}, {0, 10}});
+  engine::Item* plain = testkit::polygon({{0, 0}, {30, 0}, {30, 10}, {0, 10}}, testkit::kMadeLineType);
   splitOutlineAtNecks(&plain);
   EXPECT_EQ(itemsIn(plain), 4);
   EXPECT_NEAR(engine::itemListLength(plain), 80.0f, engine::kPointTolerance);
@@ -694,7 +683,8 @@ TEST(OutlineNecks, TwoSquaresJoinedByAStripComeApart) {
 
   // A gap between the strip's two sides: left alone.
   engine::Item* gapped =
-      polygon({{0, 0}, {10, 0}, {10, 4.25f}, {12, 4.25f}, {12, 0}, {22, 0}, {22, 10}, {0, 10}});
+      testkit::polygon({{0, 0}, {10, 0}, {10, 4.25f}, {12, 4.25f}, {12, 0}, {22, 0}, {22, 10}, {0, 10}},
+                       testkit::kMadeLineType);
   // The line from (12, 4.25) to (12, 0) is moved to start at (12, 4.5),
   // off the end of the item before it.
   auto* moved = static_cast<engine::LineItem*>(gapped->next->next->next);

@@ -19,6 +19,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/trace_sink.h"
 #include "fold/scene/thin_loop.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/corner_fixture.h"
 
 namespace fold {
@@ -205,14 +206,8 @@ TEST_F(Trace, TrayBendStepsTraceTheirClosure) {
 }
 
 engine::Item* rectangle(float w, float h, bool clockwise) {
-  engine::Point2D p[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  engine::Item* list = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    const int a = clockwise ? (4 - i) % 4 : i;
-    const int b = clockwise ? (3 - i + 4) % 4 : (i + 1) % 4;
-    engine::appendItem(&list, engine::makeLine(p[a], p[b]));
-  }
-  return list;
+  if (clockwise) return testkit::polygon({{0, 0}, {0, h}, {w, h}, {w, 0}}, testkit::kMadeLineType);
+  return testkit::rectangle(0, 0, w, h, testkit::kMadeLineType);
 }
 
 TEST(ThinLoop, StripsAreThinPanelsAreNot) {

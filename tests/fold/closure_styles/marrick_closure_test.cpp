@@ -37,6 +37,7 @@
 #include "fold/solver/fold_solve_work.h"
 #include "fold/undo/undo_steps.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -51,15 +52,9 @@ constexpr float kAngleTol = 1e-5f;
 // A closed outline through the points; its first edge (the hinge) is a
 // crease.
 engine::Item* panel(std::initializer_list<engine::Point2D> points) {
-  std::vector<engine::Point2D> p(points);
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < p.size(); ++i) {
-    *slot = engine::makeLine(p[i], p[(i + 1) % p.size()]);
-    if (i == 0) (*slot)->typeCode = 2;
-    slot = &(*slot)->next;
-  }
-  return first;
+  engine::Item* outline = testkit::polygon(points, testkit::kMadeLineType);
+  outline->typeCode = 2;
+  return outline;
 }
 
 Fold* makeFold(SceneDesign* design, engine::Point2D start, engine::Point2D end, Face* a, Face* b,

@@ -95,7 +95,7 @@ class PaperBag : public SceneFixture {
   // The fold along the crease from (x1, y1) to (x2, y2), either way round.
   static Fold* crease(const SceneDesign* d, float x1, float y1, float x2, float y2) {
     auto same = [](engine::Point2D p, float x, float y) {
-      return std::fabs(p.x - x) < 0.005f && std::fabs(p.y - y) < 0.005f;
+      return std::fabs(p.x - x) < engine::kPointTolerance && std::fabs(p.y - y) < engine::kPointTolerance;
     };
     for (Fold* f = d->folds; f; f = f->nextFold)
       if ((same(f->start, x1, y1) && same(f->end, x2, y2)) ||

@@ -28,6 +28,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold::testing {
@@ -36,17 +37,6 @@ namespace tray_closures_test {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kDeg = 0.01745329f;
-
-engine::Item* polygon(std::initializer_list<engine::Point2D> points) {
-  std::vector<engine::Point2D> p(points);
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < p.size(); ++i) {
-    *slot = engine::makeLine(p[i], p[(i + 1) % p.size()]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 Fold* makeFold(SceneDesign* design, engine::Point2D start, engine::Point2D end, Face* a, Face* b) {
   Fold* fold = newFold();
@@ -105,13 +95,18 @@ class TrayCorner : public SceneFixture {
     Face* faces[5];
     for (Face*& f : faces) f = appendNewFace(&design->faces);
     if (below)
-      faces[0]->outline = polygon({{0, 0}, {20, 0}, {20, -knee}, {20, -top}, {0, -top}});
+      faces[0]->outline =
+          testkit::polygon({{0, 0}, {20, 0}, {20, -knee}, {20, -top}, {0, -top}}, testkit::kMadeLineType);
     else
-      faces[0]->outline = polygon({{0, 0}, {20, 0}, {20, knee}, {20, top}, {0, top}});
-    faces[1]->outline = polygon({{0, 0}, {0, -s * 30}, {20, -s * 30}, {20, 0}});
-    faces[2]->outline = polygon({{0, 0}, {-20, 0}, {-20, -s * 30}, {0, -s * 30}});
-    faces[3]->outline = polygon({{0, 0}, {0, s * 80}, {-20, s * 80}, {-20, 0}});
-    faces[4]->outline = polygon({{-20, 80}, {-30, 80}, {-30, 70}});
+      faces[0]->outline =
+          testkit::polygon({{0, 0}, {20, 0}, {20, knee}, {20, top}, {0, top}}, testkit::kMadeLineType);
+    faces[1]->outline =
+        testkit::polygon({{0, 0}, {0, -s * 30}, {20, -s * 30}, {20, 0}}, testkit::kMadeLineType);
+    faces[2]->outline =
+        testkit::polygon({{0, 0}, {-20, 0}, {-20, -s * 30}, {0, -s * 30}}, testkit::kMadeLineType);
+    faces[3]->outline =
+        testkit::polygon({{0, 0}, {0, s * 80}, {-20, s * 80}, {-20, 0}}, testkit::kMadeLineType);
+    faces[4]->outline = testkit::polygon({{-20, 80}, {-30, 80}, {-30, 70}}, testkit::kMadeLineType);
     Fold* folds[4] = {makeFold(design, {0, 0}, {0, s * 80}, faces[3], faces[0]),
                       makeFold(design, {0, 0}, {20, 0}, faces[0], faces[1]),
                       makeFold(design, {0, 0}, {0, -s * 30}, faces[1], faces[2]),
@@ -279,7 +274,7 @@ TEST_F(TrayCorner, TwistPairsAndBendCurveOfAGluedTray) {
   e.qMated = 1;
   e.trayBendAngle = 10.0f;
   Face* bend = appendNewFace(&d->faces);
-  bend->outline = polygon({{0, 0}, {1, 0}, {1, 1}});
+  bend->outline = testkit::polygon({{0, 0}, {1, 0}, {1, 1}}, testkit::kMadeLineType);
   ensureCurveParams(bend);
   e.bendFaces[0] = bend;
 
@@ -495,11 +490,11 @@ class GlueCorner : public TrayCorner {
     d->caliper = 0.5f;
     Face* f[5];
     for (Face*& face : f) face = appendNewFace(&d->faces);
-    f[0]->outline = polygon({{0, 0}, {40, 0}, {40, 40}, {0, 40}});
-    f[1]->outline = polygon({{0, 0}, {0, 40}, {-40, 40}, {-40, 0}});
-    f[2]->outline = polygon({{0, 0}, {-40, 0}, {-40, -40}});
-    f[3]->outline = polygon({{0, 0}, {-40, -40}, {23.094f, -40}});
-    f[4]->outline = polygon({{0, 0}, {23.094f, -40}, {40, -40}, {40, 0}});
+    f[0]->outline = testkit::polygon({{0, 0}, {40, 0}, {40, 40}, {0, 40}}, testkit::kMadeLineType);
+    f[1]->outline = testkit::polygon({{0, 0}, {0, 40}, {-40, 40}, {-40, 0}}, testkit::kMadeLineType);
+    f[2]->outline = testkit::polygon({{0, 0}, {-40, 0}, {-40, -40}}, testkit::kMadeLineType);
+    f[3]->outline = testkit::polygon({{0, 0}, {-40, -40}, {23.094f, -40}}, testkit::kMadeLineType);
+    f[4]->outline = testkit::polygon({{0, 0}, {23.094f, -40}, {40, -40}, {40, 0}}, testkit::kMadeLineType);
     for (Face* face = d->faces; face; face = face->nextFace) {
       engine::Item* items = face->outline;
       face->outline = nullptr;
@@ -780,7 +775,7 @@ TEST_F(TrayCopies, CopyWhoseCornersCannotBeMappedIsAnalysedAfresh) {
   SceneDesign* copy = newDesign3D();
   copy->masterDesign = master;
   Face* lone = appendNewFace(&copy->faces);
-  lone->outline = polygon({{0, 0}, {1, 0}, {1, 1}});
+  lone->outline = testkit::polygon({{0, 0}, {1, 0}, {1, 1}}, testkit::kMadeLineType);
   makeFold(copy, {0, 0}, {1, 0}, lone, nullptr);  // every corner fold maps onto it
   copy->fiveFoldClosure = newFiveFoldClosureData();
   appendSceneDesign(ws(), copy);

@@ -11,6 +11,7 @@
 #include "fold/model/closure_analysis.h"
 #include "fold/model/mate.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -18,17 +19,6 @@ namespace {
 namespace closure_faces_test {
 
 using engine::Point2D;
-
-engine::Item* square(Point2D low, float side) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  const Point2D c[] = {low, {low.x + side, low.y}, {low.x + side, low.y + side}, {low.x, low.y + side}};
-  for (int i = 0; i < 4; ++i) {
-    *slot = engine::makeLine(c[i], c[(i + 1) % 4]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 class ClosureFaces : public testing::SceneFixture {
  protected:
@@ -83,14 +73,14 @@ TEST_F(ClosureFaces, MateNearAPoint) {
   Face* other = face->nextFace;
   Mate* near = addMate(d, face, {0.5f, 0.5f});
   Mate* holding = addMate(d, face, {50.0f, 50.0f});
-  holding->closedChain = square({10.0f, 10.0f}, 20.0f);
+  holding->closedChain = testkit::square(10.0f, 10.0f, 20.0f, false, testkit::kMadeLineType);
   Mate* aside = addMate(d, face, {100.0f, 100.0f});
   bool fallback = true;
   EXPECT_EQ(findMateNearPoint(d, face, nullptr, nullptr, {2.0f, 0.5f}, &fallback), near);
   EXPECT_FALSE(fallback);
   EXPECT_EQ(findMateNearPoint(d, face, nullptr, nullptr, {20.0f, 20.0f}, &fallback), holding);
 
-  engine::Item* region = square({90.0f, 90.0f}, 20.0f);
+  engine::Item* region = testkit::square(90.0f, 90.0f, 20.0f, false, testkit::kMadeLineType);
   EXPECT_EQ(findMateNearPoint(d, face, region, nullptr, {70.0f, 0.0f}, &fallback), aside);
   EXPECT_TRUE(fallback);
   EXPECT_EQ(findMateNearPoint(d, face, nullptr, nullptr, {70.0f, 0.0f}, &fallback), nullptr);

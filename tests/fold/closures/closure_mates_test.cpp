@@ -24,6 +24,7 @@
 #include "fold/solver/placement_passes.h"
 #include "fold/undo/undo_steps.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -33,17 +34,6 @@ namespace closure_mates_test {
 using engine::Item;
 using engine::Point2D;
 using engine::Transform2D;
-
-Item* squareChain(Point2D corner, float side) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  const Point2D c[] = {corner, {corner.x + side, corner.y}, {corner.x + side, corner.y + side}, {corner.x, corner.y + side}};
-  for (int i = 0; i < 4; ++i) {
-    *slot = engine::makeLine(c[i], c[(i + 1) % 4]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 Transform2D translation(float dx, float dy) {
   Transform2D t = engine::identityTransform();
@@ -70,7 +60,7 @@ TEST(ClosureMatePair, DistancesAndDirectionsGiveTheirCodes) {
   design->caliper = 2;
   design->closureAnalysis = newClosureAnalysis();
   const Transform2D t = translation(100, 0);
-  LooseMate a(squareChain({0, 0}, 20), {10, 10});
+  LooseMate a(testkit::square(0, 0, 20, false, testkit::kMadeLineType), {10, 10});
   struct Case {
     const char* what;
     Item* chain;
@@ -79,18 +69,38 @@ TEST(ClosureMatePair, DistancesAndDirectionsGiveTheirCodes) {
     int32_t expected;
   };
   auto turned = [](float degrees) {
-    Item* chain = squareChain({100, 0}, 20);
+    Item* chain = testkit::square(100, 0, 20, false, testkit::kMadeLineType);
     Transform2D r;
     engine::rotationAboutPoint(degrees * 3.14159265f / 180.0f, 1.0f, {110, 10}, r);
     engine::transformItemList(r, chain);
     return chain;
   };
   const Case cases[] = {
-      {"answers exactly", squareChain({100, 0}, 20), {110, 10}, 0, kClosureDone},
-      {"anchor 10 off, boxes agree", squareChain({100, 0}, 20), {120, 10}, 0, kClosureDone},
-      {"anchor and box 10 off", squareChain({110, 0}, 20), {120, 10}, 0, kClosureTooFar},
-      {"anchor 13 off", squareChain({100, 0}, 20), {123, 10}, 0, kClosureTooFar},
-      {"another outline", squareChain({100, 0}, 21), {110, 10}, 0, kClosureOutlineMismatch},
+      {"answers exactly",
+       testkit::square(100, 0, 20, false, testkit::kMadeLineType),
+       {110, 10},
+       0,
+       kClosureDone},
+      {"anchor 10 off, boxes agree",
+       testkit::square(100, 0, 20, false, testkit::kMadeLineType),
+       {120, 10},
+       0,
+       kClosureDone},
+      {"anchor and box 10 off",
+       testkit::square(110, 0, 20, false, testkit::kMadeLineType),
+       {120, 10},
+       0,
+       kClosureTooFar},
+      {"anchor 13 off",
+       testkit::square(100, 0, 20, false, testkit::kMadeLineType),
+       {123, 10},
+       0,
+       kClosureTooFar},
+      {"another outline",
+       testkit::square(100, 0, 21, false, testkit::kMadeLineType),
+       {110, 10},
+       0,
+       kClosureOutlineMismatch},
       {"turned by 3 degrees, panel analysis", turned(3), {110, 10}, 1, kClosureDone},
       {"turned by 3 degrees", turned(3), {110, 10}, 0, kClosureDirection},
       {"turned by 2 degrees", turned(2), {110, 10}, 0, kClosureDone},
@@ -104,7 +114,7 @@ TEST(ClosureMatePair, DistancesAndDirectionsGiveTheirCodes) {
 
 TEST(ClosureMates, ADesignWithoutAnalysisGetsNothing) {
   DesignListPtr design{newDesign3D()};
-  LooseMate a(squareChain({0, 0}, 20), {10, 10});
+  LooseMate a(testkit::square(0, 0, 20, false, testkit::kMadeLineType), {10, 10});
   ClosureSizes sizes;
   std::vector<MateProposal> proposals;
   EXPECT_EQ(checkClosureMatePair(design.get(), a.mate, a.mate, engine::identityTransform()), kClosureNothing);
@@ -144,7 +154,7 @@ class BaseMates : public testing::SceneFixture {
       return 1;
     };
     services.offsetOutlineInwards = [](const Face*, float inset) {
-      return engine::ItemListPtr(squareChain({inset, inset}, 1 - 2 * inset));
+      return engine::ItemListPtr(testkit::square(inset, inset, 1 - 2 * inset, false, testkit::kMadeLineType));
     };
     services.connectMatePair = [](engine::EngineContext*, Mate* a, Mate* b) {
       a->state = b->state = 1;
@@ -369,7 +379,7 @@ TEST_F(BaseMates, AFlapMateIsMadeFromItsPartnersMovedBack) {
   b->kind = kClosureDrivenMate;
   b->design = d;
   b->face = partnerFace;
-  b->items = squareChain({5.25f, 0.25f}, 0.5f);
+  b->items = testkit::square(5.25f, 0.25f, 0.5f, false, testkit::kMadeLineType);
   b->anchor = {5.5f, 0.5f};
   setMateName(b, "ab2");
   appendMate(d, b);
@@ -515,7 +525,8 @@ TEST(ClosureLock, LockValuesFromTheFlapGroupsFoldLines) {
   b->start = {2, 0};
   b->end = {6, 0};
   Face* face = testing::appendNewFace(&design->faces);
-  face->outline = squareChain({1, 1}, 2);  // its middle (2, 2) lies between P and X
+  face->outline =
+      testkit::square(1, 1, 2, false, testkit::kMadeLineType);  // its middle (2, 2) lies between P and X
   FoldGroup* group = design->foldGroups = newFoldGroup();
   group->kind = kFlapMateGroup;
   group->foldCount = 2;

@@ -8,6 +8,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/model/closure_analysis.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -15,17 +16,6 @@ namespace {
 namespace closure_search_test {
 
 using engine::Point2D;
-
-engine::Item* searchBox(float x0, float y0, float x1, float y1) {
-  const Point2D c[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (int i = 0; i < 4; ++i) {
-    *slot = engine::makeLine(c[i], c[(i + 1) % 4]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 // What the fake recognisers saw and answer.
 struct SearchSeen {
@@ -82,7 +72,7 @@ class ClosureSearch : public testing::SceneFixture {
     while (*list) list = &(*list)->nextFold;
     for (int panel : {0, 1, 3, 4}) {
       Face* flap = testing::appendNewFace(&d->faces);
-      flap->outline = searchBox(float(panel), 1, float(panel + 1), 2);
+      flap->outline = testkit::rectangle(float(panel), 1, float(panel + 1), 2, testkit::kMadeLineType);
       extra.push_back(flap->outline);
       Fold* fold = newFold();
       fold->design = d;
@@ -186,8 +176,8 @@ TEST_F(ClosureSearch, ClosingFaceTakesTheMiddlePlaceOfARun) {
   SceneDesign* d = addDesign(5);
   Face* q = testing::appendNewFace(&d->faces);
   Face* r = testing::appendNewFace(&d->faces);
-  q->outline = searchBox(0, 2, 3, 3);
-  r->outline = searchBox(0, 3, 3, 4);
+  q->outline = testkit::rectangle(0, 2, 3, 3, testkit::kMadeLineType);
+  r->outline = testkit::rectangle(0, 3, 3, 4, testkit::kMadeLineType);
   extra.push_back(q->outline);
   extra.push_back(r->outline);
   Fold** list = &d->folds;

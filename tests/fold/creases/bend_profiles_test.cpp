@@ -17,7 +17,7 @@ namespace {
 namespace bend_profiles_test {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 class BendProfiles : public testing::SceneFixture {
  protected:

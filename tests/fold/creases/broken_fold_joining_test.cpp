@@ -16,6 +16,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -27,16 +28,6 @@ using engine::Point2D;
 
 constexpr int16_t kCut = 1;
 constexpr int16_t kCrease = 2;
-
-Item* outlineOf(const std::vector<Point2D>& corners, const std::vector<int16_t>& types) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < corners.size(); ++i) {
-    LineItem* item = engine::makeLine(corners[i], corners[(i + 1) % corners.size()]);
-    item->typeCode = types[i];
-    engine::appendItem(&list, item);
-  }
-  return list;
-}
 
 Face* addFace(SceneDesign* design, Item* outline) {
   Face* face = newFace();
@@ -76,11 +67,14 @@ struct BrokenFold {
   enum Bend { kBottomBend, kBottomPlain, kSideBend };
   explicit BrokenFold(Bend bend) : design(newDesign3D()) {
     SceneDesign* d = design.get();
-    panel = addFace(d, outlineOf({{0, 0}, {100, 0}, {100, 50}, {60, 50}, {40, 50}, {0, 50}},
-                                 {kCrease, kCut, kCrease, kCut, kCrease, kCut}));
-    left = addFace(d, outlineOf({{0, 50}, {40, 50}, {40, 100}, {0, 100}}, {kCrease, kCut, kCut, kCut}));
-    right = addFace(d, outlineOf({{60, 50}, {100, 50}, {100, 100}, {60, 100}}, {kCrease, kCut, kCut, kCut}));
-    below = addFace(d, outlineOf({{0, -50}, {100, -50}, {100, 0}, {0, 0}}, {kCut, kCut, kCrease, kCut}));
+    panel = addFace(d, testkit::polygonOfTypes({{0, 0}, {100, 0}, {100, 50}, {60, 50}, {40, 50}, {0, 50}},
+                                               {kCrease, kCut, kCrease, kCut, kCrease, kCut}));
+    left = addFace(
+        d, testkit::polygonOfTypes({{0, 50}, {40, 50}, {40, 100}, {0, 100}}, {kCrease, kCut, kCut, kCut}));
+    right = addFace(d, testkit::polygonOfTypes({{60, 50}, {100, 50}, {100, 100}, {60, 100}},
+                                               {kCrease, kCut, kCut, kCut}));
+    below = addFace(
+        d, testkit::polygonOfTypes({{0, -50}, {100, -50}, {100, 0}, {0, 0}}, {kCut, kCut, kCrease, kCut}));
     leftPiece = addFold(d, {0, 50}, {40, 50}, left, panel);
     rightPiece = addFold(d, {60, 50}, {100, 50}, right, panel);
     if (bend == kSideBend)
@@ -229,8 +223,8 @@ TEST(FoldPieceJoining, DistanceToHoleLoops) {
   EXPECT_EQ(distanceToHoleLoops(nullptr, {0, 0}, nullptr), kNoHoleLoop);
   engine::Loop* near = engine::newLoop();
   engine::Loop* far = engine::newLoop();
-  far->items = outlineOf({{50, 50}, {60, 50}, {60, 60}, {50, 60}}, {kCut, kCut, kCut, kCut});
-  near->items = outlineOf({{10, 10}, {20, 10}, {20, 20}, {10, 20}}, {kCut, kCut, kCut, kCut});
+  far->items = testkit::polygonOfTypes({{50, 50}, {60, 50}, {60, 60}, {50, 60}}, {kCut, kCut, kCut, kCut});
+  near->items = testkit::polygonOfTypes({{10, 10}, {20, 10}, {20, 20}, {10, 20}}, {kCut, kCut, kCut, kCut});
   far->next = near;
   Point2D nearest{};
   EXPECT_NEAR(distanceToHoleLoops(far, {15, 5}, &nearest), 5.0f, testkit::kComputedTolerance);

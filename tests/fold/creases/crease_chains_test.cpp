@@ -156,12 +156,6 @@ engine::ItemTreeNode* treeOf(const engine::Item* list) {
   return tree;
 }
 
-engine::Item* path(std::vector<Point2D> points, int16_t type) {
-  engine::Item* list = nullptr;
-  for (size_t k = 0; k + 1 < points.size(); ++k) engine::appendItem(&list, line(points[k], points[k + 1], type));
-  return list;
-}
-
 TEST(ListLeavesRegion, ByThePiecesBetweenTheCrossings) {
   struct Case {
     const char* name;
@@ -184,8 +178,8 @@ TEST(ListLeavesRegion, ByThePiecesBetweenTheCrossings) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    engine::ItemListPtr list(path(k.list, 1));
-    engine::ItemListPtr other(path(k.other, 2));
+    engine::ItemListPtr list(testkit::path(k.list, 1));
+    engine::ItemListPtr other(testkit::path(k.other, 2));
     engine::ItemTreeNode* region = treeOf(list.get());
     engine::ItemTreeNode* otherRegion = treeOf(other.get());
     EXPECT_EQ(listLeavesRegion(list.get(), region, k.closed, other.get(), otherRegion), k.leaves);

@@ -12,26 +12,14 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 namespace curved_face_axes_test {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kNear = 0.005f;
-
-// A counterclockwise rectangle outline.
-engine::Item* rectangle(float w, float h) {
-  const engine::Point2D p[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (int i = 0; i < 4; ++i) {
-    engine::LineItem* line = engine::makeLine(p[i], p[(i + 1) % 4]);
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
-}
+constexpr float kNear = engine::kPointTolerance;
 
 Fold* foldAlong(engine::Point2D a, engine::Point2D b, Face* near) {
   Fold* fold = newFold();
@@ -86,7 +74,7 @@ TEST(CurvedFaceAxes, BendAngleFromTheThirdBendValue) {
 
 TEST(CurvedFaceAxes, ParallelFoldsMakeACylinderRunningWithTheOutline) {
   // The outline runs down the left side, so the first fold is turned round.
-  BentFace f(kPi / 2, rectangle(30, 10));
+  BentFace f(kPi / 2, testkit::rectangle(0, 0, 30, 10, testkit::kMadeLineType));
   Fold* first = f.fold({0, 0}, {0, 10});
   Fold* second = f.fold({30, 0}, {30, 10});
   computeCurvedFaceAxis(f.face, first, second, {0, 0, 1});
@@ -111,7 +99,7 @@ TEST(CurvedFaceAxes, ParallelFoldsMakeACylinderRunningWithTheOutline) {
 }
 
 TEST(CurvedFaceAxes, OneFoldSpansToTheFarthestOutlineEnd) {
-  BentFace f(kPi / 2, rectangle(30, 10));
+  BentFace f(kPi / 2, testkit::rectangle(0, 0, 30, 10, testkit::kMadeLineType));
   computeCurvedFaceAxis(f.face, f.fold({0, 0}, {0, 10}), nullptr, {0, 0, 1});
   EXPECT_EQ(f.axis().cone, 0);
   EXPECT_EQ(f.axis().secondFold, nullptr);

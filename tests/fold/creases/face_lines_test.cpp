@@ -19,6 +19,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 
@@ -27,17 +28,6 @@ namespace {
 namespace face_lines_test {
 
 using engine::Point2D;
-
-engine::LineItem* cut(Point2D p, Point2D q, int16_t type = 1) {
-  engine::LineItem* line = engine::makeLine(p, q);
-  line->typeCode = type;
-  return line;
-}
-
-engine::Item* chain(std::vector<engine::LineItem*> lines) {
-  for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i]->next = lines[i + 1];
-  return lines.empty() ? nullptr : lines.front();
-}
 
 double shoelace(const engine::Item* list) {
   double area = 0.0;
@@ -50,8 +40,9 @@ double shoelace(const engine::Item* list) {
 
 TEST(FaceOutline, GapsAreClosedIntoOneCounterclockwiseLoop) {
   // A 10 x 5 rectangle, clockwise, with a gap of 0.02 and a construction line.
-  engine::Item* list = chain({cut({0, 0}, {0, 5}), cut({0, 5}, {10, 5}), cut({10, 5}, {10, 0}),
-                              cut({10, 0}, {0.02f, 0}), cut({3, 1}, {4, 1}, 99)});
+  engine::Item* list = testkit::listOf({testkit::line({0, 0}, {0, 5}), testkit::line({0, 5}, {10, 5}),
+                                        testkit::line({10, 5}, {10, 0}), testkit::line({10, 0}, {0.02f, 0}),
+                                        testkit::line({3, 1}, {4, 1}, 99)});
   buildFaceOutline(&list);
   ASSERT_NE(list, nullptr);
   EXPECT_NEAR(shoelace(list), 50.0, 0.05);
@@ -65,7 +56,7 @@ bool continuousRing(const engine::Item* list) {
   for (const engine::Item* i = list; i; i = i->next) {
     const Point2D end = engine::asLine(i)->geometry.end;
     const Point2D next = engine::asLine(i->next ? i->next : list)->geometry.start;
-    if (std::hypot(end.x - next.x, end.y - next.y) > 0.005f) return false;
+    if (std::hypot(end.x - next.x, end.y - next.y) > engine::kPointTolerance) return false;
   }
   return true;
 }
@@ -75,9 +66,10 @@ TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
   // touching its corner (0, 0) from inside: one ring going round the square
   // and then round the hole, area 100 - 2.
   {
-    engine::Item* list = chain({cut({0, 0}, {4, 0}), cut({4, 0}, {10, 0}), cut({10, 0}, {10, 10}),
-                                cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0}), cut({0, 0}, {1, 2}),
-                                cut({1, 2}, {2, 2}), cut({2, 2}, {2, 1}), cut({2, 1}, {0, 0})});
+    engine::Item* list = testkit::listOf(
+        {testkit::line({0, 0}, {4, 0}), testkit::line({4, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+         testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0}), testkit::line({0, 0}, {1, 2}),
+         testkit::line({1, 2}, {2, 2}), testkit::line({2, 2}, {2, 1}), testkit::line({2, 1}, {0, 0})});
     buildFaceOutline(&list);
     EXPECT_NEAR(shoelace(list), 100.0 - 2.0, testkit::kChainedTolerance);
     EXPECT_TRUE(continuousRing(list));
@@ -86,9 +78,10 @@ TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
   }
   // Two separate squares: with largestOnly only the larger stays.
   for (bool largestOnly : {false, true}) {
-    engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}),
-                                cut({0, 10}, {0, 0}), cut({20, 0}, {22, 0}), cut({22, 0}, {22, 2}),
-                                cut({22, 2}, {20, 2}), cut({20, 2}, {20, 0})});
+    engine::Item* list = testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                                          testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0}),
+                                          testkit::line({20, 0}, {22, 0}), testkit::line({22, 0}, {22, 2}),
+                                          testkit::line({22, 2}, {20, 2}), testkit::line({20, 2}, {20, 0})});
     buildFaceOutline(&list, largestOnly);
     EXPECT_NEAR(shoelace(list), largestOnly ? 100.0 : 104.0, testkit::kChainedTolerance);
     engine::freeItemList(&list);
@@ -96,7 +89,7 @@ TEST(FaceOutline, LoopsAreJoinedTrimmedAndMerged) {
 }
 
 TEST(FaceOutline, NoLoopRaisesFaceout) {
-  engine::Item* list = chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 5})});
+  engine::Item* list = testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 5})});
   try {
     buildFaceOutline(&list);
     ADD_FAILURE() << "an open run made an outline";
@@ -122,22 +115,33 @@ TEST(BridgeGapsAlongOutline, DetoursFollowTheOutline) {
     std::vector<Piece> returned;  // the copies handed back
   };
   std::vector<Case> cases = {
-      {"two gaps", 0, {cut({1, 1}, {5, 1}), cut({8, 1}, {12, 1}), cut({12.5f, 1}, {19, 1})},
-       {{1, 1, 5, 1, 1}, {5, 1, 8, 1, 7}, {8, 1, 11.75f, 1, 1}, {11.75f, 1, 12.75f, 1, 7}, {12.75f, 1, 19, 1, 1}},
+      {"two gaps",
+       0,
+       {testkit::line({1, 1}, {5, 1}), testkit::line({8, 1}, {12, 1}), testkit::line({12.5f, 1}, {19, 1})},
+       {{1, 1, 5, 1, 1},
+        {5, 1, 8, 1, 7},
+        {8, 1, 11.75f, 1, 1},
+        {11.75f, 1, 12.75f, 1, 7},
+        {12.75f, 1, 19, 1, 1}},
        {{5, 1, 8, 1, 7}, {11.75f, 1, 12.75f, 1, 7}}},
-      {"one gap returns nothing", 0, {cut({1, 1}, {5, 1}), cut({8, 1}, {12, 1})},
+      {"one gap returns nothing",
+       0,
+       {testkit::line({1, 1}, {5, 1}), testkit::line({8, 1}, {12, 1})},
        {{1, 1, 5, 1, 1}, {5, 1, 8, 1, 7}, {8, 1, 12, 1, 1}},
        {}},
-      {"layer 3: straight joins", 3, {cut({1, 1}, {5, 1}), cut({8, 2}, {12, 2}), cut({13, 3}, {19, 3})},
+      {"layer 3: straight joins",
+       3,
+       {testkit::line({1, 1}, {5, 1}), testkit::line({8, 2}, {12, 2}), testkit::line({13, 3}, {19, 3})},
        {{1, 1, 5, 1, 1}, {5, 1, 8, 2, 1}, {8, 2, 12, 2, 1}, {12, 2, 13, 3, 1}, {13, 3, 19, 3, 1}},
        {{5, 1, 8, 2, 7}, {12, 2, 13, 3, 7}}},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Item* outline = chain({cut({0, 0}, {20, 0}), cut({20, 0}, {20, 20}), cut({20, 20}, {0, 20}),
-                                   cut({0, 20}, {0, 0})});
+    engine::Item* outline =
+        testkit::listOf({testkit::line({0, 0}, {20, 0}), testkit::line({20, 0}, {20, 20}),
+                         testkit::line({20, 20}, {0, 20}), testkit::line({0, 20}, {0, 0})});
     outline->pen = c.outlineLayer;
-    engine::Item* list = chain(c.lines);
+    engine::Item* list = testkit::listOf(c.lines);
     const engine::ItemListPtr returned = bridgeGapsAlongOutline(list, outline, 7);
     auto expectPieces = [](const engine::Item* items, const std::vector<Piece>& want) {
       size_t k = 0;
@@ -165,7 +169,8 @@ TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
     int16_t bridge;
   };
   for (Case c : {Case{1, 105}, Case{2, 102}}) {
-    engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({5, 1}, {5, 6}, c.second)});
+    engine::Item* list =
+        testkit::listOf({testkit::line({0, 0}, {5, 0}), testkit::line({5, 1}, {5, 6}, c.second)});
     bridgeItemGaps(list);
     ASSERT_EQ(engine::countItems(list), 3);
     const auto* bridge = engine::asLine(list->next);
@@ -177,7 +182,7 @@ TEST(BridgeItemGaps, BridgeTypeFollowsTheLinesItJoins) {
 
 TEST(BridgeItemGaps, AGapMeetingASideIsBridgedSquareToIt) {
   // The second line passes 1 below the first's end: the bridge drops onto it.
-  engine::Item* list = chain({cut({0, 0}, {5, 0}), cut({3, -1}, {9, -1})});
+  engine::Item* list = testkit::listOf({testkit::line({0, 0}, {5, 0}), testkit::line({3, -1}, {9, -1})});
   bridgeItemGaps(list);
   const auto* bridge = engine::asLine(list->next);
   EXPECT_NEAR(bridge->geometry.start.x, 5.0f, testkit::kRoundingTolerance);
@@ -189,9 +194,12 @@ TEST(BridgeItemGaps, AGapMeetingASideIsBridgedSquareToIt) {
 TEST(FaceGroups, AVNotchFoldSeparatesGroupsAndTheSmallerGoes) {
   SceneDesign* design = newDesign3D();
   std::vector<engine::Item*> outlines = {
-      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})}),
-      chain({cut({10, 0}, {12, 0}), cut({12, 0}, {12, 10}), cut({12, 10}, {10, 10}), cut({10, 10}, {10, 0})}),
-      chain({cut({12, 0}, {14, 0}), cut({14, 0}, {14, 10}), cut({14, 10}, {12, 10}), cut({12, 10}, {12, 0})})};
+      testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                       testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0})}),
+      testkit::listOf({testkit::line({10, 0}, {12, 0}), testkit::line({12, 0}, {12, 10}),
+                       testkit::line({12, 10}, {10, 10}), testkit::line({10, 10}, {10, 0})}),
+      testkit::listOf({testkit::line({12, 0}, {14, 0}), testkit::line({14, 0}, {14, 10}),
+                       testkit::line({14, 10}, {12, 10}), testkit::line({12, 10}, {12, 0})})};
   std::vector<Face*> faces;
   for (engine::Item* o : outlines) {
     faces.push_back(testing::appendNewFace(&design->faces));
@@ -229,7 +237,8 @@ namespace face_lines_test {
 
 TEST(CloseListGaps, StretchesTheShorterItemAndReportsWideGaps) {
   auto square = [](float gap) {
-    return chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10 - gap}, {0, 0})});
+    return testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                            testkit::line({10, 10}, {0, 10}), testkit::line({0, 10 - gap}, {0, 0})});
   };
   engine::Item* closed = square(0.0f);
   EXPECT_EQ(closeListGaps(closed, 0.025f), 0);
@@ -260,8 +269,8 @@ namespace {
 namespace face_lines_test {
 
 TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
-  engine::Item* square =
-      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  engine::Item* square = testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                                          testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0})});
   // From the third side to the first: third, fourth and first pieces.
   engine::ItemListPtr part = sublistBetweenPoints(square, {5, 10}, {5, 0});
   ASSERT_EQ(engine::countItems(part.get()), 3);
@@ -283,7 +292,7 @@ TEST(SublistBetweenPoints, RunsForwardRoundTheEnd) {
 
 TEST(ChainLoops, ChainsMoveOrCopyIntoLoops) {
   engine::Chain* first = engine::newChain();
-  first->items = chain({cut({0, 0}, {5, 0}), cut({5, 0}, {10, 0})});
+  first->items = testkit::listOf({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {10, 0})});
   first->next = engine::newChain();  // empty
   engine::Loop* copies = copyChainsToLoops(first);
   ASSERT_NE(copies, nullptr);
@@ -314,9 +323,11 @@ namespace face_lines_test {
 // diagonals are `size` and 2 x size.
 engine::Item* pinchedOutline(float size) {
   const float h = size / 2.0f;
-  return chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10 + h, -h}), cut({10 + h, -h}, {10 + 2 * h, 0}),
-                cut({10 + 2 * h, 0}, {10 + h, h}), cut({10 + h, h}, {10, 0}), cut({10, 0}, {20, 0}),
-                cut({20, 0}, {20, 10}), cut({20, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  return testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10 + h, -h}),
+                          testkit::line({10 + h, -h}, {10 + 2 * h, 0}),
+                          testkit::line({10 + 2 * h, 0}, {10 + h, h}), testkit::line({10 + h, h}, {10, 0}),
+                          testkit::line({10, 0}, {20, 0}), testkit::line({20, 0}, {20, 10}),
+                          testkit::line({20, 10}, {0, 10}), testkit::line({0, 10}, {0, 0})});
 }
 
 TEST(CutPinchedLoops, LobesAreCutOffOrKept) {
@@ -351,12 +362,14 @@ namespace {
 namespace face_lines_test {
 
 TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
-  engine::Item* outline =
-      chain({cut({0, 0}, {10, 0}), cut({10, 0}, {10, 10}), cut({10, 10}, {0, 10}), cut({0, 10}, {0, 0})});
+  engine::Item* outline = testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                                           testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0})});
   SceneDesign* design = newDesign3D();
   design->caliper = 0.5f;  // limit 0.15
   // Parallel at 0.1: goes; parallel at 0.2: stays; across at 0.1: stays.
-  engine::Item* inside = chain({cut({2, 0.1f}, {8, 0.1f}), cut({2, 0.2f}, {8, 0.2f}), cut({5, 0.1f}, {5, 4})});
+  engine::Item* inside =
+      testkit::listOf({testkit::line({2, 0.1f}, {8, 0.1f}), testkit::line({2, 0.2f}, {8, 0.2f}),
+                       testkit::line({5, 0.1f}, {5, 4})});
   EXPECT_TRUE(dropLinesAlongOutline(design, outline, &inside));
   EXPECT_EQ(engine::countItems(inside), 2);
   EXPECT_FALSE(dropLinesAlongOutline(design, outline, &inside));
@@ -366,7 +379,9 @@ TEST(InsideLines, LinesAlongTheOutlineGoAndLinesOnLoopsMarkThem) {
   loop->items = outline;
   outline->next->typeCode = 2;  // a crease keeps its type
   outline->next->next->typeCode = 5;
-  engine::Item* onLoop = chain({cut({10, 3}, {10, 6}, 4), cut({3, 10}, {6, 10}, 4), cut({3, 5}, {6, 5}, 4)});
+  engine::Item* onLoop =
+      testkit::listOf({testkit::line({10, 3}, {10, 6}, 4), testkit::line({3, 10}, {6, 10}, 4),
+                       testkit::line({3, 5}, {6, 5}, 4)});
   EXPECT_TRUE(dropItemsOnLoops(loop, &onLoop));
   EXPECT_EQ(engine::countItems(onLoop), 1);
   EXPECT_EQ(outline->next->typeCode, 2);
@@ -400,10 +415,10 @@ TEST(FaceLineTree, FlatArcsSplitCircleHalvedCutsSnappedOntoCreaseEnds) {
   // A crease along y = 0 from 0 to 10, a cut of 2 ending 0.01 short of its
   // start and one of 0.8 ending 0.01 short of its end; a line type not
   // bounding faces (7).
-  ws.add(cut({0, 0}, {10, 0}, 2));
-  ws.add(cut({-2, 0.01f}, {0, 0.01f}));
-  ws.add(cut({10.8f, 0.01f}, {10, 0.01f}));
-  ws.add(cut({0, 5}, {4, 5}, 7));
+  ws.add(testkit::line({0, 0}, {10, 0}, 2));
+  ws.add(testkit::line({-2, 0.01f}, {0, 0.01f}));
+  ws.add(testkit::line({10.8f, 0.01f}, {10, 0.01f}));
+  ws.add(testkit::line({0, 5}, {4, 5}, 7));
   // A crease arc of radius 150 and length 20, and a full circle of cut.
   engine::LineItem* arc = engine::makeLine({0, 0}, {0, 0});
   const float sweep = 20.0f / 150.0f;
@@ -450,16 +465,16 @@ TEST(CopyOverlappingSections, KeepsWhatOverlapsAndRenumbersFaceSections) {
     l->number = n;
     return l;
   };
-  ws.add(numbered(cut({1, 1}, {2, 2}), 100));
-  ws.add(numbered(cut({50, 50}, {60, 60}), 200));
+  ws.add(numbered(testkit::line({1, 1}, {2, 2}), 100));
+  ws.add(numbered(testkit::line({50, 50}, {60, 60}), 200));
   engine::ItemTreeNode* f7 = ws.addSection("F7", 500);
-  ws.add(numbered(cut({3, 3}, {4, 3}), 100), f7);
+  ws.add(numbered(testkit::line({3, 3}, {4, 3}), 100), f7);
   engine::ItemTreeNode* f3 = ws.addSection("F3", 300);
-  ws.add(numbered(cut({5, 5}, {6, 5}), 100), f3);
+  ws.add(numbered(testkit::line({5, 5}, {6, 5}), 100), f3);
   engine::ItemTreeNode* f9 = ws.addSection("F9", 600);
-  ws.add(numbered(cut({40, 40}, {41, 40}), 100), f9);
+  ws.add(numbered(testkit::line({40, 40}, {41, 40}), 100), f9);
   engine::ItemTreeNode* x1 = ws.addSection("X1", 700);
-  ws.add(numbered(cut({9, 9}, {9, 12}), 100), x1);
+  ws.add(numbered(testkit::line({9, 9}, {9, 12}), 100), x1);
   const engine::BoundingBox box{0, 10, 0, 10};
   engine::ItemTreeNode* copy = copyOverlappingSections(ws.root(), box);
   ASSERT_NE(copy, nullptr);

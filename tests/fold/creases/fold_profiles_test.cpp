@@ -19,7 +19,7 @@ namespace {
 namespace fold_profiles_test {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 constexpr float kNormalTol = 1e-5f;
 
 void expectUnitNormals(const FoldProfile& p) {

@@ -18,6 +18,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/fold/scene_fixture.h"
@@ -26,22 +27,14 @@ namespace fold {
 namespace {
 namespace fold_queries_test {
 
-engine::Item* run(std::initializer_list<engine::Point2D> points) {
-  engine::Item* list = nullptr;
-  const engine::Point2D* p = points.begin();
-  for (const engine::Point2D* q = p + 1; q != points.end(); ++p, ++q)
-    engine::appendItem(&list, engine::makeLine(*p, *q));
-  return list;
-}
-
 TEST(FindLongestChain, TakesTheLongestAndTheFirstOfEquals) {
   EXPECT_EQ(findLongestChain(nullptr), nullptr);
   engine::Chain* a = engine::newChain();
   engine::Chain* b = engine::newChain();
   engine::Chain* c = engine::newChain();
-  a->items = run({{0, 0}, {3, 0}});
-  b->items = run({{0, 0}, {3, 0}, {3, 2}});  // 5
-  c->items = run({{0, 0}, {0, 5}});          // 5, after b
+  a->items = testkit::path({{0, 0}, {3, 0}}, testkit::kMadeLineType);
+  b->items = testkit::path({{0, 0}, {3, 0}, {3, 2}}, testkit::kMadeLineType);  // 5
+  c->items = testkit::path({{0, 0}, {0, 5}}, testkit::kMadeLineType);          // 5, after b
   a->next = b;
   b->next = c;
   EXPECT_EQ(findLongestChain(a), b);
@@ -63,7 +56,7 @@ TEST(HasGaps, MeasuresEachJointAgainstTheTolerance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Item* list = run({{0, 0}, {10, 0}});
+    engine::Item* list = testkit::path({{0, 0}, {10, 0}}, testkit::kMadeLineType);
     engine::appendItem(&list, engine::makeLine({10, c.gap}, {10, 10}));
     EXPECT_EQ(hasGapsOver(list, c.distance), c.expected);
     if (c.distance == kItemGapTolerance) {
@@ -71,7 +64,7 @@ TEST(HasGaps, MeasuresEachJointAgainstTheTolerance) {
     }
     engine::freeItemList(&list);
   }
-  engine::Item* single = run({{0, 0}, {10, 0}});
+  engine::Item* single = testkit::path({{0, 0}, {10, 0}}, testkit::kMadeLineType);
   EXPECT_FALSE(hasGaps(single));
   engine::freeItemList(&single);
 }
@@ -98,7 +91,7 @@ TEST(OtherFoldOfFace, LastTouchingFoldThatIsNeitherGivenNorABridge) {
 
 TEST(SpanAlongLine, FirstAndLastCrossingOfAnOpenU) {
   // A U open at the top: the horizontal line y = 2 crosses both arms.
-  engine::Item* u = run({{0, 10}, {0, 0}, {6, 0}, {6, 10}});
+  engine::Item* u = testkit::path({{0, 10}, {0, 0}, {6, 0}, {6, 10}}, testkit::kMadeLineType);
   engine::Point2D first{-1, -1}, last{-1, -1};
   EXPECT_NEAR(spanAlongLine(u, {3, 2}, {1, 0}, &first, &last), 6.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(first.x, 0.0f, engine::kPointTolerance);
@@ -113,7 +106,8 @@ TEST(SpanAlongLine, FirstAndLastCrossingOfAnOpenU) {
 
 TEST(InnerChordThroughList, TakesTheFirstPairThatRunsInside) {
   // A U: its notch between x = 3 and 6 reaches down to y = 3.
-  engine::Item* u = run({{0, 0}, {9, 0}, {9, 10}, {6, 10}, {6, 3}, {3, 3}, {3, 10}, {0, 10}, {0, 0}});
+  engine::Item* u = testkit::path(
+      {{0, 0}, {9, 0}, {9, 10}, {6, 10}, {6, 3}, {3, 3}, {3, 10}, {0, 10}, {0, 0}}, testkit::kMadeLineType);
   struct Case {
     const char* name;
     engine::Point2D from, to;
@@ -172,18 +166,14 @@ TEST(NearestParallelItem, FindsTheParallelPartnerAtTheMidpoint) {
   }
 }
 
-engine::Item* square(float x0, float y0, float side) {
-  return run({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}});
-}
-
 TEST(NearestOtherFace, NearestUnjoinedFaceWithinTheLimit) {
   SceneDesign* design = newDesign3D();
   Face* face = testing::appendNewFace(&design->faces);
   Face* near = testing::appendNewFace(&design->faces);
   Face* far = testing::appendNewFace(&design->faces);
-  face->outline = square(0, 0, 10);
-  near->outline = square(11, 0, 10);  // 1 from the point (10, 5)
-  far->outline = square(13, 12, 10);
+  face->outline = testkit::square(0, 0, 10, false, testkit::kMadeLineType);
+  near->outline = testkit::square(11, 0, 10, false, testkit::kMadeLineType);  // 1 from the point (10, 5)
+  far->outline = testkit::square(13, 12, 10, false, testkit::kMadeLineType);
   EXPECT_EQ(nearestOtherFace(face, {10, 5}, 2.0f, design), near);
   EXPECT_EQ(nearestOtherFace(face, {10, 5}, 1.0f, design), nullptr);
   Fold* fold = newFold();
@@ -211,8 +201,8 @@ TEST(FaceInsideOtherFaceBox, OnlyStrictlyInside) {
     SceneDesign* design = newDesign3D();
     Face* big = testing::appendNewFace(&design->faces);
     Face* small = testing::appendNewFace(&design->faces);
-    big->outline = square(0, 0, 10);
-    small->outline = square(c.x0, c.y0, c.side);
+    big->outline = testkit::square(0, 0, 10, false, testkit::kMadeLineType);
+    small->outline = testkit::square(c.x0, c.y0, c.side, false, testkit::kMadeLineType);
     EXPECT_EQ(faceInsideOtherFaceBox(design, small), c.inside);
     EXPECT_FALSE(faceInsideOtherFaceBox(design, big));
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
@@ -228,18 +218,12 @@ namespace fold {
 namespace {
 namespace fold_queries_test {
 
-engine::LineItem* typedLine(engine::Point2D p, engine::Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
-
 TEST(CrossingsAroundDistance, CrossingsBeforeAndAfterFallIntoTheirSlots) {
-  engine::Item* reference = typedLine({0, 0}, {100, 0}, 2);
-  engine::Item* a = typedLine({40, 1}, {60, 1}, 1);
-  engine::Item* d = typedLine({45, -2}, {55, -2}, 1);
+  engine::Item* reference = testkit::line({0, 0}, {100, 0}, 2);
+  engine::Item* a = testkit::line({40, 1}, {60, 1}, 1);
+  engine::Item* d = testkit::line({45, -2}, {55, -2}, 1);
   for (int16_t type : {int16_t(1), int16_t(2)}) {
-    engine::LineItem* item = typedLine({50, -5}, {50, 5}, type);
+    engine::LineItem* item = testkit::line({50, -5}, {50, 5}, type);
     for (float x : {40.0f, 60.0f}) {
       SCOPED_TRACE(std::to_string(type) + " at " + std::to_string(x));
       std::array<float, 4> out{1e9f, 1e9f, -1e9f, -1e9f};
@@ -262,8 +246,8 @@ TEST(CrossingsAroundDistance, CrossingsBeforeAndAfterFallIntoTheirSlots) {
 
 TEST(NameToolEnd, ScoredAlongTheLineThreeTimes) {
   Face face;
-  face.insideItems = typedLine({0, 0}, {10, 0}, 107);
-  engine::appendItem(&face.insideItems, typedLine({0, 5}, {0, 9}, 1));  // not a name-tool line
+  face.insideItems = testkit::line({0, 0}, {10, 0}, 107);
+  engine::appendItem(&face.insideItems, testkit::line({0, 5}, {0, 9}, 1));  // not a name-tool line
   engine::Point2D end{};
   ASSERT_TRUE(nameToolEndNearest(&face, {9, 1}, &end));
   EXPECT_NEAR(end.x, 10.0f, engine::kPointTolerance);
@@ -277,8 +261,8 @@ TEST(SweepPositions, WhereMostLoopsOverlap) {
   for (int k = 0; k < 20; ++k) {
     const float x = k < 10 ? 0.0f : 20.0f;
     engine::Loop* l = engine::newLoop();
-    l->items = typedLine({x, float(k)}, {x + 10, float(k)}, 1);
-    engine::appendItem(&l->items, typedLine({x + 10, float(k)}, {x, float(k) + 1}, 1));
+    l->items = testkit::line({x, float(k)}, {x + 10, float(k)}, 1);
+    engine::appendItem(&l->items, testkit::line({x + 10, float(k)}, {x, float(k) + 1}, 1));
     l->next = loops;
     loops = l;
   }
@@ -297,11 +281,11 @@ TEST(PairedListsBulge, SameEndsDifferentMiddles) {
     c->items = items;
     return c;
   };
-  engine::Chain* straight = chainOf(typedLine({0, 0}, {10, 0}, 1));
-  engine::Item* bent = typedLine({0, 0}, {5, 2}, 1);
-  engine::appendItem(&bent, typedLine({5, 2}, {10, 0}, 1));
+  engine::Chain* straight = chainOf(testkit::line({0, 0}, {10, 0}, 1));
+  engine::Item* bent = testkit::line({0, 0}, {5, 2}, 1);
+  engine::appendItem(&bent, testkit::line({5, 2}, {10, 0}, 1));
   engine::Chain* bulge = chainOf(bent);
-  engine::Chain* same = chainOf(typedLine({0, 0}, {10, 0}, 1));
+  engine::Chain* same = chainOf(testkit::line({0, 0}, {10, 0}, 1));
   EXPECT_TRUE(pairedListsBulge(straight, bulge));
   EXPECT_FALSE(pairedListsBulge(straight, same));
   EXPECT_FALSE(pairedListsBulge(straight, nullptr));

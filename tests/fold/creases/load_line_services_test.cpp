@@ -21,6 +21,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/walks/item_walk.h"
 #include "fold/creases/fold_queries.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -30,7 +31,7 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 struct List {
   Item* items = nullptr;
@@ -42,18 +43,9 @@ struct List {
   List& operator=(const List&) = delete;
 };
 
-LineItem* typedLine(Point2D a, Point2D b, int16_t type) {
-  LineItem* line = engine::makeLine(a, b);
-  line->typeCode = type;
-  return line;
-}
-
 // An arc of the radius about the origin from angle 0 through the sweep.
 LineItem* arc(float radius, float sweep, int16_t type = 2) {
-  LineItem* item = engine::makeLine({radius, 0}, {0, radius});
-  engine::segmentFromSweep({radius, 0}, {radius * std::cos(sweep), radius * std::sin(sweep)}, sweep, &item->geometry);
-  item->typeCode = type;
-  return item;
+  return testkit::arcBetween({radius, 0}, {radius * std::cos(sweep), radius * std::sin(sweep)}, sweep, type);
 }
 
 class LoadLineServices : public ::testing::Test {
@@ -119,16 +111,16 @@ TEST_F(LoadLineServices, ABezierIsCheckedAsArcs) {
 }
 
 TEST_F(LoadLineServices, MidpointsOnAList) {
-  List a(typedLine({0, 0}, {10, 0}, 1));
-  List on(typedLine({4, 0}, {6, 0}, 2));
-  List print(typedLine({4, 0}, {6, 0}, 14));
-  List off(typedLine({4, 0.01f}, {6, 0.01f}, 2));
+  List a(testkit::line({0, 0}, {10, 0}, 1));
+  List on(testkit::line({4, 0}, {6, 0}, 2));
+  List print(testkit::line({4, 0}, {6, 0}, 14));
+  List off(testkit::line({4, 0.01f}, {6, 0.01f}, 2));
   EXPECT_TRUE(anyMidpointOnList(a.items, on.items));
   EXPECT_FALSE(anyMidpointOnList(a.items, print.items)) << "print-image lines do not count";
   EXPECT_FALSE(anyMidpointOnList(a.items, off.items));
   // One item of several is enough.
-  print.items->next = typedLine({9, 0}, {9, 5}, 2);
-  print.items->next->next = typedLine({1, 0.001f}, {3, 0.001f}, 2);
+  print.items->next = testkit::line({9, 0}, {9, 5}, 2);
+  print.items->next->next = testkit::line({1, 0.001f}, {3, 0.001f}, 2);
   EXPECT_TRUE(anyMidpointOnList(a.items, print.items));
   EXPECT_FALSE(anyMidpointOnList(nullptr, on.items));
 }
@@ -138,9 +130,10 @@ TEST_F(LoadLineServices, CreaseRunsOnStraightAlongItsSection) {
   engine::ItemTreeNode* root = nullptr;
   int16_t counter = 0;
   const Point2D p[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-  for (int i = 0; i < 4; ++i) engine::appendNumberedItem(typedLine(p[i], p[(i + 1) % 4], 2), &root, &counter);
-  List crease(typedLine({0, 0}, {10, 0}, 2));
-  List cut(typedLine({0, 0}, {10, 0}, 1));
+  for (int i = 0; i < 4; ++i)
+    engine::appendNumberedItem(testkit::line(p[i], p[(i + 1) % 4], 2), &root, &counter);
+  List crease(testkit::line({0, 0}, {10, 0}, 2));
+  List cut(testkit::line({0, 0}, {10, 0}, 1));
   EXPECT_TRUE(creaseRunsStraight(workspace.get(), root, crease.items, {5, 0}));
   EXPECT_FALSE(creaseRunsStraight(workspace.get(), root, cut.items, {5, 0})) << "not a crease";
   EXPECT_FALSE(creaseRunsStraight(workspace.get(), nullptr, crease.items, {5, 0}));
@@ -187,8 +180,8 @@ TEST_F(LoadLineServices, SectionClassesOfALoadWalk) {
 
 TEST_F(LoadLineServices, OffsetsWithFallback) {
   // An open run whose plain offset works: the same as the safe offset.
-  List run(typedLine({0, 0}, {10, 0}, 2));
-  engine::appendItem(&run.items, typedLine({10, 0}, {10, 10}, 2));
+  List run(testkit::line({0, 0}, {10, 0}, 2));
+  engine::appendItem(&run.items, testkit::line({10, 0}, {10, 10}, 2));
   List safe(engine::offsetListSafe(1.0f, engine::kOffsetSharpCorners, 1, run.items).release());
   List withFallback(offsetWithFallback(1.0f, run.items));
   ASSERT_NE(safe.items, nullptr);

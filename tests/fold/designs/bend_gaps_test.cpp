@@ -16,6 +16,7 @@
 #include "engine/plot/line_type_entry.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -25,12 +26,6 @@ using engine::Item;
 using engine::LineItem;
 
 constexpr int16_t kWide = 41;
-
-Item* cut(float x1, float y1, float x2, float y2) {
-  LineItem* line = engine::makeLineXY(x1, y1, x2, y2);
-  line->typeCode = 1;
-  return line;
-}
 
 std::vector<const Item*> itemsOf(const Item* list) {
   std::vector<const Item*> items;
@@ -68,9 +63,11 @@ class BendGaps : public ::testing::Test {
 
 TEST_F(BendGaps, CutsStoppingShortOfACrossingAreJoinedAndBridgesGo) {
   Item* problems = nullptr;
-  engine::appendItem(&problems, cut(100, 50.5f, 32, 50.5f));  // along the first, short of x = 30
-  engine::appendItem(&problems, cut(30.5f, 100, 30.5f, 52));  // along the second, short of y = 50
-  engine::appendItem(&problems, cut(100, 50, 100, 52));       // from the first's end, 2 off it
+  engine::appendItem(&problems,
+                     testkit::line({100, 50.5f}, {32, 50.5f}));  // along the first, short of x = 30
+  engine::appendItem(&problems,
+                     testkit::line({30.5f, 100}, {30.5f, 52}));        // along the second, short of y = 50
+  engine::appendItem(&problems, testkit::line({100, 50}, {100, 52}));  // from the first's end, 2 off it
   int32_t status = kLooseCutsStatus;
   resolveBendGaps(workspace.get(), tree, nullptr, wide, &status, &problems);
   EXPECT_EQ(status, kBendGapsJoined);
@@ -114,7 +111,7 @@ TEST_F(BendGaps, OtherCasesKeepTheListOrEmptyIt) {
   };
   for (const auto& c : cases) {
     Item* problems = nullptr;
-    for (const auto& k : c.cuts) engine::appendItem(&problems, cut(k[0], k[1], k[2], k[3]));
+    for (const auto& k : c.cuts) engine::appendItem(&problems, testkit::line({k[0], k[1]}, {k[2], k[3]}));
     int32_t status = c.status;
     resolveBendGaps(workspace.get(), tree, nullptr, wide, &status, &problems);
     EXPECT_EQ(status, c.expectedStatus) << c.what;
@@ -136,8 +133,8 @@ TEST_F(BendGaps, ReferencesGiveTheLineEnds) {
     engine::appendItem(&references, line);
   }
   Item* problems = nullptr;
-  engine::appendItem(&problems, cut(100, 51.5f, 100, 53));  // 3 off the first wide line
-  engine::appendItem(&problems, cut(100, 50, 100, 52));
+  engine::appendItem(&problems, testkit::line({100, 51.5f}, {100, 53}));  // 3 off the first wide line
+  engine::appendItem(&problems, testkit::line({100, 50}, {100, 52}));
   int32_t status = kLooseCutsStatus;
   resolveBendGaps(workspace.get(), tree, references, wide, &status, &problems);
   EXPECT_EQ(status, kLooseCutsStatus);

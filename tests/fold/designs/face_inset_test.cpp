@@ -18,6 +18,7 @@
 #include "engine/sections/tree_build.h"
 #include "fold/copies/design_copies.h"
 #include "fold/scene/fold_sections.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/outline_fixture.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -31,10 +32,7 @@ using testing::polyline;
 
 // A w x h rectangle: bottom and top cuts, the sides of the given type.
 engine::Item* rectangle(float w, float h, int16_t sides) {
-  engine::Item* list = polyline({{0, 0}, {w, 0}, {w, h}, {0, h}});
-  list->next->typeCode = sides;
-  list->next->next->next->typeCode = sides;
-  return list;
+  return testkit::polygonOfTypes({{0, 0}, {w, 0}, {w, h}, {0, h}}, {1, sides, 1, sides});
 }
 
 struct Extent {

@@ -46,6 +46,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -217,7 +218,7 @@ TEST_F(FlatDesignFolding, SampleCartonFoldsIntoATubeWithMeshesOfItsPanels) {
       EXPECT_NEAR(v.z, 0.0f, testkit::kRoundingTolerance);
       EXPECT_NEAR(std::fabs(n.z), 1.0f, testkit::kRoundingTolerance);
       const Point3D c{node->centre[0], node->centre[1], node->centre[2]};
-      EXPECT_LE(engine::pointDistance3D(v, c), node->radius + 0.005f);
+      EXPECT_LE(engine::pointDistance3D(v, c), node->radius + engine::kPointTolerance);
     }
   }
   // Neighbouring faces' meshes meet along their fold: at each end of a fold
@@ -269,7 +270,9 @@ TEST_F(FlatDesignFolding, TheCartonsThreeFoldsSetTo90DegreesCloseTheTube) {
   for (const float y : {0.0f, 40.0f, 80.0f}) {
     Point3D edge;
     engine::transformPoint2DTo3D(Point2D{200.0f, y}, last->frame, &edge);
-    EXPECT_LE(engine::pointDistance3D(edge, Point3D{0.0f, y, 0.0f}), design->caliper + 0.005f) << y;
+    EXPECT_LE(engine::pointDistance3D(edge, Point3D{0.0f, y, 0.0f}),
+              design->caliper + engine::kPointTolerance)
+        << y;
   }
   // The change is one undo step and the fold drag is over.
   EXPECT_NE(sceneOf(&scene)->undoSteps, nullptr);
@@ -346,7 +349,7 @@ TEST_F(FlatDesignFolding, TheFrontTextIsPrintedOnTheFrontPanel) {
   EXPECT_GT(x1 - x0, 4 * 6.0f);
   EXPECT_NEAR(0.5f * (x0 + x1), 130.0f, 1.0f);
   EXPECT_NEAR(0.5f * (y0 + y1), 80.0f, 1.0f);
-  EXPECT_LE(y1 - y0, 6.0f + 0.005f);
+  EXPECT_LE(y1 - y0, 6.0f + engine::kPointTolerance);
 
   // Folded at right angles about panel 1, the letters' corner stands on the
   // front wall: (160 - x0, y0, 40 s).
@@ -584,7 +587,7 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
     setFoldAngle(&scene, design, fold, kRightAngle, false);
   placeSceneFaces(&scene);
   sceneOf(&scene)->thickMode = 1;
-  freeFaceDisplayData(sceneOf(&scene)->designs, design);
+  freeFaceDisplayData(fold::DisplayReleaseServices{}, sceneOf(&scene)->designs, design);
   for (Face* face = design->faces; face; face = face->nextFace) retessellateFace(&scene, design, face);
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
     for (const Point2D end : {fold->start, fold->end}) {

@@ -225,8 +225,9 @@ TEST_F(FoldPartSorting, RowOfCutPiecesOnALongCreaseLeavesThePart) {
     size_t whole = 0;
     for (const LineItem* f : fitted) {
       const engine::SegmentGeom& g = f->geometry;
-      if (std::fabs(g.start.x - 60) < 0.005f && std::fabs(g.end.x - 60) < 0.005f &&
-          std::fabs(std::fabs(g.end.y - g.start.y) - 80.0f) < 0.005f)
+      if (std::fabs(g.start.x - 60) < engine::kPointTolerance &&
+          std::fabs(g.end.x - 60) < engine::kPointTolerance &&
+          std::fabs(std::fabs(g.end.y - g.start.y) - 80.0f) < engine::kPointTolerance)
         ++whole;
     }
     EXPECT_EQ(whole, c.creaseLines) << c.pieces;
@@ -439,7 +440,7 @@ TEST_F(FoldPartSorting, LinesOfTheFoldKindsBecomeChains) {
     const std::vector<const LineItem*> kept = linesIn(childNamed(p0, "CREASES"));
     std::vector<int16_t> types;
     for (const LineItem* l : kept) {
-      if (std::fabs(l->geometry.start.x - 45) >= 0.005f) continue;
+      if (std::fabs(l->geometry.start.x - 45) >= engine::kPointTolerance) continue;
       types.push_back(l->typeCode);
       EXPECT_EQ(l->pen, 257);
     }
@@ -709,7 +710,7 @@ TEST_F(FoldPartSorting, OutlineChainsGiveBendPiecesAndFoldingCuts) {
     for (const engine::Chain* chain = result.chains.get(); chain; chain = chain->next)
       for (const Item* item = chain->items; item; item = item->next) {
         const LineItem* l = engine::asLine(item);
-        if (l && l->geometry.length < 2.0f && std::fabs(l->geometry.start.x - 160) < 0.005f)
+        if (l && l->geometry.length < 2.0f && std::fabs(l->geometry.start.x - 160) < engine::kPointTolerance)
           bends.push_back({std::min(l->geometry.start.y, l->geometry.end.y),
                            std::max(l->geometry.start.y, l->geometry.end.y)});
       }
@@ -723,7 +724,7 @@ TEST_F(FoldPartSorting, OutlineChainsGiveBendPiecesAndFoldingCuts) {
     ASSERT_NE(p0, nullptr);
     std::vector<int16_t> types;
     for (const LineItem* l : linesIn(childNamed(p0, "CREASES")))
-      if (std::fabs(l->geometry.start.x - 100) < 0.005f && l->geometry.length > 50)
+      if (std::fabs(l->geometry.start.x - 100) < engine::kPointTolerance && l->geometry.length > 50)
         types.push_back(l->typeCode);
     EXPECT_EQ(types, in ? std::vector<int16_t>{3} : std::vector<int16_t>{});
   }

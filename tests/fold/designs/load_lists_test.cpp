@@ -195,7 +195,7 @@ TEST_F(LoadLists, BendReferencesAndANarrowBevelLine) {
   int narrow = 0;
   for (const Item* i = result.problemItems; i; i = i->next)
     if (const LineItem* l = engine::asLine(i);
-        l && l->typeCode == 267 && std::fabs(l->geometry.start.x - 75) < 0.005f)
+        l && l->typeCode == 267 && std::fabs(l->geometry.start.x - 75) < engine::kPointTolerance)
       ++narrow;
   EXPECT_EQ(narrow, 1);
   EXPECT_EQ(sceneOf(&scene)->designs, nullptr);

@@ -124,9 +124,9 @@ TEST_F(ArrowSections, AFilledHeadIsAGroupOfItsOwn) {
   bool tip = false;
   for (const engine::LineItem* piece : groups[1].lines) {
     for (const engine::Point2D p : {piece->geometry.start, piece->geometry.end}) {
-      EXPECT_GE(p.x, 100 - 5.5f - 0.005f);
-      EXPECT_LE(p.x, 100 + 0.005f);
-      tip = tip || (std::abs(p.x - 100) < 0.005f && std::abs(p.y) < 0.5f);
+      EXPECT_GE(p.x, 100 - 5.5f - engine::kPointTolerance);
+      EXPECT_LE(p.x, 100 + engine::kPointTolerance);
+      tip = tip || (std::abs(p.x - 100) < engine::kPointTolerance && std::abs(p.y) < 0.5f);
     }
   }
   EXPECT_TRUE(tip) << "a piece reaches the (blunt) tip";

@@ -14,6 +14,7 @@
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -22,13 +23,6 @@ namespace base_face_choice_test {
 
 using engine::Item;
 using engine::Point2D;
-
-Item* rectangle(float x0, float y0, float x1, float y1) {
-  const Point2D c[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  Item* list = nullptr;
-  for (int i = 0; i < 4; ++i) engine::appendItem(&list, engine::makeLine(c[i], c[(i + 1) % 4]));
-  return list;
-}
 
 engine::ItemTreeNode* treeOf(Item* list) {
   engine::ItemTreeNode* tree = nullptr;
@@ -61,8 +55,8 @@ struct Designs {
   }
   static Face* face(SceneDesign* d, float x0, float y0, float x1, float y1) {
     Face* f = testing::appendNewFace(&d->faces);
-    f->outline = rectangle(x0, y0, x1, y1);
-    f->faceSection = treeOf(rectangle(x0, y0, x1, y1));
+    f->outline = testkit::rectangle(x0, y0, x1, y1, testkit::kMadeLineType);
+    f->faceSection = treeOf(testkit::rectangle(x0, y0, x1, y1, testkit::kMadeLineType));
     Item* all = nullptr;
     for (const Face* g = d->faces; g; g = g->nextFace) engine::appendItemChain(engine::copyItemList(g->outline), &all);
     engine::freeItemTree(&d->section);
@@ -88,7 +82,7 @@ TEST(ChooseBaseFaces, SeveralFacesRestOnTheLargestUnlessAnotherHoldsMarkings) {
     Item* marking = nullptr;
     ASSERT_TRUE(engine::newItem(&marking, static_cast<int32_t>(kind)));
     engine::freeItemTree(&small->faceSection);
-    Item* items = rectangle(0, 0, 10, 10);
+    Item* items = testkit::rectangle(0, 0, 10, 10, testkit::kMadeLineType);
     engine::appendItem(&items, marking);
     small->faceSection = treeOf(items);
     d->baseFace = small;

@@ -37,13 +37,10 @@ std::vector<const LineItem*> linesIn(ItemTreeNode* section) {
 }
 
 Item* square(float x0, float y0, float x1, float y1) {
-  const Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  Item* list = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    engine::appendItem(
-        &list, testkit::line(p[i], p[(i + 1) % 4],
-                             {.number = static_cast<int16_t>(100 * (i + 1)), .subtype = 3, .marker = 1}));
-  }
+  Item* list = testkit::rectangle(x0, y0, x1, y1, {.subtype = 3, .marker = 1});
+  int16_t number = 100;
+  for (Item* item = list; item != nullptr; item = item->next, number = int16_t(number + 100))
+    item->number = number;
   return list;
 }
 

@@ -46,6 +46,7 @@
 #include "fold/solver/placement_passes.h"
 #include "frontend/guarded_3d_entries.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scoped_services.h"
@@ -166,7 +167,6 @@ TEST_F(CartonBaseFace, TheSeamSetsTheBaseFaceByNumber) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   engine::setIdentity3D(&design->faces->frame);
   setBaseFace(&scene, design, design->faces, kRerootAfterChange);
   int k = 0;
@@ -245,21 +245,11 @@ class RowDesign : public ::testing::Test {
     for (engine::Item*& outline : outlines) engine::freeItemList(&outline);
     freeDesignList(design, kFreeDesignsOnly);
   }
-  static engine::Item* square(float x, float y = 0) {
-    engine::Item* first = nullptr;
-    engine::Item** slot = &first;
-    const Point2D corners[] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
-    for (int i = 0; i < 4; ++i) {
-      *slot = engine::makeLine(corners[i], corners[(i + 1) % 4]);
-      slot = &(*slot)->next;
-    }
-    return first;
-  }
   void build(int faces) {
     Face** faceSlot = &design->faces;
     for (int n = 0; n < faces; ++n) {
       *faceSlot = newFace();
-      (*faceSlot)->outline = square(float(n));
+      (*faceSlot)->outline = testkit::square(float(n), 0, 1, false, testkit::kMadeLineType);
       outlines.push_back((*faceSlot)->outline);
       faceSlot = &(*faceSlot)->nextFace;
     }
@@ -475,7 +465,7 @@ TEST_F(RowDesign, RepairGivesAFoldWhoseMiddleMissesItsFaceTheFaceAcrossIt) {
   build(3);
   // Fold 2 (x = 2) was read back with a face above its far end for its
   // first face.
-  Face* stray = addFace(square(2, 1.5f));
+  Face* stray = addFace(testkit::square(2, 1.5f, 1, false, testkit::kMadeLineType));
   Fold* f = foldAt(2);
   Face* second = design->faces->nextFace;
   f->face1 = stray;
@@ -493,7 +483,7 @@ TEST_F(RowDesign, ALostFoldHandsItsAngleAndAnimationStepsToTheSetAsideFoldOfItsF
   // The left face was read back above the fold's line: nothing lies across
   // the fold from the right face.
   engine::freeItemList(&outlines[0]);
-  outlines[0] = left->outline = square(0, 1.5f);
+  outlines[0] = left->outline = testkit::square(0, 1.5f, 1, false, testkit::kMadeLineType);
   Fold* fold = foldAt(1);
   fold->angle = 2.0f;
   fold->valueF = 0.25f;

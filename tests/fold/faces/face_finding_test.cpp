@@ -33,6 +33,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -55,11 +56,7 @@ struct Line {
 
 Item* itemsOf(const std::vector<Line>& lines) {
   Item* list = nullptr;
-  for (const Line& l : lines) {
-    LineItem* item = engine::makeLine({l.x0, l.y0}, {l.x1, l.y1});
-    item->typeCode = l.type;
-    engine::appendItem(&list, item);
-  }
+  for (const Line& l : lines) engine::appendItem(&list, testkit::line({l.x0, l.y0}, {l.x1, l.y1}, l.type));
   return list;
 }
 
@@ -179,8 +176,10 @@ TEST(FaceFinding, PanelWithOneCreaseHasTwoFacesAndOneFold) {
   // with the fold, the right face's down against it.
   auto runs = [](const Item* e, float y0, float y1) {
     const engine::SegmentGeom& g = engine::asLine(e)->geometry;
-    return std::fabs(g.start.x - 50) < 0.005f && std::fabs(g.end.x - 50) < 0.005f &&
-           std::fabs(g.start.y - y0) < 0.005f && std::fabs(g.end.y - y1) < 0.005f;
+    return std::fabs(g.start.x - 50) < engine::kPointTolerance &&
+           std::fabs(g.end.x - 50) < engine::kPointTolerance &&
+           std::fabs(g.start.y - y0) < engine::kPointTolerance &&
+           std::fabs(g.end.y - y1) < engine::kPointTolerance;
   };
   ASSERT_NE(fold->elementA, nullptr);
   ASSERT_NE(fold->elementB, nullptr);
@@ -957,7 +956,7 @@ TEST(FoldSplitting, CrossingLinesOfADesignWithoutFolds) {
   int whole = 0;
   for (const Seen& s : linesOf(found.section, false)) {
     if (s.x0 == 50 && s.x1 == 50) EXPECT_NEAR(s.y0, 0.0f, engine::kPointTolerance);
-    if (s.x0 == 20 && s.x1 == 20 && std::fabs(s.y1 - 1.2f) < 0.005f && s.y0 == 0) ++whole;
+    if (s.x0 == 20 && s.x1 == 20 && std::fabs(s.y1 - 1.2f) < engine::kPointTolerance && s.y0 == 0) ++whole;
     if (s.y0 == 0 && s.y1 == 0) EXPECT_NEAR(s.x1, 20.0f, engine::kPointTolerance);
     if (s.y0 == 49.995f) EXPECT_NEAR(s.x1, 100.5f, engine::kPointTolerance);
   }

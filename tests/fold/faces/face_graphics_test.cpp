@@ -23,6 +23,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
 #include "fold/outlines/design_section_walk.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -30,13 +31,6 @@ namespace face_graphics_test {
 
 using engine::ItemTreeNode;
 using engine::Point2D;
-
-engine::Item* square(float x0, float x1) {
-  engine::Item* list = nullptr;
-  const Point2D c[] = {{x0, 0}, {x1, 0}, {x1, 10}, {x0, 10}};
-  for (int k = 0; k < 4; ++k) engine::appendLineItem(1, c[k], c[(k + 1) % 4], &list);
-  return list;
-}
 
 ItemTreeNode* section(const char* name, int16_t number, int16_t sectionClass, int16_t marginMode,
                       ItemTreeNode* parent) {
@@ -80,8 +74,8 @@ std::vector<Filed> filed(const ItemTreeNode* side) {
 class FaceGraphics : public ::testing::Test {
  protected:
   void SetUp() override {
-    left.outline = square(0, 10);
-    right.outline = square(10, 20);
+    left.outline = testkit::rectangle(0, 0, 10, 10);
+    right.outline = testkit::rectangle(10, 0, 20, 10);
     left.nextFace = &right;
     root = engine::newNamedSectionNode("D");
     // A cut outside margin sections; artwork across both faces; a back-side

@@ -297,7 +297,7 @@ TEST(CreaseTrims, TheStemOfATIsCutBackAtTheJunction) {
     float bar = 0.0f;
     std::vector<Piece> rest;
     for (const Piece& p : got)
-      if (std::abs(p.s[1]) < 0.005f && std::abs(p.s[3]) < 0.005f)
+      if (std::abs(p.s[1]) < engine::kPointTolerance && std::abs(p.s[3]) < engine::kPointTolerance)
         bar += p.s[2] - p.s[0];
       else
         rest.push_back(p);

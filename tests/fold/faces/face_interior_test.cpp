@@ -30,25 +30,6 @@ namespace face_interior_test {
 using engine::Item;
 using engine::Point2D;
 
-// The runs joined in order.
-Item* list(std::vector<Item*> runs) {
-  Item* joined = nullptr;
-  for (Item* run : runs) engine::appendItemChain(run, &joined);
-  return joined;
-}
-
-// A closed polygon of lines through the points.
-Item* ring(const std::vector<Point2D>& p, int16_t type = 1, int16_t mark = 0) {
-  std::vector<Item*> items;
-  for (size_t i = 0; i < p.size(); ++i)
-    items.push_back(testkit::line(p[i], p[(i + 1) % p.size()], {.type = type, .pen = mark}));
-  return list(items);
-}
-
-Item* square(float x, float y, float size, int16_t type = 1, int16_t mark = 0) {
-  return ring({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, type, mark);
-}
-
 // A workspace whose scene holds one design (its own master) of one face.
 struct Fixture {
   engine::EngineContext workspace{engine::engineServices()};
@@ -95,9 +76,10 @@ struct Fixture {
 TEST(FaceInterior, ASlitLeavesTheOutlineAndBecomesAnInsideLine) {
   // A 10 x 10 square whose bottom edge has a cut running in to (5, 4) and
   // straight back out.
-  Fixture f(list({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {5, 4}), testkit::line({5, 4}, {5, 0}),
-                  testkit::line({5, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
-                  testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 0})}));
+  Fixture f(testkit::listOf({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {5, 4}),
+                             testkit::line({5, 4}, {5, 0}), testkit::line({5, 0}, {10, 0}),
+                             testkit::line({10, 0}, {10, 10}), testkit::line({10, 10}, {0, 10}),
+                             testkit::line({0, 10}, {0, 0})}));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
   EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 100.0, testkit::kChainedTolerance);
   for (const Item* i = f.face->outline; i; i = i->next) {
@@ -113,10 +95,10 @@ TEST(FaceInterior, AnOutlineTheCleanUpShrankIsTracedAgain) {
   // A 10 x 10 square with a lobe of area 6 pinched off at (0, 5) on its
   // left: the clean-up keeps the square alone, 3 narrower, and the outline
   // is traced again round both.
-  Fixture f(
-      list({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
-            testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 5}), testkit::line({0, 5}, {-3, 7}),
-            testkit::line({-3, 7}, {-3, 3}), testkit::line({-3, 3}, {0, 5}), testkit::line({0, 5}, {0, 0})}));
+  Fixture f(testkit::listOf({testkit::line({0, 0}, {10, 0}), testkit::line({10, 0}, {10, 10}),
+                             testkit::line({10, 10}, {0, 10}), testkit::line({0, 10}, {0, 5}),
+                             testkit::line({0, 5}, {-3, 7}), testkit::line({-3, 7}, {-3, 3}),
+                             testkit::line({-3, 3}, {0, 5}), testkit::line({0, 5}, {0, 0})}));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 0);
   EXPECT_NEAR(engine::itemListSignedArea(f.face->outline), 106.0, testkit::kChainedTolerance);
   EXPECT_EQ(f.face->holes, nullptr);
@@ -125,9 +107,9 @@ TEST(FaceInterior, AnOutlineTheCleanUpShrankIsTracedAgain) {
 TEST(FaceInterior, OverlappingHolesOfTheOutlineBecomeOne) {
   // A 20 x 20 face whose outline list holds two clockwise cut-outs of 6 x 6
   // overlapping by 3 x 3: one hole of 36 + 36 - 9.
-  Item* outline = square(0, 0, 20);
-  Item* a = square(5, 5, 6);
-  Item* b = square(8, 8, 6);
+  Item* outline = testkit::square(0, 0, 20);
+  Item* a = testkit::square(5, 5, 6);
+  Item* b = testkit::square(8, 8, 6);
   engine::reverseItemChain(&a);
   engine::reverseItemChain(&b);
   engine::appendItemChain(a, &outline);
@@ -142,8 +124,8 @@ TEST(FaceInterior, OverlappingHolesOfTheOutlineBecomeOne) {
 TEST(FaceInterior, AHoleOfTearStripCutsIsDrawnAsLines) {
   // A clockwise cut-out of cuts marked 6 (a tear strip) in the outline
   // list: no hole, its four sides stay as the face's only inside lines.
-  Item* outline = square(0, 0, 20);
-  Item* strip = square(5, 5, 4, 1, 6);
+  Item* outline = testkit::square(0, 0, 20);
+  Item* strip = testkit::square(5, 5, 4, false, {.type = 1, .pen = 6});
   engine::reverseItemChain(&strip);
   engine::appendItemChain(strip, &outline);
   Fixture f(outline);
@@ -168,7 +150,7 @@ TEST(FaceInterior, ClosedInsideChainsByTheirLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Fixture f(square(0, 0, 20), square(4, 4, 5, c.type, c.mark));
+    Fixture f(testkit::square(0, 0, 20), testkit::square(4, 4, 5, false, {.type = c.type, .pen = c.mark}));
     EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
     if (c.hole) {
       ASSERT_EQ(engine::countLoops(f.face->holes), 1);
@@ -180,7 +162,8 @@ TEST(FaceInterior, ClosedInsideChainsByTheirLines) {
     }
   }
   // A closed run of bends is no hole, and bends are not drawn as lines.
-  Fixture bends(square(0, 0, 20), list({square(4, 4, 5, 206), testkit::line({12, 2}, {12, 9}, 2)}));
+  Fixture bends(testkit::square(0, 0, 20),
+                testkit::listOf({testkit::square(4, 4, 5, false, 206), testkit::line({12, 2}, {12, 9}, 2)}));
   EXPECT_EQ(buildFaceInterior(&bends.workspace, bends.design, bends.face, false), 2);
   EXPECT_EQ(bends.face->holes, nullptr);
   ASSERT_EQ(engine::countItems(bends.face->insideItems), 1);
@@ -190,10 +173,10 @@ TEST(FaceInterior, ClosedInsideChainsByTheirLines) {
 TEST(FaceInterior, LinesAlongTheOutlineAndInsideHolesGo) {
   // Caliper 0.5: lines parallel to the outline nearer than 0.15 go; a line
   // inside a hole goes; a crossing line is split where it crosses another.
-  Fixture f(square(0, 0, 20),
-            list({testkit::line({2, 0.1f}, {18, 0.1f}, 2), testkit::line({2, 0.3f}, {18, 0.3f}, 2),
-                  square(10, 10, 4), testkit::line({11, 11}, {13, 13}, 2), testkit::line({5, 2}, {5, 8}, 2),
-                  testkit::line({2, 5}, {8, 5}, 2)}));
+  Fixture f(testkit::square(0, 0, 20),
+            testkit::listOf({testkit::line({2, 0.1f}, {18, 0.1f}, 2), testkit::line({2, 0.3f}, {18, 0.3f}, 2),
+                             testkit::square(10, 10, 4), testkit::line({11, 11}, {13, 13}, 2),
+                             testkit::line({5, 2}, {5, 8}, 2), testkit::line({2, 5}, {8, 5}, 2)}));
   // Seven chains: the line at 0.3, the hole's, the one in it, the cross's four.
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 7);
   EXPECT_EQ(engine::countLoops(f.face->holes), 1);
@@ -204,8 +187,8 @@ TEST(FaceInterior, LinesAlongTheOutlineAndInsideHolesGo) {
 TEST(FaceInterior, UnchangedLinesStayTheFacesOwn) {
   // A crease and one too short to count (below 0.2 x 0.5 + 0.1): nothing
   // to clean, the face keeps its list.
-  Fixture f(square(0, 0, 20),
-            list({testkit::line({2, 2}, {8, 2}, 2), testkit::line({10, 10}, {10.15f, 10}, 2)}));
+  Fixture f(testkit::square(0, 0, 20),
+            testkit::listOf({testkit::line({2, 2}, {8, 2}, 2), testkit::line({10, 10}, {10.15f, 10}, 2)}));
   const Item* held = f.face->insideItems;
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 1);
   EXPECT_EQ(f.face->insideItems, held);
@@ -219,12 +202,12 @@ TEST(FaceInterior, TooManyInsideChainsAreDroppedUnlessKept) {
       const float x = 1.0f + float(i % 30) * 3.0f, y = 1.0f + float(i / 30) * 3.0f;
       items.push_back(testkit::line({x, y}, {x + 1, y}, 2));
     }
-    return list(items);
+    return testkit::listOf(items);
   };
-  Fixture dropped(square(0, 0, 100), lines());
+  Fixture dropped(testkit::square(0, 0, 100), lines());
   EXPECT_EQ(buildFaceInterior(&dropped.workspace, dropped.design, dropped.face, false), 0);
   EXPECT_EQ(dropped.face->insideItems, nullptr);
-  Fixture kept(square(0, 0, 100), lines());
+  Fixture kept(testkit::square(0, 0, 100), lines());
   EXPECT_EQ(buildFaceInterior(&kept.workspace, kept.design, kept.face, true), 600);
   EXPECT_EQ(engine::countItems(kept.face->insideItems), 600);
 }
@@ -243,7 +226,7 @@ TEST(FaceInterior, CurvedLinesAreCutWithinTheVertexBudget) {
     arc->typeCode = 2;
     arcs.push_back(arc);
   }
-  Fixture f(square(0, 0, 200), list(arcs));
+  Fixture f(testkit::square(0, 0, 200), testkit::listOf(arcs));
   EXPECT_EQ(buildFaceInterior(&f.workspace, f.design, f.face, false), 40);
   int items = 0;
   for (const Item* i = f.face->insideItems; i; i = i->next, ++items)
@@ -253,11 +236,11 @@ TEST(FaceInterior, CurvedLinesAreCutWithinTheVertexBudget) {
 }
 
 TEST(FaceInterior, CopiesShareTheOutlineAndHoles) {
-  Item* outline =
-      list({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {5, 4}), testkit::line({5, 4}, {5, 0}),
-            testkit::line({5, 0}, {20, 0}), testkit::line({20, 0}, {20, 20}),
-            testkit::line({20, 20}, {0, 20}), testkit::line({0, 20}, {0, 0})});
-  Fixture f(outline, square(10, 10, 4));
+  Item* outline = testkit::listOf({testkit::line({0, 0}, {5, 0}), testkit::line({5, 0}, {5, 4}),
+                                   testkit::line({5, 4}, {5, 0}), testkit::line({5, 0}, {20, 0}),
+                                   testkit::line({20, 0}, {20, 20}), testkit::line({20, 20}, {0, 20}),
+                                   testkit::line({0, 20}, {0, 0})});
+  Fixture f(outline, testkit::square(10, 10, 4));
   SceneDesign* copy = f.addDesign(nullptr, engine::copyItemList(f.face->insideItems));
   EXPECT_EQ(buildFaceInterior(&f.workspace, copy, copy->faces, false), 2);
   EXPECT_EQ(copy->faces->outline, f.face->outline);

@@ -23,6 +23,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/outlines/design_section_walk.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -90,20 +91,6 @@ TEST(FacePrintSections, ClipEdgesTakeTheClipLineType) {
   engine::freeItemList(&outline);
 }
 
-// The closed polyline through the points (the last back to the first).
-Item* ringOf(std::initializer_list<Point2D> points, int16_t type = 1) {
-  Item* first = nullptr;
-  const Point2D* previous = nullptr;
-  const Point2D* start = points.begin();
-  for (const Point2D& p : points) {
-    if (previous) engine::appendItem(&first, engine::makeLine(*previous, p));
-    previous = &p;
-  }
-  engine::appendItem(&first, engine::makeLine(*previous, *start));
-  for (Item* i = first; i; i = i->next) i->typeCode = type;
-  return first;
-}
-
 TEST(FacePrintSections, AFaceIsSplitByARegion) {
   // The face 0..10 x 0..10 against regions, areas by hand: one over its
   // right part (5..15 x 2..8: 5 x 6 inside), the same drawn out of order
@@ -125,8 +112,8 @@ TEST(FacePrintSections, AFaceIsSplitByARegion) {
   };
   for (const auto& c : cases) {
     Face face;
-    face.outline = ringOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    Item* region = ringOf({c.region[0], c.region[1], c.region[2], c.region[3]});
+    face.outline = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    Item* region = testkit::polygon({c.region[0], c.region[1], c.region[2], c.region[3]});
     // Out of order: the second piece moved to the end.
     auto scramble = [](Item** list) {
       Item* second = (*list)->next;

@@ -30,10 +30,6 @@ namespace found_face_cleanup_test {
 using engine::Item;
 using engine::Point2D;
 
-Item* rectangle(float x0, float y0, float x1, float y1) {
-  return testkit::path({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
-}
-
 // A design whose faces own their outlines (freed here) and whose folds own
 // their items.
 struct Design {
@@ -71,9 +67,9 @@ struct Design {
 
 TEST(FoundFaceCleanup, ThinFacesGoWithTheirFolds) {
   Design d;
-  Face* sliver = d.face(rectangle(0, 0, 100, 0.8f));  // half its outline 100.8 > area 80
-  Face* square = d.face(rectangle(0, 10, 2, 12));      // 4 against 4: not thin
-  Face* panel = d.face(rectangle(0, 0.8f, 100, 50));
+  Face* sliver = d.face(testkit::rectangle(0, 0, 100, 0.8f));  // half its outline 100.8 > area 80
+  Face* square = d.face(testkit::rectangle(0, 10, 2, 12));     // 4 against 4: not thin
+  Face* panel = d.face(testkit::rectangle(0, 0.8f, 100, 50));
   Fold* kept = d.fold(testkit::path({{0, 10}, {2, 10}}, 2), square, panel);
   d.fold(testkit::path({{0, 0.8f}, {100, 0.8f}}, 2), sliver, panel);
   EXPECT_TRUE(removeThinFaces(d.design));
@@ -128,10 +124,10 @@ TEST(FoundFaceCleanup, BendLineSlitsAreCutOut) {
 
 TEST(FoundFaceCleanup, ARegionTracedTwiceIsOneFaceAndItsFoldGoes) {
   Design d;
-  Face* panel = d.face(rectangle(0, 0, 100, 50));
+  Face* panel = d.face(testkit::rectangle(0, 0, 100, 50));
   // The same region traced from another corner, and the panel beside it.
   Face* again = d.face(testkit::path({{100, 50}, {0, 50}, {0, 0}, {100, 0}, {100, 50}}));
-  Face* beside = d.face(rectangle(100, 0, 200, 50));
+  Face* beside = d.face(testkit::rectangle(100, 0, 200, 50));
   Fold* inner = d.fold(testkit::path({{0, 25}, {100, 25}}, 2), panel, again);
   Fold* hinge = d.fold(testkit::path({{100, 0}, {100, 50}}, 2), again, beside);
   d.design->baseFace = again;
@@ -160,8 +156,8 @@ TEST(FoundFaceCleanup, ARegionTracedTwiceIsOneFaceAndItsFoldGoes) {
 TEST(FoundFaceCleanup, AFaceInsideALargerOneIsCutOutOrMakesItADuplicate) {
   {
     Design d;
-    Face* square = d.face(rectangle(0, 0, 10, 10));
-    Face* strip = d.face(rectangle(0, 0, 10, 3));
+    Face* square = d.face(testkit::rectangle(0, 0, 10, 10));
+    Face* strip = d.face(testkit::rectangle(0, 0, 10, 3));
     EXPECT_FALSE(isDupFace(d.design));
     EXPECT_EQ(d.design->faceCount, 2);
     EXPECT_NEAR(engine::itemListSignedArea(strip->outline), 30.0, testkit::kChainedTolerance);
@@ -169,11 +165,11 @@ TEST(FoundFaceCleanup, AFaceInsideALargerOneIsCutOutOrMakesItADuplicate) {
   }
   {
     Design d;
-    Face* square = d.face(rectangle(0, 0, 10, 10));
-    Face* strip = d.face(rectangle(0, 0, 10, 3));
-    Face* small = d.face(rectangle(2, 5, 4, 7));
+    Face* square = d.face(testkit::rectangle(0, 0, 10, 10));
+    Face* strip = d.face(testkit::rectangle(0, 0, 10, 3));
+    Face* small = d.face(testkit::rectangle(2, 5, 4, 7));
     Face* empty = d.face(nullptr);
-    Face* beside = d.face(rectangle(10, 0, 20, 10));
+    Face* beside = d.face(testkit::rectangle(10, 0, 20, 10));
     Fold* hinge = d.fold(testkit::path({{10, 0}, {10, 10}}, 2), square, beside);
     d.design->baseFace = square;
     EXPECT_TRUE(isDupFace(d.design));
@@ -189,8 +185,8 @@ TEST(FoundFaceCleanup, AFaceInsideALargerOneIsCutOutOrMakesItADuplicate) {
 
 TEST(FoundFaceCleanup, FoldsMissingAFaceAreSpurious) {
   Design d;
-  Face* a = d.face(rectangle(0, 0, 10, 10));
-  Face* b = d.face(rectangle(10, 0, 20, 10));
+  Face* a = d.face(testkit::rectangle(0, 0, 10, 10));
+  Face* b = d.face(testkit::rectangle(10, 0, 20, 10));
   Fold* kept = d.fold(testkit::path({{10, 0}, {10, 10}}, 2), a, b);
   d.fold(testkit::path({{0, 5}, {10, 5}}, 2), a, nullptr);
   d.fold(testkit::path({{15, 0}, {15, 10}}, 2), nullptr, b);
@@ -212,10 +208,10 @@ TEST(FoundFaceCleanup, StubFoldsGoByTheirLengthAndTheCreasesBesideThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Design d;
-    Item* outline = rectangle(0, 0, 10, 10);
+    Item* outline = testkit::rectangle(0, 0, 10, 10);
     if (c.longerCrease) engine::appendItem(&outline, testkit::path({{0, 5}, {3.5f * c.length, 5}}, 2));
     Face* a = d.face(outline);
-    Face* b = d.face(rectangle(0, 10, 10, 20));
+    Face* b = d.face(testkit::rectangle(0, 10, 10, 20));
     d.fold(testkit::path({{0, 5}, {c.length, 5}}, 2), a, b);
     removeStubFolds(d.design);
     EXPECT_EQ(d.folds().size(), c.stays ? 1u : 0u);
@@ -234,8 +230,8 @@ TEST(FoundFaceCleanup, CrookedFoldsGoAtTheirLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     Design d;
-    Face* a = d.face(rectangle(0, 0, 10, 10));
-    Face* b = d.face(rectangle(0, 10, 10, 20));
+    Face* a = d.face(testkit::rectangle(0, 0, 10, 10));
+    Face* b = d.face(testkit::rectangle(0, 10, 10, 20));
     d.fold(testkit::path({{0, 0}, {1, 5}, {2, 0}, {3, 5}}, 2), a, b);
     Fold* bent = d.fold(testkit::path({{0, 0}, {10, 0}, {10.643f, 0.766f}, {10.122f, 3.72f}}, 2), a, b);
     Fold* preset = d.fold(testkit::path({{0, 0}, {1, 5}, {2, 0}, {3, 5}}, 2), a, b);
@@ -257,7 +253,7 @@ TEST(FoundFaceCleanup, TheSmallestLoopsGoTogether) {
   engine::Loop** slot = &loops;
   for (const float side : {1.0f, 1.0954451f, 2.2360680f, 3.0f}) {
     *slot = engine::newLoop();
-    (*slot)->items = rectangle(0, 0, side, side);
+    (*slot)->items = testkit::rectangle(0, 0, side, side);
     slot = &(*slot)->next;
   }
   keepLargestLoops(2, &loops);
@@ -275,7 +271,7 @@ TEST(FoundFaceCleanup, TheSmallestClosedChainsGoWhileManyRemain) {
   for (int k = 0; k < 35; ++k) {
     const float side = k < 30 ? 1.0f : 100.0f;
     engine::Chain* chain = engine::newChain();
-    chain->items = rectangle(0, 0, side, side);
+    chain->items = testkit::rectangle(0, 0, side, side);
     engine::refreshChainBox(chain);
     engine::appendChainList(chain, &chains);
   }
@@ -287,7 +283,7 @@ TEST(FoundFaceCleanup, TheSmallestClosedChainsGoWhileManyRemain) {
 }
 
 TEST(FoundFaceCleanup, AllPointsOnAList) {
-  Item* square = rectangle(0, 0, 10, 10);
+  Item* square = testkit::rectangle(0, 0, 10, 10);
   Item* inner = testkit::path({{0, 5}, {10, 5.02f}});
   Item* off = testkit::path({{0, 5}, {5, 5}});
   EXPECT_TRUE(allPointsOnList(nullptr, square));

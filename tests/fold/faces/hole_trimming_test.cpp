@@ -12,6 +12,7 @@
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -24,13 +25,9 @@ struct Line {
 };
 
 Item* itemsOf(const std::vector<Line>& lines) {
-  Item* list = nullptr;
-  for (const Line& l : lines) {
-    engine::LineItem* item = engine::makeLine({l.x0, l.y0}, {l.x1, l.y1});
-    item->typeCode = 1;
-    engine::appendItem(&list, item);
-  }
-  return list;
+  std::vector<testkit::Segment> segments;
+  for (const Line& l : lines) segments.push_back({{l.x0, l.y0}, {l.x1, l.y1}});
+  return testkit::lines(segments);
 }
 
 const std::vector<Line> kPanel = {{0, 0, 100, 0}, {100, 0, 100, 50}, {100, 50, 0, 50}, {0, 50, 0, 0}};

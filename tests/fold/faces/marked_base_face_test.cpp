@@ -8,14 +8,15 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/base/engine_status.h"
 #include "engine/base/chained_string.h"
+#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/model_fixture.h"
 
@@ -24,13 +25,6 @@ namespace {
 namespace marked_base_face_test {
 
 using engine::Point2D;
-
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  const Point2D p[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
-  engine::Item* list = nullptr;
-  for (int i = 1; i < 5; ++i) engine::appendItem(&list, engine::makeLine(p[i - 1], p[i]));
-  return list;
-}
 
 struct MarkedDrawing {
   engine::testing::TreeWorkspace tree;
@@ -44,7 +38,7 @@ struct MarkedDrawing {
     if (group) {
       engine::ItemTreeNode* layer = tree.addSection(group, 100, area);
       int16_t number = 100;
-      for (engine::Item* item = rectangle(x0, y0, x1, y1); item;) {
+      for (engine::Item* item = testkit::rectangle(x0, y0, x1, y1, testkit::kMadeLineType); item;) {
         engine::Item* next = item->next;
         item->next = nullptr;
         item->number = number;
@@ -65,7 +59,8 @@ struct MarkedDrawing {
 struct Design {
   Design(std::initializer_list<std::array<float, 4>> boxes) {
     for (const auto& b : boxes)
-      testing::appendNewFace(&design.faces)->outline = rectangle(b[0], b[1], b[2], b[3]);
+      testing::appendNewFace(&design.faces)->outline =
+          testkit::rectangle(b[0], b[1], b[2], b[3], testkit::kMadeLineType);
   }
   ~Design() {
     for (Face* f = design.faces; f; f = f->nextFace) engine::freeItemList(&f->outline);

@@ -20,6 +20,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/snapshot.h"
 #include "fold/undo/mate_services.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -27,14 +28,6 @@ namespace {
 namespace model_queries_test {
 
 using engine::Point2D;
-
-engine::Item* square(float x0, float y0, float x1, float y1) {
-  engine::Item* list = engine::makeLine({x0, y0}, {x1, y0});
-  engine::appendItem(&list, engine::makeLine({x1, y0}, {x1, y1}));
-  engine::appendItem(&list, engine::makeLine({x1, y1}, {x0, y1}));
-  engine::appendItem(&list, engine::makeLine({x0, y1}, {x0, y0}));
-  return list;
-}
 
 TEST(ModelQueries, SnapToAxis) {
   struct Case {
@@ -57,11 +50,11 @@ TEST(ModelQueries, SnapToAxis) {
 TEST(ModelQueries, NestedFacesWorldPointsAndMovedFolds) {
   SceneDesign* design = newDesign3D();
   Face* big = testing::appendNewFace(&design->faces);
-  big->outline = square(0, 0, 20, 20);
+  big->outline = testkit::rectangle(0, 0, 20, 20, testkit::kMadeLineType);
   Face* small = testing::appendNewFace(&design->faces);
-  small->outline = square(5, 5, 10, 10);
+  small->outline = testkit::rectangle(5, 5, 10, 10, testkit::kMadeLineType);
   Face* side = testing::appendNewFace(&design->faces);
-  side->outline = square(20, 0, 30, 20);
+  side->outline = testkit::rectangle(20, 0, 30, 20, testkit::kMadeLineType);
   Fold* inner = newFold();
   inner->nearFace = small;
   inner->farFace = big;
@@ -138,12 +131,6 @@ TEST(ModelQueries, ContinuingFoldsTakeOneAngle) {
 }
 
 TEST(ModelQueries, APointCrowdedByAnotherFace) {
-  auto square = [](float x0) {
-    engine::Item* list = nullptr;
-    const engine::Point2D c[4] = {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}};
-    for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(c[k], c[(k + 1) % 4]));
-    return list;
-  };
   struct Case {
     const char* name;
     float lift;
@@ -160,8 +147,8 @@ TEST(ModelQueries, APointCrowdedByAnotherFace) {
     SceneDesign design;
     Face* a = testing::appendNewFace(&design.faces);
     Face* b = testing::appendNewFace(&design.faces);
-    a->outline = square(0);
-    b->outline = square(10);
+    a->outline = testkit::square(0, 0, 10, false, testkit::kMadeLineType);
+    b->outline = testkit::square(10, 0, 10, false, testkit::kMadeLineType);
     b->frame.translation.z = k.lift;
     Fold fold;
     fold.face1 = a;
@@ -245,7 +232,8 @@ TEST(ModelQueries, ClosurePanelsInOrderAlongTheClosure) {
   // order. A missing panel comes last.
   std::array<Face, 4> faces;
   const float left[] = {0, 20, 10, 30};
-  for (size_t k = 0; k < 4; ++k) faces[k].outline = square(left[k], 0, left[k] + 10, 10);
+  for (size_t k = 0; k < 4; ++k)
+    faces[k].outline = testkit::rectangle(left[k], 0, left[k] + 10, 10, testkit::kMadeLineType);
   const std::array<Face*, 4> panels{&faces[0], &faces[1], &faces[2], &faces[3]};
   const struct {
     engine::Point2D direction;

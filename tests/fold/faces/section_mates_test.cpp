@@ -218,7 +218,7 @@ TEST(SectionMates, FaceFindingPutsThemOnTheirFaces) {
   EXPECT_EQ(mates[1]->face->mates, mates[1]);
   // The face the mate lies on is the panel right of the crease.
   for (const engine::Item* item = mates[1]->face->outline; item; item = item->next)
-    EXPECT_GE(engine::asLine(item)->geometry.start.x, 100.0f - 0.005f);
+    EXPECT_GE(engine::asLine(item)->geometry.start.x, 100.0f - engine::kPointTolerance);
   releaseFoundOutlines(design.get());
   engine::freeItemTree(&section);
 }

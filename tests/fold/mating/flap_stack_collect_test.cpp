@@ -21,18 +21,13 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
 namespace flap_stack_collect_test {
-
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
-  return list;
-}
 
 class FlapStackCollect : public ::testing::Test {
  protected:
@@ -43,7 +38,7 @@ class FlapStackCollect : public ::testing::Test {
   }
   void TearDown() override {
     for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      freeFaceDisplayData(scene->designs, d);
+      freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, d);
       for (Face* f = d->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     }
     engine::releaseWorkspace(&ws);
@@ -61,7 +56,7 @@ class FlapStackCollect : public ::testing::Test {
     SceneDesign* design = newDesign3D();
     design->caliper = 1.0f;
     appendSceneDesign(&ws, design);
-    face(design, rectangle(0, 0, 40, 30), z);
+    face(design, testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType), z);
     return design;
   }
   Fold* fold(SceneDesign* design, Face* a, Face* b, engine::Point2D middle, float angle) {
@@ -130,9 +125,9 @@ TEST_F(FlapStackCollect, FlapsOnFlapsAndFlapsFoldedBack) {
   SceneDesign* design = newDesign3D();
   design->caliper = 1.0f;
   appendSceneDesign(&ws, design);
-  Face* a = face(design, rectangle(0, 0, 40, 30), 0.0f);
-  Face* k = face(design, rectangle(10, 10, 20, 20), 1.0f);
-  Face* h = face(design, rectangle(10, 20, 20, 40), 1.0f);
+  Face* a = face(design, testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType), 0.0f);
+  Face* k = face(design, testkit::rectangle(10, 10, 20, 20, testkit::kMadeLineType), 1.0f);
+  Face* h = face(design, testkit::rectangle(10, 20, 20, 40, testkit::kMadeLineType), 1.0f);
   Fold* hinge = fold(design, k, h, {15, 20}, 1.5707964f);
   const auto stack = [&](Fold* onK, Fold* onH) {
     std::array<StackEntry, 3> e{};

@@ -17,18 +17,12 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
 namespace {
 namespace flap_stack_test {
-
-engine::Item* square(float side) {
-  const engine::Point2D p[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
-  return list;
-}
 
 class FlapStack : public ::testing::Test {
  protected:
@@ -37,7 +31,7 @@ class FlapStack : public ::testing::Test {
     design->caliper = 1.0f;
     for (Face** f : {&flapA, &baseA, &flapB, &baseB}) {
       *f = testing::appendNewFace(&design->faces);
-      (*f)->outline = square(10.0f);
+      (*f)->outline = testkit::square(0, 0, 10.0f, false, testkit::kMadeLineType);
     }
     foldA = addFold(flapA, baseA, {0, 0}, {10, 0});
     foldB = addFold(flapB, baseB, {0, 0}, {0, 10});

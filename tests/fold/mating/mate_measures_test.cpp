@@ -15,18 +15,12 @@
 #include "fold/model/fold.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
 namespace {
 namespace mate_measures_test {
-
-engine::Item* box(float x0, float y0, float x1, float y1) {
-  const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
-  return list;
-}
 
 class MateMeasures : public ::testing::Test {
  protected:
@@ -48,7 +42,7 @@ class MateMeasures : public ::testing::Test {
 
   Face* face(float x0, float y0, float x1, float y1) {
     Face* f = testing::appendNewFace(&design->faces);
-    f->outline = box(x0, y0, x1, y1);
+    f->outline = testkit::rectangle(x0, y0, x1, y1, testkit::kMadeLineType);
     return f;
   }
   Fold* fold(Face* one, Face* two, engine::Point2D start, engine::Point2D end) {
@@ -84,7 +78,7 @@ TEST_F(MateMeasures, AttachingFoldIsTheOneWithMostBehindIt) {
   EXPECT_EQ(attachingFold(design, b, &folds, &counts), bc);
   EXPECT_EQ(counts, (std::vector<int32_t>{1, 2}));
   Face* loose = testing::appendNewFace(&design->faces);
-  loose->outline = box(100, 0, 110, 10);
+  loose->outline = testkit::rectangle(100, 0, 110, 10, testkit::kMadeLineType);
   EXPECT_EQ(attachingFold(design, loose), nullptr);
 }
 
@@ -95,7 +89,7 @@ TEST_F(MateMeasures, FlapDepthAcrossItsFolds) {
   // C: 10 across bc, 20 across cd.
   EXPECT_FLOAT_EQ(flapDepth(design, c), 20.0f);
   Face* loose = testing::appendNewFace(&design->faces);
-  loose->outline = box(100, 0, 110, 10);
+  loose->outline = testkit::rectangle(100, 0, 110, 10, testkit::kMadeLineType);
   EXPECT_FLOAT_EQ(flapDepth(design, loose), 0.0f);
 }
 

@@ -34,13 +34,9 @@ engine::Item* run(std::initializer_list<Point2D> points) {
   return testkit::path(points, testkit::kMadeLineType);
 }
 
-engine::Item* rectangle(float w, float h) {
-  return run({{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}});
-}
-
 TEST(OutlineOffsets, TheRunsFurthestStartInsideTheShorterPart) {
   Face face;
-  face.outline = rectangle(40, 30);
+  face.outline = testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType);
   const struct {
     std::initializer_list<Point2D> points;
     float expected;
@@ -123,8 +119,8 @@ TEST_F(FoldPairs, PairsSortAlongTheFirstFoldAndShareOneExtent) {
 }
 
 TEST_F(FoldPairs, AHookTabOnOneFoldMustStandClearOfBothFaces) {
-  faces[0]->outline = rectangle(40, 30);
-  faces[1]->outline = rectangle(40, 30);
+  faces[0]->outline = testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType);
+  faces[1]->outline = testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType);
   Fold* f = fold({10, 0}, {30, 0}, faces[0], faces[1]);
   f->lineItems = run({{0, 0}, {40, 0}});
   f->angle = 1.5707964f;

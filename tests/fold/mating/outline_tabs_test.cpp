@@ -16,6 +16,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/outline_fixture.h"
 
 namespace fold {
@@ -34,11 +35,7 @@ engine::Item* faceWithBottom(const std::vector<Point2D>& bottom, const std::vect
   points.push_back({100, 0});
   points.push_back({100, 50});
   points.push_back({0, 50});
-  engine::Item* list = polyline(points);
-  int i = 0;
-  for (engine::Item* item = list; item && i < static_cast<int>(types.size()); item = item->next, ++i)
-    item->typeCode = types[i];
-  return list;
+  return testkit::polygonOfTypes(points, types);
 }
 
 std::vector<SnapCandidate> tabsOf(const engine::Item* outline, int32_t room = kMaxSnapCandidates) {

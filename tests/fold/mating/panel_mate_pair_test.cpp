@@ -26,6 +26,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -34,13 +35,6 @@ namespace panel_mate_pair_test {
 
 using engine::Point2D;
 using engine::Point3D;
-
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  const Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
-  return list;
-}
 
 Point3D worldOf(const Face* face, Point2D p) {
   Point3D out;
@@ -74,7 +68,7 @@ class PanelMatePair : public ::testing::Test {
     scene = sceneOf(&ws);
     lying = addDesign(1.0f);
     floor = testing::appendNewFace(&lying->faces);
-    floor->outline = rectangle(0, 0, 40, 30);
+    floor->outline = testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType);
     floor->frame = engine::Frame3D{};
     other = addDesign(1.0f);
     panel = testing::appendNewFace(&other->faces);
@@ -99,7 +93,7 @@ class PanelMatePair : public ::testing::Test {
   // The second board above the first at z = 3, turned 0.1 rad about x.
   void tiltedAbove() {
     engine::freeItemList(&panel->outline);
-    panel->outline = rectangle(10, 5, 50, 25);
+    panel->outline = testkit::rectangle(10, 5, 50, 25, testkit::kMadeLineType);
     const float c = std::cos(0.1f), s = std::sin(0.1f);
     panel->frame.rotation = {{{1, 0, 0}, {0, c, s}, {0, -s, c}}};
     panel->frame.translation = {0, 0, 3};
@@ -108,7 +102,7 @@ class PanelMatePair : public ::testing::Test {
   // The second board standing on y = 10 from z = 0 up, leaning 0.05 rad.
   void leaningWall() {
     engine::freeItemList(&panel->outline);
-    panel->outline = rectangle(0, 0, 40, 20);
+    panel->outline = testkit::rectangle(0, 0, 40, 20, testkit::kMadeLineType);
     const float c = std::cos(0.05f), s = std::sin(0.05f);
     panel->frame.rotation = {{{1, 0, 0}, {0, -s, c}, {0, -c, -s}}};
     panel->frame.translation = {0, 10, 0};
@@ -121,7 +115,7 @@ class PanelMatePair : public ::testing::Test {
     state->movingFace = panel;
     state->fixedFace = floor;
     state->cursorPoint = {20, 10};
-    state->overlap = rectangle(10, 5, 40, 25);
+    state->overlap = testkit::rectangle(10, 5, 40, 25, testkit::kMadeLineType);
     return state;
   }
 
@@ -191,7 +185,7 @@ TEST_F(PanelMatePair, FlatPairLaysTheBoardOnTheOtherInOneStep) {
 TEST_F(PanelMatePair, FlatPairBelowAndFacing) {
   // Upside down under the fixed board, 4 below it: it comes up to one
   // caliper below, still upside down (the pair is mirrored).
-  panel->outline = rectangle(10, 5, 50, 25);
+  panel->outline = testkit::rectangle(10, 5, 50, 25, testkit::kMadeLineType);
   panel->frame.rotation = {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
   panel->frame.translation = {0, 30, -4};
   flatRecord();

@@ -24,6 +24,7 @@
 #include "fold/model/scene_designs.h"
 #include "frontend/scene_entries.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -47,13 +48,6 @@ engine::Camera downCamera() {
   camera.viewFrame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
   camera.viewFrame.translation = {0.0f, 100.0f, 0.0f};
   return camera;
-}
-
-engine::Item* rectangle(float width, float height) {
-  const Point2D p[4] = {{0, 0}, {width, 0}, {width, height}, {0, height}};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
-  return list;
 }
 
 std::vector<Point2D> startPoints(const engine::Item* list) {
@@ -80,10 +74,10 @@ class PanelMate : public ::testing::Test {
     scene = sceneOf(&ws);
     lying = addDesign(1.0f);
     floor = testing::appendNewFace(&lying->faces);
-    floor->outline = rectangle(40.0f, 30.0f);
+    floor->outline = testkit::rectangle(0, 0, 40.0f, 30.0f, testkit::kMadeLineType);
     standing = addDesign(1.0f);
     wall = testing::appendNewFace(&standing->faces);
-    wall->outline = rectangle(40.0f, 20.0f);
+    wall->outline = testkit::rectangle(0, 0, 40.0f, 20.0f, testkit::kMadeLineType);
     // Face (u, v) at world (u, 10, v): normal +y.
     wall->frame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
     wall->frame.translation = {0.0f, 10.0f, 0.0f};
@@ -285,16 +279,16 @@ TEST_F(PanelMate, HingePreviewMarkersSideAndFrames) {
 TEST_F(PanelMate, HingePreviewRefusals) {
   // A 16 long edge in 1 mm boards: F = 8, short side 2 x (8 - 1.70).
   engine::freeItemList(&wall->outline);
-  wall->outline = rectangle(16.0f, 20.0f);
+  wall->outline = testkit::rectangle(0, 0, 16.0f, 20.0f, testkit::kMadeLineType);
   ASSERT_TRUE(previewPanelMate(&ws, standing, wall, lying, floor, {8, 2}, false));
   const std::vector<Point2D> tab = startPoints(scene->panelMate->tabMarker);
   EXPECT_NEAR(tab[2].x - tab[3].x, 2.0f * (8.0f - 1.7015f), testkit::kChainedTolerance);
   // An edge no longer than h = 10.
   engine::freeItemList(&wall->outline);
-  wall->outline = rectangle(10.0f, 20.0f);
+  wall->outline = testkit::rectangle(0, 0, 10.0f, 20.0f, testkit::kMadeLineType);
   EXPECT_FALSE(previewPanelMate(&ws, standing, wall, lying, floor, {5, 2}, false));
   engine::freeItemList(&wall->outline);
-  wall->outline = rectangle(40.0f, 20.0f);
+  wall->outline = testkit::rectangle(0, 0, 40.0f, 20.0f, testkit::kMadeLineType);
   // Lifted 15 off the floor (beyond h), or tilted so that its end rises 2.5.
   wall->frame.translation = {0.0f, 10.0f, 15.0f};
   EXPECT_FALSE(previewPanelMate(&ws, standing, wall, lying, floor, {20, 3}, false));
@@ -322,7 +316,7 @@ TEST_F(PanelMate, EndFreesTheRecordAndClearsTheTool) {
   state->fixedFace = floor;
   state->hinge = 1;
   EXPECT_EQ(analysePanelMate(&ws), 1);
-  state->overlap = rectangle(5, 5);
+  state->overlap = testkit::rectangle(0, 0, 5, 5, testkit::kMadeLineType);
   scene->matePreviewOn = 1;
   scene->dragMode = 3;
   EXPECT_TRUE(endPanelMate(&ws));

@@ -30,15 +30,9 @@ using engine::Point2D;
 constexpr float kPi = 3.14159265f;
 
 Item* polygon(const std::vector<Point2D>& points, int foldSide = -1) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    LineItem* line = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    if (static_cast<int>(i) == foldSide) line->typeCode = 2;
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
+  std::vector<int16_t> types(points.size(), testkit::kMadeLineType);
+  if (foldSide >= 0) types[size_t(foldSide)] = 2;
+  return testkit::polygonOfTypes(points, types);
 }
 
 // An arc about c of radius r from angle a0 (degrees) sweeping by s degrees.

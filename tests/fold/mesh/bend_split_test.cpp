@@ -18,26 +18,15 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
 namespace bend_split_test {
 
 using engine::Point2D;
-
-// A closed polygon, edge i from point i to point i + 1 of line type types[i].
-engine::Item* polygon(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    line->typeCode = types[i];
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
-}
 
 // A design of one face in bend mode 1.
 struct OneFace {
@@ -50,7 +39,7 @@ struct OneFace {
   OneFace(const OneFace&) = delete;
   OneFace& operator=(const OneFace&) = delete;
   ~OneFace() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     engine::freeItemList(&face->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }
@@ -90,7 +79,9 @@ TEST(BendWidth, FollowsCaliperBoardAndLineType) {
 
 bool hasPoint(const FaceTessellation& t, float x, float y) {
   for (int i = 0; i < t.pointsPerLayer; ++i)
-    if (std::fabs(t.points[i].x - x) < 0.005f && std::fabs(t.points[i].y - y) < 0.005f) return true;
+    if (std::fabs(t.points[i].x - x) < engine::kPointTolerance &&
+        std::fabs(t.points[i].y - y) < engine::kPointTolerance)
+      return true;
   return false;
 }
 
@@ -195,7 +186,7 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
   for (const Case& c : cases) {
     for (const bool thick : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (thick ? " thick" : ""));
-      OneFace model(polygon(c.points, c.types), 0.5f);
+      OneFace model(testkit::polygonOfTypes(c.points, c.types), 0.5f);
       FaceNodeOptions options;
       options.showThickness = thick;
       EXPECT_EQ(model.design->outlineMode, 0);
@@ -216,7 +207,7 @@ TEST(SplitOutlineWithBends, CreasedEdgesGetStripsThatCoverTheFaceWithTheFlatArea
 }
 
 TEST(SplitOutlineWithBends, StripOfTheCreaseHoldsItsWidth) {
-  OneFace model(polygon({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {1, 2, 1, 1}), 0.5f);
+  OneFace model(testkit::polygonOfTypes({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {1, 2, 1, 1}), 0.5f);
   FaceDisplayNode* node = getFaceDisplayNode(model.design, model.design, model.face, FaceNodeOptions{});
   const FaceTessellation& t = *node->tessellation;
   ASSERT_EQ(t.bendLineCount, 1);
@@ -229,7 +220,7 @@ TEST(SplitOutlineWithBends, StripOfTheCreaseHoldsItsWidth) {
     const Point2D& a = t.points[t.triangles[3 * i]];
     const Point2D& b = t.points[t.triangles[3 * i + 1]];
     const Point2D& c = t.points[t.triangles[3 * i + 2]];
-    if (std::min({a.x, b.x, c.x}) < 99.25f - 0.005f) continue;
+    if (std::min({a.x, b.x, c.x}) < 99.25f - engine::kPointTolerance) continue;
     strip += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
   }
   EXPECT_NEAR(strip, 37.5, testkit::kChainedTolerance);
@@ -244,7 +235,7 @@ TEST(SplitOutlineWithBends, CountsBeyondSixteenBitsRaiseTheFoldFault) {
     points.push_back({float(5000 * std::cos(a)), float(5000 * std::sin(a))});
     types.push_back(i % 2 ? 2 : 1);
   }
-  OneFace model(polygon(points, types), 0.5f);
+  OneFace model(testkit::polygonOfTypes(points, types), 0.5f);
   try {
     (void)getFaceDisplayNode(model.design, model.design, model.face, FaceNodeOptions{});
     ADD_FAILURE() << "no fault";

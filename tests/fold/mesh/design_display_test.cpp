@@ -24,16 +24,13 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
 namespace design_display_test {
 
 using engine::Point2D;
-
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  return testkit::polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-}
 
 int sectionTags[8];
 engine::ItemTreeNode* sectionOf(int i) {
@@ -45,10 +42,10 @@ engine::ItemTreeNode* sectionOf(int i) {
 struct Carton {
   Carton() : design(newDesign3D()) {
     Face* a = testing::appendNewFace(&design->faces);
-    a->outline = rectangle(0, 0, 20, 10);
+    a->outline = testkit::rectangle(0, 0, 20, 10);
     a->outlineSection = sectionOf(0);
     Face* b = testing::appendNewFace(&design->faces);
-    b->outline = rectangle(0, 10, 20, 16);
+    b->outline = testkit::rectangle(0, 10, 20, 16);
     b->outlineSection = sectionOf(1);
     // (x, y, 0) -> (x, 10, y - 10): rows are the images of the axes.
     b->frame.rotation = {{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}};
@@ -75,8 +72,8 @@ struct Scene {
     for (size_t i = 0; i + 1 < all.size(); ++i) all[i]->nextDesign = all[i + 1];
   }
   ~Scene() {
-    for (SceneDesign* d : all) freeDesignDisplayData(head(), d, false);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(head(), *it);
+    for (SceneDesign* d : all) freeDesignDisplayData(fold::DisplayReleaseServices{}, head(), d, false);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(fold::DisplayReleaseServices{}, head(), *it);
     for (SceneDesign* d : all)
       if (d->sourceDesign != d) d->textures = nullptr;
     for (SceneDesign* d : all) {
@@ -148,8 +145,9 @@ TEST(DesignDisplayNode, FoldedCartonInTheBaseFaceFrame) {
     bool found = false;
     for (int32_t v = 4; v < 8; ++v) {
       const float* p = node->vertices + 3 * v;
-      if (std::fabs(p[0] - 20.0f) < 0.005f && std::fabs(p[1] - (10.0f + h)) < 0.005f &&
-          std::fabs(p[2] - 6.0f) < 0.005f)
+      if (std::fabs(p[0] - 20.0f) < engine::kPointTolerance &&
+          std::fabs(p[1] - (10.0f + h)) < engine::kPointTolerance &&
+          std::fabs(p[2] - 6.0f) < engine::kPointTolerance)
         found = true;
     }
     EXPECT_TRUE(found);
@@ -245,7 +243,7 @@ TEST(DesignDisplayNode, EdgeBandSweepsTheProfileAlongTheEdge) {
   // out of the face (y below 0) by 0.5 and across the board by 0.25 a side.
   for (int32_t v = 0; v < node->bandCount; ++v) {
     const float* p = node->bandVertices + 3 * v;
-    EXPECT_GE(p[1], -0.005f);
+    EXPECT_GE(p[1], -engine::kPointTolerance);
     EXPECT_LE(p[1], 0.505f);
     EXPECT_LE(std::fabs(p[2]), 0.255f);
   }

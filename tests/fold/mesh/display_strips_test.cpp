@@ -16,24 +16,13 @@
 #include "fold/mesh/constraint_edges.h"
 #include "fold/model/fold_check.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 namespace display_strips_test {
 
 using engine::Point2D;
-
-// A chain through the points (closed when the last is the first), element
-// i of line type types[i] (the last type repeats).
-engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[i + 1]);
-    line->typeCode = types[std::min(i, types.size() - 1)];
-    engine::appendItem(&first, line);
-  }
-  return first;
-}
 
 std::vector<Point2D> vertices(const engine::Item* list) {
   std::vector<Point2D> out;
@@ -44,7 +33,7 @@ std::vector<Point2D> vertices(const engine::Item* list) {
 TEST(SplitOutlineLeftOfLoops, EachBandSplitsTheOutlineLeftOfItsLeftmostLoop) {
   // A 100 x 200 outline, band 25. B replaces A (its left edge is further
   // left), C lies right of B and is passed over, D has a band of its own.
-  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 200}, {0, 200}, {0, 0}}, {1});
+  engine::Item* outline = testkit::path({{0, 0}, {100, 0}, {100, 200}, {0, 200}, {0, 0}});
   struct Square {
     float x0, y0, x1, y1;
   } squares[] = {{40, 30, 50, 40}, {20, 35, 30, 45}, {60, 32, 70, 38}, {40, 70, 50, 80}};
@@ -52,7 +41,7 @@ TEST(SplitOutlineLeftOfLoops, EachBandSplitsTheOutlineLeftOfItsLeftmostLoop) {
   engine::Loop** slot = &loops;
   for (const Square& s : squares) {
     *slot = engine::newLoop();
-    (*slot)->items = chain({{s.x0, s.y0}, {s.x1, s.y0}, {s.x1, s.y1}, {s.x0, s.y1}, {s.x0, s.y0}}, {1});
+    (*slot)->items = testkit::path({{s.x0, s.y0}, {s.x1, s.y0}, {s.x1, s.y1}, {s.x0, s.y1}, {s.x0, s.y0}});
     slot = &(*slot)->next;
   }
   splitOutlineLeftOfLoops(loops, outline);
@@ -102,7 +91,7 @@ engine::Chain* strip(int16_t foldType, float far) {
   p.push_back({0, 1});
   for (int i = 4; i >= 0; --i) p.push_back({0, 0.2f * i});
   engine::Chain* c = engine::newChain();
-  c->items = chain(p, {foldType, 1, 1, 1, 1, 1, 14, 1});
+  c->items = testkit::pathOfTypes(p, {foldType, 1, 1, 1, 1, 1, 14, 1});
   c->code = 2;
   return c;
 }
@@ -139,9 +128,9 @@ TEST(TriangulateFacePieces, StripsGiveTwoTrianglesAFacetAndPolygonsTheirArea) {
 
   // A flat square with a tiny step in it, and a sliver that is skipped.
   engine::Chain* square = engine::newChain();
-  square->items = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {0.004f, 5}, {0, 0}}, {1});
+  square->items = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 5}, {0.004f, 5}, {0, 0}});
   square->next = engine::newChain();
-  square->next->items = chain({{0, 20}, {10, 20}, {10, 20.001f}, {0, 20}}, {102});
+  square->next->items = testkit::path({{0, 20}, {10, 20}, {10, 20.001f}, {0, 20}}, 102);
   const std::vector<Point2D> points = tableOf(square);
   const MeshVertexTable table{points.data(), int32_t(points.size())};
   std::vector<int32_t> triangles(3 * 20);
@@ -176,7 +165,7 @@ void expectVertices(const engine::Item* list, const std::vector<Point2D>& expect
 }
 
 TEST(SplitAtListStarts, StartsOnAnElementAwayFromItsEndsSplitIt) {
-  engine::Item* line = chain({{0, 0}, {10, 0}}, {1});
+  engine::Item* line = testkit::path({{0, 0}, {10, 0}});
   // On it; at its start; off it; on it again.
   engine::Item* starts = nullptr;
   for (Point2D p : {Point2D{3, 0.004f}, Point2D{0.003f, 0}, Point2D{5, 1}, Point2D{7, 0}})
@@ -191,8 +180,8 @@ TEST(SplitAtListStarts, StartsOnAnElementAwayFromItsEndsSplitIt) {
   // The element starts of pieces split an outline the same way: (0, 4)
   // splits it, (0, 6) is no element's start.
   engine::Chain* piece = engine::newChain();
-  piece->items = chain({{0, 4}, {-1, 4}, {-1, 6}, {0, 6}}, {1});
-  engine::Item* outline = chain({{0, 0}, {0, 10}}, {1});
+  piece->items = testkit::path({{0, 4}, {-1, 4}, {-1, 6}, {0, 6}});
+  engine::Item* outline = testkit::path({{0, 0}, {0, 10}});
   splitOutlineAtPieceVertices(piece, outline);
   expectVertices(outline, {{0, 0}, {0, 4}});
   engine::freeItemList(&starts);
@@ -204,9 +193,9 @@ TEST(SplitAtListStarts, StartsOnAnElementAwayFromItsEndsSplitIt) {
 TEST(SplitPinchedLoops, TwoCutsMeetingWhereAnotherElementEndsSplitTheLoop) {
   // Two unit squares touching at (1, 1), run as one loop.
   engine::Loop* loops = engine::newLoop();
-  loops->items = chain({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}, {1});
+  loops->items = testkit::path({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}});
   loops->next = engine::newLoop();
-  loops->next->items = chain({{5, 5}, {6, 5}, {6, 6}, {5, 5}}, {1});  // no pinch
+  loops->next->items = testkit::path({{5, 5}, {6, 5}, {6, 6}, {5, 5}});  // no pinch
   EXPECT_TRUE(splitPinchedLoops(loops));
   ASSERT_EQ(engine::countLoops(loops), 3);
   expectVertices(loops->items, {{1, 1}, {2, 1}, {2, 2}, {1, 2}});
@@ -216,7 +205,7 @@ TEST(SplitPinchedLoops, TwoCutsMeetingWhereAnotherElementEndsSplitTheLoop) {
 
   // Creases only: no cuts, no split.
   loops = engine::newLoop();
-  loops->items = chain({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}, {2});
+  loops->items = testkit::path({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}, {0, 0}}, 2);
   EXPECT_FALSE(splitPinchedLoops(loops));
   engine::freeLoopList(&loops);
 }

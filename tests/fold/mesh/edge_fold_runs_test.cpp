@@ -27,14 +27,6 @@ using engine::Point2D;
 
 using testkit::line;
 
-// A chain through the points, element i of line type types[i].
-engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i)
-    engine::appendItem(&first, line(points[i], points[i + 1], types[i]));
-  return first;
-}
-
 std::vector<int16_t> typesOf(const engine::Item* list) {
   std::vector<int16_t> out;
   for (const engine::Item* i = list; i; i = i->next) out.push_back(i->typeCode);
@@ -61,7 +53,9 @@ struct OneFace {
 TEST(EdgeFoldRuns, CutsAloneAreOneOutlineAndCutsBeforeTheFirstFoldEndTheLastRun) {
   OneFace f;
   EdgeFoldDivision cuts = divideEdgeFoldRuns(
-      f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 1, 1, 1})), {});
+      f.design, f.face,
+      engine::ItemListPtr(testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 1, 1, 1})),
+      {});
   EXPECT_TRUE(cuts.runs.empty());
   EXPECT_EQ(typesOf(cuts.cutElements), (std::vector<int16_t>{1, 1, 1, 1}));
   freeEdgeFoldDivision(&cuts);
@@ -69,7 +63,9 @@ TEST(EdgeFoldRuns, CutsAloneAreOneOutlineAndCutsBeforeTheFirstFoldEndTheLastRun)
   // The walk starts at the bottom cut (the first of the longest); the
   // crease breaks, the cuts after it join its run, the bottom cut last.
   EdgeFoldDivision one = divideEdgeFoldRuns(
-      f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 2, 1, 1})), {});
+      f.design, f.face,
+      engine::ItemListPtr(testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 2, 1, 1})),
+      {});
   ASSERT_EQ(one.runs.size(), 1u);
   EXPECT_EQ(typesOf(one.runs[0].foldRun.get()), (std::vector<int16_t>{2}));
   ASSERT_EQ(typesOf(one.runs[0].cutRun.get()).size(), 3u);
@@ -108,8 +104,11 @@ TEST(EdgeFoldRuns, LineTypeClassesBreakRunsAlongAStraightEdge) {
     OneFace f;
     EdgeFoldClasses classes;
     classes.partialCuts = c.partialCuts;
-    EdgeFoldDivision d = divideEdgeFoldRuns(
-        f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.a, c.b, 1})), classes);
+    EdgeFoldDivision d =
+        divideEdgeFoldRuns(f.design, f.face,
+                           engine::ItemListPtr(testkit::pathOfTypes(
+                               {{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.a, c.b, 1})),
+                           classes);
     EXPECT_EQ(d.runs.size(), c.runs);
     freeEdgeFoldDivision(&d);
   }
@@ -125,9 +124,11 @@ TEST(EdgeFoldRuns, LineTypeClassesBreakRunsAlongAStraightEdge) {
     classes.curvedFoldElement = [](const engine::Item* e) {
       return engine::itemStartPointValue(e).x == 25.0f;
     };
-    EdgeFoldDivision d = divideEdgeFoldRuns(
-        f.design, f.face, engine::ItemListPtr(chain({{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.type, c.type, 1})),
-        classes);
+    EdgeFoldDivision d =
+        divideEdgeFoldRuns(f.design, f.face,
+                           engine::ItemListPtr(testkit::pathOfTypes(
+                               {{0, 0}, {20, 0}, {25, 0}, {30, 0}, {31, 0}}, {1, c.type, c.type, 1})),
+                           classes);
     EXPECT_EQ(d.runs.size(), c.runs) << c.type;
     freeEdgeFoldDivision(&d);
   }
@@ -147,8 +148,11 @@ TEST(EdgeFoldRuns, CornersBreakOnlyNearAFoldLineEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.dx << " " << c.off);
     OneFace f(line({10, 10 + c.off}, {60, 60}, 2));
-    EdgeFoldDivision d = divideEdgeFoldRuns(
-        f.design, f.face, engine::ItemListPtr(chain({{-20, 0}, {10, 0}, {10, 10}, {10 + c.dx, 20}, {-20, 20}}, {1, 2, 2, 1})), {});
+    EdgeFoldDivision d =
+        divideEdgeFoldRuns(f.design, f.face,
+                           engine::ItemListPtr(testkit::pathOfTypes(
+                               {{-20, 0}, {10, 0}, {10, 10}, {10 + c.dx, 20}, {-20, 20}}, {1, 2, 2, 1})),
+                           {});
     EXPECT_EQ(d.runs.size(), c.runs);
     freeEdgeFoldDivision(&d);
   }
@@ -166,7 +170,7 @@ TEST(EdgeFoldRuns, TheSixHundredAndFirstRunRaisesTheFault) {
       types.push_back(2);
     }
     OneFace f;
-    engine::Item* outline = chain(points, types);
+    engine::Item* outline = testkit::pathOfTypes(points, types);
     if (pairs == kMostEdgeFoldRuns) {
       EdgeFoldDivision d = divideEdgeFoldRuns(f.design, f.face, engine::ItemListPtr(outline), {});
       EXPECT_EQ(d.runs.size(), size_t(kMostEdgeFoldRuns));

@@ -25,6 +25,7 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -32,16 +33,6 @@ namespace {
 namespace edge_fold_strips_test {
 
 using engine::Point2D;
-
-engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* l = engine::makeLine(points[i], points[i + 1]);
-    l->typeCode = types[i];
-    engine::appendItem(&first, l);
-  }
-  return first;
-}
 
 std::vector<int16_t> typesOf(const engine::Item* list) {
   std::vector<int16_t> out;
@@ -84,7 +75,7 @@ struct Design {
   void foldAlong(Point2D p, Point2D q) {
     Fold* f = newFold();
     f->face1 = face;
-    f->lineItems = chain({p, q}, {2});
+    f->lineItems = testkit::pathOfTypes({p, q}, {2});
     f->nextFold = design->folds;
     design->folds = f;
   }
@@ -105,9 +96,10 @@ TEST(MergeShortEdgeFolds, ShortRunsBecomeCutsOfTheRunBefore) {
     Design d;
     if (c.foldUnder) d.foldAlong({50, 0}, {50 + c.length, 0});
     std::vector<EdgeFoldRun> runs;
-    runs.push_back(runOf(chain({{0, 0}, {40, 0}}, {2}), chain({{40, 0}, {50, 0}}, {1})));
     runs.push_back(
-        runOf(chain({{50, 0}, {50 + c.length, 0}}, {2}), chain({{50 + c.length, 0}, {60, 0}}, {1})));
+        runOf(testkit::pathOfTypes({{0, 0}, {40, 0}}, {2}), testkit::pathOfTypes({{40, 0}, {50, 0}}, {1})));
+    runs.push_back(runOf(testkit::pathOfTypes({{50, 0}, {50 + c.length, 0}}, {2}),
+                         testkit::pathOfTypes({{50 + c.length, 0}, {60, 0}}, {1})));
     mergeShortEdgeFolds(d.design, 2.0f, 1.5f, runs);
     ASSERT_EQ(runs.size(), c.kept ? 2u : 1u);
     if (!c.kept) {
@@ -119,10 +111,12 @@ TEST(MergeShortEdgeFolds, ShortRunsBecomeCutsOfTheRunBefore) {
   // calipers moves onto layer 1 and stays.
   Design d;
   std::vector<EdgeFoldRun> runs;
-  runs.push_back(runOf(chain({{0, 0}, {1, 0}}, {2}), chain({{1, 0}, {0, 0}}, {1})));
+  runs.push_back(
+      runOf(testkit::pathOfTypes({{0, 0}, {1, 0}}, {2}), testkit::pathOfTypes({{1, 0}, {0, 0}}, {1})));
   mergeShortEdgeFolds(d.design, 2.0f, 1.5f, runs);
   EXPECT_TRUE(runs.empty());
-  runs.push_back(runOf(chain({{0, 0}, {1, 0}}, {206}), chain({{1, 0}, {0, 0}}, {1})));
+  runs.push_back(
+      runOf(testkit::pathOfTypes({{0, 0}, {1, 0}}, {206}), testkit::pathOfTypes({{1, 0}, {0, 0}}, {1})));
   mergeShortEdgeFolds(d.design, 2.0f, 1.5f, runs);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].foldRun->pen, kStripLayer);
@@ -133,11 +127,12 @@ TEST(SplitEdgeCrush, CrushCutsBecomeRunsOfTheirOwn) {
   Design d;
   const auto make = [](int16_t cutType, float cutLength) {
     std::vector<EdgeFoldRun> runs;
-    runs.push_back(runOf(chain({{0, 0}, {10, 0}}, {2}), chain({{10, 0}, {10, cutLength}}, {cutType})));
+    runs.push_back(runOf(testkit::pathOfTypes({{0, 0}, {10, 0}}, {2}),
+                         testkit::pathOfTypes({{10, 0}, {10, cutLength}}, {cutType})));
     return runs;
   };
-  engine::Item* plain = chain({{0, 0}, {10, 0}}, {1});
-  engine::Item* slitted = chain({{0, 0}, {10, 0}}, {108});
+  engine::Item* plain = testkit::pathOfTypes({{0, 0}, {10, 0}}, {1});
+  engine::Item* slitted = testkit::pathOfTypes({{0, 0}, {10, 0}}, {108});
 
   std::vector<EdgeFoldRun> runs = make(105, 1.0f);
   EXPECT_EQ(splitEdgeCrush(d.design, plain, runs), 1);
@@ -166,7 +161,8 @@ TEST(SplitEdgeCrush, CrushCutsBecomeRunsOfTheirOwn) {
   // A full table takes no more.
   runs.clear();
   runs.resize(size_t(kMostEdgeFoldRuns));
-  runs[0] = runOf(chain({{0, 0}, {10, 0}}, {2}), chain({{10, 0}, {10, 1}}, {105}));
+  runs[0] =
+      runOf(testkit::pathOfTypes({{0, 0}, {10, 0}}, {2}), testkit::pathOfTypes({{10, 0}, {10, 1}}, {105}));
   EXPECT_EQ(splitEdgeCrush(d.design, plain, runs), 0);
   EXPECT_EQ(runs.size(), size_t(kMostEdgeFoldRuns));
   freeRuns(runs);
@@ -179,8 +175,10 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   Design d;
   // Two parallel folds 4 apart with strips 3 wide: both narrowed to 2.
   std::vector<EdgeFoldRun> runs;
-  runs.push_back(runOf(chain({{0, 0}, {50, 0}}, {2}), chain({{50, 0}, {50, 4}}, {1})));
-  runs.push_back(runOf(chain({{50, 4}, {0, 4}}, {2}), chain({{0, 4}, {0, 0}}, {1})));
+  runs.push_back(
+      runOf(testkit::pathOfTypes({{0, 0}, {50, 0}}, {2}), testkit::pathOfTypes({{50, 0}, {50, 4}}, {1})));
+  runs.push_back(
+      runOf(testkit::pathOfTypes({{50, 4}, {0, 4}}, {2}), testkit::pathOfTypes({{0, 4}, {0, 0}}, {1})));
   float last = 0, largest = 0;
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   EXPECT_NEAR(largest, 3.0f, testkit::kRoundingTolerance);
@@ -193,8 +191,10 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   freeRuns(runs);
 
   // Fold runs at an angle are narrowed by a further 0.75: 4 / 6 x 0.75.
-  runs.push_back(runOf(chain({{0, 0}, {50, 0}}, {2}), chain({{50, 0}, {50, 9}}, {1})));
-  runs.push_back(runOf(chain({{50, 9}, {0, 0.5f}}, {2}), chain({{0, 0.5f}, {0, 0}}, {1})));
+  runs.push_back(
+      runOf(testkit::pathOfTypes({{0, 0}, {50, 0}}, {2}), testkit::pathOfTypes({{50, 0}, {50, 9}}, {1})));
+  runs.push_back(
+      runOf(testkit::pathOfTypes({{50, 9}, {0, 0.5f}}, {2}), testkit::pathOfTypes({{0, 0.5f}, {0, 0}}, {1})));
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   const float before = runs[0].profile[5];
   // From (25, 0), the middle of the first fold run, to the slanted one.
@@ -206,15 +206,16 @@ TEST(EdgeFoldStrips, NarrowAndUnbuildableStrips) {
   // A strip whose inner side is shorter than 2 x 2 + 3 = 7 beside a longer
   // one goes, its fold run turned into cuts of the run before it; so does
   // a strip without profiles.
-  runs.push_back(runOf(chain({{0, 0}, {50, 0}}, {2}), nullptr));
-  runs.push_back(runOf(chain({{50, 0}, {50, 6}}, {2}), chain({{50, 6}, {0, 6}, {0, 0}}, {1, 1})));
+  runs.push_back(runOf(testkit::pathOfTypes({{0, 0}, {50, 0}}, {2}), nullptr));
+  runs.push_back(runOf(testkit::pathOfTypes({{50, 0}, {50, 6}}, {2}),
+                       testkit::pathOfTypes({{50, 6}, {0, 6}, {0, 0}}, {1, 1})));
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   for (size_t i = 0; i < runs.size(); ++i) joinEdgeFoldCorners(last, 0, runs[i], runs[(i + 1) % 2], nullptr);
   EXPECT_EQ(dropUnbuildableEdgeFolds(d.design, runs), 1);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(typesOf(runs[0].cutRun.get()), (std::vector<int16_t>{1, 1, 1}));
   freeEdgeFoldRunLists(runs[0]);
-  runs[0].foldRun.reset(chain({{0, 0}, {50, 0}}, {2}));
+  runs[0].foldRun.reset(testkit::pathOfTypes({{0, 0}, {50, 0}}, {2}));
   EXPECT_EQ(dropUnbuildableEdgeFolds(d.design, runs), 1) << "no profiles";
   EXPECT_TRUE(runs.empty());
 }
@@ -226,8 +227,8 @@ TEST(EdgeFoldStrips, APresetFoldGivesTheStripItsCreaseSection) {
   d.foldAlong({0, 0}, {50, 0});
   d.design->folds->presetAngle = 0.5f;
   std::vector<EdgeFoldRun> runs;
-  runs.push_back(
-      runOf(chain({{0, 0}, {50, 0}}, {2}), chain({{50, 0}, {50, 20}, {0, 20}, {0, 0}}, {1, 1, 1})));
+  runs.push_back(runOf(testkit::pathOfTypes({{0, 0}, {50, 0}}, {2}),
+                       testkit::pathOfTypes({{50, 0}, {50, 20}, {0, 20}, {0, 0}}, {1, 1, 1})));
   float last = 0, largest = 0;
   setEdgeFoldParameters(nullptr, d.design, runs, {}, &last, &largest);
   // The crease's bead of 0.06 beyond tan(0.5) x caliper.
@@ -239,13 +240,13 @@ TEST(EdgeFoldStrips, APresetFoldGivesTheStripItsCreaseSection) {
 TEST(EdgeFoldStrips, SnappedEndsAndTheTrimmedFlatArea) {
   // b gets vertices opposite a's within reach, never within the margin of
   // its own ends.
-  engine::Item* a = chain({{0, 0}, {5, 0}, {9.9f, 0}, {10, 0}}, {2, 2, 2});
-  engine::Item* b = chain({{0, 1}, {10, 1}}, {1});
+  engine::Item* a = testkit::pathOfTypes({{0, 0}, {5, 0}, {9.9f, 0}, {10, 0}}, {2, 2, 2});
+  engine::Item* b = testkit::pathOfTypes({{0, 1}, {10, 1}}, {1});
   snapEdgeFoldEnds(a, b, 1.0f, 0.15f);
   ASSERT_EQ(engine::countItems(b), 2);
   EXPECT_NEAR(engine::lineEndPointValue(b).x, 5.0f, testkit::kRoundingTolerance);
   engine::freeItemList(&b);
-  b = chain({{0, 2}, {10, 2}}, {1});
+  b = testkit::pathOfTypes({{0, 2}, {10, 2}}, {1});
   snapEdgeFoldEnds(a, b, 0.5f, 0.15f);
   EXPECT_EQ(engine::countItems(b), 1) << "beyond reach";
   engine::freeItemList(&a);
@@ -253,14 +254,15 @@ TEST(EdgeFoldStrips, SnappedEndsAndTheTrimmedFlatArea) {
 
   // A fold element is split wherever another element crosses it (at x = 5
   // and x = 10 / 3), not where one only touches its end.
-  engine::Item* flat = chain({{0, 0}, {10, 0}, {10, 5}, {4, -1}, {0, 5}, {0, 0}}, {2, 1, 1, 1, 1});
+  engine::Item* flat =
+      testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 5}, {4, -1}, {0, 5}, {0, 0}}, {2, 1, 1, 1, 1});
   EXPECT_TRUE(trimFlatFace(&flat));
   EXPECT_EQ(engine::countItems(flat), 7);
   EXPECT_NEAR(engine::lineEndPointValue(flat).x, 10.0f / 3, testkit::kComputedTolerance);
   EXPECT_NEAR(engine::lineEndPointValue(flat->next).x, 5.0f, testkit::kComputedTolerance);
   engine::freeItemList(&flat);
   // The list starts at its longest fold element.
-  flat = chain({{0, 0}, {10, 0}, {10, 5}, {0, 0}}, {1, 2, 1});
+  flat = testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 5}, {0, 0}}, {1, 2, 1});
   EXPECT_TRUE(trimFlatFace(&flat));
   EXPECT_EQ(flat->typeCode, 2);
   EXPECT_FALSE(trimFlatFace(&flat)) << "nothing left to do";
@@ -271,7 +273,7 @@ TEST(SplitEdgeFolds, TheFaceOfOneFoldIsAStripAndItsFlatArea) {
   fillSolidProfileTable(&solidProfileTable());
   Design d;
   d.foldAlong({0, 0}, {100, 0});
-  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  engine::Item* outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
   engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {});
   ASSERT_EQ(engine::countChains(pieces), 2);
   // The strip (caliper 2: 3 wide, stations every 0.6) and the flat area
@@ -288,7 +290,7 @@ TEST(SplitEdgeFolds, TheFaceOfOneFoldIsAStripAndItsFlatArea) {
   engine::freeItemList(&outline);
 
   // Cuts alone are one piece of the whole outline.
-  outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {1, 1, 1, 1});
+  outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {1, 1, 1, 1});
   pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {});
   ASSERT_EQ(engine::countChains(pieces), 1);
   EXPECT_EQ(pieces->code, kFlatPiece);
@@ -313,7 +315,7 @@ TEST(SplitEdgeFolds, LoopCopiesAndAFlatAreaInTwo) {
   fillSolidProfileTable(&solidProfileTable());
   Design d;
   d.foldAlong({0, 0}, {100, 0});
-  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  engine::Item* outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
   EdgeFoldLoopCopies copies;
   engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {}, &copies);
   ASSERT_NE(copies.pieces, nullptr);
@@ -331,16 +333,17 @@ TEST(SplitEdgeFolds, LoopCopiesAndAFlatAreaInTwo) {
 
   // Two squares touching at a corner are two flat areas; a sliver beside
   // a square is not.
-  engine::Item* flat =
-      chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}},
-            {1, 1, 1, 1, 1, 1, 1, 1});
+  engine::Item* flat = testkit::pathOfTypes(
+      {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}, {0, 0}},
+      {1, 1, 1, 1, 1, 1, 1, 1});
   const engine::ItemListPtr second = splitFlatFaceInTwo(&flat);
   ASSERT_NE(second.get(), nullptr);
   EXPECT_NEAR(std::fabs(area(flat)), 100.0, testkit::kChainedTolerance);
   EXPECT_NEAR(std::fabs(area(second.get())), 100.0, testkit::kChainedTolerance);
   engine::freeItemList(&flat);
-  flat = chain({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 10.01f}, {10, 10.01f}, {10, 10}, {0, 10}, {0, 0}},
-               {1, 1, 1, 1, 1, 1, 1, 1});
+  flat = testkit::pathOfTypes(
+      {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 10.01f}, {10, 10.01f}, {10, 10}, {0, 10}, {0, 0}},
+      {1, 1, 1, 1, 1, 1, 1, 1});
   EXPECT_EQ(splitFlatFaceInTwo(&flat).get(), nullptr);
   EXPECT_EQ(engine::countItems(flat), 8) << "left as it was";
   engine::freeItemList(&flat);
@@ -365,8 +368,8 @@ TEST(EdgeFoldStrips, ACrushedRunOfAThinFaceTakesTheVertexOfItsStripEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     std::vector<EdgeFoldRun> runs;
-    runs.push_back(runOf(chain({{0, 0}, {10, 0}}, {c.type}), nullptr));
-    runs[0].startProfile.reset(chain({{0, 0}, {c.x, 2}}, {1}));
+    runs.push_back(runOf(testkit::pathOfTypes({{0, 0}, {10, 0}}, {c.type}), nullptr));
+    runs[0].startProfile.reset(testkit::pathOfTypes({{0, 0}, {c.x, 2}}, {1}));
     widenThinFaceFolds(runs);
     EXPECT_EQ(engine::countItems(runs[0].foldRun.get()), c.elements);
     freeRuns(runs);
@@ -377,7 +380,7 @@ TEST(SplitEdgeFolds, AStripRoundACurvedDesignsFaceClosesOnItsOwnProfile) {
   Design d;
   d.design->state[kStateEdgeCrush] = 1;
   d.design->curvedFolds = 1;
-  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {1, 1, 1, 1});
+  engine::Item* outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {1, 1, 1, 1});
   engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {});
   ASSERT_NE(pieces, nullptr);
   ASSERT_EQ(pieces->code, kBendStripPiece);
@@ -408,7 +411,7 @@ TEST(SplitEdgeFolds, The601stRunRaisesTheFoldFault) {
   points.push_back({0, 0});
   types.push_back(1);
   types.push_back(1);
-  engine::Item* outline = chain(points, types);
+  engine::Item* outline = testkit::pathOfTypes(points, types);
   EXPECT_THROW(splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {}), FoldFault);
   EXPECT_EQ(engine::countItems(outline), 1204) << "the caller's outline is left as it was";
   engine::freeItemList(&outline);
@@ -418,7 +421,7 @@ TEST(FacePieceMesh, TheOutlinePointsComeFirstAndTheTrianglesCoverTheFace) {
   fillSolidProfileTable(&solidProfileTable());
   Design d;
   d.foldAlong({0, 0}, {100, 0});
-  d.face->outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  d.face->outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
   FacePieceMesh mesh;
   buildFacePieceMesh(nullptr, d.design, d.face, true, {}, &mesh);
   // The outline took the strip's five stations up either side; every piece
@@ -464,13 +467,13 @@ TEST(FacePieceMesh, TheOutlinePointsComeFirstAndTheTrianglesCoverTheFace) {
 TEST(SplitEdgeFolds, ARunNearlyClosingRoundTheFaceKeepsEachSideAcrossItsFold) {
   Design d;
   d.design->caliper = 0.5f;
-  engine::Item* outline = chain({{14.8105917f, 0.532810152f},
-                                 {-7.66089153f, 36.5525055f},
-                                 {-15.4416466f, -7.66722631f},
-                                 {2.3385098f, -10.3411894f},
-                                 {2.62203288f, -10.2729626f},
-                                 {14.8105917f, 0.532810152f}},
-                                {2, 2, 2, 1, 2});
+  engine::Item* outline = testkit::pathOfTypes({{14.8105917f, 0.532810152f},
+                                                {-7.66089153f, 36.5525055f},
+                                                {-15.4416466f, -7.66722631f},
+                                                {2.3385098f, -10.3411894f},
+                                                {2.62203288f, -10.2729626f},
+                                                {14.8105917f, 0.532810152f}},
+                                               {2, 2, 2, 1, 2});
   const double face = area(outline);
   engine::Chain* pieces = splitEdgeFolds(nullptr, d.design, d.face, &outline, 1.5f, 0, {});
   double total = 0;

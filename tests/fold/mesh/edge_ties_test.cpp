@@ -37,9 +37,11 @@
 #include "fold/placement/fold_thickness.h"
 #include "fold/scene/scene_services.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -52,12 +54,6 @@ using testing::appendNewFace;
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-engine::LineItem* typedLine(Point2D a, Point2D b, int16_t type) {
-  engine::LineItem* line = engine::makeLine(a, b);
-  line->typeCode = type;
-  return line;
-}
-
 // A square face of side 10 with two creases: A along its bottom edge (run
 // the outline's way) and B along its right edge (run against it, from the
 // top down). Point i of the table is entry i and front vertex i, which lies
@@ -69,7 +65,7 @@ struct SquareFace {
     face = appendNewFace(&design->faces);
     setIdentity3D(&face->frame);
     const Point2D c[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    for (int i = 0; i < 4; ++i) engine::appendItem(&outline, typedLine(c[i], c[(i + 1) % 4], 1));
+    for (int i = 0; i < 4; ++i) engine::appendItem(&outline, testkit::line(c[i], c[(i + 1) % 4], 1));
     face->outline = outline;
     b = addFold({10, 10}, {10, 0});
     a = addFold({0, 0}, {10, 0});  // the list is newest first: A, then B
@@ -93,7 +89,7 @@ struct SquareFace {
   ~SquareFace() {
     face->displayNode = nullptr;
     freeFaceTessellation(&node->tessellation);
-    freeFaceDisplayNode(&node);
+    freeFaceDisplayNode(fold::DisplayReleaseServices{}, &node);
     engine::freeItemList(&outline);
     freeDesignList(design, kFreeDesignsOnly);
   }
@@ -105,7 +101,7 @@ struct SquareFace {
     fold->end = end;
     fold->middle = {(start.x + end.x) / 2, (start.y + end.y) / 2};
     fold->angle = kFlatFoldAngle;
-    fold->lineItems = typedLine(start, end, type);
+    fold->lineItems = testkit::line(start, end, type);
     fold->nextFold = design->folds;
     design->folds = fold;
     return fold;
@@ -251,8 +247,8 @@ TEST(EdgeTies, CornerCreasesPresetFoldsAndOneSidedCreases) {
   {
     // A one-sided crease under the entry gives the foot and the normal.
     SquareFace sq({{4, 0.3f}, {6, 0.3f}});
-    Item* creases = typedLine({0, 0.302f}, {5, 0.302f}, 206);
-    engine::appendItem(&creases, typedLine({0, 0.3f}, {10, 0.3f}, 2));  // not one-sided
+    Item* creases = testkit::line({0, 0.302f}, {5, 0.302f}, 206);
+    engine::appendItem(&creases, testkit::line({0, 0.3f}, {10, 0.3f}, 2));  // not one-sided
     sq.tie(creases);
     testkit::expectNear(sq.entry(0).foldPoint, {4, 0.302f}, testkit::kRoundingTolerance, "on the crease");
     testkit::expectNear(sq.entry(1).foldPoint, {6, 0}, testkit::kRoundingTolerance, "past its end");
@@ -268,7 +264,7 @@ TEST(EdgeTies, AFoldsLineStopsShortOfItsFirstLoop) {
     SquareFace sq({{9.5f, 0.2f}});
     if (withLoop) {
       sq.a->loops = engine::newLoop();
-      sq.a->loops->items = typedLine({6, 0}, {8, 0}, 1);
+      sq.a->loops->items = testkit::line({6, 0}, {8, 0}, 1);
     }
     sq.tie();
     EXPECT_EQ(sq.entry(0).foldIndex, withLoop ? 1 : 0);
@@ -298,8 +294,8 @@ TEST(EdgeTies, ATableOfAnotherDesignMapsItsFoldsByTheirMiddles) {
   // B's line in two parts, its stored middle stale: its middle is
   // recomputed to (10, 5) and snapped to the second part's start 0.03 away.
   engine::freeItemList(&sq.b->lineItems);
-  engine::appendItem(&sq.b->lineItems, typedLine({10, 10}, {10, 5.03f}, 2));
-  engine::appendItem(&sq.b->lineItems, typedLine({10, 5.03f}, {10, 0}, 2));
+  engine::appendItem(&sq.b->lineItems, testkit::line({10, 10}, {10, 5.03f}, 2));
+  engine::appendItem(&sq.b->lineItems, testkit::line({10, 5.03f}, {10, 0}, 2));
   sq.b->middle = {0, 0};
 
   SquareFace copy({{0, 0}});
@@ -432,7 +428,7 @@ void checkCartonTies(int16_t bendMode) {
       int onLine = 0;
       for (int i = 0; i < t->entryCount; ++i) {
         const Point2D p = t->points[t->entries[i].pointIndex];
-        if (engine::distanceToList(p, fold->lineItems) > 0.005f) continue;
+        if (engine::distanceToList(p, fold->lineItems) > engine::kPointTolerance) continue;
         ++onLine;
         EXPECT_TRUE(t->entries[i].foldIndex == k || t->entries[i].secondFoldIndex == k) << i;
       }
@@ -452,7 +448,7 @@ void checkCartonTies(int16_t bendMode) {
     EXPECT_NEAR(a3.z, b3.z, engine::kPointTolerance);
     EXPECT_LT(engine::distanceToList(a2, fold->lineItems), engine::kPointTolerance);
   }
-  freeFaceDisplayData(d, d);
+  freeFaceDisplayData(fold::DisplayReleaseServices{}, d, d);
   releaseFoundOutlines(d);
   design.reset();
   engine::releaseWorkspace(&workspace);

@@ -19,17 +19,13 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
 namespace face_display_test {
 
 using engine::Point2D;
-
-// A closed polygon of cut lines.
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  return testkit::polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
-}
 
 // Stand-ins for the outline sections: only their addresses are compared.
 int sectionTags[16];
@@ -70,7 +66,7 @@ struct SceneList {
     for (size_t i = 0; i + 1 < all.size(); ++i) all[i]->nextDesign = all[i + 1];
   }
   ~SceneList() {
-    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(all.front(), *it);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(fold::DisplayReleaseServices{}, all.front(), *it);
     for (SceneDesign* d : all) d->nextDesign = nullptr;
   }
   SceneDesign* head() const { return all.front(); }
@@ -114,13 +110,14 @@ TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {
   std::vector<Case> cases;
   // Two faces, one an L (area 10 x 10 - 6 x 6 = 64).
   cases.push_back({"two faces",
-                   {rectangle(0, 0, 10, 20), testkit::polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
+                   {testkit::rectangle(0, 0, 10, 20),
+                    testkit::polygon({{10, 0}, {20, 0}, {20, 4}, {14, 4}, {14, 10}, {10, 10}})},
                    {200.0, 64.0},
                    false});
   // A four-panel tube, thick board.
   cases.push_back({"tube",
-                   {rectangle(0, 0, 50, 80), rectangle(50, 0, 80, 80), rectangle(80, 0, 130, 80),
-                    rectangle(130, 0, 160, 80)},
+                   {testkit::rectangle(0, 0, 50, 80), testkit::rectangle(50, 0, 80, 80),
+                    testkit::rectangle(80, 0, 130, 80), testkit::rectangle(130, 0, 160, 80)},
                    {4000.0, 2400.0, 4000.0, 2400.0},
                    true});
   for (Case& c : cases) {
@@ -147,8 +144,8 @@ TEST(FaceDisplayNode, TwoFaceAndTubeMeshesCoverTheirFaces) {
 }
 
 TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
-  Model source({rectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
-  Model copy({rectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
+  Model source({testkit::rectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
+  Model copy({testkit::rectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
   source.design->sourceDesign = source.design;
   copy.design->sourceDesign = source.design;
   SceneList scene({source.design, copy.design});
@@ -161,7 +158,7 @@ TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
   EXPECT_EQ(b->tessellation, a->tessellation);
 
   // Folding the copy makes a second variant behind the first.
-  releaseFaceDisplayNode(scene.head(), copy.design, b);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), copy.design, b);
   EXPECT_EQ(node->referenceCount, 1);
   copy.design->folds->angle = 1.5f;
   FaceDisplayNode* folded = getFaceDisplayNode(scene.head(), copy.design, b, options);
@@ -170,14 +167,14 @@ TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
   EXPECT_EQ(folded->foldAngles[0], 1.5f);
 
   // Releasing the head node gives the new head to the copy's face.
-  releaseFaceDisplayNode(scene.head(), source.design, a);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), source.design, a);
   EXPECT_EQ(a->displayNodes, folded);
   EXPECT_EQ(b->displayNodes, folded);
 }
 
 // A rectangle whose right edge is the crease to the next face.
 engine::Item* creasedRectangle(float x0, float y0, float x1, float y1) {
-  engine::Item* outline = rectangle(x0, y0, x1, y1);
+  engine::Item* outline = testkit::rectangle(x0, y0, x1, y1);
   outline->next->typeCode = 2;
   return outline;
 }
@@ -187,8 +184,8 @@ engine::Item* creasedRectangle(float x0, float y0, float x1, float y1) {
 // the source and its copy, is let go first (the sanitizers see any node or
 // tessellation used after it was freed).
 TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
-  Model source({creasedRectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
-  Model copy({creasedRectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)});
+  Model source({creasedRectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
+  Model copy({creasedRectangle(0, 0, 10, 10), testkit::rectangle(10, 0, 20, 10)});
   source.design->sourceDesign = source.design;
   copy.design->sourceDesign = source.design;
   source.design->caliper = copy.design->caliper = 0.5f;
@@ -205,7 +202,7 @@ TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
   // The copy, folded now and drawn with its bends, finds no node and needs
   // the bend arrays: the shared node goes from both faces.
   source.design->bendMode = copy.design->bendMode = 1;
-  releaseFaceDisplayNode(scene.head(), copy.design, b);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), copy.design, b);
   copy.design->folds->angle = 2.0f;
   FaceDisplayNode* bent = getFaceDisplayNode(scene.head(), copy.design, b, options);
   EXPECT_EQ(a->displayNode, nullptr);
@@ -230,7 +227,7 @@ TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
 }
 
 TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
-  Model model({rectangle(0, 0, 10, 10)});
+  Model model({testkit::rectangle(0, 0, 10, 10)});
   SceneList scene({model.design});
   Face* face = model.design->faces;
   FaceNodeOptions options;
@@ -238,7 +235,7 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
   model.design->caliper = 0.1f;  // counts as thin
   FaceDisplayNode* thin = getFaceDisplayNode(scene.head(), model.design, face, options);
   EXPECT_EQ(thin->thickness, 0.0f);
-  releaseFaceDisplayNode(scene.head(), model.design, face);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), model.design, face);
   // The released node was the only one: a thick display is a new variant.
   model.design->caliper = 0.4f;
   FaceDisplayNode* thick = getFaceDisplayNode(scene.head(), model.design, face, options);
@@ -246,7 +243,7 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
   EXPECT_EQ(face->displayNodes, thick);
 
   // A copy whose face its source lacks becomes its own source.
-  Model stray({rectangle(0, 0, 5, 5)});
+  Model stray({testkit::rectangle(0, 0, 5, 5)});
   stray.design->faces->outlineSection = sectionOf(9);
   stray.design->sourceDesign = model.design;
   SceneList second({stray.design});
@@ -257,8 +254,8 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
 // A thick face with inside lines is drawn from the largest loop of its
 // outline: a stray small square beside it stays out of the mesh.
 TEST(FaceDisplayNode, AThickFaceWithInsideLinesKeepsItsLargestLoop) {
-  engine::Item* outline = rectangle(0, 0, 10, 10);
-  engine::appendItemChain(rectangle(20, 0, 22, 2), &outline);
+  engine::Item* outline = testkit::rectangle(0, 0, 10, 10);
+  engine::appendItemChain(testkit::rectangle(20, 0, 22, 2), &outline);
   Model model({outline});
   model.design->caliper = 0.5f;
   Face* face = model.design->faces;
@@ -287,7 +284,7 @@ TEST(FaceDisplayNode, OutlinesThatCannotBeDrawnRaiseTheFault) {
   // An arc whose sweep a damaged file made 7e32 (or not a number) would be
   // cut into more pieces than any count holds.
   const auto damagedArc = [](float sweep) {
-    engine::Item* outline = rectangle(0, 0, 10, 10);
+    engine::Item* outline = testkit::rectangle(0, 0, 10, 10);
     engine::SegmentGeom& g = static_cast<engine::LineItem*>(outline)->geometry;
     g.radius = 5.0f;
     g.sweep = sweep;

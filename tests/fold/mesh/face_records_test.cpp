@@ -24,23 +24,15 @@
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
 namespace face_records_test {
 
 using engine::Point2D;
-
-engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* l = engine::makeLine(points[i], points[i + 1]);
-    l->typeCode = types[i];
-    engine::appendItem(&first, l);
-  }
-  return first;
-}
 
 double twiceArea(Point2D a, Point2D b, Point2D c) {
   return (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
@@ -71,7 +63,7 @@ struct OneFace {
   Fold* foldAlong(Point2D p, Point2D q) {
     Fold* f = newFold();
     f->face1 = face;
-    f->lineItems = chain({p, q}, {2});
+    f->lineItems = testkit::pathOfTypes({p, q}, {2});
     f->nextFold = design->folds;
     design->folds = f;
     return f;
@@ -84,7 +76,7 @@ TEST(BuildFaceQuads, FiveFacetsPerStripCoverTheStripAndMapItsPoints) {
   fillSolidProfileTable(&solidProfileTable());
   OneFace d;
   Fold* fold = d.foldAlong({0, 0}, {100, 0});
-  d.face->outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  d.face->outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
   FacePieceMesh mesh;
   buildFacePieceMesh(nullptr, d.design, d.face, false, {}, &mesh);
   ASSERT_EQ(mesh.pieces->code, kBendStripPiece);
@@ -176,13 +168,13 @@ TEST(BuildHoleRecords, PointsInsideAStripArePlacedAcrossItsStations) {
   std::vector<int32_t> map = {0, -1, -1, -1, -1, -1, -1};
   h.mesh.vertexMap = map.data();
 
-  engine::Chain* corner = makeSingleChain(
-      chain({{60, 0}, {50, 0.5f}, {20, 0.1f}, {30, 2}, {40, -0.3f}, {60, 0}}, {1, 1, 1, 1, 1}));
+  engine::Chain* corner = makeSingleChain(testkit::pathOfTypes(
+      {{60, 0}, {50, 0.5f}, {20, 0.1f}, {30, 2}, {40, -0.3f}, {60, 0}}, {1, 1, 1, 1, 1}));
   corner->code = 3;
-  corner->next = makeSingleChain(chain({{0, 0}, {100, 0}, {100, 60}, {0, 0}}, {2, 1, 1}));
+  corner->next = makeSingleChain(testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 0}}, {2, 1, 1}));
   engine::Item* outline =
-      chain({{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 0.9f}, {70, 60}, {0, 60}, {0, 0}},
-            {2, 1, 1, 99, 99, 1, 1});
+      testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 0.9f}, {70, 60}, {0, 60}, {0, 0}},
+                           {2, 1, 1, 99, 99, 1, 1});
   std::vector<FaceRecord> holes(8);
   ASSERT_EQ(buildHoleRecords(h.mesh, corner, table, 8, 0, outline, holes.data()), 3);
 
@@ -211,7 +203,7 @@ TEST(BuildHoleRecords, PointsInsideAStripArePlacedAcrossItsStations) {
 
   // A bend line of layer 1 through the foot names the point's line type.
   std::fill(map.begin() + 1, map.end(), -1);
-  engine::Item* bent = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {206, 1, 1, 1});
+  engine::Item* bent = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {206, 1, 1, 1});
   bent->pen = 1;
   ASSERT_EQ(buildHoleRecords(h.mesh, corner, table, 8, 0, bent, holes.data()), 2);
   EXPECT_EQ(holes[0].lineType, 206);
@@ -231,9 +223,9 @@ TEST(BuildHoleRecords, BrokenInputRaisesTheFoldFault) {
   const RecordVertexTable table{points.data(), 2};
   std::vector<int32_t> map = {0, -1};
   h.mesh.vertexMap = map.data();
-  engine::Chain* corner = makeSingleChain(chain({{60, 0}, {50, 0.5f}, {60, 0}}, {1, 1}));
+  engine::Chain* corner = makeSingleChain(testkit::pathOfTypes({{60, 0}, {50, 0.5f}, {60, 0}}, {1, 1}));
   corner->code = 3;
-  engine::Item* outline = chain({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
+  engine::Item* outline = testkit::pathOfTypes({{0, 0}, {100, 0}, {100, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 1});
   auto label = [&](int32_t capacity, const engine::Item* w) -> std::string {
     std::fill(map.begin() + 1, map.end(), -1);
     FaceRecord out[2];
@@ -250,10 +242,10 @@ TEST(BuildHoleRecords, BrokenInputRaisesTheFoldFault) {
   EXPECT_EQ(label(2, outline), "holerecf") << "a fold past the list";
   h.facet.foldIndex = 0;
   // A slit whose end is not a point of the mesh.
-  engine::Chain* flat = makeSingleChain(chain({{0, 0}, {100, 0}, {0, 0}}, {2, 1}));
+  engine::Chain* flat = makeSingleChain(testkit::pathOfTypes({{0, 0}, {100, 0}, {0, 0}}, {2, 1}));
   corner->next = flat;
-  engine::Item* slit = chain({{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 5}, {70, 60}, {0, 60}, {0, 0}},
-                             {2, 1, 1, 99, 99, 1, 1});
+  engine::Item* slit = testkit::pathOfTypes(
+      {{0, 0}, {100, 0}, {100, 60}, {70, 60}, {70, 5}, {70, 60}, {0, 60}, {0, 0}}, {2, 1, 1, 99, 99, 1, 1});
   EXPECT_EQ(label(2, slit), "holerecv");
   engine::freeItemList(&slit);
   engine::freeItemList(&outline);
@@ -285,7 +277,7 @@ struct BentModel {
   BentModel(const BentModel&) = delete;
   BentModel& operator=(const BentModel&) = delete;
   ~BentModel() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }
@@ -293,7 +285,7 @@ struct BentModel {
 };
 
 engine::Item* panel(float x0, float x1, float height, int16_t left, int16_t right) {
-  return chain({{x0, 0}, {x1, 0}, {x1, height}, {x0, height}, {x0, 0}}, {1, right, 1, left});
+  return testkit::pathOfTypes({{x0, 0}, {x1, 0}, {x1, height}, {x0, height}, {x0, 0}}, {1, right, 1, left});
 }
 
 // Independent checks of a node: indices below the vertex count, unit
@@ -376,8 +368,9 @@ TEST(BentFaceDisplay, TwoFacesAndATubeAreDrawnWithTheirEdgeFolds) {
 // drawn with the plain bend strips, still covering it.
 TEST(BentFaceDisplay, AStripEndOutsideTheFaceFallsBackToPlainStrips) {
   fillSolidProfileTable(&solidProfileTable());
-  BentModel model({chain({{0, 0}, {100, 0}, {100.1f, 0.1f}, {90, 10}, {0, 10}, {0, 0}}, {2, 1, 1, 1, 1})},
-                  0.5f);
+  BentModel model(
+      {testkit::pathOfTypes({{0, 0}, {100, 0}, {100.1f, 0.1f}, {90, 10}, {0, 10}, {0, 0}}, {2, 1, 1, 1, 1})},
+      0.5f);
   FaceDisplayNode* node =
       getFaceDisplayNode(model.design, model.design, model.design->faces, FaceNodeOptions{});
   const FaceTessellation& t = *node->tessellation;
@@ -398,7 +391,7 @@ TEST(BentFaceDisplay, EveryFacetOfManyStripsHasItsRecord) {
     const double a = 2 * 3.14159265358979 * (i % 8) / 8;
     ring.push_back({float(20 * std::cos(a)), float(20 * std::sin(a))});
   }
-  d.face->outline = chain(ring, std::vector<int16_t>(8, 2));
+  d.face->outline = testkit::pathOfTypes(ring, std::vector<int16_t>(8, 2));
   for (int i = 0; i < 8; ++i) d.foldAlong(ring[size_t(i)], ring[size_t(i + 1)]);
   FaceTessellation* t = newFaceTessellation();
   t->owner = d.design;

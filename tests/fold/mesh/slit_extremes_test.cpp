@@ -11,22 +11,13 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 namespace slit_extremes_test {
 
 using engine::Point2D;
-
-engine::Item* chain(const std::vector<Point2D>& points, const std::vector<int16_t>& types) {
-  engine::Item* first = nullptr;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* l = engine::makeLine(points[i], points[i + 1]);
-    l->typeCode = types[i];
-    engine::appendItem(&first, l);
-  }
-  return first;
-}
 
 std::vector<Point2D> starts(const engine::Item* list) {
   std::vector<Point2D> out;
@@ -37,15 +28,17 @@ std::vector<Point2D> starts(const engine::Item* list) {
 // A square with a slit down from its top edge at x = 6 to a small notch at
 // its foot, reaching back to (notchX, 3).
 engine::Item* slitFromTheTop(float notchX) {
-  return chain({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {notchX, 3}, {6, 4}, {6, 10}, {0, 10}, {0, 0}},
-               {1, 1, 1, 99, 1, 1, 99, 1, 1});
+  return testkit::pathOfTypes(
+      {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {notchX, 3}, {6, 4}, {6, 10}, {0, 10}, {0, 0}},
+      {1, 1, 1, 99, 1, 1, 99, 1, 1});
 }
 
 // A square with a slit up from its bottom edge at x = 4, with a notch at
 // its top reaching to (5, 7).
 engine::Item* slitFromTheBottom() {
-  return chain({{0, 0}, {4, 0}, {4, 6}, {5, 7}, {4, 6}, {4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
-               {1, 99, 1, 1, 99, 1, 1, 1, 1});
+  return testkit::pathOfTypes(
+      {{0, 0}, {4, 0}, {4, 6}, {5, 7}, {4, 6}, {4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+      {1, 99, 1, 1, 99, 1, 1, 1, 1});
 }
 
 TEST(SplitAtSlitExtremes, TheEdgeUnderAndOverASlitIsSplit) {
@@ -82,7 +75,7 @@ TEST(SplitAtSlitExtremes, TheEdgeUnderAndOverASlitIsSplit) {
     engine::freeItemList(&c.outline);
   }
   // Without slits nothing changes.
-  engine::Item* square = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 1, 1, 1});
+  engine::Item* square = testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {1, 1, 1, 1});
   splitAtSlitExtremes(square);
   EXPECT_EQ(engine::countItems(square), 4);
   engine::freeItemList(&square);

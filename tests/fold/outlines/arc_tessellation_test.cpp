@@ -12,6 +12,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -24,22 +25,8 @@ constexpr float kQuarter = 1.5707963f;
 
 // A counterclockwise arc about the origin from angle 0 through the sweep.
 Item* arc(float radius, float sweep, int16_t type = 2, uint8_t layer = 0) {
-  engine::LineItem* line = engine::makeLine({radius, 0}, {0, radius});
   const Point2D end{radius * std::cos(sweep), radius * std::sin(sweep)};
-  engine::segmentFromSweep({radius, 0}, end, sweep, &line->geometry);
-  line->typeCode = type;
-  line->subtype = layer;
-  line->pen = layer;
-  return line;
-}
-
-Item* bezier(Point2D p0, Point2D p1, Point2D p2, Point2D p3) {
-  auto* curve = engine::newItemOf<engine::BezierItem>();
-  curve->start = p0;
-  curve->control1 = p1;
-  curve->control2 = p2;
-  curve->end = p3;
-  return curve;
+  return testkit::arcBetween({radius, 0}, end, sweep, {.type = type, .pen = layer, .subtype = layer});
 }
 
 std::vector<const Item*> items(const Item* list) {
@@ -85,7 +72,7 @@ TEST(ArcPieceCounts, TheThreeRulesCountAsTheirFormulas) {
     EXPECT_EQ(n, c.pieces) << "radius " << c.radius << " rule " << c.rule;
     engine::freeItem(&item);
   }
-  Item* curve = bezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
+  Item* curve = testkit::bezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
   EXPECT_EQ(arcPieceCount(true, 0.5f, curve), 6);  // 1 + floor(0.5 sqrt(25 / 0.25))
   engine::freeItem(&curve);
   Item* straight = engine::makeLine({0, 0}, {50, 0});
@@ -126,7 +113,7 @@ TEST(TessellateArcs, OnePieceArcBecomesItsChordAndOtherItemsStay) {
   Item* small = arc(0.05f, kQuarter);
   Item* straight = engine::makeLine({5, 5}, {9, 5});
   Item* text = engine::newItemOf<engine::TextItem>();
-  Item* curve = bezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
+  Item* curve = testkit::bezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
   small->next = straight;
   straight->next = text;
   text->next = curve;

@@ -40,7 +40,9 @@ bool cornersLandOn(const engine::Transform2D& t, const std::vector<Point2D>& a, 
   for (Point2D p : a) {
     const Point2D q = apply(t, p);
     bool found = false;
-    for (Point2D r : b) found = found || (std::fabs(q.x - r.x) < 0.005f && std::fabs(q.y - r.y) < 0.005f);
+    for (Point2D r : b)
+      found = found || (std::fabs(q.x - r.x) < engine::kPointTolerance &&
+                        std::fabs(q.y - r.y) < engine::kPointTolerance);
     if (!found) return false;
   }
   return true;

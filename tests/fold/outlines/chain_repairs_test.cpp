@@ -14,6 +14,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
@@ -117,25 +118,13 @@ TEST(ChainRepairs, SliversGapsAndSpikesAreTidied) {
   engine::freeItemList(&list);
 }
 
-engine::LineItem* typed(Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* l = engine::makeLine(p, q);
-  l->typeCode = type;
-  return l;
-}
-
-engine::Item* path(const std::vector<Point2D>& points, int16_t type = 1) {
-  engine::Item* list = nullptr;
-  for (size_t k = 0; k + 1 < points.size(); ++k) engine::appendItem(&list, typed(points[k], points[k + 1], type));
-  return list;
-}
-
 TEST(ChainRepairs, TargetsSplitAtEndsOutsideTheirClearance) {
   // Ends of two stubs meet the target at x = 5 (split) and at x = 0.3,
   // inside the clearance of 0.5 from its start (left whole).
   for (float x : {5.0f, 0.3f}) {
     SCOPED_TRACE(x);
-    engine::ItemListPtr stub(typed({x, -3}, {x, -0.05f}, 1));
-    engine::ItemListPtr target(typed({0, 0}, {10, 0}, 2));
+    engine::ItemListPtr stub(testkit::line({x, -3}, {x, -0.05f}, 1));
+    engine::ItemListPtr target(testkit::line({0, 0}, {10, 0}, 2));
     splitItemsAtEnds(stub.get(), target.get(), 0.1f, 0.5f);
     const bool split = x > 1.0f;
     ASSERT_EQ(engine::countItems(target.get()), split ? 2 : 1);
@@ -150,10 +139,10 @@ TEST(ChainRepairs, TargetsSplitAtEndsOutsideTheirClearance) {
 TEST(ChainRepairs, ChainsSpliceIntoGapsAndSplitAtEnds) {
   // A chain starting 0.01 after the first item of the list goes in after
   // it; with join its start meets that item's end.
-  engine::Item* list = path({{0, 0}, {10, 0}});
-  engine::appendItem(&list, typed({20, 0}, {30, 0}, 1));
+  engine::Item* list = testkit::path({{0, 0}, {10, 0}});
+  engine::appendItem(&list, testkit::line({20, 0}, {30, 0}, 1));
   engine::Chain* chain = engine::newChain();
-  chain->items = path({{10.01f, 0}, {15, 5}, {20, 0}});
+  chain->items = testkit::path({{10.01f, 0}, {15, 5}, {20, 0}});
   joinChainsAtGaps(chain, true, list);
   EXPECT_EQ(chain->items, nullptr);
   ASSERT_EQ(engine::countItems(list), 4);
@@ -163,9 +152,9 @@ TEST(ChainRepairs, ChainsSpliceIntoGapsAndSplitAtEnds) {
   engine::freeItemList(&list);
   // A chain whose inside passes the other's end is split there.
   engine::Chain* chains = engine::newChain();
-  chains->items = path({{0, 0}, {10, 0}});
+  chains->items = testkit::path({{0, 0}, {10, 0}});
   chains->next = engine::newChain();
-  chains->next->items = path({{4, 5}, {4, 0}});
+  chains->next->items = testkit::path({{4, 5}, {4, 0}});
   EXPECT_EQ(splitChainsAtEnds(&chains), 1);
   ASSERT_EQ(engine::countChains(chains), 3);
   EXPECT_NEAR(engine::asLine(chains->items)->geometry.end.x, 4.0f, testkit::kComputedTolerance);
@@ -176,8 +165,8 @@ TEST(ChainRepairs, ChainsSpliceIntoGapsAndSplitAtEnds) {
 
 TEST(ChainRepairs, SpikesAndClosedBridgeRuns) {
   // A spike: the second item runs back over the first.
-  engine::Item* spike = path({{0, 0}, {10, 0}});
-  engine::appendItem(&spike, typed({10, 0}, {6, 0}, 1));
+  engine::Item* spike = testkit::path({{0, 0}, {10, 0}});
+  engine::appendItem(&spike, testkit::line({10, 0}, {6, 0}, 1));
   EXPECT_EQ(removeSpikes(&spike), 0);
   ASSERT_EQ(engine::countItems(spike), 1);
   EXPECT_NEAR(engine::asLine(spike)->geometry.end.x, 6.0f, testkit::kRoundingTolerance);
@@ -187,13 +176,13 @@ TEST(ChainRepairs, SpikesAndClosedBridgeRuns) {
   for (int count : {7, 6}) {
     SCOPED_TRACE(count);
     engine::Item* list = nullptr;
-    engine::appendItem(&list, typed({0, 0}, {10, 0}, 1));
-    engine::appendItem(&list, typed({10, 0}, {12, 3}, 105));
-    engine::appendItem(&list, typed({12, 3}, {14, 0}, 1));
-    engine::appendItem(&list, typed({14, 0}, {10, 0}, 1));
-    engine::appendItem(&list, typed({10, 0}, {10, -20}, 105));
-    engine::appendItem(&list, typed({10, -20}, {0, -20}, 105));
-    if (count == 7) engine::appendItem(&list, typed({0, -20}, {0, -30}, 1));
+    engine::appendItem(&list, testkit::line({0, 0}, {10, 0}, 1));
+    engine::appendItem(&list, testkit::line({10, 0}, {12, 3}, 105));
+    engine::appendItem(&list, testkit::line({12, 3}, {14, 0}, 1));
+    engine::appendItem(&list, testkit::line({14, 0}, {10, 0}, 1));
+    engine::appendItem(&list, testkit::line({10, 0}, {10, -20}, 105));
+    engine::appendItem(&list, testkit::line({10, -20}, {0, -20}, 105));
+    if (count == 7) engine::appendItem(&list, testkit::line({0, -20}, {0, -30}, 1));
     const int removed = removeSpikes(&list);
     EXPECT_EQ(removed, count == 7 ? 1 : 0);
     EXPECT_EQ(engine::countItems(list), count == 7 ? 4 : 6);
@@ -221,7 +210,7 @@ TEST(ChainRepairs, OutlineExcursions) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    engine::Item* list = path(k.points);
+    engine::Item* list = testkit::path(k.points);
     EXPECT_EQ(removeListExcursions(&list), k.changed);
     EXPECT_EQ(engine::countItems(list), k.left);
     engine::freeItemList(&list);
@@ -232,7 +221,7 @@ TEST(ChainRepairs, ContainedFoldsGo) {
   Face faces[3];
   auto fold = [&](Point2D p, Point2D q, Face* a, Face* b) {
     Fold* f = newFold();
-    f->lineItems = typed(p, q, 2);
+    f->lineItems = testkit::line(p, q, 2);
     f->start = p;
     f->end = q;
     f->middle = {(p.x + q.x) / 2, (p.y + q.y) / 2};

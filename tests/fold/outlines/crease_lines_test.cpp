@@ -31,23 +31,6 @@ using engine::Point2D;
 
 using testkit::line;
 
-// The items as one list, in order.
-Item* listOf(std::initializer_list<Item*> items) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (Item* item : items) {
-    *slot = item;
-    slot = &item->next;
-  }
-  return first;
-}
-
-// The square 0..s as four lines of the type.
-Item* square(float s, int16_t type = 1) {
-  return listOf({line({0, 0}, {s, 0}, type), line({s, 0}, {s, s}, type), line({s, s}, {0, s}, type),
-                 line({0, s}, {0, 0}, type)});
-}
-
 // A workspace whose own line types 41 and 42 are defined: 41 of class 1
 // (cut and gap), 42 a V-notch of class 2.
 struct CreaseWorkspace : engine::testing::TreeWorkspace {
@@ -86,7 +69,7 @@ struct CreaseWorkspace : engine::testing::TreeWorkspace {
 
 TEST(CreaseLines, LineTypesOfAList) {
   engine::ItemListPtr list(
-      listOf({line({0, 0}, {3, 0}, 2), line({0, 0}, {0, 4}, 1), line({0, 0}, {0, 5}, 2)}));
+      testkit::listOf({line({0, 0}, {3, 0}, 2), line({0, 0}, {0, 4}, 1), line({0, 0}, {0, 5}, 2)}));
   EXPECT_EQ(hasLineType(list.get(), 2), 1);
   EXPECT_EQ(hasLineType(list.get(), 9), 0);
   EXPECT_FLOAT_EQ(sumLengthOfLineType(list.get(), 2), 8.0f);
@@ -121,7 +104,7 @@ TEST(CreaseLines, CreaseTypesClassesAndBends) {
   EXPECT_EQ(cls, 13);
   EXPECT_EQ(definition, nullptr);
   // A cut lying on a chain counts as folding.
-  engine::ItemListPtr along(listOf({line({-1, 0}, {10, 0}, 2)}));
+  engine::ItemListPtr along(testkit::listOf({line({-1, 0}, {10, 0}, 2)}));
   engine::Chain* chains = engine::collectSectionChains(ws, along.release(), engine::kChainMatching, 0.0f,
                                                        engine::kPointTolerance);
   EXPECT_EQ(classOf(1, chains, &cls, nullptr), 1);
@@ -147,8 +130,8 @@ TEST(CreaseLines, CreaseTypesClassesAndBends) {
 TEST(CreaseLines, TheCreaseElementsOfASectionAndTheirChains) {
   CreaseWorkspace w;
   // A cut square, a crease across it, a perforated cut (type 41) beside it.
-  w.addAll(square(10));
-  w.addAll(listOf({line({0, 5}, {10, 5}, 2), line({10, 0}, {14, 0}, 41)}));
+  w.addAll(testkit::square(0, 0, 10, false));
+  w.addAll(testkit::listOf({line({0, 5}, {10, 5}, 2), line({10, 0}, {14, 0}, 41)}));
   bool others = true;
   engine::ItemListPtr elements(collectCreaseElements(&w.workspace, w.cursor(), nullptr, nullptr, &others));
   EXPECT_FALSE(others);
@@ -189,7 +172,7 @@ TEST(CreaseLines, TheCreaseElementsOfASectionAndTheirChains) {
 }
 
 TEST(CreaseLines, LoopsCompactnessAndSegmentsInside) {
-  Item* list = square(10);
+  Item* list = testkit::square(0, 0, 10, false);
   Item* last = list;
   while (last->next) last = last->next;
   last->next = line({20, 0}, {25, 0});  // an open run
@@ -199,7 +182,7 @@ TEST(CreaseLines, LoopsCompactnessAndSegmentsInside) {
   engine::freeItemList(&list);
   EXPECT_EQ(compactness(nullptr), 0.0f);
 
-  Item* edges = square(10);
+  Item* edges = testkit::square(0, 0, 10, false);
   engine::ItemTreeNode* section = nullptr;
   engine::buildItemTree(&edges, 0, &section);
   EXPECT_TRUE(isSegmentInside(section, {2, 2}, {8, 8}, engine::kPointTolerance));

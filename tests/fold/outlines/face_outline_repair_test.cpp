@@ -15,6 +15,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -25,26 +26,12 @@ using engine::Item;
 using engine::LineItem;
 using engine::Point2D;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 struct List {
   Item* items = nullptr;
   ~List() { engine::freeItemList(&items); }
 };
-
-// A chain of straight items through the points (closed back to the first
-// when asked), each with its line type.
-Item* polyline(const std::vector<Point2D>& points, const std::vector<int16_t>& types, bool close) {
-  Item* list = nullptr;
-  const size_t n = points.size();
-  const size_t count = close ? n : n - 1;
-  for (size_t i = 0; i < count; ++i) {
-    LineItem* line = engine::makeLine(points[i], points[(i + 1) % n]);
-    line->typeCode = types[i];
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
 
 std::vector<const LineItem*> linesOf(const Item* list) {
   std::vector<const LineItem*> out;
@@ -64,8 +51,9 @@ void expectLine(const LineItem* line, Point2D a, Point2D b) {
 // the walls run from below the fold line up into the face.
 List slotOutline(float slotDepth) {
   List l;
-  l.items = polyline({{0, 0}, {100, 0}, {100, -1}, {55, -1}, {55, slotDepth}, {45, slotDepth}, {45, -1}, {0, -1}},
-                     {2, 1, 1, 1, 1, 1, 1, 1}, true);
+  l.items = testkit::polygonOfTypes(
+      {{0, 0}, {100, 0}, {100, -1}, {55, -1}, {55, slotDepth}, {45, slotDepth}, {45, -1}, {0, -1}},
+      {2, 1, 1, 1, 1, 1, 1, 1});
   return l;
 }
 
@@ -89,8 +77,9 @@ TEST(FaceOutlineRepair, SlotsTooLargeOrWithoutAFoldAreLeft) {
   // Walls 25 deep in two pieces each: the pieces above the crossing pieces
   // and the slot's bottom make 58 of 254, more than a fifth.
   List deep;
-  deep.items = polyline({{0, 0}, {100, 0}, {100, -1}, {55, -1}, {55, 1}, {55, 25}, {45, 25}, {45, 1}, {45, -1}, {0, -1}},
-                        {2, 1, 1, 1, 1, 1, 1, 1, 1, 1}, true);
+  deep.items = testkit::polygonOfTypes(
+      {{0, 0}, {100, 0}, {100, -1}, {55, -1}, {55, 1}, {55, 25}, {45, 25}, {45, 1}, {45, -1}, {0, -1}},
+      {2, 1, 1, 1, 1, 1, 1, 1, 1, 1});
   const float before = engine::itemListLength(deep.items);
   EXPECT_FALSE(bridgeSlotsAcrossFolds(&deep.items));
   EXPECT_FLOAT_EQ(engine::itemListLength(deep.items), before);
@@ -103,8 +92,8 @@ TEST(FaceOutlineRepair, SlotsTooLargeOrWithoutAFoldAreLeft) {
 TEST(FaceOutlineRepair, SpikesAreCutOffLoops) {
   // A 10 x 10 square with a slit 2 long, 0.004 wide at its mouth.
   engine::Loop* loop = engine::newLoop();
-  loop->items = polyline({{0, 0}, {5, 0}, {5.002f, 2}, {5.004f, 0}, {10, 0}, {10, 10}, {0, 10}},
-                         {1, 1, 1, 1, 1, 1, 1}, true);
+  loop->items = testkit::polygonOfTypes(
+      {{0, 0}, {5, 0}, {5.002f, 2}, {5.004f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1, 1, 1, 1});
   List out;
   removeLoopSpikes(loop, &out.items);
   ASSERT_EQ(engine::countItems(out.items), 1);
@@ -122,10 +111,10 @@ TEST(FaceOutlineRepair, SpikesAreCutOffLoops) {
 
 TEST(FaceOutlineRepair, LoopsWithoutSpikesOrTooFewItemsStay) {
   engine::Loop* square = engine::newLoop();
-  square->items = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}, true);
+  square->items = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1});
   // Three items: a triangle that folds back on itself is left alone.
   engine::Loop* three = engine::newLoop();
-  three->items = polyline({{0, 0}, {2, 0}, {0.001f, 0.001f}}, {1, 1, 1}, true);
+  three->items = testkit::polygonOfTypes({{0, 0}, {2, 0}, {0.001f, 0.001f}}, {1, 1, 1});
   square->next = three;
   List out;
   removeLoopSpikes(square, &out.items);
@@ -204,7 +193,7 @@ class FaceOutlineChecks : public testing::SceneFixture {
 };
 
 TEST_F(FaceOutlineChecks, ACornerOpenBelowTheGapLimitIsLeft) {
-  face->outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.01f}}, {1, 1, 1, 1}, false);
+  face->outline = testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.01f}}, {1, 1, 1, 1});
   const Item* before = face->outline;
   checkFaceOutlines(ws(), design);
   EXPECT_EQ(face->outline, before);
@@ -214,7 +203,7 @@ TEST_F(FaceOutlineChecks, ACornerOpenBelowTheGapLimitIsLeft) {
 
 TEST_F(FaceOutlineChecks, AnOpenChainGetsAFullRepair) {
   // One gap of 0.5 at the last corner: the chain closes no loop.
-  face->outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.5f}}, {1, 1, 1, 1}, false);
+  face->outline = testkit::pathOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0.5f}}, {1, 1, 1, 1});
   checkFaceOutlines(ws(), design);
   ASSERT_NE(face->outline, nullptr);
   EXPECT_TRUE(closed(face->outline));
@@ -224,8 +213,9 @@ TEST_F(FaceOutlineChecks, AnOpenChainGetsAFullRepair) {
 
 TEST_F(FaceOutlineChecks, SeparateLoopsAreRebuiltFromTheFoldLines) {
   // Two squares side by side with a gap between them: separate loops.
-  face->outline = polyline({{0, 0}, {4, 0}, {4, 10}, {0, 10}}, {1, 1, 1, 1}, true);
-  engine::appendItemChain(polyline({{6, 0}, {10, 0}, {10, 10}, {6, 10}}, {1, 1, 1, 1}, true), &face->outline);
+  face->outline = testkit::polygonOfTypes({{0, 0}, {4, 0}, {4, 10}, {0, 10}}, {1, 1, 1, 1});
+  engine::appendItemChain(testkit::polygonOfTypes({{6, 0}, {10, 0}, {10, 10}, {6, 10}}, {1, 1, 1, 1}),
+                          &face->outline);
   foldsAround(10.0f);
   checkFaceOutlines(ws(), design);
   EXPECT_EQ(engine::countItems(face->outline), 4);
@@ -237,8 +227,9 @@ TEST_F(FaceOutlineChecks, SeparateLoopsAreRebuiltFromTheFoldLines) {
 TEST_F(FaceOutlineChecks, AnOuterLoopAndAHoleBecomeOneOutline) {
   // The hole follows the outer loop; the walk closes at the outer loop's
   // start, so the outline has no gap but does not end where it starts.
-  face->outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}, true);
-  engine::appendItemChain(polyline({{4, 4}, {6, 4}, {6, 6}, {4, 6}}, {1, 1, 1, 1}, true), &face->outline);
+  face->outline = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1});
+  engine::appendItemChain(testkit::polygonOfTypes({{4, 4}, {6, 4}, {6, 6}, {4, 6}}, {1, 1, 1, 1}),
+                          &face->outline);
   checkFaceOutlines(ws(), design);
   ASSERT_EQ(engine::countItems(face->outline), 8);
   // The outer loop first, counterclockwise; then the hole, clockwise.
@@ -256,14 +247,14 @@ TEST_F(FaceOutlineChecks, AnOuterLoopAndAHoleBecomeOneOutline) {
 }
 
 TEST_F(FaceOutlineChecks, ADegenerateOutlineIsRebuiltFromTheFoldLines) {
-  face->outline = polyline({{0, 0}, {10, 0}, {10, 0.0001f}, {0, 0.0001f}}, {1, 1, 1, 1}, true);
+  face->outline = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 0.0001f}, {0, 0.0001f}}, {1, 1, 1, 1});
   foldsAround(10.0f);
   checkFaceOutlines(ws(), design);
   EXPECT_NEAR(engine::itemListSignedArea(face->outline), 100.0, 0.01);
 }
 
 TEST_F(FaceOutlineChecks, RejoinNeedsFoldLines) {
-  face->outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}, true);
+  face->outline = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1});
   EXPECT_EQ(rejoinFaceOutline(ws(), design, face), nullptr);
   EXPECT_EQ(engine::countItems(face->outline), 4);
   // Fold lines 0.01 short of each other at every corner join into one loop.
@@ -278,7 +269,7 @@ TEST_F(FaceOutlineChecks, RejoinNeedsFoldLines) {
 }
 
 TEST_F(FaceOutlineChecks, ASoundOutlineIsNotRepaired) {
-  face->outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}, true);
+  face->outline = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1});
   const Item* before = face->outline;
   EXPECT_EQ(repairFaceOutline(ws(), design, face), before);
   EXPECT_EQ(face->outline, before);

@@ -41,18 +41,7 @@ Item* arcFrom(Point2D start, float radius, float sweep, float heading) {
   const Point2D centre{start.x - radius * std::sin(heading), start.y + radius * std::cos(heading)};
   const float a0 = std::atan2(start.y - centre.y, start.x - centre.x);
   const Point2D end{centre.x + radius * std::cos(a0 + sweep), centre.y + radius * std::sin(a0 + sweep)};
-  engine::LineItem* item = engine::makeLine(start, end);
-  engine::segmentFromSweep(start, end, sweep, &item->geometry);
-  item->typeCode = 2;
-  return item;
-}
-
-Item* rectangle(float w, float h) {
-  Item* first = testkit::line({0, 0}, {w, 0}, 1);
-  first->next = testkit::line({w, 0}, {w, h}, 1);
-  first->next->next = testkit::line({w, h}, {0, h}, 1);
-  first->next->next->next = testkit::line({0, h}, {0, 0}, 1);
-  return first;
+  return testkit::arcBetween(start, end, sweep, 2);
 }
 
 struct OwnedFold : Fold {
@@ -187,7 +176,7 @@ TEST(FaceTests, EdgeFoldOfBendLineAndStraightCuts) {
 
 TEST(FaceTests, SameFaceOutlineByBoxAndAreaRatio) {
   Face face;
-  face.outline = rectangle(4, 4);  // area 16
+  face.outline = testkit::rectangle(0, 0, 4, 4);  // area 16
   engine::BoundingBox box{0, 4, 0, 4};
   struct Case {
     float w, h;
@@ -202,26 +191,15 @@ TEST(FaceTests, SameFaceOutlineByBoxAndAreaRatio) {
       {4, 4, {0, 4.6f, 0, 4}, false},  // boxes a side more than 0.5 apart
   };
   for (const Case& c : cases) {
-    Item* list = rectangle(c.w, c.h);
+    Item* list = testkit::rectangle(0, 0, c.w, c.h);
     EXPECT_EQ(isSameFaceOutline(&face, list, c.box), c.same) << c.w << "x" << c.h;
     engine::freeItemList(&list);
   }
   // Four times the area, weighted centre far away and not lying on it.
-  Item* big = rectangle(8, 8);
+  Item* big = testkit::rectangle(0, 0, 8, 8);
   EXPECT_FALSE(isSameFaceOutline(&face, big, box));
   engine::freeItemList(&big);
   engine::freeItemList(&face.outline);
-}
-
-// The polyline through the points, cut lines.
-Item* polyline(std::initializer_list<Point2D> points) {
-  Item* first = nullptr;
-  const Point2D* previous = nullptr;
-  for (const Point2D& p : points) {
-    if (previous) engine::appendItem(&first, testkit::line(*previous, p, 1));
-    previous = &p;
-  }
-  return first;
 }
 
 TEST(FaceTests, OutlinesAreComparedAgainInTheirPlainForm) {
@@ -232,21 +210,21 @@ TEST(FaceTests, OutlinesAreComparedAgainInTheirPlainForm) {
   // square: the same face. With the list's corner at the origin cut off
   // (0.4 each way) the face's plain outline no longer lies on it.
   Face face;
-  face.outline = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}, {9, 1}, {0, 1}, {0, 0}});
+  face.outline = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}, {9, 1}, {0, 1}, {0, 0}});
   const engine::BoundingBox box{0, 10, 0, 10};
-  Item* spiked = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {0, 9}, {0, 0}});
+  Item* spiked = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {0, 9}, {0, 0}});
   EXPECT_FALSE(listLiesOnList(face.outline, spiked));
   EXPECT_FALSE(listLiesOnList(spiked, face.outline));
   EXPECT_TRUE(isSameFaceOutline(&face, spiked, box));
   Item* chamfered =
-      polyline({{0.4f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {0, 9}, {0, 0.4f}, {0.4f, 0}});
+      testkit::path({{0.4f, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 9}, {9, 9}, {0, 9}, {0, 0.4f}, {0.4f, 0}});
   EXPECT_FALSE(isSameFaceOutline(&face, chamfered, box));
   engine::freeItemList(&chamfered);
 
   // The plain forms: the spikes gone, the square's sides merged, both
   // counterclockwise; one running clockwise is turned, and a spike round
   // the loop's end (its last element running back over its first) goes.
-  Item* clockwise = polyline({{0, 0}, {5, 5}, {5, 15}, {15, 15}, {15, 5.002f}, {15, 5}, {5, 5}, {0, 0}});
+  Item* clockwise = testkit::path({{0, 0}, {5, 5}, {5, 15}, {15, 15}, {15, 5.002f}, {15, 5}, {5, 5}, {0, 0}});
   normaliseLoopList(&spiked, &clockwise);
   for (Item* loop : {spiked, clockwise}) {
     EXPECT_EQ(engine::countItems(loop), 4);
@@ -319,17 +297,10 @@ namespace fold {
 namespace {
 namespace face_tests_test {
 
-Item* square(float x0, float y0, float side) {
-  Item* first = nullptr;
-  const engine::Point2D c[] = {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-  for (int i = 0; i < 4; ++i) engine::appendItem(&first, engine::makeLine(c[i], c[(i + 1) % 4]));
-  return first;
-}
-
 TEST(FaceTests, SegmentsBelongToTheRegionTheyLieIn) {
   // Region A is the square 0..10, region B the square beside it.
-  Item* a = square(0, 0, 10);
-  Item* b = square(10, 0, 10);
+  Item* a = testkit::square(0, 0, 10, false, testkit::kMadeLineType);
+  Item* b = testkit::square(10, 0, 10, false, testkit::kMadeLineType);
   Item* aList = engine::copyItemList(a);
   Item* bList = engine::copyItemList(b);
   ItemTreeNode* aTree = nullptr;

@@ -23,11 +23,6 @@ using engine::Point2D;
 
 using testkit::line;
 
-engine::Item* chain(std::vector<engine::LineItem*> lines) {
-  for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i]->next = lines[i + 1];
-  return lines.empty() ? nullptr : lines.front();
-}
-
 std::vector<engine::SegmentGeom> geoms(const engine::Item* list) {
   std::vector<engine::SegmentGeom> out;
   for (; list; list = list->next) out.push_back(engine::asLine(list)->geometry);
@@ -79,7 +74,7 @@ TEST(PerforationTicks, EveryEighthOfThirtyOrMore) {
     SCOPED_TRACE(n);
     std::vector<engine::LineItem*> lines;
     for (int k = 0; k < n; ++k) lines.push_back(line({float(k), 0}, {k + 0.5f, 0}, 103));
-    engine::Item* list = chain(lines);
+    engine::Item* list = testkit::listOf(lines);
     EXPECT_EQ(addPerforationTicks(&list), n == 30);
     // A tick is two lines leaving the axis and coming back; it stands
     // before the perforation it was added for.
@@ -100,13 +95,14 @@ TEST(ChainSplits, CornersAndCrossings) {
   engine::testing::TreeWorkspace ws;
   for (float angle : {0.5f, 2.0f}) {
     SCOPED_TRACE(angle);
-    engine::Item* list = chain({line({0, 0}, {5, 0}), line({5, 0}, {10, 0.1f}), line({10, 0.1f}, {10, 5})});
+    engine::Item* list =
+        testkit::listOf({line({0, 0}, {5, 0}), line({5, 0}, {10, 0.1f}), line({10, 0.1f}, {10, 5})});
     engine::Chain* chains = splitChainsAtCorners(nullptr, list, angle);
     EXPECT_EQ(engine::countChains(chains), angle < 1.0f ? 2 : 1);
     engine::freeChainList(chains);
   }
   // Two lines crossing 0.2 from the end of one: only the other is split.
-  engine::Item* list = chain({line({0, 0}, {10, 0}), line({9.8f, -5}, {9.8f, 5}, 2)});
+  engine::Item* list = testkit::listOf({line({0, 0}, {10, 0}), line({9.8f, -5}, {9.8f, 5}, 2)});
   engine::Chain* chains = splitChainsAtCorners(&ws.workspace, list, 3.0f);
   EXPECT_EQ(engine::countChains(chains), 3);
   engine::freeChainList(chains);
@@ -125,7 +121,8 @@ TEST(Ordering, AreasSegmentsAndClipping) {
   // Clipped to the reference from 0 to 10 along x: one item wholly before it
   // goes, one running against it is turned, one overhanging is cut back.
   engine::Item* reference = line({0, 0}, {10, 0});
-  engine::Item* list = chain({line({8, 1}, {12, 1}), line({-3, 2}, {0.03f, 2}), line({6, 3}, {2, 3})});
+  engine::Item* list =
+      testkit::listOf({line({8, 1}, {12, 1}), line({-3, 2}, {0.03f, 2}), line({6, 3}, {2, 3})});
   clipItemsToReference(reference, &list);
   const auto g = geoms(list);
   ASSERT_EQ(g.size(), 2u);

@@ -21,11 +21,6 @@ using engine::Point2D;
 
 using testkit::line;
 
-engine::Item* chain(std::vector<engine::LineItem*> lines) {
-  for (size_t i = 0; i + 1 < lines.size(); ++i) lines[i]->next = lines[i + 1];
-  return lines.empty() ? nullptr : lines.front();
-}
-
 int count(const engine::Item* list) {
   int n = 0;
   for (; list; list = list->next) ++n;
@@ -39,8 +34,8 @@ const engine::SegmentGeom& geom(const engine::Item* i) {
 // Two lines of 5 from the origin, the second turned by `turn` degrees.
 engine::Item* bent(float turn, int16_t type1, int16_t type2, float secondLength = 5.0f) {
   const float a = turn * 3.14159265f / 180.0f;
-  return chain({line({-5, 0}, {0, 0}, type1),
-                line({0, 0}, {secondLength * std::cos(a), secondLength * std::sin(a)}, type2)});
+  return testkit::listOf({line({-5, 0}, {0, 0}, type1),
+                          line({0, 0}, {secondLength * std::cos(a), secondLength * std::sin(a)}, type2)});
 }
 
 TEST(MergeContinuingPairs, StraightEnoughPairsOfOneTypeBecomeOne) {
@@ -79,7 +74,7 @@ TEST(MergeIntoArcs, PiecesOfOneCircleBecomeOneArc) {
   engine::LineItem* b = line({0, 10}, {-10, 0});
   engine::segmentFromSweep({10, 0}, {0, 10}, 1.5707964f, &a->geometry);
   engine::segmentFromSweep({0, 10}, {-10, 0}, 1.5707964f, &b->geometry);
-  engine::Item* list = chain({a, b, line({-10, 0}, {-10, -5})});
+  engine::Item* list = testkit::listOf({a, b, line({-10, 0}, {-10, -5})});
   mergeIntoArcs(list);
   ASSERT_EQ(count(list), 2);
   EXPECT_NEAR(geom(list).length, 3.14159265f * 10.0f, 0.01f);
@@ -94,7 +89,8 @@ TEST(MergeIntoArcs, PiecesOfOneCircleBecomeOneArc) {
 
 TEST(RemoveShortItems, SliversGoAndTheirNeighboursMeet) {
   // A sliver of 0.05 between a line along x and one up x = 5.02.
-  engine::Item* list = chain({line({0, 0}, {5, 0}), line({5, 0}, {5.02f, 0.05f}), line({5.02f, 0.05f}, {5.02f, 5})});
+  engine::Item* list =
+      testkit::listOf({line({0, 0}, {5, 0}), line({5, 0}, {5.02f, 0.05f}), line({5.02f, 0.05f}, {5.02f, 5})});
   removeShortItems(0.1f, &list);
   ASSERT_EQ(count(list), 2);
   EXPECT_NEAR(geom(list).end.x, 5.02f, engine::kPointTolerance);
@@ -102,7 +98,7 @@ TEST(RemoveShortItems, SliversGoAndTheirNeighboursMeet) {
   EXPECT_NEAR(geom(list->next).start.y, 0.0f, engine::kPointTolerance);
   engine::freeItemList(&list);
   // The first and the last item stay however short.
-  list = chain({line({0, 0}, {0.05f, 0}), line({0.05f, 0}, {5, 0}), line({5, 0}, {5, 0.05f})});
+  list = testkit::listOf({line({0, 0}, {0.05f, 0}), line({0.05f, 0}, {5, 0}), line({5, 0}, {5, 0.05f})});
   removeShortItems(0.1f, &list);
   EXPECT_EQ(count(list), 3);
   engine::freeItemList(&list);
@@ -137,7 +133,8 @@ TEST(JoinListsIntoLoop, FarEndsGetCutLines) {
 TEST(NearestPoints, AlongTheListAndStraightRuns) {
   engine::testing::TreeWorkspace ws;
   // Three lines along x: a cut, a crease continuing it, a crease turning up.
-  engine::Item* list = chain({line({0, 0}, {10, 0}), line({10, 0}, {20, 0}, 2), line({20, 0}, {20, 10}, 2)});
+  engine::Item* list =
+      testkit::listOf({line({0, 0}, {10, 0}), line({10, 0}, {20, 0}, 2), line({20, 0}, {20, 10}, 2)});
   Point2D near{};
   float along = 0.0f;
   EXPECT_EQ(nearestPointAlongList(list, {15, 2}, &near, &along), list->next);

@@ -14,6 +14,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loops.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -24,11 +25,8 @@ using engine::Loop;
 using engine::Point2D;
 
 Item* polyline(const std::vector<Point2D>& points, bool closed) {
-  Item* list = nullptr;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t i = 0; i < n; ++i)
-    engine::appendItem(&list, engine::makeLine(points[i], points[(i + 1) % points.size()]));
-  return list;
+  return closed ? testkit::polygon(points, testkit::kMadeLineType)
+                : testkit::path(points, testkit::kMadeLineType);
 }
 
 Loop* loopOf(const std::vector<Point2D>& points, bool closed) {

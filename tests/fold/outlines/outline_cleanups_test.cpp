@@ -23,6 +23,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -31,20 +32,6 @@ namespace outline_cleanups_test {
 
 using engine::Item;
 using engine::Point2D;
-
-// A list of lines through the points (closed back to the first when asked),
-// each of the line type given for it (the last type repeats).
-Item* polyline(const std::vector<Point2D>& points, const std::vector<int16_t>& types, bool closed) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t i = 0; i < n; ++i) {
-    *slot = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    (*slot)->typeCode = types[std::min(i, types.size() - 1)];
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 int count(const Item* list) {
   int n = 0;
@@ -69,10 +56,10 @@ TEST(OutlineCleanups, DuplicateLoopsKeepTheOneWithMoreFoldLength) {
   engine::Loop* b = engine::newLoop();
   engine::Loop* c = engine::newLoop();
   engine::Loop* d = engine::newLoop();
-  a->items = polyline(square, {1}, true);
-  b->items = polyline(turned, {1}, true);  // a tie: the later one goes
-  c->items = polyline({{10, 0}, {14, 0}, {14, 4}, {10, 4}}, {1}, true);
-  d->items = polyline({{10, 0}, {14, 0}, {14, 4}, {10, 4}}, {2, 1}, true);  // a crease: it stays
+  a->items = testkit::polygon(square);
+  b->items = testkit::polygon(turned);  // a tie: the later one goes
+  c->items = testkit::polygon({{10, 0}, {14, 0}, {14, 4}, {10, 4}});
+  d->items = testkit::polygonOfTypes({{10, 0}, {14, 0}, {14, 4}, {10, 4}}, {2, 1});  // a crease: it stays
   a->next = b;
   b->next = c;
   c->next = d;
@@ -107,7 +94,7 @@ TEST(OutlineCleanups, PiecesOnALongCutAreMarkedOnlyBeyondTwenty) {
   for (int pieces : {20, 21}) {
     Item* cut = engine::makeLine({0, 0}, {30, 0});
     cut->typeCode = 1;
-    Item* section = polyline({{0, 0}, {30, 0}}, {1}, false);
+    Item* section = testkit::path({{0, 0}, {30, 0}});
     Item** tail = &section->next;
     for (int i = 0; i < pieces; ++i) {
       *tail = engine::makeLine({float(i), 0.001f}, {i + 0.5f, 0.001f});
@@ -127,7 +114,7 @@ TEST(OutlineCleanups, PiecesOnALongCutAreMarkedOnlyBeyondTwenty) {
 TEST(OutlineCleanups, ShortKinksOfFoldLinesGo) {
   // A kink of 1 between pieces of 10 at right angles goes, its neighbours
   // meeting at its middle; one of 6 stays.
-  Item* kinked = polyline({{0, 0}, {10, 0}, {10, 1}, {20, 1}}, {2}, false);
+  Item* kinked = testkit::path({{0, 0}, {10, 0}, {10, 1}, {20, 1}}, 2);
   removeKinksFromList(&kinked);
   ASSERT_EQ(count(kinked), 2);
   expectNear(line(kinked, 0).geometry.end, {10, 0.5f});
@@ -135,20 +122,20 @@ TEST(OutlineCleanups, ShortKinksOfFoldLinesGo) {
   expectNear(line(kinked, 1).geometry.end, {20, 1});
   engine::freeItemList(&kinked);
 
-  Item* kept = polyline({{0, 0}, {10, 0}, {10, 6}, {20, 6}}, {2}, false);
+  Item* kept = testkit::path({{0, 0}, {10, 0}, {10, 6}, {20, 6}}, 2);
   removeKinksFromList(&kept);
   EXPECT_EQ(count(kept), 3);
   engine::freeItemList(&kept);
 
   // A short first piece is never removed.
-  Item* tail = polyline({{0, 0}, {1, 0}, {1, 10}, {1.8f, 10}}, {2}, false);
+  Item* tail = testkit::path({{0, 0}, {1, 0}, {1, 10}, {1.8f, 10}}, 2);
   removeKinksFromList(&tail);
   EXPECT_EQ(count(tail), 3);
   engine::freeItemList(&tail);
 }
 
 TEST(OutlineCleanups, CutStubBetweenFoldAndCutGoes) {
-  Item* ring = polyline({{0, 0}, {10, 0}, {10, 0.05f}, {10, -5}, {0, -5}}, {2, 1}, true);
+  Item* ring = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 0.05f}, {10, -5}, {0, -5}}, {2, 1});
   trimCutStubs(&ring);
   ASSERT_EQ(count(ring), 4);
   expectNear(line(ring, 0).geometry.end, {10, 0});
@@ -157,7 +144,7 @@ TEST(OutlineCleanups, CutStubBetweenFoldAndCutGoes) {
   engine::freeItemList(&ring);
 
   // A stub of 0.1 is no stub.
-  Item* longer = polyline({{0, 0}, {10, 0}, {10, 0.1f}, {10, -5}, {0, -5}}, {2, 1}, true);
+  Item* longer = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 0.1f}, {10, -5}, {0, -5}}, {2, 1});
   trimCutStubs(&longer);
   EXPECT_EQ(count(longer), 5);
   engine::freeItemList(&longer);
@@ -219,7 +206,7 @@ TEST(OutlineCleanups, CutsRetypeTheOutlineItemsTheyCover) {
     points.insert(points.end(), {{10, 10}, {0, 10}});
     std::vector<int16_t> types(c.bottom.size() - 1, 2);
     types.push_back(1);
-    Item* outline = polyline(points, types, true);
+    Item* outline = testkit::polygonOfTypes(points, types);
     engine::Loop* loop = engine::newLoop();
     loop->items = engine::makeLine(c.cutStart, c.cutEnd);
     loop->items->typeCode = 1;
@@ -241,8 +228,8 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
   {
     // The cut comes first: the plain line runs up from S = (5, 0) to
     // T = (5, 1); Q lies 0.02 before S along the outline.
-    Item* list = polyline({{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1}, true);
-    Item* outline = polyline(square, {1}, true);
+    Item* list = testkit::polygonOfTypes({{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1});
+    Item* outline = testkit::polygon(square);
     addCutNotches(1.0f, &list, &outline);
     expectPieces(outline, {{1, {5, 0}, {10, 0}},
                            {1, {10, 0}, {10, 10}},
@@ -259,8 +246,8 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
   {
     // The type-0 line comes first: the plain line runs down from T = (5, 1)
     // to S = (5, 0); Q lies 0.02 after S.
-    Item* list = polyline({{8, 1}, {5, 1}, {5, 0}, {8, 0}}, {0, 14, 1, 1}, true);
-    Item* outline = polyline(square, {1}, true);
+    Item* list = testkit::polygonOfTypes({{8, 1}, {5, 1}, {5, 0}, {8, 0}}, {0, 14, 1, 1});
+    Item* outline = testkit::polygon(square);
     addCutNotches(1.0f, &list, &outline);
     expectPieces(outline, {{1, {5.02f, 0}, {10, 0}},
                            {1, {10, 0}, {10, 10}},
@@ -286,12 +273,12 @@ TEST(OutlineCleanups, ShortPlainLinesBetweenACutAndALineOfTypeZeroNotchTheOutlin
       {"too short", {{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1}, 1.01f},
       {"too long", {{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 0, 1}, 0.5f},
       {"two cuts", {{2, 0}, {5, 0}, {5, 1}, {2, 1}}, {1, 14, 1, 1}, 1.0f},
-      {"along the outline", {{2, 1}, {5, 0}, {6, 0}, {2, 1}}, {1, 14, 0}, 1.0f},
+      {"along the outline", {{2, 1}, {5, 0}, {6, 0}, {2, 1}}, {1, 14, 0, 0}, 1.0f},
   };
   for (const auto& k : kept) {
     SCOPED_TRACE(k.name);
-    Item* list = polyline(k.points, k.types, true);
-    Item* outline = polyline(square, {1}, true);
+    Item* list = testkit::polygonOfTypes(k.points, k.types);
+    Item* outline = testkit::polygon(square);
     const std::vector<Piece> before = piecesOf(outline);
     addCutNotches(k.x, &list, &outline);
     EXPECT_EQ(piecesOf(outline).size(), before.size());
@@ -305,7 +292,7 @@ TEST(OutlineCleanups, HoleCornersOnTheSectionAreFlattenedOrLeftApart) {
   // The section is the square [0, 10]^2; its bottom edge may be a special
   // crease on layer 1.
   const auto sectionOf = [](bool specialBottom) {
-    Item* items = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1}, true);
+    Item* items = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     if (specialBottom) {
       items->typeCode = 206;
       items->subtype = 1;
@@ -339,7 +326,7 @@ TEST(OutlineCleanups, HoleCornersOnTheSectionAreFlattenedOrLeftApart) {
       design.caliper = c.caliper;
       engine::ItemTreeNode* section = sectionOf(c.specialBottom);
       engine::Loop* loop = engine::newLoop();
-      loop->items = polyline(c.loop, c.types, true);
+      loop->items = testkit::polygonOfTypes(c.loop, c.types);
       if (withTree) {
         Item* list = loop->items;
         engine::buildItemTree(&list, 0, &loop->tree);
@@ -375,7 +362,7 @@ TEST(OutlineCleanups, ShortFoldPiecesGoIntoTheCutsThatContinueThem) {
       // At a corner only the cut before it continues it.
       {"before", {{0, 0}, {9.8f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, 4, {10, 0}},
       // The alternative cut line type.
-      {"type 261", {{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {261, 2, 261}, 5, {5, 0}},
+      {"type 261", {{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {261, 2, 261, 261, 261, 261}, 5, {5, 0}},
       // Kept: as long as 0.3, a short cut, and neighbours turning away.
       {"0.3 long", {{0, 0}, {5, 0}, {5.3f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, 6, {}},
       {"a cut", {{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1}, 6, {}},
@@ -384,17 +371,17 @@ TEST(OutlineCleanups, ShortFoldPiecesGoIntoTheCutsThatContinueThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Face face;
-    face.outline = polyline(c.points, c.types, true);
+    face.outline = testkit::polygonOfTypes(c.points, c.types);
     EXPECT_EQ(absorbShortFoldPieces(nullptr, nullptr, &face), c.items < int(c.points.size()));
     EXPECT_EQ(count(face.outline), c.items);
     bool joined = c.items == int(c.points.size());
     for (Item* i = face.outline; i && !joined; i = i->next) {
       const engine::SegmentGeom& g = line(i, 0).geometry;
       joined = engine::isFoldableLineType(i->typeCode) == false &&
-               ((std::fabs(g.start.x - c.joint.x) < 0.005f && std::fabs(g.start.y - c.joint.y) < 0.005f &&
-                 g.length > 1.0f) ||
-                (std::fabs(g.end.x - c.joint.x) < 0.005f && std::fabs(g.end.y - c.joint.y) < 0.005f &&
-                 g.length > 1.0f));
+               ((std::fabs(g.start.x - c.joint.x) < engine::kPointTolerance &&
+                 std::fabs(g.start.y - c.joint.y) < engine::kPointTolerance && g.length > 1.0f) ||
+                (std::fabs(g.end.x - c.joint.x) < engine::kPointTolerance &&
+                 std::fabs(g.end.y - c.joint.y) < engine::kPointTolerance && g.length > 1.0f));
     }
     EXPECT_TRUE(joined);
     for (Item* i = face.outline; i; i = i->next)
@@ -414,7 +401,7 @@ TEST_F(ShortFoldPieces, AnOutlineHeldByItsSectionIsNumberedThereAndSharedWithThe
   copy->masterDesign = master;
   Face* face = testing::appendNewFace(&master->faces);
   Face* shared = testing::appendNewFace(&copy->faces);
-  Item* items = polyline({{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1}, true);
+  Item* items = testkit::polygonOfTypes({{0, 0}, {5, 0}, {5.2f, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1});
   engine::ItemTreeNode* section = nullptr;
   engine::buildItemTree(&items, 0, &section);
   face->outlineSection = shared->outlineSection = section;
@@ -435,10 +422,10 @@ TEST(OutlineCleanups, LoopsAlongAnOpenLoopsStretchOfTheOutlineBecomeOne) {
   // The outline runs along y = 0 from 0 to 20, up, and back along y = 10.
   // The open loop of A runs (in the face) from (2, 0) to (18, 0); B holds
   // pieces along the outline within the stretch, one beyond it.
-  Item* outline = polyline({{0, 0}, {20, 0}, {20, 10}, {0, 10}}, {1}, true);
+  Item* outline = testkit::polygon({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
   const auto loopOf = [](std::vector<Point2D> points, int16_t type) {
     engine::Loop* l = engine::newLoop();
-    l->items = polyline(points, {type}, false);
+    l->items = testkit::path(points, type);
     return l;
   };
   engine::Loop* a = loopOf({{2, 0}, {2, 3}, {18, 3}, {18, 0}}, 5);
@@ -500,11 +487,11 @@ TEST(OutlineCleanups, OpenPiecesJoinTheNearestLoopOrBecomeCuts) {
     SceneDesign design;
     design.caliper = c.caliper;
     engine::Loop* loops = engine::newLoop();
-    loops->items = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1}, true);
+    loops->items = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     loops->kind = engine::kLoopOuter;
     for (const auto* points : {&c.first, &c.second}) {
       engine::Loop* piece = engine::newLoop();
-      piece->items = polyline(*points, {80}, false);
+      piece->items = testkit::path(*points, 80);
       engine::appendLoop(piece, &loops);
     }
     mergeOpenPieceLoops(&design, &loops);

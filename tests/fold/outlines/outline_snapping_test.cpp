@@ -11,25 +11,13 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
 namespace outline_snapping_test {
 
 using engine::Point2D;
-
-// An open chain of lines through the points, of line type 2.
-engine::Item* chain(const std::vector<Point2D>& points, int16_t type = 2) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(points[i], points[i + 1]);
-    line->typeCode = type;
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
-}
 
 struct Segment {
   Point2D start, end;
@@ -52,8 +40,8 @@ TEST(SplitAtOutline, VerticesSnapOntoOutlineStartsBetweenTheLeastDistanceAndTheR
   } cases[] = {{0.003f, false}, {0.006f, true}, {0.0099f, true}, {0.0102f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
-    engine::Item* outline = chain({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
-    engine::Item* fold = chain({{10 + c.offset, 0}, {10 + c.offset, 5}, {10 + c.offset, 10}});
+    engine::Item* outline = testkit::path({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 1);
+    engine::Item* fold = testkit::path({{10 + c.offset, 0}, {10 + c.offset, 5}, {10 + c.offset, 10}}, 2);
     splitAtOutline(&fold, outline);
     const std::vector<Segment> s = segments(fold);
     ASSERT_EQ(s.size(), 2u);
@@ -70,8 +58,8 @@ TEST(SplitAtOutline, VerticesSnapOntoOutlineStartsBetweenTheLeastDistanceAndTheR
 
 TEST(SplitAtOutline, ShortEndsAreMergedIntoTheirNeighbours) {
   // A stub of 0.02 at each end of a straight run joins the next element.
-  engine::Item* outline = chain({{50, 50}, {60, 50}}, 1);
-  engine::Item* fold = chain({{0, 0}, {0.02f, 0}, {5, 0}, {9.98f, 0}, {10, 0}});
+  engine::Item* outline = testkit::path({{50, 50}, {60, 50}}, 1);
+  engine::Item* fold = testkit::path({{0, 0}, {0.02f, 0}, {5, 0}, {9.98f, 0}, {10, 0}}, 2);
   splitAtOutline(&fold, outline);
   const std::vector<Segment> s = segments(fold);
   ASSERT_EQ(s.size(), 2u);
@@ -84,8 +72,8 @@ TEST(SplitAtOutline, ShortEndsAreMergedIntoTheirNeighbours) {
 }
 
 TEST(NotchLineAtItems, EachItemCutsASlitIntoTheLeftSideOfTheLineAtItsNearestPoint) {
-  engine::Item* reference = chain({{0, 0}, {10, 0}}, 1);
-  engine::Item* items = chain({{3, 1}, {3, 5}});
+  engine::Item* reference = testkit::path({{0, 0}, {10, 0}}, 1);
+  engine::Item* items = testkit::path({{3, 1}, {3, 5}}, 2);
   engine::appendItem(&items, engine::makeLine({7, -2}, {7, -6}));
   notchLineAtItems(items, reference);
   const std::vector<Segment> s = segments(reference);
@@ -103,7 +91,7 @@ TEST(NotchLineAtItems, EachItemCutsASlitIntoTheLeftSideOfTheLineAtItsNearestPoin
   engine::freeItemList(&reference);
 
   // A reference line whose first element is too short takes no slit.
-  reference = chain({{0, 0}, {0.004f, 0}, {10, 0}}, 1);
+  reference = testkit::path({{0, 0}, {0.004f, 0}, {10, 0}}, 1);
   notchLineAtItems(items, reference);
   EXPECT_EQ(segments(reference).size(), 2u);
   engine::freeItemList(&reference);

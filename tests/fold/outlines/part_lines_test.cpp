@@ -16,6 +16,7 @@
 #include "engine/sections/tree_build.h"
 #include "testkit/design_writer.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/icode_writer.h"
 #include "testkit/line_type_defs.h"
 #include "testkit/scratch_folder.h"
@@ -24,12 +25,6 @@
 namespace fold {
 namespace {
 namespace part_lines_test {
-
-engine::LineItem* typed(engine::Point2D p, engine::Point2D q, int16_t type) {
-  engine::LineItem* line = engine::makeLine(p, q);
-  line->typeCode = type;
-  return line;
-}
 
 TEST(JoinCrossingEnds, OvershootsAreTrimmedMiddlesLeftAlone) {
   struct Case {
@@ -47,8 +42,8 @@ TEST(JoinCrossingEnds, OvershootsAreTrimmedMiddlesLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::LineItem* p = typed({0, 0}, {10, 0}, c.rType == 1 ? int16_t(1) : int16_t(4));
-    engine::LineItem* r = typed(c.rStart, c.rEnd, c.rType);
+    engine::LineItem* p = testkit::line({0, 0}, {10, 0}, c.rType == 1 ? int16_t(1) : int16_t(4));
+    engine::LineItem* r = testkit::line(c.rStart, c.rEnd, c.rType);
     p->next = r;
     engine::Item* list = p;
     joinCrossingEnds(nullptr, list);
@@ -66,8 +61,8 @@ TEST(JoinCrossingEnds, OvershootsAreTrimmedMiddlesLeftAlone) {
 }
 
 TEST(CutCornerBetween, EachLineStopsAtTheOthersOffset) {
-  engine::LineItem* a = typed({10, 0}, {0, 0}, 1);
-  engine::LineItem* b = typed({0, 0}, {0, 10}, 1);
+  engine::LineItem* a = testkit::line({10, 0}, {0, 0}, 1);
+  engine::LineItem* b = testkit::line({0, 0}, {0, 10}, 1);
   engine::Item* out = nullptr;
   ASSERT_TRUE(cutCornerBetween({0, 0}, a, 2.0f, b, 3.0f, &out));
   // a stops where b offset by 3 towards it crosses it: x = 3; b at y = 2.
@@ -163,7 +158,7 @@ TEST(LineTypeProfile, NoProfileWithoutOneClosedChain) {
 TEST(AttachNamedSection, NumberedAfterTheParentsLastItem) {
   engine::testing::TreeWorkspace ws;
   ws.add(engine::makeLine({0, 0}, {1, 0}));
-  engine::Item* list = typed({0, 0}, {0, 1}, 2);
+  engine::Item* list = testkit::line({0, 0}, {0, 1}, 2);
   engine::ItemTreeNode* tree = nullptr;
   engine::buildItemTree(&list, 0, &tree);
   const int16_t last = engine::lastItemNumber(ws.root());

@@ -43,10 +43,11 @@ bool isClosedChain(const Item* list) {
   if (!list) return false;
   const Item* last = list;
   for (const Item* e = list; e->next; e = e->next) {
-    if (engine::pointDistance(engine::pathEnd(*e), engine::pathStart(*e->next)) > 0.005f) return false;
+    if (engine::pointDistance(engine::pathEnd(*e), engine::pathStart(*e->next)) > engine::kPointTolerance)
+      return false;
     last = e->next;
   }
-  return engine::pointDistance(engine::pathEnd(*last), engine::pathStart(*list)) <= 0.005f;
+  return engine::pointDistance(engine::pathEnd(*last), engine::pathStart(*list)) <= engine::kPointTolerance;
 }
 
 // A 10 x 4 rectangle whose bottom edge, from (2, 0), runs as five cuts of

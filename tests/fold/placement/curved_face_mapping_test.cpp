@@ -22,6 +22,7 @@
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -51,13 +52,6 @@ void expectNear(Point3D a, Point3D b, float tol) {
   EXPECT_NEAR(a.z, b.z, tol);
 }
 
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  const Point2D c[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* first = nullptr;
-  for (int i = 0; i < 4; ++i) engine::appendItem(&first, engine::makeLine(c[i], c[(i + 1) % 4]));
-  return first;
-}
-
 class CurvedFaceMappingTest : public testing::SceneFixture {
  protected:
   void SetUp() override {
@@ -80,7 +74,8 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     curve->referenceNormal = {0.0f, 0.0f, -1.0f};
     curve->entryCount = 1;
     CurveEntry& entry = curve->entries[0];
-    entry.outline.reset(engine::ItemListPtr(rectangle(0, 0, kWidth, kDepth)));
+    entry.outline.reset(
+        engine::ItemListPtr(testkit::rectangle(0, 0, kWidth, kDepth, testkit::kMadeLineType)));
     entry.box = {0.0f, kWidth, 0.0f, kDepth};
     entry.endA = &near_->bendData->ends[0];
     entry.endB = &near_->bendData->ends[1];
@@ -118,7 +113,8 @@ class CurvedFaceMappingTest : public testing::SceneFixture {
     far_->bendData = newBendData(2, counts);
     curve.entryCount = 2;
     CurveEntry& second = curve.entries[1];
-    second.outline.reset(engine::ItemListPtr(rectangle(kWidth, 0, 16, kDepth)));
+    second.outline.reset(
+        engine::ItemListPtr(testkit::rectangle(kWidth, 0, 16, kDepth, testkit::kMadeLineType)));
     second.box = {kWidth, 16.0f, 0.0f, kDepth};
     second.endA = &far_->bendData->ends[0];
     second.endB = &far_->bendData->ends[1];

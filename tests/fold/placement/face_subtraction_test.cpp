@@ -68,7 +68,7 @@ TEST(SubtractSmallerFace, AStripAlongOneSideIsCutOut) {
   EXPECT_NEAR(start.x, end.x, 0.02f);
   EXPECT_NEAR(start.y, end.y, 0.02f);
   for (const Item* e = f.larger->outline; e; e = e->next) {
-    EXPECT_GE(engine::curveItemStart(*e).y, 3.0f - 0.005f);
+    EXPECT_GE(engine::curveItemStart(*e).y, 3.0f - engine::kPointTolerance);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/loop_queries.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -21,20 +22,9 @@ namespace mate_geometry_test {
 using engine::Item;
 using engine::Point2D;
 
-Item* polyline(const std::vector<Point2D>& points, bool closed) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  const size_t n = closed ? points.size() : points.size() - 1;
-  for (size_t i = 0; i < n; ++i) {
-    *slot = engine::makeLine(points[i], points[(i + 1) % points.size()]);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
-
 TEST(MateGeometry, OutlineOfMateLines) {
   // A closed rectangle comes back as it is, also with its sides out of order.
-  Item* rectangle = polyline({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, true);
+  Item* rectangle = testkit::polygon({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, testkit::kMadeLineType);
   Item* third = rectangle->next->next;
   rectangle->next->next = third->next;  // order 1, 2, 4, 3
   third->next = nullptr;
@@ -49,7 +39,7 @@ TEST(MateGeometry, OutlineOfMateLines) {
   // A sliver (area 0.1, below both 0.025 and 0.005 times its length
   // 20.02) is not taken as it stands, but the walk round it closes on
   // its own loop.
-  Item* sliver = polyline({{0, 0}, {10, 0}, {10, 0.01f}, {0, 0.01f}}, true);
+  Item* sliver = testkit::polygon({{0, 0}, {10, 0}, {10, 0.01f}, {0, 0.01f}}, testkit::kMadeLineType);
   const engine::ItemListPtr walked = mateOutline(nullptr, 0.0f, sliver);
   ASSERT_NE(walked.get(), nullptr);
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(walked.get())), 0.1, engine::kPointToleranceD);
@@ -59,10 +49,10 @@ TEST(MateGeometry, OutlineOfMateLines) {
 TEST(MateGeometry, OutlineOfLinesThatCrossAtTheCorners) {
   // Four sides of a 10 x 2 rectangle each running 0.5 past the corners:
   // not one chain, but a closed path runs round the rectangle.
-  Item* sides = polyline({{-0.5f, 0}, {10.5f, 0}}, false);
-  engine::appendItem(&sides, polyline({{10, -0.5f}, {10, 2.5f}}, false));
-  engine::appendItem(&sides, polyline({{10.5f, 2}, {-0.5f, 2}}, false));
-  engine::appendItem(&sides, polyline({{0, 2.5f}, {0, -0.5f}}, false));
+  Item* sides = testkit::path({{-0.5f, 0}, {10.5f, 0}}, testkit::kMadeLineType);
+  engine::appendItem(&sides, testkit::path({{10, -0.5f}, {10, 2.5f}}, testkit::kMadeLineType));
+  engine::appendItem(&sides, testkit::path({{10.5f, 2}, {-0.5f, 2}}, testkit::kMadeLineType));
+  engine::appendItem(&sides, testkit::path({{0, 2.5f}, {0, -0.5f}}, testkit::kMadeLineType));
   const engine::ItemListPtr outline = mateOutline(nullptr, 0.0f, sides);
   ASSERT_NE(outline.get(), nullptr);
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline.get())), 20.0, 0.01);
@@ -85,7 +75,7 @@ TEST(MateGeometry, OutlineWalkedRoundOpenLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Item* lines = nullptr;
-    for (const auto& l : c.lines) engine::appendItemChain(polyline(l, false), &lines);
+    for (const auto& l : c.lines) engine::appendItemChain(testkit::path(l, testkit::kMadeLineType), &lines);
     const engine::ItemListPtr outline = mateOutline(nullptr, c.width, lines);
     ASSERT_NE(outline.get(), nullptr);
     EXPECT_NEAR(std::fabs(engine::itemListSignedArea(outline.get())), c.area, 0.01 * c.area);
@@ -95,10 +85,11 @@ TEST(MateGeometry, OutlineWalkedRoundOpenLines) {
 
 TEST(MateGeometry, InteriorPointOfATurnedLShape) {
   // An L whose box middle lies outside it.
-  Item* shape = polyline({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}, true);
+  Item* shape =
+      testkit::polygon({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}, testkit::kMadeLineType);
   Point2D inside;
   ASSERT_TRUE(mateInteriorPoint(shape, shape, &inside));
-  EXPECT_EQ(engine::classifyPointInList(inside, shape, 0.005f),
+  EXPECT_EQ(engine::classifyPointInList(inside, shape, engine::kPointTolerance),
             engine::classifyPointInList({0.5f, 0.5f}, shape, engine::kPointTolerance));
   EXPECT_TRUE((inside.x > 0 && inside.x < 10 && inside.y > 0 && inside.y < 1) ||
               (inside.x > 0 && inside.x < 1 && inside.y > 0 && inside.y < 10))
@@ -108,7 +99,7 @@ TEST(MateGeometry, InteriorPointOfATurnedLShape) {
 
 TEST(MateGeometry, EdgeFrame) {
   // First edge along +x at y = 0, third at y = 3: the normal points up.
-  Item* items = polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, false);
+  Item* items = testkit::path({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, testkit::kMadeLineType);
   Point2D point, tangent, normal;
   ASSERT_TRUE(mateEdgeFrame(4, items, &point, &tangent, &normal));
   EXPECT_NEAR(point.x, 2.0f, testkit::kRoundingTolerance);
@@ -122,7 +113,7 @@ TEST(MateGeometry, EdgeFrame) {
     EXPECT_NEAR(point.x, 2.0f, testkit::kRoundingTolerance);
     EXPECT_NEAR(point.y, 1.5f, testkit::kRoundingTolerance);
   }
-  Item* two = polyline({{0, 0}, {4, 0}, {4, 3}}, false);
+  Item* two = testkit::path({{0, 0}, {4, 0}, {4, 3}}, testkit::kMadeLineType);
   EXPECT_FALSE(mateEdgeFrame(4, two, &point, &tangent, &normal));
   engine::freeItemList(&two);
   engine::freeItemList(&items);
@@ -130,7 +121,7 @@ TEST(MateGeometry, EdgeFrame) {
 
 TEST(MateGeometry, AMateOutlineIsClosedAndHoldsItsAnchor) {
   // Three sides of a 4 x 2 rectangle: the fourth closes it.
-  Item* open = polyline({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, false);
+  Item* open = testkit::path({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, testkit::kMadeLineType);
   Item* closed = nullptr;
   Point2D anchor;
   ASSERT_TRUE(buildMateOutline(&closed, open, &anchor));
@@ -138,10 +129,10 @@ TEST(MateGeometry, AMateOutlineIsClosedAndHoldsItsAnchor) {
   for (const Item* i = closed; i; i = i->next) ++items;
   EXPECT_EQ(items, 4);
   EXPECT_NEAR(std::fabs(engine::itemListSignedArea(closed)), 8.0, testkit::kComputedTolerance);
-  EXPECT_EQ(engine::classifyPointInList(anchor, closed, 0.005f), 1);
+  EXPECT_EQ(engine::classifyPointInList(anchor, closed, engine::kPointTolerance), 1);
   engine::freeItemList(&closed);
   // A chain already closed is copied as it is.
-  Item* square = polyline({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+  Item* square = testkit::polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, testkit::kMadeLineType);
   ASSERT_TRUE(buildMateOutline(&closed, square, &anchor));
   items = 0;
   for (const Item* i = closed; i; i = i->next) ++items;
@@ -156,7 +147,7 @@ TEST(MateGeometry, AMateOutlineIsClosedAndHoldsItsAnchor) {
 TEST(MateGeometry, AnchorsFromTheChain) {
   // The chain leaves its start away from its end: the direction is turned
   // to run from the start towards the end.
-  Item* hook = polyline({{0, 0}, {-1, 0}, {-1, 2}, {3, 2}, {3, 0}}, false);
+  Item* hook = testkit::path({{0, 0}, {-1, 0}, {-1, 2}, {3, 2}, {3, 0}}, testkit::kMadeLineType);
   const struct {
     int kind;
     Point2D anchor2;
@@ -172,7 +163,7 @@ TEST(MateGeometry, AnchorsFromTheChain) {
     EXPECT_NEAR(anchor2.y, c.anchor2.y, 1e-6) << c.kind;
   }
   // A slanted start keeps its unit tangent: (3, 4) / 5.
-  Item* slant = polyline({{1, 1}, {4, 5}, {8, 5}}, false);
+  Item* slant = testkit::path({{1, 1}, {4, 5}, {8, 5}}, testkit::kMadeLineType);
   Point2D anchor2, point, direction;
   ASSERT_TRUE(computeMateAnchor(4, slant, &anchor2, &point, &direction));
   EXPECT_NEAR(direction.x, 0.6f, 1e-6);

@@ -18,6 +18,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -26,17 +27,6 @@ namespace outline_fold_order_test {
 using engine::Item;
 using engine::Point2D;
 using engine::Point3D;
-
-Item* path(const std::vector<Point2D>& points, std::vector<int16_t> types = {}) {
-  Item* first = nullptr;
-  Item** slot = &first;
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    *slot = engine::makeLine(points[i], points[i + 1]);
-    (*slot)->typeCode = i < types.size() ? types[i] : int16_t(1);
-    slot = &(*slot)->next;
-  }
-  return first;
-}
 
 double shoelace(const Item* list) {
   double sum = 0.0;
@@ -51,7 +41,7 @@ struct Folds {
   std::vector<Fold*> folds;
   Fold* add(const std::vector<Point2D>& points, int16_t kind = 0) {
     Fold* f = newFold();
-    f->lineItems = path(points);
+    f->lineItems = testkit::path(points);
     f->kind = kind;
     folds.push_back(f);
     return f;
@@ -71,7 +61,7 @@ struct Folds {
 // (20,5) at 55.
 TEST(SortFoldsAlongOutline, FoldsSortByPlaceWithTheirDirectionAndAMateFoldFirst) {
   Face* face = newFace();
-  face->outline = path({{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, {2, 1, 1, 1});
+  face->outline = testkit::pathOfTypes({{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, {2, 1, 1, 1});
   Folds f;
   Fold* bottom = f.add({{2, 0}, {8, 0}});
   Fold* left = f.add({{0, 2}, {0, 8}});  // against the outline, which runs down there
@@ -139,7 +129,7 @@ TEST(FitCurvedFoldsToOutline, TheStretchACurvedFoldRunsAlongIsReplacedWhenLonger
     OutlineFoldEntry entry;
     entry.fold = f.add(c.fold, c.kind);
     entry.items = entry.fold->lineItems;
-    Item* outline = path(c.outline);
+    Item* outline = testkit::path(c.outline);
     fitCurvedFoldsToOutline(&entry, 1, &outline);
     EXPECT_NEAR(engine::itemListLength(outline), c.length, testkit::kChainedTolerance) << c.name;
     EXPECT_NEAR(shoelace(outline), c.area, testkit::kChainedTolerance) << c.name;
@@ -273,8 +263,9 @@ TEST(SeparateCloseFolds, PiecesRunningCloseAgainstEachOtherAreNarrowed) {
   };
   for (const Case& c : cases) {
     design->caliper = c.caliper;
-    Item* a = path({{0, 0}, {10, 0}}, {c.firstType});
-    Item* b = c.opposite ? path({{10, c.apart}, {0, c.apart}}, {2}) : path({{0, c.apart}, {10, c.apart}}, {2});
+    Item* a = testkit::pathOfTypes({{0, 0}, {10, 0}}, {c.firstType});
+    Item* b = c.opposite ? testkit::pathOfTypes({{10, c.apart}, {0, c.apart}}, {2})
+                         : testkit::pathOfTypes({{0, c.apart}, {10, c.apart}}, {2});
     FoldStripPiece pieces[2];
     pieces[0].items = a, pieces[1].items = b;
     for (FoldStripPiece& p : pieces) {
@@ -293,7 +284,9 @@ TEST(SeparateCloseFolds, PiecesRunningCloseAgainstEachOtherAreNarrowed) {
 }
 
 TEST(DropDegeneratePieces, SliversAndSpecksGoUntilOneIsLeft) {
-  auto box = [](float x, float y, float w, float h) { return path({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}}); };
+  auto box = [](float x, float y, float w, float h) {
+    return testkit::path({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
+  };
   // Areas and outlines: 100 of 40 and 9 of 12 stay; 1 of 20.2 (below a
   // fifth) and 0.25 (below 1) go.
   Item* pieces[4] = {box(0, 0, 10, 10), box(20, 0, 10, 0.1f), box(40, 0, 0.5f, 0.5f), box(50, 0, 3, 3)};

@@ -22,6 +22,7 @@
 #include "fold/placement/solver_closure_hooks.h"
 #include "fold/scene/scene_lookups.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -30,14 +31,6 @@ namespace solver_geometry_test {
 
 using engine::Point2D;
 using engine::Point3D;
-
-engine::Item* run(std::initializer_list<Point2D> points) {
-  engine::Item* list = nullptr;
-  const Point2D* p = points.begin();
-  for (const Point2D* q = p + 1; q != points.end(); ++p, ++q)
-    engine::appendItem(&list, engine::makeLine(*p, *q));
-  return list;
-}
 
 void setLine(Fold* fold, Point2D start, Point2D end) {
   engine::freeItemList(&fold->lineItems);
@@ -227,11 +220,11 @@ TEST_F(SolverGeometry, TheFacesAFoldJoins) {
 
 TEST(FoldMiddles, HalfWayAlongSnappedToAnElementStart) {
   Fold fold;
-  fold.lineItems = run({{0, 0}, {1.98f, 0}, {4, 0}});
+  fold.lineItems = testkit::path({{0, 0}, {1.98f, 0}, {4, 0}}, testkit::kMadeLineType);
   recomputeFoldMidPoint(&fold);
   EXPECT_FLOAT_EQ(fold.middle.x, 1.98f);  // 2 is within 0.05 of the second start
   engine::freeItemList(&fold.lineItems);
-  fold.lineItems = run({{0, 0}, {1, 0}, {4, 0}});
+  fold.lineItems = testkit::path({{0, 0}, {1, 0}, {4, 0}}, testkit::kMadeLineType);
   recomputeFoldMidPoint(&fold);
   EXPECT_FLOAT_EQ(fold.middle.x, 2.0f);
   engine::freeItemList(&fold.lineItems);
@@ -263,7 +256,7 @@ TEST(FoldArcTangent, AlongTheArcFromStartToEnd) {
 }
 
 TEST(ItemLoops, ClosedLoopsOnlyOrAllNested) {
-  engine::Item* items = run({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+  engine::Item* items = testkit::path({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, testkit::kMadeLineType);
   engine::appendItem(&items, engine::makeLine({5, 5}, {6, 6}));  // open
   engine::Loop* closed = findItemLoops(items, true);
   EXPECT_EQ(engine::countLoops(closed), 1);

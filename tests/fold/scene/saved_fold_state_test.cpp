@@ -186,20 +186,12 @@ TEST_F(SavedFoldState, FoldsBySavedEntries) {
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 
 namespace fold {
 namespace {
 namespace saved_fold_state_test {
-
-// The outline of the unit square from (x, 0).
-engine::Item* unitSquare(float x) {
-  engine::Item* first = engine::makeLine({x, 0}, {x + 1, 0});
-  first->next = engine::makeLine({x + 1, 0}, {x + 1, 1});
-  first->next->next = engine::makeLine({x + 1, 1}, {x, 1});
-  first->next->next->next = engine::makeLine({x, 1}, {x, 0});
-  return first;
-}
 
 // Saved designs given to the outline pieces of a 2D design by the votes of
 // the items their saved names refer to.
@@ -235,8 +227,8 @@ TEST(SavedDesignsOfPieces, EachDesignGoesToThePieceWithTheHighestVote) {
   Face* pieces = nullptr;
   Face* a = testing::appendNewFace(&pieces);
   Face* b = testing::appendNewFace(&pieces);
-  a->outline = unitSquare(0.0f);
-  b->outline = unitSquare(5.0f);
+  a->outline = testkit::square(0.0f, 0, 1, false, testkit::kMadeLineType);
+  b->outline = testkit::square(5.0f, 0, 1, false, testkit::kMadeLineType);
   EXPECT_EQ(assignSavedDesignsToFaces(&tree.workspace, pieces, engine::identityTransform()), 2);
   EXPECT_EQ(a->kind, 1);
   EXPECT_EQ(b->kind, 2);

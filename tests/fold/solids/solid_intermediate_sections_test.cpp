@@ -18,6 +18,7 @@
 #include "fold/solids/solid_profile_sections.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/solid_profile_fixture.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -30,7 +31,7 @@ using engine::LineItem;
 using engine::Point2D;
 using namespace solid_fixture;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 const float kConeSide = std::sqrt(10.0f * 10 + 60.0f * 60);
 
 SolidSection* sectionWith(Item* outline, float height, float alongB, float edgeX) {
@@ -65,7 +66,7 @@ TEST(SolidIntermediateOutlines, SpanArcPiecesAndSubList) {
                 testkit::kComputedTolerance);
   EXPECT_NEAR(engine::itemListLength(circle.get()), 10 * kPi, 0.01);
 
-  ItemListPtr square(rectangle(0, 0, 10, 10));
+  ItemListPtr square(testkit::rectangle(0, 0, 10, 10));
   ItemListPtr part(subListBetweenPoints(square.get(), {5, 0}, {10, 5}));
   EXPECT_EQ(engine::countItems(part.get()), 2);
   EXPECT_NEAR(engine::itemListLength(part.get()), 10, kTol);
@@ -98,8 +99,8 @@ TEST(SolidIntermediateOutlines, BlendOfTwoCirclesIsTheCircleBetween) {
 }
 
 TEST(SolidIntermediateOutlines, BlendOfSquaresMovesTheCorners) {
-  ItemListPtr inner(rectangle(-5, -5, 5, 5));
-  ItemListPtr outer(rectangle(-10, -10, 10, 10));
+  ItemListPtr inner(testkit::rectangle(-5, -5, 5, 5));
+  ItemListPtr outer(testkit::rectangle(-10, -10, 10, 10));
   ItemListPtr blend(blendSectionOutlines(inner.get(), outer.get(), 0.5f));
   BoundingBox box;
   engine::itemListBox(blend.get(), &box);
@@ -134,7 +135,7 @@ TEST(SolidIntermediateShape, KindsByWidthAndShape) {
   for (const ShapeCase& c : cases) {
     SolidSection* lower = sectionWith(engine::makeCircle({0, 0}, c.lowerDiameter, 1), 0, 20, 20);
     Item* upperOutline =
-        c.upperSquare ? rectangle(-c.upperWidth / 2, -c.upperWidth / 2, c.upperWidth / 2, c.upperWidth / 2)
+        c.upperSquare ? testkit::rectangle(-c.upperWidth / 2, -c.upperWidth / 2, c.upperWidth / 2, c.upperWidth / 2)
                       : engine::makeCircle({0, 0}, c.upperWidth, 1);
     SolidSection* upper = sectionWith(upperOutline, 60, 20 + kConeSide, 10);
     IntermediateShape shape;
@@ -155,7 +156,7 @@ TEST(SolidIntermediateShape, MadeSectionsScaleOrBlend) {
   for (const bool square : {false, true}) {
     SolidSection* lower = sectionWith(engine::makeCircle({0, 0}, 40, 1), 0, 20, 20);
     SolidSection* upper = sectionWith(
-        square ? rectangle(-10, -10, 10, 10) : engine::makeCircle({0, 0}, 20, 1), 60, 20 + kConeSide, 10);
+        square ? testkit::rectangle(-10, -10, 10, 10) : engine::makeCircle({0, 0}, 20, 1), 60, 20 + kConeSide, 10);
     SolidSection* made = makeIntermediateSection(nullptr, b.get(), a.get(), lower, upper, middle);
     ASSERT_NE(made, nullptr);
     EXPECT_NEAR(made->height, 30, kTol);
@@ -268,7 +269,8 @@ TEST(SolidIntermediateSections, FullWrapRingsGetAPointOppositeTheirSeam) {
     addIntermediateSections(nullptr, a, b, 1.0f, fullWrap, &sections, &base);
     const SolidSection* drawn = nullptr;
     for (const SolidSection* s = sections; s != nullptr; s = s->next)
-      if (std::fabs(s->height - 25) < 0.005f && engine::itemListLength(s->outline) > 1) drawn = s;
+      if (std::fabs(s->height - 25) < engine::kPointTolerance && engine::itemListLength(s->outline) > 1)
+        drawn = s;
     ASSERT_NE(drawn, nullptr);
     const std::vector<Point2D> ends = itemEnds(drawn->outline);
     ASSERT_EQ(ends.size(), fullWrap ? 4u : 3u);
@@ -315,7 +317,7 @@ TEST(SolidIntermediateSections, RingStepFollowsTheSlopeButNotBackToTheBottomPoin
   addIntermediateSections(nullptr, a, b, 10.0f, false, &sections, &base);
   const SolidSection* ring = nullptr;
   for (const SolidSection* s = sections; s != nullptr; s = s->next)
-    if (std::fabs(s->distanceOnSideB - 10) < 0.005f) ring = s;
+    if (std::fabs(s->distanceOnSideB - 10) < engine::kPointTolerance) ring = s;
   ASSERT_NE(ring, nullptr);
   EXPECT_NEAR(ring->height, 0, engine::kPointToleranceD);
   EXPECT_EQ(engine::countItems(ring->outline), 11);

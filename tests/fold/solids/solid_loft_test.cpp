@@ -37,11 +37,6 @@ Item* polygon(int count, float radius) {
   return ring(points);
 }
 
-// The closing point of a solid's top: one line of no length.
-Item* point() {
-  return engine::makeLine({0, 0}, {0, 0});
-}
-
 struct Corner {
   int upper, lower, third, advancedUpper;
   bool operator==(const Corner& o) const {
@@ -75,7 +70,7 @@ TEST(StitchRings, IdenticalSquaresGiveTwoTrianglesPerSideWithoutTwist) {
 
 TEST(StitchRings, APointRingGetsAFanOfTheOtherRing) {
   Item* lower = square(1);
-  Item* top = point();
+  Item* top = testkit::line({0, 0}, {0, 0}, testkit::kMadeLineType);
   ASSERT_EQ(loftTriangleBandSize(lower, top), 4);
   std::vector<LoftTriangle> band(4);
   stitchRings(lower, top, 0, band.data());
@@ -200,7 +195,7 @@ TEST(LoftSections, NumbersVerticesAndBandsFromTheBottomAndFreesTheOutlines) {
   SectionList list;
   SolidSection* bottom = list.add(square(1), 0.0f);
   SolidSection* middle = list.add(square(0.5f), 2.0f);
-  SolidSection* top = list.add(point(), 3.0f);
+  SolidSection* top = list.add(testkit::line({0, 0}, {0, 0}, testkit::kMadeLineType), 3.0f);
   int32_t vertexCount = 0, triangleCount = 0;
   engine::Point3D* vertices = nullptr;
   LoftTriangle* triangles = nullptr;

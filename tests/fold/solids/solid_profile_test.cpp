@@ -15,6 +15,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/solid_sections.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/solid_profile_fixture.h"
 
 namespace fold {
@@ -27,7 +28,7 @@ using engine::LineItem;
 using engine::Point2D;
 using namespace solid_fixture;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 TEST(SolidProfileAxis, BottleCrossesTwiceAndBothCrossingsBecomeItemEnds) {
   ItemListPtr profile(bottleOutline());
@@ -48,7 +49,7 @@ TEST(SolidProfileAxis, BottleCrossesTwiceAndBothCrossingsBecomeItemEnds) {
 
 TEST(SolidProfileAxis, RefusedProfiles) {
   // Only on one side of the axis (reaching it, not beyond 0.005).
-  ItemListPtr half(rectangle(-10, 0, 0.004f, 50));
+  ItemListPtr half(testkit::rectangle(-10, 0, 0.004f, 50));
   Point2D bottom, top;
   EXPECT_FALSE(findProfileAxisCrossings(half.get(), &bottom, &top));
 
@@ -300,7 +301,7 @@ TEST(SolidProfileMarks, CurvedPairsBetweenSectionsOfOtherShapes) {
     lower->outline = engine::makeCircle({0, 0}, 40, 1);
     lower->distanceOnSideB = 20;
     SolidSection* upper = newSolidSection();
-    upper->outline = c.upperSquare ? rectangle(-10, -10, 10, 10) : engine::makeCircle({0, 0}, 20, 1);
+    upper->outline = c.upperSquare ? testkit::rectangle(-10, -10, 10, 10) : engine::makeCircle({0, 0}, 20, 1);
     upper->distanceOnSideB = top;
     lower->next = upper;
     markUnmatchedSideSpans(lower, a, b);
@@ -351,7 +352,7 @@ TEST(SolidProfileAlign, TinyPairJoinsItsNeighbour) {
 }
 
 engine::ItemListPtr labelRectangle(engine::EngineContext*, const SolidLabel*) {
-  return engine::ItemListPtr(rectangle(100, 20, 140, 30));
+  return engine::ItemListPtr(testkit::rectangle(100, 20, 140, 30));
 }
 engine::ItemListPtr labelTriangle(engine::EngineContext*, const SolidLabel*) {
   engine::ItemListPtr list;
@@ -361,22 +362,21 @@ engine::ItemListPtr labelTriangle(engine::EngineContext*, const SolidLabel*) {
 
 TEST(SolidProfileAlign, RectangularLabelsSplitBothSidesAtTheirEdges) {
   for (const bool rectangular : {true, false}) {
-    setSolidLabelOutlineSource(rectangular ? labelRectangle : labelTriangle);
     Item* a = bottleSideA();
     Item* b = bottleSideB();
     SolidLabel* label = newSolidLabel();
-    alignProfileSides(nullptr, nullptr, 1.0f, true, label, &a, &b);
+    alignProfileSides(nullptr, nullptr, 1.0f, true, label, &a, &b, rectangular ? labelRectangle : labelTriangle);
     for (const Item* side : {static_cast<const Item*>(a), static_cast<const Item*>(b)}) {
       int atEdges = 0;
       for (const Point2D& e : itemEnds(side))
-        atEdges += std::fabs(e.y - 20) < 0.005f || std::fabs(e.y - 30) < 0.005f;
+        atEdges +=
+            std::fabs(e.y - 20) < engine::kPointTolerance || std::fabs(e.y - 30) < engine::kPointTolerance;
       EXPECT_EQ(atEdges, rectangular ? 2 : 0) << rectangular;
     }
     freeSolidLabel(&label);
     engine::freeItemList(&a);
     engine::freeItemList(&b);
   }
-  setSolidLabelOutlineSource(nullptr);
 }
 
 }  // namespace solid_profile_test

@@ -17,6 +17,7 @@
 #include "fold/model/face.h"
 #include "fold/model/solid_sections.h"
 #include "fold/solids/solid_profile.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/solid_profile_fixture.h"
 
 namespace fold {
@@ -30,7 +31,7 @@ using engine::LineItem;
 using engine::Point2D;
 using namespace solid_fixture;
 
-constexpr float kTol = 0.005f;
+constexpr float kTol = engine::kPointTolerance;
 
 Face* faceOf(Item* outline, Face* next) {
   Face* face = newFace();
@@ -48,9 +49,9 @@ std::vector<float> heights(const SolidSection* s) {
 TEST(SolidSectionsCollect, SortedByHeightWithMarkersGivingHeightAndCentre) {
   // Three faces drawn beside the profile; a marker circle inside the middle
   // one moves its height, a marker line far from all goes to the nearest.
-  Face* faces = faceOf(rectangle(50, 20, 90, 30), nullptr);
-  faces = faceOf(rectangle(50, 0, 90, 6), faces);
-  faces = faceOf(rectangle(50, 60, 90, 64), faces);
+  Face* faces = faceOf(testkit::rectangle(50, 20, 90, 30), nullptr);
+  faces = faceOf(testkit::rectangle(50, 0, 90, 6), faces);
+  faces = faceOf(testkit::rectangle(50, 60, 90, 64), faces);
   Item* markers = engine::makeCircle({60, 22}, 2, 10);
   engine::appendItem(&markers, engine::makeLine({200, 61}, {210, 63}));
   SolidSection* sections = collectSolidSections(faces, markers);
@@ -80,7 +81,7 @@ TEST(SolidSectionsFit, SectionIsScaledOntoTheProfileCrossings) {
   ItemListPtr a(bottleSideA()), b(bottleSideB());
   // A 36 x 10 ellipse-like box drawn at (55, 30): scaled by 40 / 36.
   SolidSection* section = newSolidSection();
-  section->outline = rectangle(37, 25, 73, 35);
+  section->outline = testkit::rectangle(37, 25, 73, 35);
   section->height = 30;
   section->centreX = 55;
   Item* errors = nullptr;
@@ -101,11 +102,11 @@ TEST(SolidSectionsFit, SectionIsScaledOntoTheProfileCrossings) {
 TEST(SolidSectionsFit, TooWideSectionGoesToTheErrorsAndTheRestStillFit) {
   ItemListPtr a(bottleSideA()), b(bottleSideB());
   SolidSection* good = newSolidSection();
-  good->outline = rectangle(40, 45, 80, 55);
+  good->outline = testkit::rectangle(40, 45, 80, 55);
   good->height = 50;
   good->centreX = 60;
   SolidSection* wide = newSolidSection();
-  wide->outline = rectangle(50, 25, 150, 35);  // 100 wide where the body is 40
+  wide->outline = testkit::rectangle(50, 25, 150, 35);  // 100 wide where the body is 40
   wide->height = 30;
   wide->centreX = 100;
   wide->next = good;
@@ -176,7 +177,7 @@ TEST(SolidSectionsFit, OddCrossingsFitWhenTheMiddleIsOnTheAxis) {
   addPolyline(&b, {{0, 0}, {10, 0}, {10, 50}, {0, 50}});
   ItemListPtr oa(a), ob(b);
   SolidSection* section = newSolidSection();
-  section->outline = rectangle(30, 45, 50, 55);
+  section->outline = testkit::rectangle(30, 45, 50, 55);
   section->height = 50;
   section->centreX = 40;
   Item* errors = nullptr;

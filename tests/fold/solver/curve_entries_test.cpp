@@ -190,9 +190,9 @@ TEST_F(BentFaceFixture, OverlappingStripsShareTheFaceOut) {
   for (int i = 0; i < curve->entryCount; ++i) {
     const CurveEntry& e = curve->entries[size_t(i)];
     total += areaOf(e);
-    EXPECT_GE(e.box.xmin, -0.005f);
+    EXPECT_GE(e.box.xmin, -engine::kPointTolerance);
     EXPECT_LE(e.box.xmax, 10.005f);
-    EXPECT_GE(e.box.ymin, -0.005f);
+    EXPECT_GE(e.box.ymin, -engine::kPointTolerance);
     EXPECT_LE(e.box.ymax, 10.005f);
   }
   EXPECT_NEAR(total, 100.0, 1e-2);

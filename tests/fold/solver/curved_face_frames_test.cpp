@@ -17,6 +17,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/solver/bend_geometry.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -95,14 +96,9 @@ void oneEntry(Face* q, Fold* a, Fold* b, bool reversedB) {
 }
 
 engine::Item* rectangle(float x0, float y0, float x1, float y1, int sharedSide) {
-  const Point2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* first = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    engine::Item* line = engine::makeLine(corners[i], corners[(i + 1) % 4]);
-    line->typeCode = i == sharedSide ? 14 : 1;
-    engine::appendItem(&first, line);
-  }
-  return first;
+  std::vector<int16_t> types(4, 1);
+  if (sharedSide >= 0 && sharedSide < 4) types[size_t(sharedSide)] = testkit::kMadeLineType;
+  return testkit::polygonOfTypes({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, types);
 }
 
 class CurvedFaceFramesTest : public testing::SceneFixture {};

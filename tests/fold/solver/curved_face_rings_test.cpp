@@ -205,12 +205,12 @@ TEST_F(CurvedFaceRingsTest, ARingOpenedAtItsWidestGapClosesAndKeepsItsJoints) {
     EXPECT_LE(steps, 16);
     EXPECT_LT(
         distance(apply(curve.foldFrames[last], alongEnd(last)), apply(openingFrame, alongStart(c.opening))),
-        0.005f);
+        engine::kPointTolerance);
     for (int k = 1; k < n; ++k) {
       const int i = (c.opening + k) % n, previous = (c.opening + k - 1) % n;
       EXPECT_LT(distance(apply(curve.foldFrames[previous], alongEnd(previous)),
                          apply(curve.foldFrames[i], alongStart(i))),
-                0.005f);
+                engine::kPointTolerance);
       expectRigid(curve.foldFrames[i]);
     }
     for (int i = 0; i < 3; ++i)

@@ -15,6 +15,7 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
 
 namespace fold {
@@ -23,16 +24,7 @@ namespace curved_faces_test {
 
 // A rectangle whose sides (bottom, right, top, left) have the given types.
 engine::Item* panel(float x0, float x1, std::vector<int16_t> types) {
-  const engine::Point2D p[4] = {{x0, 0}, {x1, 0}, {x1, 10}, {x0, 10}};
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (int i = 0; i < 4; ++i) {
-    engine::LineItem* line = engine::makeLine(p[i], p[(i + 1) % 4]);
-    line->typeCode = types[size_t(i)];
-    *slot = line;
-    slot = &line->next;
-  }
-  return first;
+  return testkit::polygonOfTypes({{x0, 0}, {x1, 0}, {x1, 10}, {x0, 10}}, types);
 }
 
 Fold* foldBetween(Face* a, Face* b, int16_t lineType) {

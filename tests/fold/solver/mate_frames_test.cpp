@@ -14,6 +14,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/solid_model.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
@@ -124,26 +125,12 @@ TEST(MateStrip, FrameTo2DKeepsTheSignsOfARotationAboutZ) {
   }
 }
 
-engine::Item* polyline(std::initializer_list<engine::Point2D> points) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  const engine::Point2D* previous = nullptr;
-  for (const engine::Point2D& p : points) {
-    if (previous) {
-      *slot = engine::makeLine(*previous, p);
-      slot = &(*slot)->next;
-    }
-    previous = &p;
-  }
-  return first;
-}
-
 TEST(MateStrip, TheGlueBandOfAMateLiesAlongItsLine) {
   Mate* mate = newMate();
   mate->width = 1.0f;
   // A closed 4 x 4 square: one band between its offsets half the width
   // either side; building again replaces the strip.
-  mate->items = polyline({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+  mate->items = testkit::path({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, testkit::kMadeLineType);
   for (int pass = 0; pass < 2; ++pass) {
     buildMateStripMesh(nullptr, mate);
     ASSERT_GT(mate->stripIndexCount, 0);
@@ -172,14 +159,14 @@ TEST(MateStrip, TheGlueBandOfAMateLiesAlongItsLine) {
   // An open line turning sharply: one band between its two legs; a straight
   // open line has a single chain and no band.
   engine::freeItemList(&mate->items);
-  mate->items = polyline({{0, 0}, {10, 0}, {10, 1}});
-  mate->targetItems = polyline({{0, 0}, {10, 0}, {10, 1}, {0, 1}});
+  mate->items = testkit::path({{0, 0}, {10, 0}, {10, 1}}, testkit::kMadeLineType);
+  mate->targetItems = testkit::path({{0, 0}, {10, 0}, {10, 1}, {0, 1}}, testkit::kMadeLineType);
   buildMateStripMesh(nullptr, mate);
   // The longest leg (10, split at max(3, 10 / 12) into 4) against the next.
   EXPECT_EQ(mate->stripIndexCount, 6 * 4);
   EXPECT_EQ(mate->stripVertexCount, 4 * 4 + 4);
   engine::freeItemList(&mate->targetItems);
-  mate->targetItems = polyline({{0, 0}, {10, 0}});
+  mate->targetItems = testkit::path({{0, 0}, {10, 0}}, testkit::kMadeLineType);
   buildMateStripMesh(nullptr, mate);
   EXPECT_EQ(mate->stripIndexCount, 0);
   EXPECT_EQ(mate->stripVertices, nullptr);

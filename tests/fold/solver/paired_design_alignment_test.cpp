@@ -84,7 +84,7 @@ TEST_F(PairedDesignAlignment, AClosedTubeKeepsItsAnglesAndAnOpenOneIsClosed) {
   for (float s : {1.0f, -1.0f}) {
     std::array<PairedCorner, 4> square = ring(s, {90, 90, 90, 90});
     applyPairedAngles(ws(), square, std::vector<SceneDesign*>{design}, nullptr);
-    if (gap() < 0.005f) sign = s;
+    if (gap() < engine::kPointTolerance) sign = s;
   }
   ASSERT_NE(sign, 0.0f);
   const std::vector<SceneDesign*> designs{design};
@@ -123,7 +123,7 @@ TEST_F(PairedDesignAlignment, TheTubeSolverClosesATubeOntoItsFoldLinkedMate) {
   for (float s : {1.0f, -1.0f}) {
     std::array<PairedCorner, 4> square = ring(s, {90, 90, 90, 90});
     applyPairedAngles(ws(), square, std::vector<SceneDesign*>{design}, nullptr);
-    if (gap() < 0.005f) sign = s;
+    if (gap() < engine::kPointTolerance) sign = s;
   }
   ASSERT_NE(sign, 0.0f);
   flap->anchor = {4.7f, 0.5f};

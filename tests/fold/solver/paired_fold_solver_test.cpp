@@ -37,7 +37,7 @@ TEST(PairedFoldSolver, QuadrilateralsCloseAndMirrorForNegativeAngles) {
   for (const auto& c : cases) {
     std::array<float, 4> corners{};
     ASSERT_TRUE(solveFoldTriangle(c.sides, c.theta, &corners));
-    EXPECT_LT(walkGap(c.sides, corners), 0.005) << c.sides[0] << " " << c.theta;
+    EXPECT_LT(walkGap(c.sides, corners), engine::kPointTolerance) << c.sides[0] << " " << c.theta;
     std::array<float, 4> mirrored{};
     ASSERT_TRUE(solveFoldTriangle(c.sides, -c.theta, &mirrored));
     for (int k = 1; k < 4; ++k) EXPECT_FLOAT_EQ(mirrored[k], -corners[k]);
@@ -157,7 +157,7 @@ TEST_F(FoldedTube, ThreeFoldsAtRightAnglesCloseTheTube) {
     engine::Point3D edge, start;
     engine::transformPoint2DTo3D({4, y}, last->frame, &edge);
     engine::transformPoint2DTo3D({0, y}, d->faces->frame, &start);
-    EXPECT_LT(engine::pointDistance3D(edge, start), d->caliper + 0.005f) << y;
+    EXPECT_LT(engine::pointDistance3D(edge, start), d->caliper + engine::kPointTolerance) << y;
   }
 }
 

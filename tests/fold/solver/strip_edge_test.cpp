@@ -14,19 +14,13 @@
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace fold {
 namespace strip_edge {
 
 using engine::Point2D;
-
-engine::Item* rectangleOutline(float x0, float y0, float x1, float y1) {
-  const Point2D corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* first = nullptr;
-  for (int i = 0; i < 4; ++i) engine::appendItem(&first, engine::makeLine(corners[i], corners[(i + 1) % 4]));
-  return first;
-}
 
 class StripEdgeTest : public testing::SceneFixture {};
 
@@ -64,7 +58,8 @@ TEST_F(StripEdgeTest, TheFarEdgeLiesWhereTheStripLeavesTheOutline) {
       p.ribSecond = c.rib;
     }
     CurveEntry entry;
-    entry.outline.reset(engine::ItemListPtr(rectangleOutline(0.0f, c.bottom, 2.0f, 3.0f)));
+    entry.outline.reset(
+        engine::ItemListPtr(testkit::rectangle(0.0f, c.bottom, 2.0f, 3.0f, testkit::kMadeLineType)));
     Point2D direction;
     engine::Transform2D toSegment;
     StripSegment chord, edge;

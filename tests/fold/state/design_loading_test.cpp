@@ -828,7 +828,8 @@ TEST_F(DesignLoading, ADesignAddedToAFilledSceneLandsOnItsMiddle) {
   for (const Face* fa = a->faces; fa; fa = fa->nextFace) {
     bool matched = false;
     for (const Face* fb = b->faces; fb && !matched; fb = fb->nextFace)
-      matched = std::fabs(fb->frame.translation.x - (fa->frame.translation.x - 1000.0f)) < 0.005f;
+      matched =
+          std::fabs(fb->frame.translation.x - (fa->frame.translation.x - 1000.0f)) < engine::kPointTolerance;
     EXPECT_TRUE(matched);
   }
   engine::Box3D boxA, boxB;

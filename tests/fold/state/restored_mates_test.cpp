@@ -12,6 +12,7 @@
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -20,20 +21,11 @@ namespace restored_mates_test {
 using engine::Item;
 using engine::Point2D;
 
-// A square face from (-20, -20) to (20, 20).
-Item* square() {
-  Item* list = engine::makeLine({-20, -20}, {20, -20});
-  engine::appendItem(&list, engine::makeLine({20, -20}, {20, 20}));
-  engine::appendItem(&list, engine::makeLine({20, 20}, {-20, 20}));
-  engine::appendItem(&list, engine::makeLine({-20, 20}, {-20, -20}));
-  return list;
-}
-
 class GluePath : public ::testing::Test {
  protected:
   void SetUp() override {
     face = newFace();
-    face->outline = square();
+    face->outline = testkit::square(-20, -20, 40, false, testkit::kMadeLineType);
     mate = newMate();
     mate->kind = 2;
     mate->face = face;

@@ -21,6 +21,7 @@
 #include "fold/model/part_faces.h"
 #include "fold/outlines/cut_paths.h"
 #include "fold/strips/torn_parts.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -28,20 +29,6 @@ namespace cut_chain_joining_test {
 
 using engine::Point2D;
 using Segment = std::array<float, 4>;
-
-engine::Item* path(std::initializer_list<Point2D> points, int16_t type = 1) {
-  engine::Item* list = nullptr;
-  const Point2D* prev = nullptr;
-  for (const Point2D& p : points) {
-    if (prev) {
-      engine::LineItem* line = engine::makeLine(*prev, p);
-      line->typeCode = type;
-      engine::appendItem(&list, line);
-    }
-    prev = &p;
-  }
-  return list;
-}
 
 engine::Chain* chain(engine::Item* items) {
   engine::Chain* c = engine::newChain();
@@ -87,15 +74,15 @@ TEST(PathsContinue, ByTheAngleAtThePoint) {
       {"a slight bend within the limit", {20, 10}, 0.5f, true},
       {"the same bend against a tighter limit", {20, 10}, 0.8f, false},
   };
-  engine::Item* a = path({{0, 0}, {10, 0}});
+  engine::Item* a = testkit::path({{0, 0}, {10, 0}});
   for (const Case& c : cases) {
-    engine::Item* b = path({{10, 0}, c.bEnd});
+    engine::Item* b = testkit::path({{10, 0}, c.bEnd});
     EXPECT_EQ(pathsContinue(a, b, {10, 0}, c.limit), c.expected) << c.what;
     engine::freeItemList(&b);
   }
   // From the second half of a path the step goes backward along it.
-  engine::Item* c = path({{20, 0}, {10, 0}});
-  engine::Item* d = path({{10, 0}, {0, 0}});
+  engine::Item* c = testkit::path({{20, 0}, {10, 0}});
+  engine::Item* d = testkit::path({{10, 0}, {0, 0}});
   EXPECT_TRUE(pathsContinue(c, d, {10, 0}, 0.5f));
   engine::freeItemList(&c);
   engine::freeItemList(&d);
@@ -103,7 +90,7 @@ TEST(PathsContinue, ByTheAngleAtThePoint) {
 }
 
 TEST(ConnectingPath, CoincidentPointsGiveNone) {
-  engine::Chain* list = chains({path({{0, 0}, {10, 0}})});
+  engine::Chain* list = chains({testkit::path({{0, 0}, {10, 0}})});
   EXPECT_EQ(findConnectingPath(&list, {0, 0}, {0.004f, 0}).get(), nullptr);
   engine::freeChainList(list);
 }
@@ -112,9 +99,10 @@ TEST(ConnectingPath, BacksOffDeadEndsAndTiesTheEndsOn) {
   // From (0, 0) to (30, 1): the first chain reached runs into a dead end
   // at (10, 20); the path goes through the second and the third, the third
   // taken reversed, and gets straight pieces from and to the points.
-  engine::Chain* list = chains({path({{0.5f, 0}, {10, 20}}),                        // dead end
-                                path({{1, 0}, {15, 0}}), path({{29, 0}, {16, 0}}),  // reversed
-                                path({{50, 50}, {60, 50}})});
+  engine::Chain* list =
+      chains({testkit::path({{0.5f, 0}, {10, 20}}),                                 // dead end
+              testkit::path({{1, 0}, {15, 0}}), testkit::path({{29, 0}, {16, 0}}),  // reversed
+              testkit::path({{50, 50}, {60, 50}})});
   const engine::ItemListPtr found = findConnectingPath(&list, {0, 0}, {30, 1});
   // The copies are joined as they are: the gap of 1 between them stays.
   expectPoints(found.get(), {{0, 0}, {1, 0}, {15, 0}, {29, 0}, {30, 1}});
@@ -125,7 +113,7 @@ TEST(ConnectingPath, BacksOffDeadEndsAndTiesTheEndsOn) {
   EXPECT_EQ(engine::pathStart(*list->items).x, 50.0f);
   engine::freeChainList(list);
 
-  engine::Chain* apart = chains({path({{0, 0}, {10, 0}}), path({{20, 0}, {25, 0}})});
+  engine::Chain* apart = chains({testkit::path({{0, 0}, {10, 0}}), testkit::path({{20, 0}, {25, 0}})});
   EXPECT_EQ(findConnectingPath(&apart, {0, 0}, {30, 0}).get(), nullptr);
   EXPECT_EQ(engine::countChains(apart), 2);
   engine::freeChainList(apart);
@@ -136,11 +124,12 @@ TEST(JoinCutChains, JoinsBridgesAndAdopts) {
   // (30,25)-(50,25), C (60,25)-(90,25) with a gap of 10 to B, which the
   // set-aside chain S bridges (a copy of it joins the cuts; S itself, tying
   // two cut ends, moves there too); T ties C's end to the outline.
-  engine::Item* outline = path({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
-  engine::Chain* cuts =
-      chains({path({{10, 25}, {30, 25}}), path({{30, 25}, {50, 25}}), path({{60, 25}, {90, 25}})});
-  engine::Chain* aside = chains({path({{50, 25}, {55, 30}, {60, 25}}, 2), path({{90, 25}, {100, 25}}, 2),
-                                 path({{20, 40}, {30, 40}}, 2)});
+  engine::Item* outline = testkit::path({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
+  engine::Chain* cuts = chains({testkit::path({{10, 25}, {30, 25}}), testkit::path({{30, 25}, {50, 25}}),
+                                testkit::path({{60, 25}, {90, 25}})});
+  engine::Chain* aside =
+      chains({testkit::path({{50, 25}, {55, 30}, {60, 25}}, 2), testkit::path({{90, 25}, {100, 25}}, 2),
+              testkit::path({{20, 40}, {30, 40}}, 2)});
   joinCutChains(outline, &aside, &cuts);
   ASSERT_EQ(engine::countChains(cuts), 5);
   const std::vector<std::vector<Point2D>> expected = {{{10, 25}, {30, 25}, {50, 25}},
@@ -164,7 +153,7 @@ TEST(JoinCutChains, JoinsBridgesAndAdopts) {
 }
 
 TEST(JoinCutChains, ChainsMeetingAtACornerStayApart) {
-  engine::Chain* cuts = chains({path({{10, 10}, {20, 10}}), path({{20, 10}, {20, 20}})});
+  engine::Chain* cuts = chains({testkit::path({{10, 10}, {20, 10}}), testkit::path({{20, 10}, {20, 20}})});
   joinCutChains(nullptr, nullptr, &cuts);
   EXPECT_EQ(engine::countChains(cuts), 2);
   engine::freeChainList(cuts);
@@ -177,14 +166,14 @@ struct SquarePart {
   FoldPath foldPath;
 
   SquarePart() {
-    face.outline = path({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}});
+    face.outline = testkit::path({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}});
     part->face = &face;
     part->outline = engine::copyItemList(face.outline);
     part->box = {0, 40, 0, 40};
     part->group = 3;
     // A fold already on the part at its top edge.
     Fold* top = newFold();
-    top->lineItems = path({{10, 40}, {20, 40}}, 2);
+    top->lineItems = testkit::path({{10, 40}, {20, 40}}, 2);
     part->folds = top;
   }
   ~SquarePart() {
@@ -199,7 +188,7 @@ TEST(SplitPartsAlongFolds, APathAcrossThePartSplitsIt) {
   SquarePart m;
   m.fold->start = {20, 20};
   m.fold->end = {20, 40};
-  m.foldPath.items = path({{20, 0}, {20, 40}}, 2);
+  m.foldPath.items = testkit::path({{20, 0}, {20, 40}}, 2);
   m.foldPath.fold = m.fold;
   splitPartsAlongFolds(&m.foldPath, m.part);
   PieceFaceEntry* second = m.part->next;
@@ -228,7 +217,7 @@ TEST(SplitPartsAlongFolds, AFoldStartingOnTheOutlineDoesNotSplit) {
   SquarePart m;
   m.fold->start = {20, 0};
   m.fold->end = {20, 40};
-  m.foldPath.items = path({{20, 0}, {20, 40}}, 2);
+  m.foldPath.items = testkit::path({{20, 0}, {20, 40}}, 2);
   m.foldPath.fold = m.fold;
   splitPartsAlongFolds(&m.foldPath, m.part);
   EXPECT_EQ(m.part->next, nullptr);

@@ -13,6 +13,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/face.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -27,15 +28,13 @@ struct Edge {
 
 // A closed ring through the points, each line of its own type.
 engine::Item* ring(const std::vector<Edge>& edges) {
-  engine::Item* first = nullptr;
-  engine::Item** slot = &first;
-  for (size_t i = 0; i < edges.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(edges[i].from, edges[(i + 1) % edges.size()].from);
-    line->typeCode = edges[i].type;
-    *slot = line;
-    slot = &line->next;
+  std::vector<Point2D> corners;
+  std::vector<int16_t> types;
+  for (const Edge& e : edges) {
+    corners.push_back(e.from);
+    types.push_back(e.type);
   }
-  return first;
+  return testkit::polygonOfTypes(corners, types);
 }
 
 struct TestFace {

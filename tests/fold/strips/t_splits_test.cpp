@@ -37,7 +37,7 @@ bool closedRing(const Item* list) {
   for (const Item* i = list; i; i = i->next) {
     const Point2D e = engine::pathEnd(*i);
     const Point2D s = engine::pathStart(*(i->next ? i->next : list));
-    if (std::hypot(e.x - s.x, e.y - s.y) > 0.005f) return false;
+    if (std::hypot(e.x - s.x, e.y - s.y) > engine::kPointTolerance) return false;
   }
   return list != nullptr;
 }

@@ -25,12 +25,6 @@ using engine::Point2D;
 
 using testkit::line;
 
-engine::LineItem* arc(Point2D p, Point2D q, float sweep, int16_t type) {
-  engine::LineItem* l = line(p, q, type);
-  engine::segmentFromSweep(p, q, sweep, &l->geometry);
-  return l;
-}
-
 std::vector<int16_t> types(const Item* list) {
   std::vector<int16_t> out;
   for (; list; list = list->next) out.push_back(list->typeCode);
@@ -72,8 +66,8 @@ TEST(FindTearStrips, ArcsAcrossAPanelBetweenCreasesAreStrips) {
   for (int16_t type : {int16_t{3}, int16_t{4}}) {
     SCOPED_TRACE(type);
     Panel p;
-    engine::appendItem(&p.creases, arc({0, 20}, {100, 20}, sweep, type));
-    engine::appendItem(&p.creases, arc({0, 35}, {100, 35}, sweep, type));
+    engine::appendItem(&p.creases, testkit::arcBetween({0, 20}, {100, 20}, sweep, type));
+    engine::appendItem(&p.creases, testkit::arcBetween({0, 35}, {100, 35}, sweep, type));
     EXPECT_EQ(p.find(), type == 3 ? kPerforatedStrips : kPartialCutStrips);
     // The panel's creases stay; the strip lines move to the other lines,
     // marked, and copies make the strip list.
@@ -119,7 +113,7 @@ TEST(FindTearStrips, NoSearchOrNoStrip) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Panel p(c.sides, c.ends);
-    Item* strip = c.sweep == 0.0f ? line(c.from, c.to, 3) : arc(c.from, c.to, c.sweep, 3);
+    Item* strip = c.sweep == 0.0f ? line(c.from, c.to, 3) : testkit::arcBetween(c.from, c.to, c.sweep, 3);
     if (c.layer) {
       strip->pen = c.layer;
       p.others = strip;

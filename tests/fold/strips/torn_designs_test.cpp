@@ -42,22 +42,10 @@ using engine::Item;
 using engine::Point2D;
 using Segment = std::array<float, 4>;
 
-Item* ring(const std::vector<Point2D>& points, const std::vector<int16_t>& types = {}) {
-  Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) {
-    engine::LineItem* line = engine::makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = k < types.size() ? types[k] : 1;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
-
 Item* lines(std::initializer_list<Segment> segments, int16_t type) {
-  Item* list = nullptr;
-  for (const Segment& s : segments) {
-    engine::appendItem(&list, testkit::line({s[0], s[1]}, {s[2], s[3]}, type));
-  }
-  return list;
+  std::vector<testkit::Segment> pieces;
+  for (const Segment& s : segments) pieces.push_back({{s[0], s[1]}, {s[2], s[3]}});
+  return testkit::lines(pieces, {.type = type});
 }
 
 // A tear chain: its first item gives line type and layer, the cuts follow.
@@ -76,7 +64,8 @@ bool closedRing(const Item* list) {
   for (const Item* i = list; i; i = i->next) {
     const Point2D e = engine::pathEnd(*i);
     const Point2D s = engine::pathStart(*(i->next ? i->next : list));
-    if (std::fabs(e.x - s.x) > 0.005f || std::fabs(e.y - s.y) > 0.005f) return false;
+    if (std::fabs(e.x - s.x) > engine::kPointTolerance || std::fabs(e.y - s.y) > engine::kPointTolerance)
+      return false;
   }
   return list != nullptr;
 }
@@ -86,7 +75,7 @@ std::vector<std::array<float, 3>> bottomEdge(const Item* list) {
   std::vector<std::array<float, 3>> out;
   for (const Item* i = list; i; i = i->next) {
     const Point2D a = engine::pathStart(*i), b = engine::pathEnd(*i);
-    if (std::fabs(a.y) < 0.005f && std::fabs(b.y) < 0.005f)
+    if (std::fabs(a.y) < engine::kPointTolerance && std::fabs(b.y) < engine::kPointTolerance)
       out.push_back({std::min(a.x, b.x), std::max(a.x, b.x), static_cast<float>(i->typeCode)});
   }
   std::sort(out.begin(), out.end());
@@ -101,7 +90,7 @@ TEST(RouteOutlineAlongTearChains, ReplacesTheEdgeByTheChainsCuts) {
                                                       {12, 16, 1}, {16, 18, 105}, {18, 20, 1}};
   for (const bool reversed : {false, true}) {
     SCOPED_TRACE(reversed ? "chain against the outline" : "chain with the outline");
-    Item* outline = ring({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    Item* outline = testkit::polygon({{0, 0}, {20, 0}, {20, 10}, {0, 10}});
     engine::Chain* chain =
         reversed
             ? tearChain({20, 0, 0, 0}, 3, 5, {{20, 0, 18, 0}, {16, 0, 12, 0}, {10, 0, 6, 0}, {4, 0, 0, 0}})
@@ -135,7 +124,7 @@ TEST(RouteOutlineAlongTearChains, LeavesOutlinesNoChainFollows) {
     SCOPED_TRACE(c.what);
     // The short case's outline has a bottom edge of 5.
     const float w = std::strcmp(c.what, "edge of 5 or less") == 0 ? 5.0f : 20.0f;
-    Item* outline = ring({{0, 0}, {w, 0}, {w, 10}, {0, 10}});
+    Item* outline = testkit::polygon({{0, 0}, {w, 0}, {w, 10}, {0, 10}});
     EXPECT_EQ(routeOutlineAlongTearChains(nullptr, c.chain, &outline), 0);
     EXPECT_EQ(engine::countItems(outline), 4);
     engine::freeItemList(&outline);
@@ -145,7 +134,7 @@ TEST(RouteOutlineAlongTearChains, LeavesOutlinesNoChainFollows) {
 
 TEST(RouteOutlineAlongTearChains, MergesRunsLyingOnAPerforation) {
   // The bottom edge in three pieces on a plain perforation: one item.
-  Item* outline = ring({{0, 0}, {5, 0}, {12, 0}, {20, 0}, {20, 10}, {0, 10}});
+  Item* outline = testkit::polygon({{0, 0}, {5, 0}, {12, 0}, {20, 0}, {20, 10}, {0, 10}});
   engine::Chain* chain = engine::newChain();
   chain->items = lines({{0, 0, 20, 0}}, 3);
   EXPECT_EQ(routeOutlineAlongTearChains(nullptr, chain, &outline), 0);
@@ -222,8 +211,8 @@ struct TwoFaces {
   Fold* fold = newFold();
 
   TwoFaces() {
-    upper->outline = ring({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {2});
-    lower->outline = ring({{0, 0}, {0, -30}, {100, -30}, {100, 0}}, {1, 1, 2});
+    upper->outline = testkit::polygonOfTypes({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {2});
+    lower->outline = testkit::polygonOfTypes({{0, 0}, {0, -30}, {100, -30}, {100, 0}}, {1, 1, 2});
     upper->frame = lower->frame = engine::Frame3D{};
     lower->nextFace = upper;
     design->faces = lower;

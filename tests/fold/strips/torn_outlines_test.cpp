@@ -36,11 +36,9 @@ using Segment = std::array<float, 4>;
 using Edge = std::array<float, 3>;  // x0, x1, line type
 
 Item* lines(std::initializer_list<Segment> segments, int16_t type, uint8_t layer = 0) {
-  Item* list = nullptr;
-  for (const Segment& s : segments) {
-    engine::appendItem(&list, testkit::line({s[0], s[1]}, {s[2], s[3]}, {.type = type, .subtype = layer}));
-  }
-  return list;
+  std::vector<testkit::Segment> pieces;
+  for (const Segment& s : segments) pieces.push_back({{s[0], s[1]}, {s[2], s[3]}});
+  return testkit::lines(pieces, {.type = type, .subtype = layer});
 }
 
 // A closed outline through the points, each edge of its own type.
@@ -57,7 +55,7 @@ bool closedRing(const Item* list) {
   for (const Item* i = list; i; i = i->next) {
     const Point2D e = engine::pathEnd(*i);
     const Point2D s = engine::pathStart(*(i->next ? i->next : list));
-    if (std::hypot(e.x - s.x, e.y - s.y) > 0.005f) return false;
+    if (std::hypot(e.x - s.x, e.y - s.y) > engine::kPointTolerance) return false;
   }
   return list != nullptr;
 }
@@ -67,7 +65,7 @@ std::vector<Edge> bottomEdge(const Item* list) {
   std::vector<Edge> out;
   for (const Item* i = list; i; i = i->next) {
     const Point2D a = engine::pathStart(*i), b = engine::pathEnd(*i);
-    if (std::fabs(a.y) < 0.005f && std::fabs(b.y) < 0.005f)
+    if (std::fabs(a.y) < engine::kPointTolerance && std::fabs(b.y) < engine::kPointTolerance)
       out.push_back({std::min(a.x, b.x), std::max(a.x, b.x), static_cast<float>(i->typeCode)});
   }
   std::sort(out.begin(), out.end());

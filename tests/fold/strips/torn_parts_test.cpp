@@ -25,6 +25,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/outlines/cut_paths.h"
 #include "fold/strips/hole_bend_chains.h"
+#include "testkit/geometry_kit.h"
 
 namespace fold {
 namespace {
@@ -32,18 +33,6 @@ namespace torn_parts_test {
 
 using engine::Point2D;
 using Segment = std::array<float, 4>;
-
-// A closed outline through the points; the side from point k to k + 1
-// takes types[k] (0 when not given).
-engine::Item* ring(const std::vector<Point2D>& points, const std::vector<int16_t>& types = {}) {
-  engine::Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) {
-    engine::LineItem* line = engine::makeLine(points[k], points[(k + 1) % points.size()]);
-    line->typeCode = k < types.size() ? types[k] : 1;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
 
 engine::Chain* chainOf(std::initializer_list<Segment> segments, std::initializer_list<int16_t> types,
                        uint8_t layer = 0) {
@@ -124,8 +113,8 @@ struct TwoFaces {
   Fold* fold = newFold();
 
   TwoFaces() {
-    upper.outline = ring({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {2});
-    lower.outline = ring({{0, 0}, {0, -30}, {100, -30}, {100, 0}}, {1, 1, 2});
+    upper.outline = testkit::polygonOfTypes({{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {2});
+    lower.outline = testkit::polygonOfTypes({{0, 0}, {0, -30}, {100, -30}, {100, 0}}, {1, 1, 2});
     lower.nextFace = &upper;
     design.faces = &lower;
     fold->design = &design;
@@ -241,8 +230,8 @@ TEST(DesignPieces, FacesLyingApartArePiecesOfTheirOwn) {
   // No fold; a tear along the top edge of the small face keeps no length
   // inside either face.
   Face small, large;
-  small.outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-  large.outline = ring({{50, 0}, {80, 0}, {80, 20}, {50, 20}});
+  small.outline = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  large.outline = testkit::polygon({{50, 0}, {80, 0}, {80, 20}, {50, 20}});
   small.nextFace = &large;
   SceneDesign design;
   design.faces = &small;
@@ -319,8 +308,8 @@ TEST(PartsJoined, SharedCreasesInOneFace) {
     PieceFaceEntry* a = newPieceFaceEntry();
     PieceFaceEntry* b = newPieceFaceEntry();
     a->face = b->face = &face;
-    a->outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1, 1});
-    b->outline = ring({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, {1, 1, 1, 2});
+    a->outline = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 2, 1, 1});
+    b->outline = testkit::polygonOfTypes({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, {1, 1, 1, 2});
     a->box = {0, 10, 0, 10};
     b->box = {10, 20, 0, 10};
     engine::Chain* cuts = nullptr;
@@ -351,8 +340,8 @@ TEST(PartsJoined, PartsApartOrThinRunsDoNotJoin) {
   b->face = &right;
   // Across faces any fold line type counts; the shared run 8..10 (2) is
   // shorter than f = min(100 / 40, 7) = 2.5.
-  a->outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 5, 1, 1});
-  b->outline = ring({{10, 8}, {20, 8}, {20, 18}, {10, 18}}, {1, 1, 1, 5});
+  a->outline = testkit::polygonOfTypes({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 5, 1, 1});
+  b->outline = testkit::polygonOfTypes({{10, 8}, {20, 8}, {20, 18}, {10, 18}}, {1, 1, 1, 5});
   a->box = {0, 10, 0, 10};
   b->box = {10, 20, 8, 18};
   EXPECT_EQ(arePartsJoined(&design, nullptr, a, b), 0);
@@ -365,7 +354,7 @@ TEST(PartsJoined, PartsApartOrThinRunsDoNotJoin) {
 
 TEST(TrimPathToOutline, TrimsToTheFaceAtTheItemsMiddle) {
   Face face;
-  face.outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  face.outline = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   SceneDesign design;
   design.faces = &face;
   struct Case {
@@ -416,9 +405,9 @@ TEST(HoleBendChains, DroppedOnlyWhenDenseOnTheHoles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Face face, other;
-    face.outline = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    face.outline = testkit::polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     face.holes = engine::newLoop();
-    face.holes->items = ring({{4, 4}, {4, 6}, {6, 6}, {6, 4}});
+    face.holes->items = testkit::polygon({{4, 4}, {4, 6}, {6, 6}, {6, 4}});
     SceneDesign design;
     design.faces = &face;
     Fold a, b;

@@ -18,18 +18,13 @@
 #include "render/buffers/vertex_buffers.h"
 #include "render/meshes/face_edge_data.h"
 #include "render/state/render_state.h"
+#include "testkit/geometry_kit.h"
 #include "tests/pal/gl/gl_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
 namespace design_buffers_test {
-
-engine::Item* square(float x0, float y0, float x1, float y1) {
-  engine::Item* list = nullptr;
-  const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  for (int i = 0; i < 4; ++i) engine::appendItem(&list, engine::makeLine(p[i], p[(i + 1) % 4]));
-  return list;
-}
 
 class DesignBuffers : public pal_gl_test::GLTest {
  protected:
@@ -43,7 +38,7 @@ class DesignBuffers : public pal_gl_test::GLTest {
     if (node) {
       freeFaceEdgeData(state, &node->edgeData);
       fold::freeFaceTessellation(&node->tessellation);
-      fold::freeFaceDisplayNode(&node);
+      fold::freeFaceDisplayNode(render::foldDisplayServices(), &node);
     }
     face.displayNode = nullptr;
     design.faces = nullptr;
@@ -75,7 +70,8 @@ class DesignBuffers : public pal_gl_test::GLTest {
       node->normals[3 * i + 2] = 1.0f;
     }
     FaceEdgeData& data = *node->edgeData;
-    for (engine::Item* outline : {square(0, 0, 10, 10), square(10, 0, 20, 10)}) {
+    for (engine::Item* outline : {testkit::rectangle(0, 0, 10, 10, testkit::kMadeLineType),
+                                  testkit::rectangle(10, 0, 20, 10, testkit::kMadeLineType)}) {
       data.mainRegions.push_back(EdgeRegion{});
       data.mainRegions.back().outline.reset(outline);
     }

@@ -17,27 +17,20 @@
 #include "pal/gl/gl_state.h"
 #include "render/lines/text_outlines.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/pal/gl/gl_fixture.h"
 
 namespace render {
 namespace {
 namespace text_fill_test {
 
-engine::Item* square(float x0, float y0, float x1, float y1) {
-  engine::Item* first = engine::makeLine({x0, y0}, {x1, y0});
-  first->next = engine::makeLine({x1, y0}, {x1, y1});
-  first->next->next = engine::makeLine({x1, y1}, {x0, y1});
-  first->next->next->next = engine::makeLine({x0, y1}, {x0, y0});
-  return first;
-}
-
 // Two squares parted by a non-line item: two loops of two triangles each,
 // on the plane through the origin, their area the squares' area.
 TEST(CharFaceTriangles, EachLoopOfLinesIsCutIntoTrianglesInThePlane) {
-  engine::Item* outline = square(0, 0, 2, 2);
+  engine::Item* outline = testkit::rectangle(0, 0, 2, 2, testkit::kMadeLineType);
   engine::Item* text = engine::newItemOf<engine::TextItem>();
   engine::appendItemChain(text, &outline);
-  engine::appendItemChain(square(5, 0, 6, 1), &outline);
+  engine::appendItemChain(testkit::rectangle(5, 0, 6, 1, testkit::kMadeLineType), &outline);
   std::array<float, 3 * 64> positions{}, normals{};
   std::uint32_t count = 0;
   setCharFaceTriangles(nullptr, &outline, {10, 3, 20}, true, positions.data(), normals.data(), 64, &count);
@@ -62,9 +55,9 @@ TEST(CharFaceTriangles, EachLoopOfLinesIsCutIntoTrianglesInThePlane) {
 
   // Room for the first loop only: 3 x 4 - 6 = 6 vertices leave the second
   // square out.
-  outline = square(0, 0, 2, 2);
+  outline = testkit::rectangle(0, 0, 2, 2, testkit::kMadeLineType);
   engine::appendItemChain(engine::newItemOf<engine::TextItem>(), &outline);
-  engine::appendItemChain(square(5, 0, 6, 1), &outline);
+  engine::appendItemChain(testkit::rectangle(5, 0, 6, 1, testkit::kMadeLineType), &outline);
   count = 0;
   setCharFaceTriangles(nullptr, &outline, {0, 0, 0}, false, positions.data(), normals.data(), 6, &count);
   EXPECT_EQ(count, 6u);

@@ -13,6 +13,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 
 namespace render {
 namespace {
@@ -23,19 +24,11 @@ std::string nameOf(const engine::ItemTreeNode* section) {
   return name.substr(0, name.find(' '));
 }
 
-engine::Item* square(float x0, float y0, float x1, float y1) {
-  engine::Item* first = engine::makeLine({x0, y0}, {x1, y0});
-  first->next = engine::makeLine({x1, y0}, {x1, y1});
-  first->next->next = engine::makeLine({x1, y1}, {x0, y1});
-  first->next->next->next = engine::makeLine({x0, y1}, {x0, y0});
-  return first;
-}
-
 TEST(ImageGroups, ThePictureAndItsClipGoUnderANumberedSectionOfTheDesign) {
   fold::SceneDesign design;
   design.section = engine::newNamedSectionNode("D1");
   ImageGroupRecord group;
-  engine::Item* clip = square(1, 2, 5, 4);
+  engine::Item* clip = testkit::rectangle(1, 2, 5, 4, testkit::kMadeLineType);
 
   engine::ImageItem* first = engine::newRasterImage(4, 4, 24, 72, 2);
   ASSERT_NE(first, nullptr);

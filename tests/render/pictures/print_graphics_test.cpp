@@ -19,6 +19,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace render {
 namespace {
@@ -26,29 +27,6 @@ namespace print_graphics_test {
 
 using engine::Item;
 using engine::ItemTreeNode;
-
-Item* lineItem(float x0, float y0, float x1, float y1) {
-  return engine::makeLine({x0, y0}, {x1, y1});
-}
-
-Item* rectangleItems(float x0, float y0, float x1, float y1) {
-  Item* list = nullptr;
-  engine::appendItem(&list, lineItem(x0, y0, x1, y0));
-  engine::appendItem(&list, lineItem(x1, y0, x1, y1));
-  engine::appendItem(&list, lineItem(x1, y1, x0, y1));
-  engine::appendItem(&list, lineItem(x0, y1, x0, y0));
-  return list;
-}
-
-// A quarter arc about the origin from (r, 0) to (0, r).
-Item* quarterArc(float r) {
-  engine::LineItem* arc = engine::makeLine({r, 0}, {0, r});
-  arc->geometry.radius = r;
-  arc->geometry.centre = {0, 0};
-  arc->geometry.sweep = float(M_PI / 2);
-  arc->geometry.length = float(M_PI / 2) * r;
-  return arc;
-}
 
 engine::Loop* loopOf(Item* items) {
   engine::Loop* loop = engine::newLoop();
@@ -60,17 +38,17 @@ TEST(OutlineLoops, FragmentsGoAndUntouchedLoopsKeepTheirItems) {
   // Two items lying on each other, a square whose bottom is in two
   // continuing pieces, and a loop starting where the first one ends.
   Item* overlapping = nullptr;
-  engine::appendItem(&overlapping, lineItem(0, 0, 10, 0));
-  engine::appendItem(&overlapping, lineItem(10, 0, 0, 0));
+  engine::appendItem(&overlapping, testkit::line({0, 0}, {10, 0}, testkit::kMadeLineType));
+  engine::appendItem(&overlapping, testkit::line({10, 0}, {0, 0}, testkit::kMadeLineType));
   Item* square = nullptr;
-  engine::appendItem(&square, lineItem(20, 0, 25, 0));
-  engine::appendItem(&square, lineItem(25, 0, 30, 0));
-  engine::appendItem(&square, lineItem(30, 0, 30, 10));
-  engine::appendItem(&square, lineItem(30, 10, 20, 10));
-  engine::appendItem(&square, lineItem(20, 10, 20, 0));
+  engine::appendItem(&square, testkit::line({20, 0}, {25, 0}, testkit::kMadeLineType));
+  engine::appendItem(&square, testkit::line({25, 0}, {30, 0}, testkit::kMadeLineType));
+  engine::appendItem(&square, testkit::line({30, 0}, {30, 10}, testkit::kMadeLineType));
+  engine::appendItem(&square, testkit::line({30, 10}, {20, 10}, testkit::kMadeLineType));
+  engine::appendItem(&square, testkit::line({20, 10}, {20, 0}, testkit::kMadeLineType));
   engine::Loop* first = loopOf(overlapping);
   engine::Loop* second = loopOf(square);
-  engine::Loop* third = loopOf(lineItem(0.01f, 0, 5, 5));
+  engine::Loop* third = loopOf(testkit::line({0.01f, 0}, {5, 5}, testkit::kMadeLineType));
   first->next = second;
   second->next = third;
   cleanOutlineLoops(first);
@@ -122,14 +100,14 @@ class Artwork : public ::testing::Test {
 TEST_F(Artwork, ArcsOfArtworkGroupsBecomeBezierCurvesAndOtherGroupsStay) {
   ItemTreeNode* art = section(nullptr, "ART", 100);
   ItemTreeNode* withArc = section(art, "G1", 100);
-  add(withArc, quarterArc(4));
-  add(withArc, lineItem(0, 4, 0, 0));
+  add(withArc, testkit::arcWithEnds({0, 0}, 4, {4, 0}, {0, 4}, float(M_PI / 2), testkit::kMadeLineType));
+  add(withArc, testkit::line({0, 4}, {0, 0}, testkit::kMadeLineType));
   ItemTreeNode* plain = section(art, "G2", 200);
-  add(plain, lineItem(0, 0, 1, 0));
+  add(plain, testkit::line({0, 0}, {1, 0}, testkit::kMadeLineType));
   const Item* kept = engine::findItem(plain, 100);
   ItemTreeNode* image = section(art, "I", 300, 992);
   ItemTreeNode* mark = section(image, "M", 100);
-  add(mark, quarterArc(2));
+  add(mark, testkit::arcWithEnds({0, 0}, 2, {2, 0}, {0, 2}, float(M_PI / 2), testkit::kMadeLineType));
   PrintArtworkEntry entry;
   entry.sections[1] = art;
   convertPrintArcs(&workspace, &entry, 1);
@@ -142,11 +120,11 @@ TEST_F(Artwork, ArcsOfArtworkGroupsBecomeBezierCurvesAndOtherGroupsStay) {
 }
 
 TEST_F(Artwork, FaceGraphicsAreSortedIntoCoveringFillsInnerGraphicsEdgeMarksAndImages) {
-  Item* outline = rectangleItems(0, 0, 10, 10);
+  Item* outline = testkit::rectangle(0, 0, 10, 10, testkit::kMadeLineType);
   ItemTreeNode* print = section(nullptr, "P", 100);
   // A fill of class 1005 over the whole face, and a small mark in its corner.
-  add(section(print, "F", 100, 1005), rectangleItems(-1, -1, 11, 11));
-  add(section(print, "K", 200), rectangleItems(0, 0, 0.5f, 0.5f));
+  add(section(print, "F", 100, 1005), testkit::rectangle(-1, -1, 11, 11, testkit::kMadeLineType));
+  add(section(print, "K", 200), testkit::rectangle(0, 0, 0.5f, 0.5f, testkit::kMadeLineType));
   FaceGraphicsRegion region;
   region.outline = outline;
   region.sections[0] = print;
@@ -161,7 +139,7 @@ TEST_F(Artwork, FaceGraphicsAreSortedIntoCoveringFillsInnerGraphicsEdgeMarksAndI
   EXPECT_EQ(result.box.xmax, 10);
   // An image group: its outline 1.00 inside the face, its image 2.00.
   ItemTreeNode* group = section(print, "I", 300, 992);
-  add(section(group, "O", 100), rectangleItems(2, 2, 8, 8));
+  add(section(group, "O", 100), testkit::rectangle(2, 2, 8, 8, testkit::kMadeLineType));
   auto* image = engine::newItemOf<engine::ImageItem>();
   image->rows = 4;
   image->corners = {engine::Point2D{2, 2}, engine::Point2D{10, 2}, engine::Point2D{2, 6}, engine::Point2D{10, 6}};
@@ -180,7 +158,7 @@ TEST_F(Artwork, FaceGraphicsAreSortedIntoCoveringFillsInnerGraphicsEdgeMarksAndI
   EXPECT_EQ(fixed, 1);
   EXPECT_EQ(scaled, 0);
   // A line inside the face is inner graphics; the other section has none.
-  add(print, lineItem(3, 5, 7, 5));
+  add(print, testkit::line({3, 5}, {7, 5}, testkit::kMadeLineType));
   classifyFaceGraphics(&result, region, &inner, &covering, &fixed, &scaled, &smallest, 0);
   EXPECT_EQ(inner, 1);
   classifyFaceGraphics(&result, region, &inner, &covering, &fixed, &scaled, &smallest, 1);

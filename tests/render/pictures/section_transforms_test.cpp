@@ -15,25 +15,13 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace render {
 namespace {
 namespace section_transforms_test {
 
 constexpr double kPi = 3.14159265358979;
-
-// An arc of radius r about the centre from angle a through the sweep.
-engine::LineItem* arc(engine::Point2D c, float r, double a, double sweep) {
-  engine::LineItem* line = engine::makeLine({static_cast<float>(c.x + r * std::cos(a)), static_cast<float>(c.y + r * std::sin(a))},
-                                            {static_cast<float>(c.x + r * std::cos(a + sweep)),
-                                             static_cast<float>(c.y + r * std::sin(a + sweep))});
-  line->geometry.radius = r;
-  line->geometry.centre = c;
-  line->geometry.sweep = static_cast<float>(sweep);
-  line->geometry.length = static_cast<float>(r * std::fabs(sweep));
-  line->typeCode = 3;
-  return line;
-}
 
 double bezierAt(double s, double p0, double p1, double p2, double p3) {
   const double u = 1 - s;
@@ -46,7 +34,7 @@ TEST(SectionTransforms, ArcsBecomeCurvesOnTheirCircle) {
     int pieces;
   } const cases[] = {{kPi / 2, 1}, {-kPi / 2 * 1.04, 1}, {kPi / 2 * 1.06, 2}, {kPi, 2}, {2 * kPi * 0.99, 4}};
   for (const Case& c : cases) {
-    engine::LineItem* source = arc({1, 2}, 10.0f, 0.3, c.sweep);
+    engine::LineItem* source = testkit::preciseArc({1, 2}, 10.0f, 0.3, c.sweep, 3);
     engine::Item* pieces = arcAsBeziers(source);
     EXPECT_EQ(engine::countItems(pieces), c.pieces) << c.sweep;
     engine::Point2D last = source->geometry.start;
@@ -68,7 +56,7 @@ TEST(SectionTransforms, ArcsBecomeCurvesOnTheirCircle) {
     engine::Item* item = source;
     engine::freeItemList(&item);
   }
-  engine::LineItem* tiny = arc({0, 0}, 0.001f, 0, kPi / 2);  // chord below 0.005: a line
+  engine::LineItem* tiny = testkit::preciseArc({0, 0}, 0.001f, 0, kPi / 2, 3);  // chord below 0.005: a line
   engine::Item* line = arcAsBeziers(tiny);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->kind, engine::ItemKind::Line);
@@ -106,7 +94,7 @@ TEST_F(SectionItems, AMirroredClosedOutlineStaysCounterClockwise) {
   // A 10 x 10 square counter-clockwise whose top right corner is rounded.
   add(engine::makeLine({0, 0}, {10, 0}), 100);
   add(engine::makeLine({10, 0}, {10, 8}), 200);
-  add(arc({8, 8}, 2.0f, 0, kPi / 2), 300);
+  add(testkit::preciseArc({8, 8}, 2.0f, 0, kPi / 2, 3), 300);
   add(engine::makeLine({8, 10}, {0, 10}), 400);
   add(engine::makeLine({0, 10}, {0, 0}), 500);
   const engine::Transform2D mirror{0, 0, -1, 0, 0, 1};

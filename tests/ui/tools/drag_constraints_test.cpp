@@ -15,6 +15,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/cad_app.h"
 #include "ui/tools/drag_tool.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace drag_constraints_test {
@@ -41,13 +42,6 @@ class ConstraintTool : public CDragTool {
   void LockPoint(int on) { pointLocked_ = on; }
   void SetShift(int on) { shiftDown_ = on; }
 };
-
-engine::LineItem* straight(int16_t number, engine::Point2D a, engine::Point2D b) {
-  auto* line = engine::newItemOf<engine::LineItem>();
-  line->number = number;
-  line->geometry = engine::SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {}, 0.0f};
-  return line;
-}
 
 engine::SegmentGeom segment(engine::Point2D a, engine::Point2D b) {
   return engine::SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {}, 0.0f};
@@ -194,7 +188,7 @@ TEST_F(Constraints, NearestCandidateAndTheItemsAtTheStart) {
                         &index, "");
   EXPECT_EQ(count, 0);
   // A line leaving (50, 50) at 30 degrees, and the four axes.
-  design.add(straight(100, {50, 50}, {50 + 20 * std::cos(kPi / 6), 50 + 20 * std::sin(kPi / 6)}));
+  design.add(testkit::line({50, 50}, {50 + 20 * std::cos(kPi / 6), 50 + 20 * std::sin(kPi / 6)}, {.type = 0, .number = 100}));
   count = 0;
   const CCoord cursor = view.DesignToDevice(CCoord(50 + 10 * std::cos(0.5), 50 + 10 * std::sin(0.5)));
   const CCoord p = tool.SnapToItemAngles(CCoord(50, 50), cursor, &count, entries, 10, &angle, &snapped, &index, "");
@@ -249,8 +243,8 @@ TEST_F(Constraints, RadiiOfCirclesAndArcsTouchingTwoLines) {
 
   // The same in design coordinates on two line items: 17.574 design units
   // are 60.6 pixels and round to 60, 17.4 design units.
-  engine::LineItem* a = straight(1, {0, 0}, {100, 0});
-  engine::LineItem* b = straight(2, {0, 0}, {0, 100});
+  engine::LineItem* a = testkit::line({0, 0}, {100, 0}, {.type = 0, .number = 1});
+  engine::LineItem* b = testkit::line({0, 0}, {0, 100}, {.type = 0, .number = 2});
   engine::SegmentGeom arc;
   int choice = 0;
   int32_t found = 0, flag = 0;
@@ -266,7 +260,7 @@ TEST_F(Constraints, RadiiOfCirclesAndArcsTouchingTwoLines) {
   EXPECT_NEAR(std::fabs(arc.sweep), kPi / 2, testkit::kRoundingTolerance);
   EXPECT_NEAR(q.x, 17.4 + 17.4 / std::sqrt(2.0), testkit::kChainedTolerance);
   // Parallel lines with the point outside both give no arc: the cursor stays.
-  engine::LineItem* c = straight(3, {0, 10}, {100, 10});
+  engine::LineItem* c = testkit::line({0, 10}, {100, 10}, {.type = 0, .number = 3});
   const CCoord r =
       tool.RoundTangentArcRadius(a, c, CCoord(5, 0), CCoord(5, 10), CCoord(50, 30), &arc, &choice, &found, &flag, 1,
                                  &snapped);

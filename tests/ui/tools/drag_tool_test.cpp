@@ -25,6 +25,7 @@
 #include "ui/tools/result_box.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/variable_warnings.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace drag_tool_test {
@@ -71,13 +72,6 @@ class ProbeTool : public CDragTool {
   int afterSnaps = 0;
 };
 
-engine::LineItem* straight(int16_t number, engine::Point2D a, engine::Point2D b) {
-  auto* line = engine::newItemOf<engine::LineItem>();
-  line->number = number;
-  line->geometry = engine::SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {}, 0.0f};
-  return line;
-}
-
 // Line 1 from (0,0) to (10,0) and line 2 from (20,20) to (30,25), in a
 // window where one design unit is 1/0.29 pixels (the snap tolerance of 5
 // pixels is 1.45 design units).
@@ -87,8 +81,8 @@ class DragTool : public pal_test::App {
 
   void SetUp() override {
     pal_test::App::SetUp();
-    design.add(straight(100, {0, 0}, {10, 0}));
-    design.add(straight(200, {20, 20}, {30, 25}));
+    design.add(testkit::line({0, 0}, {10, 0}, {.type = 0, .number = 100}));
+    design.add(testkit::line({20, 20}, {30, 25}, {.type = 0, .number = 200}));
     view.workspace = &design.workspace;
     view.plotContext = &output;
     app.SetPickTargets(kLinesArcs | kPoints);
@@ -175,8 +169,8 @@ TEST_F(DragTool, ReleaseOverNothingShowsTheNoSnapTextAndKeepsTheFeedbackAway) {
 TEST_F(DragTool, ReferencesThatCouldSplitACommandLineAreRefused) {
   // A section whose name holds a semicolon: its items' references could end
   // the command line they are put in.
-  design.add(straight(401, {40, 30}, {50, 30}), design.addSection("SAFE", 400));
-  design.add(straight(501, {40, 40}, {50, 40}), design.addSection("X;DEL ALL", 500));
+  design.add(testkit::line({40, 30}, {50, 30}, {.type = 0, .number = 401}), design.addSection("SAFE", 400));
+  design.add(testkit::line({40, 40}, {50, 40}, {.type = 0, .number = 501}), design.addSection("X;DEL ALL", 500));
   std::string message;
   EXPECT_EQ(tool.SnapPoint(&view, CCoord(40.2f, 30.2f), message), 1);  // the same line in a plain section
   tool.End();
@@ -579,7 +573,7 @@ TEST_F(DragTool, PrimitivesDrawWhereTheirRulesPutThem) {
   EXPECT_EQ(drawn([&] { tool.DrawTickBefore(&dc, CCoord(100, 100), CCoord(), 0.0, 10); }),
             Shapes{"Polyline 90,93 90,107"});
   // Item outlines: a straight line, and an arc in its counter-clockwise order.
-  engine::LineItem* line = straight(900, {0, 0}, {29, 0});
+  engine::LineItem* line = testkit::line({0, 0}, {29, 0}, {.type = 0, .number = 900});
   EXPECT_EQ(drawn([&] { tool.DrawItemOutline(&dc, line); }), Shapes{"Polyline 0,240 100,240"});
   // A clockwise quarter about (2.9, 2.9) from (5.8, 2.9) to (2.9, 0): the
   // arc is drawn from its end to its start.

@@ -12,18 +12,12 @@
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/app/cad_app.h"
 #include "ui/tools/pan_zoom_tools.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace extend_tool_test {
 
 struct TestApp : CWinApp, CCadApp {};
-
-engine::LineItem* straight(int16_t number, engine::Point2D a, engine::Point2D b) {
-  auto* line = engine::newItemOf<engine::LineItem>();
-  line->number = number;
-  line->geometry = engine::SegmentGeom{std::hypot(b.x - a.x, b.y - a.y), -1.0f, a, b, {}, 0.0f};
-  return line;
-}
 
 // Line 1 from (0,10) to (10,10) and line 2 from (20,30) to (30,35) in a
 // 240-pixel window, one design unit 1/0.29 pixels.
@@ -31,8 +25,8 @@ class ExtendTool : public pal_test::App {
  protected:
   void SetUp() override {
     pal_test::App::SetUp();
-    design.add(straight(100, {0, 10}, {10, 10}));
-    design.add(straight(200, {20, 30}, {30, 35}));
+    design.add(testkit::line({0, 10}, {10, 10}, {.type = 0, .number = 100}));
+    design.add(testkit::line({20, 30}, {30, 35}, {.type = 0, .number = 200}));
     view.workspace = &design.workspace;
     view.plotContext = &output;
     view.area().width = view.area().height = 240;

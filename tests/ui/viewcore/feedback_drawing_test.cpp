@@ -66,18 +66,6 @@ class FeedbackView : public FakeCadView {
 // Pixel (x, y) of the view above, as a design point.
 Point2D px(float x, float y) { return {x, 480.0f - y}; }
 
-Item* arc(Point2D centre, float radius, float startAngle, float sweep) {
-  auto* item = engine::newItemOf<engine::LineItem>();
-  auto& g = item->geometry;
-  g.centre = centre;
-  g.radius = radius;
-  g.sweep = sweep;
-  g.start = {centre.x + radius * std::cos(startAngle), centre.y + radius * std::sin(startAngle)};
-  g.end = {centre.x + radius * std::cos(startAngle + sweep), centre.y + radius * std::sin(startAngle + sweep)};
-  g.length = radius * std::fabs(sweep);
-  return item;
-}
-
 Item* chain(std::initializer_list<Item*> items) {
   Item* list = nullptr;
   for (Item* item : items) engine::appendItem(&list, item);
@@ -181,7 +169,7 @@ TEST(FeedbackItems, ArcSegmentsFollowTheCountFormula) {
   for (const Case& c : cases) {
     FeedbackView view;
     pal::RecordingDc dc;
-    Owned items{arc(px(320, 240), c.radius, 0.3f, c.sweep)};
+    Owned items{testkit::arc(px(320, 240), c.radius, 0.3f, c.sweep, 0)};
     view.DrawItemList(&dc, items.items, 0, 0, 0);
     const auto draws = callsOf(dc, "PolyDraw");
     if (c.segments < 0) {
@@ -200,7 +188,7 @@ TEST(FeedbackItems, ArcSegmentsFollowTheCountFormula) {
 TEST(FeedbackItems, FullCircleUsesTheDeviceArcWithTheItemsSweep) {
   FeedbackView view;
   pal::RecordingDc dc;
-  Owned items{arc(px(300, 200), 100.0f, 0.0f, -2 * std::numbers::pi_v<float>)};
+  Owned items{testkit::arc(px(300, 200), 100.0f, 0.0f, -2 * std::numbers::pi_v<float>, 0)};
   view.DrawItemList(&dc, items.items, 0, 0, 0);
   EXPECT_EQ(callsOf(dc, "AngleArc"), std::vector<std::string>{"AngleArc 300,200 100 0.00 -360.00"});
   EXPECT_EQ(callsOf(dc, "MoveToEx"), std::vector<std::string>{"MoveToEx 400,200"});
@@ -212,7 +200,7 @@ TEST(FeedbackItems, HugeArcIsCutToTheWindowWithoutOverflow) {
   // Radius 1e7 pixels; the arc crosses the window near y = 240 and both of
   // its ends lie some 100000 pixels outside it.
   const float r = 1.0e7f;
-  Owned items{arc(px(320, 240 + r), r, std::numbers::pi_v<float> / 2 + 0.01f, -0.02f)};
+  Owned items{testkit::arc(px(320, 240 + r), r, std::numbers::pi_v<float> / 2 + 0.01f, -0.02f, 0)};
   view.DrawItemList(&dc, items.items, 0, 0, 0);
   EXPECT_EQ(dc.count("AngleArc"), 0);
   const auto draws = callsOf(dc, "PolyDraw");
@@ -221,7 +209,7 @@ TEST(FeedbackItems, HugeArcIsCutToTheWindowWithoutOverflow) {
 
   // Far beyond the int range in pixels: nothing to draw, nothing overflows.
   pal::RecordingDc far;
-  Owned huge{arc(px(320, -1.0e12f), 1.0e12f, 0.0f, 1.0f)};
+  Owned huge{testkit::arc(px(320, -1.0e12f), 1.0e12f, 0.0f, 1.0f, 0)};
   view.DrawItemList(&far, huge.items, 0, 0, 0);
   EXPECT_EQ(far.count("AngleArc"), 0);
 }

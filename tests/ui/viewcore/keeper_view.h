@@ -11,6 +11,7 @@
 #include "tests/ui/viewcore/fake_view.h"
 #include "ui/viewcore/plot_hint.h"
 #include "ui/viewcore/temp_items.h"
+#include "testkit/geometry_kit.h"
 
 struct SentHint {
   int32_t mode = 0;
@@ -75,8 +76,7 @@ class KeeperView : public FakeCadView {
 
 // A chain of straight lines, the i-th from (10 i, 0) to (10 i + 5, 5).
 inline engine::Item* lineChain(int count) {
-  engine::Item* list = nullptr;
-  for (int i = 0; i < count; ++i)
-    engine::appendItem(&list, engine::makeLine({10.0f * i, 0.0f}, {10.0f * i + 5.0f, 5.0f}));
-  return list;
+  std::vector<testkit::Segment> segments;
+  for (int i = 0; i < count; ++i) segments.push_back({{10.0f * i, 0.0f}, {10.0f * i + 5.0f, 5.0f}});
+  return testkit::lines(segments, {.type = testkit::kMadeLineType});
 }

@@ -17,23 +17,18 @@
 #include "fold/mating/panel_mate.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace render {
 namespace {
 namespace panel_mate_pick_test {
-
-engine::Item* rectangle(float x0, float y0, float x1, float y1) {
-  const engine::Point2D p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  engine::Item* list = nullptr;
-  for (int k = 0; k < 4; ++k) engine::appendItem(&list, engine::makeLine(p[k], p[(k + 1) % 4]));
-  return list;
-}
 
 class PanelMatePick : public ::testing::Test {
  protected:
@@ -41,8 +36,8 @@ class PanelMatePick : public ::testing::Test {
     engine::constructWorkspace(&ws);
     fold::newScene3D(&ws.scene3d);
     scene = fold::sceneOf(&ws);
-    lower = board(rectangle(0, 0, 40, 30), 0.0f);
-    upper = board(rectangle(10, 5, 50, 25), 3.0f);
+    lower = board(testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType), 0.0f);
+    upper = board(testkit::rectangle(10, 5, 50, 25, testkit::kMadeLineType), 3.0f);
     engine::Camera& camera = view.view3d.camera;
     camera.pictureWidth = 200;
     camera.pictureHeight = 200;
@@ -55,7 +50,7 @@ class PanelMatePick : public ::testing::Test {
   }
   void TearDown() override {
     for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      fold::freeFaceDisplayData(scene->designs, d);
+      fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, d);
       for (fold::Face* f = d->faces; f; f = f->nextFace) {
         engine::freeItemTree(&f->outlineSection);
         engine::freeItemList(&f->outline);

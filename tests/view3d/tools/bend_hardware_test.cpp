@@ -157,7 +157,7 @@ TEST_F(BendHandleTool, TheHandleSectionsFollowTheBend) {
     EXPECT_NEAR(b.y - a.y, 10.0f, testkit::kRoundingTolerance);
     engine::Point2D foot;
     float along = 0.0f;
-    EXPECT_LT(engine::nearestPointOnList(bent, a, &foot, &along, nullptr), 0.005f);
+    EXPECT_LT(engine::nearestPointOnList(bent, a, &foot, &along, nullptr), engine::kPointTolerance);
     if (n < 3) EXPECT_NEAR(along, expected[n], 0.01f);
     ++n;
   });

@@ -23,6 +23,7 @@
 #include "fold/scene/fold_selection.h"
 #include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
+#include "view3d/camera/projection.h"
 
 namespace render {
 namespace {

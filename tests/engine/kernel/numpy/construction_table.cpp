@@ -27,18 +27,6 @@ using namespace engine;
 
 constexpr double kPi = 3.14159265358979;
 
-LineItem* arc(float cx, float cy, float r, double a0, double sweep) {
-  LineItem* a = newItemOf<LineItem>();
-  SegmentGeom& g = a->geometry;
-  g.centre = {cx, cy};
-  g.radius = r;
-  g.start = {float(cx + r * std::cos(a0)), float(cy + r * std::sin(a0))};
-  g.end = {float(cx + r * std::cos(a0 + sweep)), float(cy + r * std::sin(a0 + sweep))};
-  g.sweep = float(sweep);
-  g.length = float(std::fabs(sweep) * r);
-  return a;
-}
-
 Item* polygon(const std::vector<Point2D>& points, bool closed) {
   return closed ? testkit::polygon(points, testkit::kMadeLineType)
                 : testkit::path(points, testkit::kMadeLineType);
@@ -115,13 +103,13 @@ int main() {
   fit(12, 10, 0.3, 1.2, 0.05f);
   fit(3, 12, kPi, -kPi, 0.03f);
 
-  stretch(arc(0, 0, 10, 0, kPi / 2), {20, 0});
-  stretch(arc(2, 3, 4, 1, -2), {0, -6});
-  stretch(arc(0, 0, 7, 0.2, 4.0), {9, 9});
+  stretch(testkit::preciseArc({0, 0}, 10, 0, kPi / 2, 0), {20, 0});
+  stretch(testkit::preciseArc({2, 3}, 4, 1, -2, 0), {0, -6});
+  stretch(testkit::preciseArc({0, 0}, 7, 0.2, 4.0, 0), {9, 9});
 
   // A hump under a line; a hump under an arch; sloped profiles.
-  clearance(arc(5, 0, 3, 0, kPi), makeLine({0, 5}, {10, 5}));
-  clearance(arc(5, 0, 3, 0, kPi), arc(6, 12, 4, -0.2, -2.7));
+  clearance(testkit::preciseArc({5, 0}, 3, 0, kPi, 0), makeLine({0, 5}, {10, 5}));
+  clearance(testkit::preciseArc({5, 0}, 3, 0, kPi, 0), testkit::preciseArc({6, 12}, 4, -0.2, -2.7, 0));
   clearance(polygon({{0, 0}, {4, 1}, {8, -1}, {12, 2}}, false), polygon({{1, 6}, {6, 3.5f}, {11, 6}}, false));
 
   label(polygon({{0, 0}, {40, 0}, {40, 6}, {0, 6}}, true), 2);

@@ -22,9 +22,6 @@ namespace {
 
 using namespace engine;
 
-using cp_fixture::polygon;
-using cp_fixture::typed;
-
 void print(const Item* item) {
   const SegmentGeom& g = asLine(item)->geometry;
   if (g.radius < 0.0f) {
@@ -70,17 +67,17 @@ int main() {
   cp.slotAngle = 0.5f;
   cp.clearance = 0.5f;
   cp.toolRadius = 0.4f;
-  LineItem* slot = typed({0, 0}, {20, 0}, 2);
+  LineItem* slot = testkit::line({0, 0}, {20, 0}, 2);
   slot->marker = 255;
   cp.slotItems = slot;
-  Item* region = polygon({{-5, 1}, {25, 1}, {25, 10}, {-5, 10}}, kPeripheryToolType);
+  Item* region = testkit::polygon({{-5, 1}, {25, 1}, {25, 10}, {-5, 10}}, kPeripheryToolType);
   bool changed = false;
   cpCheckRegionAgainstTree(nullptr, &region, &changed);
   // The run as it was, for the distances before.
   std::printf("P");
   print(slot);
   std::printf(" |");
-  Item* plain = polygon({{-5, 1}, {25, 1}, {25, 10}, {-5, 10}}, kPeripheryToolType);
+  Item* plain = testkit::polygon({{-5, 1}, {25, 1}, {25, 10}, {-5, 10}}, kPeripheryToolType);
   printList(plain);
   std::printf(" |");
   printList(region);

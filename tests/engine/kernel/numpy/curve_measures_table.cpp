@@ -15,6 +15,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -27,25 +28,11 @@ struct Curve {
   std::vector<float> v;  // as printed
 };
 
+// Lines as the engine makes them; arcs and curves of type 0, as new records.
 Item* makeItem(const Curve& c) {
-  if (c.kind == 'L') return makeLine({c.v[0], c.v[1]}, {c.v[2], c.v[3]});
-  if (c.kind == 'A') {
-    LineItem* a = newItemOf<LineItem>();
-    SegmentGeom& g = a->geometry;
-    g.centre = {c.v[0], c.v[1]};
-    g.radius = c.v[2];
-    g.start = {g.centre.x + g.radius * std::cos(c.v[3]), g.centre.y + g.radius * std::sin(c.v[3])};
-    g.end = {g.centre.x + g.radius * std::cos(c.v[3] + c.v[4]), g.centre.y + g.radius * std::sin(c.v[3] + c.v[4])};
-    g.sweep = c.v[4];
-    g.length = std::fabs(c.v[4]) * g.radius;
-    return a;
-  }
-  BezierItem* b = newItemOf<BezierItem>();
-  b->start = {c.v[0], c.v[1]};
-  b->control1 = {c.v[2], c.v[3]};
-  b->control2 = {c.v[4], c.v[5]};
-  b->end = {c.v[6], c.v[7]};
-  return b;
+  if (c.kind == 'L') return testkit::line({c.v[0], c.v[1]}, {c.v[2], c.v[3]}, testkit::kMadeLineType);
+  if (c.kind == 'A') return testkit::arc({c.v[0], c.v[1]}, c.v[2], c.v[3], c.v[4], 0);
+  return testkit::bezier({c.v[0], c.v[1]}, {c.v[2], c.v[3]}, {c.v[4], c.v[5]}, {c.v[6], c.v[7]}, 0);
 }
 
 // Prints an item as the check reads it back (arcs from their stored fields).

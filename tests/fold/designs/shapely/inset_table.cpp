@@ -11,6 +11,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "fold/designs/face_inset.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -61,14 +62,7 @@ std::vector<Outline> outlines() {
 }
 
 engine::Item* outlineItems(const Outline& o) {
-  engine::Item* list = nullptr;
-  const size_t n = o.corners.size();
-  for (size_t i = 0; i < n; ++i) {
-    engine::LineItem* line = engine::makeLine(o.corners[i], o.corners[(i + 1) % n]);
-    line->typeCode = o.types[i];
-    engine::appendItem(&list, line);
-  }
-  return list;
+  return testkit::polygonOfTypes(o.corners, o.types);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "fold/faces/face_inside_lines.h"
 #include "fold/model/face.h"
 #include "fold/model/scene_design.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ using engine::Item;
 using engine::Point2D;
 
 Item* polygon(const std::vector<Point2D>& p, bool clockwise) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) {
-    engine::LineItem* line = engine::makeLine(p[i], p[(i + 1) % p.size()]);
-    line->typeCode = 1;
-    engine::appendItem(&list, line);
-  }
+  Item* list = testkit::polygon(p);
   if (clockwise) engine::reverseItemChain(&list);
   return list;
 }

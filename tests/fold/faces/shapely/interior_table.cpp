@@ -33,6 +33,7 @@
 #include "fold/model/scene_designs.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
@@ -40,14 +41,11 @@ using engine::Item;
 using engine::Point2D;
 
 void append(Item** list, Point2D p, Point2D q, int16_t type) {
-  engine::LineItem* line = engine::makeLine(p, q);
-  line->typeCode = type;
-  engine::appendItem(list, line);
+  engine::appendItem(list, testkit::line(p, q, type));
 }
 
 Item* polygon(const std::vector<Point2D>& p, bool clockwise) {
-  Item* list = nullptr;
-  for (size_t i = 0; i < p.size(); ++i) append(&list, p[i], p[(i + 1) % p.size()], 1);
+  Item* list = testkit::polygon(p);
   if (clockwise) engine::reverseItemChain(&list);
   return list;
 }

@@ -21,22 +21,12 @@
 #include "fold/model/scene_design.h"
 #include "fold/strips/torn_designs.h"
 #include "fold/strips/torn_parts.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 
 using engine::Item;
 using engine::Point2D;
-
-Item* rectangle(float w, float h) {
-  const Point2D p[] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  Item* list = nullptr;
-  for (int i = 0; i < 4; ++i) {
-    engine::LineItem* line = engine::makeLine(p[i], p[(i + 1) % 4]);
-    line->typeCode = 1;
-    engine::appendItem(&list, line);
-  }
-  return list;
-}
 
 // A point on the rectangle's edge k (0 bottom, 1 right, 2 top, 3 left).
 Point2D onEdge(int k, float t, float w, float h) {
@@ -60,7 +50,7 @@ int main() {
   for (int n = 0; n < 40; ++n) {
     const float w = 40.0f + 60.0f * unit(random), h = 30.0f + 40.0f * unit(random);
     fold::Face& face = *fold::newFace();
-    face.outline = rectangle(w, h);
+    face.outline = testkit::rectangle(0, 0, w, h);
     fold::SceneDesign& design = *fold::newDesign3D();
     design.caliper = 0.5f;
     design.designNumber = 1;
