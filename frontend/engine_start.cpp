@@ -42,6 +42,8 @@
 #include "engine/program_commands/program_commands.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/report_commands/report_commands.h"
+#include "frontend/front_end_commands.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/builtin_names.h"
@@ -139,6 +141,7 @@ EngineServices buildEngineServices() {
   addUndoCommandHandlers(services.commands);
   addProgramCommandHandlers(services.commands);
   addBandCommandHandlers(services.commands);
+  addFrontEndCommandHandlers(services.commands);
   services.userInput.pending = [] { return peekUserInput(engineWindowLayer()); };
   services.userInput.ctrlWithLastKey = [] { return ctrlWithLastKey(engineWindowLayer()); };
   addNumberTextEvaluation(services);
@@ -271,6 +274,8 @@ int engineStart(const char* versionText) {
 void engineShutdown() {
   detachTextWindowOutput(engineTextWindow(), textOutput());
   closeEngineFiles();
+  // The device scalings TUNe kept go with the engine.
+  clearDeviceTransforms();
   stopEngine();
 }
 
