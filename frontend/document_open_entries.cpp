@@ -90,8 +90,8 @@ int engineCountType99Lines(EngineContext* workspace) {
 
 namespace {
 
-// The rounded dimensions of the tree (see engineCollectRoundDims), with the
-// workspace current.
+// The rounded dimensions of the tree (see engineFindRoundedDimensions), with
+// the workspace current.
 int collectRoundedDimensions(EngineContext* workspace, ItemTreeNode* tree, std::vector<const DimensionItem*>* found) {
   int count = 0;
   forEachStoredItem(
@@ -118,7 +118,7 @@ int collectRoundedDimensions(EngineContext* workspace, ItemTreeNode* tree, std::
 
 }  // namespace
 
-int engineCollectRoundDims(EngineContext* workspace, EngineView* view, std::vector<const DimensionItem*>* found) {
+int engineFindRoundedDimensions(EngineContext* workspace, EngineView* view, std::vector<const DimensionItem*>* found) {
   if (workspace == nullptr || workspace->root == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   CurrentContextScope scope(workspace, view);

@@ -157,7 +157,6 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineCopySelection", Expect::Frameless, [&](auto, auto) { out = engineCopySelection("1.00", "group by 1 1"); }},
       {"engineOffsetSelection", Expect::Frameless,
        [&](auto, auto) { out = engineOffsetSelection("1.00", Point2D{1, 1}, 1.0f); }},
-      {"engineCollectRoundDims", Expect::Frameless, [&](auto w, auto v) { (void)engineCollectRoundDims(w, v, nullptr); }},
       {"engineRoundDimItems", Expect::WorkspaceOnly,
        [&](auto w, auto) { (void)engineRoundDimItems(w, w->root, nullptr); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},

@@ -39,9 +39,9 @@ TEST(RoundedDimensions, ShownValuesFarFromTheMeasureAreRounded) {
   for (DimensionItem* dim : {exact, rounded, withinMetric, inchTight, lettersOnly, angle}) ws.add(dim, layer);
 
   std::vector<const DimensionItem*> found;
-  EXPECT_EQ(engineCollectRoundDims(&ws.workspace, nullptr, &found), 2);
+  EXPECT_EQ(engineFindRoundedDimensions(&ws.workspace, nullptr, &found), 2);
   EXPECT_THAT(found, ::testing::UnorderedElementsAre(rounded, inchTight));  // in the walk's order
-  EXPECT_EQ(engineCollectRoundDims(nullptr, nullptr, &found), 0);
+  EXPECT_EQ(engineFindRoundedDimensions(nullptr, nullptr, &found), 0);
 }
 
 // One tree's rounded dimensions: the other layer's are left out.
@@ -58,7 +58,7 @@ TEST(RoundedDimensions, OneTreeGivesOnlyItsOwnRoundedDimensions) {
   std::vector<const DimensionItem*> found;
   EXPECT_EQ(engineRoundDimItems(&ws.workspace, first, &found), 1);
   EXPECT_THAT(found, ::testing::ElementsAre(mine));
-  EXPECT_EQ(engineCollectRoundDims(&ws.workspace, nullptr, nullptr), 2);
+  EXPECT_EQ(engineFindRoundedDimensions(&ws.workspace, nullptr, nullptr), 2);
   EXPECT_EQ(engineRoundDimItems(&ws.workspace, nullptr, &found), 0);
 }
 

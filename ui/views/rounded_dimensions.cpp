@@ -135,7 +135,7 @@ void WarnRoundedDimensions(CDocument& doc, CView& firstView) {
   engine::LayerTable layers{};
   (void)engine::engineGetLayerTable(workspace, output, &layers);
   std::vector<const engine::DimensionItem*> found;
-  if (engine::engineCollectRoundDims(workspace, output, &found) == 0) return;
+  if (engine::engineFindRoundedDimensions(workspace, output, &found) == 0) return;
   (void)engine::engineZoomToExtents(workspace, output, view->GetDrawState(), 0.0f);
   doc.UpdateAllViews(nullptr);
   CWarningRoundDimDlg dialog(view, std::move(found));
