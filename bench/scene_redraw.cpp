@@ -35,6 +35,7 @@
 #include "fold/state/folded_state_restore.h"
 #include "frontend/zoom_entries.h"
 #include "pal/gl/wgl.h"
+#include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
@@ -127,10 +128,12 @@ BENCHMARK(BM_FoldPlacementFrame)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosec
 // ---- the folded sample carton ----
 
 struct CartonScene {
-  // The renderer's picture, for the scene's workspace alone.
+  // The renderer's picture and its work on the scene's records, for the
+  // scene's workspace alone.
   engine::EngineServices services = [] {
     engine::EngineServices picture;
     picture.scenePicture = &render::renderScenePictureEntry;
+    picture.foldDisplay = &render::foldDisplayServices();
     return picture;
   }();
   engine::EngineContext workspace{services};
@@ -138,7 +141,6 @@ struct CartonScene {
   bool ready = false;
 
   CartonScene() {
-    render::installDisplayReleaseServices();
     engine::resetReaderGlobals();
     engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
     engine::constructWorkspace(&workspace);
@@ -152,7 +154,7 @@ struct CartonScene {
     engine::restoreDesign(fl, &workspace, options, request);
     view.reset(engine::newEngineView());
     engine::initEngineView(view.get());
-    fold::newScene3D(&workspace.scene3d);
+    fold::newScene3D(&workspace);
     ready = fl.status.trimmed().empty() &&
             fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()) !=
             nullptr;

@@ -10,6 +10,7 @@
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/scene3d.h"
 #include "frontend/entry_forms.h"
@@ -63,7 +64,7 @@ int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x
   if (view == nullptr) return 0;
   return callSceneEntry(kBendForm, workspace, view, 0, [&](fold::Scene3D* scene) -> int32_t {
     if (x < 0 && y < 0) {
-      fold::freeBendSelection(&scene->bendSelection);
+      fold::freeBendSelection(fold::displayServicesOf(scene), &scene->bendSelection);
       scene->hardwareSelection.clear();
       scene->redrawRequested = 1;
       return 0;
@@ -86,7 +87,7 @@ int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x
 bool engineClearBendItems(EngineContext* workspace) {
   return callSceneEntry(kBendForm, workspace, nullptr, false, [&](fold::Scene3D* scene) {
     const bool held = scene->bendSelection != nullptr || !scene->hardwareSelection.empty();
-    fold::freeBendSelection(&scene->bendSelection);
+    fold::freeBendSelection(fold::displayServicesOf(scene), &scene->bendSelection);
     scene->hardwareSelection.clear();
     if (held) scene->redrawRequested = 1;
     return held;

@@ -72,7 +72,6 @@
 #include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/drawing/scene_edges_service.h"
-#include "render/textures/textures.h"
 #include "view3d/camera/view_camera.h"
 #include "view3d/camera/workspace_view.h"
 
@@ -119,8 +118,10 @@ ImageItem* scenePicture(EngineContext* workspace, EngineView* view, int32_t widt
 // the command language with the I-code machine's services, the built-in
 // variable names, the fold library's operations behind the 3D seam,
 // the renderer's camera fit as the fit of a 3D view, the renderer's scene
-// picture, the text measure of the fonts, the dimension command's options
-// and the drafting commands' drawing import. Where two families serve one
+// picture, the text measure of the fonts, the dimension command's options,
+// the drafting commands' drawing import and the file layer's stroke-font
+// readers and the renderer's work on the fold library's records. Where two
+// families serve one
 // command, the later one's handler holds.
 EngineServices buildEngineServices() {
   EngineServices services;
@@ -146,6 +147,8 @@ EngineServices buildEngineServices() {
   services.sceneLights = &render::readFoldLights;
   services.sceneEdges = &render::drawSceneEdgesForView;
   addOverlapCheckServices(services);
+  services.strokeFonts = strokeFontFiles();
+  services.foldDisplay = &render::foldDisplayServices();
   return services;
 }
 
@@ -182,13 +185,8 @@ void initEngine() {
   // From here on a design whose item numbers do not climb is read with them
   // renumbered and no deferred status (before the start it is reported).
   itemStreamGlobals().engineStarted = true;
-  render::installDisplayReleaseServices();
-  render::installImageDetailService();
   installEngineServices(buildEngineServices());
-  fold::installFoldLibrarySeams();
   resetUndoPools();
-  installStrokeFontReader();
-  installStrokeGlyphLoader();
   registerPrinterDriver();
   initPlotOrderBuffer();
 }

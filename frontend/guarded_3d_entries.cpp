@@ -190,7 +190,7 @@ int32_t irestorefolded(EngineContext* workspace) {
   return runGuardedEntry(
       record, kRestoreFoldedEntry,
       [&]() -> int32_t {
-        fold::newScene3D(&workspace->scene3d);
+        fold::newScene3D(workspace);
         CurrentContextScope scope(workspace, nullptr);
         (void)restoreFoldedDesigns(workspace, workspace, false);
         takeEngineErrorCode();

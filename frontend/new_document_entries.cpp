@@ -40,7 +40,7 @@ int32_t engineNew3DDocument(EngineContext* workspace) {
     CurrentContextScope scope(workspace, view.get());
     enterFoldedSection(workspace, view.get());
   }
-  fold::newScene3D(&workspace->scene3d);
+  fold::newScene3D(workspace);
   build3DSectionTree(workspace, false);
   return 1;
 }

@@ -55,6 +55,12 @@ class CupsPrintBackend : public PrintBackend {
   bool hasPrinter(const std::string& server, const std::string& printer) override {
     return cups() != nullptr && cups()->hasPrinter(server, printer, kServerTimeoutMs);
   }
+  // The spooler lists its local queues by name alone, and a queue's name
+  // holds no slash of either kind: a path is no printer's, and the library
+  // is not loaded to say so.
+  bool mayNamePrinter(std::string_view text) const override {
+    return text.find_first_of("/\\") == std::string_view::npos;
+  }
   bool submit(const RawJob& job) override {
     std::vector<std::string> argv{"lp"};
     if (!job.server.empty()) argv.insert(argv.end(), {"-h", job.server});
@@ -135,6 +141,8 @@ std::string PrintBackend::defaultPrinter() {
   return printers.front().printerName;
 }
 
+bool PrintBackend::mayNamePrinter(std::string_view) const { return true; }
+
 std::shared_ptr<PrintBackend> makeCupsPrintBackend() { return std::make_shared<CupsPrintBackend>(); }
 
 bool IsPdfFilePrinter(std::string_view name) { return sameNameNoCase(name, kPdfFilePrinter); }
@@ -157,6 +165,10 @@ std::string PlatformPrintBackend::defaultPrinter() {
 bool PlatformPrintBackend::hasPrinter(const std::string& server, const std::string& printer) {
   if (server.empty() && IsPdfFilePrinter(printer)) return true;
   return spooler_->hasPrinter(server, printer);
+}
+
+bool PlatformPrintBackend::mayNamePrinter(std::string_view text) const {
+  return IsPdfFilePrinter(text) || spooler_->mayNamePrinter(text);
 }
 
 bool PlatformPrintBackend::submit(const RawJob& job) {
@@ -230,6 +242,8 @@ void setPrintBackend(std::shared_ptr<PrintBackend> backend) {
   std::lock_guard lock(g_backendMutex);
   g_backend = std::move(backend);
 }
+
+bool MayNamePrinter(std::string_view text) { return printBackend()->mayNamePrinter(text); }
 
 BOOL OpenPrinter(std::string_view name, HANDLE* printer) {
   if (printer) *printer = nullptr;

@@ -53,6 +53,11 @@ class PrintBackend {
   virtual std::string defaultPrinter();
   // Whether a printer of that name can be opened (on server, when not empty).
   virtual bool hasPrinter(const std::string& server, const std::string& printer) = 0;
+  // Whether the text could be the name of one of the listed printers (its
+  // printer name, or its "server\share" text): false only where the back
+  // end's printers cannot be named so, and then nobody needs to be asked.
+  // A back end that does not know the form of its names answers true.
+  virtual bool mayNamePrinter(std::string_view text) const;
   // Delivers a job; the spool file belongs to the caller, who removes it.
   virtual bool submit(const RawJob& job) = 0;
 };
@@ -102,6 +107,7 @@ class PlatformPrintBackend : public PrintBackend {
   bool listPrinters(std::vector<PrinterInfo>& out) override;
   std::string defaultPrinter() override;
   bool hasPrinter(const std::string& server, const std::string& printer) override;
+  bool mayNamePrinter(std::string_view text) const override;
   bool submit(const RawJob& job) override;
 
  private:
@@ -119,6 +125,11 @@ struct DOC_INFO_1 {
   std::string outputFile;  // must be empty: printing to a file is not offered
   std::string datatype;    // "RAW" (or empty for it), or "PDF"
 };
+
+// Whether the text could name a printer of the run's back end
+// (PrintBackend::mayNamePrinter): a path with a slash names no queue of the
+// spooler, so a file's name is told apart without loading its library.
+bool MayNamePrinter(std::string_view text);
 
 BOOL OpenPrinter(std::string_view name, HANDLE* printer);
 // The job's number (> 0), or 0 on failure; the PDF file printer takes no

@@ -85,6 +85,20 @@ bool toInt(const std::string& text, int& value) {
   return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 
+// Puts the header buffer in front of std::clog's buffer once and (each time)
+// makes header the text every line starts with.
+void putClogLineHeader(std::function<std::string()> header) {
+  LineHeaderInserterStreamBuf* installed = installedHeader(std::clog);
+  if (installed == nullptr) {
+    installed = new LineHeaderInserterStreamBuf(std::clog.rdbuf(), std::clog.widen('\n'));
+    std::clog.pword(g_headerSlot) = installed;
+    std::clog.register_callback(&eraseHeader, 0);
+    std::clog.rdbuf(installed);
+    std::clog.iword(g_headerFlagSlot) = 1;
+  }
+  installed->headerFunction = std::move(header);
+}
+
 }  // namespace
 
 // ---- redirection ----
@@ -111,20 +125,22 @@ std::streambuf* openLogFile(uint64_t maxBytes) {
   return g_logFile.get();
 }
 
-bool redirectClogToLogFile(SavedClogBuffer& record, uint64_t maxBytes) {
-  if (record.redirected) return true;
-  std::streambuf* file = openLogFile(maxBytes);
-  if (file == nullptr) return false;
-  record.previous = std::clog.rdbuf(file);
-  record.redirected = true;
+bool redirectClogToLogFile(SavedClogBuffer& record, uint64_t maxBytes, std::function<std::string()> header) {
+  if (!record.redirected) {
+    std::streambuf* file = openLogFile(maxBytes);
+    if (file == nullptr) return false;
+    record.previous = std::clog.rdbuf(file);
+    record.redirected = true;
+  }
+  if (header) putClogLineHeader(std::move(header));
   return true;
 }
 
 void restoreClog(SavedClogBuffer& record) {
   if (!record.redirected) return;
   std::clog.flush();
-  // A header installed after the redirection comes out first, so that a
-  // later installation puts a new one in front of the restored buffer.
+  // The header in front of the log stream comes out first, so that a later
+  // redirection puts a new one in front of the restored buffer.
   if (LineHeaderInserterStreamBuf* header = installedHeader(std::clog); header && std::clog.rdbuf() == header)
     removeClogLineHeader(std::clog);
   std::clog.rdbuf(record.previous);
@@ -153,17 +169,6 @@ LineHeaderInserterStreamBuf::int_type LineHeaderInserterStreamBuf::overflow(int_
 
 int LineHeaderInserterStreamBuf::sync() { return m_wrapped->pubsync(); }
 
-void installClogLineHeader(std::function<std::string()> header) {
-  LineHeaderInserterStreamBuf* installed = installedHeader(std::clog);
-  if (installed == nullptr) {
-    installed = new LineHeaderInserterStreamBuf(std::clog.rdbuf(), std::clog.widen('\n'));
-    std::clog.pword(g_headerSlot) = installed;
-    std::clog.register_callback(&eraseHeader, 0);
-    std::clog.rdbuf(installed);
-    std::clog.iword(g_headerFlagSlot) = 1;
-  }
-  installed->headerFunction = std::move(header);
-}
 
 void removeClogLineHeader(std::ios_base& stream) {
   LineHeaderInserterStreamBuf* header = installedHeader(stream);

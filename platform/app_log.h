@@ -4,14 +4,15 @@
 // line prefixed with a header (local time, thread number, seconds since the
 // first header), and the log levels read from an INI-style file.
 //
-// Order at start-up: readLogLevelsFile, redirectClogToLogFile (keeps
-// std::clog's own buffer in the record), installClogLineHeader. At exit
+// Order at start-up: readLogLevelsFile, then redirectClogToLogFile (keeps
+// std::clog's own buffer in the record and puts the line header in front of
+// the log stream). At exit
 // restoreClog gives std::clog its buffer back (taking the header out first)
 // and closes the file when no record uses it any more. The levels are only
 // stored; no output is filtered by them.
 //
 // Threads: the thread numbers, the levels and the start time are guarded;
-// redirecting, restoring and installing run on the user-interface thread.
+// redirecting and restoring run on the user-interface thread.
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -33,17 +34,17 @@ struct SavedClogBuffer {
 // 0 empties it) and opens it for appending. Null when it cannot be opened.
 std::streambuf* openLogFile(std::uint64_t maxBytes);
 // Remembers std::clog's buffer in the record and makes std::clog write to the
-// log stream. False (std::clog untouched: its output still reaches the
-// standard error) when the log file cannot be opened.
-[[nodiscard]] bool redirectClogToLogFile(SavedClogBuffer& record, std::uint64_t maxBytes);
+// log stream, every line starting with header() when a header is given (a
+// LineHeaderInserterStreamBuf in front of the stream, kept in private slots of
+// std::clog and taken out again when the stream machinery erases it). On a
+// record already redirected only a given header changes: the one header
+// buffer stays, with the new text. False (std::clog untouched: its output
+// still reaches the standard error) when the log file cannot be opened.
+[[nodiscard]] bool redirectClogToLogFile(SavedClogBuffer& record, std::uint64_t maxBytes,
+                                         std::function<std::string()> header = {});
 // Gives std::clog the buffer the record kept; the last user closes the file.
 void restoreClog(SavedClogBuffer& record);
 
-// Puts a LineHeaderInserterStreamBuf in front of std::clog's buffer once and
-// (each time) makes header the text every line starts with. The buffer is
-// kept in private slots of the stream and taken out again when the stream
-// machinery erases std::clog.
-void installClogLineHeader(std::function<std::string()> header);
 // Takes the header buffer out of the stream again: the stream gets its
 // wrapped buffer back only while the header buffer is still its buffer.
 // Nothing when none is installed.

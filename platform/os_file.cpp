@@ -198,6 +198,9 @@ int closePrinterUnit(OsHandle h) {
 }
 
 bool findPrinter(std::string& name, std::string& server) {
+  // A name that no printer of the print system can have (a file's path, to
+  // the spooler) matches none: the printers are not listed for it.
+  if (!pal::MayNamePrinter(name)) return false;
   refreshPrinters();
   std::string computer;
   for (const auto& p : g_printers) {

@@ -22,7 +22,12 @@
 #include "engine/context/pull_down_display.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/scene_pictures.h"
+#include "engine/plot/font_metrics.h"
 #include "engine/variables/variable_access.h"
+
+namespace fold {
+struct DisplayReleaseServices;
+}  // namespace fold
 
 namespace engine {
 
@@ -170,6 +175,16 @@ struct EngineServices {
   // The front end's showing of the programs' pull-down menus
   // (engine/context/pull_down_display.h).
   PullDownMenuDisplay pullDownDisplay = nullptr;
+  // The file layer's readers of stroke fonts and their glyphs, for the
+  // workspace's font table (engine/plot/font_metrics.h); without them a
+  // stroke font that is not cached has no metrics and no glyphs.
+  StrokeFontFiles strokeFonts;
+  // The renderer's work on the fold library's records (its display data's
+  // releases, bounds, normals, fits, the image detail and the solid labels'
+  // pictures: fold/model/display_services.h), which every scene made for a
+  // workspace holds (fold::newScene3D); without it a scene's records get
+  // nothing of the renderer's.
+  const fold::DisplayReleaseServices* foldDisplay = nullptr;
 };
 
 // The record the start-up built, for the top of the program (the front end,

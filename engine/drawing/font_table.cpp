@@ -67,7 +67,7 @@ const FontMetrics* getFontTable(EngineContext* workspace, int number) {
   for (FontEntry& entry : workspace->fonts.entries) {
     if (entry.number != number) continue;
     if (entry.metricsState == 0) {
-      entry.metrics = loadFontRecord(entry.source, entry.name);
+      entry.metrics = loadFontRecord(entry.source, entry.name, servicesOf(workspace).strokeFonts);
       entry.metricsState = entry.metrics ? 2 : 1;
     }
     if (!entry.metrics) return nullptr;

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/files/design_variables.h"
 #include "engine/files/file_layer.h"
+#include "engine/files/stroke_glyph_file.h"
 #include "engine/files/workspace_file.h"
 #include "engine/variables/variable_name.h"
 #include "platform/status_codes.h"
@@ -89,6 +90,6 @@ bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariabl
   return ok;
 }
 
-void installStrokeFontReader() { setStrokeFontReader(&readStrokeFontFile); }
+StrokeFontFiles strokeFontFiles() { return StrokeFontFiles{&readStrokeFontFile, &loadStrokeGlyph}; }
 
 }  // namespace engine

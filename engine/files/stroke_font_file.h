@@ -2,7 +2,8 @@
 // Stroke fonts read from disk: a stroke font ("HELVET.FT" and the like) is a
 // native workspace file whose stored variables hold its metrics (FSIZE, EM,
 // W<c>, X<c>, Y<c>, K<pair>). This reader gives the font-metrics code its
-// number variables; installStrokeFontReader hands it over at engine start.
+// number variables; the engine start hands it over in the engine's services
+// (strokeFontFiles).
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace engine {
 [[nodiscard]] bool readStrokeFontFile(std::string_view fileName, std::vector<StrokeFontVariable>& out,
                                       platform::StatusWord& status);
 
-// Makes readStrokeFontFile the reader of stroke fonts not yet cached.
-void installStrokeFontReader();
+// The stroke-font readers of this layer for the engine's services:
+// readStrokeFontFile for the metrics, loadStrokeGlyph (stroke_glyph_file.h)
+// for the glyphs.
+[[nodiscard]] StrokeFontFiles strokeFontFiles();
 
 }  // namespace engine

@@ -71,6 +71,4 @@ Item* loadStrokeGlyph(unsigned char code, const FontMetrics& font) {
   return readStrokeGlyphFile(font.source, code);
 }
 
-void installStrokeGlyphLoader() { setStrokeGlyphLoader(&loadStrokeGlyph); }
-
 }  // namespace engine

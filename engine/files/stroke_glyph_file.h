@@ -4,8 +4,8 @@
 // the engine's character set (":C65" for "A"). The glyph is that section as
 // read: its SECTION item (given line type 1001 and class 10, so that it is
 // drawn as a fill area when its loops close), its items in font units and
-// its END. installStrokeGlyphLoader hands the reader to the glyph code at
-// engine start.
+// its END. The engine start hands the reader to the font records through the
+// engine's services (strokeFontFiles, stroke_font_file.h).
 #include <string_view>
 
 #include "engine/base/item.h"
@@ -21,8 +21,5 @@ Item* loadStrokeGlyph(unsigned char code, const FontMetrics& font);
 
 // The same for a file named directly.
 Item* readStrokeGlyphFile(std::string_view fileName, unsigned char code);
-
-// Makes loadStrokeGlyph the glyph reader of stroke fonts.
-void installStrokeGlyphLoader();
 
 }  // namespace engine

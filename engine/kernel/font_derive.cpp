@@ -16,11 +16,6 @@ namespace engine {
 
 namespace {
 
-StrokeGlyphLoader& glyphLoader() {
-  static StrokeGlyphLoader loader;
-  return loader;
-}
-
 struct Stroke {
   Point2D from;
   Point2D to;
@@ -44,29 +39,17 @@ Point2D sheared(Point2D p, float shear) { return Point2D{p.x + shear * p.y, p.y}
 
 }  // namespace
 
-StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader) {
-  forgetStrokeGlyphs();
-  StrokeGlyphLoader previous = std::move(glyphLoader());
-  glyphLoader() = std::move(loader);
-  return previous;
-}
-
 ItemListPtr glyphOf(unsigned char code, const FontMetrics& font) {
   if (font.isTrueType) return trueTypeGlyph(cp1252ToWide(code), font);
-  if (!glyphLoader() || code < 32) return nullptr;
+  if (!font.glyphReader || code < 32) return nullptr;
   // The glyphs asked for are kept in the font record: a glyph the file
   // lacks is not searched for again.
   const size_t slot = size_t(code - 32);
   if (!font.glyphs.loaded[slot]) {
     font.glyphs.loaded[slot] = 1;
-    font.glyphs.lists[slot].reset(glyphLoader()(code, font));
+    font.glyphs.lists[slot].reset(font.glyphReader(code, font));
   }
   return copyItemListPtr(font.glyphs.lists[slot].get());
-}
-
-void forgetStrokeGlyphs() {
-  for (const FontRecordRef& record : fontRecords())
-    if (record) record->glyphs.clear();
 }
 
 float glyphSlant(const Item* glyph) {

@@ -4,28 +4,18 @@
 // stacked fractions and digit spacing (from "/", "5" and "6").
 //
 // Glyphs come from glyphOf: the TrueType outline of a system face, or for a
-// stroke font the glyph its loader reads from the font's file.
-#include <functional>
-
+// stroke font the glyph its record's reader reads from the font's file.
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/font_metrics.h"
 
 namespace engine {
 
-// Reads the glyph of an engine character from a stroke font's file (its
-// section ":C" and the character code); null when the font has none.
-using StrokeGlyphLoader = std::function<Item*(unsigned char code, const FontMetrics& font)>;
-// Installs the loader (the file layer does, above this folder); answers the
-// previous one. Without one a stroke font has no glyphs of its own.
-StrokeGlyphLoader setStrokeGlyphLoader(StrokeGlyphLoader loader);
-
 // The glyph item list of a character in font units (the caller frees it);
-// null when the font has none. A stroke font's glyph is read once per font
-// record and character (also when the file has none) and copied after that.
+// null when the font has none. A stroke font's glyph is read by the record's
+// glyph reader (none: no glyphs) once per font record and character (also
+// when the file has none) and copied after that.
 ItemListPtr glyphOf(unsigned char code, const FontMetrics& font);
-// Drops the stroke glyphs read so far (a new loader reads them again).
-void forgetStrokeGlyphs();
 
 // The slant (radians) of the dominant upright stroke of a glyph: the longest
 // straight item (arcs of small curvature weigh 2.5 × their length) whose

@@ -17,11 +17,6 @@ std::vector<FontEntry>& entryPool() {
 
 bool isTrueTypeSource(std::string_view source) { return source.substr(0, 3) == "TTF"; }
 
-StrokeFontReader& strokeFontReader() {
-  static StrokeFontReader reader = nullptr;
-  return reader;
-}
-
 }  // namespace
 
 int32_t trueTypeStyleOf(std::string_view source) {
@@ -94,11 +89,11 @@ FontRecordRef sharedFontRecord(const FontMetrics* record) {
   return nullptr;
 }
 
-FontMetrics* loadFontMetrics(std::string_view source, std::string_view name) {
-  return loadFontRecord(source, name).get();
+FontMetrics* loadFontMetrics(std::string_view source, std::string_view name, const StrokeFontFiles& files) {
+  return loadFontRecord(source, name, files).get();
 }
 
-FontRecordRef loadFontRecord(std::string_view source, std::string_view name) {
+FontRecordRef loadFontRecord(std::string_view source, std::string_view name, const StrokeFontFiles& files) {
   const bool trueType = isTrueTypeSource(source);
   for (const FontRecordRef& m : fontRecords()) {
     if (m->source != source) continue;
@@ -109,21 +104,20 @@ FontRecordRef loadFontRecord(std::string_view source, std::string_view name) {
     bool ok = false;
     FontMetrics metrics = makeTrueTypeMetrics(source, name, ok);
     if (ok) loaded = addFontMetrics(std::move(metrics));
-  } else if (!trueType && !source.empty() && static_cast<unsigned char>(source[0]) > ' ' && strokeFontReader()) {
+  } else if (!trueType && !source.empty() && static_cast<unsigned char>(source[0]) > ' ' && files.readFont) {
     std::vector<StrokeFontVariable> variables;
     platform::StatusWord unreadable;
-    if (strokeFontReader()(source, variables, unreadable)) {
+    if (files.readFont(source, variables, unreadable)) {
       FontRecordRef record = newFontRecord();
       record->source = std::string(source);
       record->name = std::string(name);
+      record->glyphReader = files.readGlyph;
       applyStrokeFontVariables(*record, variables);
       loaded = addFontMetrics(std::move(*record));
     }
   }
   return loaded ? fontRecords().back() : nullptr;
 }
-
-void setStrokeFontReader(StrokeFontReader reader) { strokeFontReader() = reader; }
 
 void applyStrokeFontVariables(FontMetrics& metrics, const std::vector<StrokeFontVariable>& variables) {
   for (const StrokeFontVariable& v : variables) {

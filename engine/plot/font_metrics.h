@@ -66,8 +66,10 @@ struct FontMetrics {
   std::vector<int16_t> kernValues;
   bool isTrueType = false;
   int32_t trueTypeStyle = 0;  // 1 regular, 2 italic, 3 bold, 4 bold italic
-  // Stroke-font glyphs read from the font's file (engine/kernel/font_derive.h).
+  // Stroke-font glyphs read from the font's file (engine/kernel/font_derive.h)
+  // by the glyph reader the record was loaded with (none: no glyphs).
   mutable StrokeGlyphs glyphs;
+  Item* (*glyphReader)(unsigned char code, const FontMetrics& font) = nullptr;
 };
 
 using FontRecordRef = std::shared_ptr<FontMetrics>;
@@ -120,23 +122,35 @@ struct StrokeFontVariable {
 
 // Reads the number variables of a stroke-font file (a native workspace file)
 // in file order; false, with the reader's code in `status`, when the file
-// cannot be read. The file layer, above this folder, installs it; until then
-// stroke fonts that are not cached have no metrics.
+// cannot be read.
 using StrokeFontReader = bool (*)(std::string_view fileName, std::vector<StrokeFontVariable>& out,
                                   platform::StatusWord& status);
-void setStrokeFontReader(StrokeFontReader reader);
+// Reads the glyph of an engine character from a stroke font's file (its
+// section ":C" and the character code); null when the font has none. The
+// caller owns the list.
+using StrokeGlyphReader = Item* (*)(unsigned char code, const FontMetrics& font);
+// The readers of stroke-font files, the file layer's (engine/files, above
+// this folder). A workspace's services carry them
+// (EngineServices::strokeFonts) to its font table, which hands them to the
+// records it loads. Without a font reader a stroke font that is not cached
+// has no metrics; without a glyph reader its record has no glyphs.
+struct StrokeFontFiles {
+  StrokeFontReader readFont = nullptr;
+  StrokeGlyphReader readGlyph = nullptr;
+};
 
 // The metrics of a font source and name, from the process-wide cache: a
 // stroke font matches by its source alone, a system face by source and name.
 // A stroke font that is not cached is read from its file (a source starting
 // with a blank or control character is refused); a system face ("TTF R",
 // "TTF I", "TTF B", "TTF BI") is filled from the installed face, or the
-// default face when that one is not installed. Null on failure; the code a
-// reader leaves is dropped (a font that cannot be read has no metrics) and
-// no status word is touched.
-FontMetrics* loadFontMetrics(std::string_view source, std::string_view name);
+// default face when that one is not installed. A stroke font is read by
+// files.readFont, and its record keeps files.readGlyph for its glyphs. Null
+// on failure; the code a reader leaves is dropped (a font that cannot be read
+// has no metrics) and no status word is touched.
+FontMetrics* loadFontMetrics(std::string_view source, std::string_view name, const StrokeFontFiles& files = {});
 // The same, as a shared reference for a table entry to hold.
-FontRecordRef loadFontRecord(std::string_view source, std::string_view name);
+FontRecordRef loadFontRecord(std::string_view source, std::string_view name, const StrokeFontFiles& files = {});
 // Applies a stroke font's variables: FSIZE, EM, W<c>, X<c>, Y<c> for the
 // codes 32..255 and kerning pairs K<first * 256 + second>, the first 200 in
 // file order. Other names, and names with anything but digits after the

@@ -10,6 +10,7 @@
 #include "fold/mates/mate_connect.h"
 #include "fold/mates/mate_release.h"
 #include "fold/model/fold.h"
+#include "fold/model/display_services.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
@@ -219,7 +220,9 @@ int updateClosuresAfterFoldMove(engine::EngineContext* workspace, SceneDesign* d
   }
   if (!madeAny) return 3;
   const Scene3D* scene = sceneOf(workspace);
-  initCurveFaces({design}, scene ? scene->designs : design, 1, false, bentFaceSteps());
+  CurveFaceSteps steps = bentFaceSteps();
+  steps.display = &displayServicesOf(scene);
+  initCurveFaces({design}, scene ? scene->designs : design, 1, false, steps);
   return 3;
 }
 

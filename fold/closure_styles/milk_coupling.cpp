@@ -9,6 +9,7 @@
 #include "fold/closure_styles/milk_carton.h"
 #include "fold/closure_styles/milk_carton_internal.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/model_release.h"
@@ -168,6 +169,7 @@ void coupleMilkCartonVuvo(engine::EngineContext* workspace, SceneDesign* design,
   const Scene3D* scene = sceneOf(workspace);
   CurveFaceSteps steps = bentFaceSteps();
   steps.workspace = workspace;
+  steps.display = &displayServicesOf(scene);
   initCopiesCurveFaces(scene ? scene->designs : nullptr, design, false, 1, steps);
 }
 

@@ -47,7 +47,6 @@ struct BaseFaceState {
   PreviewRecord* preview = nullptr;
   int32_t ready = 0;
   engine::EngineContext* removing = nullptr;  // while unusable designs are dropped
-  BaseFaceServices services;
 };
 
 BaseFaceState& state() {
@@ -145,10 +144,6 @@ void layFlat(engine::EngineContext* workspace, SceneDesign* design) {
 // The design's fold tree is rebuilt from the face and every face placed
 // again outward from it.
 void setDesignBaseFace(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) {
-  if (state().services.setDesignBaseFace) {
-    state().services.setDesignBaseFace(workspace, design, face, mode);
-    return;
-  }
   setBaseFace(workspace, design, face, mode);
   refreshDesignPlacement(workspace, design);
 }
@@ -210,11 +205,10 @@ void freeBaseFacePreview() {
   delete state().preview;
   state().preview = nullptr;
 }
-void installBaseFaceServices(const BaseFaceServices& services) { state().services = services; }
 
 bool setBaseFace(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design, Face* face,
                  bool resetFrame, bool restored, int32_t closureSetting, bool nested, int32_t callType,
-                 const float* hardwareValues) {
+                 const float* /*hardwareValues*/) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return false;
   const bool full = callType != kBaseFacePreview;
@@ -290,15 +284,13 @@ bool setBaseFace(engine::EngineContext* workspace, engine::EngineView* view, Sce
   }
   if (!applyToAll) markFoldsWithoutFaces(x);
   scene->displayListsBuilt = 0;
-  // 12, 13. The zoom of a restored scene, and the passes after loading.
+  // 12. The zoom of a restored scene.
   if (restored && design == scene->designs && view && view->view3d.camera.distance != 0.0f) {
     engine::Camera& camera = view->view3d.camera;
     const float distance = camera.distance;
     engine::zoomViewToFit(workspace, view, camera.pictureWidth, camera.pictureHeight, kFitMargin);
     camera.distance = distance;
   }
-  if (full && state().services.afterLoad)
-    state().services.afterLoad(workspace, view, state().pending, restored, callType, hardwareValues);
   // 14. The camera follows the new designs.
   const bool pendingLeft = state().pending != nullptr;
   if (pendingLeft && full)

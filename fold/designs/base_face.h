@@ -15,10 +15,10 @@
 //
 // Each design's fold tree is rebuilt from its base face
 // (fold/faces/design_base_face) and its faces placed again from it. The
-// loaders that the full set-up also runs (orienting folds, laying designs
-// out side by side, the saved fold angles, mates, animations and
-// configurations, the curved faces and hardware) are called through
-// BaseFaceServices when they are installed.
+// passes of a load that follow (the saved fold angles, mates, closures,
+// curved faces, hardware, the layout of the new designs, the saved
+// animations and configurations) are the loader's (fold/state), not run
+// here.
 #include <cstdint>
 
 namespace engine {
@@ -59,23 +59,11 @@ int32_t previewDesignCount();
 // Frees the preview record (the end of the dialog's command).
 void freeBaseFacePreview();
 
-// The steps of other parts of the engine the set-up runs when installed.
-struct BaseFaceServices {
-  // Replaces the rebuild of the design's fold tree from its base face and
-  // the placement of its faces (the modes of fold/faces/design_base_face).
-  void (*setDesignBaseFace)(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t mode) = nullptr;
-  // The passes after loading: saved fold angles, mates, closures, curved
-  // faces, hardware, the layout of the new designs and the saved animations
-  // and configurations.
-  void (*afterLoad)(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* pending,
-                    bool restored, int32_t callType, const float* hardwareValues) = nullptr;
-};
-void installBaseFaceServices(const BaseFaceServices& services);
-
 // Chooses the design's base face (the face given, or the design's own, or
 // its first) and brings the scene up to date around it (see above); true
 // unless the scene holds a recorded fold failure at the end, false as well
-// when every pending design had to be dropped.
+// when every pending design had to be dropped. hardwareValues belong to the
+// load's later passes; the set-up does not read them.
 bool setBaseFace(engine::EngineContext* workspace, engine::EngineView* view, SceneDesign* design, Face* face,
                  bool resetFrame, bool restored, int32_t closureSetting, bool nested, int32_t callType,
                  const float* hardwareValues);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/highlight_list.h"
@@ -81,20 +82,20 @@ void releaseClosureFaceCurves(engine::EngineContext* workspace, SceneDesign* des
 }
 
 void freeHighlightList(engine::EngineContext* workspace) {
-  if (Scene3D* scene = sceneOf(workspace)) freeHighlightEntries(&scene->highlights);
+  if (Scene3D* scene = sceneOf(workspace)) freeHighlightEntries(displayServicesOf(scene), &scene->highlights);
 }
 
 void releaseHighlightMeshes(engine::EngineContext* workspace, const SceneDesign* design) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
   for (HighlightEntry* e = scene->highlights; e; e = e->next)
-    if (!design || e->design == design) freeHighlightMesh(e);
+    if (!design || e->design == design) freeHighlightMesh(displayServicesOf(scene), e);
 }
 
 void freeHoverList(engine::EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
-  freeHighlightEntries(&scene->hovers);
+  freeHighlightEntries(displayServicesOf(scene), &scene->hovers);
   scene->hoverCurrent = nullptr;
   scene->hoverLast = nullptr;
   scene->hoverIndex = 0;

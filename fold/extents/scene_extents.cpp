@@ -18,6 +18,7 @@
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -112,6 +113,7 @@ engine::Box3D extentsOf(engine::EngineContext* workspace, SceneDesign* first, Sc
   const BoxBuilder builder{frame ? &inverse : nullptr, &box, visit};
   FaceNodeOptions options;
   options.showThickness = scene && scene->thickMode != 0;
+  options.display = &displayServicesOf(scene);
   SceneDesign* designs = scene && scene->designs ? scene->designs : first;
   for (SceneDesign* d = first; d; d = d->nextDesign) {
     if (includeInvisible || !isInvisible(d)) {

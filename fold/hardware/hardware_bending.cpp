@@ -75,12 +75,12 @@ bool turnMesh(const Mesh& source, Mesh* bent, const Frame3D& frame) {
   return true;
 }
 
-void refreshBounds(SolidModel* model) {
-  if (auto bounds = displayReleaseServices().calcModelBounds) bounds(model);
+void refreshBounds(engine::EngineContext* workspace, SolidModel* model) {
+  if (auto bounds = displayServicesOf(workspace).calcModelBounds) bounds(model);
 }
 
 void releaseDisplayList(engine::EngineContext* workspace, SceneDesign* design) {
-  if (auto release = displayReleaseServices().freeModelDisplayList) release(workspace, design);
+  if (auto release = displayServicesOf(workspace).freeModelDisplayList) release(workspace, design);
 }
 
 int designsShowing(const Scene3D& scene, const SolidModel* model) {
@@ -171,7 +171,7 @@ bool bendBoxClip(engine::EngineContext* workspace, SceneDesign* design, float* d
     doorBent = true;
   }
   if (!doorBent && !flapBent) return false;
-  refreshBounds(bent);
+  refreshBounds(workspace, bent);
   releaseDisplayList(workspace, design);
   return true;
 }
@@ -329,8 +329,7 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
       }
     }
   }
-  refreshBounds(target);
-  (void)workspace;
+  refreshBounds(workspace, target);
   return true;
 }
 

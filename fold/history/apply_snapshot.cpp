@@ -19,6 +19,7 @@
 #include "fold/history/design_joins.h"
 #include "fold/history/fold_model_undo.h"
 #include "fold/model/animation.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -652,6 +653,10 @@ bool exchangeDimensions(engine::EngineContext* workspace, StateSnapshot* snapsho
         engine::freeItemList(&change->addedIds);
         return false;
       }
+      // Out of the scene it holds nothing of the renderer's (drawn again,
+      // it gets its buffers anew).
+      if (taken->buffers)
+        if (auto release = displayServicesOf(scene).releaseDimensionBuffers) release(taken);
       appendTo(&change->removed, taken);
     }
     engine::freeItemList(&change->addedIds);

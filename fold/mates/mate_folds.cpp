@@ -24,6 +24,7 @@
 #include "fold/creases/fold_stack.h"
 #include "fold/mates/mate_queries.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -164,6 +165,7 @@ void assignMateSides(engine::EngineContext* workspace, Mate* mate, int32_t mode,
     const std::vector<SceneDesign*> designs(group.begin(), group.begin() + std::min<int32_t>(count, kMatedGroupLimit));
     CurveFaceSteps steps = finishing;
     steps.workspace = workspace;
+    steps.display = &displayServicesOf(scene);
     initCurveFaces(designs, scene->designs, 1, true, steps);
   }
 }

@@ -25,6 +25,7 @@
 #include "fold/mating/pick_geometry.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -329,7 +330,9 @@ int32_t collectFlapStack(engine::EngineContext* workspace, const engine::Camera*
   if (flag) *flag = 0;
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !design || !face || !face->outline || !entries || maxCount < 1 || !axis) return 0;
-  (void)getFaceDisplayNode(scene->designs, design, face, FaceNodeOptions{});
+  FaceNodeOptions options;
+  options.display = &displayServicesOf(scene);
+  (void)getFaceDisplayNode(scene->designs, design, face, options);
   const bool cursor = x >= 0.0f && y >= 0.0f;
   Point3D p;
   engine::Point2D flat;

@@ -13,6 +13,7 @@
 #include "fold/mesh/side_walls.h"
 #include "fold/mesh/triangulation.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
@@ -349,8 +350,9 @@ int makeDesignTextureSet(SceneDesign* designs, SceneDesign* design, const FaceNo
 
 namespace {
 
+// A node being made holds nothing of the renderer's yet.
 struct DesignNodeDeleter {
-  void operator()(DesignDisplayNode* node) const { freeDesignDisplayNode(&node); }
+  void operator()(DesignDisplayNode* node) const { freeDesignDisplayNode(DisplayReleaseServices{}, &node); }
 };
 
 // Every face's vertices and normals brought into the base face's frame,

@@ -191,7 +191,8 @@ FaceTessellation* makeTessellation(SceneDesign* source, const Face* face, int16_
 // Every node of the source face's list let go by the faces that hold it
 // (the source's and its copies'), then freed, so the tessellation they draw
 // from can be made again.
-void dropFaceNodes(SceneDesign* designs, SceneDesign* source, Face* sourceFace) {
+void dropFaceNodes(const DisplayReleaseServices& display, SceneDesign* designs, SceneDesign* source,
+                   Face* sourceFace) {
   auto letGo = [&](Face* f) {
     for (FaceDisplayNode* node = sourceFace->displayNodes; node && f; node = node->next)
       if (f->displayNode == node) f->displayNode = nullptr;
@@ -200,7 +201,7 @@ void dropFaceNodes(SceneDesign* designs, SceneDesign* source, Face* sourceFace) 
   forEachCopy(designs, source, source, [&](SceneDesign* copy) { letGo(sameFaceOf(copy, sourceFace)); });
   while (FaceDisplayNode* node = sourceFace->displayNodes) {
     sourceFace->displayNodes = node->next;
-    freeFaceDisplayNode(&node);
+    freeFaceDisplayNode(display, &node);
   }
   shareFaceDisplayNode(designs, source, sourceFace);
 }
@@ -212,8 +213,9 @@ void tieFaceEdges(SceneDesign* design, Face* face) {
   prepareFaceFoldProfiles(nullptr, design, face);
 }
 
+// A node being made holds nothing of the renderer's yet.
 struct NodeDeleter {
-  void operator()(FaceDisplayNode* node) const { freeFaceDisplayNode(&node); }
+  void operator()(FaceDisplayNode* node) const { freeFaceDisplayNode(DisplayReleaseServices{}, &node); }
 };
 
 // Resolves the source design and face; the design becomes its own source
@@ -235,6 +237,7 @@ bool withinAngle(float a, float b) {
 // The options the scene draws with, for nodes made again here.
 FaceNodeOptions sceneNodeOptions(const Scene3D* scene) {
   FaceNodeOptions options;
+  options.display = &displayServicesOf(scene);
   options.showThickness = scene && scene->thickMode != 0;
   options.highlight = kCurvedHighlight;
   return options;
@@ -244,13 +247,13 @@ FaceNodeOptions sceneNodeOptions(const Scene3D* scene) {
 void emptyHardwareList(Scene3D* scene) {
   while (HardwareItem* item = scene->hardwareItems) {
     scene->hardwareItems = item->next;
-    freeHardwareItem(&item);
+    freeHardwareItem(displayServicesOf(scene), &item);
   }
 }
 
-void releaseCurvedNodes(SceneDesign* designs, SceneDesign* design) {
+void releaseCurvedNodes(const Scene3D* scene, SceneDesign* design) {
   for (Face* f = design->faces; f; f = f->nextFace)
-    if (f->curved) releaseFaceDisplayNode(designs, design, f);
+    if (f->curved) releaseFaceDisplayNode(displayServicesOf(scene), scene->designs, design, f);
 }
 
 }  // namespace
@@ -383,7 +386,7 @@ FaceDisplayNode* makeFaceDisplayNode(SceneDesign* designs, SceneDesign* design, 
   if (newMesh) {
     FaceTessellation* made = makeTessellation(source, sourceFace, design->bendMode, thick, options.allEdges);
     if (t) {
-      dropFaceNodes(designs, source, sourceFace);
+      dropFaceNodes(options.display ? *options.display : DisplayReleaseServices{}, designs, source, sourceFace);
       freeFaceTessellation(&sourceFace->tessellation);
     }
     sourceFace->tessellation = t = made;
@@ -453,7 +456,7 @@ int32_t releaseStaleCopyNodes(engine::EngineContext* workspace, SceneDesign* fir
         stale = true;
       }
       if (!stale) continue;
-      releaseFaceDisplayNode(designs, copy, f);
+      releaseFaceDisplayNode(displayServicesOf(workspace), designs, copy, f);
       ++released;
     }
   }
@@ -473,9 +476,9 @@ void refreshBendDisplay(engine::EngineContext* workspace, bool releaseCurved, bo
       *tail = item;
       tail = &item->next;
       if (buildBuffers)
-        if (auto build = displayReleaseServices().makeBendVertexBuffer) build(workspace, item);
+        if (auto build = displayServicesOf(scene).makeBendVertexBuffer) build(workspace, item);
     } else if (curvedOn) {
-      releaseCurvedNodes(scene->designs, d);
+      releaseCurvedNodes(scene, d);
     }
   }
   if (curvedOn) refreshCurvedFaceNodes(scene->designs, true, sceneNodeOptions(scene));
@@ -487,7 +490,7 @@ void setCurvedFaceDisplay(engine::EngineContext* workspace, bool on) {
   scene->curvedFaceDisplay = on ? 1 : 0;
   // Every face holding a node lets go of its own reference, so that a node
   // shared by copies goes with its last holder and no copy keeps a freed one.
-  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) releaseCurvedNodes(scene->designs, d);
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) releaseCurvedNodes(scene, d);
   emptyHardwareList(scene);
   if (on) refreshBendDisplay(workspace, true, true);
 }

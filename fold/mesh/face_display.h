@@ -34,6 +34,8 @@ struct EngineContext;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct Face;
 struct FaceDisplayNode;
 struct FaceTessellation;
@@ -69,6 +71,11 @@ struct FaceNodeOptions {
   // shown curved, 3 the curved face that is the scene's current face.
   int16_t highlight = 0;
   uint8_t edgeSwitch = 0;  // the design's edge switch (closure byte), for kind-9 folds
+  // The scene's display services (fold/model/display_services.h:
+  // displayServicesOf), which release the renderer's records of the nodes
+  // dropped when a face's mesh is made again; none: a node made without the
+  // renderer holds none.
+  const DisplayReleaseServices* display = nullptr;
 };
 
 inline constexpr int kFaceNodeHighlight = 1;  // mode: use the options' highlight

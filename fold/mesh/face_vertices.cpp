@@ -245,17 +245,17 @@ void tessellateFaceOutline(engine::EngineContext* workspace, const SceneDesign* 
 
 void retessellateFace(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
+  const DisplayReleaseServices& display = displayServicesOf(scene);
   if (FaceDisplayNode* node = face->displayNode) {
-    if (displayReleaseServices().releaseFaceNodeRecords)
-      displayReleaseServices().releaseFaceNodeRecords(node);
+    if (display.releaseFaceNodeRecords) display.releaseFaceNodeRecords(node);
     tessellateFaceOutline(workspace, design, face, node);
   } else {
     FaceNodeOptions options;
     options.showThickness = scene && scene->thickMode > 0;
+    options.display = &display;
     (void)getFaceDisplayNode(scene ? scene->designs : design, design, face, options);
   }
-  if (design->textures && displayReleaseServices().releaseTextureObjects)
-    displayReleaseServices().releaseTextureObjects(design->textures);
+  if (design->textures && display.releaseTextureObjects) display.releaseTextureObjects(design->textures);
 }
 
 void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design, const CurvedFoldServices& curved) {
@@ -267,8 +267,7 @@ void retessellateDesign(engine::EngineContext* workspace, SceneDesign* design, c
 namespace {
 
 void refillNode(engine::EngineContext* workspace, const SceneDesign* design, Face* face) {
-  if (displayReleaseServices().releaseFaceNodeRecords)
-    displayReleaseServices().releaseFaceNodeRecords(face->displayNode);
+  if (auto release = displayServicesOf(workspace).releaseFaceNodeRecords) release(face->displayNode);
   tessellateFaceOutline(workspace, design, face, face->displayNode);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/sections/boxes.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -257,6 +258,7 @@ void weldFaceVertices(engine::EngineContext* workspace, SceneDesign* design) {
   WeldScene weld;
   weld.designs = scene ? scene->designs : design;
   weld.options.showThickness = scene && scene->thickMode != 0;
+  weld.options.display = &displayServicesOf(scene);
   weld.twoSided = weld.options.showThickness && design->caliper > 0.1f;
   weld.limit = 2.5f * std::max(0.2f, design->caliper);
   for (int32_t i = 0; i < design->weldGroupCount; ++i)

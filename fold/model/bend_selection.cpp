@@ -7,9 +7,9 @@ namespace fold {
 
 namespace {
 
-void deleteEntry(BendSelectionEntry* entry) {
+void deleteEntry(const DisplayReleaseServices& display, BendSelectionEntry* entry) {
   if (entry->buffers)
-    if (auto release = displayReleaseServices().releaseBendBuffers) release(entry);
+    if (auto release = display.releaseBendBuffers) release(entry);
   delete entry;
 }
 
@@ -31,7 +31,8 @@ BendSelectionEntry* findBendSelection(BendSelectionEntry* list, const Face* face
   return nullptr;
 }
 
-void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectionEntry** list) {
+void toggleBendRegion(const DisplayReleaseServices& display, SceneDesign* design, Face* face, int16_t bit,
+                      BendSelectionEntry** list) {
   for (BendSelectionEntry** slot = list; *slot; slot = &(*slot)->next) {
     BendSelectionEntry* node = *slot;
     if (node->face != face) continue;
@@ -39,20 +40,20 @@ void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectio
     if (node->regions & kBendRegionBits) {
       // Drawn from other zones now: the buffers are made again.
       if (node->buffers)
-        if (auto release = displayReleaseServices().releaseBendBuffers) release(node);
+        if (auto release = display.releaseBendBuffers) release(node);
       return;
     }
     *slot = node->next;
-    deleteEntry(node);
+    deleteEntry(display, node);
     return;
   }
   appendBendSelection(design, face, list)->regions = bit;
 }
 
-void freeBendSelection(BendSelectionEntry** list) {
+void freeBendSelection(const DisplayReleaseServices& display, BendSelectionEntry** list) {
   while (*list) {
     BendSelectionEntry* next = (*list)->next;
-    deleteEntry(*list);
+    deleteEntry(display, *list);
     *list = next;
   }
 }

@@ -16,6 +16,8 @@ struct BendBuffers;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct Face;
 struct SceneDesign;
 
@@ -41,9 +43,11 @@ BendSelectionEntry* appendBendSelection(SceneDesign* design, Face* face, BendSel
 BendSelectionEntry* findBendSelection(BendSelectionEntry* list, const Face* face);
 // Toggles the region bit (1, 2 or 4) in the face's node: a face not in the
 // list gets a node with the bit; a node left without bits is removed; a
-// node that keeps bits lets its buffers go.
-void toggleBendRegion(SceneDesign* design, Face* face, int16_t bit, BendSelectionEntry** list);
-// Frees every node; the head is cleared.
-void freeBendSelection(BendSelectionEntry** list);
+// node that keeps bits lets its buffers go (through the scene's display
+// services, display_services.h).
+void toggleBendRegion(const DisplayReleaseServices& display, SceneDesign* design, Face* face, int16_t bit,
+                      BendSelectionEntry** list);
+// Frees every node, its buffers first; the head is cleared.
+void freeBendSelection(const DisplayReleaseServices& display, BendSelectionEntry** list);
 
 }  // namespace fold

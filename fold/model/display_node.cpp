@@ -85,12 +85,12 @@ void freeFaceTessellation(FaceTessellation** slot) {
   *slot = nullptr;
 }
 
-void freeFaceDisplayNode(FaceDisplayNode** slot) {
+void freeFaceDisplayNode(const DisplayReleaseServices& display, FaceDisplayNode** slot) {
   FaceDisplayNode* node = slot ? *slot : nullptr;
   if (!node) return;
   const bool textured = node->textures[0] || node->textures[1] || node->textures[2];
   if (node->displayList || node->edgeData || textured)
-    if (auto release = displayReleaseServices().releaseFaceNodeRecords) release(node);
+    if (auto release = display.releaseFaceNodeRecords) release(node);
   freeBuffer(&node->vertices);
   freeBuffer(&node->normals);
   freeBuffer(&node->foldAngles);
@@ -100,11 +100,11 @@ void freeFaceDisplayNode(FaceDisplayNode** slot) {
   *slot = nullptr;
 }
 
-void freeDesignDisplayNode(DesignDisplayNode** slot) {
+void freeDesignDisplayNode(const DisplayReleaseServices& display, DesignDisplayNode** slot) {
   if (!slot || !*slot) return;
   DesignDisplayNode* node = *slot;
   if (node->buffers)
-    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(node);
+    if (auto release = display.releaseDesignNodeBuffers) release(node);
   for (float** a : {&node->vertices, &node->normals, &node->secondVertices, &node->secondNormals,
                     &node->stripVertices, &node->stripNormals, &node->bandVertices, &node->bandNormals})
     freeBuffer(a);
@@ -112,10 +112,10 @@ void freeDesignDisplayNode(DesignDisplayNode** slot) {
   *slot = nullptr;
 }
 
-void freeHardwareItem(HardwareItem** slot) {
+void freeHardwareItem(const DisplayReleaseServices& display, HardwareItem** slot) {
   if (!slot || !*slot) return;
   if ((*slot)->buffers)
-    if (auto release = displayReleaseServices().releaseHardwareBuffers) release(*slot);
+    if (auto release = display.releaseHardwareBuffers) release(*slot);
   hardwareItems().release(*slot);
   *slot = nullptr;
 }

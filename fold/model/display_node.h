@@ -55,6 +55,8 @@ struct Texture;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct CreaseProfile;
 struct CurveParams;
 struct Face;
@@ -228,12 +230,13 @@ DesignDisplayNode* newDesignDisplayNode();
 HardwareItem* newHardwareItem();
 // Free the record's own arrays (and a tessellation's outline copy), return
 // it to its list and clear the slot. The renderer's records still on a node,
-// a design node or a hardware entry go first, through the installed display
-// services (display_services.h).
+// a design node or a hardware entry go first, through the scene's display
+// services given (display_services.h; a record the renderer never saw holds
+// none).
 void freeFaceTessellation(FaceTessellation** slot);
-void freeFaceDisplayNode(FaceDisplayNode** slot);
-void freeDesignDisplayNode(DesignDisplayNode** slot);
-void freeHardwareItem(HardwareItem** slot);
+void freeFaceDisplayNode(const DisplayReleaseServices& display, FaceDisplayNode** slot);
+void freeDesignDisplayNode(const DisplayReleaseServices& display, DesignDisplayNode** slot);
+void freeHardwareItem(const DisplayReleaseServices& display, HardwareItem** slot);
 
 // The lists, for checks.
 const FreeList<FaceTessellation, &FaceTessellation::next>& faceTessellationFreeList();

@@ -54,12 +54,23 @@ void handOnDesignNode(SceneDesign* designs, SceneDesign* design, DesignDisplayNo
     }
 }
 
+// releaseDesignDisplayNode through the display services given.
+void releaseDesignNode(const DisplayReleaseServices& display, engine::EngineContext* workspace,
+                       DesignDisplayNode* node, bool detach) {
+  if (node->buffers)
+    if (auto release = display.releaseDesignNodeBuffers) release(node);
+  if (!detach) return;
+  const Scene3D* scene = sceneOf(workspace);
+  detachDesignNode(scene ? scene->designs : nullptr, node);
+  if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
+}
+
 // Frees a node no design holds any more: every pointer and list entry of
 // the designs goes first, then the record with the renderer's buffers.
-void freeUnheldDesignNode(SceneDesign* designs, DesignDisplayNode* node) {
+void freeUnheldDesignNode(const DisplayReleaseServices& display, SceneDesign* designs, DesignDisplayNode* node) {
   detachDesignNode(designs, node);
   if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
-  freeDesignDisplayNode(&node);
+  freeDesignDisplayNode(display, &node);
 }
 
 // Frees the mesh: every face and node of the designs lets go of it first.
@@ -88,12 +99,12 @@ void addOnce(std::vector<FaceDisplayNode*>& nodes, FaceDisplayNode* node) {
 
 // The two passes over a set of designs: every reference is dropped first,
 // then what is left over is freed once, every pointer to it cleared before.
-void freeDisplayDataOf(engine::EngineContext* workspace, SceneDesign* designs,
-                       const std::vector<SceneDesign*>& set, bool freeMeshes) {
+void freeDisplayDataOf(const DisplayReleaseServices& display, engine::EngineContext* workspace,
+                       SceneDesign* designs, const std::vector<SceneDesign*>& set, bool freeMeshes) {
   for (SceneDesign* d : set) {
     if (freeMeshes) freeFaceMeshesIn(designs, d);
-    for (Face* f = d->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, d, f);
-    freeDesignDisplayData(designs, d, true);
+    for (Face* f = d->faces; f; f = f->nextFace) releaseFaceDisplayNode(display, designs, d, f);
+    freeDesignDisplayData(display, designs, d, true);
   }
 
   // Nodes no face holds a counted reference to any more: those still on a
@@ -110,24 +121,24 @@ void freeDisplayDataOf(engine::EngineContext* workspace, SceneDesign* designs,
       f->displayNode = nullptr;
       f->displayNodes = nullptr;
     }
-  for (FaceDisplayNode* node : nodes) freeFaceDisplayNode(&node);
+  for (FaceDisplayNode* node : nodes) freeFaceDisplayNode(display, &node);
 
   for (SceneDesign* d : set) {
     if (DesignDisplayNode* node = d->displayNode) {
-      releaseDesignDisplayNode(workspace, node, true);
+      releaseDesignNode(display, workspace, node, true);
       detachDesignNode(designs, node);
-      freeDesignDisplayNode(&node);
+      freeDesignDisplayNode(display, &node);
     }
     while (DesignDisplayNode* node = d->displayNodes) {
       d->displayNodes = node->next;
       detachDesignNode(designs, node);
-      freeDesignDisplayNode(&node);
+      freeDesignDisplayNode(display, &node);
     }
     if (TextureSet* set = d->textures) {
       for (SceneDesign* other = designs; other; other = other->nextDesign)
         if (other->textures == set) other->textures = nullptr;
       d->textures = nullptr;
-      freeTextureSet(&set);
+      freeTextureSet(display, &set);
     }
   }
 }
@@ -171,7 +182,8 @@ Face* findSourceFace(const SceneDesign* design, const Face* face) {
   return sourceFaceOf(design, face);
 }
 
-FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face) {
+FaceDisplayNode* releaseFaceDisplayNode(const DisplayReleaseServices& display, SceneDesign* designs,
+                                        SceneDesign* design, Face* face) {
   FaceDisplayNode* node = face ? face->displayNode : nullptr;
   if (!node) return nullptr;
   face->displayNode = nullptr;
@@ -191,12 +203,12 @@ FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* desig
     if (head) shareFaceDisplayNode(designs, source, sourceFace);
     break;
   }
-  freeFaceDisplayNode(&node);
+  freeFaceDisplayNode(display, &node);
   return nullptr;
 }
 
-void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design) {
-  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, design, f);
+void freeFaceDisplayData(const DisplayReleaseServices& display, SceneDesign* designs, SceneDesign* design) {
+  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(display, designs, design, f);
   if (design->sourceDesign != design) {
     for (Face* f = design->faces; f; f = f->nextFace) {
       f->tessellation = nullptr;
@@ -224,7 +236,7 @@ bool curveParamsEqual(const CurveParams* a, const CurveParams* b) {
 
 FaceDisplayNode* releaseFaceDisplayNode(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
   if (!design || !face) return nullptr;
-  return releaseFaceDisplayNode(designsOf(workspace, design), design, face);
+  return releaseFaceDisplayNode(displayServicesOf(workspace), designsOf(workspace, design), design, face);
 }
 
 void dropFaceDisplayNode(engine::EngineContext* workspace, SceneDesign* design, Face* face) {
@@ -235,12 +247,13 @@ void dropFaceDisplayNode(engine::EngineContext* workspace, SceneDesign* design, 
     for (Face* f = d->faces; f; f = f->nextFace)
       if (f != face && f->displayNode == node) f->displayNode = nullptr;
   node->referenceCount = 1;
-  releaseFaceDisplayNode(designs, design, face);
+  releaseFaceDisplayNode(displayServicesOf(workspace), designs, design, face);
 }
 
-void freeDesignDisplayData(SceneDesign* designs, SceneDesign* design, bool withTextures) {
+void freeDesignDisplayData(const DisplayReleaseServices& display, SceneDesign* designs, SceneDesign* design,
+                           bool withTextures) {
   if (!design) return;
-  if (withTextures) releaseTextureSet(design->textures, true);
+  if (withTextures) releaseTextureSet(display, design->textures, true);
   DesignDisplayNode* node = design->displayNode;
   if (!node) return;
   design->displayNode = nullptr;
@@ -249,32 +262,27 @@ void freeDesignDisplayData(SceneDesign* designs, SceneDesign* design, bool withT
     handOnDesignNode(designs, design, node);
     return;
   }
-  freeUnheldDesignNode(designs, node);
+  freeUnheldDesignNode(display, designs, node);
 }
 
 void freeDesignDisplayData(engine::EngineContext* workspace, SceneDesign* design, bool withTextures) {
-  if (design) freeDesignDisplayData(designsOf(workspace, design), design, withTextures);
+  if (design) freeDesignDisplayData(displayServicesOf(workspace), designsOf(workspace, design), design, withTextures);
 }
 
 void releaseDesignDisplayNode(engine::EngineContext* workspace, DesignDisplayNode* node, bool detach) {
-  if (!node) return;
-  if (node->buffers)
-    if (auto release = displayReleaseServices().releaseDesignNodeBuffers) release(node);
-  if (!detach) return;
-  Scene3D* scene = sceneOf(workspace);
-  detachDesignNode(scene ? scene->designs : nullptr, node);
-  if (node->sourceDesign) detachDesignNode(node->sourceDesign, node);
+  if (node) releaseDesignNode(displayServicesOf(workspace), workspace, node, detach);
 }
 
 void invalidateDesignDisplay(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return;
   if (getDesignModel(design)) {
-    if (auto release = displayReleaseServices().freeModelDisplayList) release(workspace, design);
+    if (auto release = displayServicesOf(workspace).freeModelDisplayList) release(workspace, design);
     return;
   }
+  const DisplayReleaseServices& display = displayServicesOf(workspace);
   SceneDesign* designs = designsOf(workspace, design);
-  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(designs, design, f);
-  freeDesignDisplayData(designs, design, false);
+  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(display, designs, design, f);
+  freeDesignDisplayData(display, designs, design, false);
 }
 
 void freeFaceMeshes(engine::EngineContext* workspace, SceneDesign* design) {
@@ -284,21 +292,21 @@ void freeFaceMeshes(engine::EngineContext* workspace, SceneDesign* design) {
 void freeCopiesDisplayData(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return;
   SceneDesign* designs = designsOf(workspace, design);
-  freeDisplayDataOf(workspace, designs, copiesOf(designs, design), true);
+  freeDisplayDataOf(displayServicesOf(workspace), workspace, designs, copiesOf(designs, design), true);
 }
 
 void freeSceneDisplayData(engine::EngineContext* workspace, bool freeMeshes) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene) return;
   releaseSceneDisplayData(scene, freeMeshes);
-  if (auto release = displayReleaseServices().freeSceneObjects) release(workspace);
+  if (auto release = displayServicesOf(scene).freeSceneObjects) release(workspace);
 }
 
 void releaseSceneDisplayData(Scene3D* scene, bool freeMeshes) {
   if (!scene) return;
   std::vector<SceneDesign*> all;
   for (SceneDesign* d = scene->designs; d; d = d->nextDesign) all.push_back(d);
-  freeDisplayDataOf(nullptr, scene->designs, all, freeMeshes);
+  freeDisplayDataOf(displayServicesOf(scene), nullptr, scene->designs, all, freeMeshes);
 }
 
 }  // namespace fold

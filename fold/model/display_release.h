@@ -33,6 +33,7 @@ namespace fold {
 
 struct CurveParams;
 struct DesignDisplayNode;
+struct DisplayReleaseServices;
 struct Face;
 struct FaceDisplayNode;
 struct Scene3D;
@@ -58,7 +59,9 @@ void dropFaceDisplayNode(engine::EngineContext* workspace, SceneDesign* design, 
 // to one of them when the design it was made for lets go; with the last
 // reference the renderer's buffers go, every design of the list lets go of
 // the node and it is freed.
-void freeDesignDisplayData(SceneDesign* designs, SceneDesign* design, bool withTextures);
+// The renderer's buffers and textures go through the display services given.
+void freeDesignDisplayData(const DisplayReleaseServices& display, SceneDesign* designs, SceneDesign* design,
+                           bool withTextures);
 // The same over the designs of the workspace's scene.
 void freeDesignDisplayData(engine::EngineContext* workspace, SceneDesign* design, bool withTextures);
 // Releases the renderer's buffers of a design display node; with detach the
@@ -108,9 +111,12 @@ Face* findSourceFace(const SceneDesign* design, const Face* face);
 // The face's node pointer is cleared, and the node answered, while other
 // faces still refer to it; null once it is freed. A node whose source face
 // cannot be found stays on the face with no reference counted (null).
-FaceDisplayNode* releaseFaceDisplayNode(SceneDesign* designs, SceneDesign* design, Face* face);
+// The renderer's records of a freed node go through the display services
+// given.
+FaceDisplayNode* releaseFaceDisplayNode(const DisplayReleaseServices& display, SceneDesign* designs,
+                                        SceneDesign* design, Face* face);
 // Releases every face's node of the design, then, for a source design,
 // frees its faces' tessellations and clears them on every copy.
-void freeFaceDisplayData(SceneDesign* designs, SceneDesign* design);
+void freeFaceDisplayData(const DisplayReleaseServices& display, SceneDesign* designs, SceneDesign* design);
 
 }  // namespace fold

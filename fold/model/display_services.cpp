@@ -1,22 +1,16 @@
 #include "fold/model/display_services.h"
 
+#include "fold/model/scene3d.h"
+
 namespace fold {
 
-namespace {
-
-DisplayReleaseServices& installed() {
-  static DisplayReleaseServices services;
-  return services;
+const DisplayReleaseServices& displayServicesOf(const Scene3D* scene) {
+  static constexpr DisplayReleaseServices kNone;
+  return scene && scene->display ? *scene->display : kNone;
 }
 
-}  // namespace
-
-void installDisplayReleaseServices(const DisplayReleaseServices& services) {
-  installed() = services;
-}
-
-const DisplayReleaseServices& displayReleaseServices() {
-  return installed();
+const DisplayReleaseServices& displayServicesOf(const engine::EngineContext* workspace) {
+  return displayServicesOf(sceneOf(workspace));
 }
 
 }  // namespace fold

@@ -4,16 +4,25 @@
 // nodes (display list, edge data), design display nodes (the carton's vertex
 // buffers), texture sets (textures, index buffers), solid models (display
 // lists) and hardware entries (bend vertex buffers), and the objects the
-// renderer keeps for the whole scene. The renderer installs them at start-up
-// (render::installDisplayReleaseServices); the fold library calls whatever is
-// installed.
+// renderer keeps for the whole scene; with the renderer's other work the fold
+// library calls (bounds, normals and fits, the image detail, the solid
+// labels' pictures).
 //
-// Without an installed entry nothing of the renderer's is released: a record
-// made by the fold library alone (as in the fold tests) holds none, so the
-// fold library's own records are still freed whole.
+// The renderer's table is a constant (render::foldDisplayServices); the
+// engine's services carry it (EngineServices::foldDisplay) and every scene
+// holds the one it was made with (Scene3D::display, given by newScene3D; a
+// scene made without one that the renderer draws is given it then). The
+// fold library reaches it through the scene (displayServicesOf).
+//
+// A scene made without one answers the table of nulls: nothing of the
+// renderer's is released, as a record made by the fold library alone (as in
+// the fold tests) holds none, so the fold library's own records are still
+// freed whole; bounds, normals, fits and pictures are not made.
 namespace engine {
 struct Camera;
 struct EngineContext;
+struct ImageItem;
+struct Item;
 }  // namespace engine
 
 namespace render {
@@ -30,6 +39,7 @@ struct FaceDisplayNode;
 struct HardwareItem;
 struct Scene3D;
 struct SceneDesign;
+struct SolidLabel;
 struct SolidModel;
 struct TextureSet;
 
@@ -87,11 +97,21 @@ struct DisplayReleaseServices {
   // highlights, the active tool, the hole selection, the hardware
   // analysis) and their records; the fields are cleared.
   void (*releaseSceneBuffers)(Scene3D* scene) = nullptr;
+  // For a new solid (fold/solids/solid_loading.h): the vertex normals of
+  // every mesh of the model; the move of the designs that centres the
+  // scene's box on the origin (unless keep) and the camera fitted to it.
+  void (*calcModelNormals)(SolidModel* model) = nullptr;
+  void (*centreAndFitScene)(engine::EngineContext* sceneWorkspace, engine::Camera* camera, bool keep) = nullptr;
+  // A solid label's artwork rendered over the outline into a new picture
+  // item (owned by the caller); null when it cannot
+  // (fold/solids/solid_labels_attach.h).
+  engine::ImageItem* (*makeLabelImage)(engine::EngineContext* sceneWorkspace, SceneDesign* design,
+                                       SolidLabel* label, const engine::Item* outline, int flag) = nullptr;
 };
 
-// Installs the services (each entry may be null); the last installation
-// holds.
-void installDisplayReleaseServices(const DisplayReleaseServices& services);
-const DisplayReleaseServices& displayReleaseServices();
+// The table of the scene (Scene3D::display); for a scene made without one,
+// or none, the table of nulls. The workspace form reads the workspace's scene.
+const DisplayReleaseServices& displayServicesOf(const Scene3D* scene);
+const DisplayReleaseServices& displayServicesOf(const engine::EngineContext* workspace);
 
 }  // namespace fold

@@ -14,22 +14,22 @@ HighlightEntry* appendHighlightEntry(HighlightEntry** list, SceneDesign* design,
   return *slot;
 }
 
-void freeHighlightMesh(HighlightEntry* entry) {
+void freeHighlightMesh(const DisplayReleaseServices& display, HighlightEntry* entry) {
   if (!entry || !entry->mesh) return;
-  if (auto release = displayReleaseServices().releaseHighlightBuffers) release(&entry->mesh);
+  if (auto release = display.releaseHighlightBuffers) release(&entry->mesh);
   entry->mesh = nullptr;
 }
 
-void freeHighlightMeshes(HighlightEntry* first) {
+void freeHighlightMeshes(const DisplayReleaseServices& display, HighlightEntry* first) {
   for (HighlightEntry* e = first; e; e = e->next)
-    if (e->mesh) freeHighlightMesh(e);
+    if (e->mesh) freeHighlightMesh(display, e);
 }
 
-void freeHighlightEntries(HighlightEntry** list) {
+void freeHighlightEntries(const DisplayReleaseServices& display, HighlightEntry** list) {
   if (!list) return;
   while (HighlightEntry* e = *list) {
     *list = e->next;
-    freeHighlightMesh(e);
+    freeHighlightMesh(display, e);
     delete e;
   }
 }

@@ -14,6 +14,8 @@ struct HighlightBuffers;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct Face;
 struct SceneDesign;
 
@@ -30,12 +32,13 @@ struct HighlightEntry {
 
 // A new entry for the face at the end of the list; returns it.
 HighlightEntry* appendHighlightEntry(HighlightEntry** list, SceneDesign* design, Face* face);
-// The entry's mesh released through the installed release; the field is
-// cleared either way (without a renderer no mesh was ever made).
-void freeHighlightMesh(HighlightEntry* entry);
+// The entry's mesh released through the scene's display services
+// (display_services.h); the field is cleared either way (without a renderer
+// no mesh was ever made).
+void freeHighlightMesh(const DisplayReleaseServices& display, HighlightEntry* entry);
 // freeHighlightMesh for every entry of the list that has a mesh.
-void freeHighlightMeshes(HighlightEntry* first);
+void freeHighlightMeshes(const DisplayReleaseServices& display, HighlightEntry* first);
 // The meshes and the entries of the list; the head is cleared.
-void freeHighlightEntries(HighlightEntry** list);
+void freeHighlightEntries(const DisplayReleaseServices& display, HighlightEntry** list);
 
 }  // namespace fold

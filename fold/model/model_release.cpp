@@ -1,6 +1,7 @@
 #include "fold/model/model_release.h"
 
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -39,9 +40,9 @@ void clearDesignFoldModel(engine::EngineContext* workspace, SceneDesign* design)
   // The copies first: a source's release also clears what its copies share.
   const SceneDesign* source = sourceOf(design);
   for (SceneDesign* d = designs; d; d = d->nextDesign)
-    if (d != source && sourceOf(d) == source) freeFaceDisplayData(designs, d);
+    if (d != source && sourceOf(d) == source) freeFaceDisplayData(displayServicesOf(scene), designs, d);
   for (SceneDesign* d = designs; d; d = d->nextDesign)
-    if (d == source) freeFaceDisplayData(designs, d);
+    if (d == source) freeFaceDisplayData(displayServicesOf(scene), designs, d);
   for (Face* face = design->faces; face; face = face->nextFace) emptyEdgeTable(face->edgeTable);
   for (SceneDesign* d = designs; d; d = d->nextDesign) {
     if (d->sourceDesign != design) continue;

@@ -60,14 +60,15 @@ void releaseSceneLists(Scene3D* scene) {
   if (!scene) return;
   const SceneReleaseSteps& steps = scene->releaseSteps;
   if (steps.forgetPendingDesigns) steps.forgetPendingDesigns(scene);
-  if (auto release = displayReleaseServices().releaseSceneBuffers) release(scene);
+  const DisplayReleaseServices& display = displayServicesOf(scene);
+  if (auto release = display.releaseSceneBuffers) release(scene);
   releaseSceneDisplayData(scene, true);
-  freeHighlightEntries(&scene->highlights);
-  freeHighlightEntries(&scene->hovers);
+  freeHighlightEntries(display, &scene->highlights);
+  freeHighlightEntries(display, &scene->hovers);
   scene->hoverCurrent = nullptr;
   scene->hoverLast = nullptr;
   scene->hoverIndex = 0;
-  freeBendSelection(&scene->bendSelection);
+  freeBendSelection(display, &scene->bendSelection);
   if (steps.freeSnapState) steps.freeSnapState(scene);
   if (steps.freePanelMateState) steps.freePanelMateState(scene);
   for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
@@ -83,7 +84,7 @@ void releaseSceneLists(Scene3D* scene) {
     for (NamedConfiguration& configuration : entry.configurations) freeSnapshot(&configuration.snapshot);
   freeSolidModelList(&scene->models);
   freeSolidModelList(&scene->hardwareModels);
-  freeDimensionList(&scene->dimensions);
+  freeDimensionList(display, &scene->dimensions);
   freeDesignLinkList(&scene->designLinks);
   freeDesignGroupList(&scene->designGroups);
   for (FaceAnchor*& list : scene->faceAnchors) freeFaceAnchorList(&list);
@@ -99,7 +100,7 @@ void releaseSceneLists(Scene3D* scene) {
   freeEdgePaths(&scene->edgePaths);
   while (HardwareItem* item = scene->hardwareItems) {
     scene->hardwareItems = item->next;
-    freeHardwareItem(&item);
+    freeHardwareItem(display, &item);
   }
   scene->hardwareSelection.clear();
   if (steps.freeHardwareAnalysis) steps.freeHardwareAnalysis(scene);

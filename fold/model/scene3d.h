@@ -67,6 +67,7 @@ struct ToolBuffers;
 namespace fold {
 
 struct DesignLink;
+struct DisplayReleaseServices;
 struct Dimension3D;
 struct Face;
 struct FaceAnchor;
@@ -314,6 +315,9 @@ struct Scene3D : engine::Scene3DCore {
   // The releases of the records the subjects above the fold records hung on
   // the scene.
   SceneReleaseSteps releaseSteps;
+  // The renderer's work on the scene's records (fold/model/display_services.h:
+  // displayServicesOf); null for a scene made without a renderer.
+  const DisplayReleaseServices* display = nullptr;
 
   // ---- display settings ----
   int16_t wireMode = 0;           // wire frame, 0 off; 3 grey and 4 white ambient light ("WIRE")
@@ -645,14 +649,22 @@ inline void destroyScene3D(engine::Scene3DCore* scene) {
   delete sceneOf(scene);
 }
 
-// A new scene with the initial state of every field, stored in the slot (a
-// workspace's scene slot); a scene already there is freed first. The scene
-// is counted among the live scenes until it is freed.
-inline void newScene3D(engine::Scene3DCore** slot) {
+// A new scene with the initial state of every field, holding the renderer's
+// display services given (none: the scene's records get nothing of the
+// renderer's), stored in the slot (a workspace's scene slot); a scene already
+// there is freed first. The scene is counted among the live scenes until it
+// is freed.
+inline void newScene3D(engine::Scene3DCore** slot, const DisplayReleaseServices* display = nullptr) {
   if (!slot) return;
   Scene3D* scene = new Scene3D();
   scene->destroy = &destroyScene3D;
+  scene->display = display;
   engine::adoptScene3D(slot, scene);
+}
+// The same for the workspace's scene slot, with the display services of the
+// workspace's engine services (EngineServices::foldDisplay).
+inline void newScene3D(engine::EngineContext* workspace) {
+  if (workspace) newScene3D(&workspace->scene3d, servicesOf(workspace).foldDisplay);
 }
 
 // Gives every design whose selection state is 7 (selected as a member of a

@@ -81,8 +81,8 @@ void freeDesignLinkList(DesignLink** slot) {
 void freeFaceAnchorList(FaceAnchor** slot) {
   releaseList(anchors(), slot);
 }
-void freeDimensionList(Dimension3D** slot) {
-  if (auto release = displayReleaseServices().releaseDimensionBuffers)
+void freeDimensionList(const DisplayReleaseServices& display, Dimension3D** slot) {
+  if (auto release = display.releaseDimensionBuffers)
     for (Dimension3D* d = *slot; d; d = d->next)
       if (d->buffers) release(d);
   releaseList(dimensions(), slot);

@@ -31,6 +31,8 @@ struct DimensionBuffers;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct Face;
 struct SceneDesign;
 
@@ -148,10 +150,11 @@ Dimension3D* newDimension3D();
 void freeDesignLink(DesignLink** slot);
 void freeFaceAnchor(FaceAnchor** slot);
 // Push every record of a list (along next) and clear the slot; a
-// dimension's renderer buffers are released first.
+// dimension's renderer buffers are released first (through the scene's
+// display services given, display_services.h).
 void freeDesignLinkList(DesignLink** slot);
 void freeFaceAnchorList(FaceAnchor** slot);
-void freeDimensionList(Dimension3D** slot);
+void freeDimensionList(const DisplayReleaseServices& display, Dimension3D** slot);
 // A new dimension with the contents of the given one (its link null).
 Dimension3D* copyDimension3D(const Dimension3D& source);
 

@@ -6,6 +6,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/display_services.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
@@ -62,8 +63,10 @@ void freeDimensionChange(DimensionChange** slot) {
   DimensionChange* change = *slot;
   if (!change) return;
   engine::freeItemList(&change->addedIds);
-  freeDimensionList(&change->changed);
-  freeDimensionList(&change->removed);
+  // An undo step's dimensions hold nothing of the renderer's: the renderer's
+  // buffers went as each left the scene (exchangeDimensions).
+  freeDimensionList(DisplayReleaseServices{}, &change->changed);
+  freeDimensionList(DisplayReleaseServices{}, &change->removed);
   dimensionChanges().release(change);
   *slot = nullptr;
 }

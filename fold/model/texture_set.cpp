@@ -18,9 +18,9 @@ TextureSet* newTextureSet() {
   return new TextureSet();
 }
 
-void releaseTextureSet(TextureSet* set, bool withData) {
+void releaseTextureSet(const DisplayReleaseServices& display, TextureSet* set, bool withData) {
   if (!set) return;
-  if (auto release = displayReleaseServices().releaseTextureObjects) release(set);
+  if (auto release = display.releaseTextureObjects) release(set);
   if (!withData) return;
   for (TextureSlot& slot : set->slots) {
     delete[] slot.pixels;
@@ -34,10 +34,10 @@ void releaseTextureSet(TextureSet* set, bool withData) {
   set->insideTextureCoordinates.clear();
 }
 
-void freeTextureSet(TextureSet** slot) {
+void freeTextureSet(const DisplayReleaseServices& display, TextureSet** slot) {
   TextureSet* set = slot ? *slot : nullptr;
   if (!set) return;
-  releaseTextureSet(set, true);
+  releaseTextureSet(display, set, true);
   delete set;
   *slot = nullptr;
 }

@@ -36,6 +36,8 @@ struct Texture;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct TextureSlot {
   std::uint8_t* pixels = nullptr;  // 24-bit pixels of the texture (new[])
   render::Texture* texture = nullptr;
@@ -82,11 +84,11 @@ struct TextureSet {
 // A zeroed set from the general allocator.
 [[nodiscard]] TextureSet* newTextureSet();
 // Releases the renderer's textures and index buffers of the set (through the
-// installed display services, display_services.h); with withData also the
-// pixels of the three slots, both pictures and the texture coordinates. The
-// record stays.
-void releaseTextureSet(TextureSet* set, bool withData);
+// scene's display services given, display_services.h); with withData also
+// the pixels of the three slots, both pictures and the texture coordinates.
+// The record stays.
+void releaseTextureSet(const DisplayReleaseServices& display, TextureSet* set, bool withData);
 // releaseTextureSet with its data, then the record; the slot is cleared.
-void freeTextureSet(TextureSet** slot);
+void freeTextureSet(const DisplayReleaseServices& display, TextureSet** slot);
 
 }  // namespace fold

@@ -57,38 +57,6 @@
 
 namespace fold {
 
-namespace {
-
-// The solid road's profile and label steps; the renderer installs its own.
-void installSolidRoad() {
-  SolidProfileSteps profile;
-  profile.findProfileAxisCrossings = &findProfileAxisCrossings;
-  profile.collectSolidSections = &collectSolidSections;
-  profile.fitSectionsToProfile = &fitSectionsToProfile;
-  profile.alignProfileSides = &alignProfileSides;
-  profile.addIntermediateSections = &addIntermediateSections;
-  installSolidProfileSteps(profile);
-  setSolidLabelOutlineSource([](engine::EngineContext* workspace, const SolidLabel* label) {
-    return label ? labelOutline(workspace, *label) : nullptr;
-  });
-  SolidLabelSteps labels;
-  labels.attachSolidLabels = &attachSolidLabels;
-  labels.labelWrapsAround = [](SceneDesign* design, SolidLabel* label) {
-    return design && label && labelWrapsAround(*design, *label);
-  };
-  labels.mapLabelOntoModel = &mapLabelOntoModel;
-  labels.relinkSolidLabels = &relinkAllSolidLabels;
-  // The pictures are the renderer's: without its maker a label has none.
-  labels.makeLabelImage = [](engine::EngineContext* workspace, SceneDesign* design, SolidLabel* label,
-                             engine::Item* outline, int flag) -> engine::ImageItem* {
-    SolidLabelImageMaker maker = solidLabelImageMaker();
-    return maker ? maker(workspace, design, label, outline, flag) : nullptr;
-  };
-  installSolidLabelSteps(labels);
-}
-
-}  // namespace
-
 void extendPanelFoldLines(engine::ItemTreeNode* tree, float extension, float fixGap, engine::Item** folds) {
   // The gap markers are not wanted here.
   engine::Item* markers = nullptr;
@@ -270,7 +238,30 @@ const ClosureAngleSetter& closureAngleSetter() {
   return kNone;
 }
 
-void installFoldLibrarySeams() { installSolidRoad(); }
+// The solid road's profile, section and label steps (fold/solids), the
+// labels' outlines of the label code.
+const SolidSteps& solidRoadSteps() {
+  static constexpr SolidSteps kSteps{
+      .profile = {.findProfileAxisCrossings = &findProfileAxisCrossings,
+                  .collectSolidSections = &collectSolidSections,
+                  .fitSectionsToProfile = &fitSectionsToProfile,
+                  .alignProfileSides =
+                      [](engine::EngineContext* workspace, SolidSection* sections, float step, bool fullWrap,
+                         SolidLabel* labels, engine::Item** sideA, engine::Item** sideB) {
+                        alignProfileSides(workspace, sections, step, fullWrap, labels, sideA, sideB,
+                                          [](engine::EngineContext* at, const SolidLabel* label) {
+                                            return label ? labelOutline(at, *label) : nullptr;
+                                          });
+                      },
+                  .addIntermediateSections = &addIntermediateSections},
+      .labels = {.attachSolidLabels = &attachSolidLabels,
+                 .labelWrapsAround = [](SceneDesign* design, SolidLabel* label) {
+                   return design && label && labelWrapsAround(*design, *label);
+                 },
+                 .mapLabelOntoModel = &mapLabelOntoModel,
+                 .relinkSolidLabels = &relinkAllSolidLabels}};
+  return kSteps;
+}
 
 void addFoldServices(engine::EngineServices& services) {
   services.scene = foldSceneOperations();

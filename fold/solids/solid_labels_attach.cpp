@@ -19,6 +19,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/model/display_services.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
@@ -94,11 +95,6 @@ engine::BoundingBox takeCentreLines(engine::ItemTreeNode* section) {
 }
 
 }  // namespace
-
-SolidLabelImageMaker& solidLabelImageMaker() {
-  static SolidLabelImageMaker maker = nullptr;
-  return maker;
-}
 
 bool makeLabelGroup(SolidLabel* label, int32_t ordinal, engine::ImageItem* image, engine::ItemListPtr&& outline,
                     SceneDesign* design) {
@@ -235,8 +231,8 @@ void attachSolidLabels(engine::EngineContext* sceneWorkspace, engine::EngineCont
       }
     }
     engine::ImageItem* image = nullptr;
-    if (SolidLabelImageMaker maker = solidLabelImageMaker())
-      image = maker(sceneWorkspace, design, l, outline.get(), 0);
+    if (auto makeImage = displayServicesOf(sceneWorkspace).makeLabelImage)
+      image = makeImage(sceneWorkspace, design, l, outline.get(), 0);
     if (!makeLabelGroup(l, ++ordinal, image, std::move(outline), design)) {
       engine::Item* picture = image;
       engine::freeItem(&picture);

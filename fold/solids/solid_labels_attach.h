@@ -10,8 +10,9 @@
 // released afterwards.
 //
 // The labels' pictures are rendered by the renderer, which this library
-// sits below: it installs its maker in solidLabelImageMaker(). Without one a
-// label gets no picture (its textured mesh is drawn without an image).
+// sits below: the scene's display services give its maker
+// (fold/model/display_services.h: makeLabelImage). Without one a label gets
+// no picture (its textured mesh is drawn without an image).
 #include <cstdint>
 
 #include "engine/base/transform2d.h"
@@ -29,13 +30,6 @@ namespace fold {
 struct SceneDesign;
 struct SolidLabel;
 struct SolidModel;
-
-// Renders the label's artwork over the outline into a new picture item
-// (owned by the caller); null when it cannot.
-using SolidLabelImageMaker = engine::ImageItem* (*)(engine::EngineContext* sceneWorkspace,
-                                                    SceneDesign* design, SolidLabel* label,
-                                                    const engine::Item* outline, int flag);
-SolidLabelImageMaker& solidLabelImageMaker();
 
 // Entry numbers of a label's group section.
 inline constexpr int16_t kLabelOriginalEntry = 90;

@@ -57,11 +57,6 @@ constexpr float kCameraFitPerspective = 0.3f;
 constexpr int16_t kLabelImageNumber = 200;  // item 2.00 of a label's group
 constexpr int16_t kClipNumber = 100;        // its "CLIP" outline, 1.00
 
-SolidSteps& installed() {
-  static SolidSteps steps;
-  return steps;
-}
-
 bool numberVariable(EngineContext* workspace, const char* name, float* value) {
   platform::StatusWord status;
   return workspace && engine::getNumberVariable(&workspace->variables.store, status, name, *value) == 1;
@@ -225,9 +220,9 @@ uint32_t solidColour(EngineContext* designWorkspace, int colourNumber) {
 }
 
 // The model's centre and radius from its meshes' vertices, when the
-// renderer has installed no bounds of its own.
-void boundModel(SolidModel* model) {
-  if (auto bounds = displayReleaseServices().calcModelBounds) {
+// renderer gives no bounds of its own.
+void boundModel(const DisplayReleaseServices& display, SolidModel* model) {
+  if (auto bounds = display.calcModelBounds) {
     bounds(model);
     return;
   }
@@ -347,26 +342,6 @@ void sortDesignContents(const engine::ItemTreeNode* section, int16_t enclosingCl
 }
 }  // namespace
 
-void installSolidSteps(const SolidSteps& steps) {
-  installed() = steps;
-}
-
-void installSolidProfileSteps(const SolidProfileSteps& steps) {
-  installed().profile = steps;
-}
-
-void installSolidLabelSteps(const SolidLabelSteps& steps) {
-  installed().labels = steps;
-}
-
-void installSolidRenderSteps(const SolidRenderSteps& steps) {
-  installed().render = steps;
-}
-
-const SolidSteps& solidSteps() {
-  return installed();
-}
-
 float chooseSolidTessellation(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                               float requested) {
   Scene3D* scene = sceneOf(sceneWorkspace);
@@ -444,14 +419,15 @@ void buildSolidMesh(SolidModel* model, uint32_t colour) {
   model->meshes = mesh;
 }
 
-void rebuildSolidModel(EngineContext* sceneWorkspace, SolidModel* model, SceneDesign* firstDesign) {
+void rebuildSolidModel(EngineContext* sceneWorkspace, SolidModel* model, SceneDesign* firstDesign,
+                       const SolidLabelSteps& steps) {
   if (!model) return;
   SceneDesign* owner = firstDesign;
   while (owner && owner->solidModel != model) owner = owner->nextDesign;
   buildSolidMesh(model, owner ? owner->outsideMaterial.baseColour : kDefaultSolidColour);
 
-  const SolidLabelSteps& steps = installed().labels;
-  if (model->labels && steps.relinkSolidLabels && steps.makeLabelImage && steps.mapLabelOntoModel) {
+  const DisplayReleaseServices& display = displayServicesOf(sceneWorkspace);
+  if (model->labels && steps.relinkSolidLabels && steps.mapLabelOntoModel) {
     steps.relinkSolidLabels(sceneWorkspace);
     // Labels whose group section is gone are dropped.
     for (SolidLabel** slot = &model->labels; *slot;) {
@@ -469,7 +445,8 @@ void rebuildSolidModel(EngineContext* sceneWorkspace, SolidModel* model, SceneDe
       if (engine::ItemTreeNode* clip = engine::findSectionNode(label->section, kClipNumber))
         engine::collectItemNodes(clip, &outline);
       const engine::ItemListPtr copy(engine::copyItemList(outline));
-      engine::ImageItem* image = steps.makeLabelImage(sceneWorkspace, owner, label, copy.get(), 0);
+      engine::ImageItem* image =
+          display.makeLabelImage ? display.makeLabelImage(sceneWorkspace, owner, label, copy.get(), 0) : nullptr;
       if (image) {
         Item* old = engine::detachItem(label->section, kLabelImageNumber);
         engine::freeItem(&old);
@@ -496,7 +473,8 @@ SceneDesign* loadSolidDesign(const SolidLoadRequest& request, int32_t* result, I
   EngineContext* designWorkspace = request.designWorkspace;
   Face* faces = request.faces;
   Scene3D* scene = sceneOf(sceneWorkspace);
-  const SolidSteps& steps = installed();
+  const SolidSteps& steps = *request.steps;
+  const DisplayReleaseServices& display = displayServicesOf(scene);
   if (!scene || !designWorkspace || !faces) {
     freeFaces(&faces);
     *result = kNoSolidProfile;
@@ -624,13 +602,13 @@ SceneDesign* loadSolidDesign(const SolidLoadRequest& request, int32_t* result, I
   if (model->labels)
     steps.labels.attachSolidLabels(sceneWorkspace, designWorkspace, design, labelTransform, baseOffset);
 
-  if (steps.render.calcModelNormals) steps.render.calcModelNormals(model);
+  if (display.calcModelNormals) display.calcModelNormals(model);
   freeBuffer(&model->loftVertices);
   model->loftVertexCount = 0;
-  boundModel(model);
+  boundModel(display, model);
   engine::Camera* camera = request.view ? &request.view->view3d.camera : nullptr;
-  if (steps.render.centreAndFitScene) {
-    steps.render.centreAndFitScene(sceneWorkspace, camera, false);
+  if (display.centreAndFitScene) {
+    display.centreAndFitScene(sceneWorkspace, camera, false);
   } else if (camera) {
     setCameraPerspective(sceneWorkspace, camera, true, kCameraFitPerspective);
   }

@@ -15,11 +15,13 @@
 // back from a workspace file with its loft triangles.
 //
 // The profile, section and label steps live with their own code; the load
-// reaches them through the steps installed here (installSolidSteps), and
-// answers kSolidStepMissing with nothing made while a step it needs is not
-// installed. The renderer's normals and scene fit are installed the same
-// way; without them the meshes keep no normals and the camera is fitted as
-// after a folding load.
+// reaches them through the steps its request carries (by default the fold
+// library's own, solidRoadSteps), and answers kSolidStepMissing with nothing
+// made while a step it needs is missing. The renderer's normals, scene fit
+// and label pictures come from the scene's display services
+// (fold/model/display_services.h); without them the meshes keep no normals,
+// the labels get no pictures and the camera is fitted as after a folding
+// load.
 //
 // Ownership: the new design and its model belong to the scene; the sections
 // and labels to the model (solid_sections.h). The faces handed to the load
@@ -51,7 +53,7 @@ struct SolidSection;
 inline constexpr int32_t kSolidLoaded = 0;
 inline constexpr int32_t kNoSolidProfile = 3;    // the profile does not cross x = 0 twice
 inline constexpr int32_t kSectionMisfit = 5;     // a cross section does not fit the profile
-inline constexpr int32_t kSolidStepMissing = 3;  // a step of the solid road is not installed
+inline constexpr int32_t kSolidStepMissing = 3;  // a step of the solid road is missing
 
 // The colour of a solid without colour sections (packed 0x00BBGGRR).
 inline constexpr uint32_t kDefaultSolidColour = 0x00E3CF7Fu;
@@ -90,34 +92,17 @@ struct SolidLabelSteps {
   // Renumbers and relinks every solid model's labels from the scene's "G%d"
   // sections.
   void (*relinkSolidLabels)(engine::EngineContext* sceneWorkspace) = nullptr;
-  // A new texture image of the label's artwork clipped to the outline.
-  engine::ImageItem* (*makeLabelImage)(engine::EngineContext* sceneWorkspace, SceneDesign* design,
-                                       SolidLabel* label, engine::Item* outline, int flag) = nullptr;
-};
-
-// What the renderer does for a new solid.
-struct SolidRenderSteps {
-  // The vertex normals of every mesh of the model.
-  void (*calcModelNormals)(SolidModel* model) = nullptr;
-  // Moves the designs so that the scene's box is centred on the origin
-  // (unless keep) and fits the camera to it.
-  void (*centreAndFitScene)(engine::EngineContext* sceneWorkspace, engine::Camera* camera,
-                            bool keep) = nullptr;
 };
 
 struct SolidSteps {
   SolidProfileSteps profile;
   SolidLabelSteps labels;
-  SolidRenderSteps render;
 };
 
-// The last installation holds. Each group of steps can also be installed
-// alone by the code that provides it, leaving the others as they are.
-void installSolidSteps(const SolidSteps& steps);
-void installSolidProfileSteps(const SolidProfileSteps& steps);
-void installSolidLabelSteps(const SolidLabelSteps& steps);
-void installSolidRenderSteps(const SolidRenderSteps& steps);
-const SolidSteps& solidSteps();
+// The fold library's own steps (fold/solids' profile, section and label
+// code), a constant table defined with the library's operations
+// (fold/operations/fold_operations.cpp).
+const SolidSteps& solidRoadSteps();
 
 struct SolidLoadRequest {
   engine::EngineContext* sceneWorkspace = nullptr;
@@ -130,6 +115,8 @@ struct SolidLoadRequest {
   // The face finder's faces of the design: the profile first, then the cross
   // sections. Consumed.
   Face* faces = nullptr;
+  // The steps of the road (never null).
+  const SolidSteps* steps = &solidRoadSteps();
 };
 
 // The resolution the load uses: the request's when not negative, else the
@@ -149,8 +136,9 @@ void buildSolidMesh(SolidModel* model, uint32_t colour);
 
 // The mesh and labels of a model read back with its loft triangles: the
 // mesh in the colour of its first design (kDefaultSolidColour without one),
-// the labels relinked and re-imaged and mapped again; then the loft arrays
-// and sections go.
-void rebuildSolidModel(engine::EngineContext* sceneWorkspace, SolidModel* model, SceneDesign* firstDesign);
+// the labels relinked and re-imaged and mapped again (by the label steps
+// given); then the loft arrays and sections go.
+void rebuildSolidModel(engine::EngineContext* sceneWorkspace, SolidModel* model, SceneDesign* firstDesign,
+                       const SolidLabelSteps& labels = solidRoadSteps().labels);
 
 }  // namespace fold

@@ -55,8 +55,6 @@ engine::ItemListPtr labelBoxOutline(engine::EngineContext*, const SolidLabel* la
   return engine::boxToItemList(box, 14);
 }
 
-SolidLabelOutlineSource gLabelOutlineSource = labelBoxOutline;
-
 // The straight segment between two points as a line's geometry.
 void makeStraight(LineItem& item, Point2D from, Point2D to) {
   item.geometry = engine::straightSegment(from, to);
@@ -328,10 +326,6 @@ int32_t arcPiecesForStep(float step, const Item* item) {
   const SegmentGeom& g = static_cast<const LineItem*>(item)->geometry;
   if (g.radius <= 0.1f || !(step > 0.0f)) return 1;
   return static_cast<int32_t>(std::floor((std::sqrt(g.radius / step) + 0.3f) * std::fabs(g.sweep))) + 1;
-}
-
-void setSolidLabelOutlineSource(SolidLabelOutlineSource source) {
-  gLabelOutlineSource = source != nullptr ? source : labelBoxOutline;
 }
 
 // --- sections ---
@@ -620,7 +614,7 @@ void dividePair(LineItem* driver, LineItem* other, int32_t count, LineItem** dri
 }  // namespace
 
 void alignProfileSides(engine::EngineContext* workspace, SolidSection* sections, float u, bool fullWrap,
-                       SolidLabel* labels, Item** sideA, Item** sideB) {
+                       SolidLabel* labels, Item** sideA, Item** sideB, SolidLabelOutlineSource labelOutlines) {
   for (const SolidSection* s = sections; s != nullptr; s = s->next) {
     splitListAtDistance(s->distanceOnSideA, *sideA);
     splitListAtDistance(s->distanceOnSideB, *sideB);
@@ -631,7 +625,7 @@ void alignProfileSides(engine::EngineContext* workspace, SolidSection* sections,
   engine::itemListBox(*sideA, &boxA);
 
   for (const SolidLabel* label = labels; label != nullptr; label = label->next) {
-    const engine::ItemListPtr outline = gLabelOutlineSource(workspace, label);
+    const engine::ItemListPtr outline = (labelOutlines ? labelOutlines : labelBoxOutline)(workspace, label);
     if (outline == nullptr) continue;
     BoundingBox box;
     engine::itemListBox(outline.get(), &box);

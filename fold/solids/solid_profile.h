@@ -52,10 +52,18 @@ SolidSection* collectSolidSections(Face* faces, engine::Item* markerLines);
 // axis to its centre goes to the error items; false then.
 bool fitSectionsToProfile(engine::Item* sideA, engine::Item* sideB, SolidSection** sections,
                           engine::Item** errors);
+// Where alignProfileSides takes a label's outline from: a new closed list
+// the caller frees. The solid road gives the label code's outline
+// (solid_labels.h: labelOutline).
+using SolidLabelOutlineSource = engine::ItemListPtr (*)(engine::EngineContext* workspace, const SolidLabel* label);
+
 // Splits and re-pieces both sides so that each item of side A has its
-// partner on side B at the same height (u is the loft's step length).
+// partner on side B at the same height (u is the loft's step length). The
+// labels' outlines come from the source given; without one each is the
+// rectangle of the box of the label section's lines.
 void alignProfileSides(engine::EngineContext* workspace, SolidSection* sections, float u, bool fullWrap,
-                       SolidLabel* labels, engine::Item** sideA, engine::Item** sideB);
+                       SolidLabel* labels, engine::Item** sideA, engine::Item** sideB,
+                       SolidLabelOutlineSource labelOutlines = nullptr);
 
 // --- services of the sides ---
 // The crossings of the lists' items with the horizontal line at y across
@@ -92,10 +100,5 @@ void markUnmatchedSideSpans(const SolidSection* sections, engine::Item* sideA, e
 // line), else floor((sqrt(radius / step) + 0.3) x |sweep|) + 1.
 int32_t arcPiecesForStep(float step, const engine::Item* item);
 
-// Where alignProfileSides takes a label's outline from: a new closed list
-// the caller frees. The default is the rectangle of the box of the label
-// section's lines; the label code installs its own.
-using SolidLabelOutlineSource = engine::ItemListPtr (*)(engine::EngineContext* workspace, const SolidLabel* label);
-void setSolidLabelOutlineSource(SolidLabelOutlineSource source);
 
 }  // namespace fold

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_measures.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -173,8 +174,9 @@ void dropDisplayData(SceneDesign* scene, SceneDesign* design, const CurveFaceSte
     run(steps.releaseModelDisplay, design);
     return;
   }
-  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(scene, design, f);
-  freeDesignDisplayData(scene, design, false);
+  const DisplayReleaseServices& display = steps.display ? *steps.display : DisplayReleaseServices{};
+  for (Face* f = design->faces; f; f = f->nextFace) releaseFaceDisplayNode(display, scene, design, f);
+  freeDesignDisplayData(display, scene, design, false);
 }
 
 void prepareDesign(SceneDesign* scene, SceneDesign* design, const CurveFaceSteps& steps) {

@@ -22,6 +22,8 @@ struct EngineContext;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct Face;
 struct Fold;
 struct SceneDesign;
@@ -52,6 +54,10 @@ void initFaceCurveData(Face* face);
 struct CurveFaceSteps {
   bool (*isFluted)(const SceneDesign* design) = nullptr;       // null: the design has flute layers
   void (*releaseModelDisplay)(SceneDesign* design) = nullptr;  // a solid model's display list
+  // The scene's display services, which release the renderer's records of
+  // the face and design nodes dropped (fold/model/display_services.h); none:
+  // nothing of the renderer's.
+  const DisplayReleaseServices* display = nullptr;
   void (*replaceFoldLines)(SceneDesign* design) = nullptr;     // outline items to cuts, hole shapes
   void (*solveCurvedFaces)(SceneDesign* design) = nullptr;
   // The workspace of the scene, for the steps that work in it; with one,

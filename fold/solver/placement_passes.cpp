@@ -9,6 +9,7 @@
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/mesh_welding.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -98,6 +99,7 @@ int32_t rebuildFaceNodes(engine::EngineContext* workspace, SceneDesign* design) 
   Scene3D* scene = sceneOf(workspace);
   FaceNodeOptions options;
   options.showThickness = scene && scene->thickMode > 0;
+  options.display = &displayServicesOf(scene);
   for (Face* face = design->faces; face; face = face->nextFace)
     (void)getFaceDisplayNode(scene ? scene->designs : design, design, face, options);
   placeFacesAcrossFolds(workspace, design, design->folds);

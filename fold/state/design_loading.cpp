@@ -631,7 +631,8 @@ constexpr int16_t kProblemEdgeCutType = 4;
 constexpr int16_t kProblemOtherType = 3;
 
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers);
+                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers,
+                             const SolidSteps& solidSteps);
 }  // namespace
 
 void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
@@ -657,9 +658,10 @@ void sortProblemItems(Item** problems, Item** cutItems, Item** otherItems) {
 }
 
 SceneDesign* loadDesignInto3D(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                              engine::EngineView* view, DesignLoadResult* result, bool sortItems) {
+                              engine::EngineView* view, DesignLoadResult* result, bool sortItems,
+                              const SolidSteps& solidSteps) {
   engine::ItemListPtr markers;
-  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, markers.head());
+  SceneDesign* added = loadDesignParts(sceneWorkspace, designWorkspace, view, result, markers.head(), solidSteps);
   if (!sortItems) return added;
   // The marks of the bevel joins go with the problem items. A load that
   // made designs hands its problem items back seen from the design's side;
@@ -685,7 +687,7 @@ namespace {
 SceneDesign* loadSolidParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
                             engine::EngineView* view, EngineContext* typeTables, const Face& part,
                             const engine::ItemFilter* filter, const engine::Transform2D& placed,
-                            DesignLoadResult* result) {
+                            DesignLoadResult* result, const SolidSteps& solidSteps) {
   SceneDesign* finder = newDesign3D();
   finder->masterDesign = finder;
   FaceFindRequest find;
@@ -716,6 +718,7 @@ SceneDesign* loadSolidParts(EngineContext* sceneWorkspace, EngineContext* design
   request.filter = filter;
   request.resolution = -1.0f;
   request.faces = faces;
+  request.steps = &solidSteps;
   int32_t code = kSolidLoaded;
   Scene3D* scene = sceneOf(sceneWorkspace);
   const bool sceneWasEmpty = scene && !scene->designs;
@@ -730,7 +733,8 @@ SceneDesign* loadSolidParts(EngineContext* sceneWorkspace, EngineContext* design
 }
 
 SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* designWorkspace,
-                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers) {
+                             engine::EngineView* view, DesignLoadResult* result, Item** bevelMarkers,
+                             const SolidSteps& solidSteps) {
   *result = DesignLoadResult{};
   Scene3D* scene = sceneOf(sceneWorkspace);
   if (!scene || !designWorkspace || !designWorkspace->root) {
@@ -869,7 +873,7 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
   // A solid is lofted from its profile and sections instead of folded.
   if (solidKind != kFoldingDesign) {
     SceneDesign* solid = loadSolidParts(sceneWorkspace, designWorkspace, view, typeTables, *records,
-                                        sections.get(), placed, result);
+                                        sections.get(), placed, result, solidSteps);
     freeFaceList(&records);
     return solid;
   }

@@ -57,6 +57,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
 #include "fold/creases/folds_from_creases.h"
+#include "fold/solids/solid_loading.h"
 
 namespace engine {
 struct BoardRecord;
@@ -179,10 +180,12 @@ struct DesignLoadResult {
 // the first new design, or null (see the header comment). With
 // sortProblemItems the problem items of a load that made designs are first
 // seen from the design's side, then the lines of types 2, 4 and 3 are taken
-// out of them into cutItems and otherItems (sortProblemItems below).
+// out of them into cutItems and otherItems (sortProblemItems below). A solid
+// design takes the solid road with the steps given.
 [[nodiscard]] SceneDesign* loadDesignInto3D(engine::EngineContext* sceneWorkspace,
                                             engine::EngineContext* designWorkspace, engine::EngineView* view,
-                                            DesignLoadResult* result, bool sortProblemItems = false);
+                                            DesignLoadResult* result, bool sortProblemItems = false,
+                                            const SolidSteps& solidSteps = solidRoadSteps());
 
 // Takes the items of line type 2 out of *problems onto the end of *cutItems,
 // then those of line type 4, and those of line type 3 onto the end of

@@ -13,6 +13,7 @@
 #include "fold/mates/step_mates.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -237,7 +238,7 @@ int32_t deleteSceneDesigns(EngineContext* workspace, StateSnapshot* step, bool r
     design->section = trees[i];
   }
   clearDesignSelection(&scene->selectedDesigns);
-  freeBendSelection(&scene->bendSelection);
+  freeBendSelection(displayServicesOf(scene), &scene->bendSelection);
   for (FaceLineRecord*& lines : scene->faceLines) freeFaceLines(&lines);
   freeSceneSegments(&scene->segments);
   releaseSelectionEntries(&scene->foldSelection);

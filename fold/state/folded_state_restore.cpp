@@ -845,7 +845,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
       SolidModel* model = solidModelFromRecord(record);
       models.push_back(model);
       if (!model) continue;
-      if (displayReleaseServices().calcModelBounds) displayReleaseServices().calcModelBounds(model);
+      if (auto bounds = displayServicesOf(scene).calcModelBounds) bounds(model);
       *modelTail = model;
       modelTail = &model->nextModel;
     }
@@ -947,7 +947,7 @@ void loadFoldedState(EngineContext* target, EngineContext* source, bool merge, c
     Dimension3D* restored = fileForm ? dimensionsFromRecords(records->dimensions) : nullptr;
     if (hasBases) appendVariableDimensions(source, &restored);
     if (restored) {
-      freeDimensionList(&scene->dimensions);
+      freeDimensionList(displayServicesOf(scene), &scene->dimensions);
       scene->dimensions = restored;
       measureDimensions(target, scene->dimensions);
     }

@@ -44,7 +44,7 @@ constexpr int16_t kOutlineWireMode = 4;
 // images and textures again; without a renderer in the scene alone (there is
 // nothing drawn to make again). True when the detail changed.
 bool setImageDetail(EngineContext* workspace, Scene3D* scene, int detail) {
-  const DisplayReleaseServices& services = displayReleaseServices();
+  const DisplayReleaseServices& services = displayServicesOf(scene);
   if (services.setImageDetail) return services.setImageDetail(workspace, detail) != detail;
   const bool changed = scene->textureQuality != detail;
   scene->textureQuality = static_cast<int16_t>(detail);
@@ -197,7 +197,7 @@ void makeFoldedView(EngineContext* workspace, engine::EngineView* view, int jpeg
   engine::EngineViewPtr scratch(engine::newEngineView());
   engine::copyEngineView(scratch.get(), *view);
   engine::Camera* camera = &scratch->view3d.camera;
-  const DisplayReleaseServices& services = displayReleaseServices();
+  const DisplayReleaseServices& services = displayServicesOf(workspace);
   int width = kFoldedViewWidth, height = kFoldedViewHeight;
   float seenWidth = 0.0f, seenHeight = 0.0f;
   if (services.foldViewExtents && services.foldViewExtents(workspace, *camera, &seenWidth, &seenHeight)) {

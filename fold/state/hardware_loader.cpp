@@ -202,7 +202,7 @@ int loadFromWorkspace(EngineContext* workspace, EngineContext* hardware, const s
         only = d;
         ++users;
       }
-    if (users == 1) (void)bakeDesignPlacement(only);
+    if (users == 1) (void)bakeDesignPlacement(displayServicesOf(source), only);
   }
 
   if (scene->hardwareAnalysis && scene->hardwareAnalysis->hardwareDesigns[0])
@@ -433,7 +433,7 @@ void placeHardwareOnPart(EngineContext* workspace, int partIndex) {
   analysis->gripSlots = {grip, grip};
 }
 
-float bakeDesignPlacement(SceneDesign* design) {
+float bakeDesignPlacement(const DisplayReleaseServices& display, SceneDesign* design) {
   SolidModel* model = design ? design->solidModel : nullptr;
   if (!model) return 0.0f;
   for (Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh) {
@@ -454,7 +454,7 @@ float bakeDesignPlacement(SceneDesign* design) {
       v[2] = p.z;
     }
   }
-  if (auto bounds = displayReleaseServices().calcModelBounds) {
+  if (auto bounds = display.calcModelBounds) {
     bounds(model);
   } else {
     // Without the renderer: the centre of the vertices' box and the farthest

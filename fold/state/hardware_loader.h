@@ -28,6 +28,8 @@ struct EngineServices;
 
 namespace fold {
 
+struct DisplayReleaseServices;
+
 struct SceneDesign;
 
 // The results of loadHardwareDesign and openHardwareWorkspace.
@@ -72,9 +74,10 @@ int loadHardwareDesign(engine::EngineContext* workspace, const char* fileName, c
 void placeHardwareOnPart(engine::EngineContext* workspace, int partIndex);
 
 // The design's placement baked into its model's vertices and normals, the
-// bounds made again and the frame reset; the model's radius (0 without a
-// model).
-float bakeDesignPlacement(SceneDesign* design);
+// bounds made again (by the renderer of the display services given, else
+// from the vertices' box) and the frame reset; the model's radius (0 without
+// a model).
+float bakeDesignPlacement(const DisplayReleaseServices& display, SceneDesign* design);
 
 // The grip line of a labelled hardware design: for the design of the scene
 // showing the same model, when its "HARDWARE" section holds "GRIPSIZE" and

@@ -101,7 +101,7 @@ EngineContext* openWorkspaceFile(const engine::EngineServices& services, engine:
   const bool blank = status.statusCode.isBlank();
   const bool has3DPart = workspace->sceneLists && !workspace->sceneLists->designs.empty();
   if (has3DPart || (sceneFile && blank)) {
-    newScene3D(&workspace->scene3d);
+    newScene3D(workspace);
     sceneRegisters.emplace(workspace, view);
     (void)restoreFoldedScene(workspace, sceneOf(workspace), view, status);
   }

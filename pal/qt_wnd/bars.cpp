@@ -14,10 +14,15 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "pal/qt_wnd/control_defs.h"
 #include "pal/qt_wnd/control_widgets.h"
@@ -120,35 +125,116 @@ std::map<UINT, int>& stripButtonFaces() {
   return faces;
 }
 
+// A strip's picture, decoded when one of its faces is first drawn or
+// measured: most strips belong to bars that the first picture does not show.
+// It keeps its own copy of the PNG bytes: a resource library may be
+// unlinked before the faces are drawn.
+struct StripPicture {
+  res::Bytes png;
+  bool decoded = false;
+  QImage image;
+  const QImage& get() {
+    if (!decoded) {
+      decoded = true;
+      (void)image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()));
+      png = res::Bytes();
+    }
+    return image;
+  }
+};
+
+// The size a PNG picture's header gives; false when it is not a PNG's.
+bool pngSize(const res::Bytes& png, int& width, int& height) {
+  static constexpr unsigned char kHead[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (png.size() < 24 || !std::equal(std::begin(kHead), std::end(kHead), png.begin())) return false;
+  const auto be32 = [&](size_t at) {
+    return static_cast<std::uint32_t>(png[at]) << 24 | static_cast<std::uint32_t>(png[at + 1]) << 16 |
+           static_cast<std::uint32_t>(png[at + 2]) << 8 | static_cast<std::uint32_t>(png[at + 3]);
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+// One face of a strip, an icon that answers as the face's own icon does; the
+// face is cut from the strip at its first use.
+class StripFaceEngine : public QIconEngine {
+ public:
+  StripFaceEngine(std::shared_ptr<StripPicture> strip, const QRect& place) : strip_(std::move(strip)), place_(place) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    face().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return face().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return face().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return face().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return face().availableSizes(mode, state);
+  }
+  // A face lies inside its picture: it is there before it is cut.
+  bool isNull() override { return false; }
+  QIconEngine* clone() const override { return new StripFaceEngine(*this); }
+  QString key() const override { return QStringLiteral("StripFaceEngine"); }
+
+ private:
+  const QIcon& face() {
+    if (!made_) {
+      made_ = true;
+      const QImage& image = strip_->get();
+      if (!image.isNull()) face_ = QIcon(QPixmap::fromImage(image.copy(place_)));
+    }
+    return face_;
+  }
+  std::shared_ptr<StripPicture> strip_;
+  QRect place_;
+  QIcon face_;
+  bool made_ = false;
+};
+
 // Adds the strip's faces (once per resource); answers where they start, -1
-// without a strip.
+// without a strip. The faces are counted from the picture's header and cut
+// from it when first used.
 int addStripImages(UINT resourceId) {
   if (const auto known = stripOffsets().find(resourceId); known != stripOffsets().end()) return known->second;
   const res::ToolbarResource* bar = res::findToolbar(resourceId);
   const res::Bytes* strip = res::findBitmap(resourceId);
   if (bar == nullptr || strip == nullptr || bar->width == 0 || bar->height == 0) return -1;
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(strip->data()), static_cast<int>(strip->size()))) return -1;
+  auto picture = std::make_shared<StripPicture>();
+  picture->png = *strip;
+  int width = 0, height = 0;
+  if (!pngSize(picture->png, width, height)) {
+    // Not a header that tells the size: the picture is decoded now.
+    const QImage& image = picture->get();
+    if (image.isNull()) return -1;
+    width = image.width();
+    height = image.height();
+  }
+  const auto faceAt = [&](int face) -> std::optional<QIcon> {
+    const QRect place(face * bar->width, 0, bar->width, bar->height);
+    if (place.right() >= width || place.bottom() >= height) return std::nullopt;
+    return QIcon(new StripFaceEngine(picture, place));
+  };
   const int offset = static_cast<int>(imageCollection().size());
   stripOffsets()[resourceId] = offset;
   int face = 0;
   for (WORD command : bar->items) {
     if (command == 0) continue;
-    const QRect place(face * bar->width, 0, bar->width, bar->height);
-    ++face;
-    if (place.right() >= image.width() || place.bottom() >= image.height()) break;
-    const QIcon picture(QPixmap::fromImage(image.copy(place)));
-    imageCollection().push_back(picture);
-    commandImages().try_emplace(command, picture);
+    const std::optional<QIcon> icon = faceAt(face++);
+    if (!icon) break;
+    imageCollection().push_back(*icon);
+    commandImages().try_emplace(command, *icon);
   }
   // Faces beyond the buttons stay in the collection, after the buttons' own,
   // for buttons that change their picture.
   stripButtonFaces()[resourceId] = static_cast<int>(imageCollection().size()) - offset;
-  for (;; ++face) {
-    const QRect place(face * bar->width, 0, bar->width, bar->height);
-    if (place.right() >= image.width() || place.bottom() >= image.height()) break;
-    imageCollection().push_back(QIcon(QPixmap::fromImage(image.copy(place))));
-  }
+  while (const std::optional<QIcon> extra = faceAt(face++)) imageCollection().push_back(*extra);
   return offset;
 }
 

@@ -1,6 +1,5 @@
 #include "pal/resources/rc_parser.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <vector>
@@ -27,20 +26,28 @@ struct Token {
   int line = 0;
 };
 
+// The scripts are ASCII outside their strings: the classes of the "C" locale.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isAlnum(char c) { return isDigit(c) || isAlpha(c); }
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // Splits the script into tokens; // comments run to the end of the line.
 bool tokenize(const std::string& s, std::vector<Token>& out, std::string& error, int& errLine) {
   int line = 1;
   size_t i = 0;
-  out.reserve(out.size() + s.size() / 4);
-  while (i < s.size()) {
-    char c = s[i];
+  const size_t n = s.size();
+  out.reserve(out.size() + n / 8);
+  while (i < n) {
+    const char c = s[i];
     if (c == '\n') { ++line; ++i; continue; }
-    if (std::isspace(static_cast<unsigned char>(c))) { ++i; continue; }
-    if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-      while (i < s.size() && s[i] != '\n') ++i;
+    if (isBlank(c)) { ++i; continue; }
+    if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+      const size_t eol = s.find('\n', i);
+      i = eol == std::string::npos ? n : eol;
       continue;
     }
-    Token t;
+    Token& t = out.emplace_back();
     t.line = line;
     if (c == ',') { t.kind = Tok::Comma; ++i; }
     else if (c == '|') { t.kind = Tok::Bar; ++i; }
@@ -48,46 +55,49 @@ bool tokenize(const std::string& s, std::vector<Token>& out, std::string& error,
       t.kind = Tok::String;
       ++i;
       bool closed = false;
-      while (i < s.size()) {
-        char d = s[i++];
+      while (i < n) {
+        // The plain run up to the next quote, escape or line end in one piece.
+        const size_t stop = s.find_first_of("\"\\\n", i);
+        const size_t runEnd = stop == std::string::npos ? n : stop;
+        t.text.append(s, i, runEnd - i);
+        i = runEnd;
+        if (i >= n) break;
+        const char d = s[i++];
         if (d == '"') {
-          if (i < s.size() && s[i] == '"') { t.text += '"'; ++i; continue; }  // "" inside a string
+          if (i < n && s[i] == '"') { t.text += '"'; ++i; continue; }  // "" inside a string
           closed = true;
           break;
         }
         if (d == '\n') break;
-        if (d == '\\' && i < s.size()) {
-          char e = s[i++];
+        if (i < n) {  // a backslash with a character after it
+          const char e = s[i++];
           t.text += e == 'n' ? '\n' : e == 't' ? '\t' : e == '0' ? '\0' : e;
-          continue;
+        } else {
+          t.text += d;
         }
-        t.text += d;
       }
       if (!closed) { error = "unterminated string"; errLine = line; return false; }
-    } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && i + 1 < s.size() &&
-                                                               std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+    } else if (isDigit(c) || (c == '-' && i + 1 < n && isDigit(s[i + 1]))) {
       t.kind = Tok::Number;
-      size_t start = i++;
-      while (i < s.size() && std::isalnum(static_cast<unsigned char>(s[i]))) ++i;
-      t.text = s.substr(start, i - start);
+      const size_t start = i++;
+      while (i < n && isAlnum(s[i])) ++i;
+      t.text.assign(s, start, i - start);
       char* end = nullptr;
       t.value = std::strtol(t.text.c_str(), &end, 0);
       if (*end != '\0') { error = "bad number '" + t.text + "'"; errLine = line; return false; }
-    } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+    } else if (isAlpha(c) || c == '_') {
       t.kind = Tok::Ident;
-      size_t start = i;
-      while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
-      t.text = s.substr(start, i - start);
+      const size_t start = i;
+      while (i < n && (isAlnum(s[i]) || s[i] == '_')) ++i;
+      t.text.assign(s, start, i - start);
     } else {
       error = std::string("unexpected character '") + c + "'";
       errLine = line;
       return false;
     }
-    out.push_back(std::move(t));
   }
-  Token end;
-  end.line = line;
-  out.push_back(end);
+  Token& last = out.emplace_back();
+  last.line = line;
   return true;
 }
 

@@ -8,7 +8,10 @@
 //   icon/<id>.png             icons
 //   cursor/<id>.png           cursors
 // Layout (little-endian): "LPAK", u32 format 1, u32 entry count, then per
-// entry u8 kind, u16 name length, name, u32 data length, data.
+// entry u8 kind, u16 name length, name, u32 data length, data. The
+// generator parses the scripts once, as it builds the blob: their resources
+// go in as one compiled entry (the first), which a load reads back without
+// parsing; a script entry, parsed at the load, is read as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +20,7 @@
 
 namespace pal::res {
 
-enum class BlobKind : std::uint8_t { Script = 1, Bitmap = 2, Png = 3, Icon = 4, Cursor = 5 };
+enum class BlobKind : std::uint8_t { Script = 1, Bitmap = 2, Png = 3, Icon = 4, Cursor = 5, Compiled = 6 };
 
 // Reads a source tree into a blob. False with the reason when a file cannot
 // be read, a picture is not a PNG or named neither by number nor by name,

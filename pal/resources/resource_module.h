@@ -30,12 +30,14 @@ struct MenuNode {
   UINT id = 0;       // 0 for separators and popups
   bool separator = false;
   std::vector<MenuNode> popup;  // non-empty: a popup
+  bool operator==(const MenuNode&) const = default;
 };
 
 struct AccelEntry {
   BYTE flags = 0;
   WORD key = 0;  // virtual-key code, or the character when not ACC_VIRTKEY
   WORD cmd = 0;
+  bool operator==(const AccelEntry&) const = default;
 };
 
 struct ToolbarResource {
@@ -43,6 +45,7 @@ struct ToolbarResource {
   WORD width = 24;
   WORD height = 24;
   std::vector<WORD> items;  // command id per button, 0 for a separator
+  bool operator==(const ToolbarResource&) const = default;
 };
 
 struct DialogControl {
@@ -53,6 +56,7 @@ struct DialogControl {
   std::string style;  // style expression as written, empty for the kind's default
   std::string className;  // CONTROL only: the window class ("Button", "msctls_trackbar32"...)
   std::string exStyle;    // extended style expression, empty for none
+  bool operator==(const DialogControl&) const = default;
 };
 
 struct DialogTemplate {
@@ -63,12 +67,14 @@ struct DialogTemplate {
   int fontSize = 8;
   std::string fontFace = "MS Shell Dlg";
   std::vector<DialogControl> controls;
+  bool operator==(const DialogTemplate&) const = default;
 };
 
 struct DlgInitRecord {
   WORD control = 0;
   WORD message = 0;
   std::string data;  // without the terminating NUL
+  bool operator==(const DlgInitRecord&) const = default;
 };
 
 struct VersionBlock {
@@ -84,6 +90,7 @@ struct VersionBlock {
   WORD translationLanguage = 0;
   WORD translationCodePage = 0;
   bool present = false;
+  bool operator==(const VersionBlock&) const = default;
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -104,6 +111,7 @@ struct ResourceModule {
   std::map<UINT, Bytes> icons;
   std::map<UINT, Bytes> cursors;
   VersionBlock version;
+  bool operator==(const ResourceModule&) const = default;
 };
 
 // Counts of a menu tree: top-level entries and selectable commands.

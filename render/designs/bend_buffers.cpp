@@ -7,6 +7,7 @@
 #include "engine/base/tolerances.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/material_colours.h"
@@ -63,6 +64,7 @@ void makeBendVertexBuffer(RenderState& /*state*/, fold::Scene3D& scene, fold::Be
   if (!node) {
     fold::FaceNodeOptions options;
     options.showThickness = scene.thickMode != 0;
+    options.display = &fold::displayServicesOf(&scene);
     node = fold::getFaceDisplayNode(scene.designs, entry->design, face, options);
   }
   if (!node || !node->tessellation || !node->vertices || !node->normals) return;

@@ -9,6 +9,7 @@
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/scene3d.h"
@@ -258,7 +259,8 @@ void freeCartonData(RenderState& state, fold::SceneDesign* design) {
   if (!design) return;
   if (design->displayNode) {
     freeCartonBuffers(state, &design->displayNode->buffers);
-    fold::freeDesignDisplayData(design, design, false);
+    // Its buffers went just before: nothing else of the renderer's hangs on it.
+    fold::freeDesignDisplayData(fold::DisplayReleaseServices{}, design, design, false);
   }
   fold::TextureSet* set = design->textures;
   const bool master = !design->masterDesign || design->masterDesign == design;

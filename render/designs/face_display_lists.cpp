@@ -12,6 +12,7 @@
 #include "fold/mesh/edge_strips.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
@@ -375,6 +376,7 @@ void makeDisplayLists(RenderState& state, engine::EngineContext* workspace, fold
     if (!model->partBuffers) (void)makeSolidVertexBuffers(state, scene, camera, 0, model);
   fold::FaceNodeOptions options;
   options.showThickness = scene.thickMode > 0;
+  options.display = &fold::displayServicesOf(&scene);
   const int edgePass = edgePassMode(scene);
   for (fold::SceneDesign* design = scene.designs; design && !failed(); design = design->nextDesign) {
     if (!design->faces) continue;

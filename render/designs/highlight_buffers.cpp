@@ -4,6 +4,7 @@
 
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/material_colours.h"
@@ -33,6 +34,7 @@ bool makeHighlightBuffers(fold::Scene3D& scene, fold::HighlightEntry* entry) {
   if (!node) {
     fold::FaceNodeOptions options;
     options.showThickness = scene.thickMode != 0;
+    options.display = &fold::displayServicesOf(&scene);
     node = fold::getFaceDisplayNode(scene.designs, entry->design, entry->face, options);
   }
   if (!node || !node->tessellation || !node->vertices || !node->normals) return false;

@@ -109,7 +109,7 @@ void loadFoldViewSettings(engine::EngineContext* workspace, const engine::Engine
 
 bool foldViewExtents(engine::EngineContext* workspace, const engine::Camera& camera, float* width, float* height) {
   // The renderer's measure, which the folded picture takes too.
-  const fold::DisplayReleaseServices& services = fold::displayReleaseServices();
+  const fold::DisplayReleaseServices& services = fold::displayServicesOf(workspace);
   return services.foldViewExtents && services.foldViewExtents(workspace, camera, width, height);
 }
 

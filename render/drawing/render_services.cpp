@@ -24,6 +24,7 @@
 #include "render/pictures/face_pictures.h"
 #include "render/pictures/side_pictures.h"
 #include "render/release/display_data_release.h"
+#include "render/release/display_releases.h"
 #include "render/solids/texture_parts.h"
 #include "render/state/render_state.h"
 #include "render/textures/background_picture.h"
@@ -160,12 +161,15 @@ int setTextureQuality(RenderState& state, engine::EngineContext* workspace, cons
   return previous;
 }
 
-void installImageDetailService() {
-  fold::DisplayReleaseServices services = fold::displayReleaseServices();
-  services.setImageDetail = [](engine::EngineContext* workspace, int detail) {
-    return setTextureQuality(*getRenderState(), workspace, nullptr, detail);
-  };
-  fold::installDisplayReleaseServices(services);
+const fold::DisplayReleaseServices& foldDisplayServices() {
+  static const fold::DisplayReleaseServices kServices = [] {
+    fold::DisplayReleaseServices services = displayReleaseEntries();
+    services.setImageDetail = [](engine::EngineContext* workspace, int detail) {
+      return setTextureQuality(*getRenderState(), workspace, nullptr, detail);
+    };
+    return services;
+  }();
+  return kServices;
 }
 
 }  // namespace render

@@ -12,10 +12,12 @@
 
 namespace engine {
 struct EngineContext;
+struct EngineView;
 struct ImageItem;
 }  // namespace engine
 
 namespace fold {
+struct DisplayReleaseServices;
 struct SceneDesign;
 struct SolidModel;
 }  // namespace fold
@@ -78,8 +80,12 @@ void getModelPartInfo(engine::EngineContext* workspace, fold::SolidModel* model,
 // texture set its missing carton pictures and its texture coordinates.
 int setTextureQuality(RenderState& state, engine::EngineContext* workspace, const engine::EngineView* view,
                       int level);
-// The fold library's setImageDetail becomes setTextureQuality on the render
-// state (after installDisplayReleaseServices, whose other services it keeps).
-void installImageDetailService();
+// The renderer's display services for the fold library's records
+// (fold/model/display_services.h), a constant table: the releases, bounds,
+// normals, fits and pictures of render/release/display_releases.h, and the
+// image detail as setTextureQuality on the render state. The engine start
+// puts it into the engine's services (EngineServices::foldDisplay), whence
+// every scene holds it.
+const fold::DisplayReleaseServices& foldDisplayServices();
 
 }  // namespace render

@@ -909,6 +909,11 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     kept.key = key;
   }
   state.contextWorkspace = workspace;
+  // The renderer's records hang on the scene from here on: a scene made
+  // without the renderer's display services (by a caller without the
+  // engine's services) is given them, so that its release lets go of them
+  // and of the render context.
+  if (!scene.display) scene.display = &foldDisplayServices();
   applyPendingTextureLevel(state, workspace, view);
 
   const std::uint8_t outOfMemory = scene.renderOutOfMemory;

@@ -6,6 +6,7 @@
 #include "engine/context/workspace.h"
 #include "engine/images/image_release.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_node.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
@@ -137,7 +138,7 @@ void freeDesignsDisplayData(RenderState& state, engine::EngineContext* workspace
       fold::freeDesignDisplayData(workspace, design, true);
     else if (design->displayNode)
       fold::releaseDesignDisplayNode(workspace, design->displayNode, false);
-    if (design->textures) fold::releaseTextureSet(design->textures, all);
+    if (design->textures) fold::releaseTextureSet(fold::displayServicesOf(scene), design->textures, all);
   }
   freeSceneModels(state, *scene);
   freeAllDimensionBuffers(state, workspace);
@@ -154,7 +155,8 @@ void freeAllSceneTextures(RenderState& state, engine::EngineContext* workspace) 
   makeRenderContextCurrent(state);
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign) {
     for (fold::Face* face = design->faces; face; face = face->nextFace) freeFaceNodes(state, face, false);
-    if (design->textures && design->sourceDesign == design) fold::releaseTextureSet(design->textures, true);
+    if (design->textures && design->sourceDesign == design)
+      fold::releaseTextureSet(fold::displayServicesOf(scene), design->textures, true);
   }
   for (fold::SceneDesign* design = scene->designs; design; design = design->nextDesign)
     if (design->displayNode) fold::releaseDesignDisplayNode(workspace, design->displayNode, false);

@@ -3,6 +3,8 @@
 // from face display nodes, design display nodes, texture sets, solid models,
 // hardware entries and highlight entries, and those of a whole scene,
 // released on the program's one render state.
+#include "render/release/display_releases.h"
+
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/images/raster_image.h"
@@ -14,8 +16,6 @@
 #include "fold/model/scene_lists.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/texture_set.h"
-#include "fold/solids/solid_labels_attach.h"
-#include "fold/solids/solid_loading.h"
 #include "pal/gl/gl_state.h"
 #include "render/buffers/scene_buffers.h"
 #include "render/designs/bend_buffers.h"
@@ -107,7 +107,7 @@ void releaseSceneBuffers(fold::Scene3D* scene) {
 
 }  // namespace
 
-void installDisplayReleaseServices() {
+fold::DisplayReleaseServices displayReleaseEntries() {
   fold::DisplayReleaseServices services;
   services.releaseFaceNodeRecords = &releaseFaceNodeRecords;
   services.releaseDesignNodeBuffers = &releaseDesignNodeBuffers;
@@ -153,15 +153,14 @@ void installDisplayReleaseServices() {
     freeDragBitmap(state);
     if (state.dragMode == kDragRunning) state.dragMode = kDragNone;
   };
-  fold::installDisplayReleaseServices(services);
-  // A solid lofted from a design gets its normals here.
-  fold::SolidRenderSteps solids;
-  solids.calcModelNormals = [](fold::SolidModel* model) {
+  // A solid lofted from a design gets its normals, its place and its
+  // labels' pictures here.
+  services.calcModelNormals = [](fold::SolidModel* model) {
     if (RenderState* state = getRenderState()) calcModelNormals(*state, model);
   };
-  solids.centreAndFitScene = &centreSceneForView;
-  fold::installSolidRenderSteps(solids);
-  fold::solidLabelImageMaker() = &makeSolidLabelImage;
+  services.centreAndFitScene = &centreSceneForView;
+  services.makeLabelImage = &makeSolidLabelImage;
+  return services;
 }
 
 }  // namespace render

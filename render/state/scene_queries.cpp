@@ -2,6 +2,7 @@
 
 #include "engine/geometry/points.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 
 namespace render {
 
@@ -26,7 +27,8 @@ bool samePick(const fold::ToolPick& pick, const fold::ToolPick& other) {
 
 fold::FaceDisplayNode* rebuildFaceDisplayNode(fold::SceneDesign* designs, fold::SceneDesign* design,
                                               fold::Face* face, const fold::FaceNodeOptions& options) {
-  fold::releaseFaceDisplayNode(designs, design, face);
+  fold::releaseFaceDisplayNode(options.display ? *options.display : fold::DisplayReleaseServices{}, designs, design,
+                               face);
   return fold::getFaceDisplayNode(designs, design, face, options);
 }
 

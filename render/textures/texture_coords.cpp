@@ -16,6 +16,7 @@
 #include "fold/mesh/face_display.h"
 #include "fold/mesh/side_walls.h"
 #include "fold/model/display_node.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
@@ -138,6 +139,7 @@ void makeEdgeTextureCoords(engine::EngineContext* workspace, fold::SceneDesign* 
   fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
   fold::FaceNodeOptions options;
   options.showThickness = scene && scene->thickMode > 0;
+  options.display = &fold::displayServicesOf(scene);
   std::vector<fold::FaceDisplayNode*> nodes;
   std::int64_t total = 0;
   for (fold::Face* face = master->faces; face; face = face->nextFace) {

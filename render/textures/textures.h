@@ -49,12 +49,4 @@ void freeTexture(RenderState& state, Texture** slot);
 // A slot's texture and its pixels go, except the third slot's pixels.
 void freeDesignTextures(RenderState& state, fold::SceneDesign* design, int selector);
 
-// Gives the fold library the renderer's releases of what hangs from its
-// display records (fold/model/display_services.h: display lists and edge
-// data of face nodes, carton buffers of design nodes, textures and index
-// buffers of texture sets, solid models' display data, hardware buffers, and
-// a whole scene's hardware buffers and solid models' display data),
-// on the program's render state (display_releases.cpp). Run at start-up.
-void installDisplayReleaseServices();
-
 }  // namespace render

@@ -37,6 +37,7 @@
 #include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/memory_stream.h"
+#include "render/drawing/render_services.h"
 #include "testkit/sample_designs.h"
 #include "testkit/scoped_services.h"
 #include "view3d/camera/view_camera.h"
@@ -48,9 +49,9 @@ namespace scene_plot_test {
 
 TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  render::installDisplayReleaseServices();
   testkit::ScopedServices scoped;
   scoped.services.scenePicture = &render::renderScenePictureEntry;
+  scoped.services.foldDisplay = &render::foldDisplayServices();
   scoped.services.scene.zoomViewToFit = &render::fitViewToScene;
   scoped.install();
   testkit::clearCommandHandlers();
@@ -71,7 +72,7 @@ TEST(ScenePlot, APngPlotOfTheFoldedSectionIsTheScenePicture) {
   ASSERT_EQ(fl.status.trimmed(), "");
   EngineViewPtr view(newEngineView());
   initEngineView(view.get());
-  fold::newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace);
   ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()),
             nullptr);
   ItemTreeNode* folded = lookupSection(&workspace, workspace.root, "FOLDED");

@@ -29,6 +29,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "frontend/mate_tool_entries.h"
+#include "render/drawing/render_services.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
@@ -66,7 +67,7 @@ class SnapTabEntries : public ::testing::Test {
   void TearDown() override {
     engineEndSnapTabSlot(&ws);
     for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      fold::freeFaceDisplayData(scene->designs, d);
+      fold::freeFaceDisplayData(render::foldDisplayServices(), scene->designs, d);
       for (fold::Face* f = d->faces; f; f = f->nextFace) {
         freeLoopList(&f->holes);
         freeItemTree(&f->outlineSection);

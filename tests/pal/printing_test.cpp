@@ -197,6 +197,24 @@ TEST_F(CupsBackend, TheSpoolerLibraryIsLoadedByTheFirstQuestion) {
       testing::ExitedWithCode(0), "");
 }
 
+// The spooler's queues are named without slashes: a file's path is no
+// printer's, answered without the library (a name without a slash may be a
+// queue's, and the PDF file printer is one whatever the spooler says).
+TEST_F(CupsBackend, APathNamesNoQueueWithoutLoadingTheLibrary) {
+  const pal::PlatformPrintBackend platform(backend);
+  const std::pair<const char*, bool> names[] = {
+      {"/work/designs/box.xrq", false}, {"designs/box.xrq", false}, {"C:\\data\\Cutter", false},
+      {"\\\\srv\\Cutter", false},    {"Cutter", true},            {"TRVNIXSTARTUP", true},
+      {"print to pdf file", true}};
+  for (const auto& [name, may] : names) EXPECT_EQ(platform.mayNamePrinter(name), may) << name;
+  // Answered in a process of its own, where nothing has loaded the library.
+  const auto answerAll = [&] {
+    for (const auto& entry : names) (void)platform.mayNamePrinter(entry.first);
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT((answerAll(), std::_Exit(testkit::isFileMapped("/libcups.so.") ? 1 : 0)), testing::ExitedWithCode(0), "");
+}
+
 // Opening a file asks whether its name is a printer's: asking starts no
 // program, and a spooler that cannot be reached lists no printers and knows
 // none, instead of answering for one found on PATH.

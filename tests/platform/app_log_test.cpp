@@ -47,17 +47,16 @@ TEST_F(AppLog, ClogWritesIntoTheLogFileWithHeadersAndIsRestored) {
   EXPECT_EQ(logFile.parent_path(), folder / "Ovra" / "Logs");  // made on demand
   std::streambuf* before = std::clog.rdbuf();
   platform::SavedClogBuffer record;
-  ASSERT_TRUE(platform::redirectClogToLogFile(record, 10000000));
-  platform::installClogLineHeader([] { return std::string("H: "); });
-  platform::installClogLineHeader([] { return std::string("2: "); });  // one buffer, a new header
+  ASSERT_TRUE(platform::redirectClogToLogFile(record, 10000000, [] { return std::string("H: "); }));
+  // Again on the redirected record: one buffer, a new header.
+  ASSERT_TRUE(platform::redirectClogToLogFile(record, 10000000, [] { return std::string("2: "); }));
   std::clog << "first\nsecond" << std::endl;
   platform::restoreClog(record);
   EXPECT_EQ(std::clog.rdbuf(), before);
   EXPECT_EQ(testkit::readWholeFile(logFile), "2: first\n2: second\n");
 
-  // A second run appends, with a header installed afresh in front.
-  ASSERT_TRUE(platform::redirectClogToLogFile(record, 10000000));
-  platform::installClogLineHeader([] { return std::string("3: "); });
+  // A second run appends, with a header put afresh in front.
+  ASSERT_TRUE(platform::redirectClogToLogFile(record, 10000000, [] { return std::string("3: "); }));
   std::clog << "third" << std::endl;
   platform::restoreClog(record);
   EXPECT_EQ(std::clog.rdbuf(), before);

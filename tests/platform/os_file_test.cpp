@@ -11,6 +11,7 @@
 #include "pal/printing.h"
 #include "pal/win_error.h"
 #include "platform/win_files.h"
+#include "testkit/loaded_files.h"
 #include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -177,6 +178,29 @@ TEST_F(PrinterUnits, ThePrinterListIsCachedUntilReleased) {
   EXPECT_TRUE(findPrinter(name, server));  // still the cached list
   releasePrinterCache();
   EXPECT_FALSE(findPrinter(name, server));  // a failed listing leaves no printers
+}
+
+// Under the spooler's back end a file's path is told from a printer's name
+// without listing the printers: the spooler's library stays out of the
+// process until a name that could be a queue's is looked up (in a process
+// of its own, where nothing has loaded the library).
+TEST(PrinterNames, APathIsNoPrinterWithoutAskingTheSpooler) {
+  const auto lookUp = [] {
+    ::setenv("CUPS_SERVER", "/nonexistent/no-spooler.sock", 1);
+    pal::setPrintBackend(std::make_shared<pal::PlatformPrintBackend>(pal::makeCupsPrintBackend()));
+    releasePrinterCache();
+    int failures = 0;
+    for (const std::string path : {"/work/designs/box.xrq", "C:\\data\\cutter", "designs\\TRVNIXSTARTUP"}) {
+      std::string name = path, server;
+      failures += findPrinter(name, server) || name != path;
+    }
+    const bool libraryAfterPaths = testkit::isFileMapped("/libcups.so.");
+    std::string bare = "Cutter", server;
+    const bool found = findPrinter(bare, server);
+    return failures == 0 && !libraryAfterPaths && !found && testkit::isFileMapped("/libcups.so.");
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(lookUp() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace os_file_test

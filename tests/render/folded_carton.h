@@ -23,6 +23,7 @@
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "view3d/camera/camera_fitting.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 
@@ -78,7 +79,7 @@ class FoldedCarton : public ::testing::Test {
   }
 
   void TearDown() override {
-    fold::freeFaceDisplayData(scene->designs, design);
+    fold::freeFaceDisplayData(render::foldDisplayServices(), scene->designs, design);
     fold::releaseFoundOutlines(design);
     engine::freeScene3D(&ws.scene3d);
     engine::releaseWorkspace(&ws);

@@ -435,7 +435,7 @@ void CQNApp::startErrorLog() {
   platform::readLogLevelsFile(folder + "Logging.cfg");
   // A log that cannot be opened leaves the output on the standard error; the
   // start goes on.
-  if (platform::redirectClogToLogFile(m_errorLog, 10000000)) platform::installClogLineHeader(&platform::logLineHeader);
+  (void)platform::redirectClogToLogFile(m_errorLog, 10000000, &platform::logLineHeader);
 }
 
 void CQNApp::BuildShortcutCatalog() {

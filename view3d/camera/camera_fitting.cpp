@@ -145,7 +145,7 @@ void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Came
   // The renderer lays the dimensions out (fold/model/display_services.h);
   // without it those not measured yet add no text.
   if (unmeasured) {
-    if (auto layOut = fold::displayReleaseServices().layOutDimensions) layOut(workspace, camera);
+    if (auto layOut = fold::displayServicesOf(scene).layOutDimensions) layOut(workspace, camera);
   }
   const auto put = [&](const engine::Point3D& p) { addFitPoint(camera, p, box); };
   const auto moved = [](const engine::Point3D& p, const engine::Point3D& v, float k) {

@@ -13,6 +13,7 @@
 #include "fold/extents/scene_extents.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/display_services.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -265,7 +266,8 @@ int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* v
   }
   const int32_t region = design && face ? bendRegionAt(view->view3d.camera, design, face, x, y) : 0;
   if (region > 0) {
-    fold::toggleBendRegion(design, face, static_cast<int16_t>(1 << (region - 1)), &scene->bendSelection);
+    fold::toggleBendRegion(fold::displayServicesOf(scene), design, face, static_cast<int16_t>(1 << (region - 1)),
+                           &scene->bendSelection);
     scene->redrawRequested = 1;
     (void)fold::releaseFaceDisplayNode(workspace, design, face);
     if (design->state[fold::kStateCopyIndex] > 0) fold::invalidateDesignDisplay(workspace, design);

@@ -120,7 +120,7 @@ void placeBentDesigns(engine::EngineContext* workspace, fold::Scene3D& scene,
   fold::reapplyMatesOf(workspace, designs);
   // The bend-edit displays of every selected face are made again: the
   // renderer releases their buffers (fold/model/display_services.h).
-  if (auto release = fold::displayReleaseServices().releaseBendBuffers)
+  if (auto release = fold::displayServicesOf(&scene).releaseBendBuffers)
     for (fold::BendSelectionEntry* entry = scene.bendSelection; entry; entry = entry->next) release(entry);
   scene.redrawRequested = 1;
 }

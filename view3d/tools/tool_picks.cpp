@@ -230,7 +230,7 @@ void freeScenePickRecord(fold::Scene3D* scene) {
 }
 
 void endToolBitmapDrag(fold::Scene3D* scene) {
-  if (auto end = fold::displayReleaseServices().endBitmapDrag) end();
+  if (auto end = fold::displayServicesOf(scene).endBitmapDrag) end();
   if (!scene) return;
   if (scene->dragMode < kFullRedrawDragMode) scene->dragMode = 0;
   fold::endSceneBitmapDrag(scene);

@@ -32,11 +32,17 @@ bool readFakeFontFile(std::string_view name, std::vector<StrokeFontVariable>& ou
   return true;
 }
 
+// The fake files' reader, as a workspace's services hand it to the fonts.
+constexpr StrokeFontFiles kFakeFontFiles{&readFakeFontFile, nullptr};
+
 struct FontWorkspace {
-  EngineContext* ws = newWorkspace(engine::engineServices());
-  FontWorkspace() { setStrokeFontReader(&readFakeFontFile); }
+  EngineServices services = [] {
+    EngineServices s;
+    s.strokeFonts = kFakeFontFiles;
+    return s;
+  }();
+  EngineContext* ws = newWorkspace(services);
   ~FontWorkspace() {
-    setStrokeFontReader(nullptr);
     releaseWorkspace(ws);
     freeWorkspaceRecord(&ws);
   }
@@ -89,10 +95,10 @@ TEST(FontTable, FindOrAddMatchesBySourceOrFace) {
 TEST(FontTable, AFontThatCannotBeReadLeavesTheStatusAlone) {
   // The reader's code is dropped; a code the caller had stays.
   FontWorkspace t;
-  EXPECT_EQ(loadFontMetrics("ABSENT.FT", "Absent"), nullptr);
+  EXPECT_EQ(loadFontMetrics("ABSENT.FT", "Absent", kFakeFontFiles), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   engineStatus().statusCode.set("UIDMIS");
-  EXPECT_EQ(loadFontMetrics("ABSENT2.FT", "Absent"), nullptr);
+  EXPECT_EQ(loadFontMetrics("ABSENT2.FT", "Absent", kFakeFontFiles), nullptr);
   EXPECT_EQ(engineStatus().statusCode, "UIDMIS");
   engineStatus().statusCode.clear();
 }
@@ -127,7 +133,7 @@ TEST(FontTable, StrokeFontFiles) {
   for (int i = 0; i < 250; ++i) vars.push_back({"K" + std::to_string((65 + i / 100) * 256 + 32 + i % 100), float(i)});
   fontFiles()["KERN.FT"] = vars;
   fontFiles()[" KERN.FT"] = vars;
-  const FontMetrics* kern = loadFontMetrics("KERN.FT", "Kern");
+  const FontMetrics* kern = loadFontMetrics("KERN.FT", "Kern", kFakeFontFiles);
   ASSERT_NE(kern, nullptr);
   EXPECT_FLOAT_EQ(kern->fontSize, 20.0f);
   EXPECT_FLOAT_EQ(kern->xValues[66 - 32], 1.5f);
@@ -136,7 +142,7 @@ TEST(FontTable, StrokeFontFiles) {
   EXPECT_EQ(kern->kernPairs[0], (std::pair<uint8_t, uint8_t>{65, 32}));
   EXPECT_EQ(kern->kernPairs[199], (std::pair<uint8_t, uint8_t>{66, 131}));
   EXPECT_EQ(kern->kernValues[199], 199);
-  EXPECT_EQ(loadFontMetrics(" KERN.FT", "Kern"), nullptr);
+  EXPECT_EQ(loadFontMetrics(" KERN.FT", "Kern", kFakeFontFiles), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 

@@ -27,7 +27,6 @@ class StrokeFontFileTest : public testing::Test {
     engineStatus().statusCode.clear();
   }
   void TearDown() override {
-    setStrokeFontReader(nullptr);
     std::filesystem::remove_all(folder);
   }
   std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
@@ -62,11 +61,10 @@ TEST_F(StrokeFontFileTest, TopLevelNumbersComeInFileOrder) {
 }
 
 TEST_F(StrokeFontFileTest, FontCacheReadsMetricsFromDisk) {
-  installStrokeFontReader();
   // "A" (65) then "V" (86): K = 65 * 256 + 86.
   const std::string path = writeFont("KERNED.FT", {numberVariable("FSIZE", 30.0f), numberVariable("EM", 20.0f),
                                                    numberVariable("W65", 15.0f), numberVariable("K16726", -10.0f)});
-  const FontMetrics* m = loadFontMetrics(path, "Kerned");
+  const FontMetrics* m = loadFontMetrics(path, "Kerned", strokeFontFiles());
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->fontSize, 30.0f);
   EXPECT_EQ(m->em, 20.0f);
@@ -74,7 +72,7 @@ TEST_F(StrokeFontFileTest, FontCacheReadsMetricsFromDisk) {
   ASSERT_EQ(m->kernPairs.size(), 1u);
   EXPECT_EQ(m->kernPairs[0], std::make_pair(uint8_t('A'), uint8_t('V')));
   EXPECT_EQ(m->kernValues[0], -10);
-  EXPECT_EQ(loadFontMetrics(path, "Kerned"), m);  // read once
+  EXPECT_EQ(loadFontMetrics(path, "Kerned", strokeFontFiles()), m);  // read once
 }
 
 TEST_F(StrokeFontFileTest, MissingAndCorruptFilesAreRefused) {
@@ -92,8 +90,7 @@ TEST_F(StrokeFontFileTest, MissingAndCorruptFilesAreRefused) {
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   // Through the cache: no metrics and a blank status afterwards.
-  installStrokeFontReader();
-  EXPECT_EQ(loadFontMetrics(junk, "Junk"), nullptr);
+  EXPECT_EQ(loadFontMetrics(junk, "Junk", strokeFontFiles()), nullptr);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 }
 

@@ -30,8 +30,6 @@ class StrokeGlyphFileTest : public testing::Test {
   void SetUp() override {
     folder = testkit::testScratchFolder("zoreza-stroke-glyph-");
     engineStatus().statusCode.clear();
-    installStrokeFontReader();
-    installStrokeGlyphLoader();
     // "A" is a closed triangle, "/" a single stroke; no other character.
     testkit::DesignWriter d("FONT");
     d.items().moveTo(0, 0).lineTo(1, 0);
@@ -50,8 +48,6 @@ class StrokeGlyphFileTest : public testing::Test {
   }
   void TearDown() override {
     engineStatus().statusCode.clear();  // a refused glyph's code is not left to the next test
-    setStrokeGlyphLoader(nullptr);
-    setStrokeFontReader(nullptr);
     std::filesystem::remove_all(folder);
   }
   std::filesystem::path folder;
@@ -84,25 +80,28 @@ TEST_F(StrokeGlyphFileTest, GlyphIsTheCharactersSectionAsAFillHeader) {
   EXPECT_FALSE(engineStatus().statusCode.isBlank());
 }
 
+// The glyphs the counting reader was asked for.
+int glyphCalls = 0;
+Item* countingGlyphReader(unsigned char code, const FontMetrics& font) {
+  ++glyphCalls;
+  return loadStrokeGlyph(code, font);
+}
+
 TEST_F(StrokeGlyphFileTest, EachGlyphIsAskedForOncePerFont) {
-  const FontMetrics* font = loadFontMetrics(path, "Glyphs");
+  const FontMetrics* font = loadFontMetrics(path, "Glyphs", {&readStrokeFontFile, &countingGlyphReader});
   ASSERT_NE(font, nullptr);
-  int calls = 0;
-  setStrokeGlyphLoader([&calls](unsigned char code, const FontMetrics& f) {
-    ++calls;
-    return loadStrokeGlyph(code, f);
-  });
+  glyphCalls = 0;
   for (int round = 0; round < 2; ++round) {
     ItemListPtr a(glyphOf('A', *font));
     ItemListPtr b(glyphOf('B', *font));
     EXPECT_NE(a, nullptr);
     EXPECT_EQ(b, nullptr);
   }
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(glyphCalls, 2);
 }
 
 TEST_F(StrokeGlyphFileTest, TextOutlinesUseTheFontsGlyphsAndOffsets) {
-  const FontMetrics* font = loadFontMetrics(path, "Glyphs");
+  const FontMetrics* font = loadFontMetrics(path, "Glyphs", strokeFontFiles());
   ASSERT_NE(font, nullptr);
   auto* text = newItemOf<TextItem>();
   text->typeCode = 1;

@@ -146,7 +146,6 @@ TEST_F(PanelFinderTest, TheFoldLibraryFitsAFoldToTheCutAcrossASmallGap) {
   testkit::ScopedServices services;
   fold::addFoldServices(services.services);
   services.install();
-  fold::installFoldLibrarySeams();
   ItemTreeNode* tree = boundaryTree();
   services.services.foldLineExtender = nullptr;
   services.install();

@@ -49,17 +49,16 @@ TEST(FontDerive, AStrokeFontWithoutGlyphsKeepsItsDefaults) {
   EXPECT_EQ(font.fractionLow, 0.3f);
   EXPECT_EQ(font.fractionHigh, 0.35f);
   EXPECT_EQ(font.digitSpacing, 0.15f);
-  setStrokeGlyphLoader([](unsigned char code, const FontMetrics&) -> Item* {
+  FontMetrics loaded;
+  loaded.glyphReader = [](unsigned char code, const FontMetrics&) -> Item* {
     if (code != '[') return nullptr;
     auto* line = newItemOf<LineItem>();
     line->geometry.start = {0, 0};
     line->geometry.end = {3, 30};  // leaning right by atan(0.1)
     return line;
-  });
-  FontMetrics loaded;
+  };
   deriveFontSlant(loaded);
   EXPECT_NEAR(loaded.slant, 0.0996687f, testkit::kRoundingTolerance);
-  setStrokeGlyphLoader(nullptr);
 }
 
 }  // namespace font_derive_test

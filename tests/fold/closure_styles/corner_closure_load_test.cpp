@@ -61,7 +61,6 @@ class GussetTrayLoad : public ::testing::Test {
   void SetUp() override {
     addFoldServices(services.services);
     services.install();
-    installFoldLibrarySeams();
     setPendingDesigns(nullptr, nullptr);
     engine::engineStatus().statusCode.clear();
     engine::constructWorkspace(&scene);

@@ -212,7 +212,6 @@ TEST_F(GluedTrayCorner, ATrayFlapPairClosesAndOpensTheClosure) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];
@@ -265,7 +264,6 @@ TEST_F(GluedTrayCorner, ErectingTheSelectedDesignMakesTheTrayClosure) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   FiveFoldClosureData* blk = block(kGluedTrayClosure);
   blk->qnclosure = 1;
   FiveFoldClosure& entry = blk->closures[0];

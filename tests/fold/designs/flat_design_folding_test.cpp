@@ -46,6 +46,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -586,7 +587,7 @@ TEST_F(FlatDesignFolding, ThickFoldEdgesAreMitredSoBothSurfacesMeet) {
     setFoldAngle(&scene, design, fold, kRightAngle, false);
   placeSceneFaces(&scene);
   sceneOf(&scene)->thickMode = 1;
-  freeFaceDisplayData(sceneOf(&scene)->designs, design);
+  freeFaceDisplayData(fold::DisplayReleaseServices{}, sceneOf(&scene)->designs, design);
   for (Face* face = design->faces; face; face = face->nextFace) retessellateFace(&scene, design, face);
   for (const Fold* fold = design->folds; fold; fold = fold->nextFold) {
     for (const Point2D end : {fold->start, fold->end}) {

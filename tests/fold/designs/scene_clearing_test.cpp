@@ -65,10 +65,9 @@ void countRelease(render::HighlightBuffers** mesh) {
 }
 
 TEST_F(SceneClearing, HighlightAndHoverMeshesAreReleasedOnce) {
-  const DisplayReleaseServices previous = displayReleaseServices();
-  DisplayReleaseServices services = previous;
+  DisplayReleaseServices services;
   services.releaseHighlightBuffers = &countRelease;
-  installDisplayReleaseServices(services);
+  scene().display = &services;
   releasedMeshes.clear();
   int tokens[4] = {};
   auto mesh = [&](int k) { return reinterpret_cast<render::HighlightBuffers*>(&tokens[k]); };
@@ -103,7 +102,7 @@ TEST_F(SceneClearing, HighlightAndHoverMeshesAreReleasedOnce) {
   // What the lists hold when the scene goes is freed with it.
   appendHighlightEntry(&scene().highlights, a, nullptr);
   appendHighlightEntry(&scene().hovers, b, nullptr);
-  installDisplayReleaseServices(previous);
+  scene().display = nullptr;
 }
 
 TEST_F(SceneClearing, SelectionAndAnimationsGo) {

@@ -167,7 +167,6 @@ TEST_F(CartonBaseFace, TheSeamSetsTheBaseFaceByNumber) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   engine::setIdentity3D(&design->faces->frame);
   setBaseFace(&scene, design, design->faces, kRerootAfterChange);
   int k = 0;

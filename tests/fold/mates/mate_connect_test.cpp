@@ -160,7 +160,6 @@ TEST_F(MateConnect, MateAllThroughTheSeam) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   EXPECT_NE(mateServices().applyMate, nullptr);
   EXPECT_NE(closureServices().connectMatePair, nullptr);
   SceneDesign* a = addDesign();

@@ -23,6 +23,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -37,7 +38,7 @@ class FlapStackCollect : public ::testing::Test {
   }
   void TearDown() override {
     for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      freeFaceDisplayData(scene->designs, d);
+      freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, d);
       for (Face* f = d->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     }
     engine::releaseWorkspace(&ws);

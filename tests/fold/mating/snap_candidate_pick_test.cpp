@@ -22,6 +22,7 @@
 #include "testkit/expect_geometry.h"
 #include "tests/fold/outline_fixture.h"
 #include "tests/fold/scene_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -49,7 +50,7 @@ class SnapCandidatePick : public testing::SceneFixture {
       b.face->displayNode = nullptr;
       b.face->outline = nullptr;
       b.face->outlineSection = nullptr;
-      freeFaceDisplayNode(&b.node);
+      freeFaceDisplayNode(fold::DisplayReleaseServices{}, &b.node);
       engine::freeItemTree(&b.section);
       engine::freeItemList(&b.outline);
     }

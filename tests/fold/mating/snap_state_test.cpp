@@ -12,6 +12,7 @@
 #include "fold/model/scene_lists.h"
 #include "frontend/mate_tool_entries.h"
 #include "tests/fold/scene_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -106,8 +107,8 @@ TEST_F(SnapStateTest, DesignsTouchWhenFaceSpheresOverlap) {
   EXPECT_EQ(designsMayTouch(nullptr, a, nullptr), 0);
   a->faces->displayNode = nullptr;
   b->faces->displayNode = nullptr;
-  freeFaceDisplayNode(&na);
-  freeFaceDisplayNode(&nb);
+  freeFaceDisplayNode(fold::DisplayReleaseServices{}, &na);
+  freeFaceDisplayNode(fold::DisplayReleaseServices{}, &nb);
   freeDesign3D(&bare);
 }
 

@@ -20,6 +20,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -38,7 +39,7 @@ struct OneFace {
   OneFace(const OneFace&) = delete;
   OneFace& operator=(const OneFace&) = delete;
   ~OneFace() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     engine::freeItemList(&face->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }

@@ -24,6 +24,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -71,8 +72,8 @@ struct Scene {
     for (size_t i = 0; i + 1 < all.size(); ++i) all[i]->nextDesign = all[i + 1];
   }
   ~Scene() {
-    for (SceneDesign* d : all) freeDesignDisplayData(head(), d, false);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(head(), *it);
+    for (SceneDesign* d : all) freeDesignDisplayData(fold::DisplayReleaseServices{}, head(), d, false);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(fold::DisplayReleaseServices{}, head(), *it);
     for (SceneDesign* d : all)
       if (d->sourceDesign != d) d->textures = nullptr;
     for (SceneDesign* d : all) {

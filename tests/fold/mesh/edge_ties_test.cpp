@@ -41,6 +41,7 @@
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -88,7 +89,7 @@ struct SquareFace {
   ~SquareFace() {
     face->displayNode = nullptr;
     freeFaceTessellation(&node->tessellation);
-    freeFaceDisplayNode(&node);
+    freeFaceDisplayNode(fold::DisplayReleaseServices{}, &node);
     engine::freeItemList(&outline);
     freeDesignList(design, kFreeDesignsOnly);
   }
@@ -447,7 +448,7 @@ void checkCartonTies(int16_t bendMode) {
     EXPECT_NEAR(a3.z, b3.z, engine::kPointTolerance);
     EXPECT_LT(engine::distanceToList(a2, fold->lineItems), engine::kPointTolerance);
   }
-  freeFaceDisplayData(d, d);
+  freeFaceDisplayData(fold::DisplayReleaseServices{}, d, d);
   releaseFoundOutlines(d);
   design.reset();
   engine::releaseWorkspace(&workspace);

@@ -19,6 +19,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -65,7 +66,7 @@ struct SceneList {
     for (size_t i = 0; i + 1 < all.size(); ++i) all[i]->nextDesign = all[i + 1];
   }
   ~SceneList() {
-    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(all.front(), *it);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) freeFaceDisplayData(fold::DisplayReleaseServices{}, all.front(), *it);
     for (SceneDesign* d : all) d->nextDesign = nullptr;
   }
   SceneDesign* head() const { return all.front(); }
@@ -157,7 +158,7 @@ TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
   EXPECT_EQ(b->tessellation, a->tessellation);
 
   // Folding the copy makes a second variant behind the first.
-  releaseFaceDisplayNode(scene.head(), copy.design, b);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), copy.design, b);
   EXPECT_EQ(node->referenceCount, 1);
   copy.design->folds->angle = 1.5f;
   FaceDisplayNode* folded = getFaceDisplayNode(scene.head(), copy.design, b, options);
@@ -166,7 +167,7 @@ TEST(FaceDisplayNode, CopiesFoldedAlikeShareOneNode) {
   EXPECT_EQ(folded->foldAngles[0], 1.5f);
 
   // Releasing the head node gives the new head to the copy's face.
-  releaseFaceDisplayNode(scene.head(), source.design, a);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), source.design, a);
   EXPECT_EQ(a->displayNodes, folded);
   EXPECT_EQ(b->displayNodes, folded);
 }
@@ -201,7 +202,7 @@ TEST(FaceDisplayNode, BendsOnRebuildTheTessellationAfterItsNodesLetGo) {
   // The copy, folded now and drawn with its bends, finds no node and needs
   // the bend arrays: the shared node goes from both faces.
   source.design->bendMode = copy.design->bendMode = 1;
-  releaseFaceDisplayNode(scene.head(), copy.design, b);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), copy.design, b);
   copy.design->folds->angle = 2.0f;
   FaceDisplayNode* bent = getFaceDisplayNode(scene.head(), copy.design, b, options);
   EXPECT_EQ(a->displayNode, nullptr);
@@ -234,7 +235,7 @@ TEST(FaceDisplayNode, ThicknessAndMissingSourceFace) {
   model.design->caliper = 0.1f;  // counts as thin
   FaceDisplayNode* thin = getFaceDisplayNode(scene.head(), model.design, face, options);
   EXPECT_EQ(thin->thickness, 0.0f);
-  releaseFaceDisplayNode(scene.head(), model.design, face);
+  releaseFaceDisplayNode(fold::DisplayReleaseServices{}, scene.head(), model.design, face);
   // The released node was the only one: a thick display is a new variant.
   model.design->caliper = 0.4f;
   FaceDisplayNode* thick = getFaceDisplayNode(scene.head(), model.design, face, options);

@@ -26,6 +26,7 @@
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -276,7 +277,7 @@ struct BentModel {
   BentModel(const BentModel&) = delete;
   BentModel& operator=(const BentModel&) = delete;
   ~BentModel() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     for (Face* f = design->faces; f; f = f->nextFace) engine::freeItemList(&f->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }

@@ -26,6 +26,7 @@
 #include "fold/model/scene_design.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -56,7 +57,7 @@ struct SquareFace {
   SquareFace(const SquareFace&) = delete;
   SquareFace& operator=(const SquareFace&) = delete;
   ~SquareFace() {
-    freeFaceDisplayData(design, design);
+    freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     engine::freeItemList(&face->outline);
     freeDesignList(design, kFreeDesignsOnly);
   }

@@ -14,6 +14,7 @@
 #include "fold/model/weld_groups.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -43,7 +44,7 @@ class MeshWelding : public testing::SceneFixture {
     for (Face* face = design->faces; face; face = face->nextFace) {
       if (!face->displayNode) continue;
       freeFaceTessellation(&face->displayNode->tessellation);
-      freeFaceDisplayNode(&face->displayNode);
+      freeFaceDisplayNode(fold::DisplayReleaseServices{}, &face->displayNode);
     }
   }
 
@@ -150,7 +151,7 @@ TEST_F(MeshWelding, BackVerticesWeldOnlyOnAThickBoardShownThick) {
       freeFaceEdgeTable(&face->edgeTable);
       if (face->displayNode) {
         freeFaceTessellation(&face->displayNode->tessellation);
-        freeFaceDisplayNode(&face->displayNode);
+        freeFaceDisplayNode(fold::DisplayReleaseServices{}, &face->displayNode);
       }
       giveTable(face, {{{1, 1}, 1}});
     }

@@ -24,6 +24,7 @@
 #include "fold/solver/placement_passes.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -98,7 +99,7 @@ class FoldThickness : public testing::SceneFixture {
   // The faces' tables, nodes and curve records go (the nodes and
   // tessellations are the renderer's records, released here).
   void reset() {
-    if (realNodes) freeFaceDisplayData(design, design);
+    if (realNodes) freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     for (Face* face = design->faces; face; face = face->nextFace) {
       if (face->curveData) {
         face->curveData->entryCount = 0;
@@ -107,7 +108,7 @@ class FoldThickness : public testing::SceneFixture {
       freeFaceEdgeTable(&face->edgeTable);
       if (!face->displayNode) continue;
       freeFaceTessellation(&face->displayNode->tessellation);
-      freeFaceDisplayNode(&face->displayNode);
+      freeFaceDisplayNode(fold::DisplayReleaseServices{}, &face->displayNode);
     }
   }
 

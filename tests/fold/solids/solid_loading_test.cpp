@@ -146,12 +146,6 @@ TEST(BuildSolidMesh, CapTrianglesFaceOutwardAfterTheLoftTriangles) {
 
 class SolidLoading : public testing::SceneFixture {
  protected:
-  void SetUp() override {
-    SceneFixture::SetUp();
-    saved_ = solidSteps();
-  }
-  void TearDown() override { installSolidSteps(saved_); }
-
   // Defines the variable (and its group) and sets it.
   static void setNumber(engine::EngineContext* workspace, const char* name, float value) {
     engine::VariableWorkspace* store = &workspace->variables.store;
@@ -182,7 +176,6 @@ class SolidLoading : public testing::SceneFixture {
   engine::WorkspacePtr design = engine::makeWorkspace(engine::engineServices());
 
  private:
-  SolidSteps saved_;
 };
 
 TEST_F(SolidLoading, ResolutionComesFromTheCallTheDesignTheSceneOrHalf) {
@@ -265,8 +258,9 @@ SolidSteps standIns() {
 }
 
 TEST_F(SolidLoading, AProfileNotCrossingTheAxisIsRefusedWithCode3) {
-  installSolidSteps(standIns());
+  const SolidSteps steps = standIns();
   SolidLoadRequest request;
+  request.steps = &steps;
   request.sceneWorkspace = ws();
   request.designWorkspace = design.get();
   request.faces = face(offsideProfile(), face(crossSection(1)));
@@ -294,8 +288,8 @@ TEST_F(SolidLoading, MissingStepsAndMisfitsMakeNothing) {
                         {"a section does not fit", misfit, kSectionMisfit}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    installSolidSteps(c.steps);
     SolidLoadRequest request;
+    request.steps = &c.steps;
     request.sceneWorkspace = ws();
     request.designWorkspace = design.get();
     request.faces = face(crossingProfile(), face(crossSection(1)));
@@ -309,11 +303,12 @@ TEST_F(SolidLoading, MissingStepsAndMisfitsMakeNothing) {
 }
 
 TEST_F(SolidLoading, ASolidWithoutColourSectionsIsLoftedInTheDefaultColour) {
-  installSolidSteps(standIns());
+  const SolidSteps steps = standIns();
   setNumber(design.get(), "SIDE", 1.0f);
   setNumber(design.get(), "FOLDA.TRES", -1.0f);  // negative: 0.5
   scene().tessellationResolution = -1.0f;
   SolidLoadRequest request;
+  request.steps = &steps;
   request.sceneWorkspace = ws();
   request.designWorkspace = design.get();
   request.faces = face(crossingProfile(), face(crossSection(1), face(crossSection(0.5f))));
@@ -438,7 +433,6 @@ TEST_F(SolidLoading, TheSideMirrorsTheFacesOrTheLabels) {
   SolidSteps steps = standIns();
   steps.profile.collectSolidSections = countMarkers;
   steps.labels.attachSolidLabels = recordLabels;
-  installSolidSteps(steps);
   design->root = engine::newNamedSectionNode("");
   engine::ItemTreeNode* body = section(design->root, "BODY", 100, 19);
   line(body, {0, -1}, {0, 5}, 10, 100);
@@ -467,6 +461,7 @@ TEST_F(SolidLoading, TheSideMirrorsTheFacesOrTheLabels) {
     SCOPED_TRACE(c.side);
     setNumber(design.get(), "SIDE", c.side);
     SolidLoadRequest request;
+    request.steps = &steps;
     request.sceneWorkspace = ws();
     request.designWorkspace = design.get();
     // A cross section lying right of the axis: seen mirrored, it lies left.
@@ -495,7 +490,7 @@ TEST_F(SolidLoading, TheSideMirrorsTheFacesOrTheLabels) {
 // A design with a class-19 section takes the solid road of the design load:
 // its faces are found and lofted into one scene design with a solid model.
 TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
-  installSolidSteps(standIns());
+  const SolidSteps steps = standIns();
   setPendingDesigns(nullptr, nullptr);
   engine::engineStatus().statusCode.clear();
   setNumber(design.get(), "SIDE", 1.0f);
@@ -504,7 +499,7 @@ TEST_F(SolidLoading, TheDesignLoadLoftsASolidDesign) {
   engine::initEngineView(view.get());
 
   DesignLoadResult result;
-  SceneDesign* loaded = loadDesignInto3D(ws(), design.get(), view.get(), &result);
+  SceneDesign* loaded = loadDesignInto3D(ws(), design.get(), view.get(), &result, false, steps);
   ASSERT_NE(loaded, nullptr) << result.status;
   EXPECT_EQ(result.status, kSolidLoaded);
   EXPECT_EQ(loaded->nextDesign, nullptr);
@@ -523,7 +518,6 @@ TEST_F(SolidLoading, TheSceneServicesLoftADesignWithinItsProfile) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   setPendingDesigns(nullptr, nullptr);
   engine::engineStatus().statusCode.clear();
   // The square is as wide as the body at its middle height.

@@ -362,11 +362,10 @@ engine::ItemListPtr labelTriangle(engine::EngineContext*, const SolidLabel*) {
 
 TEST(SolidProfileAlign, RectangularLabelsSplitBothSidesAtTheirEdges) {
   for (const bool rectangular : {true, false}) {
-    setSolidLabelOutlineSource(rectangular ? labelRectangle : labelTriangle);
     Item* a = bottleSideA();
     Item* b = bottleSideB();
     SolidLabel* label = newSolidLabel();
-    alignProfileSides(nullptr, nullptr, 1.0f, true, label, &a, &b);
+    alignProfileSides(nullptr, nullptr, 1.0f, true, label, &a, &b, rectangular ? labelRectangle : labelTriangle);
     for (const Item* side : {static_cast<const Item*>(a), static_cast<const Item*>(b)}) {
       int atEdges = 0;
       for (const Point2D& e : itemEnds(side))
@@ -378,7 +377,6 @@ TEST(SolidProfileAlign, RectangularLabelsSplitBothSidesAtTheirEdges) {
     engine::freeItemList(&a);
     engine::freeItemList(&b);
   }
-  setSolidLabelOutlineSource(nullptr);
 }
 
 }  // namespace solid_profile_test

@@ -18,6 +18,7 @@
 #include "fold/scene/scene_lookups.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -71,7 +72,7 @@ class EdgeVertexOffsets : public testing::SceneFixture {
       }
   }
   void TearDown() override {
-    freeFaceDisplayNode(&node);
+    freeFaceDisplayNode(fold::DisplayReleaseServices{}, &node);
     engine::freeItemList(&fold->lineItems);
     if (face->holes) {
       engine::freeItemList(&face->holes->items);

@@ -20,6 +20,7 @@
 #include "testkit/expect_geometry.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/fold/scene_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace fold {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(PlacementPasses, RebuiltFacesWeldTheVerticesTheyShareOnceAsked) {
   EXPECT_NEAR(vertex(second).y, 1.01f, testkit::kRoundingTolerance);
   for (Face* face = d->faces; face; face = face->nextFace) {
     freeFaceTessellation(&face->displayNode->tessellation);
-    freeFaceDisplayNode(&face->displayNode);
+    freeFaceDisplayNode(fold::DisplayReleaseServices{}, &face->displayNode);
   }
 }
 

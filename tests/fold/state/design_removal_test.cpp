@@ -15,6 +15,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "fold/history/apply_snapshot.h"
+#include "fold/model/display_services.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/record_lists.h"
@@ -235,6 +236,35 @@ TEST_F(DesignRemoval, TheStepKeepsTheDimensionsAsTheyWere) {
   freeSnapshot(&step);
   // Without a step nothing is recorded, and nothing leaks.
   EXPECT_EQ(deleteSceneDesigns(&workspace, nullptr, false, kFreeDesignSection, kDetachRemoved), 1);
+}
+
+// Undoing the step that added a dimension takes it out of the scene into the
+// step: the renderer's buffers go first, through the scene's display
+// services, so that the step holds none and freeing it leaks nothing.
+std::vector<Dimension3D*> releasedDimensions;
+
+TEST_F(DesignRemoval, ADimensionLeavingTheSceneLetsItsBuffersGo) {
+  releasedDimensions.clear();
+  DisplayReleaseServices display;
+  display.releaseDimensionBuffers = [](Dimension3D* dimension) {
+    releasedDimensions.push_back(dimension);
+    dimension->buffers = nullptr;
+  };
+  scene()->display = &display;
+  Dimension3D* added = newDimension3D();
+  added->number = 3;
+  int token = 0;
+  added->buffers = reinterpret_cast<render::DimensionBuffers*>(&token);
+  scene()->dimensions = added;
+  StateSnapshot* step = newSnapshot();
+  recordDimensionInStep(step, added, kRecordDimensionNumber);
+  EXPECT_TRUE(exchangeDimensions(&workspace, step));
+  EXPECT_EQ(scene()->dimensions, nullptr);
+  EXPECT_EQ(releasedDimensions, std::vector<Dimension3D*>{added});
+  ASSERT_EQ(step->dimensionChange->removed, added);
+  EXPECT_EQ(added->buffers, nullptr);
+  freeSnapshot(&step);
+  scene()->display = nullptr;
 }
 
 TEST_F(DesignRemoval, ListQueriesAndClearing) {

@@ -46,6 +46,7 @@
 #include "fold/state/workspace_open.h"
 #include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_entries.h"
+#include "render/drawing/render_services.h"
 #include "render/textures/textures.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
@@ -97,9 +98,12 @@ class FoldedStateRestore : public ::testing::Test {
     ASSERT_EQ(fl.status.trimmed(), "");
   }
   SceneDesign* restore() {
-    newScene3D(&workspace.scene3d);
+    newScene3D(&workspace.scene3d, display);
     return restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus());
   }
+  // The renderer's display services the restored scene holds (none: the
+  // fold library alone).
+  const DisplayReleaseServices* display = nullptr;
   Scene3D* scene() { return sceneOf(&workspace); }
 
   EngineContext workspace{engine::engineServices()};
@@ -188,7 +192,7 @@ TEST_F(FoldedStateRestore, StoredBaseFrameOutOfRangeGivesTheIdentity) {
 // vertex it does not have is left out, and the design of a model left
 // without meshes is dropped, the sections after it moving down a place.
 TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
-  render::installDisplayReleaseServices();
+  display = &render::foldDisplayServices();
   read(testkit::writeSampleFoldedCarton());
   engine::Scene3DLists& lists = *workspace.sceneLists;
   const auto triangleMesh = [](int32_t lastIndex) {
@@ -269,7 +273,7 @@ TEST_F(FoldedStateRestore, SolidModelsOfTheFileComeWithTheirMeshes) {
 // another vertex count is not taken, and the model's design takes the
 // larger of the two meshes' bounding radii as its size.
 TEST_F(FoldedStateRestore, ModelMeshesBringTheirSecondPositionsAndSize) {
-  render::installDisplayReleaseServices();
+  display = &render::foldDisplayServices();
   testkit::MeshSpec small;
   small.vertices = {0, 0, 0, 2, 0, 0, 0, 2, 0};
   small.indices = {0, 1, 2};
@@ -921,7 +925,6 @@ TEST_F(FoldedStateRestore, TheRestoreEntryRestoresThroughTheSeam) {
   testkit::ScopedServices services;
   addFoldServices(services.services);
   services.install();
-  installFoldLibrarySeams();
   read(testkit::writeSampleFoldedCarton());
   EXPECT_EQ(engine::irestorefolded(&workspace), 1);
   expectFoldedTube(scene()->designs);

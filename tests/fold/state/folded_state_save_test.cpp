@@ -279,21 +279,20 @@ TEST_F(FoldedStateSave, TheFoldedPictureIsTakenThroughAScratchViewAimedAtTheScen
                ++call.calls;
                return engine::newRasterImage(4, 4, 24, 72, 2);
              });
-  const DisplayReleaseServices saved = displayReleaseServices();
-  DisplayReleaseServices services = saved;
+  DisplayReleaseServices services;
   services.fitPictureCamera = [](EngineContext*, engine::Camera* camera, int width, int height) {
     camera->pictureWidth = width;
     camera->pictureHeight = height;
     camera->distance = 1234.0f;
   };
-  installDisplayReleaseServices(services);
+  sceneOf(&workspace)->display = &services;
 
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   view->view3d.camera.distance = 50.0f;
   view->view3d.camera.backgroundColour = 0x00FF00;
   makeFoldedView(&workspace, view.get(), kQuality);
-  installDisplayReleaseServices(saved);
+  sceneOf(&workspace)->display = nullptr;
 
   ASSERT_EQ(pictureCall().calls, 1);
   EXPECT_NE(pictureCall().view, view.get());

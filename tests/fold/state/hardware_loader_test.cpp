@@ -17,6 +17,7 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_targets.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/display_services.h"
 #include "fold/model/solid_model.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/hardware_writer.h"
@@ -438,7 +439,7 @@ TEST_F(HardwareLoader, BakingMovesVerticesAndNormalsAndResetsTheFrame) {
   }
   design->solidModel->meshes = mesh;
   design->frame = frameOf({{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}, {10, 0, 0});
-  const float radius = bakeDesignPlacement(design);
+  const float radius = bakeDesignPlacement(DisplayReleaseServices{}, design);
   EXPECT_FLOAT_EQ(radius, design->solidModel->radius);
   EXPECT_GT(radius, 0.0f);
   // (1, 0, 0) -> (10, 1, 0); (0, 0, 3) -> (10, 0, 3); normal x -> y.

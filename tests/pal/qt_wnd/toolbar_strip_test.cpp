@@ -71,6 +71,46 @@ TEST_F(ToolbarStrip, FacesBeyondTheButtonsFollowTheButtonsOwn) {
   pal::resourceTable().toolbars.erase(kNext);
 }
 
+// The buttons' faces are cut from the strip when the bar first shows them,
+// and look as icons of the cut pictures do, in every mode.
+TEST_F(ToolbarStrip, AButtonsFaceIsItsPlaceInTheStrip) {
+  constexpr pal::UINT kBar = 64103;
+  pal::res::ResourceModule lib;
+  lib.name = "strip-faces";
+  lib.toolbars[kBar].width = 4;
+  lib.toolbars[kBar].height = 4;
+  lib.toolbars[kBar].items = {57601, 0, 57603};
+  lib.bitmaps[kBar] = stripOf(3, 4);
+  pal::res::resourceChain().libraries.push_back(std::make_unique<pal::res::ResourceModule>(lib));
+  pal::resourceTable().toolbars[kBar] = {57601, pal::ID_SEPARATOR, 57603};
+  {
+    pal::CMFCToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(nullptr, 0, pal::WS_CHILD | pal::CBRS_TOP, pal::CRect(), kBar));
+    ASSERT_TRUE(bar.LoadToolBar(kBar));
+    auto* widget = static_cast<QToolBar*>(bar.nativeWidget());
+    ASSERT_NE(widget, nullptr);
+    widget->show();
+    QList<QAction*> buttons;
+    for (QAction* action : widget->actions())
+      if (!action->isSeparator()) buttons.push_back(action);
+    ASSERT_EQ(buttons.size(), 2);
+    const QImage strip = QImage::fromData(QByteArray(reinterpret_cast<const char*>(lib.bitmaps[kBar].data()),
+                                                     static_cast<int>(lib.bitmaps[kBar].size())));
+    for (int face = 0; face < 2; ++face) {
+      const QIcon cut(QPixmap::fromImage(strip.copy(face * 4, 0, 4, 4)));
+      const QIcon shown = buttons[face]->icon();
+      EXPECT_FALSE(shown.isNull());
+      EXPECT_EQ(shown.availableSizes(), cut.availableSizes());
+      EXPECT_EQ(shown.actualSize(QSize(16, 16)), QSize(4, 4));
+      for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+        EXPECT_EQ(shown.pixmap(QSize(4, 4), mode).toImage(), cut.pixmap(QSize(4, 4), mode).toImage()) << face;
+      EXPECT_EQ(shown.pixmap(QSize(4, 4)).toImage().pixel(1, 1), qRgb(40 * face, 0, 0));
+    }
+  }
+  pal::res::unregisterResourceLibrary("strip-faces");
+  pal::resourceTable().toolbars.erase(kBar);
+}
+
 // Every bar has an extension button; its picture is read once for all of
 // them, and it is the base style's own picture.
 TEST_F(ToolbarStrip, BarsShareTheStylesExtensionPicture) {

@@ -2,6 +2,11 @@
 // resource libraries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/rc_parser.h"
 #include "pal/resources/resource_blob.h"
@@ -18,6 +23,10 @@ TEST(ResourceScript, RefusesBadScriptsWithTheLine) {
   };
   const Case cases[] = {
       {"STRINGTABLE\nBEGIN\n  12 \"open", 3},                       // unterminated string
+      {"STRINGTABLE\nBEGIN\n  12 \"open\nshut\"\nEND", 3},          // a line end inside the string
+      {"STRINGTABLE\nBEGIN\n  12 \"open\\", 3},                    // a backslash last
+      {"STRINGTABLE\nBEGIN\n  12x \"a\"\nEND", 3},                   // bad number
+      {"// a\n// b\n7 MENU $", 3},                                  // unexpected character
       {"STRINGTABLE\nBEGIN\n  12 \"a\"\n  12 \"b\"\nEND", 4},         // defined twice
       {"STRINGTABLE\nBEGIN\n  0 \"a\"\nEND", 3},                       // id 0
       {"7 MENU\nBEGIN\n  POPUP \"x\"\n  BEGIN\n  END\nEND", 5},        // empty popup
@@ -75,6 +84,49 @@ TEST(ResourceBlob, EveryTruncationIsRefused) {
   Bytes wrongFormat = blob;
   wrongFormat[4] = 2;
   EXPECT_FALSE(decodeResourceBlob(wrongFormat.data(), wrongFormat.size(), m, error));
+}
+
+// The tree's blob holds its scripts compiled: read back, they are what
+// parsing the scripts gives (a blob of the scripts themselves, parsed as it
+// is read).
+TEST(ResourceBlob, TheCompiledScriptsReadAsTheyParse) {
+  Bytes scripts{'L', 'P', 'A', 'K', 1, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(ZOREZA_LINGPAK_TREE))
+    if (e.path().extension() == ".rc") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = file.filename().string();
+    scripts.insert(scripts.end(), {1, static_cast<std::uint8_t>(name.size()), 0});
+    scripts.insert(scripts.end(), name.begin(), name.end());
+    for (int i = 0; i < 4; ++i) scripts.push_back(static_cast<std::uint8_t>(text.size() >> (8 * i)));
+    scripts.insert(scripts.end(), text.begin(), text.end());
+  }
+  scripts[8] = static_cast<std::uint8_t>(files.size());
+  ResourceModule parsed, compiled;
+  std::string error;
+  ASSERT_TRUE(decodeResourceBlob(scripts.data(), scripts.size(), parsed, error)) << error;
+  const Bytes blob = treeBlob();
+  ASSERT_EQ(blob[12], static_cast<std::uint8_t>(BlobKind::Compiled));  // the first entry
+  ASSERT_TRUE(decodeResourceBlob(blob.data(), blob.size(), compiled, error)) << error;
+  ASSERT_GT(parsed.strings.size(), 100u);
+  for (auto* pictures : {&compiled.bitmaps, &compiled.pngs, &compiled.icons, &compiled.cursors}) pictures->clear();
+  compiled.namedBitmaps.clear();
+  EXPECT_TRUE(compiled == parsed);
+
+  // Damaged compiled bytes are refused or read within the entry, never past it.
+  for (size_t at = 20; at < 20 + 4000 && at < blob.size(); at += 37) {
+    Bytes damaged = blob;
+    damaged[at] = 0xFF;
+    ResourceModule m;
+    (void)decodeResourceBlob(damaged.data(), damaged.size(), m, error);
+  }
+  // A compiled entry after other script resources is refused.
+  ResourceModule holding;
+  holding.strings[1] = "already";
+  EXPECT_FALSE(decodeResourceBlob(blob.data(), blob.size(), holding, error));
 }
 
 // Chain lookups with a module of the test's own in place of the program's.

@@ -19,6 +19,7 @@
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -103,12 +104,12 @@ class BendBuffersTest : public pal_gl_test::GLTest {
   void TearDown() override {
     if (scene) {
       freeBendSelectionDisplay(state, *scene, nullptr);
-      fold::freeBendSelection(&scene->bendSelection);
+      fold::freeBendSelection(render::foldDisplayServices(), &scene->bendSelection);
     }
     curved.face.displayNode = nullptr;
     if (node) {
       fold::freeFaceTessellation(&node->tessellation);
-      fold::freeFaceDisplayNode(&node);
+      fold::freeFaceDisplayNode(render::foldDisplayServices(), &node);
     }
     if (scene3d) engine::freeScene3D(&scene3d);
     releaseRenderStateBuffers(state);
@@ -151,7 +152,7 @@ TEST_F(BendBuffersTest, FansReachingAChosenZoneAreBendTriangles) {
     EXPECT_EQ(entry->buffers, made);
     freeBendSelectionDisplay(state, *scene, &design);
     EXPECT_EQ(entry->buffers, nullptr);
-    fold::freeBendSelection(&scene->bendSelection);
+    fold::freeBendSelection(render::foldDisplayServices(), &scene->bendSelection);
   }
 }
 
@@ -185,12 +186,11 @@ TEST_F(BendBuffersTest, TheBendHalfIsDrawnInTheBendMaterial) {
     }
   // Released through the display services when the zones change, and
   // with the selection.
-  installDisplayReleaseServices();
-  fold::toggleBendRegion(&design, &curved.face, 4, &scene->bendSelection);
+  fold::toggleBendRegion(render::foldDisplayServices(), &design, &curved.face, 4, &scene->bendSelection);
   EXPECT_EQ(entry->buffers, nullptr);
   makeBendVertexBuffer(state, *scene, entry);
   EXPECT_EQ(entry->buffers->bend.triangleCount, 2);
-  fold::freeBendSelection(&scene->bendSelection);
+  fold::freeBendSelection(render::foldDisplayServices(), &scene->bendSelection);
   EXPECT_EQ(scene->bendSelection, nullptr);
 }
 

@@ -26,6 +26,7 @@
 #include "render/state/render_state.h"
 #include "tests/fold/model_fixture.h"
 #include "tests/pal/gl/gl_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -54,7 +55,7 @@ class CartonBuffersTest : public pal_gl_test::GLTest {
   void TearDown() override {
     if (design) {
       freeCartonData(state, design);
-      fold::freeFaceDisplayData(design, design);
+      fold::freeFaceDisplayData(render::foldDisplayServices(), design, design);
       engine::freeItemList(&face->outline);
       if (design->corrugationImage) engine::freeImageItemAndData(design->corrugationImage);
       fold::freeDesignList(design, fold::kFreeDesignsOnly);

@@ -24,6 +24,7 @@
 #include "testkit/expect_geometry.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "view3d/picking/view_selection.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -166,7 +167,7 @@ class FacePoints : public ::testing::Test {
   }
   void TearDown() override {
     engine::freeItemList(&face->outline);
-    fold::freeFaceDisplayNode(&face->displayNode);
+    fold::freeFaceDisplayNode(render::foldDisplayServices(), &face->displayNode);
     fold::freeFace(&face);
   }
   fold::Face* face = nullptr;

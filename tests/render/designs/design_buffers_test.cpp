@@ -20,6 +20,7 @@
 #include "render/state/render_state.h"
 #include "testkit/geometry_kit.h"
 #include "tests/pal/gl/gl_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -37,7 +38,7 @@ class DesignBuffers : public pal_gl_test::GLTest {
     if (node) {
       freeFaceEdgeData(state, &node->edgeData);
       fold::freeFaceTessellation(&node->tessellation);
-      fold::freeFaceDisplayNode(&node);
+      fold::freeFaceDisplayNode(render::foldDisplayServices(), &node);
     }
     face.displayNode = nullptr;
     design.faces = nullptr;

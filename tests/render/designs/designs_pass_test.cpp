@@ -40,6 +40,7 @@
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -90,14 +91,14 @@ class DesignsPassTest : public pal_gl_test::GLTest {
     for (fold::Face* face : faces) {
       if (face->displayNode) {
         freeFaceEdgeData(state, &face->displayNode->edgeData);
-        fold::freeFaceDisplayNode(&face->displayNode);
+        fold::freeFaceDisplayNode(render::foldDisplayServices(), &face->displayNode);
       }
       engine::freeItemList(&face->outline);
       fold::freeFace(&face);
     }
     if (design.displayNode) {
       freeCartonBuffers(state, &design.displayNode->buffers);
-      fold::freeDesignDisplayNode(&design.displayNode);
+      fold::freeDesignDisplayNode(render::foldDisplayServices(), &design.displayNode);
     }
     if (design.textures) {
       freeCartonBuffers(state, &design.textures->indexBuffers);
@@ -387,7 +388,7 @@ TEST_F(DesignsPassTest, ABendSelectionFaceShowsWhatItBendsInTheBendColour) {
   draw3ddesigns(state, *scene, pass);
   EXPECT_EQ(pixel(kWidth - 1, kHeight / 2), (Pixel{0, 0, 0}));
 
-  fold::freeBendSelection(&scene->bendSelection);
+  fold::freeBendSelection(render::foldDisplayServices(), &scene->bendSelection);
   fold::freeFaceTessellation(&node->tessellation);
   face->curveData = nullptr;
   face->curveParams = nullptr;

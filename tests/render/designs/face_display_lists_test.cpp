@@ -77,7 +77,7 @@ class FaceDisplayLists : public pal_gl_test::GLTest {
     if (design) {
       freeCartonData(state, design);
       releaseFaceDisplayList(state, face->displayNode);
-      fold::freeFaceDisplayData(design, design);
+      fold::freeFaceDisplayData(render::foldDisplayServices(), design, design);
       engine::freeItemList(&face->outline);
       if (design->corrugationImage) engine::freeImageItemAndData(design->corrugationImage);
       fold::freeDesignList(design, fold::kFreeDesignsOnly);
@@ -165,7 +165,7 @@ TEST_F(FaceDisplayLists, TheDraggedDesignIsMadeAtLeastTwoPixelsAndATenthThick) {
   camera.fieldOfView = 2.0f * std::atan(0.5f);
   auto madeThickness = [&] {
     releaseFaceDisplayList(state, face->displayNode);
-    EXPECT_EQ(fold::releaseFaceDisplayNode(design, design, face), nullptr);
+    EXPECT_EQ(fold::releaseFaceDisplayNode(render::foldDisplayServices(), design, design, face), nullptr);
     makeDisplayLists(state, &ws, *scene, &camera, 1);
     return face->displayNode ? face->displayNode->thickness : -1.0f;
   };
@@ -258,7 +258,7 @@ TEST_F(FaceDisplayLists, ADesignOfTheBendSelectionIsDrawnFaceByFaceWithItsBendBu
   EXPECT_GT(entry->buffers->plain.triangleCount, 0) << "a flat face bends nowhere";
   EXPECT_EQ(entry->buffers->bend.triangleCount, 0);
   freeBendSelectionDisplay(state, *scene, nullptr);
-  fold::freeBendSelection(&scene->bendSelection);
+  fold::freeBendSelection(render::foldDisplayServices(), &scene->bendSelection);
   EXPECT_TRUE(isDrawnAsCarton(&ws, *scene, nullptr, design));
   freeSceneDisplayData(state, *scene);
   scene->designs = nullptr;

@@ -27,6 +27,7 @@
 #include "render/state/render_state.h"
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -160,7 +161,7 @@ class HardwareBendBuffersTest : public pal_gl_test::GLTest {
     if (scene) {
       while (fold::HardwareItem* i = scene->hardwareItems) {
         scene->hardwareItems = i->next;
-        fold::freeHardwareItem(&i);
+        fold::freeHardwareItem(render::foldDisplayServices(), &i);
       }
       scene->hardwareSelection.clear();
     }
@@ -216,9 +217,9 @@ TEST_F(HardwareBendBuffersTest, MadeOnceForBendableHardwareOutsideEdgePasses) {
 }
 
 TEST_F(HardwareBendBuffersTest, TheCurvedFaceSwitchBuildsTheSceneHardwareBuffers) {
-  installDisplayReleaseServices();
+  scene->display = &foldDisplayServices();
   scene->hardwareItems = nullptr;
-  fold::freeHardwareItem(&item);
+  fold::freeHardwareItem(render::foldDisplayServices(), &item);
   design->solidModel = handleModel();
   scene->designs = design;
   fold::setCurvedFaceDisplay(&ws, true);

@@ -1,6 +1,7 @@
 // The display values of a 3D view as one set, a view's camera taken from
 // another view or the workspace's settings, and the picture size of the view
 // from its background picture or the size given.
+#include "render/drawing/render_services.h"
 #include "render/drawing/fold_view_settings.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,11 @@ namespace fold_view_settings_test {
 class FoldViewSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    installDisplayReleaseServices();
     engine::constructWorkspace(&ws);
     engine::initWorkspace(&ws);
     ws.root = engine::newNamedSectionNode("");
     engine::setSectionCursor(&ws, ws.root, &ws.currentSection);
-    fold::newScene3D(&ws.scene3d);
+    fold::newScene3D(&ws.scene3d, &foldDisplayServices());
     scene = fold::sceneOf(ws.scene3d);
   }
   void TearDown() override {

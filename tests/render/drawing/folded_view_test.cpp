@@ -26,6 +26,7 @@
 #include "fold/state/folded_state_restore.h"
 #include "fold/state/folded_state_save.h"
 #include "pal/gl/wgl.h"
+#include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/icode_writer.h"
@@ -40,7 +41,7 @@ namespace folded_view_test {
 TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   testkit::ScopedServices scoped;
   if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
-  installDisplayReleaseServices();
+  scoped.services.foldDisplay = &foldDisplayServices();
   scoped.set(&engine::EngineServices::scenePicture, &renderScenePictureEntry);
   engine::resetReaderGlobals();
   engine::itemStreamGlobals() = engine::ItemStreamGlobals{};
@@ -57,7 +58,7 @@ TEST(FoldedView, TheSavedPictureIsTheRenderedScene) {
   ASSERT_EQ(fl.status.trimmed(), "");
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
-  fold::newScene3D(&workspace.scene3d);
+  fold::newScene3D(&workspace);
   ASSERT_NE(fold::restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus()),
             nullptr);
   // A parallel camera looking down at 30 degrees onto the carton's middle.

@@ -710,7 +710,7 @@ TEST_F(FoldedCarton, TheHoveredFaceIsTintedRed) {
   EXPECT_LE(outside, changed / 20) << "the tint stays on the faces";
   EXPECT_LE(notRedder, changed / 20);
   ASSERT_NE(scene->hovers->mesh, nullptr);
-  fold::freeHighlightEntries(&scene->hovers);
+  fold::freeHighlightEntries(render::foldDisplayServices(), &scene->hovers);
   scene->hoverCurrent = scene->hoverLast = nullptr;
   EXPECT_EQ(draw(), plain);
 

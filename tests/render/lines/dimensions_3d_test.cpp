@@ -31,6 +31,7 @@
 #include "tests/fold/scene_fixture.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/camera_fitting.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -249,7 +250,7 @@ TEST_F(DimensionLayout, TheFitBoxHoldsTheTextAndTheOutsideArrows) {
     EXPECT_NEAR(box.right, c.right, testkit::kComputedTolerance);
     EXPECT_NEAR(box.bottom, c.bottom, testkit::kComputedTolerance);
     EXPECT_NEAR(box.top, c.top, testkit::kComputedTolerance);
-    fold::freeDimensionList(&scene().dimensions);
+    fold::freeDimensionList(render::foldDisplayServices(), &scene().dimensions);
   }
 }
 
@@ -266,14 +267,13 @@ TEST_F(DimensionLayout, TheFitLaysOutADimensionFirst) {
   camera.distance = 50.0f;
   camera.viewFrame = engine::Frame3D{};
   SceneFitBox box;
-  // The fit lays dimensions out through the renderer's entry, as the
-  // engine's start installs it.
-  const fold::DisplayReleaseServices saved = fold::displayReleaseServices();
-  fold::DisplayReleaseServices services = saved;
+  // The fit lays dimensions out through the renderer's entry, as a scene
+  // made for a started engine's workspace holds it.
+  fold::DisplayReleaseServices services;
   services.layOutDimensions = &layOutSceneDimensions;
-  fold::installDisplayReleaseServices(services);
+  scene().display = &services;
   sceneDimensionsExtents(ws(), camera, &box);
-  fold::installDisplayReleaseServices(saved);
+  scene().display = nullptr;
   EXPECT_NEAR(d->textWidth, w, testkit::kRoundingTolerance);
   // Arrow length 1.8 outside: the text beyond the end, at 0.5 + 3.6 / 1.1 + w / 2.
   const float anchor = 0.5f + 3.6f / 1.1f + w / 2.0f;

@@ -23,6 +23,7 @@
 #include "render/state/render_state.h"
 #include "testkit/geometry_kit.h"
 #include "tests/fold/model_fixture.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -52,7 +53,7 @@ class FaceEdgeDataTest : public ::testing::Test {
   void TearDown() override {
     freeFaceEdgeData(state, &node->edgeData);
     fold::freeFaceTessellation(&node->tessellation);
-    fold::freeFaceDisplayNode(&node);
+    fold::freeFaceDisplayNode(render::foldDisplayServices(), &node);
   }
   FaceEdgeData& data() { return *node->edgeData; }
   void addRegion(std::vector<EdgeRegion>& to, engine::Item* outline) {
@@ -305,7 +306,7 @@ TEST(FaceEdgeDataOfABentFace, TheFlatAreaIsTheMainRegionAndTheStripAnExtraOne) {
   RenderState state{};
   freeFaceEdgeData(state, &node->edgeData);
   fold::freeFaceTessellation(&node->tessellation);
-  fold::freeFaceDisplayNode(&node);
+  fold::freeFaceDisplayNode(render::foldDisplayServices(), &node);
   engine::freeItemList(&face->outline);
   fold::freeDesignList(design, fold::kFreeDesignsOnly);
 }

@@ -24,6 +24,7 @@
 #include "render/textures/textures.h"
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/folded_carton.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -103,9 +104,8 @@ class SceneBufferRelease : public pal_gl_test::GLTest {
   void SetUp() override {
     pal_gl_test::GLTest::SetUp();
     if (IsSkipped()) return;
-    installDisplayReleaseServices();
     engine::constructWorkspace(&ws);
-    fold::newScene3D(&ws.scene3d);
+    fold::newScene3D(&ws.scene3d, &foldDisplayServices());
     scene = fold::sceneOf(ws.scene3d);
   }
   void TearDown() override {
@@ -156,16 +156,16 @@ TEST_F(SceneBufferRelease, EveryHolderIsFreedOnceWithTheScene) {
   // An undo copy of the dimension does not take its buffers.
   fold::Dimension3D* copy = fold::copyDimension3D(*scene->dimensions);
   EXPECT_EQ(copy->buffers, nullptr);
-  fold::freeDimensionList(&copy);
+  fold::freeDimensionList(render::foldDisplayServices(), &copy);
   // A node toggled out of the bend selection takes its display along.
   fold::SceneDesign* design = reinterpret_cast<fold::SceneDesign*>(&ws);  // only compared
   fold::Face* face = reinterpret_cast<fold::Face*>(&state);
-  fold::toggleBendRegion(design, face, 1, &scene->bendSelection);
+  fold::toggleBendRegion(render::foldDisplayServices(), design, face, 1, &scene->bendSelection);
   fold::BendSelectionEntry* toggled = fold::findBendSelection(scene->bendSelection, face);
   ASSERT_NE(toggled, nullptr);
   toggled->buffers = new BendBuffers();
   fill(&toggled->buffers->vertices);
-  fold::toggleBendRegion(design, face, 1, &scene->bendSelection);
+  fold::toggleBendRegion(render::foldDisplayServices(), design, face, 1, &scene->bendSelection);
   EXPECT_EQ(fold::findBendSelection(scene->bendSelection, face), nullptr);
 }
 
@@ -178,7 +178,7 @@ TEST_F(SceneBufferRelease, TheContextGoesWithTheSceneOfItsWorkspace) {
   RenderState& shared = *getRenderState();
   engine::EngineContext other{engine::engineServices()};
   engine::constructWorkspace(&other);
-  fold::newScene3D(&other.scene3d);
+  fold::newScene3D(&other.scene3d, &foldDisplayServices());
   shared.contextWorkspace = &ws;
   engine::freeScene3D(&other.scene3d);
   EXPECT_EQ(shared.contextWorkspace, &ws);

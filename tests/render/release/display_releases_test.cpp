@@ -22,6 +22,7 @@
 #include "fold/model/texture_set.h"
 #include "fold/state/folded_state_save.h"
 #include "render/designs/display_buffers.h"
+#include "render/drawing/render_services.h"
 #include "render/textures/textures.h"
 
 namespace render {
@@ -29,44 +30,45 @@ namespace {
 namespace display_releases_test {
 
 TEST(DisplayReleases, TheRenderersRecordsGoWithTheFoldRecords) {
-  installDisplayReleaseServices();
-  ASSERT_NE(fold::displayReleaseServices().releaseTextureObjects, nullptr);
+  const fold::DisplayReleaseServices& display = foldDisplayServices();
+  ASSERT_NE(display.releaseTextureObjects, nullptr);
 
   fold::DesignDisplayNode* node = fold::newDesignDisplayNode();
   node->buffers = new CartonBuffers();
-  fold::freeDesignDisplayNode(&node);
+  fold::freeDesignDisplayNode(display, &node);
   EXPECT_EQ(node, nullptr);
 
   fold::TextureSet* set = fold::newTextureSet();
   set->slots[fold::kOutsideSlot].texture = new Texture{2, 2, 0};
   set->slots[fold::kEdgeSlot].texture = new Texture{2, 2, 0};
   set->indexBuffers = new CartonBuffers();
-  fold::releaseTextureSet(set, false);
+  fold::releaseTextureSet(display, set, false);
   EXPECT_EQ(set->slots[fold::kOutsideSlot].texture, nullptr);
   EXPECT_EQ(set->indexBuffers, nullptr);
-  fold::freeTextureSet(&set);
+  fold::freeTextureSet(display, &set);
 
   fold::HardwareItem* item = fold::newHardwareItem();
   item->buffers = new HardwareBuffers();
-  fold::freeHardwareItem(&item);
+  fold::freeHardwareItem(display, &item);
 
-  // A scene's own: its hardware entries' buffers.
-  engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
-  fold::newScene3D(&workspace->scene3d);
+  // A scene's own: its hardware entries' buffers. A scene made for a
+  // workspace holds its services' table.
+  engine::EngineServices services;
+  services.foldDisplay = &display;
+  engine::WorkspacePtr workspace = engine::makeWorkspace(services);
+  fold::newScene3D(workspace.get());
   fold::Scene3D* scene = fold::sceneOf(workspace.get());
+  ASSERT_EQ(&fold::displayServicesOf(scene), &display);
   scene->hardwareItems = fold::newHardwareItem();
   scene->hardwareItems->buffers = new HardwareBuffers();
-  fold::displayReleaseServices().freeSceneObjects(workspace.get());
+  fold::displayServicesOf(scene).freeSceneObjects(workspace.get());
   EXPECT_EQ(scene->hardwareItems->buffers, nullptr);
-
-  fold::installDisplayReleaseServices(fold::DisplayReleaseServices{});
 }
 
 // The folded picture takes the shape of the background picture while the
 // scene shows one (300 x 100 gives 748 x 249 for the 500 by 800 window),
 // and is 500 x 800 when the scene, empty, gives nothing to measure.
 TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
-  installDisplayReleaseServices();
   // The workspace's services: a picture renderer that keeps the sizes asked for.
   static std::vector<std::pair<int, int>> sizes;
   sizes.clear();
@@ -76,6 +78,7 @@ TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
     sizes.emplace_back(width, height);
     return engine::newRasterImage(4, 4, 24, 72, 2);
   };
+  services.foldDisplay = &foldDisplayServices();
   engine::WorkspacePtr ws = engine::makeWorkspace(services);
   ws->root = engine::newNamedSectionNode("");
   engine::setSectionCursor(ws.get(), ws->root, &ws->currentSection);
@@ -86,7 +89,7 @@ TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
   engine::ImageItem* picture = engine::wrapRgbPixels(300, 100, rgb.data());
   picture->number = 100;
   engine::insertItemInSection(ws.get(), picture, background, nullptr);
-  fold::newScene3D(&ws->scene3d);
+  fold::newScene3D(ws.get());
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   for (const int16_t shown : {1, 0}) {
@@ -95,7 +98,6 @@ TEST(DisplayReleases, TheFoldedPictureTakesTheShownBackgroundsShape) {
   }
   EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{748, 249}, {500, 800}}));
   engine::freeScene3D(&ws->scene3d);
-  fold::installDisplayReleaseServices(fold::DisplayReleaseServices{});
 }
 
 }  // namespace display_releases_test

@@ -1,6 +1,7 @@
 // The pictures of solid models' texture parts: rendered again over the
 // part's outline at the quality's pixel size, shown by the meshes linked to
 // the part, and meshes linked by their part numbers.
+#include "render/drawing/render_services.h"
 #include "render/solids/texture_parts.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
+#include "fold/model/display_services.h"
 #include "fold/solids/solid_labels_attach.h"
 #include "fold/solids/solid_loading.h"
 #include "render/state/render_state.h"
@@ -151,15 +153,11 @@ TEST_F(TextureParts, ALabelsPictureIsItsArtworkOverItsOutlinesBox) {
   engine::freeItemList(&outline);
 }
 
-TEST(SolidRenderServices, TheRendererInstallsTheLabelPicturesAndTheSceneFit) {
-  const fold::SolidLabelImageMaker maker = fold::solidLabelImageMaker();
-  const fold::SolidSteps steps = fold::solidSteps();
-  installDisplayReleaseServices();
-  EXPECT_EQ(fold::solidLabelImageMaker(), &makeSolidLabelImage);
-  EXPECT_EQ(fold::solidSteps().render.centreAndFitScene, &centreSceneForView);
-  EXPECT_NE(fold::solidSteps().render.calcModelNormals, nullptr);
-  fold::solidLabelImageMaker() = maker;
-  fold::installSolidSteps(steps);
+TEST(SolidRenderServices, TheRendererGivesTheLabelPicturesAndTheSceneFit) {
+  const fold::DisplayReleaseServices& display = foldDisplayServices();
+  EXPECT_EQ(display.makeLabelImage, &makeSolidLabelImage);
+  EXPECT_EQ(display.centreAndFitScene, &centreSceneForView);
+  EXPECT_NE(display.calcModelNormals, nullptr);
 }
 
 }  // namespace texture_parts_test

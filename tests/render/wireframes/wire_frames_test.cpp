@@ -28,6 +28,7 @@
 #include "tests/pal/gl/gl_fixture.h"
 #include "tests/render/mesh_fixture.h"
 #include "view3d/camera/projection.h"
+#include "render/drawing/render_services.h"
 
 namespace render {
 namespace {
@@ -72,7 +73,7 @@ class WireFrames : public pal_gl_test::GLTest {
     engine::freeItemList(&face->outline);
     if (face->displayNode) {
       fold::freeFaceTessellation(&face->displayNode->tessellation);
-      fold::freeFaceDisplayNode(&face->displayNode);
+      fold::freeFaceDisplayNode(render::foldDisplayServices(), &face->displayNode);
     }
     fold::freeFace(&face);
     fold::freeSolidModel(&model);

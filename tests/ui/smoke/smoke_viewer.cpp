@@ -4,7 +4,8 @@
 // (dark pixels) on the white paper. The screenshot is written beside the
 // test for a look by eye. A second argument names the file to open in place
 // of the sample design; a canvas (.xcq) must come up in the canvas view.
-// Answers 0 on success.
+// The start with a file leaves the spooler's library unloaded: no name it
+// opens is a printer's. Answers 0 on success.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/modal.h"
+#include "testkit/loaded_files.h"
 #include "tests/ui/smoke/smoke_app.h"
 
 namespace {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   CView* view = child && child != frame ? child->GetActiveView() : nullptr;
   auto* widget = view ? static_cast<QWidget*>(view->nativeWidget()) : nullptr;
   int result = 0;
+  if (testkit::isFileMapped("/libcups.so.")) result = fail("the start loaded the spooler's library");
   if (widget == nullptr || !widget->isVisible()) {
     result = fail("no visible view");
   } else if (canvas && dynamic_cast<views::CCanvasView*>(view) == nullptr) {

@@ -25,6 +25,7 @@
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
 #include "pal/resources/resource_chain.h"
+#include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
@@ -79,8 +80,7 @@ struct CommandWalk : pal_test::App {
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::addFoldServices(services.services);
-    fold::installFoldLibrarySeams();
-    render::installDisplayReleaseServices();
+    services.services.foldDisplay = &render::foldDisplayServices();
     services.services.scenePicture = &render::renderScenePictureEntry;
     services.install();
     folder = testkit::testScratchFolder("zrz-walk-");

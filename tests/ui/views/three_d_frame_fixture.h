@@ -22,6 +22,7 @@
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
+#include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
@@ -54,8 +55,7 @@ struct ThreeDFrameTest : pal_test::App {
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("REStore")), &answerCommand);
     services.services.commands.set(engine::handlerSlot(engine::commandCodeOf("EXEcute")), &answerCommand);
     fold::addFoldServices(services.services);
-    fold::installFoldLibrarySeams();
-    render::installDisplayReleaseServices();
+    services.services.foldDisplay = &render::foldDisplayServices();
     services.services.scenePicture = &render::renderScenePictureEntry;
     services.install();
     folder = testkit::testScratchFolder(folderPrefix);

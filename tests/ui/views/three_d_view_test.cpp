@@ -75,6 +75,7 @@
 #include "platform/search_path.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
+#include "render/drawing/render_services.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/pictures/texture_levels.h"
 #include "render/textures/textures.h"
@@ -146,8 +147,7 @@ struct ThreeDViewTest : pal_test::App {
     pal::setRegistryFiles((folder / "registry-user.json").string(), (folder / "registry-machine.json").string(),
                           (folder / "registry-overlay.json").string());
     fold::addFoldServices(services.services);
-    fold::installFoldLibrarySeams();
-    render::installDisplayReleaseServices();
+    services.services.foldDisplay = &render::foldDisplayServices();
     services.services.scenePicture = &render::renderScenePictureEntry;
     services.install();
     app = std::make_unique<documents::CDocApp>();

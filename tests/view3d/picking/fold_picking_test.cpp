@@ -39,6 +39,7 @@
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/camera/projection.h"
 #include "view3d/picking/scene_pick.h"
+#include "fold/model/display_services.h"
 
 namespace render {
 namespace {
@@ -250,7 +251,7 @@ TEST(BendPanelRatio, IsTheChosenPartsLengthPerRadianOfBend) {
     float length = -1.0f;
     EXPECT_NEAR(bendPanelRatio(nullptr, scene, &length), c.ratio, testkit::kComputedTolerance) << c.regions;
     EXPECT_FLOAT_EQ(length, c.length);
-    fold::freeBendSelection(&scene.bendSelection);
+    fold::freeBendSelection(fold::DisplayReleaseServices{}, &scene.bendSelection);
     fold::freeFace(&face);
   }
   fold::Scene3D empty;

@@ -17,6 +17,7 @@
 #include "fold/mating/panel_mate.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
@@ -49,7 +50,7 @@ class PanelMatePick : public ::testing::Test {
   }
   void TearDown() override {
     for (fold::SceneDesign* d = scene->designs; d; d = d->nextDesign) {
-      fold::freeFaceDisplayData(scene->designs, d);
+      fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, d);
       for (fold::Face* f = d->faces; f; f = f->nextFace) {
         engine::freeItemTree(&f->outlineSection);
         engine::freeItemList(&f->outline);

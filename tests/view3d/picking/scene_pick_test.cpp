@@ -49,6 +49,7 @@
 #include "view3d/camera/projection.h"
 #include "view3d/camera/scene_scale.h"
 #include "view3d/picking/window_points.h"
+#include "fold/model/display_services.h"
 
 namespace render {
 namespace {
@@ -99,7 +100,7 @@ class PickFoldedCarton : public ::testing::Test {
 
   void TearDown() override {
     if (design) {
-      fold::freeFaceDisplayData(scene->designs, design);
+      fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, design);
       fold::releaseFoundOutlines(design);
     }
     engine::freeScene3D(&ws.scene3d);

@@ -37,6 +37,7 @@
 #include "view3d/camera/projection.h"
 #include "view3d/picking/scene_pick.h"
 #include "view3d/tools/bend_editing.h"
+#include "fold/model/display_services.h"
 
 namespace render {
 namespace {
@@ -91,7 +92,7 @@ class SelectTwoCartons : public ::testing::Test {
 
   void TearDown() override {
     for (fold::SceneDesign* design : designs) {
-      fold::freeFaceDisplayData(scene->designs, design);
+      fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, scene->designs, design);
       fold::releaseFoundOutlines(design);
     }
     engine::freeScene3D(&ws.scene3d);

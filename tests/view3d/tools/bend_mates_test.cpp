@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "fold/mates/mate_queries.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
@@ -14,6 +15,7 @@
 #include "fold/solver/mate_alignment.h"
 #include "fold/solver/placement_passes.h"
 #include "render/designs/bend_buffers.h"
+#include "render/drawing/render_services.h"
 #include "render/textures/textures.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
@@ -38,7 +40,7 @@ engine::Point3D mapped(engine::Point2D p, const engine::Frame3D& frame) {
 
 class BendWithMates : public fold::testing::SceneFixture {
  protected:
-  void TearDown() override { fold::freeBendSelection(&scene().bendSelection); }
+  void TearDown() override { fold::freeBendSelection(fold::displayServicesOf(&scene()), &scene().bendSelection); }
   fold::Mate* mateOn(fold::SceneDesign* design, fold::Face* face) {
     fold::Mate* m = fold::newMate();
     m->design = design;
@@ -78,8 +80,9 @@ TEST_F(BendWithMates, TheMatedPartnerFollowsTheBentDesign) {
   fold::appendBendSelection(a, panel, &scene().bendSelection)->regions = 1;
   scene().bendSelection->buffers = new BendBuffers{};
 
-  // The renderer's releases, as the engine's start installs them.
-  installDisplayReleaseServices();
+  // The renderer's releases, as a scene made for a started engine's
+  // workspace holds them.
+  scene().display = &foldDisplayServices();
   BendTool drag;
   ASSERT_TRUE(setBendAngle(ws(), &drag, kBendKeepShadow, 45.0f));
   // The flap was placed again by the fold: its hinge edge stays on x = 1,

@@ -28,6 +28,7 @@
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
 #include "tests/fold/model_fixture.h"
+#include "fold/model/display_services.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ void printStarFaces(float caliper) {
       slot = &line->next;
     }
     printFace(design, face);
-    fold::freeFaceDisplayData(design, design);
+    fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
     engine::freeItemList(&face->outline);
     fold::freeDesignList(design, fold::kFreeDesignsOnly);
   }
@@ -120,7 +121,7 @@ int main() {
   design->bendMode = 1;
   std::printf("W %.9g\n", kCaliper);
   for (fold::Face* face = design->faces; face; face = face->nextFace) printFace(design, face);
-  fold::freeFaceDisplayData(design, design);
+  fold::freeFaceDisplayData(fold::DisplayReleaseServices{}, design, design);
   fold::releaseFoundOutlines(design);
   fold::freeDesignList(design, fold::kFreeDesignsOnly);
   releaseWorkspace(&workspace);
