@@ -1,9 +1,13 @@
 #include "engine/context/workspace.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/owned_record.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace_globals.h"
+#include "engine/context/workspace_release.h"
 #include "engine/design_plot/canvas_loops.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/item_list.h"
@@ -42,8 +46,22 @@ void initWorkspace(EngineContext* workspace) {
   workspace->bridgeSettings = workspaceGlobals().bridgeDefaults;
 }
 
+namespace {
+std::vector<WorkspaceReleaseListener>& releaseListeners() {
+  static std::vector<WorkspaceReleaseListener> listeners;
+  return listeners;
+}
+}  // namespace
+
+void addWorkspaceReleaseListener(WorkspaceReleaseListener listener) {
+  std::vector<WorkspaceReleaseListener>& listeners = releaseListeners();
+  if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+    listeners.push_back(listener);
+}
+
 void releaseWorkspace(EngineContext* workspace) {
   if (!workspace) return;
+  for (WorkspaceReleaseListener listener : releaseListeners()) listener(workspace);
   // The history first: kept variable groups live in the store.
   clearUndoHistory(workspace);
   discardImportStack(workspace);

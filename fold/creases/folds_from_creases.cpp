@@ -3,17 +3,17 @@
 #include <map>
 
 #include "engine/base/item.h"
-#include "engine/base/tolerances.h"
-#include "engine/geometry/arc_splitting.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
-#include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/region_split.h"
+#include "engine/kernel/section_chains.h"
 #include "fold/creases/crease_chain_preparation.h"
+#include "fold/creases/crease_index.h"
 #include "fold/creases/fold_order.h"
 #include "fold/creases/reference_chains.h"
 #include "fold/model/fold.h"
@@ -30,9 +30,8 @@ namespace fold {
 namespace {
 
 constexpr float kCornerAngle = 0.2617994f;  // 15 degrees
-constexpr float kJoin = engine::kPointTolerance;
+constexpr float kChainGap = 2.0f;
 constexpr float kShortestFold = 0.6f;
-constexpr float kOnCrease = 0.02f;
 constexpr float kShortFirst = 0.06f;
 constexpr int16_t kSetAsideLayer = 257;  // creases the gap closing left touching nothing
 constexpr uint8_t kReferenceMarkers = 8;
@@ -55,26 +54,28 @@ bool underReference(const engine::Item& item, const engine::Item* references) {
   return false;
 }
 
-// The line items of the part that fold lines are made from, as chains of
-// one item each; Beziers become straight lines where they are.
+// The line items of the part that fold lines are made from, joined into
+// chains: any neighbour ends a run unless it is of the same line type and
+// pen, and a piece whose start lies within 2.0 of the run's end, on the line
+// the end lies on, joins across the gap. A Bezier becomes its chain of arcs
+// first (a curved crease stays curved); the arcs keep the crease's own line
+// type on every piece (no workspace is given, whose line-type table would
+// draw the pieces of an alternating user type in another type).
 engine::Chain* creaseChains(engine::EngineContext* types, const engine::Item* partItems,
                             const engine::Item* references) {
-  engine::Chain* chains = nullptr;
+  engine::Item* creases = nullptr;
+  engine::Item** tail = &creases;
   for (const engine::Item* i = partItems; i; i = i->next) {
     if (i->kind != engine::ItemKind::Line && i->kind != engine::ItemKind::Bezier) continue;
     if (!isFoldBuildingLineType(genericLineTypeIn(types, engine::itemLineType(i)))) continue;
     if (references && underReference(*i, references)) continue;
     engine::Item* copy = engine::copyItem(i);
     copy->next = nullptr;
-    engine::straightenBeziersInList(&copy);
-    engine::Chain* chain = engine::newChain();
-    chain->items = copy;
-    engine::refreshChainBox(chain);
-    engine::appendChainList(chain, &chains);
+    *tail = copy;
+    tail = &copy->next;
   }
-  while (engine::joinOpenChains(kJoin, 0, &chains)) {
-  }
-  return chains;
+  engine::approximateBeziers(nullptr, &creases);
+  return engine::collectSectionChains(types, creases, engine::kChainAnyNeighbour, kCornerAngle, kChainGap);
 }
 
 // With references, a chain of a bend's bevel line counts as well.
@@ -88,38 +89,25 @@ bool chainCounts(engine::EngineContext* types, const engine::Chain* chain, bool 
   return bend == 267 || bend == 269;
 }
 
-// The recorded crease lying on the item (its middle within 0.02 of it);
-// with `after`, the next one after that.
-const RecordedCrease* creaseOn(const engine::Item& item, const std::vector<RecordedCrease>& creases,
-                               const RecordedCrease* after = nullptr) {
-  for (const RecordedCrease& c : creases) {
-    if (after) {
-      if (&c == after) after = nullptr;
-      continue;
-    }
-    if (!c.copy) continue;
-    engine::Point2D middle;
-    engine::itemMidpoint(*c.copy, middle);
-    if (engine::distanceToItem(middle, item) <= kOnCrease) return &c;
-  }
-  return nullptr;
-}
-
-// The crease of the chain: the first item whose crease stands for a saved
-// fold, else the crease of the first item (of the second when the first is
-// shorter than 0.06).
-// *element receives the item it lies on.
+// The crease of the chain (creaseIndexOf): the first item whose crease
+// stands for a saved fold, else the crease of the first item (of the second
+// when the first is shorter than 0.06). *second receives a further crease
+// that item meets, null for none.
 const RecordedCrease* chainCrease(const engine::Chain* chain, const std::vector<RecordedCrease>& creases,
-                                  const engine::Item** element) {
+                                  const RecordedCrease** second) {
+  *second = nullptr;
+  auto at = [&](int32_t index) { return index >= 0 ? &creases[static_cast<size_t>(index)] : nullptr; };
+  int32_t other = -1;
   for (const engine::Item* i = chain->items; i; i = i->next)
-    if (const RecordedCrease* c = creaseOn(*i, creases); c && c->identity.design > 0) {
-      *element = i;
+    if (const RecordedCrease* c = at(creaseIndexOf(creases, i, &other)); c && c->identity.design > 0) {
+      *second = at(other);
       return c;
     }
   const engine::Item* first = chain->items;
   if (first->next && engine::itemLength(first) < kShortFirst) first = first->next;
-  *element = first;
-  return creaseOn(*first, creases);
+  const RecordedCrease* c = at(creaseIndexOf(creases, first, &other));
+  *second = at(other);
+  return c;
 }
 
 }  // namespace
@@ -138,7 +126,7 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
   engine::Chain* chains = creaseChains(types, partItems, references);
   prepareCreaseChains(kCornerAngle, partItems, &chains, section);
   // The creases under the bends' references gave way: the references fold.
-  if (references) addReferenceChains(references, &chains);
+  if (references) addReferenceChains(references, kCornerAngle, kChainGap, &chains);
   const int32_t searched = design && design->designNumber > 0 ? design->designNumber : 1;
   const int32_t saved = countSavedFolds(source, searched);
   Fold* first = nullptr;
@@ -149,12 +137,11 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
     if (!chainCounts(types, c, references != nullptr)) continue;
     if (section && sectionItemRunsReversed(section, engine::longestItem(c->items)))
       engine::reverseItemChain(&c->items);
-    const engine::Item* element = nullptr;
-    const RecordedCrease* crease = chainCrease(c, creases, &element);
-    // With references, a chain no crease was recorded for folds only along
-    // one of them.
-    if (!crease && references &&
-        engine::distanceToList(chainMiddlePoint(c->items), references) > kNearReference)
+    const RecordedCrease* second = nullptr;
+    const RecordedCrease* crease = chainCrease(c, creases, &second);
+    // A chain no recorded crease lies on folds only along a reference.
+    if (!crease && (references || !creases.empty()) &&
+        (!references || engine::distanceToList(chainMiddlePoint(c->items), references) > kNearReference))
       continue;
     Fold* fold = newFold();
     fold->design = design;
@@ -169,13 +156,11 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
       bool found =
           findSavedFoldStateAnyDesign(source, searched, saved, crease->identity.text, fold, &matched);
       // A second crease on the same item may stand for the saved fold.
-      if (!found)
-        if (const RecordedCrease* second = creaseOn(*element, creases, crease);
-            second &&
-            findSavedFoldStateAnyDesign(source, searched, saved, second->identity.text, fold, &matched)) {
-          crease = second;
-          found = true;
-        }
+      if (!found && second &&
+          findSavedFoldStateAnyDesign(source, searched, saved, second->identity.text, fold, &matched)) {
+        crease = second;
+        found = true;
+      }
       if (found) {
         if (!firstVote) firstVote = matched;
         ++votes[matched];

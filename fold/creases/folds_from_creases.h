@@ -4,11 +4,14 @@
 // The part's fold lines are joined into chains, made ready as one chain per
 // fold line (crease_chain_preparation.h), and each chain that counts becomes a Fold:
 // its line items are the chain's, it starts flat (pi) as a tree fold, and
-// when a crease copy recorded for the part lies on one of its items the
-// fold takes that crease's identity as its name and its saved state from the
-// source workspace (saved_fold_state.h); when no state is saved under it, a
-// second copy lying on the same item is tried and, when its state is found,
-// names the fold instead. Fold kinds come from
+// the crease recorded for the part that one of its items came from
+// (creaseIndexOf, crease_index.h: the first item whose crease stands for a
+// saved fold, else the first item's) gives the fold that crease's identity
+// as its name and its saved state from the source workspace
+// (saved_fold_state.h); when no state is saved under it, a second crease
+// the item meets is tried and, when its state is found, names the fold
+// instead. Where creases were recorded, a chain that came from none of them
+// makes no fold unless it lies along a reference. Fold kinds come from
 // refreshFoldData (0 straight, 1 several pieces, 2 curved, 5 line type 206).
 // The design whose saved folds were found most often becomes the design's
 // number when it was met more than twice as often as all others together.
@@ -52,7 +55,8 @@ bool isFoldBuildingLineType(int16_t lineType);
 // bends: the fold lines under a reference of marker below 8 (within 0.28)
 // give way to it and those references are chained into fold lines of their
 // own (reference_chains.h), a chain of a bend's bevel line (267, 269) counts, and a
-// chain no crease copy lies on counts only within 0.1 of a reference.
+// chain that came from no recorded crease counts only within 0.1 of a
+// reference (without references, only when no crease was recorded at all).
 Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* partItems,
                             const std::vector<RecordedCrease>& creases, SceneDesign* design,
                             int32_t* foundStates, engine::EngineContext* types = nullptr,

@@ -3,17 +3,15 @@
 #include <cstdint>
 
 #include "engine/base/item.h"
-#include "engine/base/tolerances.h"
-#include "engine/geometry/arc_splitting.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
-#include "engine/kernel/chain_joining.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/section_chains.h"
 
 namespace fold {
 
 namespace {
 
-constexpr float kJoin = engine::kPointTolerance;
 constexpr uint8_t kFoldingMarkers = 8;  // references below this stand for their bends' folds
 
 uint8_t markerOf(const engine::Item* item) {
@@ -24,22 +22,20 @@ uint8_t markerOf(const engine::Item* item) {
 
 }  // namespace
 
-void addReferenceChains(const engine::Item* references, engine::Chain** chains) {
-  engine::Chain* added = nullptr;
+void addReferenceChains(const engine::Item* references, float limitAngle, float gap, engine::Chain** chains) {
+  engine::Item* copies = nullptr;
+  engine::Item** tail = &copies;
   for (const engine::Item* r = references; r; r = r->next) {
     if (r->kind != engine::ItemKind::Line && r->kind != engine::ItemKind::Bezier) continue;
     if (markerOf(r) >= kFoldingMarkers) continue;
     engine::Item* copy = engine::copyItem(r);
     copy->next = nullptr;
-    engine::straightenBeziersInList(&copy);
-    engine::Chain* chain = engine::newChain();
-    chain->items = copy;
-    engine::refreshChainBox(chain);
-    engine::appendChainList(chain, &added);
+    *tail = copy;
+    tail = &copy->next;
   }
-  while (engine::joinOpenChains(kJoin, 0, &added)) {
-  }
-  engine::appendChainList(added, chains);
+  engine::approximateBeziers(nullptr, &copies);
+  engine::appendChainList(
+      engine::collectSectionChains(nullptr, copies, engine::kChainAnyNeighbour, limitAngle, gap), chains);
 }
 
 }  // namespace fold

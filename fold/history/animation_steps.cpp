@@ -33,6 +33,19 @@ int32_t countList(const StateSnapshot* first) {
   return n;
 }
 
+// Going from frame to frame only shows the animation: it is no change of the
+// user's, so the undo step that applying the frame left on top of the list
+// is dropped, and Undo still takes back the user's own last change (not the
+// last frame shown). Dropping the pending frame does discard the user's
+// changes; its undo step stays so that Undo brings them back.
+void dropFrameUndoStep(Scene3D* scene, const StateSnapshot* before) {
+  StateSnapshot* left = scene->undoSteps;
+  if (!left || left == before || left->next != before) return;
+  scene->undoSteps = left->next;
+  left->next = nullptr;
+  freeSnapshot(&left);
+}
+
 // One step through applySnapshot; the pending frame goes first.
 bool step(engine::EngineContext* workspace, bool forward) {
   Scene3D* scene = sceneOf(workspace);
@@ -44,7 +57,9 @@ bool step(engine::EngineContext* workspace, bool forward) {
     return true;
   }
   StateSnapshot* over = forward ? frames->toPlay : frames->played;
+  const StateSnapshot* before = scene->undoSteps;
   applySnapshot(workspace, forward ? kApplyFrameForward : kApplyFrameBack, over);
+  dropFrameUndoStep(scene, before);
   std::swap(frames->referencePoint, over->frameOffset);
   return true;
 }

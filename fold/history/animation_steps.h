@@ -9,7 +9,9 @@
 // while the scene holds a pending frame (changes made since the last step)
 // a step applies that instead and ends there. Each frame carries the view
 // offset of its step, exchanged with the animation's stored one as the frame
-// is stepped over.
+// is stepped over. Stepping over frames leaves the undo list as it was (the
+// frames are shown, not changed); applying the pending frame leaves an undo
+// step that gives the discarded changes back.
 #include <cstdint>
 
 #include "engine/base/frame3d.h"

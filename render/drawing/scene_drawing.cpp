@@ -908,7 +908,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     kept.state = &state;
     kept.key = key;
   }
-  state.contextWorkspace = workspace;
+  holdContextWorkspace(state, workspace);
   // The renderer's records hang on the scene from here on: a scene made
   // without the renderer's display services (by a caller without the
   // engine's services) is given them, so that its release lets go of them

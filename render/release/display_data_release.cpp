@@ -4,6 +4,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/context/workspace_release.h"
 #include "engine/images/image_release.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_services.h"
@@ -285,6 +286,12 @@ void releaseContextOf(RenderState& state) {
 
 void releaseContextIfOwner(RenderState& state, engine::EngineContext* workspace) {
   if (workspace && workspace == state.contextWorkspace) releaseContextOf(state);
+}
+
+void holdContextWorkspace(RenderState& state, engine::EngineContext* workspace) {
+  engine::addWorkspaceReleaseListener(
+      [](engine::EngineContext* released) { releaseContextIfOwner(*getRenderState(), released); });
+  state.contextWorkspace = workspace;
 }
 
 void dropRenderContext(RenderState& state) {

@@ -97,6 +97,10 @@ void freeSceneBufferRecords(RenderState& state, fold::Scene3D& scene);
 void releaseContextOf(RenderState& state);
 // As releaseContextOf, only when the workspace is contextWorkspace.
 void releaseContextIfOwner(RenderState& state, engine::EngineContext* workspace);
+// The workspace becomes contextWorkspace. The program's render state
+// (getRenderState) lets go of it, context and display data, when the
+// workspace is released, so that it never keeps the address of one gone.
+void holdContextWorkspace(RenderState& state, engine::EngineContext* workspace);
 // The render context released without freeing the scene's data first.
 void dropRenderContext(RenderState& state);
 

@@ -36,6 +36,7 @@
 #include "pal/gdi/recording_dc.h"
 #include "pal/gl/wgl.h"
 #include "render/drawing/scene_drawing.h"
+#include "render/state/render_state.h"
 #include "engine/context/scene_pictures.h"
 #include "engine/design_plot/view_images.h"
 #include "engine/images/image_release.h"
@@ -267,6 +268,30 @@ TEST_F(DeviceEntries, AFoldedSceneIsPaintedAsThePictureTheRendererDrew) {
   EXPECT_EQ(dc.calls.back(), "SetDIBitsToDevice 0,0 400x300 bits=24");
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   freeScene3D(&workspace.scene3d);
+}
+
+// The renderer keeps its context, with the display data of the workspace it
+// drew, for the next picture: a workspace released lets go of that hold, and
+// the next draw, of another workspace, reaches nothing of the one gone.
+TEST_F(DeviceEntries, AReleasedWorkspaceLeavesTheRendererNoHoldOnIt) {
+  if (!pal::wglPbuffersAvailable()) GTEST_SKIP() << "no EGL display on this machine";
+  const render::RenderState& renderer = *render::getRenderState();
+  {
+    WorkspacePtr first = makeWorkspace(engineServices());
+    fold::newScene3D(&first->scene3d);
+    EngineViewPtr firstView(newEngineView());
+    initEngineView(firstView.get());
+    firstView->view3d.camera.distance = 100.0f;
+    ASSERT_EQ(Draw3D(first.get(), firstView.get(), &area), 1);
+    ASSERT_EQ(renderer.contextWorkspace, first.get());
+  }
+  EXPECT_EQ(renderer.contextWorkspace, nullptr);
+  fold::newScene3D(&workspace.scene3d);
+  view->view3d.camera.distance = 100.0f;
+  EXPECT_EQ(Draw3D(&workspace, view.get(), &area), 1);
+  EXPECT_EQ(renderer.contextWorkspace, &workspace);
+  releaseWorkspace(&workspace);
+  EXPECT_EQ(renderer.contextWorkspace, nullptr);
 }
 
 TEST_F(DeviceEntries, AFlatDisplayFillsTheAreaAndPlotsTheBackgroundPicture) {

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/drawing/bezier_arcs.h"
 #include "engine/files/design_restore.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -64,8 +67,9 @@ class FoldsFromCreases : public testing::SceneFixture {
 
 TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
   // A 30 x 10 panel row: cut outline, a crease at x = 10, one in two
-  // collinear pieces at x = 20, a crease of line type 206 at x = 25 and a
-  // crease of 0.5 that makes no fold.
+  // collinear pieces at x = 20, a crease of line type 206 at x = 25, a
+  // crease of 0.5 that makes no fold, and one at x = 28 that makes none
+  // either: the sorting into parts recorded no crease for it.
   line({0, 0}, {30, 0}, 1);
   line({30, 0}, {30, 10}, 1);
   line({30, 10}, {0, 10}, 1);
@@ -75,7 +79,10 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
   line({20, 5}, {20, 10}, 2);
   line({25, 0}, {25, 10}, 206);
   line({5, 5}, {5, 5.5f}, 2);
+  line({28, 0}, {28, 10}, 2);
   record({10, 0}, {10, 10}, "(P1,1.00)", 1, 1);
+  record({20, 0}, {20, 10}, "(P1,2.00)", 0, 0);
+  record({25, 0}, {25, 10}, "(P1,3.00)", 0, 0);
   engine::defineVariable(&source->variables.store, engine::engineStatus().statusCode, "FOLDA.");
   setNumber("FOLDA.NFOLDS", 1);
   setText("FOLDA.I1$", "(P1,1.00)");
@@ -97,7 +104,7 @@ TEST_F(FoldsFromCreases, OneFoldPerFoldLineWithItsKindAndSavedState) {
     for (const Item* i = f->lineItems; i; i = i->next) ++n;
     seen.push_back({f->middle.x, f->kind, n});
     EXPECT_NEAR(f->middle.y, 5.0f, engine::kPointTolerance);
-    if (f->name) named = f;
+    if (f->name && std::string(f->name) == "(P1,1.00)") named = f;
   }
   ASSERT_EQ(seen.size(), 3u);
   std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.x < b.x; });
@@ -298,6 +305,39 @@ TEST_F(FoldsFromCreases, OwnLineTypesAreReadInTheTableTheItemsBelongTo) {
   EXPECT_EQ(folds->nextFold, nullptr);
   EXPECT_NEAR(folds->middle.x, 10.0f, engine::kPointTolerance);
   EXPECT_EQ(FoldListPtr(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found)), nullptr);
+}
+
+// A curved Bezier crease from (10, 0) to (10, 10) with its handles at
+// (13, 3) and (13, 7) stays curved: its fold is of arcs, of kind 2, and
+// passes through the curve's middle B(1/2) = (P0 + 3 P1 + 3 P2 + P3) / 8 =
+// (12.25, 5) within the arcs' tolerance. Two pieces of one crease with a
+// gap of 1.5 between them, on one line, make one fold, the second piece
+// drawn back to meet the first.
+TEST_F(FoldsFromCreases, CurvedBeziersFoldAsArcsAndGapsOnALineAreJoined) {
+  auto* curve = engine::newItemOf<engine::BezierItem>();
+  curve->typeCode = 2;
+  curve->start = {10, 0};
+  curve->control1 = {13, 3};
+  curve->control2 = {13, 7};
+  curve->end = {10, 10};
+  curve->next = part_;
+  part_ = curve;
+  line({30, 0}, {30, 4}, 2);
+  line({30, 5.5f}, {30, 10}, 2);
+  SceneDesign* design = addDesign(1);
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, design, &found));
+  std::vector<const Fold*> byX;
+  for (const Fold* f = folds.get(); f; f = f->nextFold) byX.push_back(f);
+  std::sort(byX.begin(), byX.end(), [](const Fold* a, const Fold* b) { return a->middle.x < b->middle.x; });
+  ASSERT_EQ(byX.size(), 2u);
+  const Fold* curved = byX[0];
+  EXPECT_EQ(curved->kind, 2);
+  for (const Item* i = curved->lineItems; i; i = i->next) EXPECT_EQ(i->kind, engine::ItemKind::Line);
+  EXPECT_LE(engine::distanceToList({12.25f, 5.0f}, curved->lineItems), engine::kBezierArcTolerance);
+  const Fold* joined = byX[1];
+  EXPECT_EQ(joined->kind, 1);
+  EXPECT_NEAR(engine::itemListLength(joined->lineItems), 10.0f, engine::kPointTolerance);
 }
 
 }  // namespace folds_from_creases_test

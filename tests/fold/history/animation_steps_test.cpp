@@ -10,8 +10,11 @@
 #include <cmath>
 
 #include "engine/context/view.h"
+#include "fold/history/apply_snapshot.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
+#include "fold/scene/fold_angles.h"
+#include "fold/undo/undo_steps.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -67,6 +70,45 @@ TEST_F(AnimationSteps, StepsStopAtTheFirstAndTheLast) {
   EXPECT_EQ(gotoAnimationStep(ws(), 1), kStepMoved);
   EXPECT_EQ(scene().pendingFrame, nullptr);
   EXPECT_EQ(countSnapshots(animation->played), 0);
+}
+
+// Stepping over frames only shows them: the user's own last step stays the
+// head of the undo list, so Undo takes back the user's change and not the
+// frame last shown. Dropping a pending frame leaves one step, which gives
+// the discarded change back.
+TEST_F(AnimationSteps, SteppingOverFramesLeavesTheUndoListAsItWas) {
+  SceneDesign* design = addDesign(3);
+  Fold* second = foldAt(design, 2);
+  ASSERT_NE(beginUndoStep(&scene(), kUndoRecording), nullptr);
+  setFoldAngle(ws(), design, second, 2.5f, false);
+  (void)trimUndoSnapshots(ws());
+  StateSnapshot* own = scene().undoSteps;
+  ASSERT_NE(own, nullptr);
+  animate(design, 3);
+  for (int target : {4, 1, 3, 2}) {
+    ASSERT_EQ(gotoAnimationStep(ws(), target), kStepMoved) << target;
+    EXPECT_EQ(scene().undoSteps, own) << target;
+    EXPECT_EQ(countSnapshots(scene().undoSteps), 1) << target;
+  }
+  EXPECT_EQ(foldAt(design, 1)->angle, 1.0f);
+  // Undo: the second fold goes back to flat, the frame's fold stays.
+  EXPECT_NE(applySnapshot(ws(), kApplyUndo, nullptr), kApplyNothing);
+  EXPECT_EQ(second->angle, kFlatFoldAngle);
+  EXPECT_EQ(foldAt(design, 1)->angle, 1.0f);
+
+  // (The undo at a frame became a pending change of it; it makes way here.)
+  freeSnapshot(&scene().pendingFrame);
+  second->angle = 0.5f;
+  scene().pendingFrame = newSnapshot();
+  scene().pendingFrame->foldStates = newFoldState();
+  scene().pendingFrame->foldStates->fold = second;
+  scene().pendingFrame->foldStates->design = design;
+  scene().pendingFrame->foldStates->angle = kFlatFoldAngle;
+  ASSERT_TRUE(stepAnimationBack(ws()));
+  EXPECT_EQ(second->angle, kFlatFoldAngle);
+  EXPECT_EQ(countSnapshots(scene().undoSteps), 1);
+  EXPECT_NE(applySnapshot(ws(), kApplyUndo, nullptr), kApplyNothing);
+  EXPECT_EQ(second->angle, 0.5f);
 }
 
 // A change made at frame 2 becomes part of frame 2: stepping back undoes

@@ -84,6 +84,12 @@ TEST_F(FramePreparation, PreparingGroupsEachFrameAndGoesBackToTheFirstStep) {
   prepareAnimationHardware(ws(), frames);
   EXPECT_EQ(frames->toPlay, frame);
   EXPECT_EQ(frames->played, nullptr);
+  // Stepping over the frame exchanges its placement records with the
+  // scene's: the frame's own ones are read, not the ones made above.
+  pa = findPlacement(frame, a);
+  pb = findPlacement(frame, b);
+  ASSERT_NE(pa, nullptr);
+  ASSERT_NE(pb, nullptr);
   EXPECT_EQ(pa->group, 1);
   EXPECT_EQ(pb->group, 1);
   EXPECT_EQ(pa->restsOnHost, 0);

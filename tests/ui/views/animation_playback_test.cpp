@@ -690,6 +690,50 @@ TEST_F(AnimationPlaybackTest, FramesOfAFilePlayWithTheirDurationsAndMoveThePanel
   pal_test::pump();
 }
 
+// Playing only shows the frames: the undo list stays as it was, and Undo
+// after the playing leaves the carton at the last frame (its folds at
+// pi / 4) instead of taking it back to the frame before (laid flat). Panel
+// 4's corner (200, 80) stands at x = 160 - 40 cos a with the fold at a.
+TEST_F(AnimationPlaybackTest, UndoAfterPlayingTakesNoFrameBack) {
+  const OpenedFile file = openFile("OPEN.X3Q", testkit::writeAnimatedFoldedCarton());
+  ASSERT_NE(file.view, nullptr);
+  views::C3DView* opened = file.view;
+  fold::Scene3D* s = fold::sceneOf(opened->GetWorkspace());
+  ASSERT_NE(s->designs, nullptr);
+  fold::Face* panel = fold::getNthFace(s->designs->faces, 4);
+  ASSERT_NE(panel, nullptr);
+  auto cornerX = [&] {
+    engine::Point3D p;
+    engine::transformPoint3D({200.0f, 80.0f, 0.0f}, panel->frame, &p);
+    return p.x;
+  };
+  auto stepCount = [&] {
+    int n = 0;
+    for (const fold::StateSnapshot* step = s->undoSteps; step; step = step->next) ++n;
+    return n;
+  };
+  const fold::StateSnapshot* newest = s->undoSteps;
+  const int steps = stepCount();
+  views::CPlaybackAnimationTool* tool = startTool(opened);
+  ASSERT_NE(tool, nullptr);
+  CAnimationControls& pane = tool->Controls();
+  pane.SetInlineWorker(true);
+  pane.OnPlay();
+  pal_test::pump();
+  ASSERT_EQ(pane.Playing(), 0);
+  EXPECT_EQ(counter(tool), "3/3");
+  const float lastFrame = 160.0f - 40.0f * std::cos(0.7853982f);
+  EXPECT_NEAR(cornerX(), lastFrame, engine::kPointTolerance);
+  EXPECT_EQ(s->undoSteps, newest);
+  EXPECT_EQ(stepCount(), steps);
+
+  opened->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kSceneUndoCommand), 0);
+  pal_test::pump();
+  EXPECT_NEAR(cornerX(), lastFrame, engine::kPointTolerance) << "not laid flat (x = 120)";
+  file.doc->OnCloseDocument();
+  pal_test::pump();
+}
+
 // Keying frames 2 and 3 of the carton's animation fits each key frame's
 // field of view: shown at frame 2 (laid flat) or 3 through a parallel
 // camera, the panels' corners, projected by hand through the camera's view
