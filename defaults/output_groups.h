@@ -125,6 +125,242 @@ class COutputPosition : public CDefaultData {
   };
 };
 
+inline constexpr std::int32_t kStrOutputPrintSample = 22933;
+inline constexpr std::int32_t kStrOutputPrintSamplePosition = 23087;
+inline constexpr std::int32_t kStrOutputGroupData = 23785;
+inline constexpr std::int32_t kStrAdvancedOutputData = 23803;
+
+// "Print Sample": the device that prints a sample, its file ("PrintSample")
+// and its margins.
+class COutputPrintSample : public CDefaultData {
+ public:
+  explicit COutputPrintSample(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Print Sample") : key; }
+  enum Row : size_t {
+    kOutputToFile, kPrintSample, kDeviceName, kDeviceType, kDriverName, kPlotCommand, kDriverFound, kTuneFile,
+    kCamTuneFileDesc, kMargins, kWindowsDriver, kPrinterName, kPaperOrientation, kNumCopies, kCamDriverOptions,
+    kRowCount
+  };
+};
+
+// "Print Sample Position": the paper, margins and driver margins of the
+// print sample, then its placing ("PrintSide" 2, "FPos_Just" 1, "FPos_Type"
+// 2).
+class COutputPrintSamplePosition : public CDefaultData {
+ public:
+  explicit COutputPrintSamplePosition(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Print Sample Position") : key; }
+  enum Row : size_t {
+    kPaperSize, kMargins, kWindowsDriverPos, kPrintRotation, kPrintMirror, kPrintPosition, kOffsetX, kOffsetY,
+    kPrintSide, kFPosXOff, kFPosYOff, kFPosJust, kFPosType, kRowCount
+  };
+};
+
+// "Group": the outputs run as one group ("GroupedOutputType" -1 until
+// chosen).
+class COutputGroupData : public CDefaultData {
+ public:
+  explicit COutputGroupData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Group") : key; }
+  enum Row : size_t { kOutputList, kOutputListData, kRunSave, kRunSaveAs, kGroupedOutputType, kRowCount };
+};
+
+// "Advanced Data": the command files run around the output, the prompting
+// report and the program launched after it.
+class CAdvacedOutputData : public CDefaultData {
+ public:
+  explicit CAdvacedOutputData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Advanced Data") : key; }
+  enum Row : size_t {
+    kUseOutputCmdFile, kOutputCmdFile, kOutputCmdFileParams, kUseOutputPPCmdFile, kOutputPPCmdFile,
+    kUsePromptingReport, kPromptingReportName, kRTDatSet, kLaunchExeOption, kExeToLaunch, kExeBlockOption,
+    kExeInputParamOption, kExeOutputParamOption, kExeAddParamFormula, kRowCount
+  };
+};
+
+inline constexpr std::int32_t kStrOutputOptimization = 23375;
+inline constexpr std::int32_t kStrOutputInformationFilter = 26844;
+inline constexpr std::int32_t kStrSequenceData = 18135;
+
+// "Optimization": the 27 settings of output optimisation, rubber filling and
+// labels, "OptimizeOption" first and "WasteNumbers" last. The three sizes
+// are plain numbers; the undercut lengths are lengths.
+class COutputOptimization : public CDefaultData {
+ public:
+  explicit COutputOptimization(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Optimization") : key; }
+  static constexpr size_t kRowCount = 27;
+};
+
+// "Information Filter": "InfoType1".."InfoType11", "DesignLayer1".."11" and
+// "14".."25" (layers 12 and 13 have no switch), "ManuLayer1".."8" (all on),
+// then "TrevalnixFormat" and "EmbedDepFiles" (0): 44 settings.
+class COutputInformationFilter : public CDefaultData {
+ public:
+  explicit COutputInformationFilter(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Information Filter") : key; }
+  static constexpr size_t kRowCount = 44;
+};
+
+// "Sequencing" of an output: "Resequence" (on), "Start" 1, "Type" 1,
+// "JoinOption", "GapCutThrough" 12.7 (a plain number).
+class CSequenceData : public CDefaultData {
+ public:
+  explicit CSequenceData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Sequencing") : key; }
+  enum Row : size_t { kResequence, kStart, kType, kJoinOption, kGapCutThrough, kRowCount };
+};
+
+inline constexpr std::int32_t kStrOutputView = 22762;
+inline constexpr std::int32_t kStrOutputTilingInfo = 23779;  // "All tiles (%s-%s)"
+inline constexpr std::int32_t kStrOutputSendTo = 26845;
+
+// "View": the plotting style, the layer choice and lists, leader holes,
+// rule labels and text sizes, the selection, then the nested "Dimension
+// Format Table".
+class COutputView : public CDefaultData {
+ public:
+  explicit COutputView(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"View") : key; }
+  static constexpr size_t kDimensionFormat = 21;
+  static constexpr size_t kRowCount = 22;
+};
+
+// "Tiling Data": registration marks and holes, the overlap of tiles and
+// their files.
+class COutputTilingInfo : public CDefaultData {
+ public:
+  explicit COutputTilingInfo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Tiling Data") : key; }
+  static constexpr size_t kRowCount = 10;
+};
+
+// "Send to": sending the output by e-mail.
+class COutputSendTo : public CDefaultData {
+ public:
+  explicit COutputSendTo(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Send to") : key; }
+  static constexpr size_t kRowCount = 7;
+};
+
+inline constexpr std::int32_t kStrOutputSampleData = 23639;
+inline constexpr std::int32_t kStrOutputSampleLineTypes = 23643;
+inline constexpr std::int32_t kStrOutputSampleSequencing = 23642;
+inline constexpr std::int32_t kStrOutputSampleCreases = 23641;
+inline constexpr std::int32_t kStrOutputSampleCounter = 23640;
+inline constexpr std::int32_t kStrOutputRubberSheetData = 18278;
+
+// "Line Types" of sample making: the code of each line type 0..26, the
+// plotter font, the generic cut and gap lengths, nicks, overcut, calliper
+// (a plain number), stripping rules and the drill.
+class COutputSampleLineTypes : public CDefaultData {
+ public:
+  explicit COutputSampleLineTypes(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Line Types") : key; }
+  static constexpr size_t kRowCount = 44;
+};
+
+// "Sequencing" of sample making (the same name as the output's own
+// sequencing group, under another parent).
+class COutputSampleSequencing : public CDefaultData {
+ public:
+  explicit COutputSampleSequencing(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Sequencing") : key; }
+  static constexpr size_t kRowCount = 13;
+};
+
+// "Creases" of sample making.
+class COutputSampleCreases : public CDefaultData {
+ public:
+  explicit COutputSampleCreases(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Creases") : key; }
+  static constexpr size_t kRowCount = 13;
+};
+
+// "Counter": three counter tool sets (suffixes "", "1", "2") and the grain
+// angle tolerance.
+class COutputSampleCounter : public CDefaultData {
+ public:
+  explicit COutputSampleCounter(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Counter") : key; }
+  static constexpr size_t kRowCount = 37;
+};
+
+// "Sample Making": the line types, sequencing, creases and counter groups.
+class COutputSampleData : public CDefaultData {
+ public:
+  explicit COutputSampleData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Sample Making") : key; }
+};
+
+// "Rubber Sheet Data": the separators and index option of tile codes.
+class COutputRubberSheetData : public CDefaultData {
+ public:
+  explicit COutputRubberSheetData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Rubber Sheet Data") : key; }
+};
+
+inline constexpr std::int32_t kStrIntelligentCounters = 23939;  // "Intelligent Counters"
+
+// "Counter parameter sets" of an output (the name of the table of counter
+// parameter sets too): the widths and passes of the intelligent counters'
+// tools, milling, and the order of the eleven tools.
+class CIntelligentCountersOutputData : public CDefaultData {
+ public:
+  explicit CIntelligentCountersOutputData(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Counter parameter sets") : key; }
+  static constexpr size_t kRowCount = 26;
+};
+
+inline constexpr std::int32_t kStrDefBOMOptions = 18624;  // "Bill of Materials Output Options"
+
+// "BOM Options": the bill-of-materials reports an output makes.
+class CDefBOMOptions : public CDefaultData {
+ public:
+  explicit CDefBOMOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"BOM Options") : key; }
+  static constexpr size_t kRowCount = 7;
+};
+
+inline constexpr std::int32_t kStrOutputForms = 22768;  // "Reports"
+inline constexpr std::int32_t kStrOutputHLDLink = 23775;
+inline constexpr std::int32_t kStrPDFOptions = 18440;
+
+// "Forms": the report form of the output and its switches.
+class COutputForms : public CDefaultData {
+ public:
+  explicit COutputForms(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Forms") : key; }
+  enum Row : size_t { kUseForm, kName, kUseU3D, kUseBlkGridPages, kRowCount };
+};
+
+// "HLD Link": the link to a cutting table. "IPCClientSecret" is the
+// credential of the link's connection: the defaults editor masks it, and the
+// output record never carries it.
+class COutputHLDLink : public CDefaultData {
+ public:
+  explicit COutputHLDLink(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"HLD Link") : key; }
+  enum Row : size_t {
+    kAutoOpenHLDGui, kPickHLDMaterialFile, kHLDSourceOption, kPickHLDMaterialFilePath, kIPCSystemName,
+    kIPCUseHLDHUB, kIPCClientID, kIPCClientSecret, kRowCount
+  };
+};
+
+// "PDF Options" of every output definition (2D and 3D): the open password,
+// the permissions password and the four permissions, image compression and
+// keeping the layers. "OpenEncrypted" and "Encrypted" say whether the text
+// of the password before them is in encrypted form.
+class CPDFOptions : public CDefaultData {
+ public:
+  explicit CPDFOptions(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"PDF Options") : key; }
+  enum Row : size_t {
+    kEnableOpenPswd, kOpenPassword, kOpenEncrypted, kEnableSecurityPerms, kPrintingPermOption, kChangePermOption,
+    kEnableCopyText, kEnableTextAccess, kEncrypted, kPassword, kImageCompression, kPDFSaveOption, kRowCount
+  };
+};
+
 inline constexpr std::int32_t kStrBitmapOptions = 18250;
 inline constexpr std::int32_t kStrAnimationOptions = 24487;  // "3D Animation"
 inline constexpr std::int32_t kStrMovieOptions = 18738;

@@ -10,9 +10,11 @@
 // each group stands under its built-in name); other code and the files reach
 // them by position, so the orders below are part of the interface. Groups
 // whose settings this edition does not use yet are catalogue nodes (name and
-// display name only); the device, position, files, U3D, picture,
-// animation, movie and model-export groups are built whole
-// (output_groups.h).
+// display name only); the device, position, forms, sample making, files,
+// view, print sample and its position, optimisation, cutting-table link,
+// tiling, information filter, sending, group, advanced, intelligent
+// counters, sequencing, rubber sheet, PDF, bill of materials, U3D, picture, animation, movie and model-export groups are
+// built whole (output_groups.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,10 @@
 #include "defaults/defaults_tree.h"
 #include "defaults/output_groups.h"
 
+namespace engine {
+struct OutputParamRecord;
+}
+
 namespace defaults {
 
 inline constexpr std::int32_t kStrOutputs = 22741;
@@ -28,24 +34,6 @@ inline constexpr std::int32_t kStrOutputs3D = 18249;
 inline constexpr std::int32_t kStrDestinationOptions = 22625;  // "Output Destination"
 
 // Groups of a 2D output item kept by name.
-ZOREZA_CATALOGUE_NODE(COutputForms, CDefaultData, u"Forms", 22768)
-ZOREZA_CATALOGUE_NODE(COutputSampleData, CDefaultData, u"Sample Making", 23639)
-ZOREZA_CATALOGUE_NODE(COutputView, CDefaultData, u"View", 22762)
-ZOREZA_CATALOGUE_NODE(COutputPrintSample, CDefaultData, u"Print Sample", 22933)
-ZOREZA_CATALOGUE_NODE(COutputPrintSamplePosition, CDefaultData, u"Print Sample Position", 23087)
-ZOREZA_CATALOGUE_NODE(COutputOptimization, CDefaultData, u"Optimization", 23375)
-ZOREZA_CATALOGUE_NODE(COutputHLDLink, CDefaultData, u"HLD Link", 23775)
-ZOREZA_CATALOGUE_NODE(COutputTilingInfo, CDefaultData, u"Tiling Data", 23779)
-ZOREZA_CATALOGUE_NODE(COutputInformationFilter, CDefaultData, u"Information Filter", 26844)
-ZOREZA_CATALOGUE_NODE(COutputSendTo, CDefaultData, u"Send to", 26845)
-ZOREZA_CATALOGUE_NODE(COutputGroupData, CDefaultData, u"Group", 23785)
-ZOREZA_CATALOGUE_NODE(CAdvacedOutputData, CDefaultData, u"Advanced Data", 23803)
-ZOREZA_CATALOGUE_NODE(CIntelligentCountersOutputData, CDefaultData, u"Counter parameter sets", 23939)
-ZOREZA_CATALOGUE_NODE(CSequenceData, CDefaultData, u"Sequencing", 18135)
-ZOREZA_CATALOGUE_NODE(COutputRubberSheetData, CDefaultData, u"Rubber Sheet Data", 18278)
-ZOREZA_CATALOGUE_NODE(CDefBOMOptions, CDefaultData, u"BOM Options", 18624)
-// Shared by both kinds of item.
-ZOREZA_CATALOGUE_NODE(CPDFOptions, CDefaultData, u"PDF Options", 18440)
 // Groups of a 3D output item kept by name.
 ZOREZA_CATALOGUE_NODE(CU3DOptionsDef, CDefaultData, u"U3D Options", 25209)
 ZOREZA_CATALOGUE_NODE(CVRMLOptionsDef, CDefaultData, u"VRML Options", 24426)
@@ -77,6 +65,15 @@ class COutputsTableItem : public CTableData {
   // Q9 documents; false for another place or without a device group.
   bool IsShownIn(int place) const;
   std::int32_t GetGroupId() const override { return static_cast<std::int32_t>(identifier & 0xFFFFFFFFu); }
+  // Copies between the item's settings and the flat record, one field per
+  // setting: direction 0 fills the record from the item, any other copies
+  // the record back into the item. A fill never takes the PDF passwords or
+  // the link's client secret, and a copy back leaves the stored ones as they
+  // are.
+  void ExchangeOutputRecord(engine::OutputParamRecord& record, int direction);
+  // The item's cloud node description ("nodeType", and "properties" with
+  // the output type and the extensions of its files), indented by 4.
+  std::string GetNodeJson();
 
   std::uint64_t identifier = 0;
 };

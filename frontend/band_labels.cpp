@@ -247,22 +247,29 @@ Point2D placeBandLabel(const RubberBandState& b, Point2D p, Point2D a, float r, 
   return w;
 }
 
+void readoutFormat(const RubberBandState& band, int kind, char& letter, int& decimals, int& width) {
+  const ReadoutField* entry = nullptr;
+  for (const ReadoutField& f : band.readouts)
+    if (f.kind == kind) entry = &f;
+  letter = band.formatLetter;
+  decimals = band.decimals;
+  width = entry ? entry->width : 15;
+  if (entry && entry->letter != 'Q') {
+    letter = entry->letter;
+    decimals = entry->decimals;
+  }
+}
+
 void drawBandLabel(EngineWindowLayer& layer, Point2D anchor, Point2D pointer, bool snapped) {
   RubberBandState& b = layer.band;
   const int driven = b.drivenField;
   if (driven == 0 || driven == 1 || driven == 9 || driven == 10 || driven == 11) return;
   if ((driven == 2 || driven == 3) && !snapped) return;
   if (b.noSolution || b.straight) return;
-  const ReadoutField* entry = nullptr;
-  for (const ReadoutField& f : b.readouts)
-    if (f.kind == driven) entry = &f;
-  char letter = b.formatLetter;
-  int decimals = b.decimals;
-  int width = entry ? entry->width : 15;
-  if (entry && entry->letter != 'Q') {
-    letter = entry->letter;
-    decimals = entry->decimals;
-  }
+  char letter = 'Q';
+  int decimals = 0;
+  int width = 0;
+  readoutFormat(b, driven, letter, decimals, width);
   int kind = driven;
   if (b.preparedKind == 11 && (kind == 2 || kind == 3)) kind = 5 - kind;
   const bool angle = kind == 2 || kind == 3;

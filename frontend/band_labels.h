@@ -29,6 +29,11 @@ struct FieldText {
 };
 FieldText formatFieldValue(EngineWindowLayer& layer, int kind, int width, int decimals, char letter);
 
+// The format of a field's text: the last read-out field of its kind with its
+// own letter, width and decimals, unless its letter is "Q" (the workspace's
+// format with the field's width); the workspace's format, 15 wide, without
+// one.
+void readoutFormat(const RubberBandState& band, int kind, char& letter, int& decimals, int& width);
 void drawBandLabel(EngineWindowLayer& layer, Point2D anchor, Point2D pointer, bool snapped);
 Point2D placeBandLabel(const RubberBandState& band, Point2D pointer, Point2D anchor, float firstWidth,
                        float boxWidth, float boxHeight);

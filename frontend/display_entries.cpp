@@ -4,9 +4,29 @@
 #include "engine/base/engine_lock.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/workspace/design_queries.h"
 #include "engine/workspace/unit_change.h"
 
 namespace engine {
+
+namespace {
+
+// Counter channels are shown in a design without a counter plate of its own.
+bool showsCounterChannels(EngineContext* workspace) {
+  return workspace == nullptr || (workspace->mode != kLayoutWorkspaceMode && counterPlateType(workspace) == 0);
+}
+
+}  // namespace
+
+bool engineGetDisplayOptions(EngineContext* workspace, EngineView* view, ViewDisplaySwitches& out) {
+  if (!view) return false;
+  EngineLockGuard lock(engineLock());
+  ViewDisplaySwitches& s = view->displaySwitches;
+  if (s.bridges) s.nickGap = 0;
+  out = s;
+  if (!showsCounterChannels(workspace)) out.counterChannel = 0;
+  return true;
+}
 
 bool engineSetDisplayOptions(EngineContext* workspace, EngineView* view, const ViewDisplaySwitches& switches) {
   if (!view) return false;
@@ -19,7 +39,7 @@ bool engineSetDisplayOptions(EngineContext* workspace, EngineView* view, const V
     s.nickGap = 0;
     s.creaseGap = 0;
   }
-  if (workspace && workspace->mode == kLayoutWorkspaceMode) s.counterChannel = 0;
+  if (!showsCounterChannels(workspace)) s.counterChannel = 0;
   s.pointMarkers = (s.direction || s.endPoints || s.centrePoints) ? 1 : 0;
   engineApplyDisplaySwitches(view);
   return true;

@@ -16,10 +16,16 @@ inline constexpr int kLayoutWorkspaceMode = 3;
 
 // Under the engine lock stores the switches into the view: nick gaps and
 // crease gaps are stored as off when bridges are on, counter channels only
-// when the workspace is not a layout (mode 3), and the point markers are on
+// when the workspace is not a layout (mode 3) and has no counter type
+// ("CNTP.TYPE"), and the point markers are on
 // exactly when direction, end points or centre points are. The nick-style
 // name is kept as the view had it. Answers true (false only without a view).
 bool engineSetDisplayOptions(EngineContext* workspace, EngineView* view, const ViewDisplaySwitches& switches);
+// Under the engine lock copies the view's switches out; with bridges on the
+// view's nick gaps are cleared first, and counter channels are reported on
+// only for a workspace without a counter type that is not a layout. False
+// without a view.
+bool engineGetDisplayOptions(EngineContext* workspace, EngineView* view, ViewDisplaySwitches& out);
 
 // Passes the view's switches on to the display settings the item plotter
 // reads (bridges, direction, end and centre points, counter channels, fills);

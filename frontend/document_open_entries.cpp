@@ -15,6 +15,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
+#include "frontend/entry_forms.h"
 
 namespace engine {
 
@@ -22,12 +23,13 @@ namespace {
 constexpr int kDoubleLineType = 99;
 constexpr float kShortestLine = kPointTolerance;
 
-// Hands every stored item of the workspace, in walk order, to the visitor.
-// The section and end marks the walk makes are freed here, not visited.
+// Hands every stored item of the tree (the workspace's whole tree when none
+// is given), in walk order, to the visitor. The section and end marks the
+// walk makes are freed here, not visited.
 template <typename Visit>
-void forEachStoredItem(EngineContext* workspace, Visit visit) {
+void forEachStoredItem(EngineContext* workspace, Visit visit, ItemTreeNode* tree = nullptr) {
   SectionCursor cursor;
-  setSectionCursor(workspace, workspace->root, &cursor);
+  setSectionCursor(workspace, tree != nullptr ? tree : workspace->root, &cursor);
   ItemWalk* walk = nullptr;
   startItemWalk(cursor, nullptr, kPointTolerance, nullptr, false, identityTransform(), false, &walk);
   for (;;) {
@@ -86,26 +88,47 @@ int engineCountType99Lines(EngineContext* workspace) {
   return count;
 }
 
+namespace {
+
+// The rounded dimensions of the tree (see engineFindRoundedDimensions), with
+// the workspace current.
+int collectRoundedDimensions(EngineContext* workspace, ItemTreeNode* tree, std::vector<const DimensionItem*>* found) {
+  int count = 0;
+  forEachStoredItem(
+      workspace,
+      [&](Item* item) {
+        if (item->kind != ItemKind::Distance && item->kind != ItemKind::Radius && item->kind != ItemKind::Diameter)
+          return;
+        const auto* dim = static_cast<const DimensionItem*>(item);
+        std::string text;
+        expandValueField(workspace, *dim, text);
+        const std::vector<double> numbers = numbersApartFromLetters(text);
+        if (numbers.empty()) return;
+        const double tolerance = inchValue(workspace, *dim) ? 0.0007 : 0.007;
+        bool matches = false;
+        for (double number : numbers)
+          matches = matches || std::fabs(number - static_cast<double>(dim->value)) <= tolerance;
+        if (matches) return;
+        ++count;
+        if (found != nullptr) found->push_back(dim);
+      },
+      tree);
+  return count;
+}
+
+}  // namespace
+
 int engineFindRoundedDimensions(EngineContext* workspace, EngineView* view, std::vector<const DimensionItem*>* found) {
   if (workspace == nullptr || workspace->root == nullptr) return 0;
   EngineLockGuard lock(engineLock());
   CurrentContextScope scope(workspace, view);
-  int count = 0;
-  forEachStoredItem(workspace, [&](Item* item) {
-    if (item->kind != ItemKind::Distance && item->kind != ItemKind::Radius && item->kind != ItemKind::Diameter) return;
-    const auto* dim = static_cast<const DimensionItem*>(item);
-    std::string text;
-    expandValueField(workspace, *dim, text);
-    const std::vector<double> numbers = numbersApartFromLetters(text);
-    if (numbers.empty()) return;
-    const double tolerance = inchValue(workspace, *dim) ? 0.0007 : 0.007;
-    bool matches = false;
-    for (double number : numbers) matches = matches || std::fabs(number - static_cast<double>(dim->value)) <= tolerance;
-    if (matches) return;
-    ++count;
-    if (found != nullptr) found->push_back(dim);
-  });
-  return count;
+  return collectRoundedDimensions(workspace, nullptr, found);
+}
+
+int engineRoundDimItems(EngineContext* workspace, ItemTreeNode* tree, std::vector<const DimensionItem*>* found) {
+  if (workspace == nullptr) return 0;
+  return callEntry(kContext, workspace, nullptr,
+                   [&] { return tree != nullptr ? collectRoundedDimensions(workspace, tree, found) : 0; });
 }
 
 void engineRefreshSections(EngineContext* workspace, int mode) {

@@ -12,6 +12,7 @@ namespace engine {
 struct EngineContext;
 struct EngineView;
 struct DimensionItem;
+struct ItemTreeNode;
 
 // The whole numbers and decimals of a text that touch no letter (a minus
 // sign directly in front belongs to the number).
@@ -31,6 +32,10 @@ void engineRefreshSections(EngineContext* workspace, int mode);
 // to the measured value within 0.0007 for inch values (the dimension's own
 // unit, else a workspace unit factor above 10) or 0.007 otherwise. They are
 // appended to the list (items of the workspace's store); answers how many.
+// The warning about rounded dimensions lists them. Under the engine lock.
 int engineFindRoundedDimensions(EngineContext* workspace, EngineView* view, std::vector<const DimensionItem*>* found);
+// The same for the items of one tree of the workspace, with the workspace
+// current; 0 for no tree.
+int engineRoundDimItems(EngineContext* workspace, ItemTreeNode* tree, std::vector<const DimensionItem*>* found);
 
 }  // namespace engine

@@ -42,6 +42,8 @@
 #include "engine/program_commands/program_commands.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/report_commands/report_commands.h"
+#include "frontend/front_end_commands.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/builtin_names.h"
@@ -62,6 +64,9 @@
 #include "fold/operations/fold_operations.h"
 #include "fold/scene/scene_services.h"
 #include "frontend/command_runner.h"
+#include "frontend/drag_command.h"
+#include "frontend/input_loop.h"
+#include "frontend/text_window_output.h"
 #include "frontend/entry_forms.h"
 #include "frontend/mate_tool_entries.h"
 #include "pal/display.h"
@@ -135,6 +140,10 @@ EngineServices buildEngineServices() {
   addPictureCommandHandlers(services.commands);
   addUndoCommandHandlers(services.commands);
   addProgramCommandHandlers(services.commands);
+  addBandCommandHandlers(services.commands);
+  addFrontEndCommandHandlers(services.commands);
+  services.userInput.pending = [] { return peekUserInput(engineWindowLayer()); };
+  services.userInput.ctrlWithLastKey = [] { return ctrlWithLastKey(engineWindowLayer()); };
   addNumberTextEvaluation(services);
   services.dimensionExploder = &explodeDimension;
   fold::addFoldServices(services);
@@ -202,6 +211,8 @@ void resetEngineState() {
 bool startEngine(std::string& message) {
   message.clear();
   initEngine();
+  // The engine's text window, when it exists, shows the interpreter's lines.
+  attachTextWindowOutput(engineWindowLayer(), engineTextWindow(), textOutput());
   std::signal(SIGINT, onInterrupt);
   platform::setConfigKey(platform::kProgramKey);
   platform::buildSearchPath("");
@@ -261,7 +272,10 @@ int engineStart(const char* versionText) {
 }
 
 void engineShutdown() {
+  detachTextWindowOutput(engineTextWindow(), textOutput());
   closeEngineFiles();
+  // The device scalings TUNe kept go with the engine.
+  clearDeviceTransforms();
   stopEngine();
 }
 

@@ -264,6 +264,19 @@ struct RubberBandState {
 struct EngineView;
 struct EngineContext;
 struct EngineDisplaySettings;
+struct PullDownItem;
+class InputSource;
+
+// What the input loop keeps between waits.
+struct InputLoopState {
+  int16_t lastInputWindow = 0;  // the window code of the last input plus 1
+  int32_t ctrlWithLastKey = 0;  // 1: Ctrl was held with the last typed character
+  PullDownItem* ctrlChoice = nullptr;  // the entry chosen with Ctrl and its letter (event 1003)
+  // Where the loop last put the pointer (a cursor move), graphics client pixels.
+  int32_t warpX = 0;
+  int32_t warpY = 0;
+  int32_t warps = 0;
+};
 
 // Everything of the engine's windows, with the view and workspace the band
 // draws for (the current ones of the engine call; not owned).
@@ -272,6 +285,10 @@ struct EngineWindowLayer {
   TextGrid grid;
   TextMenuState menus;
   RubberBandState band;
+  InputLoopState loop;
+  // Where the input loop reads the user's messages (input_source.h); null:
+  // nothing comes, a wait ends as a cancel. Not owned.
+  InputSource* input = nullptr;
   EngineView* view = nullptr;
   EngineContext* workspace = nullptr;
   // The number formats by unit (the engine's display settings); null: the

@@ -1,6 +1,5 @@
 #include "frontend/part_entries.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,14 +33,6 @@ int32_t wholeVariable(EngineContext* workspace, const char* name) {
       getNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, name, value) == 0)
     return 0;
   return static_cast<int32_t>(value);
-}
-
-// An expression spliced into command text must be one value: quotes, line
-// ends and statement separators would change what the command does.
-bool spliceable(std::string_view expression) {
-  return !expression.empty() && std::none_of(expression.begin(), expression.end(), [](unsigned char c) {
-    return c == '"' || c == '\'' || c == ';' || c < 32 || c == 127;
-  });
 }
 
 // The value as command text: whole numbers without a fraction.
@@ -152,7 +143,7 @@ std::string engineGetPartCopyCountText(EngineContext* workspace, int32_t part) {
 int32_t engineSetPartCopyCountText(EngineContext* workspace, EngineView* view, int32_t part,
                                    std::string_view expression) {
   if (!workspace) return 0;
-  if (!spliceable(expression)) {
+  if (!isSpliceableCommandText(expression)) {
     engineSetLastError(status::UICCON);
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "frontend/command_runner.h"
+#include "frontend/engine_window_layer.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/messages.h"
 #include "engine/session/text_output.h"
@@ -68,6 +69,11 @@ ProgramRunResult runProgramFile(const std::string& path, std::FILE* output) {
                                 result.message);
     }
   }
+  // The rubber band keeps the workspace and view of the DRAG that set it up;
+  // they end with the run.
+  EngineWindowLayer& layer = engineWindowLayer();
+  if (layer.view == view.get()) layer.view = nullptr;
+  if (layer.workspace == &workspace) layer.workspace = nullptr;
   view.reset();
   releaseWorkspace(&workspace);
   return result;

@@ -13,6 +13,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry/view_tolerance.h"
 #include "engine/session/display_settings.h"
+#include "frontend/band_constructions.h"
 #include "frontend/band_labels.h"
 #include "frontend/window_echo.h"
 
@@ -33,11 +34,7 @@ int cut(float v) { return static_cast<int>(v + 0.5f); }
 
 void segment(EngineWindowLayer& layer, Point2D p, Point2D q) { addEchoSegment(layer, cut(p.x), cut(p.y), cut(q.x), cut(q.y)); }
 
-void setStyle(EngineWindowLayer& layer, int style) {
-  if (!layer.windows.surface) return;
-  layer.windows.surface->SetDashPattern(style);
-  layer.windows.surface->SelectXorPen();
-}
+void setStyle(EngineWindowLayer& layer, int style) { setBandLineStyle(layer, style); }
 
 float viewHeight(const EngineWindowLayer& layer) {
   if (layer.view) return static_cast<float>(layer.view->displayHeight);
@@ -128,9 +125,10 @@ void drawGivenRectangle(EngineWindowLayer& layer) {
       b.end = Point2D{s.x + b.run, p.y};
     }
   } else {
-    return;  // the driven quantity is the given one: the line-construction rectangle, not built here
+    // The driven quantity is the given one: the free rectangle.
+    updateFreeRectangle(layer);
   }
-  if (b.given == 5 || b.given == 6) {
+  if ((b.given == 5 || b.given == 6) && b.drivenField != b.given) {
     drawBandBox(layer, s, b.end);
     drawOverrunTicks(layer, b.end, s);
   }
@@ -140,6 +138,12 @@ void drawGivenRectangle(EngineWindowLayer& layer) {
 }
 
 }  // namespace
+
+void setBandLineStyle(EngineWindowLayer& layer, int style) {
+  if (!layer.windows.surface) return;
+  layer.windows.surface->SetDashPattern(style);
+  layer.windows.surface->SelectXorPen();
+}
 
 float mirrorAngle(float angle) { return angle == 0.0f ? 0.0f : kTwoPi - angle; }
 
@@ -285,8 +289,12 @@ void drawRubberBand(EngineWindowLayer& layer, int32_t x, int32_t y) {
     case 4:
     case 5: drawBezierControls(layer); break;
     case 6: drawCircle(layer); break;
+    case 7: drawLineConstruction(layer); break;
     case 8: drawGivenRectangle(layer); break;
-    default: break;  // line, arc and two-segment constructions are not drawn yet
+    case 9: drawArcConstruction(layer); break;
+    case 10:
+    case 11: drawTwoSegmentConstruction(layer); break;
+    default: break;
   }
   surface->Flush();
   surface->SetDrawMode(savedMode);

@@ -12,9 +12,8 @@
 //
 // Kinds: 0 and 1 ghost segments or a rectangle, 2 a three-point arc, 3 node
 // lists, 4 and 5 a Bezier curve with a moving control point, 6 a circle,
-// 8 a rectangle with a given rise or run. The line, arc and two-segment
-// constructions (kinds 7, 9, 10, 11, and kind 8 with nothing or the driven
-// quantity given) draw nothing yet.
+// 7 line constructions, 8 a rectangle, 9 arc constructions, 10 and 11 a
+// line and an arc (the constructions are in band_constructions.h).
 #include <cstdint>
 
 #include "frontend/engine_window_layer.h"
@@ -51,6 +50,8 @@ float mirrorAngle(float angle);
 float normaliseAngle(float angle);
 
 // --- primitives ---
+// The line style of what the band draws next (0 solid; 3 and 4 dashed).
+void setBandLineStyle(EngineWindowLayer& layer, int style);
 void drawBandLine(EngineWindowLayer& layer, Point2D p, Point2D q, int style, bool arrowGap);
 void drawBandBox(EngineWindowLayer& layer, Point2D p, Point2D q);
 void drawConstructionLine(EngineWindowLayer& layer, Point2D p, Point2D q, float angle, int mode);

@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/command_params/param_report.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -457,6 +458,32 @@ Item* engineDragPreview(EngineContext* workspace, EngineView* view, const DragRe
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
   return dragFeedback(workspace, *record, point);
+}
+
+// ---- the commands of a move, a copy and an offset ----
+
+namespace {
+
+std::string groupCommand(std::string_view verb, std::string_view reference, std::string_view motion) {
+  if (!isSpliceableCommandText(reference) || !isSpliceableCommandText(motion)) return {};
+  std::string command(verb);
+  command.append(reference).append(" ").append(motion);
+  return command;
+}
+
+}  // namespace
+
+std::string engineMoveSelection(std::string_view reference, std::string_view motion) {
+  return groupCommand("trans ", reference, motion);
+}
+
+std::string engineCopySelection(std::string_view reference, std::string_view motion) {
+  return groupCommand("dup ", reference, motion);
+}
+
+std::string engineOffsetSelection(std::string_view reference, Point2D offset, float unitFactor) {
+  const float f = unitFactor > 0.0f ? unitFactor : 1.0f;
+  return engineMoveSelection(reference, "group by " + number(offset.x, f) + " " + number(offset.y, f));
 }
 
 // ---- resizing and scaling ----

@@ -17,6 +17,7 @@
 // canvases: the overlay entries answer that there is none.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/bounding_box.h"
@@ -187,6 +188,22 @@ void engineBeginDrag(EngineContext* workspace, EngineView* view, DragRecord* rec
 // The record's items moved by the displacement from the start to the point
 // (a new list; null when the record drags nothing).
 Item* engineDragPreview(EngineContext* workspace, EngineView* view, const DragRecord* record, Point2D point);
+
+// ---- the commands of a move, a copy and an offset ----
+
+// The command that moves the items of an item-list reference as the drag
+// leaves them: "trans " reference " " motion, the motion being what follows
+// the reference ("group by dx dy", "from a group pos b", ...). Empty - no
+// command - when either text is empty or holds a quote, ";" or a control
+// code (isSpliceableCommandText).
+std::string engineMoveSelection(std::string_view reference, std::string_view motion);
+// The same copying the items: "dup " reference " " motion.
+std::string engineCopySelection(std::string_view reference, std::string_view motion);
+// The command that offsets the items as one group by a distance in design
+// units: "trans " reference " group by " dx " " dy, each in display units of
+// the unit factor with four decimals and the unit suffix ("*#I" in inches,
+// "*#M" otherwise). Empty as above.
+std::string engineOffsetSelection(std::string_view reference, Point2D offset, float unitFactor);
 
 // ---- resizing a print section or file window, scaling annotation ----
 

@@ -431,6 +431,12 @@ void redrawTextWindow(EngineWindowLayer& layer) {
   updateCursorBlock(layer);
 }
 
+void showTextCursorBlock(EngineWindowLayer& layer, bool shown) {
+  if (!textWindowExists(layer)) return;
+  layer.grid.blockEnabled = shown;
+  updateCursorBlock(layer);
+}
+
 void clearTextWindow(EngineWindowLayer& layer) {
   if (!textWindowExists(layer)) return;
   TextGrid& g = layer.grid;

@@ -21,6 +21,8 @@ void putTextWindowChar(EngineWindowLayer& layer, uint8_t b);
 void flushTextRun(EngineWindowLayer& layer);
 void redrawTextWindow(EngineWindowLayer& layer);
 void clearTextWindow(EngineWindowLayer& layer);
+// Shows the inverted block at the text cursor (typing) or takes it away.
+void showTextCursorBlock(EngineWindowLayer& layer, bool shown);
 void resizeTextWindow(EngineWindowLayer& layer, int32_t width, int32_t height);
 void setTextWindowRows(EngineWindowLayer& layer, int32_t rows);
 void scrollTextWindow(EngineWindowLayer& layer);

@@ -1,6 +1,7 @@
 #include "pal/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +58,8 @@ int runProcess(const std::vector<std::string>& argv, std::string* output) {
 }
 
 int runSystemCommand(const std::string& text) {
+  // Nothing to run: no shell is started (there is no console to give one).
+  if (text.empty()) return kSystemCommandEnded;
   char shell[] = "/bin/sh";
   char flag[] = "-c";
   std::string command = text;
@@ -67,15 +70,41 @@ int runSystemCommand(const std::string& text) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  // The shell runs in a process group of its own with the interrupt signal
+  // at its default, so that an interrupt typed for it does not reach this
+  // program, and one meant for this program does not end the wait.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  // The interrupt is ignored while the shell runs and the handler the
+  // program had is given back afterwards.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction previous {};
+  ::sigaction(SIGINT, &ignore, &previous);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, shell, &actions, nullptr, args, environ);
+  const int rc = ::posix_spawn(&pid, shell, &actions, &attributes, args, environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return kSystemCommandNotStarted;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return kSystemCommandWaitFailed;
+  posix_spawnattr_destroy(&attributes);
+  int result = kSystemCommandNotStarted;
+  if (rc == 0) {
+    result = kSystemCommandEnded;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) {
+        result = kSystemCommandWaitFailed;
+        break;
+      }
+    }
   }
-  return kSystemCommandEnded;
+  ::sigaction(SIGINT, &previous, nullptr);
+  return result;
 }
 
 int currentProcessId() { return static_cast<int>(::getpid()); }

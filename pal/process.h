@@ -19,9 +19,12 @@ inline constexpr int kSystemCommandNotStarted = 1;  // no shell could be started
 inline constexpr int kSystemCommandWaitFailed = -1; // the wait for it failed
 
 // Runs a command line the user typed through the system shell ("/bin/sh -c"
-// with the text as its one argument) and waits for it; its exit status is not
-// looked at. The shell inherits no descriptors of this process: standard
-// input, output and error are /dev/null and every other descriptor is closed.
+// with the text as its one argument, bytes unchanged) and waits for it; its
+// exit status is not looked at. The shell inherits no descriptors of this
+// process: standard input, output and error are /dev/null and every other
+// descriptor is closed. It runs in a process group of its own; this
+// process ignores the interrupt signal during the wait and has its handler
+// back afterwards. An empty text starts nothing and answers 0.
 int runSystemCommand(const std::string& text);
 
 // The number of this process.

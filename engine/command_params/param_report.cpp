@@ -667,6 +667,12 @@ void describeFailedParam(EngineGlobals& g, int option, float unitFactor) {
 
 std::string quoteCommandText(std::string_view text) { return formatTextLiteral(text); }
 
+bool isSpliceableCommandText(std::string_view text) {
+  return !text.empty() && std::none_of(text.begin(), text.end(), [](unsigned char c) {
+    return c == '"' || c == '\'' || c == ';' || c < 32 || c == 127;
+  });
+}
+
 bool quoteTextForCommand(std::string_view text, std::span<char> out, int16_t& length) {
   const std::string quoted = quoteCommandText(text);
   if (length < 0 || static_cast<size_t>(length) > out.size() || quoted.size() > out.size() - length) {

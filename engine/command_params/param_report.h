@@ -42,6 +42,11 @@ std::string quoteCommandText(std::string_view text);
 // The same written into out[length..]; length grows by what was written. When
 // the result does not fit, nothing is written and the answer is false.
 [[nodiscard]] bool quoteTextForCommand(std::string_view text, std::span<char> out, int16_t& length);
+// Whether a piece of command syntax (an item-list reference, an expression,
+// the rest of a statement) may be put into command text as it stands: it is
+// not empty and holds no quote, ";" or control code, which would open a
+// literal or end the statement. Text that is not syntax is quoted instead.
+[[nodiscard]] bool isSpliceableCommandText(std::string_view text);
 
 // Every letter and digit of a keyword (up to its padding), upper-cased.
 std::string keywordLetters(const KeywordSlot& keyword);

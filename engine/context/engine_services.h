@@ -120,6 +120,14 @@ struct SplitCommandHooks {
   void (*drawItem)(ItemTreeNode* section, int16_t number) = nullptr;
 };
 
+// What the engine's input loop tells the programs' system values: whether
+// user input waits (#XPENDING) and whether Ctrl was held with the last typed
+// character (#MOUSEMOD). Without them both answer 0.
+struct UserInputQueries {
+  int (*pending)() = nullptr;
+  int (*ctrlWithLastKey)() = nullptr;
+};
+
 struct EngineServices {
   // The command language: the handlers of the commands and the members of
   // the built-in function families (engine/context/command_tables.h).
@@ -172,6 +180,8 @@ struct EngineServices {
   // The split command's part in the splits of stored items, from the
   // geometry commands.
   SplitCommandHooks splitCommand;
+  // The input loop's answers, from the front end.
+  UserInputQueries userInput;
   // The front end's showing of the programs' pull-down menus
   // (engine/context/pull_down_display.h).
   PullDownMenuDisplay pullDownDisplay = nullptr;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include "engine/base/date_stamps.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/program_search.h"
@@ -50,6 +51,8 @@ enum NumberSelector : int {
   kUndoCount = 50,
   kRedoCount = 51,
   kFollowAngle = 46,
+  kInputPending = 47,
+  kCtrlWithLastKey = 52,
   kNotEmulatedVariables = 48,
   kDefault = 55,
   kImageType = 56,
@@ -392,6 +395,13 @@ bool sheetAndBlankValue(EngineGlobals& g, int selector, float& value) {
     }
     case kFollowAngle: value = normalisedDegrees(g.followAngle); return true;
     case kProcessId: value = static_cast<float>(pal::currentProcessId() % 10000); return true;
+    case kInputPending:
+    case kCtrlWithLastKey: {
+      const UserInputQueries& input = runningServices(workspace).userInput;
+      int (*query)() = selector == kInputPending ? input.pending : input.ctrlWithLastKey;
+      value = query ? static_cast<float>(query()) : 0.0f;
+      return true;
+    }
     case kAligned:
     case kNotEmulatedVariables: return true;
     case kBitmapped:

@@ -68,8 +68,6 @@ void closeCommand(const CommandCall& call) {
   if (optionPresent(g, kOptionGet)) (void)closeInputChannel(g);
 }
 
-void getCommand(const CommandCall&) { (void)readChannelLine(engineGlobals()); }
-
 void putCommand(const CommandCall&) {
   EngineGlobals& g = engineGlobals();
   std::string text;

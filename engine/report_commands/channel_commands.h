@@ -1,6 +1,7 @@
 #pragma once
 // The handlers of the commands that work the interpreter's file channels:
-// OPEn (OUTput, APPend or GET), CLOse, GET (which also serves PROmpt) and PUT.
+// OPEn (OUTput, APPend or GET), CLOse and PUT; GET and PROmpt read their line
+// through readChannelLine (file_channels.h) from the front end's handler.
 // Each reads the parsed command and leaves its status in the status word.
 #include "engine/dispatch/dispatcher.h"
 
@@ -8,7 +9,6 @@ namespace engine {
 
 void openCommand(const CommandCall& call);
 void closeCommand(const CommandCall& call);
-void getCommand(const CommandCall& call);
 void putCommand(const CommandCall& call);
 
 }  // namespace engine

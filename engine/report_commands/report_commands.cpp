@@ -10,7 +10,6 @@ namespace engine {
 void addReportCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("OPEn")), &openCommand);
   table.set(handlerSlot(commandCodeOf("CLOse")), &closeCommand);
-  table.set(handlerSlot(commandCodeOf("GET")), &getCommand);
   table.set(handlerSlot(commandCodeOf("PUT")), &putCommand);
   table.set(handlerSlot(commandCodeOf("LISt")), &listItemsReport);
   table.set(handlerSlot(commandCodeOf("LENgth")), &measureItemsCommand);

@@ -1,6 +1,6 @@
 #pragma once
 // The reporting commands' place in the dispatcher: the file channels (OPEn,
-// CLOse, GET and PROmpt, PUT), the item listing (LISt) and the measuring of
+// CLOse, PUT; GET and PROmpt are the front end's), the item listing (LISt) and the measuring of
 // items (LENgth). The start-up
 // routine adds them to the services record it builds.
 

@@ -36,6 +36,22 @@ struct EngineDefaults {
   // Where the editing commands draw with their default type: line type 14
   // while set, else 4.
   uint8_t defaultLineType14 = 1;
+  // Values the application's defaults hand over as they are applied: the
+  // application-data value, the dimension-format flags, the units' value and
+  // switch, the DXF option and the two output names (NUL-terminated, at most
+  // 49 bytes each).
+  int16_t appDataValue = 0;
+  int16_t dimensionFormatFlags = 0;
+  int32_t unitsValue = 0;
+  int16_t unitsSwitch = 0;
+  int32_t dxfOption = 0;
+  std::array<char, 50> outputName1{};
+  std::array<char, 50> outputName2{};
+  // The PDF start-up options: honour the page rotation stored in PDF files,
+  // outline characters a font lacks on export, export in RGB colour mode.
+  uint8_t pdfHonourRotation = 0;
+  uint8_t pdfOutlineMissingChars = 1;
+  uint8_t pdfExportRgb = 0;
 };
 
 EngineDefaults& engineDefaults();

@@ -352,6 +352,9 @@ struct InterpreterState {
   // While not empty, variables are read from the design file of this name.
   std::string fileContextName;
   CommandJournal journal;
+  // How near (millimetres) a digitised point must lie to what it picks: the
+  // rubber band's snap aperture in screen pixels of 0.29 mm.
+  float screenCursorTolerance = 2.9f;
 };
 
 }  // namespace engine

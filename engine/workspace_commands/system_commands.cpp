@@ -24,6 +24,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kPathLimit = 132;
+constexpr std::size_t kCommandTextLimit = 4096;
 
 bool atCommandLevel(const EngineGlobals& g) { return g.interpreter.calls.executionLevel == 0; }
 
@@ -50,6 +51,9 @@ void doCommand(const CommandCall& call) {
   flushTextOutput(out);
   std::string text;
   if (optionPresent(g, option::kLeadingArgument)) getTextParamAsString(g, option::kLeadingArgument, text);
+  // The command line the shell gets holds at most 4,095 bytes; a longer one
+  // is refused rather than cut, so that no part of a command runs.
+  if (text.size() >= kCommandTextLimit) return (void)g.statusCode.set(status::UITBUF);
   blankOuterQuotes(text);
   const int result = pal::runSystemCommand(text);
   if (result == pal::kSystemCommandWaitFailed) g.statusCode.set(status::UICLNK);

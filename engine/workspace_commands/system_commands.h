@@ -14,7 +14,8 @@ namespace engine {
 // The text as typed (a pair of outer quotes blanked) goes to the shell as
 // one argument; the engine waits for it. A shell that cannot be started
 // writes "Op system error 1 from DO command." at the command level; a failed
-// wait answers "UICLNK".
+// wait answers "UICLNK". A text of 4,096 bytes or more is refused with
+// "UITBUF" and nothing runs; an empty one starts no shell.
 void doCommand(const CommandCall& call);
 
 // With a path (at most 132 characters, else "UITBUF"): makes it the current

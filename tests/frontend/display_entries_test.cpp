@@ -1,8 +1,10 @@
 // Storing a view's display switches: the rules between them.
 #include <gtest/gtest.h>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
 #include "frontend/display_entries.h"
 
 namespace engine {
@@ -43,6 +45,38 @@ TEST(DisplayOptions, RulesBetweenTheSwitches) {
     EXPECT_EQ(s.pointMarkers, c.markers) << c.what;
     EXPECT_EQ(view.display1.showCounterChannels, c.counter) << c.what;
   }
+}
+
+// A design with a counter type of its own neither stores nor reports counter
+// channels; reading with bridges on clears the view's nick gaps.
+TEST(DisplayOptions, CounterTypesAndTheReadBack) {
+  EngineContext workspace{engine::engineServices()};
+  EngineView view;
+  ViewDisplaySwitches in;
+  in.counterChannel = 1;
+  ASSERT_TRUE(engineSetDisplayOptions(&workspace, &view, in));
+  ViewDisplaySwitches out;
+  ASSERT_TRUE(engineGetDisplayOptions(&workspace, &view, out));
+  EXPECT_EQ(out.counterChannel, 1);
+
+  VariableWorkspace* vars = &workspace.variables.store;
+  ASSERT_EQ(defineVariable(vars, engineStatus().statusCode, "CNTP."), 1);
+  ASSERT_EQ(defineVariable(vars, engineStatus().statusCode, "CNTP.TYPE"), 1);
+  setNumberVariable(vars, engineStatus().statusCode, "CNTP.TYPE", 2.0f);
+  ASSERT_TRUE(engineGetDisplayOptions(&workspace, &view, out));
+  EXPECT_EQ(out.counterChannel, 0);
+  EXPECT_EQ(view.displaySwitches.counterChannel, 1);  // kept, only not reported
+  ASSERT_TRUE(engineSetDisplayOptions(&workspace, &view, in));
+  EXPECT_EQ(view.displaySwitches.counterChannel, 0);
+
+  view.displaySwitches.bridges = 1;
+  view.displaySwitches.nickGap = 1;
+  view.displaySwitches.creaseGap = 1;
+  ASSERT_TRUE(engineGetDisplayOptions(&workspace, &view, out));
+  EXPECT_EQ(out.nickGap, 0);
+  EXPECT_EQ(view.displaySwitches.nickGap, 0);
+  EXPECT_EQ(out.creaseGap, 1);
+  EXPECT_FALSE(engineGetDisplayOptions(&workspace, nullptr, out));
 }
 
 TEST(DisplayOptions, TheViewKeepsItsNickStyleName) {

@@ -24,6 +24,7 @@
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
 #include "frontend/board_info_entries.h"
+#include "frontend/document_open_entries.h"
 #include "frontend/drawing_defaults_entries.h"
 #include "frontend/entry_forms.h"
 #include "frontend/hint_entries.h"
@@ -152,6 +153,12 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineInitDragInfo", Expect::Pair, [&](auto w, auto v) { engineInitDragInfo(w, v, &drag); }},
       {"engineFreeSelectToolItems", Expect::Frameless, [&](auto, auto) { engineFreeSelectToolItems(&drag); }},
       {"setDragRecordLimits", Expect::Frameless, [&](auto, auto) { (void)setDragRecordLimits(&drag, 1, 2, 3); }},
+      {"engineMoveSelection", Expect::Frameless, [&](auto, auto) { out = engineMoveSelection("1.00", "group by 1 1"); }},
+      {"engineCopySelection", Expect::Frameless, [&](auto, auto) { out = engineCopySelection("1.00", "group by 1 1"); }},
+      {"engineOffsetSelection", Expect::Frameless,
+       [&](auto, auto) { out = engineOffsetSelection("1.00", Point2D{1, 1}, 1.0f); }},
+      {"engineRoundDimItems", Expect::WorkspaceOnly,
+       [&](auto w, auto) { (void)engineRoundDimItems(w, w->root, nullptr); }},
       {"engineSubtractPoints", Expect::Locked, [&](auto, auto) { (void)engineSubtractPoints({}, {1, 1}, nullptr); }},
       {"engineInitSelectInfo", Expect::Pair, [&](auto w, auto v) { engineInitSelectInfo(w, v, &drag); }},
       {"engineAddDragPoint", Expect::Pair, [&](auto w, auto v) { engineAddDragPoint(w, v, &drag, {1, 2}); }},

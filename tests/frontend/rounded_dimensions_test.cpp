@@ -44,6 +44,24 @@ TEST(RoundedDimensions, ShownValuesFarFromTheMeasureAreRounded) {
   EXPECT_EQ(engineFindRoundedDimensions(nullptr, nullptr, &found), 0);
 }
 
+// One tree's rounded dimensions: the other layer's are left out.
+TEST(RoundedDimensions, OneTreeGivesOnlyItsOwnRoundedDimensions) {
+  testing::LayerWorkspace ws;
+  ws.addLayer("O1", 100);
+  ws.add(shown(ItemKind::Radius, 8.4f, "8"), ws.addLayer("O2", 200));
+  ItemTreeNode* first = ws.section("O1");
+  DimensionItem* mine = shown(ItemKind::Distance, 12.46f, "12");
+  ws.add(shown(ItemKind::Distance, 12.5f, "12.5"), first);
+  ws.add(mine, ws.section("O1"));
+  first = ws.section("O1");
+
+  std::vector<const DimensionItem*> found;
+  EXPECT_EQ(engineRoundDimItems(&ws.workspace, first, &found), 1);
+  EXPECT_THAT(found, ::testing::ElementsAre(mine));
+  EXPECT_EQ(engineFindRoundedDimensions(&ws.workspace, nullptr, nullptr), 2);
+  EXPECT_EQ(engineRoundDimItems(&ws.workspace, nullptr, &found), 0);
+}
+
 }  // namespace rounded_dimensions_test
 }  // namespace
 }  // namespace engine

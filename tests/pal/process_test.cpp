@@ -1,6 +1,7 @@
 #include "pal/process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -51,6 +52,44 @@ TEST(RunSystemCommand, ShellInheritsNoDescriptors) {
   ::close(fd);
   EXPECT_FALSE(fs::exists(seen));
   EXPECT_TRUE(fs::exists(stdinIsNull));
+}
+
+// UTF-8 text reaches the shell byte for byte.
+TEST(RunSystemCommand, PassesUtf8Unchanged) {
+  TempDir dir;
+  const fs::path out = dir.path / "utf8.txt";
+  const std::string word = "Gr\xC3\xBC\xC3\x9F \xE7\xAE\xB1";
+  EXPECT_EQ(pal::runSystemCommand("printf '%s' '" + word + "' > '" + out.string() + "'"), pal::kSystemCommandEnded);
+  std::ifstream in(out, std::ios::binary);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, word);
+}
+
+volatile sig_atomic_t interrupts = 0;
+void countInterrupt(int) { interrupts = interrupts + 1; }
+
+// An interrupt sent to this process while the shell runs is ignored, the
+// handler the program had is back after the wait, and the shell's own
+// interrupt is at its default (it is ended by one sent to it).
+TEST(RunSystemCommand, IgnoresTheInterruptDuringTheWaitAndGivesTheHandlerBack) {
+  struct sigaction mine {};
+  mine.sa_handler = &countInterrupt;
+  sigemptyset(&mine.sa_mask);
+  struct sigaction saved {};
+  ASSERT_EQ(::sigaction(SIGINT, &mine, &saved), 0);
+  interrupts = 0;
+  EXPECT_EQ(pal::runSystemCommand("kill -INT $PPID; sleep 0.1"), pal::kSystemCommandEnded);
+  EXPECT_EQ(interrupts, 0);
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, &countInterrupt);
+  TempDir dir;
+  const fs::path after = dir.path / "after";
+  EXPECT_EQ(pal::runSystemCommand("kill -INT $$; touch '" + after.string() + "'"), pal::kSystemCommandEnded);
+  EXPECT_FALSE(fs::exists(after));
+  ::raise(SIGINT);
+  EXPECT_EQ(interrupts, 1);
+  ::sigaction(SIGINT, &saved, nullptr);
 }
 
 }  // namespace process_test

@@ -491,7 +491,9 @@ void CSelectTool::FinishMove() {
   if (selection) selection->FormatAsText(reference);
   const bool control = (mouseFlags_ & MK_CONTROL) != 0;
   const bool shift = (mouseFlags_ & MK_SHIFT) != 0;
-  const std::string verb = control ? "dup " : "trans ";
+  const auto groupCommand = [control, &reference](const std::string& motion) {
+    return control ? engine::engineCopySelection(reference, motion) : engine::engineMoveSelection(reference, motion);
+  };
   engine::EngineContext* workspace = view->GetWorkspace();
   engine::EngineView* output = view->GetPlotContext();
   if (handleKind_ || scalable_) {
@@ -536,11 +538,11 @@ void CSelectTool::FinishMove() {
   std::string command;
   if (dropExpression && anchorIsExpression_) {
     if (shift && verticalLock_) {
-      command = verb + reference + " group by y yord(" + e + ")-yord(" + anchorText_ + ")";
+      command = groupCommand("group by y yord(" + e + ")-yord(" + anchorText_ + ")");
     } else if (shift) {
-      command = verb + reference + " group by x xord(" + e + ")-xord(" + anchorText_ + ")";
+      command = groupCommand("group by x xord(" + e + ")-xord(" + anchorText_ + ")");
     } else {
-      command = verb + reference + " from " + anchorText_ + " group pos " + e;
+      command = groupCommand("from " + anchorText_ + " group pos " + e);
     }
   } else {
     std::string dx, dy;
@@ -557,8 +559,9 @@ void CSelectTool::FinishMove() {
       dy = DisplayNumber(point_.y - anchor_.y);
     }
     if (shift) (verticalLock_ ? dx : dy) = "0.0";
-    command = verb + reference + " group by " + dx + " " + dy;
+    command = groupCommand("group by " + dx + " " + dy);
   }
+  if (command.empty()) return;
   if (!control) {
     (void)view->RunUndoableWithItems(command, 1, 0);
     return;
@@ -768,8 +771,14 @@ void CSelectTool::RunNudge(int dx, int dy, UINT wordId, int key) {
           suffix;
     }
     const bool stretch = IsStretchNudge() != 0;
-    const std::string command =
-        stretch && !lassoCommand_.empty() ? lassoCommand_ + g : "trans " + reference + " group " + g;
+    std::string command;
+    if (stretch && !lassoCommand_.empty())
+      command = lassoCommand_ + g;
+    else if (along)
+      command = engine::engineMoveSelection(reference, "group" + g);
+    else
+      command = engine::engineOffsetSelection(reference, engine::Point2D{float(mx), float(my)}, float(factor));
+    if (command.empty()) return;
     (void)view->RunUndoableWithItems(command, 1, 0);
     const UINT head = stretch ? (lassoCommand_.empty() ? kStretchWord : kStretchLassoWord) : kMoveWord;
     message = LoadResourceString(head) + LoadResourceString(wordId);

@@ -18,6 +18,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/command_runner.h"
+#include "frontend/front_end_commands.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -48,6 +49,8 @@ class ReportFixture : public ::testing::Test {
     testkit::clearCommandHandlers();
     testkit::startStatementServices();
     testkit::addCommandHandlers(engine::addReportCommandHandlers);
+    // GET and PROmpt read the channels through the front end's handler.
+    testkit::addCommandHandlers(engine::addFrontEndCommandHandlers);
     EngineGlobals& g = engineGlobals();
     g.statusCode.clear();
     g.pendingStatusCode.clear();

@@ -78,6 +78,19 @@ TEST_F(SystemCommandsTest, DoRunsTheTextAsTypedWithOuterQuotesBlanked) {
   EXPECT_TRUE(fs::exists(marker));
 }
 
+// The shell's command line holds at most 4,095 bytes: a longer text is
+// refused whole and nothing of it runs; a full command line still runs.
+TEST_F(SystemCommandsTest, DoRefusesATextOf4096BytesOrMore) {
+  const fs::path marker = folder / "long";
+  std::string text = "touch '" + marker.string() + "'; : ";
+  text.append(4096 - text.size(), 'x');
+  EXPECT_EQ(run("DO " + text), "UITBUF");
+  EXPECT_FALSE(fs::exists(marker));
+  text.resize(4095 - 3);
+  EXPECT_EQ(run("DO " + text), "");
+  EXPECT_TRUE(fs::exists(marker));
+}
+
 // Opening a design must never run anything: while a file's text may run,
 // DO and DIRectory answer "UICLNK" and change nothing.
 TEST_F(SystemCommandsTest, NothingStartsOrMovesWhileFileTextRuns) {

@@ -1,0 +1,17 @@
+#include "frontend/front_end_commands.h"
+
+#include "engine/dispatch/dispatcher.h"
+
+namespace engine {
+
+void addFrontEndCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("NOW")), &nowCommand);
+  table.set(handlerSlot(commandCodeOf("TUNe")), &tuneCommand);
+  table.set(handlerSlot(commandCodeOf("LV")), &lvCommand);
+  table.set(handlerSlot(commandCodeOf("WINdow")), &windowCommand);
+  table.set(handlerSlot(commandCodeOf("WINTITLE")), &wintitleCommand);
+  table.set(handlerSlot(commandCodeOf("ZOOm")), &zoomCommand);
+  table.set(handlerSlot(commandCodeOf("GET")), &promptedInputCommand);
+}
+
+}  // namespace engine

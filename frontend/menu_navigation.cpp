@@ -1,0 +1,147 @@
+#include "frontend/menu_navigation.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/session/engine_globals.h"
+#include "engine/session/menu_entries.h"
+#include "engine/variables/variable_table.h"
+#include "platform/status_codes.h"
+
+namespace engine {
+namespace {
+
+constexpr uint8_t kLeft = 8;
+constexpr uint8_t kRight = 28;
+constexpr uint8_t kDown = 10;
+constexpr uint8_t kUp = 31;
+constexpr uint8_t kEnter = 3;
+constexpr int kMaxTitleLead = 18;
+
+bool isMove(uint8_t key) { return key == kLeft || key == kRight || key == kDown || key == kUp; }
+
+bool selectableKind(int32_t kind) {
+  return kind == kEntryButton || kind == kEntryCheckBox || kind == kEntryPrompt || kind == kEntrySubmenu ||
+         kind == kEntryRadioGroup || kind == kEntryRadioButton;
+}
+
+}  // namespace
+
+std::vector<MenuTarget> menuTargets(const MenuForm& form) {
+  std::vector<MenuTarget> targets;
+  for (int slot = 1; slot <= form.entryCount && slot <= kMenuEntrySlots; ++slot) {
+    const MenuEntry* e = form.entries[static_cast<size_t>(slot)].get();
+    if (!e) continue;
+    if (e->kind == kEntryRadioGroup) {
+      for (size_t m = 0; m < e->members.size(); ++m) {
+        const MenuMember& member = *e->members[m];
+        MenuTarget t{slot, static_cast<int>(m), member.position & 0xFFFF, (member.position >> 16) + 1,
+                     std::max(member.length - 1, 0), member.enabled != 0};
+        targets.push_back(t);
+      }
+      continue;
+    }
+    const bool marker = e->kind == kEntryCheckBox;
+    MenuTarget t{slot, -1, e->row, e->column + (marker ? 1 : 0), std::max(e->textLength - (marker ? 1 : 0), 0),
+                 e->enabled != 0 && selectableKind(e->kind)};
+    targets.push_back(t);
+  }
+  return targets;
+}
+
+int moveFieldSelection(const std::vector<MenuTarget>& targets, int from, uint8_t key) {
+  if (from < 0 || from >= static_cast<int>(targets.size())) return -1;
+  const MenuTarget& f = targets[static_cast<size_t>(from)];
+  int best = -1;
+  long bestDistance = LONG_MAX;
+  for (int i = 0; i < static_cast<int>(targets.size()); ++i) {
+    if (i == from) continue;
+    const MenuTarget& t = targets[static_cast<size_t>(i)];
+    long distance = 0;
+    if (key == kLeft || key == kRight) {
+      if (t.row != f.row) continue;
+      distance = key == kRight ? t.column - f.column : f.column - t.column;
+    } else if (key == kDown || key == kUp) {
+      const long rows = key == kDown ? t.row - f.row : f.row - t.row;
+      if (rows <= 0) continue;
+      distance = std::labs(static_cast<long>(t.column - f.column)) + 200 * rows - 199;
+    } else {
+      return -1;
+    }
+    if (distance > 0 && distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
+MenuNavigation navigateMenuByKeys(MenuForm& form, VariableStore* store, const EditorKeyReader& keys, int& current,
+                                  uint8_t& key) {
+  const std::vector<MenuTarget> targets = menuTargets(form);
+  for (;;) {
+    key = keys();
+    if (!isMove(key)) break;
+    const int next = moveFieldSelection(targets, current, key);
+    if (next >= 0) current = next;
+  }
+  if (key != kEnter && key != '?') return kNavigationNothing;
+  if (current < 0 || current >= static_cast<int>(targets.size())) return kNavigationMoveAgain;
+  const MenuTarget& t = targets[static_cast<size_t>(current)];
+  if (!t.selectable) return kNavigationMoveAgain;
+  MenuEntry& e = *form.entries[static_cast<size_t>(t.entry)];
+  if (e.kind != kEntryCheckBox && e.kind != kEntryRadioGroup) return kNavigationFieldChosen;
+  if (key == kEnter) {
+    e.choice = e.kind == kEntryCheckBox ? static_cast<int16_t>(e.choice == 0 ? 1 : 0) : static_cast<int16_t>(t.member + 1);
+    if (store && e.cell != 0) setCellNumber(*store, e.cell, e.choice);
+  }
+  return kNavigationValueSet;
+}
+
+bool layoutMenuTitleRow(EngineGlobals& g, const std::string& title, int columnOffset, int lastColumn, int width,
+                        std::vector<BarItem>& items, std::string& row) {
+  width = std::clamp(width, 1, kScreenRowWidth);
+  row.assign(static_cast<size_t>(width), ' ');
+  row.back() = '}';
+  // From the right end leftward: right-side items, then the others, each
+  // group from the highest number down.
+  int left = width - 1;  // the first column (0-based) taken so far
+  for (const bool rightSide : {true, false}) {
+    for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
+      BarItem& item = items[static_cast<size_t>(i)];
+      if (item.rightSide != rightSide) continue;
+      item.column = 999;
+      if (!item.shown) continue;
+      const std::string text = item.text.substr(0, 10);
+      const int start = left - static_cast<int>(text.size());
+      if (start - 2 < columnOffset) continue;
+      row.replace(static_cast<size_t>(start), text.size(), text);
+      row[static_cast<size_t>(start - 1)] = !item.enabled ? '\\' : item.rightSide ? '\'' : '~';
+      left = start - 2;
+      item.column = start + 1;
+    }
+  }
+  const int spaceEnd = std::min(left, lastColumn > 0 ? lastColumn : left);
+  const int space = spaceEnd - columnOffset;
+  if (space <= 1) return (void)g.statusCode.set(status::UIDROW), false;
+  std::string shown = title;
+  if (static_cast<int>(shown.size()) > space) {
+    shown.resize(static_cast<size_t>(space));
+    shown.back() = '~';
+  }
+  const int lead = std::min((space - static_cast<int>(shown.size())) / 2, kMaxTitleLead);
+  const int at = columnOffset + lead;
+  row.replace(static_cast<size_t>(at), shown.size(), shown);
+  if (lead > 0 && columnOffset == 0) row[0] = '{';
+  return true;
+}
+
+bool addReadoutField(RubberBandState& band, const ReadoutField& field) {
+  if (band.readouts.size() >= static_cast<size_t>(kReadoutCapacity)) return false;
+  band.readouts.push_back(field);
+  return true;
+}
+
+void clearReadoutFields(RubberBandState& band) { band.readouts.clear(); }
+
+}  // namespace engine

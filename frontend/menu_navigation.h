@@ -1,0 +1,84 @@
+#pragma once
+// Menu screens: the top row of a menu and the moves of its current field.
+//
+// The targets of a menu are its fields (the entries of its form) with every
+// radio button on its own. A move with left or right goes to the nearest
+// target on the same row in that direction; down and up to the target
+// below or above whose distance, the column difference plus 200 times the
+// row difference less 199, is smallest (the first found wins a tie), so a
+// nearer row beats any column distance up to 200. Nothing in the direction:
+// the selection stays.
+//
+// The top row holds the title centred between the menu's column offset and
+// its bar items, which stand from the right end leftward, each as a blank,
+// a marker ("\" disabled, "'" right-side, "~" otherwise) and its text. A
+// title longer than its space is cut with "~" as its last visible character.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/session/text_screen.h"
+#include "frontend/engine_window_layer.h"
+#include "frontend/fast_keys.h"
+
+namespace engine {
+
+struct EngineGlobals;
+struct VariableStore;
+
+struct MenuTarget {
+  int entry = 0;    // the entry's slot
+  int member = -1;  // the radio button of a group, -1 for a field
+  int row = 0;
+  int column = 0;   // the selectable span's first column
+  int width = 0;
+  bool selectable = false;
+};
+
+// The targets of the form in slot order; a check box's and a radio button's
+// span starts one column after its marker.
+std::vector<MenuTarget> menuTargets(const MenuForm& form);
+
+// The target the key (8 left, 28 right, 10 down, 31 up) moves to from
+// target `from`; -1 when nothing lies in that direction.
+int moveFieldSelection(const std::vector<MenuTarget>& targets, int from, uint8_t key);
+
+// Navigation results of the key loop.
+enum MenuNavigation : int {
+  kNavigationNothing = 0,
+  kNavigationMoveAgain = 3,
+  kNavigationValueSet = 4,
+  kNavigationFieldChosen = 5,
+};
+
+// Reads keys: movement keys move the selection (from the target `current`,
+// which follows); the first other key ends the loop and gives its result:
+// 0 for a key other than Enter and "?", 3 on a target that cannot be
+// selected, 4 on a check box or radio group (Enter toggles the check box
+// between 0 and 1, or takes the radio button's number, into the variable
+// cell), 5 on any other field.
+MenuNavigation navigateMenuByKeys(MenuForm& form, VariableStore* store, const EditorKeyReader& keys, int& current,
+                                  uint8_t& key);
+
+struct BarItem {
+  std::string text;  // at most 10 characters
+  bool rightSide = false;
+  bool enabled = true;
+  bool shown = true;
+  int column = 999;  // where it was placed; 999 not shown
+};
+
+// The top row of a menu, `width` columns (at most 90): the items from the
+// right end leftward (right-side items first, each group from the highest
+// number down; item 0 is the first), then the title in the space left
+// between the column offset and the leftmost item. False with "UIDROW"
+// when that space is one column or less.
+bool layoutMenuTitleRow(EngineGlobals& g, const std::string& title, int columnOffset, int lastColumn, int width,
+                        std::vector<BarItem>& items, std::string& row);
+
+// The rubber band's read-out fields: at most 16; a further one is refused
+// (false) and the table is left as it is.
+bool addReadoutField(RubberBandState& band, const ReadoutField& field);
+void clearReadoutFields(RubberBandState& band);
+
+}  // namespace engine
