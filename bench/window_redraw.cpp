@@ -49,6 +49,7 @@
 #include "bench/plain_window.h"
 #include "bench/temporary_file.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
@@ -74,6 +75,9 @@ using bench::StartReport;
 
 // The argument that makes this program run the design window's start and report.
 constexpr const char* kStartArgument = "--start-window";
+// The argument that makes this program write the segments the design view
+// draws of a design (the next argument) to a file (the one after) and end.
+constexpr const char* kSegmentsArgument = "--write-segments";
 
 const std::string& grandDesign() {
   static const std::string path = bench::writeTemporaryFile("window", testkit::writeGroupedDesign(kItems));
@@ -126,8 +130,50 @@ void settle(int since) {
   }
 }
 
-// The segments of a design in outer coordinates, written as plain records by
-// a process of their own (the engine started there and nowhere else).
+// The lines and arcs the design view draws of a loaded design: the items of
+// the workspace's current section (the section the view plots) and of the
+// sections within it, in outer coordinates.
+std::vector<Segment> drawnSegments(engine::EngineContext& workspace) {
+  std::vector<Segment> segments;
+  if (workspace.currentSection.section == nullptr) return segments;
+  engine::ItemWalk* walk = nullptr;
+  engine::startItemWalk(workspace.currentSection, nullptr, engine::kPointTolerance, nullptr, false,
+                        engine::identityTransform(), true, &walk);
+  while (engine::Item* item = engine::nextWalkItem(&walk)) {
+    if (item->kind == engine::ItemKind::Line) {
+      const auto& g = static_cast<engine::LineItem*>(item)->geometry;
+      segments.push_back({g.start.x, g.start.y, g.end.x, g.end.y, g.radius, g.centre.x, g.centre.y, g.sweep});
+    }
+    engine::freeItem(&item);
+  }
+  engine::endItemWalk(&walk);
+  return segments;
+}
+
+// Writes the segments the design view draws of `design` to `path` as plain
+// records, in this process (which starts the engine): 0 when written, 1 when
+// the design did not load or draws no line (an anchor drawing nothing would
+// be timed against the window's picture).
+int writeDesignSegments(const std::string& design, const std::string& path) {
+  std::string message;
+  if (!engine::startEngine(message)) return 1;
+  engine::EngineContext workspace{engine::engineServices()};
+  engine::constructWorkspace(&workspace);
+  engine::initWorkspace(&workspace);
+  engine::LoadEntryOutcome outcome;
+  if (engine::engineLoadWorkspaceFile(0, design, "", &workspace, engine::WorkspaceLoadRequest{}, outcome) != 1)
+    return 1;
+  const std::vector<Segment> segments = drawnSegments(workspace);
+  if (segments.empty()) return 1;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(segments.data()),
+            static_cast<std::streamsize>(segments.size() * sizeof(Segment)));
+  out.close();
+  return out ? 0 : 1;
+}
+
+// The segments of a design in outer coordinates, written by a process of
+// their own (the engine started there and nowhere else).
 bool writeSegments(const std::string& design) {
   const std::string path = segmentsPath(design);
   const pid_t child = fork();
@@ -137,29 +183,7 @@ bool writeSegments(const std::string& design) {
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  std::string message;
-  if (!engine::startEngine(message)) _exit(1);
-  engine::EngineContext workspace{engine::engineServices()};
-  engine::constructWorkspace(&workspace);
-  engine::initWorkspace(&workspace);
-  engine::LoadEntryOutcome outcome;
-  if (engine::engineLoadWorkspaceFile(0, design, "", &workspace, engine::WorkspaceLoadRequest{}, outcome) != 1) _exit(1);
-  engine::SectionCursor cursor;
-  engine::setSectionCursor(&workspace, workspace.root, &cursor);
-  engine::ItemWalk* walk = nullptr;
-  engine::startItemWalk(cursor, nullptr, 0.005f, nullptr, false, engine::identityTransform(), true, &walk);
-  std::vector<Segment> segments;
-  while (engine::Item* item = engine::nextWalkItem(&walk)) {
-    if (item->kind == engine::ItemKind::Line) {
-      const auto& g = static_cast<engine::LineItem*>(item)->geometry;
-      segments.push_back({g.start.x, g.start.y, g.end.x, g.end.y, g.radius, g.centre.x, g.centre.y, g.sweep});
-    }
-    engine::freeItem(&item);
-  }
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(segments.data()),
-            static_cast<std::streamsize>(segments.size() * sizeof(Segment)));
-  _exit(out ? 0 : 1);
+  _exit(writeDesignSegments(design, path));
 }
 
 std::vector<Segment> readSegments(const std::string& design) { return bench::readSegmentFile(segmentsPath(design)); }
@@ -407,6 +431,7 @@ struct PrivateSettings {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == kStartArgument) _exit(startZoreza(std::atoi(argv[2])));
+  if (argc == 4 && std::string(argv[1]) == kSegmentsArgument) _exit(writeDesignSegments(argv[2], argv[3]));
   const PrivateSettings settings;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

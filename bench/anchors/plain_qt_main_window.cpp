@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "bench/plain_window.h"
 
@@ -38,9 +40,12 @@ void addBars(QMainWindow& frame) {
 
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
+  // A file without segments would time an empty picture: refused.
+  std::vector<bench::Segment> segments = bench::readSegmentFile(argv[1]);
+  if (segments.empty()) return 3;
   QApplication qt(argc, argv);
   QMainWindow frame;
-  auto* window = new bench::PlainWindow(bench::readSegmentFile(argv[1]));
+  auto* window = new bench::PlainWindow(std::move(segments));
   frame.setCentralWidget(window);
   addBars(frame);
   const int width = std::atoi(argv[2]);

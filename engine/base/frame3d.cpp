@@ -3,17 +3,13 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/vectors.h"
+
 namespace engine {
 
 namespace {
 
 float component(const Point3D& p, int j) { return j == 0 ? p.x : j == 1 ? p.y : p.z; }
-
-// p·R.
-Point3D rowTimes(const Point3D& p, const Rotation3D& r) {
-  return {p.x * r[0][0] + p.y * r[1][0] + p.z * r[2][0], p.x * r[0][1] + p.y * r[1][1] + p.z * r[2][1],
-          p.x * r[0][2] + p.y * r[1][2] + p.z * r[2][2]};
-}
 
 // p·transpose(R).
 Point3D rowTimesTransposed(const Point3D& p, const Rotation3D& r) {
@@ -71,13 +67,19 @@ void composeRotations3D(const Rotation3D& a, const Rotation3D& b, Rotation3D* ou
 
 void composeTransforms3D(const Frame3D& a, const Frame3D& b, Frame3D* out) {
   composeRotations3D(a.rotation, b.rotation, &out->rotation);
-  const Point3D moved = rowTimes(a.translation, b.rotation);
+  const Point3D moved = a.translation * b.rotation;
   out->translation = {moved.x + b.translation.x, moved.y + b.translation.y, moved.z + b.translation.z};
 }
 
-void invertTransform3D(const Frame3D& f, Frame3D* out) {
+Rotation3D transposeRotation3D(const Rotation3D& r) {
+  Rotation3D t{};
   for (size_t i = 0; i < 3; ++i)
-    for (size_t j = 0; j < 3; ++j) out->rotation[i][j] = f.rotation[j][i];
+    for (size_t j = 0; j < 3; ++j) t[i][j] = r[j][i];
+  return t;
+}
+
+void invertTransform3D(const Frame3D& f, Frame3D* out) {
+  out->rotation = transposeRotation3D(f.rotation);
   const Point3D back = rowTimesTransposed(f.translation, f.rotation);
   out->translation = {-back.x, -back.y, -back.z};
 }
@@ -88,7 +90,7 @@ void inverseTransformPoint3D(const Point3D& p, const Frame3D& f, Point3D* out) {
 }
 
 void transformPoint3D(const Point3D& p, const Frame3D& f, Point3D* out) {
-  const Point3D r = rowTimes(p, f.rotation);
+  const Point3D r = p * f.rotation;
   *out = {r.x + f.translation.x, r.y + f.translation.y, r.z + f.translation.z};
 }
 
@@ -96,7 +98,7 @@ void transformPoint2DTo3D(const Point2D& p, const Frame3D& f, Point3D* out) {
   transformPoint3D({p.x, p.y, 0.0f}, f, out);
 }
 
-void transformVector3D(const Point3D& v, const Frame3D& f, Point3D* out) { *out = rowTimes(v, f.rotation); }
+void transformVector3D(const Point3D& v, const Frame3D& f, Point3D* out) { *out = v * f.rotation; }
 
 void transformVector2D(const Point2D& v, const Transform2D& t, Point2D* out) {
   *out = {t.a * v.x + t.b * v.y, t.c * v.x + t.d * v.y};

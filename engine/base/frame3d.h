@@ -64,6 +64,8 @@ bool pointsCoincide3D(const Point3D& a, const Point3D& b);
 void composeTransforms3D(const Frame3D& a, const Frame3D& b, Frame3D* out);
 // out = a·b, the rotations only. out must not be a or b.
 void composeRotations3D(const Rotation3D& a, const Rotation3D& b, Rotation3D* out);
+// The transpose of r: the inverse of an orthonormal rotation.
+Rotation3D transposeRotation3D(const Rotation3D& r);
 // The inverse of a frame with an orthonormal rotation. out must not be f.
 void invertTransform3D(const Frame3D& f, Frame3D* out);
 // (p − f.translation)·transpose(f.rotation); out may be &p.

@@ -4,8 +4,9 @@
 // as its coordinates are written out (a - b is {a.x - b.x, a.y - b.y}, v * k
 // is {v.x * k, v.y * k}), so a routine that spelled the coordinates out gets
 // the same floats through these. Lengths take the square root of the float
-// sum of squares. Nothing here compares with a tolerance: that is
-// pointsCoincide (engine/geometry/points.h) and pointsCoincide3D.
+// sum of squares, except hypotLength, which is hypot in double precision.
+// Nothing here compares with a tolerance: that is pointsCoincide
+// (engine/geometry/points.h) and pointsCoincide3D.
 #include <cmath>
 
 #include "engine/base/frame3d.h"
@@ -53,6 +54,12 @@ constexpr float lengthSquared(Point2D v) {
 }
 inline float length(Point2D v) {
   return std::sqrt(lengthSquared(v));
+}
+// The length by hypot in double precision, rounded once to float: no float
+// sum of squares to round or overflow. The segment crossings and the curved
+// faces' frames measure with it; their results depend on that rounding.
+inline float hypotLength(Point2D v) {
+  return static_cast<float>(std::hypot(static_cast<double>(v.x), static_cast<double>(v.y)));
 }
 // The left normal: v turned a quarter turn counterclockwise.
 constexpr Point2D perpendicular(Point2D v) {
@@ -105,6 +112,13 @@ inline float length(Point3D v) {
 }
 constexpr Point3D lerp(Point3D a, Point3D b, float t) {
   return a + (b - a) * t;
+}
+
+// The row vector v times the rotation r, v·r: row i of r is the image of unit
+// axis i (the frames' convention, engine/base/frame3d.h).
+constexpr Point3D operator*(Point3D v, const Rotation3D& r) {
+  return {v.x * r[0][0] + v.y * r[1][0] + v.z * r[2][0], v.x * r[0][1] + v.y * r[1][1] + v.z * r[2][1],
+          v.x * r[0][2] + v.y * r[1][2] + v.z * r[2][2]};
 }
 
 // v / |v| when |v| exceeds limit, else v unchanged.

@@ -17,8 +17,6 @@ constexpr float kTangent = 0.0025f;    // half chords up to this touch
 constexpr float kSnapOffset = 0.0025f; // an end this close to the other segment lies on it
 constexpr float kNearOffset = 0.01f;   // the near flag's distance off a segment
 
-Point2D along(Point2D p, Point2D d, float t) { return {p.x + d.x * t, p.y + d.y * t}; }
-float norm(Point2D v) { return static_cast<float>(std::hypot(double(v.x), double(v.y))); }
 float root(float v) { return v > 0.0f ? static_cast<float>(std::sqrt(double(v))) : 0.0f; }
 
 // Foot of q on the segment and its distance along.
@@ -52,7 +50,7 @@ void lineLine(SegmentIntersection& r) {
   }
   r.alongA1 = crossProduct(w, dB) / g;
   r.alongB1 = crossProduct(w, dA) / g;
-  r.hitA1 = along(r.segA.start, dA, r.alongA1);
+  r.hitA1 = r.segA.start + dA * r.alongA1;
   r.hitB1 = r.hitA1;
   r.count = 1;
 }
@@ -83,7 +81,7 @@ void arcArc(SegmentIntersection& r) {
   const float rB = r.segB.radius;
   const Point2D cA = r.segA.centre;
   const Point2D gap = r.segB.centre - cA;
-  const float d = norm(gap);
+  const float d = hypotLength(gap);
   if (d < kShort) {
     if (rA > kShort || rB > kShort) {
       r.count = kSegmentsCoincide;
@@ -116,14 +114,14 @@ void arcArc(SegmentIntersection& r) {
     h = h < 0.0f ? -rA : rA;
   }
   const Point2D u = scaleVector(1.0f / d, gap);
-  const Point2D middle = along(cA, u, h);
+  const Point2D middle = cA + u * h;
   if (m <= kTangent || r.count == 1) {
     r.count = 1;
     m = 0.0f;
   }
   const Point2D n{u.y, -u.x};
-  r.hitA1 = along(middle, n, m);
-  r.hitA2 = along(middle, n, -m);
+  r.hitA1 = middle + n * m;
+  r.hitA2 = middle + n * -m;
   arcArcDistances(r);
 }
 
@@ -142,7 +140,7 @@ void arcLine(SegmentIntersection& r, const SegmentGeom& arc, const SegmentGeom& 
   const Point2D v = arc.centre - line.start;
   const bool pointLine = lineLength < kShort;
   const Point2D t = pointLine ? Point2D{} : scaleVector(1.0f / lineLength, line.end - line.start);
-  const float delta = pointLine ? norm(v) : std::fabs(crossProduct(v, t));
+  const float delta = pointLine ? hypotLength(v) : std::fabs(crossProduct(v, t));
   if (pointLine || radius < kShort) {
     if (delta >= kShort) return;
     r.count = 1;
@@ -162,7 +160,7 @@ void arcLine(SegmentIntersection& r, const SegmentGeom& arc, const SegmentGeom& 
   const float distances[2] = {f - e, f + e};
   for (int i = 0; i < r.count; ++i) {
     *slot.lineAlong[i] = distances[i];
-    *slot.lineHit[i] = along(line.start, t, distances[i]);
+    *slot.lineHit[i] = line.start + t * distances[i];
     *slot.arcHit[i] = footOn(arc, *slot.lineHit[i], *slot.arcAlong[i]);
   }
 }

@@ -16,10 +16,8 @@ constexpr float kTwoPi = 6.28318531f;
 
 using Kind = ConstructionElementKind;
 
-// The length by hypot, which keeps the tangent constructions' rounding.
-float hypotLength(Point2D a) {
-  return std::hypot(a.x, a.y);
-}
+// Lengths by hypot (hypotLength), which keeps the tangent constructions'
+// rounding.
 float dist(Point2D a, Point2D b) {
   return hypotLength(a - b);
 }

@@ -145,6 +145,7 @@ Fold* copyFoldRecord(const Fold* source) {
   fold->secondLineValue = source->secondLineValue;
   fold->reversed = source->reversed;
   fold->straightOverride = source->straightOverride;
+  fold->creaseCopy = engine::copyItemListPtr(source->creaseCopy.get());
   return fold;
 }
 

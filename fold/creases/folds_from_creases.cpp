@@ -167,6 +167,8 @@ Fold* buildFoldsFromCreases(engine::EngineContext* source, const engine::Item* p
         if (saved > 0) ++*foundStates;
       }
       fold->name = copyText(crease->identity.text.c_str());
+      // The fold keeps a copy of its crease: the recorded ones go with the load.
+      if (crease->copy) fold->creaseCopy.reset(engine::copyItem(crease->copy));
     }
     refreshFoldData(fold);
     *tail = fold;

@@ -16,8 +16,10 @@
 // The design whose saved folds were found most often becomes the design's
 // number when it was met more than twice as often as all others together.
 //
-// The part items are only read; the returned fold list (linked through
-// nextFold, in chain order) belongs to the caller.
+// The part items and the recorded creases are only read; the returned fold
+// list (linked through nextFold, in chain order) belongs to the caller, and
+// each fold named after a recorded crease holds a copy of that crease of
+// its own (Fold::creaseCopy), so the records may go before the folds do.
 #include <cstdint>
 #include <vector>
 

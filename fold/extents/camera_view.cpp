@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/frame3d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/sections/boxes.h"
@@ -27,13 +28,6 @@ engine::Rotation3D angleRotation(float azimuth, float elevation) {
   return {{{ca, ce * sa, se * sa}, {-sa, ce * ca, se * ca}, {0.0f, -se, ce}}};
 }
 
-engine::Rotation3D transposed(const engine::Rotation3D& r) {
-  engine::Rotation3D t{};
-  for (size_t i = 0; i < 3; ++i)
-    for (size_t j = 0; j < 3; ++j) t[i][j] = r[j][i];
-  return t;
-}
-
 // The azimuth and elevation of a rotation of the form above.
 void rotationAngles(const engine::Rotation3D& r, float* azimuth, float* elevation) {
   *azimuth = std::atan2(-r[1][0], r[0][0]);
@@ -41,7 +35,7 @@ void rotationAngles(const engine::Rotation3D& r, float* azimuth, float* elevatio
 }
 
 void lightViewAngles(Scene3D* scene, const engine::Rotation3D& view) {
-  const engine::Rotation3D inverse = transposed(view);
+  const engine::Rotation3D inverse = engine::transposeRotation3D(view);
   for (int i = 0; i < scene->lightCount && i < kMaxSceneLights; ++i) {
     SceneLight& light = scene->lights[static_cast<size_t>(i)];
     engine::Rotation3D relative{};

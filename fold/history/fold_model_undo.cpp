@@ -85,6 +85,7 @@ Fold* copyFold(const Fold* source, const Face* sourceFaces, Face* faces) {
   fold->hingeFace2Number = source->hingeFace2Number;
   fold->lineItems = engine::copyItemList(source->lineItems);
   fold->splitItems = engine::copyItemList(source->splitItems);
+  fold->creaseCopy = engine::copyItemListPtr(source->creaseCopy.get());
   auto sameNumbered = [&](const Face* face) -> Face* {
     int n = 1;
     for (const Face* f = sourceFaces; f; f = f->nextFace, ++n)

@@ -45,6 +45,7 @@ void freeFold(Fold** slot) {
   engine::freeItemList(&fold->splitItems);
   engine::freeItemList(&fold->bendItems);
   engine::freeItemList(&fold->joinedLine);
+  fold->creaseCopy.reset();
   engine::freeLoopList(&fold->loops);
   engine::freeLoopList(&fold->moreLoops);
   freeBendCurve(&fold->curveData);

@@ -20,6 +20,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/geometry/item_list.h"
 #include "fold/model/record_lists.h"
 
 namespace engine {
@@ -54,6 +55,11 @@ struct Fold {
   engine::Item* splitItems = nullptr;    // owned: the line clipped to a curved or bent panel
   engine::Item* bendItems = nullptr;     // owned: bend lines (bend types 1 and 3)
   engine::Item* joinedLine = nullptr;    // owned: the joined line of a group's main fold
+  // Owned: a copy of the crease the fold was made from (one item, as it was
+  // recorded when the design was sorted into parts); empty for none. Each
+  // copy of the fold holds a copy of its own, so it outlives the load's
+  // records and goes with the fold.
+  engine::ItemListPtr creaseCopy;
   BendCurve* curveData = nullptr;        // owned
   BendData* bendData = nullptr;          // owned: the bend ends of a bending fold (fold/model/bend_data)
   engine::Loop* loops = nullptr;         // owned
@@ -149,7 +155,7 @@ struct FoldSelectionEntry {
 
 // A zeroed fold from the fold free list.
 Fold* newFold();
-// Frees the fold's line, split, bend and joined items, releases its two loop lists,
+// Frees the fold's line, split, bend and joined items and its crease copy, releases its two loop lists,
 // frees its curve and bend records and name, and pushes it onto the fold free list.
 // The slot keeps its value.
 void freeFold(Fold** slot);

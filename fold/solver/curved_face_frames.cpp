@@ -36,22 +36,13 @@ namespace {
 constexpr int16_t kFoldLineType = 14;
 constexpr float kRibCrossLimit = 0.18f;
 
-float length2D(Point2D a) {
-  return std::hypot(a.x, a.y);
-}
+// a over its hypot length (the frames' rounding depends on hypot).
 Point2D unit2D(Point2D a) {
-  const float l = length2D(a);
-  return l > 1e-7f ? Point2D{a.x / l, a.y / l} : a;
-}
-void normalizeAbove(Point3D* v, float limit) {
-  const float l = length(*v);
-  if (l > limit) *v = {v->x / l, v->y / l, v->z / l};
+  const float l = engine::hypotLength(a);
+  return l > 1e-7f ? a / l : a;
 }
 Point3D unitCross(const Point3D& a, const Point3D& b) {
-  Point3D c;
-  engine::crossProduct3D(a, b, &c);
-  normalizeAbove(&c, 1e-7f);
-  return c;
+  return engine::normalized(engine::cross(a, b), 1e-7f);
 }
 
 void reportFailure(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t code) {
@@ -115,17 +106,17 @@ Point3D meanRib(const BendSide& side, const std::vector<BendEnd*>& ends) {
         first = {first.x + r.x, first.y + r.y, first.z + r.z};
       }
   Point3D unitFirst = first;
-  normalizeAbove(&unitFirst, 1e-7f);
+  unitFirst = engine::normalized(unitFirst, 1e-7f);
   Point3D kept{};
   for (const BendEnd* end : ends)
     for (int32_t k = 0; k < end->pointCount; ++k)
       if (side.ribCrosses(*end, k)) {
         Point3D r = side.rib3D(end->points[k]);
         Point3D u = r;
-        normalizeAbove(&u, 1e-7f);
+        u = engine::normalized(u, 1e-7f);
         if (engine::dotProduct3D(u, unitFirst) >= 0.97f) kept = {kept.x + r.x, kept.y + r.y, kept.z + r.z};
       }
-  normalizeAbove(&kept, 1e-7f);
+  kept = engine::normalized(kept, 1e-7f);
   return kept;
 }
 
@@ -149,7 +140,7 @@ bool singleEntryFrame(SceneDesign* design, Face* q, const Fold* foldB, const Ben
   if (!mapBendFacePoint(design, q, p0, &m0, &n0) || !mapBendFacePoint(design, q, p1, &m1, &nm)) return false;
   Point3D c;
   engine::subtractPoints3D(m0, m1, &c);
-  if (length(c) >= 1e-6f) normalizeAbove(&c, 0.0f);
+  if (length(c) >= 1e-6f) c = engine::normalized(c, 0.0f);
   const Point2D u2 = unit2D(p1 - p0);
   const Point3D u{u2.x, u2.y, 0.0f};
   Frame3D r1;
@@ -186,10 +177,10 @@ bool hasBendPoints(const Fold* fold) {
 
 float distanceToSegment(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const float l2 = d.x * d.x + d.y * d.y;
-  float t = l2 > 0.0f ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / l2 : 0.0f;
+  const float l2 = lengthSquared(d);
+  float t = l2 > 0.0f ? dot(p - a, d) / l2 : 0.0f;
   t = std::clamp(t, 0.0f, 1.0f);
-  return length2D(p - Point2D{a.x + t * d.x, a.y + t * d.y});
+  return engine::hypotLength(p - (a + t * d));
 }
 
 int16_t pointKindOnFolds(Point2D p, Fold* const* folds, int32_t count) {
@@ -283,7 +274,7 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   const Point2D b0 = firstPair.b->points[firstPair.bIndex(0)].position;
   const Point2D a1 = lastPair.a->points[lastPair.count - 1].position;
   const Point2D b1 = lastPair.b->points[lastPair.bIndex(lastPair.count - 1)].position;
-  const bool extremesClose = length2D(a0 - b0) <= 1.5f && length2D(a1 - b1) <= 1.5f;
+  const bool extremesClose = engine::hypotLength(a0 - b0) <= 1.5f && engine::hypotLength(a1 - b1) <= 1.5f;
 
   double wSum = 0.0;
   double mA3[3] = {0, 0, 0}, mB3[3] = {0, 0, 0}, mA2[2] = {0, 0}, mB2[2] = {0, 0};
@@ -306,7 +297,7 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
     for (const EndPair& p : pairs)
       for (int32_t k = 0; k < p.count; ++k) {
         const int32_t kb = p.bIndex(k);
-        const float d = length2D((p.a->points[k].position) - (p.b->points[kb].position));
+        const float d = engine::hypotLength((p.a->points[k].position) - (p.b->points[kb].position));
         double w = 1.0 / (d + engine::kPointToleranceD);
         if (d > 0.1f && (!sideA.ribCrosses(*p.a, k) || !sideB.ribCrosses(*p.b, kb))) w = 0.0;
         addPair(p, k, w);
@@ -315,7 +306,8 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   if (wSum <= 0.0) wSum = 1.0;
   const Point3D meanA3{float(mA3[0] / wSum), float(mA3[1] / wSum), float(mA3[2] / wSum)};
   const Point3D meanB3{float(mB3[0] / wSum), float(mB3[1] / wSum), float(mB3[2] / wSum)};
-  const float gap2D = std::hypot(float((mA2[0] - mB2[0]) / wSum), float((mA2[1] - mB2[1]) / wSum));
+  const float gap2D =
+      engine::hypotLength(Point2D{float((mA2[0] - mB2[0]) / wSum), float((mA2[1] - mB2[1]) / wSum)});
 
   // Step 4: the mean rib directions towards q.
   std::vector<BendEnd*> endsA, endsB;
@@ -329,8 +321,8 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
                            sideA.position3D(*lastPair.a, lastPair.count - 1), &chordA);
   engine::subtractPoints3D(sideB.position3D(*firstPair.b, firstPair.bIndex(0)),
                            sideB.position3D(*lastPair.b, lastPair.bIndex(lastPair.count - 1)), &chordB);
-  normalizeAbove(&chordA, 1e-6f);
-  normalizeAbove(&chordB, 1e-6f);
+  chordA = engine::normalized(chordA, 1e-6f);
+  chordB = engine::normalized(chordB, 1e-6f);
 
   // Step 6: the ribs square to their chords when the bends run side by side.
   if (extremesClose) {
@@ -411,7 +403,7 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
     x->u = unit2D(outer.position - inner.position);
     x->outer3D = outer.position3D;
     engine::subtractPoints3D(inner.position3D, outer.position3D, &x->d);
-    normalizeAbove(&x->d, 1e-6f);
+    x->d = engine::normalized(x->d, 1e-6f);
     return true;
   };
   Extension a, b;

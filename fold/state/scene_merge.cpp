@@ -10,6 +10,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
@@ -68,18 +69,6 @@ Rotation3D axisMapping(const Scene3D* scene) {
   return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 }
 
-Rotation3D transposed(const Rotation3D& r) {
-  Rotation3D t{};
-  for (size_t i = 0; i < 3; ++i)
-    for (size_t j = 0; j < 3; ++j) t[i][j] = r[j][i];
-  return t;
-}
-
-Point3D times(const Point3D& p, const Rotation3D& r) {
-  return Point3D{p.x * r[0][0] + p.y * r[1][0] + p.z * r[2][0], p.x * r[0][1] + p.y * r[1][1] + p.z * r[2][1],
-                 p.x * r[0][2] + p.y * r[1][2] + p.z * r[2][2]};
-}
-
 // Moves the base face so that its box is centred on (cx, cy) with its top at
 // height top, and places the design's faces again.
 void centreOn(EngineContext* workspace, SceneDesign* design, Face* base, float cx, float cy, float top) {
@@ -129,7 +118,7 @@ void placeDesignInSceneBox(EngineContext* workspace, SceneDesign* design, Face* 
   for (int k = 0; k < 8; ++k) {
     const Point3D corner{(k & 1) ? sb.max.x : sb.min.x, (k & 2) ? sb.max.y : sb.min.y,
                          (k & 4) ? sb.max.z : sb.min.z};
-    const Point3D m = times(corner, mapping);
+    const Point3D m = corner * mapping;
     Box3D one;
     one.min = one.max = m;
     mergeBox3D(one, &mapped);
@@ -155,7 +144,7 @@ void placeDesignInSceneBox(EngineContext* workspace, SceneDesign* design, Face* 
     base->frame = turned;
   }
   Frame3D inverse;
-  inverse.rotation = transposed(mapping);
+  inverse.rotation = engine::transposeRotation3D(mapping);
   Frame3D placed;
   engine::composeTransforms3D(base->frame, inverse, &placed);
   base->frame = placed;

@@ -360,9 +360,7 @@ Point3D turnedNormal(const fold::Mesh& mesh, std::int32_t p, const engine::Frame
   Point3D n;
   polygonNormal(mesh, mesh.polygonStarts[p], mesh.polygonStarts[p + 1], &n);
   if (!frame) return n;
-  const auto& r = frame->rotation;
-  return {n.x * r[0][0] + n.y * r[1][0] + n.z * r[2][0], n.x * r[0][1] + n.y * r[1][1] + n.z * r[2][1],
-          n.x * r[0][2] + n.y * r[1][2] + n.z * r[2][2]};
+  return n * frame->rotation;
 }
 
 void meshEdges(PathRecorder& paths, const fold::Mesh& mesh, const engine::Frame3D* frame,

@@ -415,7 +415,6 @@ BOOL CQNApp::InitInstance() {
   m_startupComplete = true;
   TrackApplicationVersion(version + "." + LoadResourceString(kBuildText));
   TrackSystemConfiguration();
-  BuildShortcutCatalog();
   // A shell command that came before the start was complete runs now.
   if (!m_queuedDdeCommand.empty()) {
     const std::string command = m_queuedDdeCommand;
@@ -438,7 +437,14 @@ void CQNApp::startErrorLog() {
   (void)platform::redirectClogToLogFile(m_errorLog, 10000000, &platform::logLineHeader);
 }
 
+const std::map<int, std::vector<CUiShortcutItem>>& CQNApp::ShortcutCatalog() {
+  if (!m_shortcutCatalogBuilt) BuildShortcutCatalog();
+  return m_shortcutCatalog;
+}
+
 void CQNApp::BuildShortcutCatalog() {
+  m_shortcutCatalogBuilt = true;
+  m_shortcutCatalog.clear();
   defaults::CShortcutTable table;
   if (!defaults::LoadShortcutTable(table)) return;
   const std::pair<int, UINT> kinds[] = {{0, 12678}, {1, 12681}, {2, 12680}};
@@ -455,6 +461,7 @@ void CQNApp::BuildShortcutCatalog() {
 
 void CQNApp::LoadStartupDefaults() {
   m_shortcutCatalog.clear();
+  m_shortcutCatalogBuilt = false;
   CCadApp::LoadStartupDefaults();
   ExchangeAppRegistrySettings(*this, kRegistryLoad);
 

@@ -86,10 +86,11 @@ class CQNApp : public CWinAppEx, public CCadApp {
   void LoadStartupDefaults() override;
   // The command-shortcut catalogue: for each document kind (0 design and
   // canvas, 1 manufacturing, 2 3D) the entries of its menu with the
-  // shortcuts of the user's shortcut table. Built at the end of start-up;
-  // left empty when the table cannot be loaded.
+  // shortcuts of the user's shortcut table. Built when it is first asked
+  // for after the start-up defaults were loaded (the first picture shows
+  // none of it); left empty when the table cannot be loaded.
   void BuildShortcutCatalog();
-  const std::map<int, std::vector<CUiShortcutItem>>& ShortcutCatalog() const { return m_shortcutCatalog; }
+  const std::map<int, std::vector<CUiShortcutItem>>& ShortcutCatalog();
 
   COLORREF GetBackgroundColor() const { return m_backgroundColour; }
   void SetBackgroundColor(COLORREF colour) { m_backgroundColour = colour; }
@@ -182,6 +183,7 @@ class CQNApp : public CWinAppEx, public CCadApp {
 
  private:
   std::map<int, std::vector<CUiShortcutItem>> m_shortcutCatalog;
+  bool m_shortcutCatalogBuilt = false;
   std::unique_ptr<CDialog> m_printDlg;
   std::function<void()> m_savePrintSettings;
   bool loadResourceLibrary();

@@ -38,13 +38,6 @@ int32_t viewHeight(const engine::EngineView& view) {
   return view.displayHeight > 0 ? view.displayHeight : view.view3d.camera.pictureHeight;
 }
 
-engine::Rotation3D transposed(const engine::Rotation3D& r) {
-  engine::Rotation3D t{};
-  for (size_t i = 0; i < 3; ++i)
-    for (size_t j = 0; j < 3; ++j) t[i][j] = r[j][i];
-  return t;
-}
-
 // The frame turned by the rotation in view space (the translation zero).
 void turnFrame(const engine::Frame3D& frame, const engine::Rotation3D& rotation, engine::Frame3D* out) {
   engine::Frame3D turn;
@@ -176,7 +169,7 @@ void rotateView(engine::EngineContext* workspace, engine::EngineView* view, bool
   const float c = std::cos(a), s = std::sin(a);
   const engine::Rotation3D turnX{{{1.0f, 0.0f, 0.0f}, {0.0f, c, -s}, {0.0f, s, c}}};
   engine::Rotation3D half{}, turn{};
-  engine::composeRotations3D(transposed(basis), turnX, &half);
+  engine::composeRotations3D(engine::transposeRotation3D(basis), turnX, &half);
   engine::composeRotations3D(half, basis, &turn);
   engine::Frame3D frame;
   if (direct) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -256,10 +257,10 @@ void projectLightDirection(engine::EngineContext* workspace, engine::EngineView*
   const float r = scene->lightGizmoRadius;
   const float az = azimuth * kRadiansPerDegree, el = elevation * kRadiansPerDegree;
   const engine::Point3D p{std::sin(az) * r * std::cos(el), -std::cos(az) * r * std::cos(el), std::sin(el) * r};
-  const engine::Rotation3D& m = camera.viewFrame.rotation;
-  float vx = p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0];
-  const float depth = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1];
-  float vz = p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2];
+  const engine::Point3D seen = p * camera.viewFrame.rotation;
+  float vx = seen.x;
+  const float depth = seen.y;
+  float vz = seen.z;
   if (camera.perspectiveOn) {
     const float d = camera.distance + depth;
     const float k = d < 1.0f ? 0.0f : camera.distance / d;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "testkit/expect_geometry.h"
 
 namespace {
@@ -69,6 +71,25 @@ TEST(Vectors, SpaceOperatorsAndProducts) {
   v -= Point3D{1, 1, 1};
   v *= 0.5f;
   expectNear(v, {2, 3, 4}, 0.0f);
+}
+
+// hypotLength works in double precision: no float sum of squares to
+// overflow (3 and 4 times 2^100). A row vector times a rotation adds up the rows: (1, 2, 3) times
+// the quarter turn with rows (0, 1, 0), (-1, 0, 0), (0, 0, 1) is
+// (0, 1, 0) - 2 (1, 0, 0) + 3 (0, 0, 1); the transpose turns it back.
+TEST(Vectors, HypotLengthAndRowVectorTimesRotation) {
+  EXPECT_EQ(engine::hypotLength(Point2D{3, 4}), 5.0f);
+  const Point2D huge{std::ldexp(-3.0f, 100), std::ldexp(4.0f, 100)};
+  EXPECT_EQ(engine::hypotLength(huge), std::ldexp(5.0f, 100));
+  EXPECT_TRUE(std::isinf(engine::length(huge)));
+
+  const engine::Rotation3D quarter{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  const Point3D turned = Point3D{1, 2, 3} * quarter;
+  expectNear(turned, {-2, 1, 3}, 0.0f);
+  const engine::Rotation3D back = engine::transposeRotation3D(quarter);
+  EXPECT_EQ(back[0][1], -1.0f);
+  EXPECT_EQ(back[1][0], 1.0f);
+  expectNear(turned * back, {1, 2, 3}, 0.0f);
 }
 
 // The operators are the coordinates spelled out, so a routine moved onto

@@ -47,8 +47,7 @@ std::vector<Point2D> points(const Item* list) {
 }
 
 void expectNear(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, engine::kPointTolerance);
-  EXPECT_NEAR(p.y, y, engine::kPointTolerance);
+  testkit::expectNear(p, {x, y});
 }
 
 const BoundingBox kSheet{0.0f, 100.0f, 0.0f, 100.0f};

@@ -78,8 +78,7 @@ class MergeTest : public DrawingFixture {
 };
 
 void expectAt(Point2D p, float x, float y) {
-  EXPECT_NEAR(p.x, x, testkit::kComputedTolerance);
-  EXPECT_NEAR(p.y, y, testkit::kComputedTolerance);
+  testkit::expectNear(p, {x, y}, testkit::kComputedTolerance);
 }
 
 TEST(MergeOptions, OptionNumbersAreThoseOfTheKeywordTable) {

@@ -20,6 +20,8 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "fold/history/fold_model_undo.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/line_type_defs.h"
@@ -149,10 +151,57 @@ TEST_F(FoldsFromCreases, ASecondCreaseOnTheLineMayHoldTheSavedState) {
     EXPECT_STREQ(folds->name, second ? "(P1,2.00)" : "(P1,1.00)");
     EXPECT_FLOAT_EQ(folds->angle, second ? 1.25f : kFlatFoldAngle);
     EXPECT_EQ(found, second ? 1 : 0);
+    // The crease that named the fold is the one it keeps a copy of.
+    ASSERT_NE(folds->creaseCopy, nullptr);
+    EXPECT_TRUE(testkit::pointsNear(engine::curveItemStart(*folds->creaseCopy), {10, second ? 2.0f : 0.0f},
+                                    engine::kPointTolerance));
+    EXPECT_TRUE(testkit::pointsNear(engine::curveItemEnd(*folds->creaseCopy), {10, second ? 8.0f : 10.0f},
+                                    engine::kPointTolerance));
     engine::freeItemList(&part_);
     engine::freeItemList(&copies_);
     recorded_.clear();
   }
+}
+
+TEST_F(FoldsFromCreases, TheFoldOwnsItsCreaseCopyPastTheLoadAndEachCopyOfTheFoldItsOwn) {
+  line({10, 0}, {10, 10}, 2);
+  line({20, 0}, {20, 10}, 2);
+  record({10, 0}, {10, 10}, "(P1,1.00)", 0, 0);
+  record({20, 0}, {20, 10}, "(P1,2.00)", 0, 0);
+  engine::asLine(copies_)->marker = 5;  // tells the recorded copy from the part's line
+  int32_t found = -1;
+  FoldListPtr folds(buildFoldsFromCreases(source.get(), part_, recorded_, addDesign(1), &found));
+  // The load's records go before the folds do.
+  engine::freeItemList(&copies_);
+  recorded_.clear();
+  engine::freeItemList(&part_);
+  int count = 0;
+  for (const Fold* f = folds.get(); f; f = f->nextFold, ++count) {
+    SCOPED_TRACE(f->name);
+    ASSERT_NE(f->creaseCopy, nullptr);
+    EXPECT_EQ(f->creaseCopy->next, nullptr);
+    const bool second = std::string(f->name) == "(P1,2.00)";
+    EXPECT_EQ(engine::asLine(f->creaseCopy.get())->marker, second ? 5 : 0);
+    EXPECT_TRUE(testkit::pointsNear(engine::curveItemStart(*f->creaseCopy), {second ? 20.0f : 10.0f, 0},
+                                    engine::kPointTolerance));
+  }
+  EXPECT_EQ(count, 2);
+  // A copy of the fold model holds copies of its own: they outlive the
+  // folds they were copied from.
+  Face* faces = nullptr;
+  Fold* copies = nullptr;
+  copyFoldModelLists(nullptr, folds.get(), &faces, &copies);
+  FoldListPtr copied(copies);
+  std::vector<const Item*> held;
+  for (const Fold* f = folds.get(); f; f = f->nextFold) held.push_back(f->creaseCopy.get());
+  folds.reset();
+  size_t n = 0;
+  for (const Fold* f = copied.get(); f; f = f->nextFold, ++n) {
+    ASSERT_NE(f->creaseCopy, nullptr);
+    EXPECT_EQ(std::count(held.begin(), held.end(), f->creaseCopy.get()), 0);
+    EXPECT_NEAR(engine::itemLength(f->creaseCopy.get()), 10.0f, engine::kPointTolerance);
+  }
+  EXPECT_EQ(n, 2u);
 }
 
 TEST_F(FoldsFromCreases, TheBendReferencesDecideWhichCreasesFold) {

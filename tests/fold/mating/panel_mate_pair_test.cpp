@@ -43,9 +43,7 @@ Point3D worldOf(const Face* face, Point2D p) {
 }
 
 void expectAt(const Point3D& p, float x, float y, float z) {
-  EXPECT_NEAR(p.x, x, engine::kPointTolerance);
-  EXPECT_NEAR(p.y, y, engine::kPointTolerance);
-  EXPECT_NEAR(p.z, z, engine::kPointTolerance);
+  testkit::expectNear(p, {x, y, z});
 }
 
 int32_t undoSteps(const Scene3D* scene) {

@@ -60,10 +60,8 @@ std::vector<Point2D> startPoints(const engine::Item* list) {
   return points;
 }
 
-void expectNear(const Point3D& p, float x, float y, float z, float tolerance = 1e-3f) {
-  EXPECT_NEAR(p.x, x, tolerance);
-  EXPECT_NEAR(p.y, y, tolerance);
-  EXPECT_NEAR(p.z, z, tolerance);
+void expectNear(const Point3D& p, float x, float y, float z, float tolerance = testkit::kChainedTolerance) {
+  testkit::expectNear(p, {x, y, z}, tolerance);
 }
 
 class PanelMate : public ::testing::Test {

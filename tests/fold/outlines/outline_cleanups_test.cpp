@@ -44,10 +44,7 @@ engine::LineItem& line(Item* list, int index) {
   return *static_cast<engine::LineItem*>(list);
 }
 
-void expectNear(Point2D p, Point2D q) {
-  EXPECT_NEAR(p.x, q.x, engine::kPointToleranceD);
-  EXPECT_NEAR(p.y, q.y, engine::kPointToleranceD);
-}
+using testkit::expectNear;
 
 TEST(OutlineCleanups, DuplicateLoopsKeepTheOneWithMoreFoldLength) {
   const std::vector<Point2D> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};

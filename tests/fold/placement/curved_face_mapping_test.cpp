@@ -46,11 +46,7 @@ Point3D onCylinder(float x, float y) {
 Point3D blend(Point3D a, Point3D b, float s) {
   return {a.x + s * (b.x - a.x), a.y + s * (b.y - a.y), a.z + s * (b.z - a.z)};
 }
-void expectNear(Point3D a, Point3D b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testkit::expectNear;
 
 class CurvedFaceMappingTest : public testing::SceneFixture {
  protected:

@@ -53,11 +53,7 @@ Point3D turn(const Frame3D& f, Point3D v) {
   return apply(r, v);
 }
 
-void expectNear(Point3D a, Point3D b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testkit::expectNear;
 
 // Gives the fold a bend of one end along the vertical line x, at the given
 // heights (in that order), lying flat in the plane z = 0 and then moved by

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -61,19 +62,13 @@ Point3D unapply(const Frame3D& f, Point3D q) {
           d.x * f.rotation[1][0] + d.y * f.rotation[1][1] + d.z * f.rotation[1][2],
           d.x * f.rotation[2][0] + d.y * f.rotation[2][1] + d.z * f.rotation[2][2]};
 }
-void expectNear(Point3D a, Point3D b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using testkit::expectNear;
 void expectFrame(const Frame3D& got, const Frame3D& want, float tol) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(got.rotation[i][j], want.rotation[i][j], tol) << i << "," << j;
   expectNear(got.translation, want.translation, 10.0f * tol);
 }
-Point3D lift(Point2D p) {
-  return {p.x, p.y, 0.0f};
-}
+using engine::lift;
 
 // Faces A (above the lone fold and the upper lens fold), f (the lens) and B
 // (below): the lone fold runs from (-8, 0) to the lens tip (0, 0); the lens
