@@ -236,9 +236,21 @@ def main():
     cv.rect(0, 0, 9, 10, (40, 40, 40), fill=False)
     cv.rect(3, 4, 6, 7, (200, 40, 40))
     write_png(os.path.join(TREE, "bitmap", "12910.png"), 9, 10, cv.px)
-    # The background of the document area and the splash pictures (7792 for
-    # ordinary screens, 7998 at twice its size for high-resolution ones).
-    for n, w, h in ((13015, 64, 64), (7792, 720, 300), (7998, 1440, 600)):
+    # The mark in the middle of the empty document area: a carton's flat net
+    # in a light grey, faint on the area's own grey, so that a window with no
+    # document left reads as empty.
+    cv = Canvas(64, 64)
+    cv.rect(0, 0, 64, 64, (242, 242, 242))
+    mark = (212, 212, 212)
+    cv.rect(8, 20, 56, 44, mark, fill=False)
+    for x in (20, 32, 44):
+        cv.line(x, 20, x, 43, mark)
+    cv.rect(20, 8, 33, 21, mark, fill=False)
+    cv.rect(32, 43, 45, 56, mark, fill=False)
+    write_png(os.path.join(TREE, "bitmap", "13015.png"), 64, 64, cv.px)
+    # The splash pictures (7792 for ordinary screens, 7998 at twice its size
+    # for high-resolution ones).
+    for n, w, h in ((7792, 720, 300), (7998, 1440, 600)):
         cv = Canvas(w, h)
         cv.rect(0, 0, w, h, (242, 242, 242))
         face(cv, w // 8, h // 4, h // 2, n)
