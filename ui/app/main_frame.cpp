@@ -530,7 +530,13 @@ void CMainFrame::ReloadSpecialRuleTable() {
   (void)GetSpecialRuleTable();
 }
 
-CWnd* CMainFrame::GetDialogBar() { return dialogBar_.GetSafeHwnd() != nullptr ? &dialogBar_ : nullptr; }
+CWnd* CMainFrame::GetDialogBar() {
+  if (dialogBar_.GetSafeHwnd() == nullptr) return nullptr;
+  // A tool is about to put its pane into the bar: the bar's fonts are made
+  // on this first use, not at every start.
+  dialogBar_.InitFonts();
+  return &dialogBar_;
+}
 
 void CMainFrame::ShowBar(CBasePane* bar, BOOL show) {
   if (bar != nullptr && bar->GetSafeHwnd() != nullptr) ShowPane(bar, show, FALSE, show);
@@ -694,7 +700,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
                          AFX_CBRS_REGULAR_TABS, AFX_DEFAULT_DOCKING_PANE_STYLE))
     return -1;
   dialogBar_.EnableDocking(CBRS_ALIGN_BOTTOM);
-  dialogBar_.InitFonts();
+  dialogBar_.UseMenuBarColour();
   (void)AddPane(&dialogBar_);
   ShowPane(&dialogBar_, TRUE, FALSE, FALSE);
   EnableDocking(CBRS_ALIGN_ANY);

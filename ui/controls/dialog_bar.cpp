@@ -38,16 +38,18 @@ CTrvxDialogBar::~CTrvxDialogBar() {
   if (fontPane_ && IsWindow(fontPane_->m_hWnd)) fontPane_->DestroyWindow();
 }
 
+void CTrvxDialogBar::UseMenuBarColour() {
+  if (m_hWnd != nullptr) SetBackgroundColor(GetSysColor(COLOR_MENUBAR));
+}
+
 void CTrvxDialogBar::InitFonts() {
-  if (m_hWnd == nullptr) return;
-  SetBackgroundColor(GetSysColor(COLOR_MENUBAR));
-  if (!fontPane_) {
-    auto pane = std::make_unique<CDialog>(kControlsTemplateId);
-    if (!pane->Create(kControlsTemplateId, this)) return;
-    pane->MoveWindow(0, 0, 10, 10);
-    pane->ShowWindow(SW_HIDE);
-    fontPane_ = std::move(pane);
-  }
+  if (m_hWnd == nullptr || fontPane_) return;
+  UseMenuBarColour();
+  auto pane = std::make_unique<CDialog>(kControlsTemplateId);
+  if (!pane->Create(kControlsTemplateId, this)) return;
+  pane->MoveWindow(0, 0, 10, 10);
+  pane->ShowWindow(SW_HIDE);
+  fontPane_ = std::move(pane);
   const HFONT font = fontPane_->GetFont();
   SetFont(font, TRUE);
   if (font) {
@@ -74,7 +76,7 @@ BOOL CTrvxDialogBar::PreTranslateMessage(MSG* pMsg) {
 
 void CTrvxDialogBar::OnSysColorChange() {
   Default();
-  SetBackgroundColor(GetSysColor(COLOR_MENUBAR));
+  UseMenuBarColour();
 }
 
 void SetControlsKeyTranslator(ControlsKeyTranslator translator) { controlsKeyTranslator() = translator; }
@@ -87,6 +89,8 @@ BOOL CControlsWindow::PreTranslateMessage(MSG* pMsg) {
 
 int CControlsWindow::CreatePane(CWnd* parent, int x) {
   if (parent == nullptr) return 1;
+  // A pane in the dialog bar takes the bar's fonts: they are made now if not yet.
+  if (auto* bar = dynamic_cast<CTrvxDialogBar*>(parent)) bar->InitFonts();
   CRect rect;
   parent->GetClientRect(&rect);
   rect.left = x;

@@ -25,11 +25,23 @@ class CTrvxDialogBar : public CDockablePane {
  public:
   CTrvxDialogBar() = default;
   ~CTrvxDialogBar() override;
-  // After the bar's window exists: the hidden pane from template 194 whose
-  // font the bar takes; without it the bar stays as it is.
+  // After the bar's window exists: the menu bar's colour as background.
+  void UseMenuBarColour();
+  // Once, after the bar's window exists: the hidden pane from template 194
+  // whose font the bar takes; without it the bar stays as it is. Measuring
+  // the fonts is not cheap, so the frame leaves it to the first use: the
+  // accessors below, the frame handing the bar to a tool, or a control pane
+  // made in the bar.
   void InitFonts();
-  CDialog* FontPane() const { return fontPane_.get(); }
-  const HFONT& SemiboldFont() const { return semibold_; }
+  bool FontsReady() const { return fontPane_ != nullptr; }
+  CDialog* FontPane() {
+    InitFonts();
+    return fontPane_.get();
+  }
+  const HFONT& SemiboldFont() {
+    InitFonts();
+    return semibold_;
+  }
 
   BOOL CanBeResized() const override { return FALSE; }
   BOOL CanBeClosed() const override { return FALSE; }

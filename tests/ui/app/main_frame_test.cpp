@@ -465,6 +465,29 @@ TEST_F(MainFrameTest, TheFrameMakesItsMenuBarDialogBarAndHiddenSidePanes) {
   EXPECT_FALSE(frame->GetCanvasControlBar()->IsVisible());
 }
 
+TEST_F(MainFrameTest, TheDialogBarsFontsAreMadeOnFirstUseNotAtStart) {
+  auto& program = pal::res::resourceChain().program;
+  pal::res::DialogTemplate empty;
+  empty.w = 200;
+  empty.h = 20;
+  empty.style = "DS_CONTROL | WS_CHILD";
+  program.dialogs[kControlsTemplateId] = empty;
+  CTrvxDialogBar& bar = frame->DialogBar();
+  // The start shows the bar in the menu bar's colour but measures no font.
+  EXPECT_TRUE(bar.IsVisible());
+  EXPECT_FALSE(bar.FontsReady());
+  // A tool reaching the bar to put its pane there finds the fonts made.
+  ASSERT_EQ(static_cast<COuterFrame*>(frame)->GetDialogBar(), &bar);
+  ASSERT_TRUE(bar.FontsReady());
+  CDialog* fontPane = bar.FontPane();
+  ASSERT_TRUE(bar.GetFont());
+  EXPECT_EQ(bar.GetFont(), fontPane->GetFont());
+  EXPECT_EQ(bar.SemiboldFont()->logFont.lfWeight, FW_SEMIBOLD);
+  // Measured once: a later use keeps the same pane.
+  (void)static_cast<COuterFrame*>(frame)->GetDialogBar();
+  EXPECT_EQ(bar.FontPane(), fontPane);
+}
+
 TEST_F(MainFrameTest, ControlPanesAreChildDialogsOfTheDialogBarNarrowedToTheirControls) {
   auto& program = pal::res::resourceChain().program;
   pal::res::DialogTemplate empty;
@@ -473,7 +496,6 @@ TEST_F(MainFrameTest, ControlPanesAreChildDialogsOfTheDialogBarNarrowedToTheirCo
   empty.style = "DS_CONTROL | WS_CHILD";
   program.dialogs[kControlsTemplateId] = empty;
   CTrvxDialogBar& bar = frame->DialogBar();
-  bar.InitFonts();
   ASSERT_NE(bar.FontPane(), nullptr);
   EXPECT_EQ(bar.FontPane()->GetParent(), &bar);
   EXPECT_FALSE(bar.FontPane()->IsWindowVisible());
