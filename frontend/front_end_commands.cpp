@@ -1,6 +1,7 @@
 #include "frontend/front_end_commands.h"
 
 #include "engine/dispatch/dispatcher.h"
+#include "frontend/menu_run.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void addFrontEndCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("WINTITLE")), &wintitleCommand);
   table.set(handlerSlot(commandCodeOf("ZOOm")), &zoomCommand);
   table.set(handlerSlot(commandCodeOf("GET")), &promptedInputCommand);
+  table.set(handlerSlot(commandCodeOf("ENDMENu")), &endMenuCommand);
 }
 
 }  // namespace engine

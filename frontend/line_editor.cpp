@@ -213,7 +213,7 @@ void editLine(EngineGlobals& g, TextOutput& out, const EditorInput& input, Edite
 }
 
 std::string editLineWithFirstChar(EngineGlobals& g, TextOutput& out, const EditorKeyReader& keys, uint8_t first,
-                                  int width) {
+                                  int width, uint8_t* terminator) {
   bool firstGiven = false;
   EditorInput input;
   input.keys = [&]() -> uint8_t {
@@ -227,6 +227,7 @@ std::string editLineWithFirstChar(EngineGlobals& g, TextOutput& out, const Edito
   EditedLine line;
   line.capacity = std::max(width, 1);
   editLine(g, out, input, line);
+  if (terminator) *terminator = line.terminator;
   return line.text;
 }
 

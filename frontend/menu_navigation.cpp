@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "engine/session/engine_globals.h"
+#include "engine/session/menu_focus.h"
+#include "frontend/input_loop.h"
 #include "engine/session/menu_entries.h"
 #include "engine/variables/variable_table.h"
 #include "platform/status_codes.h"
@@ -16,6 +18,7 @@ constexpr uint8_t kRight = 28;
 constexpr uint8_t kDown = 10;
 constexpr uint8_t kUp = 31;
 constexpr uint8_t kEnter = 3;
+constexpr uint8_t kCancelKey = 9;
 constexpr int kMaxTitleLead = 18;
 
 bool isMove(uint8_t key) { return key == kLeft || key == kRight || key == kDown || key == kUp; }
@@ -77,13 +80,15 @@ int moveFieldSelection(const std::vector<MenuTarget>& targets, int from, uint8_t
 }
 
 MenuNavigation navigateMenuByKeys(MenuForm& form, VariableStore* store, const EditorKeyReader& keys, int& current,
-                                  uint8_t& key) {
+                                  uint8_t& key, const MenuMoveHandler& moved) {
   const std::vector<MenuTarget> targets = menuTargets(form);
   for (;;) {
     key = keys();
     if (!isMove(key)) break;
     const int next = moveFieldSelection(targets, current, key);
-    if (next >= 0) current = next;
+    if (next < 0) continue;
+    if (moved) moved(current, next);
+    current = next;
   }
   if (key != kEnter && key != '?') return kNavigationNothing;
   if (current < 0 || current >= static_cast<int>(targets.size())) return kNavigationMoveAgain;
@@ -96,6 +101,70 @@ MenuNavigation navigateMenuByKeys(MenuForm& form, VariableStore* store, const Ed
     if (store && e.cell != 0) setCellNumber(*store, e.cell, e.choice);
   }
   return kNavigationValueSet;
+}
+
+void highlightField(TextScreen& s, const MenuForm& form, const MenuTarget& target, bool on) {
+  const MenuEntry* e = formEntry(form, target.entry);
+  if (!e) return;
+  const int width = std::max(target.width, 1);
+  if (!target.selectable) {
+    setAttributes(s, target.column, target.row, kPlainAttribute, width);
+    return;
+  }
+  if (e->kind == kEntryPrompt) {
+    setAttributes(s, target.column, target.row, on ? kPromptLabelAttribute : kPlainAttribute, width);
+    if (e->width > 0 && e->code > 0) {
+      setAttributes(s, e->fieldColumn, e->code, on ? kCurrentAttribute : kInputAreaAttribute, e->width);
+    }
+    return;
+  }
+  const uint8_t resting = e->kind == kEntrySubmenu ? kSubmenuAttribute : kSelectableAttribute;
+  setAttributes(s, target.column, target.row, on ? kCurrentAttribute : resting, width);
+}
+
+uint8_t readMenuKey(EngineWindowLayer& layer, bool& cancelled) {
+  cancelled = false;
+  for (;;) {
+    const UserInput r = waitForUserInput(layer, 2);
+    if (r.cancelled) {
+      cancelled = true;
+      return kCancelKey;
+    }
+    // A repaint of the graphics window was handled where it came in; the
+    // read goes on.
+    if (r.event == kRepaintEvent) continue;
+    if (r.event >= 1 && r.event <= 6) return kEnter;
+    if (r.key != 0) return static_cast<uint8_t>(r.key);
+  }
+}
+
+int moveTopRowSelection(const std::vector<BarItem>& items, int from, uint8_t key, bool& stay) {
+  stay = false;
+  const int n = static_cast<int>(items.size());
+  auto enterable = [&](int i) { return items[static_cast<size_t>(i)].shown && !items[static_cast<size_t>(i)].rightSide; };
+  if (from < 0) {
+    if (key != ';') return stay = true, -1;
+    for (int i = 0; i < n; ++i) {
+      if (enterable(i) && items[static_cast<size_t>(i)].enabled) return i;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      if (enterable(i)) return i;
+    }
+    return stay = true, -1;
+  }
+  if (key == kDown || key == ';') return -1;
+  if (key != kLeft && key != kRight) return stay = true, from;
+  const int column = items[static_cast<size_t>(from)].column;
+  int best = -1;
+  for (int i = 0; i < n; ++i) {
+    if (i == from || !enterable(i)) continue;
+    const int c = items[static_cast<size_t>(i)].column;
+    const int d = key == kRight ? c - column : column - c;
+    if (d <= 0) continue;
+    if (best < 0 || d < std::abs(items[static_cast<size_t>(best)].column - column)) best = i;
+  }
+  if (best < 0) stay = true;
+  return best < 0 ? from : best;
 }
 
 bool layoutMenuTitleRow(EngineGlobals& g, const std::string& title, int columnOffset, int lastColumn, int width,

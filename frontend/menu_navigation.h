@@ -14,6 +14,7 @@
 // a marker ("\" disabled, "'" right-side, "~" otherwise) and its text. A
 // title longer than its space is cut with "~" as its last visible character.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,32 @@ enum MenuNavigation : int {
 // selected, 4 on a check box or radio group (Enter toggles the check box
 // between 0 and 1, or takes the radio button's number, into the variable
 // cell), 5 on any other field.
+// Each move that lands somewhere is handed to `moved` (from, to) as it is
+// made, so that the caller can draw it.
+using MenuMoveHandler = std::function<void(int from, int to)>;
 MenuNavigation navigateMenuByKeys(MenuForm& form, VariableStore* store, const EditorKeyReader& keys, int& current,
-                                  uint8_t& key);
+                                  uint8_t& key, const MenuMoveHandler& moved = nullptr);
+
+// Display attributes of the menu screen.
+inline constexpr uint8_t kPlainAttribute = 128;
+inline constexpr uint8_t kPromptLabelAttribute = 129;
+inline constexpr uint8_t kInputAreaAttribute = 134;
+inline constexpr uint8_t kMessageAttribute = 137;
+inline constexpr uint8_t kSubmenuAttribute = 139;
+inline constexpr uint8_t kCurrentAttribute = 157;
+inline constexpr uint8_t kSelectableAttribute = 158;
+
+// Draws a target as current (on) or resting (off): a selectable field 157
+// on and 158 off (a sub-menu 139 off), one that cannot be selected 128. A
+// prompt field's label takes 129 on and 128 off, and its input area (row
+// `code`, column `fieldColumn`, `width` columns) 157 on and 134 off.
+void highlightField(TextScreen& s, const MenuForm& form, const MenuTarget& target, bool on);
+
+// One key of the text window for a menu: a repaint of the graphics window
+// refits the view and the read goes on, a click ends it as Enter. A wait
+// that ends as the user's cancel gives the cancel key 9 and sets
+// `cancelled`.
+uint8_t readMenuKey(EngineWindowLayer& layer, bool& cancelled);
 
 struct BarItem {
   std::string text;  // at most 10 characters
@@ -75,6 +100,15 @@ struct BarItem {
 // when that space is one column or less.
 bool layoutMenuTitleRow(EngineGlobals& g, const std::string& title, int columnOffset, int lastColumn, int width,
                         std::vector<BarItem>& items, std::string& row);
+
+// The top row: from bar item `from` (an index into items, -1 for the field
+// area) the key moves to the nearest shown item left (8) or right (28) of it
+// (right-side items not entered); ";" from the field area enters at the
+// lowest-numbered shown, enabled item (none enabled: the highest-numbered
+// shown one). -1 when the key leaves the top row (down
+// or ";" in it) or nothing lies in that direction (the caller keeps the
+// selection then; `stay` tells which).
+int moveTopRowSelection(const std::vector<BarItem>& items, int from, uint8_t key, bool& stay);
 
 // The rubber band's read-out fields: at most 16; a further one is refused
 // (false) and the table is left as it is.
