@@ -305,6 +305,16 @@ MenuExitState MenuScreenRun::run() {
   }
   run_.current = targetOfEntry(first);
   if (run_.current >= 0) setFormChoice(*form_, first);
+  const int16_t levelBefore = g_.interpreter.calls.executionLevel;
+  // A menu that is not on the screen starts its current field's action at
+  // once.
+  if (form_->displayed == 0) {
+    if (const MenuEntry* e = entryAt(run_.current); e && e->actionPosition > 0) {
+      (void)formChoice(g_, false, first, entryCode(*form_, first));
+      if (g_.interpreter.calls.executionLevel > levelBefore) return kMenuActionQueued;
+      if (!g_.statusCode.isBlank()) return kMenuStays;
+    }
+  }
   drawMenu();
   if (!exitBlank(s_)) {
     const std::string code(exitText(s_));
@@ -312,7 +322,6 @@ MenuExitState MenuScreenRun::run() {
     if (code != "ZZEXIT") showMessage(code);
   }
 
-  const int16_t levelBefore = g_.interpreter.calls.executionLevel;
   bool leave = false;
   bool cancel = false;
   while (!leave && g_.statusCode.isBlank()) {

@@ -244,6 +244,12 @@ TEST_F(MenuRunTest, AFieldsActionRunsAsAProgramLevel) {
   EXPECT_EQ(form().formState, kFormActionRuns);
   EXPECT_EQ(s.formLevel, 1) << "the menu stays while its action runs";
   popCallLevel(g, true);
+  // A menu that is not on the screen starts the action without a key.
+  form().displayed = 0;
+  EXPECT_EQ(runKeys(""), kMenuActionQueued);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(g.interpreter.calls.executionLevel, 2);
+  popCallLevel(g, true);
 }
 
 TEST_F(MenuRunTest, TheHandlerReadsTheInputLoopAndADryInputClosesTheMenu) {
