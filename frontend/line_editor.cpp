@@ -191,7 +191,7 @@ void editLine(EngineGlobals& g, TextOutput& out, const EditorInput& input, Edite
     const int room = input.fieldEdit && line.text.empty()
                          ? 1
                          : line.cursor > e.length() ? std::max(line.capacity - e.length(), 1) : 1;
-    std::string chunk = readLineChunk(g, out, input.keys, input.level, input.typing, room, input.havePlot);
+    std::string chunk = readLineChunk(g, out, input.keys, input.level, input.typing, room, input.picks);
     if (chunk.size() > 1 && chunk[0] == ' ' && (line.cursor == 1 || dropsLeadingBlank(e.before()))) chunk.erase(0, 1);
     size_t i = 0;
     while (i < chunk.size() && !ended && g.statusCode.isBlank()) ended = e.take(static_cast<uint8_t>(chunk[i]), chunk, i);

@@ -55,7 +55,7 @@ struct EditorInput {
   bool fieldEdit = false; // a menu field: every position ends a unit, Tab ends the line
   bool everyPositionEndsUnit = false;  // an answer line
   bool topLevel = false;  // the interpreter's own prompt, no program running
-  bool havePlot = false;
+  PickTarget picks;       // where references are picked
 };
 
 // Edits the line until a terminator or until the status is no longer blank.
