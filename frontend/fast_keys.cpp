@@ -276,7 +276,7 @@ bool expandReferenceCodes(EngineGlobals& g, TextOutput& out, std::string& chunk,
     const float tolerance = g.interpreter.screenCursorTolerance;
     const float r = scale > 0.0f ? tolerance / scale : tolerance;
     pickItemsAtPoint(target.view->sectionCursor, point, 0, 0, mode.mode, r, mode.pointSelection, &result);
-    const bool hit = result.hit != 0 && result.best;
+    const bool hit = static_cast<bool>(result.best);
     if (hit) {
       char buffer[kChunkLimit + 1];
       int16_t length = 0;

@@ -296,6 +296,8 @@ void runPromptedInput(const CommandCall& call, bool get) {
       (void)assignValues(g, store, names, answer, defaults, false);
     }
     if (g.statusCode.isBlank()) echoAnswer(g, answer, false);
+    // A key the digitising kept back belongs to this prompt.
+    clearPendingScreenEvent(engineWindowLayer());
     screen.echoTyped = echo;
     return;
   }

@@ -15,6 +15,7 @@
 #include "engine/context/view.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/path_tracer.h"
 #include "engine/scan/item_picking.h"
@@ -61,7 +62,7 @@ bool pickOne(EngineGlobals& g, const PickTarget& target, int mode, PickResult& r
   return true;
 }
 
-bool hit(const PickResult& r) { return r.hit != 0 && r.best; }
+bool hit(const PickResult& r) { return static_cast<bool>(r.best); }
 
 // The point of the segment at the parameter (0 start, 1 end) and the
 // direction it runs there.
@@ -76,6 +77,16 @@ void pointOnSegment(const SegmentGeom& s, float t, Point2D& point, float& direct
   const float a = std::atan2(r0.y, r0.x) + s.sweep * t;
   point = s.centre + Point2D{std::cos(a), std::sin(a)} * s.radius;
   direction = a + (s.sweep >= 0.0f ? 1.0f : -1.0f) * std::numbers::pi_v<float> / 2.0f;
+}
+
+// Where along its item (0 start, 1 end) a pick's point lies, to 0.01.
+float roundedParameter(const PickResult& pick) {
+  const SegmentGeom& s = pick.bestSegment;
+  Point2D foot;
+  float along = 0.0f, offset = 0.0f;
+  projectPointOnSegment(pick.point, s, foot, along, offset);
+  const float t = s.length > 0.0f ? std::clamp(along / s.length, 0.0f, 1.0f) : 0.0f;
+  return std::round(t * 100.0f) / 100.0f;
 }
 
 // The box of two corners.
@@ -140,14 +151,14 @@ bool loopPick(EngineGlobals& g, const PickTarget& target, std::string& answer) {
   // Each pick point onto its item, at the parameter rounded to 0.01.
   Point2D from, to;
   float direction = 0.0f, unused = 0.0f;
-  pointOnSegment(first.bestSegment, std::round(first.relativePosition * 100.0f) / 100.0f, from, direction);
-  pointOnSegment(second.bestSegment, std::round(second.relativePosition * 100.0f) / 100.0f, to, unused);
+  pointOnSegment(first.bestSegment, roundedParameter(first), from, direction);
+  pointOnSegment(second.bestSegment, roundedParameter(second), to, unused);
   Item* path = nullptr;
   bool backwards = false;
   for (const float angle : {direction, direction + std::numbers::pi_v<float>}) {
     Point2D start = from;
     Point2D end = to;
-    path = followPath(target.view->sectionCursor, &target.view->filter, start, angle, end, 0, 0, kPointTolerance);
+    path = followPath(target.view->sectionCursor, nullptr, start, angle, end, 0, 0, kPointTolerance);
     if (path) break;
     backwards = true;
   }
@@ -210,9 +221,9 @@ bool selectionPick(EngineGlobals& g, const PickTarget& target, std::string& answ
       return take(referenceOf(g, path, item->number));
     });
   }
-  // Tab ends the picking; so does the limit, which is no error.
-  if (g.statusCode == status::UIRERR) g.statusCode.clear();
-  if (g.statusCode == status::ZZEXIT) return false;
+  // Tab (which the digitiser answers as a cancel) ends the picking; so
+  // does the limit. Neither is an error.
+  if (g.statusCode == status::UIRERR || g.statusCode == status::ZZEXIT) g.statusCode.clear();
   return g.statusCode.isBlank();
 }
 

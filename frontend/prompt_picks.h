@@ -26,7 +26,7 @@ inline constexpr int kPickedItemLimit = 799;
 // backwards). A second pick that hits nothing adds nothing; different
 // sections, the same pick twice or no path: "UIRERR".
 bool loopPick(EngineGlobals& g, const PickTarget& target, std::string& answer);
-// SELection: items picked until Tab; a miss (or a pick of class 798) opens
+// SELection: items picked until Tab (or a cancel); a miss (or a pick of class 798) opens
 // a window at its point whose second corner is digitised, and every item
 // inside it is taken. With CHAIN a picked line or arc brings its chain.
 bool selectionPick(EngineGlobals& g, const PickTarget& target, std::string& answer);
