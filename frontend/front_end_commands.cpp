@@ -1,6 +1,7 @@
 #include "frontend/front_end_commands.h"
 
 #include "engine/dispatch/dispatcher.h"
+#include "frontend/menu_navigation.h"
 #include "frontend/menu_run.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ void addFrontEndCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("ZOOm")), &zoomCommand);
   table.set(handlerSlot(commandCodeOf("GET")), &promptedInputCommand);
   table.set(handlerSlot(commandCodeOf("ENDMENu")), &endMenuCommand);
+  table.set(handlerSlot(commandCodeOf("DRAGPROMPt")), &dragPromptCommand);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "engine/command_params/command_filter.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/menu_focus.h"
 #include "frontend/input_loop.h"
@@ -212,5 +213,35 @@ bool addReadoutField(RubberBandState& band, const ReadoutField& field) {
 }
 
 void clearReadoutFields(RubberBandState& band) { band.readouts.clear(); }
+
+void dragPromptCommand(const CommandCall&) {
+  EngineGlobals& g = engineGlobals();
+  const MenuForm* form = currentForm(textScreen());
+  const MenuEntry* e = form ? formEntry(*form, form->entryCount) : nullptr;
+  if (!e || e->kind != kEntryPrompt) return (void)g.statusCode.set(status::UIDMIS);
+  struct Field {
+    const char* word;
+    int16_t kind;
+  };
+  static constexpr Field kFields[] = {{"DSTANG", 2},   {"DENDANG", 3}, {"DLENGTH", 4}, {"DRISE", 5},
+                                      {"DRUN", 6},     {"DCENRISE", 7}, {"DCENRUN", 8}, {"DTOX", 10},
+                                      {"DTHRUX", 11},  {"DCENX", 9},    {"DFROMX", 1}};
+  int16_t kind = 0;
+  for (const Field& f : kFields) {
+    if (optionGivenBySpelling(g, f.word)) {
+      kind = f.kind;
+      break;
+    }
+  }
+  if (kind == 0) return (void)g.statusCode.set(status::UIDMIS);
+  ReadoutField field;
+  field.kind = kind;
+  field.column = e->fieldColumn;
+  field.row = e->code;
+  field.letter = e->formatLetter != 0 ? e->formatLetter : 'Q';
+  field.width = e->width;
+  field.decimals = e->decimals;
+  (void)addReadoutField(engineWindowLayer().band, field);
+}
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/command_tables.h"
 #include "engine/session/text_screen.h"
 #include "frontend/engine_window_layer.h"
 #include "frontend/fast_keys.h"
@@ -114,5 +115,11 @@ int moveTopRowSelection(const std::vector<BarItem>& items, int from, uint8_t key
 // (false) and the table is left as it is.
 bool addReadoutField(RubberBandState& band, const ReadoutField& field);
 void clearReadoutFields(RubberBandState& band);
+// DRAGPROMPt: the last field of the current menu, which must be a prompt
+// field, shows the quantity its option names (DFROMX 1, DSTANG 2, DENDANG 3,
+// DLENGTH 4, DRISE 5, DRUN 6, DCENRISE 7, DCENRUN 8, DCENX 9, DTOX 10,
+// DTHRUX 11) while the rubber band runs; "UIDMIS" without such a field or
+// option. A 17th read-out is not taken.
+void dragPromptCommand(const CommandCall& call);
 
 }  // namespace engine

@@ -147,6 +147,7 @@ void MenuScreenRun::showMessage(std::string_view code) {
   writeChar(out_, static_cast<char>(kBellCode));
   flushTextOutput(out_);
   messageShown_ = true;
+  if (tracing(g_)) writeTraceLine(g_, "--- ", text);
 }
 
 void MenuScreenRun::drawMenu() {
@@ -381,6 +382,10 @@ MenuExitState MenuScreenRun::run() {
           }
         }
       }
+    }
+    // The answer on the listing: "!", the field's label and what was typed.
+    if (e && key == kEnter && tracing(g_)) {
+      writeTraceLine(g_, "!", e->kind == kEntryPrompt && run_.typedHere ? e->text + run_.typed : e->text);
     }
     if (key == '>') {
       typedCommand();

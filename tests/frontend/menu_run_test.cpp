@@ -269,6 +269,30 @@ TEST_F(MenuRunTest, TheHandlerReadsTheInputLoopAndADryInputClosesTheMenu) {
   EXPECT_TRUE(g.statusCode.isBlank()) << g.statusCode.str();
 }
 
+TEST_F(MenuRunTest, DragPromptShowsTheBandsQuantityInTheLastPromptField) {
+  RubberBandState& band = engineWindowLayer().band;
+  clearReadoutFields(band);
+  add(kEntryButton, 2, 1, 4);
+  EXPECT_EQ(run("DRAGPROMP DLENGTH"), "UIDMIS") << "the last field is a button";
+  MenuEntry& field = prompt(3, kNumberCell, 0);
+  field.decimals = 2;
+  EXPECT_EQ(run("DRAGPROMP"), "UIDMIS") << "no quantity named";
+  ASSERT_EQ(run("DRAGPROMP DLENGTH"), "");
+  ASSERT_EQ(band.readouts.size(), 1u);
+  const ReadoutField& r = band.readouts[0];
+  EXPECT_EQ(r.kind, 4);
+  EXPECT_EQ(r.column, 10.0f);
+  EXPECT_EQ(r.row, 3.0f);
+  EXPECT_EQ(r.width, 5);
+  EXPECT_EQ(r.decimals, 2);
+  EXPECT_EQ(r.letter, 'Q');
+  // The table holds 16; a 17th is not written.
+  for (int i = 0; i < 20; ++i) ASSERT_EQ(run("DRAGPROMP DCENX"), "");
+  EXPECT_EQ(band.readouts.size(), 16u);
+  EXPECT_EQ(band.readouts[15].kind, 9);
+  clearReadoutFields(band);
+}
+
 }  // namespace menu_run_test
 }  // namespace
 }  // namespace engine
