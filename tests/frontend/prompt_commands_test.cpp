@@ -6,10 +6,13 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/command_params/param_report.h"
 #include "engine/report_commands/report_commands.h"
 #include "engine/variables/variable_access.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/context/current_context.h"
 #include "engine/scan/loop_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -207,6 +210,58 @@ TEST_F(PromptPicksTest, AWindowEndPickNamesTheEndsInsideIt) {
   EXPECT_EQ(text("W$"), "(4.00)");
   EXPECT_EQ(text("E$"), "START (1.00) END (3.00)");
   EXPECT_EQ(engineLoopTable().count(), 2) << "the cut sides join the marked items";
+}
+
+// Fast-key reference codes: 7 the picked item's reference, 4 the point as
+// x,y (the same point, read once for the chunk); a pick of nothing puts in
+// "AMBIGUOUS " once.
+TEST_F(PromptPicksTest, ReferenceCodesPutInThePickedItemAndThePoint) {
+  ScopedInput use(engineWindowLayer(), input);
+  EngineGlobals& g = engineGlobals();
+  const PickTarget target{&engineWindowLayer(), &workspace, view.get()};
+  (void)setCurrentContext(&workspace, view.get());
+  clickAt(24.5f, 10.0f);  // pixel (84, 446): (24.36, 9.86)
+  std::string chunk = "\x07 \x04";
+  ASSERT_TRUE(expandReferenceCodes(g, engineGlobals().output, chunk, target, 2));
+  EXPECT_EQ(chunk, "(1.00) 24.36,9.86");
+  clickAt(100.0f, 100.0f);
+  chunk = "\x06-\x06";
+  ASSERT_TRUE(expandReferenceCodes(g, engineGlobals().output, chunk, target, 2));
+  EXPECT_EQ(chunk, "AMBIGUOUS -");
+  // Without a plot the picking codes stop the expansion.
+  const PickTarget none{&engineWindowLayer(), &workspace, nullptr};
+  chunk = "\x07";
+  EXPECT_FALSE(expandReferenceCodes(g, engineGlobals().output, chunk, none, 2));
+  (void)setCurrentContext(nullptr, nullptr);
+}
+
+TEST_F(PromptPicksTest, ThePickModeFollowsTheOptionsInOrder) {
+  EngineGlobals& g = engineGlobals();
+  struct Case {
+    std::vector<const char*> options;
+    int mode;
+    bool given;
+  };
+  const Case cases[] = {
+      {{"BEZIERs", "CONstruct"}, 5, true}, {{"BEZIERs", "TEXts"}, 6, true},  {{"LINes", "CONstruct"}, 3, true},
+      {{"LINes"}, 1, true},                {{"CONstruct"}, 2, true},          {{"POINTSEL", "COOrd"}, 5, false},
+      {{"TEXts", "ARRow"}, 10, true},      {{"TEXts", "DIMension"}, 11, true}, {{"TEXts"}, 7, true},
+      {{"DIMension"}, 8, true},            {{"ARRow"}, 9, true},              {{"ALL", "COOrd"}, 15, true},
+      {{"STROKE", "COOrd"}, 14, true},     {{}, 14, false},                   {{"COOrd"}, 0, false},
+      {{"WINdow"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    g.parsed.present.reset();
+    std::string named;
+    for (const char* o : c.options) {
+      g.parsed.present.set(static_cast<size_t>(optionKeywordNumber(o)));
+      named += std::string(o) + " ";
+    }
+    const PickModeChoice choice = pickModeFromOptions(g);
+    EXPECT_EQ(choice.mode, c.mode) << named;
+    EXPECT_EQ(choice.optionsGiven, c.given) << named;
+  }
+  g.parsed.present.reset();
 }
 
 }  // namespace prompt_commands_test
