@@ -153,12 +153,42 @@ struct Editor {
         line.terminator = 3;
         line.text += '\t';
         return true;
+      case 1:
+      case 2:
+        // References read at the cursor: code 1 at pick level 0, code 2 at
+        // the input level's (a pick level of 1 or 2 with a plot only).
+        if (b == 2 && (input.level < 1 || input.level > 2 || !input.picks.havePlot())) {
+          bell();
+          break;
+        }
+        readReferences(b == 1 ? 0 : input.level);
+        break;
       default:
-        // Picked references (1, 2) come from the picks of the input loop,
-        // which the editor is not given: refused like any other key.
         bell();
     }
     return false;
+  }
+  // A nested edit with typing off: its chunks go in at the cursor, every
+  // blank ending a unit, until a terminator ends it.
+  void readReferences(int level) {
+    while (g.statusCode.isBlank()) {
+      const int room = std::max(line.capacity - length(), 1);
+      const std::string chunk = readLineChunk(g, out, input.keys, level, false, room, input.picks);
+      size_t i = 0;
+      while (i < chunk.size()) {
+        const auto c = static_cast<uint8_t>(chunk[i]);
+        if (isTerminator(c) || c == kTabKey) return;
+        size_t j = i;
+        while (j < chunk.size() && isPrintableByte(static_cast<uint8_t>(chunk[j]))) ++j;
+        if (j == i) {
+          ++i;
+          continue;
+        }
+        if (!putRun(std::string(chunk.substr(i, j - i)))) return;
+        i = j;
+      }
+      if (chunk.empty()) return;
+    }
   }
 };
 
