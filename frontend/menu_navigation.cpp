@@ -168,6 +168,120 @@ int moveTopRowSelection(const std::vector<BarItem>& items, int from, uint8_t key
   return best < 0 ? from : best;
 }
 
+MenuHit hitTestMenu(const MenuForm& form, const std::vector<MenuTarget>& targets, const std::vector<BarItem>& items,
+                    int row, int column, bool graphics) {
+  MenuHit hit;
+  if (row == 1) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const BarItem& item = items[i];
+      if (!item.shown || item.rightSide || item.column == 999) continue;
+      const int last = item.column + static_cast<int>(std::min<size_t>(item.text.size(), 10)) - 1;
+      if (column < item.column - 1 || column > last + 1) continue;
+      hit.barItem = static_cast<int>(i);
+      hit.result = item.enabled ? kNavigationBarItem : kNavigationMoveAgain;
+      return hit;
+    }
+  }
+  int lastRow = 1;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const MenuTarget& t = targets[i];
+    lastRow = std::max(lastRow, t.row);
+    const MenuEntry* e = formEntry(form, t.entry);
+    bool inside = t.row == row && column >= t.column && column < t.column + std::max(t.width, 1);
+    if (!inside && e && e->kind == kEntryPrompt && e->width > 0) {
+      inside = e->code == row && column >= e->fieldColumn && column < e->fieldColumn + e->width;
+    }
+    if (!inside) continue;
+    hit.target = static_cast<int>(i);
+    if (!t.selectable) return hit;
+    hit.result = e && (e->kind == kEntryCheckBox || e->kind == kEntryRadioGroup) ? kNavigationValueSet
+                                                                                : kNavigationFieldChosen;
+    return hit;
+  }
+  if (row > lastRow) {
+    if (graphics) hit.result = kNavigationLeave;
+    return hit;
+  }
+  if (column <= form.leftColumn) {
+    const int button = entryIndexOfCode(form, 201);
+    for (size_t i = 0; button > 0 && i < targets.size(); ++i) {
+      if (targets[i].entry != button) continue;
+      hit.target = static_cast<int>(i);
+      hit.result = kNavigationButton201;
+    }
+  }
+  return hit;
+}
+
+namespace {
+
+// Enter on a check box toggles it, on a radio group takes the button.
+void setChoice(MenuForm& form, VariableStore* store, const MenuTarget& t) {
+  MenuEntry& e = *form.entries[static_cast<size_t>(t.entry)];
+  e.choice = e.kind == kEntryCheckBox ? static_cast<int16_t>(e.choice == 0 ? 1 : 0) : static_cast<int16_t>(t.member + 1);
+  if (store && e.cell != 0) setCellNumber(*store, e.cell, e.choice);
+}
+
+}  // namespace
+
+MenuNavigation navigateMenuByMouse(MenuForm& form, VariableStore* store, EngineWindowLayer& layer,
+                                   const MenuEventReader& events, bool graphics, int& current, uint8_t& key,
+                                   const MenuMoveHandler& moved, bool& direct) {
+  const std::vector<MenuTarget> targets = menuTargets(form);
+  const std::vector<BarItem> noItems;
+  direct = false;
+  for (;;) {
+    const ScreenEvent e = events();
+    key = static_cast<uint8_t>(e.key);
+    if (e.cancelled) return kNavigationNothing;
+    if (key == kDown || key == kUp) {
+      const int next = moveFieldSelection(targets, current, key);
+      if (next < 0) continue;
+      if (moved) moved(current, next);
+      current = next;
+      const MenuEntry* landed = formEntry(form, targets[static_cast<size_t>(next)].entry);
+      if (landed && landed->kind == kEntryPrompt) {
+        key = kEnter;
+        return kNavigationFieldChosen;
+      }
+      continue;
+    }
+    if (key != kEnter && key != '?') return kNavigationNothing;
+    const bool click = e.event >= 1 && e.event <= 6;
+    if (!click) {
+      if (current < 0 || current >= static_cast<int>(targets.size())) return kNavigationMoveAgain;
+      const MenuTarget& t = targets[static_cast<size_t>(current)];
+      if (!t.selectable) return kNavigationMoveAgain;
+      const MenuEntry& entry = *form.entries[static_cast<size_t>(t.entry)];
+      if (entry.kind != kEntryCheckBox && entry.kind != kEntryRadioGroup) return kNavigationFieldChosen;
+      if (key == kEnter) setChoice(form, store, t);
+      return kNavigationValueSet;
+    }
+    const MenuHit hit = hitTestMenu(form, targets, noItems, e.row, e.column, graphics);
+    switch (hit.result) {
+      case kNavigationLeave:
+        setPendingScreenEvent(layer, e);
+        return kNavigationLeave;
+      case kNavigationButton201:
+      case kNavigationFieldChosen:
+      case kNavigationValueSet: {
+        direct = hit.target != current;
+        if (hit.target != current && moved) moved(current, hit.target);
+        current = hit.target;
+        if (hit.result == kNavigationValueSet && key == kEnter) setChoice(form, store, targets[static_cast<size_t>(current)]);
+        if (hit.result == kNavigationButton201) {
+          setPendingScreenEvent(layer, e);
+          key = kEnter;
+          return kNavigationFieldChosen;
+        }
+        return hit.result;
+      }
+      default:
+        continue;
+    }
+  }
+}
+
 bool layoutMenuTitleRow(EngineGlobals& g, const std::string& title, int columnOffset, int lastColumn, int width,
                         std::vector<BarItem>& items, std::string& row) {
   width = std::clamp(width, 1, kScreenRowWidth);

@@ -22,6 +22,7 @@
 #include "engine/session/text_screen.h"
 #include "frontend/engine_window_layer.h"
 #include "frontend/fast_keys.h"
+#include "frontend/screen_events.h"
 
 namespace engine {
 
@@ -48,9 +49,12 @@ int moveFieldSelection(const std::vector<MenuTarget>& targets, int from, uint8_t
 // Navigation results of the key loop.
 enum MenuNavigation : int {
   kNavigationNothing = 0,
+  kNavigationLeave = 1,      // a click below the menu with graphics: the menu is left
+  kNavigationButton201 = 2,  // a click beside the menu chose the button 201
   kNavigationMoveAgain = 3,
   kNavigationValueSet = 4,
   kNavigationFieldChosen = 5,
+  kNavigationBarItem = 6,
 };
 
 // Reads keys: movement keys move the selection (from the target `current`,
@@ -85,6 +89,37 @@ void highlightField(TextScreen& s, const MenuForm& form, const MenuTarget& targe
 // that ends as the user's cancel gives the cancel key 9 and sets
 // `cancelled`.
 uint8_t readMenuKey(EngineWindowLayer& layer, bool& cancelled);
+
+struct BarItem;
+
+// What a click at a row and column of the text screen hits: a shown bar item
+// of the top row (row 1; one column of slack either side; right-side items
+// not) gives 6, or 3 when it is disabled; a field or radio button whose span
+// (or a prompt field's input area) holds the column gives 5, or 4 for a
+// check box or radio button, or 3 when it cannot be selected. Nothing hit:
+// inside the menu's columns (after its offset) and rows nothing happens
+// (3); below its last row the menu is left (1) when the workspace has
+// graphics; in the columns up to the offset the button 201 is chosen (2)
+// when there is one, else 3.
+struct MenuHit {
+  MenuNavigation result = kNavigationMoveAgain;
+  int target = -1;   // the field or radio button hit (or the button 201)
+  int barItem = -1;  // the bar item hit
+};
+MenuHit hitTestMenu(const MenuForm& form, const std::vector<MenuTarget>& targets, const std::vector<BarItem>& items,
+                    int row, int column, bool graphics);
+
+// The navigation of a menu worked with the mouse: events (readScreenEvent,
+// screen_events.h) in place of keys. Up and down move as keys do and, landing
+// on a prompt field, act as Enter on it; Enter or "?" with a click is
+// resolved by hitTestMenu (a check box or radio button hit with Enter is set
+// as with the keys); a click that leaves the menu or chooses the button 201
+// is kept as the pending event for what follows. `direct` tells that the
+// answer chose a field other than the current one.
+using MenuEventReader = std::function<ScreenEvent()>;
+MenuNavigation navigateMenuByMouse(MenuForm& form, VariableStore* store, EngineWindowLayer& layer,
+                                   const MenuEventReader& events, bool graphics, int& current, uint8_t& key,
+                                   const MenuMoveHandler& moved, bool& direct);
 
 struct BarItem {
   std::string text;  // at most 10 characters

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/context/current_context.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/interpreter/form_choice.h"
 #include "engine/interpreter/menu_forms.h"
@@ -26,6 +27,7 @@
 #include "frontend/front_end_commands.h"
 #include "frontend/line_editor.h"
 #include "frontend/menu_navigation.h"
+#include "frontend/screen_events.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -60,9 +62,9 @@ struct MenuRun {
 class MenuScreenRun {
  public:
   MenuScreenRun(EngineGlobals& g, EngineContext* workspace, EngineView* view, const EditorKeyReader& keys,
-                const bool& cancelled)
+                const bool& cancelled, const MenuEventReader& events)
       : g_(g), s_(textScreen()), out_(textOutput()), workspace_(workspace), view_(view), keys_(keys),
-        cancelled_(cancelled), store_(workspace ? &workspace->variables.store : nullptr) {}
+        cancelled_(cancelled), events_(events), store_(workspace ? &workspace->variables.store : nullptr) {}
 
   MenuExitState run();
 
@@ -123,6 +125,7 @@ class MenuScreenRun {
   EngineView* view_;
   const EditorKeyReader& keys_;
   const bool& cancelled_;
+  const MenuEventReader& events_;
   VariableStore* store_;
   MenuForm* form_ = nullptr;
   std::vector<MenuTarget> targets_;
@@ -345,9 +348,26 @@ MenuExitState MenuScreenRun::run() {
       makeCurrent(to);
       refresh();
     };
+    const bool mouse = events_ && s_.menuGraphicsCursor != 0;
+    bool direct = false;
+    const MenuEventReader navigationEvents = [&]() -> ScreenEvent {
+      ScreenEvent e = events_();
+      if (first && messageShown_) {
+        clearMessageLine();
+        refresh();
+      }
+      first = false;
+      return e;
+    };
     do {
-      result = navigateMenuByKeys(*form_, store_, navigationKeys, current, key, moved);
+      result = mouse ? navigateMenuByMouse(*form_, store_, engineWindowLayer(), navigationEvents,
+                                           view_ && view_->plot, current, key, moved, direct)
+                     : navigateMenuByKeys(*form_, store_, navigationKeys, current, key, moved);
     } while (result == kNavigationMoveAgain && !cancelled_);
+    if (result == kNavigationLeave) {
+      leave = true;
+      continue;
+    }
     if (key != '?') run_.helpPresses = 0;
     MenuEntry* e = entryAt(run_.current);
     if (key == kCancelKey) {
@@ -466,8 +486,8 @@ MenuExitState MenuScreenRun::run() {
 }  // namespace
 
 MenuExitState runMenuScreen(EngineGlobals& g, EngineContext* workspace, EngineView* view, const EditorKeyReader& keys,
-                            const bool& cancelled) {
-  MenuScreenRun run(g, workspace, view, keys, cancelled);
+                            const bool& cancelled, const MenuEventReader& events) {
+  MenuScreenRun run(g, workspace, view, keys, cancelled, events);
   return run.run();
 }
 
@@ -482,7 +502,13 @@ void endMenuCommand(const CommandCall& call) {
     cancelled = cancelled || dry;
     return key;
   };
-  (void)runMenuScreen(g, workspace, view, keys, cancelled);
+  // Clicks come as screen events; a wait that runs dry cancels.
+  const MenuEventReader events = [&cancelled, workspace, view]() -> ScreenEvent {
+    ScreenEvent e = readScreenEvent(engineWindowLayer(), workspace, view, 2, 1);
+    if (e.cancelled) cancelled = true;
+    return e;
+  };
+  (void)runMenuScreen(g, workspace, view, keys, cancelled, events);
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 
 #include "engine/context/command_tables.h"
 #include "frontend/fast_keys.h"
+#include "frontend/menu_navigation.h"
 
 namespace engine {
 
@@ -42,8 +43,10 @@ enum MenuExitState : int {
 // Runs the current form with the keys given; the workspace's variables hold
 // the fields' values and a typed command runs on the workspace and view.
 // `cancelled` tells the reader ran dry (the caller's key reader sets it).
+// With an event reader and the text screen in mouse mode the fields are
+// chosen with clicks (navigateMenuByMouse); typing still reads the keys.
 MenuExitState runMenuScreen(EngineGlobals& g, EngineContext* workspace, EngineView* view, const EditorKeyReader& keys,
-                            const bool& cancelled);
+                            const bool& cancelled, const MenuEventReader& events = nullptr);
 
 // The ENDMENu handler: runMenuScreen with the keys of the engine's text
 // window.

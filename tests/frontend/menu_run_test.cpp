@@ -293,6 +293,74 @@ TEST_F(MenuRunTest, DragPromptShowsTheBandsQuantityInTheLastPromptField) {
   clearReadoutFields(band);
 }
 
+TEST_F(MenuRunTest, AClickHitsTheFieldBarItemOrSideOfTheMenuUnderIt) {
+  prompt(3, kNumberCell, 0);                     // 0: label 1..6, input 10..14
+  add(kEntryCheckBox, 4, 1, 7);                  // 1: its marker at 1, span 2..7
+  add(kEntryButton, 6, 1, 4).enabled = 0;        // 2: not selectable
+  add(kEntryButton, 6, 30, 4).code = 201;        // 3
+  std::vector<BarItem> items(2);
+  items[1].text = "HELP";
+  items[1].column = 70;
+  const std::vector<MenuTarget> t = menuTargets(form());
+  struct Case {
+    int row, column;
+    bool graphics;
+    int result, target;
+  };
+  const Case cases[] = {
+      {3, 2, false, kNavigationFieldChosen, 0}, {3, 11, false, kNavigationFieldChosen, 0},
+      {4, 3, false, kNavigationValueSet, 1},    {4, 1, false, kNavigationMoveAgain, -1},
+      {6, 2, false, kNavigationMoveAgain, 2},   {9, 5, true, kNavigationLeave, -1},
+      {9, 5, false, kNavigationMoveAgain, -1},  {1, 69, false, kNavigationBarItem, -1},
+      {1, 75, false, kNavigationMoveAgain, -1},
+  };
+  for (const Case& c : cases) {
+    const MenuHit hit = hitTestMenu(form(), t, items, c.row, c.column, c.graphics);
+    EXPECT_EQ(hit.result, c.result) << c.row << "," << c.column;
+    EXPECT_EQ(hit.target, c.target) << c.row << "," << c.column;
+  }
+  items[1].enabled = false;
+  EXPECT_EQ(hitTestMenu(form(), t, items, 1, 70, false).result, kNavigationMoveAgain);
+  // Beside a menu with a column offset the button 201 is chosen.
+  form().leftColumn = 20;
+  const MenuHit beside = hitTestMenu(form(), t, items, 5, 10, false);
+  EXPECT_EQ(beside.result, kNavigationButton201);
+  EXPECT_EQ(beside.target, 3);
+}
+
+TEST_F(MenuRunTest, InMouseModeClicksChooseTheFields) {
+  s.menuGraphicsCursor = 1;
+  MenuEntry& box = add(kEntryCheckBox, 4, 1, 7);
+  add(kEntryButton, 6, 1, 4);
+  std::vector<ScreenEvent> clicks;
+  auto click = [&](int row, int column) {
+    ScreenEvent e;
+    e.key = 3;
+    e.event = 1;
+    e.row = row;
+    e.column = column;
+    clicks.push_back(e);
+  };
+  click(4, 3);  // the check box
+  click(6, 2);  // the button: the menu is left
+  size_t next = 0;
+  const MenuEventReader events = [&]() -> ScreenEvent {
+    if (next < clicks.size()) return clicks[next++];
+    cancelled = true;
+    ScreenEvent dry;
+    dry.key = 9;
+    dry.cancelled = true;
+    return dry;
+  };
+  cancelled = false;
+  const EditorKeyReader keys = []() -> uint8_t { return 9; };
+  EXPECT_EQ(runMenuScreen(g, &workspace, view.get(), keys, cancelled, events), kMenuStays);
+  EXPECT_EQ(box.choice, 1);
+  EXPECT_EQ(next, 2u);
+  EXPECT_FALSE(cancelled) << "the button left the menu, not the dry input";
+  EXPECT_EQ(s.formLevel, 0);
+}
+
 }  // namespace menu_run_test
 }  // namespace
 }  // namespace engine
