@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numbers>
 
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/scan/item_picking.h"
 #include "engine/scan/loop_table.h"
@@ -267,6 +269,7 @@ bool expandReferenceCodes(EngineGlobals& g, TextOutput& out, std::string& chunk,
     havePoint = true;
     return true;
   };
+  std::string pairReference;
   auto pick = [&](std::string& reference, std::string& number) {
     if (!needPoint()) return false;
     PickResult result;
@@ -283,6 +286,12 @@ bool expandReferenceCodes(EngineGlobals& g, TextOutput& out, std::string& chunk,
       appendItemRefText(buffer, length, result.bestPath, result.best->number, true, g.statusCode);
       reference.assign(buffer, static_cast<size_t>(std::max<int16_t>(length, 0)));
       number = formatValue(static_cast<float>(result.best->number) / 100.0f, 2);
+      pairReference.clear();
+      if (result.second) {
+        int16_t pairLength = 0;
+        appendItemRefText(buffer, pairLength, result.secondPath, result.second->number, true, g.statusCode);
+        pairReference.assign(buffer, static_cast<size_t>(std::max<int16_t>(pairLength, 0)));
+      }
     } else if (!ambiguous) {
       text += "AMBIGUOUS ";
       ambiguous = true;
@@ -321,6 +330,24 @@ bool expandReferenceCodes(EngineGlobals& g, TextOutput& out, std::string& chunk,
         }
         case 6:
           if (pick(reference, number) && !put(number)) return false;
+          break;
+        case 14:
+          // A pair: the item picked and the one next to it.
+          if (pick(reference, number) && !pairReference.empty() && !put(reference + " " + pairReference)) return false;
+          break;
+        case 15: {
+          // The direction from the view's current point, in degrees.
+          if (!needPoint()) return false;
+          float distance = 0.0f, angle = 0.0f;
+          polarBetween(target.view->currentPoint, point, distance, angle);
+          const float degrees = angle * 180.0f / std::numbers::pi_v<float>;
+          if (!put((point.x < 0.0f ? " " : "") + formatValue(degrees, 2))) return false;
+          break;
+        }
+        case 16:
+          // A new point for the codes that follow.
+          havePoint = false;
+          if (!needPoint()) return false;
           break;
         case 7:
           if (pick(reference, number) && !put(reference)) return false;

@@ -86,13 +86,15 @@ EditorKeyReader textWindowKeys(TextOutput& out);
 
 // Replaces the chunk's reference codes: 0 is dropped, 18 stops (the chunk
 // is then refused); 4 puts in a digitised point as x,y in the workspace's
-// units and 11 two of them; 6 picks an item and puts in its number with two
-// decimals, 7 its reference, 17 its reference up to its first ":"; 9 picks
-// and keeps the text up to the next 9 on a hit, skips it on a miss. A pick
-// that hits nothing puts in "AMBIGUOUS " (once) with a bell. The point is
-// read once per chunk (readPickOrKey with the level as its kind). Picking
-// codes stop the expansion without a plot, and so do the codes this edition
-// has no pick for (5, 12, 14, 15, 16, 19). A text past 4,095 characters
+// units and 11 two of them; 15 the direction from the view's current point
+// in degrees; 6 picks an item and puts in its number with two decimals, 7
+// its reference, 17 its reference up to its first ":", 14 it and the item
+// next to it; 9 picks and keeps the text up to the next 9 on a hit, skips it
+// on a miss; 16 reads a new point for the codes after it. A pick that hits
+// nothing puts in "AMBIGUOUS " (once) with a bell. The point is read once
+// per chunk (readPickOrKey with the level as its kind). Picking codes stop
+// the expansion without a plot, and so do the point selections (5, 12, 19),
+// which this edition does not pick. A text past 4,095 characters
 // stops it too ("UITLNG" for a reference). False when the expansion stopped.
 bool expandReferenceCodes(EngineGlobals& g, TextOutput& out, std::string& chunk, const PickTarget& target, int level);
 

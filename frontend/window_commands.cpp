@@ -227,9 +227,8 @@ void windowCommand(const CommandCall& call) {
   if (immediate) {
     refitViewToWindow(workspace, view);
   } else {
-    // One answer from the user: the key the text window gives.
-    uint8_t key = 0;
-    waitForKey(textOutput(), key);
+    // One answer from the user; repaints on the way refit and replot.
+    (void)readScreenEvent(engineWindowLayer(), workspace, view, 0, 0);
   }
   g.commandCode = kNoCommand;
 }

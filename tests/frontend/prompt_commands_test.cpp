@@ -228,6 +228,14 @@ TEST_F(PromptPicksTest, ReferenceCodesPutInThePickedItemAndThePoint) {
   chunk = "\x06-\x06";
   ASSERT_TRUE(expandReferenceCodes(g, engineGlobals().output, chunk, target, 2));
   EXPECT_EQ(chunk, "AMBIGUOUS -");
+  // 16 reads a new point for what follows; 15 the direction to it from the
+  // view's current point, in degrees from 0 to 360 (atan2(-0.14, 14.36)).
+  view->currentPoint = {10.0f, 10.0f};
+  clickAt(24.5f, 10.0f);
+  clickAt(10.0f, 24.5f);  // pixel (34, 396): (9.86, 24.36)
+  chunk = "\x04;\x0f;\x10\x04";
+  ASSERT_TRUE(expandReferenceCodes(g, engineGlobals().output, chunk, target, 2));
+  EXPECT_EQ(chunk, "24.36,9.86;359.44;9.86,24.36");
   // Without a plot the picking codes stop the expansion.
   const PickTarget none{&engineWindowLayer(), &workspace, nullptr};
   chunk = "\x07";
