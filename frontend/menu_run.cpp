@@ -19,6 +19,7 @@
 #include "engine/session/menu_focus.h"
 #include "engine/session/menu_values.h"
 #include "engine/session/messages.h"
+#include "engine/session/pull_down_menus.h"
 #include "engine/session/text_output.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_table.h"
@@ -28,6 +29,7 @@
 #include "frontend/line_editor.h"
 #include "frontend/menu_navigation.h"
 #include "frontend/screen_events.h"
+#include "frontend/text_menus.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -96,11 +98,27 @@ class MenuScreenRun {
       highlightField(s_, *form_, targets_[static_cast<size_t>(target)], on);
     }
   }
+  // The text cursor at the end of the field's label (a prompt field's input
+  // column), within the screen's width.
+  void placeCursor(int target) {
+    if (target < 0 || target >= static_cast<int>(targets_.size())) return;
+    const MenuTarget& t = targets_[static_cast<size_t>(target)];
+    const MenuEntry* e = entryAt(target);
+    int column = t.column + std::max(t.width, 1);
+    int row = t.row;
+    if (e && e->kind == kEntryPrompt && e->width > 0) {
+      column = e->fieldColumn;
+      row = e->code;
+    }
+    column = std::min(column, std::min<int>(s_.width, kMaxScreenWidth));
+    moveTextCursor(out_, static_cast<int16_t>(column), static_cast<int16_t>(row));
+  }
   void makeCurrent(int target) {
     if (target == run_.current) return;
     highlight(run_.current, false);
     run_.current = target;
     highlight(target, true);
+    placeCursor(target);
     if (entryAt(target)) setFormChoice(*form_, targets_[static_cast<size_t>(target)].entry);
     run_.typed.clear();
     run_.typedHere = false;
@@ -222,9 +240,20 @@ void MenuScreenRun::typedCommand() {
   for (int i = 0; label[i] != '\0'; ++i) putCell(s_, 1 + i, s_.messageRow, kPlainAttribute, label[i]);
   refresh();
   moveTextCursor(out_, kCommandColumn, s_.messageRow);
-  const uint8_t first = nextKey();
+  // A command typed ahead (">" and more than 8 characters) is taken as it
+  // stands; otherwise one is read.
   std::string text;
-  if (first != kEnter && first != kCancelKey) text = editLineWithFirstChar(g_, out_, keyReader(), first, kCommandWidth);
+  uint8_t first = 0;
+  bool typedAhead = false;
+  if (g_.rawPosition >= 0 && g_.rawPosition < g_.rawLength && g_.rawLine[static_cast<size_t>(g_.rawPosition)] == '>' &&
+      g_.rawLength - g_.rawPosition > 8) {
+    text.assign(g_.rawLine.data() + g_.rawPosition + 1, static_cast<size_t>(g_.rawLength - g_.rawPosition - 1));
+    g_.rawPosition = g_.rawLength;
+    typedAhead = true;
+  } else {
+    first = nextKey();
+    if (first != kEnter && first != kCancelKey) text = editLineWithFirstChar(g_, out_, keyReader(), first, kCommandWidth);
+  }
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
   clearMessageLine();
   if (text.empty() || first == kCancelKey) {
@@ -264,8 +293,8 @@ void MenuScreenRun::typedCommand() {
   for (const char* w : {"EXEcute", "GOSUB", "LISt", "LV", "NOW", "REAd"}) {
     if (commandCodeOf(w) == code) word = w;
   }
-  bool full = !word.empty();
-  if (!full) {
+  bool full = !word.empty() && !typedAhead;
+  if (!full && !typedAhead) {
     const bool bare = text.find(' ') == std::string::npos;
     for (const char* w : {"BDEfault", "CDEfault", "LDEfault", "OPTion", "SIZe", "STYle"}) {
       if (commandCodeOf(w) == code && bare) full = true;
@@ -301,6 +330,8 @@ MenuExitState MenuScreenRun::run() {
   }
   form_->complete = 1;
   s_.redrawRequested = 0;
+  // The text window's menu bar is built anew for the menu.
+  installMenuBar(engineWindowLayer(), pullDownMenus());
   targets_ = menuTargets(*form_);
   int16_t first = form_->choiceIndex;
   if (targetOfEntry(first) < 0) {

@@ -12,6 +12,7 @@
 #include "engine/context/current_context.h"
 #include "engine/interpreter/call_levels.h"
 #include "engine/interpreter/menu_forms.h"
+#include "engine/parser/parser_state.h"
 #include "engine/session/menu_entries.h"
 #include "engine/session/menu_focus.h"
 #include "engine/session/text_screen.h"
@@ -225,6 +226,16 @@ TEST_F(MenuRunTest, TheCommandLineRunsATypedCommand) {
   const size_t listing = printed.find("Warning: no variables selected");
   ASSERT_NE(listing, std::string::npos) << printed;
   EXPECT_LT(listing, printed.find("Hit enter to continue:"));
+  // A command typed ahead is taken from the type-ahead buffer, and gets no
+  // pause.
+  newForm();
+  add(kEntryButton, 4, 1, 4);
+  ASSERT_TRUE(setRawLine(g, ">LV ZZQQQ", g.statusCode));
+  g.rawPosition = 0;
+  runKeys(">");
+  EXPECT_NE(printed.find("Warning: no variables selected"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Hit enter to continue:"), std::string::npos) << printed;
+  EXPECT_EQ(g.rawPosition, g.rawLength);
   // An unknown command word shows its message.
   newForm();
   add(kEntryButton, 4, 1, 4);
