@@ -20,6 +20,7 @@
 #include "engine/kernel/path_tracer.h"
 #include "engine/scan/item_picking.h"
 #include "engine/scan/loop_table.h"
+#include "engine/scan/section_queries.h"
 #include "engine/sections/item_reference_text.h"
 #include "engine/session/engine_globals.h"
 #include "engine/walks/item_walk.h"
@@ -186,6 +187,7 @@ bool selectionPick(EngineGlobals& g, const PickTarget& target, std::string& answ
   const bool stroke = optionGivenBySpelling(g, "STROKE");
   const bool group = optionGivenBySpelling(g, "GROUP");
   const int mode = fill ? 3 : stroke ? 4 : group ? 1 : 0;
+  const bool chained = optionGivenBySpelling(g, "CHAIN") || optionGivenBySpelling(g, "CHAINTYPE");
   (void)choice;
   std::set<std::string> taken;
   int count = 0;
@@ -206,7 +208,20 @@ bool selectionPick(EngineGlobals& g, const PickTarget& target, std::string& answ
       break;
     }
     if (hit(pick)) {
-      (void)take(referenceOf(g, pick.bestPath, pick.best->number));
+      // With CHAIN a line or arc brings the chain it lies in.
+      ItemListPtr chain;
+      if (chained && isPathItem(pick.best.get())) {
+        Point2D start;
+        itemStartPoint(pick.best.get(), &start);
+        chain = ItemListPtr(collectConnectedChain(start, pick.bestCursor));
+      }
+      if (chain) {
+        for (const Item* piece = chain.get(); piece; piece = piece->next) {
+          if (!take(referenceOf(g, pick.bestPath, piece->number))) break;
+        }
+      } else {
+        (void)take(referenceOf(g, pick.bestPath, pick.best->number));
+      }
       freePickResult(&pick);
       continue;
     }

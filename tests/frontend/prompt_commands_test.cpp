@@ -198,6 +198,11 @@ TEST_F(PromptPicksTest, ASelectionTakesPicksAndWindowsUntilTab) {
   input.press(kVkTab);
   ASSERT_EQ(run("PROmpt 'Pick' SELection VARiable R$"), "");
   EXPECT_EQ(text("R$"), "(1.00)");
+  // With CHAIN a side brings the whole square it is linked into.
+  clickAt(39.0f, 24.5f);
+  input.press(kVkTab);
+  ASSERT_EQ(run("PROmpt 'Pick' SELection CHAIN VARiable R$"), "");
+  EXPECT_EQ(text("R$"), "(1.00) (4.00) (3.00) (2.00)");  // in the order the chain links them
 }
 
 TEST_F(PromptPicksTest, AWindowEndPickNamesTheEndsInsideIt) {
