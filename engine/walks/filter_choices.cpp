@@ -190,7 +190,7 @@ void collectFromWalk(EngineContext* workspace, const ItemFilter* filter, const L
       return;
     }
   } else {
-    collectNumberRanges(&walk->ranges, 1, filter);
+    collectNumberRanges(&walk->ranges, 1, filter, engineStatus().statusCode);
     if (walk->ranges.count == 0) setWalkFullNumberRange(walk);
   }
   excludeClass98Sections(workspace, walk);
