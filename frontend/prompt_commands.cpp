@@ -11,6 +11,13 @@
 // error, writes "? " and asks again, GET ends with it. A Tab alone, or an
 // answer of three or four characters that abbreviates "EXIt", ends PROmpt
 // with "ZZEXIT".
+//
+// LOOp, SELection and TRANSPT take the answer from picks in the graphics
+// window instead (prompt_picks.h); without graphics they, FROm and POINTSEL
+// are refused with "UIPNOC". KEEp makes the next screen read answer Enter at
+// once; FROm puts the pointer on its point. The answer goes on the listing
+// ("!" and the answer; GET's while GET is traced) and, for PROmpt typed
+// while a program runs, on the journal.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -233,18 +240,13 @@ void runPromptedInput(const CommandCall& call, bool get) {
   EngineView* view = call.view ? call.view : currentView();
   const PickTarget target{&engineWindowLayer(), workspace, view};
   const bool graphics = target.havePlot();
-  bool pickOptions = false;
   const char* picked = nullptr;
   if (!get) {
-    // Any option beyond the prompt and VARiable asks for the graphics.
-    for (const char* word : {"LOOp", "SELection", "TRANSPT", "FROm", "POINTSEL", "KEEp", "SN", "NOECHO", "CONTinue",
-                             "CHAIN", "CHAINTYPE", "GROUP", "NOGROUP", "FILL", "STROKE", "NOGRAPHics"}) {
-      pickOptions = pickOptions || optionGivenBySpelling(g, word);
-    }
+    // The picks, FROm and POINTSEL need the workspace's graphics.
     for (const char* word : {"LOOp", "SELection", "TRANSPT"}) {
       if (!picked && optionGivenBySpelling(g, word)) picked = word;
     }
-    bool needsGraphics = picked != nullptr || optionGivenBySpelling(g, "FROm") || optionGivenBySpelling(g, "POINTSEL");
+    const bool needsGraphics = picked != nullptr || optionGivenBySpelling(g, "FROm") || optionGivenBySpelling(g, "POINTSEL");
     if (needsGraphics && !graphics) {
       screen.echoTyped = echo;
       return (void)g.statusCode.set(status::UIPNOC);
@@ -273,9 +275,7 @@ void runPromptedInput(const CommandCall& call, bool get) {
       }
     }
   }
-  (void)pickOptions;
   if (picked) {
-    // The view's selection filter stays as the picks found it.
     std::string answer, ends;
     bool ok = false;
     if (std::string_view(picked) == "LOOp") ok = loopPick(g, target, answer);
