@@ -7,6 +7,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/menu_focus.h"
 #include "frontend/input_loop.h"
+#include "frontend/text_menus.h"
 #include "engine/session/menu_entries.h"
 #include "engine/variables/variable_table.h"
 #include "platform/status_codes.h"
@@ -234,6 +235,8 @@ MenuNavigation navigateMenuByMouse(MenuForm& form, VariableStore* store, EngineW
     const ScreenEvent e = events();
     key = static_cast<uint8_t>(e.key);
     if (e.cancelled) return kNavigationNothing;
+    if (e.event == kMenuChoiceEvent) return kNavigationPullDown;
+    if (e.event == kCtrlMenuEvent) return kNavigationAccelerator;
     if (key == kDown || key == kUp) {
       const int next = moveFieldSelection(targets, current, key);
       if (next < 0) continue;

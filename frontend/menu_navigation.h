@@ -55,6 +55,8 @@ enum MenuNavigation : int {
   kNavigationValueSet = 4,
   kNavigationFieldChosen = 5,
   kNavigationBarItem = 6,
+  kNavigationPullDown = 7,    // an entry of the window's pull-down menus was chosen
+  kNavigationAccelerator = 9, // an entry reached with Ctrl and its letter
 };
 
 // Reads keys: movement keys move the selection (from the target `current`,
@@ -114,8 +116,9 @@ MenuHit hitTestMenu(const MenuForm& form, const std::vector<MenuTarget>& targets
 // on a prompt field, act as Enter on it; Enter or "?" with a click is
 // resolved by hitTestMenu (a check box or radio button hit with Enter is set
 // as with the keys); a click that leaves the menu or chooses the button 201
-// is kept as the pending event for what follows. `direct` tells that the
-// answer chose a field other than the current one.
+// is kept as the pending event for what follows. A chosen pull-down entry
+// (event 1002) answers 7, one reached with Ctrl and its letter (1003) 9.
+// `direct` tells that the answer chose a field other than the current one.
 using MenuEventReader = std::function<ScreenEvent()>;
 MenuNavigation navigateMenuByMouse(MenuForm& form, VariableStore* store, EngineWindowLayer& layer,
                                    const MenuEventReader& events, bool graphics, int& current, uint8_t& key,

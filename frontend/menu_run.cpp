@@ -131,6 +131,10 @@ class MenuScreenRun {
   void drawMenu();
   void help(MenuEntry& e);
   void typedCommand();
+  // Runs a command line on the menu's workspace and view; the screen after
+  // it as the command asks (a pause before a full redraw for the commands
+  // that write on it when the line was typed at the prompt).
+  void runCommandText(const std::string& text, bool typedAtPrompt);
   // The typed text goes into the prompt field; false when a check refused it
   // (the field keeps its old value).
   bool takeOverPromptValue(MenuEntry& e, const std::string& typed);
@@ -262,6 +266,11 @@ void MenuScreenRun::typedCommand() {
     refresh();
     return;
   }
+  runCommandText(text, !typedAhead);
+}
+
+void MenuScreenRun::runCommandText(const std::string& text, bool typedAtPrompt) {
+  const bool typedAhead = !typedAtPrompt;
   // The first word names the command.
   auto parser = std::make_unique<ParserState>();
   const size_t n = std::min<size_t>(text.size(), static_cast<size_t>(kCommandLineSize) - 1);
@@ -397,6 +406,14 @@ MenuExitState MenuScreenRun::run() {
     } while (result == kNavigationMoveAgain && !cancelled_);
     if (result == kNavigationLeave) {
       leave = true;
+      continue;
+    }
+    if (result == kNavigationPullDown || result == kNavigationAccelerator) {
+      // A pull-down entry (or one reached with Ctrl and its letter) runs its
+      // command; the menu comes back after it.
+      const PullDownItem* item =
+          result == kNavigationPullDown ? pullDownMenus().chosenItem : engineWindowLayer().loop.ctrlChoice;
+      if (item && !item->commandText.empty()) runCommandText(item->commandText, false);
       continue;
     }
     if (key != '?') run_.helpPresses = 0;

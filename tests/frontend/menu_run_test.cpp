@@ -15,6 +15,7 @@
 #include "engine/parser/parser_state.h"
 #include "engine/session/menu_entries.h"
 #include "engine/session/menu_focus.h"
+#include "engine/session/pull_down_menus.h"
 #include "engine/session/text_screen.h"
 #include "engine/variables/variable_table.h"
 #include "frontend/engine_window_layer.h"
@@ -353,6 +354,15 @@ TEST_F(MenuRunTest, InMouseModeClicksChooseTheFields) {
     clicks.push_back(e);
   };
   click(4, 3);  // the check box
+  // A pull-down entry chosen from the window's menus runs its command and
+  // the menu comes back.
+  PullDownItem entry;
+  entry.commandText = "LV ZZQQQ";
+  pullDownMenus().chosenItem = &entry;
+  ScreenEvent chosen;
+  chosen.key = 32;
+  chosen.event = 1002;
+  clicks.push_back(chosen);
   click(6, 2);  // the button: the menu is left
   size_t next = 0;
   const MenuEventReader events = [&]() -> ScreenEvent {
@@ -365,9 +375,13 @@ TEST_F(MenuRunTest, InMouseModeClicksChooseTheFields) {
   };
   cancelled = false;
   const EditorKeyReader keys = []() -> uint8_t { return 9; };
+  window.text.clear();
   EXPECT_EQ(runMenuScreen(g, &workspace, view.get(), keys, cancelled, events), kMenuStays);
+  flushTextOutput(engineGlobals().output);
+  pullDownMenus().chosenItem = nullptr;
   EXPECT_EQ(box.choice, 1);
-  EXPECT_EQ(next, 2u);
+  EXPECT_EQ(next, 3u);
+  EXPECT_NE(window.text.find("Warning: no variables selected"), std::string::npos) << window.text;
   EXPECT_FALSE(cancelled) << "the button left the menu, not the dry input";
   EXPECT_EQ(s.formLevel, 0);
 }
