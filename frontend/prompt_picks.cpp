@@ -21,6 +21,7 @@
 #include "engine/scan/item_picking.h"
 #include "engine/scan/loop_table.h"
 #include "engine/scan/section_queries.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/sections/item_reference_text.h"
 #include "engine/session/engine_globals.h"
 #include "engine/walks/item_walk.h"
@@ -132,6 +133,7 @@ bool itemInside(const Item* item, const BoundingBox& box) {
 }  // namespace
 
 bool loopPick(EngineGlobals& g, const PickTarget& target, std::string& answer) {
+  clearMarkedLines();
   clearEngineLoopTable();
   PickResult first, second;
   resetPickResult(&first);
@@ -173,6 +175,10 @@ bool loopPick(EngineGlobals& g, const PickTarget& target, std::string& answer) {
   while (last->next) last = last->next;
   lineEndPoint(last, &pathEnd);
   if (target.layer) setEchoLineFromDesignPoints(*target.layer, pathStart, pathEnd);
+  // The path is drawn marked.
+  for (Item* piece = path; piece; piece = piece->next) {
+    if (const LineItem* line = asLine(piece)) markLineEnds(*line);
+  }
   (void)addLoopTableEntry(path);
   const std::string a = referenceOf(g, first.bestPath, first.best->number);
   const std::string b = referenceOf(g, second.bestPath, second.best->number);
@@ -258,7 +264,7 @@ bool windowEndPick(EngineGlobals& g, const PickTarget& target, std::string& answ
       const bool endIn = inBox(box, end, kPointTolerance);
       if (startIn != endIn) {
         appendReference(ends, std::string(startIn ? "START " : "END ") + reference);
-        (void)addLoopTableEntry(copyItem(item));
+        if (const LineItem* line = asLine(item)) markLineEnds(*line);
         return true;
       }
       if (!startIn) return true;

@@ -20,8 +20,9 @@ inline constexpr int kPickedItemLimit = 799;
 
 // LOOp: two items picked; when both lie in one section and are not the same
 // pick, the path along the items from the first pick to the second is
-// traced and becomes the engine's loop table's one entry (the marked chain
-// a later DRAG BEZIERs fits), its ends the arc echo's fixed points, and both
+// traced, drawn marked (the marked lines are cleared first) and becomes the
+// engine's loop table's one entry (the chain a later DRAG BEZIERs fits), its
+// ends the arc echo's fixed points, and both
 // references go into the answer (the later pick first when the path runs
 // backwards). A second pick that hits nothing adds nothing; different
 // sections, the same pick twice or no path: "UIRERR".
@@ -33,7 +34,7 @@ bool selectionPick(EngineGlobals& g, const PickTarget& target, std::string& answ
 // TRANSPT: two corners; lines and arcs with both ends in the box (widened by
 // 0.005) and other items meeting it are taken whole into the answer; a line
 // or arc with one end in it gives "START" or "END" and its reference in
-// `ends`, and a copy of it joins the marked items.
+// `ends`, and joins the marked lines (view_marks.h).
 bool windowEndPick(EngineGlobals& g, const PickTarget& target, std::string& answer, std::string& ends);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/context/current_context.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/scan/loop_table.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -141,6 +142,7 @@ class PromptPicksTest : public PromptCommandsTest {
   }
   void TearDown() override {
     clearEngineLoopTable();
+    clearMarkedLines();
     clearPendingScreenEvent(engineWindowLayer());
     engineWindowLayer().view = nullptr;
     engineWindowLayer().workspace = nullptr;
@@ -214,7 +216,10 @@ TEST_F(PromptPicksTest, AWindowEndPickNamesTheEndsInsideIt) {
   ASSERT_EQ(run("PROmpt 'Ends' TRANSPT VARiable W$ E$"), "");
   EXPECT_EQ(text("W$"), "(4.00)");
   EXPECT_EQ(text("E$"), "START (1.00) END (3.00)");
-  EXPECT_EQ(engineLoopTable().count(), 2) << "the cut sides join the marked items";
+  int marked = 0;
+  for (const Item* line = markedLines(); line; line = line->next) ++marked;
+  EXPECT_EQ(marked, 2) << "the cut sides join the marked lines";
+  clearMarkedLines();
 }
 
 // Fast-key reference codes: 7 the picked item's reference, 4 the point as
