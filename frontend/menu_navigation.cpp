@@ -8,6 +8,7 @@
 #include "engine/session/menu_focus.h"
 #include "frontend/input_loop.h"
 #include "frontend/text_menus.h"
+#include "frontend/window_echo.h"
 #include "engine/session/menu_entries.h"
 #include "engine/variables/variable_table.h"
 #include "platform/status_codes.h"
@@ -132,11 +133,16 @@ uint8_t readMenuKey(EngineWindowLayer& layer, bool& cancelled) {
       cancelled = true;
       return kCancelKey;
     }
-    // A repaint of the graphics window was handled where it came in; the
-    // read goes on.
-    if (r.event == kRepaintEvent) continue;
-    if (r.event >= 1 && r.event <= 6) return kEnter;
-    if (r.key != 0) return static_cast<uint8_t>(r.key);
+    // A repaint of the graphics window refits and replots it; the read goes
+    // on.
+    if (r.event == kRepaintEvent) {
+      repaintGraphicsWindow(layer, layer.workspace, layer.view, kRepaintEvent);
+      continue;
+    }
+    if ((r.event >= 1 && r.event <= 6) || r.key != 0) {
+      endRubberBand(layer);
+      return r.event >= 1 && r.event <= 6 ? kEnter : static_cast<uint8_t>(r.key);
+    }
   }
 }
 

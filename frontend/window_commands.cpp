@@ -30,6 +30,7 @@
 #include "frontend/window_echo.h"
 #include "engine/design_plot/view_plot.h"
 #include "engine/plot_output/screen_output.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/session/text_screen.h"
 #include "frontend/view_entries.h"
 #include "platform/status_codes.h"
@@ -155,6 +156,7 @@ void clearPendingScreenEvent(EngineWindowLayer& layer) { layer.loop.pendingEvent
 ScreenEvent readScreenEvent(EngineWindowLayer& layer, EngineContext* workspace, EngineView* view, int mode,
                             int bandKind) {
   flushTextOutput(textOutput());
+  if (view && view->plot && view == currentView()) refreshPositionMarker();
   ScreenEvent e;
   InputLoopState& loop = layer.loop;
   if (loop.pendingEvent) {
