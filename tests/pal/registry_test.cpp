@@ -495,7 +495,8 @@ TEST_F(Registry, AValueSetAgainUnchangedWritesNothing) {
   EXPECT_NE(changed, before);
   EXPECT_EQ(readDword(key, u"V"), 8u);
   const std::vector<pal::BYTE> bytes = {8, 0, 0, 0};
-  ASSERT_EQ(pal::RegSetValueEx(key, u"V", pal::REG_BINARY, bytes.data(), 4), 0);  // the same bytes, another type
+  // The same bytes under another type.
+  ASSERT_EQ(pal::RegSetValueEx(key, u"V", pal::REG_BINARY, bytes.data(), 4), 0);
   EXPECT_NE(onDisk(), changed);
   pal::DWORD type = 0;
   ASSERT_EQ(pal::RegQueryValueEx(key, u"V", &type, nullptr, nullptr), 0);

@@ -775,7 +775,8 @@ bool CMainFrame::createStageBars() {
   // The drop-down toolbars: the design view bar's on command 7873, the 3D
   // view bar's on 7873 and 7874, each made when its button first drops it.
   const auto attachDropDown = [this](UINT barId, UINT dropDownId, UINT command) {
-    if (CTrevalnixToolBar* bar = toolbars_->FindToolBar(barId)) bar->AddDropDownOnFirstUse(toolbars_.get(), dropDownId, command);
+    if (CTrevalnixToolBar* bar = toolbars_->FindToolBar(barId))
+      bar->AddDropDownOnFirstUse(toolbars_.get(), dropDownId, command);
   };
   attachDropDown(25401, 14021, 7873);
   attachDropDown(25435, 14018, 7873);

@@ -115,7 +115,8 @@ bool CCanvasControlBar::makeControlWindow() {
   auto window = std::make_unique<CCanvasControlWnd>();
   CRect client;
   GetClientRect(&client);
-  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kCanvasControlWndId)) return false;
+  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kCanvasControlWndId))
+    return false;
   if (!window->CreateControls()) {
     window->DestroyWindow();
     return false;

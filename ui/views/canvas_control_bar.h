@@ -3,9 +3,10 @@
 // for the active canvas view, the parts tree of the canvas. The pane
 // (CCanvasControlBar) owns one control window (CCanvasControlWnd), made
 // when the pane is first shown or its window first asked for, which holds
-// the parts tree and lays it out over the pane's client area. The bar is bound to one canvas view at a time
-// (not owned): the canvas stage binds it when it becomes the frame's
-// stage, and the view unbinds it as it is destroyed.
+// the parts tree and lays it out over the pane's client area. The bar is
+// bound to one canvas view at a time (not owned): the canvas stage binds it
+// when it becomes the frame's stage, and the view unbinds it as it is
+// destroyed.
 #include <memory>
 
 #include "ui/controls/dockable_pane.h"

@@ -50,7 +50,6 @@ BOOL C3DScenePartsCtrlWnd::OnEraseBkgnd(CDC* dc) {
 IMPLEMENT_DYNAMIC(C3DScenePartsBar, CTrvxDockablePane)
 
 BEGIN_MESSAGE_MAP(C3DScenePartsBar, CTrvxDockablePane)
-ON_WM_CREATE()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -64,8 +63,6 @@ HICON C3DScenePartsBar::GetCaptionIcon() {
   if (!icon_) icon_ = pal::LoadIconResource(kScenePartsBarIcon);
   return icon_;
 }
-
-int C3DScenePartsBar::OnCreate(CREATESTRUCT* cs) { return CTrvxDockablePane::OnCreate(cs) == -1 ? -1 : 0; }
 
 bool C3DScenePartsBar::makeControlWindow() {
   if (window_) return true;

@@ -75,7 +75,6 @@ class C3DScenePartsBar : public CTrvxDockablePane {
   C3DScenePartsCtrlWnd* GetControlWindow();
 
  protected:
-  int OnCreate(CREATESTRUCT* cs);
   void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
