@@ -373,15 +373,15 @@ MenuExitState MenuScreenRun::run() {
     int current = run_.current;
     MenuNavigation result = kNavigationNothing;
     const EditorKeyReader reader = keyReader();
-    bool first = true;
+    bool firstKey = true;
     // A shown message goes at the first key; each move is drawn as made.
     const EditorKeyReader navigationKeys = [&]() -> uint8_t {
       const uint8_t k = nextKey();
-      if (first && messageShown_) {
+      if (firstKey && messageShown_) {
         clearMessageLine();
         refresh();
       }
-      first = false;
+      firstKey = false;
       return k;
     };
     const MenuMoveHandler moved = [&](int, int to) {
@@ -392,11 +392,11 @@ MenuExitState MenuScreenRun::run() {
     bool direct = false;
     const MenuEventReader navigationEvents = [&]() -> ScreenEvent {
       ScreenEvent e = events_();
-      if (first && messageShown_) {
+      if (firstKey && messageShown_) {
         clearMessageLine();
         refresh();
       }
-      first = false;
+      firstKey = false;
       return e;
     };
     do {
