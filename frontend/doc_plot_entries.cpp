@@ -360,12 +360,11 @@ void engineReleaseDocPlotWorkspace(DocPlotRecord* record) {
 namespace {
 
 // What a pass borrows of the engine and gives back: the plotting record
-// (plot-in-progress, print and the picture switches), the interrupt flag,
-// the current workspace and view.
+// (plot-in-progress, print and the picture switches), the current workspace
+// and view. The interrupt flag is cleared before and after the pass.
 class DocPlotPassScope {
  public:
-  DocPlotPassScope(EngineContext* workspace, EngineView* view, bool highlight, bool printLike)
-      : interrupt_(workspaceGlobals().interruptRequested) {
+  DocPlotPassScope(EngineContext* workspace, EngineView* view, bool highlight, bool printLike) {
     pushCurrentContext(workspace, view);
     PlotGlobals& g = plotGlobals();
     g.plotInProgress = highlight ? 1 : 0;
@@ -373,7 +372,7 @@ class DocPlotPassScope {
     workspaceGlobals().interruptRequested = 0;
   }
   ~DocPlotPassScope() {
-    workspaceGlobals().interruptRequested = interrupt_;
+    workspaceGlobals().interruptRequested = 0;
     popCurrentContext();
   }
   DocPlotPassScope(const DocPlotPassScope&) = delete;
@@ -381,7 +380,6 @@ class DocPlotPassScope {
 
  private:
   PictureGlobalsScope picture_;  // restores every plotting switch
-  uint8_t interrupt_;
 };
 
 }  // namespace

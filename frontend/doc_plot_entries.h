@@ -131,7 +131,7 @@ void engineReleaseDocPlotWorkspace(DocPlotRecord* record);
 // pass clears to the background and draws the shown section (or the
 // record's part), a second pass over it draws the record's second name or
 // item list highlighted. Every engine register a pass borrows (current view,
-// plot-in-progress, print, interrupt) is as before afterwards. 1 when drawn,
+// plot-in-progress, print) is as before afterwards, the interrupt flag clear. 1 when drawn,
 // 0 without content or when the plot failed.
 int drawDocPlot(DocPlotRecord* record, int32_t page, pal::Dc* dc, int32_t width, int32_t height, int option);
 int drawDocPlotPass(DocPlotRecord* record, const std::string* name, pal::Dc* dc, int32_t width, int32_t height,
