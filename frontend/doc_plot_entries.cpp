@@ -60,6 +60,8 @@ constexpr int32_t kPrintLikeMode = 4;
 
 // The display fields back to their start values, the plot kind stored.
 void resetDisplayFields(DocPlotRecord* record, int32_t plotKind) {
+  // A stop asked before the load or paste does not stop it.
+  workspaceGlobals().interruptRequested = 0;
   record->hasContent = 0;
   record->plotKind = plotKind;
   record->flag = 0;
@@ -85,6 +87,7 @@ class CurrentWorkspaceScope {
 // The engine's status as the out status (the section's own code when the
 // engine left none), the status blanked.
 bool failLoad(std::string& outStatus, platform::StatusCode fallback) {
+  workspaceGlobals().interruptRequested = 0;
   EngineStatus& status = engineStatus();
   platform::StatusWord code = takeStatusCodes(status);
   if (code.isBlank()) code = fallback;
@@ -185,6 +188,7 @@ void releaseDocPlotRecord(DocPlotRecord* record) {
   resetItemFilter(&record->filter);
   record->itemList.reset();
   record->secondItems.reset();
+  workspaceGlobals().interruptRequested = 0;
   EngineStatus& status = engineStatus();
   clearStatus(status);
   status.pendingStatusCode.text[0] = ' ';
