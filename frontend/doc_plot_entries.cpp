@@ -34,6 +34,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/workspace_load.h"
 #include "frontend/command_runner.h"
+#include "frontend/entry_forms.h"
 #include "frontend/plot_entry.h"
 #include "frontend/zip_entry.h"
 #include "pal/gdi/dc.h"
@@ -335,7 +336,7 @@ int pasteFileIntoDocument(DocPlotRecord* record, const std::string& path) {
 
 bool engineLoadFileForPreview(const DocPlotLoad& load, DocPlotRecord* record, int32_t& outFlag,
                               std::string& outStatus) {
-  EngineLockGuard lock(engineLock());
+  EntryFrame frame(kLocked, nullptr, nullptr);
   const bool loaded = loadFileIntoWorkspace(load, outFlag, record, outStatus);
   if (!loaded) reportLoadFailure(outStatus);
   return loaded;
@@ -343,8 +344,7 @@ bool engineLoadFileForPreview(const DocPlotLoad& load, DocPlotRecord* record, in
 
 bool engineLoadFileIntoWorkspace(EngineContext* workspace, const DocPlotLoad& load, DocPlotRecord* record,
                                  std::string& outStatus) {
-  EngineLockGuard lock(engineLock());
-  CurrentWorkspaceScope current(workspace);
+  EntryFrame frame(kContext, workspace, nullptr);
   int32_t flag = 0;
   const bool loaded = loadFileIntoWorkspace(load, flag, record, outStatus);
   if (!loaded) reportLoadFailure(outStatus);
@@ -352,12 +352,12 @@ bool engineLoadFileIntoWorkspace(EngineContext* workspace, const DocPlotLoad& lo
 }
 
 int enginePasteFile(DocPlotRecord* record, const std::string& path) {
-  EngineLockGuard lock(engineLock());
+  EntryFrame frame(kLocked, nullptr, nullptr);
   return pasteFileIntoDocument(record, path);
 }
 
 void engineReleaseDocPlotWorkspace(DocPlotRecord* record) {
-  EngineLockGuard lock(engineLock());
+  EntryFrame frame(kLocked, nullptr, nullptr);
   releaseDocPlotRecord(record);
 }
 
@@ -482,7 +482,7 @@ int drawDocPlot(DocPlotRecord* record, int32_t page, pal::Dc* dc, int32_t width,
 }
 
 int engineDocPlotPage(DocPlotRecord* record, int32_t page, pal::Dc* dc, int32_t width, int32_t height, int option) {
-  EngineLockGuard lock(engineLock());
+  EntryFrame frame(kLocked, nullptr, nullptr);
   return drawDocPlot(record, page, dc, width, height, option);
 }
 
