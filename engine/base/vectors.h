@@ -4,7 +4,9 @@
 // as its coordinates are written out (a - b is {a.x - b.x, a.y - b.y}, v * k
 // is {v.x * k, v.y * k}), so a routine that spelled the coordinates out gets
 // the same floats through these. Lengths take the square root of the float
-// sum of squares, except hypotLength, which is hypot in double precision.
+// sum of squares, except hypotLength, which is hypot in double precision
+// (hypotLengthD and distanceD keep the double result, preciseDistance rounds
+// distanceD once).
 // Nothing here compares with a tolerance: that is pointsCoincide
 // (engine/geometry/points.h) and pointsCoincide3D.
 #include <cmath>
@@ -58,8 +60,25 @@ inline float length(Point2D v) {
 // The length by hypot in double precision, rounded once to float: no float
 // sum of squares to round or overflow. The segment crossings and the curved
 // faces' frames measure with it; their results depend on that rounding.
+inline double hypotLengthD(Point2D v) {
+  return std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
+}
 inline float hypotLength(Point2D v) {
-  return static_cast<float>(std::hypot(static_cast<double>(v.x), static_cast<double>(v.y)));
+  return static_cast<float>(hypotLengthD(v));
+}
+// The distance from a to b with the coordinate differences taken in double
+// precision, where a float difference would round, then hypot (unrounded).
+// Routines that chain or match points within a tolerance measure with it.
+inline double distanceD(Point2D a, Point2D b) {
+  return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+}
+inline float preciseDistance(Point2D a, Point2D b) {
+  return static_cast<float>(distanceD(a, b));
+}
+// The square of that distance, summed in double precision.
+inline double distanceSquaredD(Point2D a, Point2D b) {
+  const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+  return dx * dx + dy * dy;
 }
 // The left normal: v turned a quarter turn counterclockwise.
 constexpr Point2D perpendicular(Point2D v) {
