@@ -129,6 +129,11 @@ constexpr float lengthSquared(Point3D v) {
 inline float length(Point3D v) {
   return std::sqrt(lengthSquared(v));
 }
+// The length with the squares summed in double precision.
+inline double lengthD(Point3D v) {
+  const double x = v.x, y = v.y, z = v.z;
+  return std::sqrt(x * x + y * y + z * z);
+}
 constexpr Point3D lerp(Point3D a, Point3D b, float t) {
   return a + (b - a) * t;
 }

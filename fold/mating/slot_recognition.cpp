@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
@@ -41,7 +42,7 @@ float slotDot(Point2D a, Point2D b) {
   return a.x * b.x + a.y * b.y;
 }
 float slotLength(Point2D a) {
-  return std::hypot(a.x, a.y);
+  return engine::hypotLength(a);
 }
 Point2D slotUnit(Point2D a) {
   float l = slotLength(a);

@@ -5,6 +5,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "fold/mating/face_points.h"
 #include "fold/mating/snap_candidate.h"
@@ -196,8 +197,7 @@ void orderSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table,
         duplicate = sameSnapCandidate(e, q);
       } else if (e.face == q.face || candIsPlyFace(q, e.face) || candSharesPlyFace(e, q)) {
         Point2D carried;
-        duplicate = candPositionInFaceOf(e, q, &carried) &&
-                    std::hypot(carried.x - q.position.x, carried.y - q.position.y) < 0.15f;
+        duplicate = candPositionInFaceOf(e, q, &carried) && engine::hypotLength(carried - q.position) < 0.15f;
       }
       if (duplicate) e.face = nullptr;
     }

@@ -36,7 +36,7 @@ Point3D unit(const Point3D& v) {
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 Point2D unit2(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
 }
 void put3(float* at, const Point3D& p) {

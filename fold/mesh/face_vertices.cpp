@@ -161,7 +161,7 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
     t = normalised(t, kDirectionLength);
     const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
     const engine::Point2D* group = mate->path + kGroupPoints * i;
-    const float width = std::hypot(group[3].x - group[0].x, group[3].y - group[0].y);
+    const float width = engine::hypotLength(group[3] - group[0]);
     const float k = width > kBeadWidthLimit ? kBeadWidthLimit / width : 1.0f;
     const float top = kHalf * width * k;
     const float tilt = kBeadTilt * k;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "fold/creases/bend_data_repair.h"
@@ -345,8 +346,8 @@ float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold
   engine::subtractPoints3D(last.position3D, first.position3D, &d);
   if (std::sqrt(engine::dotProduct3D(d, d)) >= 1e-6f) engine::normalize3D(&d);
   const Point2D vertex = group ? group->vertex : Point2D{};
-  const bool lastNearer = std::hypot(last.position.x - vertex.x, last.position.y - vertex.y) <
-                          std::hypot(first.position.x - vertex.x, first.position.y - vertex.y);
+  const bool lastNearer =
+      engine::hypotLength(last.position - vertex) < engine::hypotLength(first.position - vertex);
   const BendPoint& chosen = lastNearer ? last : first;
   Point3D r1 = chosen.rib3DFirst;
   Point3D r2 = chosen.rib3DSecond;
