@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 
 namespace render {
 
@@ -80,7 +81,7 @@ void addArrowHeadQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point
 
 void addDimensionArrowQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point2D q,
                             engine::Point2D direction, float arm, float halfWidth, QuadArrays* arrays) {
-  const float span = std::hypot(q.x - p.x, q.y - p.y);
+  const float span = engine::hypotLength(q - p);
   engine::Point2D u;
   if (span < kNearEndsArms * arm + kNearEnds) {
     const float d2 = direction.x * direction.x + direction.y * direction.y;
