@@ -66,7 +66,7 @@ float nearestOnSegment(const SegmentGeom& s, Point2D q, Point2D* at, float* alon
   a = std::clamp(a, 0.0f, s.length);
   engine::pointAtDistanceOnSegment(s, a, *at);
   *along = a;
-  return std::hypot(at->x - q.x, at->y - q.y);
+  return engine::hypotLength(*at - q);
 }
 
 std::vector<SegmentGeom> segmentsOf(const Item* list) {
