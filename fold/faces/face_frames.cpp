@@ -38,7 +38,7 @@ using engine::Point3D;
 constexpr float kChainReach = 12.71f;
 
 Point3D unit(const Point3D& v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float l = engine::length(v);
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 

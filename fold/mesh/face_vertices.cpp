@@ -84,7 +84,7 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
 
 // The vector scaled to unit length when it is longer than the limit.
 Point3D normalised(Point3D v, float limit) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float l = engine::length(v);
   return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 
@@ -127,7 +127,7 @@ std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, c
     Point3D r = there - middle;
     const float along = r.x * d.x + r.y * d.y;
     r = {r.x - along * d.x, r.y - along * d.y, r.z};
-    const float length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    const float length = engine::length(r);
     if (length <= kNormalLength) continue;
     const float cosine = (r.x * inward.x + r.y * inward.y) / length;  // of the angle between the faces
     const float sine = std::fabs(r.z) / length;

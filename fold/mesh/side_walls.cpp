@@ -46,7 +46,7 @@ struct Direction {
 Direction directionOf(const engine::Point2D* points, const PolygonEdge& e) {
   const engine::Point2D d{points[e.end].x - points[e.start].x, points[e.end].y - points[e.start].y};
   Direction out;
-  out.length = std::sqrt(d.x * d.x + d.y * d.y);
+  out.length = engine::length(d);
   out.unit = out.length > 0.0f ? engine::Point2D{d.x / out.length, d.y / out.length} : d;
   return out;
 }

@@ -103,7 +103,7 @@ Ring makeRing(const Item* outline) {
     const Point2D out = unitBetween(ring.points[size_t(k)], ring.points[size_t(ring.wrap(k + 1))]);
     const Point2D sum{in.x + out.x, in.y + out.y};
     ring.normals[size_t(k)] = {sum.y, -sum.x};
-    ring.sharpness[size_t(k)] = std::sqrt(sum.x * sum.x + sum.y * sum.y);
+    ring.sharpness[size_t(k)] = engine::length(sum);
     ring.length += engine::hypotLength(ring.points[size_t(ring.wrap(k + 1))] - ring.points[size_t(k)]);
   }
   if (n > 0) {
