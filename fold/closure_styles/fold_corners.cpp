@@ -37,13 +37,6 @@ struct CornerReach {
   float minLine;  // 3b
 };
 
-float dotOf2(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float crossOf2(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
-
 engine::Point2D unitOf(engine::Point2D a, engine::Point2D b) {
   const float d = engine::hypotLength(b - a);
   return d > 0.0f ? engine::Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : engine::Point2D{0.0f, 0.0f};
@@ -55,7 +48,7 @@ bool eligibleFold(const Fold* f) {
 
 // The distance of p across the straight line of a to b.
 float offsetFromLine(engine::Point2D a, engine::Point2D b, engine::Point2D p) {
-  return std::fabs(crossOf2(unitOf(a, b), {p.x - a.x, p.y - a.y}));
+  return std::fabs(engine::cross(unitOf(a, b), {p.x - a.x, p.y - a.y}));
 }
 
 bool nearCorner(const FoldCorner* corners, int32_t count, engine::Point2D p, float distance) {
@@ -124,8 +117,9 @@ OrientedFold orientFrom(const Fold* f, engine::Point2D p) {
 // ends and within `across` of it; gives the distance along.
 bool passesThrough(const OrientedFold& o, engine::Point2D p, float across, float reachBeyond, float* along) {
   const engine::Point2D d{p.x - o.from.x, p.y - o.from.y};
-  *along = dotOf2(d, o.unit);
-  return std::fabs(crossOf2(o.unit, d))<across&& * along> - reachBeyond && *along < o.length + reachBeyond;
+  *along = engine::dot(d, o.unit);
+  return std::fabs(engine::cross(o.unit, d))<across&& * along> - reachBeyond &&
+         *along < o.length + reachBeyond;
 }
 
 // Step 3: folds that pass through the point.
@@ -142,7 +136,8 @@ void collectCrossingFolds(SceneDesign* design, const CornerReach& r, FoldCorner*
     // Not along a fold the star holds already (those that joined here too).
     bool besideStar = false;
     for (int32_t i = 0; i < std::min(star->foldCount, kCornerFoldSlots) && !besideStar; ++i)
-      besideStar = dotOf2(current.unit, orientFrom(star->folds[static_cast<size_t>(i)], p).unit) > 0.9659258f;
+      besideStar =
+          engine::dot(current.unit, orientFrom(star->folds[static_cast<size_t>(i)], p).unit) > 0.9659258f;
     if (besideStar) continue;
     float along = 0.0f;
     if (!passesThrough(current, p, r.merge, beyond, &along)) continue;
@@ -150,7 +145,7 @@ void collectCrossingFolds(SceneDesign* design, const CornerReach& r, FoldCorner*
     for (Fold* h2 = design->foldOrder; h2 && eligibleFold(h2); h2 = h2->nextInOrder) {
       if (h2 == h) continue;
       const OrientedFold other = orientFrom(h2, p);
-      if (!(dotOf2(other.unit, current.unit) > 0.998f)) continue;
+      if (!(engine::dot(other.unit, current.unit) > 0.998f)) continue;
       const float startGap = engine::hypotLength(current.from - p),
                   otherGap = engine::hypotLength(other.from - p);
       const bool better =
@@ -188,7 +183,7 @@ void collectJoiningFolds(SceneDesign* design, const CornerReach& r, FoldCorner* 
       if (!item || !(engine::hypotLength(q - nearest) < r.merge)) continue;
       engine::Point2D tangent;
       engine::itemTangentAtPoint(*item, nearest, tangent);
-      accepted = std::fabs(dotOf2(dirK, tangent)) < 0.96f;
+      accepted = std::fabs(engine::dot(dirK, tangent)) < 0.96f;
       decided = true;
     }
     if (decided && accepted) addToStar(star, k, endNearer ? 1 : 0);
@@ -255,7 +250,7 @@ int32_t findAlignedCorner(const FoldCorner* corners, int32_t count, int32_t firs
         const Fold* other = c.folds[static_cast<size_t>(k)];
         if (!other || other == b.folds[static_cast<size_t>(j)]) ++matches;
       }
-    const float along = dotOf2(u, unitOf(b.point, c.point));
+    const float along = engine::dot(u, unitOf(b.point, c.point));
     if (matches == 1 && along > 0.96f && (answer < 0 || along > best)) {
       answer = i;
       best = along;
