@@ -155,6 +155,43 @@ inline Point3D normalized(Point3D v, float limit) {
   return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 
+// A plane vector in double precision, for routines whose results depend on
+// their sums and products not rounding to float (lines meeting, solved
+// constraints, look lines). widen and narrow carry a point across.
+struct Vector2D {
+  double x = 0.0, y = 0.0;
+};
+constexpr Vector2D widen(Point2D p) {
+  return {p.x, p.y};
+}
+constexpr Point2D narrow(Vector2D v) {
+  return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+constexpr Vector2D operator+(Vector2D a, Vector2D b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2D operator-(Vector2D a, Vector2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2D operator-(Vector2D v) {
+  return {-v.x, -v.y};
+}
+constexpr Vector2D operator*(Vector2D v, double k) {
+  return {v.x * k, v.y * k};
+}
+constexpr Vector2D operator*(double k, Vector2D v) {
+  return {k * v.x, k * v.y};
+}
+constexpr double dot(Vector2D a, Vector2D b) {
+  return a.x * b.x + a.y * b.y;
+}
+constexpr double cross(Vector2D a, Vector2D b) {
+  return a.x * b.y - a.y * b.x;
+}
+inline double hypotLength(Vector2D v) {
+  return std::hypot(v.x, v.y);
+}
+
 // The plane's points carried into 3D at z = 0 and back (z dropped).
 constexpr Point3D lift(Point2D p) {
   return {p.x, p.y, 0.0f};
