@@ -20,6 +20,7 @@
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
+#include "engine/geometry_commands/repeated_instances.h"
 #include "engine/geometry_commands/trim_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -80,6 +81,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addBlendCommandHandlers(table);
   addIntersectCommandHandler(table);
   addTrimCommandHandlers(table);
+  addRepeatedInstanceHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
