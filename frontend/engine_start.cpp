@@ -32,6 +32,7 @@
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/geometry_commands.h"
+#include "engine/geometry_commands/repeated_instances.h"
 #include "engine/import/drawing_import.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/kernel/chains.h"
@@ -246,6 +247,7 @@ void stopEngine() {
   closeAllChannels(engineGlobals());
   freeStyleSets();
   freeStyleRulePool();
+  freeItemCopyPool();
   freeNodePool();
   freeSectionRecordPool();
   freeSectionRefPool();

@@ -60,6 +60,7 @@ constexpr float kGapShare = 0.35f;
 constexpr float kSizeShare = 0.03f;
 constexpr int16_t kUpdate = 280;
 constexpr int16_t kCongDefCode = 55;
+constexpr float kTurnTolerance = 1e-5f;
 
 bool blank() { return engineStatus().statusCode.isBlank(); }
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
@@ -658,7 +659,16 @@ void congDefCommand(const CommandCall&) {
       source.y = r0[2];
       target.y = ri[3];
     }
-    const Point2D image = imageOf(source, t);
+    Point2D image = imageOf(source, t);
+    if (std::fabs(t.b) > kTurnTolerance || std::fabs(t.c) > kTurnTolerance) {
+      // A turn other than a half turn: the corners of the first box swap
+      // axes, so the low corner of its image goes on the group's low corner.
+      BoundingBox firstBox{r0[0], r0[1], r0[2], r0[3]};
+      BoundingBox turned;
+      transformBox(t, firstBox, &turned);
+      image = {turned.xmin, turned.ymin};
+      target = {ri[0], ri[2]};
+    }
     t.ox = target.x - image.x;
     t.oy = target.y - image.y;
     matchGroupToFirst(first, later);

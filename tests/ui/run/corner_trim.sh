@@ -41,4 +41,18 @@ step between "BETWEEN 1 2 THROUGH 9,1" '^ +1\.01 .* 3\.41 +3\.41' -- "${corner[@
 step trim_side "TRIM 3 ITEMREF 1 RIGHT" '^ +1\.00 .* 5\.00 >' -- "FROM 0,0 TO 10,0" "FROM 0,5 TO 1,5" "FROM 5,-5 TO 5,5"
 step trim_plain "TRIM 2 ITEMREF 1" '^ +1\.00 .* 6\.00 >' -- "FROM 0,0 TO 2,0" "FROM 6,-5 TO 6,5"
 step trimp "TRIMP 1 FROM 5,0 TO 3,0" '^ +1\.00 .* 3\.00 >' '^ +3\.00 .* 5\.00 >' -- "FROM 0,0 TO 10,0" "FROM 20,20 TO 30,20"
+# Five L-shaped groups: the first, one shifted, one turned by a quarter, one
+# by a half and one mirrored in x; a short line drawn in the first.
+groups=("FROM 0,0 TO 10,0" "FROM 0,0 TO 0,5" "FROM 50,0 TO 60,0" "FROM 50,0 TO 50,5"
+  "FROM 100,0 TO 100,10" "FROM 100,0 TO 95,0" "FROM 160,10 TO 150,10" "FROM 160,10 TO 160,5"
+  "FROM 210,0 TO 200,0" "FROM 210,0 TO 210,5" "FROM 2,2 TO 4,2"
+  "CONGDEF 1 2" "CONGDEF 3 4" "CONGDEF 5 6 ROTATE 90" "CONGDEF 7 8 ROTATE 180" "CONGDEF 9 10 NEGATE X LAST")
+step cong_itemref "CONG 11 ITEMREF (:,20)" '^ +20\.00 AR20' -- "${groups[@]}"
+step cong_update "CONG UPDATE" '^ +3\.00 .* 8\.00 >' '^ +5\.00 .* 8\.00 \^' '^ +7\.00 .* 8\.00 <' \
+  '^ +9\.00 .* 8\.00 <' '^ +6\.00 .* 5\.00 <' -- "${groups[@]}" "TRIMP 1 TO 8,0"
+run copies.cmd "CREATE 'T'" "${groups[@]}" "CONG 11 ITEMREF (:,20)" "LISt LEVel 9" "CONGEND" "CONG UPDATE" "EXIT"
+[ "$status" -eq 1 ] && grep -q "^Zoreza: UILNEX" "$work/err.txt" || fail "CONG after CONGEND: $status $(cat "$work/err.txt")"
+# The copy in each group's section: shifted, turned by a quarter and a half, mirrored.
+[ "$(grep -A2 -E '^Contents of :AR20:C[1-4] ' "$work/out.txt" | grep -E '^ +1\.00 ' | awk '{print $6}' | tr '\n' ' ')" = "> ^ < < " ] ||
+  fail "the copies in the groups: $(grep -A2 'AR20:C' "$work/out.txt")"
 echo "corner_trim: every command changed its fixture as listed and one UNDO gave it back"
