@@ -31,6 +31,7 @@
 #include "engine/files/stroke_glyph_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/transform.h"
+#include "engine/geometry_commands/congruent_editing.h"
 #include "engine/geometry_commands/geometry_commands.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/import/drawing_import.h"
@@ -135,6 +136,7 @@ EngineServices buildEngineServices() {
   addBuiltinVariables(services.variables);
   addGeometryCommandHandlers(services.commands);
   addSplitCommandHooks(services.splitCommand);
+  addCongruentEditHooks(services.congruentEdit);
   addReportCommandHandlers(services.commands);
   addItemCommandHandlers(services.commands);
   addWorkspaceCommandHandlers(services.commands);

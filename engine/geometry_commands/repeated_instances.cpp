@@ -29,6 +29,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
+#include "engine/geometry_commands/congruent_editing.h"
 #include "engine/geometry_commands/corner_items.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/kernel/list_editing.h"
@@ -792,9 +793,18 @@ void congEndCommand(const CommandCall&) {
   if (EngineView* view = currentView()) resetDirtyRegions(view);
 }
 
+namespace {
+
+void releaseInstanceRecords(EngineContext* workspace) {
+  clearRepeatGroups(workspace);
+  endCongruentEdit(workspace);
+}
+
+}  // namespace
+
 void addRepeatedInstanceHandlers(CommandHandlers& table) {
-  // A workspace let go forgets its definition with it.
-  addWorkspaceReleaseListener(&clearRepeatGroups);
+  // A workspace let go forgets its definition and its instances with it.
+  addWorkspaceReleaseListener(&releaseInstanceRecords);
   table.set(handlerSlot(commandCodeOf("CONGDEF")), &congDefCommand);
   table.set(handlerSlot(commandCodeOf("CONG")), &congCommand);
   table.set(handlerSlot(commandCodeOf("CONGEND")), &congEndCommand);
