@@ -23,7 +23,12 @@
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/transform.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/sections/numbering.h"
+#include "engine/sections/transform_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/corner_items.h"
@@ -719,7 +724,200 @@ void trimCommand(const CommandCall&) {
 
 namespace {
 
-void trimThroughPoint() { setStatus(status::UICSYS); }
+constexpr int kMostOutlineCrossings = 10;
+constexpr float kOutlineOneTolerance = 0.025f;
+
+// One outline as a chain: copies of its lines in chain order, with the items
+// they came from.
+struct Outline {
+  std::vector<Item*> items;
+  ~Outline() {
+    for (Item*& item : items) freeItem(&item);
+  }
+};
+
+// The outline's lines as one chain; false when they form more than one.
+bool chainOutline(const TrimTargets& source, Outline* out) {
+  Item* list = nullptr;
+  for (const TrimTarget& t : source.list) {
+    if (!asLine(t.item)) continue;
+    Item* copy = copyItem(t.item);
+    copy->next = nullptr;
+    if (t.cursor.hasTransform) transformItem(t.cursor.transform, copy);
+    appendItem(&list, copy);
+  }
+  if (!list) return false;
+  Chain* chains = joinItemsIntoChains(kJoinAnyItems, list);
+  const bool one = countChains(chains) == 1;
+  ItemListPtr joined = mergeChainsToList(&chains);
+  for (Item* item = joined.release(); item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    out->items.push_back(item);
+    item = next;
+  }
+  return one;
+}
+
+// A crossing of the outlines: the item of each and the parameter on it.
+struct OutlineCrossing {
+  size_t i1 = 0;
+  float t1 = 0.0f;
+  size_t i2 = 0;
+  float t2 = 0.0f;
+  Point2D point;
+};
+
+// The part of a chain from (i, t) to (j, u), cyclic when the chain is closed
+// and the end comes before the start.
+std::vector<Item*> chainPart(const std::vector<Item*>& items, size_t i, float t, size_t j, float u) {
+  std::vector<Item*> out;
+  const size_t n = items.size();
+  size_t k = i;
+  float from = t;
+  for (size_t steps = 0; steps <= n; ++steps) {
+    const bool last = k == j && (steps > 0 || u >= from);
+    const float to = last ? u : 1.0f;
+    if (to - from > 1e-6f) out.push_back(pieceOf(*items[k], from, to));
+    if (last) break;
+    k = (k + 1) % n;
+    from = 0.0f;
+  }
+  return out;
+}
+
+float partDistance(const std::vector<Item*>& part, Point2D p) {
+  float best = 1e30f;
+  for (const Item* item : part) best = std::min(best, distanceToItem(p, *item));
+  return best;
+}
+
+// The pieces whose midpoints lie on the stored item go back on it: the
+// first under its number, a second at the next free number; an item with
+// none is removed.
+void storeOutlinePieces(EngineContext* workspace, const TrimTargets& source, std::vector<Item*>& pieces,
+                        float tolerance) {
+  for (const TrimTarget& t : source.list) {
+    if (!asLine(t.item)) continue;
+    Item* stored = copyItem(t.item);
+    stored->next = nullptr;
+    if (t.cursor.hasTransform) transformItem(t.cursor.transform, stored);
+    std::vector<Item*> mine;
+    for (Item*& piece : pieces) {
+      Point2D middle;
+      if (piece) itemMidpoint(*piece, middle);
+      if (piece && distanceToItem(middle, *stored) <= tolerance) {
+        mine.push_back(piece);
+        piece = nullptr;
+      }
+    }
+    freeItem(&stored);
+    const int16_t number = t.item->number;
+    ItemTreeNode* section = t.cursor.section;
+    if (mine.empty()) {
+      recordUndoSectionOld(workspace, section, number, number);
+      deleteItemByNumber(section, number);
+      continue;
+    }
+    const float oldLength = asLine(t.item)->geometry.length;
+    for (size_t k = 0; k < mine.size(); ++k) {
+      Item* piece = mine[k];
+      if (t.cursor.hasTransform) {
+        Transform2D inverse;
+        invertTransform(t.cursor.transform, inverse);
+        transformItem(inverse, piece);
+      }
+      if (LineItem* line = asLine(piece); line && (line->bridges || line->bridgeMode))
+        distributeBridges(1, oldLength, *line);
+      if (k == 0) {
+        piece->number = number;
+        (void)putBackNoted(piece, t.cursor);
+        continue;
+      }
+      int16_t free = static_cast<int16_t>(number + 1);
+      if (findItem(section, free) || findSectionNode(section, free)) free = static_cast<int16_t>(lastItemNumber(section) + 1);
+      piece->number = free;
+      insertItemAtCursor(piece, t.cursor);
+      noteElementChanged(workspace, section, free);
+    }
+  }
+}
+
+// TRIM THRough: outline 1's part between its two crossings with outline 2
+// replaced by the part of outline 2 that passes nearer the point.
+void trimThroughPoint() {
+  EngineGlobals& g = globals();
+  EngineContext* workspace = currentWorkspace();
+  Point2D through;
+  if (!getPointParam(g, kOptionThrough, currentUnitScale(), through)) return;
+  ItemListEntry* unnamed = nullptr;
+  ItemListEntry* itemRef = nullptr;
+  if (!readItemLists(&unnamed, &itemRef)) return;
+  TrimTargets first;
+  TrimTargets second;
+  collectTrimItems(unnamed, nullptr, false, &first);
+  collectTrimItems(itemRef, nullptr, false, &second);
+  releaseItemList(&unnamed);
+  releaseItemList(&itemRef);
+  Outline o1;
+  Outline o2;
+  if (!chainOutline(first, &o1) || !chainOutline(second, &o2)) return;
+  // Outline 2 counterclockwise.
+  {
+    Item* list = nullptr;
+    for (Item* item : o2.items) {
+      Item* copy = copyItem(item);
+      copy->next = nullptr;
+      appendItem(&list, copy);
+    }
+    ItemListPtr loop(list);
+    if (itemListSignedArea(loop.get()) < 0.0) {
+      std::reverse(o2.items.begin(), o2.items.end());
+      for (Item* item : o2.items) reverseItem(*item);
+    }
+  }
+  std::vector<OutlineCrossing> crossings;
+  for (size_t i = 0; i < o1.items.size(); ++i) {
+    for (size_t j = 0; j < o2.items.size(); ++j) {
+      int16_t count = 0;
+      CurveHit hits[kMaxCurveHits];
+      (void)intersectItems(*o1.items[i], *o2.items[j], count, hits);
+      for (int h = 0; h < count && static_cast<int>(crossings.size()) < kMostOutlineCrossings; ++h) {
+        bool known = false;
+        for (const OutlineCrossing& c : crossings) known = known || pointsCoincideValue(c.point, hits[h].point);
+        if (!known) crossings.push_back({i, hits[h].t1, j, hits[h].t2, hits[h].point});
+      }
+    }
+  }
+  if (crossings.size() != 2) return;
+  const OutlineCrossing& p = crossings[0];
+  const OutlineCrossing& q = crossings[1];
+  std::vector<Item*> partPQ = chainPart(o2.items, p.i2, p.t2, q.i2, q.t2);
+  std::vector<Item*> partQP = chainPart(o2.items, q.i2, q.t2, p.i2, p.t2);
+  const bool pqNearer = partDistance(partPQ, through) <= partDistance(partQP, through);
+  std::vector<Item*>& kept = pqNearer ? partPQ : partQP;
+  for (Item*& item : pqNearer ? partQP : partPQ) freeItem(&item);
+  if (kept.empty()) return;
+  // Outline 1 in the direction in which it meets the kept part's start first.
+  const Point2D keptStart = curveItemStart(*kept.front());
+  const OutlineCrossing* a = &p;
+  const OutlineCrossing* b = &q;
+  const bool pFirst = p.i1 < q.i1 || (p.i1 == q.i1 && p.t1 <= q.t1);
+  if (!pFirst) std::swap(a, b);
+  if (!pointsCoincideValue(a->point, keptStart)) {
+    std::reverse(kept.begin(), kept.end());
+    for (Item* item : kept) reverseItem(*item);
+  }
+  std::vector<Item*> pieces;
+  for (size_t i = 0; i < a->i1; ++i) pieces.push_back(pieceOf(*o1.items[i], 0.0f, 1.0f));
+  if (a->t1 > 1e-6f) pieces.push_back(pieceOf(*o1.items[a->i1], 0.0f, a->t1));
+  pieces.insert(pieces.end(), kept.begin(), kept.end());
+  if (b->t1 < 1.0f - 1e-6f) pieces.push_back(pieceOf(*o1.items[b->i1], b->t1, 1.0f));
+  for (size_t i = b->i1 + 1; i < o1.items.size(); ++i) pieces.push_back(pieceOf(*o1.items[i], 0.0f, 1.0f));
+  storeOutlinePieces(workspace, first, pieces, kOutlineOneTolerance);
+  storeOutlinePieces(workspace, second, pieces, kTolerance);
+  for (Item*& piece : pieces) freeItem(&piece);
+}
 
 }  // namespace
 

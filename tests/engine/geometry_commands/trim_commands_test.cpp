@@ -188,6 +188,38 @@ TEST_F(TrimTest, PlainTrimCutsAtTheFirstCrossingOrExtends) {
   expectEnds(100, {0, 0}, {6, 0});
 }
 
+TEST_F(TrimTest, TrimThroughJoinsTwoOutlines) {
+  // Two squares overlapping at a corner; through (15,-5) the outer part of
+  // the second replaces the first's corner between the crossings (5,0) and
+  // (10,5).
+  line(100, {0, 0}, {10, 0});
+  line(200, {10, 0}, {10, 10});
+  line(300, {10, 10}, {0, 10});
+  line(400, {0, 10}, {0, 0});
+  line(500, {5, -5}, {15, -5});
+  line(600, {15, -5}, {15, 5});
+  line(700, {15, 5}, {5, 5});
+  line(800, {5, 5}, {5, -5});
+  ASSERT_EQ(run("TRIM (:A,1) (:A,2) (:A,3) (:A,4) ITEMREF (:A,5) (:A,6) (:A,7) (:A,8) THROUGH 15,-5"), "");
+  auto expectSpan = [&](int number, Point2D p, Point2D q) {
+    const LineItem* item = at(number);
+    ASSERT_NE(item, nullptr) << number;
+    const bool forward = testkit::pointsNear(item->geometry.start, p, kNear);
+    testkit::expectNear(item->geometry.start, forward ? p : q, kNear);
+    testkit::expectNear(item->geometry.end, forward ? q : p, kNear);
+  };
+  expectSpan(100, {0, 0}, {5, 0});
+  expectSpan(200, {10, 5}, {10, 10});
+  expectSpan(300, {10, 10}, {0, 10});
+  expectSpan(500, {5, -5}, {15, -5});
+  expectSpan(700, {15, 5}, {10, 5});
+  expectSpan(800, {5, 0}, {5, -5});
+  // Outlines that do not cross twice are left alone.
+  line(900, {50, 0}, {60, 0});
+  ASSERT_EQ(run("TRIM (:A,9) ITEMREF (:A,5) (:A,6) THROUGH 15,-5"), "");
+  expectSpan(900, {50, 0}, {60, 0});
+}
+
 TEST_F(TrimTest, TrimpMovesTheEndsOrSplits) {
   line(100, {0, 0}, {10, 0});
   view->viewItemNumber = 300;
