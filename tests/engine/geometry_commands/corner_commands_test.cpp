@@ -146,6 +146,23 @@ TEST_F(CornerTest, IntersectOfALineAndAnArcTakesTheNearerHitOrWithLastTheFarther
   expectEnds(100, {-10, 3}, {4, 3});
 }
 
+TEST_F(CornerTest, UnderTheRebuildFlagIntersectFallsBackAndMarksTheProblemPoint) {
+  line(100, {0, 0}, {5, 0});
+  line(200, {8, 2}, {8, 9});
+  workspace.rebuilding = 1;
+  ASSERT_EQ(run("INTERSECT (:A,1) (:A,2)"), "");  // without EXTEND: the unbounded meeting point
+  expectEnds(100, {0, 0}, {8, 0});
+  expectEnds(200, {8, 0}, {8, 9});
+  const Item* mark = workspace.markState.marks.get();
+  ASSERT_NE(mark, nullptr);
+  testkit::expectNear(asLine(mark)->geometry.start, {8, 0}, kNear);
+  // A blend that fails under the flag changes nothing and reports nothing.
+  line(300, {20, 1}, {20, 10});
+  EXPECT_EQ(run("BLEND 5 (:A,1) (:A,3)"), "");
+  expectEnds(100, {0, 0}, {8, 0});
+  EXPECT_EQ(findItem(a, 101), nullptr);
+}
+
 // ------------------------------------------------------------------ blends
 
 TEST_F(CornerTest, BlendCutsBothLinesBackToTheTangentPoints) {
