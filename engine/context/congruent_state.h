@@ -16,6 +16,7 @@
 
 namespace engine {
 
+struct ItemTreeNode;
 struct StyleSet;
 
 // One entry of an item-copy list.
@@ -60,6 +61,22 @@ struct MatchOptions {
   int32_t level = 0;  // 0 geometry only, 1 also the line type, 2 also equal bridge layouts
   uint8_t xMirrorAllowed = 0;
   float tolerance = kPointTolerance;
+};
+
+// One sub-section of a group of congruent sections, with the transform that
+// maps the group's first section onto it.
+struct SectionGroupMember {
+  ItemTreeNode* section = nullptr;
+  Transform2D transform = identityTransform();
+  SectionGroupMember* next = nullptr;
+};
+
+// One group of congruent sub-sections (CONGSEC).
+struct SectionGroup {
+  Item* items = nullptr;  // owned: copies of the lines and curves of the first section
+  int32_t count = 0;      // members
+  SectionGroupMember* members = nullptr;
+  SectionGroup* next = nullptr;
 };
 
 struct CongruentEditState {

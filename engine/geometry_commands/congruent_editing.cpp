@@ -14,6 +14,7 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -514,6 +515,153 @@ void noteCongruentNewRange(EngineContext* workspace, const SectionCursor& cursor
 void addCongruentEditHooks(CongruentEditHooks& hooks) {
   hooks.itemsChanging = &noteCongruentRange;
   hooks.itemsStored = &noteCongruentNewRange;
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The lines and curves directly in the section, as copies.
+Item* sectionLineItems(ItemTreeNode* section) {
+  Item* list = nullptr;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (!isLineOrCurve(entry.item)) return;
+    Item* copy = copyItem(entry.item);
+    copy->next = nullptr;
+    appendItem(&list, copy);
+  });
+  return list;
+}
+
+bool transformsEqual(const Transform2D& a, const Transform2D& b) {
+  return std::fabs(a.ox - b.ox) < kTolerance && std::fabs(a.oy - b.oy) < kTolerance &&
+         std::fabs(a.a - b.a) < kMirrorTolerance && std::fabs(a.b - b.b) < kMirrorTolerance &&
+         std::fabs(a.c - b.c) < kMirrorTolerance;
+}
+
+}  // namespace
+
+Item* longestSectionItems(ItemTreeNode* section, float x, float* longest, int* count) {
+  Item* held = nullptr;
+  float most = 0.0f;
+  int n = 0;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (!isLineOrCurve(entry.item)) return;
+    ++n;
+    const float length = itemLength(entry.item);
+    if (length <= most - x) return;
+    most = std::max(most, length);
+    Item* copy = copyItem(entry.item);
+    copy->next = held;
+    held = copy;
+  });
+  // Only those longer than the longest less x stay.
+  Item* kept = nullptr;
+  Item** tail = &kept;
+  while (Item* item = held) {
+    held = item->next;
+    item->next = nullptr;
+    if (itemLength(item) > most - x) {
+      *tail = item;
+      tail = &item->next;
+    } else {
+      freeItem(&item);
+    }
+  }
+  *longest = most;
+  *count = n;
+  return kept;
+}
+
+SectionGroup* groupCongruentSections(const SectionCursor& cursor, const MatchOptions& options) {
+  std::vector<ItemTreeNode*> remaining;
+  forEachSectionEntry(cursor.section, [&](ItemTreeNode* section) { remaining.push_back(section); });
+  SectionGroup* groups = nullptr;
+  SectionGroup** tail = &groups;
+  while (!remaining.empty()) {
+    SectionGroup* group = new SectionGroup;
+    SectionGroupMember* first = new SectionGroupMember;
+    first->section = remaining.front();
+    group->members = first;
+    group->count = 1;
+    group->items = sectionLineItems(first->section);
+    remaining.erase(remaining.begin());
+    float length = 0.0f;
+    int count = 0;
+    ItemListPtr keys(longestSectionItems(first->section, options.tolerance, &length, &count));
+    SectionGroupMember* lastMember = first;
+    for (auto it = remaining.begin(); it != remaining.end();) {
+      float otherLength = 0.0f;
+      int otherCount = 0;
+      ItemListPtr otherKeys(longestSectionItems(*it, options.tolerance, &otherLength, &otherCount));
+      bool joined = false;
+      Transform2D found = identityTransform();
+      if (otherCount == count && std::fabs(otherLength - length) < options.tolerance) {
+        std::vector<Transform2D> candidates;
+        if (count == 0) {
+          candidates.push_back(identityTransform());
+        } else {
+          for (const Item* k = keys.get(); k; k = k->next) {
+            for (const Item* o = otherKeys.get(); o; o = o->next) {
+              for (const Transform2D& t : findCandidateTransforms(options, *k, *o)) {
+                bool known = false;
+                for (const Transform2D& c : candidates) known = known || transformsEqual(c, t);
+                if (!known) candidates.push_back(t);
+              }
+            }
+          }
+        }
+        SectionCursor memberCursor;
+        copySectionCursor(cursor, &memberCursor);
+        memberCursor.section = *it;
+        for (const Transform2D& t : candidates) {
+          bool all = true;
+          for (const Item* item = group->items; item && all; item = item->next) {
+            Item* moved = copyItem(item);
+            moved->next = nullptr;
+            transformItem(t, moved);
+            Item* match = findMatchingItem(*moved, memberCursor, nullptr, options.level, options.tolerance);
+            all = match != nullptr;
+            freeItem(&match);
+            freeItem(&moved);
+          }
+          if (all) {
+            found = t;
+            joined = true;
+            break;
+          }
+        }
+      }
+      if (!joined) {
+        ++it;
+        continue;
+      }
+      SectionGroupMember* member = new SectionGroupMember;
+      member->section = *it;
+      member->transform = found;
+      lastMember->next = member;
+      lastMember = member;
+      ++group->count;
+      it = remaining.erase(it);
+    }
+    *tail = group;
+    tail = &group->next;
+  }
+  return groups;
+}
+
+void freeSectionGroups(SectionGroup** list, bool freeSections) {
+  while (SectionGroup* group = *list) {
+    *list = group->next;
+    ItemListPtr items(group->items);
+    while (SectionGroupMember* member = group->members) {
+      group->members = member->next;
+      if (freeSections && member->section) freeItemTree(&member->section);
+      delete member;
+    }
+    delete group;
+  }
 }
 
 }  // namespace engine

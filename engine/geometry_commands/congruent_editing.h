@@ -45,6 +45,17 @@ void replicateCongruentChanges(EngineContext* workspace, const ItemListEntry* li
 // replicateCongruentChanges without a list when the workspace has instances.
 void replicateIfCongruent(EngineContext* workspace);
 
+// The lines and curves of the section whose length is within x of the
+// longest (copies, in reverse walk order), the longest length and how many
+// lines and curves the section holds.
+Item* longestSectionItems(ItemTreeNode* section, float x, float* longest, int* count);
+// The sub-sections directly below the cursor's section grouped by
+// congruent contents, in the order of their first members (CONGSEC).
+SectionGroup* groupCongruentSections(const SectionCursor& cursor, const MatchOptions& options);
+// Frees each group's copies and members (and, when asked, each member's
+// section tree first) and the groups.
+void freeSectionGroups(SectionGroup** list, bool freeSections);
+
 // The undo recorder's hooks (only while instances exist).
 void noteCongruentRange(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last);
 void noteCongruentNewItem(EngineContext* workspace, const SectionCursor& cursor, int16_t number);

@@ -166,6 +166,41 @@ TEST_F(CongruentTest, AnInstanceListShorterThanTheMasterIsLeftAndMarked) {
   ASSERT_NE(at(400), nullptr);  // never reached, never touched
 }
 
+TEST_F(CongruentTest, SectionsWithCongruentContentsFormOneGroup) {
+  // Three sub-sections: an L, the L mirrored in x, and a single line.
+  const struct {
+    const char* name;
+    int number;
+    std::vector<std::pair<Point2D, Point2D>> lines;
+  } sections[] = {
+      {"S1", 100, {{{0, 0}, {10, 0}}, {{0, 0}, {0, 5}}}},
+      {"S2", 200, {{{50, 0}, {40, 0}}, {{50, 0}, {50, 5}}}},
+      {"S3", 300, {{{0, 20}, {7, 20}}}},
+  };
+  for (const auto& s : sections) {
+    ItemTreeNode* node = defineSection(newNamedSectionNode(s.name), s.name, static_cast<int16_t>(s.number), a);
+    int n = 100;
+    for (const auto& [p, q] : s.lines) {
+      insertItemInSection(&workspace, testkit::line(p, q, {.type = 1, .number = static_cast<int16_t>(n)}), node,
+                          nullptr);
+      n += 100;
+    }
+  }
+  MatchOptions options;  // as CONGSEC gives them without ROTate
+  options.xMirrorAllowed = 1;
+  options.tolerance = 0.0254f;
+  SectionGroup* groups = groupCongruentSections(cursor, options);
+  ASSERT_NE(groups, nullptr);
+  EXPECT_EQ(groups->count, 2);
+  ASSERT_NE(groups->members->next, nullptr);
+  EXPECT_NEAR(groups->members->next->transform.a, -1.0f, 1e-5f);  // the mirror in x
+  ASSERT_NE(groups->next, nullptr);
+  EXPECT_EQ(groups->next->count, 1);
+  EXPECT_EQ(groups->next->next, nullptr);
+  freeSectionGroups(&groups, false);
+  EXPECT_EQ(groups, nullptr);
+}
+
 }  // namespace congruent_editing_test
 }  // namespace
 }  // namespace engine
