@@ -6,7 +6,9 @@
 #include <string>
 
 #include "drawing_fixture.h"
+#include "engine/drawing/user_line_types.h"
 #include "engine/geometry/transform.h"
+#include "engine/sections/section_names.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/plot_output/style_sets.h"
 #include "testkit/expect_geometry.h"
@@ -91,6 +93,36 @@ TEST_F(RepeatTest, MirroredAndTurnedGroupsGetTheOffsetsOfTheirCorners) {
   EXPECT_EQ(mirrored->entries->item->number, 300);
   EXPECT_EQ(turned->entries->item->number, 500);
   EXPECT_EQ(turned->entries->next->item->number, 600);
+}
+
+TEST_F(RepeatTest, AMirroredGroupGetsTheMirrorOfAZipperType) {
+  ASSERT_EQ(defineUserLineType(&workspace, "Zip", "", -1, "4 2 0.7 1", "0.5 1 2 3 0.2", "", "", "", -1), 41);
+  line(100, {0, 0}, {10, 0});
+  line(200, {0, 0}, {0, 5});
+  line(300, {60, 0}, {50, 0});
+  line(400, {60, 0}, {60, 5});
+  insertItemInSection(&workspace, testkit::line({2, 2}, {4, 2}, {.type = 41, .number = 500}), workspace.root,
+                      nullptr);
+  insertItemInSection(&workspace, testkit::line({2, 3}, {4, 3}, {.type = 41, .number = 600}), workspace.root,
+                      nullptr);
+  ASSERT_EQ(run("CONGDEF 1 2"), "");
+  ASSERT_EQ(run("CONGDEF 3 4 NEGATE X LAST"), "");
+  ASSERT_EQ(run("CONG 5 ITEMREF (:,20)"), "");
+  ItemTreeNode* copies = lookupSection(&workspace, workspace.root, ":AR20:C1");
+  ASSERT_NE(copies, nullptr);
+  const Item* copy = findItem(copies, 100);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->typeCode, 42);
+  EXPECT_EQ(lineTypeNameByCode(&workspace, 42), "Zip_mirror");
+  LineTypeDefinition mirrored;
+  (void)readLineTypeDefinition(&workspace, 2, mirrored);
+  EXPECT_NEAR(nthListNumber(mirrored.first, 3), -0.7f, 1e-4f);
+  // A second copy finds the mirror type again.
+  ASSERT_EQ(run("CONG 6 ITEMREF (:,30)"), "");
+  ItemTreeNode* again = lookupSection(&workspace, workspace.root, ":AR30:C1");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(findItem(again, 100)->typeCode, 42);
+  EXPECT_EQ(lineTypeIndexOfCode(&workspace, 43), 0);
 }
 
 TEST_F(RepeatTest, ErrorsLeaveNoGroup) {
