@@ -288,6 +288,18 @@ void mirrorUserType(EngineContext* workspace, Item* item) {
   }
 }
 
+// A definition's first list with its width (position 3) negated.
+std::string widthNegated(const std::string& first) {
+  std::string out;
+  for (int i = 1;; ++i) {
+    bool found = false;
+    const float v = nthListNumber(first, i, &found);
+    if (!found) break;
+    appendNumberText(out, i == 3 ? -v : v);
+  }
+  return out;
+}
+
 void resetCursorsFromPaths(EngineContext* workspace) {
   for (RepeatGroup* g = workspace->repeat.groups; g; g = g->next) {
     for (ItemCopyEntry* e = g->entries; e; e = e->next) {
@@ -315,10 +327,10 @@ bool itemUnchanged(const Item& live, const Item& stored) {
   const bool opposite = fullCircle ? (a->geometry.sweep > 0) != (b->geometry.sweep > 0)
                                    : pointsCoincideValue(a->geometry.start, b->geometry.end) &&
                                          !pointsCoincideValue(a->geometry.start, b->geometry.start);
-  const int stored_ = storedBridgePositions(la.mode, la.bridgeCount);
-  for (int i = 0; i < stored_; ++i) {
+  const int positions = storedBridgePositions(la.mode, la.bridgeCount);
+  for (int i = 0; i < positions; ++i) {
     const float pa = la.bridgePositions[static_cast<size_t>(i)];
-    const float pb = opposite ? b->geometry.length - lb.bridgePositions[static_cast<size_t>(stored_ - 1 - i)]
+    const float pb = opposite ? b->geometry.length - lb.bridgePositions[static_cast<size_t>(positions - 1 - i)]
                               : lb.bridgePositions[static_cast<size_t>(i)];
     if (std::fabs(pa - pb) > kTolerance) return false;
   }
@@ -503,26 +515,14 @@ int mirrorLineType(EngineContext* workspace, int code) {
     const float otherWidth = nthListNumber(candidate.first, 3);
     if (std::fabs(width + otherWidth) >= kTolerance || candidate.kind != own.kind) continue;
     LineTypeDefinition flipped = candidate;
-    flipped.first.clear();
-    for (int i = 1; nthListNumber(candidate.first, i, nullptr), i <= 16; ++i) {
-      bool found = false;
-      const float v = nthListNumber(candidate.first, i, &found);
-      if (!found) break;
-      appendNumberText(flipped.first, i == 3 ? -v : v);
-    }
+    flipped.first = widthNegated(candidate.first);
     if (matchLineTypeRecord(workspace, n, flipped)) return other;
   }
   const int free = findFreeUserLineType(workspace);
   if (free >= 80) return code;
   LineTypeDefinition mirrored = own;
   mirrored.name = own.name + "_mirror";
-  mirrored.first.clear();
-  for (int i = 1; i <= 16; ++i) {
-    bool found = false;
-    const float v = nthListNumber(own.first, i, &found);
-    if (!found) break;
-    appendNumberText(mirrored.first, i == 3 ? -v : v);
-  }
+  mirrored.first = widthNegated(own.first);
   const int made = defineUserLineType(workspace, mirrored.name, mirrored.help, mirrored.kind, mirrored.first,
                                       mirrored.second, mirrored.rules, mirrored.label, mirrored.design, -1);
   engineStatus().statusCode.clear();

@@ -574,7 +574,6 @@ bool readItemLists(ItemListEntry** unnamed, ItemListEntry** itemRef) {
 
 // Plain TRIM: the item cut at its first boundary crossing.
 void trimToBoundary() {
-  EngineContext* workspace = currentWorkspace();
   ItemListEntry* unnamed = nullptr;
   ItemListEntry* itemRef = nullptr;
   if (!readItemLists(&unnamed, &itemRef)) return;
@@ -627,7 +626,6 @@ void trimToBoundary() {
     }
   }
   (void)putBackNoted(piece, items.list.front().cursor);
-  (void)workspace;
 }
 
 // TRIM THRough: the outlines joined at their two crossings.
