@@ -65,23 +65,7 @@ float lengthOf(const LineItem& line) { return line.geometry.length; }
 // The fillet of the two oriented segments (the first into the corner, the
 // second out of it), leaving the kernel's status.
 void filletBlend(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc) {
-  platform::StatusWord& status = statusWord();
-  const bool line1 = isStraight(s1);
-  const bool line2 = isStraight(s2);
-  if (line1 && line2) {
-    filletLines(r, s1, s2, arc, status);
-  } else if (line1) {
-    filletLineArc(r, s1, s2, arc, status);
-  } else if (line2) {
-    reverseSegment(s1);
-    reverseSegment(s2);
-    filletLineArc(r, s2, s1, arc, status);
-    reverseSegment(s1);
-    reverseSegment(s2);
-    if (status.isBlank()) reverseSegment(arc);
-  } else {
-    filletArcs(r, s1, s2, arc, status);
-  }
+  filletSegmentPair(s1, s2, r, arc, statusWord());
 }
 
 // A trial fillet on copies: true when it made an arc of non-zero length.

@@ -153,10 +153,7 @@ BoundingBox boxOfEntries(const RepeatGroup* group) {
   for (const ItemCopyEntry* e = group->entries; e; e = e->next) {
     BoundingBox b;
     itemBox(e->item, &b);
-    box.xmin = std::min(box.xmin, b.xmin);
-    box.xmax = std::max(box.xmax, b.xmax);
-    box.ymin = std::min(box.ymin, b.ymin);
-    box.ymax = std::max(box.ymax, b.ymax);
+    unionBox(b, &box);
   }
   return box;
 }
@@ -341,14 +338,30 @@ bool itemUnchanged(const Item& live, const Item& stored) {
 
 // ------------------------------------------------------------------ pools
 
-ItemCopyEntry* newItemCopyEntry() {
-  if (ItemCopyEntry* e = entryPool) {
-    entryPool = e->next;
-    *e = ItemCopyEntry{};
-    return e;
+namespace {
+
+// A zeroed record from the pool, or a new one.
+template <typename Record>
+Record* fromPool(Record*& pool) {
+  if (Record* record = pool) {
+    pool = record->next;
+    *record = Record{};
+    return record;
   }
-  return new ItemCopyEntry;
+  return new Record;
 }
+
+template <typename Record>
+void emptyPool(Record*& pool) {
+  while (Record* record = pool) {
+    pool = record->next;
+    delete record;
+  }
+}
+
+}  // namespace
+
+ItemCopyEntry* newItemCopyEntry() { return fromPool(entryPool); }
 
 void freeItemRefList(ItemCopyEntry** head) {
   while (ItemCopyEntry* e = *head) {
@@ -361,24 +374,11 @@ void freeItemRefList(ItemCopyEntry** head) {
 }
 
 void freeItemCopyPool() {
-  while (ItemCopyEntry* e = entryPool) {
-    entryPool = e->next;
-    delete e;
-  }
-  while (RepeatGroup* g = groupPool) {
-    groupPool = g->next;
-    delete g;
-  }
+  emptyPool(entryPool);
+  emptyPool(groupPool);
 }
 
-RepeatGroup* newRepeatGroup() {
-  if (RepeatGroup* g = groupPool) {
-    groupPool = g->next;
-    *g = RepeatGroup{};
-    return g;
-  }
-  return new RepeatGroup;
-}
+RepeatGroup* newRepeatGroup() { return fromPool(groupPool); }
 
 void releaseRepeatGroup(RepeatGroup** group) {
   if (!*group) return;
@@ -470,10 +470,7 @@ void computeGroupBoxes(EngineContext* workspace) {
     boxToRegion(b, box.region);
     std::copy(box.region, box.region + 4, box.recent);
     box.group = g;
-    overall.xmin = std::min(overall.xmin, b.xmin);
-    overall.xmax = std::max(overall.xmax, b.xmax);
-    overall.ymin = std::min(overall.ymin, b.ymin);
-    overall.ymax = std::max(overall.ymax, b.ymax);
+    unionBox(b, &overall);
   }
   float gx = kNoGap;
   float gy = kNoGap;
@@ -726,10 +723,7 @@ void congCommand(const CommandCall&) {
     appendItem(&sections.front().items, copy);
     BoundingBox b;
     itemBox(e->item, &b);
-    box.xmin = std::min(box.xmin, b.xmin);
-    box.xmax = std::max(box.xmax, b.xmax);
-    box.ymin = std::min(box.ymin, b.ymin);
-    box.ymax = std::max(box.ymax, b.ymax);
+    unionBox(b, &box);
   }
   // The listed items join the first group.
   if (listed.entries) {

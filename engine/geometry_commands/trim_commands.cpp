@@ -41,6 +41,7 @@
 #include "engine/kernel/list_offsets.h"
 #include "engine/parser/keywords.h"
 #include "engine/scan/item_refs.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -199,21 +200,13 @@ LineItem* constructionLineOver(const ConItem& con, const BoundingBox& box) {
 
 BoundingBox boxOfTargets(const TrimTargets& targets) {
   BoundingBox box;
-  bool first = true;
   for (const TrimTarget& t : targets.list) {
     for (float u = 0.0f; u <= 1.0f; u += 0.25f) {
       CurveForm form;
       itemToCurve(*t.item, form);
       Point2D p;
       evalCurvePoint(form, u, p);
-      if (first) {
-        box = BoundingBox{p.x, p.x, p.y, p.y};
-        first = false;
-      }
-      box.xmin = std::min(box.xmin, p.x);
-      box.xmax = std::max(box.xmax, p.x);
-      box.ymin = std::min(box.ymin, p.y);
-      box.ymax = std::max(box.ymax, p.y);
+      unionBox(BoundingBox{p.x, p.x, p.y, p.y}, &box);
     }
   }
   return box;
