@@ -6,6 +6,7 @@
 #include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/adjust_commands.h"
+#include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
@@ -18,6 +19,7 @@
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
+#include "engine/geometry_commands/text_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -74,6 +76,8 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
+  addAnnotationCommandHandlers(table);
+  addTextCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
