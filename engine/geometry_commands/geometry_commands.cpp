@@ -9,6 +9,7 @@
 #include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
+#include "engine/geometry_commands/dimension_commands.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
@@ -78,6 +79,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addAdjustCommandHandlers(table);
   addAnnotationCommandHandlers(table);
   addTextCommandHandlers(table);
+  addDimensionCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
