@@ -52,13 +52,8 @@ bool readPlainNumber(int option, float* out) {
 
 }  // namespace
 
-// The font metrics of the text's font; null when it has none.
-const FontMetrics* textFontMetrics(EngineContext* workspace, const TextItem& text) {
-  return workspace ? getFontTable(workspace, text.typeCode) : nullptr;
-}
-
 void measureTextInItsFont(EngineContext* workspace, TextItem& text) {
-  const FontMetrics* font = textFontMetrics(workspace, text);
+  const FontMetrics* font = workspace ? getFontTable(workspace, text.typeCode) : nullptr;
   measureText(font, text.expand, stringToStd(text.text), text.placement.size, text.placement.width,
               text.placement.height);
   applyTextExpand(text.placement, text.widthScale > 0.0f ? text.widthScale : 1.0f);
@@ -185,6 +180,7 @@ std::vector<std::string> wrapWords(const std::vector<std::string>& lines, float 
 
 void addTextCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("TEXt")), &textCommand);
+  table.set(handlerSlot(commandCodeOf("PARAGraph")), &paragraphCommand);
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ void readTextCommandString(TextItem* text);
 // The text attribute options (font, size, angles, expansion, width scale,
 // strings, file number, alignment) into the record, measured in its font.
 void readTextAttributes(EngineContext* workspace, TextItem* text);
+// Measures the text's box in its font (the workspace's font of its type).
+void measureTextInItsFont(EngineContext* workspace, TextItem& text);
 // Stores the text (in a colour section when colour > 0); the current
 // position becomes its position. The caller's item is gone either way.
 bool storeTextItem(TextItem* text, int colour);
