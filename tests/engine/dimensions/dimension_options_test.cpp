@@ -362,12 +362,11 @@ TEST_F(OptionsTest, ADetailMeasuresAtItsScale) {
   EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(NOSUCH,3)"), 2.0f);  // the workspace's scale
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(3)"), 2.0f);
-  // A reference text over 255 characters (a long path to the detail) names no
-  // section: the workspace's scale, read without a fixed-size copy.
-  const std::string longPath = "(" + std::string(250, ':') + "DET1:U,3)";
-  ASSERT_GT(longPath.size(), 255u);
-  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, longPath), 2.0f);
-  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(" + std::string(1000, 'X') + ",3)"), 2.0f);
+  // A reference text over 255 characters names no section: the workspace's
+  // scale. Cut at 255 characters this one would read as "(DET1:U," and
+  // find the detail.
+  const std::string longText = "(DET1:U," + std::string(300, 'X') + ",3)";
+  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, longText), 2.0f);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   // UPDate measures a distance in the detail at the detail's scale.
