@@ -188,11 +188,19 @@ void arrowCommand(const CommandCall&) {
 // ---------------------------------------------------------------- Beziers
 
 bool storeBezierItem(BezierItem* bezier) {
+  const Point2D start = bezier->start, first = bezier->control1;
   const Point2D control = bezier->control2;
   const Point2D end = bezier->end;
   if (storeThroughFrame(bezier) == 0) return false;
+  // The direction at the end: from the second control point, or, where
+  // that lies on the end, from the first, then from the start.
   float length = 0.0f, angle = 0.0f;
   polarBetween(control, end, length, angle);
+  if (length < kPointTolerance) {
+    const Point2D from = pointDistance(first, end) >= kPointTolerance ? first : start;
+    float chord = 0.0f;
+    polarBetween(from, end, chord, angle);
+  }
   setDrawingState(end, length, angle);
   return true;
 }

@@ -27,6 +27,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_name.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -60,6 +61,16 @@ struct Collector {
   bool first = true;
   float firstAngle = 0.0f;
 };
+
+// The variable group VARiable or TEXt names (compiled as a group
+// reference), without its closing ".".
+std::string paragraphGroupName() {
+  const StatementNames& names = paragraphGlobals().interpreter.names;
+  if (names.nameSlotCount < 1) return {};
+  std::string group = variableNameText(names.nameSlots[0]);
+  if (!group.empty() && group.back() == '.') group.pop_back();
+  return group;
+}
 
 void addParagraphLine(TextItem* line, Collector& c) {
   Paragraph& p = c.paragraph;
@@ -141,6 +152,8 @@ void visitEntry(ItemTreeNode* section, int16_t number, NamedParagraph& named, in
     return;
   }
   if (!e.item) return;
+  for (const auto& [s, n] : named.items)
+    if (s == section && n == number) return;  // named twice
   named.items.emplace_back(section, number);
   if (e.item->kind == ItemKind::Text && !named.found) {
     named.found = true;
@@ -228,9 +241,7 @@ void collectParagraphLines(EngineContext* workspace, const NamedParagraph& named
 }
 
 void writeParagraphVariables(EngineContext* workspace, const Paragraph& p) {
-  EngineGlobals& g = paragraphGlobals();
-  std::string group;
-  getTextParamAsString(g, kOptionVariableParagraph, group);
+  const std::string group = paragraphGroupName();
   VariableWorkspace* store = &workspace->variables.store;
   platform::StatusWord& status = engineStatus().statusCode;
   defineVariable(store, status, group + ".");
@@ -263,9 +274,7 @@ void writeParagraphVariables(EngineContext* workspace, const Paragraph& p) {
 }
 
 bool readParagraphVariables(EngineContext* workspace, Paragraph& p, std::vector<std::string>& texts) {
-  EngineGlobals& g = paragraphGlobals();
-  std::string group;
-  getTextParamAsString(g, kOptionTextParagraph, group);
+  const std::string group = paragraphGroupName();
   VariableWorkspace* store = &workspace->variables.store;
   platform::StatusWord& status = engineStatus().statusCode;
   const float unit = currentUnitScale();
