@@ -132,7 +132,8 @@ void remeasureOne(EngineContext* workspace, DimensionItem& dim, float scale) {
   float v = dim.kind == ItemKind::Distance ? pointDistance(dim.points[0], dim.points[1])
                                            : pointDistance(dim.points[3], dim.points[1]);
   if (dim.kind == ItemKind::Diameter) v *= 2.0f;
-  v = v * scale / dimensionUnitDivisor(workspace, 0);
+  const float unit = workspace && workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  v = v * scale / unit;
   if (dim.toleranceCount > 0 && dim.value > 0.0f) {
     const float factor = v / dim.value;
     if (factor < 0.1f || factor > 10.0f) convertDimensionUnits(dim, factor);
