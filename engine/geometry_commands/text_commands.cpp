@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/command_params/dimension_options.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/type_params.h"
@@ -89,7 +90,13 @@ void readTextCommandString(TextItem* text) {
 void readTextAttributes(EngineContext* workspace, TextItem* text) {
   EngineGlobals& g = textGlobals();
   const float unit = currentUnitScale();
-  if (textOption(kOptionFont) || textOption(kOptionType)) {
+  std::string style;
+  if (trueTypeStyleCode(&style) > 0) {
+    // A style word alone: the text's system face in that style.
+    int font = text->typeCode;
+    (void)retargetTrueTypeFont(workspace, style, font);
+    text->typeCode = static_cast<int16_t>(font);
+  } else if (textOption(kOptionFont) || textOption(kOptionType)) {
     int font = text->typeCode;
     (void)readTextFontParams(workspace, font);
     if (!textStatusBlank()) return;

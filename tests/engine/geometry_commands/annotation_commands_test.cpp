@@ -3,6 +3,7 @@
 // store and the statuses they leave.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "drawing_fixture.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
+#include "engine/command_params/dimension_options.h"
+#include "engine/command_params/type_params.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/text_commands.h"
 #include "engine/sections/numbering.h"
@@ -353,6 +356,36 @@ TEST_F(AnnotationTest, TheMeasureScaleScalesTheValue) {
   workspace.textDefaults.dimensionFactor = 2.0f;
   ASSERT_EQ(run("DIStance (0,0),(5,0)"), "");
   EXPECT_NEAR(dimensionAt(100)->value, 10.0f, kNear);
+}
+
+TEST_F(AnnotationTest, DefaultFormatAndMeasureScaleFromBdefault) {
+  ASSERT_EQ(run("BDEfault FORmat 8:3/ SCAle 2"), "");  // fractions 3 deep, as the parser packs them
+  EXPECT_EQ(std::tolower(workspace.textDefaults.formatLetter), 'f');
+  EXPECT_EQ(workspace.textDefaults.numberFormat, 3);
+  EXPECT_FLOAT_EQ(workspace.textDefaults.dimensionFactor, 2.0f);
+  EXPECT_EQ(run("BDEfault FORmat 8:7"), "UIDINV");  // 7 decimals
+  EXPECT_EQ(workspace.textDefaults.numberFormat, 3);
+  // The measure scale then scales what new dimensions measure.
+  ASSERT_EQ(run("DIStance (0,0),(5,0)"), "");
+  EXPECT_NEAR(dimensionAt(100)->value, 10.0f, kNear);
+}
+
+TEST_F(AnnotationTest, TrueTypeStyleWordsOfTheFontOption) {
+  const struct {
+    const char* text;
+    int code;
+  } cases[] = {{"TTF R", 1}, {"TTF B", 2}, {"TTF I", 3}, {"TTF BI", 4}, {"TTF B ", 0}, {"ARIAL", 0}};
+  EngineGlobals& g = engineGlobals();
+  for (const auto& c : cases) {
+    clearCommandState(g);
+    ASSERT_TRUE(pushText(g, c.text));
+    recordOptionParameter(g, kOptionFont);
+    std::string text;
+    EXPECT_EQ(trueTypeStyleCode(&text), c.code) << c.text;
+    EXPECT_EQ(text, c.text);
+  }
+  clearCommandState(g);
+  EXPECT_EQ(trueTypeStyleCode(nullptr), 0);  // no FONt
 }
 
 }  // namespace annotation_commands_test
