@@ -33,8 +33,6 @@
 namespace engine {
 namespace {
 
-constexpr int kOptionBezierPointage = 201;
-constexpr int kOptionSubtypeAnnotation = 247;
 constexpr int kOptionVAngles = 283;
 constexpr float kRadiansPerDegree = 0.01745329f;
 
@@ -220,13 +218,13 @@ void bezierCommand(const CommandCall&) {
   if (given(kOptionControl2) && !readPointOption(kOptionControl2, &bezier->control2)) return;
   bezier->typeCode = defaults.lineType;
   if (given(kOptionType) && !getSignedIntParam(g, kOptionType, 1.0f, bezier->typeCode)) return;
-  if (given(kOptionSubtypeAnnotation)) {
+  if (given(kOptionSubtype)) {
     int16_t subtype = 0;
-    if (!getSignedIntParam(g, kOptionSubtypeAnnotation, 1.0f, subtype)) return;
+    if (!getSignedIntParam(g, kOptionSubtype, 1.0f, subtype)) return;
     bezier->subtype = static_cast<uint8_t>(subtype & 0xFF);
   }
   bezier->pointage = defaults.pointage;
-  if (given(kOptionBezierPointage) && !getPointageParam(g, bezier->pointage)) return;
+  if (given(kOptionPointage) && !getPointageParam(g, bezier->pointage)) return;
   storeBezierItem(bezier.release());
 }
 
@@ -240,7 +238,7 @@ void readBezierChanges(EngineContext* workspace, BezierItem* bezier) {
   const int16_t oldType = bezier->typeCode;
   if (given(kOptionType)) {
     if (!getSignedIntParam(g, kOptionType, 1.0f, bezier->typeCode)) return;
-    if (isBevel(oldType) && !isBevel(bezier->typeCode) && !given(kOptionBezierPointage)) {
+    if (isBevel(oldType) && !isBevel(bezier->typeCode) && !given(kOptionPointage)) {
       float value = 0.0f;
       platform::StatusWord lookup;  // an undefined name is no error here
       const bool defined = workspace && getNumberVariable(&workspace->variables.store, lookup,
@@ -248,12 +246,12 @@ void readBezierChanges(EngineContext* workspace, BezierItem* bezier) {
       bezier->pointage = defined ? static_cast<int16_t>(std::floor(value + 0.5f)) : 2;
     }
   }
-  if (given(kOptionSubtypeAnnotation)) {
+  if (given(kOptionSubtype)) {
     int16_t subtype = 0;
-    if (!getSignedIntParam(g, kOptionSubtypeAnnotation, 1.0f, subtype)) return;
+    if (!getSignedIntParam(g, kOptionSubtype, 1.0f, subtype)) return;
     bezier->subtype = static_cast<uint8_t>(subtype & 0xFF);
   }
-  if (given(kOptionBezierPointage) && !getPointageParam(g, bezier->pointage)) return;
+  if (given(kOptionPointage) && !getPointageParam(g, bezier->pointage)) return;
   const int angleOption = given(kOptionVAngle) ? kOptionVAngle : given(kOptionVAngles) ? kOptionVAngles : -1;
   if (angleOption >= 0 && isBevel(bezier->typeCode)) {
     float angle = 0.0f;

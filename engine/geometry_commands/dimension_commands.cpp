@@ -365,7 +365,7 @@ bool buildRadialDimension(ItemKind kind, DimensionItem& dim) {
   const float ts = dim.placement.size;
   dim.points[1] = p2;
   dim.points[3] = c;
-  if (dimOption(kOptionCentre)) {
+  if (dimOption(kOptionCenter) || dimOption(kOptionCentre)) {
     const float reach = kind == ItemKind::Diameter ? 2.0f * r : r;
     dim.points[2] = c;
     dim.points[0] = p2 - reach * u;
