@@ -85,10 +85,7 @@ float detailScaleAbove(const ItemTreeNode* section) {
 // Merges the box into the first region it overlaps (then regions that now
 // overlap are merged until none do), or adds it at the head.
 void mergeRegion(std::vector<BoundingBox>& regions, const BoundingBox& box) {
-  auto join = [](BoundingBox& into, const BoundingBox& b) {
-    into.xmin = std::min(into.xmin, b.xmin), into.xmax = std::max(into.xmax, b.xmax);
-    into.ymin = std::min(into.ymin, b.ymin), into.ymax = std::max(into.ymax, b.ymax);
-  };
+  auto join = [](BoundingBox& into, const BoundingBox& b) { unionBox(b, &into); };
   for (BoundingBox& region : regions) {
     if (!boxesOverlap(region, box)) continue;
     join(region, box);
@@ -298,8 +295,7 @@ bool remeasureDimensions(EngineContext* workspace, std::vector<BoundingBox>* reg
     any = true;
     if (regions) {
       BoundingBox both = before;
-      both.xmin = std::min(both.xmin, after.xmin), both.xmax = std::max(both.xmax, after.xmax);
-      both.ymin = std::min(both.ymin, after.ymin), both.ymax = std::max(both.ymax, after.ymax);
+      unionBox(after, &both);
       mergeRegion(*regions, both);
     }
   }

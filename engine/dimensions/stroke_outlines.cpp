@@ -18,6 +18,7 @@
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_offsets.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/transform_items.h"
 
 namespace engine {
@@ -148,10 +149,7 @@ BoundingBox chainBox(const std::vector<Item*>& items) {
   BoundingBox box;
   for (const Item* item : items) {
     if (isMarker(item)) continue;
-    for (Point2D p : {itemStart(item), itemEnd(item)}) {
-      box.xmin = std::min(box.xmin, p.x), box.xmax = std::max(box.xmax, p.x);
-      box.ymin = std::min(box.ymin, p.y), box.ymax = std::max(box.ymax, p.y);
-    }
+    for (Point2D p : {itemStart(item), itemEnd(item)}) addPointToBox(p, &box);
   }
   return box;
 }

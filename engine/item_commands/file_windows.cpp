@@ -21,6 +21,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/kernel/list_building.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -65,10 +66,7 @@ constexpr int16_t kStyledMarginMode = 7;
 
 BoundingBox boxOfCorners(Point2D a, Point2D b) {
   BoundingBox box;
-  box.xmin = std::min(a.x, b.x);
-  box.xmax = std::max(a.x, b.x);
-  box.ymin = std::min(a.y, b.y);
-  box.ymax = std::max(a.y, b.y);
+  boxFromPoints(a, b, &box);
   return box;
 }
 
