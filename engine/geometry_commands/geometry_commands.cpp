@@ -18,6 +18,7 @@
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
+#include "engine/geometry_commands/shape_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -74,6 +75,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
+  addShapeCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

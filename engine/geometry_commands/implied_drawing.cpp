@@ -12,6 +12,7 @@
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/geometry_commands/arc_construction.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -97,7 +98,7 @@ void readCircleItem(int option, PointCondition* condition) {
   }
   const LineItem* line = asLine(item);
   const ConItem* con = asCon(item);
-  if (!line && !(con && option == kOptionFcn)) {
+  if (!line && !(con && (option == kOptionFcn || option == kOptionThroArc))) {
     setStatus(status::UILDAT);
   } else if ((line && line->geometry.radius < 0.0f) || (con && con->form == 0)) {
     setStatus(status::UILCIR);
@@ -757,9 +758,13 @@ void runImpliedDrawing() {
     buildStraightLine();
   } else if (has(kOptionLength) || has(kOptionToLine)) {
     setStatus(status::UIKCON);
+  } else if (has(kOptionSc) || has(kOptionCs)) {
+    if (buildStraightAndCurve()) {
+      engineStatus().statusCode.clear();
+      buildArc();
+    }
   } else {
-    // Arcs and straight-and-curve constructions are not part of this edition yet.
-    setStatus(status::UICSYS);
+    buildArc();
   }
   platform::StatusWord& code = engineStatus().statusCode;
   if (code == status::UILDEF && !arcOptionGiven()) code.set(status::UILLDF);
