@@ -65,7 +65,9 @@ void addSplitCommandHooks(SplitCommandHooks& split) {
 
 void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
-  table.set(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
+  table.set(handlerSlot(commandCodeOf("BDEfault")), &setDimensionDefaults);
+  table.set(handlerSlot(commandCodeOf("CDEfault")), &setConstructionDefaults);
+  table.set(handlerSlot(commandCodeOf("FORmat")), &setNumberFormat);
   table.set(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
   table.set(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
   table.set(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
