@@ -17,6 +17,7 @@
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
+#include "engine/geometry_commands/offset_commands.h"
 #include "engine/geometry_commands/placeholder_command.h"
 #include "engine/geometry_commands/shape_commands.h"
 #include "engine/sections/section_cursor.h"
@@ -78,6 +79,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
   addShapeCommandHandlers(table);
+  addOffsetCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
