@@ -8,6 +8,7 @@
 #include "engine/geometry_commands/adjust_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/coating_command.h"
+#include "engine/geometry_commands/construction_commands.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
@@ -80,6 +81,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addAdjustCommandHandlers(table);
   addShapeCommandHandlers(table);
   addOffsetCommandHandlers(table);
+  addConstructionCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
