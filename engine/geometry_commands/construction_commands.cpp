@@ -59,13 +59,20 @@ bool segmentOfItem(const Item* item, SegmentGeom* out, bool allowConstruction = 
   return false;
 }
 
-// The item of number entry k (and text entry t, 0 for the view's section).
-bool itemSegment(int numberEntry, int textEntry, SegmentGeom* out, bool allowConstruction = true) {
+}  // namespace
+
+bool itemSegmentParam(int numberEntry, int textEntry, SegmentGeom* out, bool allowConstruction) {
   Item* item = nullptr;
   SectionCursor cursor;
   if (!getItemParam(globals(), numberEntry, textEntry, false, item, cursor)) return false;
   ItemListPtr owned(item);
   return segmentOfItem(item, out, allowConstruction);
+}
+
+namespace {
+
+bool itemSegment(int numberEntry, int textEntry, SegmentGeom* out, bool allowConstruction = true) {
+  return itemSegmentParam(numberEntry, textEntry, out, allowConstruction);
 }
 
 ConstructionElement elementOf(const SegmentGeom& s) {
@@ -90,7 +97,8 @@ int16_t constructionTypeOption() {
   return type;
 }
 
-// THRough: solution code first, element-kind number last, the elements between.
+}  // namespace
+
 bool readThroughElements(int* code, std::vector<ConstructionElement>* elements) {
   EngineGlobals& g = globals();
   const ParameterSlot& slot = parameterSlot(g, kOptionThrough);
@@ -124,8 +132,6 @@ bool readThroughElements(int* code, std::vector<ConstructionElement>* elements) 
   }
   return true;
 }
-
-}  // namespace
 
 // OFFset grows a circle or moves a line to its right (turned to face +x);
 // OFFSET2 shrinks a circle.

@@ -10,6 +10,8 @@
 // centre and the vector from it to the circle's start (form 1
 // counterclockwise, 2 clockwise). The line type defaults to the
 // workspace's construction type (CDEfault).
+#include <vector>
+
 #include "engine/base/item.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry/tangent_solvers.h"
@@ -41,6 +43,14 @@ struct CircleDefinition {
 void solveConstructionCircle(const CircleDefinition& definition, ConstructionRecord* out);
 // A new CON item of the record and type at the view's next number.
 void storeConstructionItem(const ConstructionRecord& record, int16_t type);
+
+// THRough of CONstruct and EXTGEOM: the solution code first, the
+// element-kind number last (a digit of 2 or more a point, else an item),
+// the elements between.
+[[nodiscard]] bool readThroughElements(int* code, std::vector<ConstructionElement>* elements);
+// The geometry of item number entry k (text entry t, 0 for the view's
+// section): a line, an arc or, when allowed, a construction item.
+[[nodiscard]] bool itemSegmentParam(int numberEntry, int textEntry, SegmentGeom* out, bool allowConstruction);
 
 void addConstructionCommandHandlers(CommandHandlers& table);
 

@@ -14,6 +14,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/instruction_panels.h"
+#include "engine/geometry_commands/item_end_commands.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
@@ -82,6 +83,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addShapeCommandHandlers(table);
   addOffsetCommandHandlers(table);
   addConstructionCommandHandlers(table);
+  addItemEndCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
