@@ -881,22 +881,26 @@ void storeStraightAndCurve(CurveJoint* joint) {
   LineItem* a = lineItemOf(first);
   LineItem* b = lineItemOf(second);
   LineItem* straightItem = straight == &first ? a : b;
-  applyNewLineBridges(workspace, straightItem);
-  if (has(kOptionItemRef)) {
-    a->next = b;
-    if (!allocItemNumber("SC", false, a)) return;
+  if (straight->geometry.length <= kTolerance) {
+    // no straight part (a U-turn): the arc alone
+    Item* gone = straightItem;
+    if (straightItem == a) a = b;
+    freeItem(&gone);
+    b = nullptr;
+    if (!storeNewItem(nullptr, false, a, 0, false)) return;
   } else {
-    if (!storeNewItem(nullptr, false, a, 0, false)) {
-      Item* rest = b;
-      freeItem(&rest);
-      return;
+    applyNewLineBridges(workspace, straightItem);
+    if (has(kOptionItemRef)) {
+      a->next = b;
+      if (!allocItemNumber("SC", false, a)) return;
+    } else {
+      Item* second = b;
+      if (!storeNewItem(nullptr, false, a, 0, false) || !statusBlank()) {
+        freeItem(&second);
+        return;
+      }
+      if (!storeNewItem(nullptr, true, second, 0, false)) return;
     }
-    if (engineStatus().statusCode.isWarning() || !statusBlank()) {
-      Item* rest = b;
-      freeItem(&rest);
-      return;
-    }
-    if (!storeNewItem(nullptr, true, b, 0, false)) return;
   }
   if (EngineView* view = currentView()) {
     view->currentPoint = last.end;
