@@ -393,21 +393,24 @@ void moveExtensionCommand(const CommandCall&) {
   if (!getPointParam(g, kOptionExtendPoint, currentUnitScale(), point)) return;
   OwnedList starts, ends;
   if (!readList(kOptionStartPt, &starts) || !readList(kOptionEndPt, &ends)) return;
-  auto move = [&](const SectionCursor& cursor, int16_t number, bool first) {
+  moveDimensionExtensions(starts.first, true, point);
+  moveDimensionExtensions(ends.first, false, point);
+}
+
+void moveDimensionExtensions(const ItemListEntry* list, bool start, Point2D point) {
+  forEachListed(list, [&](const SectionCursor& cursor, int16_t number) {
     Item* item = nullptr;
     if (!getItemByNumber(cursor, number, &item).isBlank() || !item) return;
     if (item->kind != ItemKind::Distance && item->kind != ItemKind::Angle) return freeItem(&item);
     DimensionItem* dimension = static_cast<DimensionItem*>(item);
-    Point2D& e = dimension->points[first ? 2 : 3];
-    const Point2D base = dimension->points[first ? 0 : 1];
+    Point2D& e = dimension->points[start ? 2 : 3];
+    const Point2D base = dimension->points[start ? 0 : 1];
     const float l = length(e - base);
     if (l <= kTolerance) return freeItem(&item);
     const Point2D u = (e - base) / l;
     e = base + u * dot(point - base, u);
     if (!putBackChangedItem(item, cursor)) freeItem(&item);
-  };
-  forEachListed(starts.first, [&](const SectionCursor& c, int16_t n) { move(c, n, true); });
-  forEachListed(ends.first, [&](const SectionCursor& c, int16_t n) { move(c, n, false); });
+  });
 }
 
 namespace {

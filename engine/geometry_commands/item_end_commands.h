@@ -10,7 +10,12 @@
 //   ending at POSition;
 // - EXTLINE lengthens or shortens a line or arc at one end;
 // - MOVEEXT moves the outer ends of dimension extension lines.
+#include "engine/base/point2d.h"
 #include "engine/dispatch/dispatcher.h"
+
+namespace engine {
+struct ItemListEntry;
+}
 
 namespace engine {
 
@@ -19,6 +24,10 @@ void extendGeometryCommand(const CommandCall& call);
 void trimConstructionCommand(const CommandCall& call);
 void extendLineCommand(const CommandCall& call);
 void moveExtensionCommand(const CommandCall& call);
+// The outer end of each listed DISTANCE or ANGLE item's first extension line
+// (P3, start) or second (P4) moved along it to the foot of the point;
+// extension lines shorter than 0.005 stay.
+void moveDimensionExtensions(const ItemListEntry* list, bool start, Point2D point);
 
 void addItemEndCommandHandlers(CommandHandlers& table);
 
