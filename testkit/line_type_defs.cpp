@@ -9,7 +9,7 @@ namespace testkit {
 
 namespace {
 std::string memberName(engine::EngineContext* workspace, int n, const std::string& member) {
-  engine::ensureTypesGroup(workspace);
+  engine::ensureTypesGroup(workspace, engine::engineStatus().statusCode);
   const std::string group = "TYPES.TP" + std::to_string(n) + ".";
   engine::defineVariable(&workspace->variables.store, engine::engineStatus().statusCode, group);
   engine::defineVariable(&workspace->variables.store, engine::engineStatus().statusCode, group + member);
@@ -18,7 +18,7 @@ std::string memberName(engine::EngineContext* workspace, int n, const std::strin
 }  // namespace
 
 void setLineTypeCount(engine::EngineContext* workspace, int count) {
-  engine::ensureTypesGroup(workspace);
+  engine::ensureTypesGroup(workspace, engine::engineStatus().statusCode);
   engine::setNumberVariable(&workspace->variables.store, engine::engineStatus().statusCode, "TYPES.NTYPE",
                             float(count));
 }

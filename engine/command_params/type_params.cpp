@@ -38,10 +38,10 @@ CmykOption readCmykOption(const EngineGlobals& g, int option) {
 
 int colourFromOption(EngineContext* workspace, int option) {
   const CmykOption o = readCmykOption(engineGlobals(), option);
-  ensureTypesGroup(workspace);
+  ensureTypesGroup(workspace, engineStatus().statusCode);
   if (o.hasText && o.text == "-") return kNoColourNumber;
   const int n = findOrAddColour(workspace, o.inks[0], o.inks[1], o.inks[2], o.inks[3]);
-  if (n > 0 && o.hasText) setTypesMemberString(workspace, "NAME$", colourGroupName(n), o.text);
+  if (n > 0 && o.hasText) setTypesMemberString(workspace, "NAME$", colourGroupName(n), o.text, engineStatus().statusCode);
   return n;
 }
 
@@ -134,12 +134,12 @@ bool endLandMatches(const LineTypeEntry& type, float length) {
 int findOrAddColour(EngineContext* workspace, float cyan, float magenta, float yellow, float black) {
   if (!engineStatus().statusCode.isBlank() || !workspace) return 0;
   std::vector<MergeColourEntry> entries;
-  const int k = readColourEntries(workspace, entries);
+  const int k = readColourEntries(workspace, entries, engineStatus().statusCode);
   MergeColourEntry wanted;
   wanted.inks = {cyan, magenta, yellow, black};
   entries.push_back(wanted);
   std::vector<int> map;
-  const int count = mergeColourList(workspace, {}, entries, k, k + 1, map);
+  const int count = mergeColourList(workspace, {}, entries, k, k + 1, map, engineStatus().statusCode);
   const int index = map[0];
   // A colour appended to a full table was not written: it names nothing.
   if (index < 0 || (index >= k && count >= kMaxColours)) return 0;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/base/engine_status.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/type_renumbering.h"
 
@@ -48,7 +47,8 @@ bool treeUsesSectionClass(ItemTreeNode* tree, int sectionClass) {
 }
 
 int mergeColourList(EngineContext* destination, const std::function<bool(int)>& classUsed,
-                    std::vector<MergeColourEntry>& entries, int first, int end, std::vector<int>& map) {
+                    std::vector<MergeColourEntry>& entries, int first, int end, std::vector<int>& map,
+                    platform::StatusWord& status) {
   const ColourTolerance tolerance = toleranceFor(end);
   map.assign(size_t(end - first), -1);
   int count = first;
@@ -67,8 +67,8 @@ int mergeColourList(EngineContext* destination, const std::function<bool(int)>& 
     map[size_t(j - first)] = count++;
   }
   if (count < kMaxColours)
-    for (int i = first; i < count && engineStatus().statusCode.isBlank(); ++i)
-      storeColourVariables(destination, i + 1, entries[size_t(i)]);
+    for (int i = first; i < count && status.isBlank(); ++i)
+      storeColourVariables(destination, i + 1, entries[size_t(i)], status);
   return count;
 }
 

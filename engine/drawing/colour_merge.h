@@ -22,9 +22,11 @@ struct ItemTreeNode;
 // colour without a match is used only when the test answers true for the
 // class 1000 + (j - first + 1) % 1000; without one every colour is used. The
 // appended entries are written to the destination when the table stays below
-// 1000 colours. Answers the number of entries in the merged table.
+// 1000 colours, one by one while the status word given stays blank. Answers
+// the number of entries in the merged table.
 int mergeColourList(EngineContext* destination, const std::function<bool(int)>& classUsed,
-                    std::vector<MergeColourEntry>& entries, int first, int end, std::vector<int>& map);
+                    std::vector<MergeColourEntry>& entries, int first, int end, std::vector<int>& map,
+                    platform::StatusWord& status);
 // The class test of a moved item tree: the root is a named section of the
 // class, or a section below it is.
 bool treeUsesSectionClass(ItemTreeNode* tree, int sectionClass);

@@ -15,17 +15,17 @@ namespace {
 
 
 
-bool fontGroupExists(VariableWorkspace* vars, int i) {
+bool fontGroupExists(VariableWorkspace* vars, int i, platform::StatusWord& status) {
   char name[32];
   std::snprintf(name, sizeof name, "TYPES.F%d.", i % 1000);
-  return isVariableDefined(vars, engineStatus().statusCode, name);
+  return isVariableDefined(vars, status, name);
 }
 
-std::string member(VariableWorkspace* vars, int i, const char* field, size_t limit) {
+std::string member(VariableWorkspace* vars, int i, const char* field, size_t limit, platform::StatusWord& status) {
   char name[48];
   std::snprintf(name, sizeof name, "TYPES.F%d.%s", i % 1000, field);
   std::string text;
-  getStringVariableStd(vars, engineStatus().statusCode, name, text);
+  getStringVariableStd(vars, status, name, text);
   if (text.size() > limit) text.resize(limit);
   return text;
 }
@@ -33,36 +33,36 @@ std::string member(VariableWorkspace* vars, int i, const char* field, size_t lim
 }  // namespace
 
 
-std::vector<FontEntry> buildFontList(EngineContext* workspace) {
+std::vector<FontEntry> buildFontList(EngineContext* workspace, platform::StatusWord& status) {
   std::vector<FontEntry> list;
   if (!workspace) return list;
   VariableWorkspace* vars = &workspace->variables.store;
-  for (int i = 1; i < 9999 && fontGroupExists(vars, i); ++i) {
+  for (int i = 1; i < 9999 && fontGroupExists(vars, i, status); ++i) {
     FontEntry entry = newFontTableEntry();
-    entry.name = member(vars, i, "NAME$", kFontNameLength);
-    entry.source = member(vars, i, "WNAME$", kFontSourceLength);
+    entry.name = member(vars, i, "NAME$", kFontNameLength, status);
+    entry.source = member(vars, i, "WNAME$", kFontSourceLength, status);
     char name[48];
     std::snprintf(name, sizeof name, "TYPES.F%d.TCODE", i % 1000);
     float code = 0.0f;
-    getNumberVariable(vars, engineStatus().statusCode, name, code);
+    getNumberVariable(vars, status, name, code);
     entry.number = static_cast<int32_t>(std::lround(code));
     list.push_back(std::move(entry));
   }
-  engineStatus().statusCode.clear();
+  status.clear();
   return list;
 }
 
-void reloadFontTable(EngineContext* workspace) {
+void reloadFontTable(EngineContext* workspace, platform::StatusWord& status) {
   if (!workspace) return;
   freeFontTable(workspace->fonts);
-  workspace->fonts.entries = buildFontList(workspace);
+  workspace->fonts.entries = buildFontList(workspace, status);
   workspace->fonts.built = true;
-  engineStatus().statusCode.clear();
+  status.clear();
 }
 
 const FontMetrics* getFontTable(EngineContext* workspace, int number) {
   if (!workspace) return nullptr;
-  if (!workspace->fonts.built) reloadFontTable(workspace);
+  if (!workspace->fonts.built) reloadFontTable(workspace, engineStatus().statusCode);
   if (number == 32767) return nullptr;
   for (FontEntry& entry : workspace->fonts.entries) {
     if (entry.number != number) continue;
@@ -90,40 +90,41 @@ bool fontMatches(const FontEntry& e, std::string_view source, std::string_view n
 }
 
 // Defines every group of a dotted name and the name itself.
-void defineWithGroups(VariableWorkspace* vars, const std::string& name) {
+void defineWithGroups(VariableWorkspace* vars, const std::string& name, platform::StatusWord& status) {
   for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
-    defineVariable(vars, engineStatus().statusCode, name.substr(0, dot + 1));
-  if (name.back() != '.') defineVariable(vars, engineStatus().statusCode, name);
+    defineVariable(vars, status, name.substr(0, dot + 1));
+  if (name.back() != '.') defineVariable(vars, status, name);
 }
 
 }  // namespace
 
-void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry) {
-  if (!workspace || !engineStatus().statusCode.isBlank()) return;
+void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry, platform::StatusWord& status) {
+  if (!workspace || !status.isBlank()) return;
   char group[32];
   std::snprintf(group, sizeof group, "F%d.", i % 1000);
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string prefix = std::string("TYPES.") + group;
-  defineWithGroups(vars, prefix + "TCODE");
-  setNumberVariable(vars, engineStatus().statusCode, prefix + "TCODE", float(entry.number));
-  setTypesMemberString(workspace, "NAME$", group, entry.name);
-  setTypesMemberString(workspace, "WNAME$", group, entry.source);
+  defineWithGroups(vars, prefix + "TCODE", status);
+  setNumberVariable(vars, status, prefix + "TCODE", float(entry.number));
+  setTypesMemberString(workspace, "NAME$", group, entry.name, status);
+  setTypesMemberString(workspace, "WNAME$", group, entry.source, status);
 }
 
 void setTypesMemberString(EngineContext* workspace, std::string_view member, std::string_view group,
-                          std::string_view text) {
+                          std::string_view text, platform::StatusWord& status) {
   if (!workspace) return;
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string name = std::string("TYPES.").append(group).append(member);
-  defineWithGroups(vars, name);
-  setStringVariable(vars, engineStatus().statusCode, name, text);
+  defineWithGroups(vars, name, status);
+  setStringVariable(vars, status, name, text);
 }
 
 bool findOrAddFont(EngineContext* workspace, std::string_view source, std::string_view name, FontEntry*& entry) {
   entry = nullptr;
   if (!workspace || source == "NONE") return false;
-  ensureTypesGroup(workspace);
-  reloadFontTable(workspace);
+  platform::StatusWord& status = engineStatus().statusCode;
+  ensureTypesGroup(workspace, status);
+  reloadFontTable(workspace, status);
   std::vector<FontEntry>& fonts = workspace->fonts.entries;
   bool added = false;
   for (FontEntry& e : fonts) {
@@ -138,8 +139,8 @@ bool findOrAddFont(EngineContext* workspace, std::string_view source, std::strin
     font.number = position + 40;
     font.source = std::string(source.substr(0, kFontSourceLength));
     font.name = std::string(name.substr(0, kFontNameLength));
-    writeFontDefinition(workspace, position, font);
-    reloadFontTable(workspace);
+    writeFontDefinition(workspace, position, font, status);
+    reloadFontTable(workspace, status);
     if (fonts.size() < size_t(position)) return false;
     entry = &fonts[size_t(position) - 1];
     added = true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/plot/font_metrics.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -23,10 +24,11 @@ struct EngineContext;
 // builds the list. The status is left blank.
 const FontMetrics* getFontTable(EngineContext* workspace, int number);
 // The list of the workspace's font groups, in order, up to the first missing
-// group; not stored in the workspace.
-std::vector<FontEntry> buildFontList(EngineContext* workspace);
-// Builds the workspace's font list again; the status is left blank.
-void reloadFontTable(EngineContext* workspace);
+// group; not stored in the workspace. The reads report into the status word
+// given, which is left blank.
+std::vector<FontEntry> buildFontList(EngineContext* workspace, platform::StatusWord& status);
+// Builds the workspace's font list again; the status word given is left blank.
+void reloadFontTable(EngineContext* workspace, platform::StatusWord& status);
 
 // The workspace's font of that source and name, added after the last font
 // (number 40 + its position, written to "TYPES.F<i>.") when there is none;
@@ -41,12 +43,12 @@ bool findOrAddFont(EngineContext* workspace, std::string_view source, std::strin
 const FontMetrics* fontByName(EngineContext* workspace, std::string_view source, std::string_view name,
                               int& number);
 // Writes font i's group "TYPES.F<i>." with TCODE, NAME$ and WNAME$ from the
-// entry; nothing when the status is set on entry.
-void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry);
+// entry; nothing when the status word given is set on entry.
+void writeFontDefinition(EngineContext* workspace, int i, const FontEntry& entry, platform::StatusWord& status);
 // Sets text member of a group under "TYPES." ("F3.", "NAME$"), creating the
-// group and member as needed.
+// group and member as needed; the writes report into the status word given.
 void setTypesMemberString(EngineContext* workspace, std::string_view member, std::string_view group,
-                          std::string_view text);
+                          std::string_view text, platform::StatusWord& status);
 
 // --- colours: group "TYPES.C<n>." with CYAN, MAGNTA, YELLOW, BLACK, NAME$ ---
 

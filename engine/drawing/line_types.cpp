@@ -321,13 +321,12 @@ void freeTypeTables(EngineContext* workspace) {
   freeFontTable(workspace->fonts);
 }
 
-void ensureTypesGroup(EngineContext* workspace) {
+void ensureTypesGroup(EngineContext* workspace, platform::StatusWord& status) {
   if (!workspace) return;
   VariableWorkspace* ws = &workspace->variables.store;
-  defineVariable(ws, engineStatus().statusCode, "TYPES.");
-  if (defineVariable(ws, engineStatus().statusCode, "TYPES.NTYPE") == 1)
-    setNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", 0.0f);
-  engineStatus().statusCode.clear();
+  defineVariable(ws, status, "TYPES.");
+  if (defineVariable(ws, status, "TYPES.NTYPE") == 1) setNumberVariable(ws, status, "TYPES.NTYPE", 0.0f);
+  status.clear();
 }
 
 bool hasTypesGroup(EngineContext* workspace) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/plot/line_type_entry.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -41,8 +42,8 @@ const LineTypeEntry* findLineType(EngineContext* workspace, int code);
 // Empties the workspace's line-type entries and its font list.
 void freeTypeTables(EngineContext* workspace);
 // Creates the group "TYPES" and "TYPES.NTYPE" (0) when missing; an existing
-// count is kept. Leaves the status blank.
-void ensureTypesGroup(EngineContext* workspace);
+// count is kept. Leaves the status word given blank.
+void ensureTypesGroup(EngineContext* workspace, platform::StatusWord& status);
 // Whether the workspace has the variable group "TYPES".
 bool hasTypesGroup(EngineContext* workspace);
 

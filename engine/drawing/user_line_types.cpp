@@ -117,7 +117,7 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
                        std::string_view definition1, std::string_view definition2, std::string_view definition3,
                        std::string_view label, std::string_view windowName, int match) {
   if (!workspace || !engineStatus().statusCode.isBlank()) return 0;
-  ensureTypesGroup(workspace);
+  ensureTypesGroup(workspace, engineStatus().statusCode);
   VariableWorkspace* ws = &workspace->variables.store;
   float count = 0.0f;
   (void)getNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", count);

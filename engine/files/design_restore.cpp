@@ -76,7 +76,9 @@ void DesignRestoreSteps::recomputeSectionBoxes() { refreshWorkspaceBoxes(workspa
 
 void DesignRestoreSteps::applyUserLineTypes() { engine::applyUserLineTypes(workspace_); }
 
-void DesignRestoreSteps::nameUserLineTypes() { engine::nameUserLineTypes(workspace_, false); }
+void DesignRestoreSteps::nameUserLineTypes() {
+  engine::nameUserLineTypes(workspace_, false, engineStatus().statusCode);
+}
 
 void restoreDesign(FileLayer& fl, EngineContext* workspace, RestoreOptions& options, const RestoreRequest& request) {
   DesignRestoreSteps steps(fl, workspace, options);

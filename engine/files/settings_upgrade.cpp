@@ -30,24 +30,24 @@ VariableStore* variablesOf(EngineContext* workspace) { return &workspace->variab
 
 std::string typeGroup(int k) { return "TYPES.TP" + std::to_string(k) + "."; }
 
-bool getNumber(EngineContext* workspace, const std::string& name, float& value) {
+bool getNumber(EngineContext* workspace, platform::StatusWord& status, const std::string& name, float& value) {
   value = 0.0f;
-  return getNumberVariable(variablesOf(workspace), engineStatus().statusCode, name, value) == 1;
+  return getNumberVariable(variablesOf(workspace), status, name, value) == 1;
 }
 
-float numberOr(EngineContext* workspace, const std::string& name, float fallback) {
+float numberOr(EngineContext* workspace, platform::StatusWord& status, const std::string& name, float fallback) {
   float value = 0.0f;
-  return getNumber(workspace, name, value) ? value : fallback;
+  return getNumber(workspace, status, name, value) ? value : fallback;
 }
 
-void setNumber(EngineContext* workspace, const std::string& name, float value) {
-  setNumberVariable(variablesOf(workspace), engineStatus().statusCode, name, value);
+void setNumber(EngineContext* workspace, platform::StatusWord& status, const std::string& name, float value) {
+  setNumberVariable(variablesOf(workspace), status, name, value);
 }
 
 // "TYPES.NTYPE" bounded to 0..39; false when it is missing.
-bool userTypeCount(EngineContext* workspace, int& count) {
+bool userTypeCount(EngineContext* workspace, platform::StatusWord& status, int& count) {
   float n = 0.0f;
-  if (!getNumber(workspace, "TYPES.NTYPE", n)) return false;
+  if (!getNumber(workspace, status, "TYPES.NTYPE", n)) return false;
   count = std::isfinite(n) ? static_cast<int>(std::clamp(n, 0.0f, static_cast<float>(kMaxUserLineTypes))) : 0;
   return true;
 }
@@ -62,20 +62,20 @@ int bevelClassOfAngle(float angle) {
 
 // Copies every entry of a table, in order, into an empty one; members of
 // groups are copied with them (names nest at most six parts deep).
-bool copyTableEntries(VariableStore& store, const VariableTable& from, VariableTable& to) {
+bool copyTableEntries(VariableStore& store, platform::StatusWord& status, const VariableTable& from, VariableTable& to) {
   VariableTableBlock* last = nullptr;
   for (const VariableTableBlock* b = from.first(); b; b = b->next.get()) {
     for (int i = 0; i < b->count; ++i) {
       const std::int32_t key = b->keys[static_cast<size_t>(i)];
       const VariableCell* source = cellAt(store, b->cells[static_cast<size_t>(i)]);
-      const std::int32_t cell = allocateCell(store, engineStatus().statusCode);
+      const std::int32_t cell = allocateCell(store, status);
       if (!source || cell <= 0 || cell > kLastMemberCell ||
-          !ensureCellPage(store, engineStatus().statusCode, cell))
+          !ensureCellPage(store, status, cell))
         return false;
       VariableCell* target = cellAt(store, cell);
       target->number = source->number;
       target->text = source->text;
-      if (variableKindOfPart(key) == kGroupVariable && !copyTableEntries(store, source->members, target->members))
+      if (variableKindOfPart(key) == kGroupVariable && !copyTableEntries(store, status, source->members, target->members))
         return false;
       appendTableEntry(key, to, last, last ? last->count + 1 : 1, cell);
     }
@@ -83,24 +83,24 @@ bool copyTableEntries(VariableStore& store, const VariableTable& from, VariableT
   return true;
 }
 
-VariableTable* groupTable(EngineContext* workspace, const std::string& text) {
+VariableTable* groupTable(EngineContext* workspace, platform::StatusWord& status, const std::string& text) {
   VariableName name;
-  parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(status, text, 1, static_cast<int>(text.size()), name);
   VariableTable* table = nullptr;
-  if (engineGlobals().statusCode.isBlank())
-    findVariableTable(variablesOf(workspace), engineStatus().statusCode, name, table);
-  engineGlobals().statusCode.clear();
+  if (status.isBlank())
+    findVariableTable(variablesOf(workspace), status, name, table);
+  status.clear();
   return table;
 }
 
 // The group "from" copied over the group "to".
-void copyGroup(EngineContext* workspace, const std::string& from, const std::string& to) {
-  deleteVariable(variablesOf(workspace), engineStatus().statusCode, to);
-  defineVariable(variablesOf(workspace), engineStatus().statusCode, to);
-  VariableTable* source = groupTable(workspace, from);
-  VariableTable* target = groupTable(workspace, to);
-  if (source && target) copyTableEntries(*variablesOf(workspace), *source, *target);
-  engineGlobals().statusCode.clear();
+void copyGroup(EngineContext* workspace, platform::StatusWord& status, const std::string& from, const std::string& to) {
+  deleteVariable(variablesOf(workspace), status, to);
+  defineVariable(variablesOf(workspace), status, to);
+  VariableTable* source = groupTable(workspace, status, from);
+  VariableTable* target = groupTable(workspace, status, to);
+  if (source && target) copyTableEntries(*variablesOf(workspace), status, *source, *target);
+  status.clear();
 }
 
 // --- tack line types ----------------------------------------------------------
@@ -129,25 +129,25 @@ int tackBevelCode(float tackWidth, float& width, float left, float right) {
 
 // Fills the tables from the user line types; the numbers of the kept
 // (ordinary) types in their order. False when there is no tack type.
-bool collectTackTypes(EngineContext* workspace, int count, CodeTables& codes, std::vector<int>& kept) {
+bool collectTackTypes(EngineContext* workspace, platform::StatusWord& status, int count, CodeTables& codes, std::vector<int>& kept) {
   bool tack = false;
   for (int k = 1; k <= count; ++k) {
     const std::string group = typeGroup(k);
     float code = 0.0f;
-    if (!getNumber(workspace, group + "TCODE", code)) continue;
+    if (!getNumber(workspace, status, group + "TCODE", code)) continue;
     const int c = static_cast<int>(code);
     if (c < kFirstUserCode || c > kLastUserCode) continue;
     float tackWidth = 0.0f, general = 0.0f, width = 0.0f;
-    const bool isTack = getNumber(workspace, group + "TACKBR", tackWidth) &&
-                        getNumber(workspace, group + "GENTP", general) && getNumber(workspace, group + "WIDTH", width);
+    const bool isTack = getNumber(workspace, status, group + "TACKBR", tackWidth) &&
+                        getNumber(workspace, status, group + "GENTP", general) && getNumber(workspace, status, group + "WIDTH", width);
     if (!isTack) {
       kept.push_back(k);
       codes.newCode[static_cast<size_t>(c)] = kFirstUserCode + static_cast<int>(kept.size()) - 1;
       continue;
     }
     tack = true;
-    const float left = numberOr(workspace, group + "TACKL", 0.0f);
-    const float right = numberOr(workspace, group + "TACKR", 0.0f);
+    const float left = numberOr(workspace, status, group + "TACKL", 0.0f);
+    const float right = numberOr(workspace, status, group + "TACKR", 0.0f);
     codes.bevelCode[static_cast<size_t>(c)] = tackBevelCode(tackWidth, width, left, right);
     codes.gapWidth[static_cast<size_t>(c)] = width;
     codes.newCode[static_cast<size_t>(c)] = static_cast<int>(general);
@@ -156,17 +156,17 @@ bool collectTackTypes(EngineContext* workspace, int count, CodeTables& codes, st
 }
 
 // Kept types move down to numbers 1, 2...; the groups above them go.
-void renumberKeptTypes(EngineContext* workspace, int count, const std::vector<int>& kept) {
+void renumberKeptTypes(EngineContext* workspace, platform::StatusWord& status, int count, const std::vector<int>& kept) {
   for (size_t j = 1; j <= kept.size(); ++j) {
     const int k = kept[j - 1];
     if (k == static_cast<int>(j)) continue;
-    copyGroup(workspace, typeGroup(k), typeGroup(static_cast<int>(j)));
-    setNumber(workspace, typeGroup(static_cast<int>(j)) + "TCODE", static_cast<float>(kFirstUserCode + j - 1));
+    copyGroup(workspace, status, typeGroup(k), typeGroup(static_cast<int>(j)));
+    setNumber(workspace, status, typeGroup(static_cast<int>(j)) + "TCODE", static_cast<float>(kFirstUserCode + j - 1));
   }
   for (int k = static_cast<int>(kept.size()) + 1; k <= count; ++k)
-    deleteVariable(variablesOf(workspace), engineStatus().statusCode, typeGroup(k));
-  setNumber(workspace, "TYPES.NTYPE", static_cast<float>(kept.size()));
-  engineGlobals().statusCode.clear();
+    deleteVariable(variablesOf(workspace), status, typeGroup(k));
+  setNumber(workspace, status, "TYPES.NTYPE", static_cast<float>(kept.size()));
+  status.clear();
 }
 
 // Rule thickness of a line in points (255 stands for 1.5).
@@ -190,9 +190,9 @@ void recodeLines(EngineContext* workspace, const CodeTables& codes) {
 // --- tack settings ------------------------------------------------------------
 
 // 1 for a workspace in millimetres ("UNI$" not starting with "I"), else 25.4.
-float unitDivisor(EngineContext* workspace) {
+float unitDivisor(EngineContext* workspace, platform::StatusWord& status) {
   std::string units;
-  if (getStringVariableStd(variablesOf(workspace), engineStatus().statusCode, "UNI$", units) == 1 &&
+  if (getStringVariableStd(variablesOf(workspace), status, "UNI$", units) == 1 &&
       !units.empty() && units[0] != 'I' && units[0] != 'i')
     return 1.0f;
   return 25.4f;
@@ -200,22 +200,22 @@ float unitDivisor(EngineContext* workspace) {
 
 // Width, type and side of a tack group from the old prefix's TWID, BWID,
 // ROFF and LOFF.
-void writeTack(EngineContext* workspace, const std::string& from, const std::string& to, float u) {
-  const float top = numberOr(workspace, from + "TWID", 1.190625f / u);
-  const float bottom = numberOr(workspace, from + "BWID", 2.778125f / u);
-  const float right = numberOr(workspace, from + "ROFF", 0.79375f / u);
-  const float left = numberOr(workspace, from + "LOFF", 0.0f);
+void writeTack(EngineContext* workspace, platform::StatusWord& status, const std::string& from, const std::string& to, float u) {
+  const float top = numberOr(workspace, status, from + "TWID", 1.190625f / u);
+  const float bottom = numberOr(workspace, status, from + "BWID", 2.778125f / u);
+  const float right = numberOr(workspace, status, from + "ROFF", 0.79375f / u);
+  const float left = numberOr(workspace, status, from + "LOFF", 0.0f);
   const TackBevel bevel = tackBevelClass(top, bottom, left, right);
-  setNumber(workspace, to + "TWID", top);
-  setNumber(workspace, to + "TYPE", static_cast<float>(bevel.bevelClass));
-  setNumber(workspace, to + "SIDE", static_cast<float>(bevel.sideFlag));
+  setNumber(workspace, status, to + "TWID", top);
+  setNumber(workspace, status, to + "TYPE", static_cast<float>(bevel.bevelClass));
+  setNumber(workspace, status, to + "SIDE", static_cast<float>(bevel.sideFlag));
 }
 
-void deleteOldTackNames(EngineContext* workspace) {
+void deleteOldTackNames(EngineContext* workspace, platform::StatusWord& status) {
   static const char* const kOld[] = {"DIE.TAK.",    "FSTR.TAK.",      "MSTRP.TAK.",    "SEP.DEF.TACK.",
                                      "OTHER.TAK.",  "DIE.TKDIS",      "MSTRP.TKDIS",   "SEP.DEF.TACKOT",
                                      "FSTR.TACK.IND", "FSTR.TACK.OUTD", "FSTR.WOOD.TKDIS"};
-  for (const char* name : kOld) deleteVariable(variablesOf(workspace), engineStatus().statusCode, name);
+  for (const char* name : kOld) deleteVariable(variablesOf(workspace), status, name);
 }
 
 }  // namespace
@@ -231,12 +231,13 @@ TackBevel tackBevelClass(float a, float b, float left, float right) {
 }
 
 int applyUserLineTypes(EngineContext* workspace) {
+  platform::StatusWord& status = engineStatus().statusCode;
   int count = 0;
-  if (!userTypeCount(workspace, count)) return 0;
+  if (!userTypeCount(workspace, status, count)) return 0;
   CodeTables codes;
   std::vector<int> kept;
-  if (!collectTackTypes(workspace, count, codes, kept)) return 0;
-  renumberKeptTypes(workspace, count, kept);
+  if (!collectTackTypes(workspace, status, count, codes, kept)) return 0;
+  renumberKeptTypes(workspace, status, count, kept);
   recodeLines(workspace, codes);
   workspace->lineTypes.clear();
   convertTackSettings(workspace);
@@ -244,37 +245,38 @@ int applyUserLineTypes(EngineContext* workspace) {
 }
 
 void convertTackSettings(EngineContext* workspace) {
+  platform::StatusWord& status = engineStatus().statusCode;
   VariableStore* ws = variablesOf(workspace);
-  if (workspace->mode == 4 || defineVariable(ws, engineStatus().statusCode, "TACK.") != 1) {
-    engineGlobals().statusCode.clear();
+  if (workspace->mode == 4 || defineVariable(ws, status, "TACK.") != 1) {
+    status.clear();
     return;
   }
-  const float u = unitDivisor(workspace);
+  const float u = unitDivisor(workspace, status);
   for (const char* group : {"TACK.DIE.", "TACK.STRIP.", "TACK.STRIP.INTR.", "TACK.STRIP.AHOLE.", "TACK.STRIP.EXTR.",
                             "TACK.BLK.", "TACK.BLK.INTR.", "TACK.BLK.EXTR."})
-    defineVariable(ws, engineStatus().statusCode, group);
-  setNumber(workspace, "TACK.DIE.TKDIS", numberOr(workspace, "DIE.TKDIS", 254.0f / u));
-  const float inner = numberOr(workspace, "FSTR.TACK.IND", 101.6f / u);
-  setNumber(workspace, "TACK.STRIP.INTR.TKDIS", inner);
-  setNumber(workspace, "TACK.STRIP.AHOLE.TKDIS", inner);
-  setNumber(workspace, "TACK.STRIP.EXTR.TKDIS", numberOr(workspace, "FSTR.TACK.OUTD", 254.0f / u));
-  setNumber(workspace, "TACK.BLK.INTR.TKDIS", 254.0f / u);
-  setNumber(workspace, "TACK.BLK.EXTR.TKDIS", 254.0f / u);
-  writeTack(workspace, "DIE.TAK.", "TACK.DIE.", u);
+    defineVariable(ws, status, group);
+  setNumber(workspace, status, "TACK.DIE.TKDIS", numberOr(workspace, status, "DIE.TKDIS", 254.0f / u));
+  const float inner = numberOr(workspace, status, "FSTR.TACK.IND", 101.6f / u);
+  setNumber(workspace, status, "TACK.STRIP.INTR.TKDIS", inner);
+  setNumber(workspace, status, "TACK.STRIP.AHOLE.TKDIS", inner);
+  setNumber(workspace, status, "TACK.STRIP.EXTR.TKDIS", numberOr(workspace, status, "FSTR.TACK.OUTD", 254.0f / u));
+  setNumber(workspace, status, "TACK.BLK.INTR.TKDIS", 254.0f / u);
+  setNumber(workspace, status, "TACK.BLK.EXTR.TKDIS", 254.0f / u);
+  writeTack(workspace, status, "DIE.TAK.", "TACK.DIE.", u);
   for (const char* strip : {"TACK.STRIP.INTR.", "TACK.STRIP.EXTR.", "TACK.STRIP.AHOLE."})
-    writeTack(workspace, "FSTR.TAK.", strip, u);
-  deleteOldTackNames(workspace);
+    writeTack(workspace, status, "FSTR.TAK.", strip, u);
+  deleteOldTackNames(workspace, status);
   for (const char* blank : {"TACK.BLK.INTR.", "TACK.BLK.EXTR."}) {
-    setNumber(workspace, std::string(blank) + "TWID", 1.190625f / u);
-    setNumber(workspace, std::string(blank) + "TYPE", 3.0f);
-    setNumber(workspace, std::string(blank) + "SIDE", 0.0f);
+    setNumber(workspace, status, std::string(blank) + "TWID", 1.190625f / u);
+    setNumber(workspace, status, std::string(blank) + "TYPE", 3.0f);
+    setNumber(workspace, status, std::string(blank) + "SIDE", 0.0f);
   }
-  engineGlobals().statusCode.clear();
+  status.clear();
 }
 
-void compactUserLineTypes(EngineContext* workspace) {
+void compactUserLineTypes(EngineContext* workspace, platform::StatusWord& status) {
   int count = 0;
-  if (!userTypeCount(workspace, count) || !workspace->root) return;
+  if (!userTypeCount(workspace, status, count) || !workspace->root) return;
   // The line and curve items of the sections outside classes 1001..1999.
   std::vector<Item*> users;
   int skipBelow = -1;  // depth of a skipped section while inside it
@@ -309,27 +311,27 @@ void compactUserLineTypes(EngineContext* workspace) {
   for (int code = kFirstUserCode; code <= kLastUserCode; ++code) {
     const int to = newCode[static_cast<size_t>(code)];
     if (to == 0 || to == code) continue;
-    copyGroup(workspace, typeGroup(code - 40), typeGroup(to - 40));
-    setNumber(workspace, typeGroup(to - 40) + "TCODE", static_cast<float>(to));
+    copyGroup(workspace, status, typeGroup(code - 40), typeGroup(to - 40));
+    setNumber(workspace, status, typeGroup(to - 40) + "TCODE", static_cast<float>(to));
   }
   for (int k = used + 1; k <= count; ++k)
-    deleteVariable(variablesOf(workspace), engineStatus().statusCode, typeGroup(k));
-  setNumber(workspace, "TYPES.NTYPE", static_cast<float>(used));
+    deleteVariable(variablesOf(workspace), status, typeGroup(k));
+  setNumber(workspace, status, "TYPES.NTYPE", static_cast<float>(used));
   workspace->lineTypes.clear();
-  engineGlobals().statusCode.clear();
+  status.clear();
 }
 
-void nameUserLineTypes(EngineContext* workspace, bool dropUnused) {
+void nameUserLineTypes(EngineContext* workspace, bool dropUnused, platform::StatusWord& status) {
   int count = 0;
-  if (!userTypeCount(workspace, count)) return;
+  if (!userTypeCount(workspace, status, count)) return;
   if (dropUnused && (workspace->mode == 3 || lookupSection(workspace, workspace->root, "L1"))) {
-    compactUserLineTypes(workspace);
-    engineGlobals().statusCode.clear();
-    if (!userTypeCount(workspace, count)) return;
+    compactUserLineTypes(workspace, status);
+    status.clear();
+    if (!userTypeCount(workspace, status, count)) return;
   }
   std::vector<std::string> names(static_cast<size_t>(count) + 1);
   for (int k = 1; k <= count; ++k)
-    getStringVariableStd(variablesOf(workspace), engineStatus().statusCode, typeGroup(k) + "NAME$",
+    getStringVariableStd(variablesOf(workspace), status, typeGroup(k) + "NAME$",
                          names[static_cast<size_t>(k)]);
   auto taken = [&](const std::string& text) { return std::find(names.begin() + 1, names.end(), text) != names.end(); };
   for (int b = count; b >= 2; --b) {
@@ -342,10 +344,10 @@ void nameUserLineTypes(EngineContext* workspace, bool dropUnused) {
       do renamed = "Copy" + std::to_string(copy++) + " of " + name;
       while (taken(renamed));
       names[static_cast<size_t>(k)] = renamed;
-      setStringVariable(variablesOf(workspace), engineStatus().statusCode, typeGroup(k) + "NAME$", renamed);
+      setStringVariable(variablesOf(workspace), status, typeGroup(k) + "NAME$", renamed);
     }
   }
-  engineGlobals().statusCode.clear();
+  status.clear();
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 // as 39.
 #include <cstdint>
 
+#include "platform/status_word.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -40,13 +42,14 @@ void convertTackSettings(EngineContext* workspace);
 // Keeps only the user line types that line and curve items use (sections of
 // classes 1001..1999 not counted), renumbered from 41 in the order of their
 // old codes: the items, the "TYPES.TP<k>." groups and "TYPES.NTYPE" are
-// rewritten. Nothing changes when no code moves and every type is used.
-void compactUserLineTypes(EngineContext* workspace);
+// rewritten. Nothing changes when no code moves and every type is used. The
+// variable work reports into the status word given, which is left blank.
+void compactUserLineTypes(EngineContext* workspace, platform::StatusWord& status);
 
 // Renames user line types that share a name with a later one to
 // "Copy<n> of <name>". With dropUnused, when the design has a section "L1"
 // or the workspace is in mode 3, unused types are dropped first
-// (compactUserLineTypes).
-void nameUserLineTypes(EngineContext* workspace, bool dropUnused);
+// (compactUserLineTypes). The status word given is left blank.
+void nameUserLineTypes(EngineContext* workspace, bool dropUnused, platform::StatusWord& status);
 
 }  // namespace engine

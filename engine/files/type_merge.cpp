@@ -69,18 +69,17 @@ MergeTarget listTarget(Item* list) {
 
 std::string definitionName(int n) { return "TYPES." + lineTypeGroupName(n); }
 
-bool blank() { return engineStatus().statusCode.isBlank(); }
-
 // --- colours ---
 
-void mergeColours(EngineContext* source, EngineContext* destination, const MergeTarget& target) {
-  ensureTypesGroup(destination);
+void mergeColours(EngineContext* source, EngineContext* destination, const MergeTarget& target,
+                  platform::StatusWord& status) {
+  ensureTypesGroup(destination, status);
   std::vector<MergeColourEntry> entries;
-  const int k = readColourEntries(destination, entries);
-  const int n = readColourEntries(source, entries);
+  const int k = readColourEntries(destination, entries, status);
+  const int n = readColourEntries(source, entries, status);
   if (n <= 0) return;
   std::vector<int> map;
-  mergeColourList(destination, target.classUsed, entries, k, k + n, map);
+  mergeColourList(destination, target.classUsed, entries, k, k + n, map, status);
   for (int i = 1; i <= n; ++i)
     if (map[size_t(i - 1)] >= 0) target.remapClass(int16_t(1000 + i), int16_t(3001 + map[size_t(i - 1)]));
   for (int i = 1; i <= n; ++i)
@@ -97,15 +96,16 @@ bool fontUsed(const MergeTarget& target, int font) {
   return used;
 }
 
-void mergeFonts(EngineContext* source, EngineContext* destination, const MergeTarget& target) {
-  reloadFontTable(destination);
+void mergeFonts(EngineContext* source, EngineContext* destination, const MergeTarget& target,
+                platform::StatusWord& status) {
+  reloadFontTable(destination, status);
   const std::vector<FontEntry> existing = destination->fonts.entries;
   int h = kFirstUserCode;
   for (const FontEntry& e : existing) h = std::max(h, int(e.number));
   std::array<int16_t, kFontMapSize> map;
   map.fill(kNoTypeMapping);
   std::vector<FontEntry> added;
-  for (const FontEntry& font : buildFontList(source)) {
+  for (const FontEntry& font : buildFontList(source, status)) {
     if (font.number < 0 || font.number >= kFontMapSize) continue;
     const auto match = std::find_if(existing.begin(), existing.end(), [&](const FontEntry& e) {
       return e.name == font.name && e.source == font.source;
@@ -125,8 +125,8 @@ void mergeFonts(EngineContext* source, EngineContext* destination, const MergeTa
   }
   if (h >= kUserCodeLimit) return;  // too many fonts: nothing added or renumbered
   int next = int(existing.size());
-  for (const FontEntry& font : added) writeFontDefinition(destination, ++next, font);
-  if (!added.empty()) reloadFontTable(destination);
+  for (const FontEntry& font : added) writeFontDefinition(destination, ++next, font, status);
+  if (!added.empty()) reloadFontTable(destination, status);
   for (int pass = 0; pass < 2; ++pass) target.forEachItem([&](Item& item) { remapTextFont(map, item); });
 }
 
@@ -140,25 +140,26 @@ bool lineTypeUsedByLine(const MergeTarget& target, int code) {
   return used;
 }
 
-void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirror, const MergeTarget& target) {
+void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirror, const MergeTarget& target,
+                    platform::StatusWord& status) {
   std::array<int16_t, kUserCodeLimit> map;
   map.fill(kNoTypeMapping);
   VariableWorkspace* vars = &destination->variables.store;
   float storedCount = 0.0f;
-  getNumberVariable(vars, engineStatus().statusCode, "TYPES.NTYPE", storedCount);
+  getNumberVariable(vars, status, "TYPES.NTYPE", storedCount);
   int d = 0;
   int c = kFirstUserCode;
-  for (LineTypeMembers m; readLineTypeMembers(destination, d + 1, m); ++d) c = std::max(c, int(m.tcode));
+  for (LineTypeMembers m; readLineTypeMembers(destination, d + 1, m, status); ++d) c = std::max(c, int(m.tcode));
   std::vector<int> addedGroups;
   bool readAny = false;
   bool overflow = false;
   LineTypeMembers m;
-  for (int n = 1; !overflow && readLineTypeMembers(source, n, m); ++n) {
+  for (int n = 1; !overflow && readLineTypeMembers(source, n, m, status); ++n) {
     readAny = true;
     if (mirror && (m.gentp == 13 || m.gentp == 1)) m.width = -m.width;
     const bool mappable = m.tcode >= kFirstUserCode && m.tcode < kUserCodeLimit;
     LineTypeMembers match;
-    if (findEqualLineType(destination, m, match)) {
+    if (findEqualLineType(destination, m, match, status)) {
       if (mappable) map[size_t(m.tcode)] = match.tcode;
       continue;
     }
@@ -167,14 +168,14 @@ void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirr
       overflow = true;
       break;
     }
-    copyLineTypeDefinition(source, destination, n, d + 1, int16_t(c), m.width);
+    copyLineTypeDefinition(source, destination, n, d + 1, int16_t(c), m.width, status);
     addedGroups.push_back(d + 1);
     map[size_t(m.tcode)] = int16_t(c);
     ++d;
   }
   if (overflow) {
-    for (int group : addedGroups) deleteVariable(vars, engineStatus().statusCode, definitionName(group));
-    setNumberVariable(vars, engineStatus().statusCode, "TYPES.NTYPE", storedCount);
+    for (int group : addedGroups) deleteVariable(vars, status, definitionName(group));
+    setNumberVariable(vars, status, "TYPES.NTYPE", storedCount);
     return;
   }
   if (!readAny) return;
@@ -182,34 +183,35 @@ void mergeLineTypes(EngineContext* source, EngineContext* destination, bool mirr
     if (!isLineKind(item.kind) || item.typeCode < 41 || item.typeCode > 79) return;
     if (map[size_t(item.typeCode)] != kNoTypeMapping) item.typeCode = map[size_t(item.typeCode)];
   });
-  setNumberVariable(vars, engineStatus().statusCode, "TYPES.NTYPE", float(d));
+  setNumberVariable(vars, status, "TYPES.NTYPE", float(d));
 }
 
-void rebuildCachedTables(EngineContext* workspace) {
+void rebuildCachedTables(EngineContext* workspace, platform::StatusWord& status) {
   freeTypeTables(workspace);
   loadLineTypeTable(workspace);
-  reloadFontTable(workspace);
-  nameUserLineTypes(workspace, false);
+  reloadFontTable(workspace, status);
+  nameUserLineTypes(workspace, false, status);
 }
 
-void mergeInto(EngineContext* source, int mode, EngineContext* destination, const MergeTarget& target) {
+void mergeInto(EngineContext* source, int mode, EngineContext* destination, const MergeTarget& target,
+               platform::StatusWord& status) {
   if (!destination) return;
   const bool mirror = mode == kMergeMirrored ||
                       (mode == 0 && !source && optionPresent(engineGlobals(), kOptionNegate));
-  mergeColours(source, destination, target);
-  if (blank()) mergeFonts(source, destination, target);
-  if (blank()) mergeLineTypes(source, destination, mirror, target);
-  rebuildCachedTables(destination);
+  mergeColours(source, destination, target, status);
+  if (status.isBlank()) mergeFonts(source, destination, target, status);
+  if (status.isBlank()) mergeLineTypes(source, destination, mirror, target, status);
+  rebuildCachedTables(destination, status);
 }
 
 // Copies every number and text member of the source group into the
 // destination group (nested groups are not part of a definition).
 void copyGroupMembers(EngineContext* source, const std::string& from, EngineContext* destination,
-                      const std::string& to) {
+                      const std::string& to, platform::StatusWord& status) {
   VariableWorkspace* src = &source->variables.store;
   VariableWorkspace* dst = &destination->variables.store;
-  const VariableCell* group = lookupVariableByText(src, engineStatus().statusCode, parserState(), from);
-  engineStatus().statusCode.clear();
+  const VariableCell* group = lookupVariableByText(src, status, parserState(), from);
+  status.clear();
   if (!group) return;
   for (const VariableTableBlock* block = group->members.first(); block; block = block->next.get()) {
     for (int i = 0; i < block->count; ++i) {
@@ -222,29 +224,29 @@ void copyGroupMembers(EngineContext* source, const std::string& from, EngineCont
       if (!cell) continue;
       const int32_t kind = variableKindOfPart(key);
       if (kind == kGroupVariable) continue;
-      defineVariable(dst, engineStatus().statusCode, to + member);
+      defineVariable(dst, status, to + member);
       if (kind == kTextVariable)
-        setStringVariable(dst, engineStatus().statusCode, to + member, cell->text);
+        setStringVariable(dst, status, to + member, cell->text);
       else
-        setNumberVariable(dst, engineStatus().statusCode, to + member, cell->number);
+        setNumberVariable(dst, status, to + member, cell->number);
     }
   }
 }
 
 }  // namespace
 
-bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out) {
+bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out, platform::StatusWord& status) {
   out = LineTypeMembers{};
   if (!workspace) return false;
   VariableWorkspace* vars = &workspace->variables.store;
   const std::string group = definitionName(n);
-  if (!isVariableDefined(vars, engineStatus().statusCode, group)) return false;
+  if (!isVariableDefined(vars, status, group)) return false;
   const auto number = [&](const char* member, float& value) {
-    return getNumberVariable(vars, engineStatus().statusCode, group + member, value) == 1;
+    return getNumberVariable(vars, status, group + member, value) == 1;
   };
   float gentp = 0.0f, tcode = 0.0f;
   bool complete = number("GENTP", gentp) && number("TCODE", tcode) &&
-                  getStringVariableStd(vars, engineStatus().statusCode, group + "NAME$", out.name) == 1;
+                  getStringVariableStd(vars, status, group + "NAME$", out.name) == 1;
   out.gentp = int16_t(std::lround(gentp));
   out.tcode = int16_t(std::lround(tcode));
   const int base = out.gentp;
@@ -255,12 +257,13 @@ bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out) 
     complete = number("WIDTH", out.width);
   }
   if (!complete) out.width = out.cut = out.gap = 0.0f;
-  engineStatus().statusCode.clear();
+  status.clear();
   return true;
 }
 
-bool findEqualLineType(EngineContext* destination, const LineTypeMembers& members, LineTypeMembers& match) {
-  for (int n = 1; readLineTypeMembers(destination, n, match); ++n) {
+bool findEqualLineType(EngineContext* destination, const LineTypeMembers& members, LineTypeMembers& match,
+                       platform::StatusWord& status) {
+  for (int n = 1; readLineTypeMembers(destination, n, match, status); ++n) {
     if (match.gentp != members.gentp || match.name != members.name) continue;
     const int base = members.gentp;
     if (base == 13 || base == 1) {
@@ -275,28 +278,30 @@ bool findEqualLineType(EngineContext* destination, const LineTypeMembers& member
 }
 
 void copyLineTypeDefinition(EngineContext* source, EngineContext* destination, int sourceN, int n,
-                            int16_t code, float width) {
-  ensureTypesGroup(destination);
+                            int16_t code, float width, platform::StatusWord& status) {
+  ensureTypesGroup(destination, status);
   VariableWorkspace* vars = &destination->variables.store;
   const std::string group = definitionName(n);
-  defineVariable(vars, engineStatus().statusCode, group);
-  copyGroupMembers(source, definitionName(sourceN), destination, group);
-  defineVariable(vars, engineStatus().statusCode, group + "TCODE");
-  setNumberVariable(vars, engineStatus().statusCode, group + "TCODE", float(code));
-  defineVariable(vars, engineStatus().statusCode, group + "WIDTH");
-  setNumberVariable(vars, engineStatus().statusCode, group + "WIDTH", width);
+  defineVariable(vars, status, group);
+  copyGroupMembers(source, definitionName(sourceN), destination, group, status);
+  defineVariable(vars, status, group + "TCODE");
+  setNumberVariable(vars, status, group + "TCODE", float(code));
+  defineVariable(vars, status, group + "WIDTH");
+  setNumberVariable(vars, status, group + "WIDTH", width);
 }
 
-void mergeTypeTables(EngineContext* source, int mode, const SectionCursor& destination) {
-  mergeInto(source, mode, destination.workspace, treeTarget(destination.section));
+void mergeTypeTables(EngineContext* source, int mode, const SectionCursor& destination, platform::StatusWord& status) {
+  mergeInto(source, mode, destination.workspace, treeTarget(destination.section), status);
 }
 
-void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, int mode, Item** list) {
+void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, int mode, Item** list,
+                            platform::StatusWord& status) {
   if (source == destination || !list || !*list) return;
-  mergeInto(source, mode, destination, listTarget(*list));
+  mergeInto(source, mode, destination, listTarget(*list), status);
 }
 
-bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination) {
+bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination,
+                             platform::StatusWord& status) {
   WorkspacePtr temporary = makeWorkspace(servicesOf(destination.workspace));
   RestoreOptions options;
   options.fileName = fileName;
@@ -310,12 +315,12 @@ bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const S
   if (fl.status.isBlank()) readWorkspaceVariables(temporary.get(), fl, *file, &options, converter);
   closeWorkspaceFile(fl, file);
   if (!fl.status.isBlank()) return false;
-  mergeTypeTables(temporary.get(), 0, destination);
+  mergeTypeTables(temporary.get(), 0, destination, status);
   return true;
 }
 
 void reloadTypeTables(EngineContext* workspace) {
-  if (workspace) rebuildCachedTables(workspace);
+  if (workspace) rebuildCachedTables(workspace, engineStatus().statusCode);
 }
 
 int mergeUserLineTypes(EngineContext* source, int code, EngineContext* destination, int& newCode) {

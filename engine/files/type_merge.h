@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/item.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -33,29 +34,37 @@ struct LineTypeMembers {
 };
 
 // Definition n ("TYPES.TP<n>.") of the workspace; false when it is missing.
-// A member that cannot be read leaves WIDTH, CUT and GAP 0 and no status.
-bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out);
+// A member that cannot be read leaves WIDTH, CUT and GAP 0; the reads report
+// into the status word given, which is left blank.
+bool readLineTypeMembers(EngineContext* workspace, int n, LineTypeMembers& out, platform::StatusWord& status);
 // The first definition of the workspace equal to the members (same GENTP and
 // name; WIDTH within 0.005 for base types 1 and 13, else CUT and GAP, and
 // LAND for base type 5); false when there is none.
-bool findEqualLineType(EngineContext* destination, const LineTypeMembers& members, LineTypeMembers& match);
+bool findEqualLineType(EngineContext* destination, const LineTypeMembers& members, LineTypeMembers& match,
+                       platform::StatusWord& status);
 // Copies the source's definition sourceN into the destination as definition
 // n with every member, then sets its TCODE and WIDTH.
 void copyLineTypeDefinition(EngineContext* source, EngineContext* destination, int sourceN, int n,
-                            int16_t code, float width);
+                            int16_t code, float width, platform::StatusWord& status);
 
 // Merges the source's colours, fonts and line types into the cursor's
 // workspace for the items of the cursor's section, renumbering them, and
 // rebuilds the destination's cached tables. Mode 2 mirrors side-bevel
 // widths, as does mode 0 without a source when the current command has NEGate.
-void mergeTypeTables(EngineContext* source, int mode, const SectionCursor& destination);
+// The work reports into the status word given: a code set by the colours
+// stops the fonts and line types, and the cached tables are rebuilt anyway
+// (which leaves the word blank).
+void mergeTypeTables(EngineContext* source, int mode, const SectionCursor& destination, platform::StatusWord& status);
 // The same for a list of items bound for the destination (nothing when the
 // workspaces are the same or the list is empty); the list keeps its order.
-void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, int mode, Item** list);
+void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, int mode, Item** list,
+                            platform::StatusWord& status);
 // Merges the tables of a native design file into the cursor's workspace
-// (mode 0). A file that cannot be read leaves its status ("UFANEX" for a
-// missing one) and merges nothing; false then.
-bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination);
+// (mode 0), the merge reporting into the status word given. A file that
+// cannot be read leaves its status in the file layer ("UFANEX" for a missing
+// one) and merges nothing; false then.
+bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination,
+                             platform::StatusWord& status);
 // Frees and reloads the workspace's line types and fonts and gives user line
 // types unique names (the RECOLOR command).
 void reloadTypeTables(EngineContext* workspace);

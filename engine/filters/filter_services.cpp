@@ -91,12 +91,13 @@ void transformItemFilter(const ItemFilter* filter, const Transform2D& t, ItemFil
   }
 }
 
-void collectNumberRanges(NumberRangeTable* table, int useFlag, const ItemFilter* filter) {
+void collectNumberRanges(NumberRangeTable* table, int useFlag, const ItemFilter* filter,
+                         platform::StatusWord& status) {
   table->count = 0;
   if (useFlag != 1) return;
   for (const RangeNode* r = findFilterCategory(filter, kCatItems); r; r = r->nextRange) {
     if (table->count >= kMaxWalkRanges) {
-      engineStatus().statusCode.set(status::UIDSUR);
+      status.set(::status::UIDSUR);
       return;
     }
     table->low[size_t(table->count)] = r->low;

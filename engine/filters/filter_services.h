@@ -32,8 +32,9 @@ void transformItemFilter(const ItemFilter* filter, const Transform2D& t, ItemFil
 
 // The table gets the ranges of category 8 in order; count 0 when useFlag is
 // not 1 or the category is absent. A category with more ranges than the table
-// holds fills it and leaves "UIDSUR" as the status word.
-void collectNumberRanges(NumberRangeTable* table, int useFlag, const ItemFilter* filter);
+// holds fills it and leaves "UIDSUR" in the status word given.
+void collectNumberRanges(NumberRangeTable* table, int useFlag, const ItemFilter* filter,
+                         platform::StatusWord& status);
 // The single number of the section "RULEPATH" under the workspace root, or,
 // when it is missing or empty, the numbers of "L1", "DIE" and "STRIP" that
 // exist.

@@ -101,8 +101,8 @@ int layerCount(const EngineContext* workspace) {
   if (!workspace) return 0;
   auto* variables = const_cast<VariableStore*>(&workspace->variables.store);
   float count = 0.0f;
-  if (!getNumberVariable(variables, engineStatus().statusCode, "ZNOL2", count))
-    getNumberVariable(variables, engineStatus().statusCode, "ZNOL", count);
+  platform::StatusWord read;  // a count that cannot be read is 0
+  if (!getNumberVariable(variables, read, "ZNOL2", count)) getNumberVariable(variables, read, "ZNOL", count);
   return std::clamp(static_cast<int>(count), 0, kMaxLayers);
 }
 

@@ -43,8 +43,9 @@ bool wholeNumber(const std::string& token, long* value) {
 int splitCount(EngineContext* workspace, const char* first, const char* second) {
   if (!workspace) return 0;
   float value = 0.0f;
-  if (!getNumberVariable(&workspace->variables.store, engineStatus().statusCode, second, value))
-    getNumberVariable(&workspace->variables.store, engineStatus().statusCode, first, value);
+  platform::StatusWord read;  // a count that cannot be read is 0
+  if (!getNumberVariable(&workspace->variables.store, read, second, value))
+    getNumberVariable(&workspace->variables.store, read, first, value);
   return static_cast<int>(value);
 }
 
@@ -73,7 +74,8 @@ bool readOverlayList(EngineContext* workspace, const std::string& name, std::str
   text.clear();
   if (!workspace || name.size() < 2) return false;
   VariableStore* variables = &workspace->variables.store;
-  if (!getStringVariableStd(variables, engineStatus().statusCode, name, text)) {
+  platform::StatusWord read;  // a list that cannot be read is missing
+  if (!getStringVariableStd(variables, read, name, text)) {
     text.clear();
     return false;
   }
@@ -82,7 +84,7 @@ bool readOverlayList(EngineContext* workspace, const std::string& name, std::str
     std::string continuation = name;
     continuation[continuation.size() - 2] = digit;
     std::string piece;
-    if (!getStringVariableStd(variables, engineStatus().statusCode, continuation, piece)) break;
+    if (!getStringVariableStd(variables, read, continuation, piece)) break;
     if (text.size() + 1 + piece.size() >= kJoinedListLimit) break;
     text += separator;
     text += piece;

@@ -26,8 +26,8 @@ int partTypeIndex(EngineContext* workspace, int part) {
   if (!workspace) return 0;
   for (int i = 1;; ++i) {
     float id = 0.0f;
-    if (!getNumberVariable(&workspace->variables.store, engineStatus().statusCode,
-                           "TYPES.I" + std::to_string(i) + ".ID", id))
+    platform::StatusWord read;  // the first identity that cannot be read ends the types
+    if (!getNumberVariable(&workspace->variables.store, read, "TYPES.I" + std::to_string(i) + ".ID", id))
       return 0;
     if (static_cast<int>(id) == part) return i;
   }

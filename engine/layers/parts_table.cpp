@@ -24,8 +24,11 @@ VariableStore* vars(EngineContext* ctx) { return &ctx->variables.store; }
 std::string partVariable(int n, const char* member) { return "STDR.P" + std::to_string(n) + "." + member; }
 std::string layerIdVariable(int k) { return "STDR.O" + std::to_string(k) + "ID"; }
 
+// A part's stored number; a read that fails reads as missing and reports
+// into a word of its own.
 bool readNumber(EngineContext* ctx, const std::string& name, float& value) {
-  return ctx && getNumberVariable(vars(ctx), engineStatus().statusCode, name, value) != 0;
+  platform::StatusWord read;
+  return ctx && getNumberVariable(vars(ctx), read, name, value) != 0;
 }
 
 int rounded(float value) { return static_cast<int>(std::lround(value)); }
@@ -244,7 +247,8 @@ bool getPartOverlayLocks(EngineContext* ctx, int n, std::array<uint8_t, kLayerFl
   }
   flags->fill(0);
   std::string text;
-  getStringVariableStd(vars(ctx), engineStatus().statusCode, partVariable(n, "OVSLK$"), text);
+  platform::StatusWord read;  // no list: no overlay locked
+  getStringVariableStd(vars(ctx), read, partVariable(n, "OVSLK$"), text);
   readLayerNumberList(text, flags->data(), kLayerFlagCount);
   return true;
 }

@@ -1,6 +1,5 @@
 // The standard sections of a manufacturing workspace and the small section
 // operations they are built with.
-#include "engine/base/engine_status.h"
 #include "engine/layouts/manufacturing_sections.h"
 
 #include <cstring>
@@ -75,9 +74,8 @@ void ensureInnerSections(EngineContext* workspace, ItemTreeNode* parent,
   }
 }
 
-void ensureCounter(VariableWorkspace* store, const char* name, float value) {
-  if (defineVariable(store, engineStatus().statusCode, name) == 1)
-    (void)setNumberVariable(store, engineStatus().statusCode, name, value);
+void ensureCounter(VariableWorkspace* store, const char* name, float value, platform::StatusWord& status) {
+  if (defineVariable(store, status, name) == 1) (void)setNumberVariable(store, status, name, value);
 }
 
 }  // namespace
@@ -116,7 +114,7 @@ void ensureDieSections(EngineContext* workspace, ItemTreeNode* die) {
     (void)ensureSubSection(workspace, die, name);
 }
 
-void ensureManufacturingSections(EngineContext* workspace) {
+void ensureManufacturingSections(EngineContext* workspace, platform::StatusWord& status) {
   if (!workspace || !workspace->root) return;
   ItemTreeNode* root = workspace->root;
   const auto whole = [](int n) { return static_cast<int16_t>(n * kWholeNumber); };
@@ -167,13 +165,13 @@ void ensureManufacturingSections(EngineContext* workspace) {
   (void)ensureSubSection(workspace, root, "STATNUM");
 
   VariableWorkspace* store = &workspace->variables.store;
-  (void)defineVariable(store, engineStatus().statusCode, "TYPES.");
-  (void)defineVariable(store, engineStatus().statusCode, "LAY.");
-  ensureCounter(store, "TYPES.NTYPE", 0.0f);
-  ensureCounter(store, "LAY.CSHT", 1.0f);
-  ensureCounter(store, "LAY.N1UPS", 0.0f);
-  ensureCounter(store, "LAY.BLEEDL", 0.0f);
-  ensureCounter(store, "LAY.NSHTS", 1.0f);
+  (void)defineVariable(store, status, "TYPES.");
+  (void)defineVariable(store, status, "LAY.");
+  ensureCounter(store, "TYPES.NTYPE", 0.0f, status);
+  ensureCounter(store, "LAY.CSHT", 1.0f, status);
+  ensureCounter(store, "LAY.N1UPS", 0.0f, status);
+  ensureCounter(store, "LAY.BLEEDL", 0.0f, status);
+  ensureCounter(store, "LAY.NSHTS", 1.0f, status);
 }
 
 ItemTreeNode* resetNamedSection(EngineContext* /*workspace*/, ItemTreeNode* parent, const char* name) {

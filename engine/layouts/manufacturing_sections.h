@@ -22,6 +22,8 @@
 // "LAY.N1UPS" 0, "LAY.BLEEDL" 0, "LAY.NSHTS" 1, each only when undefined.
 #include <cstdint>
 
+#include "platform/status_word.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -42,8 +44,9 @@ ItemTreeNode* ensureSubSection(EngineContext* workspace, ItemTreeNode* parent, c
 void ensureDieSections(EngineContext* workspace, ItemTreeNode* die);
 
 // Every standard section and counter; nothing for a null workspace or one
-// without a root section. Running it again changes nothing.
-void ensureManufacturingSections(EngineContext* workspace);
+// without a root section. Running it again changes nothing. The counters'
+// variables report into the status word given.
+void ensureManufacturingSections(EngineContext* workspace, platform::StatusWord& status);
 
 // The section `name` in parent, emptied when it exists, else a new one
 // numbered one whole number after the parent's last entry.

@@ -106,7 +106,7 @@ void drawTextPiece(EngineContext* workspace, EngineView* view, PlotContext* plot
     // A text inside a colour group prints in the group's colour.
     const ColourSection colour = enclosingColourSection(group, 0);
     InkPercent inks;
-    if (colour.section && workspace && getCmykColour(workspace, colour.colour, inks)) {
+    if (colour.section && workspace && getCmykColour(workspace, colour.colour, inks, engineStatus().statusCode)) {
       setPlotColourCmyk(plot, static_cast<float>(inks.cyan), static_cast<float>(inks.magenta),
                         static_cast<float>(inks.yellow), static_cast<float>(inks.black));
     }
@@ -249,7 +249,7 @@ int16_t setItemColour(EngineContext* workspace, PlotContext* plot, int32_t colou
   if (!plot) return 0;
   const int32_t number = colour % 1000;
   InkPercent inks;
-  getCmykColour(workspace, number, inks);
+  getCmykColour(workspace, number, inks, engineStatus().statusCode);
   if (plot->mode == kDeviceModeScreen) {
     const pal::COLORREF rgb = cmykToColorref(inks);
     resetPlotColour(plot);

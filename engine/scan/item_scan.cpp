@@ -47,7 +47,7 @@ void seekCriteria(ItemScan* scan, ItemListEntry* entry) {
 // Starts the walk of one section; with a range its table is that range only.
 void startScanWalk(ItemScan* scan, const SectionCursor& cursor, const NumberRange* range) {
   startItemWalk(cursor, nullptr, kScanTolerance, &scan->filter, scan->useFilterRanges && !range,
-                scan->transform, true, &scan->walk);
+                scan->transform, true, &scan->walk, *scan->status);
   if (range) {
     scan->walk->ranges.count = 1;
     scan->walk->ranges.low[0] = range->first;
@@ -63,7 +63,7 @@ bool startNextRange(ItemScan* scan) {
   const ItemListEntry* entry = scan->criteriaEntry;
   const NumberRange* range = scan->criteriaRange;
   if (scan->mode == 3 && entry->cursor.depth > 0) {
-    engineStatus().statusCode.set(status::UISWRT);
+    scan->status->set(status::UISWRT);
     return false;
   }
   scan->workspace = cursorWorkspace(entry->cursor);
@@ -90,15 +90,22 @@ Item* nextCopy(ItemScan* scan) {
 
 void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* criteria,
                    bool useFilterRanges, const Transform2D& transform, int32_t mode, ItemScan** out) {
+  startItemScan(cursor, filter, criteria, useFilterRanges, transform, mode, out, engineStatus().statusCode);
+}
+
+void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* criteria,
+                   bool useFilterRanges, const Transform2D& transform, int32_t mode, ItemScan** out,
+                   platform::StatusWord& status) {
   *out = nullptr;
   const bool hasWindow = filter && filter->windows;
   if (!hasWindow && mode == 1) mode = 0;
   if (!hasWindow && mode == 5) mode = 2;
   if (!cursor.section) {
-    engineStatus().statusCode.set(status::UFAINC);
+    status.set(::status::UFAINC);
     return;
   }
   auto* scan = new ItemScan;
+  scan->status = &status;
   initItemFilter(&scan->filter);
   if (filter) copyItemFilter(filter, &scan->filter);
   scan->useFilterRanges = useFilterRanges;
@@ -148,11 +155,11 @@ void nextScanItem(ItemScan** slot, Item** out) {
   *out = nullptr;
   ItemScan* scan = *slot;
   if (!scan) return;
-  EngineStatus& g = engineStatus();
+  platform::StatusWord& status = *scan->status;
   Item* item = nullptr;
-  while (g.statusCode.isBlank()) {
+  while (status.isBlank()) {
     item = nextCopy(scan);
-    if (!g.statusCode.isBlank()) break;
+    if (!status.isBlank()) break;
     const bool bracketed = scan->mode == 3 || scan->mode == 4;
     if (bracketed && !item && criteriaRemain(scan)) {
       // Each range in its own bracket: the next range's walk takes over.
@@ -182,7 +189,7 @@ void nextScanItem(ItemScan** slot, Item** out) {
     }
     break;
   }
-  if (!g.statusCode.isBlank()) {
+  if (!status.isBlank()) {
     freeItem(&item);
     endItemScan(slot);
     return;

@@ -56,6 +56,9 @@ struct ItemScan {
   int16_t part = -1;      // >= 0: only this canvas part
   int32_t itemLimit = 0;  // > 0: the scan ends once more copies were made
   int32_t copiesMade = 0;
+  // The word the scan and its walks report into (the caller's, kept for the
+  // scan's life); null: the engine's status word.
+  platform::StatusWord* status = nullptr;
 };
 
 // Starts a scan of the cursor's section. filter: null for all items;
@@ -63,7 +66,12 @@ struct ItemScan {
 // useFilterRanges: the filter's item numbers limit the items when there are
 // no criteria. Null in *out with the status word set when the cursor has no
 // section ("UFAINC") or, in mode 3, a criteria section lies inside an
-// external section ("UISWRT").
+// external section ("UISWRT"). The scan and its walks report into status,
+// which must outlive the scan.
+void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* criteria,
+                   bool useFilterRanges, const Transform2D& transform, int32_t mode, ItemScan** out,
+                   platform::StatusWord& status);
+// As above, reporting into the engine's status word.
 void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const ItemListEntry* criteria,
                    bool useFilterRanges, const Transform2D& transform, int32_t mode, ItemScan** out);
 // As startItemScan; in modes 2 and above the criteria are a copy of the
@@ -71,7 +79,8 @@ void startItemScan(const SectionCursor& cursor, const ItemFilter* filter, const 
 void createItemScan(const SectionCursor& cursor, const ItemFilter* filter, bool useFilterRanges,
                     const Transform2D& transform, int32_t mode, ItemScan** out);
 // The next item, a copy the caller owns, in *out; null at the end, when the
-// scan is gone and *scan is null. A status set during the call ends the scan.
+// scan is gone and *scan is null. A status set during the call (in the
+// scan's word) ends the scan.
 void nextScanItem(ItemScan** scan, Item** out);
 // Ends a scan early; *scan becomes null.
 void endItemScan(ItemScan** scan);

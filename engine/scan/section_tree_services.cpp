@@ -119,7 +119,7 @@ void sectionNamesText(std::string* out) {
   EngineContext* workspace = currentWorkspace();
   if (!workspace || !workspace->currentSection.section) return;
   NumberRangeTable table;
-  if (const EngineView* view = currentView()) collectNumberRanges(&table, 1, &view->filter);
+  if (const EngineView* view = currentView()) collectNumberRanges(&table, 1, &view->filter, engineStatus().statusCode);
   forEachSectionEntry(workspace->currentSection.section, [&](ItemTreeNode* sub) {
     const int16_t n = sub->firstNumber;
     if (n > kLastNamedNumber) return false;

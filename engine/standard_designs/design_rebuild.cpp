@@ -111,7 +111,7 @@ void remapFontTable(EngineContext* workspace, RebuildState* state, bool dropColo
     }
   }
   deleteVariable(ws, engineStatus().statusCode, "FTMP.");
-  reloadFontTable(workspace);
+  reloadFontTable(workspace, engineStatus().statusCode);
   if (!dropColours || colourSectionInUse(workspace)) return;
   for (int i = 1;; ++i) {
     const std::string colour = "TYPES.C" + std::to_string(i) + ".";

@@ -313,8 +313,10 @@ bool kindFromMenus(VariableWorkspace* ws, platform::StatusWord& status, const st
 }  // namespace
 
 int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name) {
-  const auto savedLine = parserState().commandLine;
-  const int16_t savedLength = parserState().lineLength;
+  // Menu reads may leave an undefined variable's message in the command line.
+  ParserState& parser = parserState();
+  const auto savedLine = parser.commandLine;
+  const int16_t savedLength = parser.lineLength;
   std::string upper(name);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   int kind = kParamUnknown;
@@ -324,8 +326,8 @@ int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std:
     for (int i = 0; i < count; ++i)
       if (upper == list[i].name) kind = list[i].isLength;
   }
-  parserState().commandLine = savedLine;
-  parserState().lineLength = savedLength;
+  parser.commandLine = savedLine;
+  parser.lineLength = savedLength;
   return kind;
 }
 

@@ -22,10 +22,7 @@ struct CellSearch {
   int frame = -1;  // frame whose local table holds an "&" name
 };
 
-ProgramFrame& currentFrame() {
-  VariableGlobals& g = variableGlobals();
-  return g.frames[static_cast<size_t>(g.currentFrame)];
-}
+ProgramFrame& currentFrame(VariableGlobals& g) { return g.frames[static_cast<size_t>(g.currentFrame)]; }
 
 VariableTable* memberTable(VariableWorkspace* ws, int32_t cell) {
   if (!ws) return nullptr;
@@ -73,7 +70,7 @@ CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, c
   const int32_t first = name.parts[0];
   const bool onePart = name.count == 1;
   if (name.relative) {
-    ProgramFrame& frame = currentFrame();
+    ProgramFrame& frame = currentFrame(g);
     if (frame.recordCount <= 0) {
       reportUndefinedVariable(status, name, 1);
       status.set(status::NOCREC);
@@ -123,7 +120,7 @@ CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, c
         reportUndefinedVariable(status, name, 1);
         return s;
       }
-      searchIn(&currentFrame().locals, first, s);
+      searchIn(&currentFrame(g).locals, first, s);
       s.frame = g.currentFrame;
     }
   }
@@ -186,12 +183,13 @@ void reportUndefinedVariable(platform::StatusWord& status, const VariableName& n
   VariableGlobals& g = variableGlobals();
   failingPart = std::clamp(failingPart, 1, std::max<int>(1, std::min<int>(name.count, 6)));
   if (!g.messageMuting) {
-    std::memcpy(parserState().commandLine.data() + 1, "Variable ", 9);
+    ParserState& parser = parserState();
+    std::memcpy(parser.commandLine.data() + 1, "Variable ", 9);
     VariableName shown = name;
     shown.count = static_cast<int16_t>(failingPart);
     int16_t last = 9;
-    variableNameToText(shown, 10, last, parserState().commandLine.data() + 1, kCommandLineSize);
-    parserState().lineLength = last;
+    variableNameToText(shown, 10, last, parser.commandLine.data() + 1, kCommandLineSize);
+    parser.lineLength = last;
   }
   if (status.isBlank()) status.set(status::UIVUND);
   g.lastFailingPart = name.parts[static_cast<size_t>(failingPart - 1)];
@@ -304,7 +302,7 @@ void removeVariablePath(VariableWorkspace* ws, platform::StatusWord& status, con
   } else if (name.parts[0] < 0) {
     compactCells(store, store.root, cell, store.topLevelCounter);
   } else if (s.frame == g.currentFrame) {
-    compactCells(store, currentFrame().locals, cell, store.localCounter);
+    compactCells(store, currentFrame(g).locals, cell, store.localCounter);
   }
   // An "&" name of an outer frame keeps its cell until that frame ends.
 }

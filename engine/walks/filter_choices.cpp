@@ -190,7 +190,7 @@ void collectFromWalk(EngineContext* workspace, const ItemFilter* filter, const L
       return;
     }
   } else {
-    collectNumberRanges(&walk->ranges, 1, filter);
+    collectNumberRanges(&walk->ranges, 1, filter, engineStatus().statusCode);
     if (walk->ranges.count == 0) setWalkFullNumberRange(walk);
   }
   excludeClass98Sections(workspace, walk);
@@ -239,7 +239,7 @@ void copyName(const std::string& text, char* out, size_t size) {
 
 void nameChoices(EngineContext* workspace, FilterChoices* choices) {
   if (choices->fontCount > 0) {
-    const std::vector<FontEntry> fonts = buildFontList(workspace);
+    const std::vector<FontEntry> fonts = buildFontList(workspace, engineStatus().statusCode);
     for (int i = 0; i < choices->fontCount; ++i) {
       const char* name = kMissingFontName;
       for (const FontEntry& entry : fonts)

@@ -96,7 +96,7 @@ void leaveExternalSection(ItemWalk* walk) {
   bool partFrame = walk->externalPart > 0;
   walk->frame = frame->outer;
   freeFrame(&frame);
-  if (partFrame) collectNumberRanges(&walk->ranges, 1, &walk->frame->filter);
+  if (partFrame) collectNumberRanges(&walk->ranges, 1, &walk->frame->filter, walkStatus(walk));
   walk->workspace = walk->frame->workspace;
   walk->cursor.workspace = walk->frame->workspace;
   if (!walk->frame->outer) walk->textRule = walk->startTextRule;
@@ -488,7 +488,7 @@ Enter enterNode(ItemWalk* walk) {
     if (limit > 0 && walk->level >= limit) return Enter::End;
     if (walk->cursor.depth >= kMaxCursorDepth) {
       // The cursor cannot record one more external section.
-      engineStatus().statusCode.set(status::UWSLEV);
+      walkStatus(walk).set(status::UWSLEV);
       return Enter::Skip;
     }
     auto* frame = new WalkFrame;
@@ -508,7 +508,7 @@ Enter enterNode(ItemWalk* walk) {
     if (ref->partNumber > 0) {
       walk->externalPart = ref->partNumber;
       loadWalkLayerSet(content, walk);
-      collectNumberRanges(&walk->ranges, 1, &frame->filter);
+      collectNumberRanges(&walk->ranges, 1, &frame->filter, walkStatus(walk));
     }
     rebaseWalkProbe(frame, walk->windowMode, walk->categoryScaling, walk->startCursor.workspace, ref->placement);
     walk->workspace = content;
@@ -575,7 +575,7 @@ Action evaluateNode(ItemWalk* walk, Item** result) {
       if (ref && ref->partNumber <= 0) {
         for (const WalkFrame* f = walk->frame; f && f->outer; f = f->outer) {
           if (f->workspace == ref->workspace) {
-            engineStatus().statusCode.set(status::RECINC);
+            walkStatus(walk).set(status::RECINC);
             return Action::Advance;
           }
         }
@@ -624,8 +624,15 @@ int walkPoolSize() { return static_cast<int>(walkPool().size()); }
 
 BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float tolerance, const ItemFilter* filter,
                           bool applyRanges, const Transform2D& t, bool copy, ItemWalk** out) {
+  return startItemWalk(start, window, tolerance, filter, applyRanges, t, copy, out, engineStatus().statusCode);
+}
+
+BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float tolerance, const ItemFilter* filter,
+                          bool applyRanges, const Transform2D& t, bool copy, ItemWalk** out,
+                          platform::StatusWord& status) {
   ItemWalk* walk = newItemWalk();
   *out = walk;
+  walk->status = &status;
   copySectionCursor(start, &walk->cursor);
   copySectionCursor(start, &walk->startCursor);
   walk->nodes[1] = start.section;
@@ -656,7 +663,7 @@ BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float 
   frame->tolerance = tolerance;
   frame->workspace = walk->workspace;
   walk->frame = frame;
-  collectNumberRanges(&walk->ranges, applyRanges ? 1 : 0, f);
+  collectNumberRanges(&walk->ranges, applyRanges ? 1 : 0, f, status);
   if (walk->workspace && walk->workspace->activeParts && start.section == walk->workspace->root) walk->partMode = 6;
 
   // The window in outer coordinates.
@@ -729,7 +736,7 @@ Item* nextWalkItem(ItemWalk** slot) {
   // a status set meanwhile ends the walk below as after any step.
   if (walk->runTop > 0 && walk->top == walk->runTop && walk->nodes[walk->top] && !walk->firstStep &&
       !walk->enterNext && !workspaceGlobals().interruptRequested) {
-    const platform::StatusWord& status = engineStatus().statusCode;
+    const platform::StatusWord& status = walkStatus(walk);
     if (status.isBlank()) {
       if (Item* plain = nextPlainRunItem(walk)) return plain;
       result = nextRunItem(walk);
@@ -750,7 +757,8 @@ Item* nextWalkItem(ItemWalk** slot) {
       action = Action::Enter;
     }
   }
-  while (engineStatus().statusCode.isBlank() && walk->top > 0) {
+  platform::StatusWord& status = walkStatus(walk);
+  while (status.isBlank() && walk->top > 0) {
     if (action == Action::Done) {
       // SECTION and END items only come with the area windows.
       if (result && !walk->yieldSections && (result->kind == ItemKind::Section || result->kind == ItemKind::End))
@@ -803,8 +811,8 @@ Item* nextWalkItem(ItemWalk** slot) {
       action = Action::Done;
     }
   }
-  if (workspaceGlobals().interruptRequested) engineStatus().statusCode.set(status::ZZSTOP);
-  if (!engineStatus().statusCode.isBlank()) {
+  if (workspaceGlobals().interruptRequested) status.set(::status::ZZSTOP);
+  if (!status.isBlank()) {
     if (result && (walk->copyMode || result->kind == ItemKind::Section || result->kind == ItemKind::End))
       freeItem(&result);
     endItemWalk(slot);
@@ -849,6 +857,10 @@ ItemWalk* startWorkspaceWalk(EngineContext* workspace, const Transform2D& t) {
   walk->transform = t;
   walk->workspace = workspace;
   return walk;
+}
+
+platform::StatusWord& walkStatus(const ItemWalk* walk) {
+  return walk && walk->status ? *walk->status : engineStatus().statusCode;
 }
 
 int clearWalkCurrent(ItemWalk* walk) {

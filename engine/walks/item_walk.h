@@ -13,9 +13,11 @@
 // SECTION and END items are new and the caller frees them.
 //
 // Walks come from a pool; a walk ends itself when exhausted or when the
-// interpreter's status word is set ("RECINC" for an external section that
+// status word it reports into is set ("RECINC" for an external section that
 // includes a workspace already being walked, "UWSLEV" for more nested
-// external sections than a cursor holds, "ZZSTOP" on interruption).
+// external sections than a cursor holds, "UIDSUR" for more item ranges than
+// its table holds, "ZZSTOP" on interruption). That word is the one given to
+// startItemWalk, else the engine's.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -30,6 +32,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/walks/window_tests.h"
+#include "platform/status_word.h"
 
 namespace engine {
 
@@ -113,6 +116,9 @@ struct ItemWalk {
   int16_t keepAlive = 0;
   bool ended = false;
   int32_t copyCount = 0;
+  // The word the walk reports into and stops on (the caller's, kept for the
+  // walk's life); null: the engine's status word.
+  platform::StatusWord* status = nullptr;
   // The patterned line types' pending chain and its switches; the last code,
   // start, end and end tangent of the chain are the lastLine fields above.
   PatternChain patternChain;
@@ -133,6 +139,11 @@ int walkPoolSize();
 // applyRanges the filter's item-number ranges select the items directly in
 // the start section; t: the start transform; copy: yield copies in outer
 // coordinates. Returns the window box in the start section's coordinates.
+// The walk reports into status, which must outlive it.
+BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float tolerance,
+                          const ItemFilter* filter, bool applyRanges, const Transform2D& t, bool copy,
+                          ItemWalk** out, platform::StatusWord& status);
+// As above, reporting into the engine's status word.
 BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float tolerance,
                           const ItemFilter* filter, bool applyRanges, const Transform2D& t, bool copy,
                           ItemWalk** out);
@@ -150,6 +161,8 @@ void endItemWalk(ItemWalk** slot);
 ItemWalk* startWorkspaceWalk(EngineContext* workspace, const Transform2D& t);
 
 // --- during a walk ---
+// The status word the walk reports into.
+platform::StatusWord& walkStatus(const ItemWalk* walk);
 // Empties the current node slot and clears skipCurrent; returns the top.
 int clearWalkCurrent(ItemWalk* walk);
 // Counts the sections from the current one up to the start section (at most

@@ -235,8 +235,8 @@ void loadWalkLayerSet(EngineContext* workspace, ItemWalk* walk) {
   if (walk->layersFixed || !workspace) return;
   walk->layerFlags.fill(0);
   std::string selection;
-  if (getStringVariableStd(&workspace->variables.store, engineStatus().statusCode, "STDR.LAYSL$",
-                           selection)) {
+  platform::StatusWord read;  // no selection: the layers of class 2 or below
+  if (getStringVariableStd(&workspace->variables.store, read, "STDR.LAYSL$", selection)) {
     std::array<uint8_t, kWalkLayerFlags> listed{};
     readLayerNumberList(selection, listed.data(), kWalkLayerFlags);
     for (int i = 1; i < kWalkLayerFlags; ++i) walk->layerFlags[size_t(i)] = listed[size_t(i)];

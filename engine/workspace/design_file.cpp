@@ -74,7 +74,7 @@ Item* openDesignFile(const char* fileName, int mode) {
   bool typed = false;
   Item* kept = keptCopies(temporary.get(), mode, typed);
   if (kept && typed && (mode == kDesignDrawnItems || mode == kDesignWithSections) && destination)
-    mergeTypeTablesForList(temporary.get(), destination, 0, &kept);
+    mergeTypeTablesForList(temporary.get(), destination, 0, &kept, engineStatus().statusCode);
   return kept;
 }
 

@@ -406,7 +406,7 @@ void dissolveExternalSection(EngineContext* workspace, ItemTreeNode* node) {
     SectionCursor target;
     target.workspace = workspace;
     target.section = node;
-    mergeTypeTables(linked, 1, target);
+    mergeTypeTables(linked, 1, target, engineStatus().statusCode);
     engineStatus().statusCode.clear();
   }
   freeSectionRef(ref);
@@ -487,7 +487,7 @@ int placePastedDesign(EngineContext* receiver, EngineContext* scratch, Point2D p
   SectionCursor target;
   target.workspace = receiver;
   target.section = placed;
-  mergeTypeTables(scratch, 0, target);
+  mergeTypeTables(scratch, 0, target, engineStatus().statusCode);
   engineStatus().statusCode.clear();
 
   const Point2D offset = placementOffset(receiver, placed->box, point, centre);

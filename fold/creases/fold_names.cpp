@@ -126,12 +126,13 @@ std::string itemName(const engine::SectionCursor& cursor, const engine::Item& it
 // coordinates; visit(item, cursor) for each.
 template <class Visit>
 void walkLinesNear(engine::EngineContext* workspace, engine::ItemFilter* filter, engine::Point2D point, float d,
-                   Visit visit) {
+                   platform::StatusWord& status, Visit visit) {
   if (!workspace || !workspace->root) return;
   engine::SectionCursor start;
   engine::setSectionCursor(workspace, workspace->root, &start);
   engine::ItemWalk* walk = nullptr;
-  engine::startItemWalk(start, nullptr, kWalkTolerance, filter, false, engine::identityTransform(), true, &walk);
+  engine::startItemWalk(start, nullptr, kWalkTolerance, filter, false, engine::identityTransform(), true, &walk,
+                        status);
   if (walk) engine::setWalkWindowAround(point, d, walk);
   while (engine::Item* item = walk ? engine::nextWalkItem(&walk) : nullptr) {
     item->next = nullptr;
@@ -153,12 +154,12 @@ float widestBendWidth(engine::EngineContext* workspace) {
 // that also runs under the second (on the second attempt at nearly the same
 // distance).
 std::string nameUnder(engine::EngineContext* workspace, engine::Point2D first, engine::Point2D second, float b,
-                      bool secondAttempt) {
+                      bool secondAttempt, platform::StatusWord& status) {
   engine::ItemFilter filter;
   engine::initRangeFilter(kNameClasses, kNameGenericTypes, &filter);
   std::string name;
   float best = b;
-  walkLinesNear(workspace, &filter, first, b, [&](const engine::Item& item, const engine::SectionCursor& cursor) {
+  walkLinesNear(workspace, &filter, first, b, status, [&](const engine::Item& item, const engine::SectionCursor& cursor) {
     const float d1 = distanceTo(first, item);
     if (d1 >= b || d1 >= best) return;
     const float d2 = distanceTo(second, item);
@@ -238,15 +239,12 @@ bool nameFoldFromDesign(engine::EngineContext* workspace, const engine::Transfor
   engine::untransformPoint(first, designTransform, first);
   engine::untransformPoint(second, designTransform, second);
   // What stops a walk only leaves the fold without a name.
-  engine::EngineStatus ignored;
-  std::string name = engine::withStatus(ignored, [&] {
-    std::string found = nameUnder(workspace, first, second, kNameWindow, false);
-    if (found.empty()) {
-      const float width = widestBendWidth(workspace);
-      if (width > 0.0f) found = nameUnder(workspace, first, second, width + kNameWindow, true);
-    }
-    return found;
-  });
+  platform::StatusWord ignored;
+  std::string name = nameUnder(workspace, first, second, kNameWindow, false, ignored);
+  if (name.empty()) {
+    const float width = widestBendWidth(workspace);
+    if (width > 0.0f) name = nameUnder(workspace, first, second, width + kNameWindow, true, ignored);
+  }
   if (name.empty()) return false;
   freeBuffer(&fold->name);
   fold->name = copyText(name.c_str());
@@ -268,21 +266,19 @@ int32_t nameOfLineNear(engine::EngineContext* workspace, const engine::Transform
   engine::ItemFilter filter;
   engine::initRangeFilter(kNearLineClasses, nullptr, &filter);
   float best = kNearLineWindow;
-  engine::EngineStatus ignored;
-  engine::withStatus(ignored, [&] {
-    walkLinesNear(workspace, &filter, point, kNearLineWindow,
-                  [&](const engine::Item& item, const engine::SectionCursor& cursor) {
-                    float d = distanceTo(point, item);
-                    int16_t lineClass = 0;
-                    if (getCreaseClass(workspace, nullptr, &item, &lineClass, nullptr) == 1)
-                      d += kFoldLinePenalty;
-                    const engine::LineTypeEntry* entry = ownLineType(workspace, item.typeCode);
-                    if (entry && entry->kind == engine::LineTypeKind::TearTape) d += kTearTapePenalty;
-                    if (d >= best) return;
-                    best = d;
-                    *out = itemName(cursor, item);
-                  });
-  });
+  // What stops the walk only leaves the point without a name.
+  platform::StatusWord ignored;
+  walkLinesNear(workspace, &filter, point, kNearLineWindow, ignored,
+                [&](const engine::Item& item, const engine::SectionCursor& cursor) {
+                  float d = distanceTo(point, item);
+                  int16_t lineClass = 0;
+                  if (getCreaseClass(workspace, nullptr, &item, &lineClass, nullptr) == 1) d += kFoldLinePenalty;
+                  const engine::LineTypeEntry* entry = ownLineType(workspace, item.typeCode);
+                  if (entry && entry->kind == engine::LineTypeKind::TearTape) d += kTearTapePenalty;
+                  if (d >= best) return;
+                  best = d;
+                  *out = itemName(cursor, item);
+                });
   engine::resetItemFilter(&filter);
   return static_cast<int32_t>(out->size());
 }

@@ -148,10 +148,10 @@ int16_t getBendType(engine::EngineContext* workspace, const engine::Item* elemen
 
 engine::ItemListPtr collectCreaseElements(engine::EngineContext* workspace, const engine::SectionCursor& section,
                                     const engine::ItemFilter* filter, const engine::ItemFilter* second,
-                                    bool* otherKinds) {
+                                    bool* otherKinds, platform::StatusWord& status) {
   if (otherKinds) *otherKinds = false;
   engine::ItemScan* scan = nullptr;
-  engine::startItemScan(section, filter, nullptr, true, engine::identityTransform(), 0, &scan);
+  engine::startItemScan(section, filter, nullptr, true, engine::identityTransform(), 0, &scan, status);
   engine::Item* kept = nullptr;
   engine::Item** tail = &kept;
   while (scan) {
@@ -197,17 +197,18 @@ int32_t findCreaseChains(engine::EngineContext* workspace, const engine::Section
   if (chains) *chains = nullptr;
   if (workspace && workspace->mode == kCreaseWorkspaceMode) return 0;
   engine::ItemListPtr tests;
-  engine::Chain* found = engine::withStatus(status, [&]() -> engine::Chain* {
+  engine::Chain* found = [&]() -> engine::Chain* {
     bool otherKinds = false;
-    engine::ItemListPtr elements = collectCreaseElements(workspace, section, filter, second, &otherKinds);
+    engine::ItemListPtr elements =
+        collectCreaseElements(workspace, section, filter, second, &otherKinds, status.statusCode);
     if (otherKinds && second) return nullptr;
     if (second) {
       tests = std::move(elements);
-      elements = collectCreaseElements(workspace, section, filter, nullptr, &otherKinds);
+      elements = collectCreaseElements(workspace, section, filter, nullptr, &otherKinds, status.statusCode);
     }
     engine::setListTypeAndPointage(elements.get(), 1, 0);
     return engine::collectSectionChains(workspace, elements.release(), engine::kChainMatching, 0.0f, engine::kPointTolerance);
-  });
+  }();
   int32_t result = found ? 1 : 0;
   for (const engine::Item* test = tests.get(); result && test; test = test->next)
     if (!isElementOnChains(found, test)) result = 0;

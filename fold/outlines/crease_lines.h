@@ -58,10 +58,11 @@ int16_t getBendType(engine::EngineContext* workspace, const engine::Item* elemen
 // second filter, when given), in walk order, as copies the caller owns:
 // cuts and the workspace's own types that isCreaseLineType keeps. Other
 // kinds than lines and Béziers (texts, dimensions and the like, sections and
-// ends aside) set *otherKinds; with a second filter the walk then ends.
+// ends aside) set *otherKinds; with a second filter the walk then ends. The
+// walk reports into status: a code there ends it.
 engine::ItemListPtr collectCreaseElements(engine::EngineContext* workspace, const engine::SectionCursor& section,
                                           const engine::ItemFilter* filter, const engine::ItemFilter* second,
-                                          bool* otherKinds);
+                                          bool* otherKinds, platform::StatusWord& status);
 // Whether the element's middle lies on one of the chains: one whose box
 // meets the element's box (grown by 0.005) and whose nearest point to the
 // middle coincides with it.

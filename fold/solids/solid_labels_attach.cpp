@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
-#include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
 #include "engine/files/type_merge.h"
@@ -190,9 +189,8 @@ void attachSolidLabels(engine::EngineContext* sceneWorkspace, engine::EngineCont
       engine::SectionCursor cursor;
       cursor.workspace = sceneWorkspace;
       cursor.section = l->section;
-      engine::EngineStatus ignored;
-      engine::withStatus(ignored,
-                         [&] { engine::mergeTypeTables(designWorkspace, kLabelTypeMergeMode, cursor); });
+      platform::StatusWord ignored;
+      engine::mergeTypeTables(designWorkspace, kLabelTypeMergeMode, cursor, ignored);
     }
   }
   mergeOverlappingLabels(sceneWorkspace, model);

@@ -215,7 +215,8 @@ void sortByDistanceOnSideB(SolidSection** sections) {
 uint32_t solidColour(EngineContext* designWorkspace, int colourNumber) {
   if (colourNumber <= 0) return kDefaultSolidColour;
   engine::InkPercent inks;
-  if (!engine::getCmykColour(designWorkspace, colourNumber, inks)) return kDefaultSolidColour;
+  platform::StatusWord read;
+  if (!engine::getCmykColour(designWorkspace, colourNumber, inks, read)) return kDefaultSolidColour;
   return static_cast<uint32_t>(engine::cmykToColorref(inks));
 }
 

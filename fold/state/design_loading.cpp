@@ -337,7 +337,8 @@ constexpr int16_t kMarkedLineType = 100;
 void colourSideFromClass(EngineContext* workspace, int16_t sectionClass, MaterialColours* side) {
   if (sectionClass <= 0 || !workspace) return;
   engine::InkPercent inks;
-  if (!engine::getCmykColour(workspace, sectionClass % 1000, inks)) return;
+  platform::StatusWord read;
+  if (!engine::getCmykColour(workspace, sectionClass % 1000, inks, read)) return;
   setMaterialBaseColour(static_cast<uint32_t>(engine::cmykToColorref(inks)), side);
 }
 
@@ -821,8 +822,8 @@ SceneDesign* loadDesignParts(EngineContext* sceneWorkspace, EngineContext* desig
     engine::SectionCursor merged;
     merged.workspace = sceneWorkspace;
     merged.section = parts.root.get();
-    engine::EngineStatus ignored;
-    engine::withStatus(ignored, [&] { engine::mergeTypeTables(designWorkspace, kMergeIntoScene, merged); });
+    platform::StatusWord ignored;
+    engine::mergeTypeTables(designWorkspace, kMergeIntoScene, merged, ignored);
     typeTables = sceneWorkspace;
   }
 

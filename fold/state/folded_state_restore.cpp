@@ -786,8 +786,8 @@ void moveUnfoldedSections(EngineContext* target, EngineContext* source, int32_t 
     cursor.workspace = target;
     cursor.section = section;
     // A merge that fails leaves the items' codes as they were.
-    engine::EngineStatus ignored;
-    engine::withStatus(ignored, [&] { engine::mergeTypeTables(source, 0, cursor); });
+    platform::StatusWord ignored;
+    engine::mergeTypeTables(source, 0, cursor, ignored);
   }
 }
 

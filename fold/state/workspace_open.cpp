@@ -106,14 +106,12 @@ EngineContext* openWorkspaceFile(const engine::EngineServices& services, engine:
     (void)restoreFoldedScene(workspace, sceneOf(workspace), view, status);
   }
   if (status.statusCode.isBlank()) {
-    engine::withStatus(status, [&] {
-      fixUnits(workspace);
-      if (isManufacturingFilePath(path)) {
-        engine::ensureManufacturingSections(workspace);
-        // The root's entries may have moved: the designs find their sections again.
-        if (workspace->scene3d) bindDesignSections(workspace);
-      }
-    });
+    fixUnits(workspace);
+    if (isManufacturingFilePath(path)) {
+      engine::ensureManufacturingSections(workspace, status.statusCode);
+      // The root's entries may have moved: the designs find their sections again.
+      if (workspace->scene3d) bindDesignSections(workspace);
+    }
   }
   if (!status.statusCode.isBlank()) return nullptr;
   owner.workspace = nullptr;

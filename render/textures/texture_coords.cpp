@@ -53,7 +53,8 @@ std::uint32_t sideColour(engine::EngineContext* workspace, const fold::SceneDesi
                          std::int32_t kind) {
   if (kind > kEngineColourFill) {
     engine::InkPercent inks;
-    if (workspace && engine::getCmykColour(workspace, kind - kEngineColourFill, inks))
+    platform::StatusWord read;
+    if (workspace && engine::getCmykColour(workspace, kind - kEngineColourFill, inks, read))
       return engine::cmykToColorref(inks);
   }
   return (inside ? design.insideMaterial : design.outsideMaterial).baseColour;

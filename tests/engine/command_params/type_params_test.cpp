@@ -51,14 +51,14 @@ TEST_F(ColourParams, FindOrAddAndNames) {
   option(kOptionCmyk, {0, 0, 0, 100});
   EXPECT_EQ(defineColourParam(ws), 1);
   InkPercent inks;
-  ASSERT_TRUE(getCmykColour(ws, 1, inks));
+  ASSERT_TRUE(getCmykColour(ws, 1, inks, engine::engineStatus().statusCode));
   EXPECT_DOUBLE_EQ(inks.black, 100.0);
   EXPECT_EQ(findOrAddColour(ws, 0, 0, 0, 100), 1) << "the same values again";
 
   clearCommandState(engineGlobals());
   option(kOptionCmyk, {10, 20, 30, 0}, {"-"});
   EXPECT_EQ(defineColourParam(ws), kNoColourNumber);
-  EXPECT_FALSE(getCmykColour(ws, 2, inks)) << "nothing created";
+  EXPECT_FALSE(getCmykColour(ws, 2, inks, engine::engineStatus().statusCode)) << "nothing created";
 
   clearCommandState(engineGlobals());
   option(kOptionFillCmyk, {10, 20, 30, 0}, {"Brown"});
@@ -71,11 +71,11 @@ TEST_F(ColourParams, FindOrAddAndNames) {
 
 TEST_F(ColourParams, FullTableGivesNoColour) {
   for (int n = 1; n <= 999; ++n)
-    storeColourVariables(ws, n, {"", {double(n % 100), double(n / 10), double((n * 7) % 100), 0}});
+    storeColourVariables(ws, n, {"", {double(n % 100), double(n / 10), double((n * 7) % 100), 0}}, engine::engineStatus().statusCode);
   EXPECT_EQ(findOrAddColour(ws, 3, 0, 21, 0), 3) << "an existing colour is still found";
   EXPECT_EQ(findOrAddColour(ws, 1, 99, 55, 77), 0);
   InkPercent inks;
-  EXPECT_FALSE(getCmykColour(ws, 1000, inks)) << "nothing written past the table";
+  EXPECT_FALSE(getCmykColour(ws, 1000, inks, engine::engineStatus().statusCode)) << "nothing written past the table";
 }
 
 using FontParams = CommandFixture;
@@ -95,8 +95,8 @@ TEST_F(FontParams, StyleWordMovesASystemFace) {
   font.number = 41;
   font.name = "Sans";
   font.source = "TTF R";
-  writeFontDefinition(ws, 1, font);
-  reloadFontTable(ws);
+  writeFontDefinition(ws, 1, font, engine::engineStatus().statusCode);
+  reloadFontTable(ws, engine::engineStatus().statusCode);
   option(kOptionType, {41});
   option(kOptionFontStyle, {}, {"bold"});
   int number = 0;
@@ -130,7 +130,7 @@ TEST_F(FontParams, FontOptionAndOverlongFields) {
   EXPECT_EQ(readTextFontParams(ws, number), nullptr);
   EXPECT_EQ(engineStatus().statusCode, "UITBUF");
   engineStatus().statusCode.clear();
-  EXPECT_EQ(buildFontList(ws).size(), 1u) << "the long name was not added";
+  EXPECT_EQ(buildFontList(ws, engine::engineStatus().statusCode).size(), 1u) << "the long name was not added";
 
   clearCommandState(engineGlobals());
   option(kOptionType, {41});

@@ -211,11 +211,11 @@ TEST(LineTypeTable, LoadingNeitherReadsNorClearsTheEngineStatus) {
 TEST(LineTypeTable, TypesGroupIsCreatedOnceAndKeepsItsCount) {
   TypesWorkspace t;
   EXPECT_FALSE(hasTypesGroup(t.ws));
-  ensureTypesGroup(t.ws);
+  ensureTypesGroup(t.ws, engine::engineStatus().statusCode);
   EXPECT_TRUE(hasTypesGroup(t.ws));
   EXPECT_FLOAT_EQ(t.read("TYPES.NTYPE"), 0.0f);
   t.count(2);
-  ensureTypesGroup(t.ws);
+  ensureTypesGroup(t.ws, engine::engineStatus().statusCode);
   EXPECT_FLOAT_EQ(t.read("TYPES.NTYPE"), 2.0f);
 }
 

@@ -105,21 +105,21 @@ TEST(LineTypeCompare, LinesTouch) {
 TEST(ColourTable, StoreAndReadColours) {
   WorkspacePtr ws = makeWorkspace(engine::engineServices());
   MergeColourEntry brown{"Brown", {0, 50, 100, 40}};
-  storeColourVariables(ws.get(), 1, brown);
+  storeColourVariables(ws.get(), 1, brown, engine::engineStatus().statusCode);
   MergeColourEntry unnamed{"", {100, 0, 0, 0}};
-  storeColourVariables(ws.get(), 2, unnamed);
+  storeColourVariables(ws.get(), 2, unnamed, engine::engineStatus().statusCode);
   std::vector<MergeColourEntry> entries;
-  EXPECT_EQ(readColourEntries(ws.get(), entries), 2);
+  EXPECT_EQ(readColourEntries(ws.get(), entries, engine::engineStatus().statusCode), 2);
   EXPECT_EQ(entries[0].name, "Brown");
   EXPECT_DOUBLE_EQ(entries[0].inks.yellow, 100.0);
   EXPECT_TRUE(entries[1].name.empty());
   // A name that fills all twenty characters loses its trailing blanks.
-  storeColourVariables(ws.get(), 1, {"Dark green          ", {1, 2, 3, 4}});
+  storeColourVariables(ws.get(), 1, {"Dark green          ", {1, 2, 3, 4}}, engine::engineStatus().statusCode);
   InkPercent inks;
   std::string name;
-  ASSERT_TRUE(getCmykColour(ws.get(), 1, inks, &name));
+  ASSERT_TRUE(getCmykColour(ws.get(), 1, inks, engine::engineStatus().statusCode, &name));
   EXPECT_EQ(name, "Dark green");
-  EXPECT_FALSE(getCmykColour(ws.get(), 3, inks));
+  EXPECT_FALSE(getCmykColour(ws.get(), 3, inks, engine::engineStatus().statusCode));
 }
 
 }  // namespace type_compare_test

@@ -193,7 +193,7 @@ TEST_F(SettingsUpgradeTest, CompactingKeepsTheUsedTypesRenumberedFrom41) {
     types.push_back(lineType(k, {numberVariable("TCODE", static_cast<float>(40 + k)),
                                  textVariable("NAME$", "T" + std::to_string(40 + k))}));
   ASSERT_EQ(restoreTypes(types, {47, 41, 12, 43, 47}), "");
-  engine::compactUserLineTypes(&workspace);
+  engine::compactUserLineTypes(&workspace, engine::engineStatus().statusCode);
   EXPECT_EQ(number("TYPES.NTYPE"), 3.0f);
   EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{43, -1}, {41, -1}, {12, -1}, {42, -1}, {43, -1}}));
   EXPECT_EQ(text("TYPES.TP1.NAME$"), "T41");
@@ -205,13 +205,13 @@ TEST_F(SettingsUpgradeTest, CompactingKeepsTheUsedTypesRenumberedFrom41) {
 
   // Compacting again changes nothing; naming drops unused types only with
   // the flag and an "L1" section or mode 3.
-  engine::compactUserLineTypes(&workspace);
+  engine::compactUserLineTypes(&workspace, engine::engineStatus().statusCode);
   EXPECT_EQ(number("TYPES.NTYPE"), 3.0f);
   ASSERT_EQ(restoreTypes(types, {45}), "");
-  engine::nameUserLineTypes(&workspace, true);
+  engine::nameUserLineTypes(&workspace, true, engine::engineStatus().statusCode);
   EXPECT_EQ(number("TYPES.NTYPE"), 7.0f);
   workspace.mode = 3;
-  engine::nameUserLineTypes(&workspace, true);
+  engine::nameUserLineTypes(&workspace, true, engine::engineStatus().statusCode);
   EXPECT_EQ(number("TYPES.NTYPE"), 1.0f);
   EXPECT_EQ(text("TYPES.TP1.NAME$"), "T45");
   EXPECT_EQ(lines(), (std::vector<std::pair<int, int>>{{41, -1}}));

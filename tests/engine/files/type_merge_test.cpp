@@ -42,7 +42,9 @@ struct Destination {
     node->record->sectionClass = sectionClass;
     return node;
   }
-  void merge(EngineContext* source, int mode = 0) { mergeTypeTables(source, mode, ws->currentSection); }
+  void merge(EngineContext* source, int mode = 0) {
+    mergeTypeTables(source, mode, ws->currentSection, engine::engineStatus().statusCode);
+  }
   float number(const std::string& name) {
     float v = -1.0f;
     getNumberVariable(&ws->variables.store, engine::engineStatus().statusCode, name, v);
@@ -61,35 +63,61 @@ void cutAndGapType(EngineContext* ws, int n, int code, const std::string& name, 
 
 void colours(EngineContext* ws, int first, int count) {
   for (int n = first; n < first + count; ++n)
-    storeColourVariables(ws, n, {"", {double(n), double(2 * n % 100), double(100 - n), 0}});
+    storeColourVariables(ws, n, {"", {double(n), double(2 * n % 100), double(100 - n), 0}}, engine::engineStatus().statusCode);
 }
 
 TEST(TypeMerge, EqualColourRenumbersItsGroups) {
   Destination d;
   colours(d.ws, 1, 38);
   WorkspacePtr source = makeWorkspace(engine::engineServices());
-  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}});
+  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}}, engine::engineStatus().statusCode);
   InkPercent five;
-  ASSERT_TRUE(getCmykColour(d.ws, 5, five));
-  storeColourVariables(source.get(), 2, {"", five});
+  ASSERT_TRUE(getCmykColour(d.ws, 5, five, engine::engineStatus().statusCode));
+  storeColourVariables(source.get(), 2, {"", five}, engine::engineStatus().statusCode);
   ItemTreeNode* two = d.colourGroup(100, 1002);
   ItemTreeNode* one = d.colourGroup(200, 1001);
   d.merge(source.get());
   EXPECT_EQ(two->record->sectionClass, 1005);
   EXPECT_EQ(one->record->sectionClass, 1039) << "added after the 38 colours";
   InkPercent added;
-  EXPECT_TRUE(getCmykColour(d.ws, 39, added));
-  EXPECT_FALSE(getCmykColour(d.ws, 40, added));
+  EXPECT_TRUE(getCmykColour(d.ws, 39, added, engine::engineStatus().statusCode));
+  EXPECT_FALSE(getCmykColour(d.ws, 40, added, engine::engineStatus().statusCode));
+}
+
+TEST(TypeMerge, AMergeReportsIntoTheWordItIsGiven) {
+  // The engine's status holds a code that would stop every variable read;
+  // a merge given a word of its own still merges and leaves that code alone.
+  Destination d;
+  colours(d.ws, 1, 2);
+  WorkspacePtr source = makeWorkspace(engine::engineServices());
+  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}}, engine::engineStatus().statusCode);
+  writeFontDefinition(source.get(), 1, {"Serif", "TTF I", 41}, engine::engineStatus().statusCode);
+  ItemTreeNode* group = d.colourGroup(100, 1001);
+  Item* text = nullptr;
+  newItem(&text, 3);
+  text->number = 200;
+  text->typeCode = 41;
+  d.add(text);
+  engine::engineStatus().statusCode.set("UIDMIS");
+  platform::StatusWord own;
+  mergeTypeTables(source.get(), 0, d.ws->currentSection, own);
+  EXPECT_EQ(engine::engineStatus().statusCode, "UIDMIS");
+  engine::engineStatus().statusCode.clear();
+  EXPECT_TRUE(own.isBlank()) << own.trimmed();
+  EXPECT_EQ(group->record->sectionClass, 1003);
+  EXPECT_EQ(text->typeCode, 41) << "the destination had no fonts: the first added is 41";
+  ASSERT_EQ(buildFontList(d.ws, own).size(), 1u);
+  EXPECT_EQ(buildFontList(d.ws, own)[0].name, "Serif");
 }
 
 TEST(TypeMerge, UnusedColourIsLeftBehind) {
   Destination d;
   colours(d.ws, 1, 2);
   WorkspacePtr source = makeWorkspace(engine::engineServices());
-  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}});
+  storeColourVariables(source.get(), 1, {"", {90, 90, 90, 0}}, engine::engineStatus().statusCode);
   d.merge(source.get());
   InkPercent inks;
-  EXPECT_FALSE(getCmykColour(d.ws, 3, inks));
+  EXPECT_FALSE(getCmykColour(d.ws, 3, inks, engine::engineStatus().statusCode));
 }
 
 TEST(TypeMerge, LineTypesSharedAddedOrLeft) {
@@ -149,11 +177,11 @@ TEST(TypeMerge, FullDestinationAddsNothing) {
 
 TEST(TypeMerge, UsedFontIsAddedAndTextsRenumbered) {
   Destination d;
-  writeFontDefinition(d.ws, 1, {"Sans", "TTF R", 41});
+  writeFontDefinition(d.ws, 1, {"Sans", "TTF R", 41}, engine::engineStatus().statusCode);
   WorkspacePtr source = makeWorkspace(engine::engineServices());
-  writeFontDefinition(source.get(), 1, {"Serif", "TTF I", 41});
-  writeFontDefinition(source.get(), 2, {"Sans", "TTF R", 42});
-  writeFontDefinition(source.get(), 3, {"Mono", "TTF R", 43});  // no text uses it
+  writeFontDefinition(source.get(), 1, {"Serif", "TTF I", 41}, engine::engineStatus().statusCode);
+  writeFontDefinition(source.get(), 2, {"Sans", "TTF R", 42}, engine::engineStatus().statusCode);
+  writeFontDefinition(source.get(), 3, {"Mono", "TTF R", 43}, engine::engineStatus().statusCode);  // no text uses it
   Item* serif = nullptr;
   newItem(&serif, 3);
   serif->number = 100;
@@ -167,7 +195,7 @@ TEST(TypeMerge, UsedFontIsAddedAndTextsRenumbered) {
   d.merge(source.get());
   EXPECT_EQ(serif->typeCode, 42);
   EXPECT_EQ(sans->typeCode, 41);
-  const std::vector<FontEntry> fonts = buildFontList(d.ws);
+  const std::vector<FontEntry> fonts = buildFontList(d.ws, engine::engineStatus().statusCode);
   ASSERT_EQ(fonts.size(), 2u);
   EXPECT_EQ(fonts[1].name, "Serif");
   EXPECT_EQ(fonts[1].number, 42);
@@ -176,7 +204,7 @@ TEST(TypeMerge, UsedFontIsAddedAndTextsRenumbered) {
 TEST(TypeMerge, ListOfItemsBoundForTheDestination) {
   Destination d;
   WorkspacePtr source = makeWorkspace(engine::engineServices());
-  storeColourVariables(source.get(), 1, {"Red", {0, 100, 100, 0}});
+  storeColourVariables(source.get(), 1, {"Red", {0, 100, 100, 0}}, engine::engineStatus().statusCode);
   colours(d.ws, 1, 3);
   SectionItem* group = newSectionItem();
   group->typeCode = 1001;
@@ -184,7 +212,7 @@ TEST(TypeMerge, ListOfItemsBoundForTheDestination) {
   newItem(&end, 0);
   group->next = end;
   Item* list = group;
-  mergeTypeTablesForList(source.get(), d.ws, 0, &list);
+  mergeTypeTablesForList(source.get(), d.ws, 0, &list, engine::engineStatus().statusCode);
   EXPECT_EQ(group->typeCode, 1004);
   EXPECT_EQ(list, group);
   freeItem(&end);
@@ -243,15 +271,15 @@ TEST_F(TypeMergeFile, ColoursOfADesignFile) {
                                                         numberVariable("YELLOW", 30), numberVariable("BLACK", 0)})})})}));
   Destination d;
   d.colourGroup(100, 1001);
-  EXPECT_TRUE(mergeTypeTablesFromFile(*fl, name, d.ws->currentSection));
+  EXPECT_TRUE(mergeTypeTablesFromFile(*fl, name, d.ws->currentSection, engine::engineStatus().statusCode));
   InkPercent inks;
-  ASSERT_TRUE(getCmykColour(d.ws, 1, inks));
+  ASSERT_TRUE(getCmykColour(d.ws, 1, inks, engine::engineStatus().statusCode));
   EXPECT_DOUBLE_EQ(inks.magenta, 20.0);
 
-  EXPECT_FALSE(mergeTypeTablesFromFile(*fl, path("missing.xrq"), d.ws->currentSection));
+  EXPECT_FALSE(mergeTypeTablesFromFile(*fl, path("missing.xrq"), d.ws->currentSection, engine::engineStatus().statusCode));
   EXPECT_EQ(fl->status, "UFANEX");
   fl->status.clear();
-  EXPECT_FALSE(getCmykColour(d.ws, 2, inks));
+  EXPECT_FALSE(getCmykColour(d.ws, 2, inks, engine::engineStatus().statusCode));
 }
 
 }  // namespace type_merge_test

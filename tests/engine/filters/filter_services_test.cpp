@@ -23,13 +23,13 @@ TEST(NumberRanges, TheWalkTableTakesCategoryEightUpToItsSize) {
   ItemFilterPtr f = newItemFilter();
   f->categories = parseRangeList("100..200,500", kCatItems);
   NumberRangeTable table;
-  collectNumberRanges(&table, 1, f.get());
+  collectNumberRanges(&table, 1, f.get(), engineGlobals().statusCode);
   ASSERT_EQ(table.count, 2);
   EXPECT_EQ(table.low[0], 100);
   EXPECT_EQ(table.high[0], 200);
   EXPECT_EQ(table.low[1], 500);
   EXPECT_EQ(table.high[1], 500);
-  collectNumberRanges(&table, 0, f.get());
+  collectNumberRanges(&table, 0, f.get(), engineGlobals().statusCode);
   EXPECT_EQ(table.count, 0);
 
   // A list longer than the table fills it and stops with a status.
@@ -38,7 +38,7 @@ TEST(NumberRanges, TheWalkTableTakesCategoryEightUpToItsSize) {
   ItemFilterPtr many = newItemFilter();
   many->categories = parseRangeList(text.c_str(), kCatItems);
   clearStatus(engineGlobals());
-  collectNumberRanges(&table, 1, many.get());
+  collectNumberRanges(&table, 1, many.get(), engineGlobals().statusCode);
   EXPECT_EQ(table.count, kMaxWalkRanges);
   EXPECT_EQ(table.high[kMaxWalkRanges - 1], kMaxWalkRanges);
   EXPECT_EQ(engineGlobals().statusCode.trimmed(), "UIDSUR");

@@ -62,7 +62,7 @@ float number(EngineContext& ws, const char* name) {
 
 TEST(ManufacturingSections, AnEmptyWorkspaceGetsEveryStandardSectionAndCounter) {
   TreeWorkspace t;
-  ensureManufacturingSections(&t.workspace);
+  ensureManufacturingSections(&t.workspace, engineStatus().statusCode);
   EXPECT_EQ(entries(t.root()),
             (std::vector<std::string>{"SHEET@100",      "L1@200",        "DIE@300",       "STRIP@400",
                                       "FSTRIP@500",     "MSTRIP@600",    "GUILL@700",     "VARNISH@800",
@@ -119,7 +119,7 @@ TEST(ManufacturingSections, MisplacedSectionsMoveBackWithTheirContentsAndASecond
   (void)setNumberVariable(&t.workspace.variables.store, engine::engineStatus().statusCode, "LAY.N1UPS",
                           12.0f);
 
-  ensureManufacturingSections(&t.workspace);
+  ensureManufacturingSections(&t.workspace, engineStatus().statusCode);
   const std::vector<std::string> top = entries(t.root());
   ASSERT_GE(top.size(), 18u);
   // The item that stood at 3.00 was moved up by the "DIE", then again by
@@ -141,7 +141,7 @@ TEST(ManufacturingSections, MisplacedSectionsMoveBackWithTheirContentsAndASecond
 
   std::vector<std::string> before;
   dump(t.root(), "", &before);
-  ensureManufacturingSections(&t.workspace);
+  ensureManufacturingSections(&t.workspace, engineStatus().statusCode);
   std::vector<std::string> after;
   dump(t.root(), "", &after);
   EXPECT_EQ(after, before);
@@ -175,7 +175,7 @@ TEST(ManufacturingSections, ResetNamedSectionEmptiesOrAppends) {
   ItemTreeNode* made = resetNamedSection(&t.workspace, t.root(), "NEWONE");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->firstNumber, 550);
-  ensureManufacturingSections(nullptr);
+  ensureManufacturingSections(nullptr, engineStatus().statusCode);
 }
 
 }  // namespace manufacturing_sections_test

@@ -71,15 +71,15 @@ TEST(ColourMerge, EqualColourIsSharedAndTakesAName) {
   entries.push_back(entries[4]);  // equal to destination colour 5
   entries.back().name = "Five";
   std::vector<int> map;
-  const int count = mergeColourList(&w.workspace, {}, entries, 38, 40, map);
+  const int count = mergeColourList(&w.workspace, {}, entries, 38, 40, map, engine::engineStatus().statusCode);
   EXPECT_EQ(map, (std::vector<int>{38, 4}));
   EXPECT_EQ(count, 39);
   EXPECT_EQ(entries[4].name, "Five");
   InkPercent inks;
   std::string name;
-  ASSERT_TRUE(getCmykColour(&w.workspace, 39, inks, &name));
+  ASSERT_TRUE(getCmykColour(&w.workspace, 39, inks, engine::engineStatus().statusCode, &name));
   EXPECT_EQ(name, "New");
-  EXPECT_FALSE(getCmykColour(&w.workspace, 1, inks)) << "only appended colours are written";
+  EXPECT_FALSE(getCmykColour(&w.workspace, 1, inks, engine::engineStatus().statusCode)) << "only appended colours are written";
 }
 
 TEST(ColourMerge, ToleranceGrowsWithTheTable) {
@@ -90,7 +90,7 @@ TEST(ColourMerge, ToleranceGrowsWithTheTable) {
     near.inks.cyan += 0.5;
     entries.push_back(near);
     std::vector<int> map;
-    mergeColourList(&w.workspace, {}, entries, existing, existing + 1, map);
+    mergeColourList(&w.workspace, {}, entries, existing, existing + 1, map, engine::engineStatus().statusCode);
     if (existing == 40)
       EXPECT_EQ(map[0], 40) << "within 0.1 percent below 50 colours";
     else
@@ -107,7 +107,7 @@ TEST(ColourMerge, UnusedColourIsNotAdded) {
   entries.push_back(colour(5, 60, 7, 8));  // source colour 2: used
   std::vector<int> map;
   const int count = mergeColourList(&w.workspace, [&](int c) { return treeUsesSectionClass(w.root(), c); },
-                                    entries, 3, 5, map);
+                                    entries, 3, 5, map, engine::engineStatus().statusCode);
   EXPECT_EQ(map, (std::vector<int>{-1, 3}));
   EXPECT_EQ(count, 4);
 }

@@ -165,6 +165,17 @@ TEST(FoldNames, TheNearestLinePrefersACutOverACreaseAtTheSameSpot) {
   EXPECT_EQ(nameOfLineNear(&w.workspace, none, {5, 8}, &name), 0);
   EXPECT_EQ(name, "");
 
+  // The walks report into words of their own: a code the engine holds
+  // neither stops them nor is withdrawn by them.
+  engine::engineStatus().statusCode.set("UIDMIS");
+  EXPECT_EQ(nameOfLineNear(&w.workspace, none, {5, 0}, &name), 9);
+  EXPECT_EQ(name, "(D1,2.00)");
+  FoldLine under({0, 0.004f}, {10, 0.004f});
+  EXPECT_TRUE(nameFoldFromDesign(&w.workspace, none, nullptr, under.fold));
+  EXPECT_STREQ(under.fold->name, "(D1,1.00)");
+  EXPECT_EQ(engine::engineStatus().statusCode, "UIDMIS");
+  engine::engineStatus().statusCode.clear();
+
   EXPECT_EQ(lineNearPoint(&w.workspace, {5, 0.01f}, d1)->number, 200);  // the last within 0.02
   EXPECT_EQ(lineNearPoint(&w.workspace, {5, 3}, d1), nullptr);
 }

@@ -133,10 +133,19 @@ TEST(CreaseLines, TheCreaseElementsOfASectionAndTheirChains) {
   w.addAll(testkit::square(0, 0, 10, false));
   w.addAll(testkit::listOf({line({0, 5}, {10, 5}, 2), line({10, 0}, {14, 0}, 41)}));
   bool others = true;
-  engine::ItemListPtr elements(collectCreaseElements(&w.workspace, w.cursor(), nullptr, nullptr, &others));
+  platform::StatusWord read;
+  engine::ItemListPtr elements(collectCreaseElements(&w.workspace, w.cursor(), nullptr, nullptr, &others, read));
   EXPECT_FALSE(others);
   EXPECT_EQ(engine::countItems(elements.get()), 5);  // the crease is left out
   EXPECT_EQ(hasLineType(elements.get(), 2), 0);
+  // The walk stops on a code in the word it is given, not on one the engine holds.
+  read.set("UIDMIS");
+  EXPECT_EQ(collectCreaseElements(&w.workspace, w.cursor(), nullptr, nullptr, &others, read), nullptr);
+  read.clear();
+  engine::engineStatus().statusCode.set("UIDMIS");
+  EXPECT_EQ(engine::countItems(collectCreaseElements(&w.workspace, w.cursor(), nullptr, nullptr, &others, read).get()), 5);
+  EXPECT_EQ(engine::engineStatus().statusCode, "UIDMIS");
+  engine::engineStatus().statusCode.clear();
 
   // The chains of the whole section: found; handed out only with a second
   // filter (the tear-line chains need the fold variables).

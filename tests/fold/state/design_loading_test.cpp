@@ -74,7 +74,7 @@ void greys(engine::EngineContext* workspace, int count) {
   for (int n = 1; n <= count; ++n) {
     engine::MergeColourEntry grey;
     grey.inks = {0.0, 0.0, 0.0, 10.0 * n};
-    engine::storeColourVariables(workspace, n, grey);
+    engine::storeColourVariables(workspace, n, grey, engine::engineStatus().statusCode);
   }
 }
 
@@ -489,7 +489,7 @@ TEST_F(DesignLoading, APrintBackgroundColoursItsSide) {
   greys(&flat, 4);
   engine::MergeColourEntry red;
   red.inks = {0.0, 100.0, 100.0, 0.0};
-  engine::storeColourVariables(&flat, 5, red);
+  engine::storeColourVariables(&flat, 5, red, engine::engineStatus().statusCode);
   engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
 
   DesignLoadResult result;
@@ -521,7 +521,7 @@ TEST_F(DesignLoading, ADesignsOwnTypesAndColoursAreReadAfterTheSceneTakesThem) {
   greys(&scene, 4);
   engine::MergeColourEntry blue;
   blue.inks = {100.0, 100.0, 0.0, 0.0};
-  engine::storeColourVariables(&scene, 5, blue);
+  engine::storeColourVariables(&scene, 5, blue, engine::engineStatus().statusCode);
 
   engine::EngineContext flat{engine::engineServices()};
   engine::constructWorkspace(&flat);
@@ -555,7 +555,7 @@ TEST_F(DesignLoading, ADesignsOwnTypesAndColoursAreReadAfterTheSceneTakesThem) {
   engine::addItemToSection(art, background, nullptr);
   engine::MergeColourEntry red;
   red.inks = {0.0, 100.0, 100.0, 0.0};
-  engine::storeColourVariables(&flat, 5, red);
+  engine::storeColourVariables(&flat, 5, red, engine::engineStatus().statusCode);
   engine::setSectionCursor(&flat, flat.root, &flat.currentSection);
 
   DesignLoadResult result;
@@ -569,10 +569,10 @@ TEST_F(DesignLoading, ADesignsOwnTypesAndColoursAreReadAfterTheSceneTakesThem) {
   EXPECT_EQ(number(&scene, "TYPES.TP1.TCODE"), 41.0f);
   EXPECT_EQ(number(&scene, "TYPES.TP1.GENTP"), 1.0f);
   engine::InkPercent five;
-  ASSERT_TRUE(engine::getCmykColour(&scene, 5, five));
+  ASSERT_TRUE(engine::getCmykColour(&scene, 5, five, engine::engineStatus().statusCode));
   EXPECT_EQ(five.cyan, 100.0);
   // The red joined the scene's colours behind its own five.
-  ASSERT_TRUE(engine::getCmykColour(&scene, 6, five));
+  ASSERT_TRUE(engine::getCmykColour(&scene, 6, five, engine::engineStatus().statusCode));
   EXPECT_EQ(five.magenta, 100.0);
   dropPendingDesigns(&scene);
   engine::freeItemList(&result.problemItems);
