@@ -280,13 +280,19 @@ void applyConstructionOffset(ConstructionRecord* record) {
   record->point = record->point + normal * e;
 }
 
-void storeConstructionItem(const ConstructionRecord& record, int16_t type) {
+namespace {
+ConItem* newConstructionItem(const ConstructionRecord& record, int16_t type) {
   ConItem* con = newItemOf<ConItem>();
   con->typeCode = type;
   con->form = static_cast<int16_t>(record.form);
   con->point = record.point;
   con->vector = record.vector;
-  (void)allocItemNumber(nullptr, false, con);
+  return con;
+}
+}  // namespace
+
+void storeConstructionItem(const ConstructionRecord& record, int16_t type) {
+  (void)allocItemNumber(nullptr, false, newConstructionItem(record, type));
 }
 
 void constructCommand(const CommandCall& call) {
@@ -333,16 +339,36 @@ void constructCommand(const CommandCall& call) {
     if (statusBlank() && has(kOptionCp)) view->currentPoint = record.point;
     return;
   }
-  ConItem* con = newItemOf<ConItem>();
-  con->typeCode = type;
-  con->form = static_cast<int16_t>(record.form);
-  con->point = record.point;
-  con->vector = record.vector;
   PickedItemRecord node;
-  node.item.reset(con);
+  node.item.reset(newConstructionItem(record, type));
   view->extendedItems.push_back(std::move(node));
   (void)queueItemForView(*view->extendedItems.back().item, view->targetCursor);
 }
+
+namespace {
+
+// The records one by one, or with ITEMREF together as a group with the prefix.
+void storeConstructionRecords(const std::vector<ConstructionRecord>& records, const char* prefix) {
+  const int16_t type = constructionTypeOption();
+  if (!statusBlank()) return;
+  if (!has(kOptionItemRef)) {
+    for (const ConstructionRecord& r : records) {
+      storeConstructionItem(r, type);
+      if (!statusBlank()) return;
+    }
+    return;
+  }
+  Item* list = nullptr;
+  Item** tail = &list;
+  for (const ConstructionRecord& r : records) {
+    ConItem* con = newConstructionItem(r, type);
+    *tail = con;
+    tail = &con->next;
+  }
+  (void)allocItemNumber(prefix, false, list);
+}
+
+}  // namespace
 
 void angleDivisionCommand(const CommandCall&) {
   EngineGlobals& g = globals();
@@ -394,27 +420,7 @@ void angleDivisionCommand(const CommandCall&) {
       records.push_back(lineRecord(P + (Q - P) * k, l > 0.0f ? dir / l : d1));
     }
   }
-  const int16_t type = constructionTypeOption();
-  if (!statusBlank()) return;
-  if (has(kOptionItemRef)) {
-    Item* list = nullptr;
-    Item** tail = &list;
-    for (const ConstructionRecord& r : records) {
-      ConItem* con = newItemOf<ConItem>();
-      con->typeCode = type;
-      con->form = static_cast<int16_t>(r.form);
-      con->point = r.point;
-      con->vector = r.vector;
-      *tail = con;
-      tail = &con->next;
-    }
-    (void)allocItemNumber("CONA", false, list);
-    return;
-  }
-  for (const ConstructionRecord& r : records) {
-    storeConstructionItem(r, type);
-    if (!statusBlank()) return;
-  }
+  storeConstructionRecords(records, "CONA");
 }
 
 void lengthDivisionCommand(const CommandCall&) {
@@ -449,27 +455,7 @@ void lengthDivisionCommand(const CommandCall&) {
   } else {
     return setStatus(status::UIDMIS);
   }
-  const int16_t type = constructionTypeOption();
-  if (!statusBlank()) return;
-  if (has(kOptionItemRef)) {
-    Item* list = nullptr;
-    Item** tail = &list;
-    for (const ConstructionRecord& r : records) {
-      ConItem* con = newItemOf<ConItem>();
-      con->typeCode = type;
-      con->form = static_cast<int16_t>(r.form);
-      con->point = r.point;
-      con->vector = r.vector;
-      *tail = con;
-      tail = &con->next;
-    }
-    (void)allocItemNumber("COND", false, list);
-    return;
-  }
-  for (const ConstructionRecord& r : records) {
-    storeConstructionItem(r, type);
-    if (!statusBlank()) return;
-  }
+  storeConstructionRecords(records, "COND");
 }
 
 void touchCircleCommand(const CommandCall&) {
