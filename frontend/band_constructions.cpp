@@ -6,7 +6,6 @@
 
 #include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
-#include "engine/geometry/construction_routines.h"
 #include "engine/geometry/tangent_circles.h"
 #include "frontend/band_labels.h"
 #include "frontend/rubber_band.h"
@@ -35,6 +34,11 @@ float turnedToSide(float angle, float l) { return inTurn(l >= 0.0f ? angle - kHa
 float turnedAgainstSide(float angle, float l) { return inTurn(l >= 0.0f ? angle + kHalfPi : angle - kHalfPi); }
 
 int movingStyle(const RubberBandState& b, int style) { return b.moveStyle ? 3 : style; }
+
+Point2D perpendicularFoot(Point2D p, Point2D a, float angle) {
+  const Point2D u = unitAt(angle);
+  return a + u * dot(p - a, u);
+}
 
 // Of the two points at distance d from a along the angle, the one nearer q.
 Point2D nearerPolarPoint(Point2D a, float angle, float d, Point2D q) {

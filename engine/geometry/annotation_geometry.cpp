@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/points.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ void accumulateParagraphLine(const TextItem& line, ParagraphSummary* s) {
   if (line.typeCode != s->font) s->differs[3] = 1;
   if (std::fabs(normalizeAngle(p.slant - s->slant)) > kDegree) s->differs[5] = 1;
   if (std::fabs(line.widthScale - s->widthScale) > 0.01f) s->differs[6] = 1;
-  if (std::fabs(line.expand - s->expand) > 0.005f) s->differs[7] = 1;
+  if (std::fabs(line.expand - s->expand) > kPointTolerance) s->differs[7] = 1;
   if (line.justification != s->justification) s->differs[9] = 1;
   const float h = float(s->justification % 3 - line.justification % 3);
   const float g = float(line.justification / 3 - s->justification / 3);

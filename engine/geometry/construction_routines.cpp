@@ -12,19 +12,14 @@ constexpr float kPi = 3.14159265f;
 constexpr float kHalfPi = 1.57079633f;
 constexpr float kTwoPi = 6.28318531f;
 
-Point2D fail(Point2D p) {
-  constructionSlots().failed = true;
+Point2D fail(ConstructionSlots& slots, Point2D p) {
+  slots.failed = true;
   return p;
 }
 bool horizontal(float a) { return sameDirection(a, 0.0f) || sameDirection(a, kPi); }
 bool vertical(float a) { return sameDirection(a, kHalfPi) || sameDirection(a, 3.0f * kHalfPi); }
 
 }  // namespace
-
-ConstructionSlots& constructionSlots() {
-  static ConstructionSlots slots;
-  return slots;
-}
 
 bool sameDirection(float a, float b) {
   const float d = std::fabs(a - b);
@@ -49,9 +44,9 @@ int sideOfDirection(float dx, float dy, Point2D p, Point2D q) {
   return std::fabs(v) < 0.5f || v < 0.0f ? 1 : -1;
 }
 
-Point2D lineIntersection(Point2D p1, float angle1, Point2D p2, float angle2) {
+Point2D lineIntersection(ConstructionSlots& slots, Point2D p1, float angle1, Point2D p2, float angle2) {
   if (sameDirection(angle1, angle2) || sameDirection(angle1, angle2 + kPi) || sameDirection(angle1, angle2 - kPi))
-    return fail(p1);
+    return fail(slots, p1);
   if (vertical(angle1)) return Point2D{p1.x, p2.y + (p1.x - p2.x) * std::tan(angle2)};
   if (vertical(angle2)) return Point2D{p2.x, p1.y + (p2.x - p1.x) * std::tan(angle1)};
   const float t1 = std::tan(angle1), t2 = std::tan(angle2);
@@ -59,10 +54,10 @@ Point2D lineIntersection(Point2D p1, float angle1, Point2D p2, float angle2) {
   return Point2D{x, p1.y + t1 * (x - p1.x)};
 }
 
-Point2D perpendicularFoot(Point2D p, Point2D q, float angle) {
+Point2D perpendicularFoot(ConstructionSlots& slots, Point2D p, Point2D q, float angle) {
   if (horizontal(angle)) return Point2D{p.x, q.y};
   if (vertical(angle)) return Point2D{q.x, p.y};
-  return lineIntersection(q, angle, p, angle > 3.0f * kHalfPi ? angle - kHalfPi : angle + kHalfPi);
+  return lineIntersection(slots, q, angle, p, angle > 3.0f * kHalfPi ? angle - kHalfPi : angle + kHalfPi);
 }
 
 Point2D projectOntoLine(Point2D a, Point2D b, Point2D p, float* parameter, int* side) {
@@ -75,32 +70,32 @@ Point2D projectOntoLine(Point2D a, Point2D b, Point2D p, float* parameter, int* 
   return a + u * t;
 }
 
-Point2D bisectorPoint(Point2D a, float angle, Point2D b) {
-  return lineIntersection(a, angle, lerp(a, b, 0.5f), directionAngle(a, b) + kHalfPi);
+Point2D bisectorPoint(ConstructionSlots& slots, Point2D a, float angle, Point2D b) {
+  return lineIntersection(slots, a, angle, lerp(a, b, 0.5f), directionAngle(a, b) + kHalfPi);
 }
 
-Point2D tangentPointFrom(Point2D from, Point2D centre, float r) {
+Point2D tangentPointFrom(ConstructionSlots& slots, Point2D from, Point2D centre, float r) {
   const float e = length(centre - from);
-  const float d = constructionSlots().tolerance;
-  if (e < d) return fail(from);
+  const float d = slots.tolerance;
+  if (e < d) return fail(slots, from);
   const float size = std::fabs(r);
   if (size < d) return centre;
-  if (size > e + d) return fail(from);
+  if (size > e + d) return fail(slots, from);
   const float g = size > e - d ? 0.0f : std::sqrt(e * e - r * r);
   const Point2D u = (centre - from) / e;
   const float sign = r < 0.0f ? -1.0f : 1.0f;
   return centre - u * (r * r / e) + Point2D{u.y, -u.x} * (sign * g * size / e);
 }
 
-Point2D circlePointTowards(Point2D centre, float r, Point2D p) {
-  if (std::fabs(r) < length(p - centre)) return tangentPointFrom(p, centre, r);
+Point2D circlePointTowards(ConstructionSlots& slots, Point2D centre, float r, Point2D p) {
+  if (std::fabs(r) < length(p - centre)) return tangentPointFrom(slots, p, centre, r);
   const float a = directionAngle(centre, p);
   const Point2D radial{std::cos(a), std::sin(a)};
   const Point2D one = centre + radial * std::fabs(r);
   const Point2D other = centre - radial * std::fabs(r);
   const Point2D b = length(one - p) <= length(other - p) ? one : other;
   const float sign = r < 0.0f ? -1.0f : 1.0f;
-  constructionSlots().secondPoint = b + Point2D{std::sin(a), -std::cos(a)} * (sign * length(b - p));
+  slots.secondPoint = b + Point2D{std::sin(a), -std::cos(a)} * (sign * length(b - p));
   return b;
 }
 

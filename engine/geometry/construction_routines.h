@@ -5,20 +5,19 @@
 // tangent points on circles and points at an offset. Angles are radians,
 // directions in 0..2 pi.
 //
-// A routine that cannot construct its point sets the shared failure flag
-// and returns its first point; the caller tests the flag and clears it.
-// Engine thread only: the flag, the second-point slot and the rubber-band
-// tolerance are plain shared slots.
+// A routine that cannot construct its point sets the failure flag of the
+// caller's slots and returns its first point; the caller tests the flag and
+// clears it. The rubber band keeps one set of slots for its constructions.
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
 struct ConstructionSlots {
   bool failed = false;  // ConstructionFailed
   Point2D secondPoint;  // filled by circlePointTowards for a point inside
-  float tolerance = 0.005f;  // 0.005 times the view's scale, set by the rubber band
+  float tolerance = kPointTolerance;  // the point tolerance times the view's scale, set by the rubber band
 };
-ConstructionSlots& constructionSlots();
 
 // Two angles are equal within 1e-5, also across a full turn.
 bool sameDirection(float a, float b);
@@ -28,12 +27,12 @@ float distanceBetween(Point2D a, Point2D b);
 // +1 when p lies left of the direction (dx, dy) through q or within 0.5
 // (area) of it, else -1.
 int sideOfDirection(float dx, float dy, Point2D p, Point2D q);
-Point2D lineIntersection(Point2D p1, float angle1, Point2D p2, float angle2);
-Point2D perpendicularFoot(Point2D p, Point2D q, float angle);
+Point2D lineIntersection(ConstructionSlots& slots, Point2D p1, float angle1, Point2D p2, float angle2);
+Point2D perpendicularFoot(ConstructionSlots& slots, Point2D p, Point2D q, float angle);
 Point2D projectOntoLine(Point2D a, Point2D b, Point2D p, float* parameter, int* side);
-Point2D bisectorPoint(Point2D a, float angle, Point2D b);
-Point2D tangentPointFrom(Point2D from, Point2D centre, float signedRadius);
-Point2D circlePointTowards(Point2D centre, float signedRadius, Point2D p);
+Point2D bisectorPoint(ConstructionSlots& slots, Point2D a, float angle, Point2D b);
+Point2D tangentPointFrom(ConstructionSlots& slots, Point2D from, Point2D centre, float signedRadius);
+Point2D circlePointTowards(ConstructionSlots& slots, Point2D centre, float signedRadius, Point2D p);
 Point2D nearerPointAlong(Point2D p, float angle, float distance, Point2D q);
 Point2D pointAtOffsetY(Point2D p, float angle, float dy);
 Point2D pointAtOffsetX(Point2D p, float angle, float dx);

@@ -12,12 +12,12 @@ constexpr float kPi = 3.14159265f;
 
 class ConstructionRoutines : public ::testing::Test {
  protected:
-  void SetUp() override { constructionSlots() = ConstructionSlots{}; }
-  static bool takeFailure() {
-    const bool failed = constructionSlots().failed;
-    constructionSlots().failed = false;
+  bool takeFailure() {
+    const bool failed = slots.failed;
+    slots.failed = false;
     return failed;
   }
+  ConstructionSlots slots;
 };
 
 void expectPoint(Point2D p, float x, float y, const char* what) {
@@ -42,23 +42,23 @@ TEST_F(ConstructionRoutines, DirectionsLieInAFullTurnWithAxesSnapped) {
 }
 
 TEST_F(ConstructionRoutines, LinesCrossOrAreParallel) {
-  expectPoint(lineIntersection({2, 0}, kPi / 2, {0, 3}, 0), 2, 3, "vertical and horizontal");
-  expectPoint(lineIntersection({0, 0}, kPi / 4, {10, 0}, 3 * kPi / 4), 5, 5, "two slopes");
+  expectPoint(lineIntersection(slots, {2, 0}, kPi / 2, {0, 3}, 0), 2, 3, "vertical and horizontal");
+  expectPoint(lineIntersection(slots, {0, 0}, kPi / 4, {10, 0}, 3 * kPi / 4), 5, 5, "two slopes");
   EXPECT_FALSE(takeFailure());
-  expectPoint(lineIntersection({0, 0}, 0, {5, 5}, kPi), 0, 0, "parallel gives the first point");
+  expectPoint(lineIntersection(slots, {0, 0}, 0, {5, 5}, kPi), 0, 0, "parallel gives the first point");
   EXPECT_TRUE(takeFailure());
-  expectPoint(perpendicularFoot({3, 4}, {0, 1}, 0), 3, 1, "foot on a horizontal line");
-  expectPoint(perpendicularFoot({3, 4}, {1, 0}, kPi / 2), 1, 4, "foot on a vertical line");
-  expectPoint(perpendicularFoot({0, 2}, {0, 0}, kPi / 4), 1, 1, "foot on a slope");
+  expectPoint(perpendicularFoot(slots, {3, 4}, {0, 1}, 0), 3, 1, "foot on a horizontal line");
+  expectPoint(perpendicularFoot(slots, {3, 4}, {1, 0}, kPi / 2), 1, 4, "foot on a vertical line");
+  expectPoint(perpendicularFoot(slots, {0, 2}, {0, 0}, kPi / 4), 1, 1, "foot on a slope");
   float parameter = 0;
   int side = 0;
   expectPoint(projectOntoLine({0, 0}, {10, 0}, {4, 3.7f}, &parameter, &side), 4, 0, "projection");
   EXPECT_FLOAT_EQ(parameter, 4);
   EXPECT_EQ(side, 3);
   // the centre of the circle through (0,0) and (10,0) whose radius at (0,0) points up
-  expectPoint(bisectorPoint({0, 0}, kPi / 2, {10, 0}), 0, 0, "bisector parallel to the line");
+  expectPoint(bisectorPoint(slots, {0, 0}, kPi / 2, {10, 0}), 0, 0, "bisector parallel to the line");
   EXPECT_TRUE(takeFailure());
-  expectPoint(bisectorPoint({0, 0}, kPi / 4, {10, 0}), 5, 5, "bisector point");
+  expectPoint(bisectorPoint(slots, {0, 0}, kPi / 4, {10, 0}), 5, 5, "bisector point");
 }
 
 TEST_F(ConstructionRoutines, SidesOfADirection) {
@@ -71,16 +71,16 @@ TEST_F(ConstructionRoutines, SidesOfADirection) {
 TEST_F(ConstructionRoutines, TangentPointsOnCircles) {
   // from (10,0) to the circle of radius 5 about the origin: touching points
   // at (2.5, +-4.33); a positive radius takes the tangent right of F->C
-  expectPoint(tangentPointFrom({10, 0}, {0, 0}, 5), 2.5f, 4.330127f, "positive radius");
-  expectPoint(tangentPointFrom({10, 0}, {0, 0}, -5), 2.5f, -4.330127f, "negative radius");
+  expectPoint(tangentPointFrom(slots, {10, 0}, {0, 0}, 5), 2.5f, 4.330127f, "positive radius");
+  expectPoint(tangentPointFrom(slots, {10, 0}, {0, 0}, -5), 2.5f, -4.330127f, "negative radius");
   EXPECT_FALSE(takeFailure());
-  expectPoint(tangentPointFrom({1, 0}, {0, 0}, 5), 1, 0, "from inside");
+  expectPoint(tangentPointFrom(slots, {1, 0}, {0, 0}, 5), 1, 0, "from inside");
   EXPECT_TRUE(takeFailure());
-  expectPoint(tangentPointFrom({10, 0}, {0, 0}, 0.001f), 0, 0, "a point circle");
+  expectPoint(tangentPointFrom(slots, {10, 0}, {0, 0}, 0.001f), 0, 0, "a point circle");
   // inside: the nearer rim point, the second point off it by the distance
-  expectPoint(circlePointTowards({0, 0}, 5, {3, 0}), 5, 0, "rim point towards p");
-  expectPoint(constructionSlots().secondPoint, 5, -2, "second point");
-  expectPoint(circlePointTowards({0, 0}, 5, {10, 0}), 2.5f, 4.330127f, "outside: the tangent point");
+  expectPoint(circlePointTowards(slots, {0, 0}, 5, {3, 0}), 5, 0, "rim point towards p");
+  expectPoint(slots.secondPoint, 5, -2, "second point");
+  expectPoint(circlePointTowards(slots, {0, 0}, 5, {10, 0}), 2.5f, 4.330127f, "outside: the tangent point");
 }
 
 TEST_F(ConstructionRoutines, PointsAtOffsets) {
