@@ -341,6 +341,20 @@ void constructCommand(const CommandCall& call) {
   }
   PickedItemRecord node;
   node.item.reset(newConstructionItem(record, type));
+  if (fromReference) {
+    // the item the preview was made from, with its section's path; a
+    // failure to find them only leaves the node without them
+    const ParameterSlot& unnamed = parameterSlot(g, kLeadingArgument);
+    Item* source = nullptr;
+    SectionCursor cursor;
+    if (getItemParam(g, unnamed.firstNumber, unnamed.textCount > 0 ? unnamed.firstText : 0, false, source, cursor)) {
+      node.number = source->number;
+      node.section = cursor;
+      cursorPathText(cursor, &node.sectionPath);
+    }
+    freeItem(&source);
+    engineStatus().statusCode.clear();
+  }
   view->extendedItems.push_back(std::move(node));
   (void)queueItemForView(*view->extendedItems.back().item, view->targetCursor);
 }

@@ -144,6 +144,24 @@ TEST_F(DraftingTest, HolesAndEllipses) {
   EXPECT_EQ(findChildSectionByName(workspace.root, "EL2"), nullptr);
 }
 
+TEST_F(DraftingTest, ExtendShowsAConstructionWithoutStoringIt) {
+  ASSERT_EQ(run("FROM 0,0 TO 10,0"), "");
+  ASSERT_EQ(run("EXTEND 1"), "");
+  EXPECT_EQ(lastItemNumber(workspace.root), 100);
+  ASSERT_EQ(view->extendedItems.size(), 1u);
+  EXPECT_EQ(view->extendedItems[0].number, 100);  // made from item 1.00
+  const ConItem* preview = asCon(view->extendedItems[0].item.get());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->form, 0);
+  expectPoint(preview->vector, 1, 0, "direction");
+  ASSERT_EQ(run("CONSTRUCT X 50"), "");
+  const ConItem* stored = asCon(findItem(workspace.root, 200));
+  ASSERT_NE(stored, nullptr);
+  expectPoint(stored->point, 50, 0, "vertical line");
+  expectPoint(stored->vector, 0, 1, "vertical line");
+  EXPECT_EQ(stored->typeCode, 34);  // the construction default
+}
+
 TEST(AngleOffset, EndPointsOfTheDirectionTypes) {
   struct Case {
     int type;
