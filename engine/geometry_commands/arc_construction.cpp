@@ -27,14 +27,13 @@ namespace {
 constexpr float kTolerance = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kCoordinateLimit = 1.0e6f;
 constexpr int kOptionCp = 54;
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool has(int option) { return optionPresent(globals(), option); }
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
-bool tooLarge(Point2D p) { return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit; }
+bool tooLarge(Point2D p) { return beyondCoordinateLimit(p); }
 bool relaxedNow() {
   const EngineContext* workspace = currentWorkspace();
   return has(kOptionRelax) || (workspace && workspace->relaxed);

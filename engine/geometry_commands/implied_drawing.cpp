@@ -26,7 +26,6 @@ namespace {
 constexpr float kTolerance = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kCoordinateLimit = 1.0e6f;
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool has(int option) { return optionPresent(globals(), option); }
@@ -42,7 +41,6 @@ bool arcOptionGiven() {
   return false;
 }
 
-bool tooLarge(Point2D p) { return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit; }
 
 float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -50,6 +48,11 @@ float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); 
 void reverseSide(PointCondition* condition) { condition->side = static_cast<int16_t>(-condition->side); }
 
 }  // namespace
+
+bool beyondCoordinateLimit(Point2D p) {
+  constexpr float kCoordinateLimit = 1.0e6f;
+  return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit;
+}
 
 // ---------------------------------------------------------------- conditions
 
@@ -730,7 +733,7 @@ void buildStraightLine() {
   }
   completeEndPoint(&start, &end, haveAngle, angle, haveLength, length);
   if (!statusBlank()) return;
-  if (tooLarge(start.point) || tooLarge(end.point)) {
+  if (beyondCoordinateLimit(start.point) || beyondCoordinateLimit(end.point)) {
     setStatus(status::UILSIZ);
     return;
   }
