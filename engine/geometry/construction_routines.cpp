@@ -37,8 +37,6 @@ float directionAngle(Point2D from, Point2D to) {
   return t;
 }
 
-float distanceBetween(Point2D a, Point2D b) { return length(b - a); }
-
 int sideOfDirection(float dx, float dy, Point2D p, Point2D q) {
   const float v = (p.x - q.x) * dy - (p.y - q.y) * dx;
   return std::fabs(v) < 0.5f || v < 0.0f ? 1 : -1;

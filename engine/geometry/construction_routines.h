@@ -23,7 +23,6 @@ struct ConstructionSlots {
 bool sameDirection(float a, float b);
 
 float directionAngle(Point2D from, Point2D to);
-float distanceBetween(Point2D a, Point2D b);
 // +1 when p lies left of the direction (dx, dy) through q or within 0.5
 // (area) of it, else -1.
 int sideOfDirection(float dx, float dy, Point2D p, Point2D q);
