@@ -154,6 +154,16 @@ int layerIndexOfSection(EngineContext* workspace, const ItemTreeNode* node) {
   return overlayNumber(name);
 }
 
+int layoutLayerSlot(EngineContext* workspace, ItemTreeNode* node) {
+  ItemTreeNode* top = topLevelSection(node);
+  if (!top || !top->record) return -1;
+  if (workspace && workspace->mode == 3)
+    return layoutSlotOfName(std::string(top->record->name.data(), top->record->name.size()));
+  const std::string name = sectionName(top);
+  if (name.empty() || name[0] != 'O') return 0;
+  return std::atoi(name.c_str() + 1);
+}
+
 int parseLayerSectionName(const char* name, int* n) {
   if (!name) return 0;
   if (*name == ':') ++name;

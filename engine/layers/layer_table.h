@@ -60,6 +60,12 @@ const char* layoutLayerName(int i);
 // "O<n>"; in a sheet layout (mode 3) the layout layers 0..22 and "L1O<n>" as
 // n + 22. Negative for any other section.
 int layerIndexOfSection(EngineContext* workspace, const ItemTreeNode* node);
+// The lock slot of the top-level section holding the node: in a sheet
+// layout (mode 3) the layout layers 0..22 ("L1 ..." is 0, the other names as
+// prefixes, the last match winning) and "L1O<n>" as n + 22, -1 for any other
+// section; elsewhere the number after a leading "O", 0 for other names. -1
+// without a top-level section.
+int layoutLayerSlot(EngineContext* workspace, ItemTreeNode* node);
 // 1 and n when the name (an optional ':' first) is "O<n>"; 1 and 0 when it
 // is "S" followed by a blank or ':' (or nothing); else 0.
 int parseLayerSectionName(const char* name, int* n);
