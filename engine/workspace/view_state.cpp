@@ -77,10 +77,7 @@ std::string layerListText(EngineContext* workspace, bool designOnly) {
   }
   if (variableExists(variables, "STATE.OVSON$")) {
     std::string shown;
-    {
-      KeepStatus keep;
-      (void)readOverlayList(workspace, "STATE.OVSON$", shown);
-    }
+    (void)readText(variables, "STATE.OVSON$", shown);
     if (shown.empty()) return kBaseLayers;
     if (shown.find(kBaseLayers) == std::string::npos) shown = std::string(kBaseLayers) + ',' + shown;
     return shown;
