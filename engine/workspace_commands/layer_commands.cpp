@@ -115,6 +115,10 @@ ItemTreeNode* makeSection(EngineContext* workspace, ItemTreeNode* parent, const 
 std::string makeNamedLayer(EngineContext* workspace, const std::string& name, int sectionClass) {
   const int count = layoutLike(workspace) ? readWhole(workspace, "OLAY.SHT1.N") : layerCount(workspace);
   if (count >= kCreatableLayers) return {};
+  const int16_t number =
+      int16_t(std::max<int>(itemNumberAtOrBefore(workspace->root, kLayerRootLimit), 100) + 100);
+  // The number after the last layer place is taken: no layer can follow.
+  if (hasEntry(workspace->root, number)) return {};
   const int d = count + 1;
   std::string sectionName;
   platform::StatusWord& status = engineStatus().statusCode;
@@ -135,8 +139,6 @@ std::string makeNamedLayer(EngineContext* workspace, const std::string& name, in
     sectionName = "O" + std::to_string(d);
   }
   setLayerCount(workspace, d);
-  const int16_t number =
-      int16_t(std::max<int>(itemNumberAtOrBefore(workspace->root, kLayerRootLimit), 100) + 100);
   ItemTreeNode* layer = makeSection(workspace, workspace->root, sectionName, number, int16_t(sectionClass));
   if (!layer) return {};
   makeSection(workspace, layer, "U1", kWorkSectionStart, 0);
