@@ -151,6 +151,11 @@ int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const st
 // and the item types' overlay lists follow. False, with nothing changed,
 // without layers or when a layer section is missing.
 bool deleteLayerAtPosition(EngineContext* workspace, int position);
+// Exchanges the drawing places (root item numbers) of layers a and b; the
+// item types' overlay lists and the layers' "STDR.O<n>ID" follow. False,
+// with nothing changed, without layers, when a section is missing or both
+// share a number.
+bool swapLayerOrder(EngineContext* workspace, int a, int b);
 // Gives layer n the first drawing place (item number 1.00); the root items
 // before it follow as 2.00, 3.00, ... and the overlay lists are remapped.
 void bringLayerToFront(EngineContext* workspace, int n);

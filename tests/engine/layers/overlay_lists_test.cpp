@@ -177,6 +177,25 @@ TEST(LayerOrder, DeletingALayerRenumbersTheOnesAfterIt) {
   EXPECT_FALSE(deleteLayerAtPosition(&empty.workspace, 0));
 }
 
+// Swapping two layers' drawing places: the sections exchange their numbers,
+// the item types' lists and the layers' ids follow; a missing layer changes
+// nothing.
+TEST(LayerOrder, SwappingTwoLayers) {
+  ThreeLayers ws;
+  ws.setNumber("STDR.O1ID", 7);
+  EXPECT_FALSE(swapLayerOrder(&ws.workspace, 1, 5));
+  EXPECT_EQ(ws.section("O1")->firstNumber, 200);
+  ASSERT_TRUE(swapLayerOrder(&ws.workspace, 1, 2));
+  EXPECT_EQ(ws.section("O1")->firstNumber, 300);
+  EXPECT_EQ(ws.section("O2")->firstNumber, 200);
+  EXPECT_NE(findItem(ws.section("O1"), 201), nullptr);  // the layer moved whole
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "1 3 2");
+  float id = 0;
+  getNumberVariable(ws.variables(), engineStatus().statusCode, "STDR.O2ID", id);
+  EXPECT_EQ(id, 7.0f);
+  EXPECT_FALSE(swapLayerOrder(&ws.workspace, 0, 0));
+}
+
 TEST(LayerOrder, BringingALayerToTheFront) {
   ThreeLayers ws;
   bringLayerToFront(&ws.workspace, 2);
