@@ -13,6 +13,9 @@
 #include "engine/walks/filter_choices.h"
 #include "engine/walks/layer_filters.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/plot_output/style_sets.h"
@@ -166,6 +169,23 @@ std::string lockText(EngineContext* workspace) {
 }
 
 }  // namespace
+
+void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, LayerTable* table) {
+  if (!table) return;
+  table->shown.fill(0);
+  if (!workspace || !workspace->root) return;
+  for (const ItemListEntry* entry = list; entry; entry = entry->next) {
+    std::string path;
+    cursorPathText(entry->cursor, &path);
+    std::string first;
+    splitFirstPathName(path, &first);
+    if (first.empty()) continue;
+    ItemTreeNode* section = lookupSection(workspace, workspace->root, first.c_str());
+    if (!section || !section->record || section->record->parentSection != workspace->root) continue;
+    int n = 0;
+    if (parseLayerSectionName(first.c_str(), &n) == 1 && n >= 0 && n < kLayerSlots) table->shown[size_t(n)] = 1;
+  }
+}
 
 int32_t layerSlotCount(EngineContext* workspace) {
   if (!workspace) return 0;

@@ -8,6 +8,8 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemListEntry;
+struct LayerTable;
 
 // Sets the view's layer filter, cursor and plot style from the workspace:
 //  - the layer list: always led by the two base layers "0.1,0.2". With
@@ -35,6 +37,9 @@ int restoreViewState(EngineContext* workspace, EngineView* view, bool designOnly
 // for none); the layer and item-type counts take their split forms. False
 // when some write left a status (it is then cleared).
 bool saveViewState(EngineContext* workspace, EngineView* view);
+// Clears the table's shown flags, then sets those of the layers whose root
+// sections the entries' paths begin with.
+void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, LayerTable* table);
 // The layer count, with the 22 further named slots of kinds 3 and 6.
 int32_t layerSlotCount(EngineContext* workspace);
 

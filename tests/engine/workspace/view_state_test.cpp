@@ -16,6 +16,8 @@
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/line_items.h"
+#include "engine/layers/layer_table.h"
+#include "engine/scan/item_refs.h"
 #include "engine/scan/loop_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -278,6 +280,27 @@ TEST_F(ViewState, SavingWritesTheOverlaysLocksCursorAndStyle) {
   EXPECT_EQ(layerSlotCount(workspace.get()), 24);  // kind 6: 2 layers and 22 named slots
   workspace->mode = 0;
   EXPECT_EQ(layerSlotCount(workspace.get()), 2);
+}
+
+
+// The layers an item list reaches are marked in the table, the others not.
+TEST_F(ViewState, TheLayersOfAnItemListAreMarked) {
+  ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace->root);
+  ItemTreeNode* u = defineSection(newNamedSectionNode(""), "U", 150, s);
+  defineSection(newNamedSectionNode(""), "O1", 300, workspace->root);
+  ItemTreeNode* o2 = defineSection(newNamedSectionNode(""), "O2", 200, workspace->root);
+  SectionCursor inU, inO2;
+  setSectionCursor(workspace.get(), u, &inU);
+  setSectionCursor(workspace.get(), o2, &inO2);
+  ItemListEntry* list = nullptr;
+  appendItemListEntry(newItemListEntryFor(inU, 100), &list);
+  appendItemListEntry(newItemListEntryFor(inO2, 100), &list);
+  LayerTable table;
+  table.shown.fill(1);
+  markLayersOfItemList(workspace.get(), list, &table);
+  EXPECT_EQ((std::vector<int>{table.shown[0], table.shown[1], table.shown[2], table.shown[3]}),
+            (std::vector<int>{1, 0, 1, 0}));
+  releaseItemList(&list);
 }
 
 }  // namespace view_state_test
