@@ -13,6 +13,7 @@
 #include "engine/expressions/option_values.h"
 #include "engine/item_commands/item_collection.h"
 #include "engine/layers/layer_table.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
