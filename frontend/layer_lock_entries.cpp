@@ -7,6 +7,7 @@
 #include "engine/layers/part_stamps.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/section_tree.h"
 
@@ -99,7 +100,8 @@ int engineSetLayerLockStates(EngineContext* workspace, bool perPart, const Layer
     applyToPart(part);
     return count;
   }
-  (void)apply(workspace->overlayLocks.data());
+  // The workspace's own flags are kept in "STATE.OVSLK$" as well.
+  storeOverlayLocks(workspace, states.data());
   for (int p = 1; p <= workspace->partCount; ++p)
     if (isPartLive(workspace, p)) applyToPart(p);
   return count;

@@ -14,41 +14,11 @@
 
 namespace engine {
 
-namespace {
-
-// The item types' layer lists name whole item numbers 0..251.
-constexpr int kOverlayMapSize = 252;
-
-}  // namespace
-
 void engineSwapLayerOrder(EngineContext* workspace, EngineView* view, int layerA, int layerB) {
   if (workspace == nullptr || workspace->root == nullptr) return;
   EngineLockGuard lock(engineLock());
   CurrentContextScope current(workspace, view);
-  ItemTreeNode* a = findLayerSection(workspace, layerA);
-  ItemTreeNode* b = findLayerSection(workspace, layerB);
-  if (a == nullptr || b == nullptr || a->firstNumber == b->firstNumber) return;
-  const int16_t numberA = a->firstNumber;
-  const int16_t numberB = b->firstNumber;
-  ItemTreeNode* nodeA = detachEntry(workspace->root, numberA);
-  ItemTreeNode* nodeB = detachEntry(workspace->root, numberB);
-  if (nodeA != nullptr) {
-    renumberDetachedEntry(nodeA, numberB);
-    insertItemNode(nodeA, workspace->root);
-  }
-  if (nodeB != nullptr) {
-    renumberDetachedEntry(nodeB, numberA);
-    insertItemNode(nodeB, workspace->root);
-  }
-  if (numberA % 100 != 0 || numberB % 100 != 0) return;
-  const int wholeA = numberA / 100;
-  const int wholeB = numberB / 100;
-  if (wholeA >= kOverlayMapSize || wholeB >= kOverlayMapSize) return;
-  std::vector<int> map(kOverlayMapSize);
-  for (int k = 0; k < kOverlayMapSize; ++k) map[size_t(k)] = k;
-  map[size_t(wholeA)] = wholeB;
-  map[size_t(wholeB)] = wholeA;
-  remapOverlayLists(workspace, map.data());
+  (void)swapLayerOrder(workspace, layerA, layerB);
 }
 
 bool engineSetLayerClass(EngineContext* workspace, int layer, int layerClass) {

@@ -105,7 +105,7 @@ constexpr OptionFormRow kOptionForms[] = {
     {{197}, "PLACEHOLD: coordinate; others: coordinates(2)"},
     {{198, 207, 235}, "names(section name)"},
     {{200}, "PROmpt: none; others: list(number)"},
-    {{205}, "BLEED, MATE, PANEL, PARAGraph: coordinates(0); REPrint: text; others: coordinate"},
+    {{205}, "BLEED, MATE, PANEL, PARAGraph: coordinates(0); MOVEOVER, REPrint: text; others: coordinate"},
     {{208}, "FASTKEY: text; others: none"},
     {{214, 234}, "BEGINIMP: values(whole); MOVEPART: whole; others: none"},
     {{216}, "ZUVAzedi: optional whole; others: none"},

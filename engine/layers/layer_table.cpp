@@ -154,6 +154,16 @@ int layerIndexOfSection(EngineContext* workspace, const ItemTreeNode* node) {
   return overlayNumber(name);
 }
 
+int layoutLayerSlot(EngineContext* workspace, ItemTreeNode* node) {
+  ItemTreeNode* top = topLevelSection(node);
+  if (!top || !top->record) return -1;
+  if (workspace && workspace->mode == 3)
+    return layoutSlotOfName(std::string(top->record->name.data(), top->record->name.size()));
+  const std::string name = sectionName(top);
+  if (name.empty() || name[0] != 'O') return 0;
+  return std::atoi(name.c_str() + 1);
+}
+
 int parseLayerSectionName(const char* name, int* n) {
   if (!name) return 0;
   if (*name == ':') ++name;
@@ -552,6 +562,38 @@ bool deleteLayerAtPosition(EngineContext* workspace, int position) {
   deleteItemByNumber(root, holder);
 
   if (EngineView* view = currentView()) setSectionCursor(workspace, root, &view->targetCursor);
+  return true;
+}
+
+bool swapLayerOrder(EngineContext* workspace, int a, int b) {
+  std::array<int, kLayerSlots> order{};
+  if (!workspace || !workspace->root || getLayerNumbers(workspace, order.data()) == 0) return false;
+  ItemTreeNode* first = findLayerSection(workspace, a);
+  ItemTreeNode* second = findLayerSection(workspace, b);
+  if (!first || !second || first->firstNumber == second->firstNumber) return false;
+  const int16_t numberA = first->firstNumber;
+  const int16_t numberB = second->firstNumber;
+  ItemTreeNode* nodeA = detachEntry(workspace->root, numberA);
+  ItemTreeNode* nodeB = detachEntry(workspace->root, numberB);
+  if (nodeA) {
+    renumberDetachedEntry(nodeA, numberB);
+    insertItemNode(nodeA, workspace->root);
+  }
+  if (nodeB) {
+    renumberDetachedEntry(nodeB, numberA);
+    insertItemNode(nodeB, workspace->root);
+  }
+  // The overlay lists name whole item numbers 0..251.
+  std::array<int, kLayerSlots + 1> map{};
+  for (int k = 0; k < int(map.size()); ++k) map[size_t(k)] = k;
+  const int wholeA = numberA / 100;
+  const int wholeB = numberB / 100;
+  if (numberA % 100 == 0 && numberB % 100 == 0 && wholeA < int(map.size()) && wholeB < int(map.size())) {
+    map[size_t(wholeA)] = wholeB;
+    map[size_t(wholeB)] = wholeA;
+    remapOverlayLists(workspace, map.data());
+  }
+  swapLayerIds(workspace, a, b);
   return true;
 }
 

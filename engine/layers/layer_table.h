@@ -60,6 +60,12 @@ const char* layoutLayerName(int i);
 // "O<n>"; in a sheet layout (mode 3) the layout layers 0..22 and "L1O<n>" as
 // n + 22. Negative for any other section.
 int layerIndexOfSection(EngineContext* workspace, const ItemTreeNode* node);
+// The lock slot of the top-level section holding the node: in a sheet
+// layout (mode 3) the layout layers 0..22 ("L1 ..." is 0, the other names as
+// prefixes, the last match winning) and "L1O<n>" as n + 22, -1 for any other
+// section; elsewhere the number after a leading "O", 0 for other names. -1
+// without a top-level section.
+int layoutLayerSlot(EngineContext* workspace, ItemTreeNode* node);
 // 1 and n when the name (an optional ':' first) is "O<n>"; 1 and 0 when it
 // is "S" followed by a blank or ':' (or nothing); else 0.
 int parseLayerSectionName(const char* name, int* n);
@@ -145,6 +151,11 @@ int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const st
 // and the item types' overlay lists follow. False, with nothing changed,
 // without layers or when a layer section is missing.
 bool deleteLayerAtPosition(EngineContext* workspace, int position);
+// Exchanges the drawing places (root item numbers) of layers a and b; the
+// item types' overlay lists and the layers' "STDR.O<n>ID" follow. False,
+// with nothing changed, without layers, when a section is missing or both
+// share a number.
+bool swapLayerOrder(EngineContext* workspace, int a, int b);
 // Gives layer n the first drawing place (item number 1.00); the root items
 // before it follow as 2.00, 3.00, ... and the overlay lists are remapped.
 void bringLayerToFront(EngineContext* workspace, int n);

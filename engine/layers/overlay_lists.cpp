@@ -1,10 +1,14 @@
 #include "engine/base/engine_status.h"
 #include "engine/layers/overlay_lists.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "engine/layers/item_types.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/sections/numbering.h"
 #include "engine/variables/variable_access.h"
 
@@ -179,6 +183,93 @@ bool itemTypeOverlay(EngineContext* workspace, int n, std::string& text) {
 
 bool setItemTypeOverlay(EngineContext* workspace, int n, const std::string& text) {
   return writeOverlayList(workspace, "TYPES.I" + std::to_string(n) + ".OV$", text);
+}
+
+void normaliseLayerCounts(EngineContext* workspace) {
+  if (!workspace) return;
+  float stored = 0.0f;
+  platform::StatusWord read;
+  if (!getNumberVariable(&workspace->variables.store, read, "ZNOL2", stored))
+    getNumberVariable(&workspace->variables.store, read, "ZNOL", stored);
+  const int layers = static_cast<int>(stored);
+  if (layers > 100) setLayerCount(workspace, layers > kMaxLayers ? kMaxLayers : layers);
+  int types = itemTypeCount(workspace);
+  if (types > 100) {
+    setItemTypeCount(workspace, types);
+    setCurrentItemType(workspace, currentItemType(workspace));
+    types = 100;
+  }
+  for (int i = 1; i < types; ++i) {
+    std::string text;
+    if (itemTypeOverlay(workspace, i, text)) setItemTypeOverlay(workspace, i, text);
+  }
+}
+
+int readOverlayFlags(EngineContext* workspace, bool layoutSlots, const std::string& name, uint8_t* flags) {
+  const int slots = layoutSlots ? kLayoutLockSlots : kLayerSlots;
+  std::fill(flags, flags + slots, uint8_t(0));
+  if (!workspace) return 0;
+  std::string text;
+  if (name.rfind("STATE.", 0) == 0) {
+    if (!readOverlayList(workspace, name, text)) return 0;
+  } else {
+    platform::StatusWord read;
+    if (!getStringVariableStd(&workspace->variables.store, read, name, text)) return 0;
+  }
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < '!') ++i;
+    const size_t start = i;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) >= '!') ++i;
+    if (i == start) break;
+    const std::string token = text.substr(start, i - start);
+    long slot = -1;
+    if (layoutSlots) {
+      for (int k = 0; k < kLayoutLayerCount; ++k)
+        if (token == layoutLayerName(k)) slot = k;
+      long value = 0;
+      if (slot < 0 && wholeNumber(token, &value) && value >= 1 && value <= 100) slot = value + 22;
+    } else {
+      slot = std::strtol(token.c_str(), nullptr, 10);
+    }
+    if (slot >= 0 && slot < slots) flags[slot] = 1;
+  }
+  return 1;
+}
+
+void loadOverlayLocks(EngineContext* workspace, bool layoutSlots) {
+  if (!workspace) return;
+  (void)readOverlayFlags(workspace, layoutSlots, "STATE.OVSLK$", workspace->overlayLocks.data());
+}
+
+int flagsToNumberList(const uint8_t* flags, int n, std::string& text) {
+  text.clear();
+  int count = 0;
+  for (int i = 0; i <= n; ++i) {
+    if (!flags[i]) continue;
+    if (!text.empty()) text += ' ';
+    text += std::to_string(i);
+    ++count;
+  }
+  return count;
+}
+
+void storeOverlayLocks(EngineContext* workspace, const int32_t* values) {
+  if (!workspace) return;
+  const int n = std::min(layerCount(workspace), kMaxLayers);
+  bool changed = false;
+  for (int i = 0; i <= n; ++i) {
+    if (values[i] == 2) continue;
+    const uint8_t flag = values[i] == 1 ? 1 : 0;
+    changed = changed || workspace->overlayLocks[size_t(i)] != flag;
+    workspace->overlayLocks[size_t(i)] = flag;
+  }
+  if (!changed) return;
+  std::string text;
+  (void)flagsToNumberList(workspace->overlayLocks.data(), n, text);
+  defineVariable(&workspace->variables.store, engineStatus().statusCode, "STATE.");
+  (void)writeOverlayList(workspace, "STATE.OVSLK$", text);
+  stampPartTimes(workspace, 1);
 }
 
 }  // namespace engine

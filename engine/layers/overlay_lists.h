@@ -6,6 +6,7 @@
 // second-last character of the base name by the digits 2..5. The item-type
 // counters follow the split rule of the layer count ("TYPES.NITEMS" up to
 // 100, "TYPES.NITEM2" above).
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -37,5 +38,31 @@ int currentItemType(EngineContext* workspace);
 // The overlay list of item type n (1-based).
 bool itemTypeOverlay(EngineContext* workspace, int n, std::string& text);
 bool setItemTypeOverlay(EngineContext* workspace, int n, const std::string& text);
+
+// Counts for older readers: a layer count above 250 becomes 250 ("ZNOL"
+// 100, "ZNOL2" the count above 100), an item-type count and the current type
+// take their split form, and the lists of item types 1 up to (not including)
+// the count, at most 100, are written again in their split form.
+void normaliseLayerCounts(EngineContext* workspace);
+
+// --- overlay locks ---
+// The lock flags: "STATE.OVSLK$" holds the numbers of the locked layers
+// (in a sheet layout the names of the layout layers "L1", "DIE", ... for
+// slots 0..22 and the overlay numbers 1..100 for slots 23..122); a canvas
+// part keeps its own in "STDR.P<n>.OVSLK$".
+//
+// Clears the 251 flags (123 with layoutSlots) and sets those the list of
+// the variable names; 0 when the variable does not exist. A name beginning
+// "STATE." is read as an overlay list, any other as a plain text.
+int readOverlayFlags(EngineContext* workspace, bool layoutSlots, const std::string& name, uint8_t* flags);
+// "STATE.OVSLK$" into the workspace's lock flags.
+void loadOverlayLocks(EngineContext* workspace, bool layoutSlots);
+// The indices 0..n of the set flags joined by single blanks; the count of
+// set flags.
+int flagsToNumberList(const uint8_t* flags, int n, std::string& text);
+// values[0..layer count]: 1 sets a workspace lock, 2 leaves it, any other
+// clears it; when some flag changed the locked numbers go to
+// "STATE.OVSLK$" and the part times are stamped.
+void storeOverlayLocks(EngineContext* workspace, const int32_t* values);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/current_context.h"
@@ -16,12 +17,14 @@
 #include "engine/filters/filter_services.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/overlay_lists.h"
+#include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/walks/item_walk.h"
+#include "engine/variables/variable_access.h"
 #include "engine/walks/walk_rules.h"
 #include "platform/strings.h"
 
@@ -109,6 +112,39 @@ void fillLayerTable(EngineContext* workspace, const ItemFilter* filter, LayerTab
 
 void fillLayerTableForView(EngineContext* workspace, const EngineView* view, LayerTable* table) {
   fillLayerTable(workspace, view ? &view->filter : nullptr, table);
+}
+
+int addLayer(EngineContext* workspace, EngineView* view, const std::string& name, int sectionClass,
+             bool makeCurrent) {
+  if (!workspace || !workspace->root) return -1;
+  LayerTable table;
+  table.count = layerCount(workspace);
+  fillLayerTableForView(workspace, view, &table);
+  const int pos = table.count + 1;
+  if (pos > kMaxLayers) return -1;
+  const std::string sectionName = "O" + std::to_string(pos);
+  ItemTreeNode* section = nullptr;
+  if (workspace->statementSwitches.reuseOverlaySections) section = findLayerSection(workspace, pos);
+  if (!section) {
+    const int16_t number = int16_t(itemNumberAtOrBefore(workspace->root, 25101) + 100);
+    // A number already used (layers placed beyond 251.00) takes no layer.
+    if (hasEntry(workspace->root, number)) return -1;
+    SectionItem* item = newNamedSectionItem(sectionName.c_str(), number);
+    insertItemInSection(workspace, item, workspace->root, &section);
+    stampPartTimes(workspace, 1);
+  }
+  engineStatus().statusCode.clear();
+  if (!section || !section->record) return -1;
+  section->record->sectionClass = int16_t(sectionClass);
+  setLayerCount(workspace, pos);
+  if (makeCurrent) setCurrentLayer(workspace, pos);
+  setStringVariableStd(&workspace->variables.store, engineStatus().statusCode, "O" + std::to_string(pos) + "N$",
+                       name.substr(0, kLayerNameSize - 1));
+  fillLayerTableForView(workspace, view, &table);
+  table.shown[size_t(pos)] = 1;
+  storeLayerTable(workspace, table, view ? &view->filter : nullptr, view && view->selectionSwitch != 0);
+  workspace->overlayLocks[size_t(pos)] = 0;
+  return pos;
 }
 
 std::vector<std::pair<int16_t, int16_t>> looseRootRanges(EngineContext* workspace) {

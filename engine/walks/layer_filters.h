@@ -3,6 +3,7 @@
 // filters and walks of a view use it: which layers are shown, their item
 // numbers in a filter, their ranges in a walk.
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,14 @@ void fillLayerTableForView(EngineContext* workspace, const EngineView* view, Lay
 // shown layers (their section numbers, 1.00 for a missing one), preceded by
 // 0.10..0.20 with includeMain.
 void storeLayerTable(EngineContext* workspace, const LayerTable& table, ItemFilter* filter, bool includeMain);
+// Appends layer count + 1 named so (cut to 131 characters) with the class:
+// its section "O<n>" follows the root's last item up to 251.01 (the NEWOLAY
+// switch reuses an existing one), the view's filter shows it besides what it
+// showed, its lock is cleared and with makeCurrent it becomes the current
+// layer. The new number, or -1 with 250 layers or when the number after
+// the root's last item up to 251.01 is taken.
+int addLayer(EngineContext* workspace, EngineView* view, const std::string& name, int sectionClass,
+             bool makeCurrent);
 // Items directly in the root from 1.00 on that are no sections lie outside
 // every layer (designs of other programs hold them so); they show with the
 // main design, layer 0. Each run of them between the root's sections is one

@@ -7,8 +7,15 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
+#include "engine/filters/filter_queries.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/overlay_lists.h"
+#include "engine/walks/filter_choices.h"
+#include "engine/walks/layer_filters.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/plot_output/style_sets.h"
@@ -123,6 +130,95 @@ int restoreViewState(EngineContext* workspace, EngineView* view, bool designOnly
   if (engineStatus().statusCode.isBlank()) return 1;
   clearStatus(engineStatus());
   return 0;
+}
+
+namespace {
+
+VariableWorkspace* vars(EngineContext* workspace) { return &workspace->variables.store; }
+
+// The overlay text of the view's filter ("ITEM 2 5 7"); in the kinds that
+// keep layers, a filter without item ranges first gets those of its shown
+// layers.
+std::string overlayText(EngineContext* workspace, EngineView* view) {
+  std::string text;
+  itemRangeCommand(view->filter, &text);
+  if (!text.empty() || workspace->mode == 3) return text;
+  if (workspace->mode == 6) return "ITEM 0..";
+  LayerTable table;
+  fillLayerTable(workspace, &view->filter, &table);
+  FilterChoices choices;
+  FilterDialogState state;
+  collectFilterChoices(&view->filter, &table, 0xFFF0, &choices, &state);
+  buildFilterFromChoices(&table, choices, state, &view->filter, true);
+  itemRangeCommand(view->filter, &text);
+  return text;
+}
+
+// The locked slots, each after a blank: in a sheet layout the layout
+// layers by name and the overlays by number.
+std::string lockText(EngineContext* workspace) {
+  std::string text;
+  const int slots = layerSlotCount(workspace);
+  for (int slot = 0; slot <= slots && slot < kOverlaySlots; ++slot) {
+    if (!workspace->overlayLocks[size_t(slot)]) continue;
+    text += ' ';
+    if (workspace->mode == 3) text += slot < kLayoutLayerCount ? layoutLayerName(slot) : std::to_string(slot - 22);
+    else text += std::to_string(slot);
+  }
+  return text;
+}
+
+}  // namespace
+
+void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, LayerTable* table) {
+  if (!table) return;
+  table->shown.fill(0);
+  if (!workspace || !workspace->root) return;
+  for (const ItemListEntry* entry = list; entry; entry = entry->next) {
+    std::string path;
+    cursorPathText(entry->cursor, &path);
+    std::string first;
+    splitFirstPathName(path, &first);
+    if (first.empty()) continue;
+    ItemTreeNode* section = lookupSection(workspace, workspace->root, first.c_str());
+    if (!section || !section->record || section->record->parentSection != workspace->root) continue;
+    int n = 0;
+    if (parseLayerSectionName(first.c_str(), &n) == 1 && n >= 0 && n < kLayerSlots) table->shown[size_t(n)] = 1;
+  }
+}
+
+int32_t layerSlotCount(EngineContext* workspace) {
+  if (!workspace) return 0;
+  const int count = layerCount(workspace);
+  return workspace->mode == 3 || workspace->mode == 6 ? count + kLayoutLayerCount - 1 : count;
+}
+
+bool saveViewState(EngineContext* workspace, EngineView* view) {
+  if (!workspace || !view) return false;
+  platform::StatusWord& status = engineStatus().statusCode;
+  defineVariable(vars(workspace), status, "STATE.");
+  const std::string overlays = overlayText(workspace, view);
+  if (workspace->mode == 3) {
+    std::string classes;
+    classRangeText(view->filter, &classes);
+    if (!classes.empty()) setStringVariableStd(vars(workspace), status, "STATE.OVCLS$", classes);
+  }
+  (void)writeOverlayList(workspace, "STATE.OVSLK$", lockText(workspace));
+  std::string shown;
+  if (const size_t blank = overlays.find(' '); blank != std::string::npos) shown = overlays.substr(blank + 1);
+  for (char& c : shown)
+    if (c == ' ') c = ',';
+  (void)writeOverlayList(workspace, "STATE.OVSON$", shown);
+  normaliseLayerCounts(workspace);
+  setNumberVariable(vars(workspace), status, "STATE.CURX", view->currentPoint.x);
+  setNumberVariable(vars(workspace), status, "STATE.CURY", view->currentPoint.y);
+  std::string style;
+  for (StyleSet* set = firstStyleSet(); set; set = set->next)
+    if (set == view->display1.plotStyles) style = set->name;
+  setStringVariableStd(vars(workspace), status, "STATE.PSTYL$", style);
+  if (status.isBlank()) return true;
+  status.clear();
+  return false;
 }
 
 }  // namespace engine

@@ -2,10 +2,14 @@
 // Restoring a view's display state from its workspace's "STATE." variables,
 // as the design was last shown: which layers the view shows, the cursor
 // position and the plot style.
+#include <cstdint>
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemListEntry;
+struct LayerTable;
 
 // Sets the view's layer filter, cursor and plot style from the workspace:
 //  - the layer list: always led by the two base layers "0.1,0.2". With
@@ -23,5 +27,20 @@ struct EngineView;
 //  - the boxes of the canvas parts are refreshed.
 // 1, or 0 when a status code was pending at the end (it is then cleared).
 int restoreViewState(EngineContext* workspace, EngineView* view, bool designOnly);
+
+// Writes the view's state into the workspace's "STATE." variables:
+// "STATE.OVSON$" the whole item numbers of the root sections the filter shows
+// (comma separated; a filter without item ranges first gets those of its
+// shown layers, "0.." in kind 6), "STATE.OVCLS$" the shown classes (sheet
+// layouts), "STATE.OVSLK$" the locked slots, "STATE.CURX"/"STATE.CURY" the
+// current point and "STATE.PSTYL$" the name of the view's plot style (empty
+// for none); the layer and item-type counts take their split forms. False
+// when some write left a status (it is then cleared).
+bool saveViewState(EngineContext* workspace, EngineView* view);
+// Clears the table's shown flags, then sets those of the layers whose root
+// sections the entries' paths begin with.
+void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, LayerTable* table);
+// The layer count, with the 22 further named slots of kinds 3 and 6.
+int32_t layerSlotCount(EngineContext* workspace);
 
 }  // namespace engine

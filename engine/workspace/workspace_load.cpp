@@ -17,6 +17,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/files/stored_commands.h"
 #include "engine/files/type_merge.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
@@ -447,6 +448,8 @@ void restoreWorkspaceByType(EngineContext* workspace, int kind, const WorkspaceL
 
   if (workspace->root && st.statusCode.isBlank()) {
     takeUnits(workspace);
+    // The layers the design was saved with locked stay locked.
+    loadOverlayLocks(workspace, workspace->mode == 3);
     // The line types and fonts of the design's own tables, as its units read them.
     reloadTypeTables(workspace);
   }

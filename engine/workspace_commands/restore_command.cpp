@@ -17,8 +17,10 @@
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
+#include "engine/workspace_commands/layer_commands.h"
 #include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
+#include "engine/workspace_commands/overlay_commands.h"
 #include "engine/workspace_commands/part_commands.h"
 #include "engine/workspace_commands/plot_commands.h"
 #include "engine/workspace_commands/section_commands.h"
@@ -115,6 +117,8 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
   table.set(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
   addSectionCommandHandlers(table);
+  addLayerCommandHandlers(table);
+  addOverlayCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("DO")), &doCommand);
   table.set(handlerSlot(commandCodeOf("DIRectory")), &directoryCommand);
   addPartCommandHandlers(table);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/view.h"
 #include "engine/filters/range_lists.h"
 #include "engine/layers/layer_table.h"
 #include "engine/session/engine_globals.h"
@@ -201,6 +202,47 @@ TEST(LayerTable, FillAndStoreTheTable) {
   untouched.count = 9;
   fillLayerTable(&ws.workspace, view.get(), &untouched);
   EXPECT_EQ(untouched.count, 9);
+}
+
+// A new layer follows the root's last item, keeps its name and class, shows
+// besides what the view showed, is unlocked and may become current; there is
+// no 251st.
+TEST(LayerTable, AddingALayer) {
+  Layers ws;
+  EngineViewPtr view(newEngineView());
+  initEngineView(view.get());
+  view->filter.categories = parseRangeList("200", kCatItems);  // O2 shown
+  ws.workspace.overlayLocks[3] = 1;
+  EXPECT_EQ(engine::addLayer(&ws.workspace, view.get(), "Dimensions", 4, true), 3);
+  ItemTreeNode* o3 = ws.section("O3");
+  ASSERT_NE(o3, nullptr);
+  EXPECT_EQ(o3->firstNumber, 600);
+  EXPECT_EQ(o3->record->sectionClass, 4);
+  EXPECT_EQ(layerName(&ws.workspace, 3), "Dimensions");
+  EXPECT_EQ(layerCount(&ws.workspace), 3);
+  EXPECT_EQ(ws.workspace.currentLayer, 3);
+  EXPECT_EQ(ws.workspace.overlayLocks[3], 0);
+  EXPECT_EQ(rangesOf(view->filter, kCatItems), (Ranges{{200, 200}, {600, 600}}));
+
+  EXPECT_EQ(engine::addLayer(&ws.workspace, nullptr, "Plain", 1, false), 4);
+  EXPECT_EQ(ws.workspace.currentLayer, 3);
+
+  // The main design and 250 layers fill the root's numbers 1.00..251.00.
+  LayerWorkspace full;
+  full.addLayer("S", 100);
+  for (int n = 1; n <= 250; ++n) ASSERT_EQ(engine::addLayer(&full.workspace, nullptr, "More", 1, false), n);
+  EXPECT_EQ(full.section("O250")->firstNumber, 25100);
+  float znol = 0;
+  getNumberVariable(full.variables(), engine::engineStatus().statusCode, "ZNOL", znol);
+  EXPECT_EQ(znol, 100.0f);  // older readers see 100
+  EXPECT_EQ(engine::addLayer(&full.workspace, nullptr, "Too many", 1, false), -1);
+  EXPECT_EQ(layerCount(&full.workspace), 250);
+  // A root whose numbers up to 251.00 are used takes no further layer.
+  ws.addLayer("END", 25100);
+  EXPECT_EQ(engine::addLayer(&ws.workspace, nullptr, "Late", 1, false), 5);
+  EXPECT_EQ(engine::addLayer(&ws.workspace, nullptr, "Later", 1, false), -1);
+  EXPECT_EQ(layerCount(&ws.workspace), 5);
+  engineStatus().statusCode.clear();
 }
 
 // Items directly in the root (outside every layer, as designs of other

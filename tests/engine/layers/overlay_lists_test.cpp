@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,75 @@ struct ThreeLayers : LayerWorkspace {
   }
 };
 
+// The lock list of "STATE.OVSLK$": layer numbers, or in a sheet layout the
+// layout layers by name and the overlays 1..100 after them.
+TEST(OverlayLocks, ListsSetTheirSlots) {
+  struct Case {
+    const char* list;
+    bool layout;
+    std::vector<int> locked;
+  } cases[] = {
+      {"0 5 300", false, {0, 5}},  // 300 lies beyond the root's last item
+      {"DIE L1 3", true, {2, 0, 25}},
+      {"DIE 101 x", true, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    Lists ws;
+    ws.defineGroups("STATE.OVSLK$");
+    ws.setText("STATE.OVSLK$", c.list);
+    ws.workspace.overlayLocks[7] = 1;  // cleared by the load
+    loadOverlayLocks(&ws.workspace, c.layout);
+    std::vector<int> locked;
+    for (int i = 0; i < kLayerSlots; ++i)
+      if (ws.workspace.overlayLocks[size_t(i)]) locked.push_back(i);
+    std::vector<int> expected = c.locked;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(locked, expected);
+  }
+  Lists ws;
+  uint8_t flags[kLayerSlots] = {1};
+  EXPECT_EQ(readOverlayFlags(&ws.workspace, false, "STATE.OVSLK$", flags), 0);
+  EXPECT_EQ(flags[0], 0);
+}
+
+// Storing locks: 2 leaves a flag as it is; a change writes the list, no
+// change writes nothing.
+TEST(OverlayLocks, StoringWritesTheLockedNumbers) {
+  ThreeLayers ws;  // layer 2 locked
+  const int32_t values[3] = {1, 0, 2};
+  storeOverlayLocks(&ws.workspace, values);
+  EXPECT_EQ(text(ws, "STATE.OVSLK$"), "0 2");
+  ws.setText("STATE.OVSLK$", "kept");
+  storeOverlayLocks(&ws.workspace, values);
+  EXPECT_EQ(text(ws, "STATE.OVSLK$"), "kept");
+  std::string list;
+  EXPECT_EQ(flagsToNumberList(ws.workspace.overlayLocks.data(), 2, list), 2);
+  EXPECT_EQ(list, "0 2");
+}
+
+// Counts above what older readers know are split; a stored 300 reads 250.
+TEST(OverlayLists, NormalisingSplitsTheCounts) {
+  Lists ws;
+  ws.setNumber("ZNOL", 300);
+  ws.setNumber("TYPES.NITEMS", 3);
+  ws.defineGroups("TYPES.I2.OV$");
+  ws.defineGroups("TYPES.I3.OV$");
+  ws.setText("TYPES.I2.OV$", "1,2,150,151");
+  ws.setText("TYPES.I3.OV$", "1,2,150,151");
+  normaliseLayerCounts(&ws.workspace);
+  float znol = 0, znol2 = 0;
+  getNumberVariable(ws.variables(), engineStatus().statusCode, "ZNOL", znol);
+  getNumberVariable(ws.variables(), engineStatus().statusCode, "ZNOL2", znol2);
+  EXPECT_EQ(znol, 100.0f);
+  EXPECT_EQ(znol2, 250.0f);
+  EXPECT_EQ(layerCount(&ws.workspace), 250);
+  EXPECT_EQ(text(ws, "TYPES.I2.OV$"), "1,2");  // types 1 and 2 only
+  EXPECT_EQ(text(ws, "TYPES.I2.O2$"), "150,151");
+  EXPECT_EQ(text(ws, "TYPES.I3.OV$"), "1,2,150,151");
+  engineStatus().statusCode.clear();
+}
+
 TEST(LayerOrder, DeletingALayerRenumbersTheOnesAfterIt) {
   ThreeLayers ws;
   ASSERT_TRUE(deleteLayerAtPosition(&ws.workspace, 1));
@@ -105,6 +175,25 @@ TEST(LayerOrder, DeletingALayerRenumbersTheOnesAfterIt) {
 
   LayerWorkspace empty;
   EXPECT_FALSE(deleteLayerAtPosition(&empty.workspace, 0));
+}
+
+// Swapping two layers' drawing places: the sections exchange their numbers,
+// the item types' lists and the layers' ids follow; a missing layer changes
+// nothing.
+TEST(LayerOrder, SwappingTwoLayers) {
+  ThreeLayers ws;
+  ws.setNumber("STDR.O1ID", 7);
+  EXPECT_FALSE(swapLayerOrder(&ws.workspace, 1, 5));
+  EXPECT_EQ(ws.section("O1")->firstNumber, 200);
+  ASSERT_TRUE(swapLayerOrder(&ws.workspace, 1, 2));
+  EXPECT_EQ(ws.section("O1")->firstNumber, 300);
+  EXPECT_EQ(ws.section("O2")->firstNumber, 200);
+  EXPECT_NE(findItem(ws.section("O1"), 201), nullptr);  // the layer moved whole
+  EXPECT_EQ(text(ws, "TYPES.I1.OV$"), "1 3 2");
+  float id = 0;
+  getNumberVariable(ws.variables(), engineStatus().statusCode, "STDR.O2ID", id);
+  EXPECT_EQ(id, 7.0f);
+  EXPECT_FALSE(swapLayerOrder(&ws.workspace, 0, 0));
 }
 
 TEST(LayerOrder, BringingALayerToTheFront) {

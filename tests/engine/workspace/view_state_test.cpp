@@ -14,7 +14,10 @@
 #include "fold/model/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/filters/range_lists.h"
 #include "engine/geometry/line_items.h"
+#include "engine/layers/layer_table.h"
+#include "engine/scan/item_refs.h"
 #include "engine/scan/loop_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -231,6 +234,73 @@ TEST(LoopTable, PickResultsResetAndFree) {
   EXPECT_EQ(pick.endFlag, 0);  // freeing keeps the rest
   resetPickResult(&pick);
   EXPECT_EQ(pick.endFlag, 1);
+}
+
+
+// Saving writes what the view shows: the filter's root items comma
+// separated ("0.." in a kind-6 workspace without item ranges), the locked
+// slots (layout layers by name in a sheet layout), the cursor and the style.
+TEST_F(ViewState, SavingWritesTheOverlaysLocksCursorAndStyle) {
+  struct Case {
+    int mode;
+    const char* items;  // the view filter's item ranges; null for none
+    std::vector<int> locks;
+    const char* shown;
+    const char* locked;
+  } cases[] = {
+      {0, "2,5,7", {1, 2}, "2,5,7", " 1 2"},
+      {3, "2", {0, 24}, "2", " L1 2"},
+      {6, nullptr, {}, "0..", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    workspace->mode = int16_t(c.mode);
+    workspace->overlayLocks.fill(0);
+    for (int slot : c.locks) workspace->overlayLocks[size_t(slot)] = 1;
+    ASSERT_EQ(setNumberVariable(store, engine::engineStatus().statusCode, "ZNOL", 2.0f), 1);
+    view.reset(newEngineView());
+    initEngineView(view.get());
+    if (c.items) parseDecimalRangeList(kCatItems, c.items, &view->filter.categories);
+    view->currentPoint = Point2D{3.5f, -2.0f};
+    EXPECT_TRUE(saveViewState(workspace.get(), view.get()));
+    std::string text;
+    getStringVariableStd(store, engineStatus().statusCode, "STATE.OVSON$", text);
+    EXPECT_EQ(text, c.shown);
+    getStringVariableStd(store, engineStatus().statusCode, "STATE.OVSLK$", text);
+    EXPECT_EQ(text, c.locked);
+    text = "?";
+    getStringVariableStd(store, engineStatus().statusCode, "STATE.PSTYL$", text);
+    EXPECT_EQ(text, "");
+    float x = 0.0f, y = 0.0f;
+    getNumberVariable(store, engineStatus().statusCode, "STATE.CURX", x);
+    getNumberVariable(store, engineStatus().statusCode, "STATE.CURY", y);
+    EXPECT_EQ(x, 3.5f);
+    EXPECT_EQ(y, -2.0f);
+  }
+  EXPECT_EQ(layerSlotCount(workspace.get()), 24);  // kind 6: 2 layers and 22 named slots
+  workspace->mode = 0;
+  EXPECT_EQ(layerSlotCount(workspace.get()), 2);
+}
+
+
+// The layers an item list reaches are marked in the table, the others not.
+TEST_F(ViewState, TheLayersOfAnItemListAreMarked) {
+  ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace->root);
+  ItemTreeNode* u = defineSection(newNamedSectionNode(""), "U", 150, s);
+  defineSection(newNamedSectionNode(""), "O1", 300, workspace->root);
+  ItemTreeNode* o2 = defineSection(newNamedSectionNode(""), "O2", 200, workspace->root);
+  SectionCursor inU, inO2;
+  setSectionCursor(workspace.get(), u, &inU);
+  setSectionCursor(workspace.get(), o2, &inO2);
+  ItemListEntry* list = nullptr;
+  appendItemListEntry(newItemListEntryFor(inU, 100), &list);
+  appendItemListEntry(newItemListEntryFor(inO2, 100), &list);
+  LayerTable table;
+  table.shown.fill(1);
+  markLayersOfItemList(workspace.get(), list, &table);
+  EXPECT_EQ((std::vector<int>{table.shown[0], table.shown[1], table.shown[2], table.shown[3]}),
+            (std::vector<int>{1, 0, 1, 0}));
+  releaseItemList(&list);
 }
 
 }  // namespace view_state_test

@@ -1,0 +1,28 @@
+#pragma once
+// MOVEOVER: moves the command's items into a die or stripping layer of a
+// sheet layout, or out into a new one-up design file.
+//
+// With POSition the items go to the end of the section of that path (made
+// when missing, a "U1" at 150.00, others after the last item of the section
+// above) and the section is numbered again from 1.00; the path decides the
+// line type and pointage of the moved lines ("DIE:FIXED" type 12 pointage 2,
+// "DIE:HAN" 12 and 2, "DIE:BAL" 1 and 2, "FSTRIP:GEOM" 95 and 2,
+// "MSTRIP:GEOM" 92 and 2, "STRIP" 93, "DIE:RHOLE" 12 and 2); TYPe and
+// POIntage set them for other paths. Lines, arcs and Beziers take the type
+// and pointage; other items move as they are.
+//
+// With ONEUP alone the name must be a plain file name ("UFANAM" otherwise);
+// a file of that name, in the design search path or where it would be
+// written, answers "UFAEXT" and is never overwritten; without the template
+// "NEWDESDOC.XRQ" in the search path the answer is "UFANEX". Neither ONEUP
+// nor POSition: "UIDMIS".
+#include "engine/dispatch/dispatcher.h"
+
+namespace engine {
+
+void moveOverlayCommand(const CommandCall& call);
+
+// Adds MOVEOVER to the command handlers.
+void addOverlayCommandHandlers(CommandHandlers& table);
+
+}  // namespace engine
