@@ -16,6 +16,7 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
+#include "engine/geometry_commands/order_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
 #include "engine/sections/section_cursor.h"
@@ -74,6 +75,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
+  addOrderCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
