@@ -19,6 +19,7 @@
 #include "engine/geometry_commands/order_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
+#include "engine/geometry_commands/smooth_command.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -76,6 +77,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
   addOrderCommandHandlers(table);
+  addSmoothCommandHandler(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

@@ -350,8 +350,9 @@ void sequenceCommand(const CommandCall& call) {
   if (!optionPresent(g, kOptionFrom)) return setStatus(status::UIDMIS);
   Point2D from;
   if (!getPointParam(g, kOptionFrom, currentUnitScale(), from)) return;
-  ItemListEntry* list = getItemListParam(g, option::kLeadingArgument, 0, view->targetCursor);
-  if (!list) {
+  ItemListEntry* list = nullptr;
+  if (!leadingItemList(g, view->targetCursor, &list) || !list) {
+    releaseItemList(&list);
     if (statusBlank()) setStatus(status::UIDMIS);
     return;
   }

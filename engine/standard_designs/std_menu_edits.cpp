@@ -14,6 +14,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
 #include "engine/variables/variable_name.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
