@@ -494,3 +494,20 @@ function(zoreza_module target source)
   set_target_properties(${target} PROPERTIES PREFIX "lib" OUTPUT_NAME ${target} LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT}
                         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
+
+# zoreza_program_link_order(<target>): the program <target> names Qt and the
+# C and C++ run-time libraries first among the libraries it needs. The
+# dynamic loader looks each symbol of each library up along that list, and
+# nearly all of them are defined there: named after the dozen libraries that
+# only the program's own code calls, every lookup passes those first (about
+# 3M instructions of every start, before main). Left as it is with the
+# sanitizers, whose run-time library must come first.
+function(zoreza_program_link_order target)
+  if(ZOREZA_SANITIZE)
+    return()
+  endif()
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" $<TARGET_FILE:Qt6::Widgets>
+                      $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Core> -lstdc++ -l:libm.so.6 -lgcc_s -l:libc.so.6
+                      "LINKER:--pop-state")
+endfunction()

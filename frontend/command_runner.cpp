@@ -22,10 +22,10 @@ void copyCode(const platform::StatusWord& code, StatusBuffer& to) {
   for (size_t i = 0; i < to.size(); ++i) to[i] = code.text[i];
 }
 
+}  // namespace
+
 bool tracing(const EngineGlobals& g) { return g.interpreter.trace.traceCommands || g.output.messageEcho; }
 
-// A line on the alternate channel: the trace file when one is open, else the
-// text window.
 void writeTraceLine(EngineGlobals& g, std::string_view first, std::string_view second) {
   TextOutput& out = g.output;
   flushTextOutput(out);
@@ -42,8 +42,6 @@ void writeTraceLine(EngineGlobals& g, std::string_view first, std::string_view s
   out.outputChannel = savedChannel;
   out.outputRedirected = savedRedirected;
 }
-
-}  // namespace
 
 int runEngineCommand(EngineContext* workspace, EngineView* view, void* owner, std::string_view text,
                      StatusBuffer& status) {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+struct EngineGlobals;
 struct EngineContext;
 struct EngineView;
 
@@ -31,6 +32,12 @@ void takeEngineErrorCode();
 const StatusBuffer& engineLastErrorCode();
 // Blanks its first letter: the call's code counts as success.
 void clearEngineLastError();
+
+// Whether commands are traced (or messages echoed): the listing is on.
+bool tracing(const EngineGlobals& g);
+// A line on the alternate channel (the listing): the trace file when one is
+// open, else the text window.
+void writeTraceLine(EngineGlobals& g, std::string_view first, std::string_view second);
 
 // Runs "EXE TRVNIXSTARTUP" on a temporary workspace and view; 1 when it ran
 // without error.

@@ -19,6 +19,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_scan.h"
+#include "engine/scan/loop_table.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -509,24 +510,50 @@ bool bezierOfItem(const Item& item, Point2D (&p)[4]) {
   return true;
 }
 
+// One curve for a chain of lines, arcs and curves: from the first start to
+// the last end, leaving along the first piece's direction and arriving along
+// the last's, each control a third of the chord out.
+bool bezierOfChain(const Item& chain, Point2D (&p)[4]) {
+  if (!chain.next) return bezierOfItem(chain, p);
+  const Item* last = &chain;
+  while (last->next) last = last->next;
+  Point2D head[4], tail[4];
+  if (!bezierOfItem(chain, head) || !bezierOfItem(*last, tail)) return false;
+  p[0] = head[0];
+  p[3] = tail[3];
+  const float third = length(p[3] - p[0]) / 3.0f;
+  const Point2D out = head[1] - head[0];
+  const Point2D in = tail[3] - tail[2];
+  const float outLength = length(out);
+  const float inLength = length(in);
+  p[1] = outLength > 0.0f ? p[0] + out * (third / outLength) : p[0];
+  p[2] = inLength > 0.0f ? p[3] - in * (third / inLength) : p[3];
+  return true;
+}
+
 // The Bezier control drag (kinds 4 and 5): the control next to the curve's
 // end nearer the grip point follows the pointer.
 void dragBezierControl(EngineWindowLayer& layer, EngineGlobals& g, float scale) {
   RubberBandState& b = layer.band;
   Point2D grip;
   if (!readDragStartPoint(g, scale, grip)) return;
-  // The curve of the named item; the chain a loop pick leaves is not kept in
-  // this edition, so an item must be named.
+  // The curve of the named item, or without one of the chain a loop pick
+  // left in the first entry of the marked items.
   const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
-  if (!optionPresent(g, kLeadingArgument) || slot.numberCount == 0) return fail(g, status::UIDMIS);
-  Item* item = nullptr;
-  SectionCursor cursor;
-  if (!getItemParam(g, slot.firstNumber, slot.textCount > 0 ? slot.firstText : 0, false, item, cursor)) return;
   Point2D p[4];
-  const bool fitted = item && bezierOfItem(*item, p);
-  freeItem(&item);
-  releaseTargetSection(cursor);
-  if (!fitted) return fail(g, status::UILDAT);
+  if (optionPresent(g, kLeadingArgument) && slot.numberCount > 0) {
+    Item* item = nullptr;
+    SectionCursor cursor;
+    if (!getItemParam(g, slot.firstNumber, slot.textCount > 0 ? slot.firstText : 0, false, item, cursor)) return;
+    const bool fitted = item && bezierOfItem(*item, p);
+    freeItem(&item);
+    releaseTargetSection(cursor);
+    if (!fitted) return fail(g, status::UILDAT);
+  } else {
+    const Item* chain = loopTableChain(0);
+    if (!chain) return fail(g, status::UIDMIS);
+    if (!bezierOfChain(*chain, p)) return fail(g, status::UILDAT);
+  }
   const int16_t kind = length(p[3] - grip) > length(p[0] - grip) ? 4 : 5;
   b.startMm = p[0];
   b.endMm = p[3];

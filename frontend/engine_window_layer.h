@@ -276,6 +276,15 @@ struct InputLoopState {
   int32_t warpX = 0;
   int32_t warpY = 0;
   int32_t warps = 0;
+  // The event the next screen-event read answers at once (screen_events.h).
+  bool pendingEvent = false;
+  int32_t pendingKey = 0;
+  Point2D pendingPoint{};
+  int32_t pendingRow = 0;
+  int32_t pendingColumn = 0;
+  int32_t pendingCode = 0;
+  // The graphics-window point of the last screen event, millimetres.
+  Point2D lastPoint{};
 };
 
 // Everything of the engine's windows, with the view and workspace the band

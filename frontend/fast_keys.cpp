@@ -1,9 +1,24 @@
 #include "frontend/fast_keys.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <numbers>
 
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/context/view.h"
+#include "engine/context/workspace.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/transform.h"
+#include "engine/scan/item_picking.h"
+#include "engine/scan/loop_table.h"
+#include "engine/sections/item_reference_text.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "frontend/engine_window_layer.h"
+#include "frontend/menu_navigation.h"
+#include "frontend/screen_events.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
@@ -12,6 +27,8 @@ constexpr char kBar = '|';
 constexpr size_t kChunkLimit = 4095;
 constexpr uint8_t kCancelKey = 9;
 constexpr uint8_t kEscKey = 29;
+constexpr uint8_t kEnterKey = 3;
+constexpr uint8_t kTabKey = 10;
 
 struct TemplateRecord {
   std::string pattern;
@@ -147,21 +164,216 @@ EditorKeyReader textWindowKeys(TextOutput& out) {
   };
 }
 
-bool expandReferenceCodes(EngineGlobals& g, std::string& chunk, bool havePlot) {
+bool PickTarget::havePlot() const { return layer && workspace && view && view->plot; }
+
+PickModeChoice pickModeFromOptions(const EngineGlobals& g) {
+  auto given = [&](const char* word) { return optionGivenBySpelling(g, word); };
+  auto value = [&](const char* word) {
+    const int option = optionKeywordNumber(word);
+    if (!optionPresent(g, option)) return 0.0f;
+    const ParameterSlot& slot = parameterSlot(g, option);
+    return slot.numberCount > 0 ? numberAt(g, slot.firstNumber) : 0.0f;
+  };
+  PickModeChoice c;
+  c.window = given("WINdow");
+  c.coordinates = given("COOrd") || c.window;
+  c.pointSelection = given("POINTSEL");
+  for (const char* w : {"CONstruct", "LINes", "DIMension", "TEXts", "ARRow", "BEZIERs", "ALL", "GROUP", "COLOR",
+                        "STROKE", "FILL"}) {
+    c.optionsGiven = c.optionsGiven || given(w);
+  }
+  const bool construct = given("CONstruct");
+  if (given("BEZIERs")) {
+    c.mode = construct ? 5 : 6;
+  } else if (given("LINes") && construct) {
+    c.mode = value("LINes") == value("CONstruct") ? 3 : 4;
+  } else if (given("LINes")) {
+    c.mode = 1;
+  } else if (construct) {
+    c.mode = 2;
+  } else if (given("POIntages") || c.pointSelection) {
+    c.mode = 5;
+  } else if (given("TEXts")) {
+    c.mode = given("ARRow") ? 10 : given("DIMension") ? 11 : 7;
+  } else if (given("DIMension")) {
+    c.mode = 8;
+  } else if (given("ARRow")) {
+    c.mode = 9;
+  } else if (given("ALL") || given("GROUP") || given("COLOR") || given("STROKE") || given("FILL") || !c.coordinates) {
+    c.mode = given("ALL") ? 15 : 14;
+  } else {
+    c.mode = 0;
+  }
+  return c;
+}
+
+PickOrKey readPickOrKey(EngineGlobals& g, const PickTarget& target, int kind, int mode) {
+  PickOrKey r;
+  if (!target.layer) {
+    r.key = kCancelKey;
+    return r;
+  }
+  if (kind <= 0) {
+    bool cancelled = false;
+    r.key = readMenuKey(*target.layer, cancelled);
+    return r;
+  }
+  const int readMode = kind == 1 && optionGivenBySpelling(g, "WINdow") ? 1 : mode;
+  const ScreenEvent e = readScreenEvent(*target.layer, target.workspace, target.view, readMode, kind == 1 ? 2 : 0);
+  r.key = static_cast<uint8_t>(e.key);
+  if (e.row == 100 && target.view) {
+    untransformPoint(e.point, target.view->transform, r.point);
+    r.picked = true;
+  }
+  return r;
+}
+
+bool waitForPickAtPrompt(EngineGlobals& g, const PickTarget& target, int mode, Point2D& point) {
+  if (!target.havePlot()) return (void)g.statusCode.set(status::UIPNOC), false;
+  for (;;) {
+    const PickOrKey r = readPickOrKey(g, target, 1, mode);
+    if (r.key == kCancelKey) return (void)g.statusCode.set(status::ZZEXIT), false;
+    // Tab ends a run of picks.
+    if (r.key == kTabKey) return false;
+    if (r.picked && r.key == kEnterKey) {
+      point = r.point;
+      return true;
+    }
+  }
+}
+
+namespace {
+
+// The number as the references write it.
+std::string formatValue(float value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+bool expandReferenceCodes(EngineGlobals& g, TextOutput& out, std::string& chunk, const PickTarget& target, int level) {
   std::string text;
-  for (const char c : chunk) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b == 0) continue;
-    if (b == 18) return false;
-    // A point or an item is picked on the current plot; without one the
-    // expansion stops. Picking itself is the input loop's, not yet given
-    // to the editor: the expansion stops there too.
-    if (picks(b)) {
-      (void)havePlot;
+  bool havePoint = false;
+  Point2D point{};
+  bool ambiguous = false;
+  const float unit = target.workspace && target.workspace->unitFactor > 0.0f ? target.workspace->unitFactor : 1.0f;
+  const int decimals = unit > 10.0f ? 4 : 2;
+  // The point of the codes that need one: read once for the chunk.
+  auto needPoint = [&]() {
+    if (havePoint) return true;
+    const PickOrKey r = readPickOrKey(g, target, level, 1);
+    if (!r.picked) return false;
+    point = r.point;
+    havePoint = true;
+    return true;
+  };
+  std::string pairReference;
+  auto pick = [&](std::string& reference, std::string& number) {
+    if (!needPoint()) return false;
+    PickResult result;
+    resetPickResult(&result);
+    const PickModeChoice mode = pickModeFromOptions(g);
+    const float scale = transformScale(target.view->transform);
+    const float tolerance = g.interpreter.screenCursorTolerance;
+    const float r = scale > 0.0f ? tolerance / scale : tolerance;
+    pickItemsAtPoint(target.view->sectionCursor, point, 0, 0, mode.mode, r, mode.pointSelection, &result);
+    const bool hit = static_cast<bool>(result.best);
+    if (hit) {
+      char buffer[kChunkLimit + 1];
+      int16_t length = 0;
+      appendItemRefText(buffer, length, result.bestPath, result.best->number, true, g.statusCode);
+      reference.assign(buffer, static_cast<size_t>(std::max<int16_t>(length, 0)));
+      number = formatValue(static_cast<float>(result.best->number) / 100.0f, 2);
+      pairReference.clear();
+      if (result.second) {
+        int16_t pairLength = 0;
+        appendItemRefText(buffer, pairLength, result.secondPath, result.second->number, true, g.statusCode);
+        pairReference.assign(buffer, static_cast<size_t>(std::max<int16_t>(pairLength, 0)));
+      }
+    } else if (!ambiguous) {
+      text += "AMBIGUOUS ";
+      ambiguous = true;
+      writeChar(out, static_cast<char>(kBellCode));
+    }
+    freePickResult(&result);
+    return hit;
+  };
+  auto put = [&](const std::string& piece) {
+    if (text.size() + piece.size() > kChunkLimit) {
+      g.statusCode.set(status::UITLNG);
       return false;
     }
+    text += piece;
+    return true;
+  };
+  for (size_t i = 0; i < chunk.size(); ++i) {
+    const auto b = static_cast<uint8_t>(chunk[i]);
+    if (b == 0) continue;
+    if (b == 18) return false;
+    if (picks(b)) {
+      if (!target.havePlot()) return false;
+      std::string reference, number;
+      switch (b) {
+        case 4:
+        case 11: {
+          for (int k = 0; k < (b == 11 ? 2 : 1); ++k) {
+            if (k == 1) havePoint = false;
+            if (!needPoint()) return false;
+            const float x = point.x / unit;
+            const float y = point.y / unit;
+            if (!put((x < 0.0f ? " " : "") + formatValue(x, decimals) + "," + formatValue(y, decimals))) return false;
+            if (b == 11 && k == 0 && !put(",")) return false;
+          }
+          break;
+        }
+        case 6:
+          if (pick(reference, number) && !put(number)) return false;
+          break;
+        case 14:
+          // A pair: the item picked and the one next to it.
+          if (pick(reference, number) && !pairReference.empty() && !put(reference + " " + pairReference)) return false;
+          break;
+        case 15: {
+          // The direction from the view's current point, in degrees.
+          if (!needPoint()) return false;
+          float distance = 0.0f, angle = 0.0f;
+          polarBetween(target.view->currentPoint, point, distance, angle);
+          const float degrees = angle * 180.0f / std::numbers::pi_v<float>;
+          if (!put((point.x < 0.0f ? " " : "") + formatValue(degrees, 2))) return false;
+          break;
+        }
+        case 16:
+          // A new point for the codes that follow.
+          havePoint = false;
+          if (!needPoint()) return false;
+          break;
+        case 7:
+          if (pick(reference, number) && !put(reference)) return false;
+          break;
+        case 17:
+          if (pick(reference, number) && !put(reference.substr(0, reference.find(':')))) return false;
+          break;
+        case 9: {
+          const size_t end = chunk.find(static_cast<char>(9), i + 1);
+          const bool hit = pick(reference, number);
+          if (!hit) {
+            i = end == std::string::npos ? chunk.size() : end;
+          } else if (end != std::string::npos) {
+            // The text up to the next 9 goes in; that 9 is dropped.
+            chunk.erase(end, 1);
+          }
+          break;
+        }
+        default:
+          return false;
+      }
+      if (!g.statusCode.isBlank()) return false;
+      continue;
+    }
     if (text.size() >= kChunkLimit) return false;
-    text += c;
+    text += static_cast<char>(b);
   }
   if (!g.statusCode.isBlank()) return false;
   chunk = std::move(text);
@@ -169,7 +381,7 @@ bool expandReferenceCodes(EngineGlobals& g, std::string& chunk, bool havePlot) {
 }
 
 std::string readLineChunk(EngineGlobals& g, TextOutput& out, const EditorKeyReader& keys, int level, bool typing,
-                          int room, bool havePlot) {
+                          int room, const PickTarget& target) {
   const std::vector<KeyMapLine>* templates = keyTemplates(textScreen(), level, typing);
   std::string chunk;
   while (g.statusCode.isBlank()) {
@@ -182,7 +394,7 @@ std::string readLineChunk(EngineGlobals& g, TextOutput& out, const EditorKeyRead
       if (static_cast<uint8_t>(chunk[0]) == kCancelKey && level > 0) {
         chunk = room < 5 ? std::string(1, static_cast<char>(kEscKey)) : std::string("EXIT\x03");
       } else {
-        stopped = !expandReferenceCodes(g, chunk, havePlot);
+        stopped = !expandReferenceCodes(g, out, chunk, target, level);
       }
     }
     if (stopped) {

@@ -1,6 +1,8 @@
 #include "frontend/front_end_commands.h"
 
 #include "engine/dispatch/dispatcher.h"
+#include "frontend/menu_navigation.h"
+#include "frontend/menu_run.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ void addFrontEndCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("WINTITLE")), &wintitleCommand);
   table.set(handlerSlot(commandCodeOf("ZOOm")), &zoomCommand);
   table.set(handlerSlot(commandCodeOf("GET")), &promptedInputCommand);
+  table.set(handlerSlot(commandCodeOf("ENDMENu")), &endMenuCommand);
+  table.set(handlerSlot(commandCodeOf("DRAGPROMPt")), &dragPromptCommand);
 }
 
 }  // namespace engine

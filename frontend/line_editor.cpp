@@ -153,12 +153,42 @@ struct Editor {
         line.terminator = 3;
         line.text += '\t';
         return true;
+      case 1:
+      case 2:
+        // References read at the cursor: code 1 at pick level 0, code 2 at
+        // the input level's (a pick level of 1 or 2 with a plot only).
+        if (b == 2 && (input.level < 1 || input.level > 2 || !input.picks.havePlot())) {
+          bell();
+          break;
+        }
+        readReferences(b == 1 ? 0 : input.level);
+        break;
       default:
-        // Picked references (1, 2) come from the picks of the input loop,
-        // which the editor is not given: refused like any other key.
         bell();
     }
     return false;
+  }
+  // A nested edit with typing off: its chunks go in at the cursor, every
+  // blank ending a unit, until a terminator ends it.
+  void readReferences(int level) {
+    while (g.statusCode.isBlank()) {
+      const int room = std::max(line.capacity - length(), 1);
+      const std::string chunk = readLineChunk(g, out, input.keys, level, false, room, input.picks);
+      size_t i = 0;
+      while (i < chunk.size()) {
+        const auto c = static_cast<uint8_t>(chunk[i]);
+        if (isTerminator(c) || c == kTabKey) return;
+        size_t j = i;
+        while (j < chunk.size() && isPrintableByte(static_cast<uint8_t>(chunk[j]))) ++j;
+        if (j == i) {
+          ++i;
+          continue;
+        }
+        if (!putRun(std::string(chunk.substr(i, j - i)))) return;
+        i = j;
+      }
+      if (chunk.empty()) return;
+    }
   }
 };
 
@@ -191,7 +221,7 @@ void editLine(EngineGlobals& g, TextOutput& out, const EditorInput& input, Edite
     const int room = input.fieldEdit && line.text.empty()
                          ? 1
                          : line.cursor > e.length() ? std::max(line.capacity - e.length(), 1) : 1;
-    std::string chunk = readLineChunk(g, out, input.keys, input.level, input.typing, room, input.havePlot);
+    std::string chunk = readLineChunk(g, out, input.keys, input.level, input.typing, room, input.picks);
     if (chunk.size() > 1 && chunk[0] == ' ' && (line.cursor == 1 || dropsLeadingBlank(e.before()))) chunk.erase(0, 1);
     size_t i = 0;
     while (i < chunk.size() && !ended && g.statusCode.isBlank()) ended = e.take(static_cast<uint8_t>(chunk[i]), chunk, i);
@@ -213,7 +243,7 @@ void editLine(EngineGlobals& g, TextOutput& out, const EditorInput& input, Edite
 }
 
 std::string editLineWithFirstChar(EngineGlobals& g, TextOutput& out, const EditorKeyReader& keys, uint8_t first,
-                                  int width) {
+                                  int width, uint8_t* terminator) {
   bool firstGiven = false;
   EditorInput input;
   input.keys = [&]() -> uint8_t {
@@ -227,6 +257,7 @@ std::string editLineWithFirstChar(EngineGlobals& g, TextOutput& out, const Edito
   EditedLine line;
   line.capacity = std::max(width, 1);
   editLine(g, out, input, line);
+  if (terminator) *terminator = line.terminator;
   return line.text;
 }
 

@@ -55,16 +55,17 @@ struct EditorInput {
   bool fieldEdit = false; // a menu field: every position ends a unit, Tab ends the line
   bool everyPositionEndsUnit = false;  // an answer line
   bool topLevel = false;  // the interpreter's own prompt, no program running
-  bool havePlot = false;
+  PickTarget picks;       // where references are picked
 };
 
 // Edits the line until a terminator or until the status is no longer blank.
 void editLine(EngineGlobals& g, TextOutput& out, const EditorInput& input, EditedLine& line);
 
 // A field edit: the line starts empty with the key as its first key; the
-// width limits it. The text typed (a Tab after it when Tab ended it).
+// width limits it. The text typed (a Tab after it when Tab ended it); the
+// key that ended it in `terminator` when given.
 std::string editLineWithFirstChar(EngineGlobals& g, TextOutput& out, const EditorKeyReader& keys, uint8_t first,
-                                  int width);
+                                  int width, uint8_t* terminator = nullptr);
 
 // The top-level prompt: the standing prefix, or the section path relative to
 // the workspace (":" and the path, or "[n]" and its last two parts), the

@@ -11,8 +11,17 @@
 // error, writes "? " and asks again, GET ends with it. A Tab alone, or an
 // answer of three or four characters that abbreviates "EXIt", ends PROmpt
 // with "ZZEXIT".
+//
+// LOOp, SELection and TRANSPT take the answer from picks in the graphics
+// window instead (prompt_picks.h); without graphics they, FROm and POINTSEL
+// are refused with "UIPNOC". KEEp makes the next screen read answer Enter at
+// once; FROm puts the pointer on its point. The answer goes on the listing
+// ("!" and the answer; GET's while GET is traced) and, for PROmpt typed
+// while a program runs, on the journal.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,8 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/expressions/option_values.h"
+#include "engine/geometry/transform.h"
+#include "engine/interpreter/command_journal.h"
 #include "engine/interpreter/form_choice.h"
 #include "engine/report_commands/file_channels.h"
 #include "engine/session/engine_globals.h"
@@ -32,7 +43,13 @@
 #include "engine/variables/pending_variables.h"
 #include "engine/variables/variable_access.h"
 #include "frontend/front_end_commands.h"
+#include "frontend/command_runner.h"
+#include "frontend/engine_window_layer.h"
 #include "frontend/line_editor.h"
+#include "frontend/prompt_picks.h"
+#include "frontend/rubber_band.h"
+#include "frontend/screen_events.h"
+#include "frontend/window_echo.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -163,7 +180,7 @@ bool readTypedAnswer(EngineGlobals& g, TextOutput& out, EngineView* view, std::s
   EditorInput input;
   input.keys = textWindowKeys(out);
   input.everyPositionEndsUnit = true;
-  input.havePlot = view && view->plot;
+  input.picks = PickTarget{&engineWindowLayer(), currentWorkspace(), view};
   return readCommandLine(g, out, input, line);
 }
 
@@ -190,6 +207,16 @@ void writePrompt(EngineGlobals& g, TextOutput& out) {
   flushTextOutput(out);
 }
 
+// The answer on the listing ("!" and the answer), for GET only while GET is
+// traced; PROmpt's answer also on the journal while a program runs and the
+// answer was typed.
+void echoAnswer(EngineGlobals& g, const std::string& answer, bool get) {
+  const TraceSwitches& t = g.interpreter.trace;
+  const bool getTraced = get && t.traceCommands && t.tracedCommands.test(static_cast<size_t>(commandCodeOf("GET")));
+  if (!get && g.interpreter.calls.executionLevel > 0 && !inputChannelOpen(g)) journalAnswerLine(g, answer);
+  if (getTraced || tracing(g)) writeTraceLine(g, "!", answer);
+}
+
 void runPromptedInput(const CommandCall& call, bool get) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
@@ -210,24 +237,69 @@ void runPromptedInput(const CommandCall& call, bool get) {
     return (void)g.statusCode.set(status::ZZEXIT);
   }
   if (!get) writePrompt(g, out);
+  EngineView* view = call.view ? call.view : currentView();
+  const PickTarget target{&engineWindowLayer(), workspace, view};
+  const bool graphics = target.havePlot();
+  const char* picked = nullptr;
   if (!get) {
-    // Picked answers need the workspace's graphics: without them a pick
-    // option is refused. The loop, selection and window-end picks are
-    // made in the graphics window, which this edition does not give the
-    // command: they are refused as not available.
-    EngineView* view = call.view ? call.view : currentView();
-    const bool graphics = view && view->plot;
-    bool picks = false;
-    for (const char* word : {"LOOp", "SELection", "TRANSPT", "FROm", "POINTSEL"}) picks = picks || optionGivenBySpelling(g, word);
-    if (picks && !graphics) {
+    // The picks, FROm and POINTSEL need the workspace's graphics.
+    for (const char* word : {"LOOp", "SELection", "TRANSPT"}) {
+      if (!picked && optionGivenBySpelling(g, word)) picked = word;
+    }
+    const bool needsGraphics = picked != nullptr || optionGivenBySpelling(g, "FROm") || optionGivenBySpelling(g, "POINTSEL");
+    if (needsGraphics && !graphics) {
       screen.echoTyped = echo;
       return (void)g.statusCode.set(status::UIPNOC);
     }
-    for (const char* word : {"LOOp", "SELection", "TRANSPT"}) {
-      if (!optionGivenBySpelling(g, word)) continue;
-      screen.echoTyped = echo;
-      return (void)g.statusCode.set(status::UICSYS);
+    // KEEp: the next read of the screen answers Enter at once, on the row
+    // below the current one.
+    if (optionGivenBySpelling(g, "KEEp")) {
+      ScreenEvent keep;
+      keep.key = 3;
+      keep.row = screen.cursorRow + 1;
+      keep.column = screen.cursorColumn;
+      setPendingScreenEvent(engineWindowLayer(), keep);
     }
+    // FROm: the pointer goes to the FROm point of the view.
+    if (graphics && optionGivenBySpelling(g, "FROm")) {
+      const int option = optionKeywordNumber("FROm");
+      const ParameterSlot& slot = parameterSlot(g, option);
+      if (slot.numberCount >= 2) {
+        Point2D p{numberAt(g, slot.firstNumber) * workspace->unitFactor,
+                  numberAt(g, slot.firstNumber + 1) * workspace->unitFactor};
+        Point2D mm;
+        transformPoint(p, view->transform, mm);
+        mmPointToPixels(engineWindowLayer(), 1, mm);
+        requestCursorMove(engineWindowLayer(), 1, static_cast<int32_t>(std::lround(mm.x)),
+                          static_cast<int32_t>(std::lround(mm.y)));
+      }
+    }
+  }
+  if (picked) {
+    std::string answer, ends;
+    bool ok = false;
+    if (std::string_view(picked) == "LOOp") ok = loopPick(g, target, answer);
+    else if (std::string_view(picked) == "SELection") ok = selectionPick(g, target, answer);
+    else ok = windowEndPick(g, target, answer, ends);
+    if (ok && std::string_view(picked) == "TRANSPT") {
+      // The first variable takes the whole items, the second the ends.
+      if (!names.empty()) {
+        const VariableName& first = names[0];
+        if (first.kind == kTextVariable) {
+          setStringVariablePart(store, g.statusCode, first, 1, answer.data(), 1, static_cast<int>(answer.size()));
+        }
+      }
+      if (names.size() >= 2 && names[1].kind == kTextVariable && g.statusCode.isBlank()) {
+        setStringVariablePart(store, g.statusCode, names[1], 1, ends.data(), 1, static_cast<int>(ends.size()));
+      }
+    } else if (ok) {
+      (void)assignValues(g, store, names, answer, defaults, false);
+    }
+    if (g.statusCode.isBlank()) echoAnswer(g, answer, false);
+    // A key the digitising kept back belongs to this prompt.
+    clearPendingScreenEvent(engineWindowLayer());
+    screen.echoTyped = echo;
+    return;
   }
   for (;;) {
     std::string answer;
@@ -249,7 +321,10 @@ void runPromptedInput(const CommandCall& call, bool get) {
       g.statusCode.set(status::ZZEXIT);
       break;
     }
-    if (assignValues(g, store, names, answer, defaults, get) || get) break;
+    if (assignValues(g, store, names, answer, defaults, get) || get) {
+      if (g.statusCode.isBlank()) echoAnswer(g, answer, get);
+      break;
+    }
     // A bad answer to PROmpt is shown and asked again.
     const platform::StatusWord failed = g.statusCode;
     g.statusCode.clear();

@@ -23,6 +23,15 @@
 #include "frontend/engine_window_layer.h"
 #include "frontend/engine_windows.h"
 #include "frontend/front_end_commands.h"
+#include "frontend/input_loop.h"
+#include "frontend/text_grid.h"
+#include "frontend/screen_events.h"
+#include "frontend/rubber_band.h"
+#include "frontend/window_echo.h"
+#include "engine/design_plot/view_plot.h"
+#include "engine/plot_output/screen_output.h"
+#include "engine/plot_output/view_marks.h"
+#include "engine/session/text_screen.h"
 #include "frontend/view_entries.h"
 #include "platform/status_codes.h"
 
@@ -95,6 +104,120 @@ void refitViewToWindow(EngineContext* workspace, EngineView* view) {
   box = BoundingBox{0.0f, w1, 0.0f, h1};
 }
 
+BoundingBox exposedArea(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t width, int32_t height,
+                        bool sizeChanged) {
+  const bool whole = sizeChanged || (left <= 0 && top <= 0 && right >= width && bottom >= height);
+  if (whole) return BoundingBox{0.0f, width * kMmPerPixel, 0.0f, height * kMmPerPixel};
+  return BoundingBox{(left - 2) * kMmPerPixel, (right + 2) * kMmPerPixel, (height - bottom - 1) * kMmPerPixel,
+                     (height - top + 1) * kMmPerPixel};
+}
+
+void repaintGraphicsWindow(EngineWindowLayer& layer, EngineContext* workspace, EngineView* view, int code) {
+  EngineGlobals& g = engineGlobals();
+  const bool graphics = workspace && view && view->plot;
+  bool sizeChanged = false;
+  if (graphics) {
+    const BoundingBox before = view->plot->viewBox;
+    refitViewToWindow(workspace, view);
+    const BoundingBox& after = view->plot->viewBox;
+    sizeChanged = before.xmax - before.xmin != after.xmax - after.xmin || before.ymax - before.ymin != after.ymax - after.ymin;
+  }
+  resetViewExtentsOf(view);
+  if (graphics && code >= 3) {
+    ViewPlotRequest request;
+    request.cursor = &view->sectionCursor;
+    request.filter = &view->filter;
+    if (code <= 9) {
+      (void)plotViewContents(view, view->plot, request);
+    } else {
+      int16_t left = 0, top = 0, right = 0, bottom = 0;
+      takePaintedArea(layer, left, top, right, bottom);
+      const BoundingBox whole = view->plot->viewBox;
+      view->plot->viewBox = exposedArea(left, top, right, bottom, view->displayWidth, view->displayHeight, sizeChanged);
+      (void)plotViewContents(view, view->plot, request);
+      view->plot->viewBox = whole;
+    }
+  }
+  g.commandCode = kNoCommand;
+}
+
+void setPendingScreenEvent(EngineWindowLayer& layer, const ScreenEvent& event) {
+  InputLoopState& loop = layer.loop;
+  loop.pendingEvent = true;
+  loop.pendingKey = event.key;
+  loop.pendingPoint = event.point;
+  loop.pendingRow = event.row;
+  loop.pendingColumn = event.column;
+  loop.pendingCode = event.event;
+}
+
+void clearPendingScreenEvent(EngineWindowLayer& layer) { layer.loop.pendingEvent = false; }
+
+ScreenEvent readScreenEvent(EngineWindowLayer& layer, EngineContext* workspace, EngineView* view, int mode,
+                            int bandKind) {
+  flushTextOutput(textOutput());
+  if (view && view->plot && view == currentView()) refreshPositionMarker();
+  ScreenEvent e;
+  InputLoopState& loop = layer.loop;
+  if (loop.pendingEvent) {
+    loop.pendingEvent = false;
+    e.key = loop.pendingKey;
+    e.point = loop.pendingPoint;
+    e.row = loop.pendingRow;
+    e.column = loop.pendingColumn;
+    e.event = loop.pendingCode;
+    return e;
+  }
+  const int waitMode = bandKind > 0 && mode == 0 ? bandKind + 2 : mode;
+  for (;;) {
+    const UserInput r = waitForUserInput(layer, waitMode);
+    if (r.cancelled) {
+      e = ScreenEvent{};
+      e.key = 9;
+      e.cancelled = true;
+      return e;
+    }
+    // Window events repaint and the read goes on.
+    if (r.event == kRepaintEvent) {
+      repaintGraphicsWindow(layer, workspace, view, kRepaintEvent);
+      continue;
+    }
+    endRubberBand(layer);
+    e = ScreenEvent{};
+    e.event = r.event;
+    e.key = r.key;
+    // Shifted buttons count as their plain ones.
+    const int button = r.event >= 4 && r.event <= 6 ? r.event - 3 : r.event;
+    if (r.window == 1) {
+      const int32_t height = view && view->displayHeight > 0 ? view->displayHeight : r.graphicsHeight - 1;
+      e.point = {static_cast<float>(r.x) * kMmPerPixel, static_cast<float>(height - r.y) * kMmPerPixel};
+      e.row = 100;
+      e.column = 0;
+      loop.lastPoint = e.point;
+    } else {
+      int32_t row = 0, column = 0;
+      pixelToCell(layer, r.x, r.y, row, column);
+      e.row = row;
+      e.column = column;
+    }
+    if (button == 1) e.key = 3;
+    if (button == 2) e.key = 9;
+    if (button == 3) {
+      // The middle button replots the view and the read goes on.
+      if (workspace && view && view->plot) repaintGraphicsWindow(layer, workspace, view, 3);
+      continue;
+    }
+    if (r.window == 1 && bandKind == 2 && e.key != 3 && e.key != 9) {
+      setPendingScreenEvent(layer, e);
+      e.key = 9;
+    } else if (r.window != 1 && bandKind == 0) {
+      // The answer did not come from the graphics window.
+      e.key = 9;
+    }
+    return e;
+  }
+}
+
 void windowCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineView* view = call.view ? call.view : currentView();
@@ -106,9 +229,8 @@ void windowCommand(const CommandCall& call) {
   if (immediate) {
     refitViewToWindow(workspace, view);
   } else {
-    // One answer from the user: the key the text window gives.
-    uint8_t key = 0;
-    waitForKey(textOutput(), key);
+    // One answer from the user; repaints on the way refit and replot.
+    (void)readScreenEvent(engineWindowLayer(), workspace, view, 0, 0);
   }
   g.commandCode = kNoCommand;
 }
@@ -140,11 +262,7 @@ void zoomCommand(const CommandCall& call) {
   if (!view || !view->plot || !workspace) return (void)g.statusCode.set(status::UIPNOC);
   const ParameterSlot& slot = parameterSlot(g, option::kLeadingArgument);
   const int count = optionPresent(g, option::kLeadingArgument) ? slot.numberCount : 0;
-  if (count < 2 || (count < 4 && !scaled)) {
-    // Points are read from the screen only while the engine has a window to
-    // read them from; here none is given.
-    return (void)g.statusCode.set(status::UIDMIS);
-  }
+  if ((count >= 2 && count < 4 && !scaled) || count == 1 || count == 3) return (void)g.statusCode.set(status::UIDMIS);
   auto screenPoint = [&](int entry) {
     Point2D p{numberAt(g, slot.firstNumber + entry) * workspace->unitFactor,
               numberAt(g, slot.firstNumber + entry + 1) * workspace->unitFactor};
@@ -152,9 +270,39 @@ void zoomCommand(const CommandCall& call) {
     transformPoint(p, view->transform, out);
     return out;
   };
-  const Point2D first = screenPoint(0);
-  const bool twoPoints = count >= 4;
-  const Point2D second = twoPoints ? screenPoint(2) : first;
+  Point2D first, second;
+  bool twoPoints = count >= 4;
+  if (count == 0) {
+    // The points are read from the screen: with SCAle the centre, else two
+    // corners, the band drawn from the first. Tab or a cancel ends it.
+    EngineWindowLayer& layer = engineWindowLayer();
+    auto readPoint = [&](Point2D& p) {
+      for (;;) {
+        const ScreenEvent e = readScreenEvent(layer, workspace, view, 1, 0);
+        if (e.key == 9 || e.key == 10 || e.cancelled) return (void)g.statusCode.set(status::ZZEXIT), false;
+        if (e.key == 3 && e.row == 100) {
+          p = e.point;
+          return true;
+        }
+        writeChar(textOutput(), static_cast<char>(kBellCode));
+      }
+    };
+    if (!readPoint(first)) return (void)g.statusCode.clear();
+    second = first;
+    if (!scaled) {
+      Point2D pixels = first;
+      mmPointToPixels(layer, 1, pixels);
+      beginRubberBand(layer, static_cast<int32_t>(std::lround(pixels.x)), static_cast<int32_t>(std::lround(pixels.y)), 0,
+                      1);
+      const bool got = readPoint(second);
+      endRubberBand(layer);
+      if (!got) return (void)g.statusCode.clear();
+      twoPoints = true;
+    }
+  } else {
+    first = screenPoint(0);
+    second = twoPoints ? screenPoint(2) : first;
+  }
   const BoundingBox& box = view->plot->viewBox;
   const float dx = std::fabs(second.x - first.x);
   const float dy = std::fabs(second.y - first.y);
@@ -171,6 +319,13 @@ void zoomCommand(const CommandCall& call) {
   view->transform = next;
   invertTransform(next, view->inverseTransform);
   view->plot->transform = next;
+  // The view is drawn again at its new scale.
+  ViewPlotRequest request;
+  request.cursor = &view->sectionCursor;
+  request.filter = &view->filter;
+  const platform::StatusWord before = g.statusCode;
+  (void)plotViewContents(view, view->plot, request);
+  if (!before.isBlank()) g.statusCode = before;
   if (g.interpreter.calls.executionLevel == 0) {
     TextOutput& out = textOutput();
     writeText(out, "  Plotting scale is ");

@@ -622,6 +622,9 @@ struct HiveFile {
       case Change::Kind::SetValue: {
         Key& k = ensureKey(c.path);
         if (Value* v = k.find(c.value.name)) {
+          // The same type and bytes again change nothing, and nothing goes
+          // to disk: the window's start stores its placement unchanged.
+          if (v->type == c.value.type && v->data == c.value.data) return false;
           v->type = c.value.type;
           v->data = c.value.data;
         } else {

@@ -71,4 +71,17 @@ bool moreTypedStatements(const EngineGlobals& g) {
   return rest.find_first_not_of(' ') != std::string_view::npos;
 }
 
+void journalAnswerLine(EngineGlobals& g, std::string_view answer) {
+  CommandJournal& j = g.interpreter.journal;
+  if (j.journalUnit == nullptr) return;
+  platform::FileUnit& unit = *j.journalUnit;
+  if (!j.journalLine.empty()) {
+    writeChars(unit, j.journalLine);
+    platform::endFileUnitLine(unit);
+    j.journalLine.clear();
+  }
+  writeChars(unit, answer);
+  platform::endFileUnitLine(unit);
+}
+
 }  // namespace engine

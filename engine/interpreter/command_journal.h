@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // The journal of typed commands: while a journal file is open, the typed
 // statements of the commands it keeps are written to it as they run, in lines
 // of at most 80 characters; a longer statement is cut (preferably after a
@@ -17,5 +18,9 @@ void noteTypedStatement(EngineGlobals& g);
 void journalTypedLine(EngineGlobals& g, bool moreFollow);
 // Whether statements follow the one just taken from the typed line.
 bool moreTypedStatements(const EngineGlobals& g);
+
+// A prompt's answer on the journal as a line of its own, after the pending
+// typed text (ended as a line first); nothing without a journal.
+void journalAnswerLine(EngineGlobals& g, std::string_view answer);
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/transform.h"
+#include "engine/scan/loop_table.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -284,6 +285,15 @@ TEST_F(DragFixture, DraggedItemsBecomeGhostSegments) {
   EXPECT_EQ(band().anchorX, static_cast<int>(29.0f / 3.0f / 0.29f + 0.5f));
   EXPECT_EQ(runIn("DRAG 1 BEZIERs COO 28,1"), "      ");
   EXPECT_EQ(band().kind, 5);
+  // Without an item the chain a loop pick left: the bottom and the right
+  // side as one curve from (0, 0) to (29, 29), leaving along the bottom with
+  // its control a third of the chord (41.01 / 3) out.
+  addLoopTableEntry(testkit::listOf({testkit::line({0.0f, 0.0f}, {29.0f, 0.0f}), testkit::line({29.0f, 0.0f}, {29.0f, 29.0f})}));
+  EXPECT_EQ(runIn("DRAG BEZIERs COO 1,1"), "      ");
+  EXPECT_EQ(band().kind, 4);
+  EXPECT_EQ(band().anchorX, static_cast<int>(29.0f * std::sqrt(2.0f) / 3.0f / 0.29f + 0.5f));
+  EXPECT_EQ(band().anchorY, static_cast<int>(480.0f - 0.5f));  // the control on the bottom side
+  clearEngineLoopTable();
   engineWindowLayer().view = nullptr;
   engineWindowLayer().workspace = nullptr;
   view.reset();

@@ -152,6 +152,27 @@ TEST_F(LineEditorTest, FastKeyTemplatesExpand) {
   EXPECT_EQ(edit("Aqq\x7f\x03").text, "A(1, ");
 }
 
+// Code 1 in a chunk reads references at the cursor through the templates
+// of the read kind without typing (level 0) until a terminator; code 2 needs
+// a pick level of 1 or 2 with a plot, else a bell.
+TEST_F(LineEditorTest, ReferenceCodesOneAndTwoReadANestedEdit) {
+  auto node = [](const std::string& records) {
+    KeyMapLine n;
+    n.fill(' ');
+    std::copy(records.begin(), records.end(), n.begin());
+    return n;
+  };
+  auto record = [](const std::string& pattern, const std::string& expansion) {
+    return std::string(1, char(32 + pattern.size())) + pattern + char(32 + expansion.size()) + expansion;
+  };
+  textScreen().keyMaps[1].push_back(node(record("rr", "|T") + record("ss", "|C") + record("|? ~", "|?  ") + record("|/", "|/")));
+  textScreen().keyMaps[0].push_back(node(record("x", "SIDE ") + record("|/", "|/")));
+  EXPECT_EQ(edit("Arrx\x03" "B\x03").text, "ASIDE B");
+  const EditedLine line = edit("Ass\x03");
+  EXPECT_EQ(line.text, "A");
+  EXPECT_NE(window.text.find("<7>"), std::string::npos);
+}
+
 TEST_F(LineEditorTest, ADoubleEqualsLineBecomesTheStandingPrefix) {
   EditorInput input;
   input.topLevel = true;

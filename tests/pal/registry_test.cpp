@@ -467,6 +467,43 @@ TEST_F(Registry, AChangeGoesToTheJournalAndTheFileTakesIt) {
   pal::RegCloseKey(key);
 }
 
+// A value set again to the type and bytes it has changes nothing on disk;
+// another type or other bytes are a change.
+TEST_F(Registry, AValueSetAgainUnchangedWritesNothing) {
+  // The file and its journal as they lie on disk.
+  const auto onDisk = [&] {
+    std::string stamp;
+    for (const fs::path& p : {dir / "user/registry-user.json", dir / "user/registry-user.json.journal"}) {
+      struct stat st {};
+      if (::stat(p.c_str(), &st) != 0) {
+        stamp += "none;";
+        continue;
+      }
+      stamp += std::to_string(st.st_ino) + "," + std::to_string(st.st_size) + "," +
+               std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ";";
+    }
+    return stamp;
+  };
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, u"K", pal::KEY_ALL_ACCESS, &key), 0);
+  ASSERT_EQ(setDword(key, u"V", 7), 0);
+  const std::string before = onDisk();
+  ASSERT_EQ(setDword(key, u"v", 7), 0);  // the name in other letters is the same value
+  EXPECT_EQ(onDisk(), before);
+  ASSERT_EQ(setDword(key, u"V", 8), 0);
+  const std::string changed = onDisk();
+  EXPECT_NE(changed, before);
+  EXPECT_EQ(readDword(key, u"V"), 8u);
+  const std::vector<pal::BYTE> bytes = {8, 0, 0, 0};
+  // The same bytes under another type.
+  ASSERT_EQ(pal::RegSetValueEx(key, u"V", pal::REG_BINARY, bytes.data(), 4), 0);
+  EXPECT_NE(onDisk(), changed);
+  pal::DWORD type = 0;
+  ASSERT_EQ(pal::RegQueryValueEx(key, u"V", &type, nullptr, nullptr), 0);
+  EXPECT_EQ(type, pal::REG_BINARY);
+  pal::RegCloseKey(key);
+}
+
 // What the journal holds counts only for the file it was written for, and
 // only as complete lines: a file removed by its user stays removed, a line
 // a failed write left unfinished is cut off, and a line that reads as no

@@ -120,6 +120,39 @@ TEST_F(DropDown, ButtonsComeBackAfterTheToolbarWasReset) {
   EXPECT_NE(button(0)->m_pToolBar, button(2)->m_pToolBar);
 }
 
+// The main frame's drop-downs are made when their button first drops them
+// down: until then the button carries none, and a reset keeps it so.
+TEST_F(DropDown, ADropDownMadeOnFirstUseIsMadeWhenItsButtonFirstDropsIt) {
+  place(AFX_IDW_DOCKBAR_TOP);
+  bar->AddDropDownOnFirstUse(registry.get(), 799, 5);  // no such resource: no button
+  EXPECT_EQ(button(0), nullptr);
+  bar->AddDropDownOnFirstUse(registry.get(), 710, 6);
+  ASSERT_NE(button(2), nullptr);
+  EXPECT_EQ(button(2)->m_pToolBar, nullptr);
+  ASSERT_TRUE(bar->LoadToolBar(701));
+  bar->RestoreDropDownButtons();
+  CTrevalnixDropDownToolbarButton* b = button(2);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->m_pToolBar, nullptr);
+  pal_test::TestClock clock;
+  bar->pressButton(2);
+  clock.advanceAndPump(CMFCDropDownToolbarButton::kShowBarDelay + 10);
+  ASSERT_NE(b->m_pPopupMenu, nullptr);
+  ASSERT_NE(b->m_pToolBar, nullptr);
+  auto* made = dynamic_cast<CMFCDropDownToolBarOverride*>(b->m_pToolBar);
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->m_bLocked);
+  EXPECT_EQ(made->GetDlgCtrlID(), 710u);
+  EXPECT_EQ(b->m_pPopupMenu->m_wndToolBar.GetCount(), 2);
+  EXPECT_EQ(b->m_pPopupMenu->m_wndToolBar.GetItemID(0), 11u);
+  EXPECT_TRUE(b->OnClickUp());
+  pal_test::pump();
+  // Made once: the bar hands out the same toolbar afterwards.
+  EXPECT_EQ(bar->DropDownFor(6), made);
+  bar->RestoreDropDownButtons();
+  EXPECT_EQ(button(2)->m_pToolBar, made);
+}
+
 TEST_F(DropDown, ALabelledToolbarGivesTheButtonItsCommandText) {
   resourceTable().strings[6] = "Tip\nShapes";
   bar->AddDropDown(registry->CreateDropDownToolBar(710), 6);

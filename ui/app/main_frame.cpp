@@ -773,10 +773,10 @@ bool CMainFrame::createStageBars() {
       if (const int index = bar->CommandToIndex(command); index >= 0) (void)bar->RemoveButton(index);
   }
   // The drop-down toolbars: the design view bar's on command 7873, the 3D
-  // view bar's on 7873 and 7874.
+  // view bar's on 7873 and 7874, each made when its button first drops it.
   const auto attachDropDown = [this](UINT barId, UINT dropDownId, UINT command) {
     if (CTrevalnixToolBar* bar = toolbars_->FindToolBar(barId))
-      bar->AddDropDown(toolbars_->CreateDropDownToolBar(dropDownId), command);
+      bar->AddDropDownOnFirstUse(toolbars_.get(), dropDownId, command);
   };
   attachDropDown(25401, 14021, 7873);
   attachDropDown(25435, 14018, 7873);

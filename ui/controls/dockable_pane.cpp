@@ -6,11 +6,19 @@ BOOL CTrvxDockablePane::Create(const std::string& caption, CWnd* pParentWnd, con
                                UINT nID, DWORD dwStyle, DWORD dwTabbedStyle, DWORD dwControlBarStyle) {
   if (!CDockablePane::Create(caption, pParentWnd, rect, bHasGripper, nID, dwStyle, dwTabbedStyle, dwControlBarStyle))
     return FALSE;
-  DrawCaption();
+  if ((dwStyle & WS_VISIBLE) != 0) DrawCaption();
   return TRUE;
 }
 
-void CTrvxDockablePane::DrawCaption() { SetCaptionIcon(GetCaptionIcon()); }
+void CTrvxDockablePane::DrawCaption() {
+  SetCaptionIcon(GetCaptionIcon());
+  captionDrawn_ = true;
+}
+
+void CTrvxDockablePane::ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) {
+  if (bShow && !captionDrawn_ && GetSafeHwnd() != nullptr) DrawCaption();
+  CDockablePane::ShowPane(bShow, bDelay, bActivate);
+}
 
 BOOL CTrvxDockablePane::DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect, DWORD dwDockFlags,
                                           CBasePane* pRelativeBar, int nRelativeIndex, BOOL bOuterEdge) {

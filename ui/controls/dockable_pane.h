@@ -2,6 +2,9 @@
 // The base of the program's docking panes (the canvas control bar, the 3D
 // scene parts bar): a docking pane whose caption can show a picture before
 // its text, and which docks to its frame no smaller than its minimum size.
+// A pane made hidden draws its caption when it is first shown: the frame
+// makes its side panes hidden at every start, and most starts never show
+// them.
 #include <string>
 
 #include "pal/qt_wnd/afx.h"
@@ -9,7 +12,8 @@
 class CTrvxDockablePane : public CDockablePane {
   DECLARE_DYNAMIC(CTrvxDockablePane)
  public:
-  // Creates the pane; a pane with a caption picture shows it.
+  // Creates the pane; a pane with a caption picture shows it (a hidden
+  // pane once it is first shown).
   BOOL Create(const std::string& caption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
               DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
               DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
@@ -25,4 +29,11 @@ class CTrvxDockablePane : public CDockablePane {
   BOOL DockToFrameWindow(DWORD dwAlignment, const RECT* lpRect = nullptr, DWORD dwDockFlags = 0,
                          CBasePane* pRelativeBar = nullptr, int nRelativeIndex = -1,
                          BOOL bOuterEdge = FALSE) override;
+  // Shown: the caption drawn first when it is not drawn yet.
+  void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
+  // Whether the caption is drawn (made visible, or shown since).
+  bool CaptionDrawn() const { return captionDrawn_; }
+
+ private:
+  bool captionDrawn_ = false;
 };

@@ -74,6 +74,9 @@ BOOL CTrevalnixDropDownToolbarButton::OnClick(CWnd* pWnd, BOOL bDelay) {
 
 void CTrevalnixDropDownToolbarButton::openFrame(CWnd* pWnd) {
   CWnd* showFrom = pWnd != nullptr ? pWnd : m_pWndParent;
+  // A drop-down made on first use is made now, by the button's own bar.
+  if (auto* owner = dynamic_cast<CTrevalnixToolBar*>(m_pWndParent); m_pToolBar == nullptr && owner != nullptr)
+    m_pToolBar = owner->DropDownFor(m_nID);
   if (m_pToolBar == nullptr || showFrom == nullptr) return;
   const CRect rect = Rect();
   CMFCToolBar* bar = parentToolBar(*this);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "pal/qt_wnd/resource_table.h"
+
 // ---- CMFCToolBarOverride ----
 
 IMPLEMENT_DYNAMIC(CMFCToolBarOverride, CMFCToolBar)
@@ -72,7 +74,7 @@ LRESULT CTrevalnixToolBar::OnRelayout(WPARAM, LPARAM) {
 CTrevalnixToolBar::~CTrevalnixToolBar() {
   // The drop-down toolbars go last first.
   while (!dropDowns_.empty()) {
-    std::unique_ptr<CMFCDropDownToolBarOverride>& bar = dropDowns_.back().first;
+    std::unique_ptr<CMFCDropDownToolBarOverride>& bar = dropDowns_.back().bar;
     if (bar && IsWindow(bar->m_hWnd)) bar->DestroyWindow();
     dropDowns_.pop_back();
   }
@@ -80,13 +82,32 @@ CTrevalnixToolBar::~CTrevalnixToolBar() {
 
 void CTrevalnixToolBar::AddDropDown(CMFCDropDownToolBarOverride* dropDown, UINT commandId) {
   if (dropDown == nullptr) return;
-  dropDowns_.emplace_back(std::unique_ptr<CMFCDropDownToolBarOverride>(dropDown), commandId);
+  dropDowns_.push_back(DropDown{std::unique_ptr<CMFCDropDownToolBarOverride>(dropDown), commandId});
   (void)ReplaceButton(commandId, std::make_unique<CTrevalnixDropDownToolbarButton>(std::string(), dropDown));
 }
 
+void CTrevalnixToolBar::AddDropDownOnFirstUse(CToolbarRegistry* registry, UINT dropDownId, UINT commandId) {
+  // Without its resource the drop-down could never be made: no button then,
+  // as for a drop-down that failed.
+  if (registry == nullptr || pal::resourceTable().toolbars.count(dropDownId) == 0) return;
+  dropDowns_.push_back(DropDown{nullptr, commandId, dropDownId, registry});
+  (void)ReplaceButton(commandId, std::make_unique<CTrevalnixDropDownToolbarButton>(std::string(), nullptr));
+}
+
+CMFCDropDownToolBarOverride* CTrevalnixToolBar::DropDownFor(UINT commandId) {
+  for (DropDown& dropDown : dropDowns_) {
+    if (dropDown.commandId != commandId) continue;
+    if (!dropDown.bar && dropDown.registry != nullptr)
+      dropDown.bar.reset(dropDown.registry->CreateDropDownToolBar(dropDown.resourceId));
+    return dropDown.bar.get();
+  }
+  return nullptr;
+}
+
 void CTrevalnixToolBar::RestoreDropDownButtons() {
-  for (auto& [bar, commandId] : dropDowns_)
-    (void)ReplaceButton(commandId, std::make_unique<CTrevalnixDropDownToolbarButton>(std::string(), bar.get()));
+  for (DropDown& dropDown : dropDowns_)
+    (void)ReplaceButton(dropDown.commandId,
+                        std::make_unique<CTrevalnixDropDownToolbarButton>(std::string(), dropDown.bar.get()));
 }
 
 CMFCDropDownToolBarOverride* CToolbarRegistry::CreateDropDownToolBar(UINT id) {

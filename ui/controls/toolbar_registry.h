@@ -90,6 +90,7 @@ class CFrameToolbarDockHost : public CToolbarDockHost {
 };
 
 class CMFCDropDownToolBarOverride;
+class CToolbarRegistry;
 
 // A bar's part of a system colour change: the visual manager's colours, the
 // shared image collections refreshed once per change (by the first docked
@@ -132,6 +133,13 @@ class CTrevalnixToolBar : public CMFCToolBarOverride {
   // button carrying it in place of the first button of the command; nothing
   // for none.
   void AddDropDown(CMFCDropDownToolBarOverride* dropDown, UINT commandId);
+  // The same with a drop-down toolbar (resource dropDownId) that the
+  // registry makes when the button first drops it down (or the bar is
+  // first asked for it by DropDownFor); nothing without the resource.
+  void AddDropDownOnFirstUse(CToolbarRegistry* registry, UINT dropDownId, UINT commandId);
+  // The drop-down toolbar of the first drop-down on the command, made now
+  // when it is not made yet; null when there is none or it cannot be made.
+  CMFCDropDownToolBarOverride* DropDownFor(UINT commandId);
   // Puts fresh drop-down buttons back after the framework reset the bar.
   void RestoreDropDownButtons();
   // Whether the buttons show their text labels.
@@ -164,9 +172,16 @@ class CTrevalnixToolBar : public CMFCToolBarOverride {
   COLORREF background_ = 0;
   RecentDockInfo recent_;
   bool textLabels_ = false;
-  // The drop-down toolbars and the commands of the buttons they replace, in
-  // the order attached.
-  std::vector<std::pair<std::unique_ptr<CMFCDropDownToolBarOverride>, UINT>> dropDowns_;
+  // The drop-down toolbars (null until made, for one made on first use by
+  // the registry from its resource) and the commands of the buttons they
+  // replace, in the order attached.
+  struct DropDown {
+    std::unique_ptr<CMFCDropDownToolBarOverride> bar;
+    UINT commandId = 0;
+    UINT resourceId = 0;
+    CToolbarRegistry* registry = nullptr;
+  };
+  std::vector<DropDown> dropDowns_;
 };
 
 class CToolbarRegistry {

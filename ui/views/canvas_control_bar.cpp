@@ -106,18 +106,39 @@ HICON CCanvasControlBar::GetCaptionIcon() {
 int CCanvasControlBar::OnCreate(CREATESTRUCT* cs) {
   if (CTrvxDockablePane::OnCreate(cs) == -1) return -1;
   SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+  return 0;
+}
+
+bool CCanvasControlBar::makeControlWindow() {
+  if (window_) return true;
+  if (GetSafeHwnd() == nullptr) return false;
   auto window = std::make_unique<CCanvasControlWnd>();
   CRect client;
   GetClientRect(&client);
-  // Without its window the pane shows nothing.
-  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kCanvasControlWndId)) return 0;
+  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kCanvasControlWndId))
+    return false;
   if (!window->CreateControls()) {
     window->DestroyWindow();
-    return 0;
+    return false;
   }
   window->ShowWindow(SW_SHOW);
   window_ = std::move(window);
-  return 0;
+  if (view_ != nullptr) {
+    window_->FillControlWindow(view_);
+  } else {
+    window_->LayoutControlWindow(this);
+  }
+  return true;
+}
+
+CCanvasControlWnd* CCanvasControlBar::GetControlWindow() {
+  (void)makeControlWindow();
+  return window_.get();
+}
+
+void CCanvasControlBar::ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) {
+  if (bShow) (void)makeControlWindow();
+  CTrvxDockablePane::ShowPane(bShow, bDelay, bActivate);
 }
 
 void CCanvasControlBar::OnSize(UINT nType, int cx, int cy) {

@@ -2,10 +2,11 @@
 // The canvas control bar: the docking pane of the main frame that shows,
 // for the active canvas view, the parts tree of the canvas. The pane
 // (CCanvasControlBar) owns one control window (CCanvasControlWnd), made
-// when the pane is made, which holds the parts tree and lays it out over
-// the pane's client area. The bar is bound to one canvas view at a time
-// (not owned): the canvas stage binds it when it becomes the frame's
-// stage, and the view unbinds it as it is destroyed.
+// when the pane is first shown or its window first asked for, which holds
+// the parts tree and lays it out over the pane's client area. The bar is
+// bound to one canvas view at a time (not owned): the canvas stage binds it
+// when it becomes the frame's stage, and the view unbinds it as it is
+// destroyed.
 #include <memory>
 
 #include "ui/controls/dockable_pane.h"
@@ -63,7 +64,8 @@ class CCanvasControlBar : public CTrvxDockablePane {
 
   HICON GetCaptionIcon() override;
   // Binds the bar to the view (null: none) and fills the window from it;
-  // without a view the tree is emptied.
+  // without a view the tree is emptied. Before the window is made the view
+  // is kept, and the window is filled from it when made.
   void AttachView(CCanvasView* view);
   // Unbinds the view when the bar shows it and empties the tree.
   void DetachView(CCanvasView* view);
@@ -74,8 +76,11 @@ class CCanvasControlBar : public CTrvxDockablePane {
   void AdjustLayout();
 
   CCanvasView* GetView() const { return view_; }
-  // The control window; null when it could not be made.
-  CCanvasControlWnd* GetControlWindow() const { return window_.get(); }
+  // The control window, made on the first call (filled from the bound
+  // view); null when it could not be made.
+  CCanvasControlWnd* GetControlWindow();
+  // Shown: the control window made first when it is not made yet.
+  void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
 
  protected:
   int OnCreate(CREATESTRUCT* cs);
@@ -83,6 +88,10 @@ class CCanvasControlBar : public CTrvxDockablePane {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Makes the control window over the pane when it is not made yet; false
+  // when it cannot be made (the pane then shows nothing).
+  bool makeControlWindow();
+
   std::unique_ptr<CCanvasControlWnd> window_;
   CCanvasView* view_ = nullptr;
   HICON icon_{};

@@ -50,7 +50,6 @@ BOOL C3DScenePartsCtrlWnd::OnEraseBkgnd(CDC* dc) {
 IMPLEMENT_DYNAMIC(C3DScenePartsBar, CTrvxDockablePane)
 
 BEGIN_MESSAGE_MAP(C3DScenePartsBar, CTrvxDockablePane)
-ON_WM_CREATE()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -65,21 +64,27 @@ HICON C3DScenePartsBar::GetCaptionIcon() {
   return icon_;
 }
 
-int C3DScenePartsBar::OnCreate(CREATESTRUCT* cs) {
-  if (CTrvxDockablePane::OnCreate(cs) == -1) return -1;
-  if (window_) return 0;
+bool C3DScenePartsBar::makeControlWindow() {
+  if (window_) return true;
+  if (GetSafeHwnd() == nullptr) return false;
   auto window = std::make_unique<C3DScenePartsCtrlWnd>();
   CRect client;
   GetClientRect(&client);
-  // Without its window the bar shows nothing.
-  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kSceneCtrlWndId)) return 0;
+  if (!window->Create(nullptr, "", WS_CHILD | WS_CLIPCHILDREN, client, this, kSceneCtrlWndId)) return false;
   if (!window->CreateTree(this)) {
     window->DestroyWindow();
-    return 0;
+    return false;
   }
   window->ShowWindow(SW_SHOW);
+  window->SetView(view_);
   window_ = std::move(window);
-  return 0;
+  LayoutControls();
+  return true;
+}
+
+C3DScenePartsCtrlWnd* C3DScenePartsBar::GetControlWindow() {
+  (void)makeControlWindow();
+  return window_.get();
 }
 
 void C3DScenePartsBar::OnSize(UINT nType, int cx, int cy) {
@@ -112,7 +117,8 @@ void C3DScenePartsBar::LayoutControls() {
 
 void C3DScenePartsBar::SetView(C3DView* view, bool force) {
   view_ = view;
-  if (!window_) return;
+  // A forced fill makes the tree it fills.
+  if (!window_ && !(force && makeControlWindow())) return;
   window_->SetView(view);
   C3DScenePartsTreeCtrl& tree = window_->Tree();
   if (view == nullptr) {
@@ -162,6 +168,7 @@ void C3DScenePartsBar::OnViewDestroyed(C3DView* view) {
 
 void C3DScenePartsBar::ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) {
   const bool wasVisible = IsVisible() != FALSE;
+  if (bShow) (void)makeControlWindow();
   CTrvxDockablePane::ShowPane(bShow, bDelay, bActivate);
   if (bShow && !wasVisible) SetView(view_, true);
 }

@@ -5,7 +5,8 @@
 // its view; the document, the view and the tools ask it to refill after
 // the scene's contents change (Refresh) and to show the scene's selection
 // again after they change it (SyncSelection). A hidden bar keeps its tree
-// as it was and refills when it is shown.
+// as it was and refills when it is shown. The control window is made when
+// the bar is first shown or the window first asked for.
 #include <memory>
 
 #include "ui/controls/dockable_pane.h"
@@ -52,7 +53,7 @@ class C3DScenePartsBar : public CTrvxDockablePane {
 
   HICON GetCaptionIcon() override;
   // Binds the bar to the view (null: none, the tree emptied) and refills the
-  // tree when the bar is visible or force is set.
+  // tree when the bar is visible or force is set (the tree made first then).
   void SetView(C3DView* view, bool force);
   // Refills from the bound view when visible.
   void Refresh();
@@ -69,14 +70,20 @@ class C3DScenePartsBar : public CTrvxDockablePane {
   void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate) override;
 
   C3DView* GetView() const { return view_; }
-  C3DScenePartsCtrlWnd* GetControlWindow() const { return window_.get(); }
+  // The control window, made on the first call; null when it could not be
+  // made.
+  C3DScenePartsCtrlWnd* GetControlWindow();
 
  protected:
-  int OnCreate(CREATESTRUCT* cs);
   void OnSize(UINT nType, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Makes the control window with its tree over the bar when it is not made
+  // yet, bound to the bar's view; false when it cannot be made (the bar then
+  // shows nothing).
+  bool makeControlWindow();
+
   std::unique_ptr<C3DScenePartsCtrlWnd> window_;
   C3DView* view_ = nullptr;
   HICON icon_{};

@@ -451,15 +451,19 @@ TEST_F(MainFrameTest, TheFrameMakesItsMenuBarDialogBarAndHiddenSidePanes) {
   EXPECT_EQ(bar.dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_BOTTOM));
   // Tools reach the bar through the frame's outer-frame services.
   EXPECT_EQ(static_cast<COuterFrame*>(frame)->GetDialogBar(), &bar);
-  for (CDockablePane* pane : {frame->GetCanvasControlBar(), frame->GetScenePartsBar()}) {
+  for (CTrvxDockablePane* pane : {frame->GetCanvasControlBar(), frame->GetScenePartsBar()}) {
     EXPECT_FALSE(pane->IsVisible());
     EXPECT_EQ(pane->dockBarId(), static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT));
     EXPECT_EQ(pane->GetMinSize().cx, 100);
+    // A hidden pane draws its caption when first shown.
+    EXPECT_FALSE(pane->CaptionDrawn());
   }
   EXPECT_EQ(frame->GetCanvasControlBar()->GetDlgCtrlID(), kCanvasControlBarId);
   EXPECT_EQ(frame->GetScenePartsBar()->GetDlgCtrlID(), kScenePartsBarId);
   frame->ShowCanvasControlBar(TRUE);
   EXPECT_TRUE(frame->GetCanvasControlBar()->IsVisible());
+  EXPECT_TRUE(frame->GetCanvasControlBar()->CaptionDrawn());
+  EXPECT_FALSE(frame->GetScenePartsBar()->CaptionDrawn());
   // The last view gone hides the canvas parts again.
   EXPECT_EQ(frame->OnViewDestroyed(), 0);
   EXPECT_FALSE(frame->GetCanvasControlBar()->IsVisible());

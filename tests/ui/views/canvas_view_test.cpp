@@ -310,7 +310,11 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   ASSERT_NE(view, nullptr);
   views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
   ASSERT_NE(bar, nullptr);
-  ASSERT_NE(bar->GetControlWindow(), nullptr);
+  // The frame made the pane hidden; the canvas view's activation showed it,
+  // which made its control window and caption.
+  EXPECT_TRUE(bar->CaptionDrawn());
+  ASSERT_NE(bar->GetDlgItem(views::kCanvasControlWndId), nullptr);
+  EXPECT_EQ(bar->GetDlgItem(views::kCanvasControlWndId), bar->GetControlWindow());
   // Activating the canvas stage shows the bar bound to the view.
   ASSERT_NE(view->GetOrCreateStage(), nullptr);
   view->GetOrCreateStage()->UpdateCanvasBar();

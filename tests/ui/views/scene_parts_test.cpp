@@ -55,7 +55,6 @@ struct ScenePartsTest : three_d_frame::ThreeDFrameTest {
     workspace = view->GetWorkspace();
     bar = views::FindScenePartsBar(view);
     ASSERT_NE(bar, nullptr);
-    ASSERT_NE(bar->GetControlWindow(), nullptr);
     first = fold::sceneDesignAt(workspace->scene3d, 1);
     ASSERT_NE(first, nullptr);
   }
@@ -102,6 +101,35 @@ struct ScenePartsTest : three_d_frame::ThreeDFrameTest {
   C3DScenePartsBar* bar = nullptr;
   fold::SceneDesign* first = nullptr;
 };
+
+// The frame makes the bar hidden at its start; the bar's control window,
+// tree and caption are made when it is first shown, and the tree is filled
+// from the view the 3D stage bound it to meanwhile.
+TEST_F(ScenePartsTest, TheHiddenBarMakesItsTreeWhenFirstShownFilledFromItsView) {
+  first->fileName = "box";
+  addDesign(nullptr, "/x/Lid.ard");
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_EQ(bar->GetView(), view);
+  EXPECT_EQ(bar->GetDlgItem(views::kSceneCtrlWndId), nullptr);
+  EXPECT_FALSE(bar->CaptionDrawn());
+  frame->ShowScenePartsBar(TRUE);
+  pal_test::pump();
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_TRUE(bar->CaptionDrawn());
+  ASSERT_NE(bar->GetDlgItem(views::kSceneCtrlWndId), nullptr);
+  EXPECT_EQ(bar->GetDlgItem(views::kSceneCtrlWndId), bar->GetControlWindow());
+  HTREEITEM root = tree().GetRootItem();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(tree().GetItemText(root), "CARTON.X3Q");
+  EXPECT_EQ(childTexts(root), (std::vector<std::string>{"box", "Lid"}));
+  // The tree lies inside the window, which covers the bar's client area.
+  CRect client;
+  CRect window;
+  bar->GetClientRect(&client);
+  bar->GetControlWindow()->GetClientRect(&window);
+  EXPECT_EQ(window.Width(), client.Width());
+  EXPECT_EQ(window.Height(), client.Height());
+}
 
 TEST_F(ScenePartsTest, ADesignWithSixtyCopiesIsListedTwentyFiveAtATime) {
   first->fileName = "C:\\jobs\\Box.ard";
