@@ -22,9 +22,8 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry_commands/item_frame.h"
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 #include "engine/kernel/list_editing.h"
-#include "engine/kernel/path_queries.h"
 #include "engine/parser/keywords.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/numbering.h"
@@ -53,7 +52,6 @@ bool hasOption(const char* spelling) {
   const int option = optionKeywordNumber(spelling);
   return option >= 0 && option != kNoOption && optionPresent(globals(), option);
 }
-int optionNumber(const char* spelling) { return optionKeywordNumber(spelling); }
 
 int16_t defaultStep(const EngineView* view) {
   return view->defaultNumberStep > 0 ? view->defaultNumberStep : kDefaultItemNumberStep;
@@ -167,7 +165,7 @@ void layoutSections(EngineContext* workspace, EngineView* view, const CommandRan
 void reorderRange(EngineContext* workspace, EngineView* view, const CommandRange& range) {
   EngineGlobals& g = globals();
   ItemTreeNode* section = view->targetCursor.section;
-  const int itemOption = optionNumber("ITEm");
+  const int itemOption = optionKeywordNumber("ITEm");
   if (itemOption < 0 || !optionPresent(g, itemOption)) return setStatus(status::UIDMIS);
   int16_t newFirst = 0, wantedStep = 0;
   if (!readNumberAndStep(itemOption, false, &newFirst, &wantedStep)) return;
@@ -247,7 +245,6 @@ void refreshCurrentPosition(EngineView* view, int16_t number) {
 }
 
 void setItemNumberCommand(const CommandCall& call) {
-  EngineGlobals& g = globals();
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;
   if (!workspace || !workspace->root || !view) return setStatus(status::UWSCUR);
@@ -277,7 +274,6 @@ void setItemNumberCommand(const CommandCall& call) {
     view->viewNumberStep = step > 0 ? step : defaultStep(view);
   }
   view->flags[1] = 1;
-  (void)g;
   if (hasOption("CP")) return;
   refreshCurrentPosition(view, view->viewItemNumber);
   writePositionUnlessQuiet(workspace, view);
@@ -413,10 +409,11 @@ void sequenceCommand(const CommandCall& call) {
 void scrollCommand(const CommandCall&) {
   int16_t lines = 0;
   if (!getCountParam(globals(), option::kLeadingArgument, lines)) return;
-  // The engine's own text window is never open in this program (the front
-  // end shows the text output itself), so a count of kMinimumScrollLines or
-  // more has no window to resize and a smaller one does nothing anyway.
-  (void)kMinimumScrollLines;
+  // Counts below kMinimumScrollLines do nothing. The engine's own text
+  // window, the one a larger count resizes, is never open in this program
+  // (the front end shows the text output itself), so there is nothing more
+  // to do for them either.
+  if (lines < kMinimumScrollLines) return;
 }
 
 void workCommand(const CommandCall& call) {

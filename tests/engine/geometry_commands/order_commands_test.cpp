@@ -12,7 +12,7 @@
 
 #include "drawing_fixture.h"
 #include "engine/geometry_commands/order_commands.h"
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 #include "engine/session/text_output.h"
 #include "testkit/geometry_kit.h"
 

@@ -1,4 +1,4 @@
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 
 #include <cstdio>
 #include <string>
