@@ -49,9 +49,11 @@ constexpr float kFullCircle = 6.2831855f;
 
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
 
+// The list's last item (the list is not empty).
 Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
+  Item* last = nullptr;
+  lastItem(list, &last);
+  return last;
 }
 
 // The polygon of the start and the break points, for the direction a closed

@@ -23,9 +23,11 @@ constexpr float kShortLine = 0.006f;
 constexpr float kLengthening = kPointTolerance;
 constexpr float kClosedShare = 0.05f;
 
+// The list's last item (the list is not empty).
 Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
+  Item* last = nullptr;
+  lastItem(list, &last);
+  return last;
 }
 
 Point2D listStart(const Item* list) { return curveItemStart(*list); }
